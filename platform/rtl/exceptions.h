@@ -1,0 +1,63 @@
+#pragma once
+// The platform's exception classes. All are thrown by value and caught by reference;
+// the message is UTF-16 text as the user will read it.
+
+#include <exception>
+#include <string>
+
+#include "platform/rtl/types.h"
+
+namespace rtl {
+
+class Exception : public std::exception {
+ public:
+  Exception() = default;
+  explicit Exception(String message);
+  const String& Message() const noexcept { return FMessage; }
+  void SetMessage(String message);
+  const char* what() const noexcept override { return FWhat.c_str(); }
+  // The most derived class's own name ("EConvertError"), as the error reports print it.
+  String ClassName() const;
+
+ private:
+  String FMessage;
+  std::string FWhat;
+};
+
+#define RTL_DECLARE_EXCEPTION(Name, Base) \
+  class Name : public Base {              \
+   public:                                \
+    using Base::Base;                     \
+  }
+
+RTL_DECLARE_EXCEPTION(EAbort, Exception);  // the silent abort: default handlers do not show it
+RTL_DECLARE_EXCEPTION(EConvertError, Exception);
+RTL_DECLARE_EXCEPTION(EVariantError, Exception);
+RTL_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
+RTL_DECLARE_EXCEPTION(EListError, Exception);
+RTL_DECLARE_EXCEPTION(EStringListError, EListError);
+RTL_DECLARE_EXCEPTION(EStreamError, Exception);
+RTL_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
+RTL_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);
+RTL_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);
+RTL_DECLARE_EXCEPTION(EReadError, EStreamError);
+RTL_DECLARE_EXCEPTION(EWriteError, EStreamError);
+RTL_DECLARE_EXCEPTION(EInOutError, Exception);
+RTL_DECLARE_EXCEPTION(EOutOfResources, Exception);
+RTL_DECLARE_EXCEPTION(EResNotFound, Exception);
+RTL_DECLARE_EXCEPTION(EInvalidCast, Exception);
+RTL_DECLARE_EXCEPTION(EInvalidPointer, Exception);
+RTL_DECLARE_EXCEPTION(EAbstractError, Exception);
+RTL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+RTL_DECLARE_EXCEPTION(EArgumentException, Exception);
+RTL_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
+RTL_DECLARE_EXCEPTION(EClassNotFound, Exception);
+RTL_DECLARE_EXCEPTION(EIntOverflow, Exception);
+RTL_DECLARE_EXCEPTION(EZeroDivide, Exception);
+RTL_DECLARE_EXCEPTION(EOSError, Exception);
+RTL_DECLARE_EXCEPTION(ENotSupportedException, Exception);
+
+// Raises EAbort, the exception that ends an operation without a message to the user.
+[[noreturn]] void Abort();
+
+}  // namespace rtl

@@ -1,0 +1,28 @@
+#pragma once
+// Conversions between UTF-16 text and 8-bit text. Only the edges of the system
+// (files, sockets, rendering, GTK) convert; inside, text stays UTF-16.
+
+#include <iosfwd>
+#include <string_view>
+
+#include "platform/rtl/types.h"
+
+namespace rtl {
+
+// Malformed input becomes U+FFFD; it never throws.
+String Utf8ToString(std::string_view utf8);
+std::string StringToUtf8(std::u16string_view text);
+
+// The 8-bit ("ANSI") code page is UTF-8 on Linux.
+inline String AnsiToString(std::string_view s) { return Utf8ToString(s); }
+inline AnsiString StringToAnsi(std::u16string_view s) { return StringToUtf8(s); }
+
+// Shorthand for tests and messages: UTF-8 literal to String.
+inline String U(std::string_view utf8) { return Utf8ToString(utf8); }
+
+}  // namespace rtl
+
+namespace std {
+// Lets GoogleTest print String values readably (found by ADL on std::u16string).
+void PrintTo(const u16string& s, ostream* os);
+}  // namespace std
