@@ -1,7 +1,5 @@
 #include "platform/rtl/utf.h"
 
-#include <ostream>
-
 namespace rtl {
 
 String Utf8ToString(std::string_view s) {
@@ -79,7 +77,3 @@ std::string StringToUtf8(std::u16string_view s) {
 }
 
 }  // namespace rtl
-
-namespace std {
-void PrintTo(const u16string& s, ostream* os) { *os << "u\"" << rtl::StringToUtf8(s) << "\""; }
-}  // namespace std

@@ -2,7 +2,6 @@
 // Conversions between UTF-16 text and 8-bit text. Only the edges of the system
 // (files, sockets, rendering, GTK) convert; inside, text stays UTF-16.
 
-#include <iosfwd>
 #include <string_view>
 
 #include "platform/rtl/types.h"
@@ -21,8 +20,3 @@ inline AnsiString StringToAnsi(std::u16string_view s) { return StringToUtf8(s); 
 inline String U(std::string_view utf8) { return Utf8ToString(utf8); }
 
 }  // namespace rtl
-
-namespace std {
-// Lets GoogleTest print String values readably (found by ADL on std::u16string).
-void PrintTo(const u16string& s, ostream* os);
-}  // namespace std

@@ -1,0 +1,122 @@
+#pragma once
+// The text routines over UTF-16 String. Positions are 1-based and count UTF-16
+// code units; text may contain NUL, and only the routines over Char pointers stop there.
+//
+// Case and comparison come in two families:
+// - UpperCase, LowerCase, CompareText, SameText, CompareStr, SameStr, StrComp, StrIComp,
+//   StartsText/EndsText/StartsStr/EndsStr are ordinal and fold ASCII letters only, so they
+//   give the same answer on every machine (identifiers, header names, keywords);
+// - the Ansi*/Wide* routines are for text a person reads: Unicode case mapping and the
+//   locale's collation through ICU. The 8-bit code page is UTF-8, so Ansi* and Wide* agree.
+
+#include <vector>
+
+#include "platform/rtl/set.h"
+#include "platform/rtl/types.h"
+
+namespace rtl {
+
+// --- Length, positions, pieces ----------------------------------------------------------
+
+Integer Length(const String& S);
+// Count characters from Index on. Index < 1 counts as 1; Count is clipped to the text;
+// an Index past the end or a Count <= 0 gives ''. Never throws.
+String Copy(const String& S, Integer Index, Integer Count);
+// First position of SubStr in S at or after Offset; 0 when there is none, when SubStr is
+// empty, or when Offset is outside 1..Length(S).
+Integer Pos(const String& SubStr, const String& S, Integer Offset = 1);
+// Pos for locale text: with UTF-16 strings and no multi-byte code page it is Pos.
+Integer AnsiPos(const String& SubStr, const String& S);
+// Removes Count characters from Index on. Nothing happens when Index is outside
+// 1..Length(S) or Count <= 0; Count is clipped to the text.
+void Delete(String& S, Integer Index, Integer Count);
+// Inserts Source before position Index of S: Index < 1 counts as 1, an Index past the end
+// appends.
+void Insert(const String& Source, String& S, Integer Index);
+String StringOfChar(Char C, Integer Count);
+String DupeString(const String& AText, Integer ACount);
+
+// --- Trimming: every character <= 32 (blanks, tabs, CR, LF, NUL, other controls) -------
+
+String Trim(const String& S);
+String TrimLeft(const String& S);
+String TrimRight(const String& S);
+
+// --- ASCII-only case and ordinal comparison ---------------------------------------------
+
+String UpperCase(const String& S);
+String LowerCase(const String& S);
+// Ordinal over UTF-16 units after folding 'a'..'z' to upper case; <0, 0 or >0.
+Integer CompareText(const String& S1, const String& S2);
+bool SameText(const String& S1, const String& S2);
+// Ordinal over UTF-16 units; <0, 0 or >0.
+Integer CompareStr(const String& S1, const String& S2);
+bool SameStr(const String& S1, const String& S2);
+
+bool StartsText(const String& ASubText, const String& AText);
+bool EndsText(const String& ASubText, const String& AText);
+bool StartsStr(const String& ASubText, const String& AText);
+bool EndsStr(const String& ASubText, const String& AText);
+
+// Splits at every occurrence of any character of Delimiters; '' gives no pieces.
+std::vector<String> SplitString(const String& S, const String& Delimiters);
+
+// --- NUL-terminated text: stops at the first NUL; a null pointer reads as '' ----------
+
+Integer StrLen(const Char* Str);
+Integer StrComp(const Char* Str1, const Char* Str2);
+// StrComp after folding ASCII letters to upper case.
+Integer StrIComp(const Char* Str1, const Char* Str2);
+
+// --- Locale: Unicode case mapping and ICU collation -------------------------------------
+
+// Every letter mapped by its one-to-one Unicode case mapping, independent of the locale.
+// The result always has the length of S, so positions found in the mapped text are
+// positions in S (multi-character mappings such as German sharp s keep the character).
+String AnsiUpperCase(const String& S);
+String AnsiLowerCase(const String& S);
+
+// Collation of the process locale (LC_ALL, else LC_COLLATE, else LANG; "C", "POSIX" or
+// unset mean the ICU root collation, which already orders Cyrillic as a Russian reader
+// expects). Case-sensitive compares at tertiary strength; case-insensitive at secondary
+// strength: case is ignored, accents and other marks are not ("е" < "ё", "ё" = "Ё").
+// Punctuation such as hyphens is significant and sorts before letters, as ICU does.
+Integer AnsiCompareStr(const String& S1, const String& S2);
+Integer AnsiCompareText(const String& S1, const String& S2);
+bool AnsiSameStr(const String& S1, const String& S2);
+bool AnsiSameText(const String& S1, const String& S2);
+Integer WideCompareStr(const String& S1, const String& S2);
+Integer WideCompareText(const String& S1, const String& S2);
+// Pins the collation to an ICU locale name ("ru", "de_DE", "" for root). A null pointer
+// returns to the process locale. Safe to call while other threads compare.
+void SetCollationLocale(const char* icuLocaleName);
+
+// --- Replacing --------------------------------------------------------------------------
+
+enum TReplaceFlag { rfReplaceAll, rfIgnoreCase };
+using TReplaceFlags = Set<TReplaceFlag>;
+
+// Replaces the first occurrence of OldPattern (every one with rfReplaceAll). rfIgnoreCase
+// matches through AnsiUpperCase. An empty OldPattern replaces nothing.
+String StringReplace(const String& S, const String& OldPattern, const String& NewPattern, TReplaceFlags Flags);
+
+// --- Quoting ----------------------------------------------------------------------------
+
+// 'text' with every inner ' doubled.
+String QuotedStr(const String& S);
+// Quote + S + Quote with every inner Quote doubled.
+String AnsiQuotedStr(const String& S, Char Quote);
+// Reads a quoted text at P: when P points at Quote, returns the text up to the closing
+// Quote with doubled quotes made single, and leaves P just after the closing Quote (or at
+// the terminating NUL when there is none). Otherwise returns '' and leaves P alone.
+String AnsiExtractQuotedStr(const Char*& P, Char Quote);
+// The text inside Quote ... Quote with doubled quotes made single; S itself when S is not
+// one whole quoted text (also when something follows the closing quote).
+String AnsiDequotedStr(const String& S, Char Quote);
+
+// --- Line breaks ------------------------------------------------------------------------
+
+// Every line break (CR LF, lone CR, lone LF) becomes CR LF.
+String AdjustLineBreaks(const String& S);
+
+}  // namespace rtl
