@@ -35,6 +35,8 @@ struct TFormatSettings {
   std::array<String, 7> LongDayNames{u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                      u"Thursday", u"Friday", u"Saturday"};
   Word TwoDigitYearCenturyWindow = 50;
+  // The locale's first day of the week, numbered as LOCALE_IFIRSTDAYOFWEEK: 0 = Monday ... 6 = Sunday.
+  Byte FirstDayOfWeek = 6;
 };
 
 // The process-wide settings.

@@ -1,9 +1,14 @@
+#include "platform/rtl/clock.h"
+#include "platform/rtl/locale.h"
 #include "platform/rtl/units.h"
 
 namespace rtl {
 
-void InitializeRtl() {}
+void InitializeRtl() {
+  SetClock(nullptr);
+  LoadFormatSettingsFromEnvironment();
+}
 
-void FinalizeRtl() {}
+void FinalizeRtl() { SetClock(nullptr); }
 
 }  // namespace rtl
