@@ -56,6 +56,23 @@ RTL_DECLARE_EXCEPTION(EIntOverflow, Exception);
 RTL_DECLARE_EXCEPTION(EZeroDivide, Exception);
 RTL_DECLARE_EXCEPTION(EOSError, Exception);
 RTL_DECLARE_EXCEPTION(ENotSupportedException, Exception);
+RTL_DECLARE_EXCEPTION(EFilerError, EStreamError);  // class registration and component streaming
+RTL_DECLARE_EXCEPTION(EComponentError, Exception);
+
+// Variant errors beyond the type cast: bad type codes, array indices and bounds, range
+// overflow in a conversion, and operations the operands' kinds do not support.
+RTL_DECLARE_EXCEPTION(EVariantInvalidOpError, EVariantError);
+RTL_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError);
+RTL_DECLARE_EXCEPTION(EVariantBadVarTypeError, EVariantError);
+RTL_DECLARE_EXCEPTION(EVariantBadIndexError, EVariantError);
+RTL_DECLARE_EXCEPTION(EVariantArrayCreateError, EVariantError);
+RTL_DECLARE_EXCEPTION(EVariantNotAnArrayError, EVariantError);
+
+// Floating-point and currency faults: NaN or an out-of-range value rounded to an integer
+// (EInvalidOp), a currency result outside its range (EOverflow).
+RTL_DECLARE_EXCEPTION(EMathError, Exception);
+RTL_DECLARE_EXCEPTION(EInvalidOp, EMathError);
+RTL_DECLARE_EXCEPTION(EOverflow, EMathError);
 
 // Raises EAbort, the exception that ends an operation without a message to the user.
 [[noreturn]] void Abort();

@@ -1,0 +1,216 @@
+// FloatToStr and FloatToStrF, and the decimal digits every number format starts from.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/rtl/decimal_text.h"
+#include "platform/rtl/numbers.h"
+
+namespace rtl::detail {
+
+namespace {
+
+void TrimTrailingZeros(TDecimal& D) {
+  while (!D.Digits.empty() && D.Digits.back() == '0') D.Digits.pop_back();
+  if (D.Digits.empty()) D.Exponent = 0;
+}
+
+// The digit at Index of the fixed-point expansion 0.Digits, '0' outside it.
+char DigitAt(const TDecimal& D, Integer Index) {
+  if (Index < 0 || Index >= static_cast<Integer>(D.Digits.size())) return '0';
+  return D.Digits[static_cast<size_t>(Index)];
+}
+
+void AppendInteger(String& Out, Integer Value, Integer MinDigits) {
+  std::string s = std::to_string(Value);
+  for (Integer i = static_cast<Integer>(s.size()); i < MinDigits; ++i) Out += u'0';
+  for (char c : s) Out += static_cast<Char>(c);
+}
+
+// The unsigned fixed-point text of an already rounded value: its integer digits (at least
+// "0"), grouped by ThousandSeparator unless it is #0, and Decimals decimals.
+String FixedText(const TDecimal& D, Integer Decimals, Char ThousandSeparator, Char DecimalSeparator) {
+  String out;
+  if (D.IsZero() || D.Exponent <= 0) {
+    out += u'0';
+  } else {
+    for (Integer i = 0; i < D.Exponent; ++i) {
+      out += static_cast<Char>(DigitAt(D, i));
+      Integer left = D.Exponent - 1 - i;
+      if (ThousandSeparator != 0 && left > 0 && left % 3 == 0) out += ThousandSeparator;
+    }
+  }
+  if (Decimals > 0) {
+    out += DecimalSeparator;
+    Integer start = D.IsZero() ? 0 : D.Exponent;
+    for (Integer i = 0; i < Decimals; ++i) out += static_cast<Char>(D.IsZero() ? '0' : DigitAt(D, start + i));
+  }
+  return out;
+}
+
+String Signed(const TDecimal& D, String Body) { return D.Negative && !D.IsZero() ? u"-" + Body : Body; }
+
+String GeneralText(TDecimal D, Integer Precision, const TFormatSettings& Settings) {
+  RoundDecimal(D, Precision);
+  if (D.IsZero()) return u"0";
+  const Integer length = static_cast<Integer>(D.Digits.size());
+  if (D.Exponent > Precision || D.Exponent < -4) {
+    String out;
+    out += static_cast<Char>(D.Digits[0]);
+    if (length > 1) {
+      out += Settings.DecimalSeparator;
+      for (Integer i = 1; i < length; ++i) out += static_cast<Char>(D.Digits[static_cast<size_t>(i)]);
+    }
+    out += u'E';
+    const Integer exponent = D.Exponent - 1;
+    if (exponent < 0) out += u'-';
+    AppendInteger(out, std::abs(exponent), 0);
+    return Signed(D, out);
+  }
+  return Signed(D, FixedText(D, std::max(0, length - D.Exponent), 0, Settings.DecimalSeparator));
+}
+
+String ExponentText(TDecimal D, Integer Precision, Integer Digits, const TFormatSettings& Settings) {
+  RoundDecimal(D, Precision);
+  String out;
+  out += static_cast<Char>(DigitAt(D, 0));
+  if (Precision > 1) {
+    out += Settings.DecimalSeparator;
+    for (Integer i = 1; i < Precision; ++i) out += static_cast<Char>(DigitAt(D, i));
+  }
+  const Integer exponent = D.IsZero() ? 0 : D.Exponent - 1;
+  out += u'E';
+  out += exponent < 0 ? u'-' : u'+';
+  AppendInteger(out, std::abs(exponent), std::clamp(Digits, 0, 4));
+  return Signed(D, out);
+}
+
+// The classic placements of the currency string ('$') around the amount ('1').
+constexpr const char* kPositiveCurrency[] = {"$1", "1$", "$ 1", "1 $"};
+constexpr const char* kNegativeCurrency[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                             "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+
+String CurrencyText(const TDecimal& D, Integer Decimals, const TFormatSettings& Settings) {
+  const String amount = FixedText(D, Decimals, Settings.ThousandSeparator, Settings.DecimalSeparator);
+  const bool negative = D.Negative && !D.IsZero();
+  const char* pattern = negative ? kNegativeCurrency[Settings.NegCurrFormat < 16 ? Settings.NegCurrFormat : 0]
+                                 : kPositiveCurrency[Settings.CurrencyFormat < 4 ? Settings.CurrencyFormat : 0];
+  String out;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (*p == '$')
+      out += Settings.CurrencyString;
+    else if (*p == '1')
+      out += amount;
+    else
+      out += static_cast<Char>(*p);
+  }
+  return out;
+}
+
+}  // namespace
+
+TDecimal ExtendedToDecimal(Extended Value) {
+  TDecimal d;
+  d.Negative = std::signbit(Value);
+  if (Value == 0) return d;
+  // "d.ddddddddddddddddde+x": ExtendedPrecision digits rounded exactly from the binary value.
+  char buf[64];
+  auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, ExtendedPrecision - 1);
+  const char* p = buf;
+  d.Digits += *p++;
+  if (*p == '.') ++p;
+  while (*p != 'e') d.Digits += *p++;
+  ++p;
+  Integer exponent = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
+  d.Exponent = exponent + 1;
+  TrimTrailingZeros(d);
+  return d;
+}
+
+TDecimal CurrencyToDecimal(Int64 Raw) {
+  TDecimal d;
+  d.Negative = Raw < 0;
+  if (Raw == 0) return d;
+  const UInt64 magnitude = Raw < 0 ? UInt64{0} - static_cast<UInt64>(Raw) : static_cast<UInt64>(Raw);
+  d.Digits = std::to_string(magnitude);
+  d.Exponent = static_cast<Integer>(d.Digits.size()) - 4;
+  TrimTrailingZeros(d);
+  return d;
+}
+
+void RoundDecimal(TDecimal& D, Integer Keep) {
+  const Integer length = static_cast<Integer>(D.Digits.size());
+  if (Keep >= length) return;
+  if (Keep < 0) {
+    D.Digits.clear();
+    D.Exponent = 0;
+    return;
+  }
+  const bool up = D.Digits[static_cast<size_t>(Keep)] >= '5';
+  D.Digits.resize(static_cast<size_t>(Keep));
+  if (up) {
+    while (!D.Digits.empty() && D.Digits.back() == '9') D.Digits.pop_back();
+    if (D.Digits.empty()) {
+      D.Digits = "1";
+      ++D.Exponent;
+    } else {
+      ++D.Digits.back();
+    }
+  }
+  TrimTrailingZeros(D);
+}
+
+String NonFiniteText(Extended Value) {
+  if (std::isnan(Value)) return u"NAN";
+  return std::signbit(Value) ? u"-INF" : u"INF";
+}
+
+String FormatDecimal(TDecimal D, TFloatFormat Format, Integer Precision, Integer Digits, Integer MaxPrecision,
+                     const TFormatSettings& Settings) {
+  Precision = std::clamp(Precision, 1, MaxPrecision);
+  switch (Format) {
+    case ffExponent:
+      return ExponentText(std::move(D), Precision, Digits, Settings);
+    case ffFixed:
+    case ffNumber:
+    case ffCurrency: {
+      const Integer decimals = std::clamp(Digits, 0, 18);
+      TDecimal rounded = D;
+      RoundDecimal(rounded, std::min(Precision, D.Exponent + decimals));
+      if (rounded.Exponent > Precision) break;
+      if (Format == ffCurrency) return CurrencyText(rounded, decimals, Settings);
+      const Char thousands = Format == ffNumber ? Settings.ThousandSeparator : Char{0};
+      return Signed(rounded, FixedText(rounded, decimals, thousands, Settings.DecimalSeparator));
+    }
+    case ffGeneral:
+      break;
+  }
+  return GeneralText(std::move(D), Precision, Settings);
+}
+
+}  // namespace rtl::detail
+
+namespace rtl {
+
+String FloatToStr(Extended Value) { return FloatToStr(Value, FormatSettings()); }
+
+String FloatToStr(Extended Value, const TFormatSettings& Settings) {
+  return FloatToStrF(Value, ffGeneral, 15, 0, Settings);
+}
+
+String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits) {
+  return FloatToStrF(Value, Format, Precision, Digits, FormatSettings());
+}
+
+String FloatToStrF(Extended Value, TFloatFormat Format, Integer Precision, Integer Digits,
+                   const TFormatSettings& Settings) {
+  if (!std::isfinite(Value)) return detail::NonFiniteText(Value);
+  return detail::FormatDecimal(detail::ExtendedToDecimal(Value), Format, Precision, Digits, detail::ExtendedPrecision,
+                               Settings);
+}
+
+}  // namespace rtl

@@ -1,0 +1,231 @@
+// FormatFloat: numbers laid out by a picture such as "#,##0.00;(#,##0.00);'nil'".
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/decimal_text.h"
+#include "platform/rtl/numbers.h"
+
+namespace rtl::detail {
+
+namespace {
+
+bool IsQuote(Char c) { return c == u'\'' || c == u'"'; }
+
+bool IsExponentAt(const String& S, size_t i) {
+  return (S[i] == u'E' || S[i] == u'e') && i + 1 < S.size() && (S[i + 1] == u'+' || S[i + 1] == u'-');
+}
+
+// Index just past the literal that opens at i (or the end of a quote left open).
+size_t SkipQuoted(const String& S, size_t i) {
+  const size_t close = S.find(S[i], i + 1);
+  return close == String::npos ? S.size() : close + 1;
+}
+
+// Up to three sections: positive; negative; zero. Separators inside quotes do not split.
+std::vector<String> SplitSections(const String& Format) {
+  std::vector<String> sections(1);
+  for (size_t i = 0; i < Format.size();) {
+    if (IsQuote(Format[i])) {
+      const size_t end = SkipQuoted(Format, i);
+      sections.back().append(Format, i, end - i);
+      i = end;
+    } else if (Format[i] == u';') {
+      if (sections.size() == 3) break;
+      sections.emplace_back();
+      ++i;
+    } else {
+      sections.back() += Format[i++];
+    }
+  }
+  return sections;
+}
+
+// What one section asks for, read before any digit is placed.
+struct TPicture {
+  Integer IntPlaces = 0;      // "0" and "#" before the decimal point
+  Integer FirstIntZero = -1;  // index among them of the first "0"
+  Integer FracPlaces = 0;     // "0" and "#" after it
+  Integer LastFracZero = -1;  // index among them of the last "0"
+  bool Thousands = false;
+  bool Scientific = false;
+};
+
+TPicture ScanPicture(const String& Section) {
+  TPicture pic;
+  bool afterPoint = false;
+  for (size_t i = 0; i < Section.size();) {
+    const Char c = Section[i];
+    if (IsQuote(c)) {
+      i = SkipQuoted(Section, i);
+      continue;
+    }
+    if (IsExponentAt(Section, i)) {
+      pic.Scientific = true;
+      break;
+    }
+    if (c == u'0' || c == u'#') {
+      if (afterPoint) {
+        if (c == u'0') pic.LastFracZero = pic.FracPlaces;
+        ++pic.FracPlaces;
+      } else {
+        if (c == u'0' && pic.FirstIntZero < 0) pic.FirstIntZero = pic.IntPlaces;
+        ++pic.IntPlaces;
+      }
+    } else if (c == u'.') {
+      afterPoint = true;
+    } else if (c == u',' && !afterPoint) {
+      pic.Thousands = true;
+    }
+    ++i;
+  }
+  return pic;
+}
+
+struct TPlacedDigits {
+  std::string Int;   // integer digits, at least as many as the picture's "0"s ask
+  std::string Frac;  // decimals, trailing zeros dropped down to the picture's last "0"
+  Integer Exponent = 0;
+  bool Zero = false;  // the value as shown is zero
+};
+
+TPlacedDigits PlaceDigits(const TPicture& Pic, TDecimal D, Integer Precision) {
+  TPlacedDigits placed;
+  auto digit = [&D](Integer i) {
+    return i < 0 || i >= static_cast<Integer>(D.Digits.size()) ? '0' : D.Digits[static_cast<size_t>(i)];
+  };
+  Integer fracStart = 0;
+  if (Pic.Scientific) {
+    RoundDecimal(D, std::min(std::max(1, Pic.IntPlaces + Pic.FracPlaces), Precision));
+    for (Integer i = 0; i < Pic.IntPlaces; ++i) placed.Int += digit(i);
+    fracStart = Pic.IntPlaces;
+    placed.Exponent = D.IsZero() ? 0 : D.Exponent - Pic.IntPlaces;
+  } else {
+    RoundDecimal(D, std::min(Precision, D.Exponent + Pic.FracPlaces));
+    if (!D.IsZero())
+      for (Integer i = 0; i < D.Exponent; ++i) placed.Int += digit(i);
+    fracStart = D.IsZero() ? 0 : D.Exponent;
+  }
+  placed.Zero = D.IsZero();
+  size_t minInt = Pic.FirstIntZero < 0 ? 0 : static_cast<size_t>(Pic.IntPlaces - Pic.FirstIntZero);
+  // A mantissa always shows a digit, also for zero.
+  if (Pic.Scientific && Pic.IntPlaces > 0) minInt = std::max<size_t>(minInt, 1);
+  const size_t lead = placed.Int.find_first_not_of('0');
+  placed.Int.erase(0, std::min(lead == std::string::npos ? placed.Int.size() : lead,
+                               placed.Int.size() > minInt ? placed.Int.size() - minInt : 0));
+  if (placed.Int.size() < minInt) placed.Int.insert(0, minInt - placed.Int.size(), '0');
+  for (Integer i = 0; i < Pic.FracPlaces; ++i) placed.Frac += digit(fracStart + i);
+  const size_t minFrac = static_cast<size_t>(Pic.LastFracZero + 1);
+  while (placed.Frac.size() > minFrac && placed.Frac.back() == '0') placed.Frac.pop_back();
+  return placed;
+}
+
+// Walks the section, copying its literals and putting the digits at the placeholders. The
+// first integer placeholder takes every digit the picture has no room for.
+String ApplySection(const String& Section, const TDecimal& D, bool Signed, Integer Precision,
+                    const TFormatSettings& Settings, bool& Zero) {
+  const TPicture pic = ScanPicture(Section);
+  const TPlacedDigits placed = PlaceDigits(pic, D, Precision);
+  Zero = placed.Zero;
+  const Integer count = static_cast<Integer>(placed.Int.size());
+  const bool group = pic.Thousands && !pic.Scientific && Settings.ThousandSeparator != 0;
+  String out;
+  if (Signed && !placed.Zero) out += u'-';
+  auto emitInt = [&](Integer from, Integer to) {
+    for (Integer i = std::max(from, 0); i < to; ++i) {
+      out += static_cast<Char>(placed.Int[static_cast<size_t>(i)]);
+      const Integer left = count - 1 - i;
+      if (group && left > 0 && left % 3 == 0) out += Settings.ThousandSeparator;
+    }
+  };
+  Integer intIndex = 0;
+  size_t fracIndex = 0;
+  bool afterPoint = false;
+  bool afterExponent = false;
+  for (size_t i = 0; i < Section.size();) {
+    const Char c = Section[i];
+    if (IsQuote(c)) {
+      const size_t close = Section.find(c, i + 1);
+      const size_t stop = close == String::npos ? Section.size() : close;
+      out.append(Section, i + 1, stop - (i + 1));
+      i = close == String::npos ? stop : close + 1;
+      continue;
+    }
+    if (afterExponent) {
+      out += c;
+    } else if (IsExponentAt(Section, i)) {
+      out += c;
+      const bool alwaysSign = Section[i + 1] == u'+';
+      if (placed.Exponent < 0)
+        out += u'-';
+      else if (alwaysSign)
+        out += u'+';
+      i += 2;
+      size_t zeros = 0;
+      while (i < Section.size() && Section[i] == u'0') ++zeros, ++i;
+      const std::string exponent = std::to_string(std::abs(placed.Exponent));
+      for (size_t k = exponent.size(); k < std::min<size_t>(zeros, 4); ++k) out += u'0';
+      for (char e : exponent) out += static_cast<Char>(e);
+      afterExponent = true;
+      continue;
+    } else if (c == u'0' || c == u'#') {
+      if (afterPoint) {
+        if (fracIndex < placed.Frac.size()) out += static_cast<Char>(placed.Frac[fracIndex]);
+        ++fracIndex;
+      } else {
+        const Integer first = count - pic.IntPlaces + intIndex;
+        emitInt(intIndex == 0 ? 0 : first, first + 1);
+        ++intIndex;
+      }
+    } else if (c == u'.') {
+      if (!afterPoint) {
+        afterPoint = true;
+        if (pic.IntPlaces == 0) emitInt(0, count);
+        if (!placed.Frac.empty()) out += Settings.DecimalSeparator;
+      }
+    } else if (c != u',') {
+      out += c;
+    }
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+String FormatDecimalPicture(const String& Format, const TDecimal& D, Integer Precision,
+                            const TFormatSettings& Settings) {
+  const std::vector<String> sections = SplitSections(Format);
+  auto has = [&sections](size_t i) { return i < sections.size() && !sections[i].empty(); };
+  size_t index = 0;
+  bool signedValue = false;
+  if (D.IsZero())
+    index = has(2) ? 2 : 0;
+  else if (D.Negative && has(1))
+    index = 1;
+  else
+    signedValue = D.Negative;
+  if (!has(index)) return FormatDecimal(D, ffGeneral, Precision, 0, Precision, Settings);
+  bool zero = false;
+  String out = ApplySection(sections[index], D, signedValue, Precision, Settings, zero);
+  // A value that only shows as zero takes the zero section, or the positive one unsigned.
+  if (zero && !D.IsZero() && index != 2 && (has(2) || index == 1))
+    out = ApplySection(sections[has(2) ? 2 : 0], TDecimal{}, false, Precision, Settings, zero);
+  return out;
+}
+
+}  // namespace rtl::detail
+
+namespace rtl {
+
+String FormatFloat(const String& Format, Extended Value) { return FormatFloat(Format, Value, FormatSettings()); }
+
+String FormatFloat(const String& Format, Extended Value, const TFormatSettings& Settings) {
+  if (!std::isfinite(Value)) return detail::NonFiniteText(Value);
+  // 15 significant digits, as FloatToStr shows, so binary noise never reaches the picture.
+  return detail::FormatDecimalPicture(Format, detail::ExtendedToDecimal(Value), 15, Settings);
+}
+
+}  // namespace rtl

@@ -1,0 +1,357 @@
+#include "platform/rtl/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf.h"
+
+namespace rtl {
+namespace {
+
+TFormatSettings CommaSettings() {
+  TFormatSettings fs;
+  fs.DecimalSeparator = u',';
+  fs.ThousandSeparator = u' ';
+  return fs;
+}
+
+TEST(IntegerText, IntToStrAndIntToHex) {
+  EXPECT_EQ(IntToStr(0), String(u"0"));
+  EXPECT_EQ(IntToStr(-42), String(u"-42"));
+  EXPECT_EQ(IntToStr(std::numeric_limits<Int64>::min()), String(u"-9223372036854775808"));
+  EXPECT_EQ(IntToHex(255, 4), String(u"00FF"));
+  EXPECT_EQ(IntToHex(0xABCDEF, 2), String(u"ABCDEF"));
+  EXPECT_EQ(IntToHex(0, 0), String(u"0"));
+  // A negative Integer is its 32-bit pattern, a negative Int64 its 64-bit one.
+  EXPECT_EQ(IntToHex(-1, 2), String(u"FFFFFFFF"));
+  EXPECT_EQ(IntToHex(Int64{-2}, 2), String(u"FFFFFFFFFFFFFFFE"));
+  EXPECT_EQ(IntToHex(Cardinal{0x80000000u}, 10), String(u"0080000000"));
+}
+
+TEST(IntegerText, StrToIntAcceptsSignsHexAndLeadingBlanksOnly) {
+  struct Case {
+    const char16_t* Text;
+    bool Valid;
+    Integer Value;
+  };
+  const Case cases[] = {
+      {u"123", true, 123},
+      {u"  12", true, 12},
+      {u"+7", true, 7},
+      {u"-7", true, -7},
+      {u"007", true, 7},
+      {u"$FF", true, 255},
+      {u"$ff", true, 255},
+      {u"0x1A", true, 26},
+      {u"0X1a", true, 26},
+      {u"-$10", true, -16},
+      {u"$FFFFFFFF", true, -1},
+      {u"$80000000", true, std::numeric_limits<Integer>::min()},
+      {u"2147483647", true, MaxInt},
+      {u"-2147483648", true, std::numeric_limits<Integer>::min()},
+      {u"2147483648", false, 0},
+      {u"-2147483649", false, 0},
+      {u"99999999999999999999999", false, 0},
+      {u"$100000000", false, 0},
+      {u"12 ", false, 0},
+      {u"1 2", false, 0},
+      {u"12a", false, 0},
+      {u"1.0", false, 0},
+      {u"", false, 0},
+      {u" ", false, 0},
+      {u"-", false, 0},
+      {u"$", false, 0},
+      {u"0x", false, 0},
+      {u"$G", false, 0},
+      {u"--1", false, 0},
+      {u"\t1", false, 0},
+  };
+  for (const Case& c : cases) {
+    Integer v = -999;
+    EXPECT_EQ(TryStrToInt(c.Text, v), c.Valid) << StringToUtf8(c.Text);
+    if (c.Valid) {
+      EXPECT_EQ(v, c.Value) << StringToUtf8(c.Text);
+    }
+    EXPECT_EQ(StrToIntDef(c.Text, -5), c.Valid ? c.Value : -5);
+  }
+}
+
+TEST(IntegerText, StrToInt64CoversTheWholeRange) {
+  Int64 v = 0;
+  EXPECT_TRUE(TryStrToInt64(u"9223372036854775807", v));
+  EXPECT_EQ(v, std::numeric_limits<Int64>::max());
+  EXPECT_TRUE(TryStrToInt64(u"-9223372036854775808", v));
+  EXPECT_EQ(v, std::numeric_limits<Int64>::min());
+  EXPECT_FALSE(TryStrToInt64(u"9223372036854775808", v));
+  EXPECT_FALSE(TryStrToInt64(u"18446744073709551616", v));
+  EXPECT_TRUE(TryStrToInt64(u"$FFFFFFFFFFFFFFFF", v));
+  EXPECT_EQ(v, -1);
+  EXPECT_FALSE(TryStrToInt64(u"$10000000000000000", v));
+  EXPECT_EQ(StrToInt64(u"5000000000"), 5000000000);
+  EXPECT_EQ(StrToInt64Def(u"x", 9), 9);
+}
+
+TEST(IntegerText, StrToIntRaisesConvertErrorWithTheText) {
+  try {
+    StrToInt(u"abc");
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), String(u"'abc' is not a valid integer value"));
+  }
+  EXPECT_THROW(StrToInt64(u"1e3"), EConvertError);
+  EXPECT_EQ(StrToInt(u"$7FFFFFFF"), MaxInt);
+}
+
+TEST(IntegerText, HexReaderTakesBareHexDigits) {
+  Int64 v = 0;
+  EXPECT_TRUE(TryHexToInt64(u"1a2B", v));
+  EXPECT_EQ(v, 0x1A2B);
+  EXPECT_TRUE(TryHexToInt64(u"FFFFFFFFFFFFFFFF", v));
+  EXPECT_EQ(v, -1);
+  EXPECT_FALSE(TryHexToInt64(u"", v));
+  EXPECT_FALSE(TryHexToInt64(u"$1A", v));
+  EXPECT_FALSE(TryHexToInt64(u"1A ", v));
+  EXPECT_FALSE(TryHexToInt64(u"10000000000000000", v));
+}
+
+TEST(FloatText, FloatToStrIsGeneralWithFifteenDigits) {
+  struct Case {
+    Extended Value;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {1.5, u"1.5"},
+      {100, u"100"},
+      {0.1, u"0.1"},
+      {1e20, u"1E20"},
+      {1e-7, u"1E-7"},
+      {1.5e-10, u"1.5E-10"},
+      {-2.5, u"-2.5"},
+      {0, u"0"},
+      {-0.0, u"0"},
+      {0.1 + 0.2, u"0.3"},
+      {0.15, u"0.15"},
+      {1.0 / 3, u"0.333333333333333"},
+      {2.0 / 3, u"0.666666666666667"},
+      {-2.0 / 3, u"-0.666666666666667"},
+      {999999999999999.0, u"999999999999999"},
+      {1e15, u"1E15"},
+      {123456789012345678.0, u"1.23456789012346E17"},
+      {0.00001, u"0.00001"},
+      {0.0000123, u"0.0000123"},
+      {0.000001, u"1E-6"},
+      {9.9999999999999999e-6, u"0.00001"},
+      {std::numeric_limits<double>::max(), u"1.79769313486232E308"},
+      {std::numeric_limits<Extended>::quiet_NaN(), u"NAN"},
+      {std::numeric_limits<Extended>::infinity(), u"INF"},
+      {-std::numeric_limits<Extended>::infinity(), u"-INF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.Value), String(c.Expected)) << StringToUtf8(c.Expected);
+}
+
+TEST(FloatText, FloatToStrFFormats) {
+  struct Case {
+    Extended Value;
+    TFloatFormat Format;
+    Integer Precision, Digits;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {1234.5678, ffFixed, 15, 2, u"1234.57"},
+      {1234.5678, ffNumber, 15, 2, u"1,234.57"},
+      {-1234567.891, ffNumber, 15, 1, u"-1,234,567.9"},
+      {123.0, ffNumber, 15, 0, u"123"},
+      {0.125, ffFixed, 15, 2, u"0.13"},  // decimal digits round half up
+      {0.5, ffFixed, 15, 0, u"1"},
+      {2.5, ffFixed, 15, 0, u"3"},
+      {-0.001, ffFixed, 15, 2, u"0.00"},
+      {99.996, ffFixed, 15, 2, u"100.00"},
+      {1.23456789, ffFixed, 3, 5, u"1.23000"},
+      {1e20, ffFixed, 15, 2, u"1E20"},
+      {1234.5, ffExponent, 5, 2, u"1.2345E+03"},
+      {0.000123, ffExponent, 3, 0, u"1.23E-4"},
+      {-1234.5, ffExponent, 2, 4, u"-1.2E+0003"},
+      {0, ffExponent, 3, 2, u"0.00E+00"},
+      {123.456, ffGeneral, 4, 0, u"123.5"},
+      {123456, ffGeneral, 4, 0, u"1.235E5"},
+      {9.9999, ffGeneral, 3, 0, u"10"},
+      {1234.5, ffCurrency, 15, 2, u"$1,234.50"},
+      {-1234.5, ffCurrency, 15, 2, u"($1,234.50)"},
+      {std::numeric_limits<Extended>::quiet_NaN(), ffFixed, 15, 2, u"NAN"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatToStrF(c.Value, c.Format, c.Precision, c.Digits), String(c.Expected)) << StringToUtf8(c.Expected);
+}
+
+TEST(FloatText, FormatFloatPictures) {
+  struct Case {
+    const char16_t* Format;
+    Extended Value;
+    const char16_t* Expected;
+  };
+  const Case cases[] = {
+      {u"0.00", 1.5, u"1.50"},
+      {u"#.##", 1.5, u"1.5"},
+      {u"#.##", 0.5, u".5"},
+      {u"0.##", 1, u"1"},
+      {u"0", 0.5, u"1"},
+      {u"0", 2.5, u"3"},
+      {u"0.0", 0.05, u"0.1"},
+      {u"000", 7, u"007"},
+      {u"00", 1234, u"1234"},
+      {u"00-00", 1234, u"12-34"},
+      {u"#,##0.00", 1234567.891, u"1,234,567.89"},
+      {u"#,##0", -1234.5, u"-1,235"},
+      {u"#,##0", 999, u"999"},
+      {u",0", 1234567, u"1,234,567"},
+      {u"0.00", -0.001, u"0.00"},
+      {u"0.00;(0.00)", -1.5, u"(1.50)"},
+      {u"0.00;(0.00)", 1.5, u"1.50"},
+      {u"0.00;;'zero'", -1.5, u"-1.50"},
+      {u"0.00;(0.00);'zero'", 0, u"zero"},
+      {u"0.00;(0.00);'zero'", -0.001, u"zero"},
+      {u"0.0;(0.0)", -0.01, u"0.0"},
+      {u"0.00E+00", 1234.5, u"1.23E+03"},
+      {u"0.00E-00", 1234.5, u"1.23E03"},
+      {u"0.00e-00", 0.000123, u"1.23e-04"},
+      {u"0.###E+0", 1500, u"1.5E+3"},
+      {u"00.0E+0", 1234, u"12.3E+2"},
+      {u"'Total: '0.00", 5, u"Total: 5.00"},
+      {u"\"#\"0", 5, u"#5"},
+      {u"0.00 'EUR'", 5, u"5.00 EUR"},
+      {u"'a;b'0", 5, u"a;b5"},
+      {u"", 1.5, u"1.5"},
+      {u"0.################", 0.1 + 0.2, u"0.3"},
+      {u"0.00", std::numeric_limits<Extended>::infinity(), u"INF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), String(c.Expected)) << StringToUtf8(c.Format);
+}
+
+TEST(FloatText, CommaDecimalSeparatorAndBlankThousands) {
+  const TFormatSettings fs = CommaSettings();
+  EXPECT_EQ(FloatToStr(1.5, fs), String(u"1,5"));
+  EXPECT_EQ(FloatToStr(1.5e-10, fs), String(u"1,5E-10"));
+  EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 2, fs), String(u"1 234 567,50"));
+  EXPECT_EQ(FormatFloat(u"#,##0.00", 1234.5, fs), String(u"1 234,50"));
+
+  Extended v = 0;
+  EXPECT_TRUE(TryStrToFloat(u"1,5", v, fs));
+  EXPECT_EQ(v, 1.5L);
+  EXPECT_TRUE(TryStrToFloat(u" -2,5E3 ", v, fs));
+  EXPECT_EQ(v, -2500.0L);
+  EXPECT_FALSE(TryStrToFloat(u"1.5", v, fs));
+  EXPECT_FALSE(TryStrToFloat(u"1 234,5", v, fs));
+
+  // The process-wide settings drive the overloads without settings.
+  TFormatSettingsSaver saver;
+  FormatSettings() = fs;
+  EXPECT_EQ(FloatToStr(0.25), String(u"0,25"));
+  EXPECT_EQ(StrToFloat(u"0,25"), 0.25L);
+  EXPECT_THROW(StrToFloat(u"0.25"), EConvertError);
+}
+
+TEST(FloatText, StrToFloatGrammar) {
+  struct Case {
+    const char16_t* Text;
+    bool Valid;
+    Extended Value;
+  };
+  const Case cases[] = {
+      {u"1.5", true, 1.5},    {u"  1.5  ", true, 1.5}, {u"-1.5e3", true, -1500}, {u"1E-7", true, 1e-7L},
+      {u".5", true, 0.5},     {u"5.", true, 5},        {u"+2", true, 2},         {u"1e+2", true, 100},
+      {u"1e-99999", true, 0}, {u"", false, 0},         {u" ", false, 0},         {u"1,5", false, 0},
+      {u"abc", false, 0},     {u"1e", false, 0},       {u"1.5x", false, 0},      {u"e5", false, 0},
+      {u".", false, 0},       {u"1 5", false, 0},      {u"inf", false, 0},       {u"NAN", false, 0},
+      {u"--1", false, 0},     {u"0x10", false, 0},     {u"1e99999", false, 0},   {u"- 1", false, 0},
+  };
+  for (const Case& c : cases) {
+    Extended v = -1;
+    EXPECT_EQ(TryStrToFloat(c.Text, v), c.Valid) << StringToUtf8(c.Text);
+    if (c.Valid) {
+      EXPECT_EQ(v, c.Value) << StringToUtf8(c.Text);
+    }
+  }
+  double d = 0;
+  EXPECT_TRUE(TryStrToFloat(u"0.1", d));
+  EXPECT_EQ(d, 0.1);
+  EXPECT_FALSE(TryStrToFloat(u"1e400", d));
+  EXPECT_EQ(StrToFloatDef(u"x", 2.5), 2.5L);
+  try {
+    StrToFloat(u"1.2.3");
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), String(u"'1.2.3' is not a valid floating point value"));
+  }
+}
+
+TEST(Rounding, RoundIsHalfToEven) {
+  struct Case {
+    Extended Value;
+    Int64 Expected;
+  };
+  const double w17 = 17, w15 = 15;
+  const Case cases[] = {
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {2.4999999, 2},
+      {2.5000001, 3},
+      {-2.6, -3},
+      {7, 7},
+      {w17 * 1.5, 26},
+      {w15 * 1.5, 22},
+      {4503599627370497.5L, 4503599627370498},
+      {-9223372036854775808.0L, std::numeric_limits<Int64>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Round(c.Value), c.Expected) << static_cast<double>(c.Value);
+}
+
+TEST(Rounding, TruncGoesTowardZero) {
+  EXPECT_EQ(Trunc(2.9), 2);
+  EXPECT_EQ(Trunc(-2.9), -2);
+  EXPECT_EQ(Int(-2.75), -2.0L);
+  EXPECT_EQ(Frac(-2.75), -0.75L);
+  EXPECT_EQ(Frac(2.75), 0.75L);
+}
+
+TEST(Rounding, NaNInfinityAndOutOfRangeRaiseInvalidOp) {
+  EXPECT_THROW(Round(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
+  EXPECT_THROW(Round(std::numeric_limits<Extended>::infinity()), EInvalidOp);
+  EXPECT_THROW(Round(9223372036854775808.0L), EInvalidOp);
+  EXPECT_THROW(Trunc(-1e19), EInvalidOp);
+  EXPECT_THROW(Trunc(-std::numeric_limits<Extended>::infinity()), EMathError);
+}
+
+TEST(Rounding, MulDivRoundsHalvesAwayFromZero) {
+  struct Case {
+    Integer A, B, C, Expected;
+  };
+  const Case cases[] = {
+      {10, 3, 4, 8},      {-10, 3, 4, -8},    {10, -3, 4, -8}, {10, 3, -4, -8},
+      {-10, -3, 4, 8},    {7, 1, 2, 4},       {-7, 1, 2, -4},  {5, 1, 3, 2},
+      {4, 1, 3, 1},       {-4, 1, 3, -1},     {1, 1, 0, -1},   {MaxInt, MaxInt, MaxInt, MaxInt},
+      {MaxInt, 2, 1, -1}, {96, 120, 96, 120},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MulDiv(c.A, c.B, c.C), c.Expected) << c.A << "*" << c.B << "/" << c.C;
+}
+
+TEST(Rounding, RoundToAndSimpleRoundTo) {
+  EXPECT_EQ(RoundTo(1234567, 3), 1235000.0L);
+  EXPECT_EQ(RoundTo(2500, 3), 2000.0L);
+  EXPECT_EQ(SimpleRoundTo(2500, 3), 3000.0L);
+  EXPECT_EQ(SimpleRoundTo(-2.5, 0), -3.0L);
+  EXPECT_NEAR(static_cast<double>(RoundTo(1.2345, -2)), 1.23, 1e-12);
+  EXPECT_NEAR(static_cast<double>(SimpleRoundTo(1.2367)), 1.24, 1e-12);
+  EXPECT_EQ(Power(2, 10), 1024.0L);
+}
+
+}  // namespace
+}  // namespace rtl
