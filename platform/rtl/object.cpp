@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -14,8 +15,25 @@ bool TClass::InheritsFrom(const TClass* ancestor) const {
   return false;
 }
 
+TObject* TClass::Create() const {
+  if (FFactories.NewObject == nullptr) CannotCreate();
+  return FFactories.NewObject();
+}
+
+TComponent* TClass::CreateComponent(TComponent* AOwner) const {
+  if (FFactories.NewComponent == nullptr) CannotCreate();
+  return FFactories.NewComponent(AOwner);
+}
+
+TCollectionItem* TClass::CreateCollectionItem(TCollection* ACollection) const {
+  if (FFactories.NewCollectionItem == nullptr) CannotCreate();
+  return FFactories.NewCollectionItem(ACollection);
+}
+
+void TClass::CannotCreate() const { throw EAbstractError(u"Cannot create an instance of " + ClassName()); }
+
 const TClass* TObject::StaticClass() {
-  static const TClass cls(u"TObject", nullptr);
+  static const TClass cls(u"TObject", nullptr, detail::FactoriesOf<TObject>());
   return &cls;
 }
 

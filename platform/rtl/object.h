@@ -5,6 +5,7 @@
 // and then deletes. C++ constructors and destructors never see the most derived class.
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -13,18 +14,47 @@
 namespace rtl {
 
 class TObject;
+class TComponent;
+class TCollection;
+class TCollectionItem;
 
-// What a class reference carries: its name and its parent, so ancestry can be walked.
+// How a class reference makes instances; a null entry means the class cannot be made
+// that way (abstract, or no public constructor of that shape). RTL_CLASS fills them.
+struct TClassFactories {
+  TObject* (*NewObject)() = nullptr;
+  TComponent* (*NewComponent)(TComponent* AOwner) = nullptr;
+  TCollectionItem* (*NewCollectionItem)(TCollection* ACollection) = nullptr;
+};
+
+// What a class reference carries: its name, its parent, so ancestry can be walked, and
+// the factories that stand in for a virtual constructor called through the reference.
 class TClass {
  public:
-  constexpr TClass(const char16_t* name, const TClass* parent) : FName(name), FParent(parent) {}
+  constexpr TClass(const char16_t* name, const TClass* parent, TClassFactories factories = {})
+      : FName(name), FParent(parent), FFactories(factories) {}
   String ClassName() const { return FName; }
   const TClass* ClassParent() const { return FParent; }
   bool InheritsFrom(const TClass* ancestor) const;
 
+  // Whether Create() can make an instance (a default constructor or a component one).
+  bool CanCreate() const { return FFactories.NewObject != nullptr; }
+  // A new instance made with the default constructor, or as a component without owner;
+  // raises EAbstractError when the class has neither.
+  TObject* Create() const;
+  // A new component of this class owned by AOwner; raises EAbstractError when the class
+  // is not a component class with a public (TComponent*) constructor.
+  TComponent* CreateComponent(TComponent* AOwner) const;
+  // A new collection item of this class inserted into ACollection; raises EAbstractError
+  // when the class has no public (TCollection*) constructor.
+  TCollectionItem* CreateCollectionItem(TCollection* ACollection) const;
+  const TClassFactories& Factories() const { return FFactories; }
+
  private:
+  [[noreturn]] void CannotCreate() const;
+
   const char16_t* FName;
   const TClass* FParent;
+  TClassFactories FFactories;
 };
 
 // The demangled name of a C++ type without its namespaces ("rtl::TList" gives "TList").
@@ -55,28 +85,32 @@ class TObject {
 };
 
 // Declares the class reference of a TObject descendant: put it first in the class body.
-#define RTL_CLASS(Self, Base)                                                   \
- public:                                                                        \
-  static const ::rtl::TClass* StaticClass() {                                   \
-    static const ::rtl::TClass cls(u"" #Self, Base::StaticClass());             \
-    return &cls;                                                                \
-  }                                                                             \
-  const ::rtl::TClass* ClassType() const override { return StaticClass(); }     \
-                                                                                \
+// The reference gets a factory for each public constructor shape the class has: default,
+// (TComponent* AOwner) for components, (TCollection*) for collection items.
+#define RTL_CLASS(Self, Base)                                                                           \
+ public:                                                                                                \
+  static const ::rtl::TClass* StaticClass() {                                                           \
+    static const ::rtl::TClass cls(u"" #Self, Base::StaticClass(), ::rtl::detail::FactoriesOf<Self>()); \
+    return &cls;                                                                                        \
+  }                                                                                                     \
+  const ::rtl::TClass* ClassType() const override { return StaticClass(); }                             \
+                                                                                                        \
  private:
 
 template <class T, class... Args>
 T* Create(Args&&... args) {
   T* obj = new T(std::forward<Args>(args)...);
+  // Called through the root, so classes may keep their overrides protected.
+  TObject* base = obj;
   try {
-    obj->Construct();
+    base->Construct();
   } catch (...) {
-    // A failed constructor destroys the partly built object, as the original's does.
-    obj->Destroy();
-    delete obj;
+    // A failed constructor destroys the partly built object, so nothing half-made survives.
+    base->Destroy();
+    delete base;
     throw;
   }
-  obj->AfterConstruction();
+  base->AfterConstruction();
   return obj;
 }
 
@@ -93,6 +127,26 @@ void FreeAndNil(T*& obj) {
   obj = nullptr;
   Free(p);
 }
+
+namespace detail {
+
+template <class T>
+constexpr TClassFactories FactoriesOf() {
+  TClassFactories f;
+  if constexpr (!std::is_abstract_v<T>) {
+    constexpr bool is_component = std::is_constructible_v<T, TComponent*> && std::is_convertible_v<T*, TComponent*>;
+    if constexpr (std::is_default_constructible_v<T>)
+      f.NewObject = []() -> TObject* { return Create<T>(); };
+    else if constexpr (is_component)
+      f.NewObject = []() -> TObject* { return Create<T>(static_cast<TComponent*>(nullptr)); };
+    if constexpr (is_component) f.NewComponent = [](TComponent* AOwner) -> TComponent* { return Create<T>(AOwner); };
+    if constexpr (std::is_constructible_v<T, TCollection*> && std::is_convertible_v<T*, TCollectionItem*>)
+      f.NewCollectionItem = [](TCollection* ACollection) -> TCollectionItem* { return Create<T>(ACollection); };
+  }
+  return f;
+}
+
+}  // namespace detail
 
 struct FreeDeleter {
   void operator()(TObject* obj) const { Free(obj); }

@@ -30,6 +30,32 @@ TEST(ObjectModel, TwoStepCreateAndFreeReachOverrides) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"construct:derived", "destroy:derived"}));
 }
 
+// Keeps its overrides protected, as many framework classes do, and fails in Construct.
+class TFailing : public TBase {
+  RTL_CLASS(TFailing, TBase)
+ protected:
+  void Construct() override {
+    TBase::Construct();
+    throw rtl::EInvalidOperation(u"no");
+  }
+};
+
+TEST(ObjectModel, FailedConstructDestroysThePartlyBuiltObject) {
+  g_log.clear();
+  EXPECT_THROW(rtl::Create<TFailing>(), rtl::EInvalidOperation);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"construct:base", "destroy:base"}));
+  g_log.clear();
+  EXPECT_THROW(TFailing::StaticClass()->Create(), rtl::EInvalidOperation);
+  EXPECT_EQ(g_log.size(), 2u);
+}
+
+TEST(ObjectModel, ClassReferenceCreatesTheMostDerivedClass) {
+  g_log.clear();
+  rtl::Owned<rtl::TObject> obj(TDerived::StaticClass()->Create());
+  EXPECT_EQ(obj->ClassType(), TDerived::StaticClass());
+  EXPECT_EQ(g_log, std::vector<std::string>{"construct:derived"});
+}
+
 TEST(ObjectModel, ClassNamesAndAncestry) {
   rtl::Owned<TDerived> d = rtl::MakeOwned<TDerived>();
   EXPECT_EQ(d->ClassName(), u"TDerived");
