@@ -1,8 +1,10 @@
 #include "platform/sys/sys_unit.h"
 
+#include "platform/sys/thread.h"
+
 namespace sys {
 
-void InitializeSys() {}
+void InitializeSys() { InitializeThreads(); }
 
 void FinalizeSys() {}
 

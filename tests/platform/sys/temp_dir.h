@@ -1,0 +1,45 @@
+#pragma once
+// A temporary folder for one test, removed with everything in it afterwards.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/rtl/types.h"
+#include "platform/rtl/utf.h"
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sys_test_XXXXXX").string();
+    FPath = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The folder with a trailing "/".
+  rtl::String Path() const { return rtl::Utf8ToString(FPath + "/"); }
+  rtl::String File(const std::string& Name) const { return rtl::Utf8ToString(FPath + "/" + Name); }
+  std::string Native(const std::string& Name) const { return FPath + "/" + Name; }
+
+  void Write(const std::string& Name, const std::string& Bytes) const {
+    std::ofstream(Native(Name), std::ios::binary) << Bytes;
+  }
+  std::string Read(const std::string& Name) const {
+    std::ifstream in(Native(Name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::size_t EntryCount() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(FPath), {}));
+  }
+
+ private:
+  std::string FPath;
+};
