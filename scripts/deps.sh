@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev zlib1g-dev
+  libicu-dev zlib1g-dev tzdata
 )
 
 missing=()
