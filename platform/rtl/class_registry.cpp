@@ -1,10 +1,10 @@
 #include "platform/rtl/class_registry.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 namespace rtl {
 
@@ -22,16 +22,9 @@ TClassRegistry& Registry() {
   return *registry;
 }
 
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c; }
-
-bool AsciiSameText(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 const TClass* Lookup(const std::vector<const TClass*>& classes, const String& name) {
   for (const TClass* c : classes)
-    if (AsciiSameText(c->ClassName(), name)) return c;
+    if (SameText(c->ClassName(), name)) return c;
   return nullptr;
 }
 
@@ -77,7 +70,7 @@ const TClass* FindClass(const String& ClassName) {
 Integer ClassDistance(const TClass* AClass, const String& AClassName) {
   Integer distance = 0;
   for (const TClass* c = AClass; c != nullptr; c = c->ClassParent(), ++distance)
-    if (AsciiSameText(c->ClassName(), AClassName)) return distance;
+    if (SameText(c->ClassName(), AClassName)) return distance;
   return MaxInt;
 }
 

@@ -4,17 +4,11 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 namespace rtl {
 
 namespace {
-
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c; }
-
-bool AsciiSameText(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
 
 bool IsIdentStart(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 
@@ -73,7 +67,7 @@ void TComponent::SetName(const String& NewName) {
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) const {
-  if (AComponent != nullptr && !AsciiSameText(CurName, NewName) && AComponent->FOwner == this &&
+  if (AComponent != nullptr && !SameText(CurName, NewName) && AComponent->FOwner == this &&
       FindComponent(NewName) != nullptr)
     throw EComponentError(u"A component named " + NewName + u" already exists");
 }
@@ -105,7 +99,7 @@ void TComponent::SetComponentIndex(Integer Value) {
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
   for (TComponent* c : FComponents)
-    if (AsciiSameText(c->FName, AName)) return c;
+    if (SameText(c->FName, AName)) return c;
   return nullptr;
 }
 

@@ -16,8 +16,12 @@ using Int128 = __int128;
 
 [[noreturn]] void Overflow() { throw EOverflow(u"Floating point overflow"); }
 
+bool InRange(Int128 Value) {
+  return Value >= std::numeric_limits<Int64>::min() && Value <= std::numeric_limits<Int64>::max();
+}
+
 Int64 Checked(Int128 Value) {
-  if (Value < std::numeric_limits<Int64>::min() || Value > std::numeric_limits<Int64>::max()) Overflow();
+  if (!InRange(Value)) Overflow();
   return static_cast<Int64>(Value);
 }
 
@@ -74,6 +78,15 @@ Double Currency::ToDouble() const { return static_cast<Double>(ToExtended()); }
 
 Extended Currency::ToExtended() const { return static_cast<Extended>(FRaw) / 10000; }
 
+Int64 Currency::RoundToUnits() const { return static_cast<Int64>(DivideHalfEven(FRaw, 10000)); }
+
+bool Currency::TryMultiply(Currency A, Currency B, Currency& Result) {
+  const Int128 raw = DivideHalfEven(static_cast<Int128>(A.FRaw) * B.FRaw, 10000);
+  if (!InRange(raw)) return false;
+  Result.FRaw = static_cast<Int64>(raw);
+  return true;
+}
+
 Currency Currency::operator-() const { return FromRaw(Checked(-static_cast<Int128>(FRaw))); }
 
 Currency& Currency::operator+=(Currency Other) {
@@ -87,7 +100,7 @@ Currency& Currency::operator-=(Currency Other) {
 }
 
 Currency& Currency::operator*=(Currency Other) {
-  FRaw = Checked(DivideHalfEven(static_cast<Int128>(FRaw) * Other.FRaw, 10000));
+  if (!TryMultiply(*this, Other, *this)) Overflow();
   return *this;
 }
 

@@ -28,6 +28,12 @@ class Currency {
   constexpr Int64 Raw() const { return FRaw; }
   Double ToDouble() const;
   Extended ToExtended() const;
+  // The amount to the nearest whole unit, halves to even (2.5 gives 2, 3.5 gives 4).
+  Int64 RoundToUnits() const;
+
+  // A × B rounded to ten-thousandths, halves to even; false when the product is out of
+  // range. operator* is this raising EOverflow.
+  static bool TryMultiply(Currency A, Currency B, Currency& Result);
 
   Currency operator-() const;
   Currency& operator+=(Currency Other);

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
 
 namespace rtl {
 namespace {
@@ -33,10 +34,7 @@ size_t MaxRun(Char letter) {
 }
 
 bool StartsWithNoCase(const String& s, size_t pos, std::u16string_view what) {
-  if (pos + what.size() > s.size()) return false;
-  for (size_t i = 0; i < what.size(); ++i)
-    if (Upper(s[pos + i]) != Upper(what[i])) return false;
-  return true;
+  return pos <= s.size() && StartsText(String(what), s.substr(pos, what.size()));
 }
 
 // Formats one value; the fields are decoded once and shared by nested pictures.

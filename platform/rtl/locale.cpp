@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -237,14 +238,8 @@ bool PictureMarker(const String& picture, bool& prefix) {
     } else if (c == u'h' || c == u'H') {
       seenHour = true;
     } else if (c == u'a' || c == u'A') {
-      const std::u16string_view rest(picture.data() + i, picture.size() - i);
-      auto starts = [&rest](std::u16string_view what) {
-        if (rest.size() < what.size()) return false;
-        for (size_t k = 0; k < what.size(); ++k)
-          if ((rest[k] | 0x20) != (what[k] | 0x20)) return false;
-        return true;
-      };
-      if (starts(u"am/pm") || starts(u"a/p") || starts(u"ampm")) {
+      const String rest = picture.substr(i, 5);
+      if (StartsText(u"am/pm", rest) || StartsText(u"a/p", rest) || StartsText(u"ampm", rest)) {
         prefix = !seenHour;
         return true;
       }
@@ -280,9 +275,7 @@ String AbbrevLangName(const icu::Locale& locale) {
   locale.getDisplayCountry(icu::Locale::getEnglish(), country);
   String abbrev = Utf8ToString(locale.getLanguage());
   abbrev += country.isEmpty() ? abbrev[0] : country.charAt(0);
-  for (Char& c : abbrev)
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
-  return abbrev;
+  return UpperCase(abbrev);
 }
 
 std::string& UserLocale() {

@@ -1,7 +1,8 @@
 #include "platform/rtl/type_info.h"
 
-#include <algorithm>
 #include <mutex>
+
+#include "platform/rtl/strings.h"
 
 namespace rtl {
 
@@ -18,16 +19,9 @@ TTypeRegistry& Registry() {
   return *registry;
 }
 
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - (u'a' - u'A')) : c; }
-
-bool AsciiSameText(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 const TTypeInfo* LookupName(const std::vector<const TTypeInfo*>& types, const String& name) {
   for (const TTypeInfo* t : types)
-    if (AsciiSameText(t->Name, name)) return t;
+    if (SameText(t->Name, name)) return t;
   return nullptr;
 }
 

@@ -45,8 +45,6 @@ TVariantRelationship RelationOf(T a, T b) {
   return vrNotEqual;  // NaN
 }
 
-String TextOf(const Variant& v) { return v.VarType() == varString ? AnsiToString(Access::Ansi(v)) : Access::Str(v); }
-
 bool IsUnsupported(TVarType type) {
   return (type & varArray) != 0 || type == varError || type == varDispatch || type == varUnknown;
 }
@@ -71,10 +69,8 @@ TNumber TextToNumber(const String& text, bool asDate) {
     n.Wide = value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max();
     return n;
   }
-  Extended x = 0;
-  if (!TryStrToFloat(text, x)) throw EConvertError(u"'" + text + u"' is not a valid floating point value");
   n.Kind = TNumber::nkFloat;
-  n.Float = x;
+  n.Float = TextAsFloat(text);
   return n;
 }
 
@@ -209,17 +205,6 @@ Variant CurrencyResult(Int128 raw) {
   return Variant(Currency::FromRaw(static_cast<Int64>(raw)));
 }
 
-// raw / 10000, halves to even: the product of two currency amounts.
-Int128 RescaleCurrency(Int128 product) {
-  Int128 units = product / 10000;
-  const Int128 rest = product % 10000;
-  if (rest > 5000 || (rest == 5000 && units % 2 != 0))
-    ++units;
-  else if (rest < -5000 || (rest == -5000 && units % 2 != 0))
-    --units;
-  return units;
-}
-
 Variant FloatResult(Extended value, TVarType type) {
   if (std::isinf(value) || std::fabs(value) > std::numeric_limits<Double>::max()) ArithmeticOverflow();
   return type == varDate ? Variant::FromDate(static_cast<Double>(value)) : Variant(static_cast<Double>(value));
@@ -259,7 +244,11 @@ Variant CurrencyOperation(const TNumber& a, const TNumber& b, TVarOp op) {
       // An integer factor scales exactly; two amounts need their product rescaled.
       if (a.Kind != TNumber::nkCurrency) return CurrencyResult(a.Int * y);
       if (b.Kind != TNumber::nkCurrency) return CurrencyResult(x * b.Int);
-      return CurrencyResult(RescaleCurrency(x * y));
+      Currency product;
+      if (!Currency::TryMultiply(Currency::FromRaw(static_cast<Int64>(x)), Currency::FromRaw(static_cast<Int64>(y)),
+                                 product))
+        ArithmeticOverflow();
+      return Variant(product);
     }
   }
 }

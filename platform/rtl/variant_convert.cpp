@@ -50,17 +50,6 @@ Int64 RoundedFloat(Extended x, TVarType source, TVarType dest) {
   return Round(x);
 }
 
-// Ten-thousandths to whole units, halves to even.
-Int64 RoundedCurrency(Int64 raw) {
-  Int64 units = raw / 10000;
-  const Int64 rest = raw % 10000;
-  if (rest > 5000 || (rest == 5000 && units % 2 != 0))
-    ++units;
-  else if (rest < -5000 || (rest == -5000 && units % 2 != 0))
-    --units;
-  return units;
-}
-
 [[noreturn]] void BadText(const String& text, const char16_t* what) {
   throw EConvertError(u"'" + text + u"' is not a valid " + what);
 }
@@ -71,12 +60,6 @@ Int64 TextToInt64(const String& text, TVarType source, TVarType dest) {
   Extended x = 0;
   if (TryStrToFloat(text, x)) return RoundedFloat(x, source, dest);
   BadText(text, u"integer value");
-}
-
-Extended TextAsFloat(const String& text) {
-  Extended x = 0;
-  if (!TryStrToFloat(text, x)) BadText(text, u"floating point value");
-  return x;
 }
 
 Int64 ToInt64(const Variant& v, TVarType dest, Int64 low, Int64 high) {
@@ -105,7 +88,7 @@ Int64 ToInt64(const Variant& v, TVarType dest, Int64 low, Int64 high) {
       value = RoundedFloat(Access::Dbl(v), type, dest);
       break;
     case varCurrency:
-      value = RoundedCurrency(Access::Int(v));
+      value = Currency::FromRaw(Access::Int(v)).RoundToUnits();
       break;
     case varBoolean:
       value = BooleanValue(v);
@@ -208,7 +191,7 @@ Currency ToCurrency(const Variant& v, TVarType dest) {
     case varOleStr:
     case varUString:
     case varString: {
-      const String text = type == varString ? AnsiToString(Access::Ansi(v)) : Access::Str(v);
+      const String text = TextOf(v);
       Currency value;
       if (TryStrToCurr(text, value)) return value;
       return FloatToCurrency(TextAsFloat(text), type, dest);
@@ -224,7 +207,7 @@ TDateTime ToDate(const Variant& v, TVarType dest) {
     case varOleStr:
     case varUString:
     case varString: {
-      const String text = type == varString ? AnsiToString(Access::Ansi(v)) : Access::Str(v);
+      const String text = TextOf(v);
       TDateTime value = 0;
       if (TryStrToDateTime(text, value)) return value;
       Extended x = 0;
@@ -251,7 +234,7 @@ bool ToBoolean(const Variant& v, TVarType dest) {
     case varOleStr:
     case varUString:
     case varString: {
-      const String text = type == varString ? AnsiToString(Access::Ansi(v)) : Access::Str(v);
+      const String text = TextOf(v);
       if (SameText(text, u"True")) return true;
       if (SameText(text, u"False")) return false;
       Extended x = 0;
@@ -355,6 +338,14 @@ Variant ArrayOfType(const Variant& v, TVarType dest) {
 }
 
 }  // namespace
+
+String TextOf(const Variant& v) { return v.VarType() == varString ? AnsiToString(Access::Ansi(v)) : Access::Str(v); }
+
+Extended TextAsFloat(const String& text) {
+  Extended x = 0;
+  if (!TryStrToFloat(text, x)) BadText(text, u"floating point value");
+  return x;
+}
 
 // ---------------------------------------------------------------------------------------
 // Readers

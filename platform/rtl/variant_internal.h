@@ -61,6 +61,11 @@ struct TVariantAccess {
 };
 
 bool IsStringType(TVarType type);
+// The text of a variant of a string kind; a varString's 8-bit text is decoded.
+String TextOf(const Variant& v);
+// Text read by the float text rules; EConvertError "'text' is not a valid floating point
+// value" when it does not read.
+Extended TextAsFloat(const String& text);
 bool IsIntegerType(TVarType type);  // the integer kinds, UInt64 included
 // The value every element of a new array of this element type starts with.
 Variant DefaultOfType(TVarType type);

@@ -8,20 +8,12 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
+#include "tests/support/tracked_object.h"
 
 namespace {
 
 using rtl::Integer;
 using rtl::String;
-
-class TTracked : public rtl::TObject {
- public:
-  explicit TTracked(int& Freed) : FFreed(Freed) {}
-  void Destroy() override { ++FFreed; }
-
- private:
-  int& FFreed;
-};
 
 using TOwningDictionary = rtl::TObjectDictionary<String, TTracked*>;
 

@@ -2,16 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,13 +19,7 @@ using rtl::TBytes;
 
 class FilesTest : public testing::Test {
  protected:
-  FilesTest() {
-    std::string templ = (std::filesystem::temp_directory_path() / "files_test.XXXXXX").string();
-    FRoot = ::mkdtemp(templ.data());
-  }
-  ~FilesTest() override { std::filesystem::remove_all(FRoot); }
-
-  String Path(const std::string& name) const { return rtl::U(FRoot + "/" + name); }
+  String Path(const std::string& name) const { return FDir.File(name); }
   void Make(const std::string& name, const std::string& content = "x") const {
     rtl::WriteAllBytes(Path(name), TBytes(content.begin(), content.end()));
   }
@@ -35,7 +28,7 @@ class FilesTest : public testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
 
-  std::string FRoot;
+  TempDir FDir;
 };
 
 // --- names ---
@@ -157,9 +150,9 @@ TEST_F(FilesTest, SizeAndAgeOfAFile) {
   Make("f", "12345");
   EXPECT_EQ(rtl::FileSize(Path("f")), 5);
   EXPECT_EQ(rtl::FileSize(Path("none")), -1);
-  ASSERT_EQ(::chmod((FRoot + "/f").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(FDir.Native("f").c_str(), 0644), 0);
   struct timespec times[2] = {{0, UTIME_OMIT}, {86400 * 366, 0}};  // 1971-01-02 00:00 UTC
-  ASSERT_EQ(::utimensat(AT_FDCWD, (FRoot + "/f").c_str(), times, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, FDir.Native("f").c_str(), times, 0), 0);
   rtl::TDateTime age = 0;
   ASSERT_TRUE(rtl::FileAge(Path("f"), age));
   // Local time: the test run pins TZ to Moscow (UTC+3 in 1971).

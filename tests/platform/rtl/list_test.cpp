@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/tracked_object.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ using rtl::String;
 using rtl::TList;
 using rtl::TListNotification;
 using rtl::TObjectList;
-
-// Counts how many of its kind were freed, so ownership is visible.
-class TTracked : public rtl::TObject {
- public:
-  explicit TTracked(int& Freed) : FFreed(Freed) {}
-  void Destroy() override { ++FFreed; }
-
- private:
-  int& FFreed;
-};
 
 class TRecordingList : public TList {
  public:

@@ -3,11 +3,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/utf.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,19 +22,6 @@ using rtl::Integer;
 using rtl::String;
 using rtl::TBytes;
 using testing::HasSubstr;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "streams_test.XXXXXX").string();
-    FPath = ::mkdtemp(templ.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(FPath); }
-  String File(const char* name) const { return rtl::U(FPath + "/" + name); }
-
- private:
-  std::string FPath;
-};
 
 std::string ContentOf(rtl::TStream& stream) {
   stream.SetPosition(0);

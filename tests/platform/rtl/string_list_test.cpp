@@ -1,17 +1,16 @@
 #include "platform/rtl/string_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/encoding.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tracked_object.h"
 
 namespace {
 
@@ -32,12 +31,11 @@ Lines LinesOf(const rtl::TStrings& list) {
   return result;
 }
 
-// Test messages and file names as UTF-8.
+// Test messages as UTF-8.
 std::string Narrow(const String& S) {
   rtl::TBytes bytes = rtl::TEncoding::Default()->GetBytes(S);
   return std::string(bytes.begin(), bytes.end());
 }
-String Widen(const std::string& S) { return rtl::TEncoding::Default()->GetString(rtl::TBytes(S.begin(), S.end())); }
 
 String ErrorText(const std::function<void()>& Action) {
   try {
@@ -47,15 +45,6 @@ String ErrorText(const std::function<void()>& Action) {
   }
   return u"<no error>";
 }
-
-class TTracked : public rtl::TObject {
- public:
-  explicit TTracked(int& Freed) : FFreed(Freed) {}
-  void Destroy() override { ++FFreed; }
-
- private:
-  int& FFreed;
-};
 
 // ---- Names and values -------------------------------------------------------------------
 
@@ -337,23 +326,11 @@ TEST(StringList, BadIndexRaisesStringListErrorWithTheIndex) {
 
 class StringListFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "string_list_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
+  String PathOf(const char* name) const { return FDir.File(name); }
+  void WriteBytes(const char* name, const std::string& bytes) const { FDir.Write(name, bytes); }
+  std::string ReadBytes(const char* name) const { return FDir.Read(name); }
 
-  String PathOf(const char* name) const { return Widen((FDir / name).string()); }
-  void WriteBytes(const char* name, const std::string& bytes) const {
-    std::ofstream(FDir / name, std::ios::binary) << bytes;
-  }
-  std::string ReadBytes(const char* name) const {
-    std::ifstream in(FDir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::filesystem::path FDir;
+  TempDir FDir;
 };
 
 TEST_F(StringListFiles, LoadDetectsTheByteOrderMarkAndElseReadsAnsi) {

@@ -7,7 +7,7 @@
 
 #include "platform/rtl/string_list.h"
 #include "platform/sys/atomic_file.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

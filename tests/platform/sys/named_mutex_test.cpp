@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

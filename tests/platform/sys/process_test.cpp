@@ -8,7 +8,7 @@
 
 #include "platform/rtl/files.h"
 #include "platform/sys/thread.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/string_list.h"
 #include "platform/sys/reg_ini_file.h"
-#include "tests/platform/sys/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

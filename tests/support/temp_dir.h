@@ -3,19 +3,24 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "platform/rtl/types.h"
 #include "platform/rtl/utf.h"
 
 class TempDir {
  public:
+  // A folder that cannot be made fails the test at once, before anything uses the path.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sys_test_XXXXXX").string();
-    FPath = ::mkdtemp(pattern.data());
+    std::string pattern = (std::filesystem::temp_directory_path() / "vd_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    FPath = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
