@@ -1,0 +1,349 @@
+#include "json/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+
+namespace json {
+
+namespace {
+
+std::atomic<rtl::Integer> g_live_count{0};
+
+// Doubles reach 64-bit integers only through here: NaN gives 0, values beyond the range
+// the nearest end of it, so no conversion is undefined.
+rtl::Int64 RoundToInt64(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return std::numeric_limits<rtl::Int64>::max();
+  if (x <= -9223372036854775808.0) return std::numeric_limits<rtl::Int64>::min();
+  return static_cast<rtl::Int64>(std::nearbyint(x));
+}
+
+const rtl::TFormatSettings& DotSettings() {
+  static const rtl::TFormatSettings settings{};
+  return settings;
+}
+
+bool TextToDouble(const rtl::String& s, double& value) {
+  return rtl::TryStrToFloat(s, value, DotSettings()) && std::isfinite(value);
+}
+
+}  // namespace
+
+rtl::Integer JsonLiveCount() { return g_live_count.load(); }
+
+// ---- construction --------------------------------------------------------------------
+
+TJsonObject::TJsonObject(TJsonType jt) : FDataType(jt) {
+  FO.Int = 0;
+  g_live_count.fetch_add(1);
+  switch (jt) {
+    case stObject:
+      FO.Obj = rtl::Create<TJsonTableString>();
+      break;
+    case stArray:
+      FO.Arr = rtl::Create<TJsonArray>();
+      break;
+    case stMethod:
+      FO.Meth = new TJsonMethod();
+      break;
+    default:
+      break;
+  }
+}
+
+TJsonObject::~TJsonObject() {
+  switch (FDataType) {
+    case stObject:
+      rtl::Free(FO.Obj);
+      break;
+    case stArray:
+      rtl::Free(FO.Arr);
+      break;
+    case stMethod:
+      delete FO.Meth;
+      break;
+    default:
+      break;
+  }
+  g_live_count.fetch_sub(1);
+}
+
+IJsonObject TJsonObject::Create(TJsonType jt) { return IJsonObject(rtl::Create<TJsonObject>(jt)); }
+
+IJsonObject TJsonObject::Create(bool b) {
+  auto* o = rtl::Create<TJsonObject>(stBoolean);
+  o->FO.Bool = b;
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::Create(rtl::Int64 i) {
+  auto* o = rtl::Create<TJsonObject>(stInt);
+  o->FO.Int = i;
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::Create(double d) {
+  auto* o = rtl::Create<TJsonObject>(stDouble);
+  o->FO.Dbl = d;
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::CreateCurrency(rtl::Currency c) {
+  auto* o = rtl::Create<TJsonObject>(stCurrency);
+  o->FO.Curr = c.Raw();
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::Create(const rtl::String& s) {
+  auto* o = rtl::Create<TJsonObject>(stString);
+  o->FOString = s;
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::Create(rtl::String&& s) {
+  auto* o = rtl::Create<TJsonObject>(stString);
+  o->FOString = std::move(s);
+  return IJsonObject(o);
+}
+
+IJsonObject TJsonObject::Create(const TJsonMethod& m) {
+  auto* o = rtl::Create<TJsonObject>(stMethod);
+  *o->FO.Meth = m;
+  return IJsonObject(o);
+}
+
+rtl::HRESULT TJsonObject::QueryInterface(const rtl::TGUID& IID, void** Obj) {
+  if (IID == IID_IJsonObject) {
+    _AddRef();
+    *Obj = this;
+    return rtl::S_OK;
+  }
+  return TInterfacedObject::QueryInterface(IID, Obj);
+}
+
+// ---- conversions ---------------------------------------------------------------------
+
+bool TJsonObject::AsBoolean() {
+  switch (FDataType) {
+    case stNull:
+      return false;
+    case stBoolean:
+      return FO.Bool;
+    case stDouble:
+      return FO.Dbl != 0;
+    case stCurrency:
+    case stInt:
+      return FO.Int != 0;
+    case stString:
+      return !FOString.empty();
+    default:
+      return true;
+  }
+}
+
+rtl::Int64 TJsonObject::AsInteger() {
+  switch (FDataType) {
+    case stBoolean:
+      return FO.Bool ? 1 : 0;
+    case stDouble:
+      return RoundToInt64(FO.Dbl);
+    case stCurrency:
+      return rtl::Currency::FromRaw(FO.Curr).RoundToUnits();
+    case stInt:
+      return FO.Int;
+    case stString: {
+      rtl::Int64 v = 0;
+      return rtl::TryStrToInt64(FOString, v) ? v : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+double TJsonObject::AsDouble() {
+  switch (FDataType) {
+    case stBoolean:
+      return FO.Bool ? 1 : 0;
+    case stDouble:
+      return FO.Dbl;
+    case stCurrency:
+      return rtl::Currency::FromRaw(FO.Curr).ToDouble();
+    case stInt:
+      return static_cast<double>(FO.Int);
+    case stString: {
+      double v = 0;
+      return TextToDouble(FOString, v) ? v : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+rtl::Currency TJsonObject::AsCurrency() {
+  switch (FDataType) {
+    case stBoolean:
+      return rtl::Currency::FromRaw(FO.Bool ? 10000 : 0);
+    case stDouble:
+      return rtl::Currency::FromRaw(RoundToInt64(FO.Dbl * 10000));
+    case stCurrency:
+      return rtl::Currency::FromRaw(FO.Curr);
+    case stInt: {
+      rtl::Int64 raw = 0;
+      if (__builtin_mul_overflow(FO.Int, rtl::Int64{10000}, &raw))
+        raw = FO.Int < 0 ? std::numeric_limits<rtl::Int64>::min() : std::numeric_limits<rtl::Int64>::max();
+      return rtl::Currency::FromRaw(raw);
+    }
+    case stString: {
+      // Read exactly when the amount fits; a larger number still gives its nearest end.
+      rtl::Currency c;
+      if (rtl::TryStrToCurr(FOString, c, DotSettings())) return c;
+      double v = 0;
+      return rtl::Currency::FromRaw(TextToDouble(FOString, v) ? RoundToInt64(v * 10000) : 0);
+    }
+    default:
+      return rtl::Currency();
+  }
+}
+
+rtl::String TJsonObject::AsString() {
+  switch (FDataType) {
+    case stNull:
+      return rtl::String();
+    case stString:
+      return FOString;
+    default:
+      return AsJSon(false, false);
+  }
+}
+
+TJsonArray* TJsonObject::AsArray() { return FDataType == stArray ? FO.Arr : nullptr; }
+
+TJsonTableString* TJsonObject::AsObject() { return FDataType == stObject ? FO.Obj : nullptr; }
+
+TJsonMethod TJsonObject::AsMethod() { return FDataType == stMethod ? *FO.Meth : TJsonMethod(); }
+
+// ---- clear and pack ------------------------------------------------------------------
+
+void TJsonObject::Clear(bool all) {
+  if (FProcessing) return;
+  FProcessing = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{FProcessing};
+  switch (FDataType) {
+    case stBoolean:
+      FO.Bool = false;
+      break;
+    case stDouble:
+      FO.Dbl = 0;
+      break;
+    case stCurrency:
+    case stInt:
+      FO.Int = 0;
+      break;
+    case stString:
+      FOString.clear();
+      break;
+    case stMethod:
+      *FO.Meth = nullptr;
+      break;
+    case stObject:
+      FO.Obj->Clear(all);
+      break;
+    case stArray:
+      FO.Arr->Clear(all);
+      break;
+    default:
+      break;
+  }
+}
+
+void TJsonObject::Pack(bool all) {
+  if (FProcessing) return;
+  FProcessing = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{FProcessing};
+  if (FDataType == stObject)
+    FO.Obj->Pack(all);
+  else if (FDataType == stArray)
+    FO.Arr->Pack(all);
+}
+
+// ---- kinds ---------------------------------------------------------------------------
+
+bool ValueIsKind(const IJsonObject& value, TJsonType kind) { return ValueKindOf(value) == kind; }
+
+TJsonType ValueKindOf(const IJsonObject& value) { return value ? value->DataType() : stNull; }
+
+// ---- member scan and enumerator ------------------------------------------------------
+
+bool MemberScanFirst(const IJsonObject& obj, TJsonObjectIter& iter) {
+  if (!obj || !obj->IsType(stObject)) return false;
+  iter.Ite = obj->AsObject()->GetEnumerator();
+  iter.Ite->First();
+  if (TJsonAvlEntry* e = iter.Ite->GetIter()) {
+    iter.key = e->Name();
+    iter.val = e->Value();
+    return true;
+  }
+  iter.Ite.reset();
+  return false;
+}
+
+bool MemberScanNext(TJsonObjectIter& iter) {
+  if (!iter.Ite) return false;
+  iter.Ite->Next();
+  if (TJsonAvlEntry* e = iter.Ite->GetIter()) {
+    iter.key = e->Name();
+    iter.val = e->Value();
+    return true;
+  }
+  return false;
+}
+
+void MemberScanClose(TJsonObjectIter& iter) {
+  iter.Ite.reset();
+  iter.val = nullptr;
+}
+
+TJsonEnumerator TJsonObject::GetEnumerator() { return TJsonEnumerator(IJsonObject(this)); }
+
+TJsonEnumerator::TJsonEnumerator(IJsonObject obj) : FObj(std::move(obj)) {
+  if (FObj && FObj->IsType(stObject)) FObjEnum = FObj->AsObject()->GetEnumerator();
+}
+
+bool TJsonEnumerator::MoveNext() {
+  if (!FObj) return false;
+  switch (FObj->DataType()) {
+    case stObject:
+      return FObjEnum->MoveNext();
+    case stArray:
+      ++FCount;
+      return FCount < FObj->AsArray()->Length();
+    default:
+      return false;
+  }
+}
+
+IJsonObject TJsonEnumerator::GetCurrent() const {
+  if (!FObj) return nullptr;
+  switch (FObj->DataType()) {
+    case stObject: {
+      TJsonAvlEntry* e = FObjEnum->GetIter();
+      return e == nullptr ? nullptr : e->Value();
+    }
+    case stArray:
+      return FObj->AsArray()->GetO(FCount);
+    default:
+      return FObj;
+  }
+}
+
+}  // namespace json

@@ -1,0 +1,281 @@
+#include "json/writers.h"
+
+#include <sys/socket.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+
+namespace json {
+
+namespace {
+
+std::size_t NulLength(const rtl::Char* buf) {
+  std::size_t n = 0;
+  while (buf[n] != 0) ++n;
+  return n;
+}
+
+// Encodes UTF-16 units as UTF-8 into out, which has room for 3 bytes per unit; answers
+// the bytes written. A surrogate without its partner becomes U+FFFD.
+std::size_t EncodeUtf8(const rtl::Char* buf, std::size_t n, char* out) {
+  char* o = out;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t c = buf[i];
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+      continue;
+    }
+    if (c < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (c >> 6));
+      *o++ = static_cast<char>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < n && buf[i + 1] >= 0xDC00 && buf[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (buf[i + 1] - 0xDC00u);
+        ++i;
+        *o++ = static_cast<char>(0xF0 | (c >> 18));
+        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        continue;
+      }
+      c = 0xFFFD;
+    }
+    *o++ = static_cast<char>(0xE0 | (c >> 12));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+// Calls f(bytes, count) with the UTF-8 of the units: short pieces through a local buffer,
+// long ones through the heap.
+template <class F>
+rtl::Integer WithUtf8(const rtl::Char* buf, rtl::Integer Size, F&& f) {
+  constexpr rtl::Integer kLocalUnits = 1024 / 3;
+  if (Size <= kLocalUnits) {
+    char local[1024];
+    return f(local, EncodeUtf8(buf, static_cast<std::size_t>(Size), local));
+  }
+  std::unique_ptr<char[]> heap(new char[static_cast<std::size_t>(Size) * 3]);
+  return f(heap.get(), EncodeUtf8(buf, static_cast<std::size_t>(Size), heap.get()));
+}
+
+}  // namespace
+
+rtl::Integer TJsonWriter::Append(const rtl::Char* buf) {
+  return Append(buf, static_cast<rtl::Integer>(NulLength(buf)));
+}
+
+// ---- text buffer ---------------------------------------------------------------------
+
+// The block lives in malloc's heap so that growing a large text can extend it in place
+// (realloc remaps big blocks instead of copying them).
+TJsonWriterString::TJsonWriterString() : FBuf(static_cast<rtl::Char*>(std::malloc(32 * sizeof(rtl::Char)))), FSize(32) {
+  if (FBuf == nullptr) throw std::bad_alloc();
+  FBuf[0] = 0;
+}
+
+TJsonWriterString::~TJsonWriterString() { std::free(FBuf); }
+
+void TJsonWriterString::Grow(rtl::Integer Needed) {
+  rtl::Integer size = FSize * 2;
+  if (size < FBPos + Needed + 8) size = FBPos + Needed + 8;
+  auto* buf = static_cast<rtl::Char*>(std::realloc(FBuf, static_cast<std::size_t>(size) * sizeof(rtl::Char)));
+  if (buf == nullptr) throw std::bad_alloc();
+  FBuf = buf;
+  FSize = size;
+}
+
+rtl::Integer TJsonWriterString::Append(const rtl::Char* buf, rtl::Integer Size) {
+  if (Size <= 0) return Size;
+  if (Size >= FSize - FBPos) Grow(Size);
+  std::memcpy(FBuf + FBPos, buf, static_cast<std::size_t>(Size) * sizeof(rtl::Char));
+  FBPos += Size;
+  FBuf[FBPos] = 0;
+  return Size;
+}
+
+rtl::Integer TJsonWriterString::Append(rtl::Char c) {
+  if (1 >= FSize - FBPos) Grow(1);
+  FBuf[FBPos++] = c;
+  FBuf[FBPos] = 0;
+  return 1;
+}
+
+void TJsonWriterString::Reset() {
+  FBPos = 0;
+  FBuf[0] = 0;
+}
+
+void TJsonWriterString::TrimRight() {
+  while (FBPos > 0 && (FBuf[FBPos - 1] == u' ' || FBuf[FBPos - 1] == u'\r' || FBuf[FBPos - 1] == u'\n')) --FBPos;
+  FBuf[FBPos] = 0;
+}
+
+// ---- streams -------------------------------------------------------------------------
+
+void TJsonWriterStream::Reset() { FStream->SetSize(0); }
+
+rtl::Integer TJsonAnsiWriterStream::Append(const rtl::Char* buf, rtl::Integer Size) {
+  if (Size <= 0) return Size;
+  if (Size == 1 && buf[0] < 0x80) {
+    const char b = static_cast<char>(buf[0]);
+    FStream->WriteBuffer(&b, 1);
+    return 1;
+  }
+  return WithUtf8(buf, Size, [this](const char* bytes, std::size_t n) {
+    FStream->WriteBuffer(bytes, static_cast<rtl::Integer>(n));
+    return static_cast<rtl::Integer>(n);
+  });
+}
+
+rtl::Integer TJsonUnicodeWriterStream::Append(const rtl::Char* buf, rtl::Integer Size) {
+  if (Size <= 0) return Size;
+  const rtl::Integer bytes = Size * 2;
+  if constexpr (std::endian::native == std::endian::little) {
+    FStream->WriteBuffer(buf, bytes);
+  } else {
+    std::unique_ptr<unsigned char[]> le(new unsigned char[static_cast<std::size_t>(bytes)]);
+    for (rtl::Integer i = 0; i < Size; ++i) {
+      le[2 * i] = static_cast<unsigned char>(buf[i] & 0xFF);
+      le[2 * i + 1] = static_cast<unsigned char>(buf[i] >> 8);
+    }
+    FStream->WriteBuffer(le.get(), bytes);
+  }
+  return bytes;
+}
+
+// ---- counting ------------------------------------------------------------------------
+
+rtl::Integer TJsonWriterFake::Append(const rtl::Char*, rtl::Integer Size) {
+  FSize += Size;
+  return FSize;
+}
+
+rtl::Integer TJsonWriterFake::Append(const rtl::Char* buf) {
+  FSize += static_cast<rtl::Integer>(NulLength(buf));
+  return FSize;
+}
+
+// ---- socket --------------------------------------------------------------------------
+
+rtl::Integer TJsonWriterSock::Append(const rtl::Char* buf, rtl::Integer Size) {
+  if (FFailed) return -1;
+  if (Size <= 0) return Size;
+  return WithUtf8(buf, Size, [this](const char* bytes, std::size_t n) -> rtl::Integer {
+    // A blocking send may take part of the piece; the rest follows until all is out.
+    std::size_t sent = 0;
+    while (sent < n) {
+      const ssize_t r = ::send(FSocket, bytes + sent, n - sent, MSG_NOSIGNAL);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        FFailed = true;
+        return -1;
+      }
+      sent += static_cast<std::size_t>(r);
+    }
+    FSize += static_cast<rtl::Integer>(n);
+    return static_cast<rtl::Integer>(n);
+  });
+}
+
+void TJsonWriterSock::Reset() {
+  FSize = 0;
+  FFailed = false;
+}
+
+// ---- numbers -------------------------------------------------------------------------
+
+namespace {
+
+const rtl::TFormatSettings& JsonNumberSettings() {
+  static const rtl::TFormatSettings settings{};
+  return settings;
+}
+
+// The general format with 15 significant digits, built from std::to_chars: fixed
+// notation for decimal exponents -5 to 14, else d.dddE[-]x; trailing zeros dropped.
+// Rounding to 15 digits is to nearest; an exact tie (a double whose shortest text has
+// 16 digits ending in 5) goes to the platform's formatter, which rounds it up.
+bool FastGeneral15(double x, rtl::String& out) {
+  char shortest[32];
+  const auto rs = std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific);
+  if (rs.ec != std::errc()) return false;
+  int sig = 0;
+  char last = 0;
+  for (const char* p = shortest; p != rs.ptr && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      ++sig;
+      last = *p;
+    }
+  }
+  if (sig == 16 && last == '5') return false;
+  char sci[40];
+  const auto r = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 14);
+  if (r.ec != std::errc()) return false;
+  const char* p = sci;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[16];
+  int n = 0;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  while (n > 1 && digits[n - 1] == '0') --n;
+  if (n == 1 && digits[0] == '0') {
+    out = u"0";
+    return true;
+  }
+  out.clear();
+  if (negative) out += u'-';
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += u"0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), u'0');
+      for (int i = 0; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+    } else {
+      for (int i = 0; i <= exponent; ++i) out += static_cast<rtl::Char>(i < n ? digits[i] : '0');
+      if (n > exponent + 1) {
+        out += u'.';
+        for (int i = exponent + 1; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+      }
+    }
+    return true;
+  }
+  out += static_cast<rtl::Char>(digits[0]);
+  if (n > 1) {
+    out += u'.';
+    for (int i = 1; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+  }
+  out += u'E';
+  if (exponent < 0) out += u'-';
+  char e[8];
+  const auto re = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent);
+  for (const char* q = e; q != re.ptr; ++q) out += static_cast<rtl::Char>(*q);
+  return true;
+}
+
+}  // namespace
+
+rtl::String FloatToJsonText(double x) {
+  if (!std::isfinite(x)) return u"null";
+  rtl::String text;
+  if (FastGeneral15(x, text)) return text;
+  return rtl::FloatToStrF(x, rtl::ffGeneral, 15, 0, JsonNumberSettings());
+}
+
+rtl::String CurrToJsonText(rtl::Currency c) { return rtl::CurrToStr(c, JsonNumberSettings()); }
+
+}  // namespace json

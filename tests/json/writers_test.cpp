@@ -1,0 +1,417 @@
+#include "json/writers.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "json/value.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "tests/support/temp_dir.h"
+
+using namespace json;
+
+namespace {
+
+// {"a": 1, "b": "x"} built through the member table, so no parsing is involved.
+IJsonObject SmallObject() {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutI(u"a", 1);
+  o->AsObject()->PutS(u"b", u"x");
+  return o;
+}
+
+// {"b": {"c": 1, "d": [1, 2]}, "a": [], "e": {}}
+IJsonObject NestedObject() {
+  IJsonObject o = TJsonObject::Create(stObject);
+  IJsonObject inner = TJsonObject::Create(stObject);
+  inner->AsObject()->PutI(u"c", 1);
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(1);
+  list->AsArray()->Add(2);
+  inner->AsObject()->PutO(u"d", list);
+  o->AsObject()->PutO(u"b", inner);
+  o->AsObject()->PutO(u"a", TJsonObject::Create(stArray));
+  o->AsObject()->PutO(u"e", TJsonObject::Create(stObject));
+  return o;
+}
+
+std::string StreamBytes(rtl::TMemoryStream& s) {
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+}  // namespace
+
+TEST(JsonWriters, CompactObjectFollowsTableOrder) {
+  EXPECT_EQ(SmallObject()->AsJSon(), u"{\"b\":\"x\",\"a\":1}");
+  EXPECT_EQ(SmallObject()->AsJSon(false, false), u"{\"b\":\"x\",\"a\":1}");
+}
+
+TEST(JsonWriters, IndentedTextUsesCrLfAndOneSpacePerLevel) {
+  const IJsonObject o = NestedObject();
+  // Member order by hash: e, b, a at the top; d, c inside b.
+  std::vector<rtl::String> top;
+  TJsonObjectIter it;
+  for (bool more = MemberScanFirst(o, it); more; more = MemberScanNext(it)) top.push_back(it.key);
+  MemberScanClose(it);
+  ASSERT_EQ(top, (std::vector<rtl::String>{u"e", u"b", u"a"}));
+  EXPECT_EQ(o->AsJSon(), u"{\"e\":{},\"b\":{\"d\":[1,2],\"c\":1},\"a\":[]}");
+  EXPECT_EQ(o->AsJSon(true),
+            u"{\r\n"
+            u" \"e\": {},\r\n"
+            u" \"b\": {\r\n"
+            u"  \"d\": [\r\n"
+            u"   1,2],\r\n"
+            u"  \"c\": 1\r\n"
+            u" },\r\n"
+            u" \"a\": []\r\n"
+            u"}");
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(SmallObject());
+  list->AsArray()->Add(2);
+  EXPECT_EQ(list->AsJSon(true),
+            u"[\r\n"
+            u" {\r\n"
+            u"  \"b\": \"x\",\r\n"
+            u"  \"a\": 1\r\n"
+            u" },2]");
+}
+
+TEST(JsonWriters, DeepIndentBeyondOnePieceOfSpaces) {
+  IJsonObject root = TJsonObject::Create(stObject);
+  TJsonObject* cur = root.get();
+  for (int i = 0; i < 70; ++i) {
+    IJsonObject next = TJsonObject::Create(stObject);
+    cur->AsObject()->PutO(u"k", next);
+    cur = next.get();
+  }
+  cur->AsObject()->PutI(u"v", 1);
+  const rtl::String text = root->AsJSon(true);
+  EXPECT_NE(text.find(u"\r\n" + rtl::String(71, u' ') + u"\"v\": 1\r\n" + rtl::String(70, u' ') + u"}"),
+            rtl::String::npos);
+  EXPECT_EQ(root->CalcSize(true), static_cast<rtl::Integer>(text.size()));
+}
+
+TEST(JsonWriters, FullAndMinimalEscaping) {
+  struct Case {
+    rtl::String text;
+    rtl::String full;
+    rtl::String minimal;
+  };
+  const Case cases[] = {
+      {u"/\n\u00e9", u"\\/\\n\\u00e9", u"/\\n\u00e9"},
+      {u"\u0410", u"\\u0410", u"\u0410"},
+      {u"a\"b\\c", u"a\\\"b\\\\c", u"a\\\"b\\\\c"},
+      {u"\b\t\n\f\r", u"\\b\\t\\n\\f\\r", u"\\b\\t\\n\\f\\r"},
+      {rtl::String(1, u'\0') + u"\x01\x1f", u"\\u0000\\u0001\\u001f", u"\\u0000\\u0001\\u001f"},
+      {u"\x7f\x80\u00ff\u0100\uffff", u"\x7f\\u0080\\u00ff\\u0100\\uffff", u"\x7f\x80\u00ff\u0100\uffff"},
+      {u"\U0001F600", u"\\ud83d\\ude00", u"\U0001F600"},
+      {u"plain text 123", u"plain text 123", u"plain text 123"},
+      {u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    IJsonObject s = TJsonObject::Create(c.text);
+    EXPECT_EQ(s->AsJSon(false, true), u"\"" + c.full + u"\"");
+    EXPECT_EQ(s->AsJSon(false, false), u"\"" + c.minimal + u"\"");
+    // Member names are escaped the same way.
+    IJsonObject o = TJsonObject::Create(stObject);
+    o->AsObject()->PutI(c.text, 1);
+    EXPECT_EQ(o->AsJSon(false, true), u"{\"" + c.full + u"\":1}");
+    EXPECT_EQ(o->AsJSon(false, false), u"{\"" + c.minimal + u"\":1}");
+  }
+}
+
+TEST(JsonWriters, NilMembersAreNullAndMethodsAreLeftOut) {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutO(u"a", nullptr);
+  o->AsObject()->PutM(u"b", TJsonMethod());
+  EXPECT_EQ(o->AsJSon(), u"{\"a\":null}");
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(TJsonObject::Create(TJsonMethod()));
+  list->AsArray()->Add(1);
+  list->AsArray()->Add(nullptr);
+  EXPECT_EQ(list->AsJSon(), u"[1,null]");
+}
+
+TEST(JsonWriters, ObjectWithOnlyMethodsStillClosesItsBraces) {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutM(u"m", TJsonMethod());
+  EXPECT_EQ(o->AsJSon(), u"{}");
+  EXPECT_EQ(o->AsJSon(true), u"{\r\n}");
+}
+
+TEST(JsonWriters, AValueContainingItselfIsWrittenOnce) {
+  IJsonObject o = SmallObject();
+  o->AsObject()->PutO(u"self", o);
+  EXPECT_EQ(o->AsJSon(), u"{\"b\":\"x\",\"a\":1}");
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(1);
+  list->AsArray()->Add(list);
+  list->AsArray()->Add(2);
+  EXPECT_EQ(list->AsJSon(), u"[1,2]");
+  // Further down: the inner object holds the outer one.
+  IJsonObject outer = TJsonObject::Create(stObject);
+  IJsonObject inner = TJsonObject::Create(stObject);
+  outer->AsObject()->PutO(u"inner", inner);
+  inner->AsObject()->PutO(u"outer", outer);
+  inner->AsObject()->PutI(u"x", 1);
+  EXPECT_EQ(outer->AsJSon(), u"{\"inner\":{\"x\":1}}");
+  EXPECT_FALSE(outer->Processing());
+  EXPECT_FALSE(inner->Processing());
+  // The value written on its own (not from inside) is not left out.
+  EXPECT_EQ(inner->AsJSon(), u"{\"outer\":{},\"x\":1}");
+  o->Clear();
+  list->AsArray()->Clear();
+  inner->Clear();
+}
+
+TEST(JsonWriters, FloatToJsonText) {
+  struct Case {
+    double x;
+    rtl::String text;
+  };
+  const Case cases[] = {
+      {1.5, u"1.5"},
+      {100, u"100"},
+      {0.1, u"0.1"},
+      {1e20, u"1E20"},
+      {1e-7, u"1E-7"},
+      {-2.25, u"-2.25"},
+      {0, u"0"},
+      {0.00001, u"0.00001"},
+      {123456789012345.0, u"123456789012345"},
+      {1234567890123456.0, u"1.23456789012346E15"},
+      {1.0 / 3, u"0.333333333333333"},
+      {-1.5e-300, u"-1.5E-300"},
+      {std::numeric_limits<double>::quiet_NaN(), u"null"},
+      {std::numeric_limits<double>::infinity(), u"null"},
+      {-std::numeric_limits<double>::infinity(), u"null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToJsonText(c.x), c.text) << c.x;
+}
+
+TEST(JsonWriters, CurrToJsonText) {
+  struct Case {
+    rtl::Int64 raw;
+    rtl::String text;
+  };
+  const Case cases[] = {
+      {15000, u"1.5"}, {10000000, u"1000"}, {1, u"0.0001"},    {-1, u"-0.0001"},
+      {0, u"0"},       {12345, u"1.2345"},  {-25000, u"-2.5"}, {922337203685477580, u"92233720368547.758"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CurrToJsonText(rtl::Currency::FromRaw(c.raw)), c.text) << c.raw;
+}
+
+TEST(JsonWriters, NumbersIgnoreTheLocaleDecimalSeparator) {
+  rtl::TFormatSettingsSaver saver;
+  rtl::FormatSettings().DecimalSeparator = u',';
+  rtl::FormatSettings().ThousandSeparator = u'.';
+  EXPECT_EQ(FloatToJsonText(1.5), u"1.5");
+  EXPECT_EQ(CurrToJsonText(rtl::Currency::FromRaw(15000)), u"1.5");
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(1.5);
+  list->AsArray()->AddC(rtl::Currency::FromRaw(1234567890));
+  EXPECT_EQ(list->AsJSon(), u"[1.5,123456.789]");
+}
+
+TEST(JsonWriters, NonFiniteDoublesAreWrittenAsNull) {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutD(u"nan", std::nan(""));
+  o->AsObject()->PutD(u"inf", -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(o->AsJSon(), u"{\"nan\":null,\"inf\":null}");
+  EXPECT_EQ(o->AsJSon(true, false), u"{\r\n \"nan\": null,\r\n \"inf\": null\r\n}");
+}
+
+TEST(JsonWriters, CalcSizeEqualsTheTextLength) {
+  IJsonObject escaped = TJsonObject::Create(u"/\n\u00e9\u0410\"");
+  const IJsonObject values[] = {
+      SmallObject(),           NestedObject(), escaped, TJsonObject::Create(stNull), TJsonObject::Create(-12),
+      TJsonObject::Create(0.1)};
+  for (const IJsonObject& v : values)
+    for (bool indent : {false, true})
+      for (bool escape : {false, true})
+        EXPECT_EQ(v->CalcSize(indent, escape), static_cast<rtl::Integer>(v->AsJSon(indent, escape).size()));
+}
+
+TEST(JsonWriters, StringSinkGrowsTrimsAndResets) {
+  TJsonWriterString w;
+  EXPECT_EQ(w.Size(), 32);
+  EXPECT_EQ(w.Append(u"", 0), 0);
+  EXPECT_EQ(w.Append(u"x", -1), -1);
+  EXPECT_EQ(w.Position(), 0);
+  const rtl::String piece(31, u'a');
+  EXPECT_EQ(w.Append(piece.data(), 31), 31);
+  EXPECT_EQ(w.Size(), 32);
+  // Three more do not fit beside the NUL: the capacity doubles.
+  EXPECT_EQ(w.Append(u" \r\n"), 3);
+  EXPECT_EQ(w.Size(), 64);
+  // A piece larger than the doubled capacity takes position + size + 8.
+  const rtl::String big(200, u'c');
+  w.Append(big.data(), 200);
+  EXPECT_EQ(w.Size(), 34 + 200 + 8);
+  w.Reset();
+  w.Append(piece.data(), 31);
+  w.Append(u" \r\n");
+  EXPECT_EQ(w.Data()[w.Position()], u'\0');
+  w.TrimRight();
+  EXPECT_EQ(w.GetString(), piece);
+  EXPECT_EQ(w.Append(u'b'), 1);
+  EXPECT_EQ(w.GetString(), piece + u"b");
+  w.Reset();
+  EXPECT_EQ(w.Position(), 0);
+  EXPECT_EQ(w.Data()[0], u'\0');
+  EXPECT_EQ(w.GetString(), u"");
+}
+
+TEST(JsonWriters, CountingSinkCounts) {
+  TJsonWriterFake w;
+  EXPECT_EQ(w.Append(u"abc", 3), 3);
+  EXPECT_EQ(w.Append(u"de"), 5);
+  EXPECT_EQ(w.size(), 5);
+  w.Reset();
+  EXPECT_EQ(w.size(), 0);
+}
+
+TEST(JsonWriters, SaveToStreamEscapedIsAsciiAndUnescapedIsUtf16WithBom) {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutS(u"name", u"\u0410/\u00e9");
+
+  rtl::TMemoryStream escaped;
+  EXPECT_EQ(o->SaveTo(&escaped), 25);
+  EXPECT_EQ(StreamBytes(escaped), "{\"name\":\"\\u0410\\/\\u00e9\"}");
+
+  rtl::TMemoryStream wide;
+  const rtl::String text = o->AsJSon(false, false);
+  EXPECT_EQ(o->SaveTo(&wide, false, false), static_cast<rtl::Integer>(2 + 2 * text.size()));
+  const std::string bytes = StreamBytes(wide);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+  rtl::String decoded;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    decoded +=
+        static_cast<rtl::Char>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  EXPECT_EQ(decoded, u"{\"name\":\"\u0410/\u00e9\"}");
+}
+
+TEST(JsonWriters, EightBitSinkWritesUtf8) {
+  rtl::TMemoryStream s;
+  TJsonAnsiWriterStream w(&s);
+  const rtl::String text = u"a\u00e9\u0410\U0001F600";
+  EXPECT_EQ(w.Append(text.data(), static_cast<rtl::Integer>(text.size())), 9);
+  EXPECT_EQ(w.Append(u"z"), 1);
+  EXPECT_EQ(StreamBytes(s), "a\xC3\xA9\xD0\x90\xF0\x9F\x98\x80z");
+  // A long piece goes through the heap buffer and stays whole.
+  const rtl::String many(2000, u'\u0410');
+  EXPECT_EQ(w.Append(many.data(), 2000), 4000);
+  w.Reset();
+  EXPECT_EQ(s.Size(), 0);
+}
+
+TEST(JsonWriters, SaveToFileWritesTheText) {
+  TempDir dir;
+  const rtl::String path = dir.File("out.json");
+  EXPECT_EQ(SmallObject()->SaveTo(path, true), 25);
+  rtl::TFileStream f(path, rtl::fmOpenRead);
+  std::string bytes(static_cast<std::size_t>(f.Size()), '\0');
+  f.ReadBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+  EXPECT_EQ(bytes, "{\r\n \"b\": \"x\",\r\n \"a\": 1\r\n}");
+}
+
+TEST(JsonWriters, SaveToSocketSendsUtf8AndReportsFailure) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutS(u"n", u"\u00e9");
+  EXPECT_EQ(o->SaveTo(fds[0], false, false), 10);
+  char buf[64];
+  const ssize_t got = ::recv(fds[1], buf, sizeof buf, 0);
+  EXPECT_EQ(std::string(buf, got > 0 ? static_cast<std::size_t>(got) : 0), "{\"n\":\"\xC3\xA9\"}");
+  // A closed peer: no SIGPIPE, and the failure is not hidden by later pieces.
+  ::close(fds[1]);
+  EXPECT_EQ(o->SaveTo(fds[0]), 0);
+  TJsonWriterSock w(fds[0]);
+  EXPECT_EQ(w.Append(u"a", 1), -1);
+  EXPECT_EQ(w.Append(u"b", 1), -1);
+  ::close(fds[0]);
+}
+
+TEST(JsonWriters, FloatToJsonTextMatchesThePlatformGeneralFormat) {
+  // The writer formats doubles on its own for speed; the platform's general format with
+  // 15 digits stays the reference, over every magnitude and the rounding boundaries.
+  std::vector<double> values = {-0.0,
+                                0.00001,
+                                0.0000099999999999999995,
+                                999999999999999.5,
+                                1e15,
+                                0.5,
+                                0.125,
+                                2.5e-5,
+                                1.0000000000000005,
+                                123456789012345.6,
+                                1e-5 * 0.99999999999999999,
+                                5e-324,
+                                1.7976931348623157e308};
+  std::uint64_t seed = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    double d;
+    if (i % 2 == 0) {
+      std::uint64_t bits = seed;
+      std::memcpy(&d, &bits, sizeof d);
+      if (!std::isfinite(d)) continue;
+    } else {
+      // Numbers with few digits, where ties of the 16th digit happen.
+      d = static_cast<double>(seed % 100000000000000000ull) / std::pow(10.0, static_cast<double>(seed % 23));
+    }
+    values.push_back(d);
+  }
+  for (double d : values) {
+    rtl::TFormatSettings dot;
+    ASSERT_EQ(FloatToJsonText(d), rtl::FloatToStrF(d, rtl::ffGeneral, 15, 0, dot)) << std::hexfloat << d;
+  }
+}
+
+namespace {
+
+// Fails on the n-th piece, as a stream that runs out of room would.
+class TFailingWriter : public TJsonWriter {
+ public:
+  explicit TFailingWriter(int failAt) : FFailAt(failAt) {}
+  using TJsonWriter::Append;
+  rtl::Integer Append(const rtl::Char*, rtl::Integer Size) override {
+    if (++FCalls == FFailAt) throw rtl::Exception(u"disk full");
+    return Size;
+  }
+  void Reset() override {}
+
+ private:
+  int FFailAt;
+  int FCalls = 0;
+};
+
+}  // namespace
+
+TEST(JsonWriters, ProcessingMarksAreClearedWhenTheSinkRaises) {
+  IJsonObject o = NestedObject();
+  IJsonObject b = o->AsObject()->GetO(u"b");
+  IJsonObject d = b->AsObject()->GetO(u"d");
+  for (int failAt = 1; failAt < 12; ++failAt) {
+    TFailingWriter w(failAt);
+    EXPECT_THROW(o->WriteTo(&w, false, true, 0), rtl::Exception);
+    EXPECT_FALSE(o->Processing());
+    EXPECT_FALSE(b->Processing());
+    EXPECT_FALSE(d->Processing());
+  }
+  EXPECT_EQ(o->AsJSon(), u"{\"e\":{},\"b\":{\"d\":[1,2],\"c\":1},\"a\":[]}");
+}
