@@ -1,35 +1,9 @@
-#include <time.h>
-
-#include <cmath>
-
+#include "json/timezone.h"
 #include "json/value.h"
-#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 
 namespace json {
-
-namespace {
-
-// Seconds east of UTC of the local zone at the UTC instant t.
-long LocalOffsetAt(time_t t) {
-  struct tm local {};
-  if (localtime_r(&t, &local) == nullptr) return 0;
-  return local.tm_gmtoff;
-}
-
-// A date-time read as local wall time, as milliseconds since 1970-01-01 00:00 UTC. The
-// offset is taken at the instant itself, so dates across a daylight-saving change get
-// their own offset.
-rtl::Int64 LocalDateTimeToJavaMs(rtl::TDateTime value) {
-  const rtl::Int64 wall_ms = rtl::DateTimeToJavaMs(value);
-  const time_t wall_s = static_cast<time_t>(std::floor(static_cast<double>(wall_ms) / 1000.0));
-  const long first = LocalOffsetAt(wall_s);
-  const long offset = LocalOffsetAt(wall_s - first);
-  return wall_ms - static_cast<rtl::Int64>(offset) * 1000;
-}
-
-}  // namespace
 
 IJsonObject JsonFromVariant(const rtl::Variant& v) {
   switch (v.VarType()) {
@@ -50,7 +24,8 @@ IJsonObject JsonFromVariant(const rtl::Variant& v) {
     case rtl::varCurrency:
       return TJsonObject::CreateCurrency(v.AsCurrency());
     case rtl::varDate:
-      return TJsonObject::Create(LocalDateTimeToJavaMs(v.AsDateTime()));
+      // A variant date is local wall time of the local zone.
+      return TJsonObject::Create(DateTimeToJavaMs(v.AsDateTime()));
     case rtl::varOleStr:
     case rtl::varString:
     case rtl::varUString:
