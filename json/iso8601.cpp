@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "json/civil_days.h"
 #include "json/timezone.h"
+#include "platform/rtl/civil_days.h"
 
 namespace json {
 namespace {
@@ -36,14 +36,14 @@ void AppendNumber(rtl::String& Out, Int64 Value, int Width) {
 
 // The weekday of January 1 (1 = Monday ... 7 = Sunday).
 int WeekdayOfJanuaryFirst(Int64 Year) {
-  const int sunday0 = static_cast<int>(civil::WeekDay(civil::DaysFromCivil(Year, 1, 1)));
+  const int sunday0 = static_cast<int>(rtl::civil::WeekDay(rtl::civil::DaysFromCivil(Year, 1, 1)));
   return sunday0 == 0 ? 7 : sunday0;
 }
 
 // Years starting on a Thursday, and leap years starting on a Wednesday, have 53 weeks.
 bool HasWeek53(Int64 Year) {
   const int j = WeekdayOfJanuaryFirst(Year);
-  return j == 4 || (j == 3 && civil::IsLeapYear(Year));
+  return j == 4 || (j == 3 && rtl::civil::IsLeapYear(Year));
 }
 
 enum TSeparatorMode { smUndecided, smExtended, smBasic };
@@ -186,13 +186,13 @@ class TIsoReader {
 
   // A day of a given month: never 0, never past the month's end.
   bool CheckDay(Integer Day) {
-    if (Day < 1 || Day > static_cast<Integer>(civil::DaysInMonth(st.wYear, st.wMonth))) return false;
+    if (Day < 1 || Day > static_cast<Integer>(rtl::civil::DaysInMonth(st.wYear, st.wMonth))) return false;
     st.wDay = static_cast<Word>(Day);
     return true;
   }
 
   bool Ordinal(Integer Day) {
-    if (Day < 1 || Day > (civil::IsLeapYear(st.wYear) ? 366 : 365)) return false;
+    if (Day < 1 || Day > (rtl::civil::IsLeapYear(st.wYear) ? 366 : 365)) return false;
     dayofyear = Day;
     return DateEnd();
   }
@@ -331,10 +331,10 @@ bool TJsonTimeZone::ISO8601ToJava(const rtl::String& ISO8601Date, Int64& JavaDat
   Int64 days = 0;
   if (havedate) {
     if (st.wMonth != 0) {
-      if (st.wMonth > 12 || st.wDay < 1 || st.wDay > civil::DaysInMonth(st.wYear, st.wMonth)) return false;
-      days = civil::DaysFromCivil(st.wYear, st.wMonth, st.wDay);
+      if (st.wMonth > 12 || st.wDay < 1 || st.wDay > rtl::civil::DaysInMonth(st.wYear, st.wMonth)) return false;
+      days = rtl::civil::DaysFromCivil(st.wYear, st.wMonth, st.wDay);
     } else {
-      days = civil::DaysFromCivil(st.wYear, 1, 1) - 1 + dayofyear;
+      days = rtl::civil::DaysFromCivil(st.wYear, 1, 1) - 1 + dayofyear;
     }
   }
   const Int64 time =

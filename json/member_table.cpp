@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "json/value.h"
+#include "platform/rtl/strings.h"
 
 namespace json {
 
@@ -79,15 +80,7 @@ void TJsonAvlTree::Destroy() { Clear(false); }
 
 TJsonAvlTree::~TJsonAvlTree() { Clear(false); }
 
-int TJsonAvlTree::StrComp(const rtl::String& a, const rtl::String& b) {
-  const rtl::Char* p = a.c_str();
-  const rtl::Char* q = b.c_str();
-  while (*p != 0 && *p == *q) {
-    ++p;
-    ++q;
-  }
-  return static_cast<int>(*p) - static_cast<int>(*q);
-}
+int TJsonAvlTree::StrComp(const rtl::String& a, const rtl::String& b) { return rtl::StrComp(a.c_str(), b.c_str()); }
 
 int TJsonAvlTree::CompareNodeNode(const TJsonAvlEntry* node1, const TJsonAvlEntry* node2) const {
   return StrComp(node1->FName, node2->FName);

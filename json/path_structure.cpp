@@ -4,6 +4,7 @@
 
 #include "json/member_table.h"
 #include "json/value.h"
+#include "platform/rtl/strings.h"
 
 namespace json {
 
@@ -12,17 +13,6 @@ namespace {
 bool IsNumeric(TJsonType t) { return t == stBoolean || t == stDouble || t == stCurrency || t == stInt; }
 
 bool IsExactInteger(TJsonType t) { return t == stBoolean || t == stInt; }
-
-// Ordinal comparison of UTF-16 units, ending at the first NUL of either text.
-int StrCompUpToNul(const rtl::String& a, const rtl::String& b) {
-  const rtl::Char* p = a.c_str();
-  const rtl::Char* q = b.c_str();
-  while (*p != 0 && *p == *q) {
-    ++p;
-    ++q;
-  }
-  return static_cast<int>(*p) - static_cast<int>(*q);
-}
 
 template <class T>
 TJsonCompareResult Order(T x, T y) {
@@ -149,7 +139,7 @@ TJsonCompareResult TJsonObject::Compare(const IJsonObject& obj) {
     return Order(NumberOf(*this), NumberOf(*obj));
   }
   if ((IsNumeric(a) || a == stString) && (IsNumeric(b) || b == stString) && (a == stString || b == stString)) {
-    const int d = StrCompUpToNul(AsString(), obj->AsString());
+    const int d = rtl::StrComp(AsString().c_str(), obj->AsString().c_str());
     return d < 0 ? cpLess : d > 0 ? cpGreat : cpEqu;
   }
   return cpError;

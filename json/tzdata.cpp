@@ -11,8 +11,8 @@
 #include <iterator>
 #include <vector>
 
-#include "json/civil_days.h"
 #include "json/zone_rules.h"
+#include "platform/rtl/civil_days.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
@@ -28,10 +28,10 @@ constexpr Integer LastRuleYear = 9999;
 // Zone files are a few kilobytes; anything far larger is not one.
 constexpr std::size_t MaxZoneFileSize = 1 << 20;
 
-using civil::CivilFromDays;
-using civil::DaysFromCivil;
-using civil::DaysInMonth;
-using civil::FloorDiv;
+using rtl::civil::CivilFromDays;
+using rtl::civil::DaysFromCivil;
+using rtl::civil::DaysInMonth;
+using rtl::civil::FloorDiv;
 
 // The wall-clock date and time of a UTC instant (seconds since 1970) at an offset.
 rtl::TSystemTime WallDate(Int64 At, Int64 Offset) {
@@ -45,7 +45,7 @@ rtl::TSystemTime WallDate(Int64 At, Int64 Offset) {
   st.wYear = static_cast<rtl::Word>(y);
   st.wMonth = static_cast<rtl::Word>(m);
   st.wDay = static_cast<rtl::Word>(d);
-  st.wDayOfWeek = static_cast<rtl::Word>(civil::WeekDay(days));
+  st.wDayOfWeek = static_cast<rtl::Word>(rtl::civil::WeekDay(days));
   st.wHour = static_cast<rtl::Word>(secs / 3600);
   st.wMinute = static_cast<rtl::Word>(secs % 3600 / 60);
   st.wSecond = static_cast<rtl::Word>(secs % 60);
@@ -61,7 +61,7 @@ Int64 RuleLocalSeconds(const rtl::TSystemTime& Rule, Int64 Year) {
     day = DaysFromCivil(Year, Rule.wMonth, Rule.wDay);
   } else {
     const Int64 first = DaysFromCivil(Year, Rule.wMonth, 1);
-    const Int64 firstDow = civil::WeekDay(first);
+    const Int64 firstDow = rtl::civil::WeekDay(first);
     day = first + (Rule.wDayOfWeek - firstDow + 7) % 7 + 7 * (Rule.wDay - 1);
     while (day >= first + DaysInMonth(Year, Rule.wMonth)) day -= 7;
   }

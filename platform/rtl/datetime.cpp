@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/rtl/civil_days.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 
@@ -17,33 +18,9 @@ constexpr Int64 MSecsPerDay64 = MSecsPerDay;
 constexpr Int64 FileTimeUnixDays = 134774;
 constexpr Int64 TicksPerMSec = 10000;
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (any year, no checks).
-Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const Int64 era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<Int64>(doe) - 719468;
-}
-
-void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const Int64 era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<Int64>(yoe) + era * 400 + (m <= 2);
-}
-
-Int64 FloorDiv(Int64 a, Int64 b) {
-  Int64 q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+using civil::CivilFromDays;
+using civil::DaysFromCivil;
+using civil::FloorDiv;
 
 // Splits a value, rounded to the millisecond, into whole days since 1899-12-30 and the
 // milliseconds of the day. The time counts away from zero on negative dates.

@@ -1,10 +1,10 @@
 #pragma once
-// Day counts of the proleptic Gregorian calendar, for the zone rules and the ISO 8601
-// reader, which work with years and instants the date-time type cannot hold.
+// Day counts of the proleptic Gregorian calendar over any year, for the date-time routines
+// and for code (zone rules, ISO 8601 text) that works with years the date-time type cannot hold.
 
 #include "platform/rtl/types.h"
 
-namespace json::civil {
+namespace rtl::civil {
 
 inline rtl::Int64 FloorDiv(rtl::Int64 a, rtl::Int64 b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
@@ -42,4 +42,4 @@ inline unsigned DaysInMonth(rtl::Int64 y, unsigned m) {
 // 0 = Sunday ... 6 = Saturday.
 inline unsigned WeekDay(rtl::Int64 Days) { return static_cast<unsigned>(Days + 4 - FloorDiv(Days + 4, 7) * 7); }
 
-}  // namespace json::civil
+}  // namespace rtl::civil
