@@ -6,6 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev tzdata
+  rapidjson-dev nlohmann-json3-dev
+  libspdlog-dev libcurl4-openssl-dev
+  nginx tinyproxy dante-server gzip unzip
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -18,6 +22,17 @@ if ((${#missing[@]})); then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
+  # Servers installed for the tests (nginx, tinyproxy, dante) must not start as system
+  # services: the test fixtures start their own on loopback.
+  policy=/usr/sbin/policy-rc.d
+  had_policy=0
+  [ -e "$policy" ] && had_policy=1
+  if [ "$had_policy" = 0 ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod +x "$policy"
+  fi
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+  [ "$had_policy" = 0 ] && rm -f "$policy"
+  exit "${status:-0}"
 fi
