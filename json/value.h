@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "json/member_table.h"
+#include "json/schema.h"
 #include "json/value_fwd.h"
 #include "json/writers.h"
 #include "platform/rtl/currency.h"
@@ -109,6 +110,13 @@ class TJsonObject : public rtl::TInterfacedObject {
   void Merge(const rtl::String& str);
   TJsonCompareResult Compare(const IJsonObject& obj);
   TJsonCompareResult Compare(const rtl::String& str);
+
+  // Checks this value against rules (and named rules in defs); true when nothing was
+  // violated. The text form parses both first.
+  bool Validate(const rtl::String& rules, const rtl::String& defs = u"", const TJsonOnValidateError& callback = nullptr,
+                void* sender = nullptr);
+  bool Validate(const IJsonObject& rules, const IJsonObject& defs, const TJsonOnValidateError& callback = nullptr,
+                void* sender = nullptr);
 
   bool IsType(TJsonType AType) const { return FDataType == AType; }
   void* DataPtr() const { return FDataPtr; }
