@@ -18,3 +18,46 @@ function(vd_test name dir)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=Europe/Moscow;LC_ALL=C.UTF-8")
 endfunction()
+
+# One libFuzzer executable per <dir>/<name>_fuzz.cpp, linked to every project library, so
+# adding a target is adding its file. ctest replays the seeds in <dir>/corpus/<name>/ and,
+# with VD_FUZZ_SECONDS above 0, fuzzes each target for that long; inputs the run finds and
+# any crash go to the build directory, never into the committed corpus. A
+# <dir>/<name>.dict, when present, is handed to both runs as the fuzzer's dictionary.
+function(vd_fuzz_targets dir)
+  set(_libs rtl sys json)
+  foreach(_lib logging net)
+    if(TARGET ${_lib})
+      list(APPEND _libs ${_lib})
+    endif()
+  endforeach()
+  file(GLOB _targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_fuzz.cpp)
+  foreach(_src ${_targets})
+    get_filename_component(_exe ${_src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" _name ${_exe})
+    add_executable(${_exe} ${_src})
+    target_link_libraries(${_exe} PRIVATE ${_libs})
+    target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+
+    set(_seeds ${CMAKE_SOURCE_DIR}/${dir}/corpus/${_name})
+    set(_work ${CMAKE_BINARY_DIR}/fuzz/${_name})
+    file(MAKE_DIRECTORY ${_work}/corpus)
+    set(_args -timeout=10 -rss_limit_mb=2048 -artifact_prefix=${_work}/)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
+      list(APPEND _args -dict=${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
+    endif()
+    set(_env "TZ=Europe/Moscow;LC_ALL=C.UTF-8")
+    # The replay is repeatable; without seeds it runs the empty input once.
+    if(NOT IS_DIRECTORY ${_seeds})
+      set(_seeds "")
+    endif()
+    add_test(NAME ${_exe}_replay COMMAND ${_exe} ${_args} -runs=0 ${_seeds})
+    set_tests_properties(${_exe}_replay PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    if(VD_FUZZ_SECONDS GREATER 0)
+      # The first directory collects what the run finds; the seeds are only read.
+      add_test(NAME ${_exe}_run COMMAND ${_exe} ${_args} -max_total_time=${VD_FUZZ_SECONDS} ${_work}/corpus ${_seeds})
+      math(EXPR _limit "${VD_FUZZ_SECONDS} + 120")
+      set_tests_properties(${_exe}_run PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_limit})
+    endif()
+  endforeach()
+endfunction()
