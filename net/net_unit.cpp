@@ -1,9 +1,11 @@
 #include "net/net_unit.h"
 
+#include "net/socket_binding.h"
+
 namespace net {
 
-void InitializeNet() {}
+void InitializeNet() { StartSocketLayer(); }
 
-void FinalizeNet() {}
+void FinalizeNet() { StopSocketLayer(); }
 
 }  // namespace net
