@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libcurl4-openssl-dev
   nginx tinyproxy dante-server gzip unzip
   clang libclang-rt-14-dev
+  openssl libssl3 libssl-dev
 )
 
 missing=()
