@@ -11,6 +11,7 @@ packages=(
   nginx tinyproxy dante-server gzip unzip
   clang libclang-rt-14-dev
   openssl libssl3 libssl-dev
+  libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
 )
 
 missing=()
