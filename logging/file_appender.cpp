@@ -1,0 +1,127 @@
+#include "logging/file_appender.h"
+
+#include "logging/boolean_option.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/format.h"
+
+namespace logging {
+
+void TLogFileAppender::Construct() {
+  TLogStreamAppender::Construct();
+  if (!FInitialFileName.empty()) SetOption(u"fileName", FInitialFileName);
+}
+
+void TLogFileAppender::Destroy() {
+  TLogStreamAppender::Destroy();
+  CloseLogFile();
+}
+
+void TLogFileAppender::SetOption(const String& Name, const String& Value) {
+  sys::TLockGuard Guard(FCriticalAppender);
+  TLogStreamAppender::SetOption(Name, Value);
+  if (Name == u"append") {
+    if (Value.empty()) return;
+    FAppend = ParseBooleanOption(Value, FAppend);
+    SetLogFile(FFileName, false, FAppend);
+  } else if (Name == u"fileName") {
+    if (!Value.empty()) SetLogFile(Value, false, FAppend);
+  } else if (Name == u"lockingModel") {
+    if (Value != ExclusiveLock && Value != InterProcessLock) return;
+    FLockingModel = Value;
+    SetLogFile(FFileName, false, FAppend);
+  }
+}
+
+bool TLogFileAppender::UsesMutex() const { return FLockingModel == InterProcessLock || IsMinimalLock(); }
+
+rtl::Owned<rtl::TStream> TLogFileAppender::OpenLogStream(const String& AFileName, bool Append, rtl::Word ShareMode) {
+  if (Append && rtl::FileExists(AFileName)) {
+    rtl::Owned<rtl::TStream> Stream(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmOpenReadWrite | ShareMode));
+    Stream->Seek(0, rtl::soEnd);
+    return Stream;
+  }
+  const String Dir = rtl::ExtractFileDir(AFileName);
+  if (!Dir.empty() && !rtl::DirectoryExists(Dir)) rtl::ForceDirectories(Dir);
+  return rtl::Owned<rtl::TStream>(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmCreate | ShareMode));
+}
+
+void TLogFileAppender::CloseLogFile() {
+  sys::TLockGuard Guard(FCriticalAppender);
+  FStream.reset();
+  FMutex.reset();
+}
+
+void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool Append) {
+  sys::TLockGuard Guard(FCriticalAppender);
+  if (KeepMutex)
+    FStream.reset();
+  else
+    CloseLogFile();
+  FFileName = AFileName;
+  if (FFileName.empty()) return;
+  if (!KeepMutex) FOpenedSinceSet = false;
+  try {
+    if (FLockingModel == ExclusiveLock)
+      FStream = OpenLogStream(FFileName, Append, rtl::fmShareDenyWrite);
+    else if (!IsMinimalLock() || FLockCounter > 0)
+      // The minimal model opens at each write; inside a write (a roll-over) the fresh
+      // file is opened now, so the header and the entry being written land in it.
+      FStream = OpenLogStream(FFileName, Append, rtl::fmShareDenyNone);
+    if (!KeepMutex && FLockingModel != ExclusiveLock) {
+      // Named after the full path: a relative name would make the lock file and the log
+      // file one and the same when the program runs in the lock folder (flock on the log
+      // then waits on itself), and two processes naming one file differently would not
+      // exclude each other.
+      FMutex = rtl::MakeOwned<sys::TNamedMutex>(rtl::ExpandFileName(FFileName));
+      if (!FMutex->IsValid()) {
+        FMutex.reset();
+        ReportError(rtl::Format(u"Could not create the named mutex for \"%s\"", {FFileName}));
+      }
+    }
+    WriteHeader();
+  } catch (...) {
+    // Nothing half-open stays behind: the appender has no file and writes nothing.
+    FStream.reset();
+    if (!KeepMutex) FMutex.reset();
+    FFileName.clear();
+    throw;
+  }
+}
+
+void TLogFileAppender::BeginFileWrite() {
+  sys::TLockGuard Guard(FCriticalAppender);
+  if (FLockCounter == 0) {
+    const bool Locks = UsesMutex() && FMutex;
+    if (Locks) FMutex->Acquire();
+    if (IsMinimalLock()) {
+      try {
+        FStream = OpenLogStream(FFileName, FAppend || FOpenedSinceSet, rtl::fmShareDenyNone);
+        FOpenedSinceSet = true;
+      } catch (...) {
+        if (Locks) FMutex->Release();
+        throw;
+      }
+    }
+  }
+  ++FLockCounter;
+}
+
+void TLogFileAppender::EndFileWrite() {
+  sys::TLockGuard Guard(FCriticalAppender);
+  if (FLockCounter == 0 || --FLockCounter > 0) return;
+  if (UsesMutex() && FMutex) FMutex->Release();
+  if (IsMinimalLock()) FStream.reset();
+}
+
+void TLogFileAppender::WriteText(const String& Text) {
+  sys::TLockGuard Guard(FCriticalAppender);
+  if (FFileName.empty()) return;
+  BeginFileWrite();
+  struct TEnd {
+    TLogFileAppender* Self;
+    ~TEnd() { Self->EndFileWrite(); }
+  } End{this};
+  TLogStreamAppender::WriteText(Text);
+}
+
+}  // namespace logging

@@ -1,0 +1,53 @@
+#pragma once
+// The pattern layout: a pattern of literal text and "%" specifiers, parsed once when it is
+// set, each specifier ending at one of the conversion characters below and formatted, with
+// its flags, by the platform's Format rules:
+//   c logger   d date and time   e error message   m message   n CR LF   p level
+//   r elapsed ms   t thread id   x nested context   % percent   a application
+//   w user   h host   C F l L M "Unknown"
+// Flags are ignored by d, n, %, a, w and h. A pattern that ends inside a specifier ends
+// with a message part.
+
+#include <vector>
+
+#include "logging/layout.h"
+
+namespace logging {
+
+// One piece of a parsed pattern: literal text (Kind 0) or a specifier whose Text is the
+// format text handed to Format, with the conversion character as its Kind.
+struct TLogPatternPart {
+  String Text;
+  rtl::Char Kind = 0;
+  // Decoded "%[-][width][.prec]" of a specifier, when it has that plain shape; the others
+  // go through the platform's Format at every event, which also reports their errors.
+  bool Plain = false;
+  bool LeftJustify = false;
+  rtl::Integer Width = -1;
+  rtl::Integer Precision = -1;
+};
+
+class TLogPatternLayout : public TLogCustomLayout {
+  RTL_CLASS(TLogPatternLayout, TLogCustomLayout)
+ public:
+  TLogPatternLayout() = default;
+  explicit TLogPatternLayout(const String& Pattern) { SetPattern(Pattern); }
+
+  // The parts joined; empty text while no pattern is set. A specifier whose flags Format
+  // rejects raises its EConvertError here, at every event.
+  String Format(const TLogEvent& Event) override;
+  // "pattern": a non-empty value becomes the pattern.
+  void SetOption(const String& Name, const String& Value) override;
+
+  const String& Pattern() const { return FPattern; }
+  // Parses Pattern into parts; a specifier Format will reject is reported through the
+  // internal logger at once, so the mistake is named when the pattern is set.
+  void SetPattern(const String& Value);
+  const std::vector<TLogPatternPart>& PatternParts() const { return FPatternParts; }
+
+ private:
+  String FPattern;
+  std::vector<TLogPatternPart> FPatternParts;
+};
+
+}  // namespace logging

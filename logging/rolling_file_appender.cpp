@@ -1,0 +1,109 @@
+#include "logging/rolling_file_appender.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/numbers.h"
+
+namespace logging {
+
+namespace {
+
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+String Backup(const String& FileName, rtl::Integer Index) { return FileName + u'.' + rtl::IntToStr(Index); }
+
+}  // namespace
+
+void TLogRollingFileAppender::Init() {
+  TLogFileAppender::Init();
+  FMaxFileSize = FInitialMaxFileSize;
+  FMaxBackupIndex = FInitialMaxBackupIndex;
+}
+
+rtl::Int64 TLogRollingFileAppender::ParseFileSize(const String& Value) {
+  String Count = Value;
+  int Shift = 0;
+  if (Value.size() >= 2) {
+    const String Unit = Value.substr(Value.size() - 2);
+    Shift = Unit == u"KB" ? 10 : Unit == u"MB" ? 20 : Unit == u"GB" ? 30 : 0;
+    if (Shift != 0) Count.resize(Value.size() - 2);
+  }
+  rtl::Int64 Size = 0;
+  // Zero, negative or too large for 64 bits: none is a size a file can be limited to.
+  if (!rtl::TryStrToInt64(Count, Size) || Size <= 0 || Size > (std::numeric_limits<rtl::Int64>::max() >> Shift))
+    return DefaultMaxFileSize;
+  return Size << Shift;
+}
+
+void TLogRollingFileAppender::SetOption(const String& Name, const String& Value) {
+  sys::TLockGuard Guard(FCriticalAppender);
+  TLogFileAppender::SetOption(Name, Value);
+  if (Value.empty()) return;
+  if (Name == u"maxFileSize")
+    FMaxFileSize = ParseFileSize(Value);
+  else if (Name == u"maxBackupIndex")
+    FMaxBackupIndex = rtl::StrToIntDef(Value, 1);
+}
+
+void TLogRollingFileAppender::WriteText(const String& Text) {
+  sys::TLockGuard Guard(FCriticalAppender);
+  if (FFileName.empty()) return;
+  BeginFileWrite();
+  struct TEnd {
+    TLogRollingFileAppender* Self;
+    ~TEnd() { Self->EndFileWrite(); }
+  } End{this};
+  EncodeText(Text);
+  // Other processes append under the shared models, so their size is read afresh; the
+  // exclusive model counts in memory after the first read.
+  if (FStream && (FCurrentSize == 0 || FLockingModel == InterProcessLock || IsMinimalLock()))
+    FCurrentSize = FStream->Seek(0, rtl::soEnd);  // every write goes to the end anyway
+  const rtl::Int64 SizeBefore = FCurrentSize;
+  FCurrentSize += static_cast<rtl::Int64>(FEncoded.size());
+  // An empty file is not rolled over for one entry larger than the limit: that would
+  // only push a real backup out for an empty one.
+  if (FStream && FCurrentSize > FMaxFileSize && SizeBefore > 0 && !FRollingOver) {
+    FCurrentSize = 0;
+    // The header written into the fresh file goes through here and reuses the buffer.
+    std::string Entry = std::move(FEncoded);
+    RollOver();
+    FEncoded = std::move(Entry);
+    // The header of a fresh file is counted along with the entry about to follow it.
+    FCurrentSize = FStream ? FStream->Seek(0, rtl::soEnd) + static_cast<rtl::Int64>(FEncoded.size()) : 0;
+  }
+  WriteEncoded(FEncoded);
+}
+
+void TLogRollingFileAppender::RollOver() {
+  sys::TLockGuard Guard(FCriticalAppender);
+  const rtl::Integer N = FMaxBackupIndex;
+  if (N <= 0) return;
+  TFlagScope Rolling(FRollingOver);
+  rtl::DeleteFile(Backup(FFileName, N));
+  for (rtl::Integer I = N - 1; I >= 1; --I)
+    if (rtl::FileExists(Backup(FFileName, I))) rtl::RenameFile(Backup(FFileName, I), Backup(FFileName, I + 1));
+  if (FLockingModel == InterProcessLock) {
+    // Other processes keep this file open: it is copied away and emptied in place.
+    if (FStream && rtl::CopyFile(FFileName, Backup(FFileName, 1), true)) FStream->SetSize(0);
+    return;
+  }
+  FStream.reset();
+  rtl::RenameFile(FFileName, Backup(FFileName, 1));
+  // Reopened appending: after a good rename that makes a fresh file; after a failed one
+  // the live log keeps what it holds instead of being emptied.
+  SetLogFile(FFileName, true, true);
+}
+
+}  // namespace logging

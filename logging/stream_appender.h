@@ -1,0 +1,37 @@
+#pragma once
+// Writes each text to a stream it owns, as UTF-8 (the 8-bit code page) without a
+// signature, always at the stream's end.
+
+#include <string>
+
+#include "logging/appender.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/streams.h"
+
+namespace logging {
+
+class TLogStreamAppender : public TLogCustomAppender {
+  RTL_CLASS(TLogStreamAppender, TLogCustomAppender)
+ public:
+  // Made by class name: no stream, so nothing is written.
+  TLogStreamAppender() = default;
+  TLogStreamAppender(const String& AName, const rtl::RefPtr<ILogLayout>& ALayout, rtl::Owned<rtl::TStream> AStream)
+      : TLogCustomAppender(AName, ALayout), FStream(std::move(AStream)) {}
+
+  rtl::TStream* Stream() const { return FStream.get(); }
+
+ protected:
+  // Closes (writing the footer) before the stream goes.
+  void Destroy() override;
+  void WriteText(const String& Text) override;
+
+  // Text into FEncoded, reusing its storage from call to call.
+  void EncodeText(const String& Text);
+  // Bytes appended at the stream's end; nothing without a stream.
+  void WriteEncoded(const std::string& Bytes);
+
+  rtl::Owned<rtl::TStream> FStream;
+  std::string FEncoded;
+};
+
+}  // namespace logging
