@@ -15,7 +15,11 @@ namespace sys {
 namespace {
 
 // Room kept for "_" and 16 hexadecimal digits after the readable head of a long name.
-constexpr std::size_t HashedHeadBytes = NAME_MAX - 17;
+// Lock files carry a suffix of their own: named after a relative file name ("app.log"),
+// a lock file in /tmp would otherwise be that very file for a program run from /tmp.
+constexpr char16_t LockSuffix[] = u".lock";
+constexpr std::size_t LockSuffixBytes = 5;
+constexpr std::size_t HashedHeadBytes = NAME_MAX - LockSuffixBytes - 17;
 
 std::uint64_t Fnv1a64(const std::string& bytes) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -40,7 +44,7 @@ rtl::String TNamedMutex::LockNameForFile(const rtl::String& FileName) {
   for (rtl::Char& c : name)
     if (c == u'\\' || c == u':' || c == u'/') c = u'_';
   std::string bytes = rtl::StringToUtf8(name);
-  if (bytes.size() <= NAME_MAX) return name;
+  if (bytes.size() + LockSuffixBytes <= NAME_MAX) return name;
   // The hash covers the whole name so that names sharing a long head stay apart; the head
   // is cut on a character boundary (never inside a surrogate pair).
   rtl::String head;
@@ -66,7 +70,7 @@ TNamedMutex::TNamedMutex(const rtl::String& Name) {
     FHandle = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     return;
   }
-  FLockFileName = LockDir() + LockNameForFile(Name);
+  FLockFileName = LockDir() + LockNameForFile(Name) + LockSuffix;
   std::string path = rtl::StringToUtf8(FLockFileName);
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   // Another user's lock file may be readable only; a read-only descriptor locks as well.

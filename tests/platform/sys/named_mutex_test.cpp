@@ -1,6 +1,8 @@
 #include "platform/sys/named_mutex.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +43,26 @@ TEST_F(NamedMutexTest, LockNameReplacesPathCharacters) {
   EXPECT_EQ(sys::TNamedMutex::LockNameForFile(u"app.log"), u"app.log");
 }
 
+TEST_F(NamedMutexTest, LockFileNeverIsTheFileItIsNamedAfter) {
+  // A log file named relatively, in the folder where lock files live: locking the mutex must
+  // not lock (or create) the log file itself.
+  FDir.Write("app.log", "entries\n");
+  sys::TNamedMutex mutex(u"app.log");
+  EXPECT_NE(mutex.LockFileName(), FDir.File("app.log"));
+  ASSERT_TRUE(mutex.Acquire());
+  int fd = ::open(FDir.Native("app.log").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+  EXPECT_TRUE(mutex.Release());
+  EXPECT_EQ(FDir.Read("app.log"), "entries\n");
+}
+
 TEST_F(NamedMutexTest, LongLockNamesAreHashedToAValidFileName) {
   String a = u"/logs/" + String(300, u'я') + u"/a.log";
   String b = u"/logs/" + String(300, u'я') + u"/b.log";
   String nameA = sys::TNamedMutex::LockNameForFile(a);
-  EXPECT_LE(rtl::StringToUtf8(nameA).size(), static_cast<std::size_t>(NAME_MAX));
+  EXPECT_LE(rtl::StringToUtf8(nameA).size() + 5, static_cast<std::size_t>(NAME_MAX));
   EXPECT_EQ(nameA, sys::TNamedMutex::LockNameForFile(a));
   EXPECT_NE(nameA, sys::TNamedMutex::LockNameForFile(b));
   EXPECT_EQ(nameA.substr(0, 6), u"_logs_");
@@ -95,7 +112,7 @@ TEST_F(NamedMutexTest, TwoObjectsInOneProcessExcludeEachOther) {
   EXPECT_TRUE(second.TryAcquire());
   EXPECT_FALSE(first.TryAcquire());
   EXPECT_TRUE(second.Release());
-  EXPECT_TRUE(std::filesystem::exists(FDir.Native("shared.log")));
+  EXPECT_TRUE(std::filesystem::exists(FDir.Native("shared.log.lock")));
 }
 
 TEST_F(NamedMutexTest, OwnedByAThreadAndReentrantForIt) {
