@@ -58,6 +58,9 @@ bool THTTPSend::OpenConnection(bool UseTLS) {
   FSock->Connect(rtl::StringToUtf8(FTargetHost), rtl::StringToUtf8(FTargetPort));
   if (FSock->LastError() != 0) return false;
   if (UseTLS) {
+    // A TLS 1.3 session ticket alone makes the socket readable: the request's time-out
+    // bounds the blocking reads inside the session too.
+    FSock->SetTimeout(FTimeout);
     TCustomSSL* ssl = FSock->SSL();
     if (ssl->SNIHost().empty()) ssl->SetSNIHost(FTargetHost);
     FSock->SSLDoConnect();

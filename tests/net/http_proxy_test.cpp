@@ -9,6 +9,7 @@
 #include "tests/net/peer_dante.h"
 #include "tests/net/peer_nginx.h"
 #include "tests/net/peer_tinyproxy.h"
+#include "tests/net/ssl_guard.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST_F(HttpProxy, HttpsGoesThroughTheConnectTunnel) {
 }
 
 TEST_F(HttpProxy, HttpsThroughTheTunnelWithoutTlsFailsWithThePluginsText) {
+  ScopedSSLImplementation noTls(net::SSLClassOf<net::TSSLNone>());
   peers::TinyProxy proxy;
   ASSERT_TRUE(proxy.Start()) << proxy.Failure();
   auto http = NewClient();

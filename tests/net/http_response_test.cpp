@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "net/ssl.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sockets.h"
 #include "tests/net/http_test_support.h"
 #include "tests/net/scripted_server.h"
+#include "tests/net/ssl_guard.h"
 
 namespace {
 
@@ -362,6 +364,7 @@ TEST(HttpResponse, RefusedConnectionFailsWithCode500) {
 }
 
 TEST(HttpResponse, HttpsWithoutTlsFailsWithThePluginsText) {
+  ScopedSSLImplementation noTls(net::SSLClassOf<net::TSSLNone>());
   ScriptedServer server([](ScriptedConnection& c) { c.ReadRequest(); });
   auto http = ShortClient();
   EXPECT_FALSE(Get(*http, "https://127.0.0.1:" + server.PortText() + "/"));

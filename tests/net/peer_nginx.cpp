@@ -17,7 +17,22 @@ namespace {
 
 constexpr const char* kNginx = "/usr/sbin/nginx";
 
-std::string Config(const std::string& Dir, int Port) {
+// The HTTPS listener of the server block; empty without a certificate.
+std::string TlsConfig(const NginxTls& Tls, int SslPort) {
+  if (Tls.CertificateFile.empty()) return {};
+  return "    listen 127.0.0.1:" + std::to_string(SslPort) +
+         " ssl;\n"
+         "    ssl_certificate " +
+         Tls.CertificateFile +
+         ";\n"
+         "    ssl_certificate_key " +
+         Tls.KeyFile +
+         ";\n"
+         "    ssl_protocols TLSv1.2 TLSv1.3;\n"
+         "    location = /sni { default_type text/plain; return 200 \"$ssl_server_name\"; }\n";
+}
+
+std::string Config(const std::string& Dir, int Port, const std::string& Tls) {
   return "daemon off;\n"
          "master_process off;\n"
          "error_log " +
@@ -56,9 +71,8 @@ std::string Config(const std::string& Dir, int Port) {
          "    listen 127.0.0.1:" +
          std::to_string(Port) +
          ";\n"
-         "    server_name localhost;\n"
-         "    root " +
-         Dir +
+         "    server_name localhost;\n" +
+         Tls + "    root " + Dir +
          "www;\n"
          "    location /ssi/ { ssi on; }\n"
          "  }\n"
@@ -104,7 +118,10 @@ bool NginxServer::Start() {
   // nginx's bind is met by trying again with another.
   for (int attempt = 0; attempt < 5; ++attempt) {
     FPort = FreeLoopbackPort();
-    std::ofstream(FDir.Native("nginx.conf")) << Config(dir, FPort);
+    FSslPort = 0;
+    for (int probe = 0; probe < 10 && !FTls.CertificateFile.empty() && (FSslPort == 0 || FSslPort == FPort); ++probe)
+      FSslPort = FreeLoopbackPort();
+    std::ofstream(FDir.Native("nginx.conf")) << Config(dir, FPort, TlsConfig(FTls, FSslPort));
     if (FDaemon.Start({kNginx, "-p", dir, "-c", FDir.Native("nginx.conf"), "-e", FDir.Native("error.log")},
                       FDir.Native("nginx.log"), FPort)) {
       // Whatever listens must be this nginx and not a server of another test process

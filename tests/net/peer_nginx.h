@@ -3,7 +3,8 @@
 // folder; stopped when the object goes away. It serves static files from its document
 // root, compresses text/plain with gzip, runs the pages under /ssi/ through server-side
 // includes (their length is unknown, so HTTP/1.1 answers come chunked), and keeps
-// connections alive.
+// connections alive. With a certificate it also serves the same site over HTTPS on a
+// second port, where /sni answers with the server name the client sent.
 
 #include <string>
 
@@ -12,9 +13,15 @@
 
 namespace peers {
 
+// PEM files of the certificate (with its chain) and key of the HTTPS port; none: no HTTPS.
+struct NginxTls {
+  std::string CertificateFile;
+  std::string KeyFile;
+};
+
 class NginxServer {
  public:
-  NginxServer() = default;
+  explicit NginxServer(NginxTls Tls = {}) : FTls(std::move(Tls)) {}
 
   // False, with Failure() saying why (the install command when nginx is missing).
   bool Start();
@@ -24,14 +31,20 @@ class NginxServer {
   std::string PortText() const { return std::to_string(FPort); }
   // "http://127.0.0.1:<port>" + Path.
   std::string Url(const std::string& Path) const { return "http://127.0.0.1:" + PortText() + Path; }
+  // The HTTPS port (0 without a certificate) and "https://127.0.0.1:<port>" + Path.
+  int SslPort() const { return FSslPort; }
+  std::string SslPortText() const { return std::to_string(FSslPort); }
+  std::string SslUrl(const std::string& Path) const { return "https://127.0.0.1:" + SslPortText() + Path; }
   // Puts a file below the document root (Name may hold sub-folders).
   void WriteFile(const std::string& Name, const std::string& Bytes) const;
   const std::string& Failure() const { return FFailure; }
 
  private:
+  NginxTls FTls;
   TempDir FDir;
   PeerDaemon FDaemon;
   int FPort = 0;
+  int FSslPort = 0;
   std::string FFailure;
 };
 

@@ -6,6 +6,7 @@
 #include "net/ssl.h"
 #include "net/tcp_socket.h"
 #include "platform/rtl/object.h"
+#include "tests/net/ssl_guard.h"
 
 namespace {
 
@@ -124,18 +125,9 @@ TEST(CustomSSLTest, VerificationHookHasTheLastWord) {
   EXPECT_EQ(sender, ssl.get());
 }
 
-// Restores the process-wide plug-in class whatever a test does.
-class ImplementationGuard {
- public:
-  ImplementationGuard() : FSaved(net::SSLImplementation()) {}
-  ~ImplementationGuard() { net::SetSSLImplementation(FSaved); }
-
- private:
-  net::TSSLClass FSaved;
-};
-
 TEST(SSLRegistrationTest, NewSocketsUseTheRegisteredClass) {
-  ImplementationGuard guard;
+  // With nothing registered, sockets get the plug-in without TLS.
+  ScopedSSLImplementation guard(nullptr);
   EXPECT_EQ(net::SSLImplementation(), net::SSLClassOf<net::TSSLNone>());
   EXPECT_EQ(net::SSLImplementation()->ClassName(), u"TSSLNone");
 

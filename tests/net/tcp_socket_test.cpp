@@ -17,6 +17,7 @@
 #include "tests/net/peer_tinyproxy.h"
 #include "tests/net/proxy_test_support.h"
 #include "tests/net/scripted_server.h"
+#include "tests/net/ssl_guard.h"
 
 namespace {
 
@@ -393,6 +394,7 @@ TEST_F(TlsHookTest, CloseShutsTlsDownFirstAndFreeingReleasesThePlugin) {
 }
 
 TEST(TlsWithoutLibraryTest, HandshakeFailsWith10091AndNotCompiledText) {
+  ScopedSSLImplementation noTls(net::SSLClassOf<net::TSSLNone>());
   peers::ScriptedServer server([](peers::ScriptedConnection& Connection) { Connection.ReadBody(1); });
   auto sock = rtl::MakeOwned<net::TTCPBlockSocket>();
   sock->Connect("127.0.0.1", server.PortText());
