@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The benchmarks: dependencies, an optimised build without the tests, and the JSON run.
-# Extra arguments go to the benchmark (e.g. --benchmark_filter=parse).
+# The benchmarks: dependencies, an optimised build without the tests, the JSON run and
+# then the network run (nginx on loopback against libcurl, gzip inflate against zlib).
+# Extra arguments go to both benchmarks (e.g. --benchmark_filter=parse).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,5 +10,6 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
-cmake --build "$build" -j "$jobs" --target json_bench
+cmake --build "$build" -j "$jobs" --target json_bench net_bench
 "$build/bench/json_bench" --benchmark_min_time=0.5 "$@"
+"$build/bench/net_bench" --benchmark_min_time=0.5 "$@"

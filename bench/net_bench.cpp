@@ -1,0 +1,272 @@
+// Our HTTP client and gzip reader beside libcurl and zlib, in one run.
+//
+// HTTP: keep-alive GETs of a 1 KB and a 1 MB body from nginx on loopback (started here
+// with the test fixture's configuration, bodies served as application/octet-stream so
+// nothing is compressed). Ours is one THTTPSend speaking HTTP/1.1, libcurl one easy
+// handle kept for every request; both keep the body in memory and check status and size.
+// Rates are requests per second of wall-clock time, since most of a request is spent
+// waiting on the server.
+//
+// gzip: a 10 MiB text built from a fixed seed, compressed once into a file; each round
+// opens the file and inflates it whole into a buffer kept between rounds, ours with
+// GzipDecompressStream from a TFileStream into a TMemoryStream, zlib with gzread into a
+// plain array. Rates are MB/s (10^6 bytes) of inflated output per second of the process's
+// CPU time (reading the file included), which a busy machine disturbs less than the
+// wall clock; the inflate does not wait on anything else.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "net/gzip_stream.h"
+#include "net/http_send.h"
+#include "net/net_unit.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/units.h"
+#include "platform/rtl/utf.h"
+#include "platform/sys/sys_unit.h"
+#include "tests/net/peer_nginx.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct TBody {
+  std::string Name;  // "1KB", "1MB"
+  std::string Path;  // below the document root
+  std::size_t Size;
+};
+
+const TBody kBodies[] = {{"1KB", "/body-1k.bin", 1024}, {"1MB", "/body-1m.bin", 1024 * 1024}};
+constexpr std::size_t kTextSize = 10u << 20;
+
+std::string RandomBytes(std::size_t Size, std::uint32_t Seed) {
+  std::mt19937 gen(Seed);
+  std::string out(Size, '\0');
+  for (char& c : out) c = static_cast<char>(gen() & 0xFF);
+  return out;
+}
+
+// Timetable-like lines: names, rooms and times drawn from small vocabularies, so the text
+// compresses about as well as real text does (roughly 4:1 at the default level).
+std::string CompressibleText(std::size_t Size, std::uint32_t Seed) {
+  static const char* const kWords[] = {"Ivanova",   "Petrov",  "Sidorova",  "Kuznetsov",  "Smirnova",       "Popov",
+                                       "therapist", "surgeon", "dentist",   "cardiology", "room",           "floor",
+                                       "Monday",    "Tuesday", "Wednesday", "Thursday",   "Friday",         "Saturday",
+                                       "reception", "closed",  "on call",   "vacation",   "by appointment", "clinic"};
+  constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
+  std::mt19937 gen(Seed);
+  std::string out;
+  out.reserve(Size + 128);
+  char number[32];
+  while (out.size() < Size) {
+    const unsigned words = 3 + static_cast<unsigned>(gen() % 6);
+    for (unsigned i = 0; i < words; ++i) {
+      out += kWords[gen() % kWordCount];
+      out += ' ';
+    }
+    auto pick = [&gen](unsigned Count) { return static_cast<unsigned>(gen() % Count); };
+    const int n = std::snprintf(number, sizeof number, "%02u:%02u-%02u:%02u %u\n", 7 + pick(12), pick(4) * 15,
+                                12 + pick(9), pick(4) * 15, 100 + pick(400));
+    out.append(number, static_cast<std::size_t>(n));
+  }
+  out.resize(Size);
+  return out;
+}
+
+struct TFixture {
+  TempDir Dir;
+  peers::NginxServer Nginx;
+  std::string GzipPath;
+  std::size_t InflatedSize = 0;
+  std::string Failure;
+};
+
+TFixture* gFixture = nullptr;
+
+bool SetUp(TFixture& F) {
+  if (!F.Nginx.Start()) {
+    F.Failure = "nginx could not be started: " + F.Nginx.Failure();
+    return false;
+  }
+  for (const TBody& body : kBodies) F.Nginx.WriteFile(body.Path.substr(1), RandomBytes(body.Size, 5));
+
+  const std::string text = CompressibleText(kTextSize, 42);
+  F.InflatedSize = text.size();
+  F.GzipPath = F.Dir.Native("timetable.txt.gz");
+  rtl::Owned<rtl::TBytesStream> in(rtl::Create<rtl::TBytesStream>(rtl::TBytes(text.begin(), text.end())));
+  rtl::Owned<rtl::TFileStream> out(
+      rtl::Create<rtl::TFileStream>(rtl::Utf8ToString(F.GzipPath), static_cast<rtl::Word>(rtl::fmCreate)));
+  net::GzipCompressStream(in.get(), out.get());
+  return true;
+}
+
+// --- HTTP ------------------------------------------------------------------------------
+
+void BM_HttpOurs(benchmark::State& state, const TBody* Body) {
+  rtl::Owned<net::THTTPSend> http(rtl::Create<net::THTTPSend>());
+  http->SetProtocol(u"1.1");
+  http->SetTimeout(10000);
+  const rtl::String url = rtl::Utf8ToString(gFixture->Nginx.Url(Body->Path));
+  for (auto _ : state) {
+    // Headers carry the request's own lines in and the answer's out: start each empty.
+    http->Clear();
+    if (!http->HTTPMethod(u"GET", url) || http->ResultCode() != 200 ||
+        http->Document()->Size() != static_cast<rtl::Int64>(Body->Size)) {
+      state.SkipWithError("our GET failed or brought a wrong body");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+std::size_t CurlSink(char* Data, std::size_t Size, std::size_t Count, void* User) {
+  static_cast<std::string*>(User)->append(Data, Size * Count);
+  return Size * Count;
+}
+
+void BM_HttpCurl(benchmark::State& state, const TBody* Body) {
+  CURL* curl = curl_easy_init();
+  std::string received;
+  received.reserve(Body->Size);
+  const std::string url = gFixture->Nginx.Url(Body->Path);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlSink);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+  for (auto _ : state) {
+    received.clear();
+    long code = 0;
+    if (curl_easy_perform(curl) != CURLE_OK || curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
+        code != 200 || received.size() != Body->Size) {
+      state.SkipWithError("libcurl's GET failed or brought a wrong body");
+      break;
+    }
+  }
+  curl_easy_cleanup(curl);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// --- gzip ------------------------------------------------------------------------------
+
+void BM_InflateOurs(benchmark::State& state) {
+  rtl::Owned<rtl::TMemoryStream> out(rtl::Create<rtl::TMemoryStream>());
+  out->SetCapacity(static_cast<rtl::Integer>(gFixture->InflatedSize));
+  const rtl::String path = rtl::Utf8ToString(gFixture->GzipPath);
+  for (auto _ : state) {
+    out->SetPosition(0);
+    rtl::Owned<rtl::TFileStream> in(rtl::Create<rtl::TFileStream>(path, rtl::fmOpenRead));
+    net::GzipDecompressStream(in.get(), out.get());
+    if (out->Position() != static_cast<rtl::Int64>(gFixture->InflatedSize)) {
+      state.SkipWithError("our inflate gave a wrong size");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gFixture->InflatedSize));
+}
+
+void BM_InflateZlib(benchmark::State& state) {
+  std::vector<char> out(gFixture->InflatedSize + 1);
+  for (auto _ : state) {
+    gzFile file = gzopen(gFixture->GzipPath.c_str(), "rb");
+    const int n = file ? gzread(file, out.data(), static_cast<unsigned>(out.size())) : -1;
+    if (file) gzclose(file);
+    if (n != static_cast<int>(gFixture->InflatedSize)) {
+      state.SkipWithError("zlib's gzread gave a wrong size");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gFixture->InflatedSize));
+}
+
+// Prints as the console does and keeps each benchmark's rate for the closing table.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colour only for a terminal, so a captured run stays plain text.
+  TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+      for (const char* counter : {"items_per_second", "bytes_per_second"}) {
+        auto it = run.counters.find(counter);
+        if (it != run.counters.end()) FRates[run.run_name.function_name] = it->second.value;
+      }
+    }
+    ConsoleReporter::ReportRuns(reports);
+  }
+
+  void PrintSummary() const {
+    std::printf("\nratio = ours / peer (goal: GET at least 1.0, inflate 0.95 or better); MB = 10^6 bytes\n");
+    std::printf("%-14s %14s %14s %8s\n", "what", "ours", "peer", "ratio");
+    for (const TBody& body : kBodies)
+      Row("GET " + body.Name + " req/s", "http/" + body.Name + "/ours", "http/" + body.Name + "/curl", 1.0);
+    Row("inflate MB/s", "inflate/ours", "inflate/zlib", 1e6);
+  }
+
+ private:
+  void Row(const std::string& What, const std::string& Ours, const std::string& Peer, double Scale) const {
+    auto ours = FRates.find(Ours);
+    auto peer = FRates.find(Peer);
+    if (ours == FRates.end() && peer == FRates.end()) return;
+    const double a = ours != FRates.end() ? ours->second / Scale : 0;
+    const double b = peer != FRates.end() ? peer->second / Scale : 0;
+    std::printf("%-14s %14.1f %14.1f", What.c_str(), a, b);
+    if (a > 0 && b > 0)
+      std::printf(" %8.3f\n", a / b);
+    else
+      std::printf(" %8s\n", "-");
+  }
+
+  std::map<std::string, double> FRates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, net::NetUnit});
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+
+  int status = 0;
+  {
+    auto fixture = std::make_unique<TFixture>();
+    if (!SetUp(*fixture)) {
+      std::fprintf(stderr, "net_bench: %s\n", fixture->Failure.c_str());
+      status = 1;
+    } else {
+      gFixture = fixture.get();
+      for (const TBody& body : kBodies) {
+        // Ours and libcurl take turns per body size, so both meet the server in the same state.
+        benchmark::RegisterBenchmark(("http/" + body.Name + "/ours").c_str(), BM_HttpOurs, &body)->UseRealTime();
+        benchmark::RegisterBenchmark(("http/" + body.Name + "/curl").c_str(), BM_HttpCurl, &body)->UseRealTime();
+      }
+      benchmark::RegisterBenchmark("inflate/ours", BM_InflateOurs)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("inflate/zlib", BM_InflateZlib)->Unit(benchmark::kMillisecond);
+
+      TSummaryReporter reporter;
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      reporter.PrintSummary();
+      gFixture = nullptr;
+    }
+  }
+  benchmark::Shutdown();
+  curl_global_cleanup();
+  rtl::Units::Finalize();
+  return status;
+}
