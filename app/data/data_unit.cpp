@@ -1,0 +1,1 @@
+// The data part of the application keeps no process-wide state of its own yet.

@@ -1,0 +1,1 @@
+// The settings part of the application keeps no process-wide state of its own yet.

@@ -1,0 +1,8 @@
+#include "tests/support/test_units.h"
+
+#include "json/json_unit.h"
+#include "net/net_unit.h"
+#include "platform/rtl/units.h"
+#include "platform/sys/sys_unit.h"
+
+void InitializeTestUnits() { rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit, net::NetUnit}); }

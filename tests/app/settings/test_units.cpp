@@ -1,0 +1,6 @@
+#include "tests/support/test_units.h"
+
+#include "platform/rtl/units.h"
+#include "platform/sys/sys_unit.h"
+
+void InitializeTestUnits() { rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit}); }

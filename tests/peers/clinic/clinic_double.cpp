@@ -1,0 +1,1 @@
+#include "tests/peers/clinic/clinic_double.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The clinic information service's test double (filled in by the double's own change).
