@@ -5,7 +5,7 @@
 
 #include "net/gzip_stream.h"
 #include "tests/net/http_test_support.h"
-#include "tests/net/peer_nginx.h"
+#include "tests/peers/net/peer_nginx.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "net/ssl.h"
 #include "platform/sys/sockets.h"
 #include "tests/net/http_test_support.h"
-#include "tests/net/peer_dante.h"
-#include "tests/net/peer_nginx.h"
-#include "tests/net/peer_tinyproxy.h"
+#include "tests/peers/net/peer_dante.h"
+#include "tests/peers/net/peer_nginx.h"
+#include "tests/peers/net/peer_tinyproxy.h"
 #include "tests/net/ssl_guard.h"
 
 namespace {

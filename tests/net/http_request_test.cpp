@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/net/http_test_support.h"
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/sys/sockets.h"
 #include "tests/net/http_test_support.h"
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 #include "tests/net/ssl_guard.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "platform/rtl/utf.h"
 #include "platform/sys/sockets.h"
 #include "tests/net/http_test_support.h"
-#include "tests/net/peer_dante.h"
-#include "tests/net/peer_nginx.h"
-#include "tests/net/peer_openssl_server.h"
-#include "tests/net/peer_tinyproxy.h"
+#include "tests/peers/net/peer_dante.h"
+#include "tests/peers/net/peer_nginx.h"
+#include "tests/peers/net/peer_openssl_server.h"
+#include "tests/peers/net/peer_tinyproxy.h"
 #include "tests/net/tls_test_support.h"
 
 namespace {

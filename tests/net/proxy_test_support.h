@@ -8,7 +8,7 @@
 #include <string>
 
 #include "net/block_socket.h"
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 
 namespace proxytest {
 

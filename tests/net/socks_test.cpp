@@ -9,10 +9,10 @@
 #include "net/tcp_socket.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/utf.h"
-#include "tests/net/peer_daemon.h"
-#include "tests/net/peer_dante.h"
+#include "tests/peers/net/peer_daemon.h"
+#include "tests/peers/net/peer_dante.h"
 #include "tests/net/proxy_test_support.h"
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 
 namespace {
 

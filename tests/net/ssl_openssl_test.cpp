@@ -12,7 +12,7 @@
 #include "net/tcp_socket.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sockets.h"
-#include "tests/net/peer_openssl_server.h"
+#include "tests/peers/net/peer_openssl_server.h"
 #include "tests/net/tls_test_support.h"
 
 namespace {

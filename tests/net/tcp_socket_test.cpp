@@ -13,10 +13,10 @@
 
 #include "platform/rtl/object.h"
 #include "platform/rtl/utf.h"
-#include "tests/net/peer_daemon.h"
-#include "tests/net/peer_tinyproxy.h"
+#include "tests/peers/net/peer_daemon.h"
+#include "tests/peers/net/peer_tinyproxy.h"
 #include "tests/net/proxy_test_support.h"
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 #include "tests/net/ssl_guard.h"
 
 namespace {

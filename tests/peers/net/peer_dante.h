@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tests/net/peer_daemon.h"
+#include "tests/peers/net/peer_daemon.h"
 #include "tests/support/temp_dir.h"
 
 namespace peers {

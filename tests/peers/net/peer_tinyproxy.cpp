@@ -1,4 +1,4 @@
-#include "tests/net/peer_tinyproxy.h"
+#include "tests/peers/net/peer_tinyproxy.h"
 
 namespace peers {
 

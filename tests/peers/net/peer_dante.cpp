@@ -1,4 +1,4 @@
-#include "tests/net/peer_dante.h"
+#include "tests/peers/net/peer_dante.h"
 
 #include <unistd.h>
 

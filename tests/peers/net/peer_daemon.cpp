@@ -1,4 +1,4 @@
-#include "tests/net/peer_daemon.h"
+#include "tests/peers/net/peer_daemon.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/net/scripted_server.h"
+#include "tests/peers/net/scripted_server.h"
 
 #include <charconv>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "tests/net/peer_nginx.h"
+#include "tests/peers/net/peer_nginx.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

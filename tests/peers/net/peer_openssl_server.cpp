@@ -1,4 +1,4 @@
-#include "tests/net/peer_openssl_server.h"
+#include "tests/peers/net/peer_openssl_server.h"
 
 namespace peers {
 
