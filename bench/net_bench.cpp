@@ -36,7 +36,7 @@
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
-#include "tests/net/peer_nginx.h"
+#include "tests/peers/net/peer_nginx.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
