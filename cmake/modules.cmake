@@ -32,10 +32,13 @@ function(vd_fuzz_targets dir)
     endif()
   endforeach()
   file(GLOB _targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_fuzz.cpp)
+  # Building this target builds the fuzz executables and only the libraries they need.
+  add_custom_target(fuzz_targets)
   foreach(_src ${_targets})
     get_filename_component(_exe ${_src} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" _name ${_exe})
     add_executable(${_exe} ${_src})
+    add_dependencies(fuzz_targets ${_exe})
     target_link_libraries(${_exe} PRIVATE ${_libs})
     target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
 

@@ -19,5 +19,5 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 fuzz_build=${FUZZ_BUILD_DIR:-build/fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \
   -DVD_TESTS=OFF -DVD_WERROR=ON
-cmake --build "$fuzz_build" -j "$jobs"
+cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 (cd "$fuzz_build" && ctest --output-on-failure -j "$jobs")
