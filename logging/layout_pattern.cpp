@@ -165,7 +165,7 @@ void TLogPatternLayout::SetPattern(const String& Value) {
     if (Part.Kind == 0 || Part.Plain || IgnoresFlags(Part.Kind)) continue;
     try {
       if (IsIntegerKind(Part.Kind))
-        rtl::Format(Part.Text, {0});
+        rtl::Format(Part.Text, {rtl::Int64(0)});
       else
         rtl::Format(Part.Text, {String()});
     } catch (const rtl::Exception& E) {

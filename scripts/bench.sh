@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmarks: dependencies, an optimised build without the tests, the JSON run and
-# then the network run (nginx on loopback against libcurl, gzip inflate against zlib).
-# Extra arguments go to both benchmarks (e.g. --benchmark_filter=parse).
+# then the network run (nginx on loopback against libcurl, gzip inflate against zlib), then
+# the logging run (our file appender against spdlog's file sink).
+# Extra arguments go to every benchmark (e.g. --benchmark_filter=parse).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
-cmake --build "$build" -j "$jobs" --target json_bench net_bench
+cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench
 "$build/bench/json_bench" --benchmark_min_time=0.5 "$@"
 "$build/bench/net_bench" --benchmark_min_time=0.5 "$@"
+"$build/bench/logging_bench" --benchmark_min_time=0.5 "$@"
