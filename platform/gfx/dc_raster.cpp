@@ -1,0 +1,142 @@
+#include "platform/gfx/dc_raster.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+rtl::Cardinal ApplyROP2(int Rop2, rtl::Cardinal P, rtl::Cardinal D) {
+  // Rop2 - 1 is the truth table over (pen, destination): bit (P << 1 | D).
+  const unsigned table = static_cast<unsigned>(Rop2 - 1) & 0xF;
+  rtl::Cardinal r = 0;
+  if (table & 1) r |= ~P & ~D;
+  if (table & 2) r |= ~P & D;
+  if (table & 4) r |= P & ~D;
+  if (table & 8) r |= P & D;
+  return r & 0xFFFFFF;
+}
+
+rtl::Cardinal ApplyROP3(DWORD Rop, rtl::Cardinal P, rtl::Cardinal S, rtl::Cardinal D) {
+  // The code's third byte is the truth table over (pattern, source, destination).
+  const unsigned table = (Rop >> 16) & 0xFF;
+  rtl::Cardinal r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if ((table & (1u << i)) == 0) continue;
+    r |= ((i & 4) ? P : ~P) & ((i & 2) ? S : ~S) & ((i & 1) ? D : ~D);
+  }
+  return r & 0xFFFFFF;
+}
+
+TRaster::TRaster(const TDeviceContext& DC) : FDC(DC), FSurface(DC.FSurface), FClip(DC.EffectiveClip()) {
+  FSurface->Flush();
+}
+
+TRaster::~TRaster() { FSurface->MarkDirty(); }
+
+bool TRaster::Visible(int X, int Y) const { return FClip.Contains(X, Y); }
+
+rtl::Cardinal TRaster::Get(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= FSurface->Width() || Y >= FSurface->Height()) return 0;
+  return reinterpret_cast<const rtl::Cardinal*>(FSurface->ScanLine(Y))[X];
+}
+
+void TRaster::Put(int X, int Y, rtl::Cardinal ARGB) {
+  if (!FClip.Contains(X, Y)) return;
+  reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X] = ARGB;
+}
+
+void TRaster::Plot(int X, int Y, COLORREF C, int Rop2) {
+  if (!FClip.Contains(X, Y)) return;
+  auto& pixel = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X];
+  if (Rop2 == R2_COPYPEN) {
+    pixel = ToARGB(C);
+  } else if (Rop2 != R2_NOP) {
+    pixel = ToARGB(ApplyROP2(Rop2, C & 0xFFFFFF, FromARGB(pixel)));
+  }
+}
+
+namespace {
+
+int Mod(int a, int b) {
+  const int r = a % b;
+  return r < 0 ? r + b : r;
+}
+
+bool HatchHit(int Hatch, int X, int Y) {
+  const int x = Mod(X, 8), y = Mod(Y, 8);
+  switch (Hatch) {
+    case HS_HORIZONTAL:
+      return y == 0;
+    case HS_VERTICAL:
+      return x == 0;
+    case HS_FDIAGONAL:
+      return Mod(x - y, 8) == 0;
+    case HS_BDIAGONAL:
+      return Mod(x + y, 8) == 7;
+    case HS_CROSS:
+      return x == 0 || y == 0;
+    case HS_DIAGCROSS:
+      return Mod(x - y, 8) == 0 || Mod(x + y, 8) == 7;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool TRaster::BrushColor(const TBrushData& Brush, int X, int Y, COLORREF& C) const {
+  const TRect b = FDC.SurfaceBounds();
+  const TPoint org = FDC.FState.BrushOrg;
+  // Patterns and hatches line up with the device origin, as the classic ones do.
+  const int px = X - b.Left - org.X, py = Y - b.Top - org.Y;
+  switch (Brush.Style) {
+    case BS_NULL:
+      return false;
+    case BS_HATCHED:
+      if (HatchHit(Brush.Hatch, px, py)) {
+        C = Brush.Color;
+        return true;
+      }
+      if (FDC.FState.BkMode != OPAQUE) return false;
+      C = FDC.FState.BkColor;
+      return true;
+    case BS_PATTERN:
+      if (Brush.Pattern && Brush.Pattern->Width() > 0 && Brush.Pattern->Height() > 0) {
+        C = Brush.Pattern->Pixel(Mod(px, Brush.Pattern->Width()), Mod(py, Brush.Pattern->Height()));
+        return true;
+      }
+      C = Brush.Color;
+      return true;
+    default:
+      C = Brush.Color;
+      return true;
+  }
+}
+
+void TRaster::BrushSpan(const TBrushData& Brush, int Y, int X1, int X2, int Rop2) {
+  if (Brush.Style == BS_NULL || X2 <= X1) return;
+  for (const auto& band : FClip.Bands()) {
+    if (Y < band.Top || Y >= band.Bottom) continue;
+    auto* row = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y));
+    const bool solid = Brush.Style == BS_SOLID && Rop2 == R2_COPYPEN;
+    const rtl::Cardinal argb = ToARGB(Brush.Color);
+    for (const auto& span : band.Spans) {
+      const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
+      for (int x = a; x < e; ++x) {
+        if (solid) {
+          row[x] = argb;
+          continue;
+        }
+        COLORREF c;
+        if (!BrushColor(Brush, x, Y, c)) continue;
+        row[x] = Rop2 == R2_COPYPEN ? ToARGB(c) : ToARGB(ApplyROP2(Rop2, c, FromARGB(row[x])));
+      }
+    }
+    return;
+  }
+}
+
+void TRaster::BrushRect(const TBrushData& Brush, const TRect& R, int Rop2) {
+  for (int y = R.Top; y < R.Bottom; ++y) BrushSpan(Brush, y, R.Left, R.Right, Rop2);
+}
+
+}  // namespace gfx

@@ -1,0 +1,314 @@
+// Lines, rectangles, round shapes, polygons, pixels, focus rectangles and gradients,
+// rasterised on the pixel grid.
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/dc_raster.h"
+#include "platform/gfx/shape_spans.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Dash patterns of one-pixel pens, in pixels: on, off, on, off...
+struct TDashPattern {
+  int Count;
+  int Lengths[6];
+};
+
+const TDashPattern* DashPattern(int Style) {
+  static constexpr TDashPattern kDash{2, {18, 6}};
+  static constexpr TDashPattern kDot{2, {3, 3}};
+  static constexpr TDashPattern kDashDot{4, {9, 6, 3, 6}};
+  static constexpr TDashPattern kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
+  static constexpr TDashPattern kAlternate{2, {1, 1}};
+  switch (Style) {
+    case PS_DASH:
+      return &kDash;
+    case PS_DOT:
+      return &kDot;
+    case PS_DASHDOT:
+      return &kDashDot;
+    case PS_DASHDOTDOT:
+      return &kDashDotDot;
+    case PS_ALTERNATE:
+      return &kAlternate;
+    default:
+      return nullptr;
+  }
+}
+
+bool DashOn(const TDashPattern& Pattern, int Position) {
+  int total = 0;
+  for (int i = 0; i < Pattern.Count; ++i) total += Pattern.Lengths[i];
+  int p = Position % total;
+  for (int i = 0; i < Pattern.Count; ++i) {
+    if (p < Pattern.Lengths[i]) return i % 2 == 0;
+    p -= Pattern.Lengths[i];
+  }
+  return true;
+}
+
+// Calls Visit for every pixel from A to B, B excluded (Bresenham).
+template <class F>
+void WalkLine(TPoint A, TPoint B, F&& Visit) {
+  const int dx = std::abs(B.X - A.X), dy = -std::abs(B.Y - A.Y);
+  const int sx = A.X < B.X ? 1 : -1, sy = A.Y < B.Y ? 1 : -1;
+  int err = dx + dy;
+  int x = A.X, y = A.Y;
+  while (x != B.X || y != B.Y) {
+    Visit(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+TRect Normalized(TRect R) {
+  if (R.Left > R.Right) std::swap(R.Left, R.Right);
+  if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+  return R;
+}
+
+COLORREF Lerp(COLORREF A, COLORREF B, int I, int N) {
+  if (N <= 0) return A;
+  COLORREF r = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = static_cast<int>((A >> shift) & 0xFF), b = static_cast<int>((B >> shift) & 0xFF);
+    r |= static_cast<COLORREF>(a + (b - a) * I / N) << shift;
+  }
+  return r;
+}
+
+}  // namespace
+
+void TDeviceContext::LinePath(const TPoint* Points, int Count, bool Closed) {
+  const TPenData& pen = FState.Pen;
+  if (pen.Style == PS_NULL || Points == nullptr || Count < 2) return;
+  std::vector<TPoint> pixels(Count);
+  for (int i = 0; i < Count; ++i) pixels[i] = PixelOf(Points[i].X, Points[i].Y);
+  TRaster raster(*this);
+  const int width = std::max(pen.Width, 1);
+  const TDashPattern* dash = width == 1 ? DashPattern(pen.Style) : nullptr;
+  int position = 0;
+  auto plot = [&](int x, int y) {
+    COLORREF c = pen.Color;
+    if (dash != nullptr && !DashOn(*dash, position++)) {
+      if (FState.BkMode != OPAQUE) return;
+      c = FState.BkColor;
+    }
+    if (width == 1) {
+      raster.Plot(x, y, c, FState.Rop2);
+      return;
+    }
+    const int from = -(width / 2);
+    for (int j = from; j < from + width; ++j)
+      for (int i = from; i < from + width; ++i) raster.Plot(x + i, y + j, c, FState.Rop2);
+  };
+  for (int i = 0; i + 1 < Count; ++i) WalkLine(pixels[i], pixels[i + 1], plot);
+  if (Closed) WalkLine(pixels[Count - 1], pixels[0], plot);
+}
+
+void TDeviceContext::MoveTo(int X, int Y) { FState.PenPos = {X, Y}; }
+
+void TDeviceContext::LineTo(int X, int Y) {
+  const TPoint points[2] = {FState.PenPos, {X, Y}};
+  LinePath(points, 2, false);
+  FState.PenPos = {X, Y};
+  Record({.Kind = dkLine, .Points = {points[0], points[1]}, .Color = FState.Pen.Color});
+}
+
+void TDeviceContext::Polyline(const TPoint* Points, int Count) {
+  if (Points == nullptr || Count < 2) return;
+  LinePath(Points, Count, false);
+  Record({.Kind = dkLine, .Points = std::vector<TPoint>(Points, Points + Count), .Color = FState.Pen.Color});
+}
+
+void TDeviceContext::PolyPolyline(const TPoint* Points, const DWORD* Counts, int Lines) {
+  if (Points == nullptr || Counts == nullptr) return;
+  for (int i = 0; i < Lines; ++i) {
+    Polyline(Points, static_cast<int>(Counts[i]));
+    Points += Counts[i];
+  }
+}
+
+void TDeviceContext::Polygon(const TPoint* Points, int Count) {
+  if (Points == nullptr || Count < 2) return;
+  std::vector<TPoint> pixels(Count);
+  for (int i = 0; i < Count; ++i) pixels[i] = PixelOf(Points[i].X, Points[i].Y);
+  {
+    TRaster raster(*this);
+    for (const TRowSpan& row : PolygonSpans(pixels.data(), Count, FState.PolyFillMode))
+      raster.BrushSpan(FState.Brush, row.Y, row.X1, row.X2, FState.Rop2);
+  }
+  LinePath(Points, Count, true);
+  Record({.Kind = dkPolygon,
+          .Points = std::vector<TPoint>(Points, Points + Count),
+          .Color = FState.Pen.Color,
+          .BackColor = FState.Brush.Color});
+}
+
+void TDeviceContext::FillLogicalRect(const TRect& R, COLORREF Color) {
+  if (R.IsEmpty()) return;
+  TRaster raster(*this);
+  TBrushData solid;
+  solid.Color = Color & 0xFFFFFF;
+  raster.BrushRect(solid, LogicalToSurface(R), R2_COPYPEN);
+}
+
+void TDeviceContext::FillRect(const TRect& R) { FillRect(R, FState.Brush); }
+
+void TDeviceContext::FillRect(const TRect& R, const TBrushData& Brush) {
+  Record({.Kind = dkFill, .Rect = R, .Color = Brush.Color});
+  if (R.IsEmpty()) return;
+  TRaster raster(*this);
+  raster.BrushRect(Brush, LogicalToSurface(R), R2_COPYPEN);
+}
+
+void TDeviceContext::FrameRect(const TRect& R, const TBrushData& Brush) {
+  Record({.Kind = dkFrame, .Rect = R, .Color = Brush.Color});
+  if (R.IsEmpty()) return;
+  const TRect d = LogicalToSurface(R);
+  TRaster raster(*this);
+  raster.BrushSpan(Brush, d.Top, d.Left, d.Right, R2_COPYPEN);
+  if (d.Height() > 1) raster.BrushSpan(Brush, d.Bottom - 1, d.Left, d.Right, R2_COPYPEN);
+  for (int y = d.Top + 1; y < d.Bottom - 1; ++y) {
+    raster.BrushSpan(Brush, y, d.Left, d.Left + 1, R2_COPYPEN);
+    if (d.Width() > 1) raster.BrushSpan(Brush, y, d.Right - 1, d.Right, R2_COPYPEN);
+  }
+}
+
+void TDeviceContext::Rectangle(int Left, int Top, int Right, int Bottom) {
+  const TRect r = Normalized({Left, Top, Right, Bottom});
+  Record({.Kind = dkRectangle, .Rect = r, .Color = FState.Pen.Color, .BackColor = FState.Brush.Color});
+  if (r.IsEmpty()) return;
+  const TRect d = LogicalToSurface(r);
+  if (FState.Pen.Style == PS_NULL) {
+    TRaster raster(*this);
+    raster.BrushRect(FState.Brush, {d.Left, d.Top, d.Right - 1, d.Bottom - 1}, FState.Rop2);
+    return;
+  }
+  {
+    TRaster raster(*this);
+    raster.BrushRect(FState.Brush, {d.Left + 1, d.Top + 1, d.Right - 1, d.Bottom - 1}, FState.Rop2);
+  }
+  if (r.Width() == 1 || r.Height() == 1) {
+    // A one-pixel-thin outline is a line that includes its end.
+    TRaster raster(*this);
+    for (int y = d.Top; y < d.Bottom; ++y)
+      for (int x = d.Left; x < d.Right; ++x) raster.Plot(x, y, FState.Pen.Color, FState.Rop2);
+    return;
+  }
+  const TPoint corners[4] = {
+      {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
+  LinePath(corners, 4, true);
+}
+
+void TDeviceContext::RoundRect(int Left, int Top, int Right, int Bottom, int Width, int Height) {
+  const TRect r = Normalized({Left, Top, Right, Bottom});
+  Record({.Kind = dkRectangle, .Rect = r, .Color = FState.Pen.Color, .BackColor = FState.Brush.Color});
+  if (r.IsEmpty()) return;
+  TRect d = LogicalToSurface(r);
+  const double sx = std::abs(static_cast<double>(d.Width()) / r.Width());
+  const double sy = std::abs(static_cast<double>(d.Height()) / r.Height());
+  const bool pen = FState.Pen.Style != PS_NULL;
+  if (!pen) {
+    --d.Right;
+    --d.Bottom;
+  }
+  const std::vector<TRowSpan> rows =
+      RoundRectSpans(d, static_cast<int>(Width * sx + 0.5), static_cast<int>(Height * sy + 0.5));
+  TRaster raster(*this);
+  auto inside = [&](int x, int y) {
+    const int i = y - d.Top;
+    if (i < 0 || i >= d.Height()) return false;
+    for (const TRowSpan& row : rows)
+      if (row.Y == y) return x >= row.X1 && x < row.X2;
+    return false;
+  };
+  for (const TRowSpan& row : rows) {
+    if (!pen) {
+      raster.BrushSpan(FState.Brush, row.Y, row.X1, row.X2, FState.Rop2);
+      continue;
+    }
+    for (int x = row.X1; x < row.X2; ++x) {
+      const bool edge =
+          !inside(x - 1, row.Y) || !inside(x + 1, row.Y) || !inside(x, row.Y - 1) || !inside(x, row.Y + 1);
+      if (edge)
+        raster.Plot(x, row.Y, FState.Pen.Color, FState.Rop2);
+      else
+        raster.BrushSpan(FState.Brush, row.Y, x, x + 1, FState.Rop2);
+    }
+  }
+}
+
+void TDeviceContext::Ellipse(int Left, int Top, int Right, int Bottom) {
+  const TRect r = Normalized({Left, Top, Right, Bottom});
+  RoundRect(r.Left, r.Top, r.Right, r.Bottom, r.Width(), r.Height());
+}
+
+void TDeviceContext::DrawFocusRect(const TRect& R) {
+  Record({.Kind = dkFocusRect, .Rect = R});
+  if (R.IsEmpty()) return;
+  const TRect d = LogicalToSurface(R);
+  const TRect b = SurfaceBounds();
+  TRaster raster(*this);
+  auto invert = [&](int x, int y) {
+    if (((x - b.Left) + (y - b.Top)) % 2 != 0) return;
+    raster.Put(x, y, raster.Get(x, y) ^ 0x00FFFFFF);
+  };
+  for (int x = d.Left; x < d.Right; ++x) {
+    invert(x, d.Top);
+    if (d.Height() > 1) invert(x, d.Bottom - 1);
+  }
+  for (int y = d.Top + 1; y < d.Bottom - 1; ++y) {
+    invert(d.Left, y);
+    if (d.Width() > 1) invert(d.Right - 1, y);
+  }
+}
+
+COLORREF TDeviceContext::GetPixel(int X, int Y) const {
+  const TPoint p = PixelOf(X, Y);
+  if (!EffectiveClip().Contains(p.X, p.Y)) return CLR_INVALID;
+  return FSurface->Pixel(p.X, p.Y);
+}
+
+COLORREF TDeviceContext::SetPixel(int X, int Y, COLORREF Color) {
+  Record({.Kind = dkPixel, .Points = {{X, Y}}, .Color = Color & 0xFFFFFF});
+  const TPoint p = PixelOf(X, Y);
+  TRaster raster(*this);
+  if (!raster.Visible(p.X, p.Y)) return CLR_INVALID;
+  const COLORREF c = NearestDeviceColor(Color);
+  raster.Put(p.X, p.Y, ToARGB(c));
+  return c;
+}
+
+void TDeviceContext::GradientFill(const TRect& R, COLORREF Start, COLORREF End, bool Vertical) {
+  Record({.Kind = dkGradient,
+          .Rect = R,
+          .Color = Start & 0xFFFFFF,
+          .BackColor = End & 0xFFFFFF,
+          .Flags = Vertical ? 1 : 0});
+  if (R.IsEmpty()) return;
+  const int n = Vertical ? R.Height() : R.Width();
+  for (int i = 0; i < n; ++i) {
+    const COLORREF c = Lerp(Start & 0xFFFFFF, End & 0xFFFFFF, i, n - 1);
+    if (Vertical)
+      FillLogicalRect({R.Left, R.Top + i, R.Right, R.Top + i + 1}, c);
+    else
+      FillLogicalRect({R.Left + i, R.Top, R.Left + i + 1, R.Bottom}, c);
+  }
+}
+
+}  // namespace gfx

@@ -1,0 +1,90 @@
+#include "platform/gfx/surface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+namespace {
+
+cairo_surface_t* NewImage(int Width, int Height) {
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+}
+
+}  // namespace
+
+TSurface::TSurface(int Width, int Height)
+    : FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FSurface(NewImage(FWidth, FHeight)) {}
+
+TSurface::~TSurface() { cairo_surface_destroy(FSurface); }
+
+void TSurface::SetSize(int Width, int Height) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  if (Width == FWidth && Height == FHeight) return;
+  cairo_surface_t* next = NewImage(Width, Height);
+  Flush();
+  cairo_surface_flush(next);
+  const int rows = std::min(Height, FHeight);
+  const int bytes = std::min(Width, FWidth) * 4;
+  unsigned char* dst = cairo_image_surface_get_data(next);
+  const unsigned char* src = cairo_image_surface_get_data(FSurface);
+  const int dst_stride = cairo_image_surface_get_stride(next);
+  const int src_stride = cairo_image_surface_get_stride(FSurface);
+  if (dst != nullptr && src != nullptr)
+    for (int y = 0; y < rows; ++y) std::memcpy(dst + y * dst_stride, src + y * src_stride, bytes);
+  cairo_surface_mark_dirty(next);
+  cairo_surface_destroy(FSurface);
+  FSurface = next;
+  FWidth = Width;
+  FHeight = Height;
+}
+
+void TSurface::Clear(rtl::Cardinal ARGB) {
+  Flush();
+  for (int y = 0; y < FHeight; ++y) {
+    auto* row = reinterpret_cast<rtl::Cardinal*>(ScanLine(y));
+    std::fill(row, row + FWidth, ARGB);
+  }
+  MarkDirty();
+}
+
+COLORREF TSurface::Pixel(int X, int Y) const {
+  const rtl::Cardinal argb = PixelARGB(X, Y);
+  return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+}
+
+void TSurface::SetPixel(int X, int Y, COLORREF Color) {
+  SetPixelARGB(X, Y, 0xFF000000u | ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF));
+}
+
+rtl::Cardinal TSurface::PixelARGB(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
+  Flush();
+  return reinterpret_cast<const rtl::Cardinal*>(ScanLine(Y))[X];
+}
+
+void TSurface::SetPixelARGB(int X, int Y, rtl::Cardinal ARGB) {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  Flush();
+  reinterpret_cast<rtl::Cardinal*>(ScanLine(Y))[X] = ARGB;
+  MarkDirty();
+}
+
+std::uint8_t* TSurface::ScanLine(int Y) {
+  return cairo_image_surface_get_data(FSurface) + static_cast<std::ptrdiff_t>(Y) * Stride();
+}
+
+const std::uint8_t* TSurface::ScanLine(int Y) const {
+  return cairo_image_surface_get_data(FSurface) + static_cast<std::ptrdiff_t>(Y) * Stride();
+}
+
+int TSurface::Stride() const { return cairo_image_surface_get_stride(FSurface); }
+
+void TSurface::MarkDirty() { cairo_surface_mark_dirty(FSurface); }
+
+void TSurface::Flush() const { cairo_surface_flush(FSurface); }
+
+}  // namespace gfx

@@ -1,0 +1,100 @@
+#pragma once
+// Text engines: what measures and draws runs of text. Pango draws real output; the fixed
+// engine gives every character the same width and draws plain boxes, so layouts and
+// pixels in tests do not depend on the installed fonts. One engine is current for the
+// whole process; tests switch it with TTextEngineSaver.
+
+#include <cairo.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/font.h"
+#include "platform/rtl/types.h"
+
+namespace gfx {
+
+struct TTextMetric {
+  rtl::Integer tmHeight = 0;
+  rtl::Integer tmAscent = 0;
+  rtl::Integer tmDescent = 0;
+  rtl::Integer tmInternalLeading = 0;
+  rtl::Integer tmExternalLeading = 0;
+  rtl::Integer tmAveCharWidth = 0;
+  rtl::Integer tmMaxCharWidth = 0;
+  rtl::Integer tmWeight = 400;
+  rtl::Integer tmOverhang = 0;
+  rtl::Integer tmDigitizedAspectX = ScreenPixelsPerInch;
+  rtl::Integer tmDigitizedAspectY = ScreenPixelsPerInch;
+  rtl::Char tmFirstChar = 0x20;
+  rtl::Char tmLastChar = 0xFFFC;
+  rtl::Char tmDefaultChar = 0x1F;
+  rtl::Char tmBreakChar = 0x20;
+  rtl::Byte tmItalic = 0;
+  rtl::Byte tmUnderlined = 0;
+  rtl::Byte tmStruckOut = 0;
+  rtl::Byte tmPitchAndFamily = 0;
+  rtl::Byte tmCharSet = DEFAULT_CHARSET;
+};
+using TEXTMETRIC = TTextMetric;
+using TEXTMETRICW = TTextMetric;
+
+class TTextEngine {
+ public:
+  virtual ~TTextEngine() = default;
+
+  virtual TTextMetric Metrics(const TFontDescription& Font) = 0;
+  // The advance width of Text in pixels. With Cumulative, also the extent from the start
+  // of the run to the end of each UTF-16 unit (a surrogate pair's two units share one).
+  virtual rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
+                               std::vector<rtl::Integer>* Cumulative = nullptr) = 0;
+  // Draws Text with the top-left of its cell at (X, Y) in the user space of Cr, in Cr's
+  // current source colour; the caller has put its clip and transform on Cr. Right to left
+  // reads the run from its right end (the run still starts at X).
+  virtual void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
+                    bool RightToLeft) = 0;
+};
+
+// Pango through pangocairo and fontconfig, faces mapped by SubstituteFontFamily.
+class TPangoTextEngine : public TTextEngine {
+ public:
+  TTextMetric Metrics(const TFontDescription& Font) override;
+  rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
+                       std::vector<rtl::Integer>* Cumulative = nullptr) override;
+  void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
+            bool RightToLeft) override;
+  // How many characters of Text the font system has no glyph for (drawn as boxes).
+  rtl::Integer UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text);
+};
+
+// The engines themselves live as long as the process.
+TPangoTextEngine& PangoTextEngine();
+// Releases what pango, cairo's font caches and fontconfig hold, so nothing is left at
+// exit; the unit's finalisation calls it once no text is drawn any more. Safe to call
+// more than once.
+void FinalizeTextEngines();
+TTextEngine& FixedTextEngine();
+
+// The engine every text call uses; pango until something sets another.
+TTextEngine& CurrentTextEngine();
+// Makes Engine current and answers the previous one.
+TTextEngine& SetTextEngine(TTextEngine& Engine);
+
+// Switches the current engine for a scope and puts the previous one back.
+class TTextEngineSaver {
+ public:
+  explicit TTextEngineSaver(TTextEngine& Engine) : FPrevious(SetTextEngine(Engine)) {}
+  ~TTextEngineSaver() { SetTextEngine(FPrevious); }
+  TTextEngineSaver(const TTextEngineSaver&) = delete;
+  TTextEngineSaver& operator=(const TTextEngineSaver&) = delete;
+
+ private:
+  TTextEngine& FPrevious;
+};
+
+// The fixed engine's rules, for tests that compute expected layouts.
+constexpr rtl::Integer FixedCharWidth = 7;
+constexpr rtl::Integer FixedInternalLeading = 2;
+
+}  // namespace gfx

@@ -1,0 +1,367 @@
+#include "platform/gfx/dc.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gfx/metrics.h"
+#include "tests/platform/gfx/pixel_fixture.h"
+
+namespace gfx {
+namespace {
+
+using test::SolidBrush;
+using test::SolidPen;
+using test::TPixelImage;
+
+constexpr COLORREF kInk = 0x0000FF;
+const std::map<COLORREF, char> kLegend{{kInk, '#'}, {0x000000, 'k'}, {0x00FF00, 'g'}};
+
+TEST(DcLines, PolylineLeavesOutItsLastPoint) {
+  TPixelImage img(8, 6);
+  img.DC.SetPen(SolidPen(kInk));
+  const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}};
+  img.DC.Polyline(points, 3);
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend),
+            ".......\n"
+            ".#####.\n"
+            ".....#.\n"
+            ".....#.\n"
+            ".......\n"
+            ".......\n");
+}
+
+TEST(DcLines, LineToExcludesItsEndAndMovesThePen) {
+  TPixelImage img(6, 3);
+  img.DC.SetPen(SolidPen(kInk));
+  img.DC.MoveTo(0, 1);
+  img.DC.LineTo(4, 1);
+  EXPECT_EQ(img.Art({0, 0, 6, 3}, kLegend), "......\n####..\n......\n");
+  EXPECT_EQ(img.DC.PenPos(), Point(4, 1));
+}
+
+TEST(DcLines, PolyPolylineLeavesOutTheLastPointOfEachLine) {
+  TPixelImage img(6, 4);
+  img.DC.SetPen(SolidPen(kInk));
+  const TPoint points[] = {{0, 0}, {3, 0}, {0, 2}, {0, 4}, {5, 3}};
+  const DWORD counts[] = {2, 2, 1};
+  img.DC.PolyPolyline(points, counts, 3);
+  EXPECT_EQ(img.Art({0, 0, 6, 4}, kLegend), "###...\n......\n#.....\n#.....\n");
+}
+
+TEST(DcSurface, ContextFollowsItsSurfaceWhenResized) {
+  TSurface surface(2, 2);
+  TDeviceContext dc(&surface);
+  dc.FillRect({0, 0, 2, 2}, SolidBrush(kInk));
+  surface.SetSize(4, 3);
+  EXPECT_EQ(surface.Pixel(1, 1), kInk);  // kept where it still fits
+  EXPECT_EQ(surface.Pixel(3, 2), 0u);    // new pixels are clear
+  dc.FillRect({0, 0, 4, 3}, SolidBrush(0x00FF00));
+  EXPECT_EQ(surface.Pixel(3, 2), 0x00FF00u);
+  cairo_t* cr = dc.CairoContext();
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 3, 2, 1, 1);
+  cairo_fill(cr);
+  EXPECT_EQ(surface.Pixel(3, 2), 0xFF0000u);
+}
+
+TEST(DcSurface, CairoContextCarriesTheTransformAndTheClip) {
+  TPixelImage img(6, 1);
+  SetLayout(&img.DC, LAYOUT_RTL);
+  IntersectClipRect(&img.DC, 0, 0, 2, 1);
+  cairo_t* cr = img.DC.CairoContext();
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, 6, 1);
+  cairo_fill(cr);
+  EXPECT_EQ(img.Art({0, 0, 6, 1}, kLegend), "....##\n");
+}
+
+TEST(DcLines, XorPolylineDrawsEachVertexOnceAndUndoesItself) {
+  TPixelImage img(6, 6);
+  img.DC.SetPen(SolidPen(0xFFFFFF));
+  img.DC.SetROP2(R2_XORPEN);
+  const TPoint points[] = {{1, 1}, {4, 1}, {4, 4}, {1, 4}};
+  img.DC.Polyline(points, 4);
+  EXPECT_EQ(img.At(4, 1), 0x000000u);  // a vertex inverted once, not twice
+  EXPECT_EQ(img.At(1, 4), 0xFFFFFFu);  // the last point stays out
+  img.DC.Polyline(points, 4);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(img.At(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
+TEST(DcLines, DottedPenDrawsThreeOnThreeOffAndFillsGapsWhenOpaque) {
+  TPixelImage img(12, 2);
+  img.DC.SetPen(SolidPen(kInk, 1, PS_DOT));
+  img.DC.SetBkMode(TRANSPARENT);
+  img.DC.MoveTo(0, 0);
+  img.DC.LineTo(12, 0);
+  img.DC.SetBkMode(OPAQUE);
+  img.DC.SetBkColor(0x00FF00);
+  img.DC.MoveTo(0, 1);
+  img.DC.LineTo(12, 1);
+  EXPECT_EQ(img.Art({0, 0, 12, 2}, kLegend), "###...###...\n###ggg###ggg\n");
+}
+
+TEST(DcLines, NullPenDrawsNothing) {
+  TPixelImage img(4, 1);
+  img.DC.SetPen(SolidPen(kInk, 1, PS_NULL));
+  img.DC.MoveTo(0, 0);
+  img.DC.LineTo(4, 0);
+  EXPECT_EQ(img.Art({0, 0, 4, 1}, kLegend), "....\n");
+}
+
+TEST(DcRects, FillRectCoversLeftTopButNotRightBottom) {
+  TPixelImage img(6, 5);
+  img.DC.FillRect({1, 1, 4, 3}, SolidBrush(kInk));
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n.###..\n.###..\n......\n......\n");
+}
+
+TEST(DcRects, EmptyOrInvertedRectanglesFillNothing) {
+  TPixelImage img(6, 5);
+  img.DC.FillRect({4, 1, 1, 3}, SolidBrush(kInk));
+  img.DC.FillRect({1, 1, 1, 3}, SolidBrush(kInk));
+  img.DC.FrameRect({4, 4, 1, 1}, SolidBrush(kInk));
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n......\n......\n......\n......\n");
+}
+
+TEST(DcRects, FrameRectDrawsOnePixelInsideTheRectangle) {
+  TPixelImage img(8, 7);
+  img.DC.FrameRect({1, 1, 6, 5}, SolidBrush(kInk));
+  EXPECT_EQ(img.Art({0, 0, 8, 7}, kLegend),
+            "........\n"
+            ".#####..\n"
+            ".#...#..\n"
+            ".#...#..\n"
+            ".#####..\n"
+            "........\n"
+            "........\n");
+}
+
+TEST(DcRects, RectangleOutlinesInsideAndFillsWithTheBrush) {
+  TPixelImage img(7, 6);
+  img.DC.SetPen(SolidPen(0x000000));
+  img.DC.SetBrush(SolidBrush(0x00FF00));
+  img.DC.Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
+}
+
+TEST(DcRects, RectangleWithoutPenFillsOneLessToTheRightAndBottom) {
+  TPixelImage img(6, 5);
+  img.DC.SetPen(SolidPen(0, 1, PS_NULL));
+  img.DC.SetBrush(SolidBrush(0x00FF00));
+  img.DC.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n.ggg..\n.ggg..\n......\n......\n");
+}
+
+TEST(DcRects, HatchBrushDrawsItsLinesOverTheBackgroundOnlyWhenOpaque) {
+  TPixelImage img(8, 2);
+  TBrushData hatch;
+  hatch.Style = BS_HATCHED;
+  hatch.Hatch = HS_VERTICAL;
+  hatch.Color = kInk;
+  img.DC.SetBkMode(TRANSPARENT);
+  img.DC.FillRect({0, 0, 8, 1}, hatch);
+  img.DC.SetBkMode(OPAQUE);
+  img.DC.SetBkColor(0x00FF00);
+  img.DC.FillRect({0, 1, 8, 2}, hatch);
+  EXPECT_EQ(img.Art({0, 0, 8, 2}, kLegend), "#.......\n#ggggggg\n");
+}
+
+TEST(DcRects, PatternBrushTilesTheDitherFromTheOrigin) {
+  TPixelImage img(10, 2);
+  TBrushData brush;
+  brush.Style = BS_PATTERN;
+  brush.Pattern = CreateDitherPattern(kInk, 0x00FF00);
+  img.DC.FillRect({1, 0, 10, 2}, brush);
+  EXPECT_EQ(img.Art({0, 0, 10, 2}, kLegend), ".g#g#g#g#g\n.#g#g#g#g#\n");
+}
+
+TEST(DcShapes, EllipseIsSymmetricWithItsOutlineInside) {
+  TPixelImage img(9, 9);
+  img.DC.SetPen(SolidPen(0x000000));
+  img.DC.SetBrush(SolidBrush(0x00FF00));
+  img.DC.Ellipse(0, 0, 9, 9);
+  const std::string art = img.Art({0, 0, 9, 9}, kLegend);
+  EXPECT_EQ(art,
+            "..kkkkk..\n"
+            ".kgggggk.\n"
+            "kgggggggk\n"
+            "kgggggggk\n"
+            "kgggggggk\n"
+            "kgggggggk\n"
+            "kgggggggk\n"
+            ".kgggggk.\n"
+            "..kkkkk..\n");
+  // Without a pen the fill stops one short on the right and at the bottom.
+  TPixelImage bare(5, 5);
+  bare.DC.SetPen(SolidPen(0, 1, PS_NULL));
+  bare.DC.SetBrush(SolidBrush(0x00FF00));
+  bare.DC.Ellipse(0, 0, 5, 5);
+  EXPECT_EQ(bare.Art({0, 0, 5, 5}, kLegend), ".gg..\ngggg.\ngggg.\n.gg..\n.....\n");
+}
+
+TEST(DcShapes, PolygonFillsAndClosesItsOutline) {
+  TPixelImage img(7, 6);
+  img.DC.SetPen(SolidPen(0x000000));
+  img.DC.SetBrush(SolidBrush(0x00FF00));
+  const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  img.DC.Polygon(points, 4);
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
+}
+
+TEST(DcPixels, SetPixelAndGetPixelSpeakBbggrr) {
+  TPixelImage img(3, 3);
+  EXPECT_EQ(img.DC.SetPixel(1, 2, RGB(10, 20, 30)), static_cast<COLORREF>(RGB(10, 20, 30)));
+  EXPECT_EQ(img.DC.GetPixel(1, 2), static_cast<COLORREF>(RGB(10, 20, 30)));
+  const std::uint8_t* row = img.Surface.ScanLine(2);
+  EXPECT_EQ(row[4], 30);   // B
+  EXPECT_EQ(row[5], 20);   // G
+  EXPECT_EQ(row[6], 10);   // R
+  EXPECT_EQ(row[7], 255);  // A
+  EXPECT_EQ(img.DC.GetPixel(5, 5), 0xFFFFFFFFu);
+}
+
+TEST(DcFocus, FocusRectInvertsEveryOtherPixelAndUndoesItself) {
+  TPixelImage img(6, 5);
+  img.DC.DrawFocusRect({0, 0, 6, 5});
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "k.k.k.\n.....k\nk.....\n.....k\nk.k.k.\n");
+  img.DC.DrawFocusRect({0, 0, 6, 5});
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n......\n......\n......\n......\n");
+}
+
+TEST(DcGradient, VerticalGradientRunsFromStartRowToEndRow) {
+  TPixelImage img(2, 5);
+  img.DC.GradientFill({0, 0, 2, 5}, RGB(0, 0, 0), RGB(200, 100, 40), true);
+  EXPECT_EQ(img.At(1, 0), static_cast<COLORREF>(RGB(0, 0, 0)));
+  EXPECT_EQ(img.At(0, 2), static_cast<COLORREF>(RGB(100, 50, 20)));
+  EXPECT_EQ(img.At(1, 4), static_cast<COLORREF>(RGB(200, 100, 40)));
+  img.DC.GradientFill({0, 0, 2, 5}, RGB(0, 0, 0), RGB(255, 255, 255), false);
+  EXPECT_EQ(img.At(0, 3), 0x000000u);
+  EXPECT_EQ(img.At(1, 3), 0xFFFFFFu);
+}
+
+TEST(DcBlit, BitBltCopiesAndCombinesWithRasterOperations) {
+  TPixelImage src(4, 4, 0x000000);
+  src.DC.FillRect({0, 0, 2, 4}, SolidBrush(0x00FF00));
+  TPixelImage dst(6, 4);
+  dst.DC.BitBlt(1, 0, 3, 2, &src.DC, 1, 0, SRCCOPY);
+  EXPECT_EQ(dst.Art({0, 0, 6, 3}, kLegend), ".gkk..\n.gkk..\n......\n");
+  dst.DC.BitBlt(1, 0, 3, 1, &src.DC, 1, 0, SRCINVERT);
+  EXPECT_EQ(dst.Art({0, 0, 6, 1}, kLegend), ".kkk..\n");
+  dst.DC.SetBrush(SolidBrush(0xFFFFFF));
+  dst.DC.PatBlt(0, 3, 2, 1, PATINVERT);
+  dst.DC.PatBlt(4, 3, 2, 1, BLACKNESS);
+  EXPECT_EQ(dst.Art({0, 3, 6, 4}, kLegend), "kk..kk\n");
+}
+
+TEST(DcBlit, CopyWithinOneSurfaceReadsThePixelsBeforeWriting) {
+  TPixelImage img(6, 1);
+  img.DC.FillRect({0, 0, 3, 1}, SolidBrush(kInk));
+  img.DC.BitBlt(1, 0, 5, 1, &img.DC, 0, 0, SRCCOPY);
+  EXPECT_EQ(img.Art({0, 0, 6, 1}, kLegend), "####..\n");
+}
+
+TEST(DcBlit, StretchBltScalesByNearestPixelAndFlipsOnNegativeExtent) {
+  TPixelImage src(2, 1);
+  src.DC.SetPixel(0, 0, kInk);
+  TPixelImage dst(4, 2);
+  dst.DC.StretchBlt(0, 0, 4, 1, &src.DC, 0, 0, 2, 1, SRCCOPY);
+  dst.DC.StretchBlt(3, 1, -4, 1, &src.DC, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(dst.Art({0, 0, 4, 2}, kLegend), "##..\n..##\n");
+}
+
+TEST(DcState, SaveAndRestoreBringBackPenBrushAndModes) {
+  TPixelImage img(2, 2);
+  img.DC.SetPen(SolidPen(kInk));
+  const int level = img.DC.SaveDC();
+  EXPECT_EQ(level, 1);
+  img.DC.SetPen(SolidPen(0x00FF00));
+  img.DC.SetBkMode(TRANSPARENT);
+  img.DC.SaveDC();
+  img.DC.SetROP2(R2_XORPEN);
+  EXPECT_TRUE(img.DC.RestoreDC(-1));
+  EXPECT_EQ(img.DC.ROP2(), R2_COPYPEN);
+  EXPECT_EQ(img.DC.BkMode(), TRANSPARENT);
+  EXPECT_TRUE(img.DC.RestoreDC(level));
+  EXPECT_EQ(img.DC.Pen().Color, kInk);
+  EXPECT_EQ(img.DC.BkMode(), OPAQUE);
+  EXPECT_FALSE(img.DC.RestoreDC(1));
+}
+
+TEST(DcObjects, SelectObjectAnswersThePreviousAndDeleteSparesStockObjects) {
+  TPixelImage img(3, 1);
+  HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+  HGDIOBJ old = SelectObject(&img.DC, pen);
+  EXPECT_EQ(old, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(SelectObject(&img.DC, old), pen);
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+  EXPECT_FALSE(DeleteObject(GetSysColorBrush(COLOR_BTNFACE)));
+  HBRUSH brush = CreateSolidBrush(kInk);
+  FillRect(&img.DC, {0, 0, 1, 1}, brush);
+  FrameRect(&img.DC, {2, 0, 3, 1}, GetSysColorBrush(COLOR_WINDOWFRAME));
+  DeleteObject(brush);
+  EXPECT_EQ(img.Art({0, 0, 3, 1}, kLegend), "#.k\n");
+}
+
+TEST(DcObjects, SystemColourBrushFollowsTheColourSource) {
+  TPixelImage img(1, 1);
+  test::TDistinctSystemColors colors;
+  FillRect(&img.DC, {0, 0, 1, 1}, GetSysColorBrush(COLOR_BTNFACE));
+  EXPECT_EQ(img.At(0, 0), test::TDistinctSystemColors::Distinct(COLOR_BTNFACE));
+}
+
+TEST(DcCaps, TrueColourAtNinetySixDotsUnlessThePaletteSwitchIsOn) {
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), -1);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetNearestColor(screen, RGB(1, 2, 3)), static_cast<COLORREF>(RGB(1, 2, 3)));
+  SetPaletteDeviceForTests(true);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+  EXPECT_EQ(GetNearestColor(screen, RGB(1, 2, 3)), 0u);
+  EXPECT_EQ(GetNearestColor(screen, clSilver), static_cast<COLORREF>(clSilver));
+  SetPaletteDeviceForTests(false);
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST(DcRecorder, ReportsDrawingCallsWithLogicalPositions) {
+  TPixelImage img(10, 10);
+  TDrawLog log;
+  img.Surface.SetRecorder(&log);
+  img.DC.SetWindowOrg({-2, 0});
+  img.DC.FillRect({1, 1, 3, 3}, SolidBrush(kInk));
+  img.DC.MoveTo(0, 0);
+  img.DC.LineTo(5, 0);
+  TRect r{0, 0, 4, 4};
+  img.DC.DrawEdge(r, EDGE_SUNKEN, BF_RECT);
+  ASSERT_EQ(log.Records().size(), 3u);
+  EXPECT_EQ(log.Records()[0].Kind, dkFill);
+  EXPECT_EQ(log.Records()[0].Rect, Rect(1, 1, 3, 3));
+  EXPECT_EQ(log.Records()[0].Color, kInk);
+  EXPECT_EQ(log.OfKind(dkLine)[0].Points, (std::vector<TPoint>{{0, 0}, {5, 0}}));
+  EXPECT_EQ(log.OfKind(dkEdge)[0].Flags, static_cast<int>(EDGE_SUNKEN | (BF_RECT << 16)));
+}
+
+TEST(Metrics, FixedTableAndTestOverrides) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+  EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSMSIZE), 19);
+  EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+  EXPECT_EQ(GetSystemMetrics(-1), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CMETRICS), 0);
+  SetSystemMetric(SM_CXVSCROLL, 21);
+  SetDoubleClickTime(250);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 21);
+  EXPECT_EQ(GetDoubleClickTime(), 250u);
+  ResetSystemMetrics();
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+}
+
+}  // namespace
+}  // namespace gfx
