@@ -1,8 +1,13 @@
 #include "tests/support/test_units.h"
 
+#include "app/rpc/rpc_unit.h"
 #include "json/json_unit.h"
+#include "logging/logging_unit.h"
 #include "net/net_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
 
-void InitializeTestUnits() { rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit, net::NetUnit}); }
+void InitializeTestUnits() {
+  rtl::Units::Initialize(
+      {rtl::RtlUnit, sys::SysUnit, json::JsonUnit, logging::LoggingUnit, net::NetUnit, app::RpcUnit});
+}

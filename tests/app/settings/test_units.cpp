@@ -1,6 +1,7 @@
 #include "tests/support/test_units.h"
 
+#include "logging/logging_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
 
-void InitializeTestUnits() { rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit}); }
+void InitializeTestUnits() { rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, logging::LoggingUnit}); }

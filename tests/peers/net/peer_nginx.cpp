@@ -32,6 +32,12 @@ std::string TlsConfig(const NginxTls& Tls, int SslPort) {
          "    location = /sni { default_type text/plain; return 200 \"$ssl_server_name\"; }\n";
 }
 
+// The reverse-proxy location; empty when none is set.
+std::string ProxyConfig(const std::string& Location, const std::string& Target) {
+  if (Location.empty()) return {};
+  return "    location " + Location + " { proxy_pass " + Target + "; }\n";
+}
+
 std::string Config(const std::string& Dir, int Port, const std::string& Tls) {
   return "daemon off;\n"
          "master_process off;\n"
@@ -121,7 +127,8 @@ bool NginxServer::Start() {
     FSslPort = 0;
     for (int probe = 0; probe < 10 && !FTls.CertificateFile.empty() && (FSslPort == 0 || FSslPort == FPort); ++probe)
       FSslPort = FreeLoopbackPort();
-    std::ofstream(FDir.Native("nginx.conf")) << Config(dir, FPort, TlsConfig(FTls, FSslPort));
+    std::ofstream(FDir.Native("nginx.conf"))
+        << Config(dir, FPort, TlsConfig(FTls, FSslPort) + ProxyConfig(FProxyLocation, FProxyTarget));
     if (FDaemon.Start({kNginx, "-p", dir, "-c", FDir.Native("nginx.conf"), "-e", FDir.Native("error.log")},
                       FDir.Native("nginx.log"), FPort)) {
       // Whatever listens must be this nginx and not a server of another test process

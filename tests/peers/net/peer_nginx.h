@@ -4,7 +4,8 @@
 // root, compresses text/plain with gzip, runs the pages under /ssi/ through server-side
 // includes (their length is unknown, so HTTP/1.1 answers come chunked), and keeps
 // connections alive. With a certificate it also serves the same site over HTTPS on a
-// second port, where /sni answers with the server name the client sent.
+// second port, where /sni answers with the server name the client sent. A reverse-proxy
+// location, when set, hands its requests on to another server (on both ports).
 
 #include <string>
 
@@ -26,6 +27,12 @@ class NginxServer {
   // False, with Failure() saying why (the install command when nginx is missing).
   bool Start();
   void Stop() { FDaemon.Stop(); }
+  // Before Start: requests below Location (e.g. "/api/") go to Target (e.g.
+  // "http://127.0.0.1:18080"), the path kept as it is.
+  void SetProxyPass(const std::string& Location, const std::string& Target) {
+    FProxyLocation = Location;
+    FProxyTarget = Target;
+  }
 
   int Port() const { return FPort; }
   std::string PortText() const { return std::to_string(FPort); }
@@ -41,6 +48,8 @@ class NginxServer {
 
  private:
   NginxTls FTls;
+  std::string FProxyLocation;
+  std::string FProxyTarget;
   TempDir FDir;
   PeerDaemon FDaemon;
   int FPort = 0;

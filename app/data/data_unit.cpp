@@ -1,1 +1,0 @@
-// The data part of the application keeps no process-wide state of its own yet.

@@ -1,1 +1,0 @@
-// The settings part of the application keeps no process-wide state of its own yet.
