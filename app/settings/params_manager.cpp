@@ -25,17 +25,7 @@ rtl::TDateTime DefaultTime() { return rtl::EncodeTime(7, 0, 0, 0); }
 
 logging::TLogLogger* Logger() { return logging::TLogLogger::GetLogger(u"TParamsManager"); }
 
-bool IsQuote(rtl::Char c) { return c == u'"' || c == u'\''; }
 bool HasLineBreak(const rtl::String& S) { return S.find_first_of(u"\r\n") != rtl::String::npos; }
-
-// The value as the platform's INI reader gives it back unchanged: one it would unquote,
-// or one with blanks at an end that it would trim, gets one more pair of double quotes.
-rtl::String StoredValue(const rtl::String& Value) {
-  if (Value.empty()) return Value;
-  bool quoted = Value.size() >= 2 && IsQuote(Value.front()) && Value.back() == Value.front();
-  bool blankEdge = Value.front() <= u' ' || Value.back() <= u' ';
-  return quoted || blankEdge ? u"\"" + Value + u"\"" : Value;
-}
 
 // Why a key or value cannot be kept in the file as it is; empty when it can.
 rtl::String UnstorableReason(const rtl::String& Key, const rtl::String& Value) {
@@ -144,7 +134,7 @@ void TParamsManager::Save() {
         Logger()->Error(u"Setting not saved to \"" + fileName + u"\": " + reason);
         continue;
       }
-      if (text.SetValue(kSection, key, StoredValue(value))) changed = true;
+      if (text.SetValue(kSection, key, sys::TIniFile::StoredValue(value))) changed = true;
     }
     if (!changed) return;
     error = sys::SaveFileAtomically(fileName, text.Serialize());

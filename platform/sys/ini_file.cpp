@@ -16,18 +16,16 @@ rtl::String Unquoted(const rtl::String& Value) {
   return Value;
 }
 
-// The value as stored: a value the reader would change (one it would unquote, or one with
-// blanks at an end that the reader trims) gets one more pair of double quotes.
-rtl::String Quoted(const rtl::String& Value) {
+bool HasLineBreak(const rtl::String& S) { return S.find_first_of(u"\r\n") != rtl::String::npos; }
+
+}  // namespace
+
+rtl::String TIniFile::StoredValue(const rtl::String& Value) {
   if (Value.empty()) return Value;
   bool quoted = Value.size() >= 2 && IsQuote(Value.front()) && Value.back() == Value.front();
   bool blankEdge = Value.front() <= u' ' || Value.back() <= u' ';
   return quoted || blankEdge ? u"\"" + Value + u"\"" : Value;
 }
-
-bool HasLineBreak(const rtl::String& S) { return S.find_first_of(u"\r\n") != rtl::String::npos; }
-
-}  // namespace
 
 bool TCustomIniFile::SectionExists(const rtl::String& Section) {
   rtl::TStringList keys;
@@ -90,7 +88,7 @@ void TIniFile::WriteString(const rtl::String& Section, const rtl::String& Ident,
     problem = u"a value may not hold a line break (key \"" + Ident + u"\")";
   if (!problem.empty()) throw EIniFileException(u"Cannot write the INI file \"" + FileName() + u"\": " + problem);
   TIniText text = Load(true);
-  if (text.SetValue(Section, Ident, Quoted(Value))) Save(text);
+  if (text.SetValue(Section, Ident, StoredValue(Value))) Save(text);
 }
 
 void TIniFile::ReadSection(const rtl::String& Section, rtl::TStrings* Strings) {

@@ -63,6 +63,12 @@ class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
 
+  // The value as written to the file: one the reader would change (one it would unquote, or
+  // one with blanks at an end that the reader trims) gets one more pair of double quotes, so
+  // ReadString gives back exactly what was written. For writers that build the file text
+  // themselves.
+  static rtl::String StoredValue(const rtl::String& Value);
+
   rtl::String ReadString(const rtl::String& Section, const rtl::String& Ident, const rtl::String& Default) override;
   // Raises EIniFileException when the section, key or value cannot be stored (a line break
   // in any, "]" in a section, "=" in a key, an empty key) or the file cannot be saved.

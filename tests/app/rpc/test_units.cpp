@@ -6,8 +6,9 @@
 #include "net/net_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
+#include "tests/support/run_folder.h"
 
 void InitializeTestUnits() {
   rtl::Units::Initialize(
-      {rtl::RtlUnit, sys::SysUnit, json::JsonUnit, logging::LoggingUnit, net::NetUnit, app::RpcUnit});
+      {rtl::RtlUnit, sys::SysUnit, RunFolderUnit, json::JsonUnit, logging::LoggingUnit, net::NetUnit, app::RpcUnit});
 }
