@@ -58,6 +58,9 @@ void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool 
   else
     CloseLogFile();
   FFileName = AFileName;
+  // The exclusive model's lock keeps every other writer out, so the end of the file is
+  // where the last write left the stream.
+  FSoleWriter = FLockingModel == ExclusiveLock;
   if (FFileName.empty()) return;
   if (!KeepMutex) FOpenedSinceSet = false;
   try {

@@ -130,11 +130,36 @@ void AppendInteger(String& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
 
 const String UnknownText = u"Unknown";
 
+// A number in a specifier above this is refused: a width or precision that large pads
+// every entry with megabytes of blanks, never what a log line means.
+constexpr rtl::Integer MaxSpecifierNumber = 4096;
+
+// True when a run of digits in the specifier exceeds MaxSpecifierNumber.
+bool HasOversizedNumber(const String& Text) {
+  rtl::Integer Value = 0;
+  bool InRun = false;
+  for (rtl::Char C : Text) {
+    if (!IsDigit(C)) {
+      InRun = false;
+      continue;
+    }
+    Value = InRun ? Value * 10 + (C - u'0') : C - u'0';
+    InRun = true;
+    if (Value > MaxSpecifierNumber) return true;
+  }
+  return false;
+}
+
+String OversizedMessage(const String& Specifier) {
+  return u"Width, precision or index above 4096 in '" + Specifier + u"'";
+}
+
 }  // namespace
 
 void TLogPatternLayout::SetPattern(const String& Value) {
   FPattern = Value;
   FPatternParts.clear();
+  FOversized.clear();
   size_t Pos = 0;
   const size_t Size = Value.size();
   while (Pos < Size) {
@@ -156,13 +181,25 @@ void TLogPatternLayout::SetPattern(const String& Value) {
       Part.Kind = u'm';
       Part.Text += u's';
     }
-    if (!IgnoresFlags(Part.Kind)) DecodePlain(Part);
+    if (!IgnoresFlags(Part.Kind)) {
+      if (HasOversizedNumber(Part.Text)) {
+        if (FOversized.empty()) FOversized = Part.Text;
+      } else {
+        DecodePlain(Part);
+      }
+    }
     FPatternParts.push_back(std::move(Part));
   }
   // Format raises for such a specifier at every event; name it now, where the pattern is
   // set, rather than only through the appender's error handler later.
   for (const TLogPatternPart& Part : FPatternParts) {
     if (Part.Kind == 0 || Part.Plain || IgnoresFlags(Part.Kind)) continue;
+    if (HasOversizedNumber(Part.Text)) {
+      if (LogLog != nullptr)
+        LogLog->Error(u"Invalid specifier \"%s\" in pattern \"%s\": %s",
+                      {Part.Text, Value, OversizedMessage(Part.Text)});
+      continue;
+    }
     try {
       if (IsIntegerKind(Part.Kind))
         rtl::Format(Part.Text, {rtl::Int64(0)});
@@ -180,7 +217,21 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
   if (Name == u"pattern" && !Value.empty()) SetPattern(Value);
 }
 
+void TLogPatternLayout::AppendDate(String& Out, rtl::TDateTime Now) {
+  std::lock_guard<std::mutex> Guard(FDateLock);
+  if (!FDateValid || Now != FDateTime || FDateTextFormat != FDateFormat) {
+    // Cleared first, so that a format that raises leaves no stale text behind.
+    FDateValid = false;
+    FDateText = rtl::FormatDateTime(FDateFormat, Now);
+    FDateTextFormat = FDateFormat;
+    FDateTime = Now;
+    FDateValid = true;
+  }
+  Out += FDateText;
+}
+
 String TLogPatternLayout::Format(const TLogEvent& Event) {
+  if (!FOversized.empty()) throw rtl::EConvertError(OversizedMessage(FOversized));
   String Out;
   Out.reserve(Event.Message().size() + 96);
   for (const TLogPatternPart& Part : FPatternParts) {
@@ -193,7 +244,7 @@ String TLogPatternLayout::Format(const TLogEvent& Event) {
         break;
       case u'd':
         // The time of formatting, as the entry is written.
-        Out += rtl::FormatDateTime(FDateFormat, rtl::Now());
+        AppendDate(Out, rtl::Now());
         break;
       case u'e':
         AppendText(Out, Event.ErrorMessage(), Part);

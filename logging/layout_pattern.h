@@ -6,11 +6,14 @@
 //   r elapsed ms   t thread id   x nested context   % percent   a application
 //   w user   h host   C F l L M "Unknown"
 // Flags are ignored by d, n, %, a, w and h. A pattern that ends inside a specifier ends
-// with a message part.
+// with a message part. A specifier whose width, precision or argument index exceeds 4096
+// is invalid, like one Format rejects.
 
+#include <mutex>
 #include <vector>
 
 #include "logging/layout.h"
+#include "platform/rtl/datetime.h"
 
 namespace logging {
 
@@ -34,7 +37,7 @@ class TLogPatternLayout : public TLogCustomLayout {
   explicit TLogPatternLayout(const String& Pattern) { SetPattern(Pattern); }
 
   // The parts joined; empty text while no pattern is set. A specifier whose flags Format
-  // rejects raises its EConvertError here, at every event.
+  // rejects, or whose numbers are above the limit, raises EConvertError here, at every event.
   String Format(const TLogEvent& Event) override;
   // "pattern": a non-empty value becomes the pattern.
   void SetOption(const String& Name, const String& Value) override;
@@ -46,8 +49,20 @@ class TLogPatternLayout : public TLogCustomLayout {
   const std::vector<TLogPatternPart>& PatternParts() const { return FPatternParts; }
 
  private:
+  // Appends the date text of Now in the date format. The clock reads whole milliseconds
+  // and entries come many to a millisecond, so the text of the last instant is kept and
+  // reused while the instant and the format stay the same.
+  void AppendDate(String& Out, rtl::TDateTime Now);
+
   String FPattern;
   std::vector<TLogPatternPart> FPatternParts;
+  // The first specifier with a number above the limit; while set, Format raises.
+  String FOversized;
+  std::mutex FDateLock;
+  bool FDateValid = false;
+  rtl::TDateTime FDateTime = 0;
+  String FDateTextFormat;
+  String FDateText;
 };
 
 }  // namespace logging

@@ -91,9 +91,13 @@ void TLogRollingFileAppender::RollOver() {
   const rtl::Integer N = FMaxBackupIndex;
   if (N <= 0) return;
   TFlagScope Rolling(FRollingOver);
+  // The backups form an unbroken chain from 1, as roll-overs make them: only that chain is
+  // shifted, so a roll costs what exists rather than the limit (which may be a billion).
+  // A file beyond a gap someone made stays where it is; the chain moves into the gap.
+  rtl::Integer Last = 0;
+  while (Last < N - 1 && rtl::FileExists(Backup(FFileName, Last + 1))) ++Last;
   rtl::DeleteFile(Backup(FFileName, N));
-  for (rtl::Integer I = N - 1; I >= 1; --I)
-    if (rtl::FileExists(Backup(FFileName, I))) rtl::RenameFile(Backup(FFileName, I), Backup(FFileName, I + 1));
+  for (rtl::Integer I = Last; I >= 1; --I) rtl::RenameFile(Backup(FFileName, I), Backup(FFileName, I + 1));
   if (FLockingModel == InterProcessLock) {
     // Other processes keep this file open: it is copied away and emptied in place.
     if (FStream && rtl::CopyFile(FFileName, Backup(FFileName, 1), true)) FStream->SetSize(0);

@@ -2,7 +2,9 @@
 // A file appender that rolls its file over by size: past MaxFileSize bytes the file
 // becomes name.1, name.1 becomes name.2 and so on up to name.MaxBackupIndex, whose old
 // content is dropped. The entry that crosses the limit opens the fresh file. Sizes count
-// encoded bytes and are 64-bit, so "4GB" means four gigabytes.
+// encoded bytes and are 64-bit, so "4GB" means four gigabytes. A roll-over shifts the
+// unbroken chain of backups from name.1, so its cost follows the backups that exist, not
+// MaxBackupIndex.
 
 #include "logging/file_appender.h"
 

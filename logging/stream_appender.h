@@ -32,6 +32,9 @@ class TLogStreamAppender : public TLogCustomAppender {
 
   rtl::Owned<rtl::TStream> FStream;
   std::string FEncoded;
+  // Set where nothing but this appender writes the stream and its position was put at
+  // the end when it was opened: it stays there, so no seek is needed before each write.
+  bool FSoleWriter = false;
 };
 
 }  // namespace logging

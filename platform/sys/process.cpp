@@ -1,6 +1,7 @@
 #include "platform/sys/process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -115,7 +116,26 @@ rtl::String GetComputerName() {
   return name;
 }
 
-rtl::Cardinal GetCurrentThreadId() { return static_cast<rtl::Cardinal>(gettid()); }
+namespace {
+
+// The id is asked for at every log entry; gettid is a system call each time, and a
+// thread's id never changes, except in the child of a fork, whose one thread (the one
+// that forked) has a new id: the child handler forgets it there.
+thread_local rtl::Cardinal tThreadId = 0;
+
+void ForgetThreadIdInChild() { tThreadId = 0; }
+
+}  // namespace
+
+rtl::Cardinal GetCurrentThreadId() {
+  if (tThreadId == 0) {
+    // Registered before any thread keeps its id, so no id is kept without the handler.
+    static const bool Registered = pthread_atfork(nullptr, nullptr, ForgetThreadIdInChild) == 0;
+    (void)Registered;
+    tThreadId = static_cast<rtl::Cardinal>(gettid());
+  }
+  return tThreadId;
+}
 
 rtl::Cardinal GetCurrentProcessId() { return static_cast<rtl::Cardinal>(getpid()); }
 

@@ -143,17 +143,6 @@ void CheckFastPath(const TLogPatternLayout& Layout, const TLogEvent& Event, cons
   }
 }
 
-// A width of seven digits or more is honoured as written by the platform's Format: a pad of
-// millions of characters is slow by design, not a fault this target looks for.
-bool HasHugeNumber(std::string_view Text) {
-  std::size_t Run = 0;
-  for (char C : Text) {
-    Run = C >= '0' && C <= '9' ? Run + 1 : 0;
-    if (Run >= 7) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -176,7 +165,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = bytes.find('\0');
-  if (HasHugeNumber(bytes.substr(0, nul))) return -1;
   const String Pattern = rtl::Utf8ToString(bytes.substr(0, nul));
   const bool HasDateFormat = nul != std::string_view::npos;
   const String DateFormat = HasDateFormat ? rtl::Utf8ToString(bytes.substr(nul + 1)) : String();

@@ -3,8 +3,7 @@
 // logger the configuration made. Appenders named in the input create their files in a
 // work folder of the run's own, entered for each input and emptied now and then; an
 // input whose values name an absolute path, a home folder or a parent folder is refused,
-// so nothing is ever written outside it; so is one whose settings are slow by design (a
-// huge backup count or pattern width). Besides memory, undefined-behaviour and leak
+// so nothing is ever written outside it. Besides memory, undefined-behaviour and leak
 // faults it stops on broken promises:
 // - a configuration's failures are reported and the rest goes on: configuring raises
 //   nothing;
@@ -33,11 +32,9 @@
 #include "logging/ndc.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/numbers.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/refptr.h"
 #include "platform/rtl/string_list.h"
-#include "platform/rtl/strings.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
@@ -117,21 +114,6 @@ bool LeavesWorkFolder(const String& Value) {
   return false;
 }
 
-// Settings that are slow as written rather than faulty, which this target does not look
-// for: a roll-over looks at every backup index up to the limit (a billion of them take
-// hours), and a pattern width of seven digits or more pads each entry with millions of
-// blanks.
-bool IsSlowByDesign(const String& Name, const String& Value) {
-  if (rtl::EndsStr(u".maxBackupIndex", Name)) return rtl::StrToIntDef(Value, 1) > 1000;
-  if (!rtl::EndsStr(u".pattern", Name)) return false;
-  std::size_t Run = 0;
-  for (rtl::Char C : Value) {
-    Run = C >= u'0' && C <= u'9' ? Run + 1 : 0;
-    if (Run >= 7) return true;
-  }
-  return false;
-}
-
 void LogThrough(TLogLogger* Logger, const rtl::Exception& Err) {
   Logger->Debug(u"debug entry");
   Logger->Info(u"info %s entry", {String(u"Врач 😀")});
@@ -182,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (rtl::Integer I = 0; I < Props->Count(); ++I) {
     const String Value = Props->ValueFromIndex(I);
-    if (LeavesWorkFolder(Value) || IsSlowByDesign(Props->Names(I), Value)) return -1;
+    if (LeavesWorkFolder(Value)) return -1;
   }
 
   {

@@ -113,6 +113,20 @@ TEST_F(LogLayoutTest, DateUsesTheDefaultOrTheConfiguredFormatAndIgnoresFlags) {
                                        rtl::IntToStr(sys::GetCurrentThreadId()) + u") - m\r\n");
 }
 
+// The date text is reused within one millisecond only: the next millisecond, or another
+// date format, gives fresh text.
+TEST_F(LogLayoutTest, DateTextFollowsTheClockFromOneMillisecondToTheNext) {
+  const TLogEvent Event = MakeEvent(Info, u"m");
+  auto Layout = New<TLogPatternLayout>(u"%d|%d");
+  EXPECT_EQ(Layout->Format(Event), u"2024-03-05T07:08:09.045|2024-03-05T07:08:09.045");
+  Clock.SetNow(rtl::EncodeDateTime(2024, 3, 5, 7, 8, 9, 46));
+  EXPECT_EQ(Layout->Format(Event), u"2024-03-05T07:08:09.046|2024-03-05T07:08:09.046");
+  Layout->SetOption(u"dateFormat", u"zzz");
+  EXPECT_EQ(Layout->Format(Event), u"046|046");
+  Clock.SetNow(rtl::EncodeDateTime(2024, 3, 5, 7, 8, 9, 45));
+  EXPECT_EQ(Layout->Format(Event), u"045|045");
+}
+
 TEST_F(LogLayoutTest, PlainSpecifiersFormatAsTheFormatRoutineDoes) {
   const std::vector<String> TextSpecifiers = {u"%s",     u"%-5s", u"%5s",  u"%.2s", u"%5.2s",
                                               u"%-5.2s", u"%0s",  u"%.0s", u"%.s",  u"%-s"};
@@ -175,6 +189,28 @@ TEST_F(LogLayoutTest, BadSpecifierIsNamedWhenSetAndRaisesWhenFormatted) {
                 u"error - Invalid specifier \"%*s\" in pattern \"% p|%*m\": Format '%*s' invalid or incompatible with "
                 u"argument\r\n"}));
   EXPECT_THROW(Layout->Format(MakeEvent(Info, u"m")), rtl::EConvertError);
+}
+
+// A width or precision above 4096 would pad each entry with up to gigabytes of blanks: the
+// specifier is invalid, named when set and refused when formatted, and 4096 still pads.
+TEST_F(LogLayoutTest, HugeWidthOrPrecisionIsAnInvalidSpecifier) {
+  const TLogEvent E = MakeEvent(Info, u"m");
+  for (const char16_t* Pattern : {u"%66666666m", u"%-4097p", u"%.4097m", u"%1.99999999999c", u"x%4097t"}) {
+    sys::TDebugOutputCapture Internal;
+    auto Layout = New<TLogPatternLayout>(Pattern);
+    ASSERT_EQ(Internal.Texts().size(), 1u) << rtl::StringToUtf8(Pattern);
+    EXPECT_EQ(Internal.Texts()[0].rfind(u"error - Invalid specifier", 0), 0u);
+    EXPECT_NE(Internal.Texts()[0].find(u"above 4096"), String::npos);
+    EXPECT_THROW(Layout->Format(E), rtl::EConvertError) << rtl::StringToUtf8(Pattern);
+  }
+  sys::TDebugOutputCapture Internal;
+  EXPECT_EQ(WithPattern(u"%4096m", E), String(4095, u' ') + u"m");
+  EXPECT_EQ(WithPattern(u"%.4096t|%66666666d|%99999n", E).size(), 4096u + 1 + 23 + 1 + 2);
+  EXPECT_TRUE(Internal.Texts().empty());
+  // A good pattern set after a bad one formats again.
+  auto Layout = New<TLogPatternLayout>(u"%5000m");
+  Layout->SetPattern(u"%m");
+  EXPECT_EQ(Layout->Format(E), u"m");
 }
 
 TEST_F(LogLayoutTest, BadPatternDoesNotMakeLoggingCallsThrow) {

@@ -170,6 +170,35 @@ TEST_P(LogRollingModel, HeaderLargerThanTheLimitDoesNotRollAgain) {
   EXPECT_TRUE(Dir.Read("log").ends_with(Entries(2, 2)));
 }
 
+// A limit of two billion backups with a tiny file: each roll looks only at the backups
+// that exist, so a few rolls finish at once instead of probing every index.
+TEST_P(LogRollingModel, HugeBackupIndexCostsOnlyTheExistingBackups) {
+  auto Appender = Open(false, 8, 2147483647);
+  for (int I = 1; I <= 4; ++I) Appender->Append(Event(logging::Info, Entry(I)));
+  EXPECT_EQ(Dir.Read("log.3"), Entries(1, 1));
+  EXPECT_EQ(Dir.Read("log.2"), Entries(2, 2));
+  EXPECT_EQ(Dir.Read("log.1"), Entries(3, 3));
+  EXPECT_EQ(Dir.Read("log"), Entries(4, 4));
+  EXPECT_FALSE(rtl::FileExists(Dir.File("log.4")));
+}
+
+// A gap in the backups (one deleted by hand) ends the chain that moves: the chain shifts
+// into the gap and nothing is overwritten; the backup at the limit is still dropped.
+TEST_P(LogRollingModel, RollOverShiftsTheChainIntoAGapAndLosesNothing) {
+  Dir.Write("log", "current\r\n");
+  Dir.Write("log.1", "one");
+  Dir.Write("log.3", "three");
+  Dir.Write("log.5", "five");
+  auto Appender = Open(true, 12, 5);
+  Appender->Append(Event(logging::Info, u"entry"));
+  EXPECT_EQ(Dir.Read("log"), "entry\r\n");
+  EXPECT_EQ(Dir.Read("log.1"), "current\r\n");
+  EXPECT_EQ(Dir.Read("log.2"), "one");
+  EXPECT_EQ(Dir.Read("log.3"), "three");
+  EXPECT_FALSE(rtl::FileExists(Dir.File("log.4")));
+  EXPECT_FALSE(rtl::FileExists(Dir.File("log.5")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, LogRollingModel, ::testing::Values(ExclusiveLock, InterProcessLock, MinimalLock),
                          [](const auto& Info) { return rtl::StringToUtf8(Info.param); });
 

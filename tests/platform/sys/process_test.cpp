@@ -1,6 +1,7 @@
 #include "platform/sys/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +74,32 @@ TEST(ProcessTest, ThreadIdsTellThreadsApart) {
   std::thread([&] { other = sys::GetCurrentThreadId(); }).join();
   EXPECT_NE(other, 0u);
   EXPECT_NE(other, sys::GetCurrentThreadId());
+}
+
+// The id is kept per thread; a forked child's thread has an id of its own (its process
+// id), never the one its parent kept before the fork.
+TEST(ProcessTest, ForkedChildReportsItsOwnThreadId) {
+  const rtl::Cardinal parent = sys::GetCurrentThreadId();
+  EXPECT_EQ(parent, static_cast<rtl::Cardinal>(gettid()));
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rtl::Cardinal ids[2] = {sys::GetCurrentThreadId(), static_cast<rtl::Cardinal>(gettid())};
+    _exit(write(fds[1], ids, sizeof ids) == static_cast<ssize_t>(sizeof ids) ? 0 : 1);
+  }
+  close(fds[1]);
+  rtl::Cardinal ids[2] = {0, 0};
+  EXPECT_EQ(read(fds[0], ids, sizeof ids), static_cast<ssize_t>(sizeof ids));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ids[0], static_cast<rtl::Cardinal>(child));
+  EXPECT_EQ(ids[0], ids[1]);
+  EXPECT_NE(ids[0], parent);
+  EXPECT_EQ(sys::GetCurrentThreadId(), parent);
 }
 
 TEST(ProcessTest, OSVersionDefaultsToSixOneAndIsSettable) {
