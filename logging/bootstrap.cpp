@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logging/configurator.h"
+#include "logging/internal_report.h"
 #include "logging/logger.h"
 #include "logging/registry.h"
 #include "platform/rtl/files.h"
@@ -16,16 +17,10 @@ namespace logging {
 
 namespace {
 
-void LogError(const rtl::String& Text) {
-  if (LogLog != nullptr) LogLog->Error(Text);
-}
-
-rtl::String Quoted(const rtl::String& Text) { return u"\"" + Text + u"\""; }
-
-rtl::String MessageOf(const std::exception& E) {
-  if (const auto* RtlError = dynamic_cast<const rtl::Exception*>(&E)) return RtlError->Message();
-  return rtl::Utf8ToString(E.what());
-}
+using internal::LogDebug;
+using internal::LogError;
+using internal::MessageOf;
+using internal::Quoted;
 
 void ReportUnreadable(const rtl::String& FileName, const std::exception& E) {
   LogError(u"Couldn't read configuration file " + Quoted(FileName) + u" - " + MessageOf(E));

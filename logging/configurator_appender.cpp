@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "logging/configurator.h"
+#include "logging/internal_report.h"
 #include "logging/registry.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
@@ -9,23 +10,13 @@ namespace logging {
 
 namespace {
 
+using internal::LogDebug;
+using internal::LogError;
+using internal::MessageOf;
+using internal::Quoted;
+
 constexpr const rtl::Char* AppenderPrefix = u"logging.appender.";
 constexpr rtl::Integer MaxOptionNameLength = 255;
-
-void LogDebug(const String& Text) {
-  if (LogLog != nullptr) LogLog->Debug(Text);
-}
-
-void LogError(const String& Text) {
-  if (LogLog != nullptr) LogLog->Error(Text);
-}
-
-String Quoted(const String& Text) { return u"\"" + Text + u"\""; }
-
-String MessageOf(const std::exception& E) {
-  if (const auto* RtlError = dynamic_cast<const rtl::Exception*>(&E)) return RtlError->Message();
-  return rtl::Utf8ToString(E.what());
-}
 
 }  // namespace
 

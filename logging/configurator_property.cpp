@@ -3,6 +3,7 @@
 
 #include "logging/boolean_option.h"
 #include "logging/configurator.h"
+#include "logging/internal_report.h"
 #include "logging/level.h"
 #include "logging/registry.h"
 #include "platform/rtl/strings.h"
@@ -12,27 +13,17 @@ namespace logging {
 
 namespace {
 
+using internal::LogDebug;
+using internal::LogError;
+using internal::MessageOf;
+using internal::Quoted;
+
 constexpr const rtl::Char* LoggerPrefix = u"logging.logger.";
 constexpr const rtl::Char* RendererPrefix = u"logging.renderer.";
 constexpr const rtl::Char* AdditivityPrefix = u"logging.additive.";
 
 // Logger and class names taken from keys are short texts in the original form.
 constexpr rtl::Integer MaxNameLength = 255;
-
-void LogDebug(const String& Text) {
-  if (LogLog != nullptr) LogLog->Debug(Text);
-}
-
-void LogError(const String& Text) {
-  if (LogLog != nullptr) LogLog->Error(Text);
-}
-
-String Quoted(const String& Text) { return u"\"" + Text + u"\""; }
-
-String MessageOf(const std::exception& E) {
-  if (const auto* RtlError = dynamic_cast<const rtl::Exception*>(&E)) return RtlError->Message();
-  return rtl::Utf8ToString(E.what());
-}
 
 // Cut at every ","; tokens stay exactly as written, an empty one between two commas
 // stays, an empty last one is dropped.
