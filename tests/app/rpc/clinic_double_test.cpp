@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/rtl/clock.h"
+#include "tests/app/sample_answers.h"
 #include "tests/peers/clinic/clinic_wire.h"
 #include "tests/support/temp_dir.h"
 
@@ -289,25 +290,7 @@ TEST_F(ClinicDoubleTest, UnknownPathIs404AndOtherVerbs405) {
 }
 
 TEST_F(ClinicDoubleTest, MondayScheduleIsTheSampleAnswer) {
-  const json expected = json::parse(R"({
-    "workers":[
-      {"id":101,"workerName":"Иванова М.П.","specialityName":"Терапевт","room":"101","fio":"Иванова Мария Петровна"},
-      {"id":102,"workerName":"Алексеев Д.С.","specialityName":"Терапевт","room":"103","fio":"Алексеев Дмитрий Сергеевич"},
-      {"id":103,"workerName":"Соколов А.В.","specialityName":"Травматолог-ортопед","room":"12","fio":"Соколов Андрей Викторович"},
-      {"id":104,"workerName":"Кузнецов И.Н.","specialityName":"Хирург","room":"210","fio":"Кузнецов Игорь Николаевич"},
-      {"id":"105","workerName":"Смирнова Е.А.","specialityName":"Невролог","room":"305","fio":"Смирнова Елена Александровна"},
-      {"id":106,"workerName":"Попова О.И.","specialityName":"Офтальмолог","room":"307","fio":"Попова Ольга Игоревна"},
-      {"id":107,"workerName":"Васильев П.А.","specialityName":"Кардиолог","room":"214","fio":"Васильев Павел Андреевич"},
-      {"id":108,"workerName":"Морозова Т.Ю.","specialityName":"Врач УЗИ","room":"УЗИ-2","fio":"Морозова Татьяна Юрьевна"}],
-    "workerWorkTimes":{
-      "101":[{"beginTime":"2024-05-20T08:00:00+03:00","endTime":"2024-05-20T14:00:00+03:00"}],
-      "102":[{"beginTime":"2024-05-20T14:00:00+03:00","endTime":"2024-05-20T20:00:00+03:00"}],
-      "103":[{"beginTime":"2024-05-20T13:00:00+03:00","endTime":"2024-05-20T17:00:00+03:00"},
-             {"beginTime":"2024-05-20T08:00:00+03:00","endTime":"2024-05-20T12:00:00+03:00"}],
-      "105":[{"beginTime":"2024-05-20T09:00:00+03:00","endTime":"2024-05-20T15:00:00+03:00"}],
-      "107":[{"beginTime":"2024-05-20T07:30:00+03:00","endTime":"2024-05-20T13:30:00+03:00"}],
-      "108":[{"beginTime":"2024-05-20T08:00:00+03:00","endTime":"2024-05-20T20:00:00+03:00"}]},
-    "workerHolidays":{"106":[{"date":"2024-05-20","reason":"Отпуск"}]}})");
+  const json expected = json::parse(kSampleMondayScheduleAnswer);
   EXPECT_EQ(expected, Schedule(json::object()));
   EXPECT_EQ(std::vector<std::string>{}, Double.Violations());
 }
