@@ -1,6 +1,8 @@
 // Pens, brushes, stock objects, selection, and the contexts made without a window.
 
 #include <array>
+#include <mutex>
+#include <set>
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"
@@ -92,15 +94,30 @@ bool DeleteDC(HDC DC) {
   return true;
 }
 
+namespace {
+// The screen contexts handed out here. Only these are freed by ReleaseDC(nullptr, ...):
+// a context of the window system's reaching it by mistake is left to its owner.
+std::mutex GScreenDCsLock;
+std::set<HDC>& ScreenDCs() {
+  static std::set<HDC> dcs;
+  return dcs;
+}
+}  // namespace
+
 HDC GetDC(std::nullptr_t) {
   // The screen has no pixels here: the context measures, and what it draws is lost.
   auto* dc = new TDeviceContext(nullptr);
   dc->SetBounds({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  std::lock_guard<std::mutex> guard(GScreenDCsLock);
+  ScreenDCs().insert(dc);
   return dc;
 }
 
 int ReleaseDC(std::nullptr_t, HDC DC) {
-  if (DC == nullptr) return 0;
+  {
+    std::lock_guard<std::mutex> guard(GScreenDCsLock);
+    if (DC == nullptr || ScreenDCs().erase(DC) == 0) return 0;
+  }
   delete DC;
   return 1;
 }

@@ -103,8 +103,15 @@ void TThread::Destroy() {
   }
 }
 
+namespace {
+std::atomic<int> GRunningThreads{0};
+}
+
+int RunningThreadCount() { return GRunningThreads.load(); }
+
 void TThread::Start() {
   if (FStarted.exchange(true)) throw EThread(u"Cannot call Start on a running or finished thread");
+  ++GRunningThreads;
   // Held until FThread is assigned, so a thread that frees itself cannot detach it earlier.
   std::lock_guard<std::mutex> guard(FJoinLock);
   FThread = std::thread([this] { ThreadProc(); });
@@ -123,6 +130,7 @@ void TThread::ThreadProc() {
   } catch (...) {
     if (!FFatalException) FFatalException = std::current_exception();
   }
+  --GRunningThreads;
   if (freeSelf) {
     {
       std::lock_guard<std::mutex> guard(FJoinLock);

@@ -88,6 +88,9 @@ rtl::Cardinal MainThreadId();
 // none is queued. Only the main thread runs them; elsewhere it returns false at once.
 // True when at least one call ran.
 bool CheckSynchronize(int TimeoutMs = 0);
+// Threads started and not yet through their OnTerminate: a loop with nothing queued may
+// still be woken by one of them.
+int RunningThreadCount();
 // The window system installs this to be woken when a call is queued; returns the previous.
 std::function<void()> SetWakeMainThread(std::function<void()> Wake);
 

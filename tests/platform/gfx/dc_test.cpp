@@ -325,6 +325,9 @@ TEST(DcCaps, TrueColourAtNinetySixDotsUnlessThePaletteSwitchIsOn) {
   EXPECT_EQ(GetNearestColor(screen, clSilver), static_cast<COLORREF>(clSilver));
   SetPaletteDeviceForTests(false);
   EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  // A context the screen did not hand out (a window's) is not freed by it.
+  TDeviceContext other;
+  EXPECT_EQ(ReleaseDC(nullptr, &other), 0);
 }
 
 TEST(DcRecorder, ReportsDrawingCallsWithLogicalPositions) {
