@@ -24,17 +24,6 @@ using gfx::TRegion;
 // Unpainted image pixels: opaque white.
 constexpr rtl::Cardinal kBlankPixel = 0xFFFFFFFF;
 
-TRect Offset(TRect R, TPoint By) {
-  R.Left += By.X;
-  R.Right += By.X;
-  R.Top += By.Y;
-  R.Bottom += By.Y;
-  return R;
-}
-
-TRegion Intersect(const TRegion& A, const TRegion& B) { return TRegion::Combine(A, B, RGN_AND); }
-TRegion Subtract(const TRegion& A, const TRegion& B) { return TRegion::Combine(A, B, RGN_DIFF); }
-
 // The window's rectangle in its top-level window's image, cut to its window region.
 TRegion ShapeInTopLevel(const TWindowRecord* Window) {
   const TRect r = WindowRectInTopLevel(Window);
@@ -146,7 +135,7 @@ bool RealRegion(HRGN Region) { return reinterpret_cast<std::uintptr_t>(Region) >
 TRect WindowRectInTopLevel(const TWindowRecord* Window) {
   if (Window->Parent == 0) return {0, 0, Window->Rect.Width(), Window->Rect.Height()};
   const TWindowRecord* parent = FindWindowRecord(Window->Parent);
-  return Offset(Window->Rect, parent != nullptr ? ClientOriginInTopLevel(parent) : TPoint{});
+  return OffsetBy(Window->Rect, parent != nullptr ? ClientOriginInTopLevel(parent) : TPoint{});
 }
 
 TRect ClientRectInTopLevel(const TWindowRecord* Window) {

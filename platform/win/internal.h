@@ -9,6 +9,18 @@
 
 namespace win {
 
+// --- Geometry helpers shared by the concerns.
+inline TRect OffsetBy(TRect R, TPoint By) {
+  gfx::OffsetRect(R, By.X, By.Y);
+  return R;
+}
+inline gfx::TRegion Intersect(const gfx::TRegion& A, const gfx::TRegion& B) {
+  return gfx::TRegion::Combine(A, B, gfx::RGN_AND);
+}
+inline gfx::TRegion Subtract(const gfx::TRegion& A, const gfx::TRegion& B) {
+  return gfx::TRegion::Combine(A, B, gfx::RGN_DIFF);
+}
+
 // --- window.cpp / window_tree.cpp
 // Puts a window at the top of its parent's z-order (a top-level window at the top of its
 // band: the topmost band leads), and takes it out. Message-only top-level windows have

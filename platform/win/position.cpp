@@ -25,11 +25,6 @@ constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 
 bool IsTopLevel(const TWindowRecord* Window) { return Window->Parent == 0 && !Window->MessageOnly; }
 
-TRect OffsetBy(TRect R, TPoint By) {
-  gfx::OffsetRect(R, By.X, By.Y);
-  return R;
-}
-
 // The client rectangle WM_NCCALCSIZE answered, kept inside the window rectangle.
 TRect KeepInside(const TRect& Client, const TRect& Window) {
   TRect R;

@@ -22,8 +22,6 @@ using gfx::RGN_DIFF;
 using gfx::RGN_OR;
 using gfx::TRegion;
 
-TRegion Intersect(const TRegion& A, const TRegion& B) { return TRegion::Combine(A, B, RGN_AND); }
-
 TRegion Moved(TRegion Region, int dx, int dy) {
   Region.Offset(dx, dy);
   return Region;

@@ -37,14 +37,6 @@ TPoint ParentClientOrigin(const TWindowRecord* Window) {
   return ScreenClientRect(Parent).TopLeft();
 }
 
-TRect Offset(TRect R, TPoint By) {
-  R.Left += By.X;
-  R.Right += By.X;
-  R.Top += By.Y;
-  R.Bottom += By.Y;
-  return R;
-}
-
 void DestroyRemainingWindows(TWindowSystem& S) {
   // Each destruction runs handlers that may fail or destroy others; uninstalling goes on
   // regardless, so it never throws from the driver's teardown.
@@ -110,9 +102,9 @@ TWindowRecord* TopLevelOf(TWindowRecord* Window) {
   return Window;
 }
 
-TRect ScreenClientRect(const TWindowRecord* Window) { return Offset(Window->Client, ParentClientOrigin(Window)); }
+TRect ScreenClientRect(const TWindowRecord* Window) { return OffsetBy(Window->Client, ParentClientOrigin(Window)); }
 
-TRect ScreenWindowRect(const TWindowRecord* Window) { return Offset(Window->Rect, ParentClientOrigin(Window)); }
+TRect ScreenWindowRect(const TWindowRecord* Window) { return OffsetBy(Window->Rect, ParentClientOrigin(Window)); }
 
 TPoint ClientOriginInTopLevel(const TWindowRecord* Window) {
   const TWindowRecord* Top = TopLevelOf(const_cast<TWindowRecord*>(Window));
