@@ -50,7 +50,12 @@ void TComponent::Destroying() {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
-    Remove(instance);
+    // A component someone watches is announced to its siblings first (they hear of each
+    // other through the owner), so none keeps a pointer to it past its freeing.
+    if (instance->FComponentState.Contains(csFreeNotification))
+      RemoveComponent(instance);
+    else
+      Remove(instance);
     Free(instance);
   }
 }

@@ -24,10 +24,14 @@ class Exception : public std::exception {
   std::string FWhat;
 };
 
-#define RTL_DECLARE_EXCEPTION(Name, Base) \
-  class Name : public Base {              \
-   public:                                \
-    using Base::Base;                     \
+// Base may be qualified (rtl::Exception) where the macro is used outside namespace rtl:
+// the alias lets the constructors be inherited by a plain name.
+#define RTL_DECLARE_EXCEPTION(Name, Base)           \
+  class Name : public Base {                        \
+    using TInheritedException = Base;               \
+                                                    \
+   public:                                          \
+    using TInheritedException::TInheritedException; \
   }
 
 RTL_DECLARE_EXCEPTION(EAbort, Exception);  // the silent abort: default handlers do not show it

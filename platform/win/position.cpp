@@ -220,7 +220,10 @@ bool PlaceWindow(HWND Wnd, TPlacement Place) {
     if (Hiding) NotifyBackend(Window, wcHidden);
     if (Moved || Sized) NotifyBackend(Window, wcMoved);
     if (ZChanged) NotifyBackend(Window, wcZOrder);
-    if (Showing) {
+    // Showing activates, and so does any placement of a shown window that does not ask
+    // for SWP_NOACTIVATE (a form brought to the front).
+    const bool Activates = Showing || (NowShowing && !Window->Minimized && System().Input.Active != Wnd);
+    if (Activates) {
       ActivateOnShow(Wnd, (Flags & SWP_NOACTIVATE) != 0);
       if (!(Window = FindWindowRecord(Wnd))) return false;
     }

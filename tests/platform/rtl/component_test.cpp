@@ -88,7 +88,9 @@ TEST(Component, OwnerFreesOwnedComponentsNewestFirstAndNotifiesHolders) {
   owner->Components(0)->FreeNotification(watcher.get());
   g_log.clear();
   rtl::Free(owner);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"free Owner", "free C", "free B", "free A", "Watcher -A"}));
+  // A is watched, so the owner announces it (to what is left: A itself) before freeing it.
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"free Owner", "free C", "free B", "A -A", "Owner -A", "free A", "Watcher -A"}));
   EXPECT_TRUE(watcher->ComponentState().Contains(rtl::csFreeNotification));
 }
 
@@ -102,6 +104,20 @@ TEST(Component, FreeingAnOwnedComponentTellsItsOwnerAndSiblings) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"free A", "B -A", "A -A", "Owner -A"}));
   ASSERT_EQ(owner->ComponentCount(), 1);
   EXPECT_EQ(owner->Components(0)->Name(), u"B");
+}
+
+TEST(Component, OwnerFreeingAWatchedComponentTellsTheSiblingsWatchingIt) {
+  g_log.clear();
+  auto* owner = TProbe::Make(nullptr, u"Owner");
+  auto* watcher = TProbe::Make(owner, u"Watcher");
+  auto* menu = TProbe::Make(owner, u"Menu");
+  TProbe::Make(owner, u"Plain");
+  menu->FreeNotification(watcher);
+  g_log.clear();
+  rtl::Free(owner);
+  // The sibling hears of the watched one before it goes; the unwatched one goes quietly.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"free Owner", "free Plain", "Menu -Menu", "Watcher -Menu", "Owner -Menu",
+                                             "free Menu", "free Watcher"}));
 }
 
 TEST(Component, FreeNotificationIsMutualAndCanBeWithdrawn) {

@@ -225,6 +225,17 @@ TEST_F(PositionTest, ShowWindowAnswersThePreviousVisibilityAndActivatesAsAsked) 
   EXPECT_FALSE(IsWindowVisible(Second));
 }
 
+TEST_F(PositionTest, PlacingAShownWindowActivatesItUnlessAskedNotTo) {
+  HWND First = TopLevel({0, 0, 50, 50});
+  HWND Second = TopLevel({60, 0, 50, 50});
+  ASSERT_EQ(GetActiveWindow(), Second);
+  SetWindowPos(First, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetActiveWindow(), Second);
+  EXPECT_TRUE(BringWindowToTop(First));
+  EXPECT_EQ(GetActiveWindow(), First);
+  EXPECT_EQ(GetTopWindow(0), First);
+}
+
 TEST_F(PositionTest, AChildOfAHiddenWindowIsNotVisible) {
   HWND Parent = TopLevel({0, 0, 100, 100}, WS_POPUP);
   HWND C = Child(Parent, {0, 0, 10, 10});

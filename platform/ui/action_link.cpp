@@ -1,0 +1,227 @@
+// Action links: how controls and menu items follow their actions, and the hooks that let
+// the control core make and use control links without knowing the actions.
+
+#include "platform/ui/actions.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/menus.h"
+
+namespace ui {
+
+// --- TBasicActionLink.
+
+void TBasicActionLink::Destroy() {
+  if (FAction != nullptr) FAction->UnRegisterChanges(this);
+  TObject::Destroy();
+}
+
+void TBasicActionLink::SetAction(TBasicAction* Value) {
+  if (FAction == Value) return;
+  if (FAction != nullptr) FAction->UnRegisterChanges(this);
+  if (Value != nullptr) Value->RegisterChanges(this);
+}
+
+bool TBasicActionLink::Execute(rtl::TComponent* AComponent) {
+  if (FAction == nullptr) return false;
+  FAction->SetActionComponent(AComponent);
+  bool Result = false;
+  try {
+    Result = FAction->Execute();
+  } catch (...) {
+    if (FAction != nullptr) FAction->SetActionComponent(nullptr);
+    throw;
+  }
+  if (FAction != nullptr) FAction->SetActionComponent(nullptr);
+  return Result;
+}
+
+bool TBasicActionLink::Update() { return FAction != nullptr && FAction->Update(); }
+
+bool TBasicActionLink::IsOnExecuteLinked() { return true; }
+
+void TBasicActionLink::SetOnExecute(const TNotifyEvent& Value) { (void)Value; }
+
+void TBasicActionLink::Change() {
+  if (FOnChange) FOnChange(this);
+}
+
+// --- TActionLink.
+
+TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
+
+bool TActionLink::IsAutoCheckLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsCaptionLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsCheckedLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsEnabledLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsGroupIndexLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHelpContextLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHintLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsImageIndexLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsShortCutLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsVisibleLinked() { return CustomAction() != nullptr; }
+
+// --- TControlActionLink: a property is linked while the control still shows the
+// action's (old) value, so a value the program gave the control itself stays.
+
+bool TControlActionLink::IsCaptionLinked() {
+  return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+}
+
+bool TControlActionLink::IsEnabledLinked() {
+  return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+}
+
+bool TControlActionLink::IsHintLinked() {
+  return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+}
+
+bool TControlActionLink::IsVisibleLinked() {
+  return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+}
+
+bool TControlActionLink::IsOnExecuteLinked() {
+  return TActionLink::IsOnExecuteLinked() && FAction != nullptr && FClient->OnClick() == FAction->OnExecute();
+}
+
+void TControlActionLink::SetCaption(const String& Value) {
+  if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+
+void TControlActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+
+void TControlActionLink::SetHint(const String& Value) {
+  if (IsHintLinked()) FClient->SetHint(Value);
+}
+
+void TControlActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FClient->SetVisible(Value);
+}
+
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
+  if (IsOnExecuteLinked()) FClient->SetOnClick(Value);
+}
+
+void ApplyActionToControl(TControl* Control, TBasicAction* Action, bool CheckDefaults) {
+  auto* Custom = dynamic_cast<TCustomAction*>(Action);
+  if (Control == nullptr || Custom == nullptr) return;
+  if (!CheckDefaults || Control->Caption().empty()) Control->SetCaption(Custom->Caption());
+  if (!CheckDefaults || Control->Enabled()) Control->SetEnabled(Custom->Enabled());
+  if (!CheckDefaults || Control->Hint().empty()) Control->SetHint(Custom->Hint());
+  if (!CheckDefaults || Control->Visible()) Control->SetVisible(Custom->Visible());
+  if (!CheckDefaults || !Control->OnClick()) Control->SetOnClick(Custom->OnExecute());
+}
+
+namespace {
+
+TControlActionLink* NewControlLink(TControl* Client, TBasicAction* Action) {
+  auto* Link = rtl::Create<TControlActionLink>(Client);
+  Link->SetAction(Action);
+  // While a control is being read, what it was given explicitly wins.
+  const bool CheckDefaults = Client->ComponentState().Contains(rtl::csLoading);
+  ApplyActionToControl(Client, Action, CheckDefaults);
+  Client->ActionChange(Action, CheckDefaults);
+  return Link;
+}
+
+void FreeControlLink(TControlActionLink* Link) { rtl::Free(Link); }
+
+TBasicAction* ControlLinkAction(const TControlActionLink* Link) { return Link->Action(); }
+
+bool ExecuteControlLink(TControlActionLink* Link, TControl* Client) {
+  TBasicAction* Action = Link->Action();
+  if (Action == nullptr) return false;
+  // A click handler of the control's own (not the action's) runs instead of the action.
+  if (Client->OnClick() && !(Client->OnClick() == Action->OnExecute())) return false;
+  Link->Execute(Client);
+  return true;
+}
+
+void UpdateControlLink(TControlActionLink* Link) { Link->Update(); }
+
+}  // namespace
+
+void InstallControlActionLinks() {
+  if (ControlActionLinkHooks().NewLink != nullptr) return;
+  TControlActionLinkHooks Hooks;
+  Hooks.NewLink = &NewControlLink;
+  Hooks.FreeLink = &FreeControlLink;
+  Hooks.LinkAction = &ControlLinkAction;
+  Hooks.Execute = &ExecuteControlLink;
+  Hooks.Update = &UpdateControlLink;
+  SetControlActionLinkHooks(Hooks);
+}
+
+// --- TMenuActionLink.
+
+void FreeMenuActionLink(TMenuActionLink* Link) { rtl::Free(Link); }
+
+bool TMenuActionLink::IsAutoCheckLinked() {
+  return TActionLink::IsAutoCheckLinked() && FClient->AutoCheck() == CustomAction()->AutoCheck();
+}
+bool TMenuActionLink::IsCaptionLinked() {
+  return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+}
+bool TMenuActionLink::IsCheckedLinked() {
+  return TActionLink::IsCheckedLinked() && FClient->Checked() == CustomAction()->Checked();
+}
+bool TMenuActionLink::IsEnabledLinked() {
+  return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+}
+bool TMenuActionLink::IsGroupIndexLinked() {
+  return TActionLink::IsGroupIndexLinked() && FClient->GroupIndex() == CustomAction()->GroupIndex();
+}
+bool TMenuActionLink::IsHelpContextLinked() {
+  return TActionLink::IsHelpContextLinked() && FClient->HelpContext() == CustomAction()->HelpContext();
+}
+bool TMenuActionLink::IsHintLinked() {
+  return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+}
+bool TMenuActionLink::IsImageIndexLinked() {
+  return TActionLink::IsImageIndexLinked() && FClient->ImageIndex() == CustomAction()->ImageIndex();
+}
+bool TMenuActionLink::IsShortCutLinked() {
+  return TActionLink::IsShortCutLinked() && FClient->ShortCut() == CustomAction()->ShortCut();
+}
+bool TMenuActionLink::IsVisibleLinked() {
+  return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+}
+bool TMenuActionLink::IsOnExecuteLinked() {
+  return TActionLink::IsOnExecuteLinked() && FAction != nullptr && FClient->OnClick() == FAction->OnExecute();
+}
+
+void TMenuActionLink::SetAutoCheck(bool Value) {
+  if (IsAutoCheckLinked()) FClient->SetAutoCheck(Value);
+}
+void TMenuActionLink::SetCaption(const String& Value) {
+  if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FClient->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+void TMenuActionLink::SetGroupIndex(int Value) {
+  if (IsGroupIndexLinked()) FClient->SetGroupIndex(Value);
+}
+void TMenuActionLink::SetHelpContext(int Value) {
+  if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
+}
+void TMenuActionLink::SetHint(const String& Value) {
+  if (IsHintLinked()) FClient->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(int Value) {
+  if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
+}
+void TMenuActionLink::SetShortCut(TShortCut Value) {
+  if (IsShortCutLinked()) FClient->SetShortCut(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FClient->SetVisible(Value);
+}
+void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
+  if (IsOnExecuteLinked()) FClient->SetOnClick(Value);
+}
+
+}  // namespace ui

@@ -1,0 +1,425 @@
+// TCustomComboBox: the closed combo box (its text part and button), its items and
+// selection, the keys that change the selection or open the list, and opening and
+// closing the drop-down (combo_list.cpp is the list itself).
+//
+// A choice the user makes fires OnChange, then OnSelect, then OnClick, and only when it
+// changes the selection; when it was made in the list, OnCloseUp comes first.
+
+#include <algorithm>
+
+#include "platform/gfx/frame_control.h"
+#include "platform/gfx/metrics.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/strings.h"
+#include "platform/ui/lists.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/monitor.h"
+#include "platform/win/position.h"
+#include "platform/win/styles.h"
+
+namespace ui {
+
+namespace {
+
+// The next item after From (wrapping) whose text starts with Key, or -1.
+int FindPrefix(const rtl::TStrings* Items, char16_t Key, int From) {
+  const int N = Items->Count();
+  const String Wanted(1, Key);
+  for (int Step = 0; Step < N; ++Step) {
+    const int I = ((From % N) + N + Step) % N;
+    const String Text = Items->Strings(I);
+    if (!Text.empty() && rtl::AnsiCompareText(Text.substr(0, 1), Wanted) == 0) return I;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TCustomComboBox::TCustomComboBox(rtl::TComponent* AOwner) : TCustomControl(AOwner) {}
+
+void TCustomComboBox::Construct() {
+  TCustomControl::Construct();
+  FItems.reset(rtl::Create<TListStrings>(static_cast<TListStringsClient*>(this)));
+  // The list takes the mouse from the press on; the combo box itself never holds it and
+  // tells its clicks through the selection.
+  FControlStyle.Exclude(csCaptureMouse);
+  FControlStyle.Exclude(csClickEvents);
+  FControlStyle.Exclude(csDoubleClicks);
+  FControlStyle.Exclude(csSetCaption);
+  FListBox = rtl::Create<TComboListBox>(this);
+  FListBox->SetCombo(this);
+  SetTabStop(true);
+  SetColor(gfx::clWindow);
+  SetBounds(0, 0, 145, NaturalHeight());
+}
+
+void TCustomComboBox::Destroy() {
+  if (FListBox != nullptr) {
+    FListBox->Close();
+    FListBox->SetCombo(nullptr);
+  }
+  TCustomControl::Destroy();
+  FListBox = nullptr;
+  FItems.reset();
+}
+
+void TCustomComboBox::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case win::WM_GETDLGCODE:
+      WMGetDlgCode(Message);
+      return;
+    case win::WM_SETFOCUS:
+      TCustomControl::Dispatch(Message);
+      Invalidate();
+      return;
+    case win::WM_KILLFOCUS:
+      TCustomControl::Dispatch(Message);
+      CloseList();
+      Invalidate();
+      return;
+    case win::CM_CANCELMODE:
+      if (Message.LParam != reinterpret_cast<LPARAM>(this) && Message.LParam != reinterpret_cast<LPARAM>(FListBox))
+        CloseList();
+      return;
+    case win::CM_ENABLEDCHANGED:
+    case win::CM_VISIBLECHANGED:
+      TCustomControl::Dispatch(Message);
+      CloseList();
+      Invalidate();
+      return;
+    case win::CM_FONTCHANGED:
+      TCustomControl::Dispatch(Message);
+      SetBounds(FLeft, FTop, FWidth, FHeight);
+      Invalidate();
+      return;
+    default:
+      break;
+  }
+  TCustomControl::Dispatch(Message);
+}
+
+void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
+  Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS;
+  // Enter and Esc close an open list instead of reaching the form's buttons.
+  if (DroppedDown()) Message.Result |= win::DLGC_WANTALLKEYS;
+}
+
+void TCustomComboBox::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (NewStyleControls && Ctl3D())
+    Params.ExStyle |= win::WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= win::WS_BORDER;
+}
+
+// --- Size.
+
+int TCustomComboBox::ItemHeight() const {
+  if (FItemHeight > 0) return FItemHeight;
+  const int Height = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+  return Height > 0 ? Height : 1;
+}
+
+void TCustomComboBox::SetItemHeight(int Value) {
+  if (Value <= 0 || Value == FItemHeight) return;
+  FItemHeight = Value;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+// The text's height, a pixel of room above and below it inside the selection band, and
+// the two-pixel edge around.
+int TCustomComboBox::NaturalHeight() const { return ItemHeight() + 8; }
+
+void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // The height follows the font; only the simple style (list always shown) would take
+  // another.
+  if (FStyle != csSimple) AHeight = NaturalHeight();
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+TRect TCustomComboBox::ButtonRect() {
+  const TRect Client = ClientRect();
+  return gfx::Rect(std::max(Client.Left, Client.Right - gfx::GetSystemMetrics(gfx::SM_CXVSCROLL)), Client.Top,
+                   Client.Right, Client.Bottom);
+}
+
+// --- Items and selection.
+
+void TCustomComboBox::SetItems(rtl::TStrings* Value) { FItems->Assign(Value); }
+
+void TCustomComboBox::AddItem(const String& Item, TObject* AObject) { FItems->AddObject(Item, AObject); }
+
+void TCustomComboBox::Clear() {
+  FItems->Clear();
+  FText.clear();
+  Invalidate();
+}
+
+void TCustomComboBox::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  FSorted = Value;
+  if (Value) FItems->Sort();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+  Invalidate();
+}
+
+void TCustomComboBox::SetItemIndex(int Value) {
+  if (Value < 0 || Value >= FItems->Count()) Value = -1;
+  for (int I = 0; I < FItems->Count(); ++I) FItems->Item(I).Selected = I == Value;
+  FItemIndex = Value;
+  if (FStyle == csDropDown || FStyle == csSimple) FText = Value >= 0 ? FItems->Strings(Value) : String();
+  if (FListBox != nullptr && FListBox->Shown()) FListBox->SetItemIndex(Value);
+  Invalidate();
+}
+
+void TCustomComboBox::ItemInserted(int Index) {
+  if (FItemIndex >= Index) ++FItemIndex;
+}
+
+void TCustomComboBox::ItemDeleted(int Index) {
+  if (FItemIndex == Index)
+    FItemIndex = -1;
+  else if (FItemIndex > Index)
+    --FItemIndex;
+}
+
+void TCustomComboBox::ItemsCleared() { FItemIndex = -1; }
+
+void TCustomComboBox::ItemsReordered() {
+  FItemIndex = -1;
+  for (int I = 0; I < FItems->Count(); ++I)
+    if (FItems->Item(I).Selected) {
+      FItemIndex = I;
+      break;
+    }
+}
+
+String TCustomComboBox::GetText() {
+  if (FStyle == csDropDown || FStyle == csSimple) return FText;
+  return FItemIndex >= 0 ? FItems->Strings(FItemIndex) : String();
+}
+
+void TCustomComboBox::SetTextInternal(const String& Value) {
+  // The text selects the item that has it; in the styles with free text it stays even
+  // when no item has it.
+  const int Index = Value.empty() ? -1 : FItems->IndexOf(Value);
+  SetItemIndex(Index);
+  if (FStyle == csDropDown || FStyle == csSimple) FText = Value;
+}
+
+void TCustomComboBox::SelectByUser(int Index) {
+  if (Index < 0 || Index >= FItems->Count() || Index == FItemIndex) return;
+  SetItemIndex(Index);
+  Change();
+  Select();
+  Click();
+}
+
+void TCustomComboBox::Change() {
+  if (FOnChange) FOnChange(this);
+}
+
+void TCustomComboBox::Select() {
+  if (FOnSelect) FOnSelect(this);
+}
+
+void TCustomComboBox::DropDown() {
+  if (FOnDropDown) FOnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp() {
+  if (FOnCloseUp) FOnCloseUp(this);
+}
+
+// --- The drop-down.
+
+bool TCustomComboBox::DroppedDown() const { return FListBox != nullptr && FListBox->Shown(); }
+
+void TCustomComboBox::SetDroppedDown(bool Value) {
+  if (Value == DroppedDown()) return;
+  if (!Value) {
+    CloseList();
+    return;
+  }
+  if (FListBox == nullptr || !HandleAllocated() || !win::IsWindowVisible(Handle())) return;
+  DropDown();
+  // The handler may have changed the items; the list shows them as they are now.
+  FListBox->Items()->Assign(FItems.get());
+  FListBox->SetFont(Font());
+  FListBox->SetStyle(FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable ? lbOwnerDrawFixed : lbStandard);
+  FListBox->SetItemHeight(ItemHeight());
+  FListBox->SetItemIndex(FItemIndex);
+
+  const int Rows = std::clamp(FItems->Count(), 1, FDropDownCount);
+  int Height = Rows * ItemHeight() + 2;
+  TRect Combo{};
+  win::GetWindowRect(Handle(), Combo);
+  win::MONITORINFO Info;
+  win::GetMonitorInfo(win::MonitorFromWindow(Handle(), win::MONITOR_DEFAULTTONEAREST), Info);
+  const TRect Work = Info.rcWork;
+  const int Below = Work.Bottom - Combo.Bottom;
+  const int Above = Combo.Top - Work.Top;
+  int Top = Combo.Bottom;
+  if (Height > Below) {
+    // Above when it fits there (or fits better), shortened to the room on that side.
+    if (Above > Below) {
+      Height = std::min(Height, Above);
+      Top = Combo.Top - Height;
+    } else {
+      Height = Below;
+    }
+  }
+  const int Width = Combo.Width();
+  const int Left = std::max(Work.Left, std::min(Combo.Left, Work.Right - Width));
+  FListBox->Popup(gfx::Bounds(Left, Top, Width, Height));
+  Invalidate();
+}
+
+void TCustomComboBox::CloseList() { ListClosed(-1); }
+
+void TCustomComboBox::ListClosed(int Index) {
+  if (FClosing || FListBox == nullptr || !FListBox->Shown()) return;
+  FClosing = true;
+  FListBox->Close();
+  FClosing = false;
+  Invalidate();
+  CloseUp();
+  SelectByUser(Index);
+}
+
+// --- Painting.
+
+void TCustomComboBox::Paint() {
+  gfx::TCanvas* C = Canvas();
+  const TRect Client = ClientRect();
+  const TRect Button = ButtonRect();
+  TRect TextPart = gfx::Rect(Client.Left, Client.Top, Button.Left, Client.Bottom);
+  C->SetFont(Font());
+  C->Brush()->SetColor(Enabled() ? Color() : gfx::clBtnFace);
+  C->FillRect(TextPart);
+  TRect Band = TextPart;
+  gfx::InflateRect(Band, -1, -1);
+  const bool Highlight = Focused() && !DroppedDown() && Enabled();
+  if (Highlight) {
+    C->Brush()->SetColor(gfx::clHighlight);
+    C->Font()->SetColor(gfx::clHighlightText);
+    C->FillRect(Band);
+  }
+  if (!Enabled()) C->Font()->SetColor(gfx::clGrayText);
+  if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FOnDrawItem && FItemIndex >= 0) {
+    TOwnerDrawState State{odComboBoxEdit};
+    if (Highlight) State += TOwnerDrawState{odSelected, odFocused};
+    if (!Enabled()) State.Include(odDisabled);
+    FOnDrawItem(this, FItemIndex, Band, State);
+  } else {
+    const int Y = Band.Top + (Band.Height() - ItemHeight()) / 2;
+    C->TextRect(Band, Band.Left + 1, Y, Text());
+  }
+  if (Highlight) C->DrawFocusRect(Band);
+  unsigned Flags = gfx::DFCS_SCROLLCOMBOBOX;
+  if (DroppedDown()) Flags |= gfx::DFCS_PUSHED | gfx::DFCS_FLAT;
+  if (!Enabled()) Flags |= gfx::DFCS_INACTIVE;
+  gfx::DrawFrameControl(C->Handle(), Button, gfx::DFC_SCROLL, Flags);
+}
+
+// --- The user.
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (!Focused() && CanFocus()) SetFocus();
+    // A press on the closed combo box opens the list; while it is open the list holds
+    // the mouse, and a press here closes it from there.
+    SetDroppedDown(true);
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  if (((Key == win::VK_DOWN || Key == win::VK_UP) && Shift.Contains(ssAlt)) || Key == win::VK_F4) {
+    Key = 0;
+    SetDroppedDown(!DroppedDown());
+    return;
+  }
+  if (DroppedDown()) {
+    if (Key == win::VK_ESCAPE) {
+      Key = 0;
+      CloseList();
+    } else if (Key == win::VK_RETURN) {
+      Key = 0;
+      ListClosed(FListBox->ItemIndex());
+    } else if (FListBox->NavigateKey(Key)) {
+      Key = 0;
+    }
+    return;
+  }
+  const int Count = FItems->Count();
+  if (Count == 0) return;
+  int Target = -1;
+  switch (Key) {
+    case win::VK_UP:
+    case win::VK_LEFT:
+      Target = FItemIndex <= 0 ? 0 : FItemIndex - 1;
+      break;
+    case win::VK_DOWN:
+    case win::VK_RIGHT:
+      Target = std::min(FItemIndex + 1, Count - 1);
+      break;
+    case win::VK_PRIOR:
+      Target = std::max(0, FItemIndex - FDropDownCount);
+      break;
+    case win::VK_NEXT:
+      Target = std::min(Count - 1, std::max(FItemIndex, 0) + FDropDownCount);
+      break;
+    case win::VK_HOME:
+      Target = 0;
+      break;
+    case win::VK_END:
+      Target = Count - 1;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  SelectByUser(Target);
+}
+
+void TCustomComboBox::KeyPress(char16_t& Key) {
+  TCustomControl::KeyPress(Key);
+  if (Key < u' ' || FItems->Count() == 0) return;
+  const int From = (DroppedDown() ? FListBox->ItemIndex() : FItemIndex) + 1;
+  const int Index = FindPrefix(FItems.get(), Key, From);
+  if (Index < 0) return;
+  Key = 0;
+  if (DroppedDown())
+    FListBox->SetItemIndex(Index);
+  else
+    SelectByUser(Index);
+}
+
+bool TCustomComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (DroppedDown())
+    FListBox->SetTopIndex(FListBox->TopIndex() + 1);
+  else if (Focused())
+    SelectByUser(std::min(FItemIndex + 1, FItems->Count() - 1));
+  return true;
+}
+
+bool TCustomComboBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (DroppedDown())
+    FListBox->SetTopIndex(FListBox->TopIndex() - 1);
+  else if (Focused() && FItemIndex > 0)
+    SelectByUser(FItemIndex - 1);
+  return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,925 @@
+// TControl: construction and destruction, the parent, bounds and constraints, the
+// properties a child takes from its parent (font, colour, Ctl3D, hints, bidi mode) with
+// their CM_PARENT* notices, text, scaling, the action hooks and the root of message
+// dispatch.
+
+#include <algorithm>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/ui/control_internal.h"
+#include "platform/ui/forms.h"
+#include "platform/win/messages.h"
+#include "platform/win/paint.h"
+#include "platform/win/position.h"
+#include "platform/win/queue.h"
+
+namespace ui {
+
+bool NewStyleControls = true;
+
+namespace {
+
+constinit TControlActionLinkHooks ActionHooks{};
+
+}  // namespace
+
+// --- TSizeConstraints.
+
+void TSizeConstraints::SetMinWidth(int Value) {
+  Value = std::max(Value, 0);
+  if (FMinWidth == Value) return;
+  FMinWidth = Value;
+  if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
+  Change();
+}
+
+void TSizeConstraints::SetMinHeight(int Value) {
+  Value = std::max(Value, 0);
+  if (FMinHeight == Value) return;
+  FMinHeight = Value;
+  if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
+  Change();
+}
+
+void TSizeConstraints::SetMaxWidth(int Value) {
+  Value = std::max(Value, 0);
+  if (FMaxWidth == Value) return;
+  if (Value > 0 && Value < FMinWidth) FMinWidth = Value;
+  FMaxWidth = Value;
+  Change();
+}
+
+void TSizeConstraints::SetMaxHeight(int Value) {
+  Value = std::max(Value, 0);
+  if (FMaxHeight == Value) return;
+  if (Value > 0 && Value < FMinHeight) FMinHeight = Value;
+  FMaxHeight = Value;
+  Change();
+}
+
+void TSizeConstraints::Assign(rtl::TPersistent* Source) {
+  if (auto* Other = dynamic_cast<TSizeConstraints*>(Source)) {
+    FMinWidth = Other->FMinWidth;
+    FMinHeight = Other->FMinHeight;
+    FMaxWidth = Other->FMaxWidth;
+    FMaxHeight = Other->FMaxHeight;
+    Change();
+    return;
+  }
+  rtl::TPersistent::Assign(Source);
+}
+
+void TSizeConstraints::Change() {
+  if (FOnChange) FOnChange(this);
+}
+
+// --- Construction and destruction.
+
+TControl::TControl(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
+  FFont.reset(rtl::Create<gfx::TFont>());
+  FFont->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
+  FConstraints.reset(rtl::Create<TSizeConstraints>());
+  FConstraints->SetOnChange(TNotifyEvent(this, &TControl::ConstraintsChanged));
+  FWindowProc = [this](TMessage& Message) { WndProc(Message); };
+}
+
+TControl::~TControl() = default;
+
+void TControl::Construct() { rtl::TComponent::Construct(); }
+
+void TControl::Destroy() {
+  detail::ControlDestroying(this);
+  SetParent(nullptr);
+  if (FActionLink != nullptr) {
+    TControlActionLink* Link = FActionLink;
+    FActionLink = nullptr;
+    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
+  }
+  rtl::TComponent::Destroy();
+}
+
+// --- Messages.
+
+void TControl::WndProc(TMessage& Message) {
+  const UINT Msg = Message.Msg;
+  if (Msg >= win::WM_MOUSEFIRST && Msg <= win::WM_MOUSELAST) {
+    // Without csDoubleClicks a second press is just a press.
+    if (!FControlStyle.Contains(csDoubleClicks)) {
+      switch (Msg) {
+        case win::WM_LBUTTONDBLCLK:
+        case win::WM_RBUTTONDBLCLK:
+        case win::WM_MBUTTONDBLCLK:
+          Message.Msg -= win::WM_LBUTTONDBLCLK - win::WM_LBUTTONDOWN;
+          break;
+        default:
+          break;
+      }
+    }
+    switch (Message.Msg) {
+      case win::WM_LBUTTONDOWN:
+      case win::WM_LBUTTONDBLCLK:
+        if (FDragMode == dmAutomatic) BeginDrag(false);
+        FControlState.Include(csLButtonDown);
+        break;
+      case win::WM_LBUTTONUP:
+        FControlState.Exclude(csLButtonDown);
+        if (FDragging) EndDrag(true);
+        break;
+      default:
+        break;
+    }
+  }
+  Dispatch(Message);
+}
+
+void TControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case win::WM_LBUTTONDOWN:
+      WMLButtonDown(Message);
+      break;
+    case win::WM_LBUTTONDBLCLK:
+      WMLButtonDblClk(Message);
+      break;
+    case win::WM_LBUTTONUP:
+      WMLButtonUp(Message);
+      break;
+    case win::WM_RBUTTONDOWN:
+      WMRButtonDown(Message);
+      break;
+    case win::WM_RBUTTONDBLCLK:
+      WMRButtonDblClk(Message);
+      break;
+    case win::WM_RBUTTONUP:
+      WMRButtonUp(Message);
+      break;
+    case win::WM_MBUTTONDOWN:
+      WMMButtonDown(Message);
+      break;
+    case win::WM_MBUTTONDBLCLK:
+      WMMButtonDblClk(Message);
+      break;
+    case win::WM_MBUTTONUP:
+      WMMButtonUp(Message);
+      break;
+    case win::WM_MOUSEMOVE:
+      WMMouseMove(Message);
+      break;
+    case win::WM_MOUSEWHEEL:
+      WMMouseWheel(Message);
+      break;
+    case win::WM_CONTEXTMENU:
+      WMContextMenu(Message);
+      break;
+    case win::WM_CANCELMODE:
+      WMCancelMode(Message);
+      break;
+    case win::WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(Message);
+      break;
+    case win::CM_VISIBLECHANGED:
+      CMVisibleChanged(Message);
+      break;
+    case win::CM_ENABLEDCHANGED:
+      CMEnabledChanged(Message);
+      break;
+    case win::CM_FONTCHANGED:
+      CMFontChanged(Message);
+      break;
+    case win::CM_COLORCHANGED:
+      CMColorChanged(Message);
+      break;
+    case win::CM_PARENTFONTCHANGED:
+      CMParentFontChanged(Message);
+      break;
+    case win::CM_PARENTCOLORCHANGED:
+      CMParentColorChanged(Message);
+      break;
+    case win::CM_PARENTSHOWHINTCHANGED:
+      CMParentShowHintChanged(Message);
+      break;
+    case win::CM_PARENTBIDIMODECHANGED:
+      CMParentBiDiModeChanged(Message);
+      break;
+    case win::CM_PARENTCTL3DCHANGED:
+      CMParentCtl3DChanged(Message);
+      break;
+    case win::CM_MOUSEENTER:
+      CMMouseEnter(Message);
+      break;
+    case win::CM_MOUSELEAVE:
+      CMMouseLeave(Message);
+      break;
+    case win::CM_HITTEST:
+      CMHitTest(Message);
+      break;
+    case win::CM_MOUSEWHEEL:
+      CMMouseWheel(Message);
+      break;
+    case win::CM_HINTSHOW:
+      CMHintShow(Message);
+      break;
+    case win::CM_GESTURE:
+      CMGesture(Message);
+      break;
+    case win::CM_CURSORCHANGED:
+      CMCursorChanged(Message);
+      break;
+    case win::CM_SHOWHINTCHANGED:
+      CMShowHintChanged(Message);
+      break;
+    case win::CM_TEXTCHANGED:
+      CMTextChanged(Message);
+      break;
+    default:
+      DefaultHandler(Message);
+      break;
+  }
+}
+
+void TControl::DefaultHandler(TMessage& Message) {
+  // A control without a window keeps its text itself.
+  switch (Message.Msg) {
+    case win::WM_GETTEXTLENGTH:
+      Message.Result = static_cast<LRESULT>(FText.size());
+      break;
+    case win::WM_GETTEXT: {
+      // WParam: the buffer's room, terminator included; the answer: characters copied.
+      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (Buffer == nullptr || Message.WParam == 0) break;
+      const size_t Count = std::min(FText.size(), static_cast<size_t>(Message.WParam) - 1);
+      std::copy_n(FText.data(), Count, Buffer);
+      Buffer[Count] = u'\0';
+      Message.Result = static_cast<LRESULT>(Count);
+      break;
+    }
+    case win::WM_SETTEXT: {
+      const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
+      FText = Text != nullptr ? String(Text) : String();
+      Message.Result = 1;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage Message{Msg, WParam, LParam, 0};
+  if (FWindowProc)
+    FWindowProc(Message);
+  else
+    WndProc(Message);
+  return Message.Result;
+}
+
+// --- Parent.
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (AParent == this) throw rtl::EInvalidOperation(u"A control cannot have itself as its parent");
+  for (TWinControl* P = AParent; P != nullptr; P = P->Parent())
+    if (P == this) throw rtl::EInvalidOperation(u"A control cannot be its own parent's parent");
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  if (AParent != nullptr) {
+    AParent->InsertControl(this);
+    UpdateAnchorRules();
+  }
+}
+
+rtl::TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(rtl::TComponent* Value) {
+  if (auto* P = dynamic_cast<TWinControl*>(Value)) SetParent(P);
+}
+
+void TControl::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  rtl::TComponent::Notification(AComponent, Operation);
+  if (Operation == rtl::opRemove && FPopupMenu != nullptr &&
+      static_cast<const void*>(AComponent) == static_cast<const void*>(FPopupMenu))
+    FPopupMenu = nullptr;
+}
+
+void TControl::Loaded() {
+  rtl::TComponent::Loaded();
+  if (FParent != nullptr) {
+    if (FParentColor) Perform(win::CM_PARENTCOLORCHANGED, 0, 0);
+    if (FParentFont) Perform(win::CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentShowHint) Perform(win::CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (FParentBiDiMode) Perform(win::CM_PARENTBIDIMODECHANGED, 0, 0);
+  }
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+// --- Geometry.
+
+void TControl::DoConstrainedResize(int& NewWidth, int& NewHeight) {
+  int MinWidth = FConstraints->MinWidth();
+  int MinHeight = FConstraints->MinHeight();
+  int MaxWidth = FConstraints->MaxWidth();
+  int MaxHeight = FConstraints->MaxHeight();
+  ConstrainedResize(MinWidth, MinHeight, MaxWidth, MaxHeight);
+  if (MaxWidth > 0 && NewWidth > MaxWidth)
+    NewWidth = MaxWidth;
+  else if (MinWidth > 0 && NewWidth < MinWidth)
+    NewWidth = MinWidth;
+  if (MaxHeight > 0 && NewHeight > MaxHeight)
+    NewHeight = MaxHeight;
+  else if (MinHeight > 0 && NewHeight < MinHeight)
+    NewHeight = MinHeight;
+}
+
+bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
+  int W = std::max(NewWidth, 0);
+  int H = std::max(NewHeight, 0);
+  if (!CanResize(W, H)) return false;
+  DoConstrainedResize(W, H);
+  if (FAutoSize && FAlign != alClient) {
+    int W2 = W;
+    int H2 = H;
+    if (CanAutoSize(W2, H2) && (W2 != W || H2 != H)) {
+      DoConstrainedResize(W2, H2);
+      W = W2;
+      H = H2;
+    }
+  }
+  NewWidth = W;
+  NewHeight = H;
+  return true;
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (!CheckNewSize(AWidth, AHeight)) return;
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool Resized = AWidth != FWidth || AHeight != FHeight;
+  InvalidateControl(FVisible, false);
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  UpdateAnchorRules();
+  Invalidate();
+  Perform(win::WM_WINDOWPOSCHANGED, 0, 0);
+  RequestAlign();
+  if (Resized && !ComponentState().Contains(rtl::csLoading)) Resize();
+}
+
+void TControl::UpdateBoundsRect(const TRect& R) {
+  FLeft = R.Left;
+  FTop = R.Top;
+  FWidth = R.Width();
+  FHeight = R.Height();
+}
+
+TRect TControl::GetClientRect() { return gfx::Rect(0, 0, FWidth, FHeight); }
+
+void TControl::SetClientWidth(int Value) { SetClientSize(TSize{Value, ClientHeight()}); }
+
+void TControl::SetClientHeight(int Value) { SetClientSize(TSize{ClientWidth(), Value}); }
+
+void TControl::SetClientSize(TSize Value) {
+  const TRect Client = GetClientRect();
+  SetBounds(FLeft, FTop, FWidth - Client.Width() + Value.cx, FHeight - Client.Height() + Value.cy);
+}
+
+TPoint TControl::ClientOrigin() {
+  if (FParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+  TPoint P = FParent->ClientOrigin();
+  return TPoint{P.X + FLeft, P.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(TPoint P) {
+  const TPoint Origin = ClientOrigin();
+  return TPoint{P.X + Origin.X, P.Y + Origin.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint P) {
+  const TPoint Origin = ClientOrigin();
+  return TPoint{P.X - Origin.X, P.Y - Origin.Y};
+}
+
+TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) {
+  if (AParent == nullptr) AParent = FParent;
+  if (AParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+  TControl* C = this;
+  while (C != nullptr && C != AParent) {
+    P.X += C->FLeft;
+    P.Y += C->FTop;
+    C = C->FParent;
+  }
+  if (C == nullptr) throw rtl::EInvalidOperation(u"Control '" + AParent->Name() + u"' is not a parent of this one");
+  return P;
+}
+
+TPoint TControl::ParentToClient(TPoint P, TWinControl* AParent) {
+  const TPoint Origin = ClientToParent(TPoint{0, 0}, AParent);
+  return TPoint{P.X - Origin.X, P.Y - Origin.Y};
+}
+
+bool TControl::CanAutoSize(int& NewWidth, int& NewHeight) {
+  (void)NewWidth, (void)NewHeight;
+  return true;
+}
+
+bool TControl::CanResize(int& NewWidth, int& NewHeight) {
+  (void)NewWidth, (void)NewHeight;
+  return true;
+}
+
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+  (void)MinWidth, (void)MinHeight, (void)MaxWidth, (void)MaxHeight;
+}
+
+void TControl::AdjustSize() {
+  if (!ComponentState().Contains(rtl::csLoading)) SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TControl::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  if (Value) AdjustSize();
+}
+
+void TControl::ConstraintsChanged(TObject* Sender) {
+  (void)Sender;
+  AdjustSize();
+}
+
+void TControl::Resize() {
+  if (FOnResize) FOnResize(this);
+}
+
+void TControl::Changed() { Perform(win::CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
+
+void TControl::RequestAlign() {
+  if (FParent != nullptr) FParent->AlignControl(this);
+}
+
+void TControl::UpdateAnchorRules() {
+  if (FAnchorMove || ComponentState().Contains(rtl::csLoading)) return;
+  if (FAnchors == TAnchors{akLeft, akTop}) {
+    FOriginalParentSize = TPoint{0, 0};
+    return;
+  }
+  if (FAnchors.Contains(akRight))
+    FAnchorOrigin.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
+  else
+    FAnchorOrigin.X = FLeft + FWidth / 2;
+  if (FAnchors.Contains(akBottom))
+    FAnchorOrigin.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
+  else
+    FAnchorOrigin.Y = FTop + FHeight / 2;
+  if (FParent != nullptr) {
+    const TRect Client = FParent->ClientRect();
+    FOriginalParentSize = TPoint{Client.Right, Client.Bottom};
+  }
+}
+
+// --- Visibility, enabled state, z-order.
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  VisibleChanging();
+  FVisible = Value;
+  Perform(win::CM_VISIBLECHANGED, Value ? 1 : 0, 0);
+  RequestAlign();
+}
+
+void TControl::Show() {
+  if (FParent != nullptr) FParent->ShowControl(this);
+  SetVisible(true);
+}
+
+void TControl::Hide() { SetVisible(false); }
+
+void TControl::VisibleChanging() {}
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  Perform(win::CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::CMVisibleChanged(TMessage& Message) {
+  (void)Message;
+  InvalidateControl(true, FVisible && FControlStyle.Contains(csOpaque));
+}
+
+void TControl::CMEnabledChanged(TMessage& Message) {
+  (void)Message;
+  Invalidate();
+}
+
+void TControl::BringToFront() { SetZOrder(true); }
+
+void TControl::SendToBack() { SetZOrder(false); }
+
+void TControl::SetZOrder(bool TopMost) {
+  if (FParent == nullptr) return;
+  auto& List = FParent->FControls;
+  auto It = std::find(List.begin(), List.end(), this);
+  if (It == List.end()) return;
+  List.erase(It);
+  if (TopMost)
+    List.push_back(this);
+  else
+    List.insert(List.begin(), this);
+  InvalidateControl(FVisible, true);
+}
+
+// --- Colour, font and the other inherited properties.
+
+void TControl::SetColor(TColor Value) {
+  if (FColor == Value) {
+    FParentColor = false;
+    return;
+  }
+  FColor = Value;
+  FParentColor = false;
+  Perform(win::CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (FParent != nullptr && !ComponentState().Contains(rtl::csReading)) Perform(win::CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TControl::CMParentColorChanged(TMessage& Message) {
+  if (!FParentColor) return;
+  if (Message.WParam != 0)
+    SetColor(static_cast<TColor>(Message.LParam));
+  else if (FParent != nullptr)
+    SetColor(FParent->FColor);
+  FParentColor = true;
+}
+
+void TControl::CMColorChanged(TMessage& Message) {
+  (void)Message;
+  Invalidate();
+}
+
+void TControl::SetFont(gfx::TFont* Value) { FFont->Assign(Value); }
+
+void TControl::FontChanged(TObject* Sender) {
+  (void)Sender;
+  // A font set on the control is its own from now on.
+  FParentFont = false;
+  Perform(win::CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (FParent != nullptr && !ComponentState().Contains(rtl::csReading)) Perform(win::CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::ParentFontChanged() { Perform(win::CM_PARENTFONTCHANGED, 0, 0); }
+
+void TControl::ParentColorChanged() { Perform(win::CM_PARENTCOLORCHANGED, 0, 0); }
+
+void TControl::CMParentFontChanged(TMessage& Message) {
+  if (!FParentFont) return;
+  if (Message.WParam != 0)
+    SetFont(reinterpret_cast<gfx::TFont*>(Message.LParam));
+  else if (FParent != nullptr)
+    SetFont(FParent->Font());
+  FParentFont = true;
+}
+
+void TControl::CMFontChanged(TMessage& Message) {
+  (void)Message;
+  Invalidate();
+}
+
+void TControl::SetCtl3D(bool Value) {
+  if (FCtl3D == Value) {
+    FParentCtl3D = false;
+    return;
+  }
+  FCtl3D = Value;
+  FParentCtl3D = false;
+  Perform(win::CM_CTL3DCHANGED, 0, 0);
+}
+
+void TControl::SetParentCtl3D(bool Value) {
+  if (FParentCtl3D == Value) return;
+  FParentCtl3D = Value;
+  if (FParent != nullptr && !ComponentState().Contains(rtl::csReading)) Perform(win::CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TControl::CMParentCtl3DChanged(TMessage& Message) {
+  if (!FParentCtl3D) return;
+  if (Message.WParam != 0)
+    SetCtl3D(Message.LParam != 0);
+  else if (FParent != nullptr)
+    SetCtl3D(FParent->FCtl3D);
+  FParentCtl3D = true;
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  Perform(win::CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::CMCursorChanged(TMessage& Message) { (void)Message; }
+
+void TControl::SetShowHint(bool Value) {
+  if (FShowHint == Value) {
+    FParentShowHint = false;
+    return;
+  }
+  FShowHint = Value;
+  FParentShowHint = false;
+  Perform(win::CM_SHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (FParent != nullptr && !ComponentState().Contains(rtl::csReading)) Perform(win::CM_PARENTSHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::CMParentShowHintChanged(TMessage& Message) {
+  (void)Message;
+  if (!FParentShowHint || FParent == nullptr) return;
+  SetShowHint(FParent->FShowHint);
+  FParentShowHint = true;
+}
+
+void TControl::CMShowHintChanged(TMessage& Message) { (void)Message; }
+
+void TControl::CMHintShow(TMessage& Message) { (void)Message; }
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  if (FBiDiMode == Value) {
+    FParentBiDiMode = false;
+    return;
+  }
+  FBiDiMode = Value;
+  FParentBiDiMode = false;
+  Perform(win::CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  FParentBiDiMode = Value;
+  if (FParent != nullptr && !ComponentState().Contains(rtl::csReading)) Perform(win::CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage& Message) {
+  (void)Message;
+  if (!FParentBiDiMode || FParent == nullptr) return;
+  SetBiDiMode(FParent->FBiDiMode);
+  FParentBiDiMode = true;
+}
+
+// Right-to-left follows the control's mode on every locale: nothing here depends on the
+// system being set up for a right-to-left language.
+bool TControl::IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+
+bool TControl::UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+
+bool TControl::UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+
+bool TControl::UseRightToLeftScrollBar() const {
+  return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu == Value) return;
+  FPopupMenu = Value;
+  // Menus are components; the menus unit makes TPopupMenu one, so the pointer is one.
+  if (Value != nullptr) FreeNotification(reinterpret_cast<rtl::TComponent*>(Value));
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) {
+    RequestAlign();
+    return;
+  }
+  const TAlign OldAlign = FAlign;
+  FAlign = Value;
+  switch (Value) {
+    case alTop:
+      FAnchors = TAnchors{akLeft, akTop, akRight};
+      break;
+    case alBottom:
+      FAnchors = TAnchors{akLeft, akRight, akBottom};
+      break;
+    case alLeft:
+      FAnchors = TAnchors{akLeft, akTop, akBottom};
+      break;
+    case alRight:
+      FAnchors = TAnchors{akRight, akTop, akBottom};
+      break;
+    case alClient:
+      FAnchors = TAnchors{akLeft, akTop, akRight, akBottom};
+      break;
+    default:
+      FAnchors = TAnchors{akLeft, akTop};
+      break;
+  }
+  if (!ComponentState().Contains(rtl::csLoading) && Value != alCustom && OldAlign != alCustom) {
+    const bool OldVertical = OldAlign == alTop || OldAlign == alBottom;
+    const bool NewHorizontal = Value == alLeft || Value == alRight;
+    // Turning a top or bottom bar into a left or right one keeps its thickness.
+    if (OldVertical == NewHorizontal && OldAlign != alNone && OldAlign != alClient && Value != alNone &&
+        Value != alClient)
+      SetBounds(FLeft, FTop, FHeight, FWidth);
+    else
+      AdjustSize();
+  }
+  RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (FAnchors == Value) return;
+  FAnchors = Value;
+  if (!ComponentState().Contains(rtl::csLoading)) UpdateAnchorRules();
+}
+
+// --- Text.
+
+String TControl::GetText() { return FText; }
+
+void TControl::SetTextInternal(const String& Value) { FText = Value; }
+
+void TControl::SetText(const String& Value) {
+  if (GetText() == Value) return;
+  SetTextInternal(Value);
+  Perform(win::CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::CMTextChanged(TMessage& Message) {
+  (void)Message;
+  Invalidate();
+}
+
+// --- Scaling.
+
+int TControl::PixelsPerInch() const { return FFont->PixelsPerInch(); }
+
+void TControl::ChangeScale(int M, int D) {
+  if (M == D || D == 0) return;
+  const int X = rtl::MulDiv(FLeft, M, D);
+  const int Y = rtl::MulDiv(FTop, M, D);
+  const int W = rtl::MulDiv(FLeft + FWidth, M, D) - X;
+  const int H = rtl::MulDiv(FTop + FHeight, M, D) - Y;
+  SetBounds(X, Y, W, H);
+  if (!FParentFont) {
+    FFont->SetHeight(rtl::MulDiv(FFont->Height(), M, D));
+    FParentFont = false;
+  }
+}
+
+void TControl::ScaleBy(int M, int D) {
+  if (M == D || D == 0) return;
+  SetBounds(FLeft, FTop, rtl::MulDiv(FWidth, M, D), rtl::MulDiv(FHeight, M, D));
+  if (!FParentFont) {
+    FFont->SetHeight(rtl::MulDiv(FFont->Height(), M, D));
+    FParentFont = false;
+  }
+}
+
+// --- Painting.
+
+win::HDC TControl::GetDeviceContext(HWND& WindowHandle) {
+  if (FParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+  win::HDC DC = FParent->GetDeviceContext(WindowHandle);
+  gfx::SetViewportOrgEx(DC, FLeft, FTop, nullptr);
+  gfx::IntersectClipRect(DC, 0, 0, FWidth, FHeight);
+  return DC;
+}
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+  if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+  const TRect R = BoundsRect();
+  win::InvalidateRect(FParent->FHandle, &R, !(IsOpaque || FParent->FControlStyle.Contains(csOpaque)));
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.Contains(csOpaque)); }
+
+void TControl::Update() {
+  if (FParent != nullptr) FParent->Update();
+}
+
+void TControl::Repaint() {
+  if (!FVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
+  if (FControlStyle.Contains(csOpaque)) {
+    win::HDC DC = win::GetDC(FParent->FHandle);
+    const int Saved = gfx::SaveDC(DC);
+    gfx::IntersectClipRect(DC, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+    FParent->PaintControls(DC, this);
+    gfx::RestoreDC(DC, Saved);
+    win::ReleaseDC(FParent->FHandle, DC);
+  } else {
+    Invalidate();
+    Update();
+  }
+}
+
+// --- Actions.
+
+void SetControlActionLinkHooks(const TControlActionLinkHooks& Hooks) { ActionHooks = Hooks; }
+
+const TControlActionLinkHooks& ControlActionLinkHooks() { return ActionHooks; }
+
+TBasicAction* TControl::Action() const {
+  return FActionLink != nullptr && ActionHooks.LinkAction != nullptr ? ActionHooks.LinkAction(FActionLink) : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (Value == Action() && (Value != nullptr || FActionLink == nullptr)) return;
+  if (Value != nullptr && ActionHooks.NewLink == nullptr)
+    throw rtl::EInvalidOperation(u"Actions are not available: the actions unit is not linked in");
+  if (FActionLink != nullptr) {
+    TControlActionLink* Link = FActionLink;
+    FActionLink = nullptr;
+    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
+  }
+  if (Value != nullptr) FActionLink = ActionHooks.NewLink(this, Value);
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  (void)Action;
+  return false;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+  (void)Action;
+  return false;
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) { (void)Sender, (void)CheckDefaults; }
+
+void TControl::InitiateAction() {
+  if (FActionLink != nullptr && ActionHooks.Update != nullptr) ActionHooks.Update(FActionLink);
+}
+
+void TControl::Click() {
+  if (FActionLink != nullptr && ActionHooks.Execute != nullptr && ActionHooks.Execute(FActionLink, this)) return;
+  if (FOnClick) FOnClick(this);
+}
+
+void TControl::DblClick() {
+  if (FOnDblClick) FOnDblClick(this);
+}
+
+// --- Dragging: there are no drag objects or drop targets here; a drag is a state that
+// starts with BeginDrag (or an automatic drag's press) and ends with EndDrag or the
+// release of the button, and the press is handled as any other meanwhile.
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+  (void)Immediate, (void)Threshold;
+  FDragging = true;
+}
+
+void TControl::EndDrag(bool Drop) {
+  (void)Drop;
+  FDragging = false;
+}
+
+void TControl::WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
+
+void TControl::CMGesture(TMessage& Message) {
+  const auto* Info = reinterpret_cast<const TGestureEventInfo*>(Message.LParam);
+  if (Info == nullptr) return;
+  bool Handled = false;
+  DoGesture(*Info, Handled);
+  Message.Result = Handled ? 1 : 0;
+}
+
+void TControl::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
+  if (FOnGesture) FOnGesture(this, EventInfo, Handled);
+}
+
+void TControl::CMHitTest(TMessage& Message) { Message.Result = win::HTCLIENT; }
+
+// --- Free functions.
+
+TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
+  TCustomForm* Result = nullptr;
+  for (TControl* C = Control; C != nullptr; C = C->Parent()) {
+    if (auto* Form = dynamic_cast<TCustomForm*>(C)) {
+      Result = Form;
+      if (!TopForm) return Result;
+    }
+  }
+  if (!TopForm) return nullptr;
+  // The topmost control has to be the form; a form inside a plain control counts too.
+  return Result;
+}
+
+namespace detail {
+
+TControl* TopControl(TControl* Control) {
+  while (Control != nullptr && Control->Parent() != nullptr) Control = Control->Parent();
+  return Control;
+}
+
+}  // namespace detail
+
+}  // namespace ui

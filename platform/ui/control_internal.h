@@ -1,0 +1,34 @@
+#pragma once
+// What the control files share among themselves and nobody else needs: the control that
+// holds the mouse through its parent's window, the control under the mouse, the map from
+// window handles to controls, and the canvases that hold a device context until the
+// current message ends.
+
+#include "platform/ui/controls.h"
+
+namespace ui::detail {
+
+// The graphic control that captured the mouse: its parent's window holds the capture
+// and hands it the mouse messages.
+extern TControl* CaptureControl;
+// The control the mouse is over, for CM_MOUSEENTER / CM_MOUSELEAVE.
+extern TControl* MouseControl;
+
+void RegisterHandle(HWND Wnd, TWinControl* Control);
+void UnregisterHandle(HWND Wnd);
+
+// A control going away is forgotten by the capture and mouse tracking.
+void ControlDestroying(TControl* Control);
+// Moves the mouse tracking to Control (null: none), sending CM_MOUSELEAVE to the old one
+// and CM_MOUSEENTER to the new one.
+void SetMouseControl(TControl* Control);
+
+// Canvases over a window's device context keep it until the outermost message ends.
+void AddCanvas(TControlCanvas* Canvas);
+void RemoveCanvas(TControlCanvas* Canvas);
+void FreeDeviceContexts();
+
+// The topmost control of the parent chain.
+TControl* TopControl(TControl* Control);
+
+}  // namespace ui::detail

@@ -1,0 +1,316 @@
+#pragma once
+// The edit controls: TCustomEdit holds the edit model our window system does not have
+// (the text, the selection with its caret end, one level of undo, the formatting
+// rectangle, margins and scrolling) and answers the classic edit messages (EM_*,
+// WM_CUT / WM_COPY / WM_PASTE / WM_CLEAR / WM_UNDO, WM_SETTEXT / WM_GETTEXT) in its
+// DefaultHandler, as a predefined edit window would. Typing reaches the model only after
+// KeyDown / KeyPress had their say, so a descendant (the masked edit, the spin edit)
+// shapes input by overriding those and the protected hooks below. TCustomMemo is the
+// multi-line edit with its Lines, word wrap and scroll bars.
+//
+// Positions are UTF-16 units from 0. The selection runs from an anchor to the caret; a
+// negative SelLength selects backwards, leaving the caret at the far (lower) end.
+// OnChange fires on every change of the text, programmatic ones included; the parent
+// hears WM_COMMAND EN_CHANGE only for the user's edits (typing, the editing keys and the
+// editing commands WM_CUT / WM_PASTE / WM_CLEAR / WM_UNDO / EM_UNDO).
+
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls.h"
+
+namespace ui {
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TCustomEdit : public TWinControl {
+  RTL_CLASS(TCustomEdit, TWinControl)
+ public:
+  explicit TCustomEdit(rtl::TComponent* AOwner);
+  void Construct() override;
+  void Destroy() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+  // --- Properties.
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  void SetAutoSize(bool Value) override;
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  // Converts the present text too (firing OnChange when that changes it).
+  void SetCharCase(TEditCharCase Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  // Stored as given; 0 or less means no limit (so -1 reads back as -1).
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  bool Modified();
+  void SetModified(bool Value);
+  char16_t PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char16_t Value);
+  // The property; the window's own read-only state (EM_SETREADONLY) follows it when it
+  // is set but may be changed apart from it by a descendant.
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  // Whether the user can undo the last edit.
+  bool CanUndo() const { return FCanUndo; }
+
+  // --- Selection. SelStart is the lower end; SelLength is never negative when read.
+  virtual int SelStart();
+  virtual void SetSelStart(int Value);
+  virtual int SelLength();
+  // From SelStart: a negative Value selects backwards (caret at SelStart + Value, never
+  // before the text's start).
+  virtual void SetSelLength(int Value);
+  virtual String SelText();
+  // Replaces the selection (EM_REPLACESEL; the undo is forgotten); no EN_CHANGE.
+  virtual void SetSelText(const String& Value);
+  // The caret end of the selection.
+  int CaretPosition() const { return FCaret; }
+
+  // --- Operations.
+  void Clear();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void Undo();
+  void ClearUndo();
+  void SelectAll();
+  // Copies up to BufSize - 1 units of the selection and a terminator; answers the
+  // count copied.
+  int GetSelTextBuf(char16_t* Buffer, int BufSize);
+  void SetSelTextBuf(const char16_t* Buffer);
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+ protected:
+  // --- Hooks for descendants.
+  // Fires OnChange; runs after every change of the text.
+  virtual void Change();
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  // Replaces the selection with Value as the user's edit: line breaks cut in a single
+  // line edit, CharCase applied, cut to MaxLength; refused (a beep, false) when the
+  // window is read-only or nothing fits. Typing and pasting go through it; it sends
+  // EN_CHANGE and fires OnChange when the text changed.
+  virtual bool InsertText(const String& Value);
+  // The window's read-only state (EM_SETREADONLY), which edits by the user respect.
+  bool EditReadOnly() const { return FEditReadOnly; }
+  // The text of the model, whatever the window.
+  const String& EditBuffer() const { return FBuffer; }
+  // Replaces [Start, Start + Length) with Value and leaves the caret after it: the one
+  // primitive every edit goes through. UserEdit sends EN_CHANGE; CanUndo saves the
+  // state before for Undo. Answers whether the text changed.
+  bool ReplaceRange(int Start, int Length, const String& Value, bool UserEdit, bool CanUndo);
+  // Sets the selection from an anchor to the caret, both clamped to the text.
+  void SetSelection(int Anchor, int Caret);
+  // Characters the control refuses as the user types them (a beep); the base refuses
+  // none. Asked after KeyPress, for characters that would be inserted.
+  virtual bool IsValidChar(char16_t Key);
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void PaintWindow(win::HDC DC) override;
+  String GetText() override;
+  void SetTextInternal(const String& Value) override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  // The edit window's own handling, what a predefined edit window does: the edit
+  // messages, the text, characters and keys that reached the default handling, the
+  // mouse, focus and size; answers whether it took Message. DefaultHandler calls it.
+  virtual bool EditWndProc(TMessage& Message);
+  // The height of a line of text in the font (the caret's height).
+  int LineHeight();
+  // The client rectangle inset by the margins: what EM_GETRECT answers until EM_SETRECT
+  // (multi-line only) sets another.
+  TRect DefaultFormatRect();
+  TRect FormatRect();
+  // Where the character at Index starts, in client coordinates (Index = the text's
+  // length: just after the last character); and the character boundary nearest to a
+  // client point.
+  TPoint PosFromChar(int Index);
+  int CharFromPos(TPoint P);
+
+  // --- Multi-line state and layout (the memo sets these).
+  // One line of the layout: [Start, End) is shown; Next starts the following line (after
+  // the line break, or for a wrapped line after the blanks kept at its end).
+  struct TEditLine {
+    int Start = 0;
+    int End = 0;
+    int Next = 0;
+  };
+  bool FMultiLine = false;
+  bool FWordWrap = false;
+  bool FWantReturns = false;
+  bool FWantTabs = false;
+  TScrollStyle FScrollBars = ssNone;
+  // The layout, made again after a change of text, width, font or wrapping.
+  const std::vector<TEditLine>& Layout();
+  void InvalidateLayout();
+  int LineFromChar(int Index);
+  // The width of the widest line of the layout.
+  int MaxLineWidth();
+  // Lines that fit in the formatting rectangle (at least 1).
+  int VisibleLineCount();
+  int TopLine() const { return FTopLine; }
+  void SetTopLine(int Value);
+  int ScrollX() const { return FScrollX; }
+  void SetScrollX(int Value);
+  // Scrolls so that the caret is in view.
+  void ScrollCaret();
+  void UpdateScrollBars();
+
+ private:
+  // State of the model.
+  String FBuffer;
+  int FAnchor = 0;
+  int FCaret = 0;
+  bool FModified = false;
+  bool FCanUndo = false;
+  String FUndoBuffer;
+  int FUndoAnchor = 0;
+  int FUndoCaret = 0;
+  // Typing in a row is one undo step.
+  bool FTypingRun = false;
+  bool FTyping = false;
+  int FLimit = 0;
+  bool FEditReadOnly = false;
+  // A pixel on each side keeps the caret off the border.
+  int FLeftMargin = 1;
+  int FRightMargin = 1;
+  bool FRectSet = false;
+  TRect FRect{};
+  int FScrollX = 0;
+  int FTopLine = 0;
+  // The caret's remembered x for vertical moves.
+  int FGoalX = -1;
+  bool FMouseSelecting = false;
+  bool FHasCaret = false;
+  bool FUpdatingBars = false;
+  std::vector<TEditLine> FLines;
+  bool FLayoutValid = false;
+
+  // Properties.
+  bool FAutoSelect = true;
+  TBorderStyle FBorderStyle = bsSingle;
+  TEditCharCase FCharCase = ecNormal;
+  bool FHideSelection = true;
+  int FMaxLength = 0;
+  char16_t FPasswordChar = 0;
+  bool FReadOnly = false;
+  TAlignment FAlignment = taLeftJustify;
+  TNotifyEvent FOnChange;
+  rtl::Owned<TControlCanvas> FCanvas;
+
+  // edit_model.cpp
+  String PrepareInsert(const String& Value, int Room);
+  int RoomFor(int Replaced) const;
+  void SetEditText(const String& Value);
+  bool DeleteSelection(bool UserEdit);
+  bool DoUndo();
+  void SendNotify(Word Code);
+  LRESULT EditMessage(TMessage& Message);
+  bool WrapsLines();
+  int TextWidth(int Start, int End);
+  int LineOffset(const TEditLine& Line);
+  // edit_keys.cpp
+  void EditChar(char16_t Key);
+  void EditKeyDown(Word Key, TShiftState Shift);
+  void MoveCaret(int NewCaret, bool Extend);
+  int WordLeft(int Index);
+  int WordRight(int Index);
+  int CharLeft(int Index);
+  int CharRight(int Index);
+  int VerticalMove(int Lines);
+  LRESULT DlgCode();
+  // edit_paint.cpp
+  void PaintEdit(gfx::TCanvas* Canvas);
+  void UpdateCaret();
+  void MakeCaret();
+  void KillCaret();
+  void EditMouse(TMessage& Message);
+  void SelectWordAt(int Index);
+  String DisplayText(int Start, int End);
+};
+
+class TEdit : public TCustomEdit {
+  RTL_CLASS(TEdit, TCustomEdit)
+ public:
+  using TCustomEdit::TCustomEdit;
+};
+
+class TCustomMemo;
+
+// The memo's Lines: a view over its text split at line breaks (CR LF, CR or LF). Each
+// change goes through the memo and fires its OnChange.
+class TMemoStrings : public rtl::TStrings {
+  RTL_CLASS(TMemoStrings, rtl::TStrings)
+ public:
+  explicit TMemoStrings(TCustomMemo* AMemo) : FMemo(AMemo) {}
+  void Insert(rtl::Integer Index, const String& S) override;
+  void Delete(rtl::Integer Index) override;
+  void Clear() override;
+
+ protected:
+  String Get(rtl::Integer Index) const override;
+  rtl::Integer GetCount() const override;
+  void Put(rtl::Integer Index, const String& S) override;
+  String GetTextStr() const override;
+  void SetTextStr(const String& Value) override;
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  TCustomMemo* FMemo;
+};
+
+class TCustomMemo : public TCustomEdit {
+  RTL_CLASS(TCustomMemo, TCustomEdit)
+ public:
+  explicit TCustomMemo(rtl::TComponent* AOwner);
+  void Construct() override;
+  void Destroy() override;
+  void Dispatch(TMessage& Message) override;
+
+  rtl::TStrings* Lines() const { return FLines.get(); }
+  void SetLines(rtl::TStrings* Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  // X: the column, Y: the line of the caret (lines as shown).
+  TPoint CaretPos();
+  void SetCaretPos(TPoint Value);
+
+ protected:
+  void KeyPress(char16_t& Key) override;
+  void CreateParams(TCreateParams& Params) override;
+  void WMGetDlgCode(TMessage& Message);
+  void WMVScroll(TMessage& Message);
+  void WMHScroll(TMessage& Message);
+  // A notch of the wheel its events leave alone scrolls three lines.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+ private:
+  rtl::Owned<TMemoStrings> FLines;
+  friend class TMemoStrings;
+};
+
+class TMemo : public TCustomMemo {
+  RTL_CLASS(TMemo, TCustomMemo)
+ public:
+  using TCustomMemo::TCustomMemo;
+};
+
+}  // namespace ui

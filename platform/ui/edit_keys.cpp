@@ -1,0 +1,227 @@
+// The keyboard of the edit window: characters that reached the default handling (after
+// KeyPress) are typed, the control characters are the clipboard and undo commands, and
+// the navigation keys move the caret by character, word, line and page, extending the
+// selection with Shift.
+
+#include <algorithm>
+
+#include "platform/ui/edit.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+
+namespace ui {
+
+namespace {
+
+bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+// Words are separated by blanks and line breaks, as the classic edit's word breaks.
+bool IsSpace(char16_t C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
+
+}  // namespace
+
+LRESULT TCustomEdit::DlgCode() {
+  LRESULT Code = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | win::DLGC_HASSETSEL;
+  if (FMultiLine) Code |= win::DLGC_WANTALLKEYS;
+  return Code;
+}
+
+int TCustomEdit::CharLeft(int Index) {
+  if (Index <= 0) return 0;
+  --Index;
+  // A line break CR LF is one step.
+  if (Index > 0 && FBuffer[Index] == u'\n' && FBuffer[Index - 1] == u'\r') --Index;
+  if (Index > 0 && IsLowSurrogate(FBuffer[Index]) && IsHighSurrogate(FBuffer[Index - 1])) --Index;
+  return Index;
+}
+
+int TCustomEdit::CharRight(int Index) {
+  const int Size = static_cast<int>(FBuffer.size());
+  if (Index >= Size) return Size;
+  ++Index;
+  if (Index < Size && FBuffer[Index] == u'\n' && FBuffer[Index - 1] == u'\r') ++Index;
+  if (Index < Size && IsLowSurrogate(FBuffer[Index]) && IsHighSurrogate(FBuffer[Index - 1])) ++Index;
+  return Index;
+}
+
+int TCustomEdit::WordLeft(int Index) {
+  // Back over blanks, then to the start of the word before them.
+  while (Index > 0 && IsSpace(FBuffer[Index - 1])) --Index;
+  while (Index > 0 && !IsSpace(FBuffer[Index - 1])) --Index;
+  return Index;
+}
+
+int TCustomEdit::WordRight(int Index) {
+  // To the start of the next word: past this word, then past the blanks after it.
+  const int Size = static_cast<int>(FBuffer.size());
+  while (Index < Size && !IsSpace(FBuffer[Index])) ++Index;
+  while (Index < Size && IsSpace(FBuffer[Index])) ++Index;
+  return Index;
+}
+
+int TCustomEdit::VerticalMove(int Lines) {
+  const auto& Layout = this->Layout();
+  const int Line = LineFromChar(FCaret);
+  const int Target = std::clamp(Line + Lines, 0, static_cast<int>(Layout.size()) - 1);
+  // The column is kept as a pixel position, so a run of moves over short lines comes
+  // back to where it started.
+  if (FGoalX < 0) FGoalX = PosFromChar(FCaret).X;
+  const int Goal = FGoalX;
+  const TPoint Pos{Goal, FormatRect().Top + (Target - FTopLine) * LineHeight()};
+  const int Index = CharFromPos(Pos);
+  return std::clamp(Index, Layout[Target].Start, Layout[Target].End);
+}
+
+void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
+
+void TCustomEdit::EditChar(char16_t Key) {
+  switch (Key) {
+    case 3:  // Ctrl+C
+      Perform(win::WM_COPY, 0, 0);
+      return;
+    case 22:  // Ctrl+V
+      Perform(win::WM_PASTE, 0, 0);
+      return;
+    case 24:  // Ctrl+X
+      Perform(win::WM_CUT, 0, 0);
+      return;
+    case 26:  // Ctrl+Z
+      Perform(win::WM_UNDO, 0, 0);
+      return;
+    case 8: {  // Backspace
+      if (FEditReadOnly) {
+        win::MessageBeep(0);
+        return;
+      }
+      if (FAnchor != FCaret) {
+        DeleteSelection(true);
+        return;
+      }
+      if (FCaret == 0) return;
+      const int Start = CharLeft(FCaret);
+      ReplaceRange(Start, FCaret - Start, String(), true, true);
+      return;
+    }
+    case 13:
+    case 10:
+      if (!FMultiLine) {
+        // The classic single-line edit refuses a line break with a beep.
+        if (Key == 13) win::MessageBeep(0);
+        return;
+      }
+      if (!IsValidChar(Key)) {
+        win::MessageBeep(0);
+        return;
+      }
+      InsertText(u"\r\n");
+      return;
+    case 9:
+      if (!FMultiLine) return;
+      break;
+    default:
+      // Other control characters (Ctrl+letters, Ctrl+Backspace) are no text; Ctrl+A is
+      // left to whoever handles it before us.
+      if (Key < 32 || Key == 127) return;
+      break;
+  }
+  if (!IsValidChar(Key)) {
+    win::MessageBeep(0);
+    return;
+  }
+  FTyping = true;
+  try {
+    InsertText(String(1, Key));
+  } catch (...) {
+    FTyping = false;
+    throw;
+  }
+  FTyping = false;
+}
+
+void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
+  const bool Extend = Shift.Contains(ssShift);
+  const bool Ctrl = Shift.Contains(ssCtrl);
+  const int SelFrom = std::min(FAnchor, FCaret);
+  const int SelTo = std::max(FAnchor, FCaret);
+  // A single-line edit takes Up and Down for Left and Right.
+  if (!FMultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
+  if (!FMultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
+  const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
+  switch (Key) {
+    case win::VK_LEFT:
+      if (Ctrl)
+        MoveCaret(WordLeft(FCaret), Extend);
+      else if (!Extend && FAnchor != FCaret)
+        MoveCaret(SelFrom, false);
+      else
+        MoveCaret(CharLeft(FCaret), Extend);
+      break;
+    case win::VK_RIGHT:
+      if (Ctrl)
+        MoveCaret(WordRight(FCaret), Extend);
+      else if (!Extend && FAnchor != FCaret)
+        MoveCaret(SelTo, false);
+      else
+        MoveCaret(CharRight(FCaret), Extend);
+      break;
+    case win::VK_HOME:
+      if (!FMultiLine || Ctrl)
+        MoveCaret(0, Extend);
+      else
+        MoveCaret(Layout()[LineFromChar(FCaret)].Start, Extend);
+      break;
+    case win::VK_END:
+      if (!FMultiLine || Ctrl)
+        MoveCaret(static_cast<int>(FBuffer.size()), Extend);
+      else
+        MoveCaret(Layout()[LineFromChar(FCaret)].End, Extend);
+      break;
+    case win::VK_UP:
+    case win::VK_DOWN:
+    case win::VK_PRIOR:
+    case win::VK_NEXT: {
+      if (!FMultiLine) return;
+      const int Page = std::max(VisibleLineCount() - 1, 1);
+      int Lines = Key == win::VK_UP ? -1 : Key == win::VK_DOWN ? 1 : 0;
+      if (Key == win::VK_PRIOR) Lines = -Page;
+      if (Key == win::VK_NEXT) Lines = Page;
+      // A page move scrolls the view with the caret.
+      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) {
+        const int Target = VerticalMove(Lines);
+        SetTopLine(FTopLine + Lines);
+        MoveCaret(Target, Extend);
+      } else {
+        MoveCaret(VerticalMove(Lines), Extend);
+      }
+      break;
+    }
+    case win::VK_DELETE:
+      if (Extend) {
+        Perform(win::WM_CUT, 0, 0);
+        return;
+      }
+      if (FEditReadOnly) {
+        win::MessageBeep(0);
+        return;
+      }
+      if (FAnchor != FCaret) {
+        DeleteSelection(true);
+      } else if (FCaret < static_cast<int>(FBuffer.size())) {
+        ReplaceRange(FCaret, CharRight(FCaret) - FCaret, String(), true, true);
+      }
+      return;
+    case win::VK_INSERT:
+      if (Extend)
+        Perform(win::WM_PASTE, 0, 0);
+      else if (Ctrl)
+        Perform(win::WM_COPY, 0, 0);
+      return;
+    default:
+      return;
+  }
+  // Only vertical moves keep the column they aim at.
+  if (!Vertical) FGoalX = -1;
+}
+
+}  // namespace ui

@@ -1,0 +1,204 @@
+// What the edit shows and how the mouse works on it: the lines of the layout from the
+// top line and the horizontal scroll, aligned in the formatting rectangle, the selection
+// highlighted while focused (or always without HideSelection), password characters,
+// grey text when disabled; the caret of the window system at the caret position; the
+// window's scroll bars; and the mouse placing the caret, selecting by dragging (with the
+// capture) and selecting a word by a double click.
+
+#include <algorithm>
+
+#include "platform/ui/edit.h"
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/position.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+
+namespace ui {
+
+namespace {
+
+bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
+bool IsBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
+
+}  // namespace
+
+String TCustomEdit::DisplayText(int Start, int End) {
+  if (End <= Start) return String();
+  // One password character for each unit keeps the positions of text and display the
+  // same.
+  if (FPasswordChar != 0) return String(static_cast<std::size_t>(End - Start), FPasswordChar);
+  return FBuffer.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(End - Start));
+}
+
+void TCustomEdit::PaintWindow(win::HDC DC) {
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  FCanvas->UpdateTextFlags();
+  try {
+    PaintEdit(FCanvas.get());
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+void TCustomEdit::PaintEdit(gfx::TCanvas* Canvas) {
+  Canvas->Brush()->SetStyle(gfx::bsSolid);
+  Canvas->Brush()->SetColor(FColor);
+  Canvas->FillRect(ClientRect());
+  const TRect R = FormatRect();
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  const int Height = LineHeight();
+  const bool Focused = HandleAllocated() && win::GetFocus() == FHandle;
+  const bool ShowSelection = FAnchor != FCaret && (Focused || !FHideSelection);
+  const int SelFrom = std::min(FAnchor, FCaret);
+  const int SelTo = std::max(FAnchor, FCaret);
+  const TColor TextColor = FEnabled ? Font()->Color() : gfx::clGrayText;
+  const auto& Lines = Layout();
+  for (int I = FTopLine; I < static_cast<int>(Lines.size()); ++I) {
+    const int Y = R.Top + (I - FTopLine) * Height;
+    if (Y >= R.Bottom) break;
+    const TEditLine& Line = Lines[I];
+    const TRect Clip{R.Left, Y, R.Right, std::min(Y + Height, R.Bottom)};
+    const int X = R.Left + LineOffset(Line) - FScrollX;
+    Canvas->Font()->Assign(Font());
+    Canvas->Font()->SetColor(TextColor);
+    Canvas->Brush()->SetStyle(gfx::bsClear);
+    if (Line.End > Line.Start) Canvas->TextRect(Clip, X, Y, DisplayText(Line.Start, Line.End));
+    if (!ShowSelection) continue;
+    const int From = std::max(SelFrom, Line.Start);
+    const int To = std::min(SelTo, Line.End);
+    if (From >= To) continue;
+    const int Left = X + TextWidth(Line.Start, From);
+    const int Right = X + TextWidth(Line.Start, To);
+    const TRect Band{std::max(Left, R.Left), Clip.Top, std::min(Right, R.Right), Clip.Bottom};
+    if (Band.Right <= Band.Left) continue;
+    Canvas->Brush()->SetStyle(gfx::bsSolid);
+    Canvas->Brush()->SetColor(gfx::clHighlight);
+    Canvas->Font()->SetColor(gfx::clHighlightText);
+    Canvas->TextRect(Band, Left, Y, DisplayText(From, To));
+  }
+}
+
+// --- The caret.
+
+void TCustomEdit::MakeCaret() {
+  if (!HandleAllocated()) return;
+  win::CreateCaret(FHandle, 0, 1, LineHeight());
+  FHasCaret = true;
+  UpdateCaret();
+  win::ShowCaret(FHandle);
+}
+
+void TCustomEdit::KillCaret() {
+  if (!FHasCaret) return;
+  FHasCaret = false;
+  if (win::CaretState().Owner == FHandle) win::DestroyCaret();
+}
+
+void TCustomEdit::UpdateCaret() {
+  if (!FHasCaret || !HandleAllocated()) return;
+  const TPoint P = PosFromChar(FCaret);
+  win::SetCaretPos(P.X, P.Y);
+}
+
+// --- Scroll bars.
+
+void TCustomEdit::UpdateScrollBars() {
+  if (!FMultiLine || !HandleAllocated() || FUpdatingBars) return;
+  FUpdatingBars = true;
+  try {
+    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
+      win::SCROLLINFO Info;
+      Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
+      Info.nMin = 0;
+      Info.nMax = std::max(static_cast<int>(Layout().size()) - 1, 0);
+      Info.nPage = static_cast<UINT>(VisibleLineCount());
+      Info.nPos = FTopLine;
+      win::SetScrollInfo(FHandle, win::SB_VERT, Info, true);
+    }
+    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
+      win::SCROLLINFO Info;
+      Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
+      Info.nMin = 0;
+      Info.nMax = MaxLineWidth();
+      Info.nPage = static_cast<UINT>(std::max(FormatRect().Width(), 0));
+      Info.nPos = FScrollX;
+      win::SetScrollInfo(FHandle, win::SB_HORZ, Info, true);
+    }
+  } catch (...) {
+    FUpdatingBars = false;
+    throw;
+  }
+  FUpdatingBars = false;
+}
+
+// --- The mouse.
+
+void TCustomEdit::SelectWordAt(int Index) {
+  const int Size = static_cast<int>(FBuffer.size());
+  if (Size == 0) return;
+  Index = std::clamp(Index, 0, Size);
+  // At the end of a word (or the text) the word before is meant.
+  if (Index == Size || IsBreak(FBuffer[Index]) ||
+      (IsBlank(FBuffer[Index]) && Index > 0 && !IsBlank(FBuffer[Index - 1]) && !IsBreak(FBuffer[Index - 1])))
+    --Index;
+  if (Index < 0 || IsBreak(FBuffer[Index])) return;
+  const bool Blank = IsBlank(FBuffer[Index]);
+  auto Same = [&](char16_t C) { return !IsBreak(C) && IsBlank(C) == Blank; };
+  int Start = Index;
+  int End = Index;
+  while (Start > 0 && Same(FBuffer[Start - 1])) --Start;
+  while (End < Size && Same(FBuffer[End])) ++End;
+  SetSelection(Start, End);
+}
+
+void TCustomEdit::EditMouse(TMessage& Message) {
+  const TPoint P = win::LParamToPoint(Message.LParam);
+  switch (Message.Msg) {
+    case win::WM_LBUTTONDOWN: {
+      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
+      FGoalX = -1;
+      const int Index = CharFromPos(P);
+      if (Message.WParam & win::MK_SHIFT)
+        SetSelection(FAnchor, Index);
+      else
+        SetSelection(Index, Index);
+      FMouseSelecting = true;
+      win::SetCapture(FHandle);
+      break;
+    }
+    case win::WM_LBUTTONDBLCLK:
+      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
+      FGoalX = -1;
+      SelectWordAt(CharFromPos(P));
+      break;
+    case win::WM_MOUSEMOVE:
+      if (FMouseSelecting && win::GetCapture() == FHandle) SetSelection(FAnchor, CharFromPos(P));
+      break;
+    case win::WM_LBUTTONUP:
+      if (FMouseSelecting) {
+        FMouseSelecting = false;
+        if (win::GetCapture() == FHandle) win::ReleaseCapture();
+      }
+      break;
+    case win::WM_CANCELMODE:
+      if (FMouseSelecting) {
+        FMouseSelecting = false;
+        if (win::GetCapture() == FHandle) win::ReleaseCapture();
+      }
+      break;
+    case win::WM_CAPTURECHANGED:
+      FMouseSelecting = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,207 @@
+// The key pipeline. Before a key message is dispatched the loop gives it to the focused
+// control as CN_* (IsKeyMsg): keys the control does not want (Tab, arrows, Enter, Esc,
+// as WM_GETDLGCODE and CM_WANTSPECIALKEY say) go up as CM_CHILDKEY to the parents and
+// then as CM_DIALOGKEY to the form, and are used up there when someone takes them.
+// Dispatched, WM_KEYDOWN / WM_CHAR / WM_KEYUP go to a KeyPreview form first, then to
+// KeyDown / KeyPress / KeyUp (OnKeyDown...), and reach the default handling only when
+// the key was not zeroed.
+
+#include "platform/ui/control_internal.h"
+#include "platform/ui/forms.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
+
+namespace ui {
+
+namespace {
+
+// The control CM_DIALOGKEY and CM_DIALOGCHAR go to: the form, or the top control when
+// there is no form.
+TControl* DialogTarget(TWinControl* Control) {
+  if (TCustomForm* Form = GetParentForm(Control); Form != nullptr) return Form;
+  return detail::TopControl(Control);
+}
+
+}  // namespace
+
+bool IsKeyMsg(win::MSG& Msg) {
+  if (Msg.message < win::WM_KEYFIRST || Msg.message > win::WM_KEYLAST) return false;
+  HWND Wnd = win::GetCapture();
+  if (Wnd == 0) {
+    // The nearest window that is a control's: others do not know the CN_* messages.
+    Wnd = Msg.hwnd;
+    while (Wnd != 0 && FindControl(Wnd) == nullptr) Wnd = win::GetParent(Wnd);
+    if (Wnd == 0) return false;
+  } else if (FindControl(Wnd) == nullptr) {
+    return false;
+  }
+  return win::SendMessage(Wnd, win::CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+// --- CN_*: before dispatch.
+
+void TWinControl::CNKeyDown(TMessage& Message) {
+  Message.Result = 1;
+  const Word Key = static_cast<Word>(Message.WParam);
+  if (Perform(win::CM_CHILDKEY, Key, reinterpret_cast<LPARAM>(this)) != 0) return;
+  LRESULT Mask = 0;
+  switch (Key) {
+    case win::VK_TAB:
+      Mask = win::DLGC_WANTTAB;
+      break;
+    case win::VK_LEFT:
+    case win::VK_RIGHT:
+    case win::VK_UP:
+    case win::VK_DOWN:
+      Mask = win::DLGC_WANTARROWS;
+      break;
+    case win::VK_RETURN:
+    case win::VK_ESCAPE:
+    case win::VK_CANCEL:
+      Mask = win::DLGC_WANTALLKEYS;
+      break;
+    default:
+      break;
+  }
+  if (Mask != 0 && Perform(win::CM_WANTSPECIALKEY, Key, Message.LParam) == 0 &&
+      (Perform(win::WM_GETDLGCODE, 0, 0) & Mask) == 0) {
+    if (TControl* Target = DialogTarget(this);
+        Target != nullptr && Target->Perform(win::CM_DIALOGKEY, Key, Message.LParam) != 0)
+      return;
+  }
+  Message.Result = 0;
+}
+
+void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }
+
+void TWinControl::CNChar(TMessage& Message) {
+  Message.Result = 1;
+  if ((Perform(win::WM_GETDLGCODE, 0, 0) & win::DLGC_WANTCHARS) == 0) {
+    if (TControl* Target = DialogTarget(this);
+        Target != nullptr && Target->Perform(win::CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+      return;
+  }
+  Message.Result = 0;
+}
+
+void TWinControl::CNSysKeyDown(TMessage& Message) {
+  Message.Result = 1;
+  const Word Key = static_cast<Word>(Message.WParam);
+  if (Perform(win::CM_CHILDKEY, Key, reinterpret_cast<LPARAM>(this)) != 0) return;
+  if (TControl* Target = DialogTarget(this);
+      Target != nullptr && Target->Perform(win::CM_DIALOGKEY, Key, Message.LParam) != 0)
+    return;
+  Message.Result = 0;
+}
+
+void TWinControl::CNSysChar(TMessage& Message) {
+  Message.Result = 1;
+  if (Message.WParam != win::VK_SPACE) {
+    if (TControl* Target = DialogTarget(this);
+        Target != nullptr && Target->Perform(win::CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+      return;
+  }
+  Message.Result = 0;
+}
+
+void TWinControl::CMChildKey(TMessage& Message) {
+  if (FParent != nullptr) Message.Result = FParent->Perform(win::CM_CHILDKEY, Message.WParam, Message.LParam);
+}
+
+void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+
+bool TWinControl::DialogChar(char16_t CharCode) { return Perform(win::CM_DIALOGCHAR, CharCode, 0) != 0; }
+
+// --- Dispatched key messages.
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  TCustomForm* Form = GetParentForm(this, false);
+  if (Form != nullptr && Form != this) {
+    TCustomForm* FormParent = GetParentForm(Form);
+    if (FormParent != nullptr && FormParent != Form && FormParent->KeyPreview() && FormParent->DoKeyDown(Message))
+      return true;
+    if (Form->KeyPreview() && Form->DoKeyDown(Message)) return true;
+  }
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    Word Key = static_cast<Word>(Message.WParam);
+    KeyDown(Key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = Key;
+    if (Key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  TCustomForm* Form = GetParentForm(this, false);
+  if (Form != nullptr && Form != this) {
+    TCustomForm* FormParent = GetParentForm(Form);
+    if (FormParent != nullptr && FormParent != Form && FormParent->KeyPreview() && FormParent->DoKeyUp(Message))
+      return true;
+    if (Form->KeyPreview() && Form->DoKeyUp(Message)) return true;
+  }
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    Word Key = static_cast<Word>(Message.WParam);
+    KeyUp(Key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = Key;
+    if (Key == 0) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  TCustomForm* Form = GetParentForm(this, false);
+  if (Form != nullptr && Form != this) {
+    TCustomForm* FormParent = GetParentForm(Form);
+    if (FormParent != nullptr && FormParent != Form && FormParent->KeyPreview() && FormParent->DoKeyPress(Message))
+      return true;
+    if (Form->KeyPreview() && Form->DoKeyPress(Message)) return true;
+  }
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    char16_t Ch = static_cast<char16_t>(Message.WParam);
+    KeyPress(Ch);
+    Message.WParam = Ch;
+    if (Ch == 0) return true;
+  }
+  return false;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char16_t& Key) {
+  if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMChar(TMessage& Message) {
+  if (!DoKeyPress(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysChar(TMessage& Message) { DefaultHandler(Message); }
+
+}  // namespace ui

@@ -1,0 +1,184 @@
+// The scroll bar: the range clamps the position and refuses what does not fit, and the
+// mouse and keys produce the scroll codes (with the position they lead to) that move it:
+// arrows and the track repeat while held, the thumb tracks and lands, Home and End.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/stdctrls.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace {
+
+using namespace ui;
+
+using TScrolls = std::vector<std::pair<TScrollCode, int>>;
+
+// A horizontal bar 200 x 17 over 0..100: arrows of 17 pixels, a thumb of 17 pixels
+// travelling 149 pixels.
+class ScrollBarTest : public TStdTest {
+ protected:
+  TScrollBar* MakeBar() {
+    auto* bar = Make<TScrollBar>(10, 10, 200, 17);
+    bar->SetLargeChange(10);
+    bar->SetOnScroll([this](TObject*, TScrollCode Code, int& Pos) {
+      Scrolls.emplace_back(Code, Pos);
+      if (Override >= 0 && Code == scLineDown) Pos = Override;
+    });
+    return bar;
+  }
+  TScrolls Scrolls;
+  int Override = -1;
+};
+
+TEST_F(ScrollBarTest, TheRangeClampsThePositionAndRefusesWhatDoesNotFit) {
+  TScrollBar* bar = MakeBar();
+  int changes = 0;
+  bar->SetOnChange([&](TObject*) { ++changes; });
+  bar->SetParams(150, 0, 100);
+  EXPECT_EQ(bar->Position(), 100);
+  bar->SetParams(-5, 10, 20);
+  EXPECT_EQ(bar->Position(), 10);
+  EXPECT_EQ(changes, 2);
+  bar->SetMin(5);
+  EXPECT_EQ(changes, 2);
+  EXPECT_THROW(bar->SetParams(0, 10, 5), rtl::EInvalidOperation);
+  EXPECT_EQ(bar->Min(), 5);
+  EXPECT_EQ(bar->Max(), 20);
+
+  // A page of the whole range fits; a larger or negative one is refused.
+  bar->SetParams(0, 0, 100);
+  bar->SetPageSize(101);
+  EXPECT_EQ(bar->PageSize(), 101);
+  bar->SetPageSize(102);
+  EXPECT_EQ(bar->PageSize(), 101);
+  bar->SetPageSize(-1);
+  EXPECT_EQ(bar->PageSize(), 101);
+  // The range may not shrink below the page: clear the page first.
+  bar->SetPageSize(50);
+  EXPECT_THROW(bar->SetMax(40), rtl::EInvalidOperation);
+  EXPECT_EQ(bar->Max(), 100);
+  bar->SetPageSize(0);
+  bar->SetMax(40);
+  EXPECT_EQ(bar->Max(), 40);
+}
+
+TEST_F(ScrollBarTest, ArrowsTrackAndKeysSendTheirCodesWithThePositionTheyLeadTo) {
+  TScrollBar* bar = MakeBar();
+  H.Click(bar->Handle(), gfx::TPoint{195, 8});
+  H.Click(bar->Handle(), gfx::TPoint{150, 8});
+  H.Click(bar->Handle(), gfx::TPoint{5, 8});
+  EXPECT_EQ(
+      Scrolls,
+      (TScrolls{
+          {scLineDown, 1}, {scEndScroll, 1}, {scPageDown, 11}, {scEndScroll, 11}, {scLineUp, 10}, {scEndScroll, 10}}));
+  EXPECT_EQ(bar->Position(), 10);
+  EXPECT_TRUE(bar->Focused());
+
+  Scrolls.clear();
+  H.Press(win::VK_END);
+  H.Press(win::VK_HOME);
+  H.Press(win::VK_NEXT);
+  H.Press(win::VK_LEFT);
+  EXPECT_EQ(Scrolls, (TScrolls{{scBottom, 100},
+                               {scEndScroll, 100},
+                               {scTop, 0},
+                               {scEndScroll, 0},
+                               {scPageDown, 10},
+                               {scEndScroll, 10},
+                               {scLineUp, 9},
+                               {scEndScroll, 9}}));
+  EXPECT_EQ(bar->Position(), 9);
+  // At the end of the range the codes stay within it.
+  Scrolls.clear();
+  bar->SetPosition(0);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(Scrolls, (TScrolls{{scLineUp, 0}, {scEndScroll, 0}}));
+}
+
+TEST_F(ScrollBarTest, OnScrollDecidesWhereTheBarGoes) {
+  TScrollBar* bar = MakeBar();
+  Override = 42;
+  H.Click(bar->Handle(), gfx::TPoint{195, 8});
+  EXPECT_EQ(bar->Position(), 42);
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLandsOnRelease) {
+  TScrollBar* bar = MakeBar();
+  H.Drag(bar->Handle(), gfx::TPoint{25, 8}, gfx::TPoint{25 + 149, 8}, 4);
+  ASSERT_GE(Scrolls.size(), 3u);
+  int last = -1;
+  for (size_t I = 0; I + 2 < Scrolls.size(); ++I) {
+    EXPECT_EQ(Scrolls[I].first, scTrack);
+    EXPECT_GT(Scrolls[I].second, last);
+    last = Scrolls[I].second;
+  }
+  EXPECT_EQ(last, 100);
+  EXPECT_EQ(Scrolls[Scrolls.size() - 2], std::make_pair(scPosition, 100));
+  EXPECT_EQ(Scrolls.back(), std::make_pair(scEndScroll, 100));
+  EXPECT_EQ(bar->Position(), 100);
+}
+
+TEST_F(ScrollBarTest, WithAPageTheThumbTravelsToMaxLessThePage) {
+  TScrollBar* bar = MakeBar();
+  bar->SetPageSize(51);
+  // The thumb is half the track long; dragged to the end it stands at 100 - 51 + 1.
+  H.Drag(bar->Handle(), gfx::TPoint{30, 8}, gfx::TPoint{190, 8}, 2);
+  EXPECT_EQ(Scrolls.back(), std::make_pair(scEndScroll, 50));
+  EXPECT_EQ(bar->Position(), 50);
+}
+
+TEST_F(ScrollBarTest, AHeldArrowRepeatsAndTheTrackRepeatsUntilTheThumbReachesThePointer) {
+  TScrollBar* bar = MakeBar();
+  H.MouseDown(At(bar, 195, 8));
+  EXPECT_EQ(bar->Position(), 1);
+  H.Advance(399);
+  EXPECT_EQ(bar->Position(), 1);
+  H.Advance(1);
+  EXPECT_EQ(bar->Position(), 2);
+  H.Advance(200);
+  EXPECT_EQ(bar->Position(), 4);
+  H.MouseUp(At(bar, 195, 8));
+  H.Advance(1000);
+  EXPECT_EQ(bar->Position(), 4);
+
+  // Pages until the thumb (17 + position * 149 / 100) covers x = 60.
+  bar->SetPosition(0);
+  H.MouseDown(At(bar, 60, 8));
+  H.Advance(2000);
+  H.MouseUp(At(bar, 60, 8));
+  EXPECT_EQ(bar->Position(), 20);
+}
+
+TEST_F(ScrollBarTest, CancelModeOrDisablingEndsAPress) {
+  TScrollBar* bar = MakeBar();
+  H.MouseDown(At(bar, 195, 8));
+  bar->Perform(win::WM_CANCELMODE, 0, 0);
+  H.Advance(1000);
+  H.MouseUp(At(bar, 195, 8));
+  EXPECT_EQ(bar->Position(), 1);
+
+  H.MouseDown(At(bar, 195, 8));
+  bar->SetEnabled(false);
+  H.Advance(1000);
+  H.MouseUp(At(bar, 195, 8));
+  EXPECT_EQ(bar->Position(), 2);
+  // A disabled bar takes no input.
+  H.Click(bar->Handle(), gfx::TPoint{195, 8});
+  EXPECT_EQ(bar->Position(), 2);
+}
+
+TEST_F(ScrollBarTest, AVerticalBarTurnsItsBoundsAndScrollsDownward) {
+  TScrollBar* bar = MakeBar();
+  bar->SetKind(sbVertical);
+  EXPECT_EQ(bar->Width(), 17);
+  EXPECT_EQ(bar->Height(), 200);
+  H.Click(bar->Handle(), gfx::TPoint{8, 195});
+  Form->SetActiveControl(bar);
+  H.Press(win::VK_DOWN);
+  EXPECT_EQ(bar->Position(), 2);
+}
+
+}  // namespace
