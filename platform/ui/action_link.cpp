@@ -2,8 +2,11 @@
 // the control core make and use control links without knowing the actions.
 
 #include "platform/ui/actions.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
 
 namespace ui {
 
@@ -114,8 +117,107 @@ void ApplyActionToControl(TControl* Control, TBasicAction* Action, bool CheckDef
 
 namespace {
 
+// The links of the controls that show a checked state. Each follows the action's Checked
+// (and where the control has one, its group) while the control still shows the action's
+// old value; the action asks before it stores the new one, so the new value is the one
+// handed in.
+
+// Check boxes and radio buttons: Checked, set without the click a user's change fires.
+class TButtonActionLink : public TControlActionLink {
+ public:
+  explicit TButtonActionLink(TButtonControl* AClient) : TControlActionLink(AClient) {}
+
+  bool IsCheckedLinked() override {
+    return TControlActionLink::IsCheckedLinked() && ClientChecked() == CustomAction()->Checked();
+  }
+
+  void SetChecked(bool Value) override {
+    if (!IsCheckedLinked()) return;
+    auto* Button = static_cast<TButtonControl*>(FClient);
+    const bool Saved = Button->ClicksDisabled();
+    Button->SetClicksDisabled(true);
+    try {
+      if (auto* Check = dynamic_cast<TCustomCheckBox*>(Button))
+        Check->SetChecked(Value);
+      else if (auto* Radio = dynamic_cast<TRadioButton*>(Button))
+        Radio->SetChecked(Value);
+    } catch (...) {
+      Button->SetClicksDisabled(Saved);
+      throw;
+    }
+    Button->SetClicksDisabled(Saved);
+  }
+
+ private:
+  bool ClientChecked() const {
+    if (auto* Check = dynamic_cast<TCustomCheckBox*>(FClient)) return Check->Checked();
+    if (auto* Radio = dynamic_cast<TRadioButton*>(FClient)) return Radio->Checked();
+    return false;
+  }
+};
+
+// Speed buttons: Checked is Down, and the group follows the action's.
+class TSpeedButtonActionLink : public TControlActionLink {
+ public:
+  explicit TSpeedButtonActionLink(TSpeedButton* AClient) : TControlActionLink(AClient) {}
+
+  bool IsCheckedLinked() override {
+    return TControlActionLink::IsCheckedLinked() && Button()->Down() == CustomAction()->Checked();
+  }
+  bool IsGroupIndexLinked() override {
+    return TControlActionLink::IsGroupIndexLinked() && Button()->GroupIndex() == CustomAction()->GroupIndex();
+  }
+
+  void SetChecked(bool Value) override {
+    if (!IsCheckedLinked()) return;
+    // The action may bring a down button of a group up, which a user's click may not.
+    TSpeedButton* B = Button();
+    const bool Saved = B->AllowAllUp();
+    B->SetAllowAllUp(true);
+    B->SetDown(Value);
+    B->SetAllowAllUp(Saved);
+  }
+  void SetGroupIndex(int Value) override {
+    if (IsGroupIndexLinked()) Button()->SetGroupIndex(Value);
+  }
+
+ private:
+  TSpeedButton* Button() const { return static_cast<TSpeedButton*>(FClient); }
+};
+
+// Tool buttons: Checked is Down, and the image follows the action's.
+class TToolButtonActionLink : public TControlActionLink {
+ public:
+  explicit TToolButtonActionLink(TToolButton* AClient) : TControlActionLink(AClient) {}
+
+  bool IsCheckedLinked() override {
+    return TControlActionLink::IsCheckedLinked() && Button()->Down() == CustomAction()->Checked();
+  }
+  bool IsImageIndexLinked() override {
+    return TControlActionLink::IsImageIndexLinked() && Button()->ImageIndex() == CustomAction()->ImageIndex();
+  }
+
+  void SetChecked(bool Value) override {
+    if (IsCheckedLinked()) Button()->SetDown(Value);
+  }
+  void SetImageIndex(int Value) override {
+    if (IsImageIndexLinked()) Button()->SetImageIndex(Value);
+  }
+
+ private:
+  TToolButton* Button() const { return static_cast<TToolButton*>(FClient); }
+};
+
+// The link class that fits the control.
+TControlActionLink* MakeControlLink(TControl* Client) {
+  if (auto* Button = dynamic_cast<TButtonControl*>(Client)) return rtl::Create<TButtonActionLink>(Button);
+  if (auto* Speed = dynamic_cast<TSpeedButton*>(Client)) return rtl::Create<TSpeedButtonActionLink>(Speed);
+  if (auto* Tool = dynamic_cast<TToolButton*>(Client)) return rtl::Create<TToolButtonActionLink>(Tool);
+  return rtl::Create<TControlActionLink>(Client);
+}
+
 TControlActionLink* NewControlLink(TControl* Client, TBasicAction* Action) {
-  auto* Link = rtl::Create<TControlActionLink>(Client);
+  TControlActionLink* Link = MakeControlLink(Client);
   Link->SetAction(Action);
   // While a control is being read, what it was given explicitly wins.
   const bool CheckDefaults = Client->ComponentState().Contains(rtl::csLoading);

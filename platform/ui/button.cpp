@@ -129,6 +129,16 @@ void TButtonControl::NotifyClicked() {
 
 void TButtonControl::ButtonClicked() {}
 
+void TButtonControl::CMDialogCharClicks(TMessage& Message) {
+  if (detail::IsAccel(Message.WParam, Caption()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) ButtonClicked();
+    Message.Result = 1;
+    return;
+  }
+  TButtonControl::Dispatch(Message);
+}
+
 bool TButtonControl::GetChecked() { return false; }
 
 void TButtonControl::SetChecked(bool Value) { (void)Value; }

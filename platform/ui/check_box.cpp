@@ -102,7 +102,7 @@ void TCustomCheckBox::Dispatch(TMessage& Message) {
       return;
     }
     case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
+      CMDialogCharClicks(Message);
       return;
     default:
       TButtonControl::Dispatch(Message);
@@ -152,16 +152,6 @@ void TCustomCheckBox::Click() {
 
 void TCustomCheckBox::ButtonClicked() { Toggle(); }
 
-void TCustomCheckBox::CMDialogChar(TMessage& Message) {
-  if (detail::IsAccel(Message.WParam, Caption()) && CanFocus()) {
-    SetFocus();
-    if (Focused()) Toggle();
-    Message.Result = 1;
-    return;
-  }
-  TButtonControl::Dispatch(Message);
-}
-
 TRect TCustomCheckBox::BoxRect() { return MarkRect(ClientRect(), CaptionOnLeft()); }
 
 TRect TCustomCheckBox::CaptionRect() { return TextRect(ClientRect(), CaptionOnLeft()); }
@@ -205,7 +195,7 @@ void TRadioButton::Dispatch(TMessage& Message) {
       return;
     }
     case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
+      CMDialogCharClicks(Message);
       return;
     default:
       TButtonControl::Dispatch(Message);
@@ -246,16 +236,6 @@ void TRadioButton::DoEnter() {
   const bool ByArrow = win::GetKeyState(win::VK_LEFT) < 0 || win::GetKeyState(win::VK_RIGHT) < 0 ||
                        win::GetKeyState(win::VK_UP) < 0 || win::GetKeyState(win::VK_DOWN) < 0;
   if (ByArrow && !FChecked && !ClicksDisabled()) SetChecked(true);
-}
-
-void TRadioButton::CMDialogChar(TMessage& Message) {
-  if (detail::IsAccel(Message.WParam, Caption()) && CanFocus()) {
-    SetFocus();
-    if (Focused()) SetChecked(true);
-    Message.Result = 1;
-    return;
-  }
-  TButtonControl::Dispatch(Message);
 }
 
 void TRadioButton::Paint() {

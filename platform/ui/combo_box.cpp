@@ -11,6 +11,7 @@
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/control_internal.h"
 #include "platform/ui/lists.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -107,10 +108,7 @@ void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  if (NewStyleControls && Ctl3D())
-    Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-  else
-    Params.Style |= win::WS_BORDER;
+  detail::AddSingleBorder(Params, Ctl3D());
 }
 
 // --- Size.

@@ -1,8 +1,9 @@
 #pragma once
 // What the control files share among themselves and nobody else needs: the control that
 // holds the mouse through its parent's window, the control under the mouse, the map from
-// window handles to controls, and the canvases that hold a device context until the
-// current message ends.
+// window handles to controls, the canvases that hold a device context until the
+// current message ends, painting through a control's canvas, and the single border of a
+// window.
 
 #include "platform/ui/controls.h"
 
@@ -30,5 +31,30 @@ void FreeDeviceContexts();
 
 // The topmost control of the parent chain.
 TControl* TopControl(TControl* Control);
+
+// A canvas that draws on Control, for a control that paints itself.
+TControlCanvas* NewControlCanvas(TControl* Control);
+
+// Runs Paint with Canvas drawing on DC: locked, in the control's reading order, and
+// taken off DC again however Paint ends.
+template <class TPaint>
+void PaintWithCanvas(TControlCanvas* Canvas, win::HDC DC, TPaint&& Paint) {
+  Canvas->Lock();
+  Canvas->SetHandle(DC);
+  Canvas->UpdateTextFlags();
+  try {
+    Paint();
+  } catch (...) {
+    Canvas->SetHandle(nullptr);
+    Canvas->Unlock();
+    throw;
+  }
+  Canvas->SetHandle(nullptr);
+  Canvas->Unlock();
+}
+
+// A single border: the sunken client edge for a new-style control in 3D, a plain line
+// otherwise.
+void AddSingleBorder(TCreateParams& Params, bool Ctl3D);
 
 }  // namespace ui::detail

@@ -46,6 +46,20 @@ bool InsertBefore(TControl* C1, TControl* C2, TAlign Align) {
   }
 }
 
+// One axis of an anchored control whose parent was resized: anchored to both edges it
+// stretches, to the far edge alone it keeps its distance from it, to neither it keeps
+// its centre where it was in proportion.
+void AnchorAxis(bool NearEdge, bool FarEdge, int ParentSize, int OriginalSize, int Origin, int& Pos, int& Size) {
+  if (FarEdge) {
+    if (NearEdge)
+      Size = ParentSize - (OriginalSize - Origin);
+    else
+      Pos = ParentSize - (OriginalSize - Origin);
+  } else if (!NearEdge) {
+    Pos = rtl::MulDiv(Origin, ParentSize, OriginalSize) - Size / 2;
+  }
+}
+
 }  // namespace
 
 void TWinControl::DisableAlign() { ++FAlignLevel; }
@@ -84,6 +98,19 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   FControlState.Include(csAligning);
   std::vector<TControl*> AlignList;
 
+  // The layout's own move: it does not take the control's new place as the distances its
+  // anchors keep.
+  auto PlaceControl = [](TControl* Control, int Left, int Top, int Width, int Height) {
+    Control->FAnchorMove = true;
+    try {
+      Control->SetBounds(Left, Top, Width, Height);
+    } catch (...) {
+      Control->FAnchorMove = false;
+      throw;
+    }
+    Control->FAnchorMove = false;
+  };
+
   auto DoPosition = [&](TControl* Control, TAlign Align) {
     if (Align == alNone || Control->Anchors() != AnchorAlign(Align)) {
       if (Control->FOriginalParentSize.X != 0 && Control->FOriginalParentSize.Y != 0) {
@@ -96,30 +123,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         const TPoint Original = Control->FOriginalParentSize;
         const TPoint Rules = Control->FAnchorOrigin;
         const TAnchors Anchors = Control->Anchors();
-        if (Anchors.Contains(akRight)) {
-          if (Anchors.Contains(akLeft))
-            NewWidth = ParentSize.X - (Original.X - Rules.X);
-          else
-            NewLeft = ParentSize.X - (Original.X - Rules.X);
-        } else if (!Anchors.Contains(akLeft)) {
-          NewLeft = rtl::MulDiv(Rules.X, ParentSize.X, Original.X) - NewWidth / 2;
-        }
-        if (Anchors.Contains(akBottom)) {
-          if (Anchors.Contains(akTop))
-            NewHeight = ParentSize.Y - (Original.Y - Rules.Y);
-          else
-            NewTop = ParentSize.Y - (Original.Y - Rules.Y);
-        } else if (!Anchors.Contains(akTop)) {
-          NewTop = rtl::MulDiv(Rules.Y, ParentSize.Y, Original.Y) - NewHeight / 2;
-        }
-        Control->FAnchorMove = true;
-        try {
-          Control->SetBounds(NewLeft, NewTop, NewWidth, NewHeight);
-        } catch (...) {
-          Control->FAnchorMove = false;
-          throw;
-        }
-        Control->FAnchorMove = false;
+        AnchorAxis(Anchors.Contains(akLeft), Anchors.Contains(akRight), ParentSize.X, Original.X, Rules.X, NewLeft,
+                   NewWidth);
+        AnchorAxis(Anchors.Contains(akTop), Anchors.Contains(akBottom), ParentSize.Y, Original.Y, Rules.Y, NewTop,
+                   NewHeight);
+        PlaceControl(Control, NewLeft, NewTop, NewWidth, NewHeight);
       }
       if (Align == alNone) return;
     }
@@ -151,14 +159,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       default:
         break;
     }
-    Control->FAnchorMove = true;
-    try {
-      Control->SetBounds(NewLeft, NewTop, NewWidth, NewHeight);
-    } catch (...) {
-      Control->FAnchorMove = false;
-      throw;
-    }
-    Control->FAnchorMove = false;
+    PlaceControl(Control, NewLeft, NewTop, NewWidth, NewHeight);
     // A control that would not take the size (constraints) keeps its own; the space
     // left for the others follows what it took.
     if (Control->Width() != NewWidth || Control->Height() != NewHeight) {

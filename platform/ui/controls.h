@@ -626,6 +626,9 @@ class TWinControl : public TControl {
 
  private:
   static LRESULT InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  // The children scaled (their places too) with alignment held, then the control itself:
+  // its place and size (ChangeScale, MoveSelf) or its size alone (ScaleBy).
+  void ScaleWithChildren(int M, int D, bool MoveSelf);
 
   TKeyEvent FOnKeyDown;
   TKeyPressEvent FOnKeyPress;

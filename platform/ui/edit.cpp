@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gfx/text_engine.h"
+#include "platform/ui/control_internal.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -15,8 +16,7 @@
 namespace ui {
 
 TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas.reset(rtl::Create<TControlCanvas>());
-  FCanvas->SetControl(this);
+  FCanvas.reset(detail::NewControlCanvas(this));
 }
 
 void TCustomEdit::Construct() {
@@ -218,12 +218,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (FCharCase == ecLowerCase) Params.Style |= win::ES_LOWERCASE;
   if (FReadOnly) Params.Style |= win::ES_READONLY;
   if (!FHideSelection) Params.Style |= win::ES_NOHIDESEL;
-  if (FBorderStyle == bsSingle) {
-    if (NewStyleControls && FCtl3D)
-      Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-    else
-      Params.Style |= win::WS_BORDER;
-  }
+  if (FBorderStyle == bsSingle) detail::AddSingleBorder(Params, FCtl3D);
   Params.WindowClass.hCursor = win::LoadCursor(0, win::IDC_IBEAM);
 }
 

@@ -212,6 +212,9 @@ class TCustomEdit : public TWinControl {
   // edit_model.cpp
   String PrepareInsert(const String& Value, int Room);
   int RoomFor(int Replaced) const;
+  // The text was edited: the edit is modified, the column kept for vertical moves is
+  // forgotten, and the layout, scrolling, scroll bars, picture and caret follow.
+  void TextEdited();
   void SetEditText(const String& Value);
   bool DeleteSelection(bool UserEdit);
   bool DoUndo();

@@ -107,6 +107,13 @@ bool TCustomEdit::ReplaceRange(int Start, int Length, const String& Value, bool 
   FBuffer.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length), Value);
   FAnchor = FCaret = Start + static_cast<int>(Value.size());
   FTypingRun = FTyping;
+  TextEdited();
+  Change();
+  if (UserEdit) SendNotify(win::EN_CHANGE);
+  return true;
+}
+
+void TCustomEdit::TextEdited() {
   FGoalX = -1;
   FModified = true;
   InvalidateLayout();
@@ -114,9 +121,6 @@ bool TCustomEdit::ReplaceRange(int Start, int Length, const String& Value, bool 
   UpdateScrollBars();
   Invalidate();
   UpdateCaret();
-  Change();
-  if (UserEdit) SendNotify(win::EN_CHANGE);
-  return true;
 }
 
 bool TCustomEdit::InsertText(const String& Value) {
@@ -153,13 +157,7 @@ bool TCustomEdit::DoUndo() {
   FAnchor = std::clamp(FAnchor, 0, Size);
   FCaret = std::clamp(FCaret, 0, Size);
   FTypingRun = false;
-  FGoalX = -1;
-  FModified = true;
-  InvalidateLayout();
-  ScrollCaret();
-  UpdateScrollBars();
-  Invalidate();
-  UpdateCaret();
+  TextEdited();
   if (FBuffer != FUndoBuffer) {
     Change();
     SendNotify(win::EN_CHANGE);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/control_internal.h"
 #include "platform/ui/edit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
@@ -33,18 +34,7 @@ String TCustomEdit::DisplayText(int Start, int End) {
 }
 
 void TCustomEdit::PaintWindow(win::HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->UpdateTextFlags();
-  try {
-    PaintEdit(FCanvas.get());
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::PaintWithCanvas(FCanvas.get(), DC, [this] { PaintEdit(FCanvas.get()); });
 }
 
 void TCustomEdit::PaintEdit(gfx::TCanvas* Canvas) {

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/control_internal.h"
 #include "platform/ui/lists.h"
 #include "platform/win/messages.h"
 #include "platform/win/monitor.h"
@@ -87,12 +88,7 @@ void TCustomListBox::WMGetDlgCode(TMessage& Message) { Message.Result = win::DLG
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  if (FBorderStyle == bsSingle) {
-    if (NewStyleControls && Ctl3D())
-      Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-    else
-      Params.Style |= win::WS_BORDER;
-  }
+  if (FBorderStyle == bsSingle) detail::AddSingleBorder(Params, Ctl3D());
 }
 
 void TCustomListBox::CreateWnd() {

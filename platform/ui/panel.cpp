@@ -6,6 +6,7 @@
 
 #include "platform/gfx/style.h"
 #include "platform/gfx/text.h"
+#include "platform/ui/control_internal.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/std_internal.h"
 #include "platform/win/messages.h"
@@ -94,12 +95,7 @@ void TCustomPanel::Dispatch(TMessage& Message) {
 
 void TCustomPanel::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
-  if (FBorderStyle == bsSingle) {
-    if (NewStyleControls && Ctl3D())
-      Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-    else
-      Params.Style |= win::WS_BORDER;
-  }
+  if (FBorderStyle == bsSingle) detail::AddSingleBorder(Params, Ctl3D());
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {

@@ -106,6 +106,9 @@ class TButtonControl : public TCustomControl {
   void NotifyClicked();
   // The caption's text flags with the control's reading order.
   unsigned TextFlags(unsigned Flags) const;
+  // CM_DIALOGCHAR of a check mark: the caption's accelerator focuses the button and,
+  // once it has the focus, does a click's work (ButtonClicked); other characters go on.
+  void CMDialogCharClicks(TMessage& Message);
 
  private:
   void SetPressed(bool Value);
@@ -194,7 +197,6 @@ class TCustomCheckBox : public TButtonControl {
   TRect CaptionRect();
 
  private:
-  void CMDialogChar(TMessage& Message);
   bool CaptionOnLeft() const;
 
   TAlignment FAlignment = taRightJustify;
@@ -229,8 +231,6 @@ class TRadioButton : public TButtonControl {
   void DoEnter() override;
 
  private:
-  void CMDialogChar(TMessage& Message);
-
   TAlignment FAlignment = taRightJustify;
   bool FChecked = false;
 };

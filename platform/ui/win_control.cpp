@@ -40,6 +40,13 @@ void RegisterHandle(HWND Wnd, TWinControl* Control) { HandleMap()[Wnd] = Control
 
 void UnregisterHandle(HWND Wnd) { HandleMap().erase(Wnd); }
 
+void AddSingleBorder(TCreateParams& Params, bool Ctl3D) {
+  if (NewStyleControls && Ctl3D)
+    Params.ExStyle |= win::WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= win::WS_BORDER;
+}
+
 }  // namespace detail
 
 TWinControl* FindControl(HWND Handle) {
@@ -947,27 +954,24 @@ void TWinControl::WMSetCursor(TMessage& Message) {
 
 void TWinControl::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
-  DisableAlign();
-  try {
-    std::vector<TControl*> Children;
-    for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
-    for (TControl* Child : Children) Child->ChangeScale(M, D);
-    TControl::ChangeScale(M, D);
-  } catch (...) {
-    EnableAlign();
-    throw;
-  }
-  EnableAlign();
+  ScaleWithChildren(M, D, true);
 }
 
 void TWinControl::ScaleBy(int M, int D) {
   if (M == D || D == 0) return;
+  ScaleWithChildren(M, D, false);
+}
+
+void TWinControl::ScaleWithChildren(int M, int D, bool MoveSelf) {
   DisableAlign();
   try {
     std::vector<TControl*> Children;
     for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
     for (TControl* Child : Children) Child->ChangeScale(M, D);
-    TControl::ScaleBy(M, D);
+    if (MoveSelf)
+      TControl::ChangeScale(M, D);
+    else
+      TControl::ScaleBy(M, D);
   } catch (...) {
     EnableAlign();
     throw;

@@ -36,6 +36,12 @@ void RemoveCanvas(TControlCanvas* Canvas) {
   List.erase(std::remove(List.begin(), List.end(), Canvas), List.end());
 }
 
+TControlCanvas* NewControlCanvas(TControl* Control) {
+  auto* Canvas = rtl::Create<TControlCanvas>();
+  Canvas->SetControl(Control);
+  return Canvas;
+}
+
 void FreeDeviceContexts() {
   // FreeHandle removes each canvas from the list.
   while (!CanvasList().empty()) CanvasList().back()->FreeHandle();
@@ -335,8 +341,7 @@ void TControlCanvas::UpdateTextFlags() {
 // --- TGraphicControl.
 
 TGraphicControl::TGraphicControl(rtl::TComponent* AOwner) : TControl(AOwner) {
-  FCanvas.reset(rtl::Create<TControlCanvas>());
-  FCanvas->SetControl(this);
+  FCanvas.reset(detail::NewControlCanvas(this));
 }
 
 void TGraphicControl::Destroy() {
@@ -356,25 +361,13 @@ void TGraphicControl::Paint() {}
 void TGraphicControl::WMPaint(TMessage& Message) {
   auto DC = reinterpret_cast<win::HDC>(Message.WParam);
   if (DC == nullptr || ComponentState().Contains(rtl::csDestroying)) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->UpdateTextFlags();
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::PaintWithCanvas(FCanvas.get(), DC, [this] { Paint(); });
 }
 
 // --- TCustomControl.
 
 TCustomControl::TCustomControl(rtl::TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas.reset(rtl::Create<TControlCanvas>());
-  FCanvas->SetControl(this);
+  FCanvas.reset(detail::NewControlCanvas(this));
 }
 
 void TCustomControl::Destroy() {
@@ -403,18 +396,7 @@ void TCustomControl::WMPaint(TMessage& Message) {
 }
 
 void TCustomControl::PaintWindow(win::HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  FCanvas->UpdateTextFlags();
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  detail::PaintWithCanvas(FCanvas.get(), DC, [this] { Paint(); });
 }
 
 }  // namespace ui

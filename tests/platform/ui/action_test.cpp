@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/ui/actions.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/win/keys.h"
 #include "platform/win/queue.h"
 #include "tests/platform/ui/app_fixture.h"
@@ -268,6 +271,41 @@ TEST_F(TActionTest, TheListFreesItsActionsAndForgetsOnesFreedOrMoved) {
   rtl::Free(List);
   EXPECT_EQ(Button->Action(), nullptr) << "the list freed the action";
   EXPECT_EQ(Other->ActionCount(), 1);
+}
+
+TEST_F(TActionTest, CheckedAndGroupChangesAfterBindingReachEveryKindOfClient) {
+  auto* Check = rtl::Create<TCheckBox>(Form);
+  Check->SetParent(Form);
+  auto* Radio = rtl::Create<TRadioButton>(Form);
+  Radio->SetParent(Form);
+  auto* Speed = rtl::Create<TSpeedButton>(Form);
+  Speed->SetParent(Form);
+  auto* Bar = rtl::Create<TToolBar>(Form);
+  Bar->SetParent(Form);
+  auto* Tool = rtl::Create<TToolButton>(Form);
+  Tool->SetStyle(tbsCheck);
+  Tool->SetParent(Bar);
+  auto* Menu = rtl::Create<TPopupMenu>(Form);
+  auto* Item = rtl::Create<TMenuItem>(Menu);
+  Menu->Items()->Add(Item);
+  int Changes = 0;
+  for (TControl* Client : std::vector<TControl*>{Check, Radio, Speed, Tool}) Client->SetAction(Action);
+  Item->SetAction(Action);
+  Action->SetOnChange([&](TObject*) { ++Changes; });
+
+  Action->SetGroupIndex(3);
+  EXPECT_EQ(Speed->GroupIndex(), 3);
+  EXPECT_EQ(Item->GroupIndex(), 3);
+
+  auto States = [&] {
+    return std::vector<bool>{Check->Checked(), Radio->Checked(), Speed->Down(), Tool->Down(), Item->Checked()};
+  };
+  Action->SetChecked(true);
+  EXPECT_EQ(States(), std::vector<bool>(5, true));
+  Action->SetChecked(false);
+  EXPECT_EQ(States(), std::vector<bool>(5, false)) << "a down button of a group comes up for its action";
+  EXPECT_TRUE(Executed.empty()) << "a change of the action is no click of its clients";
+  EXPECT_EQ(Changes, 3);
 }
 
 }  // namespace

@@ -144,6 +144,30 @@ TEST_F(CheckBoxTest, CheckingARadioButtonUnchecksItsSiblingsAndFiresOnlyItsOwnCl
   EXPECT_EQ(Events.size(), 2u);
 }
 
+TEST_F(CheckBoxTest, TheAcceleratorFocusesAndTogglesABoxOrChecksARadioButton) {
+  TCheckBox* box = MakeBox();
+  box->SetCaption(u"&Keep");
+  auto* radio = Make<TRadioButton>(10, 40, 150, 17);
+  radio->SetCaption(u"&Merge");
+  radio->SetOnClick(Record("radio"));
+  auto* other = Make<TButton>(10, 70, 75, 25);
+  Form->SetActiveControl(other);
+  H.Press('K', win::headless::ksAlt);
+  EXPECT_TRUE(box->Focused());
+  EXPECT_TRUE(box->Checked());
+  H.Press('K', win::headless::ksAlt);
+  EXPECT_FALSE(box->Checked());
+  H.Press('M', win::headless::ksAlt);
+  EXPECT_TRUE(radio->Focused());
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_EQ(Events, (std::vector<std::string>{"click", "click", "radio"}));
+  // A disabled one cannot take the focus and stays as it is.
+  radio->SetChecked(false);
+  box->SetEnabled(false);
+  H.Press('K', win::headless::ksAlt);
+  EXPECT_FALSE(box->Checked());
+}
+
 TEST_F(CheckBoxTest, TheArrowKeysMoveThroughRadioButtonsAndCheckThem) {
   std::vector<TRadioButton*> radios;
   for (int I = 0; I < 2; ++I) radios.push_back(Make<TRadioButton>(10, 10 + 25 * I, 150, 17));

@@ -16,6 +16,7 @@
 #include "platform/win/position.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
+#include "tests/platform/ui/app_fixture.h"
 
 namespace control_test {
 
@@ -52,13 +53,9 @@ class THost : public ui::TCustomControl {
 };
 
 // A windowed child that can take the focus and records its enter/exit and keys.
-class TBox : public ui::TCustomControl {
+class TBox : public ::TBox {
  public:
-  explicit TBox(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
-  void Construct() override {
-    ui::TCustomControl::Construct();
-    SetTabStop(true);
-  }
+  explicit TBox(rtl::TComponent* AOwner) : ::TBox(AOwner) {}
   // What WM_GETDLGCODE answers.
   win::LRESULT DlgCode = 0;
   std::vector<std::string>* Log = nullptr;
@@ -74,7 +71,7 @@ class TBox : public ui::TCustomControl {
       if (Message.Msg == win::CM_EXIT) Log->push_back(rtl::StringToUtf8(Name()) + " exit");
       if (Message.Msg == win::CM_CHILDKEY) Log->push_back(rtl::StringToUtf8(Name()) + " child key");
     }
-    ui::TCustomControl::Dispatch(Message);
+    ::TBox::Dispatch(Message);
   }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// The fixture of the list, combo box, spin edit and page control tests: a shown form
-// (so keys reach its focused control through the application's loop) and helpers that
-// place controls on it and point at their items.
+// The fixture of the list, combo box, spin edit and page control tests: the standard
+// controls' shown form, and helpers that fill lists and point at their items.
 
 #include <gtest/gtest.h>
 
@@ -19,28 +18,10 @@
 #include "platform/win/position.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
-#include "tests/platform/ui/app_fixture.h"
+#include "tests/platform/ui/std_fixture.h"
 
-class TListsTest : public TAppTest {
+class TListsTest : public TStdTest {
  protected:
-  TListsTest() {
-    Form = MakeForm(100, 100, 400, 300);
-    Form->Show();
-  }
-
-  template <class T>
-  T* Make(int Left, int Top, int Width, int Height, ui::TWinControl* Parent = nullptr) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetParent(Parent != nullptr ? Parent : Form);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-  }
-
-  // Appends "<Name>" to Events each time the event fires.
-  ui::TNotifyEvent Record(const char* Name) {
-    return [this, Name](rtl::TObject*) { Events.push_back(Name); };
-  }
-
   static std::vector<std::string> Lines(rtl::TStrings* Strings) {
     std::vector<std::string> Result;
     for (int I = 0; I < Strings->Count(); ++I) Result.push_back(rtl::StringToUtf8(Strings->Strings(I)));
@@ -58,7 +39,4 @@ class TListsTest : public TAppTest {
   static win::DWORD ExStyleOf(win::HWND Wnd) {
     return static_cast<win::DWORD>(win::GetWindowLongPtr(Wnd, win::GWL_EXSTYLE));
   }
-
-  ui::TForm* Form = nullptr;
-  std::vector<std::string> Events;
 };
