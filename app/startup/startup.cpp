@@ -1,0 +1,116 @@
+// The application's objects: made in their order, the loop, destroyed newest first.
+
+#include "app/startup/startup.h"
+
+#include <exception>
+
+#include "app/data/data_module.h"
+#include "app/options/options.h"
+#include "app/rpc/busy_state.h"
+#include "app/settings/params_manager.h"
+#include "app/viewer/slides.h"
+#include "app/viewer/viewer.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/screen.h"
+
+namespace app {
+
+TDisplayStartup::TDisplayStartup() : FErrorBox(rtl::Create<TErrorBoxHandler>()) {}
+
+TDisplayStartup::~TDisplayStartup() {
+  // A road left half-way (an error out of the loop) still takes the program down before
+  // the libraries go.
+  try {
+    Shutdown();
+  } catch (const std::exception&) {
+  }
+}
+
+void TDisplayStartup::InstallHooks() {
+  FErrorBox->Install();
+  // The data module's creation reports through the application's handler, inside its
+  // catch block, so the handler sees the error in flight.
+  TfrmDM::SetCreateExceptionHandler(
+      [](rtl::TObject* Sender, const rtl::Exception&) { ui::Application()->HandleException(Sender); });
+  SetRpcBusyHook([this](bool Busy) { BusyChanged(Busy); });
+}
+
+void TDisplayStartup::RemoveHooks() {
+  SetRpcBusyHook(nullptr);
+  TfrmDM::SetCreateExceptionHandler(nullptr);
+  FErrorBox->Uninstall();
+}
+
+void TDisplayStartup::BusyChanged(bool Busy) {
+  // The rpc layer counts nested calls (a login inside a call): this hears only the first
+  // start and the last end, so the cursor saved is the one before any call.
+  ui::TScreen* screen = ui::Screen();
+  if (screen == nullptr) return;
+  if (Busy) {
+    FSavedCursor = screen->Cursor();
+    screen->SetCursor(ui::crHourGlass);
+  } else {
+    screen->SetCursor(FSavedCursor);
+  }
+}
+
+void TDisplayStartup::Start() {
+  if (FStarted) return;
+  FStarted = true;
+  InstallHooks();
+  ui::TApplication* application = ui::Application();
+  application->SetMainFormOnTaskBar(true);
+  application->SetTitle(u"Расписание");
+
+  // The viewer and the slide list read the timetable from the module, and the viewer may
+  // show a slide while it is being made: the module is known to them before they exist.
+  TfrmDM* module = application->CreateForm<TfrmDM>();
+  SetTimetableModule(module);
+  if (module != nullptr) FCreated.push_back(module);
+  application->CreateForm(frmOptions);
+  if (frmOptions != nullptr) FCreated.push_back(frmOptions);
+  application->CreateForm(frmViewer);
+  if (frmViewer != nullptr) FCreated.push_back(frmViewer);
+  application->CreateForm(frmSlids);
+  if (frmSlids != nullptr) FCreated.push_back(frmSlids);
+}
+
+void TDisplayStartup::Run() { ui::Application()->Run(); }
+
+bool TDisplayStartup::StillOwned(rtl::TComponent* Instance) {
+  ui::TApplication* application = ui::Application();
+  if (application == nullptr) return false;
+  for (rtl::Integer i = 0; i < application->ComponentCount(); ++i)
+    if (application->Components(i) == Instance) return true;
+  return false;
+}
+
+void TDisplayStartup::Shutdown() {
+  if (FShutDown) return;
+  FShutDown = true;
+  // Newest first, while the libraries still stand: the viewer and then the options
+  // window write the settings file as they go; the data module goes last.
+  while (!FCreated.empty()) {
+    rtl::TComponent* instance = FCreated.back();
+    FCreated.pop_back();
+    if (!StillOwned(instance)) continue;
+    try {
+      rtl::Free(instance);
+    } catch (const std::exception&) {
+      // Nothing is shown at exit; the next object still goes.
+    }
+  }
+  SetTimetableModule(nullptr);
+  // The settings store was made on first use; it goes before the libraries under it.
+  rtl::Free(TParamsManager::GetInstance());
+  RemoveHooks();
+}
+
+int TDisplayStartup::Execute() {
+  Start();
+  Run();
+  Shutdown();
+  return 0;
+}
+
+}  // namespace app

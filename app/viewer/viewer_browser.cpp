@@ -1,0 +1,106 @@
+// Showing a slide in the browser: the page goes into the browser's document in place,
+// once the browser has a blank document ready for it.
+#include <string>
+
+#include "app/viewer/viewer.h"
+#include "platform/rtl/clock.h"
+#include "platform/win/queue.h"
+
+namespace app {
+
+void TfrmViewer::ShowSlide() {
+  // A tick handled inside the browser wait below lands here again: the running show
+  // builds the newest slide once more when it is done, and arms the timer itself.
+  if (FShowingSlide) {
+    FShowSlideAgain = true;
+    return;
+  }
+  FShowingSlide = true;
+  try {
+    do {
+      FShowSlideAgain = false;
+      rtl::TMemoryStream stream;
+      BuildPage(&stream);
+      ShowStream(&stream);
+    } while (FShowSlideAgain);
+  } catch (...) {
+    FShowingSlide = false;
+    FShowSlideAgain = false;
+    throw;
+  }
+  FShowingSlide = false;
+  if (FSlideInterval > 0 && FSlidePeopleCount < RecordCount()) {
+    FtmSlideInterval->SetInterval(static_cast<rtl::Cardinal>(Milliseconds(FSlideInterval, 1000)));
+    FtmSlideInterval->SetEnabled(true);
+  }
+}
+
+void TfrmViewer::ShowStream(rtl::TStream* Stream) {
+  EnsureDocument(FWebBroser);
+  Stream->SetPosition(0);
+  if (FWebBroser->Document() == nullptr || FAwaitingDocument) {
+    // No blank document to take the page yet (a hidden window does not wait for one):
+    // keep the newest page for the moment the browser reports its document complete.
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+      const rtl::Integer n = Stream->Read(buffer, static_cast<rtl::Integer>(sizeof(buffer)));
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    FPendingPage = std::move(bytes);
+    FHasPendingPage = true;
+    return;
+  }
+  FHasPendingPage = false;
+  FPendingPage.clear();
+  FWebBroser->Document()->LoadFromStream(Stream, u"utf-8");
+}
+
+void TfrmViewer::BrowserDocumentComplete(rtl::TObject*, const rtl::String&) {
+  if (!FAwaitingDocument) return;
+  FAwaitingDocument = false;
+  LoadPendingPage();
+}
+
+void TfrmViewer::LoadPendingPage() {
+  if (!FHasPendingPage || FWebBroser->Document() == nullptr) return;
+  const std::string bytes = std::move(FPendingPage);
+  FPendingPage.clear();
+  FHasPendingPage = false;
+  FWebBroser->Document()->Load(bytes, u"utf-8");
+}
+
+void TfrmViewer::EnsureDocument(ui::TWebBrowser* Browser) {
+  if (Browser->Document() == nullptr) ClearBrowser(Browser);
+}
+
+void TfrmViewer::ClearBrowser(ui::TWebBrowser* Browser) {
+  if (Browser == FWebBroser) FAwaitingDocument = true;
+  Browser->Navigate(u"about:blank");
+  if (Browser->ReadyState() == ui::READYSTATE_COMPLETE || !Visible()) return;
+  // Wait for the blank page, handling messages meanwhile, but not for ever: a browser
+  // that never completes must not freeze the display. The timer only wakes the wait at
+  // the limit.
+  const rtl::UInt64 deadline = rtl::GetTickCount64() + ClearBrowserTimeout;
+  const win::UINT_PTR timer =
+      win::SetTimer(0, 0, ClearBrowserTimeout, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {});
+  try {
+    while (Browser->ReadyState() != ui::READYSTATE_COMPLETE && Visible() && rtl::GetTickCount64() < deadline &&
+           !ui::Application()->Terminated())
+      ui::Application()->HandleMessage();
+  } catch (...) {
+    if (timer != 0) win::KillTimer(0, timer);
+    throw;
+  }
+  if (timer != 0) win::KillTimer(0, timer);
+  if (Browser == FWebBroser && Browser->ReadyState() == ui::READYSTATE_COMPLETE) FAwaitingDocument = false;
+}
+
+void TfrmViewer::RestartTimer(ui::TTimer* Timer, rtl::Integer Interval) {
+  if (Timer->Enabled()) Timer->SetEnabled(false);
+  Timer->SetInterval(Interval > 0 ? static_cast<rtl::Cardinal>(Interval) : 0);
+  if (Interval > 0) Timer->SetEnabled(true);
+}
+
+}  // namespace app

@@ -1,0 +1,457 @@
+// TCustomRichEdit: its properties, the window it makes, and the edit model over the
+// document (the selection, typing attributes, one level of undo, the limit, change and
+// selection notification); the print handler.
+
+#include "platform/ui/rich_edit.h"
+
+#include <algorithm>
+
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+
+namespace ui {
+
+namespace {
+
+TRichEditPrintHandler& PrintHandler() {
+  static TRichEditPrintHandler Handler;
+  return Handler;
+}
+
+// Text as the document takes it: every break one CR.
+String DocumentForm(const String& S) {
+  String Out;
+  Out.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    if (S[I] == u'\r' && I + 1 < S.size() && S[I + 1] == u'\n') ++I;
+    Out += S[I] == u'\n' ? u'\r' : S[I];
+  }
+  return Out;
+}
+
+bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+
+}  // namespace
+
+TRichEditPrintHandler SetRichEditPrintHandler(TRichEditPrintHandler Handler) {
+  TRichEditPrintHandler Previous = std::move(PrintHandler());
+  PrintHandler() = std::move(Handler);
+  return Previous;
+}
+
+// --- TCustomRichEdit.
+
+TCustomRichEdit::TCustomRichEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  FCanvas.reset(rtl::Create<TControlCanvas>());
+  FCanvas->SetControl(this);
+  FLines.reset(rtl::Create<TRichEditStrings>(this));
+  FSelAttributes.reset(rtl::Create<TTextAttributes>(this, atSelected));
+  FDefAttributes.reset(rtl::Create<TTextAttributes>(this, atDefaultText));
+  FParagraph.reset(rtl::Create<TParaAttributes>(this));
+}
+
+void TCustomRichEdit::Construct() {
+  TWinControl::Construct();
+  // The window captures the mouse itself while selecting with it.
+  FControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csGestures};
+  FWidth = 185;
+  FHeight = 89;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = gfx::clWindow;
+  FBrush->SetColor(FColor);
+  FDefaultFormat = FormatFromFont(Font());
+  FDocument.Clear(FDefaultFormat);
+}
+
+void TCustomRichEdit::Destroy() {
+  FCanvas->FreeHandle();
+  TWinControl::Destroy();
+}
+
+// --- Properties.
+
+void TCustomRichEdit::SetLines(rtl::TStrings* Value) { FLines->Assign(Value); }
+
+void TCustomRichEdit::SetSelAttributes(TTextAttributes* Value) { FSelAttributes->Assign(Value); }
+
+void TCustomRichEdit::SetDefAttributes(TTextAttributes* Value) { FDefAttributes->Assign(Value); }
+
+void TCustomRichEdit::SetBorderStyle(TBorderStyle Value) {
+  if (Value != bsNone) Value = bsSingle;
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomRichEdit::SetHideSelection(bool Value) {
+  if (FHideSelection == Value) return;
+  FHideSelection = Value;
+  Invalidate();
+}
+
+bool TCustomRichEdit::Modified() { return Perform(win::EM_GETMODIFY, 0, 0) != 0; }
+
+void TCustomRichEdit::SetModified(bool Value) { Perform(win::EM_SETMODIFY, Value ? 1 : 0, 0); }
+
+void TCustomRichEdit::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  FReadOnly = Value;
+  Perform(win::EM_SETREADONLY, Value ? 1 : 0, 0);
+}
+
+void TCustomRichEdit::SetMaxLength(int Value) {
+  FMaxLength = Value;
+  Perform(EM_EXLIMITTEXT, 0, std::max(Value, 0));
+}
+
+void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  if (HandleAllocated()) RecreateWnd();
+  InvalidateLayout();
+  Invalidate();
+}
+
+void TCustomRichEdit::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  InvalidateLayout();
+  ScrollCaret();
+  Invalidate();
+}
+
+// --- Selection.
+
+int TCustomRichEdit::SelStart() {
+  TCharRange Range;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+  return Range.cpMin;
+}
+
+void TCustomRichEdit::SetSelStart(int Value) {
+  TCharRange Range{Value, Value};
+  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+}
+
+int TCustomRichEdit::SelLength() {
+  TCharRange Range;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+  return Range.cpMax - Range.cpMin;
+}
+
+void TCustomRichEdit::SetSelLength(int Value) {
+  const int Start = SelStart();
+  // A backwards selection: the anchor at the start, the caret before it.
+  TCharRange Range{Start, std::max(Start + Value, 0)};
+  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+}
+
+String TCustomRichEdit::SelText() {
+  const int Start = std::min(FAnchor, FCaret);
+  return FDocument.TextRange(Start, std::abs(FAnchor - FCaret), u"\r\n");
+}
+
+void TCustomRichEdit::SetSelText(const String& Value) {
+  Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+}
+
+void TCustomRichEdit::SelectAll() { Perform(win::EM_SETSEL, 0, -1); }
+
+TPoint TCustomRichEdit::CaretPos() {
+  const int Line = static_cast<int>(Perform(win::EM_EXLINEFROMCHAR, 0, FCaret));
+  const int Start = static_cast<int>(Perform(win::EM_LINEINDEX, static_cast<WPARAM>(Line), 0));
+  return {FCaret - Start, Line};
+}
+
+// --- Operations.
+
+void TCustomRichEdit::Clear() { SetText(String()); }
+
+void TCustomRichEdit::ClearSelection() { Perform(win::WM_CLEAR, 0, 0); }
+
+void TCustomRichEdit::CopyToClipboard() { Perform(win::WM_COPY, 0, 0); }
+
+void TCustomRichEdit::CutToClipboard() { Perform(win::WM_CUT, 0, 0); }
+
+void TCustomRichEdit::PasteFromClipboard() { Perform(win::WM_PASTE, 0, 0); }
+
+void TCustomRichEdit::Undo() { Perform(win::EM_UNDO, 0, 0); }
+
+void TCustomRichEdit::ClearUndo() { Perform(win::EM_EMPTYUNDOBUFFER, 0, 0); }
+
+void TCustomRichEdit::Print(const String& Caption) {
+  if (PrintHandler()) PrintHandler()(Caption, FDocument);
+}
+
+// --- Hooks.
+
+void TCustomRichEdit::Change() {
+  if (FOnChange) FOnChange(this);
+}
+
+void TCustomRichEdit::SelectionChange() {
+  if (FOnSelectionChange) FOnSelectionChange(this);
+}
+
+void TCustomRichEdit::KeyDown(Word& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
+
+void TCustomRichEdit::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  // Without WantReturns Enter is no text.
+  if (Key == u'\r' && !FWantReturns) Key = 0;
+}
+
+// --- The window.
+
+void TCustomRichEdit::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Caption.clear();
+  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
+  if (FReadOnly) Params.Style |= win::ES_READONLY;
+  if (!FHideSelection) Params.Style |= win::ES_NOHIDESEL;
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
+  if (FBorderStyle == bsSingle) {
+    if (NewStyleControls && FCtl3D)
+      Params.ExStyle |= win::WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= win::WS_BORDER;
+  }
+  Params.WindowClass.hCursor = win::LoadCursor(0, win::IDC_IBEAM);
+}
+
+void TCustomRichEdit::CreateWnd() {
+  FEditReadOnly = FReadOnly;
+  TWinControl::CreateWnd();
+  InvalidateLayout();
+  UpdateScrollBars();
+}
+
+void TCustomRichEdit::DestroyWnd() {
+  KillCaret();
+  FMouseSelecting = false;
+  TWinControl::DestroyWnd();
+}
+
+String TCustomRichEdit::GetText() { return FDocument.Text(u"\r\n"); }
+
+void TCustomRichEdit::SetTextInternal(const String& Value) {
+  TRichDocument Document(FDefaultFormat);
+  Document.Insert(0, Value, FDefaultFormat);
+  ReplaceDocument(Document);
+}
+
+void TCustomRichEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case win::CM_FONTCHANGED: {
+      TWinControl::Dispatch(Message);
+      // The control's font is the default text's.
+      FDefAttributes->Assign(Font());
+      return;
+    }
+    case win::CM_ENABLEDCHANGED:
+    case win::CM_COLORCHANGED:
+      TWinControl::Dispatch(Message);
+      Invalidate();
+      return;
+    case win::CM_CTL3DCHANGED:
+      if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
+      TWinControl::Dispatch(Message);
+      return;
+    case win::WM_GETDLGCODE: {
+      TWinControl::Dispatch(Message);
+      if (FWantTabs)
+        Message.Result |= win::DLGC_WANTTAB;
+      else
+        Message.Result &= ~win::DLGC_WANTTAB;
+      if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
+      return;
+    }
+    default:
+      TWinControl::Dispatch(Message);
+      return;
+  }
+}
+
+void TCustomRichEdit::DefaultHandler(TMessage& Message) {
+  if (RichEditWndProc(Message)) return;
+  TWinControl::DefaultHandler(Message);
+}
+
+// --- The model.
+
+const String& TCustomRichEdit::DocText() {
+  if (!FTextCacheValid) {
+    FTextCache = FDocument.Text(u"\r");
+    FTextCacheValid = true;
+  }
+  return FTextCache;
+}
+
+TRichCharFormat TCustomRichEdit::InsertFormat() const {
+  if (FTypingFormatSet) return FTypingFormat;
+  // Text typed over a selection takes its first character's attributes.
+  if (FAnchor != FCaret) return FDocument.CharFormatAt(std::min(FAnchor, FCaret));
+  return FDocument.TypingFormatAt(FCaret);
+}
+
+int TCustomRichEdit::RoomFor(int Replaced) const {
+  if (FLimit <= 0) return -1;
+  return std::max(FLimit - (FDocument.Length() - Replaced), 0);
+}
+
+String TCustomRichEdit::FitText(const String& Value, int Room) {
+  String S = DocumentForm(Value);
+  if (Room >= 0 && static_cast<int>(S.size()) > Room) {
+    int Keep = Room;
+    if (Keep > 0 && IsHighSurrogate(S[static_cast<std::size_t>(Keep - 1)])) --Keep;
+    S.resize(static_cast<std::size_t>(Keep));
+  }
+  return S;
+}
+
+void TCustomRichEdit::ReplaceDocument(const TRichDocument& Document) {
+  const bool Changed = !(Document == FDocument);
+  FDocument = Document;
+  FAnchor = FCaret = 0;
+  FTopLine = 0;
+  FGoalX = -1;
+  FModified = false;
+  FCanUndo = false;
+  FTypingRun = false;
+  FTypingFormatSet = false;
+  FUndoDocument = TRichDocument();
+  FTextCacheValid = false;
+  InvalidateLayout();
+  UpdateScrollBars();
+  Invalidate();
+  UpdateCaret();
+  if (Changed && (FEventMask & win::ENM_CHANGE)) Change();
+  NotifySelection();
+}
+
+void TCustomRichEdit::SaveUndo() {
+  FUndoDocument = FDocument;
+  FUndoAnchor = FAnchor;
+  FUndoCaret = FCaret;
+  FCanUndo = true;
+}
+
+bool TCustomRichEdit::ReplaceRange(int Start, int Length, const TRichDocument* Piece, const String& Text,
+                                   const TRichCharFormat* Format, bool CanUndo) {
+  const int Size = FDocument.Length();
+  Start = std::clamp(Start, 0, Size);
+  Length = std::clamp(Length, 0, Size - Start);
+  const bool Inserts = Piece != nullptr ? (Piece->Length() > 0 || Piece->ParagraphCount() > 1) : !Text.empty();
+  if (Length == 0 && !Inserts) return false;
+  if (CanUndo) {
+    // Typing in a row is undone as one step.
+    if (!(FTyping && FTypingRun)) SaveUndo();
+  } else {
+    FCanUndo = false;
+    FUndoDocument = TRichDocument();
+  }
+  const TRichCharFormat TextFormat = Format != nullptr ? *Format : InsertFormat();
+  FDocument.Delete(Start, Length);
+  const int Before = FDocument.Length();
+  if (Piece != nullptr)
+    FDocument.InsertDocument(Start, *Piece);
+  else
+    FDocument.Insert(Start, Text, TextFormat);
+  FAnchor = FCaret = Start + (FDocument.Length() - Before);
+  FTypingRun = FTyping;
+  FTypingFormatSet = false;
+  FGoalX = -1;
+  FModified = true;
+  DocumentChanged();
+  return true;
+}
+
+void TCustomRichEdit::DocumentChanged() {
+  FTextCacheValid = false;
+  InvalidateLayout();
+  ScrollCaret();
+  UpdateScrollBars();
+  Invalidate();
+  UpdateCaret();
+  if (FEventMask & win::ENM_CHANGE) Change();
+  NotifySelection();
+}
+
+void TCustomRichEdit::NotifySelection() {
+  if (FAnchor == FNotifiedAnchor && FCaret == FNotifiedCaret) return;
+  FNotifiedAnchor = FAnchor;
+  FNotifiedCaret = FCaret;
+  if (FEventMask & ENM_SELCHANGE) SelectionChange();
+}
+
+bool TCustomRichEdit::InsertText(const String& Value) {
+  if (FEditReadOnly) {
+    win::MessageBeep(0);
+    return false;
+  }
+  const int Start = std::min(FAnchor, FCaret);
+  const int Length = std::abs(FAnchor - FCaret);
+  const String S = FitText(Value, RoomFor(Length));
+  if (S.empty()) {
+    // Full: the limit refuses the text.
+    if (!Value.empty()) win::MessageBeep(0);
+    return false;
+  }
+  return ReplaceRange(Start, Length, nullptr, S, nullptr, true);
+}
+
+bool TCustomRichEdit::DeleteSelection() {
+  if (FAnchor == FCaret) return false;
+  return ReplaceRange(std::min(FAnchor, FCaret), std::abs(FAnchor - FCaret), nullptr, String(), nullptr, true);
+}
+
+bool TCustomRichEdit::DoUndo() {
+  if (!FCanUndo) return false;
+  // Undoing again redoes: the state before and the state now change places.
+  std::swap(FDocument, FUndoDocument);
+  std::swap(FAnchor, FUndoAnchor);
+  std::swap(FCaret, FUndoCaret);
+  const int Size = FDocument.Length();
+  FAnchor = std::clamp(FAnchor, 0, Size);
+  FCaret = std::clamp(FCaret, 0, Size);
+  FTypingRun = false;
+  FTypingFormatSet = false;
+  FGoalX = -1;
+  FModified = true;
+  DocumentChanged();
+  return true;
+}
+
+void TCustomRichEdit::SetSelection(int Anchor, int Caret) {
+  const int Size = FDocument.Length();
+  Anchor = std::clamp(Anchor, 0, Size);
+  Caret = std::clamp(Caret, 0, Size);
+  FTypingRun = false;
+  if (Anchor == FAnchor && Caret == FCaret) {
+    ScrollCaret();
+    return;
+  }
+  FTypingFormatSet = false;
+  FAnchor = Anchor;
+  FCaret = Caret;
+  ScrollCaret();
+  Invalidate();
+  UpdateCaret();
+  NotifySelection();
+}
+
+void TCustomRichEdit::SelectionParagraphs(int& First, int& Last) const {
+  const int From = std::min(FAnchor, FCaret);
+  const int To = std::max(FAnchor, FCaret);
+  First = FDocument.ParagraphAt(From);
+  Last = FDocument.ParagraphAt(To);
+  // A selection ending just after a break leaves the next paragraph out.
+  if (Last > First && To == FDocument.ParagraphStart(Last)) --Last;
+}
+
+}  // namespace ui

@@ -1,0 +1,456 @@
+#pragma once
+// The rich edit: TCustomRichEdit holds a TRichDocument (paragraphs of formatted runs) with
+// the selection from an anchor to the caret and one level of undo, lays it out in its
+// formatting rectangle (fonts, indents, alignment, bullets, word wrap) and answers the
+// rich edit messages in its DefaultHandler, as the predefined rich edit window would:
+// character and paragraph formats go through EM_SETCHARFORMAT / EM_SETPARAFORMAT (so a
+// descendant intercepting them sees every change), the event mask through
+// EM_SETEVENTMASK, lines through EM_EXLINEFROMCHAR / EM_LINEINDEX, and the window paints
+// itself in its own WM_PAINT.
+//
+// Positions count one unit for each paragraph break; Text and Lines show the breaks as
+// CR LF. OnChange fires after each change of the text or of formatting applied to text,
+// programmatic ones included, but only while the event mask holds ENM_CHANGE;
+// OnSelectionChange after each move of the selection while it holds ENM_SELCHANGE. The
+// document lives in the control, so a re-created window keeps it.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/string_list.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/rich_document.h"
+
+namespace ui {
+
+// --- The rich edit messages and structures beyond those the window system declares.
+constexpr UINT EM_EXGETSEL = win::WM_USER + 52;
+constexpr UINT EM_EXLIMITTEXT = win::WM_USER + 53;
+constexpr UINT EM_EXSETSEL = win::WM_USER + 55;
+constexpr UINT EM_GETCHARFORMAT = win::WM_USER + 58;
+constexpr UINT EM_GETPARAFORMAT = win::WM_USER + 61;
+constexpr LPARAM ENM_SELCHANGE = 0x00080000;
+
+// EM_SETCHARFORMAT / EM_GETCHARFORMAT: what WParam names.
+constexpr WPARAM SCF_DEFAULT = 0x0000;
+constexpr WPARAM SCF_SELECTION = 0x0001;
+constexpr WPARAM SCF_ALL = 0x0004;
+
+constexpr win::DWORD CFM_BOLD = 0x00000001;
+constexpr win::DWORD CFM_ITALIC = 0x00000002;
+constexpr win::DWORD CFM_UNDERLINE = 0x00000004;
+constexpr win::DWORD CFM_STRIKEOUT = 0x00000008;
+constexpr win::DWORD CFM_CHARSET = 0x08000000;
+constexpr win::DWORD CFM_FACE = 0x20000000;
+constexpr win::DWORD CFM_COLOR = 0x40000000;
+constexpr win::DWORD CFM_SIZE = 0x80000000;
+constexpr win::DWORD CFM_ALL =
+    CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE | CFM_COLOR | CFM_SIZE;
+constexpr win::DWORD CFE_BOLD = 0x00000001;
+constexpr win::DWORD CFE_ITALIC = 0x00000002;
+constexpr win::DWORD CFE_UNDERLINE = 0x00000004;
+constexpr win::DWORD CFE_STRIKEOUT = 0x00000008;
+constexpr win::DWORD CFE_AUTOCOLOR = 0x40000000;
+
+// Character attributes as the messages carry them: the height in twips; the colour
+// ignored under CFE_AUTOCOLOR. EM_GETCHARFORMAT clears the mask bits of attributes that
+// differ across the selection.
+struct TCharFormat {
+  win::DWORD dwMask = 0;
+  win::DWORD dwEffects = 0;
+  int yHeight = 0;
+  TColor crTextColor = 0;
+  rtl::Byte bCharSet = gfx::DEFAULT_CHARSET;
+  String szFaceName;
+};
+
+constexpr win::DWORD PFM_STARTINDENT = 0x00000001;
+constexpr win::DWORD PFM_RIGHTINDENT = 0x00000002;
+constexpr win::DWORD PFM_OFFSET = 0x00000004;
+constexpr win::DWORD PFM_ALIGNMENT = 0x00000008;
+constexpr win::DWORD PFM_NUMBERING = 0x00000020;
+constexpr win::DWORD PFM_ALL = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_NUMBERING;
+constexpr Word PFN_BULLET = 1;
+constexpr Word PFA_LEFT = 1;
+constexpr Word PFA_RIGHT = 2;
+constexpr Word PFA_CENTER = 3;
+
+// Paragraph attributes as the messages carry them, in twips: the first line's indent,
+// the other lines' offset from it, the right indent. EM_SETPARAFORMAT applies to the
+// paragraphs the selection touches; EM_GETPARAFORMAT reads the first of them.
+struct TParaFormat {
+  win::DWORD dwMask = 0;
+  Word wNumbering = 0;
+  int dxStartIndent = 0;
+  int dxRightIndent = 0;
+  int dxOffset = 0;
+  Word wAlignment = PFA_LEFT;
+};
+
+// EM_EXGETSEL / EM_EXSETSEL.
+struct TCharRange {
+  int cpMin = 0;
+  int cpMax = 0;
+};
+
+class TCustomRichEdit;
+
+enum TAttributeType { atSelected, atDefaultText };
+enum TConsistentAttribute { caBold, caColor, caFace, caItalic, caSize, caStrikeOut, caUnderline, caCharset };
+using TConsistentAttributes = rtl::Set<TConsistentAttribute>;
+
+// The character attributes of the selection (SelAttributes) or of the control's default
+// text (DefAttributes), read and written through the rich edit's messages. Writing the
+// selection's with nothing selected sets what typing inserts next.
+class TTextAttributes : public rtl::TPersistent {
+  RTL_CLASS(TTextAttributes, rtl::TPersistent)
+ public:
+  TTextAttributes(TCustomRichEdit* AOwner, TAttributeType AType) : FRichEdit(AOwner), FType(AType) {}
+  // From a TFont or another TTextAttributes.
+  void Assign(rtl::TPersistent* Source) override;
+
+  String Name() const;
+  void SetName(const String& Value);
+  // Points.
+  int Size() const;
+  void SetSize(int Value);
+  // Pixels at the screen's resolution.
+  int Height() const;
+  void SetHeight(int Value);
+  gfx::TFontStyles Style() const;
+  void SetStyle(gfx::TFontStyles Value);
+  TColor Color() const;
+  void SetColor(TColor Value);
+  gfx::TFontCharset Charset() const;
+  void SetCharset(gfx::TFontCharset Value);
+  // The attributes that are the same all over the selection.
+  TConsistentAttributes ConsistentAttributes() const;
+
+ protected:
+  // Into a TFont.
+  void AssignTo(rtl::TPersistent* Dest) override;
+
+ private:
+  TCharFormat Get() const;
+  void Set(const TCharFormat& Format);
+
+  TCustomRichEdit* FRichEdit;
+  TAttributeType FType;
+};
+
+// The paragraph attributes of the paragraphs the selection touches, in points.
+// FirstIndent is the first line's indent; LeftIndent the other lines' offset from it.
+class TParaAttributes : public rtl::TPersistent {
+  RTL_CLASS(TParaAttributes, rtl::TPersistent)
+ public:
+  explicit TParaAttributes(TCustomRichEdit* AOwner) : FRichEdit(AOwner) {}
+  void Assign(rtl::TPersistent* Source) override;
+
+  int FirstIndent() const;
+  void SetFirstIndent(int Value);
+  int LeftIndent() const;
+  void SetLeftIndent(int Value);
+  int RightIndent() const;
+  void SetRightIndent(int Value);
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment Value);
+  TNumberingStyle Numbering() const;
+  void SetNumbering(TNumberingStyle Value);
+
+ private:
+  TParaFormat Get() const;
+  void Set(const TParaFormat& Format);
+
+  TCustomRichEdit* FRichEdit;
+};
+
+// The rich edit's Lines: its paragraphs. Streams and files load as RTF when they start as
+// RTF does ("{\rtf", or "{\urtf") and PlainText is off, else as plain text; they save as
+// RTF unless PlainText is on. A load the RTF reader refuses raises EOutOfResources
+// "Failed to load stream" and leaves the text as it was.
+class TRichEditStrings : public rtl::TStrings {
+  RTL_CLASS(TRichEditStrings, rtl::TStrings)
+ public:
+  explicit TRichEditStrings(TCustomRichEdit* AOwner) : FRichEdit(AOwner) {}
+  void Insert(rtl::Integer Index, const String& S) override;
+  void Delete(rtl::Integer Index) override;
+  void Clear() override;
+  void LoadFromStream(rtl::TStream* Stream, rtl::TEncoding* AEncoding = nullptr) override;
+  void SaveToStream(rtl::TStream* Stream, rtl::TEncoding* AEncoding = nullptr) const override;
+
+ protected:
+  String Get(rtl::Integer Index) const override;
+  rtl::Integer GetCount() const override;
+  void Put(rtl::Integer Index, const String& S) override;
+  String GetTextStr() const override;
+  void SetTextStr(const String& Value) override;
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  TCustomRichEdit* FRichEdit;
+};
+
+// Print(Caption) hands the document to the program's print handler; without one (the
+// headless system, tests that install none) printing does nothing.
+using TRichEditPrintHandler = std::function<void(const String& Caption, const TRichDocument& Document)>;
+// Answers the previous handler.
+TRichEditPrintHandler SetRichEditPrintHandler(TRichEditPrintHandler Handler);
+
+class TCustomRichEdit : public TWinControl {
+  RTL_CLASS(TCustomRichEdit, TWinControl)
+ public:
+  explicit TCustomRichEdit(rtl::TComponent* AOwner);
+  void Construct() override;
+  void Destroy() override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+
+  // --- Properties.
+  rtl::TStrings* Lines() const { return FLines.get(); }
+  void SetLines(rtl::TStrings* Value);
+  TTextAttributes* SelAttributes() const { return FSelAttributes.get(); }
+  void SetSelAttributes(TTextAttributes* Value);
+  TTextAttributes* DefAttributes() const { return FDefAttributes.get(); }
+  void SetDefAttributes(TTextAttributes* Value);
+  TParaAttributes* Paragraph() const { return FParagraph.get(); }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+  bool Modified();
+  void SetModified(bool Value);
+  // The property; the window's read-only state (EM_SETREADONLY) follows it when it is
+  // set but may be changed apart from it.
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  // Stored as given; 0 or less means no limit.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value);
+  bool PlainText() const { return FPlainText; }
+  void SetPlainText(bool Value) { FPlainText = Value; }
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  // Only the vertical bar scrolls; a horizontal one is shown but has nothing to scroll.
+  void SetScrollBars(TScrollStyle Value);
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  bool CanUndo() const { return FCanUndo; }
+
+  // --- Selection.
+  int SelStart();
+  void SetSelStart(int Value);
+  int SelLength();
+  // From SelStart; a negative Value selects backwards.
+  void SetSelLength(int Value);
+  String SelText();
+  // Replaces the selection (EM_REPLACESEL); the text takes the typing attributes.
+  void SetSelText(const String& Value);
+  void SelectAll();
+  // The caret end of the selection.
+  int CaretPosition() const { return FCaret; }
+  // X: the column, Y: the line of the caret (lines as shown).
+  TPoint CaretPos();
+
+  // --- Operations.
+  void Clear();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void Undo();
+  void ClearUndo();
+  void Print(const String& Caption);
+
+  // The document as it stands.
+  const TRichDocument& Document() const { return FDocument; }
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+  const TNotifyEvent& OnSelectionChange() const { return FOnSelectionChange; }
+  void SetOnSelectionChange(TNotifyEvent Value) { FOnSelectionChange = std::move(Value); }
+
+ protected:
+  // Fires OnChange; runs after each change while the event mask holds ENM_CHANGE.
+  virtual void Change();
+  // Fires OnSelectionChange; runs after each move of the selection while the event mask
+  // holds ENM_SELCHANGE.
+  virtual void SelectionChange();
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void PaintWindow(win::HDC DC) override;
+  String GetText() override;
+  void SetTextInternal(const String& Value) override;
+  // The rich edit window's own handling: the messages above, the text, characters and
+  // keys that reached the default handling, the mouse, focus, size, scrolling and
+  // painting; answers whether it took Message. DefaultHandler calls it.
+  virtual bool RichEditWndProc(TMessage& Message);
+  bool EditReadOnly() const { return FEditReadOnly; }
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+ private:
+  friend class TRichEditStrings;
+  friend class TTextAttributes;
+  friend class TParaAttributes;
+
+  // One line as shown: the document range [Start, End) of paragraph Para, Next where the
+  // following line starts; its top (from the document's top), height and ascent; X the
+  // left of its text in the formatting rectangle.
+  struct TRichLine {
+    int Para = 0;
+    int ParaStart = 0;
+    int Start = 0;
+    int End = 0;
+    int Next = 0;
+    int Top = 0;
+    int Height = 0;
+    int Ascent = 0;
+    int X = 0;
+    bool First = false;
+  };
+  // A paragraph's measure: the left of each position from the paragraph's start (one
+  // more than its length), and each position's run.
+  struct TParaMeasure {
+    std::vector<int> X;
+    std::vector<int> Run;
+  };
+
+  // --- The model (rich_edit.cpp).
+  TRichDocument FDocument;
+  int FAnchor = 0;
+  int FCaret = 0;
+  // What typing inserts; set by SelAttributes with nothing selected, forgotten when the
+  // caret moves.
+  TRichCharFormat FTypingFormat;
+  bool FTypingFormatSet = false;
+  TRichCharFormat FDefaultFormat;
+  bool FModified = false;
+  bool FCanUndo = false;
+  TRichDocument FUndoDocument;
+  int FUndoAnchor = 0;
+  int FUndoCaret = 0;
+  bool FTyping = false;
+  bool FTypingRun = false;
+  int FLimit = 0;
+  bool FEditReadOnly = false;
+  LPARAM FEventMask = win::ENM_CHANGE | ENM_SELCHANGE;
+  int FNotifiedAnchor = 0;
+  int FNotifiedCaret = 0;
+  String FTextCache;
+  bool FTextCacheValid = false;
+
+  // --- Properties.
+  rtl::Owned<TRichEditStrings> FLines;
+  rtl::Owned<TTextAttributes> FSelAttributes;
+  rtl::Owned<TTextAttributes> FDefAttributes;
+  rtl::Owned<TParaAttributes> FParagraph;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FHideSelection = true;
+  bool FReadOnly = false;
+  int FMaxLength = 0;
+  bool FPlainText = false;
+  TScrollStyle FScrollBars = ssNone;
+  bool FWantTabs = false;
+  bool FWantReturns = true;
+  bool FWordWrap = true;
+  TNotifyEvent FOnChange;
+  TNotifyEvent FOnSelectionChange;
+
+  // --- The view (rich_edit_view.cpp).
+  std::vector<TRichLine> FLayout;
+  std::vector<TParaMeasure> FMeasures;
+  bool FLayoutValid = false;
+  int FLayoutWidth = 0;
+  int FTopLine = 0;
+  int FGoalX = -1;
+  int FLeftMargin = 1;
+  int FRightMargin = 1;
+  bool FRectSet = false;
+  TRect FRect{};
+  bool FHasCaret = false;
+  int FCaretHeight = 0;
+  bool FMouseSelecting = false;
+  bool FUpdatingBars = false;
+  rtl::Owned<TControlCanvas> FCanvas;
+
+  // rich_edit.cpp
+  TRichCharFormat InsertFormat() const;
+  void ReplaceDocument(const TRichDocument& Document);
+  void SaveUndo();
+  // The one primitive every change of the text goes through: replaces [Start, Start +
+  // Length) with Piece, or with Text in Format (null: what typing would insert), and
+  // leaves the caret after it. Answers whether the document changed.
+  bool ReplaceRange(int Start, int Length, const TRichDocument* Piece, const String& Text,
+                    const TRichCharFormat* Format, bool CanUndo);
+  // The text with one CR for each break, kept until the next change.
+  const String& DocText();
+  bool InsertText(const String& Value);
+  bool DeleteSelection();
+  bool DoUndo();
+  void SetSelection(int Anchor, int Caret);
+  void DocumentChanged();
+  void NotifySelection();
+  int RoomFor(int Replaced) const;
+  // Value with every break one CR, cut to Room units (all when Room is negative) without
+  // splitting a surrogate pair.
+  static String FitText(const String& Value, int Room);
+  // rich_edit_format.cpp
+  static TRichCharFormat FormatFromFont(const gfx::TFont* Font);
+  LRESULT CharFormatMessage(TMessage& Message);
+  LRESULT ParaFormatMessage(TMessage& Message);
+  TCharFormat GetCharFormat(bool Selection) const;
+  bool SetCharFormat(WPARAM Which, const TCharFormat& Format);
+  TParaFormat GetParaFormat() const;
+  bool SetParaFormat(const TParaFormat& Format);
+  void SelectionParagraphs(int& First, int& Last) const;
+  // rich_edit_input.cpp
+  LRESULT EditMessage(TMessage& Message);
+  void EditChar(char16_t Key);
+  void EditKeyDown(Word Key, TShiftState Shift);
+  void MoveCaret(int NewCaret, bool Extend);
+  int CharLeft(int Index);
+  int CharRight(int Index);
+  int WordLeft(int Index);
+  int WordRight(int Index);
+  int VerticalMove(int Lines);
+  void CopySelection();
+  void PasteClipboard();
+  void EditMouse(TMessage& Message);
+  void SelectWordAt(int Index);
+  // rich_edit_view.cpp
+  TRect FormatRect();
+  void InvalidateLayout();
+  const std::vector<TRichLine>& Layout();
+  void LayoutParagraph(int Para, int ParaStart, int& Top, int Width);
+  int MaxTopLine();
+  TParaMeasure MeasureParagraph(int Para);
+  int LineFromChar(int Index);
+  int VisibleLineCount();
+  void SetTopLine(int Value);
+  void ScrollCaret();
+  void UpdateScrollBars();
+  TPoint PosFromChar(int Index);
+  int CharFromPos(TPoint P);
+  void PaintRich(gfx::TCanvas* Canvas);
+  void MakeCaret();
+  void KillCaret();
+  void UpdateCaret();
+  void WMPaint(TMessage& Message);
+  void WMVScroll(TMessage& Message);
+};
+
+class TRichEdit : public TCustomRichEdit {
+  RTL_CLASS(TRichEdit, TCustomRichEdit)
+ public:
+  using TCustomRichEdit::TCustomRichEdit;
+};
+
+}  // namespace ui

@@ -1,0 +1,499 @@
+// What the rich edit shows: each paragraph laid out in the formatting rectangle with its
+// indents, alignment and bullet, its runs measured in their own fonts and wrapped at
+// blanks (or inside a word wider than the line), lines as tall as their tallest run and
+// sharing one baseline; the lines from the top line down, the selection highlighted while
+// focused (or always without HideSelection), the caret, and the vertical scroll bar.
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/numbers.h"
+#include "platform/ui/rich_edit.h"
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/paint.h"
+#include "platform/win/position.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+
+namespace ui {
+
+namespace {
+
+// Tab stops every half inch.
+constexpr int kTabStop = gfx::ScreenPixelsPerInch / 2;
+constexpr char16_t kBullet[] = u"\u2022";
+
+gfx::TFontDescription Describe(const TRichCharFormat& F) {
+  gfx::TFontDescription D;
+  D.Name = F.Name;
+  D.Height = -rtl::MulDiv(F.HalfPoints, gfx::ScreenPixelsPerInch, 144);
+  D.Style = F.Style;
+  D.Charset = F.Charset;
+  return D;
+}
+
+int TwipsToPixels(int Twips) { return rtl::MulDiv(Twips, gfx::ScreenPixelsPerInch, 1440); }
+
+bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
+bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+
+void UseFont(gfx::TCanvas* Canvas, const TRichCharFormat& F, TColor Color) {
+  gfx::TFont* Font = Canvas->Font();
+  Font->SetName(F.Name);
+  Font->SetHeight(Describe(F).Height);
+  Font->SetStyle(F.Style);
+  Font->SetCharset(F.Charset);
+  Font->SetColor(Color);
+}
+
+}  // namespace
+
+// --- Layout.
+
+TRect TCustomRichEdit::FormatRect() {
+  if (FRectSet) return FRect;
+  TRect R = ClientRect();
+  R.Left += FLeftMargin;
+  R.Right -= FRightMargin;
+  if (R.Right < R.Left) R.Right = R.Left;
+  return R;
+}
+
+void TCustomRichEdit::InvalidateLayout() { FLayoutValid = false; }
+
+TCustomRichEdit::TParaMeasure TCustomRichEdit::MeasureParagraph(int Para) {
+  const TRichParagraph& P = FDocument.Paragraph(Para);
+  TParaMeasure M;
+  M.X.push_back(0);
+  gfx::TTextEngine& Engine = gfx::CurrentTextEngine();
+  std::vector<rtl::Integer> Extents;
+  int X = 0;
+  for (int R = 0; R < static_cast<int>(P.Runs.size()); ++R) {
+    const String& T = P.Runs[static_cast<std::size_t>(R)].Text;
+    const gfx::TFontDescription Font = Describe(P.Runs[static_cast<std::size_t>(R)].Format);
+    std::size_t I = 0;
+    while (I < T.size()) {
+      if (T[I] == u'\t') {
+        X = (X / kTabStop + 1) * kTabStop;
+        M.X.push_back(X);
+        M.Run.push_back(R);
+        ++I;
+        continue;
+      }
+      std::size_t J = I;
+      while (J < T.size() && T[J] != u'\t') ++J;
+      Engine.Measure(Font, std::u16string_view(T).substr(I, J - I), &Extents);
+      for (std::size_t K = 0; K < J - I; ++K) {
+        M.X.push_back(X + (K < Extents.size() ? Extents[K] : 0));
+        M.Run.push_back(R);
+      }
+      X = M.X.back();
+      I = J;
+    }
+  }
+  return M;
+}
+
+void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Width) {
+  const TRichParagraph& P = FDocument.Paragraph(Para);
+  const TRichParaFormat& F = P.Format;
+  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(Para)];
+  const String Text = P.Text();
+  const int Size = static_cast<int>(Text.size());
+  gfx::TTextEngine& Engine = gfx::CurrentTextEngine();
+  int FirstLeft = std::max(TwipsToPixels(F.FirstIndent), 0);
+  int RestLeft = std::max(TwipsToPixels(F.FirstIndent + F.LeftIndent), 0);
+  const int Right = std::max(TwipsToPixels(F.RightIndent), 0);
+  if (F.Numbering == nsBullet) {
+    // The bullet stands at the first line's indent; the text of every line starts after
+    // it, or at the other lines' indent when that is further.
+    const int Space = Engine.Measure(Describe(P.Runs.front().Format), u"\u2022 ");
+    RestLeft = std::max(RestLeft, FirstLeft + Space);
+    FirstLeft = RestLeft;
+  }
+  auto AddLine = [&](int S, int E, int Next, bool First) {
+    TRichLine L;
+    L.Para = Para;
+    L.ParaStart = ParaStart;
+    L.Start = ParaStart + S;
+    L.End = ParaStart + E;
+    L.Next = ParaStart + Next;
+    L.Top = Top;
+    L.First = First;
+    // As tall as its tallest run; an empty line as its paragraph's typing format.
+    int Height = 0;
+    int Ascent = 0;
+    auto Take = [&](const TRichCharFormat& Format) {
+      const gfx::TTextMetric Metrics = Engine.Metrics(Describe(Format));
+      Height = std::max(Height, Metrics.tmHeight);
+      Ascent = std::max(Ascent, Metrics.tmAscent);
+    };
+    if (E > S) {
+      int Last = -1;
+      for (int K = S; K < E; ++K) {
+        const int Run = M.Run[static_cast<std::size_t>(K)];
+        if (Run == Last) continue;
+        Last = Run;
+        Take(P.Runs[static_cast<std::size_t>(Run)].Format);
+      }
+    } else {
+      Take(S < Size ? P.Runs[static_cast<std::size_t>(M.Run[static_cast<std::size_t>(S)])].Format
+                    : P.Runs.back().Format);
+    }
+    L.Height = std::max(Height, 1);
+    L.Ascent = Ascent;
+    const int Left = First ? FirstLeft : RestLeft;
+    const int Room = std::max(Width - Left - Right, 0);
+    int Shown = E;
+    while (Shown > S && IsBlank(Text[static_cast<std::size_t>(Shown - 1)])) --Shown;
+    const int Free = Room - (M.X[static_cast<std::size_t>(Shown)] - M.X[static_cast<std::size_t>(S)]);
+    int Offset = 0;
+    // The caret's pixel at the right end stays inside.
+    if (Free > 0 && F.Alignment == taRightJustify) Offset = std::max(Free - 1, 0);
+    if (Free > 0 && F.Alignment == taCenter) Offset = Free / 2;
+    L.X = Left + Offset;
+    Top += L.Height;
+    FLayout.push_back(L);
+  };
+  const int AfterBreak = Para + 1 < FDocument.ParagraphCount() ? Size + 1 : Size;
+  if (!FWordWrap || Size == 0) {
+    AddLine(0, Size, AfterBreak, true);
+    return;
+  }
+  int S = 0;
+  for (;;) {
+    const int Left = S == 0 ? FirstLeft : RestLeft;
+    const int Room = std::max(Width - Left - Right, 1);
+    int Fit = 0;
+    while (S + Fit < Size && M.X[static_cast<std::size_t>(S + Fit + 1)] - M.X[static_cast<std::size_t>(S)] <= Room)
+      ++Fit;
+    if (S + Fit >= Size) break;
+    int Cut = S + Fit;
+    if (IsBlank(Text[static_cast<std::size_t>(Cut)])) {
+      // Blanks at a wrap stay at the end of the upper line.
+      while (Cut < Size && IsBlank(Text[static_cast<std::size_t>(Cut)])) ++Cut;
+    } else {
+      int Word = Cut;
+      while (Word > S && !IsBlank(Text[static_cast<std::size_t>(Word - 1)])) --Word;
+      if (Word > S) {
+        Cut = Word;
+      } else {
+        Cut = std::max(Cut, S + 1);
+        if (Cut < Size && IsHighSurrogate(Text[static_cast<std::size_t>(Cut - 1)])) ++Cut;
+      }
+    }
+    if (Cut >= Size) break;
+    AddLine(S, Cut, Cut, S == 0);
+    S = Cut;
+  }
+  AddLine(S, Size, AfterBreak, S == 0);
+}
+
+const std::vector<TCustomRichEdit::TRichLine>& TCustomRichEdit::Layout() {
+  const int Width = FormatRect().Width();
+  if (FLayoutValid && Width == FLayoutWidth) return FLayout;
+  FLayout.clear();
+  FMeasures.clear();
+  for (int I = 0; I < FDocument.ParagraphCount(); ++I) FMeasures.push_back(MeasureParagraph(I));
+  int Top = 0;
+  int Start = 0;
+  for (int I = 0; I < FDocument.ParagraphCount(); ++I) {
+    LayoutParagraph(I, Start, Top, Width);
+    Start += FDocument.Paragraph(I).Length() + 1;
+  }
+  FLayoutValid = true;
+  FLayoutWidth = Width;
+  FTopLine = std::clamp(FTopLine, 0, static_cast<int>(FLayout.size()) - 1);
+  return FLayout;
+}
+
+int TCustomRichEdit::LineFromChar(int Index) {
+  const auto& Lines = Layout();
+  Index = std::clamp(Index, 0, FDocument.Length());
+  auto It = std::upper_bound(Lines.begin(), Lines.end(), Index, [](int I, const TRichLine& L) { return I < L.Start; });
+  return std::max(static_cast<int>(It - Lines.begin()) - 1, 0);
+}
+
+int TCustomRichEdit::VisibleLineCount() {
+  const auto& Lines = Layout();
+  const int Height = FormatRect().Height();
+  int Count = 0;
+  int Used = 0;
+  for (std::size_t I = static_cast<std::size_t>(FTopLine); I < Lines.size(); ++I) {
+    Used += Lines[I].Height;
+    if (Used > Height) break;
+    ++Count;
+  }
+  return std::max(Count, 1);
+}
+
+int TCustomRichEdit::MaxTopLine() {
+  const auto& Lines = Layout();
+  const int Height = FormatRect().Height();
+  int Top = static_cast<int>(Lines.size()) - 1;
+  int Used = Lines.back().Height;
+  while (Top > 0 && Used + Lines[static_cast<std::size_t>(Top - 1)].Height <= Height) {
+    --Top;
+    Used += Lines[static_cast<std::size_t>(Top)].Height;
+  }
+  return Top;
+}
+
+void TCustomRichEdit::SetTopLine(int Value) {
+  Value = std::clamp(Value, 0, MaxTopLine());
+  if (Value == FTopLine) return;
+  FTopLine = Value;
+  UpdateScrollBars();
+  Invalidate();
+  UpdateCaret();
+}
+
+void TCustomRichEdit::ScrollCaret() {
+  const auto& Lines = Layout();
+  const int Line = LineFromChar(FCaret);
+  const int Height = FormatRect().Height();
+  int Top = std::min(FTopLine, Line);
+  // Down until the caret's line fits below the top.
+  while (Top < Line && Lines[static_cast<std::size_t>(Line)].Top + Lines[static_cast<std::size_t>(Line)].Height -
+                               Lines[static_cast<std::size_t>(Top)].Top >
+                           Height)
+    ++Top;
+  Top = std::clamp(Top, 0, MaxTopLine());
+  if (Top != FTopLine) {
+    FTopLine = Top;
+    Invalidate();
+  }
+  UpdateScrollBars();
+  UpdateCaret();
+}
+
+void TCustomRichEdit::UpdateScrollBars() {
+  if (!HandleAllocated() || FUpdatingBars || (FScrollBars != ssVertical && FScrollBars != ssBoth)) return;
+  FUpdatingBars = true;
+  try {
+    win::SCROLLINFO Info;
+    Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
+    Info.nMin = 0;
+    Info.nMax = std::max(static_cast<int>(Layout().size()) - 1, 0);
+    Info.nPage = static_cast<UINT>(VisibleLineCount());
+    Info.nPos = FTopLine;
+    win::SetScrollInfo(FHandle, win::SB_VERT, Info, true);
+  } catch (...) {
+    FUpdatingBars = false;
+    throw;
+  }
+  FUpdatingBars = false;
+}
+
+TPoint TCustomRichEdit::PosFromChar(int Index) {
+  const TRect R = FormatRect();
+  const auto& Lines = Layout();
+  const TRichLine& L = Lines[static_cast<std::size_t>(LineFromChar(Index))];
+  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+  const int K = std::clamp(Index, L.Start, L.End) - L.ParaStart;
+  const int X = R.Left + L.X + M.X[static_cast<std::size_t>(K)] - M.X[static_cast<std::size_t>(L.Start - L.ParaStart)];
+  const int Y = R.Top + L.Top - Lines[static_cast<std::size_t>(FTopLine)].Top;
+  return {X, Y};
+}
+
+int TCustomRichEdit::CharFromPos(TPoint P) {
+  const TRect R = FormatRect();
+  const auto& Lines = Layout();
+  const int Y = P.Y - R.Top + Lines[static_cast<std::size_t>(FTopLine)].Top;
+  std::size_t Index = 0;
+  while (Index + 1 < Lines.size() && Lines[Index].Top + Lines[Index].Height <= Y) ++Index;
+  const TRichLine& L = Lines[Index];
+  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+  const int S = L.Start - L.ParaStart;
+  const int E = L.End - L.ParaStart;
+  const int X = P.X - R.Left - L.X + M.X[static_cast<std::size_t>(S)];
+  // The nearest boundary: past a character's middle is after it.
+  for (int K = S; K < E; ++K) {
+    const int Left = M.X[static_cast<std::size_t>(K)];
+    const int Next = M.X[static_cast<std::size_t>(K + 1)];
+    if (X < (Left + Next + 1) / 2) return L.ParaStart + K;
+  }
+  return L.End;
+}
+
+// --- Painting.
+
+void TCustomRichEdit::PaintWindow(win::HDC DC) {
+  FCanvas->Lock();
+  FCanvas->SetHandle(DC);
+  FCanvas->UpdateTextFlags();
+  try {
+    PaintRich(FCanvas.get());
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+void TCustomRichEdit::WMPaint(TMessage& Message) {
+  win::HDC DC = reinterpret_cast<win::HDC>(Message.WParam);
+  if (DC != nullptr) {
+    PaintWindow(DC);
+    return;
+  }
+  win::PAINTSTRUCT PS;
+  DC = win::BeginPaint(FHandle, PS);
+  try {
+    PaintWindow(DC);
+  } catch (...) {
+    win::EndPaint(FHandle, PS);
+    throw;
+  }
+  win::EndPaint(FHandle, PS);
+}
+
+void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {
+  Canvas->Brush()->SetStyle(gfx::bsSolid);
+  Canvas->Brush()->SetColor(FColor);
+  Canvas->FillRect(ClientRect());
+  const TRect R = FormatRect();
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  const auto& Lines = Layout();
+  const bool Focused = HandleAllocated() && win::GetFocus() == FHandle;
+  const bool ShowSelection = FAnchor != FCaret && (Focused || !FHideSelection);
+  const int SelFrom = std::min(FAnchor, FCaret);
+  const int SelTo = std::max(FAnchor, FCaret);
+  const int TopY = Lines[static_cast<std::size_t>(FTopLine)].Top;
+  gfx::TTextEngine& Engine = gfx::CurrentTextEngine();
+  for (std::size_t I = static_cast<std::size_t>(FTopLine); I < Lines.size(); ++I) {
+    const TRichLine& L = Lines[I];
+    const int Y = R.Top + L.Top - TopY;
+    if (Y >= R.Bottom) break;
+    const TRichParagraph& P = FDocument.Paragraph(L.Para);
+    const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+    const int S = L.Start - L.ParaStart;
+    const int E = L.End - L.ParaStart;
+    const int Base = R.Left + L.X - M.X[static_cast<std::size_t>(S)];
+    const TRect Clip{R.Left, Y, R.Right, std::min(Y + L.Height, R.Bottom)};
+    auto Baseline = [&](const TRichCharFormat& Format) {
+      return Y + L.Ascent - Engine.Metrics(Describe(Format)).tmAscent;
+    };
+    if (L.First && P.Format.Numbering == nsBullet) {
+      const TRichCharFormat& Format = P.Runs.front().Format;
+      UseFont(Canvas, Format, FEnabled ? Format.Color : gfx::clGrayText);
+      Canvas->Brush()->SetStyle(gfx::bsClear);
+      Canvas->TextRect(Clip, R.Left + std::max(TwipsToPixels(P.Format.FirstIndent), 0), Baseline(Format), kBullet);
+    }
+    const int From = ShowSelection ? std::clamp(SelFrom - L.ParaStart, S, E) : E;
+    const int To = ShowSelection ? std::clamp(SelTo - L.ParaStart, S, E) : E;
+    if (From < To) {
+      Canvas->Brush()->SetStyle(gfx::bsSolid);
+      Canvas->Brush()->SetColor(gfx::clHighlight);
+      const TRect Band{std::max(Base + M.X[static_cast<std::size_t>(From)], R.Left), Clip.Top,
+                       std::min(Base + M.X[static_cast<std::size_t>(To)], R.Right), Clip.Bottom};
+      if (Band.Right > Band.Left) Canvas->FillRect(Band);
+    }
+    // Pieces of one run and one selection state, tabs left out.
+    Canvas->Brush()->SetStyle(gfx::bsClear);
+    int K = S;
+    while (K < E) {
+      const int Run = M.Run[static_cast<std::size_t>(K)];
+      const bool Selected = K >= From && K < To;
+      int J = K;
+      while (J < E && M.Run[static_cast<std::size_t>(J)] == Run && (J >= From && J < To) == Selected) ++J;
+      const TRichRun& R0 = P.Runs[static_cast<std::size_t>(Run)];
+      // The piece's offset inside its run.
+      int RunStart = 0;
+      for (int Q = 0; Q < Run; ++Q) RunStart += static_cast<int>(P.Runs[static_cast<std::size_t>(Q)].Text.size());
+      const TColor Color = Selected ? gfx::clHighlightText : FEnabled ? R0.Format.Color : gfx::clGrayText;
+      UseFont(Canvas, R0.Format, Color);
+      const int Y0 = Baseline(R0.Format);
+      int A = K;
+      while (A < J) {
+        while (A < J && R0.Text[static_cast<std::size_t>(A - RunStart)] == u'\t') ++A;
+        int B = A;
+        while (B < J && R0.Text[static_cast<std::size_t>(B - RunStart)] != u'\t') ++B;
+        if (B > A)
+          Canvas->TextRect(Clip, Base + M.X[static_cast<std::size_t>(A)], Y0,
+                           R0.Text.substr(static_cast<std::size_t>(A - RunStart), static_cast<std::size_t>(B - A)));
+        A = B;
+      }
+      K = J;
+    }
+  }
+}
+
+// --- The caret.
+
+void TCustomRichEdit::MakeCaret() {
+  if (!HandleAllocated()) return;
+  FHasCaret = true;
+  FCaretHeight = 0;
+  UpdateCaret();
+}
+
+void TCustomRichEdit::KillCaret() {
+  if (!FHasCaret) return;
+  FHasCaret = false;
+  if (win::CaretState().Owner == FHandle) win::DestroyCaret();
+}
+
+void TCustomRichEdit::UpdateCaret() {
+  if (!FHasCaret || !HandleAllocated()) return;
+  const int Height = Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Height;
+  if (Height != FCaretHeight) {
+    win::CreateCaret(FHandle, 0, 1, Height);
+    win::ShowCaret(FHandle);
+    FCaretHeight = Height;
+  }
+  const TPoint P = PosFromChar(FCaret);
+  win::SetCaretPos(P.X, P.Y);
+}
+
+// --- Scrolling.
+
+void TCustomRichEdit::WMVScroll(TMessage& Message) {
+  const int Page = VisibleLineCount();
+  switch (Message.WParamLo()) {
+    case win::SB_LINEUP:
+      SetTopLine(FTopLine - 1);
+      break;
+    case win::SB_LINEDOWN:
+      SetTopLine(FTopLine + 1);
+      break;
+    case win::SB_PAGEUP:
+      SetTopLine(FTopLine - Page);
+      break;
+    case win::SB_PAGEDOWN:
+      SetTopLine(FTopLine + Page);
+      break;
+    case win::SB_THUMBPOSITION:
+    case win::SB_THUMBTRACK:
+      SetTopLine(Message.WParamHi());
+      break;
+    case win::SB_TOP:
+      SetTopLine(0);
+      break;
+    case win::SB_BOTTOM:
+      SetTopLine(INT_MAX);
+      break;
+    default:
+      break;
+  }
+  Message.Result = 0;
+}
+
+bool TCustomRichEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  SetTopLine(FTopLine + 3);
+  return true;
+}
+
+bool TCustomRichEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  SetTopLine(FTopLine - 3);
+  return true;
+}
+
+}  // namespace ui
