@@ -46,6 +46,10 @@ class TfrmDM : public rtl::TComponent {
   void LoadDepartments();
   void LoadSpecialities();
   void LoadWorkers();
+  // The same for a clinic other than the configured one (the options window offers the
+  // lists of the clinic being chosen).
+  void LoadDepartments(rtl::Integer ClinicId);
+  void LoadWorkers(rtl::Integer ClinicId);
   // Reloads the timetable for today (day mode) or today and the six days after it (week
   // mode). Reference lists still empty are loaded again first, so a display that started
   // before the service was reachable can still be configured; their errors are logged and
@@ -60,11 +64,13 @@ class TfrmDM : public rtl::TComponent {
   // doctors with status 0 that pass the filters: comma-separated department and speciality
   // ids; an empty text filters nothing, a text of blanks only lets nobody pass.
   void GetWorkers(const rtl::String& DepList, const rtl::String& SpecList, rtl::TStrings* List);
+  void GetWorkers(const rtl::String& DepList, const rtl::String& SpecList, rtl::TStrings* List, rtl::Integer ClinicId);
 
   rtl::TStringList* Clinics() const { return FClinics; }
   rtl::TStringList* Specialities() const { return FSpecialities; }
   // Reloaded first when setting "Clinic.Id" differs from the clinic the lines were loaded for.
   TClinicObjectList* Departments();
+  TClinicObjectList* Departments(rtl::Integer ClinicId);
   TScheduleList* Schedule() const { return FSchedule; }
   TClinicGenericList<TWorker>* Workers() const { return FWorkers; }
 

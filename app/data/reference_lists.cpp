@@ -58,8 +58,9 @@ void TfrmDM::LoadClinics() { FillIdList(FClinics, ClinicsAll(), u"clinicName", u
 
 void TfrmDM::LoadSpecialities() { FillIdList(FSpecialities, SpecialitiesAll(), u"specialityName", u"specialityId"); }
 
-void TfrmDM::LoadDepartments() {
-  rtl::Integer clinicId = ConfiguredClinicId();
+void TfrmDM::LoadDepartments() { LoadDepartments(ConfiguredClinicId()); }
+
+void TfrmDM::LoadDepartments(rtl::Integer clinicId) {
   json::IJsonObject result = DepartmentsByClinic(clinicId);
   if (!json::ValueIsKind(result, json::stArray)) return;
   rtl::Owned<rtl::TStringList> lines(rtl::Create<rtl::TStringList>());
@@ -82,13 +83,16 @@ void TfrmDM::AddDepartments(rtl::TStrings* List, const json::IJsonObject& Depart
   }
 }
 
-TClinicObjectList* TfrmDM::Departments() {
-  if (FDepartments->FClinicId != ConfiguredClinicId()) LoadDepartments();
+TClinicObjectList* TfrmDM::Departments() { return Departments(ConfiguredClinicId()); }
+
+TClinicObjectList* TfrmDM::Departments(rtl::Integer ClinicId) {
+  if (FDepartments->FClinicId != ClinicId) LoadDepartments(ClinicId);
   return FDepartments;
 }
 
-void TfrmDM::LoadWorkers() {
-  rtl::Integer clinicId = ConfiguredClinicId();
+void TfrmDM::LoadWorkers() { LoadWorkers(ConfiguredClinicId()); }
+
+void TfrmDM::LoadWorkers(rtl::Integer clinicId) {
   json::IJsonObject result = WorkersByClinic(clinicId);
   json::TJsonArray* items = result ? result->AsArray() : nullptr;
   if (items == nullptr) return;
@@ -118,7 +122,12 @@ void TfrmDM::LoadWorkers() {
 }
 
 void TfrmDM::GetWorkers(const rtl::String& DepList, const rtl::String& SpecList, rtl::TStrings* List) {
-  if (FWorkers->FClinicId != ConfiguredClinicId()) LoadWorkers();
+  GetWorkers(DepList, SpecList, List, ConfiguredClinicId());
+}
+
+void TfrmDM::GetWorkers(const rtl::String& DepList, const rtl::String& SpecList, rtl::TStrings* List,
+                        rtl::Integer ClinicId) {
+  if (FWorkers->FClinicId != ClinicId) LoadWorkers(ClinicId);
   List->Clear();
   std::vector<rtl::String> departments = SplitIds(DepList);
   std::vector<rtl::String> specialities = SplitIds(SpecList);

@@ -16,36 +16,6 @@ namespace app {
 
 namespace {
 
-constexpr const char16_t* kClinicKey = u"Clinic.Id";
-
-// The data module's departments and doctors follow setting "Clinic.Id". While the window
-// offers another clinic than the configured one, its lists are read for that clinic:
-// the setting holds the chosen id for the read and gets its own text back after it.
-class TChosenClinicScope {
- public:
-  explicit TChosenClinicScope(rtl::Integer ClinicId) {
-    TParamsManager* params = TParamsManager::GetInstance();
-    if (params->GetParamsInt(kClinicKey) == ClinicId) return;
-    FSaved = params->GetParamsStr(kClinicKey);
-    params->SetParamsInt(kClinicKey, ClinicId);
-    FChanged = true;
-  }
-  ~TChosenClinicScope() {
-    if (!FChanged) return;
-    try {
-      TParamsManager::GetInstance()->SetParamsStr(kClinicKey, FSaved);
-    } catch (const std::exception&) {
-      // Nothing may leave a destructor; the store keeps the chosen id then.
-    }
-  }
-  TChosenClinicScope(const TChosenClinicScope&) = delete;
-  TChosenClinicScope& operator=(const TChosenClinicScope&) = delete;
-
- private:
-  rtl::String FSaved;
-  bool FChanged = false;
-};
-
 std::vector<rtl::String> SplitIds(const rtl::String& Ids) {
   std::vector<rtl::String> ids = rtl::SplitString(Ids, u",");
   for (rtl::String& id : ids) id = rtl::Trim(id);
@@ -204,10 +174,8 @@ void TfrmOptions::FillDepartmentsChecking(const rtl::String& Ids) {
   FtsDepartments->SetCaption(u"Отделы");
   TfrmDM* module = DataModule();
   if (!FcbDepartmentOnly->Checked() || module == nullptr) return;
-  {
-    TChosenClinicScope scope(ChosenClinicId());
-    CopyLines(module->Departments(), FedDepartments->Items());
-  }
+  // The lists of the clinic being chosen, which need not be the configured one yet.
+  CopyLines(module->Departments(ChosenClinicId()), FedDepartments->Items());
   if (CheckIds(FedDepartments, Ids)) FtsDepartments->SetCaption(u"* Отделы");
 }
 
@@ -227,10 +195,7 @@ void TfrmOptions::FillWorkersChecking(const rtl::String& Ids) {
   if (!FcbWorkerOnly->Checked() || module == nullptr) return;
   const rtl::String departments = GetDepartmentIds();
   const rtl::String specialities = GetSpecialityIds();
-  {
-    TChosenClinicScope scope(ChosenClinicId());
-    module->GetWorkers(departments, specialities, FedWorkers->Items());
-  }
+  module->GetWorkers(departments, specialities, FedWorkers->Items(), ChosenClinicId());
   if (CheckIds(FedWorkers, Ids)) FtsWorkers->SetCaption(u"* Врачи");
 }
 
