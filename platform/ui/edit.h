@@ -25,6 +25,12 @@ namespace ui {
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+namespace detail {
+// The mouse on an edit, plain or rich (edit_common.h).
+template <class TAnyEdit>
+void EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
+}  // namespace detail
+
 class TCustomEdit : public TWinControl {
   RTL_CLASS(TCustomEdit, TWinControl)
  public:
@@ -227,8 +233,6 @@ class TCustomEdit : public TWinControl {
   void EditChar(char16_t Key);
   void EditKeyDown(Word Key, TShiftState Shift);
   void MoveCaret(int NewCaret, bool Extend);
-  int WordLeft(int Index);
-  int WordRight(int Index);
   int CharLeft(int Index);
   int CharRight(int Index);
   int VerticalMove(int Lines);
@@ -241,6 +245,8 @@ class TCustomEdit : public TWinControl {
   void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
   String DisplayText(int Start, int End);
+  template <class TAnyEdit>
+  friend void detail::EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
 };
 
 class TEdit : public TCustomEdit {

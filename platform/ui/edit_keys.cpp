@@ -6,20 +6,12 @@
 #include <algorithm>
 
 #include "platform/ui/edit.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 
 namespace ui {
-
-namespace {
-
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-// Words are separated by blanks and line breaks, as the classic edit's word breaks.
-bool IsSpace(char16_t C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
-
-}  // namespace
 
 LRESULT TCustomEdit::DlgCode() {
   LRESULT Code = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | win::DLGC_HASSETSEL;
@@ -27,38 +19,9 @@ LRESULT TCustomEdit::DlgCode() {
   return Code;
 }
 
-int TCustomEdit::CharLeft(int Index) {
-  if (Index <= 0) return 0;
-  --Index;
-  // A line break CR LF is one step.
-  if (Index > 0 && FBuffer[Index] == u'\n' && FBuffer[Index - 1] == u'\r') --Index;
-  if (Index > 0 && IsLowSurrogate(FBuffer[Index]) && IsHighSurrogate(FBuffer[Index - 1])) --Index;
-  return Index;
-}
+int TCustomEdit::CharLeft(int Index) { return detail::EditCharLeft(FBuffer, Index); }
 
-int TCustomEdit::CharRight(int Index) {
-  const int Size = static_cast<int>(FBuffer.size());
-  if (Index >= Size) return Size;
-  ++Index;
-  if (Index < Size && FBuffer[Index] == u'\n' && FBuffer[Index - 1] == u'\r') ++Index;
-  if (Index < Size && IsLowSurrogate(FBuffer[Index]) && IsHighSurrogate(FBuffer[Index - 1])) ++Index;
-  return Index;
-}
-
-int TCustomEdit::WordLeft(int Index) {
-  // Back over blanks, then to the start of the word before them.
-  while (Index > 0 && IsSpace(FBuffer[Index - 1])) --Index;
-  while (Index > 0 && !IsSpace(FBuffer[Index - 1])) --Index;
-  return Index;
-}
-
-int TCustomEdit::WordRight(int Index) {
-  // To the start of the next word: past this word, then past the blanks after it.
-  const int Size = static_cast<int>(FBuffer.size());
-  while (Index < Size && !IsSpace(FBuffer[Index])) ++Index;
-  while (Index < Size && IsSpace(FBuffer[Index])) ++Index;
-  return Index;
-}
+int TCustomEdit::CharRight(int Index) { return detail::EditCharRight(FBuffer, Index); }
 
 int TCustomEdit::VerticalMove(int Lines) {
   const auto& Layout = this->Layout();
@@ -76,19 +39,11 @@ int TCustomEdit::VerticalMove(int Lines) {
 void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
 void TCustomEdit::EditChar(char16_t Key) {
+  if (const UINT Command = detail::ClipboardCommand(Key)) {
+    Perform(Command, 0, 0);
+    return;
+  }
   switch (Key) {
-    case 3:  // Ctrl+C
-      Perform(win::WM_COPY, 0, 0);
-      return;
-    case 22:  // Ctrl+V
-      Perform(win::WM_PASTE, 0, 0);
-      return;
-    case 24:  // Ctrl+X
-      Perform(win::WM_CUT, 0, 0);
-      return;
-    case 26:  // Ctrl+Z
-      Perform(win::WM_UNDO, 0, 0);
-      return;
     case 8: {  // Backspace
       if (FEditReadOnly) {
         win::MessageBeep(0);
@@ -142,28 +97,14 @@ void TCustomEdit::EditChar(char16_t Key) {
 void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   const bool Ctrl = Shift.Contains(ssCtrl);
-  const int SelFrom = std::min(FAnchor, FCaret);
-  const int SelTo = std::max(FAnchor, FCaret);
   // A single-line edit takes Up and Down for Left and Right.
   if (!FMultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
   if (!FMultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
   const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
   switch (Key) {
     case win::VK_LEFT:
-      if (Ctrl)
-        MoveCaret(WordLeft(FCaret), Extend);
-      else if (!Extend && FAnchor != FCaret)
-        MoveCaret(SelFrom, false);
-      else
-        MoveCaret(CharLeft(FCaret), Extend);
-      break;
     case win::VK_RIGHT:
-      if (Ctrl)
-        MoveCaret(WordRight(FCaret), Extend);
-      else if (!Extend && FAnchor != FCaret)
-        MoveCaret(SelTo, false);
-      else
-        MoveCaret(CharRight(FCaret), Extend);
+      MoveCaret(detail::EditArrowTarget(FBuffer, FAnchor, FCaret, Key == win::VK_RIGHT, Ctrl, Extend), Extend);
       break;
     case win::VK_HOME:
       if (!FMultiLine || Ctrl)
@@ -212,10 +153,7 @@ void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
       }
       return;
     case win::VK_INSERT:
-      if (Extend)
-        Perform(win::WM_PASTE, 0, 0);
-      else if (Ctrl)
-        Perform(win::WM_COPY, 0, 0);
+      if (const UINT Command = detail::InsertKeyCommand(Extend, Ctrl)) Perform(Command, 0, 0);
       return;
     default:
       return;

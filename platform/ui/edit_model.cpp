@@ -9,6 +9,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/messages.h"
@@ -20,11 +21,12 @@ namespace ui {
 
 namespace {
 
-constexpr int kNoLimit = 0x7FFFFFFE;
+using detail::IsBlank;
+using detail::IsHighSurrogate;
+using detail::kEditNoLimit;
+using detail::WParamInt;
 
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
+bool IsBreak(char16_t C) { return detail::IsLineBreak(C); }
 
 // The length of the line break at Index: CR LF, CR or LF; 0 when none starts there.
 int BreakLength(const String& S, int Index) {
@@ -32,8 +34,6 @@ int BreakLength(const String& S, int Index) {
   if (S[Index] == u'\r') return Index + 1 < static_cast<int>(S.size()) && S[Index + 1] == u'\n' ? 2 : 1;
   return S[Index] == u'\n' ? 1 : 0;
 }
-
-int WParamInt(WPARAM W) { return static_cast<int>(static_cast<std::intptr_t>(W)); }
 
 String ToUpper(const String& S) { return rtl::AnsiUpperCase(S); }
 String ToLower(const String& S) { return rtl::AnsiLowerCase(S); }
@@ -408,14 +408,8 @@ void TCustomEdit::ScrollCaret() {
 LRESULT TCustomEdit::EditMessage(TMessage& Message) {
   const int Size = static_cast<int>(FBuffer.size());
   switch (Message.Msg) {
-    case win::EM_GETSEL: {
-      const int Start = std::min(FAnchor, FCaret);
-      const int Stop = std::max(FAnchor, FCaret);
-      if (Message.WParam != 0) *reinterpret_cast<win::DWORD*>(Message.WParam) = static_cast<win::DWORD>(Start);
-      if (Message.LParam != 0) *reinterpret_cast<win::DWORD*>(Message.LParam) = static_cast<win::DWORD>(Stop);
-      return static_cast<LRESULT>(static_cast<std::uint32_t>(std::min(Start, 0xFFFF)) |
-                                  (static_cast<std::uint32_t>(std::min(Stop, 0xFFFF)) << 16));
-    }
+    case win::EM_GETSEL:
+      return detail::EditGetSel(Message, FAnchor, FCaret);
     case win::EM_SETSEL: {
       const int Start = WParamInt(Message.WParam);
       const int Stop = static_cast<int>(Message.LParam);
@@ -424,7 +418,7 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
       if (Start == -1) {
         SetSelection(FCaret, FCaret);
       } else {
-        SetSelection(Start < 0 || Start > Size ? Size : Start, Stop < 0 || Stop > Size ? Size : Stop);
+        SetSelection(detail::EditSelBound(Start, Size), detail::EditSelBound(Stop, Size));
       }
       return 0;
     }
@@ -461,14 +455,10 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
       return 0;
     }
     case win::EM_GETLIMITTEXT:
-      return FLimit > 0 ? FLimit : kNoLimit;
+      return FLimit > 0 ? FLimit : kEditNoLimit;
     case win::EM_SETREADONLY:
       FEditReadOnly = Message.WParam != 0;
-      if (HandleAllocated()) {
-        const auto Style = win::GetWindowLongPtr(FHandle, win::GWL_STYLE);
-        win::SetWindowLongPtr(FHandle, win::GWL_STYLE,
-                              FEditReadOnly ? (Style | win::ES_READONLY) : (Style & ~win::LONG_PTR(win::ES_READONLY)));
-      }
+      if (HandleAllocated()) detail::SetReadOnlyStyle(FHandle, FEditReadOnly);
       Invalidate();
       return 1;
     case win::EM_GETMODIFY:
@@ -547,22 +537,9 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     case win::EM_SCROLL: {
       if (!FMultiLine) return 0;
       const int Old = FTopLine;
-      switch (Message.WParamLo()) {
-        case win::SB_LINEUP:
-          SetTopLine(FTopLine - 1);
-          break;
-        case win::SB_LINEDOWN:
-          SetTopLine(FTopLine + 1);
-          break;
-        case win::SB_PAGEUP:
-          SetTopLine(FTopLine - VisibleLineCount());
-          break;
-        case win::SB_PAGEDOWN:
-          SetTopLine(FTopLine + VisibleLineCount());
-          break;
-        default:
-          return 0;
-      }
+      const auto Target = detail::LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
+      if (!Target) return 0;
+      SetTopLine(*Target);
       return win::MAKELPARAM(FTopLine - Old, 1);
     }
     case win::EM_SETPASSWORDCHAR:
@@ -636,13 +613,7 @@ bool TCustomEdit::EditWndProc(TMessage& Message) {
       const String S = SelText();
       if (!win::OpenClipboard(FHandle)) return true;
       win::EmptyClipboard();
-      const std::size_t Bytes = (S.size() + 1) * sizeof(char16_t);
-      if (win::HGLOBAL Block = win::GlobalAlloc(win::GMEM_MOVEABLE, Bytes)) {
-        auto* Data = static_cast<char16_t*>(win::GlobalLock(Block));
-        std::copy_n(S.c_str(), S.size() + 1, Data);
-        win::GlobalUnlock(Block);
-        win::SetClipboardData(win::CF_UNICODETEXT, Block);
-      }
+      detail::PutClipboardBlock(win::CF_UNICODETEXT, S.c_str(), (S.size() + 1) * sizeof(char16_t));
       win::CloseClipboard();
       return true;
     }
@@ -658,32 +629,11 @@ bool TCustomEdit::EditWndProc(TMessage& Message) {
     case win::WM_PASTE: {
       if (FEditReadOnly) return true;
       String S;
-      bool Found = false;
       if (win::OpenClipboard(FHandle)) {
-        if (win::HANDLE Data = win::GetClipboardData(win::CF_UNICODETEXT)) {
-          const auto* P = static_cast<const char16_t*>(win::GlobalLock(Data));
-          if (P != nullptr) {
-            const std::size_t Max = win::GlobalSize(Data) / sizeof(char16_t);
-            std::size_t N = 0;
-            while (N < Max && P[N] != 0) ++N;
-            S.assign(P, N);
-            Found = true;
-          }
-          win::GlobalUnlock(Data);
-        } else if (win::HANDLE Ansi = win::GetClipboardData(win::CF_TEXT)) {
-          const auto* P = static_cast<const char*>(win::GlobalLock(Ansi));
-          if (P != nullptr) {
-            const std::size_t Max = win::GlobalSize(Ansi);
-            std::size_t N = 0;
-            while (N < Max && P[N] != 0) ++N;
-            S = rtl::AnsiToString(std::string_view(P, N));
-            Found = true;
-          }
-          win::GlobalUnlock(Ansi);
-        }
+        S = detail::ClipboardText();
         win::CloseClipboard();
       }
-      if (Found && !S.empty()) InsertText(S);
+      if (!S.empty()) InsertText(S);
       return true;
     }
     case win::WM_UNDO:

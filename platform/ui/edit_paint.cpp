@@ -9,6 +9,7 @@
 
 #include "platform/ui/control_internal.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/messages.h"
@@ -17,13 +18,6 @@
 #include "platform/win/window.h"
 
 namespace ui {
-
-namespace {
-
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
-bool IsBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
-
-}  // namespace
 
 String TCustomEdit::DisplayText(int Start, int End) {
   if (End <= Start) return String();
@@ -88,7 +82,7 @@ void TCustomEdit::MakeCaret() {
 void TCustomEdit::KillCaret() {
   if (!FHasCaret) return;
   FHasCaret = false;
-  if (win::CaretState().Owner == FHandle) win::DestroyCaret();
+  detail::DestroyCaretOf(FHandle);
 }
 
 void TCustomEdit::UpdateCaret() {
@@ -104,22 +98,11 @@ void TCustomEdit::UpdateScrollBars() {
   FUpdatingBars = true;
   try {
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-      win::SCROLLINFO Info;
-      Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
-      Info.nMin = 0;
-      Info.nMax = std::max(static_cast<int>(Layout().size()) - 1, 0);
-      Info.nPage = static_cast<UINT>(VisibleLineCount());
-      Info.nPos = FTopLine;
-      win::SetScrollInfo(FHandle, win::SB_VERT, Info, true);
+      detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
+                               VisibleLineCount(), FTopLine);
     }
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
-      win::SCROLLINFO Info;
-      Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
-      Info.nMin = 0;
-      Info.nMax = MaxLineWidth();
-      Info.nPage = static_cast<UINT>(std::max(FormatRect().Width(), 0));
-      Info.nPos = FScrollX;
-      win::SetScrollInfo(FHandle, win::SB_HORZ, Info, true);
+      detail::SetEditScrollBar(FHandle, win::SB_HORZ, MaxLineWidth(), std::max(FormatRect().Width(), 0), FScrollX);
     }
   } catch (...) {
     FUpdatingBars = false;
@@ -131,64 +114,11 @@ void TCustomEdit::UpdateScrollBars() {
 // --- The mouse.
 
 void TCustomEdit::SelectWordAt(int Index) {
-  const int Size = static_cast<int>(FBuffer.size());
-  if (Size == 0) return;
-  Index = std::clamp(Index, 0, Size);
-  // At the end of a word (or the text) the word before is meant.
-  if (Index == Size || IsBreak(FBuffer[Index]) ||
-      (IsBlank(FBuffer[Index]) && Index > 0 && !IsBlank(FBuffer[Index - 1]) && !IsBreak(FBuffer[Index - 1])))
-    --Index;
-  if (Index < 0 || IsBreak(FBuffer[Index])) return;
-  const bool Blank = IsBlank(FBuffer[Index]);
-  auto Same = [&](char16_t C) { return !IsBreak(C) && IsBlank(C) == Blank; };
-  int Start = Index;
-  int End = Index;
-  while (Start > 0 && Same(FBuffer[Start - 1])) --Start;
-  while (End < Size && Same(FBuffer[End])) ++End;
-  SetSelection(Start, End);
+  int Start = 0;
+  int End = 0;
+  if (detail::EditWordAt(FBuffer, Index, Start, End)) SetSelection(Start, End);
 }
 
-void TCustomEdit::EditMouse(TMessage& Message) {
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN: {
-      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
-      FGoalX = -1;
-      const int Index = CharFromPos(P);
-      if (Message.WParam & win::MK_SHIFT)
-        SetSelection(FAnchor, Index);
-      else
-        SetSelection(Index, Index);
-      FMouseSelecting = true;
-      win::SetCapture(FHandle);
-      break;
-    }
-    case win::WM_LBUTTONDBLCLK:
-      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
-      FGoalX = -1;
-      SelectWordAt(CharFromPos(P));
-      break;
-    case win::WM_MOUSEMOVE:
-      if (FMouseSelecting && win::GetCapture() == FHandle) SetSelection(FAnchor, CharFromPos(P));
-      break;
-    case win::WM_LBUTTONUP:
-      if (FMouseSelecting) {
-        FMouseSelecting = false;
-        if (win::GetCapture() == FHandle) win::ReleaseCapture();
-      }
-      break;
-    case win::WM_CANCELMODE:
-      if (FMouseSelecting) {
-        FMouseSelecting = false;
-        if (win::GetCapture() == FHandle) win::ReleaseCapture();
-      }
-      break;
-    case win::WM_CAPTURECHANGED:
-      FMouseSelecting = false;
-      break;
-    default:
-      break;
-  }
-}
+void TCustomEdit::EditMouse(TMessage& Message) { detail::EditMouseMessage(*this, Message); }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/position.h"
@@ -199,33 +200,9 @@ void TCustomMemo::WMVScroll(TMessage& Message) {
     TCustomEdit::Dispatch(Message);
     return;
   }
-  const int Page = VisibleLineCount();
-  switch (Message.WParamLo()) {
-    case win::SB_LINEUP:
-      SetTopLine(TopLine() - 1);
-      break;
-    case win::SB_LINEDOWN:
-      SetTopLine(TopLine() + 1);
-      break;
-    case win::SB_PAGEUP:
-      SetTopLine(TopLine() - Page);
-      break;
-    case win::SB_PAGEDOWN:
-      SetTopLine(TopLine() + Page);
-      break;
-    case win::SB_THUMBPOSITION:
-    case win::SB_THUMBTRACK:
-      SetTopLine(Message.WParamHi());
-      break;
-    case win::SB_TOP:
-      SetTopLine(0);
-      break;
-    case win::SB_BOTTOM:
-      SetTopLine(static_cast<int>(Layout().size()));
-      break;
-    default:
-      break;
-  }
+  if (const auto Target = detail::VertScrollTarget(Message.WParamLo(), TopLine(), VisibleLineCount(),
+                                                   Message.WParamHi(), static_cast<int>(Layout().size())))
+    SetTopLine(*Target);
   Message.Result = 0;
 }
 

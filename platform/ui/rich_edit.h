@@ -418,13 +418,13 @@ class TCustomRichEdit : public TWinControl {
   void MoveCaret(int NewCaret, bool Extend);
   int CharLeft(int Index);
   int CharRight(int Index);
-  int WordLeft(int Index);
-  int WordRight(int Index);
   int VerticalMove(int Lines);
   void CopySelection();
   void PasteClipboard();
   void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
+  template <class TAnyEdit>
+  friend void detail::EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
   // rich_edit_view.cpp
   TRect FormatRect();
   void InvalidateLayout();

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/edit_common.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/input.h"
@@ -21,13 +22,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kNoLimit = 0x7FFFFFFE;
-
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
-bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
-bool IsSpace(char16_t C) { return C == u' ' || C == u'\t' || C == u'\r'; }
-bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
-int WParamInt(WPARAM W) { return static_cast<int>(static_cast<std::intptr_t>(W)); }
+using detail::kEditNoLimit;
+using detail::WParamInt;
 
 bool IsRichEditMessage(UINT Msg) {
   switch (Msg) {
@@ -63,14 +59,6 @@ std::string BlockBytes(win::HANDLE Data) {
   return S;
 }
 
-void PutBlock(UINT Format, const void* Bytes, std::size_t Size) {
-  if (win::HGLOBAL Block = win::GlobalAlloc(win::GMEM_MOVEABLE, Size)) {
-    std::copy_n(static_cast<const char*>(Bytes), Size, static_cast<char*>(win::GlobalLock(Block)));
-    win::GlobalUnlock(Block);
-    win::SetClipboardData(Format, Block);
-  }
-}
-
 }  // namespace
 
 // --- The messages.
@@ -78,14 +66,8 @@ void PutBlock(UINT Format, const void* Bytes, std::size_t Size) {
 LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
   const int Size = FDocument.Length();
   switch (Message.Msg) {
-    case win::EM_GETSEL: {
-      const int Start = std::min(FAnchor, FCaret);
-      const int Stop = std::max(FAnchor, FCaret);
-      if (Message.WParam != 0) *reinterpret_cast<win::DWORD*>(Message.WParam) = static_cast<win::DWORD>(Start);
-      if (Message.LParam != 0) *reinterpret_cast<win::DWORD*>(Message.LParam) = static_cast<win::DWORD>(Stop);
-      return static_cast<LRESULT>(static_cast<std::uint32_t>(std::min(Start, 0xFFFF)) |
-                                  (static_cast<std::uint32_t>(std::min(Stop, 0xFFFF)) << 16));
-    }
+    case win::EM_GETSEL:
+      return detail::EditGetSel(Message, FAnchor, FCaret);
     case EM_EXGETSEL:
       if (auto* Range = reinterpret_cast<TCharRange*>(Message.LParam)) {
         Range->cpMin = std::min(FAnchor, FCaret);
@@ -109,7 +91,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
       } else if (Start == 0 && Stop == -1) {
         SetSelection(0, Size);
       } else {
-        SetSelection(Start < 0 || Start > Size ? Size : Start, Stop < 0 || Stop > Size ? Size : Stop);
+        SetSelection(detail::EditSelBound(Start, Size), detail::EditSelBound(Stop, Size));
       }
       return std::max(FAnchor, FCaret);
     }
@@ -144,14 +126,10 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
       FLimit = std::max(static_cast<int>(Message.LParam), 0);
       return 0;
     case win::EM_GETLIMITTEXT:
-      return FLimit > 0 ? FLimit : kNoLimit;
+      return FLimit > 0 ? FLimit : kEditNoLimit;
     case win::EM_SETREADONLY:
       FEditReadOnly = Message.WParam != 0;
-      if (HandleAllocated()) {
-        const auto Style = win::GetWindowLongPtr(FHandle, win::GWL_STYLE);
-        win::SetWindowLongPtr(FHandle, win::GWL_STYLE,
-                              FEditReadOnly ? (Style | win::ES_READONLY) : (Style & ~win::LONG_PTR(win::ES_READONLY)));
-      }
+      if (HandleAllocated()) detail::SetReadOnlyStyle(FHandle, FEditReadOnly);
       Invalidate();
       return 1;
     case win::EM_GETMODIFY:
@@ -216,23 +194,9 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
       return 1;
     case win::EM_SCROLL: {
       const int Old = FTopLine;
-      const int Page = VisibleLineCount();
-      switch (Message.WParamLo()) {
-        case win::SB_LINEUP:
-          SetTopLine(FTopLine - 1);
-          break;
-        case win::SB_LINEDOWN:
-          SetTopLine(FTopLine + 1);
-          break;
-        case win::SB_PAGEUP:
-          SetTopLine(FTopLine - Page);
-          break;
-        case win::SB_PAGEDOWN:
-          SetTopLine(FTopLine + Page);
-          break;
-        default:
-          return 0;
-      }
+      const auto Target = detail::LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
+      if (!Target) return 0;
+      SetTopLine(*Target);
       return win::MAKELPARAM(FTopLine - Old, 1);
     }
     case win::EM_POSFROMCHAR: {
@@ -372,31 +336,16 @@ void TCustomRichEdit::CopySelection() {
   const std::string Rtf = WriteRtf(FDocument.Copy(Start, Length));
   if (!win::OpenClipboard(FHandle)) return;
   win::EmptyClipboard();
-  PutBlock(win::CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(char16_t));
-  PutBlock(RtfClipboardFormat(), Rtf.c_str(), Rtf.size() + 1);
+  detail::PutClipboardBlock(win::CF_UNICODETEXT, Text.c_str(), (Text.size() + 1) * sizeof(char16_t));
+  detail::PutClipboardBlock(RtfClipboardFormat(), Rtf.c_str(), Rtf.size() + 1);
   win::CloseClipboard();
 }
 
 void TCustomRichEdit::PasteClipboard() {
   if (!win::OpenClipboard(FHandle)) return;
   std::string Rtf;
-  String Text;
-  bool HasText = false;
   if (win::HANDLE Data = win::GetClipboardData(RtfClipboardFormat())) Rtf = BlockBytes(Data);
-  if (win::HANDLE Data = win::GetClipboardData(win::CF_UNICODETEXT)) {
-    const auto* P = static_cast<const char16_t*>(win::GlobalLock(Data));
-    if (P != nullptr) {
-      const std::size_t Max = win::GlobalSize(Data) / sizeof(char16_t);
-      std::size_t N = 0;
-      while (N < Max && P[N] != 0) ++N;
-      Text.assign(P, N);
-      HasText = true;
-    }
-    win::GlobalUnlock(Data);
-  } else if (win::HANDLE Ansi = win::GetClipboardData(win::CF_TEXT)) {
-    Text = rtl::AnsiToString(BlockBytes(Ansi));
-    HasText = true;
-  }
+  const String Text = detail::ClipboardText();
   win::CloseClipboard();
   // Rich text comes with its formats; RTF the reader refuses falls back to the text.
   if (IsRtf(Rtf)) {
@@ -414,46 +363,14 @@ void TCustomRichEdit::PasteClipboard() {
     } catch (const ERtfError&) {
     }
   }
-  if (HasText && !Text.empty()) InsertText(Text);
+  if (!Text.empty()) InsertText(Text);
 }
 
 // --- The keyboard.
 
-int TCustomRichEdit::CharLeft(int Index) {
-  const String& S = DocText();
-  if (Index <= 0) return 0;
-  --Index;
-  if (Index > 0 && IsLowSurrogate(S[static_cast<std::size_t>(Index)]) &&
-      IsHighSurrogate(S[static_cast<std::size_t>(Index - 1)]))
-    --Index;
-  return Index;
-}
+int TCustomRichEdit::CharLeft(int Index) { return detail::EditCharLeft(DocText(), Index); }
 
-int TCustomRichEdit::CharRight(int Index) {
-  const String& S = DocText();
-  const int Size = static_cast<int>(S.size());
-  if (Index >= Size) return Size;
-  ++Index;
-  if (Index < Size && IsLowSurrogate(S[static_cast<std::size_t>(Index)]) &&
-      IsHighSurrogate(S[static_cast<std::size_t>(Index - 1)]))
-    ++Index;
-  return Index;
-}
-
-int TCustomRichEdit::WordLeft(int Index) {
-  const String& S = DocText();
-  while (Index > 0 && IsSpace(S[static_cast<std::size_t>(Index - 1)])) --Index;
-  while (Index > 0 && !IsSpace(S[static_cast<std::size_t>(Index - 1)])) --Index;
-  return Index;
-}
-
-int TCustomRichEdit::WordRight(int Index) {
-  const String& S = DocText();
-  const int Size = static_cast<int>(S.size());
-  while (Index < Size && !IsSpace(S[static_cast<std::size_t>(Index)])) ++Index;
-  while (Index < Size && IsSpace(S[static_cast<std::size_t>(Index)])) ++Index;
-  return Index;
-}
+int TCustomRichEdit::CharRight(int Index) { return detail::EditCharRight(DocText(), Index); }
 
 int TCustomRichEdit::VerticalMove(int Lines) {
   const auto& Layout = this->Layout();
@@ -470,19 +387,11 @@ int TCustomRichEdit::VerticalMove(int Lines) {
 void TCustomRichEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
 void TCustomRichEdit::EditChar(char16_t Key) {
+  if (const UINT Command = detail::ClipboardCommand(Key)) {
+    Perform(Command, 0, 0);
+    return;
+  }
   switch (Key) {
-    case 3:  // Ctrl+C
-      Perform(win::WM_COPY, 0, 0);
-      return;
-    case 22:  // Ctrl+V
-      Perform(win::WM_PASTE, 0, 0);
-      return;
-    case 24:  // Ctrl+X
-      Perform(win::WM_CUT, 0, 0);
-      return;
-    case 26:  // Ctrl+Z
-      Perform(win::WM_UNDO, 0, 0);
-      return;
     case 8: {  // Backspace
       if (FEditReadOnly) {
         win::MessageBeep(0);
@@ -520,25 +429,11 @@ void TCustomRichEdit::EditChar(char16_t Key) {
 void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   const bool Ctrl = Shift.Contains(ssCtrl);
-  const int SelFrom = std::min(FAnchor, FCaret);
-  const int SelTo = std::max(FAnchor, FCaret);
   const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
   switch (Key) {
     case win::VK_LEFT:
-      if (Ctrl)
-        MoveCaret(WordLeft(FCaret), Extend);
-      else if (!Extend && FAnchor != FCaret)
-        MoveCaret(SelFrom, false);
-      else
-        MoveCaret(CharLeft(FCaret), Extend);
-      break;
     case win::VK_RIGHT:
-      if (Ctrl)
-        MoveCaret(WordRight(FCaret), Extend);
-      else if (!Extend && FAnchor != FCaret)
-        MoveCaret(SelTo, false);
-      else
-        MoveCaret(CharRight(FCaret), Extend);
+      MoveCaret(detail::EditArrowTarget(DocText(), FAnchor, FCaret, Key == win::VK_RIGHT, Ctrl, Extend), Extend);
       break;
     case win::VK_HOME:
       MoveCaret(Ctrl ? 0 : Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Start, Extend);
@@ -574,10 +469,7 @@ void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
         ReplaceRange(FCaret, CharRight(FCaret) - FCaret, nullptr, String(), nullptr, true);
       return;
     case win::VK_INSERT:
-      if (Extend)
-        Perform(win::WM_PASTE, 0, 0);
-      else if (Ctrl)
-        Perform(win::WM_COPY, 0, 0);
+      if (const UINT Command = detail::InsertKeyCommand(Extend, Ctrl)) Perform(Command, 0, 0);
       return;
     default:
       return;
@@ -588,61 +480,11 @@ void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
 // --- The mouse.
 
 void TCustomRichEdit::SelectWordAt(int Index) {
-  const String& S = DocText();
-  const int Size = static_cast<int>(S.size());
-  if (Size == 0) return;
-  Index = std::clamp(Index, 0, Size);
-  auto At = [&](int I) { return S[static_cast<std::size_t>(I)]; };
-  // At the end of a word (or the text) the word before is meant.
-  if (Index == Size || At(Index) == u'\r' ||
-      (IsBlank(At(Index)) && Index > 0 && !IsBlank(At(Index - 1)) && At(Index - 1) != u'\r'))
-    --Index;
-  if (Index < 0 || At(Index) == u'\r') return;
-  const bool Blank = IsBlank(At(Index));
-  auto Same = [&](char16_t C) { return C != u'\r' && IsBlank(C) == Blank; };
-  int Start = Index;
-  int End = Index;
-  while (Start > 0 && Same(At(Start - 1))) --Start;
-  while (End < Size && Same(At(End))) ++End;
-  SetSelection(Start, End);
+  int Start = 0;
+  int End = 0;
+  if (detail::EditWordAt(DocText(), Index, Start, End)) SetSelection(Start, End);
 }
 
-void TCustomRichEdit::EditMouse(TMessage& Message) {
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN: {
-      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
-      FGoalX = -1;
-      const int Index = CharFromPos(P);
-      if (Message.WParam & win::MK_SHIFT)
-        SetSelection(FAnchor, Index);
-      else
-        SetSelection(Index, Index);
-      FMouseSelecting = true;
-      win::SetCapture(FHandle);
-      break;
-    }
-    case win::WM_LBUTTONDBLCLK:
-      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
-      FGoalX = -1;
-      SelectWordAt(CharFromPos(P));
-      break;
-    case win::WM_MOUSEMOVE:
-      if (FMouseSelecting && win::GetCapture() == FHandle) SetSelection(FAnchor, CharFromPos(P));
-      break;
-    case win::WM_LBUTTONUP:
-    case win::WM_CANCELMODE:
-      if (FMouseSelecting) {
-        FMouseSelecting = false;
-        if (win::GetCapture() == FHandle) win::ReleaseCapture();
-      }
-      break;
-    case win::WM_CAPTURECHANGED:
-      FMouseSelecting = false;
-      break;
-    default:
-      break;
-  }
-}
+void TCustomRichEdit::EditMouse(TMessage& Message) { detail::EditMouseMessage(*this, Message); }
 
 }  // namespace ui

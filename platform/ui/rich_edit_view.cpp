@@ -9,6 +9,7 @@
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/numbers.h"
+#include "platform/ui/edit_common.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
@@ -274,13 +275,8 @@ void TCustomRichEdit::UpdateScrollBars() {
   if (!HandleAllocated() || FUpdatingBars || (FScrollBars != ssVertical && FScrollBars != ssBoth)) return;
   FUpdatingBars = true;
   try {
-    win::SCROLLINFO Info;
-    Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS | win::SIF_DISABLENOSCROLL;
-    Info.nMin = 0;
-    Info.nMax = std::max(static_cast<int>(Layout().size()) - 1, 0);
-    Info.nPage = static_cast<UINT>(VisibleLineCount());
-    Info.nPos = FTopLine;
-    win::SetScrollInfo(FHandle, win::SB_VERT, Info, true);
+    detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
+                             VisibleLineCount(), FTopLine);
   } catch (...) {
     FUpdatingBars = false;
     throw;
@@ -436,7 +432,7 @@ void TCustomRichEdit::MakeCaret() {
 void TCustomRichEdit::KillCaret() {
   if (!FHasCaret) return;
   FHasCaret = false;
-  if (win::CaretState().Owner == FHandle) win::DestroyCaret();
+  detail::DestroyCaretOf(FHandle);
 }
 
 void TCustomRichEdit::UpdateCaret() {
@@ -454,33 +450,9 @@ void TCustomRichEdit::UpdateCaret() {
 // --- Scrolling.
 
 void TCustomRichEdit::WMVScroll(TMessage& Message) {
-  const int Page = VisibleLineCount();
-  switch (Message.WParamLo()) {
-    case win::SB_LINEUP:
-      SetTopLine(FTopLine - 1);
-      break;
-    case win::SB_LINEDOWN:
-      SetTopLine(FTopLine + 1);
-      break;
-    case win::SB_PAGEUP:
-      SetTopLine(FTopLine - Page);
-      break;
-    case win::SB_PAGEDOWN:
-      SetTopLine(FTopLine + Page);
-      break;
-    case win::SB_THUMBPOSITION:
-    case win::SB_THUMBTRACK:
-      SetTopLine(Message.WParamHi());
-      break;
-    case win::SB_TOP:
-      SetTopLine(0);
-      break;
-    case win::SB_BOTTOM:
-      SetTopLine(INT_MAX);
-      break;
-    default:
-      break;
-  }
+  if (const auto Target =
+          detail::VertScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount(), Message.WParamHi(), INT_MAX))
+    SetTopLine(*Target);
   Message.Result = 0;
 }
 

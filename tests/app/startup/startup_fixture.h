@@ -35,17 +35,12 @@
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/web_browser.h"
 #include "platform/win/headless/headless.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/peers/clinic/clinic_double.h"
 
 namespace startup_testing {
 
-inline win::headless::THeadlessOptions TwoMonitors() {
-  win::headless::THeadlessOptions options;
-  options.Monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, u"1"},
-                      {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}, u"2"}};
-  options.Now = rtl::EncodeDateTime(2024, 5, 20, 10, 0, 0, 0);
-  return options;
-}
+using app_testing::TwoMonitors;
 
 // Hears the top-level objects go, in order, and notes the settings file's identity as
 // each one goes (the store writes a new file and renames it over the old one, so each
@@ -73,50 +68,19 @@ class TFreeWatcher : public rtl::TComponent {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rtl::SetCollationLocale("ru");
-    H.Clock().SetUtcOffsetMinutes(180);
-    H.Clock().SetNow(rtl::EncodeDateTime(2024, 5, 20, 10, 0, 0, 0));
-    FDouble.Start();
-    app::TokenList().Clear();
-    app::SetRpcTimeout(10000);
-    Write(
-        "day.html",
-        "<html><body><script>var doctors = [$DOCTOR_LIST$]; var perSlide=$SLIDE_PEOPLE_COUNT$;</script></body></html>");
-    Write("week.html", "<html>week: [$DOCTOR_LIST$]</html>");
-    FKeys = {{"REST.url", FDouble.Url()},
-             {"REST.user", "display"},
-             {"REST.password", "secret"},
-             {"Clinic.Id", "1"},
-             {"Clinic.Department.Use", "0"},
-             {"Clinic.Speciality.Use", "0"},
-             {"Clinic.Worker.Use", "0"},
-             {"Clinic.Schedule.Time.End.Skip", "0"},
-             {"Viewer.Schedule.Type", "0"},
-             {"Viewer.Schedule.Template0", Native("day.html")},
-             {"Viewer.Schedule.Template1", Native("week.html")},
-             {"Viewer.Schedule.Time.Begin", "08:00:00"},
-             {"Viewer.Schedule.Time.End", "20:00:00"},
-             {"Viewer.Slide.Interval", "10"},
-             {"Viewer.Slide.People.Count", "3"},
-             {"Viewer.Slide.Number", "2"},
-             {"Viewer.Update.Schedule.Interval", "0"},
-             {"Viewer.Monitor", "1"},
-             {"Viewer.Monitor.Visible", "-1"},
-             {"Options.Monitor", "0"},
-             {"Options.Left", "100"},
-             {"Options.Top", "100"},
-             {"Custom.Key", "1"}};
+    app_testing::StartClinic(H, FDouble);
+    Write("day.html", app_testing::kDayTemplate);
+    Write("week.html", app_testing::kWeekTemplate);
+    FKeys = app_testing::ViewerKeys(FDouble.Url(), Native("day.html"), Native("week.html"));
+    FKeys.insert(FKeys.end(),
+                 {{"Options.Monitor", "0"}, {"Options.Left", "100"}, {"Options.Top", "100"}, {"Custom.Key", "1"}});
     WriteSettings();
   }
 
   void TearDown() override {
     // A test that failed half-way still takes the program down before the window system.
     FStartup.Shutdown();
-    app::SetRpcTimeout(90000);
-    app::TokenList().Clear();
-    FDouble.Stop();
-    rtl::Free(app::TParamsManager::GetInstance());
-    rtl::SetCollationLocale(nullptr);
+    app_testing::StopClinic(FDouble);
     for (const char* name : {"clinic_display.ini", "day.html", "week.html"}) std::remove(Native(name).c_str());
   }
 
@@ -143,19 +107,10 @@ class StartupTest : public ::testing::Test {
     return ::stat(Native(Name).c_str(), &info) == 0;
   }
 
-  void SetKey(const std::string& Key, const std::string& Value) {
-    for (auto& [k, v] : FKeys)
-      if (k == Key) {
-        v = Value;
-        return;
-      }
-    FKeys.emplace_back(Key, Value);
-  }
+  void SetKey(const std::string& Key, const std::string& Value) { app_testing::SetKey(FKeys, Key, Value); }
   // Writes the settings file and drops any store read before, so start-up reads it.
   void WriteSettings() {
-    std::string text = "[Main]\n";
-    for (const auto& [k, v] : FKeys) text += k + "=" + v + "\n";
-    Write("clinic_display.ini", text);
+    Write("clinic_display.ini", app_testing::SettingsText(FKeys));
     rtl::Free(app::TParamsManager::GetInstance());
   }
   // The settings file's lines, in order.
@@ -209,7 +164,7 @@ class StartupTest : public ::testing::Test {
   win::headless::THeadless H{TwoMonitors()};
   sys::ScopedExecutablePath FExe{FFolder + u"clinic_display", FFolder};
   peers::ClinicDouble FDouble;
-  std::vector<std::pair<std::string, std::string>> FKeys;
+  app_testing::TSettingsKeys FKeys;
   app::TDisplayStartup FStartup;
 };
 

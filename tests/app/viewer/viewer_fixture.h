@@ -24,52 +24,22 @@
 #include "platform/sys/process.h"
 #include "platform/ui/web_browser.h"
 #include "platform/win/headless/headless.h"
+#include "tests/app/app_windows_fixture.h"
 #include "tests/peers/clinic/clinic_double.h"
 #include "tests/support/temp_dir.h"
 
 namespace viewer_testing {
 
-inline win::headless::THeadlessOptions TwoMonitors() {
-  win::headless::THeadlessOptions options;
-  options.Monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, u"1"},
-                      {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}, u"2"}};
-  options.Now = rtl::EncodeDateTime(2024, 5, 20, 10, 0, 0, 0);
-  return options;
-}
+using app_testing::TwoMonitors;
 
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rtl::SetCollationLocale("ru");
-    H.Clock().SetUtcOffsetMinutes(180);
-    H.Clock().SetNow(rtl::EncodeDateTime(2024, 5, 20, 10, 0, 0, 0));
-    FDouble.Start();
-    app::TokenList().Clear();
-    app::SetRpcTimeout(10000);
-    FDir.Write(
-        "day.html",
-        "<html><body><script>var doctors = [$DOCTOR_LIST$]; var perSlide=$SLIDE_PEOPLE_COUNT$;</script></body></html>");
-    FDir.Write("week.html", "<html>week: [$DOCTOR_LIST$]</html>");
-    FKeys = {{"REST.url", FDouble.Url()},
-             {"REST.user", "display"},
-             {"REST.password", "secret"},
-             {"Clinic.Id", "1"},
-             {"Clinic.Department.Use", "0"},
-             {"Clinic.Speciality.Use", "0"},
-             {"Clinic.Worker.Use", "0"},
-             {"Clinic.Schedule.Time.End.Skip", "0"},
-             {"Viewer.Schedule.Type", "0"},
-             {"Viewer.Schedule.Template0", FDir.Native("day.html")},
-             {"Viewer.Schedule.Template1", FDir.Native("week.html")},
-             {"Viewer.Schedule.Time.Begin", "08:00:00"},
-             {"Viewer.Schedule.Time.End", "20:00:00"},
-             {"Viewer.Slide.Interval", "10"},
-             {"Viewer.Slide.People.Count", "3"},
-             {"Viewer.Slide.Number", "2"},
-             {"Viewer.Update.Schedule.Interval", "0"},
-             {"Viewer.Monitor", "1"},
-             {"Viewer.Monitor.Visible", "-1"},
-             {"Custom.Key", "1"}};
+    app_testing::StartClinic(H, FDouble);
+    FDir.Write("day.html", app_testing::kDayTemplate);
+    FDir.Write("week.html", app_testing::kWeekTemplate);
+    FKeys = app_testing::ViewerKeys(FDouble.Url(), FDir.Native("day.html"), FDir.Native("week.html"));
+    FKeys.emplace_back("Custom.Key", "1");
   }
 
   void TearDown() override {
@@ -79,31 +49,18 @@ class ViewerTest : public ::testing::Test {
     app::frmViewer = nullptr;
     app::SetTimetableModule(nullptr);
     rtl::Free(FModule);
-    app::SetRpcTimeout(90000);
-    app::TokenList().Clear();
-    FDouble.Stop();
-    rtl::Free(app::TParamsManager::GetInstance());
-    rtl::SetCollationLocale(nullptr);
+    app_testing::StopClinic(FDouble);
   }
 
   // Sets a key of the settings file, in place or at the end.
-  void SetKey(const std::string& Key, const std::string& Value) {
-    for (auto& [k, v] : FKeys)
-      if (k == Key) {
-        v = Value;
-        return;
-      }
-    FKeys.emplace_back(Key, Value);
-  }
+  void SetKey(const std::string& Key, const std::string& Value) { app_testing::SetKey(FKeys, Key, Value); }
   void RemoveKey(const std::string& Key) {
     std::erase_if(FKeys, [&](const auto& kv) { return kv.first == Key; });
   }
 
   // Writes the settings file and drops any store read before, so the next use reads it.
   void WriteSettings() {
-    std::string text = "[Main]\n";
-    for (const auto& [k, v] : FKeys) text += k + "=" + v + "\n";
-    FDir.Write("clinic_display.ini", text);
+    FDir.Write("clinic_display.ini", app_testing::SettingsText(FKeys));
     rtl::Free(app::TParamsManager::GetInstance());
   }
 
@@ -179,7 +136,7 @@ class ViewerTest : public ::testing::Test {
   TempDir FDir;
   sys::ScopedExecutablePath FExe{FDir.File("clinic_display"), FDir.Path()};
   peers::ClinicDouble FDouble;
-  std::vector<std::pair<std::string, std::string>> FKeys;
+  app_testing::TSettingsKeys FKeys;
   app::TfrmDM* FModule = nullptr;
   app::TfrmViewer* FViewer = nullptr;
   app::TfrmSlids* FSlids = nullptr;

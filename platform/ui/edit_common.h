@@ -1,0 +1,113 @@
+#pragma once
+// What the plain edit and the rich edit share: caret steps and word boundaries over the
+// text, the selection arithmetic of the edit messages, the window's read-only style,
+// the keys that go to the clipboard, the clipboard's text, the mouse, and the upkeep of
+// the caret and the scroll bars. Both read text whose line breaks are CR LF, CR or LF.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/ui/controls.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace ui::detail {
+
+// EM_GETLIMITTEXT's answer for an edit without a limit.
+constexpr int kEditNoLimit = 0x7FFFFFFE;
+
+inline bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+inline bool IsBlank(char16_t C) { return C == u' ' || C == u'\t'; }
+inline bool IsLineBreak(char16_t C) { return C == u'\r' || C == u'\n'; }
+// A WParam that carries a signed index (-1 for "the caret's").
+inline int WParamInt(WPARAM W) { return static_cast<int>(static_cast<std::intptr_t>(W)); }
+
+// One caret step left or right of Index: a CR LF and a surrogate pair are one step each.
+int EditCharLeft(const String& S, int Index);
+int EditCharRight(const String& S, int Index);
+// The start of the word before Index, and the start of the next word after it; words are
+// separated by blanks and line breaks.
+int EditWordLeft(const String& S, int Index);
+int EditWordRight(const String& S, int Index);
+// The word (or run of blanks) a double click at Index selects; at the end of a word the
+// word before is meant. False where there is nothing to select (empty text, a break).
+bool EditWordAt(const String& S, int Index, int& Start, int& End);
+
+// EM_GETSEL: stores the selection's ends where the message points and answers them
+// packed in two words.
+LRESULT EditGetSel(const TMessage& Message, int Anchor, int Caret);
+// An end given to EM_SETSEL: a value outside the text means its end.
+inline int EditSelBound(int Value, int Size) { return Value < 0 || Value > Size ? Size : Value; }
+
+// EM_SETREADONLY on the window's style, where the window exists.
+void SetReadOnlyStyle(HWND Handle, bool ReadOnly);
+
+// The clipboard message for a control character typed (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z);
+// 0 for any other.
+UINT ClipboardCommand(char16_t Key);
+// The clipboard message for Insert with Shift (paste) or Ctrl (copy); 0 otherwise.
+UINT InsertKeyCommand(bool Shift, bool Ctrl);
+// Where Left or Right (Right true) puts the caret: a word on with Ctrl, the selection's
+// near end when an unextended move drops a selection, else a character on.
+int EditArrowTarget(const String& S, int Anchor, int Caret, bool Right, bool Ctrl, bool Extend);
+// Puts Size bytes on the open clipboard in Format.
+void PutClipboardBlock(UINT Format, const void* Bytes, std::size_t Size);
+// The text on the open clipboard: its Unicode text, else its ANSI text; empty if none.
+String ClipboardText();
+
+// The top line a scroll code asks for: the line and page steps (those of EM_SCROLL).
+std::optional<int> LineScrollTarget(int Code, int Top, int Page);
+// The same for WM_VSCROLL, which also takes the thumb, the top and the bottom.
+std::optional<int> VertScrollTarget(int Code, int Top, int Page, int Thumb, int Bottom);
+// Sets a scroll bar of an edit to Pos in 0..Max, Page showing, disabled where nothing
+// scrolls.
+void SetEditScrollBar(HWND Handle, int Bar, int Max, int Page, int Pos);
+// Destroys the caret if Handle still owns it.
+void DestroyCaretOf(HWND Handle);
+
+// The mouse on an edit: a press places the caret (with Shift, extends the selection)
+// and starts selecting with the capture, a drag extends, a release or the loss of the
+// capture ends it, and a double click selects a word.
+template <class TAnyEdit>
+void EditMouseMessage(TAnyEdit& Edit, TMessage& Message) {
+  const TPoint P = win::LParamToPoint(Message.LParam);
+  switch (Message.Msg) {
+    case win::WM_LBUTTONDOWN: {
+      if (win::GetFocus() != Edit.FHandle) win::SetFocus(Edit.FHandle);
+      Edit.FGoalX = -1;
+      const int Index = Edit.CharFromPos(P);
+      if (Message.WParam & win::MK_SHIFT)
+        Edit.SetSelection(Edit.FAnchor, Index);
+      else
+        Edit.SetSelection(Index, Index);
+      Edit.FMouseSelecting = true;
+      win::SetCapture(Edit.FHandle);
+      break;
+    }
+    case win::WM_LBUTTONDBLCLK:
+      if (win::GetFocus() != Edit.FHandle) win::SetFocus(Edit.FHandle);
+      Edit.FGoalX = -1;
+      Edit.SelectWordAt(Edit.CharFromPos(P));
+      break;
+    case win::WM_MOUSEMOVE:
+      if (Edit.FMouseSelecting && win::GetCapture() == Edit.FHandle)
+        Edit.SetSelection(Edit.FAnchor, Edit.CharFromPos(P));
+      break;
+    case win::WM_LBUTTONUP:
+    case win::WM_CANCELMODE:
+      if (Edit.FMouseSelecting) {
+        Edit.FMouseSelecting = false;
+        if (win::GetCapture() == Edit.FHandle) win::ReleaseCapture();
+      }
+      break;
+    case win::WM_CAPTURECHANGED:
+      Edit.FMouseSelecting = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace ui::detail
