@@ -95,6 +95,9 @@ class TComponent : public TPersistent, public virtual IInterface {
 
   // Runs after the component was read from a stream; clears csLoading.
   virtual void Loaded();
+  // Tag, published (default 0); the name travels in the component's stream header.
+  static const TPublishedInfo* StaticPublished();
+  const TPublishedInfo* PublishedInfo() const override;
   // Tells this component that AComponent was inserted or is going away; the base removes
   // a gone component from the free-notification lists and passes the news to every owned
   // component.
@@ -110,8 +113,14 @@ class TComponent : public TPersistent, public virtual IInterface {
   // Raises EComponentError when AComponent, owned here, may not be renamed to NewName.
   virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) const;
   TPersistent* GetOwner() const override { return FOwner; }
+  // Streaming (filer.h): read or write this component's properties and children. Overrides
+  // may wrap the inherited call, for instance to hook the reader's events around it.
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
 
  private:
+  friend class TReader;
+  friend class TWriter;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);

@@ -5,9 +5,19 @@
 
 namespace rtl {
 
+class TFiler;
+class TReader;
+class TWriter;
+struct TPublishedInfo;
+
 class TPersistent : public TObject {
   RTL_CLASS(TPersistent, TObject)
  public:
+  // The published properties of the nearest class that declares them (RTL_PUBLISHED in
+  // published.h); nullptr when no class in the chain does.
+  static const TPublishedInfo* StaticPublished() { return nullptr; }
+  virtual const TPublishedInfo* PublishedInfo() const { return StaticPublished(); }
+
   // Copies Source: the class's own rules first, then Source->AssignTo(this); a pair that
   // neither side knows raises EConvertError "Cannot assign a <source> to a <this>".
   virtual void Assign(TPersistent* Source);
@@ -18,6 +28,13 @@ class TPersistent : public TObject {
   virtual void AssignTo(TPersistent* Dest);
   virtual TPersistent* GetOwner() const { return nullptr; }
   [[noreturn]] void AssignError(const TPersistent* Source) const;
+  // Names the extra properties that streaming files beside the published ones, through
+  // Filer->DefineProperty and Filer->DefineBinaryProperty. Overrides call the inherited one.
+  virtual void DefineProperties(TFiler*) {}
+
+ private:
+  friend class TReader;
+  friend class TWriter;
 };
 
 }  // namespace rtl

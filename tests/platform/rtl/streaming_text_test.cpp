@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/exceptions.h"
+#include "tests/platform/rtl/streaming_fixtures.h"
+
+namespace streaming_test {
+namespace {
+
+using rtl::Owned;
+
+class StreamingTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+
+  static std::unique_ptr<rtl::TMemoryStream> StreamOf(const std::string& Bytes) {
+    auto s = std::make_unique<rtl::TMemoryStream>();
+    if (!Bytes.empty()) s->WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+    s->SetPosition(0);
+    return s;
+  }
+};
+
+// Every kind of value, a child with a position and an inherited one, and texts that need
+// escapes.
+const char kForm[] =
+    "object Main: TWidget\n"
+    "  Tag = -7\n"
+    "  Count = 3\n"
+    "  Caption = 'It''s '#233't'#10\n"
+    "  Ratio = 1.25\n"
+    "  Scale = 0.5s\n"
+    "  Price = 12.3456c\n"
+    "  Big = 1099511627776\n"
+    "  Shape = shTriangle\n"
+    "  Shapes = [shCircle, shTriangle]\n"
+    "  Enabled = False\n"
+    "  Value = 45000.25d\n"
+    "  Bars = <\n"
+    "    item\n"
+    "      Caption = 'first'\n"
+    "      Width = 80\n"
+    "    end\n"
+    "    item\n"
+    "    end>\n"
+    "  Buddy = Child\n"
+    "  Font.Size = 12\n"
+    "  Widths = (\n"
+    "    10\n"
+    "    -70000)\n"
+    "  Data = {\n"
+    "    0001FEFF}\n"
+    "  object Child: TWidget [0]\n"
+    "    Value = Null\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(StreamingTextTest, TextAndBinaryConvertBothWaysWithoutLoss) {
+  const std::string binary = ToBinary(kForm);
+  EXPECT_EQ(ToText(binary), kForm);
+  EXPECT_EQ(ToBinary(ToText(binary)), binary);
+  // A component without a name, as a wrapper that only carries a collection is written.
+  EXPECT_EQ(ToText(ToBinary("object TWidget\nend")), "object TWidget\nend\n");
+
+  Owned<rtl::TComponent> read(ReadBack(binary, nullptr));
+  auto* w = dynamic_cast<TWidget*>(read.get());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Caption(), u"It's \u00e9t\n");
+  EXPECT_EQ(w->Price().Raw(), 123456);
+  EXPECT_EQ(w->Scale(), 0.5f);
+  EXPECT_EQ(w->Value().VarType(), rtl::varDate);
+  EXPECT_EQ(w->Shapes(), (TShapes{shCircle, shTriangle}));
+  EXPECT_EQ(w->Data, (rtl::TBytes{0, 1, 0xFE, 0xFF}));
+  EXPECT_EQ(w->Widths, (std::vector<Integer>{10, -70000}));
+  EXPECT_EQ(w->Buddy(), w->Components(0));
+  EXPECT_TRUE(rtl::VarIsNull(static_cast<TWidget*>(w->Components(0))->Value()));
+}
+
+TEST_F(StreamingTextTest, WriterOutputSurvivesTheTextForm) {
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  w->SetName(u"W");
+  w->SetCaption(String(u"\u0416 lone \xDC00 and emoji \U0001F600"));
+  w->SetRatio(0.1);
+  w->SetBig(-(rtl::Int64{1} << 62));
+  w->SetValue(rtl::Variant(rtl::Currency::FromRaw(-5)));
+  const std::string binary = Stream(w.get());
+  EXPECT_EQ(ToBinary(ToText(binary)), binary);
+}
+
+TEST_F(StreamingTextTest, ReadTextMayHoldUtf8AndASignature) {
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  auto s = StreamOf("\xEF\xBB\xBF  object W: TWidget\r\n  Caption = 'Ж' + '!'\r\nend\r\n");
+  EXPECT_EQ(rtl::TestStreamFormat(s.get()), rtl::sofUTF8Text);
+  rtl::ReadComponentFromStream(w.get(), s.get(), nullptr);
+  EXPECT_EQ(w->Caption(), u"Ж!");
+}
+
+TEST_F(StreamingTextTest, StreamFormatsAreTold) {
+  struct Case {
+    std::string Bytes;
+    rtl::TStreamOriginalFormat Format;
+  };
+  const Case cases[] = {
+      {std::string("VDC1\x07TWidget", 12), rtl::sofBinary},
+      {"object W: TWidget end", rtl::sofText},
+      {"\n\tINHERITED W: TWidget end", rtl::sofText},
+      {"inline W: TWidget end", rtl::sofText},
+      {"\xEF\xBB\xBFobject W: TWidget end", rtl::sofUTF8Text},
+      {"objects", rtl::sofUnknown},
+      {"", rtl::sofUnknown},
+      {"<xml/>", rtl::sofUnknown},
+  };
+  for (const Case& c : cases) {
+    auto s = StreamOf(c.Bytes);
+    EXPECT_EQ(rtl::TestStreamFormat(s.get()), c.Format) << c.Bytes;
+    EXPECT_EQ(s->Position(), 0);
+  }
+
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  auto s = StreamOf("<xml/>");
+  try {
+    rtl::ReadComponentFromStream(w.get(), s.get(), nullptr);
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), u"Invalid stream format.");
+  }
+}
+
+TEST_F(StreamingTextTest, AReadErrorInTextGoesToTheHandlerAndEarlierPropertiesStay) {
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  auto s = StreamOf(
+      "object W: TWidget\n"
+      "  Count = 4\n"
+      "  Bogus = 1\n"
+      "  Caption = 'later'\n"
+      "end\n");
+  std::vector<String> handled;
+  rtl::TReadErrorHandler handler = [&](const rtl::Exception& e) { handled.push_back(e.Message()); };
+  rtl::ReadComponentFromStream(w.get(), s.get(), handler);
+  EXPECT_EQ(handled, std::vector<String>{u"Property Bogus does not exist"});
+  EXPECT_EQ(w->Count(), 4);
+  EXPECT_EQ(w->Caption(), u"");
+  EXPECT_FALSE(w->ComponentState().Contains(rtl::csLoading));
+
+  // Without a handler the error propagates.
+  auto again = StreamOf("object W: TWidget\n  Bogus = 1\nend\n");
+  EXPECT_THROW(rtl::ReadComponentFromStream(w.get(), again.get(), nullptr), rtl::EReadError);
+}
+
+TEST_F(StreamingTextTest, SyntaxErrorsNameTheLine) {
+  struct Case {
+    const char* Text;
+    const char16_t* Message;
+  };
+  const Case cases[] = {
+      {"object W: TWidget\n  Count 3\nend", u"'=' expected on line 2"},
+      {"object W: TWidget\n  Caption = 'open\nend", u"Unterminated string on line 2"},
+      {"object W: TWidget\n  Data = {0G}\nend", u"Invalid binary value on line 2"},
+      {"object W: TWidget\n  Data = {012}\nend", u"Invalid binary value on line 2"},
+      {"object W: TWidget\n  Count = 12x\nend", u"Invalid number on line 2"},
+      {"object W: TWidget\n  Count = 3\n", u"Identifier expected on line 3"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ToBinary(c.Text);
+      ADD_FAILURE() << c.Text;
+    } catch (const rtl::EParserError& e) {
+      EXPECT_EQ(e.Message(), c.Message) << c.Text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace streaming_test
