@@ -15,6 +15,19 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 
+# The demo as a new user without a display runs it: a virtual display, the first slide saved.
+env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR scripts/run.sh
+for f in out/screen.png out/page.html; do
+  [ -s "$f" ] || { echo "scripts/run.sh left no $f (or an empty one)" >&2; exit 1; }
+done
+# Морозова leads the sample clinic's week (the first speciality, "Врач УЗИ"), so she is on
+# the first slide whatever the day.
+grep -q "Морозова" out/page.html || {
+  echo "out/page.html does not show the double's doctors (a settings file of your own in build/release/app?)" >&2
+  exit 1
+}
+echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"
+
 # Tests are off there: the fuzz build needs neither GoogleTest nor the test main.
 fuzz_build=${FUZZ_BUILD_DIR:-build/fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \

@@ -1,6 +1,9 @@
 // The program's whole road: units, the window system over its back end, the application,
 // and back.
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -8,15 +11,26 @@
 #include <mutex>
 #include <optional>
 
+#include "app/startup/snapshot.h"
 #include "app/startup/startup.h"
+#include "app/viewer/viewer.h"
+#include "platform/ui/web_browser.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
+#include "platform/win/monitor.h"
+
+#ifdef VD_HAVE_GTK
+#include "platform/ui/gtk/gtk_parts.h"
+#include "platform/win/gtk/gtk_backend.h"
+#endif
 
 namespace app {
 
 namespace {
+
+enum TBackendKind { bkInstalled, bkHeadless, bkGtk };
 
 // The headless back end for a program with nobody driving it. With no timer due it
 // sleeps until a thread posts, where the plain back end would answer at once that
@@ -57,19 +71,102 @@ std::vector<win::TMonitorDesc> UnattendedMonitors() {
   return {primary};
 }
 
+void Note(const std::string& Text) { std::fprintf(stderr, "clinic_display: %s\n", Text.c_str()); }
+
+// The back end the environment asks for: the variable forces one; otherwise the real one
+// when there is a display it can open and it was built, the headless one else (saying so,
+// since nothing then shows on any screen). Raises for a forced choice that cannot be had.
+TBackendKind ChooseBackend() {
+  const std::string forced = rtl::StringToUtf8(sys::GetEnvironmentVariable(DisplayBackendVariable));
+  const std::string variable = rtl::StringToUtf8(DisplayBackendVariable);
+  if (forced == "headless") return bkHeadless;
+  if (!forced.empty() && forced != "gtk")
+    throw rtl::Exception(rtl::Utf8ToString(variable + " must be \"gtk\" or \"headless\", not \"" + forced + "\""));
+#ifdef VD_HAVE_GTK
+  std::string reason;
+  if (win::gtk::OpenDisplay(&reason)) return bkGtk;
+  if (!forced.empty()) throw rtl::Exception(rtl::Utf8ToString("the GTK back end cannot start: " + reason));
+  Note(reason + "; running on the headless back end (nothing is shown on any screen)");
+#else
+  const std::string install =
+      "this build has no GTK back end (install libgtk-3-dev and libwebkit2gtk-4.1-dev, or run scripts/deps.sh, "
+      "and build again)";
+  if (!forced.empty()) throw rtl::Exception(rtl::Utf8ToString(install));
+  if (!sys::GetEnvironmentVariable(u"DISPLAY").empty())
+    Note(install + "; running on the headless back end (nothing is shown on the screen)");
+#endif
+  return bkHeadless;
+}
+
 // A test (or whoever drives the program) may have installed a window system already;
-// otherwise the program installs its own. Only the headless back end is built so far.
-void InstallDisplayBackend() {
-  if (win::WindowSystemInstalled()) return;
-  const bool forced = sys::GetEnvironmentVariable(DisplayBackendVariable) == u"headless";
-  const bool display =
-      !sys::GetEnvironmentVariable(u"DISPLAY").empty() || !sys::GetEnvironmentVariable(u"WAYLAND_DISPLAY").empty();
-  if (display && !forced)
-    std::fputs(
-        "clinic_display: the real display back end is not built yet; running on the headless back end "
-        "(nothing is shown on the screen)\n",
-        stderr);
+// otherwise the program installs its own over the back end chosen.
+TBackendKind InstallDisplayBackend() {
+  if (win::WindowSystemInstalled()) return bkInstalled;
+  const TBackendKind kind = ChooseBackend();
+#ifdef VD_HAVE_GTK
+  if (kind == bkGtk) {
+    win::InstallWindowSystem(win::gtk::MakeBackend());
+    ui::gtk::InstallGtkParts();
+    return kind;
+  }
+#endif
   win::InstallWindowSystem(std::make_unique<TUnattendedBackend>(UnattendedMonitors()));
+  return kind;
+}
+
+// The screen as the window system composes it, over every monitor.
+bool SaveComposedScreen(const std::string& Path, std::string& Error) {
+  win::TRect area{};
+  bool first = true;
+  for (const win::TMonitorDesc& monitor : win::Backend()->Monitors()) {
+    if (first) {
+      area = monitor.Bounds;
+      first = false;
+      continue;
+    }
+    area.Left = std::min(area.Left, monitor.Bounds.Left);
+    area.Top = std::min(area.Top, monitor.Bounds.Top);
+    area.Right = std::max(area.Right, monitor.Bounds.Right);
+    area.Bottom = std::max(area.Bottom, monitor.Bounds.Bottom);
+  }
+  std::unique_ptr<gfx::TSurface> image = win::ComposeScreen(area);
+  if (!image || image->CairoSurface() == nullptr) {
+    Error = "there is no screen image to save";
+    return false;
+  }
+  image->Flush();
+  const cairo_status_t status = cairo_surface_write_to_png(image->CairoSurface(), Path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) Error = "cannot write " + Path + ": " + cairo_status_to_string(status);
+  return status == CAIRO_STATUS_SUCCESS;
+}
+
+TSnapshotWriters SnapshotWriters(TBackendKind Kind) {
+  TSnapshotWriters writers;
+  auto engine = [] { return frmViewer != nullptr ? frmViewer->WebBroser()->Engine() : nullptr; };
+#ifdef VD_HAVE_GTK
+  if (Kind == bkGtk) {
+    writers.Screen = [](const std::string& Path, std::string& Error) { return win::gtk::SaveScreenPng(Path, &Error); };
+    writers.Page = [engine] {
+      auto* webkit = dynamic_cast<ui::gtk::TWebKitEngine*>(engine());
+      return webkit != nullptr ? webkit->PageBytes() : std::string();
+    };
+    return writers;
+  }
+#endif
+  (void)Kind;
+  writers.Screen = SaveComposedScreen;
+  writers.Page = [engine] {
+    auto* headless = dynamic_cast<ui::THeadlessBrowserEngine*>(engine());
+    return headless != nullptr ? headless->Bytes() : std::string();
+  };
+  return writers;
+}
+
+void RemoveDisplayParts(TBackendKind Kind) {
+#ifdef VD_HAVE_GTK
+  if (Kind == bkGtk) ui::gtk::RemoveGtkParts();
+#endif
+  (void)Kind;
 }
 
 }  // namespace
@@ -79,14 +176,20 @@ int RunDisplay(int argc, char** argv) {
   (void)argv;
   InitializeDisplayUnits();
   int code = 0;
+  TBackendKind kind = bkInstalled;
   try {
-    InstallDisplayBackend();
+    kind = InstallDisplayBackend();
+    const std::string folder = rtl::StringToUtf8(sys::GetEnvironmentVariable(SnapshotVariable));
     TDisplayStartup startup;
+    rtl::Owned<TFirstSlideSnapshot> snapshot;
+    if (!folder.empty()) snapshot.reset(new TFirstSlideSnapshot(folder, SnapshotWriters(kind)));
     code = startup.Execute();
+    if (snapshot && snapshot->ExitCode() != 0) code = 1;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "clinic_display: %s\n", E.what());
     code = 1;
   }
+  RemoveDisplayParts(kind);
   // The window system left installed goes with its unit, after the framework's objects.
   FinalizeDisplayUnits();
   return code;

@@ -74,6 +74,10 @@ TPangoTextEngine& PangoTextEngine();
 // exit; the unit's finalisation calls it once no text is drawn any more. Safe to call
 // more than once.
 void FinalizeTextEngines();
+// Another toolkit in the process (GTK, for the real display) shares pango's font map and
+// cairo's and fontconfig's caches and still holds objects in them at exit: from this call
+// on, FinalizeTextEngines frees only what is ours and leaves the shared caches alone.
+void ShareFontCachesWithToolkit();
 TTextEngine& FixedTextEngine();
 
 // The engine every text call uses; pango until something sets another.

@@ -172,11 +172,18 @@ rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::
   return count;
 }
 
+namespace {
+bool shared_with_toolkit = false;
+}  // namespace
+
+void ShareFontCachesWithToolkit() { shared_with_toolkit = true; }
+
 void FinalizeTextEngines() {
   if (measuring_context != nullptr) {
     g_object_unref(measuring_context);
     measuring_context = nullptr;
   }
+  if (shared_with_toolkit) return;
   pango_cairo_font_map_set_default(nullptr);
   cairo_debug_reset_static_data();
   // fontconfig comes in with pango rather than being linked by us; its caches go last.

@@ -1,0 +1,123 @@
+// TDataSet: Locate and Lookup. Both search from the first record with the spare scan
+// buffer, so the rows the links show are untouched until a record is found.
+
+#include "platform/db/dataset.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/strings.h"
+
+namespace db {
+
+namespace {
+
+bool IsBlank(const rtl::Variant& V) { return rtl::VarIsNull(V) || rtl::VarIsEmpty(V); }
+
+bool KeyMatches(const rtl::Variant& Value, const rtl::Variant& Key, TLocateOptions Options) {
+  if (IsBlank(Key)) return IsBlank(Value);
+  if (IsBlank(Value)) return false;
+  if (rtl::VarIsStr(Value)) {
+    String text = Value.AsString();
+    const String key = rtl::VarToStr(Key);
+    if (Options.Contains(loPartialKey)) {
+      if (key.size() > text.size()) return false;
+      text.resize(key.size());
+    }
+    return Options.Contains(loCaseInsensitive) ? rtl::AnsiSameText(text, key) : text == key;
+  }
+  return rtl::VarCompareValue(Value, Key) == rtl::vrEqual;
+}
+
+}  // namespace
+
+rtl::Variant TDataSet::ValuesFromBuffer(const TRecordBuffer& Buffer, const std::vector<TField*>& List) const {
+  auto value_of = [&](const TField* field) {
+    const Integer slot = FieldSlot(field);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= Buffer.Values.size()) return rtl::Variant::Null();
+    const rtl::Variant& v = Buffer.Values[static_cast<std::size_t>(slot)];
+    return rtl::VarIsEmpty(v) ? rtl::Variant::Null() : v;
+  };
+  if (List.size() == 1) return value_of(List[0]);
+  std::vector<rtl::Variant> values;
+  values.reserve(List.size());
+  for (const TField* field : List) values.push_back(value_of(field));
+  return rtl::VarArrayOf(values);
+}
+
+bool TDataSet::SearchRecord(const String& KeyFields, const rtl::Variant& KeyValues, TLocateOptions Options,
+                            TRecordBuffer& Scan) {
+  CheckActive();
+  std::vector<TField*> fields;
+  GetFieldList(fields, KeyFields);
+  std::vector<Integer> slots;
+  std::vector<rtl::Variant> keys;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    slots.push_back(FieldSlot(fields[i]));
+    if (fields.size() == 1 && !rtl::VarIsArray(KeyValues)) {
+      keys.push_back(KeyValues);
+    } else {
+      if (!rtl::VarIsArray(KeyValues)) throw rtl::EVariantNotAnArrayError(u"Variant is not an array");
+      keys.push_back(KeyValues.GetElement(rtl::VarArrayLowBound(KeyValues, 1) + static_cast<Integer>(i)));
+    }
+  }
+  CursorPosChanged();
+  ++FSearchDepth;
+  try {
+    InternalFirst();
+    while (GetRecord(Scan, gmNext) == grOK) {
+      bool match = true;
+      for (std::size_t i = 0; i < slots.size() && match; ++i) {
+        const Integer slot = slots[i];
+        const rtl::Variant& value = slot >= 0 && static_cast<std::size_t>(slot) < Scan.Values.size()
+                                        ? Scan.Values[static_cast<std::size_t>(slot)]
+                                        : rtl::Variant::Null();
+        match = KeyMatches(value, keys[i], Options);
+      }
+      if (match) {
+        --FSearchDepth;
+        return true;
+      }
+    }
+  } catch (...) {
+    --FSearchDepth;
+    CursorPosChanged();
+    throw;
+  }
+  --FSearchDepth;
+  return false;
+}
+
+bool TDataSet::Locate(const String& KeyFields, const rtl::Variant& KeyValues, TLocateOptions Options) {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  TRecordBuffer scan;
+  if (!SearchRecord(KeyFields, KeyValues, Options, scan)) {
+    CursorPosChanged();
+    return false;
+  }
+  Resync({rmExact, rmCenter});
+  DoAfterScroll();
+  return true;
+}
+
+rtl::Variant TDataSet::Lookup(const String& KeyFields, const rtl::Variant& KeyValues, const String& ResultFields) {
+  CheckActive();
+  std::vector<TField*> results;
+  GetFieldList(results, ResultFields);
+  TRecordBuffer scan;
+  const bool found = SearchRecord(KeyFields, KeyValues, {}, scan);
+  // The search read its records without their lookups into this dataset; the record found
+  // gets all of its calculated values.
+  if (found && HasCalcFields()) {
+    try {
+      GetCalcFields(scan);
+    } catch (...) {
+      CursorPosChanged();
+      throw;
+    }
+  }
+  CursorPosChanged();
+  if (!found) return rtl::Variant::Null();
+  return ValuesFromBuffer(scan, results);
+}
+
+}  // namespace db

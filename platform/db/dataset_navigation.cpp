@@ -1,0 +1,333 @@
+// TDataSet: the window of record buffers and moving through the records. The window holds
+// at most BufferCount rows around the active one; moving reads only the rows that enter
+// it, so the cost of a step does not depend on how many records the dataset has.
+
+#include <algorithm>
+
+#include "platform/db/data_source.h"
+#include "platform/db/dataset.h"
+#include "platform/db/db_errors.h"
+
+namespace db {
+
+// ---- The buffer window ---------------------------------------------------------------
+
+TRecordBuffer* TDataSet::ActiveBuffer() const {
+  switch (FState) {
+    case dsCalcFields:
+    case dsFilter:
+    case dsInternalCalc:
+      return FTempBuffer;
+    case dsInactive:
+    case dsOpening:
+      return nullptr;
+    default:
+      break;
+  }
+  if (FActiveRecord < 0 || FActiveRecord >= FRecordCount) return nullptr;
+  return FBuffers[static_cast<std::size_t>(FActiveRecord)].get();
+}
+
+void TDataSet::SetActiveRecord(Integer Value) {
+  if (Value == FActiveRecord) return;
+  FActiveRecord = Value;
+}
+
+void TDataSet::ClearBuffers() {
+  FRecordCount = 0;
+  FActiveRecord = 0;
+  FCurrentRecord = -1;
+  FBOF = true;
+  FEOF = true;
+}
+
+void TDataSet::ActivateBuffers() {
+  FRecordCount = 1;
+  FActiveRecord = 0;
+  FCurrentRecord = 0;
+  FBOF = false;
+  FEOF = false;
+}
+
+void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex) {
+  if (CurIndex == NewIndex) return;
+  auto first = FBuffers.begin();
+  if (CurIndex < NewIndex)
+    std::rotate(first + CurIndex, first + CurIndex + 1, first + NewIndex + 1);
+  else
+    std::rotate(first + NewIndex, first + CurIndex, first + CurIndex + 1);
+}
+
+void TDataSet::UpdateBufferCount() {
+  if (!IsCursorOpen() || !FInternalOpenComplete) return;
+  Integer count = 1;
+  for (TDataSource* source : FDataSources)
+    for (TDataLink* link : source->FDataLinks) count = std::max(count, link->BufferCount());
+  SetBufferCount(count);
+}
+
+void TDataSet::SetBufferCount(Integer Value) {
+  if (Value < 1) Value = 1;
+  if (Value == FBufferCount && FBuffers.size() == static_cast<std::size_t>(Value) + 1) return;
+  if (FRecordCount > Value) {
+    // Keep the active row inside the smaller window: rows leave from the top first.
+    const Integer drop = std::max(0, FActiveRecord - (Value - 1));
+    if (drop > 0) {
+      std::rotate(FBuffers.begin(), FBuffers.begin() + drop, FBuffers.begin() + FRecordCount);
+      FActiveRecord -= drop;
+      FRecordCount -= drop;
+      FCurrentRecord = FCurrentRecord >= drop ? FCurrentRecord - drop : -1;
+      AdjustLinksFirstRecord(-drop);
+    }
+    if (FRecordCount > Value) FRecordCount = Value;
+    if (FCurrentRecord >= FRecordCount) FCurrentRecord = -1;
+  }
+  const std::size_t size = static_cast<std::size_t>(Value) + 1;
+  // The spare buffer sits right after the rows, wherever the window ends.
+  if (FBuffers.size() > size) {
+    FBuffers.resize(size);
+  } else {
+    while (FBuffers.size() < size) FBuffers.push_back(std::make_unique<TRecordBuffer>());
+  }
+  FBufferCount = Value;
+  if (FRecordCount > 0 && FRecordCount < FBufferCount) {
+    GetNextRecords();
+    const Integer added = GetPriorRecords();
+    if (added > 0) AdjustLinksFirstRecord(added);
+  }
+}
+
+void TDataSet::AdjustLinksFirstRecord(Integer Delta) {
+  for (TDataSource* source : FDataSources)
+    for (TDataLink* link : source->FDataLinks) {
+      if (!link->FActive) continue;
+      link->FFirstRecord += Delta;
+      link->UpdateRange();
+    }
+}
+
+void TDataSet::SetCurrentRecord(Integer Index) {
+  if (FCurrentRecord == Index) return;
+  InternalSetToRecord(*FBuffers[static_cast<std::size_t>(Index)]);
+  FCurrentRecord = Index;
+}
+
+void TDataSet::InternalSetToRecord(const TRecordBuffer& Buffer) {
+  switch (Buffer.BookmarkFlag) {
+    case bfBOF:
+      InternalFirst();
+      break;
+    case bfEOF:
+      InternalLast();
+      break;
+    default:
+      if (Buffer.Bookmark.empty())
+        InternalLast();
+      else
+        InternalGotoBookmark(Buffer.Bookmark);
+      break;
+  }
+}
+
+void TDataSet::UpdateCursorPos() {
+  if (FRecordCount > 0 && FActiveRecord < FRecordCount) SetCurrentRecord(FActiveRecord);
+}
+
+bool TDataSet::GetNextRecord() {
+  if (FRecordCount > 0) SetCurrentRecord(FRecordCount - 1);
+  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
+  if (GetRecord(spare, gmNext) != grOK) {
+    CursorPosChanged();
+    return false;
+  }
+  if (FRecordCount == 0) {
+    ActivateBuffers();
+  } else if (FRecordCount < FBufferCount) {
+    ++FRecordCount;
+  } else {
+    MoveBuffer(0, FRecordCount);
+  }
+  FCurrentRecord = FRecordCount - 1;
+  return true;
+}
+
+bool TDataSet::GetPriorRecord() {
+  if (FRecordCount > 0) SetCurrentRecord(0);
+  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
+  if (GetRecord(spare, gmPrior) != grOK) {
+    CursorPosChanged();
+    return false;
+  }
+  if (FRecordCount == 0) {
+    ActivateBuffers();
+  } else {
+    MoveBuffer(FRecordCount, 0);
+    if (FRecordCount < FBufferCount) {
+      ++FRecordCount;
+      ++FActiveRecord;
+    }
+  }
+  FCurrentRecord = 0;
+  return true;
+}
+
+Integer TDataSet::GetNextRecords() {
+  Integer count = 0;
+  while (FRecordCount < FBufferCount && GetNextRecord()) ++count;
+  return count;
+}
+
+Integer TDataSet::GetPriorRecords() {
+  Integer count = 0;
+  while (FRecordCount < FBufferCount && GetPriorRecord()) ++count;
+  return count;
+}
+
+void TDataSet::Resync(TResyncModes Mode) {
+  TRecordBuffer& spare = *FBuffers[static_cast<std::size_t>(FRecordCount)];
+  if (Mode.Contains(rmExact)) {
+    CursorPosChanged();
+    if (GetRecord(spare, gmCurrent) != grOK) DatabaseError(SRecordNotFound, this);
+  } else if (GetRecord(spare, gmCurrent) != grOK && GetRecord(spare, gmNext) != grOK &&
+             GetRecord(spare, gmPrior) != grOK) {
+    ClearBuffers();
+    DataEvent(deDataSetChange, 0);
+    return;
+  }
+  Integer count = Mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
+  MoveBuffer(FRecordCount, 0);
+  ActivateBuffers();
+  try {
+    while (count > 0 && GetPriorRecord()) --count;
+    GetNextRecords();
+    GetPriorRecords();
+  } catch (...) {
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  DataEvent(deDataSetChange, 0);
+}
+
+// ---- Moving --------------------------------------------------------------------------
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  ClearBuffers();
+  try {
+    InternalFirst();
+    GetNextRecords();
+  } catch (...) {
+    FBOF = true;
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  FBOF = true;
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  DoBeforeScroll();
+  ClearBuffers();
+  try {
+    InternalLast();
+    GetPriorRecords();
+  } catch (...) {
+    FEOF = true;
+    DataEvent(deDataSetChange, 0);
+    throw;
+  }
+  FEOF = true;
+  DataEvent(deDataSetChange, 0);
+  DoAfterScroll();
+}
+
+Integer TDataSet::MoveBy(Integer Distance) {
+  CheckBrowseMode();
+  Integer result = 0;
+  DoBeforeScroll();
+  if ((Distance > 0 && !FEOF) || (Distance < 0 && !FBOF)) {
+    FBOF = false;
+    FEOF = false;
+    const Integer old_count = FRecordCount;
+    Integer scroll = 0;
+    auto finish = [&] {
+      if (FRecordCount != old_count)
+        DataEvent(deDataSetChange, 0);
+      else
+        DataEvent(deDataSetScroll, scroll);
+    };
+    try {
+      while (Distance > 0) {
+        if (FActiveRecord < FRecordCount - 1) {
+          ++FActiveRecord;
+        } else {
+          const Integer shift = FRecordCount < FBufferCount ? 0 : 1;
+          if (!GetNextRecord()) {
+            FEOF = true;
+            break;
+          }
+          scroll -= shift;
+          if (shift == 0) FActiveRecord = FRecordCount - 1;
+        }
+        --Distance;
+        ++result;
+      }
+      while (Distance < 0) {
+        if (FActiveRecord > 0) {
+          --FActiveRecord;
+        } else {
+          const Integer shift = FRecordCount < FBufferCount ? 0 : 1;
+          if (!GetPriorRecord()) {
+            FBOF = true;
+            break;
+          }
+          scroll += shift;
+          FActiveRecord = 0;
+        }
+        ++Distance;
+        --result;
+      }
+    } catch (...) {
+      finish();
+      throw;
+    }
+    finish();
+    DoAfterScroll();
+  }
+  return result;
+}
+
+// ---- Bookmarks -----------------------------------------------------------------------
+
+TBookmark TDataSet::Bookmark() const {
+  if (FState != dsBrowse && FState != dsEdit && FState != dsInsert) return {};
+  const TRecordBuffer* buffer = ActiveBuffer();
+  if (buffer == nullptr || buffer->BookmarkFlag != bfCurrent) return {};
+  return buffer->Bookmark;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Value) {
+  if (Value.empty()) return;
+  CheckBrowseMode();
+  if (!BookmarkValid(Value)) DatabaseError(SRecordNotFound, this);
+  DoBeforeScroll();
+  InternalGotoBookmark(Value);
+  Resync({rmExact, rmCenter});
+  DoAfterScroll();
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Value) const { return !Value.empty() && Active(); }
+
+Integer TDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const {
+  if (Bookmark1.empty() || Bookmark2.empty()) {
+    if (Bookmark1.empty() && Bookmark2.empty()) return 0;
+    return Bookmark1.empty() ? -1 : 1;
+  }
+  if (Bookmark1 == Bookmark2) return 0;
+  return Bookmark1 < Bookmark2 ? -1 : 1;
+}
+
+}  // namespace db

@@ -1,0 +1,287 @@
+// TMemoryDataSet: records in memory, in stable storage addressed by identity.
+
+#include "platform/db/memory_dataset.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/db/db_errors.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+
+namespace db {
+
+Integer TMemoryDataSet::ColumnCount() const { return FieldDefs()->Count(); }
+
+void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
+  TFieldDefs* defs = FieldDefs();
+  for (Integer i = 0; i < defs->Count() && static_cast<std::size_t>(i) < Values.size(); ++i) {
+    if (defs->Items(i)->DataType() != ftAutoInc) continue;
+    rtl::Variant& value = Values[static_cast<std::size_t>(i)];
+    if (rtl::VarIsNull(value) || rtl::VarIsEmpty(value))
+      value = static_cast<Integer>(++FAutoIncValue);
+    else
+      FAutoIncValue = std::max<rtl::Int64>(FAutoIncValue, value.AsInt64());
+  }
+}
+
+// ---- Storage -------------------------------------------------------------------------
+
+TBookmark TMemoryDataSet::BookmarkOf(const TRecord& Record) {
+  TBookmark bookmark(sizeof(Record.Id));
+  std::memcpy(bookmark.data(), &Record.Id, sizeof(Record.Id));
+  return bookmark;
+}
+
+TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
+  std::uint64_t id = 0;
+  if (Bookmark.size() != sizeof(id)) return nullptr;
+  std::memcpy(&id, Bookmark.data(), sizeof(id));
+  if (id == 0 || id > FStore.size()) return nullptr;
+  return FStore[id - 1].get();
+}
+
+std::size_t TMemoryDataSet::PositionOf(const TRecord& Record) const {
+  if (Record.Pos < FStaleFrom) return Record.Pos;
+  for (std::size_t i = FStaleFrom; i < FOrder.size(); ++i) FOrder[i]->Pos = i;
+  FStaleFrom = FOrder.size();
+  return Record.Pos;
+}
+
+void TMemoryDataSet::InsertAt(std::size_t Position, std::unique_ptr<TRecord> Record) {
+  Record->Id = FStore.size() + 1;
+  Record->Pos = Position;
+  TRecord* record = Record.get();
+  FStore.push_back(std::move(Record));
+  const bool fresh = FStaleFrom == FOrder.size();
+  if (Position >= FOrder.size()) {
+    FOrder.push_back(record);
+    if (fresh) FStaleFrom = FOrder.size();
+  } else {
+    FOrder.insert(FOrder.begin() + static_cast<std::ptrdiff_t>(Position), record);
+    FStaleFrom = std::min(FStaleFrom, Position);
+  }
+}
+
+void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
+  if (FOrder.empty()) FStoredWidth = static_cast<std::size_t>(ColumnCount());
+  Values.resize(FStoredWidth, rtl::Variant::Null());
+  AssignAutoInc(Values);
+  auto record = std::make_unique<TRecord>();
+  record->Values = std::move(Values);
+  InsertAt(FOrder.size(), std::move(record));
+}
+
+void TMemoryDataSet::ReserveRecords(std::size_t Count) {
+  FStore.reserve(Count);
+  FOrder.reserve(Count);
+}
+
+void TMemoryDataSet::EmptyTable() {
+  if (Active()) CheckBrowseMode();
+  FOrder.clear();
+  FStore.clear();
+  FStaleFrom = 0;
+  FCursor = -1;
+  if (Active()) Resync({});
+}
+
+// ---- Cursor --------------------------------------------------------------------------
+
+void TMemoryDataSet::InternalOpen() {
+  TFieldDefs* defs = FieldDefs();
+  if (defs->Count() == 0) {
+    // Persistent data fields describe the structure when no definitions were given.
+    for (TField* field : *Fields())
+      if (field->FieldKind() == fkData)
+        defs->Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
+  }
+  // Records stored under another structure are brought to this one; opening the same
+  // structure again touches no record.
+  const std::size_t width = static_cast<std::size_t>(defs->Count());
+  if (width != FStoredWidth) {
+    for (TRecord* record : FOrder) record->Values.resize(width, rtl::Variant::Null());
+    FStoredWidth = width;
+  }
+  FCursor = -1;
+  FCursorOpen = true;
+}
+
+void TMemoryDataSet::InternalClose() {
+  FCursorOpen = false;
+  FCursor = -1;
+}
+
+void TMemoryDataSet::FillBuffer(TRecordBuffer& Buffer, const TRecord& Record) {
+  Buffer.Values.assign(Record.Values.begin(), Record.Values.end());
+  if (HasCalcFields()) {
+    // A lookup field into this same dataset searches it while the record is read: the
+    // cursor must come back to where the read stands.
+    const std::ptrdiff_t cursor = FCursor;
+    try {
+      GetCalcFields(Buffer);
+    } catch (...) {
+      FCursor = cursor;
+      throw;
+    }
+    FCursor = cursor;
+  }
+  Buffer.Bookmark = BookmarkOf(Record);
+  Buffer.BookmarkFlag = bfCurrent;
+}
+
+TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
+  const auto count = static_cast<std::ptrdiff_t>(FOrder.size());
+  switch (GetMode) {
+    case gmCurrent:
+      if (FCursor < 0) return grBOF;
+      if (FCursor >= count) return grEOF;
+      FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
+      return RecordAccepted(Buffer) ? grOK : grError;
+    case gmNext:
+      for (;;) {
+        if (FCursor >= count - 1) {
+          FCursor = count;
+          return grEOF;
+        }
+        ++FCursor;
+        FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
+        if (RecordAccepted(Buffer)) return grOK;
+      }
+    case gmPrior:
+      for (;;) {
+        if (FCursor > count) FCursor = count;
+        if (FCursor <= 0) {
+          FCursor = -1;
+          return grBOF;
+        }
+        --FCursor;
+        FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
+        if (RecordAccepted(Buffer)) return grOK;
+      }
+  }
+  return grError;
+}
+
+void TMemoryDataSet::InternalGotoBookmark(const TBookmark& Bookmark) {
+  const TRecord* record = FromBookmark(Bookmark);
+  if (record == nullptr) DatabaseError(SRecordNotFound, this);
+  FCursor = static_cast<std::ptrdiff_t>(PositionOf(*record));
+}
+
+// ---- Changes -------------------------------------------------------------------------
+
+void TMemoryDataSet::InternalPost() {
+  const TRecordBuffer* buffer = ActiveBuffer();
+  if (buffer == nullptr) DatabaseError(SNotEditing, this);
+  for (TField* field : *Fields()) {
+    if (field->FieldKind() == fkData && field->Required() && field->DataType() != ftAutoInc && field->IsNull()) {
+      field->FocusControl();
+      DatabaseErrorFmt(SFieldRequired, {field->DisplayName()}, this);
+    }
+  }
+  const std::size_t width = FStoredWidth;
+  std::vector<rtl::Variant> values(
+      buffer->Values.begin(),
+      buffer->Values.begin() + static_cast<std::ptrdiff_t>(std::min(width, buffer->Values.size())));
+  values.resize(width, rtl::Variant::Null());
+  if (State() == dsInsert) {
+    std::size_t position = FOrder.size();
+    if (buffer->BookmarkFlag == bfBOF) {
+      position = 0;
+    } else if (buffer->BookmarkFlag != bfEOF) {
+      if (const TRecord* before = FromBookmark(buffer->Bookmark)) position = PositionOf(*before);
+    }
+    AssignAutoInc(values);
+    auto record = std::make_unique<TRecord>();
+    record->Values = std::move(values);
+    InsertAt(position, std::move(record));
+    FCursor = static_cast<std::ptrdiff_t>(position);
+    return;
+  }
+  TRecord* record = FromBookmark(buffer->Bookmark);
+  if (record == nullptr) DatabaseError(SRecordNotFound, this);
+  record->Values = std::move(values);
+  FCursor = static_cast<std::ptrdiff_t>(PositionOf(*record));
+}
+
+void TMemoryDataSet::InternalDelete() {
+  if (FCursor < 0 || FCursor >= static_cast<std::ptrdiff_t>(FOrder.size())) DatabaseError(SRecordNotFound, this);
+  const auto position = static_cast<std::size_t>(FCursor);
+  TRecord* record = FOrder[position];
+  FOrder.erase(FOrder.begin() + FCursor);
+  FStaleFrom = std::min(FStaleFrom, position);
+  FStore[record->Id - 1].reset();
+}
+
+// ---- Positions and counts ------------------------------------------------------------
+
+bool TMemoryDataSet::Accepts(std::size_t Position) {
+  FillBuffer(FScratch, *FOrder[Position]);
+  return RecordAccepted(FScratch);
+}
+
+Integer TMemoryDataSet::RecNo() const {
+  CheckActive();
+  const TRecordBuffer* buffer = ActiveBuffer();
+  if (buffer == nullptr || buffer->BookmarkFlag != bfCurrent) return -1;
+  const TRecord* record = FromBookmark(buffer->Bookmark);
+  if (record == nullptr) return -1;
+  const std::size_t position = PositionOf(*record);
+  if (!FilterActive()) return static_cast<Integer>(position) + 1;
+  auto* self = const_cast<TMemoryDataSet*>(this);
+  Integer number = 0;
+  for (std::size_t i = 0; i <= position; ++i)
+    if (self->Accepts(i)) ++number;
+  return number;
+}
+
+Integer TMemoryDataSet::RecordCount() const {
+  CheckActive();
+  if (!FilterActive()) return static_cast<Integer>(FOrder.size());
+  auto* self = const_cast<TMemoryDataSet*>(this);
+  Integer count = 0;
+  for (std::size_t i = 0; i < FOrder.size(); ++i)
+    if (self->Accepts(i)) ++count;
+  return count;
+}
+
+void TMemoryDataSet::SetRecNo(Integer Value) {
+  CheckBrowseMode();
+  if (IsEmpty()) return;
+  if (Value < 1) Value = 1;
+  if (Value == RecNo()) return;
+  std::ptrdiff_t target = -1;
+  if (!FilterActive()) {
+    target = std::min<std::ptrdiff_t>(Value, static_cast<std::ptrdiff_t>(FOrder.size())) - 1;
+  } else {
+    Integer number = 0;
+    for (std::size_t i = 0; i < FOrder.size(); ++i) {
+      if (!Accepts(i)) continue;
+      target = static_cast<std::ptrdiff_t>(i);
+      if (++number == Value) break;
+    }
+  }
+  if (target < 0) return;
+  DoBeforeScroll();
+  FCursor = target;
+  Resync({rmCenter});
+  DoAfterScroll();
+}
+
+bool TMemoryDataSet::BookmarkValid(const TBookmark& Value) const { return Active() && FromBookmark(Value) != nullptr; }
+
+Integer TMemoryDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const {
+  if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
+  const TRecord* r1 = FromBookmark(Bookmark1);
+  const TRecord* r2 = FromBookmark(Bookmark2);
+  if (r1 == nullptr || r2 == nullptr) {
+    if (r1 == nullptr && r2 == nullptr) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
+    return r1 == nullptr ? -1 : 1;
+  }
+  const std::size_t p1 = PositionOf(*r1);
+  const std::size_t p2 = PositionOf(*r2);
+  return p1 == p2 ? 0 : p1 < p2 ? -1 : 1;
+}
+
+}  // namespace db

@@ -1,0 +1,91 @@
+#pragma once
+// TMemoryDataSet: a dataset whose records live in memory, one vector of values per record
+// in field-definition order. Its structure is its FieldDefs (or, when those are empty at
+// Open, definitions made from its persistent data fields).
+//
+// Records keep their identity for as long as they exist: a bookmark names the record, not
+// a position, so it survives inserts and deletes elsewhere, and bookmarks compare in
+// record order. Moving a step, opening and going to a bookmark cost the same whatever the
+// number of records; Locate, Lookup and the counts of a filtered dataset read through the
+// records.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/db/dataset.h"
+
+namespace db {
+
+class TMemoryDataSet : public TDataSet {
+  RTL_CLASS(TMemoryDataSet, TDataSet)
+ public:
+  explicit TMemoryDataSet(rtl::TComponent* AOwner) : TDataSet(AOwner) {}
+
+  // Adds a record at the end with the data-field values in field-definition order (missing
+  // trailing values are Null), without events: the way to fill large tables. An open
+  // dataset shows it after Refresh or the next move past the end.
+  void AddRecordData(std::vector<rtl::Variant> Values);
+  // Makes room for Count records in all, so filling does not reallocate.
+  void ReserveRecords(std::size_t Count);
+  // Removes every record.
+  void EmptyTable();
+  // The records stored, whatever the filter.
+  Integer StoredRecordCount() const { return static_cast<Integer>(FOrder.size()); }
+
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool CanModify() const override { return !FReadOnly; }
+
+  Integer RecNo() const override;
+  void SetRecNo(Integer Value) override;
+  Integer RecordCount() const override;
+  // RecNo and RecordCount are positions only without a filter.
+  bool IsSequenced() const override { return !FilterActive(); }
+  bool BookmarkValid(const TBookmark& Value) const override;
+  // Records that no longer exist order before every existing one.
+  Integer CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) const override;
+
+ protected:
+  bool IsCursorOpen() const override { return FCursorOpen; }
+  void InternalOpen() override;
+  void InternalClose() override;
+  TGetResult GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) override;
+  void InternalFirst() override { FCursor = -1; }
+  void InternalLast() override { FCursor = static_cast<std::ptrdiff_t>(FOrder.size()); }
+  void InternalGotoBookmark(const TBookmark& Bookmark) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+ private:
+  struct TRecord {
+    std::uint64_t Id = 0;
+    std::size_t Pos = 0;
+    std::vector<rtl::Variant> Values;
+  };
+
+  TRecord* FromBookmark(const TBookmark& Bookmark) const;
+  static TBookmark BookmarkOf(const TRecord& Record);
+  // The record's position in record order; positions after an insert or delete are
+  // renumbered once, on the first question after it.
+  std::size_t PositionOf(const TRecord& Record) const;
+  void InsertAt(std::size_t Position, std::unique_ptr<TRecord> Record);
+  void FillBuffer(TRecordBuffer& Buffer, const TRecord& Record);
+  // Whether the record at Position passes the filter, read through a scratch buffer.
+  bool Accepts(std::size_t Position);
+  Integer ColumnCount() const;
+  void AssignAutoInc(std::vector<rtl::Variant>& Values);
+
+  std::vector<std::unique_ptr<TRecord>> FStore;
+  std::vector<TRecord*> FOrder;
+  mutable std::size_t FStaleFrom = 0;
+  // The number of values each stored record has.
+  std::size_t FStoredWidth = 0;
+  std::ptrdiff_t FCursor = -1;
+  bool FCursorOpen = false;
+  bool FReadOnly = false;
+  rtl::Int64 FAutoIncValue = 0;
+  TRecordBuffer FScratch;
+};
+
+}  // namespace db

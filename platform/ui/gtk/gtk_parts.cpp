@@ -1,0 +1,55 @@
+// Putting the GTK parts in place of the headless ones, and back.
+
+#include "platform/ui/gtk/gtk_parts.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/rtl/exceptions.h"
+
+namespace ui::gtk {
+
+namespace {
+
+// What was in place before InstallGtkParts, put back by RemoveGtkParts.
+struct TPrevious {
+  bool Installed = false;
+  TBrowserEngineFactory Factory;
+  ITrayIconHost* Host = nullptr;
+};
+
+TPrevious& Previous() {
+  // Lives as long as the process: no work at exit.
+  static TPrevious* const previous = new TPrevious;
+  return *previous;
+}
+
+}  // namespace
+
+TGtkTrayIconHost* GtkTrayIconHost() {
+  // Lives as long as the process: icons may be hidden late, during the final teardown.
+  static TGtkTrayIconHost* const host = new TGtkTrayIconHost;
+  return host;
+}
+
+void InstallGtkParts() {
+  TPrevious& previous = Previous();
+  if (previous.Installed) return;
+  // Views and status icons are made on the display GTK opened.
+  if (gdk_display_get_default() == nullptr)
+    throw rtl::Exception(u"The GTK parts need the display open first (win::gtk::OpenDisplay)");
+  previous.Factory = SetBrowserEngineFactory([] { return std::make_unique<TWebKitEngine>(); });
+  previous.Host = SetTrayIconHost(GtkTrayIconHost());
+  previous.Installed = true;
+}
+
+void RemoveGtkParts() {
+  TPrevious& previous = Previous();
+  if (!previous.Installed) return;
+  SetBrowserEngineFactory(std::move(previous.Factory));
+  SetTrayIconHost(previous.Host == HeadlessTrayIconHost() ? nullptr : previous.Host);
+  previous = TPrevious{};
+}
+
+}  // namespace ui::gtk

@@ -1,0 +1,125 @@
+#pragma once
+// The GTK back end's own parts, shared by its files: the back end class with its GTK
+// windows, the key translation and the monitor reading.
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/win/backend.h"
+#include "platform/win/types.h"
+
+namespace win::gtk {
+
+// One top-level window of the window system shown by GTK.
+struct TGtkWindow {
+  HWND Wnd = 0;
+  GtkWidget* Window = nullptr;     // the GtkWindow
+  GtkWidget* Container = nullptr;  // a GtkFixed as big as the window
+  GtkWidget* Area = nullptr;       // the GtkDrawingArea showing the backing image
+  // An override-redirect popup: never takes the keyboard focus.
+  bool Popup = false;
+  bool Shown = false;
+  bool Iconified = false;
+  TRect Rect{};
+};
+
+class TGtkBackend : public TBackend {
+ public:
+  TGtkBackend();
+  ~TGtkBackend() override;
+  TGtkBackend(const TGtkBackend&) = delete;
+  TGtkBackend& operator=(const TGtkBackend&) = delete;
+
+  std::vector<TMonitorDesc> Monitors() override;
+  bool Wait(std::optional<std::uint64_t> TimeoutMs) override;
+  void Wake() override;
+  void WindowChanged(HWND TopLevel, TWindowChange Change) override;
+  void WindowPainted(HWND TopLevel, const TRect& Dirty) override;
+  void CursorChanged(HCURSOR Cursor) override;
+  void Beep(UINT Type) override;
+
+  TGtkWindow* Find(HWND Wnd);
+  TGtkWindow* FindByWidget(GtkWidget* Widget);
+
+  // From the GTK signal handlers: input reached the window system (Wait returns).
+  void MarkEvent() { FEventHappened = true; }
+  // Runs Step at a GTK callback boundary: an exception is kept and raised again from the
+  // next Wait or ProcessEvents, on the window system's own path.
+  template <typename F>
+  void Guard(F&& Step) noexcept {
+    try {
+      Step();
+    } catch (...) {
+      if (!FError) FError = std::current_exception();
+      FEventHappened = true;
+    }
+  }
+  void RethrowPending();
+
+  // Follows the window system's active window: presents its GTK window so it gets the
+  // X keyboard focus.
+  void SyncActivation();
+  // Input from GTK (gtk_input.cpp).
+  void FocusGained(TGtkWindow& W);
+  void FocusLost();
+  void SyncCaret();
+  // While the window system's capture is in a popup (an open menu or drop-down list),
+  // the pointer and keyboard are grabbed for it, so a click anywhere on the screen
+  // reaches it (and closes it) as the capture promises.
+  void SyncCapture();
+
+  // Smooth wheel deltas gathered until they make a whole notch.
+  double WheelRemainder = 0;
+
+  static TGtkBackend* Current();
+
+ private:
+  void Create(HWND Wnd);
+  void Destroy(HWND Wnd);
+  void Show(TGtkWindow& W);
+  void Hide(TGtkWindow& W);
+  void Place(TGtkWindow& W);
+  void Restack(TGtkWindow& W);
+  void FollowStyle(TGtkWindow& W);
+  void ApplyCursor(TGtkWindow& W);
+  void Ungrab();
+  void OnMonitorsChanged();
+
+  static void OnScreenChanged(GdkScreen* Screen, gpointer Self);
+  static gboolean OnDeactivateCheck(gpointer Self);
+
+  std::map<HWND, TGtkWindow> FWindows;
+  std::atomic<bool> FWoken{false};
+  bool FEventHappened = false;
+  std::exception_ptr FError;
+  GdkCursor* FCursor = nullptr;
+  HWND FPresented = 0;
+  HWND FGrabbed = 0;
+  unsigned FActivationSerial = 0;
+  guint FDeactivateSource = 0;
+  std::vector<gulong> FScreenHandlers;
+  // The caret as last drawn: owner, rectangle in its top-level window, visible.
+  HWND FCaretTop = 0;
+  TRect FCaretRect{};
+};
+
+// Connects the input signals of a new GTK window (gtk_input.cpp).
+void ConnectInput(TGtkBackend* Backend, TGtkWindow& W);
+// Paints the backing image (and the caret) of W.
+gboolean DrawWindow(GtkWidget* Widget, cairo_t* Cr, gpointer Data);
+
+// The classic virtual key of a GDK key (0 when it has none), following the US layout:
+// letters, digits, punctuation, function, editing, navigation, modifier and keypad keys.
+WORD VirtualKeyFromKeyval(guint Keyval);
+
+// The monitors of the display: RandR 1.5's list on X11 (primary first, then left to
+// right, top to bottom), else GDK's; work areas from GDK.
+std::vector<TMonitorDesc> ReadMonitors(GdkDisplay* Display);
+
+}  // namespace win::gtk

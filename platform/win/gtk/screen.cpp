@@ -1,0 +1,56 @@
+// Running GTK's events outside the window system's waits, and the picture of the screen.
+
+#include <climits>
+
+#include "platform/win/gtk/gtk_backend.h"
+#include "platform/win/gtk/gtk_internal.h"
+
+namespace win::gtk {
+
+namespace {
+
+// Enough for everything ready now, without spinning for ever on sources that keep
+// being ready.
+constexpr int kPendingLimit = 10000;
+
+gboolean SetFlag(gpointer Flag) {
+  *static_cast<bool*>(Flag) = true;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void ProcessEvents(unsigned Ms) {
+  GMainContext* context = g_main_context_default();
+  for (int i = 0; i < kPendingLimit && g_main_context_iteration(context, FALSE); ++i) {
+  }
+  if (Ms > 0) {
+    bool done = false;
+    g_timeout_add_full(G_PRIORITY_DEFAULT, Ms, SetFlag, &done, nullptr);
+    while (!done) g_main_context_iteration(context, TRUE);
+  }
+  if (TGtkBackend* backend = TGtkBackend::Current()) backend->RethrowPending();
+}
+
+bool SaveScreenPng(const std::string& Path, std::string* Error) {
+  auto fail = [Error](const std::string& Why) {
+    if (Error != nullptr) *Error = Why;
+    return false;
+  };
+  GdkWindow* root = gdk_get_default_root_window();
+  if (root == nullptr) return fail("no display is open");
+  const int width = gdk_window_get_width(root), height = gdk_window_get_height(root);
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, 0, 0, width, height);
+  if (pixbuf == nullptr) return fail("the screen could not be read");
+  GError* error = nullptr;
+  const bool saved = gdk_pixbuf_save(pixbuf, Path.c_str(), "png", &error, nullptr) != FALSE;
+  g_object_unref(pixbuf);
+  if (!saved) {
+    const std::string why = std::string("cannot write ") + Path + ": " + (error != nullptr ? error->message : "?");
+    if (error != nullptr) g_error_free(error);
+    return fail(why);
+  }
+  return true;
+}
+
+}  // namespace win::gtk

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Brings the clinic display up against the clinic service double and its sample data:
+# installs what is missing, builds in release, starts the double on loopback, writes a
+# settings file beside the program when there is none, and runs the display. With a
+# display (DISPLAY set) the window stays up until it is closed; without one the program
+# runs on a virtual X display of its own, saves a picture of the screen and the page it
+# shows into out/, and exits with the program's code.
+#
+# BUILD_DIR overrides the build directory (build/release).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+build=${BUILD_DIR:-build/release}
+case "$build" in /*) ;; *) build="$repo/$build" ;; esac
+
+say() { printf '==> %s\n' "$*"; }
+fail() {
+  printf 'run.sh: %s\n' "$*" >&2
+  exit 1
+}
+
+# --- what the build and the demo need ------------------------------------------------
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libicu-dev zlib1g-dev tzdata
+  nlohmann-json3-dev libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
+  libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev)
+[ -z "${DISPLAY:-}" ] && packages+=(xvfb)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -ne 0 ]; then
+    fail "missing packages: ${missing[*]}. Installing them needs root: run 'sudo scripts/deps.sh' (or 'sudo apt-get install ${missing[*]}'), then scripts/run.sh again"
+  fi
+  say "installing missing packages (${missing[*]}) with scripts/deps.sh"
+  bash scripts/deps.sh
+fi
+
+# --- everything started here stops on the way out --------------------------------------
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# The programs run in the background and the script waits for them, so an interrupt stops
+# the script at once and the clean-up above stops them all.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# --- build ---------------------------------------------------------------------------
+say "configuring $build (Release)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON >"$work/configure.log" 2>&1 ||
+  {
+    cat "$work/configure.log" >&2
+    fail "configuring failed"
+  }
+say "building clinic_display and clinic_double (the first build takes several minutes)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target clinic_display clinic_double
+display_exe="$build/app/clinic_display"
+double_exe="$build/tests/clinic_double"
+[ -x "$display_exe" ] || fail "the build left no $display_exe"
+[ -x "$double_exe" ] || fail "the build left no $double_exe"
+# The display runs its real window only when the build found GTK 3 and WebKitGTK.
+pkg-config --exists gtk+-3.0 webkit2gtk-4.1 xrandr x11 ||
+  fail "GTK 3 or WebKitGTK 4.1 development files are missing: run 'sudo scripts/deps.sh'"
+
+# Waits up to $2 seconds for file $1 to hold a line matching $3; prints the line.
+wait_for_line() {
+  local file=$1 seconds=$2 pattern=$3 line
+  for ((n = 0; n < seconds * 10; n++)); do
+    line=$(grep -m1 -E "$pattern" "$file" 2>/dev/null || true)
+    if [ -n "$line" ]; then
+      printf '%s\n' "$line"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- settings ----------------------------------------------------------------------------
+settings="$(dirname "$display_exe")/clinic_display.ini"
+double_port=0
+if [ -f "$settings" ]; then
+  say "using the settings file $settings (delete it to have a fresh one written)"
+  url=$(sed -n 's/^[[:space:]]*REST\.url[[:space:]]*=[[:space:]]*//p' "$settings" | head -n1 | tr -d '\r')
+  # A file written by an earlier run points at the double on the port it had then: the
+  # double takes that port again, so the file stays as it is.
+  if [[ "$url" =~ ^http://127\.0\.0\.1:([0-9]+)/api/?$ ]]; then
+    double_port=${BASH_REMATCH[1]}
+  fi
+fi
+
+# --- the clinic service double -----------------------------------------------------------
+if [ -f "$settings" ] && [ "$double_port" = 0 ]; then
+  say "the settings point at ${url:-no service} (REST.url): the clinic service double is not started"
+else
+  say "starting the clinic service double on 127.0.0.1 (sample data)"
+  "$double_exe" --port "$double_port" >"$work/double.out" 2>"$work/double.err" &
+  pids+=($!)
+  if ! line=$(wait_for_line "$work/double.out" 10 '^port [0-9]+$'); then
+    cat "$work/double.err" >&2
+    if [ "$double_port" != 0 ]; then
+      fail "the double could not listen on port $double_port, where $settings points; stop what uses that port or delete the settings file"
+    fi
+    fail "the clinic service double did not start"
+  fi
+  double_port=${line#port }
+  say "the double serves http://127.0.0.1:$double_port/api (user display, password secret)"
+fi
+
+if [ ! -f "$settings" ]; then
+  cat >"$settings" <<EOF
+[Main]
+REST.url=http://127.0.0.1:$double_port/api
+REST.user=display
+REST.password=secret
+Clinic.Id=1
+Clinic.Department.Use=0
+Clinic.Speciality.Use=0
+Clinic.Worker.Use=0
+Clinic.Schedule.Time.End.Skip=0
+Viewer.Schedule.Type=1
+Viewer.Schedule.Template0=$repo/app/templates/day.html
+Viewer.Schedule.Template1=$repo/app/templates/week.html
+Viewer.Schedule.Time.Begin=07:00:00
+Viewer.Schedule.Time.End=21:00:00
+Viewer.Slide.Interval=15
+Viewer.Slide.People.Count=6
+Viewer.Slide.Number=1
+Viewer.Update.Schedule.Interval=10
+Viewer.Monitor=0
+Viewer.Monitor.Visible=-1
+EOF
+  say "wrote the settings file $settings (the week timetable of clinic 1 from the double)"
+fi
+
+export NO_AT_BRIDGE=1
+
+# --- on the screen there is ------------------------------------------------------------
+if [ -n "${DISPLAY:-}" ]; then
+  say "starting the display on $DISPLAY; close it with \"Выход\" in its tray icon's menu (or Ctrl+C here)"
+  code=0
+  CLINIC_DISPLAY_BACKEND=gtk "$display_exe" &
+  pids+=($!)
+  wait "${pids[-1]}" || code=$?
+  unset 'pids[-1]'
+  say "the display exited with code $code"
+  exit "$code"
+fi
+
+# --- or on a virtual display of its own -------------------------------------------------
+command -v Xvfb >/dev/null || fail "Xvfb is missing: run 'sudo scripts/deps.sh' (package xvfb)"
+say "no DISPLAY: starting a virtual display (Xvfb, 1920x1080)"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.err" &
+pids+=($!)
+if ! number=$(wait_for_line "$work/display" 10 '^[0-9]+$'); then
+  cat "$work/xvfb.err" >&2
+  fail "Xvfb did not start"
+fi
+export DISPLAY=":$number"
+say "virtual display $DISPLAY is up"
+if command -v trayer >/dev/null; then
+  trayer --edge bottom --align left --widthtype request --height 32 >/dev/null 2>&1 &
+  pids+=($!)
+  say "tray host (trayer) started"
+else
+  say "no tray host (install trayer): the display runs without its tray icon"
+fi
+
+out="$repo/out"
+mkdir -p "$out"
+rm -f "$out/screen.png" "$out/page.html"
+say "running the display until its first slide is on the screen (at most a minute)"
+code=0
+CLINIC_DISPLAY_BACKEND=gtk CLINIC_DISPLAY_SNAPSHOT="$out" timeout --kill-after=10 120 "$display_exe" &
+pids+=($!)
+wait "${pids[-1]}" || code=$?
+unset 'pids[-1]'
+if [ "$code" = 124 ]; then
+  printf 'run.sh: the display did not finish within two minutes and was stopped\n' >&2
+elif [ "$code" = 0 ]; then
+  say "the screen: $out/screen.png"
+  say "the page:   $out/page.html"
+else
+  printf 'run.sh: the display exited with code %s\n' "$code" >&2
+fi
+exit "$code"

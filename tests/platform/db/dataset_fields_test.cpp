@@ -1,0 +1,176 @@
+// Field access through the dataset: lists of names, FieldValues, the writing states, and
+// calculated and lookup fields.
+
+#include "tests/platform/db/dataset_fixture.h"
+
+namespace db::testing {
+namespace {
+
+class DataSetFieldsTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    DataSetTest::SetUp();
+    AddPeople({{1, u"Anna", u"Moscow"}, {2, u"Boris", u"Tver"}});
+    DataSet->Open();
+  }
+};
+
+TEST_F(DataSetFieldsTest, GetFieldListAnswersTheFieldsOrRaisesForAnUnknownName) {
+  std::vector<TField*> list;
+  DataSet->GetFieldList(list, u"City; ID");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], DataSet->FieldByName(u"City"));
+  EXPECT_EQ(list[1], DataSet->FindField(u"id"));
+  std::vector<TField*> bad;
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->GetFieldList(bad, u"Name;x"); }), u"Field 'x' not found");
+  EXPECT_EQ(DataSet->FindField(u"x"), nullptr);
+  DataSet->SetName(u"People");
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->FieldByName(u"x"); }), u"People: Field 'x' not found");
+}
+
+TEST_F(DataSetFieldsTest, FieldValuesReadAndWriteOneOrSeveralFields) {
+  EXPECT_EQ(DataSet->FieldValues(u"Name"), rtl::Variant(u"Anna"));
+  const rtl::Variant both = DataSet->GetFieldValue(u"Name;City");
+  ASSERT_TRUE(rtl::VarIsArray(both));
+  EXPECT_EQ(rtl::VarArrayHighBound(both, 1), 1);
+  EXPECT_EQ(both[0], rtl::Variant(u"Anna"));
+  EXPECT_EQ(both[1], rtl::Variant(u"Moscow"));
+
+  DataSet->Edit();
+  DataSet->SetFieldValues(u"Name;City", rtl::VarArrayOf({u"Alla", u"Omsk"}));
+  DataSet->SetFieldValues(u"ID", 10);
+  DataSet->Post();
+  EXPECT_EQ(DataSet->GetFieldValue(u"ID;Name;City")[2], rtl::Variant(u"Omsk"));
+  EXPECT_EQ(Id(), 10);
+  DataSet->Edit();
+  DataSet->SetFieldValues(u"Name;City", rtl::Variant::Null());
+  EXPECT_TRUE(DataSet->FieldByName(u"City")->IsNull());
+  EXPECT_THROW(DataSet->SetFieldValues(u"Name;City", u"single"), rtl::EVariantError);
+}
+
+TEST_F(DataSetFieldsTest, WritingOutsideEditOrInsertRaises) {
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->FieldByName(u"Name")->SetAsString(u"x"); }), SNotEditing);
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->UpdateRecord(); }), SNotEditing);
+  EXPECT_EQ(Name(), u"Anna");
+  EXPECT_FALSE(DataSet->Modified());
+  DataSet->Close();
+  EXPECT_TRUE(DataSet->FieldCount() == 0);  // the default fields go with the cursor
+}
+
+TEST_F(DataSetFieldsTest, ClosedDatasetRefusesOperations) {
+  DataSet->Close();
+  const std::function<void()> operations[] = {
+      [&] { DataSet->Next(); },
+      [&] { DataSet->First(); },
+      [&] { DataSet->Edit(); },
+      [&] { DataSet->Insert(); },
+      [&] { DataSet->Append(); },
+      [&] { DataSet->Delete(); },
+      [&] { DataSet->Refresh(); },
+      [&] { DataSet->RecordCount(); },
+      [&] { DataSet->CheckBrowseMode(); },
+      [&] { DataSet->Lookup(u"ID", 1, u"Name"); },
+  };
+  for (const auto& operation : operations) EXPECT_EQ(DatabaseErrorText(operation), SDataSetClosed);
+}
+
+TEST_F(DataSetFieldsTest, CalculatedFieldsFollowTheRecordAndTheirSources) {
+  DataSet->Close();
+  // Persistent fields: the data fields by name, plus one calculated field.
+  for (Integer i = 0; i < DataSet->FieldDefs()->Count(); ++i)
+    DataSet->FieldDefs()->Items(i)->CreateField(DataSet.get());
+  TField* label = rtl::Create<TStringField>(DataSet.get());
+  label->SetFieldName(u"Label");
+  label->SetSize(60);
+  label->SetFieldKind(fkCalculated);
+  label->SetDataSet(DataSet.get());
+  int calls = 0;
+  DataSet->SetOnCalcFields([&](TDataSet* D) {
+    ++calls;
+    D->FieldByName(u"Label")->SetAsString(D->FieldByName(u"Name")->AsString() + u" of " +
+                                          D->FieldByName(u"City")->AsString());
+    // Data fields keep their stored values while calculating.
+    EXPECT_THROW(D->FieldByName(u"Name")->SetAsString(u"no"), EDatabaseError);
+  });
+  DataSet->Open();
+  EXPECT_FALSE(DataSet->DefaultFields());
+  EXPECT_EQ(label->AsString(), u"Anna of Moscow");
+  DataSet->Next();
+  EXPECT_EQ(label->AsString(), u"Boris of Tver");
+  DataSet->Edit();
+  DataSet->FieldByName(u"City")->SetAsString(u"Omsk");
+  EXPECT_EQ(label->AsString(), u"Boris of Omsk");
+  DataSet->Post();
+  EXPECT_EQ(DataSet->Lookup(u"ID", 2, u"Label"), rtl::Variant(u"Boris of Omsk"));
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2}));
+  EXPECT_GT(calls, 0);
+  DataSet->SetFiltered(true);
+  DataSet->SetFilter(u"Label like '*Omsk'");
+  EXPECT_EQ(Ids(), (std::vector<int>{2}));
+}
+
+TEST_F(DataSetFieldsTest, LookupFieldsReadTheirValuesFromAnotherDataset) {
+  rtl::Owned<TMemoryDataSet> cities{rtl::Create<TMemoryDataSet>(nullptr)};
+  cities->FieldDefs()->Add(u"Code", ftString, 10);
+  cities->FieldDefs()->Add(u"Title", ftWideString, 40);
+  cities->AddRecordData({u"Moscow", u"Москва"});
+  cities->AddRecordData({u"Tver", u"Тверь"});
+  cities->Open();
+
+  DataSet->Close();
+  for (Integer i = 0; i < DataSet->FieldDefs()->Count(); ++i)
+    DataSet->FieldDefs()->Items(i)->CreateField(DataSet.get());
+  TField* title = rtl::Create<TWideStringField>(DataSet.get());
+  title->SetFieldName(u"CityTitle");
+  title->SetFieldKind(fkLookup);
+  title->SetKeyFields(u"City");
+  title->SetLookupDataSet(cities.get());
+  title->SetLookupKeyFields(u"Code");
+  title->SetLookupResultField(u"Title");
+  title->SetDataSet(DataSet.get());
+  DataSet->Open();
+  EXPECT_EQ(title->AsString(), u"Москва");
+  DataSet->Next();
+  EXPECT_EQ(title->AsString(), u"Тверь");
+  DataSet->Edit();
+  DataSet->FieldByName(u"City")->SetAsString(u"Nowhere");
+  EXPECT_TRUE(title->IsNull());
+  DataSet->Cancel();
+  DataSet->Close();
+  title->SetLookupDataSet(nullptr);
+}
+
+TEST(DataSetSelfLookupTest, ALookupIntoTheSameDatasetKeepsItsPlace) {
+  // A tree kept in one table: each row names its parent row, shown through a lookup.
+  rtl::Owned<TMemoryDataSet> tree{rtl::Create<TMemoryDataSet>(nullptr)};
+  tree->FieldDefs()->Add(u"ID", ftInteger);
+  tree->FieldDefs()->Add(u"Parent", ftInteger);
+  tree->FieldDefs()->Add(u"Name", ftString, 20);
+  for (Integer i = 0; i < tree->FieldDefs()->Count(); ++i) tree->FieldDefs()->Items(i)->CreateField(tree.get());
+  TField* parent_name = rtl::Create<TStringField>(tree.get());
+  parent_name->SetFieldName(u"ParentName");
+  parent_name->SetSize(20);
+  parent_name->SetFieldKind(fkLookup);
+  parent_name->SetKeyFields(u"Parent");
+  parent_name->SetLookupDataSet(tree.get());
+  parent_name->SetLookupKeyFields(u"ID");
+  parent_name->SetLookupResultField(u"Name");
+  parent_name->SetDataSet(tree.get());
+  tree->AddRecordData({1, rtl::Variant::Null(), u"root"});
+  tree->AddRecordData({2, 1, u"child"});
+  tree->AddRecordData({3, 2, u"grandchild"});
+  tree->AddRecordData({4, 1, u"second"});
+  tree->Open();
+  std::vector<String> seen;
+  for (tree->First(); !tree->Eof(); tree->Next())
+    seen.push_back(tree->FieldByName(u"Name")->AsString() + u"<" + parent_name->AsString());
+  EXPECT_EQ(seen, (std::vector<String>{u"root<", u"child<root", u"grandchild<child", u"second<root"}));
+  EXPECT_TRUE(tree->Locate(u"Name", u"grandchild", {}));
+  EXPECT_EQ(parent_name->AsString(), u"child");
+  EXPECT_EQ(tree->Lookup(u"ID", 4, u"ParentName"), rtl::Variant(u"root"));
+  tree->Close();
+  parent_name->SetLookupDataSet(nullptr);
+}
+
+}  // namespace
+}  // namespace db::testing

@@ -1,0 +1,153 @@
+// Filters: the expression language, its options, the record handler, and what a filtered
+// dataset counts and numbers.
+
+#include "platform/db/filter_expression.h"
+#include "tests/platform/db/dataset_fixture.h"
+
+namespace db::testing {
+namespace {
+
+class DataSetFilterTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    DataSetTest::SetUp();
+    AddPeople({{1, u"Anna", u"Moscow"},
+               {2, u"anton", u"Tver"},
+               {3, u"Boris", u"Moscow"},
+               {4, u"O'Hara", u"Dublin"},
+               {5, u"Анна", u"Омск"}});
+    // The sixth person has no name at all.
+    DataSet->AddRecordData({6, rtl::Variant::Null(), u""});
+    DataSet->Open();
+  }
+  std::vector<int> Filtered(const String& Text, TFilterOptions Options = {}) {
+    DataSet->SetFiltered(false);
+    DataSet->SetFilter(Text);
+    DataSet->SetFilterOptions(Options);
+    DataSet->SetFiltered(true);
+    return Ids();
+  }
+};
+
+TEST_F(DataSetFilterTest, ExpressionsHideTheRightRows) {
+  struct Case {
+    const char16_t* Text;
+    TFilterOptions Options;
+    std::vector<int> Expected;
+  };
+  const Case cases[] = {
+      {u"[Name] like 'An*'", {}, {1}},
+      {u"[Name] like 'an*'", {foCaseInsensitive}, {1, 2}},
+      {u"[Name] like '*o*'", {}, {2, 3}},
+      {u"[Name] like 'O''Hara'", {}, {4}},
+      {u"Name like 'а%а'", {foCaseInsensitive}, {5}},
+      {u"[Name] like 'B_ris'", {}, {3}},
+      {u"not [Name] like 'A*'", {}, {2, 3, 4, 5, 6}},
+      {u"[Name] not like 'A*'", {}, {2, 3, 4, 5, 6}},
+      {u"[City] = 'Moscow'", {}, {1, 3}},
+      {u"[City] = 'MOSCOW'", {foCaseInsensitive}, {1, 3}},
+      {u"[City] = 'Mo*'", {}, {1, 3}},
+      {u"[City] = 'Mo*'", {foNoPartialCompare}, {}},
+      {u"[City] <> 'Moscow'", {}, {2, 4, 5, 6}},
+      {u"ID > 2 and ID <= 4", {}, {3, 4}},
+      {u"ID < 2 or ID >= 6", {}, {1, 6}},
+      {u"(ID = 1 or ID = 2) and not (City = 'Tver')", {}, {1}},
+      {u"ID <> 3 and City = 'Moscow'", {}, {1}},
+      {u"ID = -1 or ID = 1.0", {}, {1}},
+      {u"Name is null", {}, {6}},
+      {u"Name is not null and ID > 4", {}, {5}},
+      {u"Name = null", {}, {}},
+      {u"  ", {}, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Text));
+    EXPECT_EQ(Filtered(c.Text, c.Options), c.Expected);
+  }
+}
+
+TEST_F(DataSetFilterTest, TextsItCannotReadRaiseNamingTheText) {
+  const char16_t* texts[] = {u"[Name] like", u"ID = = 2",  u"(ID = 1", u"[Name",
+                             u"'open",       u"ID = 1 ID", u"ID # 2",  u"and"};
+  for (const char16_t* text : texts) {
+    SCOPED_TRACE(rtl::StringToUtf8(text));
+    EXPECT_EQ(DatabaseErrorText([&] { Filtered(text); }), u"Invalid filter expression '" + String(text) + u"'");
+  }
+  EXPECT_EQ(DatabaseErrorText([&] { Filtered(u"[Nope] = 1"); }), u"Field 'Nope' not found");
+}
+
+TEST_F(DataSetFilterTest, AFilterInErrorLeavesTheCurrentOneInPlace) {
+  EXPECT_EQ(Filtered(u"ID > 4"), (std::vector<int>{5, 6}));
+  EXPECT_THROW(DataSet->SetFilter(u"ID >"), EDatabaseError);
+  EXPECT_EQ(DataSet->Filter(), u"ID > 4");
+  EXPECT_EQ(Ids(), (std::vector<int>{5, 6}));
+}
+
+TEST_F(DataSetFilterTest, HandlerFiltersAndIsComparedByIdentity) {
+  struct THolder {
+    int Calls = 0;
+    void EvenOnly(TDataSet* DataSet, bool& Accept) {
+      ++Calls;
+      Accept = DataSet->FieldByName(u"ID")->AsInteger() % 2 == 0;
+    }
+  } holder;
+  const TFilterRecordEvent handler(&holder, &THolder::EvenOnly);
+  DataSet->SetOnFilterRecord(handler);
+  EXPECT_TRUE(DataSet->OnFilterRecord() == TFilterRecordEvent(&holder, &THolder::EvenOnly));
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(holder.Calls, 0);
+  DataSet->SetFiltered(true);
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 4, 6}));
+  EXPECT_GT(holder.Calls, 0);
+  // Both the text and the handler must accept.
+  DataSet->SetFilter(u"ID < 5");
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 4}));
+  DataSet->SetOnFilterRecord(nullptr);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DataSetFilterTest, FilteredCountsNumbersAndBookmarks) {
+  EXPECT_TRUE(DataSet->IsSequenced());
+  Filtered(u"City = 'Moscow' or City = 'Dublin'");
+  EXPECT_FALSE(DataSet->IsSequenced());
+  EXPECT_EQ(DataSet->RecordCount(), 3);
+  DataSet->Last();
+  EXPECT_EQ(DataSet->RecNo(), 3);
+  DataSet->SetRecNo(2);
+  EXPECT_EQ(Id(), 3);
+  EXPECT_FALSE(DataSet->Locate(u"ID", 2, {}));
+  EXPECT_TRUE(DataSet->Locate(u"ID", 4, {}));
+  EXPECT_TRUE(rtl::VarIsNull(DataSet->Lookup(u"ID", 5, u"Name")));
+  // A record edited out of the filter leaves the view.
+  DataSet->Edit();
+  DataSet->FieldByName(u"City")->SetAsString(u"Cork");
+  DataSet->Post();
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3}));
+  DataSet->SetFiltered(false);
+  EXPECT_EQ(DataSet->RecordCount(), 6);
+}
+
+TEST(LikePatternTest, MatchesStarsPercentsAndUnderscores) {
+  struct Case {
+    const char16_t* Text;
+    const char16_t* Pattern;
+    bool CaseInsensitive;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {u"", u"", false, true},       {u"", u"*", false, true},
+      {u"abc", u"a*c", false, true}, {u"abc", u"a*", false, true},
+      {u"abc", u"*c", false, true},  {u"abc", u"*b*", false, true},
+      {u"abc", u"a_c", false, true}, {u"abc", u"a_", false, false},
+      {u"abc", u"A*", false, false}, {u"abc", u"A*", true, true},
+      {u"Ёж", u"ёЖ", true, true},    {u"aaab", u"*a*b", false, true},
+      {u"ab", u"a**b", false, true}, {u"abd", u"a*c", false, false},
+      {u"a*b", u"a*b", false, true}, {u"mississippi", u"*sip*", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Text) + " ~ " + rtl::StringToUtf8(c.Pattern));
+    EXPECT_EQ(MatchesLikePattern(c.Text, c.Pattern, c.CaseInsensitive), c.Expected);
+  }
+}
+
+}  // namespace
+}  // namespace db::testing

@@ -1,0 +1,210 @@
+// Dataset states, navigation and the Before/After events.
+
+#include "tests/platform/db/dataset_fixture.h"
+
+namespace db::testing {
+namespace {
+
+class DataSetStateTest : public DataSetTest {
+ protected:
+  std::vector<std::string> Events;
+
+  // Every event handler notes its name.
+  void RecordEvents() {
+    auto note = [this](const char* Name) {
+      return TDataSetNotifyEvent([this, Name](TDataSet*) { Events.push_back(Name); });
+    };
+    DataSet->SetBeforeOpen(note("BeforeOpen"));
+    DataSet->SetAfterOpen(note("AfterOpen"));
+    DataSet->SetBeforeClose(note("BeforeClose"));
+    DataSet->SetAfterClose(note("AfterClose"));
+    DataSet->SetBeforeInsert(note("BeforeInsert"));
+    DataSet->SetAfterInsert(note("AfterInsert"));
+    DataSet->SetBeforeEdit(note("BeforeEdit"));
+    DataSet->SetAfterEdit(note("AfterEdit"));
+    DataSet->SetBeforePost(note("BeforePost"));
+    DataSet->SetAfterPost(note("AfterPost"));
+    DataSet->SetBeforeCancel(note("BeforeCancel"));
+    DataSet->SetAfterCancel(note("AfterCancel"));
+    DataSet->SetBeforeDelete(note("BeforeDelete"));
+    DataSet->SetAfterDelete(note("AfterDelete"));
+    DataSet->SetBeforeScroll(note("BeforeScroll"));
+    DataSet->SetAfterScroll(note("AfterScroll"));
+    DataSet->SetOnNewRecord(note("OnNewRecord"));
+  }
+  std::vector<std::string> TakeEvents() {
+    std::vector<std::string> result;
+    result.swap(Events);
+    return result;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DataSetStateTest, StatesKeepTheClassicOrder) {
+  EXPECT_LT(dsInactive, dsBrowse);
+  EXPECT_LT(dsBrowse, dsEdit);
+  EXPECT_LT(dsEdit, dsInsert);
+  EXPECT_LT(dsInsert, dsSetKey);
+  EXPECT_LT(dsSetKey, dsCalcFields);
+  EXPECT_EQ(static_cast<int>(dsOpening), 12);
+  EXPECT_EQ(static_cast<int>(deDisabledStateChange), 14);
+}
+
+TEST_F(DataSetStateTest, EventsRunInOrderAroundEachOperation) {
+  AddRows(3);
+  RecordEvents();
+  DataSet->Open();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeOpen", "AfterOpen", "AfterScroll"}));
+  DataSet->Next();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeScroll", "AfterScroll"}));
+  DataSet->Edit();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeEdit", "AfterEdit"}));
+  DataSet->FieldByName(u"Name")->SetAsString(u"N");
+  DataSet->Post();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforePost", "AfterPost"}));
+  DataSet->Insert();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+  DataSet->Cancel();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeCancel", "AfterCancel"}));
+  DataSet->Delete();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+  DataSet->Close();
+  EXPECT_EQ(TakeEvents(), (Lines{"BeforeClose", "AfterClose"}));
+}
+
+TEST_F(DataSetStateTest, EventHandlersAreReadableAndComparedByIdentity) {
+  struct THolder {
+    void Opened(TDataSet*) {}
+  } holder;
+  const TDataSetNotifyEvent handler(&holder, &THolder::Opened);
+  DataSet->SetAfterOpen(handler);
+  EXPECT_TRUE(DataSet->AfterOpen() == TDataSetNotifyEvent(&holder, &THolder::Opened));
+  EXPECT_FALSE(DataSet->BeforeOpen());
+  // A handler saved, replaced and put back is the same handler.
+  const TDataSetNotifyEvent saved = DataSet->AfterOpen();
+  DataSet->SetAfterOpen(nullptr);
+  DataSet->SetAfterOpen(saved);
+  EXPECT_TRUE(DataSet->AfterOpen() == handler);
+}
+
+TEST_F(DataSetStateTest, NewRecordHandlerSetsDefaultsWithoutMarkingTheRecordModified) {
+  AddRows(1);
+  DataSet->SetOnNewRecord([](TDataSet* D) { D->FieldByName(u"City")->SetAsString(u"Default"); });
+  DataSet->Open();
+  DataSet->Append();
+  EXPECT_EQ(DataSet->FieldByName(u"City")->AsString(), u"Default");
+  EXPECT_FALSE(DataSet->Modified());
+  // An unmodified insert is cancelled by the next move.
+  DataSet->CheckBrowseMode();
+  EXPECT_EQ(DataSet->State(), dsBrowse);
+  EXPECT_EQ(DataSet->RecordCount(), 1);
+  DataSet->Append();
+  DataSet->FieldByName(u"ID")->SetAsInteger(2);
+  EXPECT_TRUE(DataSet->Modified());
+  DataSet->First();  // posts the modified one
+  EXPECT_EQ(DataSet->RecordCount(), 2);
+  EXPECT_EQ(DataSet->Lookup(u"ID", 2, u"City"), rtl::Variant(u"Default"));
+}
+
+TEST_F(DataSetStateTest, EditIsANoOpWhileEditingAndInsertsIntoAnEmptyDataset) {
+  DataSet->Open();
+  EXPECT_TRUE(DataSet->IsEmpty());
+  DataSet->Edit();  // nothing to edit: a new record
+  EXPECT_EQ(DataSet->State(), dsInsert);
+  DataSet->FieldByName(u"ID")->SetAsInteger(1);
+  DataSet->Edit();
+  EXPECT_EQ(DataSet->State(), dsInsert);
+  EXPECT_TRUE(DataSet->Modified());
+  DataSet->Post();
+  EXPECT_FALSE(DataSet->IsEmpty());
+  DataSet->Edit();
+  DataSet->FieldByName(u"Name")->SetAsString(u"kept");
+  DataSet->Edit();
+  EXPECT_EQ(Name(), u"kept");
+  EXPECT_TRUE(DataSet->Modified());
+}
+
+TEST_F(DataSetStateTest, MoveByAnswersTheDistanceMovedAndSetsBofEof) {
+  AddRows(5);
+  DataSet->Open();
+  EXPECT_TRUE(DataSet->Bof());
+  EXPECT_EQ(DataSet->MoveBy(-1), 0);
+  EXPECT_EQ(DataSet->MoveBy(3), 3);
+  EXPECT_EQ(DataSet->RecNo(), 4);
+  EXPECT_EQ(DataSet->MoveBy(10), 1);
+  EXPECT_TRUE(DataSet->Eof());
+  EXPECT_EQ(Id(), 5);
+  EXPECT_EQ(DataSet->MoveBy(1), 0);
+  EXPECT_EQ(DataSet->MoveBy(-10), -4);
+  EXPECT_TRUE(DataSet->Bof());
+  EXPECT_EQ(DataSet->MoveBy(0), 0);
+  EXPECT_FALSE(DataSet->IsEmpty());
+}
+
+TEST_F(DataSetStateTest, RecNoReadsAndMovesAndRecordCountCountsRecords) {
+  AddRows(8);
+  DataSet->Open();
+  EXPECT_EQ(DataSet->RecordCount(), 8);
+  EXPECT_TRUE(DataSet->IsSequenced());
+  DataSet->SetRecNo(6);
+  EXPECT_EQ(Id(), 6);
+  EXPECT_EQ(DataSet->RecNo(), 6);
+  DataSet->SetRecNo(100);
+  EXPECT_EQ(Id(), 8);
+  DataSet->SetRecNo(0);
+  EXPECT_EQ(Id(), 1);
+  DataSet->Append();
+  EXPECT_LE(DataSet->RecNo(), 0);  // the new record has no number yet
+  DataSet->Cancel();
+  EXPECT_EQ(DataSet->RecNo(), 8);
+}
+
+TEST_F(DataSetStateTest, DeleteLandsOnTheNextRecordOrThePriorOneAtTheEnd) {
+  AddRows(3);
+  DataSet->Open();
+  DataSet->Next();
+  DataSet->Delete();
+  EXPECT_EQ(Id(), 3);
+  DataSet->Delete();
+  EXPECT_EQ(Id(), 1);
+  DataSet->Delete();
+  EXPECT_TRUE(DataSet->IsEmpty());
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->Delete(); }), SDataSetEmpty);
+}
+
+TEST_F(DataSetStateTest, RefreshRereadsRecordsAddedMeanwhile) {
+  AddRows(2);
+  Attach(5);
+  DataSet->Open();
+  AddRows(2);
+  EXPECT_EQ(Link->RecordCount(), 2);
+  Link->Take();
+  DataSet->Refresh();
+  EXPECT_EQ(Link->Take(), (Lines{"CheckBrowseMode", "DataSetChanged"}));
+  EXPECT_EQ(Link->RecordCount(), 4);
+  EXPECT_EQ(Id(), 1);
+}
+
+TEST_F(DataSetStateTest, FailedOpenLeavesTheDatasetClosed) {
+  DataSet->SetAfterOpen([](TDataSet*) {});
+  DataSet->SetBeforeOpen([](TDataSet*) { throw EDatabaseError(u"refused"); });
+  EXPECT_THROW(DataSet->Open(), EDatabaseError);
+  EXPECT_FALSE(DataSet->Active());
+  DataSet->SetBeforeOpen(nullptr);
+  TField* orphan = rtl::Create<TIntegerField>(DataSet.get());
+  orphan->SetFieldName(u"Missing");
+  orphan->SetDataSet(DataSet.get());
+  EXPECT_EQ(DatabaseErrorText([&] { DataSet->Open(); }), u"Field 'Missing' not found");
+  EXPECT_FALSE(DataSet->Active());
+  EXPECT_EQ(DataSet->State(), dsInactive);
+}
+
+TEST_F(DataSetStateTest, NoDatasetAnswersTheMemTableInterface) {
+  void* intf = reinterpret_cast<void*>(1);
+  EXPECT_EQ(DataSet->QueryInterface(IID_IMemTableVd, &intf), rtl::E_NOINTERFACE);
+  EXPECT_EQ(intf, nullptr);
+}
+
+}  // namespace
+}  // namespace db::testing
