@@ -3,7 +3,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -14,9 +13,9 @@
 #include "app/startup/snapshot.h"
 #include "app/startup/startup.h"
 #include "app/viewer/viewer.h"
-#include "platform/ui/web_browser.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
+#include "platform/ui/web_browser.h"
 #include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/monitor.h"
@@ -116,20 +115,7 @@ TBackendKind InstallDisplayBackend() {
 
 // The screen as the window system composes it, over every monitor.
 bool SaveComposedScreen(const std::string& Path, std::string& Error) {
-  win::TRect area{};
-  bool first = true;
-  for (const win::TMonitorDesc& monitor : win::Backend()->Monitors()) {
-    if (first) {
-      area = monitor.Bounds;
-      first = false;
-      continue;
-    }
-    area.Left = std::min(area.Left, monitor.Bounds.Left);
-    area.Top = std::min(area.Top, monitor.Bounds.Top);
-    area.Right = std::max(area.Right, monitor.Bounds.Right);
-    area.Bottom = std::max(area.Bottom, monitor.Bounds.Bottom);
-  }
-  std::unique_ptr<gfx::TSurface> image = win::ComposeScreen(area);
+  std::unique_ptr<gfx::TSurface> image = win::ComposeScreen(win::VirtualScreenRect());
   if (!image || image->CairoSurface() == nullptr) {
     Error = "there is no screen image to save";
     return false;

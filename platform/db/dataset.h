@@ -16,6 +16,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/guid.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/variant.h"
@@ -78,6 +79,7 @@ enum TLocateOption { loCaseInsensitive, loPartialKey };
 using TLocateOptions = rtl::Set<TLocateOption>;
 
 enum TFilterOption { foCaseInsensitive, foNoPartialCompare };
+RTL_ENUM_INFO(TFilterOption, foCaseInsensitive, foNoPartialCompare)
 using TFilterOptions = rtl::Set<TFilterOption>;
 
 enum TResyncMode { rmExact, rmCenter };
@@ -100,6 +102,8 @@ struct TRecordBuffer {
 
 class TDataSet : public rtl::TComponent {
   RTL_CLASS(TDataSet, rtl::TComponent)
+  RTL_PUBLISHED(TDataSet, rtl::TComponent, RTL_PROP(Filter), RTL_PROP(Filtered).Default(false),
+                RTL_PROP(FilterOptions).Default(TFilterOptions{}))
  public:
   explicit TDataSet(rtl::TComponent* AOwner);
   ~TDataSet() override;
@@ -264,6 +268,8 @@ class TDataSet : public rtl::TComponent {
 #undef DB_DATASET_EVENT
 
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  // Streaming: the persistent fields, those owned by Root, are this dataset's children.
+  void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
  protected:
   // --- What a descendant supplies -------------------------------------------------------

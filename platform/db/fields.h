@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/db/field_streaming.h"
+#include "platform/rtl/alignment.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/event.h"
@@ -95,17 +97,25 @@ enum TFieldType {
   ftObject,
   ftSingle
 };
+RTL_ENUM_INFO(TFieldType, ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+              ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic, ftFmtMemo,
+              ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString, ftLargeint, ftADT, ftArray,
+              ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface, ftIDispatch, ftGuid, ftTimeStamp,
+              ftFMTBcd, ftFixedWideChar, ftWideMemo, ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte,
+              ftExtended, ftConnection, ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle)
 using TFieldTypes = rtl::Set<TFieldType>;
 
 // The blob kinds are the field types from ftBlob to ftWideMemo.
 using TBlobType = TFieldType;
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
+RTL_ENUM_INFO(TFieldKind, fkData, fkCalculated, fkLookup, fkInternalCalc)
 using TFieldKinds = rtl::Set<TFieldKind>;
 
-// The data layer cannot see the framework's controls, so it names alignment itself; the
-// members and their order are the framework's.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+using rtl::taCenter;
+using rtl::taLeftJustify;
+using rtl::TAlignment;
+using rtl::taRightJustify;
 
 enum TAutoRefreshFlag { arNone, arAutoInc, arDefault };
 using TAutoGenerateValue = TAutoRefreshFlag;
@@ -136,6 +146,14 @@ TField* CreateFieldOfClass(TFieldClass FieldClass, rtl::TComponent* Owner);
 
 class TField : public rtl::TComponent {
   RTL_CLASS(TField, rtl::TComponent)
+  // What a persistent field carries in a component file, in the order it is written.
+  RTL_PUBLISHED(TField, rtl::TComponent, RTL_PROP(FieldKind).Default(fkData), RTL_PROP(FieldName),
+                detail::StoredUnlessClassDefault(RTL_PROP(Alignment)), RTL_PROP(DefaultExpression),
+                RTL_PROP(DisplayLabel).Stored(&TField::IsDisplayLabelStored),
+                RTL_PROP(DisplayWidth).Stored(&TField::IsDisplayWidthStored), RTL_PROP(EditMask), RTL_PROP(KeyFields),
+                RTL_PROP_AS(LookupDataSet, &TField::LookupDataSetComponent, &TField::SetLookupDataSetComponent),
+                RTL_PROP(LookupKeyFields), RTL_PROP(LookupResultField), RTL_PROP(Origin),
+                RTL_PROP(ReadOnly).Default(false), RTL_PROP(Required).Default(false), RTL_PROP(Visible).Default(true))
  public:
   explicit TField(rtl::TComponent* AOwner);
   // Leaves the dataset's field list.
@@ -188,6 +206,8 @@ class TField : public rtl::TComponent {
   Integer DisplayWidth() const { return FDisplayWidth > 0 ? FDisplayWidth : GetDefaultWidth(); }
   void SetDisplayWidth(Integer Value);
   bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
+  // Only a label of its own: the FieldName it falls back to is not written again.
+  bool IsDisplayLabelStored() const { return !FDisplayLabel.empty(); }
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   bool ReadOnly() const { return FReadOnly; }
@@ -273,8 +293,16 @@ class TField : public rtl::TComponent {
   // The value a validating handler sees while a write is being checked.
   bool Validating() const { return FValidating; }
 
+  // Streaming: a field is stored as a child of its dataset, and read back into it.
+  bool HasParent() const override { return true; }
+  rtl::TComponent* GetParentComponent() const override;
+  // Joins AParent's fields (a dataset); while that dataset is being read, the field joins
+  // once its own properties (its name) have been read.
+  void SetParentComponent(rtl::TComponent* AParent) override;
+
  protected:
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  void ReadState(rtl::TReader* Reader) override;
 
   // The value in the dataset's current record: Null when empty or without a dataset.
   Variant GetData() const;
@@ -316,6 +344,10 @@ class TField : public rtl::TComponent {
   friend class TFields;
   friend class TFieldDef;
 
+  // LookupDataSet as streaming sees it: a reference to a component, which must be a dataset.
+  rtl::TComponent* LookupDataSetComponent() const;
+  void SetLookupDataSetComponent(rtl::TComponent* Value);
+
   TDataSet* FDataSet = nullptr;
   String FFieldName;
   String FDisplayLabel;
@@ -349,6 +381,8 @@ class TField : public rtl::TComponent {
 // Text of at most Size characters (Size 0: no limit); longer values are cut to Size.
 class TStringField : public TField {
   RTL_CLASS(TStringField, TField)
+  RTL_PUBLISHED(TStringField, TField, RTL_PROP(FixedChar).Default(false),
+                detail::StoredUnlessClassDefault(RTL_PROP(Size)), RTL_PROP(Transliterate).Default(true))
  public:
   explicit TStringField(rtl::TComponent* AOwner);
   // Whether the column is blank-padded to Size (ftFixedChar / ftFixedWideChar).
@@ -416,6 +450,7 @@ class TGuidField : public TStringField {
 // pictures); an empty text clears the field.
 class TNumericField : public TField {
   RTL_CLASS(TNumericField, TField)
+  RTL_PUBLISHED(TNumericField, TField, RTL_PROP(DisplayFormat), RTL_PROP(EditFormat))
  public:
   explicit TNumericField(rtl::TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
@@ -437,6 +472,7 @@ class TNumericField : public TField {
 // applies.
 class TIntegerField : public TNumericField {
   RTL_CLASS(TIntegerField, TNumericField)
+  RTL_PUBLISHED(TIntegerField, TNumericField, RTL_PROP(MaxValue).Default(0), RTL_PROP(MinValue).Default(0))
  public:
   explicit TIntegerField(rtl::TComponent* AOwner);
   Int64 MinValue() const { return FMinValue; }
@@ -522,6 +558,8 @@ class TLargeintField : public TIntegerField {
 // of significant digits of the general format (15). MinValue = MaxValue = 0: no limits.
 class TFloatField : public TNumericField {
   RTL_CLASS(TFloatField, TNumericField)
+  RTL_PUBLISHED(TFloatField, TNumericField, detail::StoredUnlessClassDefault(RTL_PROP(Currency)), RTL_PROP(MaxValue),
+                RTL_PROP(MinValue), detail::StoredUnlessClassDefault(RTL_PROP(Precision)))
  public:
   explicit TFloatField(rtl::TComponent* AOwner);
   bool Currency() const { return FCurrency; }
@@ -582,6 +620,9 @@ class TExtendedField : public TFloatField {
 // Precision the number of digits (0: as many as the value has). The limits are amounts.
 class TBCDField : public TNumericField {
   RTL_CLASS(TBCDField, TNumericField)
+  RTL_PUBLISHED(TBCDField, TNumericField, detail::StoredUnlessClassDefault(RTL_PROP(Currency)), RTL_PROP(MaxValue),
+                RTL_PROP(MinValue), detail::StoredUnlessClassDefault(RTL_PROP(Precision)),
+                detail::StoredUnlessClassDefault(RTL_PROP(Size)))
  public:
   explicit TBCDField(rtl::TComponent* AOwner);
   bool Currency() const { return FCurrency; }
@@ -639,6 +680,7 @@ class TFMTBCDField : public TBCDField {
 // empty. Text is matched case-insensitively against the start of either part.
 class TBooleanField : public TField {
   RTL_CLASS(TBooleanField, TField)
+  RTL_PUBLISHED(TBooleanField, TField, RTL_PROP(DisplayValues))
  public:
   explicit TBooleanField(rtl::TComponent* AOwner);
   const String& DisplayValues() const { return FDisplayValues; }
@@ -669,6 +711,7 @@ class TBooleanField : public TField {
 // as the short date and times as the long time.
 class TDateTimeField : public TField {
   RTL_CLASS(TDateTimeField, TField)
+  RTL_PUBLISHED(TDateTimeField, TField, RTL_PROP(DisplayFormat))
  public:
   explicit TDateTimeField(rtl::TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
@@ -732,6 +775,7 @@ class TTimeField : public TDateTimeField {
 // Size bytes; the text is the class marker ("(BYTES)").
 class TBinaryField : public TField {
   RTL_CLASS(TBinaryField, TField)
+  RTL_PUBLISHED(TBinaryField, TField, detail::StoredUnlessClassDefault(RTL_PROP(Size)))
  public:
   explicit TBinaryField(rtl::TComponent* AOwner);
 
@@ -767,6 +811,8 @@ class TVarBytesField : public TBinaryField {
 // ("(BLOB)", "(Blob)" when empty); AsString reads the bytes as UTF-8 text.
 class TBlobField : public TField {
   RTL_CLASS(TBlobField, TField)
+  RTL_PUBLISHED(TBlobField, TField, detail::StoredUnlessClassDefault(RTL_PROP(BlobType)),
+                detail::StoredUnlessClassDefault(RTL_PROP(Size)))
  public:
   explicit TBlobField(rtl::TComponent* AOwner);
   TBlobType BlobType() const { return DataType(); }

@@ -19,6 +19,7 @@ namespace db {
 
 class TMemoryDataSet : public TDataSet {
   RTL_CLASS(TMemoryDataSet, TDataSet)
+  RTL_PUBLISHED(TMemoryDataSet, TDataSet, RTL_PROP(ReadOnly).Default(false))
  public:
   explicit TMemoryDataSet(rtl::TComponent* AOwner) : TDataSet(AOwner) {}
 

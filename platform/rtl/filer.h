@@ -281,6 +281,9 @@ class TReader : public TFiler {
   void BeginReading(bool& Outermost);
   void EndReading();
   void AbandonReading();
+  // Frees a component this read made and failed to finish, and forgets every component
+  // of the read that goes with it (a dataset frees its fields, say).
+  void FreeCreated(TComponent* Component);
   void AddLoaded(TComponent* Component);
   void SkipSetNames();
   void SkipBytes(Int64 Count);

@@ -14,6 +14,20 @@ namespace rtl {
 
 namespace {
 
+// Hears which components go while it listens.
+class TGoneWatcher : public TComponent {
+  RTL_CLASS(TGoneWatcher, TComponent)
+ public:
+  explicit TGoneWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  std::vector<TComponent*> Gone;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) Gone.push_back(AComponent);
+  }
+};
+
 // Deeper nesting than this is taken for a damaged stream rather than followed until the
 // stack runs out.
 constexpr Integer kMaxNesting = 256;
@@ -79,6 +93,19 @@ void TReader::AbandonReading() {
   FLoaded.clear();
   FFixups.clear();
   FReading = false;
+}
+
+void TReader::FreeCreated(TComponent* Component) {
+  Owned<TGoneWatcher> watcher(Create<TGoneWatcher>(nullptr));
+  for (TComponent* c : FLoaded)
+    if (c != Component) watcher->FreeNotification(c);
+  std::erase(FLoaded, Component);
+  std::erase_if(FFixups, [&](const TFixup& f) { return f.Instance == Component; });
+  Free(Component);
+  for (TComponent* gone : watcher->Gone) {
+    std::erase(FLoaded, gone);
+    std::erase_if(FFixups, [&](const TFixup& f) { return f.Instance == gone; });
+  }
 }
 
 void TReader::EndReading() {
@@ -222,11 +249,10 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
       FParent = parent;
       Component->ExcludeState(csReading);
       Component->ExcludeState(csLoading);
-      std::erase(FLoaded, Component);
-      if (created) {
-        std::erase_if(FFixups, [&](const TFixup& f) { return f.Instance == Component; });
-        Free(Component);
-      }
+      if (created)
+        FreeCreated(Component);
+      else
+        std::erase(FLoaded, Component);
       throw;
     }
     if (outermost) EndReading();

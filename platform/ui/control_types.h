@@ -6,6 +6,7 @@
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/types.h"
+#include "platform/rtl/alignment.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/types.h"
@@ -38,7 +39,10 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = rtl::Set<TAnchorKind>;
 
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+using rtl::taCenter;
+using rtl::taLeftJustify;
+using rtl::TAlignment;
+using rtl::taRightJustify;
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 
 enum TControlStyleItem {

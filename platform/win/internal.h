@@ -149,8 +149,6 @@ void PaintScrollBars(const TWindowRecord* Window, HDC DC, const TFrameLayout& La
 // A press on a window scroll bar (SB_HORZ / SB_VERT) at a screen point: WM_HSCROLL /
 // WM_VSCROLL with the part's code, then SB_ENDSCROLL.
 void ClickScrollBar(HWND Wnd, int Bar, TPoint Screen);
-// The union of the monitors' bounds.
-TRect VirtualScreenRect();
 // WindowFromPoint with the WM_NCHITTEST answer it got from the window it found
 // (HTERROR for a disabled window, which is found without being asked; HTNOWHERE when
 // none), so mouse routing need not ask the window a second time.

@@ -19,6 +19,8 @@ struct TMonitorDesc {
 // Monitors in the order the back end gives, primary first. Handles are 1-based indexes
 // into this list as it stands; a change of monitors makes new handles.
 int MonitorCount();
+// The union of the monitors' bounds: the whole desktop a screen picture covers.
+TRect VirtualScreenRect();
 HMONITOR MonitorHandle(int Index);
 HMONITOR MonitorFromWindow(HWND Wnd, DWORD Flags);
 HMONITOR MonitorFromRect(const TRect& R, DWORD Flags);

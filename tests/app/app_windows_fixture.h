@@ -4,6 +4,7 @@
 // clinic double with the sample data, the two page templates, and the settings keys the
 // windows read, kept in file order so a test may change them before it writes the file.
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,23 @@ inline void SetKey(TSettingsKeys& Keys, const std::string& Key, const std::strin
       return;
     }
   Keys.emplace_back(Key, Value);
+}
+
+// A whole file's bytes, written and read back (empty when it cannot be read).
+inline bool WriteFileBytes(const std::string& Path, const std::string& Bytes) {
+  FILE* file = std::fopen(Path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+inline std::string ReadFileBytes(const std::string& Path) {
+  std::string text;
+  if (FILE* file = std::fopen(Path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+  }
+  return text;
 }
 
 // The settings file's text for Keys.

@@ -21,6 +21,7 @@
 
 #include "platform/rtl/utf.h"
 #include "platform/ui/gtk/gtk_parts.h"
+#include "platform/ui/gtk/notice_window.h"
 #include "platform/win/backend.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/position.h"
@@ -104,36 +105,22 @@ struct TWebKitEngine::TState {
   // The engine's own window: the notices reach the control from the message loop, never
   // from inside WebKit's signals. A notice for a load that a newer one replaced is
   // dropped there, so a replaced load never completes.
-  HWND Window = 0;
+  TNoticeWindow Notices{[this](TMessage& Message) { return HandleNotice(Message); }};
 
-  bool OwnsWindow() const {
-    // A handle kept from an earlier window system may name somebody else's window now.
-    return Window != 0 && win::WindowSystemInstalled() && win::IsWindow(Window) &&
-           win::GetWindowLongPtr(Window, win::GWLP_USERDATA) == reinterpret_cast<win::LONG_PTR>(this);
-  }
+  void Post(UINT Msg, unsigned ForSerial) { Notices.Post(Msg, ForSerial); }
 
-  void EnsureWindow() {
-    if (OwnsWindow() || !win::WindowSystemInstalled()) return;
-    Window = win::AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
-    win::SetWindowLongPtr(Window, win::GWLP_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
-  }
-
-  void Post(UINT Msg, unsigned ForSerial) {
-    if (OwnsWindow()) win::PostMessage(Window, Msg, ForSerial, 0);
-  }
-
-  void WndProc(TMessage& Message) {
+  bool HandleNotice(TMessage& Message) {
     switch (Message.Msg) {
       case kNavigateComplete:
         if (Message.WParam == Serial) Self->NotifyNavigateComplete(CurrentURL);
-        return;
+        return true;
       case kDocumentComplete:
-        if (Message.WParam != Serial || Completed == Serial) return;
+        if (Message.WParam != Serial || Completed == Serial) return true;
         Completed = Serial;
         Self->NotifyDocumentComplete(CurrentURL);
-        return;
+        return true;
       default:
-        Message.Result = win::DefWindowProc(Window, Message.Msg, Message.WParam, Message.LParam);
+        return false;
     }
   }
 
@@ -143,7 +130,7 @@ struct TWebKitEngine::TState {
     R.Serial = ++Serial;
     CurrentURL = R.URL;
     ReadyState = READYSTATE_LOADING;
-    EnsureWindow();
+    Notices.Ensure();
     if (!Issued) {
       Issue(std::move(R));
       return;
@@ -197,7 +184,7 @@ struct TWebKitEngine::TState {
       r.URL = rtl::Utf8ToString(uri != nullptr ? uri : "");
       CurrentURL = r.URL;
       ReadyState = READYSTATE_LOADING;
-      EnsureWindow();
+      Notices.Ensure();
       Issued = std::move(r);
     }
     IssuedStarted = true;
@@ -383,10 +370,6 @@ TWebKitEngine::~TWebKitEngine() {
   F->Detach();
   gtk_widget_destroy(GTK_WIDGET(F->View));
   g_object_unref(F->View);
-  try {
-    if (F->OwnsWindow()) win::DeallocateHWnd(F->Window);
-  } catch (const std::exception&) {
-  }
 }
 
 void TWebKitEngine::Navigate(const String& URL) {

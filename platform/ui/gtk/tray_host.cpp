@@ -12,6 +12,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/gtk/gtk_parts.h"
+#include "platform/ui/gtk/notice_window.h"
 #include "platform/win/backend.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
@@ -102,7 +103,7 @@ struct TGtkTrayIconHost::TState {
   std::map<const TTrayIcon*, TEntry> Entries;
   unsigned NextKey = 0;
   std::deque<TClick> Clicks;
-  HWND Window = 0;
+  TNoticeWindow Notices{[this](TMessage& Message) { return HandleNotice(Message); }};
 
   TEntry* FindKey(unsigned Key) {
     for (auto& [icon, entry] : Entries)
@@ -110,23 +111,8 @@ struct TGtkTrayIconHost::TState {
     return nullptr;
   }
 
-  bool OwnsWindow() const {
-    // A handle kept from an earlier window system may name somebody else's window now.
-    return Window != 0 && win::WindowSystemInstalled() && win::IsWindow(Window) &&
-           win::GetWindowLongPtr(Window, win::GWLP_USERDATA) == reinterpret_cast<win::LONG_PTR>(this);
-  }
-
-  void EnsureWindow() {
-    if (OwnsWindow() || !win::WindowSystemInstalled()) return;
-    Window = win::AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
-    win::SetWindowLongPtr(Window, win::GWLP_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
-  }
-
-  void WndProc(TMessage& Message) {
-    if (Message.Msg != kDeliverClicks) {
-      Message.Result = win::DefWindowProc(Window, Message.Msg, Message.WParam, Message.LParam);
-      return;
-    }
+  bool HandleNotice(TMessage& Message) {
+    if (Message.Msg != kDeliverClicks) return false;
     // A click may open a modal menu whose loop hands over the clicks after it: each is
     // taken off the list before it is handed over.
     while (!Clicks.empty()) {
@@ -150,13 +136,14 @@ struct TGtkTrayIconHost::TState {
           break;
       }
     }
+    return true;
   }
 
   void Queue(unsigned Key, TClickKind Kind, const GdkEventButton* Event) {
     if (!win::WindowSystemInstalled()) return;
-    EnsureWindow();
+    Notices.Ensure();
     Clicks.push_back(TClick{Key, Kind, TPoint{static_cast<int>(Event->x_root), static_cast<int>(Event->y_root)}});
-    win::PostMessage(Window, kDeliverClicks, 0, 0);
+    Notices.Post(kDeliverClicks);
   }
 
   static gboolean OnPress(GtkStatusIcon*, GdkEventButton* Event, gpointer Data) {
@@ -229,7 +216,7 @@ struct TGtkTrayIconHost::TState {
     gtk_status_icon_set_visible(entry.Status, TRUE);
     entry.EmbedCheck = g_timeout_add_full(G_PRIORITY_DEFAULT, kEmbedWaitMs, &TState::OnEmbedCheck,
                                           new TLink{this, entry.Key}, &TState::FreeLinkData);
-    EnsureWindow();
+    Notices.Ensure();
     Entries.emplace(Icon, entry);
   }
 
@@ -249,10 +236,6 @@ TGtkTrayIconHost::TGtkTrayIconHost() : F(std::make_unique<TState>()) {}
 
 TGtkTrayIconHost::~TGtkTrayIconHost() {
   while (!F->Entries.empty()) F->Hide(F->Entries.begin()->second.Icon);
-  try {
-    if (F->OwnsWindow()) win::DeallocateHWnd(F->Window);
-  } catch (const std::exception&) {
-  }
 }
 
 void TGtkTrayIconHost::ShowIcon(TTrayIcon* Icon) {

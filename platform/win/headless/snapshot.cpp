@@ -2,11 +2,10 @@
 
 #include <cairo.h>
 
-#include <algorithm>
-
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/headless/headless.h"
+#include "platform/win/monitor.h"
 
 namespace win::headless {
 
@@ -19,21 +18,7 @@ constexpr COLORREF kSnapshotBackground = 0x00FFFFFF;
 
 std::unique_ptr<gfx::TSurface> THeadless::Snapshot(HWND TopLevel) {
   if (TopLevel != 0) return ComposeWindow(TopLevel, kSnapshotBackground);
-  // The virtual screen: every monitor's bounds together.
-  TRect area{};
-  bool first = true;
-  for (const TMonitorDesc& monitor : FBackend->Monitors()) {
-    if (first) {
-      area = monitor.Bounds;
-      first = false;
-      continue;
-    }
-    area.Left = std::min(area.Left, monitor.Bounds.Left);
-    area.Top = std::min(area.Top, monitor.Bounds.Top);
-    area.Right = std::max(area.Right, monitor.Bounds.Right);
-    area.Bottom = std::max(area.Bottom, monitor.Bounds.Bottom);
-  }
-  return ComposeScreen(area);
+  return ComposeScreen(VirtualScreenRect());
 }
 
 void THeadless::SavePng(const std::string& Path, HWND TopLevel) {

@@ -88,20 +88,9 @@ class StartupTest : public ::testing::Test {
   std::string Folder() const { return rtl::StringToUtf8(FFolder); }
   std::string Native(const std::string& Name) const { return Folder() + Name; }
   void Write(const std::string& Name, const std::string& Bytes) const {
-    FILE* file = std::fopen(Native(Name).c_str(), "wb");
-    ASSERT_NE(file, nullptr) << Native(Name);
-    std::fwrite(Bytes.data(), 1, Bytes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(app_testing::WriteFileBytes(Native(Name), Bytes)) << Native(Name);
   }
-  std::string Read(const std::string& Name) const {
-    std::string text;
-    if (FILE* file = std::fopen(Native(Name).c_str(), "rb")) {
-      char buffer[4096];
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-      std::fclose(file);
-    }
-    return text;
-  }
+  std::string Read(const std::string& Name) const { return app_testing::ReadFileBytes(Native(Name)); }
   bool Exists(const std::string& Name) const {
     struct stat info {};
     return ::stat(Native(Name).c_str(), &info) == 0;
