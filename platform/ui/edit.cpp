@@ -8,6 +8,7 @@
 
 #include "platform/gfx/text_engine.h"
 #include "platform/ui/control_internal.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -216,10 +217,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (!FMultiLine) Params.Style |= win::ES_AUTOHSCROLL;
   if (FCharCase == ecUpperCase) Params.Style |= win::ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= win::ES_LOWERCASE;
-  if (FReadOnly) Params.Style |= win::ES_READONLY;
-  if (!FHideSelection) Params.Style |= win::ES_NOHIDESEL;
-  if (FBorderStyle == bsSingle) detail::AddSingleBorder(Params, FCtl3D);
-  Params.WindowClass.hCursor = win::LoadCursor(0, win::IDC_IBEAM);
+  detail::TEditShared::AddWindowStyles(*this, Params);
 }
 
 void TCustomEdit::CreateWnd() {

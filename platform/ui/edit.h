@@ -26,9 +26,9 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 namespace detail {
-// The mouse on an edit, plain or rich (edit_common.h).
-template <class TAnyEdit>
-void EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
+// What the plain and the rich edit share over their model and view (edit_common.h);
+// each edit befriends it.
+struct TEditShared;
 }  // namespace detail
 
 class TCustomEdit : public TWinControl {
@@ -231,6 +231,8 @@ class TCustomEdit : public TWinControl {
   int LineOffset(const TEditLine& Line);
   // edit_keys.cpp
   void EditChar(char16_t Key);
+  // Backspace (Forward false) or Delete.
+  void DeleteKey(bool Forward);
   void EditKeyDown(Word Key, TShiftState Shift);
   void MoveCaret(int NewCaret, bool Extend);
   int CharLeft(int Index);
@@ -245,8 +247,7 @@ class TCustomEdit : public TWinControl {
   void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
   String DisplayText(int Start, int End);
-  template <class TAnyEdit>
-  friend void detail::EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
+  friend struct detail::TEditShared;
 };
 
 class TEdit : public TCustomEdit {

@@ -9,6 +9,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/cursor.h"
+#include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/position.h"
 #include "platform/win/styles.h"
@@ -82,6 +83,25 @@ LRESULT EditGetSel(const TMessage& Message, int Anchor, int Caret) {
                               (static_cast<std::uint32_t>(std::min(Stop, 0xFFFF)) << 16));
 }
 
+String CutToRoom(String S, int Room) {
+  if (Room >= 0 && static_cast<int>(S.size()) > Room) {
+    int Keep = Room;
+    if (Keep > 0 && IsHighSurrogate(S[static_cast<std::size_t>(Keep - 1)])) --Keep;
+    S.resize(static_cast<std::size_t>(Keep));
+  }
+  return S;
+}
+
+LRESULT CopyTextOut(const TMessage& Message, const String& Text) {
+  auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
+  const std::size_t Capacity = Message.WParam;
+  if (Buffer == nullptr || Capacity == 0) return 0;
+  const std::size_t Count = std::min(Text.size(), Capacity - 1);
+  std::copy_n(Text.data(), Count, Buffer);
+  Buffer[Count] = 0;
+  return static_cast<LRESULT>(Count);
+}
+
 void SetReadOnlyStyle(HWND Handle, bool ReadOnly) {
   const auto Style = win::GetWindowLongPtr(Handle, win::GWL_STYLE);
   win::SetWindowLongPtr(Handle, win::GWL_STYLE,
@@ -112,6 +132,22 @@ int EditArrowTarget(const String& S, int Anchor, int Caret, bool Right, bool Ctr
   if (Ctrl) return Right ? EditWordRight(S, Caret) : EditWordLeft(S, Caret);
   if (!Extend && Anchor != Caret) return Right ? std::max(Anchor, Caret) : std::min(Anchor, Caret);
   return Right ? EditCharRight(S, Caret) : EditCharLeft(S, Caret);
+}
+
+int VerticalKeyLines(Word Key, int VisibleLines) {
+  const int Page = std::max(VisibleLines - 1, 1);
+  switch (Key) {
+    case win::VK_UP:
+      return -1;
+    case win::VK_DOWN:
+      return 1;
+    case win::VK_PRIOR:
+      return -Page;
+    case win::VK_NEXT:
+      return Page;
+    default:
+      return 0;
+  }
 }
 
 void PutClipboardBlock(UINT Format, const void* Bytes, std::size_t Size) {

@@ -38,26 +38,20 @@ int TCustomEdit::VerticalMove(int Lines) {
 
 void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
+void TCustomEdit::DeleteKey(bool Forward) {
+  detail::TEditShared::DeleteKey(*this, Forward,
+                                 [this](int Start, int Length) { ReplaceRange(Start, Length, String(), true, true); });
+}
+
 void TCustomEdit::EditChar(char16_t Key) {
   if (const UINT Command = detail::ClipboardCommand(Key)) {
     Perform(Command, 0, 0);
     return;
   }
   switch (Key) {
-    case 8: {  // Backspace
-      if (FEditReadOnly) {
-        win::MessageBeep(0);
-        return;
-      }
-      if (FAnchor != FCaret) {
-        DeleteSelection(true);
-        return;
-      }
-      if (FCaret == 0) return;
-      const int Start = CharLeft(FCaret);
-      ReplaceRange(Start, FCaret - Start, String(), true, true);
+    case 8:  // Backspace
+      DeleteKey(false);
       return;
-    }
     case 13:
     case 10:
       if (!FMultiLine) {
@@ -84,82 +78,11 @@ void TCustomEdit::EditChar(char16_t Key) {
     win::MessageBeep(0);
     return;
   }
-  FTyping = true;
-  try {
-    InsertText(String(1, Key));
-  } catch (...) {
-    FTyping = false;
-    throw;
-  }
-  FTyping = false;
+  detail::TEditShared::TypeText(*this, String(1, Key));
 }
 
 void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  const bool Extend = Shift.Contains(ssShift);
-  const bool Ctrl = Shift.Contains(ssCtrl);
-  // A single-line edit takes Up and Down for Left and Right.
-  if (!FMultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
-  if (!FMultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
-  const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
-  switch (Key) {
-    case win::VK_LEFT:
-    case win::VK_RIGHT:
-      MoveCaret(detail::EditArrowTarget(FBuffer, FAnchor, FCaret, Key == win::VK_RIGHT, Ctrl, Extend), Extend);
-      break;
-    case win::VK_HOME:
-      if (!FMultiLine || Ctrl)
-        MoveCaret(0, Extend);
-      else
-        MoveCaret(Layout()[LineFromChar(FCaret)].Start, Extend);
-      break;
-    case win::VK_END:
-      if (!FMultiLine || Ctrl)
-        MoveCaret(static_cast<int>(FBuffer.size()), Extend);
-      else
-        MoveCaret(Layout()[LineFromChar(FCaret)].End, Extend);
-      break;
-    case win::VK_UP:
-    case win::VK_DOWN:
-    case win::VK_PRIOR:
-    case win::VK_NEXT: {
-      if (!FMultiLine) return;
-      const int Page = std::max(VisibleLineCount() - 1, 1);
-      int Lines = Key == win::VK_UP ? -1 : Key == win::VK_DOWN ? 1 : 0;
-      if (Key == win::VK_PRIOR) Lines = -Page;
-      if (Key == win::VK_NEXT) Lines = Page;
-      // A page move scrolls the view with the caret.
-      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) {
-        const int Target = VerticalMove(Lines);
-        SetTopLine(FTopLine + Lines);
-        MoveCaret(Target, Extend);
-      } else {
-        MoveCaret(VerticalMove(Lines), Extend);
-      }
-      break;
-    }
-    case win::VK_DELETE:
-      if (Extend) {
-        Perform(win::WM_CUT, 0, 0);
-        return;
-      }
-      if (FEditReadOnly) {
-        win::MessageBeep(0);
-        return;
-      }
-      if (FAnchor != FCaret) {
-        DeleteSelection(true);
-      } else if (FCaret < static_cast<int>(FBuffer.size())) {
-        ReplaceRange(FCaret, CharRight(FCaret) - FCaret, String(), true, true);
-      }
-      return;
-    case win::VK_INSERT:
-      if (const UINT Command = detail::InsertKeyCommand(Extend, Ctrl)) Perform(Command, 0, 0);
-      return;
-    default:
-      return;
-  }
-  // Only vertical moves keep the column they aim at.
-  if (!Vertical) FGoalX = -1;
+  detail::TEditShared::KeyDown(*this, Key, Shift, FBuffer, FMultiLine);
 }
 
 }  // namespace ui

@@ -23,7 +23,6 @@ namespace {
 
 using detail::IsBlank;
 using detail::IsHighSurrogate;
-using detail::kEditNoLimit;
 using detail::WParamInt;
 
 bool IsBreak(char16_t C) { return detail::IsLineBreak(C); }
@@ -43,8 +42,7 @@ String ToLower(const String& S) { return rtl::AnsiLowerCase(S); }
 // --- Changing the text.
 
 int TCustomEdit::RoomFor(int Replaced) const {
-  if (FLimit <= 0) return -1;
-  return std::max(FLimit - (static_cast<int>(FBuffer.size()) - Replaced), 0);
+  return detail::EditRoomFor(FLimit, static_cast<int>(FBuffer.size()), Replaced);
 }
 
 String TCustomEdit::PrepareInsert(const String& Value, int Room) {
@@ -56,13 +54,7 @@ String TCustomEdit::PrepareInsert(const String& Value, int Room) {
   }
   if (FCharCase == ecUpperCase) S = ToUpper(S);
   if (FCharCase == ecLowerCase) S = ToLower(S);
-  if (Room >= 0 && static_cast<int>(S.size()) > Room) {
-    int Keep = Room;
-    // Never half a surrogate pair.
-    if (Keep > 0 && IsHighSurrogate(S[Keep - 1])) --Keep;
-    S.resize(static_cast<std::size_t>(Keep));
-  }
-  return S;
+  return detail::CutToRoom(std::move(S), Room);
 }
 
 void TCustomEdit::SetEditText(const String& Value) {
@@ -408,72 +400,19 @@ void TCustomEdit::ScrollCaret() {
 LRESULT TCustomEdit::EditMessage(TMessage& Message) {
   const int Size = static_cast<int>(FBuffer.size());
   switch (Message.Msg) {
-    case win::EM_GETSEL:
-      return detail::EditGetSel(Message, FAnchor, FCaret);
-    case win::EM_SETSEL: {
-      const int Start = WParamInt(Message.WParam);
-      const int Stop = static_cast<int>(Message.LParam);
-      // -1 as the start deselects; any other value outside the text means its end,
-      // so (0, -1) selects all and (MaxInt, -1) leaves the caret at the end.
-      if (Start == -1) {
-        SetSelection(FCaret, FCaret);
-      } else {
-        SetSelection(detail::EditSelBound(Start, Size), detail::EditSelBound(Stop, Size));
-      }
-      return 0;
-    }
-    case win::EM_GETRECT:
-      if (Message.LParam != 0) *reinterpret_cast<TRect*>(Message.LParam) = FormatRect();
+    case win::EM_SETSEL:
+      detail::TEditShared::SetSel(*this, WParamInt(Message.WParam), static_cast<int>(Message.LParam), Size);
       return 0;
     case win::EM_SETRECT:
     case win::EM_SETRECTNP:
-      // The formatting rectangle belongs to multi-line edits.
+    case win::EM_SCROLL:
+      // The formatting rectangle and scrolling by lines belong to multi-line edits.
       if (!FMultiLine) return 0;
-      if (Message.LParam == 0) {
-        FRectSet = false;
-      } else {
-        FRect = *reinterpret_cast<const TRect*>(Message.LParam);
-        FRectSet = true;
-      }
-      InvalidateLayout();
-      ScrollCaret();
-      if (Message.Msg == win::EM_SETRECT) Invalidate();
-      return 0;
-    case win::EM_SETMARGINS: {
-      if (Message.WParam & win::EC_LEFTMARGIN) FLeftMargin = Message.LParamLo();
-      if (Message.WParam & win::EC_RIGHTMARGIN) FRightMargin = Message.LParamHi();
-      InvalidateLayout();
-      ScrollCaret();
-      Invalidate();
-      return 0;
-    }
-    case win::EM_GETMARGINS:
-      return win::MAKELPARAM(FLeftMargin, FRightMargin);
-    case win::EM_LIMITTEXT: {
-      const int Limit = WParamInt(Message.WParam);
-      FLimit = Limit > 0 ? Limit : 0;
-      return 0;
-    }
-    case win::EM_GETLIMITTEXT:
-      return FLimit > 0 ? FLimit : kEditNoLimit;
-    case win::EM_SETREADONLY:
-      FEditReadOnly = Message.WParam != 0;
-      if (HandleAllocated()) detail::SetReadOnlyStyle(FHandle, FEditReadOnly);
-      Invalidate();
-      return 1;
-    case win::EM_GETMODIFY:
-      return FModified ? 1 : 0;
-    case win::EM_SETMODIFY:
-      FModified = Message.WParam != 0;
-      return 0;
-    case win::EM_CANUNDO:
-      return FCanUndo ? 1 : 0;
+      break;
     case win::EM_EMPTYUNDOBUFFER:
       FCanUndo = false;
       FUndoBuffer.clear();
       return 0;
-    case win::EM_UNDO:
-      return FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
     case win::EM_REPLACESEL: {
       const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
       const String Value = Text != nullptr ? String(Text) : String();
@@ -481,17 +420,6 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
       const int Length = std::abs(FAnchor - FCaret);
       ReplaceRange(Start, Length, PrepareInsert(Value, RoomFor(Length)), false, Message.WParam != 0);
       return 0;
-    }
-    case win::EM_SCROLLCARET:
-      ScrollCaret();
-      return 1;
-    case win::EM_GETLINECOUNT:
-      return static_cast<LRESULT>(Layout().size());
-    case win::EM_LINEINDEX: {
-      int Line = WParamInt(Message.WParam);
-      if (Line == -1) Line = LineFromChar(FCaret);
-      if (Line < 0 || Line >= static_cast<int>(Layout().size())) return -1;
-      return Layout()[Line].Start;
     }
     case win::EM_LINELENGTH: {
       const int Index = WParamInt(Message.WParam);
@@ -506,27 +434,10 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
       const TEditLine& Line = Layout()[LineFromChar(Index)];
       return Line.End - Line.Start;
     }
-    case win::EM_LINEFROMCHAR:
-    case win::EM_EXLINEFROMCHAR: {
-      const int Index =
-          Message.Msg == win::EM_EXLINEFROMCHAR ? static_cast<int>(Message.LParam) : WParamInt(Message.WParam);
-      return LineFromChar(Index < 0 ? std::min(FAnchor, FCaret) : Index);
-    }
-    case win::EM_GETLINE: {
-      const int Line = WParamInt(Message.WParam);
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      if (Buffer == nullptr || Line < 0 || Line >= static_cast<int>(Layout().size())) return 0;
-      // The first word of the buffer holds its capacity; the line is copied without a
-      // terminator.
-      const int Capacity = static_cast<int>(static_cast<Word>(Buffer[0]));
-      const TEditLine& L = Layout()[Line];
-      const int Count = std::min(L.End - L.Start, Capacity);
-      std::copy_n(FBuffer.data() + L.Start, Count, Buffer);
-      return Count;
-    }
     case win::EM_GETFIRSTVISIBLELINE:
-      if (FMultiLine) return FTopLine;
-      return CharFromPos({FormatRect().Left, FormatRect().Top});
+      // A single-line edit answers the first character it shows.
+      if (!FMultiLine) return CharFromPos({FormatRect().Left, FormatRect().Top});
+      break;
     case win::EM_LINESCROLL:
       if (!FMultiLine) return 0;
       SetTopLine(FTopLine + static_cast<int>(Message.LParam));
@@ -534,14 +445,6 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
         SetScrollX(FScrollX +
                    WParamInt(Message.WParam) * gfx::CurrentTextEngine().Metrics(Font()->Description()).tmAveCharWidth);
       return 1;
-    case win::EM_SCROLL: {
-      if (!FMultiLine) return 0;
-      const int Old = FTopLine;
-      const auto Target = detail::LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
-      if (!Target) return 0;
-      SetTopLine(*Target);
-      return win::MAKELPARAM(FTopLine - Old, 1);
-    }
     case win::EM_SETPASSWORDCHAR:
       FPasswordChar = static_cast<char16_t>(Message.WParam);
       InvalidateLayout();
@@ -550,21 +453,10 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
       return 0;
     case win::EM_GETPASSWORDCHAR:
       return FPasswordChar;
-    case win::EM_POSFROMCHAR: {
-      const int Index = WParamInt(Message.WParam);
-      // The end of the text has a position too: where the next character would go.
-      if (Index < 0 || Index > Size) return -1;
-      const TPoint P = PosFromChar(Index);
-      return win::MAKELPARAM(P.X, P.Y);
-    }
-    case win::EM_CHARFROMPOS: {
-      const TPoint P = win::LParamToPoint(Message.LParam);
-      const int Index = CharFromPos(P);
-      return win::MAKELPARAM(std::min(Index, 0xFFFF), std::min(LineFromChar(Index), 0xFFFF));
-    }
     default:
-      return 0;
+      break;
   }
+  return detail::TEditShared::CommonMessage(*this, Message, Size, [this]() -> const String& { return FBuffer; });
 }
 
 bool TCustomEdit::EditWndProc(TMessage& Message) {
@@ -583,29 +475,11 @@ bool TCustomEdit::EditWndProc(TMessage& Message) {
     case win::WM_GETTEXTLENGTH:
       Message.Result = static_cast<LRESULT>(FBuffer.size());
       return true;
-    case win::WM_GETTEXT: {
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      const std::size_t Capacity = Message.WParam;
-      if (Buffer == nullptr || Capacity == 0) {
-        Message.Result = 0;
-        return true;
-      }
-      const std::size_t Count = std::min(FBuffer.size(), Capacity - 1);
-      std::copy_n(FBuffer.data(), Count, Buffer);
-      Buffer[Count] = 0;
-      Message.Result = static_cast<LRESULT>(Count);
+    case win::WM_GETTEXT:
+      Message.Result = detail::CopyTextOut(Message, FBuffer);
       return true;
-    }
     case win::WM_GETDLGCODE:
       Message.Result = DlgCode();
-      return true;
-    case win::WM_CHAR:
-      EditChar(static_cast<char16_t>(Message.WParam));
-      Message.Result = 0;
-      return true;
-    case win::WM_KEYDOWN:
-      EditKeyDown(static_cast<Word>(Message.WParam), KeyboardStateToShiftState());
-      Message.Result = 0;
       return true;
     case win::WM_COPY: {
       // What a password hides is never copied.
@@ -636,35 +510,8 @@ bool TCustomEdit::EditWndProc(TMessage& Message) {
       if (!S.empty()) InsertText(S);
       return true;
     }
-    case win::WM_UNDO:
-      Message.Result = FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
-      return true;
-    case win::WM_SETFOCUS:
-      MakeCaret();
-      if (FAnchor != FCaret) Invalidate();
-      return true;
-    case win::WM_KILLFOCUS:
-      KillCaret();
-      FMouseSelecting = false;
-      if (FAnchor != FCaret) Invalidate();
-      return true;
-    case win::WM_SIZE:
-      InvalidateLayout();
-      if (HandleAllocated()) {
-        ScrollCaret();
-        Invalidate();
-      }
-      return false;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE:
-    case win::WM_CAPTURECHANGED:
-    case win::WM_CANCELMODE:
-      EditMouse(Message);
-      return Msg != win::WM_MOUSEMOVE && Msg != win::WM_CANCELMODE;
     default:
-      return false;
+      return detail::TEditShared::CommonWindowMessage(*this, Message);
   }
 }
 

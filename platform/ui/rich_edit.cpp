@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/control_internal.h"
+#include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/messages.h"
@@ -31,8 +33,6 @@ String DocumentForm(const String& S) {
   }
   return Out;
 }
-
-bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 
 }  // namespace
 
@@ -211,17 +211,9 @@ void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Caption.clear();
   Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
-  if (FReadOnly) Params.Style |= win::ES_READONLY;
-  if (!FHideSelection) Params.Style |= win::ES_NOHIDESEL;
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
-  if (FBorderStyle == bsSingle) {
-    if (NewStyleControls && FCtl3D)
-      Params.ExStyle |= win::WS_EX_CLIENTEDGE;
-    else
-      Params.Style |= win::WS_BORDER;
-  }
-  Params.WindowClass.hCursor = win::LoadCursor(0, win::IDC_IBEAM);
+  detail::TEditShared::AddWindowStyles(*this, Params);
 }
 
 void TCustomRichEdit::CreateWnd() {
@@ -299,20 +291,9 @@ TRichCharFormat TCustomRichEdit::InsertFormat() const {
   return FDocument.TypingFormatAt(FCaret);
 }
 
-int TCustomRichEdit::RoomFor(int Replaced) const {
-  if (FLimit <= 0) return -1;
-  return std::max(FLimit - (FDocument.Length() - Replaced), 0);
-}
+int TCustomRichEdit::RoomFor(int Replaced) const { return detail::EditRoomFor(FLimit, FDocument.Length(), Replaced); }
 
-String TCustomRichEdit::FitText(const String& Value, int Room) {
-  String S = DocumentForm(Value);
-  if (Room >= 0 && static_cast<int>(S.size()) > Room) {
-    int Keep = Room;
-    if (Keep > 0 && IsHighSurrogate(S[static_cast<std::size_t>(Keep - 1)])) --Keep;
-    S.resize(static_cast<std::size_t>(Keep));
-  }
-  return S;
-}
+String TCustomRichEdit::FitText(const String& Value, int Room) { return detail::CutToRoom(DocumentForm(Value), Room); }
 
 void TCustomRichEdit::ReplaceDocument(const TRichDocument& Document) {
   const bool Changed = !(Document == FDocument);

@@ -411,9 +411,14 @@ class TCustomRichEdit : public TWinControl {
   TParaFormat GetParaFormat() const;
   bool SetParaFormat(const TParaFormat& Format);
   void SelectionParagraphs(int& First, int& Last) const;
+  // A change of formats as an edit: undone back to Before, the edit modified; nothing
+  // where the formats did not change. EndTypingRun makes the next typing its own undo step.
+  void FormatEdited(TRichDocument Before, bool EndTypingRun);
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
   void EditChar(char16_t Key);
+  // Backspace (Forward false) or Delete.
+  void DeleteKey(bool Forward);
   void EditKeyDown(Word Key, TShiftState Shift);
   void MoveCaret(int NewCaret, bool Extend);
   int CharLeft(int Index);
@@ -423,8 +428,7 @@ class TCustomRichEdit : public TWinControl {
   void PasteClipboard();
   void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
-  template <class TAnyEdit>
-  friend void detail::EditMouseMessage(TAnyEdit& Edit, TMessage& Message);
+  friend struct detail::TEditShared;
   // rich_edit_view.cpp
   TRect FormatRect();
   void InvalidateLayout();

@@ -19,13 +19,34 @@ constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxIndent = 31680;
 
+// Each font style with its effect bit, which is also its mask bit, and its field.
+constexpr std::tuple<win::DWORD, TCharFormatField, gfx::TFontStyle> kStyleBits[] = {
+    {CFE_BOLD, cfBold, gfx::fsBold},
+    {CFE_ITALIC, cfItalic, gfx::fsItalic},
+    {CFE_UNDERLINE, cfUnderline, gfx::fsUnderline},
+    {CFE_STRIKEOUT, cfStrikeOut, gfx::fsStrikeOut}};
+static_assert(CFE_BOLD == CFM_BOLD && CFE_ITALIC == CFM_ITALIC && CFE_UNDERLINE == CFM_UNDERLINE &&
+              CFE_STRIKEOUT == CFM_STRIKEOUT);
+
+win::DWORD StyleEffects(gfx::TFontStyles Style) {
+  win::DWORD Effects = 0;
+  for (const auto& [Bit, Field, FontStyle] : kStyleBits)
+    if (Style.Contains(FontStyle)) Effects |= Bit;
+  return Effects;
+}
+
+Word AlignmentCode(TAlignment Value) {
+  return Value == taCenter ? PFA_CENTER : Value == taRightJustify ? PFA_RIGHT : PFA_LEFT;
+}
+
+TAlignment AlignmentOf(Word Code) {
+  return Code == PFA_CENTER ? taCenter : Code == PFA_RIGHT ? taRightJustify : taLeftJustify;
+}
+
 TCharFormat ToMessage(const TRichCharFormat& F) {
   TCharFormat M;
   M.dwMask = CFM_ALL;
-  if (F.Style.Contains(gfx::fsBold)) M.dwEffects |= CFE_BOLD;
-  if (F.Style.Contains(gfx::fsItalic)) M.dwEffects |= CFE_ITALIC;
-  if (F.Style.Contains(gfx::fsUnderline)) M.dwEffects |= CFE_UNDERLINE;
-  if (F.Style.Contains(gfx::fsStrikeOut)) M.dwEffects |= CFE_STRIKEOUT;
+  M.dwEffects = StyleEffects(F.Style);
   if (F.Color == gfx::clWindowText) M.dwEffects |= CFE_AUTOCOLOR;
   M.yHeight = F.HalfPoints * 10;
   M.crTextColor = F.Color;
@@ -35,12 +56,7 @@ TCharFormat ToMessage(const TRichCharFormat& F) {
 }
 
 void FromMessage(const TCharFormat& M, TRichCharFormat& F, TCharFormatFields& Fields) {
-  static constexpr std::tuple<win::DWORD, TCharFormatField, gfx::TFontStyle> Styles[] = {
-      {CFM_BOLD, cfBold, gfx::fsBold},
-      {CFM_ITALIC, cfItalic, gfx::fsItalic},
-      {CFM_UNDERLINE, cfUnderline, gfx::fsUnderline},
-      {CFM_STRIKEOUT, cfStrikeOut, gfx::fsStrikeOut}};
-  for (const auto& [Mask, Field, Style] : Styles) {
+  for (const auto& [Mask, Field, Style] : kStyleBits) {
     if (!(M.dwMask & Mask)) continue;
     Fields.Include(Field);
     if (M.dwEffects & Mask)
@@ -66,6 +82,15 @@ void FromMessage(const TCharFormat& M, TRichCharFormat& F, TCharFormatFields& Fi
   }
 }
 
+// A format message that changes the one attribute under Mask to Value.
+template <class TFormat, class TField, class TValue>
+TFormat OneAttribute(win::DWORD Mask, TField TFormat::*Field, TValue Value) {
+  TFormat Format;
+  Format.dwMask = Mask;
+  Format.*Field = static_cast<TField>(Value);
+  return Format;
+}
+
 // The mask bits of the attributes in which A and B differ.
 win::DWORD Differences(const TRichCharFormat& A, const TRichCharFormat& B) {
   win::DWORD D = 0;
@@ -73,11 +98,7 @@ win::DWORD Differences(const TRichCharFormat& A, const TRichCharFormat& B) {
   if (A.HalfPoints != B.HalfPoints) D |= CFM_SIZE;
   if (A.Color != B.Color) D |= CFM_COLOR;
   if (A.Charset != B.Charset) D |= CFM_CHARSET;
-  if (A.Style.Contains(gfx::fsBold) != B.Style.Contains(gfx::fsBold)) D |= CFM_BOLD;
-  if (A.Style.Contains(gfx::fsItalic) != B.Style.Contains(gfx::fsItalic)) D |= CFM_ITALIC;
-  if (A.Style.Contains(gfx::fsUnderline) != B.Style.Contains(gfx::fsUnderline)) D |= CFM_UNDERLINE;
-  if (A.Style.Contains(gfx::fsStrikeOut) != B.Style.Contains(gfx::fsStrikeOut)) D |= CFM_STRIKEOUT;
-  return D;
+  return D | (StyleEffects(A.Style) ^ StyleEffects(B.Style));
 }
 
 }  // namespace
@@ -135,13 +156,7 @@ bool TCustomRichEdit::SetCharFormat(WPARAM Which, const TCharFormat& Message) {
     FromMessage(Message, Format, Fields);
     TRichDocument Before = FDocument;
     FDocument.ApplyCharFormatAll(Format, Fields);
-    if (FDocument == Before) return true;
-    FUndoDocument = std::move(Before);
-    FUndoAnchor = FAnchor;
-    FUndoCaret = FCaret;
-    FCanUndo = true;
-    FModified = true;
-    DocumentChanged();
+    FormatEdited(std::move(Before), false);
     return true;
   }
   if (FAnchor == FCaret) {
@@ -159,14 +174,7 @@ bool TCustomRichEdit::SetCharFormat(WPARAM Which, const TCharFormat& Message) {
   FromMessage(Message, Format, Fields);
   TRichDocument Before = FDocument;
   FDocument.ApplyCharFormat(std::min(FAnchor, FCaret), std::abs(FAnchor - FCaret), Format, Fields);
-  if (FDocument == Before) return true;
-  FUndoDocument = std::move(Before);
-  FUndoAnchor = FAnchor;
-  FUndoCaret = FCaret;
-  FCanUndo = true;
-  FTypingRun = false;
-  FModified = true;
-  DocumentChanged();
+  FormatEdited(std::move(Before), true);
   return true;
 }
 
@@ -180,7 +188,7 @@ TParaFormat TCustomRichEdit::GetParaFormat() const {
   M.dxStartIndent = F.FirstIndent;
   M.dxOffset = F.LeftIndent;
   M.dxRightIndent = F.RightIndent;
-  M.wAlignment = F.Alignment == taCenter ? PFA_CENTER : F.Alignment == taRightJustify ? PFA_RIGHT : PFA_LEFT;
+  M.wAlignment = AlignmentCode(F.Alignment);
   M.wNumbering = F.Numbering == nsBullet ? PFN_BULLET : 0;
   for (int I = First + 1; I <= Last; ++I) {
     const TRichParaFormat& G = FDocument.Paragraph(I).Format;
@@ -210,7 +218,7 @@ bool TCustomRichEdit::SetParaFormat(const TParaFormat& M) {
   }
   if (M.dwMask & PFM_ALIGNMENT) {
     Fields.Include(pfAlignment);
-    F.Alignment = M.wAlignment == PFA_CENTER ? taCenter : M.wAlignment == PFA_RIGHT ? taRightJustify : taLeftJustify;
+    F.Alignment = AlignmentOf(M.wAlignment);
   }
   if (M.dwMask & PFM_NUMBERING) {
     Fields.Include(pfNumbering);
@@ -221,15 +229,19 @@ bool TCustomRichEdit::SetParaFormat(const TParaFormat& M) {
   SelectionParagraphs(First, Last);
   TRichDocument Before = FDocument;
   FDocument.ApplyParaFormat(First, Last, F, Fields);
-  if (FDocument == Before) return true;
+  FormatEdited(std::move(Before), true);
+  return true;
+}
+
+void TCustomRichEdit::FormatEdited(TRichDocument Before, bool EndTypingRun) {
+  if (FDocument == Before) return;
   FUndoDocument = std::move(Before);
   FUndoAnchor = FAnchor;
   FUndoCaret = FCaret;
   FCanUndo = true;
-  FTypingRun = false;
+  if (EndTypingRun) FTypingRun = false;
   FModified = true;
   DocumentChanged();
-  return true;
 }
 
 LRESULT TCustomRichEdit::CharFormatMessage(TMessage& Message) {
@@ -294,44 +306,27 @@ void TTextAttributes::AssignTo(rtl::TPersistent* Dest) {
 
 String TTextAttributes::Name() const { return Get().szFaceName; }
 
-void TTextAttributes::SetName(const String& Value) {
-  TCharFormat Format;
-  Format.dwMask = CFM_FACE;
-  Format.szFaceName = Value;
-  Set(Format);
-}
+void TTextAttributes::SetName(const String& Value) { Set(OneAttribute(CFM_FACE, &TCharFormat::szFaceName, Value)); }
 
 int TTextAttributes::Size() const { return Get().yHeight / 20; }
 
-void TTextAttributes::SetSize(int Value) {
-  TCharFormat Format;
-  Format.dwMask = CFM_SIZE;
-  Format.yHeight = Value * 20;
-  Set(Format);
-}
+void TTextAttributes::SetSize(int Value) { Set(OneAttribute(CFM_SIZE, &TCharFormat::yHeight, Value * 20)); }
 
 int TTextAttributes::Height() const { return rtl::MulDiv(Size(), gfx::ScreenPixelsPerInch, 72); }
 
 void TTextAttributes::SetHeight(int Value) { SetSize(rtl::MulDiv(Value, 72, gfx::ScreenPixelsPerInch)); }
 
 gfx::TFontStyles TTextAttributes::Style() const {
-  const TCharFormat Format = Get();
+  const win::DWORD Effects = Get().dwEffects;
   gfx::TFontStyles Result;
-  if (Format.dwEffects & CFE_BOLD) Result.Include(gfx::fsBold);
-  if (Format.dwEffects & CFE_ITALIC) Result.Include(gfx::fsItalic);
-  if (Format.dwEffects & CFE_UNDERLINE) Result.Include(gfx::fsUnderline);
-  if (Format.dwEffects & CFE_STRIKEOUT) Result.Include(gfx::fsStrikeOut);
+  for (const auto& [Bit, Field, FontStyle] : kStyleBits)
+    if (Effects & Bit) Result.Include(FontStyle);
   return Result;
 }
 
 void TTextAttributes::SetStyle(gfx::TFontStyles Value) {
-  TCharFormat Format;
-  Format.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-  if (Value.Contains(gfx::fsBold)) Format.dwEffects |= CFE_BOLD;
-  if (Value.Contains(gfx::fsItalic)) Format.dwEffects |= CFE_ITALIC;
-  if (Value.Contains(gfx::fsUnderline)) Format.dwEffects |= CFE_UNDERLINE;
-  if (Value.Contains(gfx::fsStrikeOut)) Format.dwEffects |= CFE_STRIKEOUT;
-  Set(Format);
+  Set(OneAttribute(CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT, &TCharFormat::dwEffects,
+                   StyleEffects(Value)));
 }
 
 TColor TTextAttributes::Color() const {
@@ -352,10 +347,7 @@ void TTextAttributes::SetColor(TColor Value) {
 gfx::TFontCharset TTextAttributes::Charset() const { return Get().bCharSet; }
 
 void TTextAttributes::SetCharset(gfx::TFontCharset Value) {
-  TCharFormat Format;
-  Format.dwMask = CFM_CHARSET;
-  Format.bCharSet = Value;
-  Set(Format);
+  Set(OneAttribute(CFM_CHARSET, &TCharFormat::bCharSet, Value));
 }
 
 TConsistentAttributes TTextAttributes::ConsistentAttributes() const {
@@ -397,49 +389,29 @@ void TParaAttributes::Assign(rtl::TPersistent* Source) {
 int TParaAttributes::FirstIndent() const { return Get().dxStartIndent / 20; }
 
 void TParaAttributes::SetFirstIndent(int Value) {
-  TParaFormat Format;
-  Format.dwMask = PFM_STARTINDENT;
-  Format.dxStartIndent = Value * 20;
-  Set(Format);
+  Set(OneAttribute(PFM_STARTINDENT, &TParaFormat::dxStartIndent, Value * 20));
 }
 
 int TParaAttributes::LeftIndent() const { return Get().dxOffset / 20; }
 
-void TParaAttributes::SetLeftIndent(int Value) {
-  TParaFormat Format;
-  Format.dwMask = PFM_OFFSET;
-  Format.dxOffset = Value * 20;
-  Set(Format);
-}
+void TParaAttributes::SetLeftIndent(int Value) { Set(OneAttribute(PFM_OFFSET, &TParaFormat::dxOffset, Value * 20)); }
 
 int TParaAttributes::RightIndent() const { return Get().dxRightIndent / 20; }
 
 void TParaAttributes::SetRightIndent(int Value) {
-  TParaFormat Format;
-  Format.dwMask = PFM_RIGHTINDENT;
-  Format.dxRightIndent = Value * 20;
-  Set(Format);
+  Set(OneAttribute(PFM_RIGHTINDENT, &TParaFormat::dxRightIndent, Value * 20));
 }
 
-TAlignment TParaAttributes::Alignment() const {
-  const Word A = Get().wAlignment;
-  return A == PFA_CENTER ? taCenter : A == PFA_RIGHT ? taRightJustify : taLeftJustify;
-}
+TAlignment TParaAttributes::Alignment() const { return AlignmentOf(Get().wAlignment); }
 
 void TParaAttributes::SetAlignment(TAlignment Value) {
-  TParaFormat Format;
-  Format.dwMask = PFM_ALIGNMENT;
-  Format.wAlignment = Value == taCenter ? PFA_CENTER : Value == taRightJustify ? PFA_RIGHT : PFA_LEFT;
-  Set(Format);
+  Set(OneAttribute(PFM_ALIGNMENT, &TParaFormat::wAlignment, AlignmentCode(Value)));
 }
 
 TNumberingStyle TParaAttributes::Numbering() const { return Get().wNumbering == PFN_BULLET ? nsBullet : nsNone; }
 
 void TParaAttributes::SetNumbering(TNumberingStyle Value) {
-  TParaFormat Format;
-  Format.dwMask = PFM_NUMBERING;
-  Format.wNumbering = Value == nsBullet ? PFN_BULLET : 0;
-  Set(Format);
+  Set(OneAttribute(PFM_NUMBERING, &TParaFormat::wNumbering, Value == nsBullet ? PFN_BULLET : 0));
 }
 
 }  // namespace ui

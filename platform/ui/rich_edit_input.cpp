@@ -22,7 +22,6 @@ namespace ui {
 
 namespace {
 
-using detail::kEditNoLimit;
 using detail::WParamInt;
 
 bool IsRichEditMessage(UINT Msg) {
@@ -66,8 +65,6 @@ std::string BlockBytes(win::HANDLE Data) {
 LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
   const int Size = FDocument.Length();
   switch (Message.Msg) {
-    case win::EM_GETSEL:
-      return detail::EditGetSel(Message, FAnchor, FCaret);
     case EM_EXGETSEL:
       if (auto* Range = reinterpret_cast<TCharRange*>(Message.LParam)) {
         Range->cpMin = std::min(FAnchor, FCaret);
@@ -84,67 +81,16 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
         Start = Range->cpMin;
         Stop = Range->cpMax;
       }
-      // -1 as the start deselects; (0, -1) selects all; any other value outside the
-      // text means its end.
-      if (Start == -1) {
-        SetSelection(FCaret, FCaret);
-      } else if (Start == 0 && Stop == -1) {
-        SetSelection(0, Size);
-      } else {
-        SetSelection(detail::EditSelBound(Start, Size), detail::EditSelBound(Stop, Size));
-      }
+      detail::TEditShared::SetSel(*this, Start, Stop, Size);
       return std::max(FAnchor, FCaret);
     }
-    case win::EM_GETRECT:
-      if (Message.LParam != 0) *reinterpret_cast<TRect*>(Message.LParam) = FormatRect();
-      return 0;
-    case win::EM_SETRECT:
-    case win::EM_SETRECTNP:
-      if (Message.LParam == 0) {
-        FRectSet = false;
-      } else {
-        FRect = *reinterpret_cast<const TRect*>(Message.LParam);
-        FRectSet = true;
-      }
-      InvalidateLayout();
-      ScrollCaret();
-      if (Message.Msg == win::EM_SETRECT) Invalidate();
-      return 0;
-    case win::EM_SETMARGINS:
-      if (Message.WParam & win::EC_LEFTMARGIN) FLeftMargin = Message.LParamLo();
-      if (Message.WParam & win::EC_RIGHTMARGIN) FRightMargin = Message.LParamHi();
-      InvalidateLayout();
-      ScrollCaret();
-      Invalidate();
-      return 0;
-    case win::EM_GETMARGINS:
-      return win::MAKELPARAM(FLeftMargin, FRightMargin);
-    case win::EM_LIMITTEXT:
-      FLimit = std::max(WParamInt(Message.WParam), 0);
-      return 0;
     case EM_EXLIMITTEXT:
       FLimit = std::max(static_cast<int>(Message.LParam), 0);
       return 0;
-    case win::EM_GETLIMITTEXT:
-      return FLimit > 0 ? FLimit : kEditNoLimit;
-    case win::EM_SETREADONLY:
-      FEditReadOnly = Message.WParam != 0;
-      if (HandleAllocated()) detail::SetReadOnlyStyle(FHandle, FEditReadOnly);
-      Invalidate();
-      return 1;
-    case win::EM_GETMODIFY:
-      return FModified ? 1 : 0;
-    case win::EM_SETMODIFY:
-      FModified = Message.WParam != 0;
-      return 0;
-    case win::EM_CANUNDO:
-      return FCanUndo ? 1 : 0;
     case win::EM_EMPTYUNDOBUFFER:
       FCanUndo = false;
       FUndoDocument = TRichDocument();
       return 0;
-    case win::EM_UNDO:
-      return FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
     case win::EM_REPLACESEL: {
       const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
       const int Start = std::min(FAnchor, FCaret);
@@ -153,63 +99,15 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
       ReplaceRange(Start, Length, nullptr, Value, nullptr, Message.WParam != 0);
       return 0;
     }
-    case win::EM_SCROLLCARET:
-      ScrollCaret();
-      return 1;
-    case win::EM_GETLINECOUNT:
-      return static_cast<LRESULT>(Layout().size());
-    case win::EM_LINEINDEX: {
-      int Line = WParamInt(Message.WParam);
-      if (Line == -1) Line = LineFromChar(FCaret);
-      if (Line < 0 || Line >= static_cast<int>(Layout().size())) return -1;
-      return Layout()[static_cast<std::size_t>(Line)].Start;
-    }
     case win::EM_LINELENGTH: {
+      // The length of the line holding the character, or the caret's.
       const int Index = WParamInt(Message.WParam);
       const TRichLine& Line = Layout()[static_cast<std::size_t>(LineFromChar(Index < 0 ? FCaret : Index))];
       return Line.End - Line.Start;
     }
-    case win::EM_LINEFROMCHAR:
-    case win::EM_EXLINEFROMCHAR: {
-      const int Index =
-          Message.Msg == win::EM_EXLINEFROMCHAR ? static_cast<int>(Message.LParam) : WParamInt(Message.WParam);
-      return LineFromChar(Index < 0 ? std::min(FAnchor, FCaret) : Index);
-    }
-    case win::EM_GETLINE: {
-      const int Line = WParamInt(Message.WParam);
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      if (Buffer == nullptr || Line < 0 || Line >= static_cast<int>(Layout().size())) return 0;
-      // The first word of the buffer holds its capacity; the line comes without a
-      // terminator.
-      const int Capacity = static_cast<int>(static_cast<Word>(Buffer[0]));
-      const TRichLine& L = Layout()[static_cast<std::size_t>(Line)];
-      const int Count = std::min(L.End - L.Start, Capacity);
-      std::copy_n(DocText().data() + L.Start, Count, Buffer);
-      return Count;
-    }
-    case win::EM_GETFIRSTVISIBLELINE:
-      return FTopLine;
     case win::EM_LINESCROLL:
       SetTopLine(FTopLine + static_cast<int>(Message.LParam));
       return 1;
-    case win::EM_SCROLL: {
-      const int Old = FTopLine;
-      const auto Target = detail::LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
-      if (!Target) return 0;
-      SetTopLine(*Target);
-      return win::MAKELPARAM(FTopLine - Old, 1);
-    }
-    case win::EM_POSFROMCHAR: {
-      const int Index = WParamInt(Message.WParam);
-      if (Index < 0 || Index > Size) return -1;
-      const TPoint P = PosFromChar(Index);
-      return win::MAKELPARAM(P.X, P.Y);
-    }
-    case win::EM_CHARFROMPOS: {
-      const TPoint P = win::LParamToPoint(Message.LParam);
-      const int Index = CharFromPos(P);
-      return win::MAKELPARAM(std::min(Index, 0xFFFF), std::min(LineFromChar(Index), 0xFFFF));
-    }
     case win::EM_GETEVENTMASK:
       return FEventMask;
     case win::EM_SETEVENTMASK: {
@@ -224,7 +122,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
     case EM_GETPARAFORMAT:
       return ParaFormatMessage(Message);
     default:
-      return 0;
+      return detail::TEditShared::CommonMessage(*this, Message, Size, [this]() -> const String& { return DocText(); });
   }
 }
 
@@ -244,30 +142,11 @@ bool TCustomRichEdit::RichEditWndProc(TMessage& Message) {
     case win::WM_GETTEXTLENGTH:
       Message.Result = static_cast<LRESULT>(GetText().size());
       return true;
-    case win::WM_GETTEXT: {
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      const std::size_t Capacity = Message.WParam;
-      if (Buffer == nullptr || Capacity == 0) {
-        Message.Result = 0;
-        return true;
-      }
-      const String S = GetText();
-      const std::size_t Count = std::min(S.size(), Capacity - 1);
-      std::copy_n(S.data(), Count, Buffer);
-      Buffer[Count] = 0;
-      Message.Result = static_cast<LRESULT>(Count);
+    case win::WM_GETTEXT:
+      Message.Result = detail::CopyTextOut(Message, GetText());
       return true;
-    }
     case win::WM_GETDLGCODE:
       Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | win::DLGC_HASSETSEL | win::DLGC_WANTALLKEYS;
-      return true;
-    case win::WM_CHAR:
-      EditChar(static_cast<char16_t>(Message.WParam));
-      Message.Result = 0;
-      return true;
-    case win::WM_KEYDOWN:
-      EditKeyDown(static_cast<Word>(Message.WParam), KeyboardStateToShiftState());
-      Message.Result = 0;
       return true;
     case win::WM_COPY:
       CopySelection();
@@ -283,25 +162,6 @@ bool TCustomRichEdit::RichEditWndProc(TMessage& Message) {
     case win::WM_PASTE:
       if (!FEditReadOnly) PasteClipboard();
       return true;
-    case win::WM_UNDO:
-      Message.Result = FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
-      return true;
-    case win::WM_SETFOCUS:
-      MakeCaret();
-      if (FAnchor != FCaret) Invalidate();
-      return true;
-    case win::WM_KILLFOCUS:
-      KillCaret();
-      FMouseSelecting = false;
-      if (FAnchor != FCaret) Invalidate();
-      return true;
-    case win::WM_SIZE:
-      InvalidateLayout();
-      if (HandleAllocated()) {
-        ScrollCaret();
-        Invalidate();
-      }
-      return false;
     case win::WM_PAINT:
       WMPaint(Message);
       return true;
@@ -313,16 +173,8 @@ bool TCustomRichEdit::RichEditWndProc(TMessage& Message) {
       if (Message.LParam != 0) return false;
       WMVScroll(Message);
       return true;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_LBUTTONDBLCLK:
-    case win::WM_LBUTTONUP:
-    case win::WM_MOUSEMOVE:
-    case win::WM_CAPTURECHANGED:
-    case win::WM_CANCELMODE:
-      EditMouse(Message);
-      return Msg != win::WM_MOUSEMOVE && Msg != win::WM_CANCELMODE;
     default:
-      return false;
+      return detail::TEditShared::CommonWindowMessage(*this, Message);
   }
 }
 
@@ -386,26 +238,20 @@ int TCustomRichEdit::VerticalMove(int Lines) {
 
 void TCustomRichEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
+void TCustomRichEdit::DeleteKey(bool Forward) {
+  detail::TEditShared::DeleteKey(
+      *this, Forward, [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });
+}
+
 void TCustomRichEdit::EditChar(char16_t Key) {
   if (const UINT Command = detail::ClipboardCommand(Key)) {
     Perform(Command, 0, 0);
     return;
   }
   switch (Key) {
-    case 8: {  // Backspace
-      if (FEditReadOnly) {
-        win::MessageBeep(0);
-        return;
-      }
-      if (FAnchor != FCaret) {
-        DeleteSelection();
-        return;
-      }
-      if (FCaret == 0) return;
-      const int Start = CharLeft(FCaret);
-      ReplaceRange(Start, FCaret - Start, nullptr, String(), nullptr, true);
+    case 8:  // Backspace
+      DeleteKey(false);
       return;
-    }
     case 13:
     case 10:
       InsertText(u"\r");
@@ -416,65 +262,11 @@ void TCustomRichEdit::EditChar(char16_t Key) {
       if (Key < 32 || Key == 127) return;
       break;
   }
-  FTyping = true;
-  try {
-    InsertText(String(1, Key));
-  } catch (...) {
-    FTyping = false;
-    throw;
-  }
-  FTyping = false;
+  detail::TEditShared::TypeText(*this, String(1, Key));
 }
 
 void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  const bool Extend = Shift.Contains(ssShift);
-  const bool Ctrl = Shift.Contains(ssCtrl);
-  const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
-  switch (Key) {
-    case win::VK_LEFT:
-    case win::VK_RIGHT:
-      MoveCaret(detail::EditArrowTarget(DocText(), FAnchor, FCaret, Key == win::VK_RIGHT, Ctrl, Extend), Extend);
-      break;
-    case win::VK_HOME:
-      MoveCaret(Ctrl ? 0 : Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Start, Extend);
-      break;
-    case win::VK_END:
-      MoveCaret(Ctrl ? FDocument.Length() : Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].End, Extend);
-      break;
-    case win::VK_UP:
-    case win::VK_DOWN:
-    case win::VK_PRIOR:
-    case win::VK_NEXT: {
-      const int Page = std::max(VisibleLineCount() - 1, 1);
-      int Lines = Key == win::VK_UP ? -1 : Key == win::VK_DOWN ? 1 : 0;
-      if (Key == win::VK_PRIOR) Lines = -Page;
-      if (Key == win::VK_NEXT) Lines = Page;
-      const int Target = VerticalMove(Lines);
-      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) SetTopLine(FTopLine + Lines);
-      MoveCaret(Target, Extend);
-      break;
-    }
-    case win::VK_DELETE:
-      if (Extend) {
-        Perform(win::WM_CUT, 0, 0);
-        return;
-      }
-      if (FEditReadOnly) {
-        win::MessageBeep(0);
-        return;
-      }
-      if (FAnchor != FCaret)
-        DeleteSelection();
-      else if (FCaret < FDocument.Length())
-        ReplaceRange(FCaret, CharRight(FCaret) - FCaret, nullptr, String(), nullptr, true);
-      return;
-    case win::VK_INSERT:
-      if (const UINT Command = detail::InsertKeyCommand(Extend, Ctrl)) Perform(Command, 0, 0);
-      return;
-    default:
-      return;
-  }
-  if (!Vertical) FGoalX = -1;
+  detail::TEditShared::KeyDown(*this, Key, Shift, DocText(), true);
 }
 
 // --- The mouse.

@@ -17,8 +17,9 @@ namespace testing_x {
 
 namespace {
 
-// Spawns Argv with stdout to OutFd (or /dev/null when -1) and stderr to /dev/null.
-pid_t Spawn(const std::vector<std::string>& Argv, int OutFd, int KeepFd = -1) {
+// Spawns Argv with stdout to OutFd (or /dev/null when -1) and stderr to /dev/null; the
+// other descriptors without close-on-exec are inherited (Xvfb's -displayfd pipe).
+pid_t Spawn(const std::vector<std::string>& Argv, int OutFd) {
   std::vector<char*> args;
   for (const std::string& a : Argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -29,7 +30,6 @@ pid_t Spawn(const std::vector<std::string>& Argv, int OutFd, int KeepFd = -1) {
   else
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  (void)KeepFd;  // inherited: posix_spawn keeps descriptors without FD_CLOEXEC
   pid_t pid = -1;
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -69,9 +69,8 @@ TXSession::TXSession(const TXSessionOptions& Options) {
   }
   // Xvfb writes the display number it took to this descriptor once it listens.
   const std::string screen = std::to_string(Options.Width) + "x" + std::to_string(Options.Height) + "x24";
-  FServer = Spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                   "-noreset"},
-                  -1, pipe_fds[1]);
+  FServer = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, -1);
   ::close(pipe_fds[1]);
   if (FServer < 0) {
     ::close(pipe_fds[0]);

@@ -271,9 +271,10 @@ TEST_F(DefProcTest, SetCursorAsksTheParentThenUsesTheClassCursor) {
 
   // A parent that answers decides.
   SetCursor(LoadCursor(0, IDC_ARROW));
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (Wnd == Parent && Msg == WM_SETCURSOR) return 1;
-    return std::nullopt;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM, LRESULT& Result) {
+    if (Wnd != Parent || Msg != WM_SETCURSOR) return false;
+    Result = 1;
+    return true;
   };
   EXPECT_EQ(SendMessage(C, WM_SETCURSOR, C, ClientMove), 1);
   EXPECT_EQ(CursorSystemId(GetCursor()), IDC_ARROW);
@@ -300,9 +301,10 @@ TEST_F(DefProcTest, MouseActivateAsksTheParent) {
   HWND Parent = TopLevel({0, 0, 200, 200});
   HWND C = Child(Parent, {10, 10, 50, 50});
   EXPECT_EQ(SendMessage(C, WM_MOUSEACTIVATE, Parent, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)), MA_ACTIVATE);
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (Wnd == Parent && Msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    return std::nullopt;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM, LRESULT& Result) {
+    if (Wnd != Parent || Msg != WM_MOUSEACTIVATE) return false;
+    Result = MA_NOACTIVATE;
+    return true;
   };
   EXPECT_EQ(SendMessage(C, WM_MOUSEACTIVATE, Parent, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)), MA_NOACTIVATE);
 }

@@ -135,11 +135,11 @@ TEST_F(KeyboardTest, TypedTextArrivesAsCharactersAndTextNoKeyMakesComesBare) {
   const rtl::String Text = u"Hi, \"Ann\"!\tЖ";
   H.Type(Text);
   rtl::String Typed;
-  for (const TMessageRecord& R : Got(Top, {WM_CHAR})) Typed += static_cast<char16_t>(R.WParam);
+  for (const TSeen& R : Got(Top, {WM_CHAR})) Typed += static_cast<char16_t>(R.WParam);
   EXPECT_EQ(Typed, Text);
   // The Cyrillic letter came without a key behind it.
   std::size_t Keys = 0;
-  for (const TMessageRecord& R : Got(Top, {WM_KEYDOWN})) Keys += R.WParam != VK_SHIFT;
+  for (const TSeen& R : Got(Top, {WM_KEYDOWN})) Keys += R.WParam != VK_SHIFT;
   EXPECT_EQ(Keys, Text.size() - 1);
 }
 
@@ -185,8 +185,8 @@ TEST_F(KeyboardTest, AltMakesSystemKeysUnlessCtrlIsHeldToo) {
   for (const TCase& C : Cases) {
     Seen.clear();
     H.Press(C.Key, C.Shift);
-    std::vector<TMessageRecord> Down;
-    for (const TMessageRecord& R : Got(Top, {WM_KEYDOWN, WM_SYSKEYDOWN}))
+    std::vector<TSeen> Down;
+    for (const TSeen& R : Got(Top, {WM_KEYDOWN, WM_SYSKEYDOWN}))
       if (R.WParam == C.Key) Down.push_back(R);
     ASSERT_EQ(Down.size(), 1u) << C.Key << " " << C.Shift;
     EXPECT_EQ(Down[0].Msg, C.Down) << C.Key << " " << C.Shift;
@@ -237,7 +237,7 @@ TEST_F(KeyboardTest, EitherSideKeyHoldsTheCommonOne) {
   EXPECT_LT(GetKeyState(VK_SHIFT), 0);
   H.KeyUp(VK_RSHIFT);
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
-  for (const TMessageRecord& R : Got(Top, {WM_KEYDOWN, WM_KEYUP})) EXPECT_EQ(R.WParam, WPARAM{VK_SHIFT});
+  for (const TSeen& R : Got(Top, {WM_KEYDOWN, WM_KEYUP})) EXPECT_EQ(R.WParam, WPARAM{VK_SHIFT});
 
   H.KeyDown(VK_RCONTROL);
   EXPECT_LT(GetKeyState(VK_CONTROL), 0);

@@ -161,7 +161,7 @@ TEST_F(MouseTest, CaptureRoutesEveryMouseMessageToTheCapturingWindowInItsClientC
   const auto Input = Got(Holder, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
   ASSERT_EQ(Input.size(), 3u);
   EXPECT_EQ(Input[1].Msg, WM_LBUTTONDOWN);
-  for (const TMessageRecord& R : Input) EXPECT_EQ(LParamToPoint(R.LParam), (TPoint{450, 50}));
+  for (const TSeen& R : Input) EXPECT_EQ(LParamToPoint(R.LParam), (TPoint{450, 50}));
   // Left of the holder: negative client coordinates.
   H.MoveTo({40, 90});
   EXPECT_EQ(LParamToPoint(Got(Holder, {WM_MOUSEMOVE}).back().LParam), (TPoint{-60, -10}));

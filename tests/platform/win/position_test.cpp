@@ -114,13 +114,13 @@ TEST_F(PositionTest, ChildrenReorderWithoutABand) {
 
 TEST_F(PositionTest, WindowPosChangingEditsAreHonoured) {
   HWND W = TopLevel({10, 10, 110, 60});
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L) -> std::optional<LRESULT> {
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L, LRESULT&) {
     if (Wnd == W && Msg == WM_WINDOWPOSCHANGING) {
       auto* Pos = reinterpret_cast<WINDOWPOS*>(L);
       Pos->x = 40;
       Pos->cx = 70;
     }
-    return std::nullopt;
+    return false;
   };
   ClearLog();
   ASSERT_TRUE(SetWindowPos(W, 0, 20, 30, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE));
@@ -136,9 +136,9 @@ TEST_F(PositionTest, WindowPosChangingEditsAreHonoured) {
   EXPECT_EQ(Size[0].LParam, MAKELPARAM(70, 100));
 
   // A handler that adds SWP_NOSIZE keeps the size.
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L) -> std::optional<LRESULT> {
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L, LRESULT&) {
     if (Wnd == W && Msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(L)->flags |= SWP_NOSIZE;
-    return std::nullopt;
+    return false;
   };
   SetWindowPos(W, 0, 0, 0, 300, 300, SWP_NOZORDER | SWP_NOMOVE);
   GetWindowRect(W, R);
@@ -362,15 +362,16 @@ TEST_F(PositionTest, SetWindowPlacementPlacesTheNormalRectangle) {
 
 TEST_F(PositionTest, MaximisingHonoursGetMinMaxInfo) {
   HWND W = TopLevel({100, 100, 400, 300}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L) -> std::optional<LRESULT> {
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM L, LRESULT& Result) {
     if (Wnd == W && Msg == WM_GETMINMAXINFO) {
       auto* Info = reinterpret_cast<MINMAXINFO*>(L);
       EXPECT_EQ(Info->ptMaxSize, (TPoint{1280, 984}));
       Info->ptMaxSize = {500, 400};
       Info->ptMaxPosition = {10, 0};
-      return 0;
+      Result = 0;
+      return true;
     }
-    return std::nullopt;
+    return false;
   };
   ShowWindow(W, SW_SHOWMAXIMIZED);
   TRect R;
@@ -475,9 +476,10 @@ TEST_F(PositionTest, WindowFromPointDescendsAndPassesTransparentWindows) {
   EXPECT_EQ(WindowFromPoint({20, 20}), Lower);
   EXPECT_EQ(WindowFromPoint({180, 180}), Parent);
 
-  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    if (Wnd == Upper && Msg == WM_NCHITTEST) return HTTRANSPARENT;
-    return std::nullopt;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM, LPARAM, LRESULT& Result) {
+    if (Wnd != Upper || Msg != WM_NCHITTEST) return false;
+    Result = HTTRANSPARENT;
+    return true;
   };
   EXPECT_EQ(WindowFromPoint({60, 60}), Lower);
   EXPECT_EQ(WindowFromPoint({120, 120}), Parent);

@@ -22,68 +22,22 @@
 #include "platform/win/styles.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "tests/platform/win/recording_window.h"
 
 using namespace win;
 
 namespace {
 
-struct TSeen {
-  HWND Wnd;
-  UINT Msg;
-  WPARAM WParam;
-  LPARAM LParam;
-};
+using win_test::TSeen;
 
-// A window class whose procedure records every message and lets a test answer some of
-// them; everything else goes to DefWindowProc.
-class TRecorder {
+// Recording windows of one class, overlapped and hidden unless a test says otherwise.
+class TRecorder : public win_test::TRecordingWindows {
  public:
-  using THandler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)>;
-
-  TRecorder() {
-    FProc = MakeWndProc([this](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
-      Seen.push_back({Wnd, Msg, WParam, LParam});
-      LRESULT result = 0;
-      if (Handler && Handler(Wnd, Msg, WParam, LParam, result)) return result;
-      return DefWindowProc(Wnd, Msg, WParam, LParam);
-    });
-    WNDCLASS c;
-    c.lpfnWndProc = FProc;
-    c.lpszClassName = u"QueueTestWindow";
-    RegisterClass(c);
-  }
-  ~TRecorder() {
-    for (HWND w : FMade)
-      if (IsWindow(w)) DestroyWindow(w);
-    FreeWndProc(FProc);
-  }
+  TRecorder() : TRecordingWindows(u"QueueTestWindow") {}
 
   HWND Make(DWORD Style = WS_OVERLAPPEDWINDOW, HWND Parent = 0, TRect R = {10, 10, 210, 160}) {
-    HWND w = CreateWindowEx(0, u"QueueTestWindow", u"", Style, R.Left, R.Top, R.Width(), R.Height(), Parent);
-    FMade.push_back(w);
-    return w;
+    return Create(u"QueueTestWindow", 0, Style, R, Parent);
   }
-
-  // The messages seen, only those in Filter.
-  std::vector<UINT> Messages(const std::vector<UINT>& Filter) const {
-    std::vector<UINT> out;
-    for (const TSeen& s : Seen)
-      if (std::find(Filter.begin(), Filter.end(), s.Msg) != Filter.end()) out.push_back(s.Msg);
-    return out;
-  }
-  std::vector<TSeen> Of(UINT Msg) const {
-    std::vector<TSeen> out;
-    for (const TSeen& s : Seen)
-      if (s.Msg == Msg) out.push_back(s);
-    return out;
-  }
-
-  std::vector<TSeen> Seen;
-  THandler Handler;
-
- private:
-  WNDPROC FProc = nullptr;
-  std::vector<HWND> FMade;
 };
 
 class Queue : public ::testing::Test {
@@ -117,7 +71,7 @@ TEST_F(Queue, PostedMessagesComeBeforePaintsAndPaintsBeforeTimers) {
 
   PumpPending();
 
-  EXPECT_EQ(R.Messages({WM_USER + 1, WM_USER + 2, WM_TIMER, WM_PAINT}),
+  EXPECT_EQ(R.Messages(0, {WM_USER + 1, WM_USER + 2, WM_TIMER, WM_PAINT}),
             (std::vector<UINT>{WM_USER + 1, WM_PAINT, WM_USER + 2, WM_TIMER}));
 }
 
@@ -217,7 +171,7 @@ TEST_F(Queue, QuitComesAfterPostedMessagesPassesFiltersAndThePumpPutsItBack) {
   EXPECT_EQ(m.message, WM_QUIT);
 
   EXPECT_EQ(PumpPending(), 2);
-  EXPECT_EQ(R.Messages({WM_USER + 1, WM_USER + 2}), (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+  EXPECT_EQ(R.Messages(0, {WM_USER + 1, WM_USER + 2}), (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
   // The pump took the quit off and posted it again: the owner of the loop still sees it.
   ASSERT_TRUE(PeekMessage(m, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_QUIT);
@@ -307,7 +261,7 @@ TEST_F(Queue, APaintTheHandlerIgnoresIsValidatedSoTheLoopEnds) {
   InvalidateRect(w, nullptr, false);
 
   EXPECT_EQ(PumpPending(), 1);
-  EXPECT_EQ(R.Of(WM_PAINT).size(), 1u);
+  EXPECT_EQ(R.Got(0, {WM_PAINT}).size(), 1u);
   TRect r;
   EXPECT_FALSE(GetUpdateRect(w, &r, false));
 }
@@ -349,7 +303,7 @@ TEST_F(Queue, SendMessageToDescendantsReachesParentsBeforeChildrenInZOrder) {
     return true;
   });
   std::vector<HWND> reached;
-  for (const TSeen& s : R.Of(WM_USER + 9)) reached.push_back(s.Wnd);
+  for (const TSeen& s : R.Got(0, {WM_USER + 9})) reached.push_back(s.Wnd);
   EXPECT_EQ(reached, expected);
   EXPECT_EQ(reached.size(), 4u);
   // Depth first: the inner window directly follows its parent.
@@ -368,7 +322,7 @@ TEST_F(Queue, SendMessageCallsTheProcedureAtOnceAndAnswersItsResult) {
   };
   PostMessage(w, WM_USER + 1, 0, 0);
   EXPECT_EQ(SendMessage(w, WM_USER, 21, 0), 42);
-  EXPECT_EQ(R.Messages({WM_USER, WM_USER + 1}), (std::vector<UINT>{WM_USER}));
+  EXPECT_EQ(R.Messages(0, {WM_USER, WM_USER + 1}), (std::vector<UINT>{WM_USER}));
   EXPECT_EQ(SendMessage(0x7FFFFFF0, WM_USER, 21, 0), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
+#include "tests/platform/win/recording_window.h"
 
 using namespace win;
 
@@ -21,46 +22,29 @@ struct TTick {
   UINT_PTR Id;
 };
 
-// Windows whose procedure counts the WM_TIMER messages it is given.
-class Timer : public ::testing::Test {
+// Recording windows that take WM_TIMER themselves, so a test counts the ones they got.
+class Timer : public win_test::THeadlessTest, public win_test::TRecordingWindows {
  protected:
-  Timer() {
-    FProc = MakeWndProc([this](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
-      if (Msg == WM_TIMER) {
-        Ticks.push_back({Wnd, WParam});
-        return 0;
-      }
-      return DefWindowProc(Wnd, Msg, WParam, LParam);
-    });
-    WNDCLASS c;
-    c.lpfnWndProc = FProc;
-    c.lpszClassName = u"TimerTestWindow";
-    RegisterClass(c);
-  }
-  ~Timer() override {
-    for (HWND w : FMade)
-      if (IsWindow(w)) DestroyWindow(w);
-    FreeWndProc(FProc);
-  }
+  Timer() : TRecordingWindows(u"TimerTestWindow", 0, TakeTimers) {}
 
-  HWND Make() {
-    HWND w = CreateWindowEx(0, u"TimerTestWindow", u"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
-    FMade.push_back(w);
-    return w;
-  }
+  HWND Make() { return Create(u"TimerTestWindow", 0, WS_OVERLAPPEDWINDOW, {0, 0, 100, 100}, 0); }
   void Advance(std::uint64_t Ms) { H.Clock().Advance(Ms); }
+  std::vector<TTick> Ticks() const {
+    std::vector<TTick> Result;
+    for (const win_test::TSeen& Record : Got(0, {WM_TIMER})) Result.push_back({Record.Wnd, Record.WParam});
+    return Result;
+  }
   std::size_t TicksOf(HWND Wnd, UINT_PTR Id) const {
     std::size_t n = 0;
-    for (const TTick& t : Ticks) n += t.Wnd == Wnd && t.Id == Id;
+    for (const TTick& t : Ticks()) n += t.Wnd == Wnd && t.Id == Id;
     return n;
   }
 
-  headless::THeadless H;
-  std::vector<TTick> Ticks;
-
  private:
-  WNDPROC FProc = nullptr;
-  std::vector<HWND> FMade;
+  static bool TakeTimers(HWND, UINT Msg, WPARAM, LPARAM, LRESULT& Result) {
+    Result = 0;
+    return Msg == WM_TIMER;
+  }
 };
 
 TEST_F(Timer, FiresOnceWhenItsTimeHasCome) {
@@ -108,7 +92,7 @@ TEST_F(Timer, TimersDueTogetherComeEarliestFirstThenOldestFirst) {
   Advance(300);
   PumpPending();
   std::vector<UINT_PTR> ids;
-  for (const TTick& t : Ticks) ids.push_back(t.Id);
+  for (const TTick& t : Ticks()) ids.push_back(t.Id);
   EXPECT_EQ(ids, (std::vector<UINT_PTR>{2, 3, 1}));
 }
 
@@ -237,7 +221,7 @@ TEST_F(Timer, DestroyingAWindowDropsItsTimers) {
   DestroyWindow(w);
   EXPECT_EQ(MillisecondsToNextTimer(), std::optional<std::uint64_t>{200});
   PumpPending();
-  EXPECT_TRUE(Ticks.empty());
+  EXPECT_TRUE(Ticks().empty());
 }
 
 TEST_F(Timer, NextTimerCountsDownToTheEarliest) {
