@@ -1,0 +1,48 @@
+#include "platform/rtl/scope.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+TEST(ScopeExit, RunsOnNormalExitAndOnException) {
+  int runs = 0;
+  { rtl::ScopeExit guard([&] { ++runs; }); }
+  EXPECT_EQ(runs, 1);
+  try {
+    rtl::ScopeExit guard([&] { ++runs; });
+    throw std::runtime_error("boom");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(ScopeExit, ReleasedGuardDoesNothing) {
+  int runs = 0;
+  {
+    rtl::ScopeExit guard([&] { ++runs; });
+    guard.Release();
+  }
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(TemporaryChange, RestoresOnEveryExit) {
+  std::string mode = "idle";
+  {
+    rtl::TemporaryChange<std::string> change(mode, "busy");
+    EXPECT_EQ(mode, "busy");
+    EXPECT_EQ(change.OldValue(), "idle");
+  }
+  EXPECT_EQ(mode, "idle");
+  bool loading = false;
+  try {
+    rtl::TemporaryChange<bool> change(loading, true);
+    throw std::runtime_error("failed read");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(loading);
+}
+
+}  // namespace
