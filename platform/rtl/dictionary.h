@@ -75,13 +75,19 @@ struct TPair {
   V Value{};
 };
 
+// The dictionary's notifications are not the collection's (collection.h), though both
+// keep their classic names; a scope of their own lets one file use both.
+namespace generics {
 enum TCollectionNotification { cnAdded, cnRemoved, cnExtracted };
+}  // namespace generics
 
 // Keys and values must be default-constructible and copyable.
 template <class K, class V>
 class TDictionary : public TObject {
  public:
   using TPairType = TPair<K, V>;
+  using TCollectionNotification = generics::TCollectionNotification;
+  using enum generics::TCollectionNotification;
 
   // Without a comparer, keys compare with operator== (text exactly, case included).
   explicit TDictionary(RefPtr<IEqualityComparer<K>> AComparer = nullptr) : FComparer(std::move(AComparer)) {
@@ -286,6 +292,8 @@ template <class K, class V>
 requires std::is_convertible_v<V, TObject*>
 class TObjectDictionary : public TDictionary<K, V> {
  public:
+  using TCollectionNotification = generics::TCollectionNotification;
+  using enum generics::TCollectionNotification;
   explicit TObjectDictionary(TDictionaryOwnerships AOwnerships, RefPtr<IEqualityComparer<K>> AComparer = nullptr)
       : TDictionary<K, V>(std::move(AComparer)), FOwnerships(AOwnerships) {}
   // Free empties the dictionary first; this only frees the values it still owns when it
