@@ -73,6 +73,9 @@ function(vd_fuzz_targets dir)
     string(REGEX REPLACE "_fuzz$" "" _name ${_exe})
     add_executable(${_exe} ${_src})
     add_dependencies(fuzz_targets ${_exe})
+    # The target itself always carries coverage, so libFuzzer finds some in a build
+    # whose libraries have none.
+    target_compile_options(${_exe} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_libraries(${_exe} PRIVATE ${_libs})
     target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
 
