@@ -18,10 +18,13 @@ out=${2:-/tmp/ci-times-$(git -C "$src" rev-parse --short "$ref")}
 jobs=${JOBS:-$(nproc)}
 top=${TOP:-15}
 
-rm -rf "$out"
-mkdir -p "$out"
-git clone -q "$src" "$out/clone"
-git -C "$out/clone" checkout -q "$(git -C "$src" rev-parse "$ref")"
+# REPORT_ONLY=1 prints the figures of an earlier run in OUT_DIR again.
+if [ -z "${REPORT_ONLY:-}" ]; then
+  rm -rf "$out"
+  mkdir -p "$out"
+  git clone -q "$src" "$out/clone"
+  git -C "$out/clone" checkout -q "$(git -C "$src" rev-parse "$ref")"
+fi
 
 pin=()
 [ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
@@ -30,6 +33,10 @@ pin=()
 # output gets the time it was printed, so the lines of run.sh mark its own phases too.
 start=$EPOCHREALTIME
 status=0
+if [ -n "${REPORT_ONLY:-}" ]; then
+  start=$(head -n1 "$out/test.log" | cut -d' ' -f1)
+  end=$(tail -n1 "$out/test.log" | cut -d' ' -f1)
+else
 # bash takes no PS4 from the environment when run as root, so the trace is switched on by
 # a start-up file, for test.sh itself only (not for the scripts it runs).
 trace="$out/trace.sh"
@@ -41,20 +48,21 @@ printf '%s\n' 'case $0 in scripts/test.sh) PS4="+ @\${EPOCHREALTIME}@ "; set -x 
 ) | while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$out/test.log" ||
   status=$?
 end=$EPOCHREALTIME
+fi
 
 # A phase starts at a line of the log that matches its pattern and ends where the next
 # phase starts (the last at the end of the run).
 phases=(
-  'deps|^\+ @[0-9.]+@ bash scripts/deps.sh'
-  'configure (sanitizer)|^\+ @[0-9.]+@ cmake -S \. -B build/test'
-  'build (sanitizer)|^\+ @[0-9.]+@ cmake --build build/test'
-  'ctest (sanitizer)|^\+ @[0-9.]+@ ctest '
+  'deps|\+ @[0-9.]+@ bash scripts/deps.sh'
+  'configure (sanitizer)|\+ @[0-9.]+@ cmake -S \. -B build/test'
+  'build (sanitizer)|\+ @[0-9.]+@ cmake --build build/test'
+  'ctest (sanitizer)|\+ @[0-9.]+@ ctest '
   'run.sh: configure|==> configuring .*Release'
   'run.sh: build (release)|==> building clinic_display'
   'run.sh: run the demo|==> (starting the clinic service double|using the settings file)'
-  'configure (fuzz)|^\+ @[0-9.]+@ (CC=clang|cmake -S \. -B build/fuzz)'
-  'build (fuzz)|^\+ @[0-9.]+@ cmake --build build/fuzz'
-  'fuzz replay|^\+ @[0-9.]+@ ctest .*'
+  'configure (fuzz)|\+ @[0-9.]+@ (CC=clang|cmake -S \. -B build/fuzz)'
+  'build (fuzz)|\+ @[0-9.]+@ cmake --build build/fuzz'
+  'fuzz replay|\+ @[0-9.]+@ ctest .*'
 )
 {
   printf 'ref %s, JOBS=%s%s, exit %s\n\n' "$(git -C "$out/clone" rev-parse --short HEAD)" "$jobs" \
@@ -62,7 +70,7 @@ phases=(
   last=$start
   name=
   from=1
-  emit() { [ -n "$name" ] && printf '%-28s %8.1f s\n' "$name" "$(echo "$1 - $last" | bc)"; }
+  emit() { if [ -n "$name" ]; then printf '%-28s %8.1f s\n' "$name" "$(echo "$1 - $last" | bc)"; fi; }
   for p in "${phases[@]}"; do
     pname=${p%%|*}
     pattern=${p#*|}
