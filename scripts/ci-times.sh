@@ -92,13 +92,13 @@ phases=(
     [ -f "$log" ] || continue
     printf 'slowest compile units and links of %s (s):\n' "$b"
     # Lines after the header: start ms, end ms, mtime, output, hash.
-    awk -F'\t' 'NR > 1 { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$log" | sort -rn | head -n "$top"
+    awk -F'\t' 'NR > 1 { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$log" | sort -rn | head -n "$top" || true
     echo
   done
   if [ -f "$out/clone/build/test/Testing/Temporary/LastTest.log" ]; then
     printf 'slowest tests of build/test (s):\n'
-    grep -E '^[0-9]+/[0-9]+ Test +#' "$out/test.log" | sed -E 's/^[0-9.]+ //' |
-      awk '{ for (i = 1; i <= NF; i++) if ($i == "sec") print $(i - 1), $4 }' | sort -rn | head -n "$top"
+    grep -a -E '^[0-9.]+ +[0-9]+/[0-9]+ Test +#' "$out/test.log" | sed -E 's/^[0-9.]+ +//' |
+      awk '{ for (i = 1; i <= NF; i++) if ($i == "sec") print $(i - 1), $4 }' | sort -rn | head -n "$top" || true
   fi
 } | tee "$out/times.txt"
 exit "$status"
