@@ -1,10 +1,43 @@
 # One static library per source folder and one GoogleTest executable per library.
 # Sources are picked up from the folder itself, so adding a file needs no edit here.
 
+# Each library and test executable compiles as unity batches of VD_UNITY_BATCH sources:
+# the shared headers (the standard library, GoogleTest, the rtl core) are parsed once per
+# batch instead of once per file, which is most of the sanitizer build's time. A source
+# must still compile on its own: scripts/check-standalone.sh builds with VD_UNITY=OFF, and
+# .ci/run runs it after the suite.
+function(vd_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VD_UNITY}
+                                             UNITY_BUILD_BATCH_SIZE ${VD_UNITY_BATCH})
+endfunction()
+
+# A test's environment: the time zone and locale the tests are written for, what ARGN
+# adds, and the sanitizers' options. Their reports go to files of their own, one per
+# process in <build>/sanitizer/<test>/: a report written while a test holds the standard
+# error (GoogleTest's CaptureStderr, a child program whose output the test reads) would
+# otherwise be swallowed with it, and the test would die without saying why.
+# scripts/test.sh prints them when a test fails. LSAN_SUPPRESSIONS names the leak
+# suppressions of the executables that load libraries we do not build.
+function(vd_test_environment test)
+  cmake_parse_arguments(ARG "" "LSAN_SUPPRESSIONS" "" ${ARGN})
+  set(_env "TZ=Europe/Moscow" "LC_ALL=C.UTF-8" ${ARG_UNPARSED_ARGUMENTS})
+  if(VD_SANITIZE OR VD_FUZZ)
+    set(_log ${CMAKE_BINARY_DIR}/sanitizer/${test})
+    file(MAKE_DIRECTORY ${_log})
+    list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=${_log}/report"
+                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=${_log}/report")
+    if(ARG_LSAN_SUPPRESSIONS)
+      list(APPEND _env "LSAN_OPTIONS=suppressions=${ARG_LSAN_SUPPRESSIONS}")
+    endif()
+  endif()
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${_env}")
+endfunction()
+
 function(vd_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   add_library(${name} STATIC ${_src})
+  vd_unity(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -13,10 +46,11 @@ function(vd_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   add_executable(${name} ${_src})
+  vd_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vd_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/string_printer.h)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=Europe/Moscow;LC_ALL=C.UTF-8")
+  vd_test_environment(${name})
 endfunction()
 
 # One libFuzzer executable per <dir>/<name>_fuzz.cpp, linked to every project library, so
@@ -39,6 +73,9 @@ function(vd_fuzz_targets dir)
     string(REGEX REPLACE "_fuzz$" "" _name ${_exe})
     add_executable(${_exe} ${_src})
     add_dependencies(fuzz_targets ${_exe})
+    # The target itself always carries coverage, so libFuzzer finds some in a build
+    # whose libraries have none.
+    target_compile_options(${_exe} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_libraries(${_exe} PRIVATE ${_libs})
     target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
 
@@ -49,18 +86,19 @@ function(vd_fuzz_targets dir)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
       list(APPEND _args -dict=${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
     endif()
-    set(_env "TZ=Europe/Moscow;LC_ALL=C.UTF-8")
     # The replay is repeatable; without seeds it runs the empty input once.
     if(NOT IS_DIRECTORY ${_seeds})
       set(_seeds "")
     endif()
     add_test(NAME ${_exe}_replay COMMAND ${_exe} ${_args} -runs=0 ${_seeds})
-    set_tests_properties(${_exe}_replay PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    set_tests_properties(${_exe}_replay PROPERTIES TIMEOUT 300)
+    vd_test_environment(${_exe}_replay)
     if(VD_FUZZ_SECONDS GREATER 0)
       # The first directory collects what the run finds; the seeds are only read.
       add_test(NAME ${_exe}_run COMMAND ${_exe} ${_args} -max_total_time=${VD_FUZZ_SECONDS} ${_work}/corpus ${_seeds})
       math(EXPR _limit "${VD_FUZZ_SECONDS} + 120")
-      set_tests_properties(${_exe}_run PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${_limit})
+      set_tests_properties(${_exe}_run PROPERTIES TIMEOUT ${_limit})
+      vd_test_environment(${_exe}_run)
     endif()
   endforeach()
 endfunction()

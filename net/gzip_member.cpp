@@ -8,7 +8,6 @@
 namespace net {
 namespace {
 
-constexpr Integer BufferSize = 32768;
 constexpr unsigned char ID1 = 0x1F;
 constexpr unsigned char ID2 = 0x8B;
 constexpr unsigned char CMDeflate = 8;
@@ -67,7 +66,7 @@ uLong CrcOfRange(rtl::TStream* Stream, rtl::Int64 Start, rtl::Int64 End) {
     // The bytes are in memory already; no need to copy them out piece by piece.
     const auto* p = static_cast<const Bytef*>(memory->Memory()) + Start;
     for (rtl::Int64 left = End - Start; left > 0;) {
-      const uInt n = static_cast<uInt>(left < BufferSize ? left : BufferSize);
+      const uInt n = static_cast<uInt>(left < ZBufferSize ? left : ZBufferSize);
       crc = crc32(crc, p, n);
       p += n;
       left -= n;
@@ -75,10 +74,10 @@ uLong CrcOfRange(rtl::TStream* Stream, rtl::Int64 Start, rtl::Int64 End) {
     memory->SetPosition(End);
     return crc;
   }
-  Bytef buffer[BufferSize];
+  Bytef buffer[ZBufferSize];
   Stream->SetPosition(Start);
   for (rtl::Int64 left = End - Start; left > 0;) {
-    const Integer want = static_cast<Integer>(left < BufferSize ? left : BufferSize);
+    const Integer want = static_cast<Integer>(left < ZBufferSize ? left : ZBufferSize);
     const Integer n = ReadFully(Stream, buffer, want);
     if (n <= 0) break;
     crc = crc32(crc, buffer, static_cast<uInt>(n));
@@ -101,8 +100,8 @@ void GzipCompressStreamEx(rtl::TStream* inStream, rtl::TStream* outStream, const
   const rtl::Int64 start = inStream->Position();
   uLong crc = crc32(0, Z_NULL, 0);
   {
-    Bytef buffer[BufferSize];
-    for (Integer n; (n = inStream->Read(buffer, BufferSize)) > 0;) crc = crc32(crc, buffer, static_cast<uInt>(n));
+    Bytef buffer[ZBufferSize];
+    for (Integer n; (n = inStream->Read(buffer, ZBufferSize)) > 0;) crc = crc32(crc, buffer, static_cast<uInt>(n));
   }
   inStream->SetPosition(start);
   const rtl::Int64 size = inStream->Size() - start;

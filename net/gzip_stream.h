@@ -17,6 +17,9 @@ namespace net {
 using rtl::Integer;
 using rtl::String;
 
+// The size of the buffers the deflate and inflate loops move data through.
+constexpr Integer ZBufferSize = 32768;
+
 // zlib's failure codes -1 to -6, in that order.
 enum TZError { zeError, zeStreamError, zeDataError, zeMemoryError, zeBufferError, zeVersionError };
 

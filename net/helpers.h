@@ -7,6 +7,7 @@
 // layers call on both kinds of text come in a String and a std::string form.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -57,6 +58,8 @@ std::string TakeTrimmedField(std::string& Value, const std::string& Delimiter);
 // Leading and trailing spaces (code 32 only) removed.
 String TrimSpaces(const String& Value);
 std::string TrimSpaces(const std::string& Value);
+// Trims spaces and control characters (every byte up to ' ') at both ends.
+std::string TrimBlanks(std::string_view Value);
 Integer CountChar(const String& Value, char16_t Ch);
 Integer CountChar(const std::string& Value, char Ch);
 // Every occurrence of Search, left to right and without overlap, replaced; an empty Search

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "net/helpers.h"
 #include "net/http_send.h"
 #include "net/tcp_socket.h"
 #include "platform/sys/sockets.h"
@@ -12,21 +13,11 @@ using rtl::Integer;
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trimmed(std::string_view Value) {
-  std::size_t first = 0;
-  std::size_t last = Value.size();
-  while (first < last && IsBlank(Value[first])) ++first;
-  while (last > first && IsBlank(Value[last - 1])) --last;
-  return std::string(Value.substr(first, last - first));
-}
-
 // The size of a chunk-size line ("1a", "1a; name=value"), or -1 when its size is not a
 // hexadecimal number that fits a 32-bit length.
 Integer ChunkSize(const std::string& Line) {
-  std::string text = Trimmed(std::string_view(Line).substr(0, Line.find(' ')));
-  text = Trimmed(std::string_view(text).substr(0, text.find(';')));
+  std::string text = TrimBlanks(std::string_view(Line).substr(0, Line.find(' ')));
+  text = TrimBlanks(std::string_view(text).substr(0, text.find(';')));
   std::uint64_t value = 0;
   const char* first = text.data();
   const char* last = first + text.size();

@@ -14,16 +14,6 @@ using rtl::Integer;
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trimmed(const std::string& Value) {
-  std::size_t first = 0;
-  std::size_t last = Value.size();
-  while (first < last && IsBlank(Value[first])) ++first;
-  while (last > first && IsBlank(Value[last - 1])) --last;
-  return Value.substr(first, last - first);
-}
-
 std::string UpperAscii(std::string Value) {
   for (char& c : Value)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -37,7 +27,7 @@ bool StartsWith(const std::string& Value, std::string_view Prefix) {
 // The trimmed text after the first ":".
 std::string HeaderValue(const std::string& Line) {
   const auto colon = Line.find(':');
-  return colon == std::string::npos ? std::string() : Trimmed(Line.substr(colon + 1));
+  return colon == std::string::npos ? std::string() : TrimBlanks(Line.substr(colon + 1));
 }
 
 // A decimal 32-bit number, or -1 when the text is not one.

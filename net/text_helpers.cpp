@@ -107,6 +107,12 @@ String TakeTrimmedField(String& Value, const String& Delimiter) { return TakeTri
 std::string TakeTrimmedField(std::string& Value, const std::string& Delimiter) { return TakeTrimmed(Value, Delimiter); }
 String TrimSpaces(const String& Value) { return Trimmed(Value); }
 std::string TrimSpaces(const std::string& Value) { return Trimmed(Value); }
+std::string TrimBlanks(std::string_view Value) {
+  std::string result(Value);
+  TrimRightBlanks(result);
+  TrimLeftBlanks(result);
+  return result;
+}
 Integer CountChar(const String& Value, char16_t Ch) { return Count(Value, Ch); }
 Integer CountChar(const std::string& Value, char Ch) { return Count(Value, Ch); }
 

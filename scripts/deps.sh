@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  ccache mold
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev tzdata
   rapidjson-dev nlohmann-json3-dev

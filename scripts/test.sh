@@ -11,9 +11,21 @@ build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON
 cmake --build "$build" -j "$jobs"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$build" && ctest --output-on-failure -j "$jobs")
+# Each test's sanitizer options come with it from ctest; their reports go to files under
+# the build's sanitizer/ folder, shown here when a test fails.
+ctest_with_reports() {
+  local dir=$1
+  shift
+  find "$dir/sanitizer" -type f -delete 2>/dev/null || true
+  (cd "$dir" && ctest --output-on-failure "$@") && return 0
+  local report
+  for report in $(find "$dir/sanitizer" -type f 2>/dev/null | sort); do
+    printf '\n===== sanitizer report %s\n' "$report" >&2
+    cat "$report" >&2
+  done
+  return 1
+}
+ctest_with_reports "$build" -j "$jobs"
 
 # The demo as a new user without a display runs it: a virtual display, the first slide saved.
 env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR scripts/run.sh
@@ -33,4 +45,4 @@ fuzz_build=${FUZZ_BUILD_DIR:-build/fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \
   -DVD_TESTS=OFF -DVD_WERROR=ON
 cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
-(cd "$fuzz_build" && ctest --output-on-failure -j "$jobs")
+ctest_with_reports "$fuzz_build" -j "$jobs"

@@ -136,6 +136,10 @@ TSnapshotWriters SnapshotWriters(TBackendKind Kind) {
       auto* webkit = dynamic_cast<ui::gtk::TWebKitEngine*>(engine());
       return webkit != nullptr ? webkit->PageBytes() : std::string();
     };
+    writers.Drawn = [] {
+      return frmViewer != nullptr && win::gtk::ScreenColours(frmViewer->BoundsRect(), TFirstSlideSnapshot::DrawnColours) >=
+                                         TFirstSlideSnapshot::DrawnColours;
+    };
     return writers;
   }
 #endif
@@ -145,6 +149,8 @@ TSnapshotWriters SnapshotWriters(TBackendKind Kind) {
     auto* headless = dynamic_cast<ui::THeadlessBrowserEngine*>(engine());
     return headless != nullptr ? headless->Bytes() : std::string();
   };
+  // The composed screen is painted when it is saved.
+  writers.Drawn = [] { return true; };
   return writers;
 }
 

@@ -50,10 +50,7 @@ void TFirstSlideSnapshot::Tick(rtl::TObject*) {
   ui::TWebBrowser* browser = frmViewer != nullptr ? frmViewer->WebBroser() : nullptr;
   const bool complete = browser != nullptr && frmViewer->Visible() &&
                         browser->ReadyState() == ui::READYSTATE_COMPLETE && !FWriters.Page().empty();
-  // A page replaced while it was being drawn starts the drawing time again.
-  if (complete && !FPageComplete) FPageSeen = now;
-  FPageComplete = complete;
-  if (complete && now - FPageSeen >= DrawDelay) {
+  if (complete && FWriters.Drawn()) {
     std::string error;
     if (Save(error)) {
       Finish(0);

@@ -26,7 +26,7 @@ bool HasLoneSurrogate(const String& s) {
   return false;
 }
 
-bool IsOrdinalKind(TTypeKind Kind) {
+bool IsOrdinalOrEnumKind(TTypeKind Kind) {
   return Kind == tkInteger || Kind == tkInt64 || Kind == tkChar || Kind == tkWChar || Kind == tkEnumeration;
 }
 
@@ -180,7 +180,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
   if (!Prop->IsWritable()) return;
   if (ancestor != nullptr ? Prop->SameValue(Instance, ancestor) : Prop->IsDefaultValue(Instance)) return;
   WritePropName(Prop->Name);
-  if (IsOrdinalKind(Prop->Kind)) {
+  if (IsOrdinalOrEnumKind(Prop->Kind)) {
     const Int64 value = Prop->GetOrd(Instance);
     if (Prop->EnumType == BooleanEnumInfo()) {
       WriteBoolean(value != 0);

@@ -8,7 +8,7 @@ namespace rtl {
 
 namespace {
 
-bool IsBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsWhiteSpace(Char c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ const TEnumInfo* MakeEnumInfo(const char16_t* Name, std::u16string_view NameList
     if (c == u',') {
       info->Names.push_back(current);
       current.clear();
-    } else if (!IsBlank(c)) {
+    } else if (!IsWhiteSpace(c)) {
       current += c;
     }
   }

@@ -13,12 +13,12 @@ namespace {
 
 constexpr std::size_t MaxModuleFileName = 1024;
 
-std::mutex& HookLock() {
+std::mutex& LoadHookLock() {
   static std::mutex lock;
   return lock;
 }
 
-TLoadLibraryHook& Hook() {
+TLoadLibraryHook& LoadHook() {
   static TLoadLibraryHook hook;
   return hook;
 }
@@ -30,8 +30,8 @@ thread_local rtl::String LastLoadError;
 HMODULE LoadLibrary(const rtl::String& Name) {
   TLoadLibraryHook hook;
   {
-    std::lock_guard<std::mutex> guard(HookLock());
-    hook = Hook();
+    std::lock_guard<std::mutex> guard(LoadHookLock());
+    hook = LoadHook();
   }
   if (hook) {
     HMODULE module = hook(Name);
@@ -76,9 +76,9 @@ rtl::String GetModuleFileName(HMODULE Module) {
 rtl::String GetLastLoadError() { return LastLoadError; }
 
 TLoadLibraryHook SetLoadLibraryHook(TLoadLibraryHook NewHook) {
-  std::lock_guard<std::mutex> guard(HookLock());
-  TLoadLibraryHook previous = std::move(Hook());
-  Hook() = std::move(NewHook);
+  std::lock_guard<std::mutex> guard(LoadHookLock());
+  TLoadLibraryHook previous = std::move(LoadHook());
+  LoadHook() = std::move(NewHook);
   return previous;
 }
 

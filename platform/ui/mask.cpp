@@ -13,13 +13,13 @@ namespace ui {
 
 namespace {
 
-enum TScanCase { scNone, scUpper, scLower };
+enum TScanCase { caseAsTyped, caseUpper, caseLower };
 
 // One character of the mask field as the scan saw it.
 struct TScanned {
   TMaskCharType Type = mcNone;
   bool Escaped = false;
-  TScanCase Case = scNone;
+  TScanCase Case = caseAsTyped;
   int Offset = -1;  // its edit text position; -1 for directives
 };
 
@@ -72,7 +72,7 @@ TScan Scan(const TEditMask& M) {
   S.Separator = FieldSeparator(M);
   const int End = S.Separator > 0 ? S.Separator - 1 : static_cast<int>(M.size());
   S.Chars.resize(static_cast<std::size_t>(End));
-  TScanCase Case = scNone;
+  TScanCase Case = caseAsTyped;
   int Offset = 0;
   for (int I = 0; I < End; ++I) {
     TScanned& C = S.Chars[static_cast<std::size_t>(I)];
@@ -97,15 +97,15 @@ TScan Scan(const TEditMask& M) {
       // "<>": case conversion off from here.
       C.Type = mcDirective;
       S.Chars[static_cast<std::size_t>(I + 1)].Type = mcDirective;
-      Case = scNone;
+      Case = caseAsTyped;
       S.Chars[static_cast<std::size_t>(I + 1)].Case = Case;
       ++I;
     } else if (Ch == mDirLowerCase) {
       C.Type = mcDirective;
-      Case = scLower;
+      Case = caseLower;
     } else if (Ch == mDirUpperCase) {
       C.Type = mcDirective;
-      Case = scUpper;
+      Case = caseUpper;
     } else {
       if (IsMaskLetter(Ch))
         C.Type = mcMask;
@@ -176,8 +176,8 @@ TMaskDirectives MaskGetCurrentDirectives(const TEditMask& EditMask, int MaskOffs
   if (S.Reverse) Result.Include(mdReverseDir);
   if (MaskOffset < 1 || MaskOffset > static_cast<int>(S.Chars.size())) return Result;
   const TScanned& C = S.Chars[static_cast<std::size_t>(MaskOffset - 1)];
-  if (C.Case == scUpper) Result.Include(mdUpperCase);
-  if (C.Case == scLower) Result.Include(mdLowerCase);
+  if (C.Case == caseUpper) Result.Include(mdUpperCase);
+  if (C.Case == caseLower) Result.Include(mdLowerCase);
   if (C.Escaped) Result.Include(mdLiteralChar);
   return Result;
 }
@@ -227,7 +227,7 @@ TParsedMask::TParsedMask(const TEditMask& EditMask) : FEditMask(EditMask) {
     Slot.Ch = EditMask[I];
     Slot.Literal = C.Type == mcLiteral || C.Type == mcIntlLiteral;
     if (C.Type == mcIntlLiteral) Slot.Ch = MaskIntlLiteralToChar(Slot.Ch);
-    Slot.Case = C.Case == scUpper ? caUpper : C.Case == scLower ? caLower : caNone;
+    Slot.Case = C.Case == caseUpper ? caUpper : C.Case == caseLower ? caLower : caNone;
     FSlots.push_back(Slot);
   }
 }

@@ -8,8 +8,6 @@
 namespace win {
 namespace {
 
-TInputState& Input() { return System().Input; }
-
 // Calls naming a window act only on the caret that window owns; 0 names the caret
 // whoever owns it.
 bool OwnsCaret(const TInputState& In, HWND Wnd) { return In.CaretOwner != 0 && (Wnd == 0 || Wnd == In.CaretOwner); }

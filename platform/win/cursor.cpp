@@ -13,8 +13,6 @@ constexpr UINT_PTR SystemCursorIds[] = {IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,   
                                         IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS, IDC_SIZEALL,
                                         IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
 
-TInputState& Input() { return System().Input; }
-
 // Resource names compare without regard to case.
 rtl::String ResourceKey(const rtl::String& Name) {
   rtl::String Key = Name;

@@ -9,8 +9,6 @@
 namespace win {
 namespace {
 
-TInputState& Input() { return System().Input; }
-
 bool AcceptsFiles(const TWindowRecord* R) { return R->Input.AcceptFiles || (R->ExStyle & WS_EX_ACCEPTFILES); }
 
 }  // namespace

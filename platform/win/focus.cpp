@@ -12,8 +12,6 @@
 namespace win {
 namespace {
 
-TInputState& Input() { return System().Input; }
-
 // Whether Wnd is Ancestor or lies inside it, by the parent chain.
 bool IsSelfOrDescendant(HWND Wnd, HWND Ancestor) {
   if (Wnd == 0 || Ancestor == 0) return false;

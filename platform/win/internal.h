@@ -9,6 +9,13 @@
 
 namespace win {
 
+// The filter of PeekMessage and GetMessage that takes only the thread's own messages
+// (those posted with no window).
+constexpr HWND ThreadMessagesOnly = static_cast<HWND>(-1);
+
+// The thread's input state (focus, capture, caret, cursor, the drag in progress).
+inline TInputState& Input() { return System().Input; }
+
 // --- Geometry helpers shared by the concerns.
 inline TRect OffsetBy(TRect R, TPoint By) {
   gfx::OffsetRect(R, By.X, By.Y);

@@ -18,8 +18,6 @@ namespace {
 // The offset from a client button message to its non-client twin.
 constexpr UINT NonClientOffset = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
 
-TInputState& Input() { return System().Input; }
-
 WPARAM MouseKeyFlags(const TInputState& In) {
   WPARAM Flags = 0;
   if (In.Keys[VK_LBUTTON] & 0x80) Flags |= MK_LBUTTON;

@@ -16,8 +16,6 @@ namespace win {
 
 namespace {
 
-constexpr HWND ThreadMessagesOnly = static_cast<HWND>(-1);
-
 // The bound on frames painted in one look for a paint, so a frame that stays dirty
 // cannot hold PeekMessage for ever.
 constexpr int MaxFramesPerPeek = 64;

@@ -16,7 +16,6 @@ namespace {
 // The shortest period a timer runs at, as the classic system clamps it.
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
 constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
-constexpr HWND ThreadMessagesOnly = static_cast<HWND>(-1);
 
 UINT ClampElapse(UINT Elapse) { return std::clamp(Elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM); }
 

@@ -20,14 +20,12 @@
 #include "platform/rtl/utf.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/process.h"
+#include "tests/logging/appender_fixtures.h"
 
 namespace logging {
 namespace {
 
-template <class T, class... Args>
-rtl::RefPtr<T> New(Args&&... args) {
-  return rtl::RefPtr<T>(rtl::Create<T>(std::forward<Args>(args)...));
-}
+using testing::New;
 
 class TTextAppender : public TLogCustomAppender {
   RTL_CLASS(TTextAppender, TLogCustomAppender)

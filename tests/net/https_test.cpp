@@ -26,11 +26,10 @@ namespace {
 using httptest::DocumentText;
 using httptest::Get;
 using httptest::NewClient;
+using tlstest::Certs;
 using tlstest::Desc;
 using tlstest::NewTlsSocket;
 using tlstest::Socket;
-
-const peers::TestCertificates& Certs() { return peers::TestCertificates::Shared(); }
 
 class Https : public testing::Test {
  protected:

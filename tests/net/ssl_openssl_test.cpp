@@ -17,11 +17,10 @@
 
 namespace {
 
+using tlstest::Certs;
 using tlstest::Desc;
 using tlstest::NewTlsSocket;
 using tlstest::Socket;
-
-const peers::TestCertificates& Certs() { return peers::TestCertificates::Shared(); }
 
 class TlsClientTest : public testing::Test {
  protected:

@@ -18,10 +18,11 @@
 #include "tests/net/proxy_test_support.h"
 #include "tests/peers/net/scripted_server.h"
 #include "tests/net/ssl_guard.h"
+#include "tests/net/tls_test_support.h"
 
 namespace {
 
-std::string Desc(const net::TBlockSocket& Sock) { return rtl::StringToUtf8(Sock.LastErrorDesc()); }
+using tlstest::Desc;
 
 // --- HTTP tunnel against a scripted proxy -----------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "net/tcp_socket.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/utf.h"
+#include "tests/peers/net/peer_openssl_server.h"
 
 namespace tlstest {
 
@@ -21,6 +22,9 @@ using Socket = rtl::Owned<net::TTCPBlockSocket>;
 inline Socket NewTlsSocket() { return rtl::MakeOwned<net::TTCPBlockSocket>(net::SSLClassOf<net::TSSLOpenSSL>()); }
 
 inline std::string Desc(const net::TBlockSocket& Sock) { return rtl::StringToUtf8(Sock.LastErrorDesc()); }
+
+// The certificates the TLS peers present, made once for the test run.
+inline const peers::TestCertificates& Certs() { return peers::TestCertificates::Shared(); }
 
 // The standard output of a shell command line, its last line end removed.
 inline std::string CommandOutput(const std::string& CommandLine) {

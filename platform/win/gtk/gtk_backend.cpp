@@ -174,11 +174,6 @@ void TGtkBackend::OnScreenChanged(GdkScreen*, gpointer Self) {
 
 namespace {
 
-gboolean SetFlag(gpointer Flag) {
-  *static_cast<bool*>(Flag) = true;
-  return G_SOURCE_REMOVE;
-}
-
 std::uint64_t NowMs() { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
 
 }  // namespace

@@ -53,4 +53,10 @@ void ProcessEvents(unsigned Ms = 0);
 // as a PNG. Answers false with the reason in Error when it cannot.
 bool SaveScreenPng(const std::string& Path, std::string* Error = nullptr);
 
+// The number of different colours the X screen shows now within Area (screen
+// coordinates, clipped to the screen), counted up to Limit; -1 when the screen cannot be
+// read. A page that has been painted shows many (its text is smoothed), one that has not
+// shows its background's alone.
+int ScreenColours(const TRect& Area, int Limit);
+
 }  // namespace win::gtk

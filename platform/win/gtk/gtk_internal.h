@@ -16,6 +16,12 @@
 
 namespace win::gtk {
 
+// A GLib timeout callback that sets the bool it is given and runs once.
+inline gboolean SetFlag(gpointer Flag) {
+  *static_cast<bool*>(Flag) = true;
+  return G_SOURCE_REMOVE;
+}
+
 // One top-level window of the window system shown by GTK.
 struct TGtkWindow {
   HWND Wnd = 0;

@@ -1,6 +1,9 @@
 // Running GTK's events outside the window system's waits, and the picture of the screen.
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <set>
 
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/gtk/gtk_internal.h"
@@ -12,11 +15,6 @@ namespace {
 // Enough for everything ready now, without spinning for ever on sources that keep
 // being ready.
 constexpr int kPendingLimit = 10000;
-
-gboolean SetFlag(gpointer Flag) {
-  *static_cast<bool*>(Flag) = true;
-  return G_SOURCE_REMOVE;
-}
 
 }  // namespace
 
@@ -51,6 +49,27 @@ bool SaveScreenPng(const std::string& Path, std::string* Error) {
     return fail(why);
   }
   return true;
+}
+
+int ScreenColours(const TRect& Area, int Limit) {
+  GdkWindow* root = gdk_get_default_root_window();
+  if (root == nullptr) return -1;
+  const int left = std::max(Area.Left, 0), top = std::max(Area.Top, 0);
+  const int right = std::min(Area.Right, gdk_window_get_width(root));
+  const int bottom = std::min(Area.Bottom, gdk_window_get_height(root));
+  if (right <= left || bottom <= top) return 0;
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, left, top, right - left, bottom - top);
+  if (pixbuf == nullptr) return -1;
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < bottom - top && static_cast<int>(colours.size()) < Limit; ++y) {
+    const guchar* p = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < right - left && static_cast<int>(colours.size()) < Limit; ++x, p += channels)
+      colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+  }
+  g_object_unref(pixbuf);
+  return static_cast<int>(colours.size());
 }
 
 }  // namespace win::gtk

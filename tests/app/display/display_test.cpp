@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup/snapshot.h"
 #include "tests/app/display/display_fixture.h"
 
 namespace display_testing {
@@ -57,13 +58,17 @@ TEST_F(RealDisplayTest, TheViewerShowsTheSlidesDoctorsBorderlessOnItsMonitorTurn
     EXPECT_EQ(secondSlide, firstSlide % SlideCount() + 1);
     EXPECT_NE(first, second);
 
-    // The screen as a person would see it, kept with the test's output.
+    // The screen as a person would see it, kept with the test's output, once WebKit has
+    // painted the page there (on a busy machine that comes well after the page is complete).
+    const int drawn = app::TFirstSlideSnapshot::DrawnColours;
+    EXPECT_TRUE(RunUntil([&] { return win::gtk::ScreenColours(kViewerMonitor, drawn) >= drawn; }, 30000))
+        << "the viewer's monitor stayed blank";
     const std::string png = kStartFolder + "/display_screenshot.png";
     std::string error;
     ASSERT_TRUE(win::gtk::SaveScreenPng(png, &error)) << error;
     std::printf("screenshot of the display: %s\n", png.c_str());
     const int colours = DistinctColours(png, kViewerMonitor, 64, &error);
-    EXPECT_GE(colours, 16) << "the viewer's monitor looks blank in " << png << " " << error;
+    EXPECT_GE(colours, drawn) << "the viewer's monitor looks blank in " << png << " " << error;
 
     // Nothing is written until the program goes; the slide shown then is what it keeps.
     EXPECT_EQ(FileKey("Viewer.Slide.Number"), "1");

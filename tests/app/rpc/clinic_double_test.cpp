@@ -29,7 +29,8 @@
 
 namespace {
 
-using nlohmann::json;
+// Named apart from the project's own json namespace.
+using Json = nlohmann::json;
 
 const std::string kId = "0123456789ABCDEF0123456789ABCDEF";
 
@@ -102,7 +103,7 @@ Reply Parse(const std::string& Raw) {
   return r;
 }
 
-json Envelope(const std::string& Method, const json& Params) {
+Json Envelope(const std::string& Method, const Json& Params) {
   return {{"jsonrpc", "2.0"}, {"id", kId}, {"method", Method}, {"params", Params}};
 }
 
@@ -114,24 +115,24 @@ class ClinicDoubleTest : public testing::Test {
     return Parse(Exchange(Double.Port(), Request(Path, Body, ExtraHeaders)));
   }
   // The whole answer object of one call.
-  json Call(const std::string& Path, const std::string& Method, const json& Params) {
+  Json Call(const std::string& Path, const std::string& Method, const Json& Params) {
     const Reply r = Post(Path, Envelope(Method, Params).dump());
     EXPECT_EQ(200, r.Status) << r.Head;
-    return json::parse(r.Body);
+    return Json::parse(r.Body);
   }
   std::string Login() {
     return Call("/api/auth", "Auth.Login", {{"user", "display"}, {"password", "secret"}})["result"];
   }
-  json Schedule(json Params) {
+  Json Schedule(Json Params) {
     Params["clinicId"] = Params.value("clinicId", 1);
     Params["token"] = Token.empty() ? (Token = Login()) : Token;
     if (!Params.contains("beginTime")) Params["beginTime"] = "2024-05-20T00:00:00+03:00";
     if (!Params.contains("endTime")) Params["endTime"] = "2024-05-20T23:59:59+03:00";
     return Call("/api/schedule", "schedule", Params)["result"];
   }
-  static std::vector<int> WorkerIds(const json& Result) {
+  static std::vector<int> WorkerIds(const Json& Result) {
     std::vector<int> ids;
-    for (const json& w : Result["workers"])
+    for (const Json& w : Result["workers"])
       ids.push_back(w["id"].is_string() ? std::stoi(w["id"].get<std::string>()) : w["id"].get<int>());
     return ids;
   }
@@ -148,27 +149,27 @@ TEST_F(ClinicDoubleTest, CleanExchangeAnswersEachRefsMethodAndRecordsNoViolation
   EXPECT_TRUE(r.Has("Content-Type: application/json; charset=utf-8")) << r.Head;
   EXPECT_TRUE(r.Has("Content-Length: " + std::to_string(r.Body.size()))) << r.Head;
   EXPECT_TRUE(r.Has("Connection: close")) << r.Head;
-  const json clinics = json::parse(r.Body);
+  const Json clinics = Json::parse(r.Body);
   EXPECT_EQ(kId, clinics["id"]);
   EXPECT_EQ("2.0", clinics["jsonrpc"]);
-  EXPECT_EQ(json::parse(R"([{"clinicId":1,"clinicName":"ГБУЗ «Городская поликлиника № 3»"},
+  EXPECT_EQ(Json::parse(R"([{"clinicId":1,"clinicName":"ГБУЗ «Городская поликлиника № 3»"},
                             {"clinicId":2,"clinicName":"ГБУЗ «Детская городская поликлиника № 1»"}])"),
             clinics["result"]);
 
-  const json specialities = Call("/api/refs", "Specialities.All", {{"token", token}})["result"];
+  const Json specialities = Call("/api/refs", "Specialities.All", {{"token", token}})["result"];
   ASSERT_EQ(9u, specialities.size());
-  EXPECT_EQ(json::parse(R"({"specialityId":8,"specialityName":"Травматолог-ортопед"})"), specialities[7]);
+  EXPECT_EQ(Json::parse(R"({"specialityId":8,"specialityName":"Травматолог-ортопед"})"), specialities[7]);
 
-  const json departments = Call("/api/refs", "Departments.ByClinic", {{"clinicId", 1}, {"token", token}})["result"];
+  const Json departments = Call("/api/refs", "Departments.ByClinic", {{"clinicId", 1}, {"token", token}})["result"];
   EXPECT_EQ(3u, departments.size());
   EXPECT_FALSE(departments[0]["childs"][0].contains("childs"));
-  EXPECT_EQ(json::array(), departments[0]["childs"][1]["childs"]);
+  EXPECT_EQ(Json::array(), departments[0]["childs"][1]["childs"]);
   EXPECT_EQ("Кабинет УЗИ сосудов", departments[2]["childs"][0]["childs"][0]["departmentName"]);
-  EXPECT_EQ(json::array(), Call("/api/refs", "Departments.ByClinic", {{"clinicId", 0}, {"token", token}})["result"]);
+  EXPECT_EQ(Json::array(), Call("/api/refs", "Departments.ByClinic", {{"clinicId", 0}, {"token", token}})["result"]);
 
-  const json workers = Call("/api/refs", "Workers.ByClinic", {{"clinicId", 1}, {"token", token}})["result"];
+  const Json workers = Call("/api/refs", "Workers.ByClinic", {{"clinicId", 1}, {"token", token}})["result"];
   ASSERT_EQ(9u, workers.size());
-  EXPECT_EQ(json::parse(R"({"workerId":109,"clinicId":1,"departmentId":30,"specialityId":6,
+  EXPECT_EQ(Json::parse(R"({"workerId":109,"clinicId":1,"departmentId":30,"specialityId":6,
       "specialityName":"Оториноларинголог","doctorFio":"Новиков Сергей Олегович","status":1,
       "workerName":"Новиков С.О."})"),
             workers[8]);
@@ -186,20 +187,20 @@ struct EnvelopeCase {
 
 TEST_F(ClinicDoubleTest, EnvelopeErrorsAreJsonRpcErrorsAndViolations) {
   const std::string token = Login();
-  auto with = [&](json Params) {
+  auto with = [&](Json Params) {
     Params["token"] = token;
     return Envelope("Departments.ByClinic", Params).dump();
   };
-  json schedule = {{"clinicId", 1},
+  Json schedule = {{"clinicId", 1},
                    {"token", token},
                    {"beginTime", "2024-05-20T00:00:00+03:00"},
                    {"endTime", "2024-05-20T23:59:59+03:00"}};
-  auto scheduleWith = [&](const char* Key, json Value) {
-    json params = schedule;
+  auto scheduleWith = [&](const char* Key, Json Value) {
+    Json params = schedule;
     params[Key] = Value;
     return Envelope("schedule", params).dump();
   };
-  json noMethod = Envelope("Clinics.All", {{"token", token}});
+  Json noMethod = Envelope("Clinics.All", {{"token", token}});
   noMethod.erase("method");
   const std::vector<EnvelopeCase> cases = {
       {"not JSON", "/api/refs", "{\"jsonrpc\":", -32700},
@@ -220,8 +221,8 @@ TEST_F(ClinicDoubleTest, EnvelopeErrorsAreJsonRpcErrorsAndViolations) {
        -32601},
       {"clinicId text", "/api/refs", with({{"clinicId", "1"}}), -32602},
       {"clinicId 1.0", "/api/refs", with({{"clinicId", 1.0}}), -32602},
-      {"clinicId missing", "/api/refs", with(json::object()), -32602},
-      {"filter with text", "/api/schedule", scheduleWith("departmentIds", json::array({10, "11"})), -32602},
+      {"clinicId missing", "/api/refs", with(Json::object()), -32602},
+      {"filter with text", "/api/schedule", scheduleWith("departmentIds", Json::array({10, "11"})), -32602},
       {"filter null", "/api/schedule", scheduleWith("workerIds", nullptr), -32602},
       {"time with fraction", "/api/schedule", scheduleWith("beginTime", "2024-05-20T00:00:00.000+03:00"), -32602},
       {"time without seconds", "/api/schedule", scheduleWith("endTime", "2024-05-20T23:59+03:00"), -32602},
@@ -235,7 +236,7 @@ TEST_F(ClinicDoubleTest, EnvelopeErrorsAreJsonRpcErrorsAndViolations) {
     Double.ClearViolations();
     const Reply r = Post(c.Path, c.Body);
     EXPECT_EQ(200, r.Status);
-    const json answer = json::parse(r.Body);
+    const Json answer = Json::parse(r.Body);
     EXPECT_EQ(c.Code, answer["error"]["code"]);
     EXPECT_FALSE(answer.contains("result"));
     EXPECT_EQ(1u, Double.Violations().size());
@@ -266,13 +267,13 @@ TEST_F(ClinicDoubleTest, WrongTransportDetailsAreViolationsYetAnswered) {
     Double.ClearViolations();
     const Reply r = Parse(Exchange(Double.Port(), c.Raw));
     EXPECT_EQ(200, r.Status);
-    EXPECT_TRUE(json::parse(r.Body).contains("result") || json::parse(r.Body)["error"]["code"] == 1);
+    EXPECT_TRUE(Json::parse(r.Body).contains("result") || Json::parse(r.Body)["error"]["code"] == 1);
     EXPECT_EQ(1u, Double.Violations().size());
   }
 }
 
 TEST_F(ClinicDoubleTest, UnknownPathIs404AndOtherVerbs405) {
-  const std::string body = Envelope("Clinics.All", json::object()).dump();
+  const std::string body = Envelope("Clinics.All", Json::object()).dump();
   const Reply notFound = Post("/api/doctors", body);
   EXPECT_EQ(404, notFound.Status);
   EXPECT_EQ("HTTP/1.1 404 Not Found", notFound.Head.substr(0, notFound.Head.find("\r\n")));
@@ -290,8 +291,8 @@ TEST_F(ClinicDoubleTest, UnknownPathIs404AndOtherVerbs405) {
 }
 
 TEST_F(ClinicDoubleTest, MondayScheduleIsTheSampleAnswer) {
-  const json expected = json::parse(kSampleMondayScheduleAnswer);
-  EXPECT_EQ(expected, Schedule(json::object()));
+  const Json expected = Json::parse(kSampleMondayScheduleAnswer);
+  EXPECT_EQ(expected, Schedule(Json::object()));
   EXPECT_EQ(std::vector<std::string>{}, Double.Violations());
 }
 
@@ -307,7 +308,7 @@ TEST_F(ClinicDoubleTest, PeriodTimesEchoTheZoneOfBeginTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Begin);
-    const json result = Schedule({{"beginTime", c.Begin}, {"endTime", c.End}});
+    const Json result = Schedule({{"beginTime", c.Begin}, {"endTime", c.End}});
     EXPECT_EQ(c.First, result["workerWorkTimes"]["101"][0]["beginTime"]);
     EXPECT_EQ("2024-05-20", result["workerHolidays"]["106"][0]["date"]);
   }
@@ -316,60 +317,60 @@ TEST_F(ClinicDoubleTest, PeriodTimesEchoTheZoneOfBeginTime) {
 TEST_F(ClinicDoubleTest, FiltersMustAllPassAndAnEmptyArrayMatchesNobody) {
   struct Case {
     const char* Name;
-    json Params;
+    Json Params;
     std::vector<int> Ids;
   } cases[] = {
       {"department 10 only, not its children", {{"departmentIds", {10}}}, {105, 107}},
       {"speciality and worker", {{"specialityIds", {1}}, {"workerIds", {102, 107}}}, {102}},
       {"status 1 never", {{"workerIds", {109, 108}}}, {108}},
-      {"empty department list", {{"departmentIds", json::array()}}, {}},
-      {"empty worker list", {{"workerIds", json::array()}, {"specialityIds", {1}}}, {}},
+      {"empty department list", {{"departmentIds", Json::array()}}, {}},
+      {"empty worker list", {{"workerIds", Json::array()}, {"specialityIds", {1}}}, {}},
       {"clinic 2", {{"clinicId", 2}}, {201, 202}},
       {"unknown clinic", {{"clinicId", 0}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const json result = Schedule(c.Params);
+    const Json result = Schedule(c.Params);
     EXPECT_EQ(c.Ids, WorkerIds(result));
     if (c.Ids.empty()) {
-      EXPECT_EQ(json::parse(R"({"workers":[],"workerWorkTimes":{},"workerHolidays":{}})"), result);
+      EXPECT_EQ(Json::parse(R"({"workers":[],"workerWorkTimes":{},"workerHolidays":{}})"), result);
     }
   }
 }
 
 TEST_F(ClinicDoubleTest, WeekRangeRunsFromBeginDateToEndDate) {
-  const json week = Schedule({{"endTime", "2024-05-26T23:59:59+03:00"}});
-  const json& times = week["workerWorkTimes"];
+  const Json week = Schedule({{"endTime", "2024-05-26T23:59:59+03:00"}});
+  const Json& times = week["workerWorkTimes"];
   EXPECT_EQ(5u, times["101"].size());
   EXPECT_EQ("2024-05-21T14:00:00+03:00", times["101"][1]["beginTime"]);
-  EXPECT_EQ(json::parse(R"({"beginTime":"2024-05-25T09:00:00+03:00","endTime":"2024-05-25T13:00:00+03:00"})"),
+  EXPECT_EQ(Json::parse(R"({"beginTime":"2024-05-25T09:00:00+03:00","endTime":"2024-05-25T13:00:00+03:00"})"),
             times["102"][5]);
   EXPECT_EQ(11u, times["103"].size());
   EXPECT_EQ("2024-05-26T09:00:00+03:00", times["103"][10]["beginTime"]);
-  EXPECT_EQ(json::parse(R"([{"date":"2024-05-23","reason":"Курсы повышения квалификации"}])"),
+  EXPECT_EQ(Json::parse(R"([{"date":"2024-05-23","reason":"Курсы повышения квалификации"}])"),
             week["workerHolidays"]["105"]);
   EXPECT_EQ(5u, week["workerHolidays"]["106"].size());
   EXPECT_FALSE(times.contains("104"));
   EXPECT_FALSE(times.contains("106"));
 
-  const json sunday = Schedule({{"beginTime", "2024-05-26T00:00:00+03:00"}, {"endTime", "2024-05-26T23:59:59+03:00"}});
+  const Json sunday = Schedule({{"beginTime", "2024-05-26T00:00:00+03:00"}, {"endTime", "2024-05-26T23:59:59+03:00"}});
   EXPECT_EQ(std::vector<std::string>{"103"}, [&] {
     std::vector<std::string> keys;
     for (const auto& item : sunday["workerWorkTimes"].items()) keys.push_back(item.key());
     return keys;
   }());
-  EXPECT_EQ(json::object(), sunday["workerHolidays"]);
+  EXPECT_EQ(Json::object(), sunday["workerHolidays"]);
   // A range that ends before it begins gives no day at all.
-  EXPECT_EQ(json::object(), Schedule({{"endTime", "2024-05-19T23:59:59+03:00"}})["workerWorkTimes"]);
+  EXPECT_EQ(Json::object(), Schedule({{"endTime", "2024-05-19T23:59:59+03:00"}})["workerWorkTimes"]);
 }
 
 TEST_F(ClinicDoubleTest, TokensLiveTheirLifetimeOnTheDoublesClock) {
   rtl::VirtualClock clock;
   Double.SetClock(&clock);
-  const json wrong = Call("/api/auth", "Auth.Login", {{"user", "display"}, {"password", "wrong"}});
-  EXPECT_EQ(json::parse(R"({"code":1,"message":"Неверное имя пользователя или пароль","data":null})"), wrong["error"]);
+  const Json wrong = Call("/api/auth", "Auth.Login", {{"user", "display"}, {"password", "wrong"}});
+  EXPECT_EQ(Json::parse(R"({"code":1,"message":"Неверное имя пользователя или пароль","data":null})"), wrong["error"]);
 
-  const json expired = json::parse(R"({"code":2,"message":"Токен недействителен","data":{"reason":"expired"}})");
+  const Json expired = Json::parse(R"({"code":2,"message":"Токен недействителен","data":{"reason":"expired"}})");
   const std::string token = Login();
   clock.Advance(3599999);
   EXPECT_TRUE(Call("/api/refs", "Clinics.All", {{"token", token}}).contains("result"));
@@ -377,7 +378,7 @@ TEST_F(ClinicDoubleTest, TokensLiveTheirLifetimeOnTheDoublesClock) {
   EXPECT_EQ(expired, Call("/api/refs", "Clinics.All", {{"token", token}})["error"]);
   EXPECT_EQ(expired, Call("/api/refs", "Clinics.All", {{"token", "tok-99"}})["error"]);
   EXPECT_EQ(std::vector<std::string>{}, Double.Violations());
-  EXPECT_EQ(expired, Call("/api/refs", "Specialities.All", json::object())["error"]);
+  EXPECT_EQ(expired, Call("/api/refs", "Specialities.All", Json::object())["error"]);
   EXPECT_EQ(1u, Double.Violations().size());
 
   const std::string second = Login();
@@ -407,7 +408,7 @@ TEST_F(ClinicDoubleTest, RequestLogKeepsWhatWasSent) {
   EXPECT_EQ("HTTP/1.1", r.Version);
   EXPECT_EQ("Workers.ByClinic", r.Method);
   EXPECT_EQ(kId, r.Id);
-  EXPECT_EQ(json({{"clinicId", 1}, {"token", "tok-1"}}), r.Params);
+  EXPECT_EQ(Json({{"clinicId", 1}, {"token", "tok-1"}}), r.Params);
   EXPECT_EQ("300", r.Header("keep-alive"));
   EXPECT_EQ("Keep-Alive", r.Headers[1].first);
   EXPECT_EQ(Envelope("Workers.ByClinic", {{"clinicId", 1}, {"token", token}}).dump(), r.Body);
@@ -423,14 +424,14 @@ TEST_F(ClinicDoubleTest, FaultsPlayOnceOrAlwaysPerMethod) {
 
   Double.AddFault("Clinics.All", peers::ClinicFault::TokenExpired());
   Double.AddFault("Clinics.All", peers::ClinicFault::RpcError(7, "Сбой", {{"where", "db"}}));
-  EXPECT_EQ(2, json::parse(Post("/api/refs", clinics).Body)["error"]["code"]);
-  const json second = json::parse(Post("/api/refs", clinics).Body);
-  EXPECT_EQ(json::parse(R"({"code":7,"message":"Сбой","data":{"where":"db"}})"), second["error"]);
+  EXPECT_EQ(2, Json::parse(Post("/api/refs", clinics).Body)["error"]["code"]);
+  const Json second = Json::parse(Post("/api/refs", clinics).Body);
+  EXPECT_EQ(Json::parse(R"({"code":7,"message":"Сбой","data":{"where":"db"}})"), second["error"]);
   EXPECT_EQ(kId, second["id"]);
-  EXPECT_TRUE(json::parse(Post("/api/refs", clinics).Body).contains("result"));
+  EXPECT_TRUE(Json::parse(Post("/api/refs", clinics).Body).contains("result"));
   // A fault of another method leaves this one alone.
   Double.AddFault("schedule", peers::ClinicFault::Close());
-  EXPECT_TRUE(json::parse(Post("/api/refs", clinics).Body).contains("result"));
+  EXPECT_TRUE(Json::parse(Post("/api/refs", clinics).Body).contains("result"));
   Double.ClearFaults();
 
   Double.AddFault("Clinics.All", peers::ClinicFault::HttpStatus(302, "Found", {{"Location", "http://127.0.0.1:1/x"}}));
@@ -459,7 +460,7 @@ TEST_F(ClinicDoubleTest, FaultsPlayOnceOrAlwaysPerMethod) {
   Double.AddFault("Clinics.All", peers::ClinicFault::NoStatusLine());
   const std::string bare = Exchange(Double.Port(), Request("/api/refs", clinics));
   EXPECT_EQ('{', bare.front());
-  EXPECT_TRUE(json::parse(bare).contains("result"));
+  EXPECT_TRUE(Json::parse(bare).contains("result"));
   Double.AddFault("Clinics.All", peers::ClinicFault::NoStatusLine("garbage"));
   EXPECT_EQ("garbage", Exchange(Double.Port(), Request("/api/refs", clinics)));
 
@@ -468,7 +469,7 @@ TEST_F(ClinicDoubleTest, FaultsPlayOnceOrAlwaysPerMethod) {
   EXPECT_EQ(503, Post("/api/refs", "not json").Status);
 
   Double.AddFault("Clinics.All", peers::ClinicFault::Delay(1));
-  EXPECT_TRUE(json::parse(Post("/api/refs", clinics).Body).contains("result"));
+  EXPECT_TRUE(Json::parse(Post("/api/refs", clinics).Body).contains("result"));
   EXPECT_EQ(std::vector<std::string>{}, Double.Violations());
 }
 
@@ -486,19 +487,19 @@ TEST_F(ClinicDoubleTest, StopEndsADelayedAnswerWithoutAnswering) {
 TEST_F(ClinicDoubleTest, AnswersCanBeChunkedUnframedOrKeptAlive) {
   const std::string token = Login();
   const std::string body = Envelope("Workers.ByClinic", {{"clinicId", 1}, {"token", token}}).dump();
-  const json expected = Call("/api/refs", "Workers.ByClinic", {{"clinicId", 1}, {"token", token}});
+  const Json expected = Call("/api/refs", "Workers.ByClinic", {{"clinicId", 1}, {"token", token}});
 
   Double.SetFraming(peers::frChunked);
   const Reply chunked = Post("/api/refs", body);
   EXPECT_TRUE(chunked.Has("Transfer-Encoding: chunked"));
   EXPECT_FALSE(chunked.Has("Content-Length: " + std::to_string(chunked.Body.size())));
-  EXPECT_EQ(expected, json::parse(chunked.Body));
+  EXPECT_EQ(expected, Json::parse(chunked.Body));
 
   Double.SetFraming(peers::frUntilClose);
   const Reply unframed = Post("/api/refs", body);
   EXPECT_EQ(std::string::npos, unframed.Head.find("Content-Length"));
   EXPECT_TRUE(unframed.Has("Connection: close"));
-  EXPECT_EQ(expected, json::parse(unframed.Body));
+  EXPECT_EQ(expected, Json::parse(unframed.Body));
 
   Double.SetFraming(peers::frLength);
   Double.SetKeepAlive(true);
@@ -519,12 +520,12 @@ TEST_F(ClinicDoubleTest, AnswersCanBeChunkedUnframedOrKeptAlive) {
   const std::size_t second = raw.find("HTTP/1.1 200 OK", 1);
   ASSERT_NE(std::string::npos, second);
   EXPECT_TRUE(Parse(raw.substr(0, second)).Has("Connection: keep-alive"));
-  EXPECT_EQ(expected, json::parse(Parse(raw.substr(second)).Body));
+  EXPECT_EQ(expected, Json::parse(Parse(raw.substr(second)).Body));
 }
 
 TEST_F(ClinicDoubleTest, DataCanChangeAtRunTimeAndComeFromAFile) {
   Double.EditData([](peers::ClinicDataSet& Data) { Data.FindDoctor(101)->Periods[1][0].End = "15:30"; });
-  EXPECT_EQ("2024-05-20T15:30:00+03:00", Schedule(json::object())["workerWorkTimes"]["101"][0]["endTime"]);
+  EXPECT_EQ("2024-05-20T15:30:00+03:00", Schedule(Json::object())["workerWorkTimes"]["101"][0]["endTime"]);
 
   TempDir dir;
   peers::ClinicDataSet edited = peers::ClinicDataSet::Sample();
@@ -532,7 +533,7 @@ TEST_F(ClinicDoubleTest, DataCanChangeAtRunTimeAndComeFromAFile) {
   edited.Doctors[0].Absences[1] = "Больничный";
   dir.Write("data.json", edited.ToJson().dump());
   Double.LoadFile(dir.Native("data.json"));
-  const json result = Schedule(json::object());
+  const Json result = Schedule(Json::object());
   EXPECT_EQ(std::vector<int>{101}, WorkerIds(result));
   EXPECT_EQ("Больничный", result["workerHolidays"]["101"][0]["reason"]);
   EXPECT_EQ(peers::ClinicDataSet::Sample().ToJson(),
@@ -555,7 +556,7 @@ TEST(ClinicDoubleProgram, PrintsItsPortAndServesUntilTerminated) {
       << program << " is not built: cmake --build <dir> --target clinic_double";
   TempDir dir;
   peers::ClinicDataSet data = peers::ClinicDataSet::Sample();
-  data.Clinics = json::array({{{"clinicId", 5}, {"clinicName", "Тест"}}});
+  data.Clinics = Json::array({{{"clinicId", 5}, {"clinicName", "Тест"}}});
   dir.Write("data.json", data.ToJson().dump());
 
   int out[2];
@@ -579,12 +580,12 @@ TEST(ClinicDoubleProgram, PrintsItsPortAndServesUntilTerminated) {
   const int port = std::stoi(line.substr(5));
   EXPECT_GT(port, 0);
 
-  auto call = [&](const std::string& Path, const json& Body) {
+  auto call = [&](const std::string& Path, const Json& Body) {
     return Parse(Exchange(port, Request(Path, Body.dump())));
   };
-  const json login = json::parse(call("/api/auth", Envelope("Auth.Login", {{"user", "u"}, {"password", "p"}})).Body);
+  const Json login = Json::parse(call("/api/auth", Envelope("Auth.Login", {{"user", "u"}, {"password", "p"}})).Body);
   EXPECT_EQ("tok-1", login["result"]);
-  EXPECT_EQ(data.Clinics, json::parse(call("/api/refs", Envelope("Clinics.All", {{"token", "tok-1"}})).Body)["result"]);
+  EXPECT_EQ(data.Clinics, Json::parse(call("/api/refs", Envelope("Clinics.All", {{"token", "tok-1"}})).Body)["result"]);
   EXPECT_EQ(418, call("/api/refs", Envelope("Specialities.All", {{"token", "tok-1"}})).Status);
   EXPECT_EQ(418, call("/api/refs", Envelope("Specialities.All", {{"token", "tok-1"}})).Status);
 

@@ -11,8 +11,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The watcher's own writers: the headless screen and the headless engine's page.
-app::TSnapshotWriters Writers(win::headless::THeadless& H) {
+// The watcher's own writers: the headless screen and the headless engine's page, drawn
+// when Drawn says so.
+app::TSnapshotWriters Writers(win::headless::THeadless& H, const bool& Drawn) {
   return {[&H](const std::string& Path, std::string&) {
             H.SavePng(Path);
             return true;
@@ -22,16 +23,20 @@ app::TSnapshotWriters Writers(win::headless::THeadless& H) {
                                ? static_cast<ui::THeadlessBrowserEngine*>(app::frmViewer->WebBroser()->Engine())
                                : nullptr;
             return engine != nullptr ? engine->Bytes() : std::string();
-          }};
+          },
+          [&Drawn] { return Drawn; }};
 }
 
 TEST_F(StartupTest, SnapshotSavesTheFirstSlideOnceDrawnAndEndsTheProgram) {
   FStartup.Start();
-  app::TFirstSlideSnapshot snapshot(Native("snap/"), Writers(H));
-  // Shown and complete, but not yet given the time to be drawn.
-  H.Advance(app::TFirstSlideSnapshot::DrawDelay - 200);
+  bool drawn = false;
+  app::TFirstSlideSnapshot snapshot(Native("snap/"), Writers(H, drawn));
+  // Shown and complete, but not yet on the screen: however long that takes, short of the
+  // limit, nothing is saved.
+  H.Advance(app::TFirstSlideSnapshot::SlideTimeout / 2);
   EXPECT_EQ(snapshot.ExitCode(), -1);
   EXPECT_FALSE(Exists("snap/screen.png"));
+  drawn = true;
   H.OnIdle([&] { H.Advance(1000); });
   FStartup.Run();
 
@@ -50,7 +55,8 @@ TEST_F(StartupTest, SnapshotGivesUpWhenNoSlideIsShownInTime) {
   SetKey("Viewer.Monitor.Visible", "0");
   WriteSettings();
   FStartup.Start();
-  app::TFirstSlideSnapshot snapshot(Native("snap"), Writers(H));
+  const bool drawn = true;
+  app::TFirstSlideSnapshot snapshot(Native("snap"), Writers(H, drawn));
   H.OnIdle([&] { H.Advance(app::TFirstSlideSnapshot::SlideTimeout + 200); });
   FStartup.Run();
 

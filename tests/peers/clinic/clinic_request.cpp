@@ -2,27 +2,23 @@
 
 namespace peers {
 
-namespace {
-
-std::string Lower(std::string Text) {
+std::string LowerAscii(std::string Text) {
   for (char& c : Text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return Text;
 }
 
-}  // namespace
-
 std::string ClinicRequest::Header(const std::string& Name) const {
-  const std::string name = Lower(Name);
+  const std::string name = LowerAscii(Name);
   for (const auto& [key, value] : Headers)
-    if (Lower(key) == name) return value;
+    if (LowerAscii(key) == name) return value;
   return {};
 }
 
 bool ClinicRequest::HasHeader(const std::string& Name) const {
-  const std::string name = Lower(Name);
+  const std::string name = LowerAscii(Name);
   for (const auto& header : Headers)
-    if (Lower(header.first) == name) return true;
+    if (LowerAscii(header.first) == name) return true;
   return false;
 }
 

@@ -9,6 +9,9 @@
 
 namespace peers {
 
+// Text with its ASCII capitals made small (header names compare without case).
+std::string LowerAscii(std::string Text);
+
 struct ClinicRequest {
   std::string Verb;                                          // "POST"
   std::string Path;                                          // "/api/refs"

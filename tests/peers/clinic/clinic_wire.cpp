@@ -20,12 +20,6 @@ std::string Trim(const std::string& Text) {
   return Text.substr(b, Text.find_last_not_of(" \t") - b + 1);
 }
 
-std::string Lower(std::string Text) {
-  for (char& c : Text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return Text;
-}
-
 // Reads more bytes into Buffer; false on close, error, stop or idle time-out.
 bool ReadMore(int Fd, std::string& Buffer, const std::atomic<bool>& Stopping, int IdleMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(IdleMs);
@@ -118,7 +112,7 @@ ClinicReadResult ReadClinicRequest(int Fd, std::string& Pending, ClinicRequest& 
     Request.Headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
   }
 
-  if (Lower(Request.Header("Transfer-Encoding")).find("chunked") != std::string::npos) {
+  if (LowerAscii(Request.Header("Transfer-Encoding")).find("chunked") != std::string::npos) {
     for (;;) {
       std::string sizeLine;
       std::size_t size = 0;

@@ -13,7 +13,7 @@ namespace {
 
 using test::TPixelImage;
 
-const std::map<COLORREF, char> kLegend{{0x0000FF, 'r'}, {0x00FF00, 'g'}, {0x000000, 'k'}, {0xC0C0C0, 's'}};
+const std::map<COLORREF, char> kCanvasLegend{{0x0000FF, 'r'}, {0x00FF00, 'g'}, {0x000000, 'k'}, {0xC0C0C0, 's'}};
 
 // A canvas over its own white image.
 struct TCanvasImage : TPixelImage {
@@ -34,7 +34,7 @@ TEST(Canvas, PenAndBrushChangesReachTheContextBeforeTheNextDrawing) {
   c.MoveTo(0, 2);
   c.LineTo(3, 2);
   EXPECT_EQ(c.PenPos(), Point(3, 2));
-  EXPECT_EQ(img.Art({0, 0, 6, 3}, kLegend), "ggrr..\n......\nkkk...\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 3}, kCanvasLegend), "ggrr..\n......\nkkk...\n");
 }
 
 TEST(Canvas, SystemColoursResolveWhenSelected) {
@@ -50,7 +50,7 @@ TEST(Canvas, ClearBrushLeavesTheInsideAndAColourMakesItSolidAgain) {
   c.Brush()->SetStyle(bsClear);
   c.Pen()->SetColor(clBlack);
   c.Rectangle(0, 0, 4, 4);
-  EXPECT_EQ(img.Art({0, 0, 5, 4}, kLegend), "kkkk.\nk..k.\nk..k.\nkkkk.\n");
+  EXPECT_EQ(img.Art({0, 0, 5, 4}, kCanvasLegend), "kkkk.\nk..k.\nk..k.\nkkkk.\n");
   EXPECT_EQ(GetBkMode(c.Handle()), TRANSPARENT);
   c.Brush()->SetColor(clLime);
   EXPECT_EQ(c.Brush()->Style(), bsSolid);
@@ -63,7 +63,7 @@ TEST(Canvas, FrameRectUsesTheBrushOnePixelInside) {
   TCanvasImage img(5, 4);
   img.Canvas->Brush()->SetColor(clRed);
   img.Canvas->FrameRect({1, 0, 4, 3});
-  EXPECT_EQ(img.Art({0, 0, 5, 4}, kLegend), ".rrr.\n.r.r.\n.rrr.\n.....\n");
+  EXPECT_EQ(img.Art({0, 0, 5, 4}, kCanvasLegend), ".rrr.\n.r.r.\n.rrr.\n.....\n");
 }
 
 TEST(Canvas, XorPenDrawsAndUndoes) {
@@ -89,7 +89,7 @@ TEST(Canvas, PolylineAndPolyPolylineOmitLastPoints) {
   c.Pen()->SetColor(clBlack);
   c.Polyline({{0, 0}, {4, 0}});
   c.PolyPolyline({{0, 1}, {2, 1}, {0, 2}, {3, 2}}, {2, 2});
-  EXPECT_EQ(img.Art({0, 0, 5, 3}, kLegend), "kkkk.\nkk...\nkkk..\n");
+  EXPECT_EQ(img.Art({0, 0, 5, 3}, kCanvasLegend), "kkkk.\nkk...\nkkk..\n");
   EXPECT_THROW(c.PolyPolyline({{0, 0}, {1, 1}}, {3}), rtl::EInvalidOperation);
 }
 
@@ -97,7 +97,7 @@ TEST(Canvas, DitherPatternBrushForPressedFaces) {
   TCanvasImage img(4, 2);
   img.Canvas->Brush()->SetPattern(CreateDitherPattern(0xC0C0C0, 0x000000));
   img.Canvas->FillRect({0, 0, 4, 2});
-  EXPECT_EQ(img.Art({0, 0, 4, 2}, kLegend), "sksk\nksks\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 2}, kCanvasLegend), "sksk\nksks\n");
   img.Canvas->Brush()->SetPattern(nullptr);
   img.Canvas->FillRect({0, 0, 1, 1});
   EXPECT_EQ(img.At(0, 0), 0xFFFFFFu);
@@ -117,7 +117,7 @@ TEST(Canvas, CopyRectStretchesWithTheCopyMode) {
   dst.Canvas->CopyRect({0, 0, 4, 1}, src.Canvas.get(), {0, 0, 2, 1});
   dst.Canvas->SetCopyMode(cmNotSrcCopy);
   dst.Canvas->CopyRect({0, 1, 2, 2}, src.Canvas.get(), {0, 0, 2, 1});
-  EXPECT_EQ(dst.Art({0, 0, 4, 2}, kLegend), "rr..\n?k..\n");
+  EXPECT_EQ(dst.Art({0, 0, 4, 2}, kCanvasLegend), "rr..\n?k..\n");
 }
 
 TEST(Canvas, GradientFillCanvasRunsFromStartToEnd) {
@@ -166,8 +166,8 @@ TEST(Canvas, ForeignContextForAWhile) {
   c.FillRect({0, 0, 1, 1});  // the brush is selected into the new context
   c.SetHandle(&own.DC);
   c.FillRect({1, 0, 2, 1});
-  EXPECT_EQ(foreign.Art({0, 0, 2, 1}, kLegend), "r.\n");
-  EXPECT_EQ(own.Art({0, 0, 2, 1}, kLegend), ".r\n");
+  EXPECT_EQ(foreign.Art({0, 0, 2, 1}, kCanvasLegend), "r.\n");
+  EXPECT_EQ(own.Art({0, 0, 2, 1}, kCanvasLegend), ".r\n");
 }
 
 TEST(Canvas, LockNestsAndKeepsOtherThreadsOut) {

@@ -11,19 +11,19 @@
 namespace gfx {
 namespace {
 
+using test::kInk;
 using test::SolidBrush;
 using test::SolidPen;
 using test::TPixelImage;
 
-constexpr COLORREF kInk = 0x0000FF;
-const std::map<COLORREF, char> kLegend{{kInk, '#'}, {0x000000, 'k'}, {0x00FF00, 'g'}};
+const std::map<COLORREF, char> kDcLegend{{kInk, '#'}, {0x000000, 'k'}, {0x00FF00, 'g'}};
 
 TEST(DcLines, PolylineLeavesOutItsLastPoint) {
   TPixelImage img(8, 6);
   img.DC.SetPen(SolidPen(kInk));
   const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}};
   img.DC.Polyline(points, 3);
-  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend),
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kDcLegend),
             ".......\n"
             ".#####.\n"
             ".....#.\n"
@@ -37,7 +37,7 @@ TEST(DcLines, LineToExcludesItsEndAndMovesThePen) {
   img.DC.SetPen(SolidPen(kInk));
   img.DC.MoveTo(0, 1);
   img.DC.LineTo(4, 1);
-  EXPECT_EQ(img.Art({0, 0, 6, 3}, kLegend), "......\n####..\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 3}, kDcLegend), "......\n####..\n......\n");
   EXPECT_EQ(img.DC.PenPos(), Point(4, 1));
 }
 
@@ -47,7 +47,7 @@ TEST(DcLines, PolyPolylineLeavesOutTheLastPointOfEachLine) {
   const TPoint points[] = {{0, 0}, {3, 0}, {0, 2}, {0, 4}, {5, 3}};
   const DWORD counts[] = {2, 2, 1};
   img.DC.PolyPolyline(points, counts, 3);
-  EXPECT_EQ(img.Art({0, 0, 6, 4}, kLegend), "###...\n......\n#.....\n#.....\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 4}, kDcLegend), "###...\n......\n#.....\n#.....\n");
 }
 
 TEST(DcSurface, ContextFollowsItsSurfaceWhenResized) {
@@ -74,7 +74,7 @@ TEST(DcSurface, CairoContextCarriesTheTransformAndTheClip) {
   cairo_set_source_rgb(cr, 1, 0, 0);
   cairo_rectangle(cr, 0, 0, 6, 1);
   cairo_fill(cr);
-  EXPECT_EQ(img.Art({0, 0, 6, 1}, kLegend), "....##\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 1}, kDcLegend), "....##\n");
 }
 
 TEST(DcLines, XorPolylineDrawsEachVertexOnceAndUndoesItself) {
@@ -100,7 +100,7 @@ TEST(DcLines, DottedPenDrawsThreeOnThreeOffAndFillsGapsWhenOpaque) {
   img.DC.SetBkColor(0x00FF00);
   img.DC.MoveTo(0, 1);
   img.DC.LineTo(12, 1);
-  EXPECT_EQ(img.Art({0, 0, 12, 2}, kLegend), "###...###...\n###ggg###ggg\n");
+  EXPECT_EQ(img.Art({0, 0, 12, 2}, kDcLegend), "###...###...\n###ggg###ggg\n");
 }
 
 TEST(DcLines, NullPenDrawsNothing) {
@@ -108,13 +108,13 @@ TEST(DcLines, NullPenDrawsNothing) {
   img.DC.SetPen(SolidPen(kInk, 1, PS_NULL));
   img.DC.MoveTo(0, 0);
   img.DC.LineTo(4, 0);
-  EXPECT_EQ(img.Art({0, 0, 4, 1}, kLegend), "....\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 1}, kDcLegend), "....\n");
 }
 
 TEST(DcRects, FillRectCoversLeftTopButNotRightBottom) {
   TPixelImage img(6, 5);
   img.DC.FillRect({1, 1, 4, 3}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n.###..\n.###..\n......\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n.###..\n.###..\n......\n......\n");
 }
 
 TEST(DcRects, EmptyOrInvertedRectanglesFillNothing) {
@@ -122,13 +122,13 @@ TEST(DcRects, EmptyOrInvertedRectanglesFillNothing) {
   img.DC.FillRect({4, 1, 1, 3}, SolidBrush(kInk));
   img.DC.FillRect({1, 1, 1, 3}, SolidBrush(kInk));
   img.DC.FrameRect({4, 4, 1, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n......\n......\n......\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n......\n......\n......\n......\n");
 }
 
 TEST(DcRects, FrameRectDrawsOnePixelInsideTheRectangle) {
   TPixelImage img(8, 7);
   img.DC.FrameRect({1, 1, 6, 5}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 8, 7}, kLegend),
+  EXPECT_EQ(img.Art({0, 0, 8, 7}, kDcLegend),
             "........\n"
             ".#####..\n"
             ".#...#..\n"
@@ -143,7 +143,7 @@ TEST(DcRects, RectangleOutlinesInsideAndFillsWithTheBrush) {
   img.DC.SetPen(SolidPen(0x000000));
   img.DC.SetBrush(SolidBrush(0x00FF00));
   img.DC.Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kDcLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
 }
 
 TEST(DcRects, RectangleWithoutPenFillsOneLessToTheRightAndBottom) {
@@ -151,7 +151,7 @@ TEST(DcRects, RectangleWithoutPenFillsOneLessToTheRightAndBottom) {
   img.DC.SetPen(SolidPen(0, 1, PS_NULL));
   img.DC.SetBrush(SolidBrush(0x00FF00));
   img.DC.Rectangle(1, 1, 5, 4);
-  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n.ggg..\n.ggg..\n......\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n.ggg..\n.ggg..\n......\n......\n");
 }
 
 TEST(DcRects, HatchBrushDrawsItsLinesOverTheBackgroundOnlyWhenOpaque) {
@@ -165,7 +165,7 @@ TEST(DcRects, HatchBrushDrawsItsLinesOverTheBackgroundOnlyWhenOpaque) {
   img.DC.SetBkMode(OPAQUE);
   img.DC.SetBkColor(0x00FF00);
   img.DC.FillRect({0, 1, 8, 2}, hatch);
-  EXPECT_EQ(img.Art({0, 0, 8, 2}, kLegend), "#.......\n#ggggggg\n");
+  EXPECT_EQ(img.Art({0, 0, 8, 2}, kDcLegend), "#.......\n#ggggggg\n");
 }
 
 TEST(DcRects, PatternBrushTilesTheDitherFromTheOrigin) {
@@ -174,7 +174,7 @@ TEST(DcRects, PatternBrushTilesTheDitherFromTheOrigin) {
   brush.Style = BS_PATTERN;
   brush.Pattern = CreateDitherPattern(kInk, 0x00FF00);
   img.DC.FillRect({1, 0, 10, 2}, brush);
-  EXPECT_EQ(img.Art({0, 0, 10, 2}, kLegend), ".g#g#g#g#g\n.#g#g#g#g#\n");
+  EXPECT_EQ(img.Art({0, 0, 10, 2}, kDcLegend), ".g#g#g#g#g\n.#g#g#g#g#\n");
 }
 
 TEST(DcShapes, EllipseIsSymmetricWithItsOutlineInside) {
@@ -182,7 +182,7 @@ TEST(DcShapes, EllipseIsSymmetricWithItsOutlineInside) {
   img.DC.SetPen(SolidPen(0x000000));
   img.DC.SetBrush(SolidBrush(0x00FF00));
   img.DC.Ellipse(0, 0, 9, 9);
-  const std::string art = img.Art({0, 0, 9, 9}, kLegend);
+  const std::string art = img.Art({0, 0, 9, 9}, kDcLegend);
   EXPECT_EQ(art,
             "..kkkkk..\n"
             ".kgggggk.\n"
@@ -198,7 +198,7 @@ TEST(DcShapes, EllipseIsSymmetricWithItsOutlineInside) {
   bare.DC.SetPen(SolidPen(0, 1, PS_NULL));
   bare.DC.SetBrush(SolidBrush(0x00FF00));
   bare.DC.Ellipse(0, 0, 5, 5);
-  EXPECT_EQ(bare.Art({0, 0, 5, 5}, kLegend), ".gg..\ngggg.\ngggg.\n.gg..\n.....\n");
+  EXPECT_EQ(bare.Art({0, 0, 5, 5}, kDcLegend), ".gg..\ngggg.\ngggg.\n.gg..\n.....\n");
 }
 
 TEST(DcShapes, PolygonFillsAndClosesItsOutline) {
@@ -207,7 +207,7 @@ TEST(DcShapes, PolygonFillsAndClosesItsOutline) {
   img.DC.SetBrush(SolidBrush(0x00FF00));
   const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
   img.DC.Polygon(points, 4);
-  EXPECT_EQ(img.Art({0, 0, 7, 6}, kLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
+  EXPECT_EQ(img.Art({0, 0, 7, 6}, kDcLegend), ".......\n.kkkkk.\n.kgggk.\n.kgggk.\n.kkkkk.\n.......\n");
 }
 
 TEST(DcPixels, SetPixelAndGetPixelSpeakBbggrr) {
@@ -225,9 +225,9 @@ TEST(DcPixels, SetPixelAndGetPixelSpeakBbggrr) {
 TEST(DcFocus, FocusRectInvertsEveryOtherPixelAndUndoesItself) {
   TPixelImage img(6, 5);
   img.DC.DrawFocusRect({0, 0, 6, 5});
-  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "k.k.k.\n.....k\nk.....\n.....k\nk.k.k.\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "k.k.k.\n.....k\nk.....\n.....k\nk.k.k.\n");
   img.DC.DrawFocusRect({0, 0, 6, 5});
-  EXPECT_EQ(img.Art({0, 0, 6, 5}, kLegend), "......\n......\n......\n......\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 5}, kDcLegend), "......\n......\n......\n......\n......\n");
 }
 
 TEST(DcGradient, VerticalGradientRunsFromStartRowToEndRow) {
@@ -246,20 +246,20 @@ TEST(DcBlit, BitBltCopiesAndCombinesWithRasterOperations) {
   src.DC.FillRect({0, 0, 2, 4}, SolidBrush(0x00FF00));
   TPixelImage dst(6, 4);
   dst.DC.BitBlt(1, 0, 3, 2, &src.DC, 1, 0, SRCCOPY);
-  EXPECT_EQ(dst.Art({0, 0, 6, 3}, kLegend), ".gkk..\n.gkk..\n......\n");
+  EXPECT_EQ(dst.Art({0, 0, 6, 3}, kDcLegend), ".gkk..\n.gkk..\n......\n");
   dst.DC.BitBlt(1, 0, 3, 1, &src.DC, 1, 0, SRCINVERT);
-  EXPECT_EQ(dst.Art({0, 0, 6, 1}, kLegend), ".kkk..\n");
+  EXPECT_EQ(dst.Art({0, 0, 6, 1}, kDcLegend), ".kkk..\n");
   dst.DC.SetBrush(SolidBrush(0xFFFFFF));
   dst.DC.PatBlt(0, 3, 2, 1, PATINVERT);
   dst.DC.PatBlt(4, 3, 2, 1, BLACKNESS);
-  EXPECT_EQ(dst.Art({0, 3, 6, 4}, kLegend), "kk..kk\n");
+  EXPECT_EQ(dst.Art({0, 3, 6, 4}, kDcLegend), "kk..kk\n");
 }
 
 TEST(DcBlit, CopyWithinOneSurfaceReadsThePixelsBeforeWriting) {
   TPixelImage img(6, 1);
   img.DC.FillRect({0, 0, 3, 1}, SolidBrush(kInk));
   img.DC.BitBlt(1, 0, 5, 1, &img.DC, 0, 0, SRCCOPY);
-  EXPECT_EQ(img.Art({0, 0, 6, 1}, kLegend), "####..\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 1}, kDcLegend), "####..\n");
 }
 
 TEST(DcBlit, StretchBltScalesByNearestPixelAndFlipsOnNegativeExtent) {
@@ -268,7 +268,7 @@ TEST(DcBlit, StretchBltScalesByNearestPixelAndFlipsOnNegativeExtent) {
   TPixelImage dst(4, 2);
   dst.DC.StretchBlt(0, 0, 4, 1, &src.DC, 0, 0, 2, 1, SRCCOPY);
   dst.DC.StretchBlt(3, 1, -4, 1, &src.DC, 0, 0, 2, 1, SRCCOPY);
-  EXPECT_EQ(dst.Art({0, 0, 4, 2}, kLegend), "##..\n..##\n");
+  EXPECT_EQ(dst.Art({0, 0, 4, 2}, kDcLegend), "##..\n..##\n");
 }
 
 TEST(DcState, SaveAndRestoreBringBackPenBrushAndModes) {
@@ -302,7 +302,7 @@ TEST(DcObjects, SelectObjectAnswersThePreviousAndDeleteSparesStockObjects) {
   FillRect(&img.DC, {0, 0, 1, 1}, brush);
   FrameRect(&img.DC, {2, 0, 3, 1}, GetSysColorBrush(COLOR_WINDOWFRAME));
   DeleteObject(brush);
-  EXPECT_EQ(img.Art({0, 0, 3, 1}, kLegend), "#.k\n");
+  EXPECT_EQ(img.Art({0, 0, 3, 1}, kDcLegend), "#.k\n");
 }
 
 TEST(DcObjects, SystemColourBrushFollowsTheColourSource) {

@@ -22,7 +22,7 @@ const COLORREF kWindow = TDistinctSystemColors::Distinct(COLOR_WINDOW);
 const COLORREF kText = TDistinctSystemColors::Distinct(COLOR_BTNTEXT);
 const COLORREF kWindowText = TDistinctSystemColors::Distinct(COLOR_WINDOWTEXT);
 
-const std::map<COLORREF, char> kLegend = {{kFace, 'F'},  {kShadow, 'S'}, {kHighlight, 'H'}, {kDkShadow, 'D'},
+const std::map<COLORREF, char> kFrameLegend = {{kFace, 'F'},  {kShadow, 'S'}, {kHighlight, 'H'}, {kDkShadow, 'D'},
                                           {kLight, 'L'}, {kWindow, 'W'}, {kText, 'T'},      {kWindowText, 'X'}};
 
 class FrameControl : public ::testing::Test {
@@ -118,7 +118,7 @@ TEST_F(FrameControl, CheckBoxStatesDrawTheSunkenBoxAndTheMark) {
   for (const TCase& c : {TCase{DFCS_BUTTONCHECK, &unchecked}, TCase{DFCS_BUTTONCHECK | DFCS_CHECKED, &checked}}) {
     TPixelImage image(13, 13);
     DrawFrameControl(&image.DC, Rect(0, 0, 13, 13), DFC_BUTTON, c.State);
-    EXPECT_EQ(image.Art(Rect(0, 0, 13, 13), kLegend, 0x1000000), *c.Art) << c.State;
+    EXPECT_EQ(image.Art(Rect(0, 0, 13, 13), kFrameLegend, 0x1000000), *c.Art) << c.State;
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(FrameControl, ScrollArrowsPointTheirWayCentredInTheButton) {
     TRect r = Rect(0, 0, 17, 17);
     EXPECT_TRUE(DrawFrameControl(&image.DC, r, DFC_SCROLL, c.State));
     // The interior rows 5 to 10 around the four-row, seven-pixel arrow.
-    EXPECT_EQ(image.Art(Rect(2, 5, 15, 11), kLegend, 0x1000000), *c.Art) << c.State;
+    EXPECT_EQ(image.Art(Rect(2, 5, 15, 11), kFrameLegend, 0x1000000), *c.Art) << c.State;
     EXPECT_EQ(image.At(0, 0), kHighlight);
     EXPECT_EQ(image.At(16, 16), kDkShadow);
   }
@@ -214,20 +214,20 @@ TEST_F(FrameControl, SizeGripDrawsThreeRidgesInItsCorner) {
   TPixelImage image(17, 17);
   DrawFrameControl(&image.DC, Rect(0, 0, 17, 17), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   // The bottom row from the right: face at the corner, then shadow, shadow, light, face...
-  EXPECT_EQ(image.Art(Rect(0, 16, 17, 17), kLegend, 0x1000000), "FFFFFHSSFHSSFHSSF\n");
+  EXPECT_EQ(image.Art(Rect(0, 16, 17, 17), kFrameLegend, 0x1000000), "FFFFFHSSFHSSFHSSF\n");
   // The right column from the top reads the same.
-  EXPECT_EQ(image.Art(Rect(16, 0, 17, 17), kLegend, 0x1000000), "F\nF\nF\nF\nF\nH\nS\nS\nF\nH\nS\nS\nF\nH\nS\nS\nF\n");
+  EXPECT_EQ(image.Art(Rect(16, 0, 17, 17), kFrameLegend, 0x1000000), "F\nF\nF\nF\nF\nH\nS\nS\nF\nH\nS\nS\nF\nH\nS\nS\nF\n");
   ExpectPixels(image, {{15, 15, kShadow}, {14, 14, kFace}, {14, 15, kHighlight}, {0, 0, kFace}}, "diagonal");
 
   TPixelImage right(17, 17);
   DrawFrameControl(&right.DC, Rect(0, 0, 17, 17), DFC_SCROLL, DFCS_SCROLLSIZEGRIPRIGHT);
-  EXPECT_EQ(right.Art(Rect(0, 16, 17, 17), kLegend, 0x1000000), "FSSHFSSHFSSHFFFFF\n");
+  EXPECT_EQ(right.Art(Rect(0, 16, 17, 17), kFrameLegend, 0x1000000), "FSSHFSSHFSSHFFFFF\n");
 }
 
 TEST_F(FrameControl, CaptionCloseDrawsATwoPixelCross) {
   TPixelImage image(19, 19);
   EXPECT_TRUE(DrawFrameControl(&image.DC, Rect(0, 0, 19, 19), DFC_CAPTION, DFCS_CAPTIONCLOSE));
-  EXPECT_EQ(image.Art(Rect(5, 5, 14, 13), kLegend, 0x1000000),
+  EXPECT_EQ(image.Art(Rect(5, 5, 14, 13), kFrameLegend, 0x1000000),
             "TTFFFFFTT\n"
             "FTTFFFTTF\n"
             "FFTTFTTFF\n"
@@ -254,7 +254,7 @@ TEST_F(FrameControl, MirroredMappingMirrorsTheGrip) {
   SetWindowExtEx(&image.DC, -17, 17, nullptr);
   SetViewportExtEx(&image.DC, 17, 17, nullptr);
   DrawFrameControl(&image.DC, Rect(0, 0, 17, 17), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-  EXPECT_EQ(image.Art(Rect(0, 16, 17, 17), kLegend, 0x1000000), "FSSHFSSHFSSHFFFFF\n");
+  EXPECT_EQ(image.Art(Rect(0, 16, 17, 17), kFrameLegend, 0x1000000), "FSSHFSSHFSSHFFFFF\n");
 }
 
 // Every part in every state, drawn twice into fresh images: the images are identical

@@ -6,12 +6,12 @@
 namespace gfx {
 namespace {
 
+using test::kInk;
 using test::SolidBrush;
 using test::SolidPen;
 using test::TPixelImage;
 
-constexpr COLORREF kInk = 0x0000FF;
-const std::map<COLORREF, char> kLegend{{kInk, '#'}};
+const std::map<COLORREF, char> kMappingLegend{{kInk, '#'}};
 
 // The right-to-left mirror the library sets up around painting.
 void Mirror(HDC DC, int Width, int Height) {
@@ -33,14 +33,14 @@ void DrawSample(HDC DC) {
 TEST(Mapping, UnmirroredSample) {
   TPixelImage img(10, 3);
   DrawSample(&img.DC);
-  EXPECT_EQ(img.Art({0, 0, 10, 3}, kLegend), "#....###..\n.#...#.#..\n###..###..\n");
+  EXPECT_EQ(img.Art({0, 0, 10, 3}, kMappingLegend), "#....###..\n.#...#.#..\n###..###..\n");
 }
 
 TEST(Mapping, MirroredCanvasPutsXZeroAtTheRight) {
   TPixelImage img(10, 3);
   Mirror(&img.DC, 10, 3);
   DrawSample(&img.DC);
-  EXPECT_EQ(img.Art({0, 0, 10, 3}, kLegend), "..###....#\n..#.#...#.\n..###..###\n");
+  EXPECT_EQ(img.Art({0, 0, 10, 3}, kMappingLegend), "..###....#\n..#.#...#.\n..###..###\n");
   TPoint p{0, 0};
   LPtoDP(&img.DC, &p, 1);
   EXPECT_EQ(p, Point(10, 0));
@@ -52,7 +52,7 @@ TEST(Mapping, RightToLeftLayoutMirrorsTheSameWay) {
   TPixelImage img(10, 3);
   SetLayout(&img.DC, LAYOUT_RTL);
   DrawSample(&img.DC);
-  EXPECT_EQ(img.Art({0, 0, 10, 3}, kLegend), "..###....#\n..#.#...#.\n..###..###\n");
+  EXPECT_EQ(img.Art({0, 0, 10, 3}, kMappingLegend), "..###....#\n..#.#...#.\n..###..###\n");
   SetLayout(&img.DC, 0);
   EXPECT_FALSE(img.DC.MirroredX());
 }
@@ -65,7 +65,7 @@ TEST(Mapping, UpsideDownGripPutsYZeroAtTheBottom) {
   SetViewportExtEx(&img.DC, 4, 4, nullptr);
   img.DC.FillRect({0, 0, 2, 1}, SolidBrush(kInk));
   img.DC.SetPixel(3, 1, kInk);
-  EXPECT_EQ(img.Art({0, 0, 4, 4}, kLegend), "....\n....\n...#\n##..\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 4}, kMappingLegend), "....\n....\n...#\n##..\n");
 }
 
 TEST(Mapping, TextModeIgnoresExtentsButHonoursOrigins) {
@@ -73,7 +73,7 @@ TEST(Mapping, TextModeIgnoresExtentsButHonoursOrigins) {
   SetWindowExtEx(&img.DC, -4, 2, nullptr);
   SetViewportOrgEx(&img.DC, 2, 0, nullptr);
   img.DC.FillRect({0, 0, 1, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 4, 2}, kLegend), "..#.\n....\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 2}, kMappingLegend), "..#.\n....\n");
   TSize ext;
   GetWindowExtEx(&img.DC, &ext);
   EXPECT_EQ(ext, Size(1, 1));
@@ -85,7 +85,7 @@ TEST(Mapping, ScaledMappingMultipliesRectangles) {
   SetWindowExtEx(&img.DC, 1, 1, nullptr);
   SetViewportExtEx(&img.DC, 2, 2, nullptr);
   img.DC.FillRect({1, 0, 2, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 6, 2}, kLegend), "..##..\n..##..\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 2}, kMappingLegend), "..##..\n..##..\n");
   EXPECT_FALSE(SetViewportExtEx(&img.DC, 0, 2, nullptr));
 }
 
@@ -97,7 +97,7 @@ TEST(Mapping, MirroredBlitsFlipImagesUnlessOrientationIsPreserved) {
   img.DC.BitBlt(0, 0, 2, 1, &src.DC, 0, 0, SRCCOPY);
   SetLayout(&img.DC, LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED);
   img.DC.BitBlt(0, 1, 2, 1, &src.DC, 0, 0, SRCCOPY);
-  EXPECT_EQ(img.Art({0, 0, 4, 2}, kLegend), "...#\n..#.\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 2}, kMappingLegend), "...#\n..#.\n");
 }
 
 TEST(Mapping, WorldTransformRotatesAQuarterTurn) {
@@ -109,7 +109,7 @@ TEST(Mapping, WorldTransformRotatesAQuarterTurn) {
   EXPECT_TRUE(SetWorldTransform(&img.DC, &rotate));
   EXPECT_TRUE(img.DC.HasWorldTransform());
   img.DC.FillRect({0, 0, 3, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 4, 4}, kLegend), "...#\n...#\n...#\n....\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 4}, kMappingLegend), "...#\n...#\n...#\n....\n");
   EXPECT_EQ(SetGraphicsMode(&img.DC, GM_COMPATIBLE), 0);
   EXPECT_TRUE(ModifyWorldTransform(&img.DC, nullptr, MWT_IDENTITY));
   EXPECT_FALSE(img.DC.HasWorldTransform());
@@ -135,7 +135,7 @@ TEST(Mapping, BoundsPlaceAChildOnItsPartOfTheSurfaceAndKeepItThere) {
   img.DC.FillRect({-4, 0, 10, 1}, SolidBrush(kInk));
   SetLayout(&img.DC, LAYOUT_RTL);
   img.DC.SetPixel(0, 1, kInk);
-  EXPECT_EQ(img.Art({0, 0, 10, 2}, kLegend), "....####..\n.......#..\n");
+  EXPECT_EQ(img.Art({0, 0, 10, 2}, kMappingLegend), "....####..\n.......#..\n");
   EXPECT_EQ(GetDeviceCaps(&img.DC, HORZRES), 4);
 }
 

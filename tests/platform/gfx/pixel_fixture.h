@@ -11,6 +11,9 @@
 
 namespace gfx::test {
 
+// The colour the region and mapping pictures are drawn in.
+constexpr COLORREF kInk = 0x0000FF;
+
 struct TPixelImage {
   explicit TPixelImage(int Width, int Height, COLORREF Background = 0xFFFFFF) : Surface(Width, Height), DC(&Surface) {
     Surface.Clear(0xFF000000u | ((Background & 0xFF) << 16) | (Background & 0xFF00) | ((Background >> 16) & 0xFF));

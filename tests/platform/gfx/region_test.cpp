@@ -10,11 +10,11 @@
 namespace gfx {
 namespace {
 
+using test::kInk;
 using test::SolidBrush;
 using test::TPixelImage;
 
-constexpr COLORREF kInk = 0x0000FF;
-const std::map<COLORREF, char> kLegend{{kInk, '#'}};
+const std::map<COLORREF, char> kRegionLegend{{kInk, '#'}};
 
 std::string RegionArt(const TRegion& R, const TRect& Area) {
   std::string art;
@@ -122,14 +122,14 @@ TEST(Clip, ClipRegionsCutDrawing) {
   SelectClipRgn(&img.DC, clip);
   DeleteObject(clip);  // the context keeps its own copy
   img.DC.FillRect({0, 0, 6, 4}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 6, 4}, kLegend), "......\n.####.\n.####.\n......\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 4}, kRegionLegend), "......\n.####.\n.####.\n......\n");
 }
 
 TEST(Clip, ExcludeClipRectLeavesARing) {
   TPixelImage img(5, 5);
   ExcludeClipRect(&img.DC, 1, 1, 4, 4);
   img.DC.FillRect({0, 0, 5, 5}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 5, 5}, kLegend), "#####\n#...#\n#...#\n#...#\n#####\n");
+  EXPECT_EQ(img.Art({0, 0, 5, 5}, kRegionLegend), "#####\n#...#\n#...#\n#...#\n#####\n");
   EXPECT_FALSE(RectVisible(&img.DC, {1, 1, 4, 4}));
   EXPECT_TRUE(RectVisible(&img.DC, {3, 3, 5, 5}));
 }
@@ -142,7 +142,7 @@ TEST(Clip, PolygonClipCutsLinesAndBlitsToo) {
   DeleteObject(clip);
   img.DC.SetBrush(SolidBrush(kInk));
   img.DC.PatBlt(0, 0, 5, 5, PATCOPY);
-  EXPECT_EQ(img.Art({0, 0, 5, 5}, kLegend), "####.\n###..\n##...\n#....\n.....\n");
+  EXPECT_EQ(img.Art({0, 0, 5, 5}, kRegionLegend), "####.\n###..\n##...\n#....\n.....\n");
 }
 
 TEST(Clip, SaveAndRestoreBringBackTheClip) {
@@ -153,7 +153,7 @@ TEST(Clip, SaveAndRestoreBringBackTheClip) {
   RestoreDC(&img.DC, saved);
   EXPECT_TRUE(PtVisible(&img.DC, 2, 0));
   img.DC.FillRect({0, 0, 4, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 4, 1}, kLegend), "####\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 1}, kRegionLegend), "####\n");
 }
 
 TEST(Clip, LogicalClipRectanglesFollowTheMapping) {
@@ -167,7 +167,7 @@ TEST(Clip, LogicalClipRectanglesFollowTheMapping) {
   EXPECT_EQ(GetClipBox(&img.DC, box), SIMPLEREGION);
   EXPECT_EQ(box, Rect(0, 0, 2, 1));
   img.DC.FillRect({0, 0, 6, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 6, 1}, kLegend), "....##\n");
+  EXPECT_EQ(img.Art({0, 0, 6, 1}, kRegionLegend), "....##\n");
 }
 
 TEST(Clip, SystemClipCutsDrawingWithoutShowingAsAClip) {
@@ -175,7 +175,7 @@ TEST(Clip, SystemClipCutsDrawingWithoutShowingAsAClip) {
   const TRegion update(TRect{1, 0, 3, 1});
   img.DC.SetSystemClip(&update);
   img.DC.FillRect({0, 0, 4, 1}, SolidBrush(kInk));
-  EXPECT_EQ(img.Art({0, 0, 4, 1}, kLegend), ".##.\n");
+  EXPECT_EQ(img.Art({0, 0, 4, 1}, kRegionLegend), ".##.\n");
   EXPECT_FALSE(img.DC.HasClip());
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_componentLog;
 
 // Names in these tests are ASCII.
 std::string Utf8(const rtl::String& s) { return std::string(s.begin(), s.end()); }
@@ -26,16 +26,16 @@ class TProbe : public rtl::TComponent {
   }
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    g_log.push_back(Utf8(Name()) + (Operation == rtl::opInsert ? " +" : " -") +
+    g_componentLog.push_back(Utf8(Name()) + (Operation == rtl::opInsert ? " +" : " -") +
                     (AComponent->Name().empty() ? std::string("?") : Utf8(AComponent->Name())));
   }
   void Destroy() override {
-    g_log.push_back("free " + Utf8(Name()) + (ComponentState().Contains(rtl::csDestroying) ? "" : " (not marked)"));
+    g_componentLog.push_back("free " + Utf8(Name()) + (ComponentState().Contains(rtl::csDestroying) ? "" : " (not marked)"));
     TComponent::Destroy();
   }
   void Loaded() override {
     TComponent::Loaded();
-    g_log.push_back("loaded " + Utf8(Name()));
+    g_componentLog.push_back("loaded " + Utf8(Name()));
   }
 };
 
@@ -79,62 +79,62 @@ TEST(Component, OwnerJoinsInConstructSoNotificationSeesTheDerivedClass) {
 }
 
 TEST(Component, OwnerFreesOwnedComponentsNewestFirstAndNotifiesHolders) {
-  g_log.clear();
+  g_componentLog.clear();
   auto* owner = TProbe::Make(nullptr, u"Owner");
   TProbe::Make(owner, u"A");
   TProbe::Make(owner, u"B");
   TProbe::Make(owner, u"C");
   rtl::Owned<TProbe> watcher(TProbe::Make(nullptr, u"Watcher"));
   owner->Components(0)->FreeNotification(watcher.get());
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Free(owner);
   // A is watched, so the owner announces it (to what is left: A itself) before freeing it.
-  EXPECT_EQ(g_log,
+  EXPECT_EQ(g_componentLog,
             (std::vector<std::string>{"free Owner", "free C", "free B", "A -A", "Owner -A", "free A", "Watcher -A"}));
   EXPECT_TRUE(watcher->ComponentState().Contains(rtl::csFreeNotification));
 }
 
 TEST(Component, FreeingAnOwnedComponentTellsItsOwnerAndSiblings) {
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Owned<TProbe> owner(TProbe::Make(nullptr, u"Owner"));
   auto* a = TProbe::Make(owner.get(), u"A");
   TProbe::Make(owner.get(), u"B");
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Free(a);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"free A", "B -A", "A -A", "Owner -A"}));
+  EXPECT_EQ(g_componentLog, (std::vector<std::string>{"free A", "B -A", "A -A", "Owner -A"}));
   ASSERT_EQ(owner->ComponentCount(), 1);
   EXPECT_EQ(owner->Components(0)->Name(), u"B");
 }
 
 TEST(Component, OwnerFreeingAWatchedComponentTellsTheSiblingsWatchingIt) {
-  g_log.clear();
+  g_componentLog.clear();
   auto* owner = TProbe::Make(nullptr, u"Owner");
   auto* watcher = TProbe::Make(owner, u"Watcher");
   auto* menu = TProbe::Make(owner, u"Menu");
   TProbe::Make(owner, u"Plain");
   menu->FreeNotification(watcher);
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Free(owner);
   // The sibling hears of the watched one before it goes; the unwatched one goes quietly.
-  EXPECT_EQ(g_log, (std::vector<std::string>{"free Owner", "free Plain", "Menu -Menu", "Watcher -Menu", "Owner -Menu",
+  EXPECT_EQ(g_componentLog, (std::vector<std::string>{"free Owner", "free Plain", "Menu -Menu", "Watcher -Menu", "Owner -Menu",
                                              "free Menu", "free Watcher"}));
 }
 
 TEST(Component, FreeNotificationIsMutualAndCanBeWithdrawn) {
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Owned<TProbe> a(TProbe::Make(nullptr, u"A"));
   rtl::Owned<TProbe> b(TProbe::Make(nullptr, u"B"));
   a->FreeNotification(b.get());
   a->RemoveFreeNotification(b.get());
-  g_log.clear();
+  g_componentLog.clear();
   b.reset();
-  EXPECT_EQ(g_log, std::vector<std::string>{"free B"});
+  EXPECT_EQ(g_componentLog, std::vector<std::string>{"free B"});
 
   rtl::Owned<TProbe> c(TProbe::Make(nullptr, u"C"));
   c->FreeNotification(a.get());
-  g_log.clear();
+  g_componentLog.clear();
   c.reset();  // either side going away tells the other
-  EXPECT_EQ(g_log, (std::vector<std::string>{"free C", "A -C"}));
+  EXPECT_EQ(g_componentLog, (std::vector<std::string>{"free C", "A -C"}));
 }
 
 TEST(Component, HolderNotCallingTheBaseNotificationStillEndsTheLoop) {
@@ -202,13 +202,13 @@ TEST(Component, ComponentsIndexIsCheckedAndReorderable) {
 }
 
 TEST(Component, LoadedClearsLoadingAndStateFlagsAreKept) {
-  g_log.clear();
+  g_componentLog.clear();
   rtl::Owned<TProbe> p(TProbe::Make(nullptr, u"P"));
   p->IncludeState(rtl::csLoading);
   EXPECT_TRUE(p->ComponentState().Contains(rtl::csLoading));
   p->Loaded();
   EXPECT_FALSE(p->ComponentState().Contains(rtl::csLoading));
-  EXPECT_EQ(g_log.back(), "loaded P");
+  EXPECT_EQ(g_componentLog.back(), "loaded P");
   EXPECT_FALSE(p->ComponentState().Contains(rtl::csDesigning));
   p->SetSubComponent(true);
   EXPECT_TRUE(p->ComponentStyle().Contains(rtl::csSubComponent));

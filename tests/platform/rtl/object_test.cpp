@@ -8,13 +8,13 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_objectLog;
 
 class TBase : public rtl::TObject {
   RTL_CLASS(TBase, rtl::TObject)
  public:
-  void Construct() override { g_log.push_back("construct:" + Kind()); }
-  void Destroy() override { g_log.push_back("destroy:" + Kind()); }
+  void Construct() override { g_objectLog.push_back("construct:" + Kind()); }
+  void Destroy() override { g_objectLog.push_back("destroy:" + Kind()); }
   virtual std::string Kind() const { return "base"; }
 };
 
@@ -25,9 +25,9 @@ class TDerived : public TBase {
 };
 
 TEST(ObjectModel, TwoStepCreateAndFreeReachOverrides) {
-  g_log.clear();
+  g_objectLog.clear();
   rtl::Free(rtl::Create<TDerived>());
-  EXPECT_EQ(g_log, (std::vector<std::string>{"construct:derived", "destroy:derived"}));
+  EXPECT_EQ(g_objectLog, (std::vector<std::string>{"construct:derived", "destroy:derived"}));
 }
 
 // Keeps its overrides protected, as many framework classes do, and fails in Construct.
@@ -41,19 +41,19 @@ class TFailing : public TBase {
 };
 
 TEST(ObjectModel, FailedConstructDestroysThePartlyBuiltObject) {
-  g_log.clear();
+  g_objectLog.clear();
   EXPECT_THROW(rtl::Create<TFailing>(), rtl::EInvalidOperation);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"construct:base", "destroy:base"}));
-  g_log.clear();
+  EXPECT_EQ(g_objectLog, (std::vector<std::string>{"construct:base", "destroy:base"}));
+  g_objectLog.clear();
   EXPECT_THROW(TFailing::StaticClass()->Create(), rtl::EInvalidOperation);
-  EXPECT_EQ(g_log.size(), 2u);
+  EXPECT_EQ(g_objectLog.size(), 2u);
 }
 
 TEST(ObjectModel, ClassReferenceCreatesTheMostDerivedClass) {
-  g_log.clear();
+  g_objectLog.clear();
   rtl::Owned<rtl::TObject> obj(TDerived::StaticClass()->Create());
   EXPECT_EQ(obj->ClassType(), TDerived::StaticClass());
-  EXPECT_EQ(g_log, std::vector<std::string>{"construct:derived"});
+  EXPECT_EQ(g_objectLog, std::vector<std::string>{"construct:derived"});
 }
 
 TEST(ObjectModel, ClassNamesAndAncestry) {

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_refLog;
 
 class TCounted : public rtl::TInterfacedObject {
   RTL_CLASS(TCounted, rtl::TInterfacedObject)
  public:
-  void Destroy() override { g_log.push_back("destroy"); }
+  void Destroy() override { g_refLog.push_back("destroy"); }
 };
 
 // An interface and a class that implements it, as the JSON and component code declare them.
@@ -25,7 +25,7 @@ class IGreeter : public virtual rtl::IInterface {
 class TGreeter : public rtl::TInterfacedObject, public IGreeter {
  public:
   rtl::String Greet() override { return u"hello"; }
-  void Destroy() override { g_log.push_back("greeter"); }
+  void Destroy() override { g_refLog.push_back("greeter"); }
 };
 
 class TUncountedGreeter : public rtl::TNoRefCountObject, public IGreeter {
@@ -40,7 +40,7 @@ class TSelfReferencing : public rtl::TInterfacedObject {
 };
 
 TEST(RefPtr, CountsReferencesAndFreesAtZero) {
-  g_log.clear();
+  g_refLog.clear();
   TCounted* raw = rtl::Create<TCounted>();
   EXPECT_EQ(raw->RefCount(), 0);
   {
@@ -55,13 +55,13 @@ TEST(RefPtr, CountsReferencesAndFreesAtZero) {
     EXPECT_TRUE(c == raw);
     c.reset();
     EXPECT_EQ(raw->RefCount(), 1);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_refLog.empty());
   }
-  EXPECT_EQ(g_log, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(g_refLog, std::vector<std::string>{"destroy"});
 }
 
 TEST(RefPtr, AdoptAndDetachMoveAReferenceWithoutCounting) {
-  g_log.clear();
+  g_refLog.clear();
   rtl::RefPtr<TCounted> a(rtl::Create<TCounted>());
   TCounted* held = a.Detach();
   EXPECT_EQ(held->RefCount(), 1);
@@ -69,11 +69,11 @@ TEST(RefPtr, AdoptAndDetachMoveAReferenceWithoutCounting) {
   rtl::RefPtr<TCounted> b = rtl::RefPtr<TCounted>::Adopt(held);
   EXPECT_EQ(held->RefCount(), 1);
   b = nullptr;
-  EXPECT_EQ(g_log, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(g_refLog, std::vector<std::string>{"destroy"});
 }
 
 TEST(RefPtr, FreeingAReferencedObjectIsRefused) {
-  g_log.clear();
+  g_refLog.clear();
   rtl::RefPtr<TCounted> a(rtl::Create<TCounted>());
   try {
     rtl::Free(a.get());
@@ -81,14 +81,14 @@ TEST(RefPtr, FreeingAReferencedObjectIsRefused) {
   } catch (const rtl::EInvalidPointer& e) {
     EXPECT_EQ(e.Message(), u"Invalid pointer");
   }
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(g_refLog.empty());
   EXPECT_EQ(a->RefCount(), 1);
 }
 
 TEST(RefPtr, UnreferencedObjectIsFreedDirectly) {
-  g_log.clear();
+  g_refLog.clear();
   rtl::Free(rtl::Create<TCounted>());
-  EXPECT_EQ(g_log, std::vector<std::string>{"destroy"});
+  EXPECT_EQ(g_refLog, std::vector<std::string>{"destroy"});
 }
 
 TEST(RefPtr, ConstructionHoldsTheCountSoSelfReferenceDoesNotFree) {
@@ -99,7 +99,7 @@ TEST(RefPtr, ConstructionHoldsTheCountSoSelfReferenceDoesNotFree) {
 }
 
 TEST(RefPtr, InterfacePointerSharesTheObjectCount) {
-  g_log.clear();
+  g_refLog.clear();
   rtl::RefPtr<TGreeter> obj(rtl::Create<TGreeter>());
   {
     rtl::RefPtr<IGreeter> intf = obj;
@@ -109,7 +109,7 @@ TEST(RefPtr, InterfacePointerSharesTheObjectCount) {
   EXPECT_EQ(obj->RefCount(), 1);
   rtl::RefPtr<IGreeter> last = std::move(obj);
   last.reset();
-  EXPECT_EQ(g_log, std::vector<std::string>{"greeter"});
+  EXPECT_EQ(g_refLog, std::vector<std::string>{"greeter"});
 }
 
 TEST(RefPtr, UncountedImplementationAnswersMinusOneAndStaysAlive) {

@@ -12,10 +12,10 @@
 namespace {
 
 using namespace rtl;
+using varianttest::Curr;
 using varianttest::Identical;
 using varianttest::RaisedBy;
 
-Currency Curr(Int64 raw) { return Currency::FromRaw(raw); }
 
 const char* RelationName(TVariantRelationship r) {
   switch (r) {

@@ -16,10 +16,10 @@
 namespace {
 
 using namespace rtl;
+using varianttest::Curr;
 using varianttest::Identical;
 using varianttest::RaisedBy;
 
-Currency Curr(Int64 raw) { return Currency::FromRaw(raw); }
 
 struct CastCase {
   Variant Source;

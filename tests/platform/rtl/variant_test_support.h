@@ -20,6 +20,9 @@ std::string RaisedBy(F&& action) {
   return "";
 }
 
+// A currency from its raw count of ten-thousandths.
+inline rtl::Currency Curr(rtl::Int64 raw) { return rtl::Currency::FromRaw(raw); }
+
 // Same kind and same value.
 inline bool Identical(const rtl::Variant& a, const rtl::Variant& b) {
   if (a.VarType() != b.VarType()) return false;

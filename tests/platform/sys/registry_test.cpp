@@ -10,7 +10,7 @@ namespace {
 
 using rtl::String;
 
-std::vector<String> Lines(rtl::TStrings& list) {
+std::vector<String> ListLines(rtl::TStrings& list) {
   std::vector<String> lines;
   for (rtl::Integer i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
   return lines;
@@ -105,9 +105,9 @@ TEST_F(RegistryTest, NamesListAndDeleteWithEverythingBelow) {
   reg.WriteString(u"second", u"two");  // same value, name kept as first written
   rtl::TStringList names;
   reg.GetKeyNames(&names);
-  EXPECT_EQ(Lines(names), (std::vector<String>{u"B", u"A"}));
+  EXPECT_EQ(ListLines(names), (std::vector<String>{u"B", u"A"}));
   reg.GetValueNames(&names);
-  EXPECT_EQ(Lines(names), (std::vector<String>{u"Second", u"First"}));
+  EXPECT_EQ(ListLines(names), (std::vector<String>{u"Second", u"First"}));
   EXPECT_EQ(reg.ReadString(u"Second"), u"two");
 
   EXPECT_TRUE(reg.DeleteValue(u"FIRST"));
@@ -137,9 +137,9 @@ TEST_F(RegistryTest, RegistryIniFileKeepsSectionsAsSubkeysAndTheGridValueAsDefau
   EXPECT_EQ(ini.ReadString(u"NoSection", u"Key", u"dflt"), u"dflt");
   rtl::TStringList lines;
   ini.ReadSectionValues(u"TOrdersFormGrid1", &lines);
-  EXPECT_EQ(Lines(lines), (std::vector<String>{u"Grid1.CustName=0,120,1,1,0,0,0,0,0", u"=24,1", u"Count=7"}));
+  EXPECT_EQ(ListLines(lines), (std::vector<String>{u"Grid1.CustName=0,120,1,1,0,0,0,0,0", u"=24,1", u"Count=7"}));
   ini.ReadSections(&lines);
-  EXPECT_EQ(Lines(lines), (std::vector<String>{u"TOrdersFormGrid1", u"Other"}));
+  EXPECT_EQ(ListLines(lines), (std::vector<String>{u"TOrdersFormGrid1", u"Other"}));
   ini.EraseSection(u"TOrdersFormGrid1");
   EXPECT_EQ(ini.ReadString(u"TOrdersFormGrid1", u"", u"gone"), u"gone");
   EXPECT_EQ(ini.ReadString(u"Other", u"Key", u""), u"v");

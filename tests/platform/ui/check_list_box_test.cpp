@@ -13,8 +13,6 @@ namespace {
 
 using namespace ui;
 
-constexpr int Row = 13;
-
 class CheckListBoxTest : public TListsTest {
  protected:
   TCheckListBox* MakeChecks() {

@@ -16,8 +16,6 @@ namespace {
 using namespace ui;
 using win::headless::ksAlt;
 
-constexpr int Row = 13;
-
 class ComboBoxTest : public TListsTest {
  protected:
   TComboBox* MakeCombo(std::initializer_list<const char16_t*> Texts, int Top = 10) {

@@ -18,9 +18,6 @@ using namespace ui;
 using win::headless::ksCtrl;
 using win::headless::ksShift;
 
-// The default font's line is 13 pixels high under the fixed text engine.
-constexpr int Row = 13;
-
 class ListBoxTest : public TListsTest {
  protected:
   // A list of Count lines "item 0"... with room for seven whole rows.

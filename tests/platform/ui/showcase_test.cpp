@@ -27,8 +27,6 @@ namespace {
 using namespace ui;
 using win::headless::ksAlt;
 
-constexpr int Row = 13;
-
 TPoint Center(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 
 class ShowcaseTest : public TStdTest {

@@ -14,6 +14,9 @@
 #include "platform/win/keys.h"
 #include "tests/platform/ui/app_fixture.h"
 
+// The default font's line is 13 pixels high under the fixed text engine: a list's row.
+constexpr int Row = 13;
+
 class TStdTest : public TAppTest {
  protected:
   TStdTest() {

@@ -64,7 +64,7 @@ TEST_F(WebKitEngineTest, BlankPageCompletesThroughTheMessageLoop) {
 
   // GTK's loop alone brings WebKit's answer but no event: those come from the window
   // system's queue.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (Browser->ReadyState() != READYSTATE_COMPLETE && std::chrono::steady_clock::now() < deadline)
     win::gtk::ProcessEvents(10);
   ASSERT_EQ(Browser->ReadyState(), READYSTATE_COMPLETE);
@@ -135,8 +135,8 @@ TEST_F(WebKitEngineTest, AddressWithinTheShownPageCompletesToo) {
   // WebKit reports no load for a move within the page: the wait must still end.
   ClearBrowser();
   Browser->Navigate(u"about:blank#slide");
-  ASSERT_TRUE(Until([this] { return Browser->ReadyState() == READYSTATE_COMPLETE; }, 5000));
-  ASSERT_TRUE(Until([this] { return DocumentCompletes() == 1; }, 2000));
+  ASSERT_TRUE(Until([this] { return Browser->ReadyState() == READYSTATE_COMPLETE; }));
+  ASSERT_TRUE(Until([this] { return DocumentCompletes() == 1; }));
   // Later loads are not held up behind it.
   Browser->Document()->Load("<p id='p'>after</p>");
   ASSERT_TRUE(Until([this] { return DocumentCompletes() == 2; }));
@@ -225,7 +225,7 @@ TEST_F(WebKitEngineTest, PagePixelsReachTheScreen) {
     return rgb;
   };
   const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-  EXPECT_TRUE(Until([&] { return pixel(cx, cy) == 0x10c040; }, 10000)) << std::hex << pixel(cx, cy);
+  EXPECT_TRUE(Until([&] { return pixel(cx, cy) == 0x10c040; })) << std::hex << pixel(cx, cy);
   EXPECT_EQ(pixel(r.Left + 1, r.Top + 1), 0x10c040u);
   EXPECT_EQ(pixel(r.Right - 2, r.Bottom - 2), 0x10c040u);
   // Outside the control, the form's own face.

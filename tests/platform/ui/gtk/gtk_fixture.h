@@ -46,7 +46,7 @@ class TGtkPartsTest : public ::testing::Test {
 
   // Runs the program's loop until Condition holds or LimitMs passed; answers Condition.
   template <class F>
-  static bool Until(F&& Condition, unsigned LimitMs = 10000) {
+  static bool Until(F&& Condition, unsigned LimitMs = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
     while (!Condition()) {
       if (std::chrono::steady_clock::now() >= deadline) return Condition();

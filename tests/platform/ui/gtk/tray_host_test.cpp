@@ -45,7 +45,7 @@ class GtkTrayIconHostTest : public TGtkPartsTest {
   // Shows the icon and waits until the tray has it; answers where it is.
   TRect ShowEmbedded() {
     Icon->SetVisible(true);
-    Until([this] { return Host->Embedded(Icon) && !Host->Geometry(Icon).IsEmpty(); }, 10000);
+    Until([this] { return Host->Embedded(Icon) && !Host->Geometry(Icon).IsEmpty(); });
     return Host->Geometry(Icon);
   }
 
@@ -126,7 +126,7 @@ TEST_F(GtkTrayIconHostTest, RealClicksReachTheIconAsClickOrDoubleClick) {
     EXPECT_EQ(Heard, c.Heard);
     // The pointer was moved to the click first.
     EXPECT_TRUE(Inside(at, Pressed)) << Pressed.X << "," << Pressed.Y;
-    Until([xdotool] { return testing_x::TXSession::Finished(xdotool); }, 5000);
+    Until([xdotool] { return testing_x::TXSession::Finished(xdotool); });
   }
 }
 
@@ -168,12 +168,12 @@ TEST_F(GtkTrayIconHostTest, RightClickOpensThePopupMenuAtThePointer) {
   ASSERT_TRUE(Host->Embedded(Icon));
   const pid_t xdotool = X().Start(Click(at, {"3"}));
   ASSERT_GT(xdotool, 0);
-  ASSERT_TRUE(Until([&closed] { return closed; }, 15000));
+  ASSERT_TRUE(Until([&closed] { return closed; }));
   timer->SetEnabled(false);
   EXPECT_TRUE(onScreen);
   EXPECT_TRUE(Heard.empty());
   EXPECT_TRUE(Inside(at, menu->PopupPoint())) << menu->PopupPoint().X << "," << menu->PopupPoint().Y;
-  Until([xdotool] { return testing_x::TXSession::Finished(xdotool); }, 5000);
+  Until([xdotool] { return testing_x::TXSession::Finished(xdotool); });
 }
 
 TEST_F(GtkTrayIconHostTest, IconNoTrayTakesIsReportedOnceOnStderr) {

@@ -104,8 +104,9 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   // Runs the window system's loop (messages, then GTK's events) until Done, for at
-  // most Ms milliseconds of real time.
-  bool RunUntil(const std::function<bool()>& Done, int Ms = 5000) {
+  // most Ms milliseconds of real time: generous, since a busy machine delays the X
+  // server, GTK and xdotool alike, and a wait that succeeds ends at once.
+  bool RunUntil(const std::function<bool()>& Done, int Ms = 30000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
     for (;;) {
       win::PumpPending();
@@ -296,6 +297,13 @@ TEST_F(GtkBackendTest, RepaintsAndStackingReachTheScreen) {
   std::remove(path);
   EXPECT_FALSE(win::gtk::SaveScreenPng("/nonexistent/dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent/dir/x.png"), std::string::npos);
+
+  // The colours of an area of the screen, counted up to a limit: one inside the red
+  // window, red and blue where the two windows meet, none off the screen.
+  EXPECT_EQ(win::gtk::ScreenColours({240, 240, 260, 260}, 16), 1);
+  EXPECT_EQ(win::gtk::ScreenColours({290, 290, 310, 310}, 16), 2);
+  EXPECT_EQ(win::gtk::ScreenColours({0, 0, 2560, 1024}, 2), 2);
+  EXPECT_EQ(win::gtk::ScreenColours({3000, 3000, 3100, 3100}, 16), 0);
 }
 
 TEST_F(GtkBackendTest, RealPointerInputReachesTheWindowAtItsClientPoint) {
@@ -420,9 +428,10 @@ TEST_F(GtkBackendTest, RealKeysReachTheFocusWindowAsClassicKeysAndCharacters) {
   for (const TKeyCase& c : cases) {
     SCOPED_TRACE(c.Keys);
     const size_t from = Seen.size();
-    // Done when the last key of the chord came up.
+    // Done when the last key of the chord came up and the character expected came.
     ASSERT_TRUE(Input({"key", c.Keys}, [&] {
-      return c.Key == 0 ? Find(wnd, win::WM_CHAR, from) != nullptr : Find(wnd, win::WM_KEYUP, from) != nullptr;
+      return (c.Key == 0 || Find(wnd, win::WM_KEYUP, from) != nullptr) &&
+             (c.Char == 0 || Find(wnd, win::WM_CHAR, from) != nullptr);
     }));
     RunUntil([] { return false; }, 50);
     const TSeen* down = Find(wnd, win::WM_KEYDOWN, from);
