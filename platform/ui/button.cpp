@@ -4,6 +4,7 @@
 
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_internal.h"
@@ -163,13 +164,8 @@ void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     // The action's state is no click of the user's.
     const bool Saved = FClicksDisabled;
     FClicksDisabled = true;
-    try {
-      SetChecked(Action->Checked());
-    } catch (...) {
-      FClicksDisabled = Saved;
-      throw;
-    }
-    FClicksDisabled = Saved;
+    rtl::ScopeExit restore([&] { FClicksDisabled = Saved; });
+    SetChecked(Action->Checked());
   }
 }
 

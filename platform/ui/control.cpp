@@ -1,14 +1,17 @@
 // TControl: construction and destruction, the parent, bounds and constraints, the
 // properties a child takes from its parent (font, colour, Ctl3D, hints, bidi mode) with
-// their CM_PARENT* notices, text, scaling, the action hooks and the root of message
+// their CM_PARENT* notices, text, scaling, the action link and the root of message
 // dispatch.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/position.h"
@@ -18,11 +21,6 @@ namespace ui {
 
 bool NewStyleControls = true;
 
-namespace {
-
-constinit TControlActionLinkHooks ActionHooks{};
-
-}  // namespace
 
 // --- TSizeConstraints.
 
@@ -91,11 +89,7 @@ void TControl::Construct() { rtl::TComponent::Construct(); }
 void TControl::Destroy() {
   detail::ControlDestroying(this);
   SetParent(nullptr);
-  if (FActionLink != nullptr) {
-    TControlActionLink* Link = FActionLink;
-    FActionLink = nullptr;
-    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
-  }
+  rtl::Free(std::exchange(FActionLink, nullptr));
   rtl::TComponent::Destroy();
 }
 
@@ -295,9 +289,7 @@ void TControl::SetParentComponent(rtl::TComponent* Value) {
 
 void TControl::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   rtl::TComponent::Notification(AComponent, Operation);
-  if (Operation == rtl::opRemove && FPopupMenu != nullptr &&
-      static_cast<const void*>(AComponent) == static_cast<const void*>(FPopupMenu))
-    FPopupMenu = nullptr;
+  if (Operation == rtl::opRemove && FPopupMenu != nullptr && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 void TControl::Loaded() {
@@ -691,8 +683,7 @@ bool TControl::UseRightToLeftScrollBar() const {
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (FPopupMenu == Value) return;
   FPopupMenu = Value;
-  // Menus are components; the menus unit makes TPopupMenu one, so the pointer is one.
-  if (Value != nullptr) FreeNotification(reinterpret_cast<rtl::TComponent*>(Value));
+  if (Value != nullptr) FreeNotification(Value);
 }
 
 void TControl::SetAlign(TAlign Value) {
@@ -823,24 +814,12 @@ void TControl::Repaint() {
 
 // --- Actions.
 
-void SetControlActionLinkHooks(const TControlActionLinkHooks& Hooks) { ActionHooks = Hooks; }
-
-const TControlActionLinkHooks& ControlActionLinkHooks() { return ActionHooks; }
-
-TBasicAction* TControl::Action() const {
-  return FActionLink != nullptr && ActionHooks.LinkAction != nullptr ? ActionHooks.LinkAction(FActionLink) : nullptr;
-}
+TBasicAction* TControl::Action() const { return FActionLink != nullptr ? FActionLink->Action() : nullptr; }
 
 void TControl::SetAction(TBasicAction* Value) {
   if (Value == Action() && (Value != nullptr || FActionLink == nullptr)) return;
-  if (Value != nullptr && ActionHooks.NewLink == nullptr)
-    throw rtl::EInvalidOperation(u"Actions are not available: the actions unit is not linked in");
-  if (FActionLink != nullptr) {
-    TControlActionLink* Link = FActionLink;
-    FActionLink = nullptr;
-    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
-  }
-  if (Value != nullptr) FActionLink = ActionHooks.NewLink(this, Value);
+  rtl::Free(std::exchange(FActionLink, nullptr));
+  if (Value != nullptr) FActionLink = NewControlActionLink(this, Value);
 }
 
 bool TControl::ExecuteAction(TBasicAction* Action) {
@@ -856,11 +835,11 @@ bool TControl::UpdateAction(TBasicAction* Action) {
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults) { (void)Sender, (void)CheckDefaults; }
 
 void TControl::InitiateAction() {
-  if (FActionLink != nullptr && ActionHooks.Update != nullptr) ActionHooks.Update(FActionLink);
+  if (FActionLink != nullptr) FActionLink->Update();
 }
 
 void TControl::Click() {
-  if (FActionLink != nullptr && ActionHooks.Execute != nullptr && ActionHooks.Execute(FActionLink, this)) return;
+  if (FActionLink != nullptr && ExecuteControlActionLink(FActionLink, this)) return;
   if (FOnClick) FOnClick(this);
 }
 

@@ -716,24 +716,4 @@ bool IsKeyMsg(win::MSG& Msg);
 // menu pops up only when its AutoPopup is on).
 void PopupMenuPopup(TPopupMenu* Menu, TPoint Screen, TControl* Component);
 
-// A control's action link belongs to the actions unit; the control reaches it only
-// through these functions, which the actions unit installs before its first action
-// exists (so a control can only ever be given an action when they are there). The
-// control core needs nothing else of the actions.
-struct TControlActionLinkHooks {
-  // A new link of the default class bound to Action; it copies the action's properties
-  // into the control (ActionChange) and follows the action from then on.
-  TControlActionLink* (*NewLink)(TControl* Client, TBasicAction* Action) = nullptr;
-  void (*FreeLink)(TControlActionLink* Link) = nullptr;
-  // The action the link is bound to (null once the action is gone).
-  TBasicAction* (*LinkAction)(const TControlActionLink* Link) = nullptr;
-  // The click: runs the action and answers true, or answers false when the control's
-  // own OnClick is not the action's and should run instead.
-  bool (*Execute)(TControlActionLink* Link, TControl* Client) = nullptr;
-  // The idle update of the action (its OnUpdate).
-  void (*Update)(TControlActionLink* Link) = nullptr;
-};
-void SetControlActionLinkHooks(const TControlActionLinkHooks& Hooks);
-const TControlActionLinkHooks& ControlActionLinkHooks();
-
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
@@ -245,13 +246,10 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case win::WM_PAINT:
       // The edit paints itself, children or not.
       FControlState.Include(csCustomPaint);
-      try {
+      {
+        rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
         TWinControl::Dispatch(Message);
-      } catch (...) {
-        FControlState.Exclude(csCustomPaint);
-        throw;
       }
-      FControlState.Exclude(csCustomPaint);
       return;
     case win::CM_ENTER:
       // Tabbing into a single-line edit selects its text; a click places the caret.

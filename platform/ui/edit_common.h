@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/controls.h"
 #include "platform/win/cursor.h"
@@ -301,13 +302,8 @@ struct TEditShared {
   template <class TAnyEdit>
   static void TypeText(TAnyEdit& Edit, const String& Text) {
     Edit.FTyping = true;
-    try {
-      Edit.InsertText(Text);
-    } catch (...) {
-      Edit.FTyping = false;
-      throw;
-    }
-    Edit.FTyping = false;
+    rtl::ScopeExit restore([&] { Edit.FTyping = false; });
+    Edit.InsertText(Text);
   }
 
   // The mouse on an edit: a press places the caret (with Shift, extends the selection)

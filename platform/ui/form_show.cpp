@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/input.h"
@@ -33,25 +34,20 @@ void TCustomForm::ShowingChanged(TMessage& Message) {
   (void)Message;
   if (FFormState.Contains(fsShowing)) throw rtl::EInvalidOperation(u"Cannot change Visible in OnShow or OnHide");
   FFormState.Include(fsShowing);
-  try {
-    // A window made again keeps showing as it did: that is no new showing.
-    const bool recreating = Recreating(this, FRecreating);
-    if (Showing()) {
-      if (!recreating) DoShow();
-      ApplyPosition();
-      int command = win::SW_SHOWNORMAL;
-      if (FWindowState == wsMinimized) command = win::SW_SHOWMINIMIZED;
-      if (FWindowState == wsMaximized) command = win::SW_SHOWMAXIMIZED;
-      win::ShowWindow(Handle(), command);
-    } else {
-      if (!recreating) DoHide();
-      if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
-    }
-  } catch (...) {
-    FFormState.Exclude(fsShowing);
-    throw;
+  rtl::ScopeExit restore([&] { FFormState.Exclude(fsShowing); });
+  // A window made again keeps showing as it did: that is no new showing.
+  const bool recreating = Recreating(this, FRecreating);
+  if (Showing()) {
+    if (!recreating) DoShow();
+    ApplyPosition();
+    int command = win::SW_SHOWNORMAL;
+    if (FWindowState == wsMinimized) command = win::SW_SHOWMINIMIZED;
+    if (FWindowState == wsMaximized) command = win::SW_SHOWMAXIMIZED;
+    win::ShowWindow(Handle(), command);
+  } else {
+    if (!recreating) DoHide();
+    if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
   }
-  FFormState.Exclude(fsShowing);
 }
 
 void TCustomForm::DoShow() {
@@ -226,7 +222,8 @@ TModalResult TCustomForm::ShowModal() {
   };
 
   TModalResult result = mrNone;
-  try {
+  {
+    rtl::ScopeExit restore([&] { finish(); });
     Show();
     try {
       Perform(win::CM_ACTIVATE, 0, 0);
@@ -248,11 +245,7 @@ TModalResult TCustomForm::ShowModal() {
       throw;
     }
     Hide();
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   if (activeWindow != 0 && win::IsWindow(activeWindow)) win::SetActiveWindow(activeWindow);
   return result;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/edit_common.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/win/cursor.h"
@@ -274,14 +275,9 @@ void TCustomRichEdit::ScrollCaret() {
 void TCustomRichEdit::UpdateScrollBars() {
   if (!HandleAllocated() || FUpdatingBars || (FScrollBars != ssVertical && FScrollBars != ssBoth)) return;
   FUpdatingBars = true;
-  try {
-    detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
-                             VisibleLineCount(), FTopLine);
-  } catch (...) {
-    FUpdatingBars = false;
-    throw;
-  }
-  FUpdatingBars = false;
+  rtl::ScopeExit restore([&] { FUpdatingBars = false; });
+  detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
+                           VisibleLineCount(), FTopLine);
 }
 
 TPoint TCustomRichEdit::PosFromChar(int Index) {
@@ -321,15 +317,11 @@ void TCustomRichEdit::PaintWindow(win::HDC DC) {
   FCanvas->Lock();
   FCanvas->SetHandle(DC);
   FCanvas->UpdateTextFlags();
-  try {
-    PaintRich(FCanvas.get());
-  } catch (...) {
+  rtl::ScopeExit restore([&] {
     FCanvas->SetHandle(nullptr);
     FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  });
+  PaintRich(FCanvas.get());
 }
 
 void TCustomRichEdit::WMPaint(TMessage& Message) {
@@ -340,13 +332,8 @@ void TCustomRichEdit::WMPaint(TMessage& Message) {
   }
   win::PAINTSTRUCT PS;
   DC = win::BeginPaint(FHandle, PS);
-  try {
-    PaintWindow(DC);
-  } catch (...) {
-    win::EndPaint(FHandle, PS);
-    throw;
-  }
-  win::EndPaint(FHandle, PS);
+  rtl::ScopeExit restore([&] { win::EndPaint(FHandle, PS); });
+  PaintWindow(DC);
 }
 
 void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {

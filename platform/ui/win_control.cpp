@@ -8,6 +8,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
@@ -183,13 +184,10 @@ void TWinControl::CreateWnd() {
     if (win::RegisterClass(Class) == 0) throw rtl::EOSError(u"Cannot register the window class " + Params.WinClassName);
   }
   CreationControl = this;
-  try {
+  {
+    rtl::ScopeExit restore([&] { CreationControl = nullptr; });
     CreateWindowHandle(Params);
-  } catch (...) {
-    CreationControl = nullptr;
-    throw;
   }
-  CreationControl = nullptr;
   if (FHandle == 0) throw rtl::EOSError(u"Cannot create a window for control '" + Name() + u"'");
   UpdateBounds();
 }
@@ -269,16 +267,14 @@ void TWinControl::CMRecreateWnd(TMessage& Message) {
   const bool WasFocused = Focused();
   FRecreating = true;
   FControlState.Include(csRecreating);
-  try {
+  {
+    rtl::ScopeExit restore([&] {
+      FRecreating = false;
+      FControlState.Exclude(csRecreating);
+    });
     DestroyHandle();
     UpdateControlState();
-  } catch (...) {
-    FRecreating = false;
-    FControlState.Exclude(csRecreating);
-    throw;
   }
-  FRecreating = false;
-  FControlState.Exclude(csRecreating);
   if (WasFocused && FHandle != 0) win::SetFocus(FHandle);
 }
 
@@ -303,12 +299,9 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle != 0 && FShowing != ShowControl) {
     FShowing = ShowControl;
-    try {
-      Perform(win::CM_SHOWINGCHANGED, 0, 0);
-    } catch (...) {
-      FShowing = !ShowControl;
-      throw;
-    }
+    rtl::ScopeExit undo([&] { FShowing = !ShowControl; });
+    Perform(win::CM_SHOWINGCHANGED, 0, 0);
+    undo.Release();
   }
 }
 
@@ -357,28 +350,17 @@ void TWinControl::SetTextInternal(const String& Value) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   static int Depth = 0;
-  ++Depth;
   try {
+    ++Depth;
+    // Left before a failure is handled: the message box it may show is a call of its own.
+    rtl::ScopeExit leave([] {
+      if (--Depth == 0) detail::FreeDeviceContexts();
+    });
     FWindowProc(Message);
-  } catch (const rtl::Exception&) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
-    if (Application() == nullptr) throw;
-    Application()->HandleException(this);
-    return;
   } catch (const std::exception&) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
     if (Application() == nullptr) throw;
     Application()->HandleException(this);
-    return;
-  } catch (...) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
-    throw;
   }
-  --Depth;
-  if (Depth == 0) detail::FreeDeviceContexts();
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
@@ -964,19 +946,14 @@ void TWinControl::ScaleBy(int M, int D) {
 
 void TWinControl::ScaleWithChildren(int M, int D, bool MoveSelf) {
   DisableAlign();
-  try {
-    std::vector<TControl*> Children;
-    for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
-    for (TControl* Child : Children) Child->ChangeScale(M, D);
-    if (MoveSelf)
-      TControl::ChangeScale(M, D);
-    else
-      TControl::ScaleBy(M, D);
-  } catch (...) {
-    EnableAlign();
-    throw;
-  }
-  EnableAlign();
+  rtl::ScopeExit restore([&] { EnableAlign(); });
+  std::vector<TControl*> Children;
+  for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
+  for (TControl* Child : Children) Child->ChangeScale(M, D);
+  if (MoveSelf)
+    TControl::ChangeScale(M, D);
+  else
+    TControl::ScaleBy(M, D);
 }
 
 }  // namespace ui
