@@ -17,7 +17,7 @@
 
 namespace ui {
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
   FCanvas.reset(detail::NewControlCanvas(this));
 }
 
@@ -218,7 +218,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (!FMultiLine) Params.Style |= win::ES_AUTOHSCROLL;
   if (FCharCase == ecUpperCase) Params.Style |= win::ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= win::ES_LOWERCASE;
-  detail::TEditShared::AddWindowStyles(*this, Params);
+  AddWindowStyles(Params);
 }
 
 void TCustomEdit::CreateWnd() {

@@ -115,6 +115,5 @@ void TCustomEdit::SelectWordAt(int Index) {
   if (detail::EditWordAt(FBuffer, Index, Start, End)) SetSelection(Start, End);
 }
 
-void TCustomEdit::EditMouse(TMessage& Message) { detail::EditMouseMessage(*this, Message); }
 
 }  // namespace ui

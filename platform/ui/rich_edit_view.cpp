@@ -194,6 +194,13 @@ void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Wid
   AddLine(S, Size, AfterBreak, S == 0);
 }
 
+int TCustomRichEdit::LineCount() { return static_cast<int>(Layout().size()); }
+
+TEditBase::TLineSpan TCustomRichEdit::LineSpan(int Line) {
+  const TRichLine& line = Layout()[static_cast<std::size_t>(Line)];
+  return {line.Start, line.End};
+}
+
 const std::vector<TCustomRichEdit::TRichLine>& TCustomRichEdit::Layout() {
   const int Width = FormatRect().Width();
   if (FLayoutValid && Width == FLayoutWidth) return FLayout;
