@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/settings/params_manager.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -216,19 +217,14 @@ void TfrmViewer::SetFullscreen(bool Value) {
   if (Value) {
     // The frame change and the move are drawn once, when the window is in place.
     win::SendMessage(Handle(), win::WM_SETREDRAW, 0, 0);
-    try {
-      SetBorderStyle(ui::bsNone);
-      Show();
-      // A monitor unplugged since the number was stored: the primary one takes the window.
-      ui::TScreen* screen = ui::Screen();
-      const int monitor = FMonitorNumber >= 0 && FMonitorNumber < screen->MonitorCount() ? FMonitorNumber : 0;
-      const ui::TRect r = screen->Monitors(monitor)->BoundsRect();
-      SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    } catch (...) {
-      Redraw();
-      throw;
-    }
-    Redraw();
+    rtl::ScopeExit restore([&] { Redraw(); });
+    SetBorderStyle(ui::bsNone);
+    Show();
+    // A monitor unplugged since the number was stored: the primary one takes the window.
+    ui::TScreen* screen = ui::Screen();
+    const int monitor = FMonitorNumber >= 0 && FMonitorNumber < screen->MonitorCount() ? FMonitorNumber : 0;
+    const ui::TRect r = screen->Monitors(monitor)->BoundsRect();
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
   } else {
     SetBorderStyle(ui::bsSizeable);
     Hide();
@@ -262,13 +258,8 @@ void TfrmViewer::tmUpdateIntervalTimer(rtl::TObject*) {
   FtmUpdateInterval->SetEnabled(false);
   // A failed reload (the service away for a while) must not end the refreshing: the timer
   // runs again whatever the reload did, and the error goes on to be shown.
-  try {
-    UpdateSchedule();
-  } catch (...) {
-    if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true);
-    throw;
-  }
-  if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true);
+  rtl::ScopeExit restore([&] { if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true); });
+  UpdateSchedule();
 }
 
 }  // namespace app

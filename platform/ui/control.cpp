@@ -129,102 +129,38 @@ void TControl::WndProc(TMessage& Message) {
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN:
-      WMLButtonDown(Message);
-      break;
-    case win::WM_LBUTTONDBLCLK:
-      WMLButtonDblClk(Message);
-      break;
-    case win::WM_LBUTTONUP:
-      WMLButtonUp(Message);
-      break;
-    case win::WM_RBUTTONDOWN:
-      WMRButtonDown(Message);
-      break;
-    case win::WM_RBUTTONDBLCLK:
-      WMRButtonDblClk(Message);
-      break;
-    case win::WM_RBUTTONUP:
-      WMRButtonUp(Message);
-      break;
-    case win::WM_MBUTTONDOWN:
-      WMMButtonDown(Message);
-      break;
-    case win::WM_MBUTTONDBLCLK:
-      WMMButtonDblClk(Message);
-      break;
-    case win::WM_MBUTTONUP:
-      WMMButtonUp(Message);
-      break;
-    case win::WM_MOUSEMOVE:
-      WMMouseMove(Message);
-      break;
-    case win::WM_MOUSEWHEEL:
-      WMMouseWheel(Message);
-      break;
-    case win::WM_CONTEXTMENU:
-      WMContextMenu(Message);
-      break;
-    case win::WM_CANCELMODE:
-      WMCancelMode(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGED:
-      WMWindowPosChanged(Message);
-      break;
-    case win::CM_VISIBLECHANGED:
-      CMVisibleChanged(Message);
-      break;
-    case win::CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      break;
-    case win::CM_FONTCHANGED:
-      CMFontChanged(Message);
-      break;
-    case win::CM_COLORCHANGED:
-      CMColorChanged(Message);
-      break;
-    case win::CM_PARENTFONTCHANGED:
-      CMParentFontChanged(Message);
-      break;
-    case win::CM_PARENTCOLORCHANGED:
-      CMParentColorChanged(Message);
-      break;
-    case win::CM_PARENTSHOWHINTCHANGED:
-      CMParentShowHintChanged(Message);
-      break;
-    case win::CM_PARENTBIDIMODECHANGED:
-      CMParentBiDiModeChanged(Message);
-      break;
-    case win::CM_PARENTCTL3DCHANGED:
-      CMParentCtl3DChanged(Message);
-      break;
-    case win::CM_MOUSEENTER:
-      CMMouseEnter(Message);
-      break;
-    case win::CM_MOUSELEAVE:
-      CMMouseLeave(Message);
-      break;
-    case win::CM_HITTEST:
-      CMHitTest(Message);
-      break;
-    case win::CM_MOUSEWHEEL:
-      CMMouseWheel(Message);
-      break;
-    case win::CM_HINTSHOW:
-      CMHintShow(Message);
-      break;
-    case win::CM_GESTURE:
-      CMGesture(Message);
-      break;
-    case win::CM_CURSORCHANGED:
-      CMCursorChanged(Message);
-      break;
-    case win::CM_SHOWHINTCHANGED:
-      CMShowHintChanged(Message);
-      break;
-    case win::CM_TEXTCHANGED:
-      CMTextChanged(Message);
-      break;
+    case win::WM_LBUTTONDOWN: return WMLButtonDown(Message);
+    case win::WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
+    case win::WM_LBUTTONUP: return WMLButtonUp(Message);
+    case win::WM_RBUTTONDOWN: return WMRButtonDown(Message);
+    case win::WM_RBUTTONDBLCLK: return WMRButtonDblClk(Message);
+    case win::WM_RBUTTONUP: return WMRButtonUp(Message);
+    case win::WM_MBUTTONDOWN: return WMMButtonDown(Message);
+    case win::WM_MBUTTONDBLCLK: return WMMButtonDblClk(Message);
+    case win::WM_MBUTTONUP: return WMMButtonUp(Message);
+    case win::WM_MOUSEMOVE: return WMMouseMove(Message);
+    case win::WM_MOUSEWHEEL: return WMMouseWheel(Message);
+    case win::WM_CONTEXTMENU: return WMContextMenu(Message);
+    case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
+    case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
+    case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case win::CM_FONTCHANGED: return CMFontChanged(Message);
+    case win::CM_COLORCHANGED: return CMColorChanged(Message);
+    case win::CM_PARENTFONTCHANGED: return CMParentFontChanged(Message);
+    case win::CM_PARENTCOLORCHANGED: return CMParentColorChanged(Message);
+    case win::CM_PARENTSHOWHINTCHANGED: return CMParentShowHintChanged(Message);
+    case win::CM_PARENTBIDIMODECHANGED: return CMParentBiDiModeChanged(Message);
+    case win::CM_PARENTCTL3DCHANGED: return CMParentCtl3DChanged(Message);
+    case win::CM_MOUSEENTER: return CMMouseEnter(Message);
+    case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
+    case win::CM_HITTEST: return CMHitTest(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    case win::CM_HINTSHOW: return CMHintShow(Message);
+    case win::CM_GESTURE: return CMGesture(Message);
+    case win::CM_CURSORCHANGED: return CMCursorChanged(Message);
+    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    case win::CM_TEXTCHANGED: return CMTextChanged(Message);
     default:
       DefaultHandler(Message);
       break;

@@ -580,16 +580,12 @@ class TWinControl : public TControl {
   void WMChar(TMessage& Message);
   void WMSysChar(TMessage& Message);
   void WMNCHitTest(TMessage& Message);
-  void WMMouseWheel(TMessage& Message);
   void WMContextMenu(TMessage& Message);
-  void WMDestroy(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void CMChanged(TMessage& Message);
   void CMChildKey(TMessage& Message);
   void CMDialogKey(TMessage& Message);
   void CMDialogChar(TMessage& Message);
-  void CMEnter(TMessage& Message);
-  void CMExit(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
@@ -598,7 +594,6 @@ class TWinControl : public TControl {
   void CMEnabledChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
-  void CMTextChanged(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);

@@ -404,171 +404,58 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_PAINT:
-      WMPaint(Message);
-      break;
-    case win::WM_ERASEBKGND:
-      WMEraseBkgnd(Message);
-      break;
-    case win::WM_COMMAND:
-      WMCommand(Message);
-      break;
-    case win::WM_NOTIFY:
-      WMNotify(Message);
-      break;
-    case win::WM_HSCROLL:
-      WMHScroll(Message);
-      break;
-    case win::WM_VSCROLL:
-      WMVScroll(Message);
-      break;
-    case win::WM_SIZE:
-      WMSize(Message);
-      break;
-    case win::WM_MOVE:
-      WMMove(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGED:
-      WMWindowPosChanged(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGING:
-      WMWindowPosChanging(Message);
-      break;
-    case win::WM_NCCALCSIZE:
-      WMNCCalcSize(Message);
-      break;
-    case win::WM_SETCURSOR:
-      WMSetCursor(Message);
-      break;
-    case win::WM_SETFOCUS:
-      WMSetFocus(Message);
-      break;
-    case win::WM_KILLFOCUS:
-      WMKillFocus(Message);
-      break;
-    case win::WM_KEYDOWN:
-      WMKeyDown(Message);
-      break;
-    case win::WM_SYSKEYDOWN:
-      WMSysKeyDown(Message);
-      break;
-    case win::WM_KEYUP:
-      WMKeyUp(Message);
-      break;
-    case win::WM_SYSKEYUP:
-      WMSysKeyUp(Message);
-      break;
-    case win::WM_CHAR:
-      WMChar(Message);
-      break;
-    case win::WM_SYSCHAR:
-      WMSysChar(Message);
-      break;
-    case win::WM_NCHITTEST:
-      WMNCHitTest(Message);
-      break;
-    case win::WM_MOUSEWHEEL:
-      WMMouseWheel(Message);
-      break;
-    case win::WM_CONTEXTMENU:
-      WMContextMenu(Message);
-      break;
-    case win::WM_MOUSELEAVE:
-      WMMouseLeave(Message);
-      break;
-    case win::WM_CANCELMODE:
-      WMCancelMode(Message);
-      break;
-    case win::WM_DESTROY:
-      WMDestroy(Message);
-      break;
-    case win::WM_NCDESTROY:
-      WMNCDestroy(Message);
-      break;
-    case win::CN_KEYDOWN:
-      CNKeyDown(Message);
-      break;
-    case win::CN_KEYUP:
-      CNKeyUp(Message);
-      break;
-    case win::CN_CHAR:
-      CNChar(Message);
-      break;
-    case win::CN_SYSKEYDOWN:
-      CNSysKeyDown(Message);
-      break;
-    case win::CN_SYSCHAR:
-      CNSysChar(Message);
-      break;
-    case win::CM_CHANGED:
-      CMChanged(Message);
-      break;
-    case win::CM_CHILDKEY:
-      CMChildKey(Message);
-      break;
-    case win::CM_DIALOGKEY:
-      CMDialogKey(Message);
-      break;
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      break;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      break;
-    case win::CM_EXIT:
-      CMExit(Message);
-      break;
-    case win::CM_FOCUSCHANGED:
-      CMFocusChanged(Message);
-      break;
-    case win::CM_INVALIDATE:
-      CMInvalidate(Message);
-      break;
-    case win::CM_RECREATEWND:
-      CMRecreateWnd(Message);
-      break;
-    case win::CM_SHOWINGCHANGED:
-      CMShowingChanged(Message);
-      break;
-    case win::CM_VISIBLECHANGED:
-      CMVisibleChanged(Message);
-      break;
-    case win::CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      break;
-    case win::CM_COLORCHANGED:
-      CMColorChanged(Message);
-      break;
-    case win::CM_FONTCHANGED:
-      CMFontChanged(Message);
-      break;
-    case win::CM_TEXTCHANGED:
-      CMTextChanged(Message);
-      break;
-    case win::CM_CTL3DCHANGED:
-      CMCtl3DChanged(Message);
-      break;
-    case win::CM_BIDIMODECHANGED:
-      CMBiDiModeChanged(Message);
-      break;
-    case win::CM_SYSCOLORCHANGE:
-      CMSysColorChange(Message);
-      break;
-    case win::CM_WININICHANGE:
-      CMWinIniChange(Message);
-      break;
-    case win::CM_STYLECHANGED:
-      CMStyleChanged(Message);
-      break;
-    case win::CM_MOUSEWHEEL:
-      CMMouseWheel(Message);
-      break;
-    case win::CM_BORDERCHANGED:
-      CMBorderChanged(Message);
-      break;
-    case win::CM_SHOWHINTCHANGED:
-      CMShowHintChanged(Message);
-      break;
+    case win::WM_PAINT: return WMPaint(Message);
+    case win::WM_ERASEBKGND: return WMEraseBkgnd(Message);
+    case win::WM_COMMAND: return WMCommand(Message);
+    case win::WM_NOTIFY: return WMNotify(Message);
+    case win::WM_HSCROLL: return WMHScroll(Message);
+    case win::WM_VSCROLL: return WMVScroll(Message);
+    case win::WM_SIZE: return WMSize(Message);
+    case win::WM_MOVE: return WMMove(Message);
+    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
+    case win::WM_WINDOWPOSCHANGING: return WMWindowPosChanging(Message);
+    case win::WM_NCCALCSIZE: return WMNCCalcSize(Message);
+    case win::WM_SETCURSOR: return WMSetCursor(Message);
+    case win::WM_SETFOCUS: return WMSetFocus(Message);
+    case win::WM_KILLFOCUS: return WMKillFocus(Message);
+    case win::WM_KEYDOWN: return WMKeyDown(Message);
+    case win::WM_SYSKEYDOWN: return WMSysKeyDown(Message);
+    case win::WM_KEYUP: return WMKeyUp(Message);
+    case win::WM_SYSKEYUP: return WMSysKeyUp(Message);
+    case win::WM_CHAR: return WMChar(Message);
+    case win::WM_SYSCHAR: return WMSysChar(Message);
+    case win::WM_NCHITTEST: return WMNCHitTest(Message);
+    case win::WM_CONTEXTMENU: return WMContextMenu(Message);
+    case win::WM_MOUSELEAVE: return WMMouseLeave(Message);
+    case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::WM_NCDESTROY: return WMNCDestroy(Message);
+    case win::CN_KEYDOWN: return CNKeyDown(Message);
+    case win::CN_KEYUP: return CNKeyUp(Message);
+    case win::CN_CHAR: return CNChar(Message);
+    case win::CN_SYSKEYDOWN: return CNSysKeyDown(Message);
+    case win::CN_SYSCHAR: return CNSysChar(Message);
+    case win::CM_CHANGED: return CMChanged(Message);
+    case win::CM_CHILDKEY: return CMChildKey(Message);
+    case win::CM_DIALOGKEY: return CMDialogKey(Message);
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_ENTER: return DoEnter();
+    case win::CM_EXIT: return DoExit();
+    case win::CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case win::CM_INVALIDATE: return CMInvalidate(Message);
+    case win::CM_RECREATEWND: return CMRecreateWnd(Message);
+    case win::CM_SHOWINGCHANGED: return CMShowingChanged(Message);
+    case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
+    case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case win::CM_COLORCHANGED: return CMColorChanged(Message);
+    case win::CM_FONTCHANGED: return CMFontChanged(Message);
+    case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
+    case win::CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
+    case win::CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
+    case win::CM_WININICHANGE: return CMWinIniChange(Message);
+    case win::CM_STYLECHANGED: return CMStyleChanged(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    case win::CM_BORDERCHANGED: return CMBorderChanged(Message);
+    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
     default:
       if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC)
         WMCtlColor(Message);
@@ -577,8 +464,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
   }
 }
-
-void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
   DefaultHandler(Message);
@@ -671,8 +556,6 @@ void TWinControl::CMFontChanged(TMessage& Message) {
   NotifyControls(win::CM_PARENTFONTCHANGED);
   TControl::CMFontChanged(Message);
 }
-
-void TWinControl::CMTextChanged(TMessage& Message) { TControl::CMTextChanged(Message); }
 
 void TWinControl::CMBorderChanged(TMessage& Message) {
   (void)Message;
