@@ -223,28 +223,23 @@ TModalResult TCustomForm::ShowModal() {
 
   TModalResult result = mrNone;
   {
-    rtl::ScopeExit restore([&] { finish(); });
+    rtl::ScopeExit finishing([&] { finish(); });
     Show();
-    try {
-      Perform(win::CM_ACTIVATE, 0, 0);
-      FModalResult = mrNone;
-      do {
-        app->HandleMessage();
-        if (app->Terminated())
-          FModalResult = mrCancel;
-        else if (FModalResult != mrNone)
-          CloseModal();
-        else if (!Visible())
-          FModalResult = mrCancel;
-      } while (FModalResult == mrNone);
-      result = FModalResult;
-      Perform(win::CM_DEACTIVATE, 0, 0);
-      if (win::GetActiveWindow() != self) activeWindow = 0;
-    } catch (...) {
-      Hide();
-      throw;
-    }
-    Hide();
+    rtl::ScopeExit hiding([&] { Hide(); });
+    Perform(win::CM_ACTIVATE, 0, 0);
+    FModalResult = mrNone;
+    do {
+      app->HandleMessage();
+      if (app->Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
+      else if (!Visible())
+        FModalResult = mrCancel;
+    } while (FModalResult == mrNone);
+    result = FModalResult;
+    Perform(win::CM_DEACTIVATE, 0, 0);
+    if (win::GetActiveWindow() != self) activeWindow = 0;
   }
   if (activeWindow != 0 && win::IsWindow(activeWindow)) win::SetActiveWindow(activeWindow);
   return result;
