@@ -76,49 +76,49 @@ LRESULT TEditBase::CommonMessage(TMessage& Message, int Size, const std::functio
     case win::EM_GETLINECOUNT:
       return LineCount();
     case win::EM_LINEINDEX: {
-      int Line = WParamInt(Message.WParam);
-      if (Line == -1) Line = LineFromChar(FCaret);
-      if (Line < 0 || Line >= LineCount()) return -1;
-      return LineSpan(Line).Start;
+      int line = WParamInt(Message.WParam);
+      if (line == -1) line = LineFromChar(FCaret);
+      if (line < 0 || line >= LineCount()) return -1;
+      return LineSpan(line).Start;
     }
     case win::EM_LINEFROMCHAR:
     case win::EM_EXLINEFROMCHAR: {
-      const int Index =
+      const int index =
           Message.Msg == win::EM_EXLINEFROMCHAR ? static_cast<int>(Message.LParam) : WParamInt(Message.WParam);
-      return LineFromChar(Index < 0 ? std::min(FAnchor, FCaret) : Index);
+      return LineFromChar(index < 0 ? std::min(FAnchor, FCaret) : index);
     }
     case win::EM_GETLINE: {
-      const int Line = WParamInt(Message.WParam);
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      if (Buffer == nullptr || Line < 0 || Line >= LineCount()) return 0;
+      const int line = WParamInt(Message.WParam);
+      auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (buffer == nullptr || line < 0 || line >= LineCount()) return 0;
       // The first word of the buffer holds its capacity; the line is copied without a
       // terminator.
-      const int Capacity = static_cast<int>(static_cast<Word>(Buffer[0]));
-      const TLineSpan L = LineSpan(Line);
-      const int Count = std::min(L.End - L.Start, Capacity);
-      std::copy_n(Text().data() + L.Start, Count, Buffer);
-      return Count;
+      const int capacity = static_cast<int>(static_cast<Word>(buffer[0]));
+      const TLineSpan span = LineSpan(line);
+      const int count = std::min(span.End - span.Start, capacity);
+      std::copy_n(Text().data() + span.Start, count, buffer);
+      return count;
     }
     case win::EM_GETFIRSTVISIBLELINE:
       return FTopLine;
     case win::EM_SCROLL: {
-      const int Old = FTopLine;
-      const auto Target = LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
-      if (!Target) return 0;
-      SetTopLine(*Target);
-      return win::MAKELPARAM(FTopLine - Old, 1);
+      const int old = FTopLine;
+      const auto target = LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
+      if (!target) return 0;
+      SetTopLine(*target);
+      return win::MAKELPARAM(FTopLine - old, 1);
     }
     case win::EM_POSFROMCHAR: {
-      const int Index = WParamInt(Message.WParam);
+      const int index = WParamInt(Message.WParam);
       // The end of the text has a position too: where the next character would go.
-      if (Index < 0 || Index > Size) return -1;
-      const TPoint P = PosFromChar(Index);
-      return win::MAKELPARAM(P.X, P.Y);
+      if (index < 0 || index > Size) return -1;
+      const TPoint point = PosFromChar(index);
+      return win::MAKELPARAM(point.X, point.Y);
     }
     case win::EM_CHARFROMPOS: {
-      const TPoint P = win::LParamToPoint(Message.LParam);
-      const int Index = CharFromPos(P);
-      return win::MAKELPARAM(std::min(Index, 0xFFFF), std::min(LineFromChar(Index), 0xFFFF));
+      const TPoint point = win::LParamToPoint(Message.LParam);
+      const int index = CharFromPos(point);
+      return win::MAKELPARAM(std::min(index, 0xFFFF), std::min(LineFromChar(index), 0xFFFF));
     }
     default:
       return 0;
@@ -130,39 +130,39 @@ void TEditBase::DeleteByKey(bool Forward, const std::function<void(int Start, in
     win::MessageBeep(0);
     return;
   }
-  int Start = std::min(FAnchor, FCaret);
-  int Stop = std::max(FAnchor, FCaret);
-  if (Start == Stop) {
+  int start = std::min(FAnchor, FCaret);
+  int stop = std::max(FAnchor, FCaret);
+  if (start == stop) {
     if (Forward)
-      Stop = CharRight(Stop);
+      stop = CharRight(stop);
     else
-      Start = CharLeft(Start);
+      start = CharLeft(start);
   }
-  if (Stop > Start) Delete(Start, Stop - Start);
+  if (stop > start) Delete(start, stop - start);
 }
 
 void TEditBase::NavigationKey(Word Key, TShiftState Shift, const String& Text, bool MultiLine) {
-  const bool Extend = Shift.Contains(ssShift);
-  const bool Ctrl = Shift.Contains(ssCtrl);
+  const bool extend = Shift.Contains(ssShift);
+  const bool ctrl = Shift.Contains(ssCtrl);
   if (!MultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
   if (!MultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
-  const bool Vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
+  const bool vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
   switch (Key) {
     case win::VK_LEFT:
     case win::VK_RIGHT:
-      MoveCaret(EditArrowTarget(Text, FAnchor, FCaret, Key == win::VK_RIGHT, Ctrl, Extend), Extend);
+      MoveCaret(EditArrowTarget(Text, FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
       break;
     case win::VK_HOME:
-      if (!MultiLine || Ctrl)
-        MoveCaret(0, Extend);
+      if (!MultiLine || ctrl)
+        MoveCaret(0, extend);
       else
-        MoveCaret(LineSpan(LineFromChar(FCaret)).Start, Extend);
+        MoveCaret(LineSpan(LineFromChar(FCaret)).Start, extend);
       break;
     case win::VK_END:
-      if (!MultiLine || Ctrl)
-        MoveCaret(static_cast<int>(Text.size()), Extend);
+      if (!MultiLine || ctrl)
+        MoveCaret(static_cast<int>(Text.size()), extend);
       else
-        MoveCaret(LineSpan(LineFromChar(FCaret)).End, Extend);
+        MoveCaret(LineSpan(LineFromChar(FCaret)).End, extend);
       break;
     case win::VK_UP:
     case win::VK_DOWN:
@@ -171,27 +171,27 @@ void TEditBase::NavigationKey(Word Key, TShiftState Shift, const String& Text, b
       if (!MultiLine) return;
       // The caret goes to the line the key names, at the column it keeps across a run
       // of vertical moves; a page move scrolls the view with it.
-      const int Lines = VerticalKeyLines(Key, VisibleLineCount());
-      const int Target = VerticalMove(Lines);
-      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) SetTopLine(FTopLine + Lines);
-      MoveCaret(Target, Extend);
+      const int lines = VerticalKeyLines(Key, VisibleLineCount());
+      const int target = VerticalMove(lines);
+      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) SetTopLine(FTopLine + lines);
+      MoveCaret(target, extend);
       break;
     }
     case win::VK_DELETE:
-      if (Extend) {
+      if (extend) {
         Perform(win::WM_CUT, 0, 0);
         return;
       }
       DeleteKey(true);
       return;
     case win::VK_INSERT:
-      if (const UINT Command = InsertKeyCommand(Extend, Ctrl)) Perform(Command, 0, 0);
+      if (const UINT command = InsertKeyCommand(extend, ctrl)) Perform(command, 0, 0);
       return;
     default:
       return;
   }
   // Only vertical moves keep the column they aim at.
-  if (!Vertical) FGoalX = -1;
+  if (!vertical) FGoalX = -1;
 }
 
 void TEditBase::AddWindowStyles(TCreateParams& Params) {
@@ -208,16 +208,16 @@ void TEditBase::TypeText(const String& Text) {
 }
 
 void TEditBase::EditMouse(TMessage& Message) {
-  const TPoint P = win::LParamToPoint(Message.LParam);
+  const TPoint point = win::LParamToPoint(Message.LParam);
   switch (Message.Msg) {
     case win::WM_LBUTTONDOWN: {
       if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
       FGoalX = -1;
-      const int Index = CharFromPos(P);
+      const int index = CharFromPos(point);
       if (Message.WParam & win::MK_SHIFT)
-        SetSelection(FAnchor, Index);
+        SetSelection(FAnchor, index);
       else
-        SetSelection(Index, Index);
+        SetSelection(index, index);
       FMouseSelecting = true;
       win::SetCapture(FHandle);
       break;
@@ -225,11 +225,11 @@ void TEditBase::EditMouse(TMessage& Message) {
     case win::WM_LBUTTONDBLCLK:
       if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
       FGoalX = -1;
-      SelectWordAt(CharFromPos(P));
+      SelectWordAt(CharFromPos(point));
       break;
     case win::WM_MOUSEMOVE:
       if (FMouseSelecting && win::GetCapture() == FHandle)
-        SetSelection(FAnchor, CharFromPos(P));
+        SetSelection(FAnchor, CharFromPos(point));
       break;
     case win::WM_LBUTTONUP:
     case win::WM_CANCELMODE:
