@@ -3,6 +3,7 @@
 #include "logging/boolean_option.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/scope.h"
 
 namespace logging {
 
@@ -97,13 +98,13 @@ void TLogFileAppender::BeginFileWrite() {
     const bool Locks = UsesMutex() && FMutex;
     if (Locks) FMutex->Acquire();
     if (IsMinimalLock()) {
-      try {
-        FStream = OpenLogStream(FFileName, FAppend || FOpenedSinceSet, rtl::fmShareDenyNone);
-        FOpenedSinceSet = true;
-      } catch (...) {
+      // A file that fails to open must not keep other processes waiting on the lock.
+      rtl::ScopeExit release([&] {
         if (Locks) FMutex->Release();
-        throw;
-      }
+      });
+      FStream = OpenLogStream(FFileName, FAppend || FOpenedSinceSet, rtl::fmShareDenyNone);
+      FOpenedSinceSet = true;
+      release.Release();
     }
   }
   ++FLockCounter;
@@ -120,10 +121,7 @@ void TLogFileAppender::WriteText(const String& Text) {
   sys::TLockGuard Guard(FCriticalAppender);
   if (FFileName.empty()) return;
   BeginFileWrite();
-  struct TEnd {
-    TLogFileAppender* Self;
-    ~TEnd() { Self->EndFileWrite(); }
-  } End{this};
+  rtl::ScopeExit end([this] { EndFileWrite(); });
   TLogStreamAppender::WriteText(Text);
 }
 

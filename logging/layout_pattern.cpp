@@ -128,7 +128,7 @@ void AppendInteger(String& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
   AppendPadded(Out, Target, Length, Part);
 }
 
-const String UnknownText = u"Unknown";
+constexpr char16_t kUnknownText[] = u"Unknown";
 
 // A number in a specifier above this is refused: a width or precision that large pads
 // every entry with megabytes of blanks, never what a log line means.
@@ -280,7 +280,7 @@ String TLogPatternLayout::Format(const TLogEvent& Event) {
         Out += Event.HostName();
         break;
       default:
-        AppendText(Out, UnknownText, Part);
+        AppendText(Out, kUnknownText, Part);
         break;
     }
   }

@@ -6,21 +6,11 @@
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace logging {
 
 namespace {
-
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
 
 String Backup(const String& FileName, rtl::Integer Index) { return FileName + u'.' + rtl::IntToStr(Index); }
 
@@ -61,10 +51,7 @@ void TLogRollingFileAppender::WriteText(const String& Text) {
   sys::TLockGuard Guard(FCriticalAppender);
   if (FFileName.empty()) return;
   BeginFileWrite();
-  struct TEnd {
-    TLogRollingFileAppender* Self;
-    ~TEnd() { Self->EndFileWrite(); }
-  } End{this};
+  rtl::ScopeExit end([this] { EndFileWrite(); });
   EncodeText(Text);
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
@@ -90,7 +77,7 @@ void TLogRollingFileAppender::RollOver() {
   sys::TLockGuard Guard(FCriticalAppender);
   const rtl::Integer N = FMaxBackupIndex;
   if (N <= 0) return;
-  TFlagScope Rolling(FRollingOver);
+  rtl::TemporaryChange rolling(FRollingOver, true);
   // The backups form an unbroken chain from 1, as roll-overs make them: only that chain is
   // shifted, so a roll costs what exists rather than the limit (which may be a billion).
   // A file beyond a gap someone made stays where it is; the chain moves into the gap.

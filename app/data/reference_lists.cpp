@@ -6,6 +6,7 @@
 #include "json/marshal.h"
 #include "json/value.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace app {
@@ -20,22 +21,17 @@ void FillIdList(rtl::TStrings* List, const json::IJsonObject& Result, const rtl:
   json::TJsonArray* items = Result ? Result->AsArray() : nullptr;
   if (items == nullptr) return;
   List->BeginUpdate();
-  try {
-    List->Clear();
-    for (rtl::Integer i = 0; i < items->Length(); ++i) {
-      json::IJsonObject item = items->GetO(i);
-      json::TJsonTableString* table = item ? item->AsObject() : nullptr;
-      if (table == nullptr) {
-        List->AddObject(rtl::String(), IdToObject(0));
-        continue;
-      }
-      List->AddObject(table->GetS(Name), IdToObject(static_cast<rtl::Integer>(table->GetI(Id))));
+  rtl::ScopeExit restore([&] { List->EndUpdate(); });
+  List->Clear();
+  for (rtl::Integer i = 0; i < items->Length(); ++i) {
+    json::IJsonObject item = items->GetO(i);
+    json::TJsonTableString* table = item ? item->AsObject() : nullptr;
+    if (table == nullptr) {
+      List->AddObject(rtl::String(), IdToObject(0));
+      continue;
     }
-  } catch (...) {
-    List->EndUpdate();
-    throw;
+    List->AddObject(table->GetS(Name), IdToObject(static_cast<rtl::Integer>(table->GetI(Id))));
   }
-  List->EndUpdate();
 }
 
 // The ids of a comma-separated list, blanks around each dropped.

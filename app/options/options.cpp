@@ -282,11 +282,30 @@ void TfrmOptions::CreateTray() {
   FTrayIcon1->SetVisible(true);
 }
 
+namespace {
+
+// The window's place, one declaration for each stored key: what the key holds and where
+// it goes back.
+struct TPlacementSetting {
+  const char16_t* Key;
+  rtl::Integer (*Get)(const TfrmOptions& Form);
+  void (*Set)(TfrmOptions& Form, rtl::Integer Value);
+};
+
+constexpr TPlacementSetting kPlacementSettings[] = {
+    {u"Options.Monitor", [](const TfrmOptions& Form) { return Form.MonitorNumber(); },
+     [](TfrmOptions& Form, rtl::Integer Value) { Form.SetMonitorNumber(Value); }},
+    {u"Options.Left", [](const TfrmOptions& Form) { return Form.StoredLeft(); },
+     [](TfrmOptions& Form, rtl::Integer Value) { Form.SetStoredLeft(Value); }},
+    {u"Options.Top", [](const TfrmOptions& Form) { return rtl::Integer{Form.Top()}; },
+     [](TfrmOptions& Form, rtl::Integer Value) { Form.SetTop(Value); }},
+};
+
+}  // namespace
+
 void TfrmOptions::ReadPlacement() {
   TParamsManager* params = Params();
-  SetMonitorNumber(params->GetParamsInt(u"Options.Monitor"));
-  FStoredLeft = params->GetParamsInt(u"Options.Left");
-  SetTop(params->GetParamsInt(u"Options.Top"));
+  for (const TPlacementSetting& setting : kPlacementSettings) setting.Set(*this, params->GetParamsInt(setting.Key));
 }
 
 void TfrmOptions::FormCreate(rtl::TObject*) {
@@ -297,9 +316,7 @@ void TfrmOptions::FormCreate(rtl::TObject*) {
 
 void TfrmOptions::FormDestroy(rtl::TObject*) {
   TParamsManager* params = Params();
-  params->SetParamsInt(u"Options.Monitor", FMonitorNumber);
-  params->SetParamsInt(u"Options.Left", FStoredLeft);
-  params->SetParamsInt(u"Options.Top", Top());
+  for (const TPlacementSetting& setting : kPlacementSettings) params->SetParamsInt(setting.Key, setting.Get(*this));
   params->Save();
 }
 

@@ -37,6 +37,7 @@ class TfrmOptions : public ui::TForm {
   void SetMonitorNumber(rtl::Integer Value) { FMonitorNumber = Value; }
   // This window's left edge relative to its monitor's left edge, as last recorded.
   rtl::Integer StoredLeft() const { return FStoredLeft; }
+  void SetStoredLeft(rtl::Integer Value) { FStoredLeft = Value; }
   // Set by the application's first activation.
   bool FirstStart() const { return FFirstStart; }
 

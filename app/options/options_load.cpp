@@ -9,6 +9,7 @@
 #include "app/viewer/viewer.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/screen.h"
 
@@ -150,13 +151,8 @@ void TfrmOptions::LoadControls() {
 
 void TfrmOptions::CheckQuietly(ui::TCheckBox* Box, bool Checked) {
   FLoadingControls = true;
-  try {
-    Box->SetChecked(Checked);
-  } catch (...) {
-    FLoadingControls = false;
-    throw;
-  }
-  FLoadingControls = false;
+  rtl::ScopeExit restore([&] { FLoadingControls = false; });
+  Box->SetChecked(Checked);
 }
 
 void TfrmOptions::FillDepartments() {

@@ -20,7 +20,7 @@ using rtl::String;
 
 namespace {
 
-const String kBasicAuthPrefix = u"Authorization: Basic ";
+constexpr char16_t kBasicAuthPrefix[] = u"Authorization: Basic ";
 
 Int64 Ticks() { return static_cast<Int64>(rtl::GetTickCount64()); }
 

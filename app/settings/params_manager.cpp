@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-const rtl::String kSection = u"Main";
+constexpr char16_t kSection[] = u"Main";
 
 TParamsManager* GInstance = nullptr;
 

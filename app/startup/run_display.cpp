@@ -1,8 +1,6 @@
 // The program's whole road: units, the window system over its back end, the application,
 // and back.
 
-#include <cairo.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -13,6 +11,7 @@
 #include "app/startup/snapshot.h"
 #include "app/startup/startup.h"
 #include "app/viewer/viewer.h"
+#include "platform/gfx/png_writer.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "platform/ui/web_browser.h"
@@ -116,14 +115,14 @@ TBackendKind InstallDisplayBackend() {
 // The screen as the window system composes it, over every monitor.
 bool SaveComposedScreen(const std::string& Path, std::string& Error) {
   std::unique_ptr<gfx::TSurface> image = win::ComposeScreen(win::VirtualScreenRect());
-  if (!image || image->CairoSurface() == nullptr) {
+  if (!image) {
     Error = "there is no screen image to save";
     return false;
   }
-  image->Flush();
-  const cairo_status_t status = cairo_surface_write_to_png(image->CairoSurface(), Path.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) Error = "cannot write " + Path + ": " + cairo_status_to_string(status);
-  return status == CAIRO_STATUS_SUCCESS;
+  std::string why;
+  if (gfx::SavePngFile(*image, Path, why)) return true;
+  Error = "cannot write " + Path + ": " + why;
+  return false;
 }
 
 TSnapshotWriters SnapshotWriters(TBackendKind Kind) {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 #include "app/settings/params_manager.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -76,35 +78,84 @@ rtl::Integer TfrmViewer::RecordCount() const {
 
 // --- Settings.
 
+// The field's type says how its key is stored; the display's visibility is stored through
+// its setter.
+struct TfrmViewer::TSetting {
+  const char16_t* Key;
+  std::variant<rtl::Integer TfrmViewer::*, rtl::TDateTime TfrmViewer::*, rtl::String TfrmViewer::*,
+               void (TfrmViewer::*)(bool)>
+      Target;
+};
+
+std::span<const TfrmViewer::TSetting> TfrmViewer::Settings() {
+  // In the order they are read: the monitor is known before the window goes full screen.
+  static constexpr TSetting kSettings[] = {
+      {u"Viewer.Slide.Interval", &TfrmViewer::FSlideInterval},
+      {u"Viewer.Slide.People.Count", &TfrmViewer::FSlidePeopleCount},
+      {u"Viewer.Slide.Number", &TfrmViewer::FSlideNumber},
+      {u"Viewer.Update.Schedule.Interval", &TfrmViewer::FUpdateInterval},
+      {u"Clinic.Id", &TfrmViewer::FClinicID},
+      {u"Viewer.Monitor", &TfrmViewer::FMonitorNumber},
+      {u"Viewer.Schedule.Time.Begin", &TfrmViewer::FBeginTime},
+      {u"Viewer.Schedule.Time.End", &TfrmViewer::FEndTime},
+      {u"Viewer.Monitor.Visible", &TfrmViewer::SetFullscreen},
+      {u"Clinic.Schedule.Time.End.Skip", &TfrmViewer::FSkipEndTime},
+      {u"Viewer.Schedule.Type", &TfrmViewer::FScheduleType},
+      {u"Clinic.Department.Use", &TfrmViewer::FDepartmentOnly},
+      {u"Clinic.Department.List", &TfrmViewer::FDepartmentList},
+      {u"Clinic.Speciality.Use", &TfrmViewer::FSpecialityOnly},
+      {u"Clinic.Speciality.List", &TfrmViewer::FSpecialityList},
+      {u"Clinic.Worker.Use", &TfrmViewer::FWorkerOnly},
+      {u"Clinic.Worker.List", &TfrmViewer::FWorkerList},
+  };
+  return kSettings;
+}
+
+template <class TTarget>
+const char16_t* TfrmViewer::SettingKey(TTarget Target) {
+  for (const TSetting& setting : Settings())
+    if (const auto* target = std::get_if<TTarget>(&setting.Target); target != nullptr && *target == Target)
+      return setting.Key;
+  return nullptr;
+}
+
+namespace {
+
+void WriteSetting(const char16_t* Key, rtl::Integer Value) { Params()->SetParamsInt(Key, Value); }
+void WriteSetting(const char16_t* Key, rtl::TDateTime Value) { Params()->SetParamsTime(Key, Value); }
+void WriteSetting(const char16_t* Key, const rtl::String& Value) { Params()->SetParamsStr(Key, Value); }
+
+}  // namespace
+
+template <class T>
+bool TfrmViewer::StoreSetting(T TfrmViewer::*Field, const T& Value) {
+  if (this->*Field == Value) return false;
+  this->*Field = Value;
+  WriteSetting(SettingKey(Field), Value);
+  return true;
+}
+
 void TfrmViewer::FormCreate(rtl::TObject*) {
   TParamsManager* params = Params();
   // Straight into the fields: nothing is written back and no timer starts here.
-  FSlideInterval = params->GetParamsInt(u"Viewer.Slide.Interval");
-  FSlidePeopleCount = params->GetParamsInt(u"Viewer.Slide.People.Count");
-  FSlideNumber = params->GetParamsInt(u"Viewer.Slide.Number");
-  FUpdateInterval = params->GetParamsInt(u"Viewer.Update.Schedule.Interval");
-  FClinicID = params->GetParamsInt(u"Clinic.Id");
-  FMonitorNumber = params->GetParamsInt(u"Viewer.Monitor");
-  FBeginTime = params->GetParamsTime(u"Viewer.Schedule.Time.Begin");
-  FEndTime = params->GetParamsTime(u"Viewer.Schedule.Time.End");
-  SetFullscreen(params->GetParamsInt(u"Viewer.Monitor.Visible") != 0);
-  FSkipEndTime = params->GetParamsInt(u"Clinic.Schedule.Time.End.Skip");
-  FScheduleType = params->GetParamsInt(u"Viewer.Schedule.Type");
-  FDepartmentOnly = params->GetParamsInt(u"Clinic.Department.Use");
-  FDepartmentList = params->GetParamsStr(u"Clinic.Department.List");
-  FSpecialityOnly = params->GetParamsInt(u"Clinic.Speciality.Use");
-  FSpecialityList = params->GetParamsStr(u"Clinic.Speciality.List");
-  FWorkerOnly = params->GetParamsInt(u"Clinic.Worker.Use");
-  FWorkerList = params->GetParamsStr(u"Clinic.Worker.List");
+  for (const TSetting& setting : Settings()) {
+    const char16_t* key = setting.Key;
+    if (auto* field = std::get_if<rtl::Integer TfrmViewer::*>(&setting.Target))
+      this->**field = params->GetParamsInt(key);
+    else if (auto* time = std::get_if<rtl::TDateTime TfrmViewer::*>(&setting.Target))
+      this->**time = params->GetParamsTime(key);
+    else if (auto* text = std::get_if<rtl::String TfrmViewer::*>(&setting.Target))
+      this->**text = params->GetParamsStr(key);
+    else if (auto* setter = std::get_if<void (TfrmViewer::*)(bool)>(&setting.Target))
+      (this->**setter)(params->GetParamsInt(key) != 0);
+  }
   // An unattended display restarted at night must not show the start day's timetable for
   // ever: a stored refresh interval runs from the start.
   RestartTimer(FtmUpdateInterval, Milliseconds(FUpdateInterval, 60000));
 }
 
 void TfrmViewer::SetMonitorNumber(rtl::Integer Value) {
-  if (Value == FMonitorNumber) return;
-  FMonitorNumber = Value;
-  Params()->SetParamsInt(u"Viewer.Monitor", Value);
+  if (!StoreSetting(&TfrmViewer::FMonitorNumber, Value)) return;
   if (Fullscreen()) {
     SetFullscreen(false);
     SetFullscreen(true);
@@ -112,99 +163,45 @@ void TfrmViewer::SetMonitorNumber(rtl::Integer Value) {
 }
 
 void TfrmViewer::SetSlideInterval(rtl::Integer Value) {
-  if (Value == FSlideInterval) return;
-  FSlideInterval = Value;
-  Params()->SetParamsInt(u"Viewer.Slide.Interval", Value);
+  if (!StoreSetting(&TfrmViewer::FSlideInterval, Value)) return;
   FtmSlideInterval->SetEnabled(false);
   RestartTimer(FtmSlideInterval, Milliseconds(Value, 1000));
 }
 
-void TfrmViewer::SetSlidePeopleCount(rtl::Integer Value) {
-  if (Value == FSlidePeopleCount) return;
-  FSlidePeopleCount = Value;
-  Params()->SetParamsInt(u"Viewer.Slide.People.Count", Value);
-}
+void TfrmViewer::SetSlidePeopleCount(rtl::Integer Value) { StoreSetting(&TfrmViewer::FSlidePeopleCount, Value); }
 
 void TfrmViewer::SetSlideNumber(rtl::Integer Value) {
   // Past the last slide the rotation starts again.
   if (RecordCount() < (Value - 1) * FSlidePeopleCount) Value = 1;
-  if (Value == FSlideNumber) return;
-  FSlideNumber = Value;
-  Params()->SetParamsInt(u"Viewer.Slide.Number", Value);
+  StoreSetting(&TfrmViewer::FSlideNumber, Value);
 }
 
 void TfrmViewer::SetUpdateInterval(rtl::Integer Value) {
-  if (Value == FUpdateInterval) return;
-  FUpdateInterval = Value;
-  Params()->SetParamsInt(u"Viewer.Update.Schedule.Interval", Value);
+  if (!StoreSetting(&TfrmViewer::FUpdateInterval, Value)) return;
   RestartTimer(FtmUpdateInterval, Milliseconds(Value, 60000));
 }
 
-void TfrmViewer::SetClinicID(rtl::Integer Value) {
-  if (Value == FClinicID) return;
-  FClinicID = Value;
-  Params()->SetParamsInt(u"Clinic.Id", Value);
-}
+void TfrmViewer::SetClinicID(rtl::Integer Value) { StoreSetting(&TfrmViewer::FClinicID, Value); }
 
-void TfrmViewer::SetBeginTime(rtl::TDateTime Value) {
-  if (Value == FBeginTime) return;
-  FBeginTime = Value;
-  Params()->SetParamsTime(u"Viewer.Schedule.Time.Begin", Value);
-}
+void TfrmViewer::SetBeginTime(rtl::TDateTime Value) { StoreSetting(&TfrmViewer::FBeginTime, Value); }
 
-void TfrmViewer::SetEndTime(rtl::TDateTime Value) {
-  if (Value == FEndTime) return;
-  FEndTime = Value;
-  Params()->SetParamsTime(u"Viewer.Schedule.Time.End", Value);
-}
+void TfrmViewer::SetEndTime(rtl::TDateTime Value) { StoreSetting(&TfrmViewer::FEndTime, Value); }
 
-void TfrmViewer::SetSkipEndTime(rtl::Integer Value) {
-  if (Value == FSkipEndTime) return;
-  FSkipEndTime = Value;
-  Params()->SetParamsInt(u"Clinic.Schedule.Time.End.Skip", Value);
-}
+void TfrmViewer::SetSkipEndTime(rtl::Integer Value) { StoreSetting(&TfrmViewer::FSkipEndTime, Value); }
 
-void TfrmViewer::SetScheduleType(rtl::Integer Value) {
-  if (Value == FScheduleType) return;
-  FScheduleType = Value;
-  Params()->SetParamsInt(u"Viewer.Schedule.Type", Value);
-}
+void TfrmViewer::SetScheduleType(rtl::Integer Value) { StoreSetting(&TfrmViewer::FScheduleType, Value); }
 
-void TfrmViewer::SetDepartmentOnly(rtl::Integer Value) {
-  if (Value == FDepartmentOnly) return;
-  FDepartmentOnly = Value;
-  Params()->SetParamsInt(u"Clinic.Department.Use", Value);
-}
+void TfrmViewer::SetDepartmentOnly(rtl::Integer Value) { StoreSetting(&TfrmViewer::FDepartmentOnly, Value); }
 
-void TfrmViewer::SetSpecialityOnly(rtl::Integer Value) {
-  if (Value == FSpecialityOnly) return;
-  FSpecialityOnly = Value;
-  Params()->SetParamsInt(u"Clinic.Speciality.Use", Value);
-}
+void TfrmViewer::SetSpecialityOnly(rtl::Integer Value) { StoreSetting(&TfrmViewer::FSpecialityOnly, Value); }
 
-void TfrmViewer::SetWorkerOnly(rtl::Integer Value) {
-  if (Value == FWorkerOnly) return;
-  FWorkerOnly = Value;
-  Params()->SetParamsInt(u"Clinic.Worker.Use", Value);
-}
+void TfrmViewer::SetWorkerOnly(rtl::Integer Value) { StoreSetting(&TfrmViewer::FWorkerOnly, Value); }
 
-void TfrmViewer::SetDepartmentList(const rtl::String& Value) {
-  if (Value == FDepartmentList) return;
-  FDepartmentList = Value;
-  Params()->SetParamsStr(u"Clinic.Department.List", Value);
-}
+void TfrmViewer::SetDepartmentList(const rtl::String& Value) { StoreSetting(&TfrmViewer::FDepartmentList, Value); }
 
-void TfrmViewer::SetSpecialityList(const rtl::String& Value) {
-  if (Value == FSpecialityList) return;
-  FSpecialityList = Value;
-  Params()->SetParamsStr(u"Clinic.Speciality.List", Value);
-}
+void TfrmViewer::SetSpecialityList(const rtl::String& Value) { StoreSetting(&TfrmViewer::FSpecialityList, Value); }
 
-void TfrmViewer::SetWorkerList(const rtl::String& Value) {
-  if (Value == FWorkerList) return;
-  FWorkerList = Value;
-  Params()->SetParamsStr(u"Clinic.Worker.List", Value);
-}
+void TfrmViewer::SetWorkerList(const rtl::String& Value) { StoreSetting(&TfrmViewer::FWorkerList, Value); }
 
 // --- Full screen.
 
@@ -220,24 +217,19 @@ void TfrmViewer::SetFullscreen(bool Value) {
   if (Value) {
     // The frame change and the move are drawn once, when the window is in place.
     win::SendMessage(Handle(), win::WM_SETREDRAW, 0, 0);
-    try {
-      SetBorderStyle(ui::bsNone);
-      Show();
-      // A monitor unplugged since the number was stored: the primary one takes the window.
-      ui::TScreen* screen = ui::Screen();
-      const int monitor = FMonitorNumber >= 0 && FMonitorNumber < screen->MonitorCount() ? FMonitorNumber : 0;
-      const ui::TRect r = screen->Monitors(monitor)->BoundsRect();
-      SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    } catch (...) {
-      Redraw();
-      throw;
-    }
-    Redraw();
+    rtl::ScopeExit restore([&] { Redraw(); });
+    SetBorderStyle(ui::bsNone);
+    Show();
+    // A monitor unplugged since the number was stored: the primary one takes the window.
+    ui::TScreen* screen = ui::Screen();
+    const int monitor = FMonitorNumber >= 0 && FMonitorNumber < screen->MonitorCount() ? FMonitorNumber : 0;
+    const ui::TRect r = screen->Monitors(monitor)->BoundsRect();
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
   } else {
     SetBorderStyle(ui::bsSizeable);
     Hide();
   }
-  Params()->SetParamsBool(u"Viewer.Monitor.Visible", Value);
+  Params()->SetParamsBool(SettingKey(&TfrmViewer::SetFullscreen), Value);
 }
 
 // --- Handlers and timers.
@@ -266,13 +258,8 @@ void TfrmViewer::tmUpdateIntervalTimer(rtl::TObject*) {
   FtmUpdateInterval->SetEnabled(false);
   // A failed reload (the service away for a while) must not end the refreshing: the timer
   // runs again whatever the reload did, and the error goes on to be shown.
-  try {
-    UpdateSchedule();
-  } catch (...) {
-    if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true);
-    throw;
-  }
-  if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true);
+  rtl::ScopeExit restore([&] { if (FUpdateInterval > 0) FtmUpdateInterval->SetEnabled(true); });
+  UpdateSchedule();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // settings store, turns the slides on one timer and reloads the timetable on another.
 // The options window changes it only through these properties and operations.
 
+#include <span>
 #include <string>
 
 #include "app/data/data_module.h"
@@ -145,6 +146,15 @@ class TfrmViewer : public ui::TForm {
   // viewer_browser.cpp: loads a page kept while the browser had no document.
   void LoadPendingPage();
   void BrowserDocumentComplete(rtl::TObject* Sender, const rtl::String& URL);
+  // The stored settings, one declaration each (viewer.cpp): read together at creation,
+  // and written one at a time by the setters through StoreSetting.
+  struct TSetting;
+  static std::span<const TSetting> Settings();
+  template <class TTarget>
+  static const char16_t* SettingKey(TTarget Target);
+  // Sets Field to Value and stores it under its key; false when it held Value already.
+  template <class T>
+  bool StoreSetting(T TfrmViewer::*Field, const T& Value);
 
   ui::TWebBrowser* FWebBroser = nullptr;
   ui::TTimer* FtmSlideInterval = nullptr;

@@ -1,4 +1,4 @@
-// PNG images through cairo's reader and writer; the pixels live in a 32-bit bitmap.
+// PNG images through cairo's reader and the one PNG writer; the pixels live in a 32-bit bitmap.
 
 #include <cairo.h>
 
@@ -6,6 +6,7 @@
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/png_writer.h"
 
 namespace gfx {
 
@@ -22,15 +23,6 @@ cairo_status_t ReadFromStream(void* Closure, unsigned char* Data, unsigned int L
     }
   } catch (...) {
     return CAIRO_STATUS_READ_ERROR;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t WriteToStream(void* Closure, const unsigned char* Data, unsigned int Length) {
-  try {
-    static_cast<rtl::TStream*>(Closure)->WriteBuffer(Data, static_cast<int>(Length));
-  } catch (...) {
-    return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
 }
@@ -70,9 +62,17 @@ void ReadPngInto(rtl::TStream* Stream, TBitmap* Bitmap) {
 
 void WritePngFrom(rtl::TStream* Stream, TBitmap* Bitmap) {
   if (Bitmap->Empty()) throw EInvalidGraphic(SInvalidImage);
-  Bitmap->Image().Flush();
-  if (cairo_surface_write_to_png_stream(Bitmap->Image().CairoSurface(), WriteToStream, Stream) != CAIRO_STATUS_SUCCESS)
-    throw rtl::EWriteError(u"Stream write error");
+  // The stream's own failure must not unwind through cairo.
+  const TPngSink toStream = [Stream](const std::uint8_t* Data, std::size_t Length) {
+    try {
+      Stream->WriteBuffer(Data, static_cast<int>(Length));
+      return true;
+    } catch (...) {
+      return false;
+    }
+  };
+  std::string error;
+  if (!WritePng(Bitmap->Image(), toStream, error)) throw rtl::EWriteError(u"Stream write error");
 }
 
 TPngImage::TPngImage() : FBitmap(rtl::Create<TBitmap>()) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 
 namespace rtl {
 
@@ -86,13 +87,8 @@ TCollectionItem* TCollection::Insert(Integer Index) {
 void TCollection::Clear() {
   if (FItems.empty()) return;
   BeginUpdate();
-  try {
-    while (!FItems.empty()) Free(FItems.back());
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  while (!FItems.empty()) Free(FItems.back());
 }
 
 void TCollection::Delete(Integer Index) {
@@ -129,14 +125,9 @@ void TCollection::Assign(TPersistent* Source) {
     return;
   }
   BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* item : source->FItems) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  Clear();
+  for (TCollectionItem* item : source->FItems) Add()->Assign(item);
 }
 
 String TCollection::GetNamePath() const {

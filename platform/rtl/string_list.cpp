@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace rtl {
@@ -48,16 +49,11 @@ void TStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
 void TStrings::Put(Integer Index, const String& S) {
   TObject* object = GetObject(Index);
   BeginUpdate();
-  try {
-    // Emptied first, so that a list owning its objects does not free this one.
-    PutObject(Index, nullptr);
-    Delete(Index);
-    InsertObject(Index, S, object);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  // Emptied first, so that a list owning its objects does not free this one.
+  PutObject(Index, nullptr);
+  Delete(Index);
+  InsertObject(Index, S, object);
 }
 
 TObject* TStrings::GetObject(Integer) const { return nullptr; }
@@ -66,45 +62,30 @@ void TStrings::PutObject(Integer, TObject*) {}
 
 void TStrings::Exchange(Integer Index1, Integer Index2) {
   BeginUpdate();
-  try {
-    String s1 = Get(Index1);
-    TObject* o1 = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s1);
-    PutObject(Index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  String s1 = Get(Index1);
+  TObject* o1 = GetObject(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, GetObject(Index2));
+  Put(Index2, s1);
+  PutObject(Index2, o1);
 }
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
   BeginUpdate();
-  try {
-    String s = Get(CurIndex);
-    TObject* object = GetObject(CurIndex);
-    PutObject(CurIndex, nullptr);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, object);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  String s = Get(CurIndex);
+  TObject* object = GetObject(CurIndex);
+  PutObject(CurIndex, nullptr);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, object);
 }
 
 void TStrings::AddStrings(TStrings* Strings) {
   BeginUpdate();
-  try {
-    for (Integer i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  for (Integer i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::Assign(TPersistent* Source) {
@@ -115,20 +96,15 @@ void TStrings::Assign(TPersistent* Source) {
   }
   if (source == this) return;
   BeginUpdate();
-  try {
-    Clear();
-    FEncoding = source->FEncoding;
-    FWriteBOM = source->FWriteBOM;
-    FNameValueSeparator = source->FNameValueSeparator;
-    FQuoteChar = source->FQuoteChar;
-    FDelimiter = source->FDelimiter;
-    FStrictDelimiter = source->FStrictDelimiter;
-    AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  Clear();
+  FEncoding = source->FEncoding;
+  FWriteBOM = source->FWriteBOM;
+  FNameValueSeparator = source->FNameValueSeparator;
+  FQuoteChar = source->FQuoteChar;
+  FDelimiter = source->FDelimiter;
+  FStrictDelimiter = source->FStrictDelimiter;
+  AddStrings(source);
 }
 
 bool TStrings::Equals(TStrings* Strings) const {

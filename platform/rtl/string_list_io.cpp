@@ -2,6 +2,7 @@
 // byte-order-mark detection on load.
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
@@ -9,21 +10,16 @@ namespace rtl {
 
 void TStrings::LoadFromStream(TStream* Stream, TEncoding* AEncoding) {
   BeginUpdate();
-  try {
-    Int64 size = Stream->Size() - Stream->Position();
-    if (size < 0) size = 0;
-    if (size > MaxInt) throw EReadError(u"Stream read error");
-    TBytes buffer;
-    Stream->ReadBuffer(buffer, static_cast<Integer>(size));
-    TEncoding* encoding = AEncoding;
-    Integer bom = TEncoding::GetBufferEncoding(buffer, encoding);
-    FEncoding = encoding;
-    SetTextStr(encoding->GetString(buffer, bom, static_cast<Integer>(buffer.size()) - bom));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  Int64 size = Stream->Size() - Stream->Position();
+  if (size < 0) size = 0;
+  if (size > MaxInt) throw EReadError(u"Stream read error");
+  TBytes buffer;
+  Stream->ReadBuffer(buffer, static_cast<Integer>(size));
+  TEncoding* encoding = AEncoding;
+  Integer bom = TEncoding::GetBufferEncoding(buffer, encoding);
+  FEncoding = encoding;
+  SetTextStr(encoding->GetString(buffer, bom, static_cast<Integer>(buffer.size()) - bom));
 }
 
 void TStrings::LoadFromFile(const String& FileName, TEncoding* AEncoding) {

@@ -1,5 +1,6 @@
 // The text forms of TStrings: name=value lines, the CR LF text and delimited text.
 
+#include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 
@@ -90,22 +91,17 @@ String TStrings::GetTextStr() const {
 
 void TStrings::SetTextStr(const String& Value) {
   BeginUpdate();
-  try {
-    Clear();
-    // Only the end of the text ends it: an embedded NUL is an ordinary character.
-    size_t p = 0;
-    while (p < Value.size()) {
-      size_t start = p;
-      while (p < Value.size() && Value[p] != u'\r' && Value[p] != u'\n') ++p;
-      Add(Value.substr(start, p - start));
-      if (p < Value.size() && Value[p] == u'\r') ++p;
-      if (p < Value.size() && Value[p] == u'\n') ++p;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  Clear();
+  // Only the end of the text ends it: an embedded NUL is an ordinary character.
+  size_t p = 0;
+  while (p < Value.size()) {
+    size_t start = p;
+    while (p < Value.size() && Value[p] != u'\r' && Value[p] != u'\n') ++p;
+    Add(Value.substr(start, p - start));
+    if (p < Value.size() && Value[p] == u'\r') ++p;
+    if (p < Value.size() && Value[p] == u'\n') ++p;
   }
-  EndUpdate();
 }
 
 // ---- Delimited text ------------------------------------------------------------------------
@@ -131,36 +127,31 @@ String TStrings::JoinDelimited(Char ADelimiter, Char AQuoteChar, bool Strict) co
 
 void TStrings::SplitDelimited(const String& Value, Char ADelimiter, Char AQuoteChar, bool Strict) {
   BeginUpdate();
-  try {
-    Clear();
-    const size_t n = Value.size();
-    size_t p = 0;
-    auto skip_blanks = [&] {
-      if (!Strict)
-        while (p < n && IsBlank(Value[p])) ++p;
-    };
-    skip_blanks();
-    while (p < n) {
-      if (Value[p] == AQuoteChar) {
-        Add(ExtractQuoted(Value, p, AQuoteChar));
-      } else {
-        size_t start = p;
-        while (p < n && Value[p] != ADelimiter && (Strict || !IsBlank(Value[p]))) ++p;
-        Add(Value.substr(start, p - start));
-      }
-      skip_blanks();
-      if (p < n && Value[p] == ADelimiter) {
-        // A delimiter at the very end stands before one more, empty, item.
-        if (p + 1 == n) Add(String());
-        ++p;
-        skip_blanks();
-      }
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  Clear();
+  const size_t n = Value.size();
+  size_t p = 0;
+  auto skip_blanks = [&] {
+    if (!Strict)
+      while (p < n && IsBlank(Value[p])) ++p;
+  };
+  skip_blanks();
+  while (p < n) {
+    if (Value[p] == AQuoteChar) {
+      Add(ExtractQuoted(Value, p, AQuoteChar));
+    } else {
+      size_t start = p;
+      while (p < n && Value[p] != ADelimiter && (Strict || !IsBlank(Value[p]))) ++p;
+      Add(Value.substr(start, p - start));
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
+    skip_blanks();
+    if (p < n && Value[p] == ADelimiter) {
+      // A delimiter at the very end stands before one more, empty, item.
+      if (p + 1 == n) Add(String());
+      ++p;
+      skip_blanks();
+    }
   }
-  EndUpdate();
 }
 
 String TStrings::CommaText() const { return JoinDelimited(u',', u'"', false); }

@@ -50,11 +50,6 @@ bool TargetsTake(TBasicAction* Action, bool Execute) {
 
 TBasicAction::TBasicAction(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
 
-void TBasicAction::Construct() {
-  rtl::TComponent::Construct();
-  InstallControlActionLinks();
-}
-
 void TBasicAction::Destroy() {
   // The clients stay with a link that has no action: their clicks go back to their own
   // handlers.

@@ -1,6 +1,7 @@
 // Action links: how controls and menu items follow their actions, and the hooks that let
 // the control core make and use control links without knowing the actions.
 
+#include "platform/rtl/scope.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
@@ -27,13 +28,10 @@ bool TBasicActionLink::Execute(rtl::TComponent* AComponent) {
   if (FAction == nullptr) return false;
   FAction->SetActionComponent(AComponent);
   bool Result = false;
-  try {
+  {
+    rtl::ScopeExit restore([&] { if (FAction != nullptr) FAction->SetActionComponent(nullptr); });
     Result = FAction->Execute();
-  } catch (...) {
-    if (FAction != nullptr) FAction->SetActionComponent(nullptr);
-    throw;
   }
-  if (FAction != nullptr) FAction->SetActionComponent(nullptr);
   return Result;
 }
 
@@ -136,16 +134,11 @@ class TButtonActionLink : public TControlActionLink {
     auto* Button = static_cast<TButtonControl*>(FClient);
     const bool Saved = Button->ClicksDisabled();
     Button->SetClicksDisabled(true);
-    try {
-      if (auto* Check = dynamic_cast<TCustomCheckBox*>(Button))
-        Check->SetChecked(Value);
-      else if (auto* Radio = dynamic_cast<TRadioButton*>(Button))
-        Radio->SetChecked(Value);
-    } catch (...) {
-      Button->SetClicksDisabled(Saved);
-      throw;
-    }
-    Button->SetClicksDisabled(Saved);
+    rtl::ScopeExit restore([&] { Button->SetClicksDisabled(Saved); });
+    if (auto* Check = dynamic_cast<TCustomCheckBox*>(Button))
+      Check->SetChecked(Value);
+    else if (auto* Radio = dynamic_cast<TRadioButton*>(Button))
+      Radio->SetChecked(Value);
   }
 
  private:
@@ -216,7 +209,9 @@ TControlActionLink* MakeControlLink(TControl* Client) {
   return rtl::Create<TControlActionLink>(Client);
 }
 
-TControlActionLink* NewControlLink(TControl* Client, TBasicAction* Action) {
+}  // namespace
+
+TControlActionLink* NewControlActionLink(TControl* Client, TBasicAction* Action) {
   TControlActionLink* Link = MakeControlLink(Client);
   Link->SetAction(Action);
   // While a control is being read, what it was given explicitly wins.
@@ -226,32 +221,13 @@ TControlActionLink* NewControlLink(TControl* Client, TBasicAction* Action) {
   return Link;
 }
 
-void FreeControlLink(TControlActionLink* Link) { rtl::Free(Link); }
-
-TBasicAction* ControlLinkAction(const TControlActionLink* Link) { return Link->Action(); }
-
-bool ExecuteControlLink(TControlActionLink* Link, TControl* Client) {
+bool ExecuteControlActionLink(TControlActionLink* Link, TControl* Client) {
   TBasicAction* Action = Link->Action();
   if (Action == nullptr) return false;
   // A click handler of the control's own (not the action's) runs instead of the action.
   if (Client->OnClick() && !(Client->OnClick() == Action->OnExecute())) return false;
   Link->Execute(Client);
   return true;
-}
-
-void UpdateControlLink(TControlActionLink* Link) { Link->Update(); }
-
-}  // namespace
-
-void InstallControlActionLinks() {
-  if (ControlActionLinkHooks().NewLink != nullptr) return;
-  TControlActionLinkHooks Hooks;
-  Hooks.NewLink = &NewControlLink;
-  Hooks.FreeLink = &FreeControlLink;
-  Hooks.LinkAction = &ControlLinkAction;
-  Hooks.Execute = &ExecuteControlLink;
-  Hooks.Update = &UpdateControlLink;
-  SetControlActionLinkHooks(Hooks);
 }
 
 // --- TMenuActionLink.

@@ -24,7 +24,6 @@ class TBasicAction : public rtl::TComponent {
   RTL_CLASS(TBasicAction, rtl::TComponent)
  public:
   explicit TBasicAction(rtl::TComponent* AOwner);
-  void Construct() override;
   void Destroy() override;
 
   // Fires OnExecute and answers whether there was one to fire.
@@ -311,8 +310,12 @@ class TControlActionLink : public TActionLink {
 // control; with CheckDefaults only where the control still has its default.
 void ApplyActionToControl(TControl* Control, TBasicAction* Action, bool CheckDefaults);
 
-// Makes controls able to take actions (TControl::SetAction); done by the first action
-// made, and harmless to repeat.
-void InstallControlActionLinks();
+// A new link of the class that fits Client, bound to Action; it copies the action's
+// properties into the control (ActionChange) and follows the action from then on.
+TControlActionLink* NewControlActionLink(TControl* Client, TBasicAction* Action);
+
+// The click through a control's link: runs the action and answers true, or answers false
+// when the control's own OnClick is not the action's and should run instead.
+bool ExecuteControlActionLink(TControlActionLink* Link, TControl* Client);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/sys/thread.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/hint_window.h"
@@ -33,27 +34,22 @@ TWinControl* ControlOfWindow(HWND Wnd) {
 void TApplication::Run() {
   Handle();
   FRunning = true;
-  try {
-    if (FMainForm != nullptr) {
-      if (FShowMainForm) {
-        FMainForm->SetVisible(true);
-        // Activation already there (the main form, or a window shown earlier) reaches
-        // OnActivate through the loop, like any later one.
-        win::PostMessage(Handle(), win::CM_ACTIVATE, 0, 0);
-      }
-      while (!FTerminated) {
-        try {
-          HandleMessage();
-        } catch (const std::exception&) {
-          HandleException(this);
-        }
+  rtl::ScopeExit restore([&] { FRunning = false; });
+  if (FMainForm != nullptr) {
+    if (FShowMainForm) {
+      FMainForm->SetVisible(true);
+      // Activation already there (the main form, or a window shown earlier) reaches
+      // OnActivate through the loop, like any later one.
+      win::PostMessage(Handle(), win::CM_ACTIVATE, 0, 0);
+    }
+    while (!FTerminated) {
+      try {
+        HandleMessage();
+      } catch (const std::exception&) {
+        HandleException(this);
       }
     }
-  } catch (...) {
-    FRunning = false;
-    throw;
   }
-  FRunning = false;
 }
 
 void TApplication::HandleMessage() {

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_internal.h"
@@ -54,26 +55,6 @@ void TButtonControl::Dispatch(TMessage& Message) {
     case win::BM_CLICK:
       NotifyClicked();
       return;
-    case win::WM_LBUTTONDOWN:
-      TCustomControl::Dispatch(Message);
-      FMouseTracking = true;
-      SetPressed(true);
-      return;
-    case win::WM_MOUSEMOVE:
-      TCustomControl::Dispatch(Message);
-      if (FMouseTracking) SetPressed(gfx::PtInRect(ClientRect(), win::LParamToPoint(Message.LParam)));
-      return;
-    case win::WM_LBUTTONUP:
-      if (FMouseTracking) {
-        FMouseTracking = false;
-        const bool Clicked = FPressed && gfx::PtInRect(ClientRect(), win::LParamToPoint(Message.LParam));
-        SetPressed(false);
-        // The button lets the mouse go before its click, which may open a modal window.
-        SetMouseCapture(false);
-        if (Clicked) NotifyClicked();
-      }
-      TCustomControl::Dispatch(Message);
-      return;
     case win::WM_CANCELMODE:
     case win::WM_KILLFOCUS:
       EndPress();
@@ -87,6 +68,30 @@ void TButtonControl::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       return;
   }
+}
+
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  FMouseTracking = true;
+  SetPressed(true);
+}
+
+void TButtonControl::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (FMouseTracking) SetPressed(gfx::PtInRect(ClientRect(), TPoint{X, Y}));
+}
+
+void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && FMouseTracking) {
+    FMouseTracking = false;
+    const bool clicked = FPressed && gfx::PtInRect(ClientRect(), TPoint{X, Y});
+    SetPressed(false);
+    // The button lets the mouse go before its click, which may open a modal window.
+    SetMouseCapture(false);
+    if (clicked) NotifyClicked();
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TButtonControl::KeyDown(Word& Key, TShiftState Shift) {
@@ -163,13 +168,8 @@ void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     // The action's state is no click of the user's.
     const bool Saved = FClicksDisabled;
     FClicksDisabled = true;
-    try {
-      SetChecked(Action->Checked());
-    } catch (...) {
-      FClicksDisabled = Saved;
-      throw;
-    }
-    FClicksDisabled = Saved;
+    rtl::ScopeExit restore([&] { FClicksDisabled = Saved; });
+    SetChecked(Action->Checked());
   }
 }
 

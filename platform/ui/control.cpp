@@ -1,14 +1,17 @@
 // TControl: construction and destruction, the parent, bounds and constraints, the
 // properties a child takes from its parent (font, colour, Ctl3D, hints, bidi mode) with
-// their CM_PARENT* notices, text, scaling, the action hooks and the root of message
+// their CM_PARENT* notices, text, scaling, the action link and the root of message
 // dispatch.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/position.h"
@@ -18,11 +21,6 @@ namespace ui {
 
 bool NewStyleControls = true;
 
-namespace {
-
-constinit TControlActionLinkHooks ActionHooks{};
-
-}  // namespace
 
 // --- TSizeConstraints.
 
@@ -91,11 +89,7 @@ void TControl::Construct() { rtl::TComponent::Construct(); }
 void TControl::Destroy() {
   detail::ControlDestroying(this);
   SetParent(nullptr);
-  if (FActionLink != nullptr) {
-    TControlActionLink* Link = FActionLink;
-    FActionLink = nullptr;
-    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
-  }
+  rtl::Free(std::exchange(FActionLink, nullptr));
   rtl::TComponent::Destroy();
 }
 
@@ -135,102 +129,38 @@ void TControl::WndProc(TMessage& Message) {
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN:
-      WMLButtonDown(Message);
-      break;
-    case win::WM_LBUTTONDBLCLK:
-      WMLButtonDblClk(Message);
-      break;
-    case win::WM_LBUTTONUP:
-      WMLButtonUp(Message);
-      break;
-    case win::WM_RBUTTONDOWN:
-      WMRButtonDown(Message);
-      break;
-    case win::WM_RBUTTONDBLCLK:
-      WMRButtonDblClk(Message);
-      break;
-    case win::WM_RBUTTONUP:
-      WMRButtonUp(Message);
-      break;
-    case win::WM_MBUTTONDOWN:
-      WMMButtonDown(Message);
-      break;
-    case win::WM_MBUTTONDBLCLK:
-      WMMButtonDblClk(Message);
-      break;
-    case win::WM_MBUTTONUP:
-      WMMButtonUp(Message);
-      break;
-    case win::WM_MOUSEMOVE:
-      WMMouseMove(Message);
-      break;
-    case win::WM_MOUSEWHEEL:
-      WMMouseWheel(Message);
-      break;
-    case win::WM_CONTEXTMENU:
-      WMContextMenu(Message);
-      break;
-    case win::WM_CANCELMODE:
-      WMCancelMode(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGED:
-      WMWindowPosChanged(Message);
-      break;
-    case win::CM_VISIBLECHANGED:
-      CMVisibleChanged(Message);
-      break;
-    case win::CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      break;
-    case win::CM_FONTCHANGED:
-      CMFontChanged(Message);
-      break;
-    case win::CM_COLORCHANGED:
-      CMColorChanged(Message);
-      break;
-    case win::CM_PARENTFONTCHANGED:
-      CMParentFontChanged(Message);
-      break;
-    case win::CM_PARENTCOLORCHANGED:
-      CMParentColorChanged(Message);
-      break;
-    case win::CM_PARENTSHOWHINTCHANGED:
-      CMParentShowHintChanged(Message);
-      break;
-    case win::CM_PARENTBIDIMODECHANGED:
-      CMParentBiDiModeChanged(Message);
-      break;
-    case win::CM_PARENTCTL3DCHANGED:
-      CMParentCtl3DChanged(Message);
-      break;
-    case win::CM_MOUSEENTER:
-      CMMouseEnter(Message);
-      break;
-    case win::CM_MOUSELEAVE:
-      CMMouseLeave(Message);
-      break;
-    case win::CM_HITTEST:
-      CMHitTest(Message);
-      break;
-    case win::CM_MOUSEWHEEL:
-      CMMouseWheel(Message);
-      break;
-    case win::CM_HINTSHOW:
-      CMHintShow(Message);
-      break;
-    case win::CM_GESTURE:
-      CMGesture(Message);
-      break;
-    case win::CM_CURSORCHANGED:
-      CMCursorChanged(Message);
-      break;
-    case win::CM_SHOWHINTCHANGED:
-      CMShowHintChanged(Message);
-      break;
-    case win::CM_TEXTCHANGED:
-      CMTextChanged(Message);
-      break;
+    case win::WM_LBUTTONDOWN: return WMLButtonDown(Message);
+    case win::WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
+    case win::WM_LBUTTONUP: return WMLButtonUp(Message);
+    case win::WM_RBUTTONDOWN: return WMRButtonDown(Message);
+    case win::WM_RBUTTONDBLCLK: return WMRButtonDblClk(Message);
+    case win::WM_RBUTTONUP: return WMRButtonUp(Message);
+    case win::WM_MBUTTONDOWN: return WMMButtonDown(Message);
+    case win::WM_MBUTTONDBLCLK: return WMMButtonDblClk(Message);
+    case win::WM_MBUTTONUP: return WMMButtonUp(Message);
+    case win::WM_MOUSEMOVE: return WMMouseMove(Message);
+    case win::WM_MOUSEWHEEL: return WMMouseWheel(Message);
+    case win::WM_CONTEXTMENU: return WMContextMenu(Message);
+    case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
+    case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
+    case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case win::CM_FONTCHANGED: return CMFontChanged(Message);
+    case win::CM_COLORCHANGED: return CMColorChanged(Message);
+    case win::CM_PARENTFONTCHANGED: return CMParentFontChanged(Message);
+    case win::CM_PARENTCOLORCHANGED: return CMParentColorChanged(Message);
+    case win::CM_PARENTSHOWHINTCHANGED: return CMParentShowHintChanged(Message);
+    case win::CM_PARENTBIDIMODECHANGED: return CMParentBiDiModeChanged(Message);
+    case win::CM_PARENTCTL3DCHANGED: return CMParentCtl3DChanged(Message);
+    case win::CM_MOUSEENTER: return CMMouseEnter(Message);
+    case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
+    case win::CM_HITTEST: return CMHitTest(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    case win::CM_HINTSHOW: return CMHintShow(Message);
+    case win::CM_GESTURE: return CMGesture(Message);
+    case win::CM_CURSORCHANGED: return CMCursorChanged(Message);
+    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    case win::CM_TEXTCHANGED: return CMTextChanged(Message);
     default:
       DefaultHandler(Message);
       break;
@@ -295,9 +225,7 @@ void TControl::SetParentComponent(rtl::TComponent* Value) {
 
 void TControl::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   rtl::TComponent::Notification(AComponent, Operation);
-  if (Operation == rtl::opRemove && FPopupMenu != nullptr &&
-      static_cast<const void*>(AComponent) == static_cast<const void*>(FPopupMenu))
-    FPopupMenu = nullptr;
+  if (Operation == rtl::opRemove && FPopupMenu != nullptr && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 void TControl::Loaded() {
@@ -691,8 +619,7 @@ bool TControl::UseRightToLeftScrollBar() const {
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (FPopupMenu == Value) return;
   FPopupMenu = Value;
-  // Menus are components; the menus unit makes TPopupMenu one, so the pointer is one.
-  if (Value != nullptr) FreeNotification(reinterpret_cast<rtl::TComponent*>(Value));
+  if (Value != nullptr) FreeNotification(Value);
 }
 
 void TControl::SetAlign(TAlign Value) {
@@ -823,24 +750,12 @@ void TControl::Repaint() {
 
 // --- Actions.
 
-void SetControlActionLinkHooks(const TControlActionLinkHooks& Hooks) { ActionHooks = Hooks; }
-
-const TControlActionLinkHooks& ControlActionLinkHooks() { return ActionHooks; }
-
-TBasicAction* TControl::Action() const {
-  return FActionLink != nullptr && ActionHooks.LinkAction != nullptr ? ActionHooks.LinkAction(FActionLink) : nullptr;
-}
+TBasicAction* TControl::Action() const { return FActionLink != nullptr ? FActionLink->Action() : nullptr; }
 
 void TControl::SetAction(TBasicAction* Value) {
   if (Value == Action() && (Value != nullptr || FActionLink == nullptr)) return;
-  if (Value != nullptr && ActionHooks.NewLink == nullptr)
-    throw rtl::EInvalidOperation(u"Actions are not available: the actions unit is not linked in");
-  if (FActionLink != nullptr) {
-    TControlActionLink* Link = FActionLink;
-    FActionLink = nullptr;
-    if (ActionHooks.FreeLink != nullptr) ActionHooks.FreeLink(Link);
-  }
-  if (Value != nullptr) FActionLink = ActionHooks.NewLink(this, Value);
+  rtl::Free(std::exchange(FActionLink, nullptr));
+  if (Value != nullptr) FActionLink = NewControlActionLink(this, Value);
 }
 
 bool TControl::ExecuteAction(TBasicAction* Action) {
@@ -856,11 +771,11 @@ bool TControl::UpdateAction(TBasicAction* Action) {
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults) { (void)Sender, (void)CheckDefaults; }
 
 void TControl::InitiateAction() {
-  if (FActionLink != nullptr && ActionHooks.Update != nullptr) ActionHooks.Update(FActionLink);
+  if (FActionLink != nullptr) FActionLink->Update();
 }
 
 void TControl::Click() {
-  if (FActionLink != nullptr && ActionHooks.Execute != nullptr && ActionHooks.Execute(FActionLink, this)) return;
+  if (FActionLink != nullptr && ExecuteControlActionLink(FActionLink, this)) return;
   if (FOnClick) FOnClick(this);
 }
 

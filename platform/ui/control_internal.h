@@ -5,6 +5,7 @@
 // current message ends, painting through a control's canvas, and the single border of a
 // window.
 
+#include "platform/rtl/scope.h"
 #include "platform/ui/controls.h"
 
 namespace ui::detail {
@@ -42,15 +43,11 @@ void PaintWithCanvas(TControlCanvas* Canvas, win::HDC DC, TPaint&& Paint) {
   Canvas->Lock();
   Canvas->SetHandle(DC);
   Canvas->UpdateTextFlags();
-  try {
-    Paint();
-  } catch (...) {
+  rtl::ScopeExit restore([&] {
     Canvas->SetHandle(nullptr);
     Canvas->Unlock();
-    throw;
-  }
-  Canvas->SetHandle(nullptr);
-  Canvas->Unlock();
+  });
+  Paint();
 }
 
 // A single border: the sunken client edge for a new-style control in 3D, a plain line

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/win/paint.h"
 
@@ -78,17 +79,13 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
-  try {
-    TRect R = GetClientRect();
-    AlignControls(AControl, R);
-  } catch (...) {
+  // Not EnableAlign: the request that brought us here is served.
+  rtl::ScopeExit restore([this] {
     FControlState.Exclude(csAlignmentNeeded);
     --FAlignLevel;
-    throw;
-  }
-  FControlState.Exclude(csAlignmentNeeded);
-  // Not EnableAlign: the request that brought us here is served.
-  --FAlignLevel;
+  });
+  TRect R = GetClientRect();
+  AlignControls(AControl, R);
 }
 
 void TWinControl::AdjustClientRect(TRect& Rect) { (void)Rect; }
@@ -102,13 +99,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   // anchors keep.
   auto PlaceControl = [](TControl* Control, int Left, int Top, int Width, int Height) {
     Control->FAnchorMove = true;
-    try {
-      Control->SetBounds(Left, Top, Width, Height);
-    } catch (...) {
-      Control->FAnchorMove = false;
-      throw;
-    }
-    Control->FAnchorMove = false;
+    rtl::ScopeExit restore([&] { Control->FAnchorMove = false; });
+    Control->SetBounds(Left, Top, Width, Height);
   };
 
   auto DoPosition = [&](TControl* Control, TAlign Align) {
@@ -205,7 +197,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       if (Control->Parent() == this) DoPosition(Control, Align);
   };
 
-  try {
+  {
+    rtl::ScopeExit restore([&] { FControlState.Exclude(csAligning); });
     if (ControlCount() > 0) {
       DoAlign(alTop);
       DoAlign(alBottom);
@@ -215,11 +208,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       DoAlign(alCustom);
       DoAlign(alNone);
     }
-  } catch (...) {
-    FControlState.Exclude(csAligning);
-    throw;
   }
-  FControlState.Exclude(csAligning);
   if (FAutoSize) AdjustSize();
 }
 

@@ -269,8 +269,6 @@ void TControl::WMMouseWheel(TMessage& Message) {
   Message.Result = Perform(win::CM_MOUSEWHEEL, PackWheel(Shift, Delta), Message.LParam);
 }
 
-void TWinControl::WMMouseWheel(TMessage& Message) { TControl::WMMouseWheel(Message); }
-
 void TControl::CMMouseWheel(TMessage& Message) {
   const TShiftState Shift = UnpackShift(Message.WParam);
   const int Delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);

@@ -580,16 +580,12 @@ class TWinControl : public TControl {
   void WMChar(TMessage& Message);
   void WMSysChar(TMessage& Message);
   void WMNCHitTest(TMessage& Message);
-  void WMMouseWheel(TMessage& Message);
   void WMContextMenu(TMessage& Message);
-  void WMDestroy(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void CMChanged(TMessage& Message);
   void CMChildKey(TMessage& Message);
   void CMDialogKey(TMessage& Message);
   void CMDialogChar(TMessage& Message);
-  void CMEnter(TMessage& Message);
-  void CMExit(TMessage& Message);
   void CMFocusChanged(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
@@ -598,7 +594,6 @@ class TWinControl : public TControl {
   void CMEnabledChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
-  void CMTextChanged(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);
@@ -715,25 +710,5 @@ bool IsKeyMsg(win::MSG& Msg);
 // Shows a popup menu at a screen point for Component (the menus unit defines it; the
 // menu pops up only when its AutoPopup is on).
 void PopupMenuPopup(TPopupMenu* Menu, TPoint Screen, TControl* Component);
-
-// A control's action link belongs to the actions unit; the control reaches it only
-// through these functions, which the actions unit installs before its first action
-// exists (so a control can only ever be given an action when they are there). The
-// control core needs nothing else of the actions.
-struct TControlActionLinkHooks {
-  // A new link of the default class bound to Action; it copies the action's properties
-  // into the control (ActionChange) and follows the action from then on.
-  TControlActionLink* (*NewLink)(TControl* Client, TBasicAction* Action) = nullptr;
-  void (*FreeLink)(TControlActionLink* Link) = nullptr;
-  // The action the link is bound to (null once the action is gone).
-  TBasicAction* (*LinkAction)(const TControlActionLink* Link) = nullptr;
-  // The click: runs the action and answers true, or answers false when the control's
-  // own OnClick is not the action's and should run instead.
-  bool (*Execute)(TControlActionLink* Link, TControl* Client) = nullptr;
-  // The idle update of the action (its OnUpdate).
-  void (*Update)(TControlActionLink* Link) = nullptr;
-};
-void SetControlActionLinkHooks(const TControlActionLinkHooks& Hooks);
-const TControlActionLinkHooks& ControlActionLinkHooks();
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
@@ -16,7 +17,7 @@
 
 namespace ui {
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
   FCanvas.reset(detail::NewControlCanvas(this));
 }
 
@@ -217,7 +218,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (!FMultiLine) Params.Style |= win::ES_AUTOHSCROLL;
   if (FCharCase == ecUpperCase) Params.Style |= win::ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= win::ES_LOWERCASE;
-  detail::TEditShared::AddWindowStyles(*this, Params);
+  AddWindowStyles(Params);
 }
 
 void TCustomEdit::CreateWnd() {
@@ -245,13 +246,10 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case win::WM_PAINT:
       // The edit paints itself, children or not.
       FControlState.Include(csCustomPaint);
-      try {
+      {
+        rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
         TWinControl::Dispatch(Message);
-      } catch (...) {
-        FControlState.Exclude(csCustomPaint);
-        throw;
       }
-      FControlState.Exclude(csCustomPaint);
       return;
     case win::CM_ENTER:
       // Tabbing into a single-line edit selects its text; a click places the caret.

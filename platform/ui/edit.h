@@ -19,20 +19,14 @@
 
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/edit_base.h"
 
 namespace ui {
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-namespace detail {
-// What the plain and the rich edit share over their model and view (edit_common.h);
-// each edit befriends it.
-struct TEditShared;
-}  // namespace detail
-
-class TCustomEdit : public TWinControl {
-  RTL_CLASS(TCustomEdit, TWinControl)
+class TCustomEdit : public TEditBase {
+  RTL_CLASS(TCustomEdit, TEditBase)
  public:
   explicit TCustomEdit(rtl::TComponent* AOwner);
   void Construct() override;
@@ -44,15 +38,11 @@ class TCustomEdit : public TWinControl {
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
   void SetAutoSize(bool Value) override;
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   TEditCharCase CharCase() const { return FCharCase; }
   // Converts the present text too (firing OnChange when that changes it).
   void SetCharCase(TEditCharCase Value);
-  bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
-  // Stored as given; 0 or less means no limit (so -1 reads back as -1).
-  int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value);
   bool Modified();
   void SetModified(bool Value);
@@ -94,8 +84,6 @@ class TCustomEdit : public TWinControl {
   int GetSelTextBuf(char16_t* Buffer, int BufSize);
   void SetSelTextBuf(const char16_t* Buffer);
 
-  const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
  protected:
   // --- Hooks for descendants.
@@ -108,8 +96,6 @@ class TCustomEdit : public TWinControl {
   // window is read-only or nothing fits. Typing and pasting go through it; it sends
   // EN_CHANGE and fires OnChange when the text changed.
   virtual bool InsertText(const String& Value);
-  // The window's read-only state (EM_SETREADONLY), which edits by the user respect.
-  bool EditReadOnly() const { return FEditReadOnly; }
   // The text of the model, whatever the window.
   const String& EditBuffer() const { return FBuffer; }
   // Replaces [Start, Start + Length) with Value and leaves the caret after it: the one
@@ -155,10 +141,10 @@ class TCustomEdit : public TWinControl {
   bool FMultiLine = false;
   bool FWordWrap = false;
   bool FWantReturns = false;
-  bool FWantTabs = false;
-  TScrollStyle FScrollBars = ssNone;
   // The layout, made again after a change of text, width, font or wrapping.
   const std::vector<TEditLine>& Layout();
+  int LineCount() override;
+  TLineSpan LineSpan(int Line) override;
   void InvalidateLayout();
   int LineFromChar(int Index);
   // The width of the widest line of the layout.
@@ -176,44 +162,15 @@ class TCustomEdit : public TWinControl {
  private:
   // State of the model.
   String FBuffer;
-  int FAnchor = 0;
-  int FCaret = 0;
-  bool FModified = false;
-  bool FCanUndo = false;
   String FUndoBuffer;
-  int FUndoAnchor = 0;
-  int FUndoCaret = 0;
-  // Typing in a row is one undo step.
-  bool FTypingRun = false;
-  bool FTyping = false;
-  int FLimit = 0;
-  bool FEditReadOnly = false;
-  // A pixel on each side keeps the caret off the border.
-  int FLeftMargin = 1;
-  int FRightMargin = 1;
-  bool FRectSet = false;
-  TRect FRect{};
   int FScrollX = 0;
-  int FTopLine = 0;
-  // The caret's remembered x for vertical moves.
-  int FGoalX = -1;
-  bool FMouseSelecting = false;
-  bool FHasCaret = false;
-  bool FUpdatingBars = false;
   std::vector<TEditLine> FLines;
-  bool FLayoutValid = false;
 
   // Properties.
   bool FAutoSelect = true;
-  TBorderStyle FBorderStyle = bsSingle;
   TEditCharCase FCharCase = ecNormal;
-  bool FHideSelection = true;
-  int FMaxLength = 0;
   char16_t FPasswordChar = 0;
-  bool FReadOnly = false;
   TAlignment FAlignment = taLeftJustify;
-  TNotifyEvent FOnChange;
-  rtl::Owned<TControlCanvas> FCanvas;
 
   // edit_model.cpp
   String PrepareInsert(const String& Value, int Room);
@@ -244,10 +201,8 @@ class TCustomEdit : public TWinControl {
   void UpdateCaret();
   void MakeCaret();
   void KillCaret();
-  void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
   String DisplayText(int Start, int End);
-  friend struct detail::TEditShared;
 };
 
 class TEdit : public TCustomEdit {

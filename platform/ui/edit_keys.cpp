@@ -39,8 +39,7 @@ int TCustomEdit::VerticalMove(int Lines) {
 void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
 void TCustomEdit::DeleteKey(bool Forward) {
-  detail::TEditShared::DeleteKey(*this, Forward,
-                                 [this](int Start, int Length) { ReplaceRange(Start, Length, String(), true, true); });
+  DeleteByKey(Forward, [this](int Start, int Length) { ReplaceRange(Start, Length, String(), true, true); });
 }
 
 void TCustomEdit::EditChar(char16_t Key) {
@@ -78,11 +77,11 @@ void TCustomEdit::EditChar(char16_t Key) {
     win::MessageBeep(0);
     return;
   }
-  detail::TEditShared::TypeText(*this, String(1, Key));
+  TypeText(String(1, Key));
 }
 
 void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  detail::TEditShared::KeyDown(*this, Key, Shift, FBuffer, FMultiLine);
+  NavigationKey(Key, Shift, FBuffer, FMultiLine);
 }
 
 }  // namespace ui

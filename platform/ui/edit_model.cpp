@@ -229,6 +229,13 @@ bool TCustomEdit::WrapsLines() {
 
 void TCustomEdit::InvalidateLayout() { FLayoutValid = false; }
 
+int TCustomEdit::LineCount() { return static_cast<int>(Layout().size()); }
+
+TEditBase::TLineSpan TCustomEdit::LineSpan(int Line) {
+  const TEditLine& line = Layout()[static_cast<std::size_t>(Line)];
+  return {line.Start, line.End};
+}
+
 const std::vector<TCustomEdit::TEditLine>& TCustomEdit::Layout() {
   if (FLayoutValid) return FLines;
   FLines.clear();
@@ -401,7 +408,7 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
   const int Size = static_cast<int>(FBuffer.size());
   switch (Message.Msg) {
     case win::EM_SETSEL:
-      detail::TEditShared::SetSel(*this, WParamInt(Message.WParam), static_cast<int>(Message.LParam), Size);
+      SetSel(WParamInt(Message.WParam), static_cast<int>(Message.LParam), Size);
       return 0;
     case win::EM_SETRECT:
     case win::EM_SETRECTNP:
@@ -456,7 +463,7 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     default:
       break;
   }
-  return detail::TEditShared::CommonMessage(*this, Message, Size, [this]() -> const String& { return FBuffer; });
+  return CommonMessage(Message, Size, [this]() -> const String& { return FBuffer; });
 }
 
 bool TCustomEdit::EditWndProc(TMessage& Message) {
@@ -511,7 +518,7 @@ bool TCustomEdit::EditWndProc(TMessage& Message) {
       return true;
     }
     default:
-      return detail::TEditShared::CommonWindowMessage(*this, Message);
+      return CommonWindowMessage(Message);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/edit_common.h"
@@ -96,19 +97,14 @@ void TCustomEdit::UpdateCaret() {
 void TCustomEdit::UpdateScrollBars() {
   if (!FMultiLine || !HandleAllocated() || FUpdatingBars) return;
   FUpdatingBars = true;
-  try {
-    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
-      detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
-                               VisibleLineCount(), FTopLine);
-    }
-    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
-      detail::SetEditScrollBar(FHandle, win::SB_HORZ, MaxLineWidth(), std::max(FormatRect().Width(), 0), FScrollX);
-    }
-  } catch (...) {
-    FUpdatingBars = false;
-    throw;
+  rtl::ScopeExit restore([&] { FUpdatingBars = false; });
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
+    detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
+                             VisibleLineCount(), FTopLine);
   }
-  FUpdatingBars = false;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) {
+    detail::SetEditScrollBar(FHandle, win::SB_HORZ, MaxLineWidth(), std::max(FormatRect().Width(), 0), FScrollX);
+  }
 }
 
 // --- The mouse.
@@ -119,6 +115,5 @@ void TCustomEdit::SelectWordAt(int Index) {
   if (detail::EditWordAt(FBuffer, Index, Start, End)) SetSelection(Start, End);
 }
 
-void TCustomEdit::EditMouse(TMessage& Message) { detail::EditMouseMessage(*this, Message); }
 
 }  // namespace ui

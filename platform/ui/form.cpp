@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/backend.h"
@@ -275,13 +276,10 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   if (Application() != nullptr) Application()->Handle();
   FMakingWindow = true;
-  try {
+  {
+    rtl::ScopeExit restore([&] { FMakingWindow = false; });
     TCustomControl::CreateWnd();
-  } catch (...) {
-    FMakingWindow = false;
-    throw;
   }
-  FMakingWindow = false;
   UpdateLayered();
 }
 
@@ -452,44 +450,36 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (Control->ControlState().Contains(csFocusing)) return false;
 
   Control->SetControlState(Control->ControlState() + TControlState{csFocusing});
-  auto done = [&](bool Result) {
-    Control->SetControlState(Control->ControlState() - TControlState{csFocusing});
-    return Result;
-  };
-  try {
-    if (Screen() != nullptr && Screen()->FocusedForm() != this) {
-      if (TCustomForm* previous = Screen()->FocusedForm()) {
-        Screen()->SetFocusedFormOnly(nullptr);
-        if (!SendFocusMessage(previous, win::CM_DEACTIVATE)) return done(false);
-      }
-      Screen()->SetFocusedFormOnly(this);
-      if (!SendFocusMessage(this, win::CM_ACTIVATE)) return done(false);
+  rtl::ScopeExit restore([Control] { Control->SetControlState(Control->ControlState() - TControlState{csFocusing}); });
+  if (Screen() != nullptr && Screen()->FocusedForm() != this) {
+    if (TCustomForm* previous = Screen()->FocusedForm()) {
+      Screen()->SetFocusedFormOnly(nullptr);
+      if (!SendFocusMessage(previous, win::CM_DEACTIVATE)) return false;
     }
-    if (FFocusedControl == nullptr) FFocusedControl = this;
-    if (FFocusedControl != Control) {
-      // Leave every control that does not hold the new one, innermost first, then enter
-      // each one down to it, outermost first.
-      while (FFocusedControl != nullptr && !FFocusedControl->ContainsControl(Control)) {
-        TWinControl* leaving = FFocusedControl;
-        FFocusedControl = leaving->Parent();
-        WatchControl(FFocusedControl);
-        if (!SendFocusMessage(leaving, win::CM_EXIT)) return done(false);
-      }
-      while (FFocusedControl != Control) {
-        TWinControl* entering = Control;
-        while (entering->Parent() != FFocusedControl && entering->Parent() != nullptr) entering = entering->Parent();
-        FFocusedControl = entering;
-        WatchControl(FFocusedControl);
-        if (!SendFocusMessage(entering, win::CM_ENTER)) return done(false);
-        if (entering->Parent() == nullptr) break;
-      }
-      Perform(win::CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
-    }
-  } catch (...) {
-    Control->SetControlState(Control->ControlState() - TControlState{csFocusing});
-    throw;
+    Screen()->SetFocusedFormOnly(this);
+    if (!SendFocusMessage(this, win::CM_ACTIVATE)) return false;
   }
-  return done(true);
+  if (FFocusedControl == nullptr) FFocusedControl = this;
+  if (FFocusedControl != Control) {
+    // Leave every control that does not hold the new one, innermost first, then enter
+    // each one down to it, outermost first.
+    while (FFocusedControl != nullptr && !FFocusedControl->ContainsControl(Control)) {
+      TWinControl* leaving = FFocusedControl;
+      FFocusedControl = leaving->Parent();
+      WatchControl(FFocusedControl);
+      if (!SendFocusMessage(leaving, win::CM_EXIT)) return false;
+    }
+    while (FFocusedControl != Control) {
+      TWinControl* entering = Control;
+      while (entering->Parent() != FFocusedControl && entering->Parent() != nullptr) entering = entering->Parent();
+      FFocusedControl = entering;
+      WatchControl(FFocusedControl);
+      if (!SendFocusMessage(entering, win::CM_ENTER)) return false;
+      if (entering->Parent() == nullptr) break;
+    }
+    Perform(win::CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+  }
+  return true;
 }
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {

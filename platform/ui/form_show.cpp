@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/input.h"
@@ -33,25 +34,20 @@ void TCustomForm::ShowingChanged(TMessage& Message) {
   (void)Message;
   if (FFormState.Contains(fsShowing)) throw rtl::EInvalidOperation(u"Cannot change Visible in OnShow or OnHide");
   FFormState.Include(fsShowing);
-  try {
-    // A window made again keeps showing as it did: that is no new showing.
-    const bool recreating = Recreating(this, FRecreating);
-    if (Showing()) {
-      if (!recreating) DoShow();
-      ApplyPosition();
-      int command = win::SW_SHOWNORMAL;
-      if (FWindowState == wsMinimized) command = win::SW_SHOWMINIMIZED;
-      if (FWindowState == wsMaximized) command = win::SW_SHOWMAXIMIZED;
-      win::ShowWindow(Handle(), command);
-    } else {
-      if (!recreating) DoHide();
-      if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
-    }
-  } catch (...) {
-    FFormState.Exclude(fsShowing);
-    throw;
+  rtl::ScopeExit restore([&] { FFormState.Exclude(fsShowing); });
+  // A window made again keeps showing as it did: that is no new showing.
+  const bool recreating = Recreating(this, FRecreating);
+  if (Showing()) {
+    if (!recreating) DoShow();
+    ApplyPosition();
+    int command = win::SW_SHOWNORMAL;
+    if (FWindowState == wsMinimized) command = win::SW_SHOWMINIMIZED;
+    if (FWindowState == wsMaximized) command = win::SW_SHOWMAXIMIZED;
+    win::ShowWindow(Handle(), command);
+  } else {
+    if (!recreating) DoHide();
+    if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
   }
-  FFormState.Exclude(fsShowing);
 }
 
 void TCustomForm::DoShow() {
@@ -226,33 +222,25 @@ TModalResult TCustomForm::ShowModal() {
   };
 
   TModalResult result = mrNone;
-  try {
+  {
+    rtl::ScopeExit finishing([&] { finish(); });
     Show();
-    try {
-      Perform(win::CM_ACTIVATE, 0, 0);
-      FModalResult = mrNone;
-      do {
-        app->HandleMessage();
-        if (app->Terminated())
-          FModalResult = mrCancel;
-        else if (FModalResult != mrNone)
-          CloseModal();
-        else if (!Visible())
-          FModalResult = mrCancel;
-      } while (FModalResult == mrNone);
-      result = FModalResult;
-      Perform(win::CM_DEACTIVATE, 0, 0);
-      if (win::GetActiveWindow() != self) activeWindow = 0;
-    } catch (...) {
-      Hide();
-      throw;
-    }
-    Hide();
-  } catch (...) {
-    finish();
-    throw;
+    rtl::ScopeExit hiding([&] { Hide(); });
+    Perform(win::CM_ACTIVATE, 0, 0);
+    FModalResult = mrNone;
+    do {
+      app->HandleMessage();
+      if (app->Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
+      else if (!Visible())
+        FModalResult = mrCancel;
+    } while (FModalResult == mrNone);
+    result = FModalResult;
+    Perform(win::CM_DEACTIVATE, 0, 0);
+    if (win::GetActiveWindow() != self) activeWindow = 0;
   }
-  finish();
   if (activeWindow != 0 && win::IsWindow(activeWindow)) win::SetActiveWindow(activeWindow);
   return result;
 }

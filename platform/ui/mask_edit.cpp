@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/scope.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -117,13 +118,8 @@ void TCustomMaskEdit::ValidateEdit() {
   if (!ComponentState().Contains(rtl::csDesigning) && CanFocus()) {
     // Focus comes back here without taking the entered text as the one Esc restores.
     FReEnter = true;
-    try {
-      SetFocus();
-    } catch (...) {
-      FReEnter = false;
-      throw;
-    }
-    FReEnter = false;
+    rtl::ScopeExit restore([&] { FReEnter = false; });
+    SetFocus();
   }
   SetCursor(Pos);
   ValidateError();

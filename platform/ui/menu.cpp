@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/rtl/scope.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menu_internal.h"
@@ -271,10 +272,7 @@ void TPopupMenu::Popup(int X, int Y) {
   const bool LeftHeld = Component != nullptr && win::GetKeyState(win::VK_LBUTTON) < 0;
   TPopupGuard Guard{this, false, GPopupGuards};
   GPopupGuards = &Guard;
-  struct TScope {
-    TPopupGuard& G;
-    ~TScope() { GPopupGuards = G.Previous; }
-  } Scope{Guard};
+  rtl::ScopeExit unlink([&Guard] { GPopupGuards = Guard.Previous; });
 
   DoPopup(this);
   // The actions have their say before the menu shows their items.

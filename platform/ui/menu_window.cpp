@@ -14,6 +14,7 @@
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menu_internal.h"
@@ -171,11 +172,9 @@ TMenuItem* TMenuLoop::Run() {
   GLoop = this;
   FRunning = true;
   FSavedPump = win::SetMessagePump([this] { return PumpStep(); });
-  try {
-    if (!OpenLevel(FRoot, false)) {
-      Cleanup();
-      return nullptr;
-    }
+  {
+    rtl::ScopeExit cleanup([this] { Cleanup(); });
+    if (!OpenLevel(FRoot, false)) return nullptr;
     win::SetCapture(FLevels.front()->Wnd);
     // Nothing has the keyboard (a menu of the tray with every window hidden): the menu
     // takes it, so the keys reach the queue at all.
@@ -188,11 +187,7 @@ TMenuItem* TMenuLoop::Run() {
       if (FDone) break;
       win::WaitMessage();
     }
-  } catch (...) {
-    Cleanup();
-    throw;
   }
-  Cleanup();
   return FChosen;
 }
 
@@ -676,13 +671,10 @@ void TMenuLoop::LevelWndProc(TLevel* Level, TMessage& Message) {
     case win::WM_PAINT: {
       win::PAINTSTRUCT PS;
       const win::HDC DC = win::BeginPaint(Level->Wnd, PS);
-      try {
+      {
+        rtl::ScopeExit restore([&] { win::EndPaint(Level->Wnd, PS); });
         Paint(*Level, DC);
-      } catch (...) {
-        win::EndPaint(Level->Wnd, PS);
-        throw;
       }
-      win::EndPaint(Level->Wnd, PS);
       Message.Result = 0;
       return;
     }
@@ -710,13 +702,10 @@ void TMenuLoop::LevelWndProc(TLevel* Level, TMessage& Message) {
 
 void TMenuLoop::Paint(TLevel& Level, win::HDC DC) {
   auto* Canvas = rtl::Create<gfx::TCanvas>();
-  struct TRelease {
-    gfx::TCanvas* C;
-    ~TRelease() {
-      C->SetHandle(nullptr);
-      rtl::Free(C);
-    }
-  } Release{Canvas};
+  rtl::ScopeExit release([Canvas] {
+    Canvas->SetHandle(nullptr);
+    rtl::Free(Canvas);
+  });
   Canvas->SetHandle(DC);
   TRect Client{0, 0, Level.Bounds.Width(), Level.Bounds.Height()};
   Canvas->Brush()->SetColor(gfx::clMenu);

@@ -44,7 +44,7 @@ TRichEditPrintHandler SetRichEditPrintHandler(TRichEditPrintHandler Handler) {
 
 // --- TCustomRichEdit.
 
-TCustomRichEdit::TCustomRichEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+TCustomRichEdit::TCustomRichEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
   FCanvas.reset(rtl::Create<TControlCanvas>());
   FCanvas->SetControl(this);
   FLines.reset(rtl::Create<TRichEditStrings>(this));
@@ -213,7 +213,7 @@ void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
-  detail::TEditShared::AddWindowStyles(*this, Params);
+  AddWindowStyles(Params);
 }
 
 void TCustomRichEdit::CreateWnd() {

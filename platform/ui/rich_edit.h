@@ -21,6 +21,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/edit_base.h"
 #include "platform/ui/rich_document.h"
 
 namespace ui {
@@ -198,8 +199,8 @@ using TRichEditPrintHandler = std::function<void(const String& Caption, const TR
 // Answers the previous handler.
 TRichEditPrintHandler SetRichEditPrintHandler(TRichEditPrintHandler Handler);
 
-class TCustomRichEdit : public TWinControl {
-  RTL_CLASS(TCustomRichEdit, TWinControl)
+class TCustomRichEdit : public TEditBase {
+  RTL_CLASS(TCustomRichEdit, TEditBase)
  public:
   explicit TCustomRichEdit(rtl::TComponent* AOwner);
   void Construct() override;
@@ -215,9 +216,7 @@ class TCustomRichEdit : public TWinControl {
   TTextAttributes* DefAttributes() const { return FDefAttributes.get(); }
   void SetDefAttributes(TTextAttributes* Value);
   TParaAttributes* Paragraph() const { return FParagraph.get(); }
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
-  bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
   bool Modified();
   void SetModified(bool Value);
@@ -225,8 +224,6 @@ class TCustomRichEdit : public TWinControl {
   // set but may be changed apart from it.
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
-  // Stored as given; 0 or less means no limit.
-  int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value);
   bool PlainText() const { return FPlainText; }
   void SetPlainText(bool Value) { FPlainText = Value; }
@@ -269,8 +266,6 @@ class TCustomRichEdit : public TWinControl {
   // The document as it stands.
   const TRichDocument& Document() const { return FDocument; }
 
-  const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
   const TNotifyEvent& OnSelectionChange() const { return FOnSelectionChange; }
   void SetOnSelectionChange(TNotifyEvent Value) { FOnSelectionChange = std::move(Value); }
 
@@ -292,7 +287,6 @@ class TCustomRichEdit : public TWinControl {
   // keys that reached the default handling, the mouse, focus, size, scrolling and
   // painting; answers whether it took Message. DefaultHandler calls it.
   virtual bool RichEditWndProc(TMessage& Message);
-  bool EditReadOnly() const { return FEditReadOnly; }
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
@@ -325,22 +319,12 @@ class TCustomRichEdit : public TWinControl {
 
   // --- The model (rich_edit.cpp).
   TRichDocument FDocument;
-  int FAnchor = 0;
-  int FCaret = 0;
   // What typing inserts; set by SelAttributes with nothing selected, forgotten when the
   // caret moves.
   TRichCharFormat FTypingFormat;
   bool FTypingFormatSet = false;
   TRichCharFormat FDefaultFormat;
-  bool FModified = false;
-  bool FCanUndo = false;
   TRichDocument FUndoDocument;
-  int FUndoAnchor = 0;
-  int FUndoCaret = 0;
-  bool FTyping = false;
-  bool FTypingRun = false;
-  int FLimit = 0;
-  bool FEditReadOnly = false;
   LPARAM FEventMask = win::ENM_CHANGE | ENM_SELCHANGE;
   int FNotifiedAnchor = 0;
   int FNotifiedCaret = 0;
@@ -352,34 +336,16 @@ class TCustomRichEdit : public TWinControl {
   rtl::Owned<TTextAttributes> FSelAttributes;
   rtl::Owned<TTextAttributes> FDefAttributes;
   rtl::Owned<TParaAttributes> FParagraph;
-  TBorderStyle FBorderStyle = bsSingle;
-  bool FHideSelection = true;
-  bool FReadOnly = false;
-  int FMaxLength = 0;
   bool FPlainText = false;
-  TScrollStyle FScrollBars = ssNone;
-  bool FWantTabs = false;
   bool FWantReturns = true;
   bool FWordWrap = true;
-  TNotifyEvent FOnChange;
   TNotifyEvent FOnSelectionChange;
 
   // --- The view (rich_edit_view.cpp).
   std::vector<TRichLine> FLayout;
   std::vector<TParaMeasure> FMeasures;
-  bool FLayoutValid = false;
   int FLayoutWidth = 0;
-  int FTopLine = 0;
-  int FGoalX = -1;
-  int FLeftMargin = 1;
-  int FRightMargin = 1;
-  bool FRectSet = false;
-  TRect FRect{};
-  bool FHasCaret = false;
   int FCaretHeight = 0;
-  bool FMouseSelecting = false;
-  bool FUpdatingBars = false;
-  rtl::Owned<TControlCanvas> FCanvas;
 
   // rich_edit.cpp
   TRichCharFormat InsertFormat() const;
@@ -426,13 +392,13 @@ class TCustomRichEdit : public TWinControl {
   int VerticalMove(int Lines);
   void CopySelection();
   void PasteClipboard();
-  void EditMouse(TMessage& Message);
   void SelectWordAt(int Index);
-  friend struct detail::TEditShared;
   // rich_edit_view.cpp
   TRect FormatRect();
   void InvalidateLayout();
   const std::vector<TRichLine>& Layout();
+  int LineCount() override;
+  TLineSpan LineSpan(int Line) override;
   void LayoutParagraph(int Para, int ParaStart, int& Top, int Width);
   int MaxTopLine();
   TParaMeasure MeasureParagraph(int Para);

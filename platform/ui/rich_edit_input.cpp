@@ -81,7 +81,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
         Start = Range->cpMin;
         Stop = Range->cpMax;
       }
-      detail::TEditShared::SetSel(*this, Start, Stop, Size);
+      SetSel(Start, Stop, Size);
       return std::max(FAnchor, FCaret);
     }
     case EM_EXLIMITTEXT:
@@ -122,7 +122,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
     case EM_GETPARAFORMAT:
       return ParaFormatMessage(Message);
     default:
-      return detail::TEditShared::CommonMessage(*this, Message, Size, [this]() -> const String& { return DocText(); });
+      return CommonMessage(Message, Size, [this]() -> const String& { return DocText(); });
   }
 }
 
@@ -174,7 +174,7 @@ bool TCustomRichEdit::RichEditWndProc(TMessage& Message) {
       WMVScroll(Message);
       return true;
     default:
-      return detail::TEditShared::CommonWindowMessage(*this, Message);
+      return CommonWindowMessage(Message);
   }
 }
 
@@ -239,8 +239,8 @@ int TCustomRichEdit::VerticalMove(int Lines) {
 void TCustomRichEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
 void TCustomRichEdit::DeleteKey(bool Forward) {
-  detail::TEditShared::DeleteKey(
-      *this, Forward, [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });
+  DeleteByKey(Forward,
+              [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });
 }
 
 void TCustomRichEdit::EditChar(char16_t Key) {
@@ -262,11 +262,11 @@ void TCustomRichEdit::EditChar(char16_t Key) {
       if (Key < 32 || Key == 127) return;
       break;
   }
-  detail::TEditShared::TypeText(*this, String(1, Key));
+  TypeText(String(1, Key));
 }
 
 void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  detail::TEditShared::KeyDown(*this, Key, Shift, DocText(), true);
+  NavigationKey(Key, Shift, DocText(), true);
 }
 
 // --- The mouse.
@@ -277,6 +277,5 @@ void TCustomRichEdit::SelectWordAt(int Index) {
   if (detail::EditWordAt(DocText(), Index, Start, End)) SetSelection(Start, End);
 }
 
-void TCustomRichEdit::EditMouse(TMessage& Message) { detail::EditMouseMessage(*this, Message); }
 
 }  // namespace ui

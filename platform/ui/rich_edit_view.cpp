@@ -9,6 +9,7 @@
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/edit_common.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/win/cursor.h"
@@ -193,6 +194,13 @@ void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Wid
   AddLine(S, Size, AfterBreak, S == 0);
 }
 
+int TCustomRichEdit::LineCount() { return static_cast<int>(Layout().size()); }
+
+TEditBase::TLineSpan TCustomRichEdit::LineSpan(int Line) {
+  const TRichLine& line = Layout()[static_cast<std::size_t>(Line)];
+  return {line.Start, line.End};
+}
+
 const std::vector<TCustomRichEdit::TRichLine>& TCustomRichEdit::Layout() {
   const int Width = FormatRect().Width();
   if (FLayoutValid && Width == FLayoutWidth) return FLayout;
@@ -274,14 +282,9 @@ void TCustomRichEdit::ScrollCaret() {
 void TCustomRichEdit::UpdateScrollBars() {
   if (!HandleAllocated() || FUpdatingBars || (FScrollBars != ssVertical && FScrollBars != ssBoth)) return;
   FUpdatingBars = true;
-  try {
-    detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
-                             VisibleLineCount(), FTopLine);
-  } catch (...) {
-    FUpdatingBars = false;
-    throw;
-  }
-  FUpdatingBars = false;
+  rtl::ScopeExit restore([&] { FUpdatingBars = false; });
+  detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
+                           VisibleLineCount(), FTopLine);
 }
 
 TPoint TCustomRichEdit::PosFromChar(int Index) {
@@ -321,15 +324,11 @@ void TCustomRichEdit::PaintWindow(win::HDC DC) {
   FCanvas->Lock();
   FCanvas->SetHandle(DC);
   FCanvas->UpdateTextFlags();
-  try {
-    PaintRich(FCanvas.get());
-  } catch (...) {
+  rtl::ScopeExit restore([&] {
     FCanvas->SetHandle(nullptr);
     FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  });
+  PaintRich(FCanvas.get());
 }
 
 void TCustomRichEdit::WMPaint(TMessage& Message) {
@@ -340,13 +339,8 @@ void TCustomRichEdit::WMPaint(TMessage& Message) {
   }
   win::PAINTSTRUCT PS;
   DC = win::BeginPaint(FHandle, PS);
-  try {
-    PaintWindow(DC);
-  } catch (...) {
-    win::EndPaint(FHandle, PS);
-    throw;
-  }
-  win::EndPaint(FHandle, PS);
+  rtl::ScopeExit restore([&] { win::EndPaint(FHandle, PS); });
+  PaintWindow(DC);
 }
 
 void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {

@@ -100,6 +100,9 @@ class TButtonControl : public TCustomControl {
   virtual void ButtonClicked();
   // Whether the button shows pressed now.
   bool Pressed() const { return FPressed; }
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   // Sends BN_CLICKED to the control itself.

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
@@ -183,13 +184,10 @@ void TWinControl::CreateWnd() {
     if (win::RegisterClass(Class) == 0) throw rtl::EOSError(u"Cannot register the window class " + Params.WinClassName);
   }
   CreationControl = this;
-  try {
+  {
+    rtl::ScopeExit restore([&] { CreationControl = nullptr; });
     CreateWindowHandle(Params);
-  } catch (...) {
-    CreationControl = nullptr;
-    throw;
   }
-  CreationControl = nullptr;
   if (FHandle == 0) throw rtl::EOSError(u"Cannot create a window for control '" + Name() + u"'");
   UpdateBounds();
 }
@@ -269,16 +267,14 @@ void TWinControl::CMRecreateWnd(TMessage& Message) {
   const bool WasFocused = Focused();
   FRecreating = true;
   FControlState.Include(csRecreating);
-  try {
+  {
+    rtl::ScopeExit restore([&] {
+      FRecreating = false;
+      FControlState.Exclude(csRecreating);
+    });
     DestroyHandle();
     UpdateControlState();
-  } catch (...) {
-    FRecreating = false;
-    FControlState.Exclude(csRecreating);
-    throw;
   }
-  FRecreating = false;
-  FControlState.Exclude(csRecreating);
   if (WasFocused && FHandle != 0) win::SetFocus(FHandle);
 }
 
@@ -303,12 +299,9 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle != 0 && FShowing != ShowControl) {
     FShowing = ShowControl;
-    try {
-      Perform(win::CM_SHOWINGCHANGED, 0, 0);
-    } catch (...) {
-      FShowing = !ShowControl;
-      throw;
-    }
+    rtl::ScopeExit undo([&] { FShowing = !ShowControl; });
+    Perform(win::CM_SHOWINGCHANGED, 0, 0);
+    undo.Release();
   }
 }
 
@@ -357,28 +350,17 @@ void TWinControl::SetTextInternal(const String& Value) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   static int Depth = 0;
-  ++Depth;
   try {
+    ++Depth;
+    // Left before a failure is handled: the message box it may show is a call of its own.
+    rtl::ScopeExit leave([] {
+      if (--Depth == 0) detail::FreeDeviceContexts();
+    });
     FWindowProc(Message);
-  } catch (const rtl::Exception&) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
-    if (Application() == nullptr) throw;
-    Application()->HandleException(this);
-    return;
   } catch (const std::exception&) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
     if (Application() == nullptr) throw;
     Application()->HandleException(this);
-    return;
-  } catch (...) {
-    --Depth;
-    if (Depth == 0) detail::FreeDeviceContexts();
-    throw;
   }
-  --Depth;
-  if (Depth == 0) detail::FreeDeviceContexts();
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
@@ -422,171 +404,58 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_PAINT:
-      WMPaint(Message);
-      break;
-    case win::WM_ERASEBKGND:
-      WMEraseBkgnd(Message);
-      break;
-    case win::WM_COMMAND:
-      WMCommand(Message);
-      break;
-    case win::WM_NOTIFY:
-      WMNotify(Message);
-      break;
-    case win::WM_HSCROLL:
-      WMHScroll(Message);
-      break;
-    case win::WM_VSCROLL:
-      WMVScroll(Message);
-      break;
-    case win::WM_SIZE:
-      WMSize(Message);
-      break;
-    case win::WM_MOVE:
-      WMMove(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGED:
-      WMWindowPosChanged(Message);
-      break;
-    case win::WM_WINDOWPOSCHANGING:
-      WMWindowPosChanging(Message);
-      break;
-    case win::WM_NCCALCSIZE:
-      WMNCCalcSize(Message);
-      break;
-    case win::WM_SETCURSOR:
-      WMSetCursor(Message);
-      break;
-    case win::WM_SETFOCUS:
-      WMSetFocus(Message);
-      break;
-    case win::WM_KILLFOCUS:
-      WMKillFocus(Message);
-      break;
-    case win::WM_KEYDOWN:
-      WMKeyDown(Message);
-      break;
-    case win::WM_SYSKEYDOWN:
-      WMSysKeyDown(Message);
-      break;
-    case win::WM_KEYUP:
-      WMKeyUp(Message);
-      break;
-    case win::WM_SYSKEYUP:
-      WMSysKeyUp(Message);
-      break;
-    case win::WM_CHAR:
-      WMChar(Message);
-      break;
-    case win::WM_SYSCHAR:
-      WMSysChar(Message);
-      break;
-    case win::WM_NCHITTEST:
-      WMNCHitTest(Message);
-      break;
-    case win::WM_MOUSEWHEEL:
-      WMMouseWheel(Message);
-      break;
-    case win::WM_CONTEXTMENU:
-      WMContextMenu(Message);
-      break;
-    case win::WM_MOUSELEAVE:
-      WMMouseLeave(Message);
-      break;
-    case win::WM_CANCELMODE:
-      WMCancelMode(Message);
-      break;
-    case win::WM_DESTROY:
-      WMDestroy(Message);
-      break;
-    case win::WM_NCDESTROY:
-      WMNCDestroy(Message);
-      break;
-    case win::CN_KEYDOWN:
-      CNKeyDown(Message);
-      break;
-    case win::CN_KEYUP:
-      CNKeyUp(Message);
-      break;
-    case win::CN_CHAR:
-      CNChar(Message);
-      break;
-    case win::CN_SYSKEYDOWN:
-      CNSysKeyDown(Message);
-      break;
-    case win::CN_SYSCHAR:
-      CNSysChar(Message);
-      break;
-    case win::CM_CHANGED:
-      CMChanged(Message);
-      break;
-    case win::CM_CHILDKEY:
-      CMChildKey(Message);
-      break;
-    case win::CM_DIALOGKEY:
-      CMDialogKey(Message);
-      break;
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      break;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      break;
-    case win::CM_EXIT:
-      CMExit(Message);
-      break;
-    case win::CM_FOCUSCHANGED:
-      CMFocusChanged(Message);
-      break;
-    case win::CM_INVALIDATE:
-      CMInvalidate(Message);
-      break;
-    case win::CM_RECREATEWND:
-      CMRecreateWnd(Message);
-      break;
-    case win::CM_SHOWINGCHANGED:
-      CMShowingChanged(Message);
-      break;
-    case win::CM_VISIBLECHANGED:
-      CMVisibleChanged(Message);
-      break;
-    case win::CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      break;
-    case win::CM_COLORCHANGED:
-      CMColorChanged(Message);
-      break;
-    case win::CM_FONTCHANGED:
-      CMFontChanged(Message);
-      break;
-    case win::CM_TEXTCHANGED:
-      CMTextChanged(Message);
-      break;
-    case win::CM_CTL3DCHANGED:
-      CMCtl3DChanged(Message);
-      break;
-    case win::CM_BIDIMODECHANGED:
-      CMBiDiModeChanged(Message);
-      break;
-    case win::CM_SYSCOLORCHANGE:
-      CMSysColorChange(Message);
-      break;
-    case win::CM_WININICHANGE:
-      CMWinIniChange(Message);
-      break;
-    case win::CM_STYLECHANGED:
-      CMStyleChanged(Message);
-      break;
-    case win::CM_MOUSEWHEEL:
-      CMMouseWheel(Message);
-      break;
-    case win::CM_BORDERCHANGED:
-      CMBorderChanged(Message);
-      break;
-    case win::CM_SHOWHINTCHANGED:
-      CMShowHintChanged(Message);
-      break;
+    case win::WM_PAINT: return WMPaint(Message);
+    case win::WM_ERASEBKGND: return WMEraseBkgnd(Message);
+    case win::WM_COMMAND: return WMCommand(Message);
+    case win::WM_NOTIFY: return WMNotify(Message);
+    case win::WM_HSCROLL: return WMHScroll(Message);
+    case win::WM_VSCROLL: return WMVScroll(Message);
+    case win::WM_SIZE: return WMSize(Message);
+    case win::WM_MOVE: return WMMove(Message);
+    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
+    case win::WM_WINDOWPOSCHANGING: return WMWindowPosChanging(Message);
+    case win::WM_NCCALCSIZE: return WMNCCalcSize(Message);
+    case win::WM_SETCURSOR: return WMSetCursor(Message);
+    case win::WM_SETFOCUS: return WMSetFocus(Message);
+    case win::WM_KILLFOCUS: return WMKillFocus(Message);
+    case win::WM_KEYDOWN: return WMKeyDown(Message);
+    case win::WM_SYSKEYDOWN: return WMSysKeyDown(Message);
+    case win::WM_KEYUP: return WMKeyUp(Message);
+    case win::WM_SYSKEYUP: return WMSysKeyUp(Message);
+    case win::WM_CHAR: return WMChar(Message);
+    case win::WM_SYSCHAR: return WMSysChar(Message);
+    case win::WM_NCHITTEST: return WMNCHitTest(Message);
+    case win::WM_CONTEXTMENU: return WMContextMenu(Message);
+    case win::WM_MOUSELEAVE: return WMMouseLeave(Message);
+    case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::WM_NCDESTROY: return WMNCDestroy(Message);
+    case win::CN_KEYDOWN: return CNKeyDown(Message);
+    case win::CN_KEYUP: return CNKeyUp(Message);
+    case win::CN_CHAR: return CNChar(Message);
+    case win::CN_SYSKEYDOWN: return CNSysKeyDown(Message);
+    case win::CN_SYSCHAR: return CNSysChar(Message);
+    case win::CM_CHANGED: return CMChanged(Message);
+    case win::CM_CHILDKEY: return CMChildKey(Message);
+    case win::CM_DIALOGKEY: return CMDialogKey(Message);
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_ENTER: return DoEnter();
+    case win::CM_EXIT: return DoExit();
+    case win::CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case win::CM_INVALIDATE: return CMInvalidate(Message);
+    case win::CM_RECREATEWND: return CMRecreateWnd(Message);
+    case win::CM_SHOWINGCHANGED: return CMShowingChanged(Message);
+    case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
+    case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case win::CM_COLORCHANGED: return CMColorChanged(Message);
+    case win::CM_FONTCHANGED: return CMFontChanged(Message);
+    case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
+    case win::CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
+    case win::CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
+    case win::CM_WININICHANGE: return CMWinIniChange(Message);
+    case win::CM_STYLECHANGED: return CMStyleChanged(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    case win::CM_BORDERCHANGED: return CMBorderChanged(Message);
+    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
     default:
       if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC)
         WMCtlColor(Message);
@@ -595,8 +464,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
   }
 }
-
-void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
   DefaultHandler(Message);
@@ -689,8 +556,6 @@ void TWinControl::CMFontChanged(TMessage& Message) {
   NotifyControls(win::CM_PARENTFONTCHANGED);
   TControl::CMFontChanged(Message);
 }
-
-void TWinControl::CMTextChanged(TMessage& Message) { TControl::CMTextChanged(Message); }
 
 void TWinControl::CMBorderChanged(TMessage& Message) {
   (void)Message;
@@ -964,19 +829,14 @@ void TWinControl::ScaleBy(int M, int D) {
 
 void TWinControl::ScaleWithChildren(int M, int D, bool MoveSelf) {
   DisableAlign();
-  try {
-    std::vector<TControl*> Children;
-    for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
-    for (TControl* Child : Children) Child->ChangeScale(M, D);
-    if (MoveSelf)
-      TControl::ChangeScale(M, D);
-    else
-      TControl::ScaleBy(M, D);
-  } catch (...) {
-    EnableAlign();
-    throw;
-  }
-  EnableAlign();
+  rtl::ScopeExit restore([&] { EnableAlign(); });
+  std::vector<TControl*> Children;
+  for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
+  for (TControl* Child : Children) Child->ChangeScale(M, D);
+  if (MoveSelf)
+    TControl::ChangeScale(M, D);
+  else
+    TControl::ScaleBy(M, D);
 }
 
 }  // namespace ui

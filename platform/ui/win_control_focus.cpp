@@ -160,16 +160,6 @@ void TWinControl::WMKillFocus(TMessage& Message) {
   ExitChain(this, nullptr);
 }
 
-void TWinControl::CMEnter(TMessage& Message) {
-  (void)Message;
-  DoEnter();
-}
-
-void TWinControl::CMExit(TMessage& Message) {
-  (void)Message;
-  DoExit();
-}
-
 void TWinControl::DoEnter() {
   if (FOnEnter) FOnEnter(this);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -84,17 +85,12 @@ void TWinControl::WMPaint(TMessage& Message) {
   gfx::TDeviceContext MemDC(&Image);
   win::PAINTSTRUCT PS;
   win::HDC DC = win::BeginPaint(FHandle, PS);
-  try {
-    Perform(win::WM_ERASEBKGND, reinterpret_cast<WPARAM>(&MemDC), reinterpret_cast<LPARAM>(&MemDC));
-    TMessage Inner{win::WM_PAINT, reinterpret_cast<WPARAM>(&MemDC), 0, 0};
-    PaintHandler(Inner);
-    gfx::BitBlt(DC, 0, 0, Client.Right, Client.Bottom, &MemDC, 0, 0, gfx::SRCCOPY);
-  } catch (...) {
-    // The paint ends whatever happened, or the window would ask to be painted for ever.
-    win::EndPaint(FHandle, PS);
-    throw;
-  }
-  win::EndPaint(FHandle, PS);
+  // The paint ends whatever happened, or the window would ask to be painted for ever.
+  rtl::ScopeExit restore([&] { win::EndPaint(FHandle, PS); });
+  Perform(win::WM_ERASEBKGND, reinterpret_cast<WPARAM>(&MemDC), reinterpret_cast<LPARAM>(&MemDC));
+  TMessage Inner{win::WM_PAINT, reinterpret_cast<WPARAM>(&MemDC), 0, 0};
+  PaintHandler(Inner);
+  gfx::BitBlt(DC, 0, 0, Client.Right, Client.Bottom, &MemDC, 0, 0, gfx::SRCCOPY);
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
@@ -102,31 +98,26 @@ void TWinControl::PaintHandler(TMessage& Message) {
   win::HDC DC = reinterpret_cast<win::HDC>(Message.WParam);
   const bool OwnPaint = DC == nullptr;
   if (OwnPaint) DC = win::BeginPaint(FHandle, PS);
-  try {
-    if (FControls.empty()) {
-      PaintWindow(DC);
-    } else {
-      // What opaque graphic children cover is left to them.
-      const int Saved = gfx::SaveDC(DC);
-      bool AllCovered = false;
-      for (TControl* C : FControls) {
-        if (C->FVisible && C->FControlStyle.Contains(csOpaque)) {
-          if (gfx::ExcludeClipRect(DC, C->FLeft, C->FTop, C->FLeft + C->FWidth, C->FTop + C->FHeight) ==
-              gfx::NULLREGION) {
-            AllCovered = true;
-            break;
-          }
+  rtl::ScopeExit restore([&] { if (OwnPaint) win::EndPaint(FHandle, PS); });
+  if (FControls.empty()) {
+    PaintWindow(DC);
+  } else {
+    // What opaque graphic children cover is left to them.
+    const int Saved = gfx::SaveDC(DC);
+    bool AllCovered = false;
+    for (TControl* C : FControls) {
+      if (C->FVisible && C->FControlStyle.Contains(csOpaque)) {
+        if (gfx::ExcludeClipRect(DC, C->FLeft, C->FTop, C->FLeft + C->FWidth, C->FTop + C->FHeight) ==
+            gfx::NULLREGION) {
+          AllCovered = true;
+          break;
         }
       }
-      if (!AllCovered) PaintWindow(DC);
-      gfx::RestoreDC(DC, Saved);
     }
-    PaintControls(DC, nullptr);
-  } catch (...) {
-    if (OwnPaint) win::EndPaint(FHandle, PS);
-    throw;
+    if (!AllCovered) PaintWindow(DC);
+    gfx::RestoreDC(DC, Saved);
   }
-  if (OwnPaint) win::EndPaint(FHandle, PS);
+  PaintControls(DC, nullptr);
 }
 
 void TWinControl::PaintWindow(win::HDC DC) { (void)DC; }
@@ -144,15 +135,11 @@ void TWinControl::PaintControls(win::HDC DC, TControl* First) {
     const int Saved = gfx::SaveDC(DC);
     MoveWindowOrg(DC, C->FLeft, C->FTop);
     gfx::IntersectClipRect(DC, 0, 0, C->FWidth, C->FHeight);
-    try {
-      C->Perform(win::WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    } catch (...) {
+    rtl::ScopeExit restore([&] {
       gfx::RestoreDC(DC, Saved);
       C->FControlState.Exclude(csPaintCopy);
-      throw;
-    }
-    gfx::RestoreDC(DC, Saved);
-    C->FControlState.Exclude(csPaintCopy);
+    });
+    C->Perform(win::WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
   }
 }
 
@@ -210,57 +197,48 @@ void TWinControl::SetParentBackground(bool Value) {
 void TWinControl::PaintTo(win::HDC DC, int X, int Y) {
   FControlState.Include(csPaintCopy);
   const int Saved = gfx::SaveDC(DC);
-  try {
-    MoveWindowOrg(DC, X, Y);
-    gfx::IntersectClipRect(DC, 0, 0, FWidth, FHeight);
-    if (FHandle != 0) {
-      // The frame the window system would draw: a sunken client edge or a plain border.
-      const auto ExStyle = static_cast<win::DWORD>(win::GetWindowLongPtr(FHandle, win::GWL_EXSTYLE));
-      const auto Style = static_cast<win::DWORD>(win::GetWindowLongPtr(FHandle, win::GWL_STYLE));
-      unsigned Edge = 0;
-      unsigned Flags = 0;
-      if ((ExStyle & win::WS_EX_CLIENTEDGE) != 0) {
-        Edge = gfx::EDGE_SUNKEN;
-        Flags = gfx::BF_RECT | gfx::BF_ADJUST;
-      } else if ((Style & win::WS_BORDER) != 0) {
-        Edge = gfx::BDR_OUTER;
-        Flags = gfx::BF_RECT | gfx::BF_ADJUST | gfx::BF_MONO;
-      }
-      if (Flags != 0) {
-        TRect R = gfx::Rect(0, 0, FWidth, FHeight);
-        gfx::DrawEdge(DC, R, Edge, Flags);
-      }
-      // The client area where the window has it.
-      TRect Window;
-      win::GetWindowRect(FHandle, Window);
-      TPoint Origin{0, 0};
-      win::ClientToScreen(FHandle, Origin);
-      const TRect Client = GetClientRect();
-      MoveWindowOrg(DC, Origin.X - Window.Left, Origin.Y - Window.Top);
-      gfx::IntersectClipRect(DC, 0, 0, Client.Right, Client.Bottom);
-    }
-    Perform(win::WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-    Perform(win::WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    for (TWinControl* Child : FWinControls)
-      if (Child->FVisible) Child->PaintTo(DC, Child->FLeft, Child->FTop);
-  } catch (...) {
+  rtl::ScopeExit restore([&] {
     gfx::RestoreDC(DC, Saved);
     FControlState.Exclude(csPaintCopy);
-    throw;
+  });
+  MoveWindowOrg(DC, X, Y);
+  gfx::IntersectClipRect(DC, 0, 0, FWidth, FHeight);
+  if (FHandle != 0) {
+    // The frame the window system would draw: a sunken client edge or a plain border.
+    const auto ExStyle = static_cast<win::DWORD>(win::GetWindowLongPtr(FHandle, win::GWL_EXSTYLE));
+    const auto Style = static_cast<win::DWORD>(win::GetWindowLongPtr(FHandle, win::GWL_STYLE));
+    unsigned Edge = 0;
+    unsigned Flags = 0;
+    if ((ExStyle & win::WS_EX_CLIENTEDGE) != 0) {
+      Edge = gfx::EDGE_SUNKEN;
+      Flags = gfx::BF_RECT | gfx::BF_ADJUST;
+    } else if ((Style & win::WS_BORDER) != 0) {
+      Edge = gfx::BDR_OUTER;
+      Flags = gfx::BF_RECT | gfx::BF_ADJUST | gfx::BF_MONO;
+    }
+    if (Flags != 0) {
+      TRect R = gfx::Rect(0, 0, FWidth, FHeight);
+      gfx::DrawEdge(DC, R, Edge, Flags);
+    }
+    // The client area where the window has it.
+    TRect Window;
+    win::GetWindowRect(FHandle, Window);
+    TPoint Origin{0, 0};
+    win::ClientToScreen(FHandle, Origin);
+    const TRect Client = GetClientRect();
+    MoveWindowOrg(DC, Origin.X - Window.Left, Origin.Y - Window.Top);
+    gfx::IntersectClipRect(DC, 0, 0, Client.Right, Client.Bottom);
   }
-  gfx::RestoreDC(DC, Saved);
-  FControlState.Exclude(csPaintCopy);
+  Perform(win::WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  Perform(win::WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  for (TWinControl* Child : FWinControls)
+    if (Child->FVisible) Child->PaintTo(DC, Child->FLeft, Child->FTop);
 }
 
 void TWinControl::PaintTo(gfx::TCanvas* Canvas, int X, int Y) {
   Canvas->Lock();
-  try {
-    PaintTo(Canvas->Handle(), X, Y);
-  } catch (...) {
-    Canvas->Unlock();
-    throw;
-  }
-  Canvas->Unlock();
+  rtl::ScopeExit restore([&] { Canvas->Unlock(); });
+  PaintTo(Canvas->Handle(), X, Y);
 }
 
 // --- Invalidation.
@@ -386,13 +364,8 @@ void TCustomControl::Paint() {}
 
 void TCustomControl::WMPaint(TMessage& Message) {
   FControlState.Include(csCustomPaint);
-  try {
-    TWinControl::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
+  TWinControl::WMPaint(Message);
 }
 
 void TCustomControl::PaintWindow(win::HDC DC) {

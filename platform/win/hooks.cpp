@@ -6,13 +6,14 @@
 #include <map>
 #include <utility>
 
+#include "platform/rtl/scope.h"
 #include "platform/win/internal.h"
 
 namespace win {
 
 namespace {
 
-const rtl::String UtilityClassName = u"UtilityWindow";
+constexpr char16_t kUtilityClassName[] = u"UtilityWindow";
 
 // The procedures of utility windows by handle. Kept outside the window system, so an
 // object freeing its utility window after the system was uninstalled still frees its
@@ -73,12 +74,12 @@ LRESULT CallNextHookEx(HHOOK Hook, int Code, WPARAM WParam, LPARAM LParam) {
 
 HWND AllocateHWnd(TWndMethod Method) {
   WNDCLASS Class;
-  if (!GetClassInfo(0, UtilityClassName, Class)) {
+  if (!GetClassInfo(0, kUtilityClassName, Class)) {
     Class = WNDCLASS{};
-    Class.lpszClassName = UtilityClassName;
+    Class.lpszClassName = kUtilityClassName;
     RegisterClass(Class);
   }
-  HWND Wnd = CreateWindowEx(WS_EX_TOOLWINDOW, UtilityClassName, {}, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE);
+  HWND Wnd = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilityClassName, {}, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE);
   if (Wnd == 0) return 0;
   WNDPROC Proc = MakeObjectInstance([Method = std::move(Method)](TMessage& Message) {
     try {
@@ -101,12 +102,9 @@ void DeallocateHWnd(HWND Wnd) {
   WNDPROC Proc = It == UtilityProcs().end() ? nullptr : It->second;
   if (It != UtilityProcs().end()) UtilityProcs().erase(It);
   // The procedure is freed even when a handler throws during the destruction.
-  struct TFreeProc {
-    WNDPROC Proc;
-    ~TFreeProc() {
-      if (Proc) FreeObjectInstance(Proc);
-    }
-  } FreeProc{Proc};
+  rtl::ScopeExit freeProc([Proc] {
+    if (Proc) FreeObjectInstance(Proc);
+  });
   if (FindWindowRecord(Wnd)) DestroyWindow(Wnd);
 }
 

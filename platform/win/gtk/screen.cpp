@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <set>
 
+#include "platform/gfx/png_writer.h"
+#include "platform/gfx/surface.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/gtk/gtk_internal.h"
 
@@ -15,6 +17,27 @@ namespace {
 // Enough for everything ready now, without spinning for ever on sources that keep
 // being ready.
 constexpr int kPendingLimit = 10000;
+
+// GDK's picture of the screen in the layout every image of ours has, for the PNG writer.
+void CopyPixbuf(GdkPixbuf* Pixbuf, gfx::TSurface& Image) {
+  const int channels = gdk_pixbuf_get_n_channels(Pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(Pixbuf) != FALSE;
+  const int stride = gdk_pixbuf_get_rowstride(Pixbuf);
+  const guchar* pixels = gdk_pixbuf_read_pixels(Pixbuf);
+  for (int y = 0; y < Image.Height(); ++y) {
+    const guchar* in = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    std::uint8_t* out = Image.ScanLine(y);
+    for (int x = 0; x < Image.Width(); ++x, in += channels, out += 4) {
+      const unsigned a = alpha ? in[3] : 255u;
+      // Our images hold premultiplied colour.
+      out[0] = static_cast<std::uint8_t>(in[2] * a / 255);
+      out[1] = static_cast<std::uint8_t>(in[1] * a / 255);
+      out[2] = static_cast<std::uint8_t>(in[0] * a / 255);
+      out[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  Image.MarkDirty();
+}
 
 }  // namespace
 
@@ -40,14 +63,11 @@ bool SaveScreenPng(const std::string& Path, std::string* Error) {
   const int width = gdk_window_get_width(root), height = gdk_window_get_height(root);
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, 0, 0, width, height);
   if (pixbuf == nullptr) return fail("the screen could not be read");
-  GError* error = nullptr;
-  const bool saved = gdk_pixbuf_save(pixbuf, Path.c_str(), "png", &error, nullptr) != FALSE;
+  gfx::TSurface image(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+  CopyPixbuf(pixbuf, image);
   g_object_unref(pixbuf);
-  if (!saved) {
-    const std::string why = std::string("cannot write ") + Path + ": " + (error != nullptr ? error->message : "?");
-    if (error != nullptr) g_error_free(error);
-    return fail(why);
-  }
+  std::string why;
+  if (!gfx::SavePngFile(image, Path, why)) return fail("cannot write " + Path + ": " + why);
   return true;
 }
 

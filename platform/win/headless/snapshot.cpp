@@ -1,7 +1,6 @@
 // Snapshots of the screen or of one window, as images and as PNG files.
 
-#include <cairo.h>
-
+#include "platform/gfx/png_writer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/headless/headless.h"
@@ -23,13 +22,9 @@ std::unique_ptr<gfx::TSurface> THeadless::Snapshot(HWND TopLevel) {
 
 void THeadless::SavePng(const std::string& Path, HWND TopLevel) {
   std::unique_ptr<gfx::TSurface> image = Snapshot(TopLevel);
-  if (!image || image->CairoSurface() == nullptr)
-    throw rtl::Exception(u"Cannot write the snapshot " + rtl::Utf8ToString(Path) + u": there is no image");
-  image->Flush();
-  cairo_status_t status = cairo_surface_write_to_png(image->CairoSurface(), Path.c_str());
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw rtl::Exception(u"Cannot write the snapshot " + rtl::Utf8ToString(Path) + u": " +
-                         rtl::Utf8ToString(cairo_status_to_string(status)));
+  std::string error = "there is no image";
+  if (!image || !gfx::SavePngFile(*image, Path, error))
+    throw rtl::Exception(u"Cannot write the snapshot " + rtl::Utf8ToString(Path) + u": " + rtl::Utf8ToString(error));
 }
 
 }  // namespace win::headless

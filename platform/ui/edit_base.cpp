@@ -1,0 +1,291 @@
+// The behaviour the plain and the rich edit share, over the model and view each gives.
+
+#include "platform/ui/edit_base.h"
+
+#include <algorithm>
+
+#include "platform/rtl/scope.h"
+#include "platform/ui/edit_common.h"
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace ui {
+
+using namespace detail;
+
+void TEditBase::SetSel(int Start, int Stop, int Size) {
+  if (Start == -1)
+    SetSelection(FCaret, FCaret);
+  else
+    SetSelection(EditSelBound(Start, Size), EditSelBound(Stop, Size));
+}
+
+LRESULT TEditBase::CommonMessage(TMessage& Message, int Size, const std::function<const String&()>& Text) {
+  switch (Message.Msg) {
+    case win::EM_GETSEL:
+      return EditGetSel(Message, FAnchor, FCaret);
+    case win::EM_GETRECT:
+      if (Message.LParam != 0) *reinterpret_cast<TRect*>(Message.LParam) = FormatRect();
+      return 0;
+    case win::EM_SETRECT:
+    case win::EM_SETRECTNP:
+      if (Message.LParam == 0) {
+        FRectSet = false;
+      } else {
+        FRect = *reinterpret_cast<const TRect*>(Message.LParam);
+        FRectSet = true;
+      }
+      InvalidateLayout();
+      ScrollCaret();
+      if (Message.Msg == win::EM_SETRECT) Invalidate();
+      return 0;
+    case win::EM_SETMARGINS:
+      if (Message.WParam & win::EC_LEFTMARGIN) FLeftMargin = Message.LParamLo();
+      if (Message.WParam & win::EC_RIGHTMARGIN) FRightMargin = Message.LParamHi();
+      InvalidateLayout();
+      ScrollCaret();
+      Invalidate();
+      return 0;
+    case win::EM_GETMARGINS:
+      return win::MAKELPARAM(FLeftMargin, FRightMargin);
+    case win::EM_LIMITTEXT:
+      FLimit = std::max(WParamInt(Message.WParam), 0);
+      return 0;
+    case win::EM_GETLIMITTEXT:
+      return FLimit > 0 ? FLimit : kEditNoLimit;
+    case win::EM_SETREADONLY:
+      FEditReadOnly = Message.WParam != 0;
+      if (HandleAllocated()) SetReadOnlyStyle(FHandle, FEditReadOnly);
+      Invalidate();
+      return 1;
+    case win::EM_GETMODIFY:
+      return FModified ? 1 : 0;
+    case win::EM_SETMODIFY:
+      FModified = Message.WParam != 0;
+      return 0;
+    case win::EM_CANUNDO:
+      return FCanUndo ? 1 : 0;
+    case win::EM_UNDO:
+      return FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
+    case win::EM_SCROLLCARET:
+      ScrollCaret();
+      return 1;
+    case win::EM_GETLINECOUNT:
+      return LineCount();
+    case win::EM_LINEINDEX: {
+      int line = WParamInt(Message.WParam);
+      if (line == -1) line = LineFromChar(FCaret);
+      if (line < 0 || line >= LineCount()) return -1;
+      return LineSpan(line).Start;
+    }
+    case win::EM_LINEFROMCHAR:
+    case win::EM_EXLINEFROMCHAR: {
+      const int index =
+          Message.Msg == win::EM_EXLINEFROMCHAR ? static_cast<int>(Message.LParam) : WParamInt(Message.WParam);
+      return LineFromChar(index < 0 ? std::min(FAnchor, FCaret) : index);
+    }
+    case win::EM_GETLINE: {
+      const int line = WParamInt(Message.WParam);
+      auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (buffer == nullptr || line < 0 || line >= LineCount()) return 0;
+      // The first word of the buffer holds its capacity; the line is copied without a
+      // terminator.
+      const int capacity = static_cast<int>(static_cast<Word>(buffer[0]));
+      const TLineSpan span = LineSpan(line);
+      const int count = std::min(span.End - span.Start, capacity);
+      std::copy_n(Text().data() + span.Start, count, buffer);
+      return count;
+    }
+    case win::EM_GETFIRSTVISIBLELINE:
+      return FTopLine;
+    case win::EM_SCROLL: {
+      const int old = FTopLine;
+      const auto target = LineScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount());
+      if (!target) return 0;
+      SetTopLine(*target);
+      return win::MAKELPARAM(FTopLine - old, 1);
+    }
+    case win::EM_POSFROMCHAR: {
+      const int index = WParamInt(Message.WParam);
+      // The end of the text has a position too: where the next character would go.
+      if (index < 0 || index > Size) return -1;
+      const TPoint point = PosFromChar(index);
+      return win::MAKELPARAM(point.X, point.Y);
+    }
+    case win::EM_CHARFROMPOS: {
+      const TPoint point = win::LParamToPoint(Message.LParam);
+      const int index = CharFromPos(point);
+      return win::MAKELPARAM(std::min(index, 0xFFFF), std::min(LineFromChar(index), 0xFFFF));
+    }
+    default:
+      return 0;
+  }
+}
+
+void TEditBase::DeleteByKey(bool Forward, const std::function<void(int Start, int Length)>& Delete) {
+  if (FEditReadOnly) {
+    win::MessageBeep(0);
+    return;
+  }
+  int start = std::min(FAnchor, FCaret);
+  int stop = std::max(FAnchor, FCaret);
+  if (start == stop) {
+    if (Forward)
+      stop = CharRight(stop);
+    else
+      start = CharLeft(start);
+  }
+  if (stop > start) Delete(start, stop - start);
+}
+
+void TEditBase::NavigationKey(Word Key, TShiftState Shift, const String& Text, bool MultiLine) {
+  const bool extend = Shift.Contains(ssShift);
+  const bool ctrl = Shift.Contains(ssCtrl);
+  if (!MultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
+  if (!MultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
+  const bool vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
+  switch (Key) {
+    case win::VK_LEFT:
+    case win::VK_RIGHT:
+      MoveCaret(EditArrowTarget(Text, FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
+      break;
+    case win::VK_HOME:
+      if (!MultiLine || ctrl)
+        MoveCaret(0, extend);
+      else
+        MoveCaret(LineSpan(LineFromChar(FCaret)).Start, extend);
+      break;
+    case win::VK_END:
+      if (!MultiLine || ctrl)
+        MoveCaret(static_cast<int>(Text.size()), extend);
+      else
+        MoveCaret(LineSpan(LineFromChar(FCaret)).End, extend);
+      break;
+    case win::VK_UP:
+    case win::VK_DOWN:
+    case win::VK_PRIOR:
+    case win::VK_NEXT: {
+      if (!MultiLine) return;
+      // The caret goes to the line the key names, at the column it keeps across a run
+      // of vertical moves; a page move scrolls the view with it.
+      const int lines = VerticalKeyLines(Key, VisibleLineCount());
+      const int target = VerticalMove(lines);
+      if (Key == win::VK_PRIOR || Key == win::VK_NEXT) SetTopLine(FTopLine + lines);
+      MoveCaret(target, extend);
+      break;
+    }
+    case win::VK_DELETE:
+      if (extend) {
+        Perform(win::WM_CUT, 0, 0);
+        return;
+      }
+      DeleteKey(true);
+      return;
+    case win::VK_INSERT:
+      if (const UINT command = InsertKeyCommand(extend, ctrl)) Perform(command, 0, 0);
+      return;
+    default:
+      return;
+  }
+  // Only vertical moves keep the column they aim at.
+  if (!vertical) FGoalX = -1;
+}
+
+void TEditBase::AddWindowStyles(TCreateParams& Params) {
+  if (FReadOnly) Params.Style |= win::ES_READONLY;
+  if (!FHideSelection) Params.Style |= win::ES_NOHIDESEL;
+  if (FBorderStyle == bsSingle) AddSingleBorder(Params, FCtl3D);
+  Params.WindowClass.hCursor = win::LoadCursor(0, win::IDC_IBEAM);
+}
+
+void TEditBase::TypeText(const String& Text) {
+  FTyping = true;
+  rtl::ScopeExit restore([&] { FTyping = false; });
+  InsertText(Text);
+}
+
+void TEditBase::EditMouse(TMessage& Message) {
+  const TPoint point = win::LParamToPoint(Message.LParam);
+  switch (Message.Msg) {
+    case win::WM_LBUTTONDOWN: {
+      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
+      FGoalX = -1;
+      const int index = CharFromPos(point);
+      if (Message.WParam & win::MK_SHIFT)
+        SetSelection(FAnchor, index);
+      else
+        SetSelection(index, index);
+      FMouseSelecting = true;
+      win::SetCapture(FHandle);
+      break;
+    }
+    case win::WM_LBUTTONDBLCLK:
+      if (win::GetFocus() != FHandle) win::SetFocus(FHandle);
+      FGoalX = -1;
+      SelectWordAt(CharFromPos(point));
+      break;
+    case win::WM_MOUSEMOVE:
+      if (FMouseSelecting && win::GetCapture() == FHandle)
+        SetSelection(FAnchor, CharFromPos(point));
+      break;
+    case win::WM_LBUTTONUP:
+    case win::WM_CANCELMODE:
+      if (FMouseSelecting) {
+        FMouseSelecting = false;
+        if (win::GetCapture() == FHandle) win::ReleaseCapture();
+      }
+      break;
+    case win::WM_CAPTURECHANGED:
+      FMouseSelecting = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool TEditBase::CommonWindowMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case win::WM_CHAR:
+      EditChar(static_cast<char16_t>(Message.WParam));
+      Message.Result = 0;
+      return true;
+    case win::WM_KEYDOWN:
+      EditKeyDown(static_cast<Word>(Message.WParam), KeyboardStateToShiftState());
+      Message.Result = 0;
+      return true;
+    case win::WM_UNDO:
+      Message.Result = FEditReadOnly ? 0 : (DoUndo() ? 1 : 0);
+      return true;
+    case win::WM_SETFOCUS:
+      MakeCaret();
+      if (FAnchor != FCaret) Invalidate();
+      return true;
+    case win::WM_KILLFOCUS:
+      KillCaret();
+      FMouseSelecting = false;
+      if (FAnchor != FCaret) Invalidate();
+      return true;
+    case win::WM_SIZE:
+      InvalidateLayout();
+      if (HandleAllocated()) {
+        ScrollCaret();
+        Invalidate();
+      }
+      return false;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_LBUTTONUP:
+    case win::WM_MOUSEMOVE:
+    case win::WM_CAPTURECHANGED:
+    case win::WM_CANCELMODE:
+      EditMouse(Message);
+      return Message.Msg != win::WM_MOUSEMOVE && Message.Msg != win::WM_CANCELMODE;
+    default:
+      return false;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,120 @@
+// A control written the way new controls are: it overrides the framework's operations for
+// the mouse, the keys, focus and painting, and reads no window message itself.
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/surface.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/win/position.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace {
+
+using namespace ui;
+
+// A level from 0 to 10: a click on the right half raises it, on the left half lowers it;
+// Page Up and Page Down step it, a typed digit sets it; it paints a bar as long as the level and
+// frames itself while it has the focus.
+class TLevelBar : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void Construct() override {
+    TCustomControl::Construct();
+    SetTabStop(true);
+  }
+  int Level = 5;
+  bool HasFocus = false;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    SetFocus();
+    Step(X >= Width() / 2 ? 1 : -1);
+  }
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == win::VK_PRIOR) Step(1);
+    if (Key == win::VK_NEXT) Step(-1);
+  }
+  void KeyPress(char16_t& Key) override {
+    TCustomControl::KeyPress(Key);
+    if (Key >= u'0' && Key <= u'9') {
+      Level = Key - u'0';
+      Invalidate();
+    }
+  }
+  void DoEnter() override {
+    TCustomControl::DoEnter();
+    HasFocus = true;
+    Invalidate();
+  }
+  void DoExit() override {
+    TCustomControl::DoExit();
+    HasFocus = false;
+    Invalidate();
+  }
+  void Paint() override {
+    gfx::TCanvas* canvas = Canvas();
+    canvas->Brush()->SetColor(gfx::clWhite);
+    canvas->FillRect(ClientRect());
+    canvas->Brush()->SetColor(gfx::clBlue);
+    canvas->FillRect(TRect{0, 0, Width() * Level / 10, Height()});
+    if (HasFocus) {
+      canvas->Brush()->SetColor(gfx::clRed);
+      canvas->FrameRect(ClientRect());
+    }
+  }
+
+ private:
+  void Step(int By) {
+    Level = std::clamp(Level + By, 0, 10);
+    Invalidate();
+  }
+};
+
+class CustomControlTest : public TStdTest {
+ protected:
+  gfx::COLORREF PixelAt(TControl* Control, int X, int Y) {
+    H.Pump();
+    std::unique_ptr<gfx::TSurface> image = H.Snapshot(Form->Handle());
+    const TPoint screen = At(Control, X, Y);
+    TRect window;
+    win::GetWindowRect(Form->Handle(), window);
+    return image->Pixel(screen.X - window.Left, screen.Y - window.Top);
+  }
+};
+
+TEST_F(CustomControlTest, MouseKeysFocusAndPaintArriveThroughTheOverriddenOperations) {
+  auto* other = Make<TButton>(10, 60, 75, 25);
+  auto* bar = Make<TLevelBar>(10, 10, 100, 20);
+  H.Pump();
+  EXPECT_EQ(PixelAt(bar, 45, 10), gfx::clBlue) << "half the bar at level 5";
+  EXPECT_EQ(PixelAt(bar, 55, 10), gfx::clWhite);
+
+  H.Click(At(bar, 90, 10));
+  EXPECT_EQ(bar->Level, 6);
+  EXPECT_TRUE(bar->HasFocus);
+  EXPECT_EQ(PixelAt(bar, 0, 0), gfx::clRed) << "the focus frame";
+  EXPECT_EQ(PixelAt(bar, 55, 10), gfx::clBlue);
+  H.Click(At(bar, 5, 10));
+  H.Click(At(bar, 5, 10));
+  EXPECT_EQ(bar->Level, 4);
+
+  H.Press(win::VK_PRIOR);
+  H.Press(win::VK_PRIOR);
+  H.Press(win::VK_PRIOR);
+  H.Press(win::VK_NEXT);
+  EXPECT_EQ(bar->Level, 6);
+  H.Type(u"9");
+  EXPECT_EQ(bar->Level, 9);
+  EXPECT_EQ(PixelAt(bar, 85, 10), gfx::clBlue);
+
+  other->SetFocus();
+  EXPECT_FALSE(bar->HasFocus);
+  EXPECT_NE(PixelAt(bar, 0, 0), gfx::clRed);
+}
+
+}  // namespace
