@@ -99,7 +99,8 @@ class TfrmViewer : public ui::TForm {
   TfrmDM* DataModule() const;
 
   // --- Operations.
-  // Builds the current slide's page, shows it, and arms the slide timer when rotation
+  // Until a timetable load has succeeded, the blank page and nothing else. Then: builds
+  // the current slide's page, shows it, and arms the slide timer when rotation
   // applies (interval above 0 and more records than one slide holds). A call made while
   // one is already running (a timer tick inside the browser wait) does nothing.
   void ShowSlide();
@@ -140,6 +141,9 @@ class TfrmViewer : public ui::TForm {
   ui::TTimer* tmUpdateInterval() const { return FtmUpdateInterval; }
 
  private:
+  // viewer_browser.cpp: the browser's blank page in place of a slide, while no timetable
+  // has been loaded; navigates only when a slide page was shown since.
+  void ShowBlankPage();
   // Lets the window redraw again after SetFullscreen and redraws it whole.
   void Redraw();
   // viewer_browser.cpp: loads a page kept while the browser had no document.
@@ -176,6 +180,8 @@ class TfrmViewer : public ui::TForm {
   // asks for the slide to be built again once the running one is done.
   bool FShowingSlide = false;
   bool FShowSlideAgain = false;
+  // The blank page stands (or is on its way) and no slide page was loaded since.
+  bool FBlankShown = false;
 };
 
 // The application's viewer window (start-up creates it).

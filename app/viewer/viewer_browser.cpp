@@ -15,6 +15,13 @@ void TfrmViewer::ShowSlide() {
     FShowSlideAgain = true;
     return;
   }
+  // A timetable never loaded is not known to be empty: the hall sees the blank page, not
+  // a page saying that nobody receives today.
+  TfrmDM* module = DataModule();
+  if (module == nullptr || !module->ScheduleLoaded()) {
+    ShowBlankPage();
+    return;
+  }
   FShowingSlide = true;
   try {
     do {
@@ -33,6 +40,14 @@ void TfrmViewer::ShowSlide() {
     FtmSlideInterval->SetInterval(static_cast<rtl::Cardinal>(Milliseconds(FSlideInterval, 1000)));
     FtmSlideInterval->SetEnabled(true);
   }
+}
+
+void TfrmViewer::ShowBlankPage() {
+  FHasPendingPage = false;
+  FPendingPage.clear();
+  if (FBlankShown) return;
+  FBlankShown = true;
+  ClearBrowser(FWebBroser);
 }
 
 void TfrmViewer::ShowStream(rtl::TStream* Stream) {
@@ -54,6 +69,7 @@ void TfrmViewer::ShowStream(rtl::TStream* Stream) {
   }
   FHasPendingPage = false;
   FPendingPage.clear();
+  FBlankShown = false;
   FWebBroser->Document()->LoadFromStream(Stream, u"utf-8");
 }
 
@@ -68,6 +84,7 @@ void TfrmViewer::LoadPendingPage() {
   const std::string bytes = std::move(FPendingPage);
   FPendingPage.clear();
   FHasPendingPage = false;
+  FBlankShown = false;
   FWebBroser->Document()->Load(bytes, u"utf-8");
 }
 
