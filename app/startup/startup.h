@@ -7,6 +7,7 @@
 // options window write the settings file as they go), then the settings store, then the
 // libraries in reverse.
 
+#include <exception>
 #include <vector>
 
 #include "app/startup/error_box.h"
@@ -35,7 +36,8 @@ class TDisplayStartup {
   // The hooks (busy cursor, the data module's creation errors, one error box at a time),
   // the main window's own taskbar button, the title "Расписание", then the data module,
   // the options window, the viewer and the slide list. A creation error is shown and
-  // start-up goes on with the next object.
+  // start-up goes on with the next object; the data module's is shown after the slide
+  // list is made, so the display and its refresh stand behind the box.
   void Start();
   // The message loop, until the main window closes.
   void Run();
@@ -54,6 +56,8 @@ class TDisplayStartup {
   void InstallHooks();
   void RemoveHooks();
   void BusyChanged(bool Busy);
+  // Shows the data module's creation error kept by Start, once the other objects exist.
+  void ShowCreateError();
   // Whether Instance is still one of the application's components (a window may have
   // been released meanwhile).
   static bool StillOwned(rtl::TComponent* Instance);
@@ -62,6 +66,10 @@ class TDisplayStartup {
   std::vector<rtl::TComponent*> FCreated;
   ui::TCursor FSavedCursor = ui::crDefault;
   bool FStarted = false;
+  // The data module is being created: its error is kept for ShowCreateError.
+  bool FStarting = false;
+  std::exception_ptr FCreateError;
+  rtl::TObject* FCreateErrorSender = nullptr;
   bool FShutDown = false;
 };
 
