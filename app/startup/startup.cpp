@@ -2,7 +2,10 @@
 
 #include "app/startup/startup.h"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "app/data/data_module.h"
@@ -12,6 +15,8 @@
 #include "app/viewer/slides.h"
 #include "app/viewer/viewer.h"
 #include "platform/rtl/scope.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 
@@ -42,9 +47,17 @@ void TDisplayStartup::InstallHooks() {
   });
   TfrmDM::SetLoadedHandler([this] { FErrorBox->LoadSucceeded(); });
   SetRpcBusyHook([this](bool Busy) { BusyChanged(Busy); });
+  // Ctrl+C, SIGTERM and SIGHUP end the session on Linux: the program takes the road of
+  // the end of a session, so the settings applied meanwhile are written on the way out.
+  const win::HWND application = ui::Application()->Handle();
+  FSignals = std::make_unique<sys::TSessionEndSignals>([application](int Signal) {
+    std::fprintf(stderr, "clinic_display: SIG%s: ending the session\n", sigabbrev_np(Signal));
+    win::PostMessage(application, win::WM_ENDSESSION, 1, 0);
+  });
 }
 
 void TDisplayStartup::RemoveHooks() {
+  FSignals.reset();
   SetRpcBusyHook(nullptr);
   TfrmDM::SetLoadedHandler(nullptr);
   TfrmDM::SetCreateExceptionHandler(nullptr);

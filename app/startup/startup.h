@@ -8,11 +8,13 @@
 // libraries in reverse.
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "app/startup/error_box.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/object.h"
+#include "platform/sys/session_signals.h"
 #include "platform/ui/control_types.h"
 
 namespace app {
@@ -33,7 +35,8 @@ class TDisplayStartup {
   TDisplayStartup(const TDisplayStartup&) = delete;
   TDisplayStartup& operator=(const TDisplayStartup&) = delete;
 
-  // The hooks (busy cursor, the data module's creation errors, one error box at a time),
+  // The hooks (busy cursor, the data module's creation errors, one error box at a time,
+  // the signals that end the session, which end the loop as the end of a session does),
   // the main window's own taskbar button, the title "Расписание", then the data module,
   // the options window, the viewer and the slide list. A creation error is shown and
   // start-up goes on with the next object; the data module's is shown after the slide
@@ -63,6 +66,7 @@ class TDisplayStartup {
   static bool StillOwned(rtl::TComponent* Instance);
 
   rtl::Owned<TErrorBoxHandler> FErrorBox;
+  std::unique_ptr<sys::TSessionEndSignals> FSignals;
   std::vector<rtl::TComponent*> FCreated;
   ui::TCursor FSavedCursor = ui::crDefault;
   bool FStarted = false;

@@ -5,8 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "logging/level.h"
 #include "platform/ui/dialogs.h"
@@ -150,6 +159,126 @@ TEST_F(StartupTest, ABoxNotAboutALoadStaysWhenALoadSucceeds) {
   FStartup.ErrorBox()->HandleException(nullptr, rtl::Exception(u"Something else"));
   EXPECT_TRUE(ui::OpenMessageBoxes().empty());
   EXPECT_EQ(H.IdleStepsLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace startup_testing
+
+namespace startup_testing {
+namespace {
+
+// --- The end of the session by a signal.
+
+TEST_F(StartupTest, SigtermEndsTheProgramAsAtLogOffAndTheAppliedOptionsAreWritten) {
+  FStartup.Start();
+  H.OnIdle([&] {
+    Options()->TrayIcon1()->DeliverDoubleClick();
+    ASSERT_TRUE(Options()->Visible());
+    Options()->edSlidePeopleCount()->SetValue(4);
+    H.Click(Options()->BitBtn2()->Handle());
+    ASSERT_EQ(Viewer()->SlidePeopleCount(), 4);
+    ::raise(SIGTERM);
+    // The signal arrives on a thread of its own: wait for its message, asking nothing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ui::Application()->Terminated() && std::chrono::steady_clock::now() < deadline) {
+      H.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ui::Application()->Terminated());
+  });
+  FStartup.Run();
+  FStartup.Shutdown();
+  EXPECT_TRUE(H.Dialogs().empty());
+  const std::vector<std::string> lines = SettingsLines();
+  EXPECT_THAT(lines, ::testing::Contains("Viewer.Slide.People.Count=4"));
+  EXPECT_THAT(lines, ::testing::Contains("Options.Monitor=0"));
+}
+
+}  // namespace
+}  // namespace startup_testing
+
+namespace startup_testing {
+namespace {
+
+// The program itself, headless, in a folder of its own beside the build's executable (a
+// hard link: the program finds its settings file beside the path it was started by).
+class TProgramRun {
+ public:
+  TProgramRun() {
+    std::string pattern = std::filesystem::path(CLINIC_DISPLAY_EXE).parent_path() / "signal_run_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    FFolder = pattern;
+    std::error_code error;
+    std::filesystem::create_hard_link(CLINIC_DISPLAY_EXE, FFolder / "clinic_display", error);
+    if (error) std::filesystem::copy_file(CLINIC_DISPLAY_EXE, FFolder / "clinic_display", error);
+    FReady = !error;
+  }
+  ~TProgramRun() {
+    if (FPid > 0) {
+      ::kill(FPid, SIGKILL);
+      ::waitpid(FPid, nullptr, 0);
+    }
+    std::error_code error;
+    if (!FFolder.empty()) std::filesystem::remove_all(FFolder, error);
+  }
+  TProgramRun(const TProgramRun&) = delete;
+  TProgramRun& operator=(const TProgramRun&) = delete;
+
+  bool Ready() const { return FReady; }
+  std::filesystem::path File(const char* Name) const { return FFolder / Name; }
+
+  void Start() {
+    const std::string command = "cd '" + FFolder.string() +
+                                "' && exec env -u DISPLAY -u WAYLAND_DISPLAY CLINIC_DISPLAY_BACKEND=headless "
+                                "./clinic_display </dev/null >output.txt 2>&1";
+    FPid = ::fork();
+    if (FPid == 0) {
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  void Signal(int Number) const { ::kill(FPid, Number); }
+  // The exit code, or -1 when it did not end by itself within a minute.
+  int WaitForExit() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(FPid, &status, WNOHANG) == FPid) {
+        FPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+ private:
+  std::filesystem::path FFolder;
+  bool FReady = false;
+  pid_t FPid = -1;
+};
+
+TEST_F(StartupTest, TheRunningProgramEndsWithCode0OnSigtermAndWritesItsSettings) {
+  TProgramRun program;
+  ASSERT_TRUE(program.Ready());
+  // No placement keys yet: only the program's orderly end writes them.
+  std::erase_if(FKeys, [](const auto& Key) { return Key.first.rfind("Options.", 0) == 0; });
+  ASSERT_TRUE(app_testing::WriteFileBytes(program.File("clinic_display.ini"), app_testing::SettingsText(FKeys)));
+  program.Start();
+
+  // Up once it asked for the timetable: the signals are routed before the first request.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (FDouble.Requests("schedule").empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(FDouble.Requests("schedule").empty()) << app_testing::ReadFileBytes(program.File("output.txt"));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 0) << app_testing::ReadFileBytes(program.File("output.txt"));
+
+  const std::string settings = app_testing::ReadFileBytes(program.File("clinic_display.ini"));
+  EXPECT_THAT(settings, HasSubstr("Options.Monitor=0"));
+  EXPECT_THAT(settings, HasSubstr("Options.Top="));
+  EXPECT_THAT(settings, HasSubstr("Viewer.Slide.People.Count=3"));
+  EXPECT_THAT(app_testing::ReadFileBytes(program.File("output.txt")), HasSubstr("SIGTERM: ending the session"));
 }
 
 }  // namespace
