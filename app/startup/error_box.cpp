@@ -34,6 +34,8 @@ void TErrorBoxHandler::HandleException(rtl::TObject*, const rtl::Exception& E) {
         ->Error(u"Not shown while an error box is open: " + E.ClassName() + u": " + E.Message(), &E);
     return;
   }
+  // Nobody may be there to read the box: the log keeps every error shown.
+  logging::TLogLogger::GetLogger(LoggerName)->Error(u"Shown in an error box: " + E.ClassName() + u": " + E.Message(), &E);
   FBoxOpen = true;
   FBoxForLoad = IsLoadError(E);
   FBoxDepth = ui::OpenMessageBoxes().size();

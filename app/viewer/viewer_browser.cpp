@@ -27,12 +27,20 @@ void TfrmViewer::ShowSlide() {
     do {
       FShowSlideAgain = false;
       rtl::TMemoryStream stream;
-      BuildPage(&stream);
+      try {
+        BuildPage(&stream);
+      } catch (const rtl::EFOpenError& E) {
+        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+        throw;
+      } catch (const ETemplateEncodingError& E) {
+        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+        throw;
+      }
+      FTemplateError.clear();
       ShowStream(&stream);
     } while (FShowSlideAgain);
   } catch (...) {
-    FShowingSlide = false;
-    FShowSlideAgain = false;
+    EndSlideShow();
     throw;
   }
   FShowingSlide = false;
@@ -41,6 +49,21 @@ void TfrmViewer::ShowSlide() {
     FtmSlideInterval->SetEnabled(true);
   }
 }
+
+void TfrmViewer::EndSlideShow() {
+  FShowingSlide = false;
+  FShowSlideAgain = false;
+}
+
+bool TfrmViewer::TemplateErrorIsNew(const rtl::Exception& E) {
+  // The message names the file. The page shown stays, whichever way this goes.
+  Logger()->Error(u"The page of the slide cannot be built: " + E.Message());
+  if (E.Message() == FTemplateError) return false;
+  FTemplateError = E.Message();
+  return true;
+}
+
+logging::TLogLogger* TfrmViewer::Logger() const { return logging::TLogLogger::GetLogger(u"TfrmViewer"); }
 
 void TfrmViewer::ShowBlankPage() {
   FHasPendingPage = false;

@@ -302,7 +302,9 @@ TEST_F(StartupTest, ErrorsWhileAnErrorBoxIsOpenGoOnlyToTheErrorLog) {
   // logged.
   EXPECT_EQ(H.Dialogs().size(), 1u);
   EXPECT_EQ(box->Suppressed(), 3);
-  EXPECT_EQ(log.Messages().size(), 3u);
+  EXPECT_EQ(log.Containing(u"Not shown while an error box is open").size(), 3u);
+  // The one shown is logged too: nobody may be there to read it.
+  EXPECT_EQ(log.Containing(u"Shown in an error box: ").size(), 1u);
   EXPECT_FALSE(box->BoxOpen());
 
   // Once it is closed, the next error gets its box again.
