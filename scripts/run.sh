@@ -6,7 +6,10 @@
 # runs on a virtual X display of its own, saves a picture of the screen and the page it
 # shows into out/, and exits with the program's code.
 #
-# BUILD_DIR overrides the build directory (build/release).
+# BUILD_DIR overrides the build directory (build/release). CLINIC_DISPLAY_SETTINGS names a
+# settings file to run with instead of the one beside the program (written with the demo's
+# settings when it does not exist, and kept with what the display saved in it): the
+# program then runs from a folder of its own, since it finds its settings beside itself.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,6 +50,8 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # The display saved its settings beside itself: they go back to the caller's file.
+  if [ -n "${given_settings:-}" ] && [ -f "${settings:-}" ]; then cp "$settings" "$given_settings" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -87,6 +92,14 @@ wait_for_line() {
 }
 
 # --- settings ----------------------------------------------------------------------------
+given_settings=${CLINIC_DISPLAY_SETTINGS:-}
+if [ -n "$given_settings" ]; then
+  case "$given_settings" in /*) ;; *) given_settings="$PWD/$given_settings" ;; esac
+  mkdir -p "$work/display"
+  ln "$display_exe" "$work/display/clinic_display" 2>/dev/null || cp "$display_exe" "$work/display/clinic_display"
+  display_exe="$work/display/clinic_display"
+  [ -f "$given_settings" ] && cp "$given_settings" "$work/display/clinic_display.ini"
+fi
 settings="$(dirname "$display_exe")/clinic_display.ini"
 double_port=0
 if [ -f "$settings" ]; then
