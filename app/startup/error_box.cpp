@@ -58,7 +58,7 @@ void TErrorBoxHandler::LoadSucceeded() {
   if (!ui::CloseMessageBox(boxes[FBoxDepth], win::IDOK)) return;
   FBoxForLoad = false;
   logging::TLogLogger::GetLogger(LoggerName)
-      ->Info(u"The error box of a failed load was closed: a later load of the clinic service's data succeeded");
+      ->Warn(u"The error box of a failed load was closed: a later load of the clinic service's data succeeded");
 }
 
 void TErrorBoxHandler::ShowBox(const rtl::Exception& E) { ui::Application()->ShowException(E); }
