@@ -140,6 +140,25 @@ TEST_F(RealDisplayTest, TrayMenuAndOptionsWindowClickedOnScreenApplyTheSlideInte
   });
 }
 
+// --- The week timetable through the real week template.
+
+TEST_F(RealDisplayTest, TheWeekTemplateShowsTheSlidesDoctors) {
+  SetKey("Viewer.Schedule.Type", "1");
+  WriteSettings();
+  RunProgram([&] {
+    ASSERT_TRUE(RunUntil([] { return TrayEmbedded() && !Options()->Visible(); }, 15000));
+    ASSERT_NE(Engine(), nullptr);
+    EXPECT_EQ(Viewer()->ScheduleType(), 1);
+    ASSERT_TRUE(app::TimetableModule()->Schedule()->Count() > 0);
+    EXPECT_TRUE(app::TimetableModule()->Schedule()->Items(0)->IsWeekly());
+    std::vector<std::string> names;
+    ASSERT_NE(WaitForShownSlide(names, 15000), 0) << "the week page never showed the slide's doctors";
+    EXPECT_THAT(names, Not(IsEmpty()));
+    EXPECT_THAT(Engine()->PageBytes(), HasSubstr("week: ["));
+  });
+}
+
+}  // namespace
 // --- A question over the stay-on-top options window.
 
 TEST_F(RealDisplayTest, AQuestionBoxFromTheStayOnTopOptionsWindowStandsAboveItOnTheXServer) {
@@ -167,23 +186,4 @@ TEST_F(RealDisplayTest, AQuestionBoxFromTheStayOnTopOptionsWindowStandsAboveItOn
   });
 }
 
-// --- The week timetable through the real week template.
-
-TEST_F(RealDisplayTest, TheWeekTemplateShowsTheSlidesDoctors) {
-  SetKey("Viewer.Schedule.Type", "1");
-  WriteSettings();
-  RunProgram([&] {
-    ASSERT_TRUE(RunUntil([] { return TrayEmbedded() && !Options()->Visible(); }, 15000));
-    ASSERT_NE(Engine(), nullptr);
-    EXPECT_EQ(Viewer()->ScheduleType(), 1);
-    ASSERT_TRUE(app::TimetableModule()->Schedule()->Count() > 0);
-    EXPECT_TRUE(app::TimetableModule()->Schedule()->Items(0)->IsWeekly());
-    std::vector<std::string> names;
-    ASSERT_NE(WaitForShownSlide(names, 15000), 0) << "the week page never showed the slide's doctors";
-    EXPECT_THAT(names, Not(IsEmpty()));
-    EXPECT_THAT(Engine()->PageBytes(), HasSubstr("week: ["));
-  });
-}
-
-}  // namespace
 }  // namespace display_testing
