@@ -44,7 +44,17 @@ fi
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  local pid i
+  local pid i n
+  # The display ends as at log-off on its first signal, writing its settings; a second one
+  # would end it at once. Ctrl+C reached it with the script; otherwise it gets one SIGTERM,
+  # and the time to write before the rest is stopped.
+  if [ -n "${display_pid:-}" ] && kill -0 "$display_pid" 2>/dev/null; then
+    [ -n "${interrupted:-}" ] || kill -TERM "$display_pid" 2>/dev/null || true
+    for ((n = 0; n < 100; n++)); do
+      kill -0 "$display_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill "$pid" 2>/dev/null || true
@@ -57,7 +67,7 @@ cleanup() {
 trap cleanup EXIT
 # The programs run in the background and the script waits for them, so an interrupt stops
 # the script at once and the clean-up above stops them all.
-trap 'exit 130' INT
+trap 'interrupted=1; exit 130' INT
 trap 'exit 143' TERM
 
 # --- build ---------------------------------------------------------------------------
@@ -163,6 +173,7 @@ if [ -n "${DISPLAY:-}" ]; then
   say "starting the display on $DISPLAY; close it with \"Выход\" in its tray icon's menu (or Ctrl+C here)"
   code=0
   CLINIC_DISPLAY_BACKEND=gtk "$display_exe" &
+  display_pid=$!
   pids+=($!)
   wait "${pids[-1]}" || code=$?
   unset 'pids[-1]'
