@@ -6,7 +6,10 @@
 # runs on a virtual X display of its own, saves a picture of the screen and the page it
 # shows into out/, and exits with the program's code.
 #
-# BUILD_DIR overrides the build directory (build/release).
+# BUILD_DIR overrides the build directory (build/release). CLINIC_DISPLAY_SETTINGS names a
+# settings file to run with instead of the one beside the program (written with the demo's
+# settings when it does not exist, and kept with what the display saved in it): the
+# program then runs from a folder of its own, since it finds its settings beside itself.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,18 +44,30 @@ fi
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  local pid i
+  local pid i n
+  # The display ends as at log-off on its first signal, writing its settings; a second one
+  # would end it at once. Ctrl+C reached it with the script; otherwise it gets one SIGTERM,
+  # and the time to write before the rest is stopped.
+  if [ -n "${display_pid:-}" ] && kill -0 "$display_pid" 2>/dev/null; then
+    [ -n "${interrupted:-}" ] || kill -TERM "$display_pid" 2>/dev/null || true
+    for ((n = 0; n < 100; n++)); do
+      kill -0 "$display_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  # The display saved its settings beside itself: they go back to the caller's file.
+  if [ -n "${given_settings:-}" ] && [ -f "${settings:-}" ]; then cp "$settings" "$given_settings" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 # The programs run in the background and the script waits for them, so an interrupt stops
 # the script at once and the clean-up above stops them all.
-trap 'exit 130' INT
+trap 'interrupted=1; exit 130' INT
 trap 'exit 143' TERM
 
 # --- build ---------------------------------------------------------------------------
@@ -87,6 +102,14 @@ wait_for_line() {
 }
 
 # --- settings ----------------------------------------------------------------------------
+given_settings=${CLINIC_DISPLAY_SETTINGS:-}
+if [ -n "$given_settings" ]; then
+  case "$given_settings" in /*) ;; *) given_settings="$PWD/$given_settings" ;; esac
+  mkdir -p "$work/display"
+  ln "$display_exe" "$work/display/clinic_display" 2>/dev/null || cp "$display_exe" "$work/display/clinic_display"
+  display_exe="$work/display/clinic_display"
+  [ -f "$given_settings" ] && cp "$given_settings" "$work/display/clinic_display.ini"
+fi
 settings="$(dirname "$display_exe")/clinic_display.ini"
 double_port=0
 if [ -f "$settings" ]; then
@@ -150,6 +173,7 @@ if [ -n "${DISPLAY:-}" ]; then
   say "starting the display on $DISPLAY; close it with \"Выход\" in its tray icon's menu (or Ctrl+C here)"
   code=0
   CLINIC_DISPLAY_BACKEND=gtk "$display_exe" &
+  display_pid=$!
   pids+=($!)
   wait "${pids[-1]}" || code=$?
   unset 'pids[-1]'

@@ -28,14 +28,18 @@ ctest_with_reports() {
 ctest_with_reports "$build" -j "$jobs"
 
 # The demo as a new user without a display runs it: a virtual display, the first slide saved.
-env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR scripts/run.sh
+# It runs with a settings file of its own: the user's file beside the program may hold
+# anything (another slide, another service).
+demo_settings=$(mktemp -d)
+env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" scripts/run.sh
+rm -rf "$demo_settings"
 for f in out/screen.png out/page.html; do
   [ -s "$f" ] || { echo "scripts/run.sh left no $f (or an empty one)" >&2; exit 1; }
 done
 # Морозова leads the sample clinic's week (the first speciality, "Врач УЗИ"), so she is on
 # the first slide whatever the day.
 grep -q "Морозова" out/page.html || {
-  echo "out/page.html does not show the double's doctors (a settings file of your own in build/release/app?)" >&2
+  echo "out/page.html does not show the double's doctors" >&2
   exit 1
 }
 echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"

@@ -30,7 +30,14 @@ json::IJsonObject IdFilter(TParamsManager* Params, const rtl::String& UseKey, co
   return ids;
 }
 
+TfrmDM::TLoadedHandler& LoadedHandler() {
+  static TfrmDM::TLoadedHandler handler;
+  return handler;
+}
+
 }  // namespace
+
+void TfrmDM::SetLoadedHandler(TLoadedHandler Handler) { LoadedHandler() = std::move(Handler); }
 
 void TfrmDM::SetCreateExceptionHandler(TCreateExceptionHandler Handler) {
   CreateExceptionHandler() = std::move(Handler);
@@ -108,6 +115,8 @@ void TfrmDM::LoadTimetable() {
   json::IJsonObject answer =
       GetSchedule(params->GetParamsInt(u"Clinic.Id"), departmentIds, workerIds, specialityIds, range.Day0, range.Last);
   BuildSchedule(answer, range, FSchedule);
+  FScheduleLoaded = true;
+  if (LoadedHandler()) LoadedHandler()();
 }
 
 }  // namespace app

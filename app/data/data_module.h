@@ -28,6 +28,10 @@ class TfrmDM : public rtl::TComponent {
   using TCreateExceptionHandler = std::function<void(rtl::TObject* Sender, const rtl::Exception& E)>;
   // Without a handler the error passes out of creation, as it does from any constructor.
   static void SetCreateExceptionHandler(TCreateExceptionHandler Handler);
+  // Told after every timetable load that succeeded (start-up connects the error box,
+  // which closes a box that reported a failed load: its error no longer holds).
+  using TLoadedHandler = std::function<void()>;
+  static void SetLoadedHandler(TLoadedHandler Handler);
 
   explicit TfrmDM(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
   // Runs DataModuleCreate; an error of it goes to the creation exception handler.
@@ -72,6 +76,9 @@ class TfrmDM : public rtl::TComponent {
   TClinicObjectList* Departments();
   TClinicObjectList* Departments(rtl::Integer ClinicId);
   TScheduleList* Schedule() const { return FSchedule; }
+  // Whether a timetable load has succeeded since creation. Until then an empty timetable
+  // means "not known", never "no receptions".
+  bool ScheduleLoaded() const { return FScheduleLoaded; }
   TClinicGenericList<TWorker>* Workers() const { return FWorkers; }
 
  protected:
@@ -90,6 +97,7 @@ class TfrmDM : public rtl::TComponent {
   TClinicObjectList* FDepartments = nullptr;
   TClinicGenericList<TWorker>* FWorkers = nullptr;
   TScheduleList* FSchedule = nullptr;
+  bool FScheduleLoaded = false;
 };
 
 }  // namespace app

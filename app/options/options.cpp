@@ -4,6 +4,7 @@
 #include "app/options/options.h"
 
 #include "app/data/clinic_lists.h"
+#include "app/options/tray_picture.h"
 #include "app/settings/params_manager.h"
 #include "platform/ui/forms.h"
 
@@ -276,6 +277,7 @@ void TfrmOptions::CreateTray() {
   FTrayIcon1 = rtl::Create<ui::TTrayIcon>(this);
   FTrayIcon1->SetName(u"TrayIcon1");
   FTrayIcon1->SetHint(u"Расписание");
+  SetProgramIcon(FTrayIcon1);
   FTrayIcon1->SetPopupMenu(FPopupMenu1);
   FTrayIcon1->SetOnClick(ui::TNotifyEvent(this, &TfrmOptions::TrayIcon1Click));
   FTrayIcon1->SetOnDblClick(ui::TNotifyEvent(this, &TfrmOptions::TrayIcon1DblClick));

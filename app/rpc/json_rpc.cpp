@@ -59,6 +59,9 @@ void MaskSecrets(const IJsonObject& value) {
   }
 }
 
+// How much of an answer that is no JSON-RPC answer the log keeps.
+constexpr std::size_t kLoggedBodyBytes = 512;
+
 // The request as the error log shows it: indented, non-ASCII as it is, secrets hidden.
 rtl::String LoggedRequest(const IJsonObject& request) {
   IJsonObject copy = request->Clone();
@@ -167,9 +170,16 @@ IJsonObject PostJsonRpc(const rtl::String& url, const IJsonObject& request) {
 
   const IJsonObject answer = json::JsonFromText(rtl::Utf8ToString(body));
   json::TJsonTableString* members = json::ValueIsKind(answer, json::stObject) ? answer->AsObject() : nullptr;
-  // Neither an error nor a result: whatever answered is not the JSON-RPC service.
-  if (members == nullptr || (!members->Exists(u"error") && !members->Exists(u"result")))
-    RaiseHttp(url, request, code, rtl::Format(u"The clinic service at %s gave no JSON-RPC answer", {url}));
+  // Neither an error nor a result: whatever answered is not the JSON-RPC service. The
+  // exchange itself went through, so the log says what came back rather than an "Error"
+  // with a success status.
+  if (members == nullptr || (!members->Exists(u"error") && !members->Exists(u"result"))) {
+    const rtl::String reason = rtl::Format(u"The clinic service at %s gave no JSON-RPC answer", {url});
+    logger->Error(u"POST %s\r\nRequest: %s\r\nThe service answered with HTTP status %d, but the body is no JSON-RPC "
+                  u"answer: %s",
+                  {url, LoggedRequest(request), code, rtl::Utf8ToString(body.substr(0, kLoggedBodyBytes))});
+    throw ExceptionHttpTransport(code, reason);
+  }
 
   const IJsonObject error = members->GetO(u"error");
   if (!json::ValueIsKind(error, json::stNull)) {

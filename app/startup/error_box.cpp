@@ -1,7 +1,13 @@
 #include "app/startup/error_box.h"
 
+#include <vector>
+
+#include "app/rpc/exceptions.h"
 #include "logging/logger.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/win/dialogs.h"
 
 namespace app {
 
@@ -28,14 +34,31 @@ void TErrorBoxHandler::HandleException(rtl::TObject*, const rtl::Exception& E) {
         ->Error(u"Not shown while an error box is open: " + E.ClassName() + u": " + E.Message(), &E);
     return;
   }
+  // Nobody may be there to read the box: the log keeps every error shown.
+  logging::TLogLogger::GetLogger(LoggerName)->Error(u"Shown in an error box: " + E.ClassName() + u": " + E.Message(), &E);
   FBoxOpen = true;
-  try {
-    ShowBox(E);
-  } catch (...) {
+  FBoxForLoad = IsLoadError(E);
+  FBoxDepth = ui::OpenMessageBoxes().size();
+  rtl::ScopeExit closed([this] {
     FBoxOpen = false;
-    throw;
-  }
-  FBoxOpen = false;
+    FBoxForLoad = false;
+  });
+  ShowBox(E);
+}
+
+bool TErrorBoxHandler::IsLoadError(const rtl::Exception& E) {
+  return dynamic_cast<const ExceptionHttpTransport*>(&E) != nullptr ||
+         dynamic_cast<const ExceptionRestTransportV2*>(&E) != nullptr;
+}
+
+void TErrorBoxHandler::LoadSucceeded() {
+  if (!FBoxOpen || !FBoxForLoad) return;
+  const std::vector<win::HWND> boxes = ui::OpenMessageBoxes();
+  if (boxes.size() <= FBoxDepth) return;
+  if (!ui::CloseMessageBox(boxes[FBoxDepth], win::IDOK)) return;
+  FBoxForLoad = false;
+  logging::TLogLogger::GetLogger(LoggerName)
+      ->Warn(u"The error box of a failed load was closed: a later load of the clinic service's data succeeded");
 }
 
 void TErrorBoxHandler::ShowBox(const rtl::Exception& E) { ui::Application()->ShowException(E); }

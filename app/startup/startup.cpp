@@ -2,7 +2,11 @@
 
 #include "app/startup/startup.h"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "app/data/data_module.h"
 #include "app/options/options.h"
@@ -10,6 +14,9 @@
 #include "app/settings/params_manager.h"
 #include "app/viewer/slides.h"
 #include "app/viewer/viewer.h"
+#include "platform/rtl/scope.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 
@@ -28,15 +35,31 @@ TDisplayStartup::~TDisplayStartup() {
 
 void TDisplayStartup::InstallHooks() {
   FErrorBox->Install();
-  // The data module's creation reports through the application's handler, inside its
-  // catch block, so the handler sees the error in flight.
-  TfrmDM::SetCreateExceptionHandler(
-      [](rtl::TObject* Sender, const rtl::Exception&) { ui::Application()->HandleException(Sender); });
+  // The data module's creation error is shown once the display stands: a box shown at
+  // once would hold start-up, with no viewer and no refresh timer behind it to try again.
+  TfrmDM::SetCreateExceptionHandler([this](rtl::TObject* Sender, const rtl::Exception&) {
+    if (!FStarting) {
+      ui::Application()->HandleException(Sender);
+      return;
+    }
+    FCreateError = std::current_exception();
+    FCreateErrorSender = Sender;
+  });
+  TfrmDM::SetLoadedHandler([this] { FErrorBox->LoadSucceeded(); });
   SetRpcBusyHook([this](bool Busy) { BusyChanged(Busy); });
+  // Ctrl+C, SIGTERM and SIGHUP end the session on Linux: the program takes the road of
+  // the end of a session, so the settings applied meanwhile are written on the way out.
+  const win::HWND application = ui::Application()->Handle();
+  FSignals = std::make_unique<sys::TSessionEndSignals>([application](int Signal) {
+    std::fprintf(stderr, "clinic_display: SIG%s: ending the session\n", sigabbrev_np(Signal));
+    win::PostMessage(application, win::WM_ENDSESSION, 1, 0);
+  });
 }
 
 void TDisplayStartup::RemoveHooks() {
+  FSignals.reset();
   SetRpcBusyHook(nullptr);
+  TfrmDM::SetLoadedHandler(nullptr);
   TfrmDM::SetCreateExceptionHandler(nullptr);
   FErrorBox->Uninstall();
 }
@@ -64,7 +87,11 @@ void TDisplayStartup::Start() {
 
   // The viewer and the slide list read the timetable from the module, and the viewer may
   // show a slide while it is being made: the module is known to them before they exist.
-  TfrmDM* module = application->CreateForm<TfrmDM>();
+  TfrmDM* module = nullptr;
+  {
+    rtl::TemporaryChange starting(FStarting, true);
+    module = application->CreateForm<TfrmDM>();
+  }
   SetTimetableModule(module);
   if (module != nullptr) FCreated.push_back(module);
   application->CreateForm(frmOptions);
@@ -73,6 +100,19 @@ void TDisplayStartup::Start() {
   if (frmViewer != nullptr) FCreated.push_back(frmViewer);
   application->CreateForm(frmSlids);
   if (frmSlids != nullptr) FCreated.push_back(frmSlids);
+  ShowCreateError();
+}
+
+void TDisplayStartup::ShowCreateError() {
+  if (!FCreateError) return;
+  const std::exception_ptr error = std::exchange(FCreateError, nullptr);
+  // Behind the box the viewer stands on its monitor and its refresh timer runs: a reload
+  // that succeeds shows the timetable and closes the box.
+  try {
+    std::rethrow_exception(error);
+  } catch (const rtl::Exception&) {
+    ui::Application()->HandleException(std::exchange(FCreateErrorSender, nullptr));
+  }
 }
 
 void TDisplayStartup::Run() { ui::Application()->Run(); }

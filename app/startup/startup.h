@@ -7,11 +7,14 @@
 // options window write the settings file as they go), then the settings store, then the
 // libraries in reverse.
 
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "app/startup/error_box.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/object.h"
+#include "platform/sys/session_signals.h"
 #include "platform/ui/control_types.h"
 
 namespace app {
@@ -32,10 +35,12 @@ class TDisplayStartup {
   TDisplayStartup(const TDisplayStartup&) = delete;
   TDisplayStartup& operator=(const TDisplayStartup&) = delete;
 
-  // The hooks (busy cursor, the data module's creation errors, one error box at a time),
+  // The hooks (busy cursor, the data module's creation errors, one error box at a time,
+  // the signals that end the session, which end the loop as the end of a session does),
   // the main window's own taskbar button, the title "Расписание", then the data module,
   // the options window, the viewer and the slide list. A creation error is shown and
-  // start-up goes on with the next object.
+  // start-up goes on with the next object; the data module's is shown after the slide
+  // list is made, so the display and its refresh stand behind the box.
   void Start();
   // The message loop, until the main window closes.
   void Run();
@@ -54,14 +59,21 @@ class TDisplayStartup {
   void InstallHooks();
   void RemoveHooks();
   void BusyChanged(bool Busy);
+  // Shows the data module's creation error kept by Start, once the other objects exist.
+  void ShowCreateError();
   // Whether Instance is still one of the application's components (a window may have
   // been released meanwhile).
   static bool StillOwned(rtl::TComponent* Instance);
 
   rtl::Owned<TErrorBoxHandler> FErrorBox;
+  std::unique_ptr<sys::TSessionEndSignals> FSignals;
   std::vector<rtl::TComponent*> FCreated;
   ui::TCursor FSavedCursor = ui::crDefault;
   bool FStarted = false;
+  // The data module is being created: its error is kept for ShowCreateError.
+  bool FStarting = false;
+  std::exception_ptr FCreateError;
+  rtl::TObject* FCreateErrorSender = nullptr;
   bool FShutDown = false;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data/data_module.h"
+#include "logging/logger.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
@@ -100,7 +101,8 @@ class TfrmViewer : public ui::TForm {
   TfrmDM* DataModule() const;
 
   // --- Operations.
-  // Builds the current slide's page, shows it, and arms the slide timer when rotation
+  // Until a timetable load has succeeded, the blank page and nothing else. Then: builds
+  // the current slide's page, shows it, and arms the slide timer when rotation
   // applies (interval above 0 and more records than one slide holds). A call made while
   // one is already running (a timer tick inside the browser wait) does nothing.
   void ShowSlide();
@@ -141,6 +143,15 @@ class TfrmViewer : public ui::TForm {
   ui::TTimer* tmUpdateInterval() const { return FtmUpdateInterval; }
 
  private:
+  // viewer_browser.cpp: the browser's blank page in place of a slide, while no timetable
+  // has been loaded; navigates only when a slide page was shown since.
+  void ShowBlankPage();
+  // viewer_browser.cpp: a template that cannot be read is logged (its message names the
+  // file) every time, and shown only when it is not the error shown last: the same
+  // missing file on every tick would otherwise stack one box after another.
+  bool TemplateErrorIsNew(const rtl::Exception& E);
+  void EndSlideShow();
+  logging::TLogLogger* Logger() const;
   // Lets the window redraw again after SetFullscreen and redraws it whole.
   void Redraw();
   // viewer_browser.cpp: loads a page kept while the browser had no document.
@@ -186,6 +197,10 @@ class TfrmViewer : public ui::TForm {
   // asks for the slide to be built again once the running one is done.
   bool FShowingSlide = false;
   bool FShowSlideAgain = false;
+  // The blank page stands (or is on its way) and no slide page was loaded since.
+  bool FBlankShown = false;
+  // The message of the last template error shown; empty once a page was built.
+  rtl::String FTemplateError;
 };
 
 // The application's viewer window (start-up creates it).

@@ -15,17 +15,32 @@ void TfrmViewer::ShowSlide() {
     FShowSlideAgain = true;
     return;
   }
+  // A timetable never loaded is not known to be empty: the hall sees the blank page, not
+  // a page saying that nobody receives today.
+  TfrmDM* module = DataModule();
+  if (module == nullptr || !module->ScheduleLoaded()) {
+    ShowBlankPage();
+    return;
+  }
   FShowingSlide = true;
   try {
     do {
       FShowSlideAgain = false;
       rtl::TMemoryStream stream;
-      BuildPage(&stream);
+      try {
+        BuildPage(&stream);
+      } catch (const rtl::EFOpenError& E) {
+        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+        throw;
+      } catch (const ETemplateEncodingError& E) {
+        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+        throw;
+      }
+      FTemplateError.clear();
       ShowStream(&stream);
     } while (FShowSlideAgain);
   } catch (...) {
-    FShowingSlide = false;
-    FShowSlideAgain = false;
+    EndSlideShow();
     throw;
   }
   FShowingSlide = false;
@@ -33,6 +48,29 @@ void TfrmViewer::ShowSlide() {
     FtmSlideInterval->SetInterval(static_cast<rtl::Cardinal>(Milliseconds(FSlideInterval, 1000)));
     FtmSlideInterval->SetEnabled(true);
   }
+}
+
+void TfrmViewer::EndSlideShow() {
+  FShowingSlide = false;
+  FShowSlideAgain = false;
+}
+
+bool TfrmViewer::TemplateErrorIsNew(const rtl::Exception& E) {
+  // The message names the file. The page shown stays, whichever way this goes.
+  Logger()->Error(u"The page of the slide cannot be built: " + E.Message());
+  if (E.Message() == FTemplateError) return false;
+  FTemplateError = E.Message();
+  return true;
+}
+
+logging::TLogLogger* TfrmViewer::Logger() const { return logging::TLogLogger::GetLogger(u"TfrmViewer"); }
+
+void TfrmViewer::ShowBlankPage() {
+  FHasPendingPage = false;
+  FPendingPage.clear();
+  if (FBlankShown) return;
+  FBlankShown = true;
+  ClearBrowser(FWebBroser);
 }
 
 void TfrmViewer::ShowStream(rtl::TStream* Stream) {
@@ -54,6 +92,7 @@ void TfrmViewer::ShowStream(rtl::TStream* Stream) {
   }
   FHasPendingPage = false;
   FPendingPage.clear();
+  FBlankShown = false;
   FWebBroser->Document()->LoadFromStream(Stream, u"utf-8");
 }
 
@@ -68,6 +107,7 @@ void TfrmViewer::LoadPendingPage() {
   const std::string bytes = std::move(FPendingPage);
   FPendingPage.clear();
   FHasPendingPage = false;
+  FBlankShown = false;
   FWebBroser->Document()->Load(bytes, u"utf-8");
 }
 

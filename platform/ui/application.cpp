@@ -152,6 +152,12 @@ void TApplication::WndProc(TMessage& Message) {
     case win::WM_QUERYENDSESSION:
       Message.Result = 1;
       return;
+    case win::WM_ENDSESSION:
+      // The session ends: the program closes as it does on exit, without asking, and its
+      // exit writes what it keeps.
+      if (Message.WParam != 0) Terminate();
+      Message.Result = 0;
+      return;
     default:
       break;
   }

@@ -8,6 +8,7 @@
 // 16 + TMsgDlgBtn); a message dialog's answer is a TModalResult.
 
 #include <optional>
+#include <vector>
 
 #include "platform/rtl/set.h"
 #include "platform/ui/forms.h"
@@ -61,5 +62,13 @@ int ShowMessageBox(HWND Owner, const String& Text, const String& Caption, UINT F
 // The dialog provider the application installs in the window system: the framework's
 // own modal form for a "MessageBox" or "MessageDlg" request; nullopt for other kinds.
 std::optional<win::TDialogAnswer> ShowDialogForm(const win::TDialogRequest& Request);
+
+// The message boxes and message dialogs of the framework's own form now waiting for an
+// answer, the innermost last. A box asked from a stay-on-top window (its owner, or the
+// active window when it has none) is itself stay-on-top.
+std::vector<HWND> OpenMessageBoxes();
+// Ends the wait of one of them as if the button answering Result had been pressed; false
+// when Box is not an open box.
+bool CloseMessageBox(HWND Box, int Result);
 
 }  // namespace ui

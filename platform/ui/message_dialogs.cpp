@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "platform/rtl/object.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogs_internal.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
 
 namespace ui {
 
@@ -112,10 +117,36 @@ TMsgDlgBtn DefaultButtonOf(TMsgDlgButtons Buttons) {
   return mbRetry;
 }
 
+struct TOpenBox {
+  HWND Wnd = 0;
+  TCustomForm* Form = nullptr;
+};
+
+// The boxes of our own form now in their modal loops, the innermost last.
+std::vector<TOpenBox>& OpenBoxes() {
+  static std::vector<TOpenBox> boxes;
+  return boxes;
+}
+
+bool IsStayOnTop(HWND Wnd) {
+  if (Wnd == 0 || !win::IsWindow(Wnd)) return false;
+  const HWND root = win::GetAncestor(Wnd, win::GA_ROOT);
+  return (win::GetWindowLongPtr(root != 0 ? root : Wnd, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST) != 0;
+}
+
 TModalResult ShowOwnForm(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMsgDlgBtn DefaultButton,
-                         const String& Caption) {
+                         const String& Caption, HWND Owner) {
   rtl::Owned<TCustomForm> form(CreateMessageDialog(Msg, DlgType, Buttons, DefaultButton));
   if (!Caption.empty()) form->SetCaption(Caption);
+  // An ordinary window stands below every stay-on-top one: a box asked from one (or
+  // while one is active) would open hidden behind the window it asks about.
+  if (win::WindowSystemInstalled() && (IsStayOnTop(Owner) || IsStayOnTop(win::GetActiveWindow())))
+    form->SetFormStyle(fsStayOnTop);
+  OpenBoxes().push_back({form->Handle(), form.get()});
+  rtl::ScopeExit forget([&form] {
+    std::vector<TOpenBox>& boxes = OpenBoxes();
+    std::erase_if(boxes, [&form](const TOpenBox& Box) { return Box.Form == form.get(); });
+  });
   return form->ShowModal();
 }
 
@@ -134,18 +165,18 @@ TModalResult MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons B
   request.Text = Msg;
   request.Flags = DialogIconFlag(DlgType) | ButtonBits(Buttons);
   if (std::optional<win::TDialogAnswer> answer = win::AskDialog(request)) return answer->Result;
-  return ShowOwnForm(Msg, DlgType, Buttons, DefaultButton, {});
+  return ShowOwnForm(Msg, DlgType, Buttons, DefaultButton, {}, 0);
 }
 
 void ShowMessage(const String& Msg) { MessageDlg(Msg, mtCustom, TMsgDlgButtons{mbOK}, 0); }
 
 int ShowMessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) {
-  (void)Owner;
   win::TDialogRequest request;
   request.Kind = u"MessageBox";
   request.Caption = Caption;
   request.Text = Text;
   request.Flags = Flags;
+  request.Owner = Owner;
   if (std::optional<win::TDialogAnswer> answer = win::AskDialog(request)) return answer->Result;
   if (std::optional<win::TDialogAnswer> own = ShowDialogForm(request)) return own->Result;
   return 0;
@@ -156,16 +187,33 @@ std::optional<win::TDialogAnswer> ShowDialogForm(const win::TDialogRequest& Requ
   if (Request.Kind == u"MessageBox") {
     // Message box answers (IDOK...) and modal results share their numbers.
     answer.Result = ShowOwnForm(Request.Text, TypeFromIcon(Request.Flags), MessageBoxButtons(Request.Flags),
-                                MessageBoxDefault(Request.Flags), Request.Caption);
+                                MessageBoxDefault(Request.Flags), Request.Caption, Request.Owner);
     return answer;
   }
   if (Request.Kind == u"MessageDlg") {
     const TMsgDlgButtons buttons = ButtonsFromBits(Request.Flags);
-    answer.Result =
-        ShowOwnForm(Request.Text, TypeFromIcon(Request.Flags), buttons, DefaultButtonOf(buttons), Request.Caption);
+    answer.Result = ShowOwnForm(Request.Text, TypeFromIcon(Request.Flags), buttons, DefaultButtonOf(buttons),
+                                Request.Caption, Request.Owner);
     return answer;
   }
   return std::nullopt;
+}
+
+std::vector<HWND> OpenMessageBoxes() {
+  std::vector<HWND> boxes;
+  for (const TOpenBox& box : OpenBoxes()) boxes.push_back(box.Wnd);
+  return boxes;
+}
+
+bool CloseMessageBox(HWND Box, int Result) {
+  for (const TOpenBox& box : OpenBoxes()) {
+    if (box.Wnd != Box) continue;
+    box.Form->SetModalResult(Result);
+    // The loop that waits for the answer may be waiting for a message: one wakes it.
+    if (win::IsWindow(Box)) win::PostMessage(Box, win::WM_NULL, 0, 0);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace ui

@@ -1,14 +1,19 @@
 // The framework's own message dialog: an icon, the text and a row of buttons in a
-// dialog frame, centred on the screen. Enter presses the default button, Esc the cancel
+// dialog frame, centred in the work area. Enter presses the default button, Esc the cancel
 // one, and closing the dialog by its frame answers as the cancel button would.
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/gfx/text.h"
+#include "platform/rtl/locale.h"
 #include "platform/rtl/object.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/dialogs_internal.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/std_internal.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/win/input.h"
 
 namespace ui {
 
@@ -17,27 +22,34 @@ namespace {
 struct TButtonDesc {
   TMsgDlgBtn Button;
   const char16_t* Caption;
+  // The caption under a Russian locale: the box's own buttons speak the system's
+  // language, as the classic box does.
+  const char16_t* RussianCaption;
   TModalResult Result;
 };
 
 // In the order the buttons stand. Help closes nothing: there is no help to show.
 constexpr TButtonDesc kButtons[] = {
-    {mbYes, u"&Yes", mrYes},
-    {mbNo, u"&No", mrNo},
-    {mbOK, u"OK", mrOk},
-    {mbCancel, u"Cancel", mrCancel},
-    {mbAbort, u"&Abort", mrAbort},
-    {mbRetry, u"&Retry", mrRetry},
-    {mbIgnore, u"&Ignore", mrIgnore},
-    {mbAll, u"&All", mrAll},
-    {mbNoToAll, u"N&o to All", mrNoToAll},
-    {mbYesToAll, u"Yes to &All", mrYesToAll},
-    {mbHelp, u"&Help", mrNone},
-    {mbClose, u"&Close", mrClose},
+    {mbYes, u"&Yes", u"&Да", mrYes},
+    {mbNo, u"&No", u"&Нет", mrNo},
+    {mbOK, u"OK", u"ОК", mrOk},
+    {mbCancel, u"Cancel", u"Отмена", mrCancel},
+    {mbAbort, u"&Abort", u"&Прервать", mrAbort},
+    {mbRetry, u"&Retry", u"П&овтор", mrRetry},
+    {mbIgnore, u"&Ignore", u"Пропу&стить", mrIgnore},
+    {mbAll, u"&All", u"&Все", mrAll},
+    {mbNoToAll, u"N&o to All", u"Н&ет для всех", mrNoToAll},
+    {mbYesToAll, u"Yes to &All", u"Да для &всех", mrYesToAll},
+    {mbHelp, u"&Help", u"&Справка", mrNone},
+    {mbClose, u"&Close", u"&Закрыть", mrClose},
 };
+
+bool RussianButtons() { return rtl::UserLocaleName().starts_with("ru"); }
 
 constexpr int kMargin = 8;
 constexpr int kIconSize = 32;
+// The widest a line of text starts at; a text too tall for the work area widens the box
+// up to the work area's width.
 constexpr int kMaxTextWidth = 420;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
@@ -47,6 +59,46 @@ TModalResult ResultOf(TMsgDlgBtn Button) {
   for (const TButtonDesc& desc : kButtons)
     if (desc.Button == Button) return desc.Result;
   return mrNone;
+}
+
+// The message's text, wrapped at word breaks; a word longer than a line (an address) is
+// broken where it must, so no word is cut off at the box's edge.
+class TMessageText : public TGraphicControl {
+ public:
+  explicit TMessageText(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+  // The text's extent when its lines may be at most MaxWidth wide.
+  gfx::TSize Measure(int MaxWidth) {
+    detail::TMeasureCanvas measure(Font());
+    TRect r{0, 0, std::max(1, MaxWidth), 0};
+    const String text = Caption();
+    detail::CanvasDrawText(measure.Canvas(), text.empty() ? String(u" ") : text, r, kFlags | gfx::DT_CALCRECT);
+    return gfx::TSize{r.Width(), r.Height()};
+  }
+
+ protected:
+  void Paint() override {
+    gfx::TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    canvas->Brush()->SetStyle(gfx::bsClear);
+    TRect r = ClientRect();
+    detail::CanvasDrawText(canvas, Caption(), r, kFlags);
+  }
+
+ private:
+  static constexpr unsigned kFlags =
+      gfx::DT_EXPANDTABS | gfx::DT_WORDBREAK | gfx::DT_EDITCONTROL | gfx::DT_NOPREFIX | gfx::DT_LEFT;
+};
+
+// The work area the box stands in: that of the monitor of the active window, else the
+// primary one's.
+TRect BoxWorkArea() {
+  TScreen* screen = Screen();
+  if (screen == nullptr) return TRect{0, 0, 1024, 768};
+  const HWND active = win::WindowSystemInstalled() ? win::GetActiveWindow() : 0;
+  if (TMonitor* monitor = active != 0 ? screen->MonitorFromWindow(active, mdPrimary) : screen->PrimaryMonitor())
+    return monitor->WorkareaRect();
+  return screen->WorkAreaRect();
 }
 
 class TMessageForm : public TForm {
@@ -144,29 +196,22 @@ TCustomForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlg
   form->DlgType = DlgType;
   form->SetBorderStyle(bsDialog);
   form->SetBorderIcons(TBorderIcons{biSystemMenu});
-  form->SetPosition(poScreenCenter);
   form->SetCaption(detail::MessageDialogCaption(DlgType));
   form->CloseResult = Buttons.Contains(cancelButton) ? ResultOf(cancelButton) : mrCancel;
 
-  // The text on one line when it fits, else wrapped at the widest line we allow.
   const int textLeft = DlgType == mtCustom ? kMargin : kMargin + kIconSize + kMargin;
-  auto* text = rtl::Create<TLabel>(form.get());
+  auto* text = rtl::Create<TMessageText>(form.get());
+  // Named as the classic dialog names its text.
+  text->SetName(u"Message");
   text->SetParent(form.get());
-  text->SetShowAccelChar(false);
-  text->SetLeft(textLeft);
-  text->SetTop(kMargin);
   text->SetCaption(Msg);
-  if (text->Width() > kMaxTextWidth) {
-    text->SetWordWrap(true);
-    text->SetWidth(kMaxTextWidth);
-  }
-
   std::vector<TButton*> buttons;
+  const bool russian = RussianButtons();
   for (const TButtonDesc& desc : kButtons) {
     if (!Buttons.Contains(desc.Button)) continue;
     auto* button = rtl::Create<TButton>(form.get());
     button->SetParent(form.get());
-    button->SetCaption(desc.Caption);
+    button->SetCaption(russian ? desc.RussianCaption : desc.Caption);
     button->SetModalResult(desc.Result);
     if (desc.Button == DefaultButton) {
       button->SetDefault(true);
@@ -178,8 +223,27 @@ TCustomForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlg
 
   const int count = static_cast<int>(buttons.size());
   const int rowWidth = count * kButtonWidth + (count - 1) * kButtonSpacing;
-  const int contentHeight = std::max(text->Height(), DlgType == mtCustom ? 0 : kIconSize);
-  const int clientWidth = std::max(textLeft + text->Width(), rowWidth) + 2 * kMargin;
+  const int iconHeight = DlgType == mtCustom ? 0 : kIconSize;
+  // The box's frame and everything but the text, around the text.
+  const int frameWidth = form->Width() - form->ClientWidth();
+  const int frameHeight = form->Height() - form->ClientHeight();
+  const int chromeHeight = frameHeight + kMargin + 2 * kMargin + kButtonHeight + kMargin;
+  const int chromeWidth = frameWidth + textLeft + 2 * kMargin;
+
+  // One line when it fits, else lines of the widest we like; a text still too tall for
+  // the work area gets wider lines, up to the work area's width.
+  const TRect work = BoxWorkArea();
+  const int widest = std::max(kButtonWidth, work.Width() - chromeWidth);
+  int lineWidth = std::min(kMaxTextWidth, widest);
+  gfx::TSize extent = text->Measure(lineWidth);
+  while (std::max(extent.cy, iconHeight) + chromeHeight > work.Height() && lineWidth < widest) {
+    lineWidth = std::min(widest, lineWidth + std::max(lineWidth / 2, 1));
+    extent = text->Measure(lineWidth);
+  }
+  const int contentHeight = std::min(std::max(extent.cy, iconHeight), std::max(0, work.Height() - chromeHeight));
+  text->SetBounds(textLeft, kMargin, extent.cx, std::min(extent.cy, contentHeight));
+
+  const int clientWidth = std::max(textLeft + extent.cx, rowWidth) + 2 * kMargin;
   const int buttonTop = kMargin + contentHeight + 2 * kMargin;
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(buttonTop + kButtonHeight + kMargin);
@@ -188,6 +252,11 @@ TCustomForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlg
     button->SetBounds(left, buttonTop, kButtonWidth, kButtonHeight);
     left += kButtonWidth + kButtonSpacing;
   }
+  // Centred in the work area, never over its edge.
+  form->SetPosition(poDesigned);
+  const int width = std::min(form->Width(), work.Width());
+  const int height = std::min(form->Height(), work.Height());
+  form->SetBounds(work.Left + (work.Width() - width) / 2, work.Top + (work.Height() - height) / 2, width, height);
   return form.release();
 }
 

@@ -37,6 +37,8 @@ struct TDialogRequest {
   rtl::String Text;
   // MB_* flags for a message box; the dialog's own codes for others.
   UINT Flags = 0;
+  // The window the box is asked for (0: none given).
+  HWND Owner = 0;
   // File dialogs: the initial name, the filter text, the initial folder.
   rtl::String FileName;
   rtl::String Filter;

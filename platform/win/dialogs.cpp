@@ -21,8 +21,8 @@ std::optional<TDialogAnswer> AskDialog(const TDialogRequest& Request) {
 }
 
 int MessageBox(HWND Owner, const rtl::String& Text, const rtl::String& Caption, UINT Type) {
-  (void)Owner;
   TDialogRequest Request;
+  Request.Owner = Owner;
   Request.Kind = u"MessageBox";
   Request.Caption = Caption;
   Request.Text = Text;

@@ -24,6 +24,8 @@ void THeadless::AnswerNext(TDialogAnswer Answer, rtl::String Match) {
   FAnswers.emplace_back(std::move(Answer), std::move(Match));
 }
 
+void THeadless::ShowNextDialog(rtl::String Match) { FAnswers.emplace_back(std::nullopt, std::move(Match)); }
+
 void THeadless::AnswerNextMessageBox(int Result, rtl::String Match) {
   TDialogAnswer answer;
   answer.Result = Result;

@@ -106,6 +106,9 @@ class THeadless {
   // caption or text (else the test fails naming both).
   void AnswerNext(TDialogAnswer Answer, rtl::String Match = {});
   void AnswerNextMessageBox(int Result, rtl::String Match = {});
+  // The next dialog is not answered by the script: the framework shows its own form,
+  // whose modal loop runs the idle steps until a step (or the program) closes it.
+  void ShowNextDialog(rtl::String Match = {});
   // The dialogs asked for so far, answered or not.
   const std::vector<TDialogRequest>& Dialogs() const { return FDialogs; }
   std::size_t AnswersLeft() const { return FAnswers.size(); }
@@ -143,7 +146,8 @@ class THeadless {
   std::unique_ptr<rtl::ScopedClock> FClockScope;
   THeadlessBackend* FBackend = nullptr;
   std::deque<std::function<void()>> FIdleSteps;
-  std::deque<std::pair<TDialogAnswer, rtl::String>> FAnswers;
+  // nullopt: left to the framework's own form.
+  std::deque<std::pair<std::optional<TDialogAnswer>, rtl::String>> FAnswers;
   std::vector<TDialogRequest> FDialogs;
   bool FLogging = false;
   bool FLogObserverInstalled = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/startup/snapshot.h"
+#include "platform/ui/dialogs.h"
 #include "tests/app/display/display_fixture.h"
 
 namespace display_testing {
@@ -163,4 +164,31 @@ TEST_F(RealDisplayTest, TheWeekTemplateShowsTheSlidesDoctors) {
 }
 
 }  // namespace
+// --- A question over the stay-on-top options window.
+
+TEST_F(RealDisplayTest, AQuestionBoxFromTheStayOnTopOptionsWindowStandsAboveItOnTheXServer) {
+  RunProgram([&] {
+    ASSERT_TRUE(RunUntil([] { return !Options()->Visible() && Viewer()->Visible(); }, 15000));
+    Options()->actOptions()->Execute();
+    // As with the display shown: the options window stays on top of it.
+    Options()->SetFormStyle(ui::fsStayOnTop);
+    ASSERT_TRUE(RunUntil([] { return XViewable(Options()->Handle()); }, 10000));
+    Options()->edSlidePeopleCount()->SetValue(5);
+
+    int boxIndex = -1, optionsIndex = -1;
+    Watch([&] {
+      ui::TForm* box = ShownQuestion();
+      if (box == nullptr) return;
+      boxIndex = XStackingIndex(box->Handle());
+      optionsIndex = XStackingIndex(Options()->Handle());
+      ui::CloseMessageBox(box->Handle(), ui::mrNo);
+    });
+    // "Закрыть" with a change asks whether to save.
+    Options()->actCancel()->Execute();
+    Watch(nullptr);
+    ASSERT_GE(optionsIndex, 0);
+    EXPECT_GT(boxIndex, optionsIndex) << "the box is below the options window";
+  });
+}
+
 }  // namespace display_testing

@@ -50,6 +50,22 @@ TXWindow XWindowOf(win::HWND TopLevel) {
   return result;
 }
 
+int XStackingIndex(win::HWND TopLevel) {
+  const unsigned long xid = XidOf(TopLevel);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  if (xid == 0 || display == nullptr) return -1;
+  XSync(display, False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return -1;
+  int index = -1;
+  for (unsigned int i = 0; i < count; ++i)
+    if (children[i] == xid) index = static_cast<int>(i);
+  if (children != nullptr) XFree(children);
+  return index;
+}
+
 bool GtkMapped(win::HWND TopLevel) {
   GtkWidget* widget = win::gtk::WindowWidget(TopLevel);
   return widget != nullptr && gtk_widget_get_mapped(widget);

@@ -22,6 +22,9 @@ struct TXWindow {
 unsigned long XidOf(win::HWND TopLevel);
 TXWindow XWindowOf(win::HWND TopLevel);
 inline bool XViewable(win::HWND TopLevel) { return XWindowOf(TopLevel).MapState == "IsViewable"; }
+// The place of TopLevel's X window among the root window's children in the X server's
+// stacking order (0 the lowest); -1 when it is not one of them.
+int XStackingIndex(win::HWND TopLevel);
 // GTK's own view: the window exists, is mapped, and has no decorations asked of a window
 // manager.
 bool GtkMapped(win::HWND TopLevel);

@@ -13,6 +13,7 @@
 #include "app/rpc/exceptions.h"
 #include "app/rpc/service_calls.h"
 #include "json/value.h"
+#include "tests/app/log_capture.h"
 #include "tests/app/rpc/rpc_fixture.h"
 #include "tests/peers/net/peer_nginx.h"
 #include "tests/peers/net/peer_openssl_server.h"
@@ -211,13 +212,21 @@ TEST_F(RpcTest, HttpFailuresRaiseTheStatusAndReason) {
   EXPECT_EQ(Requests("Clinics.All").size(), 3u);
 }
 
-TEST_F(RpcTest, AnAnswerThatIsNoJsonRpcIsATransportError) {
+TEST_F(RpcTest, AnAnswerThatIsNoJsonRpcIsATransportErrorLoggedAsWhatCameBack) {
   app::GetAuthToken(u"display", u"secret");
   for (const char* body : {"<html>busy</html>", R"({"jsonrpc":"2.0","id":"1"})", "[1,2]"}) {
+    apptest::LogCapture log(u"RestV2", logging::Error);
     FDouble.AddFault("Clinics.All", ClinicFault::RawBody(body));
     const auto e = RaisedHttp([] { app::ClinicsAll(); });
     EXPECT_EQ(e.FCode, 200) << body;
     EXPECT_NE(e.Message().find(rtl::Utf8ToString(FDouble.Url())), rtl::String::npos) << body;
+    // A success status is not logged as an error number; the body is kept to show what answered.
+    ASSERT_EQ(log.Messages().size(), 1u) << body;
+    const rtl::String line = log.Messages()[0];
+    EXPECT_EQ(line.find(u"Error 200"), rtl::String::npos) << rtl::StringToUtf8(line);
+    EXPECT_NE(line.find(u"status 200, but the body is no JSON-RPC answer: " + rtl::Utf8ToString(body)),
+              rtl::String::npos)
+        << rtl::StringToUtf8(line);
   }
 }
 

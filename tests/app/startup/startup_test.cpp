@@ -161,9 +161,11 @@ TEST_F(StartupTest, UnreachableServiceShowsOneErrorBoxAndStartUpGoesOn) {
   app::TfrmDM* module = app::TimetableModule();
   EXPECT_EQ(module->Clinics()->Count(), 0);
   EXPECT_EQ(module->Schedule()->Count(), 0);
-  // The display shows the template without doctors and does not rotate.
+  // A timetable never loaded is not an empty one: the display shows its blank page, no
+  // slide page, and does not rotate.
   EXPECT_TRUE(Viewer()->Visible());
-  EXPECT_THAT(Page(), HasSubstr("var doctors = []; var perSlide=3;"));
+  EXPECT_EQ(Engine()->PagesLoaded(), 0);
+  EXPECT_EQ(Page(), "");
   EXPECT_FALSE(Viewer()->tmSlideInterval()->Enabled());
 
   H.OnIdle([&] {
@@ -185,7 +187,9 @@ TEST_F(StartupTest, UnreachableServiceShowsOneErrorBoxAndStartUpGoesOn) {
     H.Click(Options()->BitBtn4()->Handle());
     EXPECT_THAT(Methods(), ElementsAre("Auth.Login", "Clinics.All", "Departments.ByClinic", "Specialities.All",
                                        "Workers.ByClinic", "schedule"));
-    EXPECT_THAT(Page(), HasSubstr("Морозова"));
+    // The stored slide 2 was kept while nothing was known.
+    EXPECT_EQ(Viewer()->SlideNumber(), 2);
+    EXPECT_THAT(Page(), HasSubstr("Попова"));
     EXPECT_EQ(module->Clinics()->Count(), 2);
     EXPECT_EQ(Options()->cbClinics()->Items()->Count(), 2);
     ui::Application()->Terminate();
@@ -298,7 +302,9 @@ TEST_F(StartupTest, ErrorsWhileAnErrorBoxIsOpenGoOnlyToTheErrorLog) {
   // logged.
   EXPECT_EQ(H.Dialogs().size(), 1u);
   EXPECT_EQ(box->Suppressed(), 3);
-  EXPECT_EQ(log.Messages().size(), 3u);
+  EXPECT_EQ(log.Containing(u"Not shown while an error box is open").size(), 3u);
+  // The one shown is logged too: nobody may be there to read it.
+  EXPECT_EQ(log.Containing(u"Shown in an error box: ").size(), 1u);
   EXPECT_FALSE(box->BoxOpen());
 
   // Once it is closed, the next error gets its box again.

@@ -8,6 +8,7 @@
 #include "platform/ui/forms.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/messages.h"
+#include "tests/app/log_capture.h"
 #include "tests/app/viewer/viewer_fixture.h"
 
 namespace viewer_testing {
@@ -248,6 +249,31 @@ TEST_F(ViewerTest, TemplateErrorsStopTheRotationUntilAShowSucceeds) {
   Settings()->SetParamsStr(u"Viewer.Schedule.Template0", FDir.File("day.html"));
   v->ShowSlide();
   EXPECT_TRUE(v->tmSlideInterval()->Enabled());
+}
+
+TEST_F(ViewerTest, AMissingTemplateIsLoggedWithItsPathShownOnceAndTheLastPageStays) {
+  CreateModule();
+  app::TfrmViewer* v = CreateViewer();
+  v->ShowSlide();
+  const std::string good = Page();
+  ASSERT_THAT(good, HasSubstr("{workname:"));
+  apptest::LogCapture log(u"TfrmViewer", logging::Error);
+
+  const rtl::String missing = FDir.File("weeek.html");
+  Settings()->SetParamsStr(u"Viewer.Schedule.Template0", missing);
+  EXPECT_THROW(v->ShowSlide(), rtl::EFOpenError);
+  // The same error again (the next tick or refresh) goes to the log only.
+  EXPECT_NO_THROW(v->ShowSlide());
+  EXPECT_NO_THROW(v->UpdateSchedule());
+  EXPECT_EQ(Page(), good);
+  ASSERT_EQ(log.Messages().size(), 3u);
+  for (const rtl::String& line : log.Messages()) EXPECT_NE(line.find(missing), rtl::String::npos);
+
+  // Once a page was built, the error is news again.
+  Settings()->SetParamsStr(u"Viewer.Schedule.Template0", FDir.File("day.html"));
+  v->ShowSlide();
+  Settings()->SetParamsStr(u"Viewer.Schedule.Template0", missing);
+  EXPECT_THROW(v->ShowSlide(), rtl::EFOpenError);
 }
 
 // --- Setters.

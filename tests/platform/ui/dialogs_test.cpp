@@ -6,7 +6,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <cairo.h>
+
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/locale.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
@@ -99,9 +106,7 @@ TEST_F(DialogsTest, TheOwnDialogFormShowsTheTextAndItsButtonsInsideTheFrame) {
   EXPECT_EQ(buttons[2]->Caption(), u"Cancel");
   EXPECT_TRUE(buttons[0]->Default());
   EXPECT_TRUE(buttons[2]->Cancel());
-  TLabel* text = nullptr;
-  for (int i = 0; i < dialog->ControlCount(); ++i)
-    if (auto* label = dynamic_cast<TLabel*>(dialog->Controls(i))) text = label;
+  auto* text = dynamic_cast<TControl*>(dialog->FindComponent(u"Message"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Caption(), u"OK to overwrite report.rtf");
   const gfx::TRect client = dialog->ClientRect();
@@ -132,6 +137,144 @@ TEST_F(DialogsTest, TheOwnFormAnswersAMessageBoxRequestWithItsDefaultButton) {
 
   request.Kind = u"OpenDialog";
   EXPECT_FALSE(ShowDialogForm(request).has_value());
+}
+
+// Hears every text run drawn, in the coordinates of the image it lands on.
+class TRecordingTextEngine : public gfx::TTextEngine {
+ public:
+  struct TRun {
+    rtl::String Text;
+    double Left, Top, Right;
+  };
+  std::vector<TRun> Runs;
+
+  gfx::TTextMetric Metrics(const gfx::TFontDescription& Font) override {
+    return gfx::FixedTextEngine().Metrics(Font);
+  }
+  rtl::Integer Measure(const gfx::TFontDescription& Font, std::u16string_view Text,
+                       std::vector<rtl::Integer>* Cumulative) override {
+    return gfx::FixedTextEngine().Measure(Font, Text, Cumulative);
+  }
+  void Draw(cairo_t* Cr, const gfx::TFontDescription& Font, double X, double Y, std::u16string_view Text,
+            bool RightToLeft) override {
+    double left = X, top = Y;
+    double right = X + gfx::FixedTextEngine().Measure(Font, Text), bottom = Y;
+    cairo_user_to_device(Cr, &left, &top);
+    cairo_user_to_device(Cr, &right, &bottom);
+    Runs.push_back({rtl::String(Text), left, top, right});
+    gfx::FixedTextEngine().Draw(Cr, Font, X, Y, Text, RightToLeft);
+  }
+};
+
+rtl::String WithoutBlanks(rtl::String Text) {
+  std::erase_if(Text, [](char16_t c) { return c == u' '; });
+  return Text;
+}
+
+TEST_F(DialogsTest, ALongMessageIsWrappedWithinTheBoxAndTheBoxWithinTheWorkArea) {
+  const win::TRect work{0, 0, 1280, 984};
+  rtl::String longText;
+  while (longText.size() < 300) longText += u"Обмен с сервисом клиники не удался, повторите позже. ";
+  const rtl::String url = u"http://clinic.example.org/api/v2/auth/" + rtl::String(120, u'x') + u"/login?x=1";
+  struct Case {
+    const char* Name;
+    rtl::String Text;
+  };
+  const Case cases[] = {{"300 characters", longText},
+                        {"a long URL", u"The exchange with the clinic service at " + url + u" failed: refused"},
+                        {"a very tall text", rtl::String(40, u'\n') + longText + longText + longText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingTextEngine engine;
+    gfx::TTextEngineSaver saver(engine);
+    H.ShowNextDialog();
+    H.OnIdle([&] {
+      ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+      const HWND box = OpenMessageBoxes()[0];
+      gfx::TRect boxRect{};
+      win::GetWindowRect(box, boxRect);
+      EXPECT_GE(boxRect.Left, work.Left);
+      EXPECT_GE(boxRect.Top, work.Top);
+      EXPECT_LE(boxRect.Right, work.Right);
+      EXPECT_LE(boxRect.Bottom, work.Bottom);
+
+      // Every run of the message drawn lies inside the text's place in the box, and
+      // together they are the whole message.
+      auto* form = dynamic_cast<TCustomForm*>(FindControl(box));
+      ASSERT_NE(form, nullptr);
+      auto* text = dynamic_cast<TControl*>(form->FindComponent(u"Message"));
+      ASSERT_NE(text, nullptr);
+      const gfx::TPoint origin = text->ClientToScreen({0, 0});
+      const double left = origin.X - boxRect.Left, top = origin.Y - boxRect.Top;
+      rtl::String drawn;
+      for (const TRecordingTextEngine::TRun& run : engine.Runs) {
+        if (run.Text.find_first_not_of(u' ') == rtl::String::npos || c.Text.find(run.Text) == rtl::String::npos) continue;
+        drawn += run.Text;
+        EXPECT_GE(run.Left, left) << rtl::StringToUtf8(run.Text);
+        EXPECT_LE(run.Right, left + text->Width()) << rtl::StringToUtf8(run.Text);
+        EXPECT_GE(run.Top, top) << rtl::StringToUtf8(run.Text);
+        EXPECT_LE(run.Top, top + text->Height()) << rtl::StringToUtf8(run.Text);
+      }
+      if (std::string(c.Name) != "a very tall text") {
+        EXPECT_EQ(WithoutBlanks(drawn), WithoutBlanks(c.Text));
+      }
+      EXPECT_LE(text->Left() + text->Width(), form->ClientWidth());
+      ASSERT_TRUE(CloseMessageBox(box, win::IDOK));
+    });
+    EXPECT_EQ(Application()->MessageBox(c.Text, u"Расписание", win::MB_OK | win::MB_ICONSTOP), win::IDOK);
+    EXPECT_TRUE(OpenMessageBoxes().empty());
+  }
+}
+
+TEST_F(DialogsTest, TheBoxesOwnButtonsSpeakTheUsersLanguage) {
+  struct Case {
+    const char* Locale;
+    TMsgDlgButtons Buttons;
+    std::vector<rtl::String> Captions;
+  };
+  const Case cases[] = {
+      {"ru_RU", mbOKCancel, {u"ОК", u"Отмена"}},
+      {"ru", mbYesNo, {u"Да", u"Нет"}},
+      {"ru_UA", mbAbortRetryIgnore, {u"Прервать", u"Повтор", u"Пропустить"}},
+      {"en_US", mbYesNoCancel, {u"Yes", u"No", u"Cancel"}},
+      {"", mbOKCancel, {u"OK", u"Cancel"}},
+  };
+  const std::string saved = rtl::UserLocaleName();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    rtl::SetUserLocaleName(c.Locale);
+    rtl::Owned<TCustomForm> dialog(CreateMessageDialog(u"?", mtConfirmation, c.Buttons));
+    std::vector<rtl::String> captions;
+    for (TButton* button : ButtonsOf(dialog.get())) captions.push_back(StripHotkey(button->Caption()));
+    EXPECT_EQ(captions, c.Captions);
+  }
+  rtl::SetUserLocaleName(saved);
+}
+
+TEST_F(DialogsTest, ABoxAskedFromAStayOnTopWindowStandsAboveIt) {
+  TForm* options = MakeForm();
+  options->SetFormStyle(fsStayOnTop);
+  options->Show();
+  TForm* other = MakeForm(500, 100);
+  other->Show();
+  // Owned by the stay-on-top window, and asked while it is active without an owner.
+  for (const HWND owner : {options->Handle(), HWND{0}}) {
+    win::SetActiveWindow(owner != 0 ? other->Handle() : options->Handle());
+    H.ShowNextDialog();
+    H.OnIdle([&] {
+      ASSERT_EQ(OpenMessageBoxes().size(), 1u);
+      const HWND box = OpenMessageBoxes()[0];
+      EXPECT_NE(win::GetWindowLongPtr(box, win::GWL_EXSTYLE) & win::WS_EX_TOPMOST, 0);
+      bool optionsBelow = false;
+      for (HWND below = win::GetWindow(box, win::GW_HWNDNEXT); below != 0; below = win::GetWindow(below, win::GW_HWNDNEXT))
+        if (below == options->Handle()) optionsBelow = true;
+      EXPECT_TRUE(optionsBelow);
+      CloseMessageBox(box, win::IDNO);
+    });
+    EXPECT_EQ(ShowMessageBox(owner, u"Параметры изменились, сохранить?", u"Изменение параметров",
+                             win::MB_YESNO | win::MB_ICONQUESTION),
+              win::IDNO);
+  }
 }
 
 }  // namespace
