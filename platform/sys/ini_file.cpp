@@ -56,6 +56,7 @@ bool TCustomIniFile::ValueExists(const rtl::String& Section, const rtl::String& 
 }
 
 TIniText TIniFile::Load(bool ForWrite) const {
+  RemoveStaleTempFiles(FileName());
   TIniText text;
   std::string bytes;
   rtl::String error;
