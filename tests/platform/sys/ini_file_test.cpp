@@ -222,6 +222,17 @@ TEST_F(IniFileTest, SaveKeepsPermissionsAndWritesThroughASymbolicLink) {
   EXPECT_EQ(std::filesystem::status(FDir.Native("real.ini")).permissions(), std::filesystem::perms(0640));
 }
 
+TEST_F(IniFileTest, SectionNamesWithBlanksAtTheEndsAreTheTrimmedSection) {
+  sys::TIniFile ini(FFileName);
+  ini.WriteString(u" Main ", u"A", u"1");
+  ini.WriteString(u" Main ", u"A", u"2");
+  ini.WriteString(u"Main\t", u"B", u"3");
+  EXPECT_EQ(FDir.Read("app.ini"), "[Main]\nA=2\nB=3\n");
+  EXPECT_EQ(ini.ReadString(u" Main ", u"A", u""), u"2");
+  EXPECT_TRUE(ini.SectionExists(u"  Main"));
+  EXPECT_THROW(ini.WriteString(u"   ", u"A", u"1"), sys::EIniFileException);
+}
+
 TEST_F(IniFileTest, StaleTemporaryFilesOfTheFileGoOnTheNextLoadOrSave) {
   // What crashed saves of app.ini left, beside files that only look alike.
   const std::string stale[] = {"app.ini.tmp0123456789ab", "app.ini.tmpffffffffffff"};
