@@ -28,6 +28,8 @@ void TReader::ReadSignature() {
 TValueType TReader::ReadValue() {
   Byte tag;
   ReadBuffer(&tag, 1);
+  // Only known tags become enumeration values; any other byte is a damaged stream.
+  if (tag > vaDouble) throw EReadError(u"Invalid property value");
   return static_cast<TValueType>(tag);
 }
 
@@ -35,6 +37,13 @@ TValueType TReader::NextValue() {
   const TValueType tag = ReadValue();
   FStream->Seek(-1, soCurrent);
   return tag;
+}
+
+Byte TReader::NextByte() {
+  Byte value;
+  ReadBuffer(&value, 1);
+  FStream->Seek(-1, soCurrent);
+  return value;
 }
 
 void TReader::CheckValue(TValueType Expected) {

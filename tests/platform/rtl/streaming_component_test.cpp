@@ -368,5 +368,43 @@ TEST_F(StreamingComponentTest, PublishedDescriptorsAreInheritedAncestorsFirst) {
   EXPECT_EQ(fancy->Shapes(), (TShapes{shCircle, shTriangle}));
 }
 
+// A stream the library wrote, damaged at any one byte, reads cleanly or fails with an error
+// of the read: the stream's own, or the class or component name it holds being refused.
+// Its conversion to text raises the stream's error alone.
+TEST_F(StreamingComponentTest, AStreamDamagedAtAnyByteReadsOrRaisesTheReadError) {
+  Owned<TWidget> rich = RichWidget();
+  const std::string streams[] = {
+      Stream(rich.get()),
+      ToBinary("object Main: TWidget\n  Shape = shSquare\n  object Child: TWidget [0]\n    Value = Null\n  end\n"
+               "  inline Other: TWidget\n  end\nend\n"),
+  };
+  int read = 0, refused = 0;
+  for (const std::string& original : streams) {
+    for (std::size_t at = 0; at < original.size(); ++at) {
+      for (const unsigned char flip : {0x01, 0x10, 0x80, 0xFF}) {
+        std::string damaged = original;
+        damaged[at] = static_cast<char>(damaged[at] ^ flip);
+        SCOPED_TRACE("byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+        try {
+          Owned<rtl::TComponent> component(ReadBack(damaged, nullptr));
+          ++read;
+        } catch (const rtl::EReadError&) {
+          ++refused;
+        } catch (const rtl::EClassNotFound&) {
+          ++refused;
+        } catch (const rtl::EComponentError&) {
+          ++refused;
+        }
+        try {
+          ToText(damaged);
+        } catch (const rtl::EReadError&) {
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace streaming_test
