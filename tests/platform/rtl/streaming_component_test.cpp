@@ -368,6 +368,38 @@ TEST_F(StreamingComponentTest, PublishedDescriptorsAreInheritedAncestorsFirst) {
   EXPECT_EQ(fancy->Shapes(), (TShapes{shCircle, shTriangle}));
 }
 
+TEST_F(StreamingComponentTest, EnumerationValuesOutsideTheEnumerationAreRefused) {
+  for (const char* value : {"-52", "3", "2147483647"}) {
+    SCOPED_TRACE(value);
+    const std::string bytes = ToBinary(std::string("object Main: TWidget\n  Shape = ") + value + "\nend\n");
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    w->SetShape(shSquare);
+    try {
+      ReadBack(bytes, w.get());
+      ADD_FAILURE() << "no error";
+    } catch (const rtl::EReadError& e) {
+      EXPECT_EQ(e.Message(), u"Invalid property value");
+    }
+    EXPECT_EQ(w->Shape(), shSquare);
+  }
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  ReadBack(ToBinary("object Main: TWidget\n  Shape = 2\nend\n"), w.get());
+  EXPECT_EQ(w->Shape(), shTriangle);
+}
+
+TEST_F(StreamingComponentTest, SetOrdinalsOnlyTakeMembersOfTheSet) {
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  const rtl::TPropInfo* shapes = rtl::GetPropInfo(w.get(), u"Shapes");
+  ASSERT_NE(shapes, nullptr);
+  shapes->SetOrd(w.get(), 0b101);
+  EXPECT_EQ(w->Shapes(), (TShapes{shCircle, shTriangle}));
+  EXPECT_EQ(shapes->GetOrd(w.get()), 0b101);
+  for (const rtl::Int64 mask : {rtl::Int64{0b1000}, rtl::Int64{1} << 63, rtl::Int64{-1}}) {
+    EXPECT_THROW(shapes->SetOrd(w.get(), mask), rtl::EReadError) << mask;
+    EXPECT_EQ(w->Shapes(), (TShapes{shCircle, shTriangle}));
+  }
+}
+
 // A stream the library wrote, damaged at any one byte, reads cleanly or fails with an error
 // of the read: the stream's own, or the class or component name it holds being refused.
 // Its conversion to text raises the stream's error alone.
