@@ -429,4 +429,11 @@ void ObjectTextToBinary(TStream* Input, TStream* Output) {
   TTextToBinary(Utf8ToString(bytes), Output).Run();
 }
 
+bool IsFormTextIdent(const String& Name) {
+  if (Name.empty() || !IsIdentStart(Name[0])) return false;
+  for (Char c : Name)
+    if (!IsIdentChar(c) && c != u'.') return false;
+  return true;
+}
+
 }  // namespace rtl

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -56,6 +57,20 @@ std::string QuotedText(const String& Value) {
   return text.empty() ? std::string("''") : text;
 }
 
+// A name the text form could not read back as it stands (a damaged stream): refused, so
+// that no text is made that converts back to something else.
+std::string Checked(const String& Name) {
+  if (!IsFormTextIdent(Name)) throw EReadError(u"Invalid stream format.");
+  return StringToUtf8(Name);
+}
+
+// A property name must also not be a word that ends or starts a component in the text.
+std::string CheckedPropertyName(const String& Name) {
+  for (const char16_t* word : {u"end", u"object", u"inherited", u"inline"})
+    if (SameText(Name, word)) throw EReadError(u"Invalid stream format.");
+  return Checked(Name);
+}
+
 class TBinaryToText {
  public:
   explicit TBinaryToText(TStream* Input) : FReader(Input) {}
@@ -82,8 +97,9 @@ class TBinaryToText {
     TFilerFlags flags;
     Integer child_pos;
     FReader.ReadPrefix(flags, child_pos);
-    const std::string class_name = StringToUtf8(FReader.ReadStr());
-    const std::string name = StringToUtf8(FReader.ReadStr());
+    const std::string class_name = Checked(FReader.ReadStr());
+    const String component_name = FReader.ReadStr();
+    const std::string name = component_name.empty() ? std::string() : Checked(component_name);
     std::string header = flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
     if (!name.empty()) header += name + ": ";
     header += class_name;
@@ -98,7 +114,7 @@ class TBinaryToText {
 
   void ConvertProperty(int Indent) {
     FText.append(static_cast<std::size_t>(Indent) * 2, ' ');
-    FText += StringToUtf8(FReader.ReadStr()) + " = ";
+    FText += CheckedPropertyName(FReader.ReadStr()) + " = ";
     ConvertValue(Indent);
     FText += '\n';
   }
@@ -145,7 +161,7 @@ class TBinaryToText {
       case vaTrue:
       case vaNil:
       case vaNull:
-        FText += StringToUtf8(FReader.ReadIdent());
+        FText += Checked(FReader.ReadIdent());
         return;
       case vaBinary:
         ConvertBinary(Indent);
@@ -157,7 +173,7 @@ class TBinaryToText {
         for (const String& name : FReader.ReadSetNames()) {
           if (!first) FText += ", ";
           first = false;
-          FText += StringToUtf8(name);
+          FText += Checked(name);
         }
         FText += ']';
         return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/rtl/streaming_fixtures.h"
 
@@ -84,6 +86,47 @@ TEST_F(StreamingTextTest, WriterOutputSurvivesTheTextForm) {
   w->SetValue(rtl::Variant(rtl::Currency::FromRaw(-5)));
   const std::string binary = Stream(w.get());
   EXPECT_EQ(ToBinary(ToText(binary)), binary);
+}
+
+// A one-component stream of one property, with the names given.
+std::string FormOf(const String& ClassName, const String& Name, const String& Property,
+                   const std::function<void(rtl::TWriter&)>& WriteValue) {
+  rtl::TMemoryStream s;
+  rtl::TWriter w(&s);
+  w.WriteSignature();
+  w.WriteStr(ClassName);
+  w.WriteStr(Name);
+  w.WriteStr(Property);
+  WriteValue(w);
+  w.WriteListEnd();
+  w.WriteListEnd();
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST_F(StreamingTextTest, NamesTheTextCannotReadBackAreRefusedOnConversion) {
+  const auto count = [](rtl::TWriter& w) { w.WriteInteger(1); };
+  const auto ident = [](const String& Ident) { return [Ident](rtl::TWriter& w) { w.WriteIdent(Ident); }; };
+  const auto set = [](const String& Member) {
+    return [Member](rtl::TWriter& w) {
+      w.WriteValue(rtl::vaSet);
+      w.WriteStr(Member);
+      w.WriteStr(u"");
+    };
+  };
+  const std::string refused[] = {
+      FormOf(u"T Widget", u"Main", u"Count", count), FormOf(u"", u"Main", u"Count", count),
+      FormOf(u"TWidget", u"a-b", u"Count", count),   FormOf(u"TWidget", u"1st", u"Count", count),
+      FormOf(u"TWidget", u"Main", u"Co unt", count), FormOf(u"TWidget", u"Main", u"End", count),
+      FormOf(u"TWidget", u"Main", u"object", count), FormOf(u"TWidget", u"Main", u"Shape", ident(u"1x")),
+      FormOf(u"TWidget", u"Main", u"Shape", ident(u"sh Circle")),
+      FormOf(u"TWidget", u"Main", u"Shapes", set(u"a,b")),
+  };
+  for (const std::string& form : refused) EXPECT_THROW(ToText(form), rtl::EReadError) << form;
+
+  // An empty component name and a sub-object's property are what the text writes too.
+  const std::string fine = FormOf(u"TWidget", u"", u"Font.Size", count);
+  EXPECT_EQ(ToText(fine), "object TWidget\n  Font.Size = 1\nend\n");
+  EXPECT_EQ(ToBinary(ToText(fine)), fine);
 }
 
 TEST_F(StreamingTextTest, ReadTextMayHoldUtf8AndASignature) {
