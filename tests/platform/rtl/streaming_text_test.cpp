@@ -129,6 +129,22 @@ TEST_F(StreamingTextTest, NamesTheTextCannotReadBackAreRefusedOnConversion) {
   EXPECT_EQ(ToBinary(ToText(fine)), fine);
 }
 
+TEST_F(StreamingTextTest, SubnormalFloatsConvertBothWays) {
+  const std::string text =
+      "object Main: TWidget\n"
+      "  Ratio = 1.42763197622259953e-4933\n"
+      "  Scale = 1e-45s\n"
+      "  Value = 5e-324d\n"
+      "end\n";
+  const std::string binary = ToBinary(text);
+  EXPECT_EQ(ToBinary(ToText(binary)), binary);
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  ReadBack(binary, w.get());
+  EXPECT_GT(w->Scale(), 0.0f);
+  // A value that underflows to nothing is no number the writer makes.
+  EXPECT_THROW(ToBinary("object Main: TWidget\n  Ratio = 1e-6000\nend\n"), rtl::EParserError);
+}
+
 TEST_F(StreamingTextTest, ReadTextMayHoldUtf8AndASignature) {
   Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
   auto s = StreamOf("\xEF\xBB\xBF  object W: TWidget\r\n  Caption = 'Ж' + '!'\r\nend\r\n");
