@@ -157,7 +157,15 @@ Single TReader::ReadSingle() {
 }
 
 Currency TReader::ReadCurrency() {
-  if (NextValue() != vaCurrency) return Currency::FromDouble(ReadFloat());
+  if (NextValue() != vaCurrency) {
+    const Extended value = ReadFloat();
+    // A float no currency holds (out of range, not a number) is a value of the wrong kind.
+    try {
+      return Currency::FromDouble(value);
+    } catch (const EMathError&) {
+      throw EReadError(u"Invalid property value");
+    }
+  }
   ReadValue();
   return Currency::FromRaw(static_cast<Int64>(ReadLittleEndian(FStream, 8)));
 }

@@ -387,6 +387,20 @@ TEST_F(StreamingComponentTest, EnumerationValuesOutsideTheEnumerationAreRefused)
   EXPECT_EQ(w->Shape(), shTriangle);
 }
 
+TEST_F(StreamingComponentTest, AFloatNoCurrencyHoldsIsAnInvalidCurrencyValue) {
+  for (const char* value : {"1e300", "-1e19"}) {
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    w->SetPrice(rtl::Currency::FromRaw(5));
+    try {
+      ReadBack(ToBinary(std::string("object Main: TWidget\n  Price = ") + value + "\nend\n"), w.get());
+      ADD_FAILURE() << "no error for " << value;
+    } catch (const rtl::EReadError& e) {
+      EXPECT_EQ(e.Message(), u"Invalid property value");
+    }
+    EXPECT_EQ(w->Price().Raw(), 5);
+  }
+}
+
 TEST_F(StreamingComponentTest, SetOrdinalsOnlyTakeMembersOfTheSet) {
   Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
   const rtl::TPropInfo* shapes = rtl::GetPropInfo(w.get(), u"Shapes");
