@@ -64,10 +64,13 @@ std::string Checked(const String& Name) {
   return StringToUtf8(Name);
 }
 
-// A property name must also not be a word that ends or starts a component in the text.
-std::string CheckedPropertyName(const String& Name) {
-  for (const char16_t* word : {u"end", u"object", u"inherited", u"inline"})
-    if (SameText(Name, word)) throw EReadError(u"Invalid stream format.");
+// A property name must also not be a word that ends the properties in the text: "end", and
+// for a component (not a collection item) the words that start a child.
+std::string CheckedPropertyName(const String& Name, bool InItem) {
+  if (SameText(Name, u"end")) throw EReadError(u"Invalid stream format.");
+  if (!InItem)
+    for (const char16_t* word : {u"object", u"inherited", u"inline"})
+      if (SameText(Name, word)) throw EReadError(u"Invalid stream format.");
   return Checked(Name);
 }
 
@@ -105,16 +108,16 @@ class TBinaryToText {
     header += class_name;
     if (flags.Contains(ffChildPos)) header += " [" + DecimalText(child_pos) + "]";
     Line(Indent, header);
-    while (!FReader.EndOfList()) ConvertProperty(Indent + 1);
+    while (!FReader.EndOfList()) ConvertProperty(Indent + 1, false);
     FReader.ReadValue();
     while (!FReader.EndOfList()) ConvertObject(Indent + 1);
     FReader.ReadValue();
     Line(Indent, "end");
   }
 
-  void ConvertProperty(int Indent) {
+  void ConvertProperty(int Indent, bool InItem) {
     FText.append(static_cast<std::size_t>(Indent) * 2, ' ');
-    FText += CheckedPropertyName(FReader.ReadStr()) + " = ";
+    FText += CheckedPropertyName(FReader.ReadStr(), InItem) + " = ";
     ConvertValue(Indent);
     FText += '\n';
   }
@@ -204,11 +207,12 @@ class TBinaryToText {
     while (!FReader.EndOfList()) {
       NewLine(Indent + 1);
       FText += "item";
-      if (const TValueType tag = FReader.NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32)
-        FText += " [" + DecimalText(FReader.ReadInteger()) + "]";
+      // The text reads any integer as the index, so any integer tag is written.
+      if (const TValueType tag = FReader.NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32 || tag == vaInt64)
+        FText += " [" + DecimalText(FReader.ReadInt64()) + "]";
       FText += '\n';
       FReader.ReadListBegin();
-      while (!FReader.EndOfList()) ConvertProperty(Indent + 2);
+      while (!FReader.EndOfList()) ConvertProperty(Indent + 2, true);
       FReader.ReadListEnd();
       FText.append(static_cast<std::size_t>(Indent + 1) * 2, ' ');
       FText += "end";

@@ -127,6 +127,15 @@ TEST_F(StreamingTextTest, NamesTheTextCannotReadBackAreRefusedOnConversion) {
   const std::string fine = FormOf(u"TWidget", u"", u"Font.Size", count);
   EXPECT_EQ(ToText(fine), "object TWidget\n  Font.Size = 1\nend\n");
   EXPECT_EQ(ToBinary(ToText(fine)), fine);
+  // In a collection item only "end" ends the properties, and any integer is an index.
+  const std::string item = ToBinary(
+      "object Main: TWidget\n"
+      "  Bars = <\n"
+      "    item [4294967296]\n"
+      "      inherited = 1\n"
+      "    end>\n"
+      "end\n");
+  EXPECT_EQ(ToBinary(ToText(item)), item);
 }
 
 TEST_F(StreamingTextTest, SubnormalFloatsConvertBothWays) {
