@@ -1,5 +1,6 @@
 // The reader's value level: tags, numbers, texts, identifiers, variants, binary blocks.
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -224,6 +225,18 @@ String TReader::ReadIdent() {
   }
 }
 
+namespace {
+
+// A variant's float that is infinite or not a number (a float beyond a double's range, say)
+// converts to nothing and writes nowhere: such a value in the stream is an invalid one.
+template <class F>
+F FiniteForVariant(F Value) {
+  if (!std::isfinite(Value)) throw EReadError(u"Invalid property value");
+  return Value;
+}
+
+}  // namespace
+
 Variant TReader::ReadVariant() {
   const TValueType tag = NextValue();
   if (IsIntegerTag(tag)) {
@@ -240,13 +253,13 @@ Variant TReader::ReadVariant() {
       return Variant::Null();
     case vaExtended:
     case vaDouble:
-      return Variant(static_cast<Double>(ReadFloat()));
+      return Variant(FiniteForVariant(static_cast<Double>(ReadFloat())));
     case vaSingle:
-      return Variant(ReadSingle());
+      return Variant(FiniteForVariant(ReadSingle()));
     case vaCurrency:
       return Variant(ReadCurrency());
     case vaDate:
-      return Variant::FromDate(ReadDate());
+      return Variant::FromDate(FiniteForVariant(ReadDate()));
     case vaFalse:
     case vaTrue:
       return Variant(ReadBoolean());

@@ -387,7 +387,7 @@ TEST_F(StreamingComponentTest, EnumerationValuesOutsideTheEnumerationAreRefused)
   EXPECT_EQ(w->Shape(), shTriangle);
 }
 
-TEST_F(StreamingComponentTest, AFloatNoCurrencyHoldsIsAnInvalidCurrencyValue) {
+TEST_F(StreamingComponentTest, AFloatThePropertyCannotHoldIsAnInvalidValue) {
   for (const char* value : {"1e300", "-1e19"}) {
     Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
     w->SetPrice(rtl::Currency::FromRaw(5));
@@ -399,6 +399,11 @@ TEST_F(StreamingComponentTest, AFloatNoCurrencyHoldsIsAnInvalidCurrencyValue) {
     }
     EXPECT_EQ(w->Price().Raw(), 5);
   }
+  // A variant holds no float beyond a double's range: it could not be written again.
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  w->SetValue(rtl::Variant(1));
+  EXPECT_THROW(ReadBack(ToBinary("object Main: TWidget\n  Value = 1e4000\nend\n"), w.get()), rtl::EReadError);
+  EXPECT_EQ(w->Value().AsInteger(), 1);
 }
 
 TEST_F(StreamingComponentTest, SetOrdinalsOnlyTakeMembersOfTheSet) {
