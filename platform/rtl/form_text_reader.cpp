@@ -213,6 +213,7 @@ class TTextToBinary {
 
   // Exact: the decimal digits become ten-thousandths without passing through a float.
   Currency ParseCurrency(const std::string& Text) const {
+    constexpr UInt64 kLimit = UInt64{1} << 63;
     std::size_t i = 0;
     const bool negative = !Text.empty() && Text[0] == '-';
     if (!Text.empty() && (Text[0] == '-' || Text[0] == '+')) ++i;
@@ -225,14 +226,17 @@ class TTextToBinary {
         continue;
       }
       if (c < '0' || c > '9' || decimals >= 4) Error(u"Invalid number");
-      if (raw > (UInt64{1} << 62) / 10) Error(u"Invalid number");
+      if (raw > kLimit / 10) Error(u"Invalid number");
       raw = raw * 10 + static_cast<UInt64>(c - '0');
       if (decimals >= 0) ++decimals;
     }
-    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) raw *= 10;
-    if (raw > static_cast<UInt64>(INT64_MAX)) Error(u"Invalid number");
-    const auto value = static_cast<Int64>(raw);
-    return Currency::FromRaw(negative ? -value : value);
+    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) {
+      if (raw > kLimit / 10) Error(u"Invalid number");
+      raw *= 10;
+    }
+    // The range is the whole of Int64 in ten-thousandths, the lowest value included.
+    if (raw > (negative ? kLimit : kLimit - 1)) Error(u"Invalid number");
+    return Currency::FromRaw(static_cast<Int64>(negative ? 0 - raw : raw));
   }
 
   void ParseStructured() {

@@ -154,6 +154,24 @@ TEST_F(StreamingTextTest, SubnormalFloatsConvertBothWays) {
   EXPECT_THROW(ToBinary("object Main: TWidget\n  Ratio = 1e-6000\nend\n"), rtl::EParserError);
 }
 
+TEST_F(StreamingTextTest, CurrencyTextCoversTheWholeRange) {
+  const std::pair<const char*, rtl::Int64> values[] = {
+      {"-922337203685477.5808c", INT64_MIN},
+      {"922337203685477.5807c", INT64_MAX},
+      {"626880316711959.8144c", 6268803167119598144},
+  };
+  for (const auto& [text, raw] : values) {
+    const std::string binary = ToBinary(std::string("object Main: TWidget\n  Price = ") + text + "\nend\n");
+    EXPECT_EQ(ToBinary(ToText(binary)), binary) << text;
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    ReadBack(binary, w.get());
+    EXPECT_EQ(w->Price().Raw(), raw) << text;
+  }
+  for (const char* text : {"922337203685477.5808c", "-922337203685477.5809c", "99999999999999999999c"})
+    EXPECT_THROW(ToBinary(std::string("object Main: TWidget\n  Price = ") + text + "\nend\n"), rtl::EParserError)
+        << text;
+}
+
 TEST_F(StreamingTextTest, ReadTextMayHoldUtf8AndASignature) {
   Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
   auto s = StreamOf("\xEF\xBB\xBF  object W: TWidget\r\n  Caption = 'Ж' + '!'\r\nend\r\n");
