@@ -243,7 +243,11 @@ class TTextToBinary {
     if (AtSymbol(u'(')) {
       Next();
       FWriter.WriteListBegin();
-      while (!AtSymbol(u')')) ParseValue();
+      while (!AtSymbol(u')')) {
+        // Null's tag is the end of a list in the binary form: as an element it would end it.
+        if (AtWord(u"Null")) Error(u"Invalid property value");
+        ParseValue();
+      }
       Next();
       FWriter.WriteListEnd();
     } else if (AtSymbol(u'[')) {

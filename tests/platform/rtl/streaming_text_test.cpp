@@ -244,6 +244,8 @@ TEST_F(StreamingTextTest, SyntaxErrorsNameTheLine) {
       {"object W: TWidget\n  Data = {012}\nend", u"Invalid binary value on line 2"},
       {"object W: TWidget\n  Count = 12x\nend", u"Invalid number on line 2"},
       {"object W: TWidget\n  Count = 3\n", u"Identifier expected on line 3"},
+      // Null's binary tag would end the list.
+      {"object W: TWidget\n  Widths = (\n    1\n    null\n    2)\nend", u"Invalid property value on line 4"},
   };
   for (const Case& c : cases) {
     try {
