@@ -59,8 +59,8 @@ endfunction()
 # any crash go to the build directory, never into the committed corpus. A
 # <dir>/<name>.dict, when present, is handed to both runs as the fuzzer's dictionary.
 function(vd_fuzz_targets dir)
-  set(_libs rtl sys json)
-  foreach(_lib logging net)
+  set(_libs rtl sys json db gfx)
+  foreach(_lib logging net app_data)
     if(TARGET ${_lib})
       list(APPEND _libs ${_lib})
     endif()

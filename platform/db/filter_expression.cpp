@@ -19,6 +19,14 @@ using rtl::Char;
 
 constexpr const char16_t* SInvalidFilter = u"Invalid filter expression '%s'";
 
+// How deep parentheses and "not" may nest. Parsing and evaluating recurse once per level,
+// so a typed filter must not be able to reach the end of the stack; a flat chain of "and"
+// or "or" is one level however long.
+constexpr int kMaxNesting = 200;
+// Each level of nesting adds at most an "or", an "and" and a "not" or comparison to the
+// tree: the evaluator refuses a deeper one, whatever made it.
+constexpr int kMaxTreeDepth = 3 * kMaxNesting + 3;
+
 enum TTokenKind { tkEnd, tkName, tkField, tkText, tkNumber, tkOperator, tkOpen, tkClose };
 
 struct TToken {
@@ -42,6 +50,8 @@ struct TFilterExpression::TNode {
   String Op;
   bool Negate = false;
   std::unique_ptr<TNode> Left, Right;
+  // The operands of "and" and "or", kept side by side so that a long chain stays shallow.
+  std::vector<std::unique_ptr<TNode>> Items;
 
   explicit TNode(TKind AKind) : Kind(AKind) {}
 };
@@ -117,33 +127,41 @@ class TParser {
     }
   }
 
-  std::unique_ptr<TNode> Binary(TNode::TKind Kind, std::unique_ptr<TNode> Left, std::unique_ptr<TNode> Right) {
+  // One more level of nesting while it lives.
+  class TNested {
+   public:
+    explicit TNested(TParser& Parser) : FParser(Parser) {
+      if (++FParser.FNesting > kMaxNesting) FParser.Fail();
+    }
+    TNested(const TNested&) = delete;
+    TNested& operator=(const TNested&) = delete;
+    ~TNested() { --FParser.FNesting; }
+
+   private:
+    TParser& FParser;
+  };
+
+  // Operands joined by Word, or the single operand when there is no join.
+  template <class Operand>
+  std::unique_ptr<TNode> Chain(TNode::TKind Kind, const char16_t* Word, Operand ParseItem) {
+    auto first = (this->*ParseItem)();
+    if (!IsKeyword(Word)) return first;
     auto node = std::make_unique<TNode>(Kind);
-    node->Left = std::move(Left);
-    node->Right = std::move(Right);
+    node->Items.push_back(std::move(first));
+    while (IsKeyword(Word)) {
+      Advance();
+      node->Items.push_back((this->*ParseItem)());
+    }
     return node;
   }
 
-  std::unique_ptr<TNode> ParseOr() {
-    auto left = ParseAnd();
-    while (IsKeyword(u"or")) {
-      Advance();
-      left = Binary(TNode::nkOr, std::move(left), ParseAnd());
-    }
-    return left;
-  }
+  std::unique_ptr<TNode> ParseOr() { return Chain(TNode::nkOr, u"or", &TParser::ParseAnd); }
 
-  std::unique_ptr<TNode> ParseAnd() {
-    auto left = ParseNot();
-    while (IsKeyword(u"and")) {
-      Advance();
-      left = Binary(TNode::nkAnd, std::move(left), ParseNot());
-    }
-    return left;
-  }
+  std::unique_ptr<TNode> ParseAnd() { return Chain(TNode::nkAnd, u"and", &TParser::ParseNot); }
 
   std::unique_ptr<TNode> ParseNot() {
     if (IsKeyword(u"not")) {
+      TNested nested(*this);
       Advance();
       auto node = std::make_unique<TNode>(TNode::nkNot);
       node->Left = ParseNot();
@@ -194,6 +212,7 @@ class TParser {
   std::unique_ptr<TNode> ParseOperand() {
     switch (FToken.Kind) {
       case tkOpen: {
+        TNested nested(*this);
         Advance();
         auto inner = ParseOr();
         if (FToken.Kind != tkClose) Fail();
@@ -260,9 +279,10 @@ class TParser {
   const TFilterExpression::TSlotResolver& FResolve;
   Integer FPos = 0;
   TToken FToken;
+  int FNesting = 0;
 };
 
-rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options);
+rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options, int Depth);
 
 bool Truth(const rtl::Variant& V) {
   if (rtl::VarIsNull(V) || rtl::VarIsEmpty(V)) return false;
@@ -318,7 +338,9 @@ bool Compare(const String& Op, const rtl::Variant& Left, const rtl::Variant& Rig
   return order >= 0;
 }
 
-rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options) {
+rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options, int Depth) {
+  if (++Depth > kMaxTreeDepth) DatabaseError(u"Filter expression nested too deeply");
+  const auto value = [&](const TNode& Operand) { return Value(Operand, Buffer, Options, Depth); };
   switch (Node.Kind) {
     case TNode::nkField:
       if (Node.Slot >= 0 && static_cast<std::size_t>(Node.Slot) < Buffer.Values.size())
@@ -327,10 +349,10 @@ rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOption
     case TNode::nkConst:
       return Node.Value;
     case TNode::nkCompare:
-      return Compare(Node.Op, Value(*Node.Left, Buffer, Options), Value(*Node.Right, Buffer, Options), Options);
+      return Compare(Node.Op, value(*Node.Left), value(*Node.Right), Options);
     case TNode::nkLike: {
-      const rtl::Variant text = Value(*Node.Left, Buffer, Options);
-      const rtl::Variant pattern = Value(*Node.Right, Buffer, Options);
+      const rtl::Variant text = value(*Node.Left);
+      const rtl::Variant pattern = value(*Node.Right);
       // A missing value matches no pattern, so "not like" holds for it.
       if (rtl::VarIsNull(text) || rtl::VarIsEmpty(text) || rtl::VarIsNull(pattern) || rtl::VarIsEmpty(pattern))
         return Node.Negate;
@@ -339,15 +361,19 @@ rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOption
       return match != Node.Negate;
     }
     case TNode::nkIsNull: {
-      const rtl::Variant v = Value(*Node.Left, Buffer, Options);
+      const rtl::Variant v = value(*Node.Left);
       return (rtl::VarIsNull(v) || rtl::VarIsEmpty(v)) != Node.Negate;
     }
     case TNode::nkAnd:
-      return Truth(Value(*Node.Left, Buffer, Options)) && Truth(Value(*Node.Right, Buffer, Options));
+      for (const auto& item : Node.Items)
+        if (!Truth(value(*item))) return false;
+      return true;
     case TNode::nkOr:
-      return Truth(Value(*Node.Left, Buffer, Options)) || Truth(Value(*Node.Right, Buffer, Options));
+      for (const auto& item : Node.Items)
+        if (Truth(value(*item))) return true;
+      return false;
     case TNode::nkNot:
-      return !Truth(Value(*Node.Left, Buffer, Options));
+      return !Truth(value(*Node.Left));
   }
   return false;
 }
@@ -365,7 +391,7 @@ std::unique_ptr<TFilterExpression> TFilterExpression::Parse(const String& Text, 
 
 bool TFilterExpression::Evaluate(const TRecordBuffer& Buffer, TFilterOptions Options) const {
   try {
-    return Truth(Value(*FRoot, Buffer, Options));
+    return Truth(Value(*FRoot, Buffer, Options, 0));
   } catch (const rtl::Exception&) {
     // A bare field that is no boolean, say: the record does not pass.
     return false;

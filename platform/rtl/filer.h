@@ -223,10 +223,14 @@ class TReader : public TFiler {
   void ReadCollection(TCollection* Collection);
 
   void ReadSignature();
-  // The next tag, read; NextValue peeks at it without moving.
+  // The next tag, read; NextValue peeks at it without moving. A byte that is no known tag
+  // raises EReadError "Invalid property value".
   TValueType ReadValue();
   TValueType NextValue();
-  bool EndOfList() { return NextValue() == vaNull; }
+  // The next byte, whatever it is, without moving.
+  Byte NextByte();
+  // Looks at the byte alone: a component's flags byte may come next, which is no tag.
+  bool EndOfList() { return NextByte() == vaNull; }
   // A value of the wrong kind is skipped and raises EReadError "Invalid property value".
   void ReadListBegin() { CheckValue(vaList); }
   void ReadListEnd() { CheckValue(vaNull); }

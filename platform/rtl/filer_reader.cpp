@@ -146,9 +146,10 @@ bool TReader::HandleError(const String& Message) {
 void TReader::ReadPrefix(TFilerFlags& Flags, Integer& ChildPos) {
   Flags = TFilerFlags();
   ChildPos = -1;
-  const auto tag = static_cast<Byte>(NextValue());
+  // The flags byte is no value tag: it is read as a plain byte.
+  const Byte tag = NextByte();
   if ((tag & 0xF0) != 0xF0) return;
-  ReadValue();
+  FStream->Seek(1, soCurrent);
   if ((tag & (1u << ffInherited)) != 0) Flags.Include(ffInherited);
   if ((tag & (1u << ffChildPos)) != 0) Flags.Include(ffChildPos);
   if ((tag & (1u << ffInline)) != 0) Flags.Include(ffInline);

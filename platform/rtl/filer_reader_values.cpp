@@ -1,5 +1,6 @@
 // The reader's value level: tags, numbers, texts, identifiers, variants, binary blocks.
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -28,6 +29,8 @@ void TReader::ReadSignature() {
 TValueType TReader::ReadValue() {
   Byte tag;
   ReadBuffer(&tag, 1);
+  // Only known tags become enumeration values; any other byte is a damaged stream.
+  if (tag > vaDouble) throw EReadError(u"Invalid property value");
   return static_cast<TValueType>(tag);
 }
 
@@ -35,6 +38,13 @@ TValueType TReader::NextValue() {
   const TValueType tag = ReadValue();
   FStream->Seek(-1, soCurrent);
   return tag;
+}
+
+Byte TReader::NextByte() {
+  Byte value;
+  ReadBuffer(&value, 1);
+  FStream->Seek(-1, soCurrent);
+  return value;
 }
 
 void TReader::CheckValue(TValueType Expected) {
@@ -148,7 +158,15 @@ Single TReader::ReadSingle() {
 }
 
 Currency TReader::ReadCurrency() {
-  if (NextValue() != vaCurrency) return Currency::FromDouble(ReadFloat());
+  if (NextValue() != vaCurrency) {
+    const Extended value = ReadFloat();
+    // A float no currency holds (out of range, not a number) is a value of the wrong kind.
+    try {
+      return Currency::FromDouble(value);
+    } catch (const EMathError&) {
+      throw EReadError(u"Invalid property value");
+    }
+  }
   ReadValue();
   return Currency::FromRaw(static_cast<Int64>(ReadLittleEndian(FStream, 8)));
 }
@@ -207,6 +225,18 @@ String TReader::ReadIdent() {
   }
 }
 
+namespace {
+
+// A variant's float that is infinite or not a number (a float beyond a double's range, say)
+// converts to nothing and writes nowhere: such a value in the stream is an invalid one.
+template <class F>
+F FiniteForVariant(F Value) {
+  if (!std::isfinite(Value)) throw EReadError(u"Invalid property value");
+  return Value;
+}
+
+}  // namespace
+
 Variant TReader::ReadVariant() {
   const TValueType tag = NextValue();
   if (IsIntegerTag(tag)) {
@@ -223,13 +253,13 @@ Variant TReader::ReadVariant() {
       return Variant::Null();
     case vaExtended:
     case vaDouble:
-      return Variant(static_cast<Double>(ReadFloat()));
+      return Variant(FiniteForVariant(static_cast<Double>(ReadFloat())));
     case vaSingle:
-      return Variant(ReadSingle());
+      return Variant(FiniteForVariant(ReadSingle()));
     case vaCurrency:
       return Variant(ReadCurrency());
     case vaDate:
-      return Variant::FromDate(ReadDate());
+      return Variant::FromDate(FiniteForVariant(ReadDate()));
     case vaFalse:
     case vaTrue:
       return Variant(ReadBoolean());

@@ -41,8 +41,14 @@ enum TStreamOriginalFormat { sofUnknown, sofBinary, sofText, sofUTF8Text };
 // starts with the UTF-8 signature), or neither.
 TStreamOriginalFormat TestStreamFormat(TStream* Stream);
 
-// Binary form (from its signature) at Input's position to text at Output's.
+// Binary form (from its signature) at Input's position to text at Output's. A name the
+// text form would not read back as it stands (a class, component, property, identifier
+// or set member name that is no identifier) raises EReadError.
 void ObjectBinaryToText(TStream* Input, TStream* Output);
+
+// Whether the text form reads Name as one identifier: a letter or '_', then letters,
+// digits, '_' and dots (the properties of sub-objects).
+bool IsFormTextIdent(const String& Name);
 // Text form at Input's position to binary form (signature first) at Output's. Raises
 // EParserError on a syntax error.
 void ObjectTextToBinary(TStream* Input, TStream* Output);

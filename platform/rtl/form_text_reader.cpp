@@ -1,7 +1,12 @@
 // Text form to binary form.
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
+#include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"
@@ -31,6 +36,29 @@ struct TToken {
 bool IsIdentStart(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
 bool IsIdentChar(Char c) { return IsIdentStart(c) || IsDigit(c); }
+// A float in the text. from_chars calls a subnormal result out of range and leaves the value
+// unset, yet the writer writes subnormals exactly: those are read through the C library in
+// the C locale and kept. A value that underflows to zero or overflows stays invalid.
+template <class F>
+bool ParseFloatText(const std::string& Text, F& Value) {
+  const char* end = Text.data() + Text.size();
+  const auto r = std::from_chars(Text.data(), end, Value);
+  if (r.ptr != end) return false;
+  if (r.ec != std::errc::result_out_of_range) return r.ec == std::errc();
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  char* stop = nullptr;
+  F value;
+  if constexpr (std::is_same_v<F, float>)
+    value = strtof_l(Text.c_str(), &stop, c_locale);
+  else if constexpr (std::is_same_v<F, double>)
+    value = strtod_l(Text.c_str(), &stop, c_locale);
+  else
+    value = strtold_l(Text.c_str(), &stop, c_locale);
+  if (stop != Text.c_str() + Text.size() || value == 0 || !std::isfinite(value)) return false;
+  Value = value;
+  return true;
+}
+
 bool IsBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 int HexDigit(Char c) {
@@ -165,17 +193,13 @@ class TTextToBinary {
     switch (FToken.FloatSuffix) {
       case 's': {
         float value = 0;
-        const auto r =
-            std::from_chars(FToken.NumberText.data(), FToken.NumberText.data() + FToken.NumberText.size(), value);
-        if (r.ec != std::errc()) Error(u"Invalid number");
+        if (!ParseFloatText(FToken.NumberText, value)) Error(u"Invalid number");
         FWriter.WriteSingle(value);
         return;
       }
       case 'd': {
         double value = 0;
-        const auto r =
-            std::from_chars(FToken.NumberText.data(), FToken.NumberText.data() + FToken.NumberText.size(), value);
-        if (r.ec != std::errc()) Error(u"Invalid number");
+        if (!ParseFloatText(FToken.NumberText, value)) Error(u"Invalid number");
         FWriter.WriteDate(value);
         return;
       }
@@ -189,6 +213,7 @@ class TTextToBinary {
 
   // Exact: the decimal digits become ten-thousandths without passing through a float.
   Currency ParseCurrency(const std::string& Text) const {
+    constexpr UInt64 kLimit = UInt64{1} << 63;
     std::size_t i = 0;
     const bool negative = !Text.empty() && Text[0] == '-';
     if (!Text.empty() && (Text[0] == '-' || Text[0] == '+')) ++i;
@@ -201,21 +226,28 @@ class TTextToBinary {
         continue;
       }
       if (c < '0' || c > '9' || decimals >= 4) Error(u"Invalid number");
-      if (raw > (UInt64{1} << 62) / 10) Error(u"Invalid number");
+      if (raw > kLimit / 10) Error(u"Invalid number");
       raw = raw * 10 + static_cast<UInt64>(c - '0');
       if (decimals >= 0) ++decimals;
     }
-    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) raw *= 10;
-    if (raw > static_cast<UInt64>(INT64_MAX)) Error(u"Invalid number");
-    const auto value = static_cast<Int64>(raw);
-    return Currency::FromRaw(negative ? -value : value);
+    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) {
+      if (raw > kLimit / 10) Error(u"Invalid number");
+      raw *= 10;
+    }
+    // The range is the whole of Int64 in ten-thousandths, the lowest value included.
+    if (raw > (negative ? kLimit : kLimit - 1)) Error(u"Invalid number");
+    return Currency::FromRaw(static_cast<Int64>(negative ? 0 - raw : raw));
   }
 
   void ParseStructured() {
     if (AtSymbol(u'(')) {
       Next();
       FWriter.WriteListBegin();
-      while (!AtSymbol(u')')) ParseValue();
+      while (!AtSymbol(u')')) {
+        // Null's tag is the end of a list in the binary form: as an element it would end it.
+        if (AtWord(u"Null")) Error(u"Invalid property value");
+        ParseValue();
+      }
       Next();
       FWriter.WriteListEnd();
     } else if (AtSymbol(u'[')) {
@@ -349,8 +381,7 @@ class TTextToBinary {
     FToken.Kind = tokFloat;
     FToken.FloatSuffix = suffix;
     if (suffix == 0) {
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), FToken.Float);
-      if (r.ec != std::errc() || r.ptr != text.data() + text.size()) Error(u"Invalid number");
+      if (!ParseFloatText(text, FToken.Float)) Error(u"Invalid number");
     }
   }
 
@@ -427,6 +458,13 @@ void ObjectTextToBinary(TStream* Input, TStream* Output) {
   if (!bytes.empty()) Input->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
   TTextToBinary(Utf8ToString(bytes), Output).Run();
+}
+
+bool IsFormTextIdent(const String& Name) {
+  if (Name.empty() || !IsIdentStart(Name[0])) return false;
+  for (Char c : Name)
+    if (!IsIdentChar(c) && c != u'.') return false;
+  return true;
 }
 
 }  // namespace rtl

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -56,6 +57,23 @@ std::string QuotedText(const String& Value) {
   return text.empty() ? std::string("''") : text;
 }
 
+// A name the text form could not read back as it stands (a damaged stream): refused, so
+// that no text is made that converts back to something else.
+std::string Checked(const String& Name) {
+  if (!IsFormTextIdent(Name)) throw EReadError(u"Invalid stream format.");
+  return StringToUtf8(Name);
+}
+
+// A property name must also not be a word that ends the properties in the text: "end", and
+// for a component (not a collection item) the words that start a child.
+std::string CheckedPropertyName(const String& Name, bool InItem) {
+  if (SameText(Name, u"end")) throw EReadError(u"Invalid stream format.");
+  if (!InItem)
+    for (const char16_t* word : {u"object", u"inherited", u"inline"})
+      if (SameText(Name, word)) throw EReadError(u"Invalid stream format.");
+  return Checked(Name);
+}
+
 class TBinaryToText {
  public:
   explicit TBinaryToText(TStream* Input) : FReader(Input) {}
@@ -82,23 +100,24 @@ class TBinaryToText {
     TFilerFlags flags;
     Integer child_pos;
     FReader.ReadPrefix(flags, child_pos);
-    const std::string class_name = StringToUtf8(FReader.ReadStr());
-    const std::string name = StringToUtf8(FReader.ReadStr());
+    const std::string class_name = Checked(FReader.ReadStr());
+    const String component_name = FReader.ReadStr();
+    const std::string name = component_name.empty() ? std::string() : Checked(component_name);
     std::string header = flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
     if (!name.empty()) header += name + ": ";
     header += class_name;
     if (flags.Contains(ffChildPos)) header += " [" + DecimalText(child_pos) + "]";
     Line(Indent, header);
-    while (!FReader.EndOfList()) ConvertProperty(Indent + 1);
+    while (!FReader.EndOfList()) ConvertProperty(Indent + 1, false);
     FReader.ReadValue();
     while (!FReader.EndOfList()) ConvertObject(Indent + 1);
     FReader.ReadValue();
     Line(Indent, "end");
   }
 
-  void ConvertProperty(int Indent) {
+  void ConvertProperty(int Indent, bool InItem) {
     FText.append(static_cast<std::size_t>(Indent) * 2, ' ');
-    FText += StringToUtf8(FReader.ReadStr()) + " = ";
+    FText += CheckedPropertyName(FReader.ReadStr(), InItem) + " = ";
     ConvertValue(Indent);
     FText += '\n';
   }
@@ -145,7 +164,7 @@ class TBinaryToText {
       case vaTrue:
       case vaNil:
       case vaNull:
-        FText += StringToUtf8(FReader.ReadIdent());
+        FText += Checked(FReader.ReadIdent());
         return;
       case vaBinary:
         ConvertBinary(Indent);
@@ -157,7 +176,7 @@ class TBinaryToText {
         for (const String& name : FReader.ReadSetNames()) {
           if (!first) FText += ", ";
           first = false;
-          FText += StringToUtf8(name);
+          FText += Checked(name);
         }
         FText += ']';
         return;
@@ -188,11 +207,12 @@ class TBinaryToText {
     while (!FReader.EndOfList()) {
       NewLine(Indent + 1);
       FText += "item";
-      if (const TValueType tag = FReader.NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32)
-        FText += " [" + DecimalText(FReader.ReadInteger()) + "]";
+      // The text reads any integer as the index, so any integer tag is written.
+      if (const TValueType tag = FReader.NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32 || tag == vaInt64)
+        FText += " [" + DecimalText(FReader.ReadInt64()) + "]";
       FText += '\n';
       FReader.ReadListBegin();
-      while (!FReader.EndOfList()) ConvertProperty(Indent + 2);
+      while (!FReader.EndOfList()) ConvertProperty(Indent + 2, true);
       FReader.ReadListEnd();
       FText.append(static_cast<std::size_t>(Indent + 1) * 2, ' ');
       FText += "end";

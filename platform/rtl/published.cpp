@@ -18,6 +18,12 @@ String TEnumInfo::NameOf(Integer Value) const {
   return String();
 }
 
+bool TEnumInfo::HasValue(Int64 Value) const {
+  for (const Integer member : Values)
+    if (member == Value) return true;
+  return false;
+}
+
 std::optional<Integer> TEnumInfo::ValueOf(const String& MemberName) const {
   for (std::size_t i = 0; i < Values.size() && i < Names.size(); ++i)
     if (SameText(Names[i], MemberName)) return Values[i];

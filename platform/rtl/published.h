@@ -60,6 +60,8 @@ struct TEnumInfo {
   String NameOf(Integer Value) const;
   // The value of a member name (ASCII case-insensitive), or nullopt.
   std::optional<Integer> ValueOf(const String& MemberName) const;
+  // Whether some member has that value.
+  bool HasValue(Int64 Value) const;
 };
 
 // False and True.
@@ -174,12 +176,23 @@ struct IsRtlSet<Set<E>> : std::true_type {
   using Element = E;
 };
 
+[[noreturn]] void InvalidPropertyValue();
+
+// A member value of E as E. Only values the enumeration declares are ever converted: any
+// other integer has no defined value of the type, so it raises "Invalid property value".
+template <class E>
+E EnumFromOrdinal(Int64 Ord) {
+  if (!EnumInfoOf<E>()->HasValue(Ord)) InvalidPropertyValue();
+  return static_cast<E>(static_cast<std::underlying_type_t<E>>(Ord));
+}
+
 template <class V>
 Int64 OrdinalOf(const V& Value) {
   if constexpr (IsRtlSet<V>::value) {
+    using E = typename IsRtlSet<V>::Element;
     UInt64 mask = 0;
-    for (unsigned i = 0; i < 64; ++i)
-      if (Value.Contains(static_cast<typename IsRtlSet<V>::Element>(i))) mask |= UInt64{1} << i;
+    for (const Integer member : EnumInfoOf<E>()->Values)
+      if (member >= 0 && member < 64 && Value.Contains(EnumFromOrdinal<E>(member))) mask |= UInt64{1} << member;
     return static_cast<Int64>(mask);
   } else {
     return static_cast<Int64>(Value);
@@ -192,10 +205,12 @@ V FromOrdinal(Int64 Ord) {
     V result;
     const auto mask = static_cast<UInt64>(Ord);
     for (unsigned i = 0; i < 64; ++i)
-      if ((mask >> i & 1u) != 0) result.Include(static_cast<typename IsRtlSet<V>::Element>(i));
+      if ((mask >> i & 1u) != 0) result.Include(EnumFromOrdinal<typename IsRtlSet<V>::Element>(i));
     return result;
   } else if constexpr (std::is_same_v<V, bool>) {
     return Ord != 0;
+  } else if constexpr (std::is_enum_v<V>) {
+    return EnumFromOrdinal<V>(Ord);
   } else {
     return static_cast<V>(Ord);
   }
@@ -218,8 +233,6 @@ template <class C>
 C* As(TObject* Instance) {
   return static_cast<C*>(Instance);
 }
-
-[[noreturn]] void InvalidPropertyValue();
 
 template <class>
 inline constexpr bool kNotPublishable = false;

@@ -1,5 +1,6 @@
 #include "platform/sys/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "platform/rtl/utf.h"
@@ -43,6 +45,19 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr char kTempInfix[] = ".tmp";
+constexpr std::size_t kTempSuffixLength = 12;
+// A temporary file younger than this may belong to a save still running.
+constexpr time_t kStaleSeconds = 60;
+
+bool IsTempNameOf(const std::string& name, const std::string& base) {
+  const std::string prefix = base + kTempInfix;
+  if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+  return true;
+}
+
 // A new name beside the target, created exclusively so no other file is ever clobbered.
 int CreateTempBeside(const std::string& target, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -50,12 +65,12 @@ int CreateTempBeside(const std::string& target, std::string& tempName) {
     if (getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random)
       random = static_cast<unsigned long long>(getpid()) * 1000003ull + static_cast<unsigned long long>(attempt);
     static const char digits[] = "0123456789abcdef";
-    std::string suffix(12, '0');
+    std::string suffix(kTempSuffixLength, '0');
     for (char& c : suffix) {
       c = digits[random & 0xF];
       random >>= 4;
     }
-    tempName = target + ".tmp" + suffix;
+    tempName = target + kTempInfix + suffix;
     int fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -90,7 +105,24 @@ TFileReadResult ReadWholeFile(const rtl::String& FileName, std::string& Bytes, r
   return frOk;
 }
 
+void RemoveStaleTempFiles(const rtl::String& FileName) {
+  const std::string target = ResolveTarget(rtl::StringToUtf8(FileName));
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = opendir(DirectoryOf(target).c_str());
+  if (dir == nullptr) return;
+  const time_t cutoff = time(nullptr) - kStaleSeconds;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTempNameOf(entry->d_name, base)) continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_mtime < cutoff) unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 rtl::String SaveFileAtomically(const rtl::String& FileName, const std::string& Bytes) {
+  RemoveStaleTempFiles(FileName);
   std::string target = ResolveTarget(rtl::StringToUtf8(FileName));
   std::string tempName;
   int fd = CreateTempBeside(target, tempName);

@@ -23,6 +23,12 @@ TFileReadResult ReadWholeFile(const rtl::String& FileName, std::string& Bytes, r
 // temporary file removed.
 rtl::String SaveFileAtomically(const rtl::String& FileName, const std::string& Bytes);
 
+// Removes what a save cut short by a crash left beside the file: regular files named as its
+// temporary files are (the file's name, ".tmp" and twelve hex digits) that are more than a
+// minute old, so a save running right now keeps its own. Nothing else is touched. Saving
+// does this first; a settings store calls it when it loads the file.
+void RemoveStaleTempFiles(const rtl::String& FileName);
+
 // Test seam: called after the temporary file is written and flushed, right before the
 // rename. A hook that throws stands for a crash at that moment: the rename does not
 // happen, the temporary file is removed and the exception goes on to the caller.

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/ini_text.h"
 
@@ -56,6 +57,7 @@ bool TCustomIniFile::ValueExists(const rtl::String& Section, const rtl::String& 
 }
 
 TIniText TIniFile::Load(bool ForWrite) const {
+  RemoveStaleTempFiles(FileName());
   TIniText text;
   std::string bytes;
   rtl::String error;
@@ -79,7 +81,7 @@ rtl::String TIniFile::ReadString(const rtl::String& Section, const rtl::String& 
 
 void TIniFile::WriteString(const rtl::String& Section, const rtl::String& Ident, const rtl::String& Value) {
   rtl::String problem;
-  if (Section.empty() || HasLineBreak(Section) || Section.find(u']') != rtl::String::npos)
+  if (rtl::Trim(Section).empty() || HasLineBreak(Section) || Section.find(u']') != rtl::String::npos)
     problem = u"invalid section name \"" + Section + u"\"";
   else if (Ident.empty() || HasLineBreak(Ident) || Ident.find(u'=') != rtl::String::npos || Ident.front() <= u' ' ||
            Ident.back() <= u' ' || Ident.front() == u'[' || Ident.front() == u';' || Ident.front() == u'#')

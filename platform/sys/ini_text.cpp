@@ -65,8 +65,10 @@ std::string TIniText::Serialize() const {
 }
 
 bool TIniText::SectionRange(const rtl::String& Section, std::size_t& First, std::size_t& Last) const {
+  // Section lines are read trimmed, so the name asked for is trimmed alike.
+  const rtl::String name = rtl::Trim(Section);
   for (std::size_t i = 0; i < FLines.size(); ++i) {
-    if (FLines[i].Kind != lkSection || !rtl::SameText(FLines[i].Name, Section)) continue;
+    if (FLines[i].Kind != lkSection || !rtl::SameText(FLines[i].Name, name)) continue;
     First = i + 1;
     Last = First;
     while (Last < FLines.size() && FLines[Last].Kind != lkSection) ++Last;
@@ -115,7 +117,7 @@ bool TIniText::FindValue(const rtl::String& Section, const rtl::String& Key, rtl
 bool TIniText::SetValue(const rtl::String& Section, const rtl::String& Key, const rtl::String& Value) {
   std::size_t first = 0, last = 0;
   if (!SectionRange(Section, first, last)) {
-    FLines.push_back(ParseLine(u"[" + Section + u"]"));
+    FLines.push_back(ParseLine(u"[" + rtl::Trim(Section) + u"]"));
     FLines.push_back(ParseLine(Key + u"=" + Value));
     return true;
   }

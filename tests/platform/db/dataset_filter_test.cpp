@@ -75,6 +75,29 @@ TEST_F(DataSetFilterTest, TextsItCannotReadRaiseNamingTheText) {
   EXPECT_EQ(DatabaseErrorText([&] { Filtered(u"[Nope] = 1"); }), u"Field 'Nope' not found");
 }
 
+// Repeats Part Count times, joined by Glue.
+String Repeated(const String& Part, int Count, const String& Glue = u"") {
+  String text;
+  for (int i = 0; i < Count; ++i) text += (i > 0 ? Glue : String()) + Part;
+  return text;
+}
+
+TEST_F(DataSetFilterTest, DeepNestingRaisesWhileLongFlatChainsWork) {
+  const String deep[] = {
+      Repeated(u"(", 10000) + u"ID = 1" + Repeated(u")", 10000),
+      Repeated(u"not ", 20000) + u"ID = 1",
+      Repeated(u"not (", 5000) + u"ID = 1" + Repeated(u")", 5000),
+  };
+  for (const String& text : deep)
+    EXPECT_EQ(DatabaseErrorText([&] { Filtered(text); }), u"Invalid filter expression '" + text + u"'");
+
+  EXPECT_EQ(Filtered(Repeated(u"ID > 0", 20000, u" and ") + u" and ID < 3"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Filtered(Repeated(u"ID = 0", 20000, u" or ") + u" or ID = 4"), (std::vector<int>{4}));
+  EXPECT_EQ(Filtered(Repeated(u"ID = 0 and ID > 0", 10000, u" or ") + u" or ID = 5"), (std::vector<int>{5}));
+  // Nesting as deep as people write it, and somewhat deeper, still reads.
+  EXPECT_EQ(Filtered(Repeated(u"(not ", 50) + u"ID = 2" + Repeated(u")", 50)), (std::vector<int>{2}));
+}
+
 TEST_F(DataSetFilterTest, AFilterInErrorLeavesTheCurrentOneInPlace) {
   EXPECT_EQ(Filtered(u"ID > 4"), (std::vector<int>{5, 6}));
   EXPECT_THROW(DataSet->SetFilter(u"ID >"), EDatabaseError);

@@ -368,5 +368,94 @@ TEST_F(StreamingComponentTest, PublishedDescriptorsAreInheritedAncestorsFirst) {
   EXPECT_EQ(fancy->Shapes(), (TShapes{shCircle, shTriangle}));
 }
 
+TEST_F(StreamingComponentTest, EnumerationValuesOutsideTheEnumerationAreRefused) {
+  for (const char* value : {"-52", "3", "2147483647"}) {
+    SCOPED_TRACE(value);
+    const std::string bytes = ToBinary(std::string("object Main: TWidget\n  Shape = ") + value + "\nend\n");
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    w->SetShape(shSquare);
+    try {
+      ReadBack(bytes, w.get());
+      ADD_FAILURE() << "no error";
+    } catch (const rtl::EReadError& e) {
+      EXPECT_EQ(e.Message(), u"Invalid property value");
+    }
+    EXPECT_EQ(w->Shape(), shSquare);
+  }
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  ReadBack(ToBinary("object Main: TWidget\n  Shape = 2\nend\n"), w.get());
+  EXPECT_EQ(w->Shape(), shTriangle);
+}
+
+TEST_F(StreamingComponentTest, AFloatThePropertyCannotHoldIsAnInvalidValue) {
+  for (const char* value : {"1e300", "-1e19"}) {
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    w->SetPrice(rtl::Currency::FromRaw(5));
+    try {
+      ReadBack(ToBinary(std::string("object Main: TWidget\n  Price = ") + value + "\nend\n"), w.get());
+      ADD_FAILURE() << "no error for " << value;
+    } catch (const rtl::EReadError& e) {
+      EXPECT_EQ(e.Message(), u"Invalid property value");
+    }
+    EXPECT_EQ(w->Price().Raw(), 5);
+  }
+  // A variant holds no float beyond a double's range: it could not be written again.
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  w->SetValue(rtl::Variant(1));
+  EXPECT_THROW(ReadBack(ToBinary("object Main: TWidget\n  Value = 1e4000\nend\n"), w.get()), rtl::EReadError);
+  EXPECT_EQ(w->Value().AsInteger(), 1);
+}
+
+TEST_F(StreamingComponentTest, SetOrdinalsOnlyTakeMembersOfTheSet) {
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  const rtl::TPropInfo* shapes = rtl::GetPropInfo(w.get(), u"Shapes");
+  ASSERT_NE(shapes, nullptr);
+  shapes->SetOrd(w.get(), 0b101);
+  EXPECT_EQ(w->Shapes(), (TShapes{shCircle, shTriangle}));
+  EXPECT_EQ(shapes->GetOrd(w.get()), 0b101);
+  for (const rtl::Int64 mask : {rtl::Int64{0b1000}, rtl::Int64{1} << 63, rtl::Int64{-1}}) {
+    EXPECT_THROW(shapes->SetOrd(w.get(), mask), rtl::EReadError) << mask;
+    EXPECT_EQ(w->Shapes(), (TShapes{shCircle, shTriangle}));
+  }
+}
+
+// A stream the library wrote, damaged at any one byte, reads cleanly or fails with an error
+// of the read: the stream's own, or the class or component name it holds being refused.
+// Its conversion to text raises the stream's error alone.
+TEST_F(StreamingComponentTest, AStreamDamagedAtAnyByteReadsOrRaisesTheReadError) {
+  Owned<TWidget> rich = RichWidget();
+  const std::string streams[] = {
+      Stream(rich.get()),
+      ToBinary("object Main: TWidget\n  Shape = shSquare\n  object Child: TWidget [0]\n    Value = Null\n  end\n"
+               "  inline Other: TWidget\n  end\nend\n"),
+  };
+  int read = 0, refused = 0;
+  for (const std::string& original : streams) {
+    for (std::size_t at = 0; at < original.size(); ++at) {
+      for (const unsigned char flip : {0x01, 0x10, 0x80, 0xFF}) {
+        std::string damaged = original;
+        damaged[at] = static_cast<char>(damaged[at] ^ flip);
+        SCOPED_TRACE("byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+        try {
+          Owned<rtl::TComponent> component(ReadBack(damaged, nullptr));
+          ++read;
+        } catch (const rtl::EReadError&) {
+          ++refused;
+        } catch (const rtl::EClassNotFound&) {
+          ++refused;
+        } catch (const rtl::EComponentError&) {
+          ++refused;
+        }
+        try {
+          ToText(damaged);
+        } catch (const rtl::EReadError&) {
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace streaming_test

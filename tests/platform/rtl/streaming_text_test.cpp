@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/rtl/streaming_fixtures.h"
 
@@ -86,6 +88,90 @@ TEST_F(StreamingTextTest, WriterOutputSurvivesTheTextForm) {
   EXPECT_EQ(ToBinary(ToText(binary)), binary);
 }
 
+// A one-component stream of one property, with the names given.
+std::string FormOf(const String& ClassName, const String& Name, const String& Property,
+                   const std::function<void(rtl::TWriter&)>& WriteValue) {
+  rtl::TMemoryStream s;
+  rtl::TWriter w(&s);
+  w.WriteSignature();
+  w.WriteStr(ClassName);
+  w.WriteStr(Name);
+  w.WriteStr(Property);
+  WriteValue(w);
+  w.WriteListEnd();
+  w.WriteListEnd();
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+TEST_F(StreamingTextTest, NamesTheTextCannotReadBackAreRefusedOnConversion) {
+  const auto count = [](rtl::TWriter& w) { w.WriteInteger(1); };
+  const auto ident = [](const String& Ident) { return [Ident](rtl::TWriter& w) { w.WriteIdent(Ident); }; };
+  const auto set = [](const String& Member) {
+    return [Member](rtl::TWriter& w) {
+      w.WriteValue(rtl::vaSet);
+      w.WriteStr(Member);
+      w.WriteStr(u"");
+    };
+  };
+  const std::string refused[] = {
+      FormOf(u"T Widget", u"Main", u"Count", count), FormOf(u"", u"Main", u"Count", count),
+      FormOf(u"TWidget", u"a-b", u"Count", count),   FormOf(u"TWidget", u"1st", u"Count", count),
+      FormOf(u"TWidget", u"Main", u"Co unt", count), FormOf(u"TWidget", u"Main", u"End", count),
+      FormOf(u"TWidget", u"Main", u"object", count), FormOf(u"TWidget", u"Main", u"Shape", ident(u"1x")),
+      FormOf(u"TWidget", u"Main", u"Shape", ident(u"sh Circle")),
+      FormOf(u"TWidget", u"Main", u"Shapes", set(u"a,b")),
+  };
+  for (const std::string& form : refused) EXPECT_THROW(ToText(form), rtl::EReadError) << form;
+
+  // An empty component name and a sub-object's property are what the text writes too.
+  const std::string fine = FormOf(u"TWidget", u"", u"Font.Size", count);
+  EXPECT_EQ(ToText(fine), "object TWidget\n  Font.Size = 1\nend\n");
+  EXPECT_EQ(ToBinary(ToText(fine)), fine);
+  // In a collection item only "end" ends the properties, and any integer is an index.
+  const std::string item = ToBinary(
+      "object Main: TWidget\n"
+      "  Bars = <\n"
+      "    item [4294967296]\n"
+      "      inherited = 1\n"
+      "    end>\n"
+      "end\n");
+  EXPECT_EQ(ToBinary(ToText(item)), item);
+}
+
+TEST_F(StreamingTextTest, SubnormalFloatsConvertBothWays) {
+  const std::string text =
+      "object Main: TWidget\n"
+      "  Ratio = 1.42763197622259953e-4933\n"
+      "  Scale = 1e-45s\n"
+      "  Value = 5e-324d\n"
+      "end\n";
+  const std::string binary = ToBinary(text);
+  EXPECT_EQ(ToBinary(ToText(binary)), binary);
+  Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+  ReadBack(binary, w.get());
+  EXPECT_GT(w->Scale(), 0.0f);
+  // A value that underflows to nothing is no number the writer makes.
+  EXPECT_THROW(ToBinary("object Main: TWidget\n  Ratio = 1e-6000\nend\n"), rtl::EParserError);
+}
+
+TEST_F(StreamingTextTest, CurrencyTextCoversTheWholeRange) {
+  const std::pair<const char*, rtl::Int64> values[] = {
+      {"-922337203685477.5808c", INT64_MIN},
+      {"922337203685477.5807c", INT64_MAX},
+      {"626880316711959.8144c", 6268803167119598144},
+  };
+  for (const auto& [text, raw] : values) {
+    const std::string binary = ToBinary(std::string("object Main: TWidget\n  Price = ") + text + "\nend\n");
+    EXPECT_EQ(ToBinary(ToText(binary)), binary) << text;
+    Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
+    ReadBack(binary, w.get());
+    EXPECT_EQ(w->Price().Raw(), raw) << text;
+  }
+  for (const char* text : {"922337203685477.5808c", "-922337203685477.5809c", "99999999999999999999c"})
+    EXPECT_THROW(ToBinary(std::string("object Main: TWidget\n  Price = ") + text + "\nend\n"), rtl::EParserError)
+        << text;
+}
+
 TEST_F(StreamingTextTest, ReadTextMayHoldUtf8AndASignature) {
   Owned<TWidget> w(rtl::Create<TWidget>(nullptr));
   auto s = StreamOf("\xEF\xBB\xBF  object W: TWidget\r\n  Caption = 'Ж' + '!'\r\nend\r\n");
@@ -158,6 +244,8 @@ TEST_F(StreamingTextTest, SyntaxErrorsNameTheLine) {
       {"object W: TWidget\n  Data = {012}\nend", u"Invalid binary value on line 2"},
       {"object W: TWidget\n  Count = 12x\nend", u"Invalid number on line 2"},
       {"object W: TWidget\n  Count = 3\n", u"Identifier expected on line 3"},
+      // Null's binary tag would end the list.
+      {"object W: TWidget\n  Widths = (\n    1\n    null\n    2)\nend", u"Invalid property value on line 4"},
   };
   for (const Case& c : cases) {
     try {

@@ -134,6 +134,19 @@ TEST(StreamingValuesTest, SkippingAnUnknownValueRaisesInvalidPropertyValue) {
   ExpectReadError([&] { r.Reader.SkipValue(); }, u"Invalid property value");
 }
 
+TEST(StreamingValuesTest, ABytePastTheKnownTagsIsNoValue) {
+  // 0xF0 and up start a component's flags byte, which only the component header reads.
+  for (const char tag : {'\x16', '\x7F', '\xF0', '\xF3', '\xFF'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(tag)));
+    TReading r(std::string(1, tag));
+    ExpectReadError([&] { r.Reader.NextValue(); }, u"Invalid property value");
+    TReading list(std::string("\x01") + tag + '\x00');
+    ExpectReadError([&] { list.Reader.SkipValue(); }, u"Invalid property value");
+    TReading variant(std::string(1, tag));
+    ExpectReadError([&] { variant.Reader.ReadVariant(); }, u"Invalid property value");
+  }
+}
+
 TEST(StreamingValuesTest, SkipValuePassesOverNestedValues) {
   const std::string bytes = Written([](TWriter& w) {
     w.WriteListBegin();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/rtl/string_list.h"
 #include "platform/sys/atomic_file.h"
@@ -219,6 +220,66 @@ TEST_F(IniFileTest, SaveKeepsPermissionsAndWritesThroughASymbolicLink) {
   EXPECT_TRUE(std::filesystem::is_symlink(FDir.Native("app.ini")));
   EXPECT_EQ(FDir.Read("real.ini"), "[Main]\nA=2\n");
   EXPECT_EQ(std::filesystem::status(FDir.Native("real.ini")).permissions(), std::filesystem::perms(0640));
+}
+
+TEST_F(IniFileTest, SectionNamesWithBlanksAtTheEndsAreTheTrimmedSection) {
+  sys::TIniFile ini(FFileName);
+  ini.WriteString(u" Main ", u"A", u"1");
+  ini.WriteString(u" Main ", u"A", u"2");
+  ini.WriteString(u"Main\t", u"B", u"3");
+  EXPECT_EQ(FDir.Read("app.ini"), "[Main]\nA=2\nB=3\n");
+  EXPECT_EQ(ini.ReadString(u" Main ", u"A", u""), u"2");
+  EXPECT_TRUE(ini.SectionExists(u"  Main"));
+  EXPECT_THROW(ini.WriteString(u"   ", u"A", u"1"), sys::EIniFileException);
+}
+
+TEST_F(IniFileTest, StaleTemporaryFilesOfTheFileGoOnTheNextLoadOrSave) {
+  // What crashed saves of app.ini left, beside files that only look alike.
+  const std::string stale[] = {"app.ini.tmp0123456789ab", "app.ini.tmpffffffffffff"};
+  const std::string kept[] = {
+      "app.ini.tmp0123456789ac",   // fresh: a save may be running now
+      "other.ini.tmp0123456789ab",  // another file's
+      "app.ini.tmp0123456789a",     // too short
+      "app.ini.tmp0123456789abc",   // too long
+      "app.ini.tmp0123456789AB",    // not our digits
+      "app.ini.bak",
+  };
+  const auto age = [&](const std::string& name) {
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    std::filesystem::last_write_time(FDir.Native(name), old);
+  };
+  const auto plant = [&] {
+    for (const std::string& name : stale) {
+      FDir.Write(name, "[Main]\nA=");
+      age(name);
+    }
+    for (const std::string& name : kept) {
+      FDir.Write(name, "x");
+      if (name != "app.ini.tmp0123456789ac") age(name);
+    }
+    // A folder of the pattern is not a file a save made.
+    std::filesystem::create_directory(FDir.Native("app.ini.tmpaaaaaaaaaaaa"));
+    std::filesystem::last_write_time(FDir.Native("app.ini.tmpaaaaaaaaaaaa"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  };
+  const auto entries = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FDir.Native("")))
+      names.insert(entry.path().filename().string());
+    return names;
+  };
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert({"app.ini", "app.ini.tmpaaaaaaaaaaaa"});
+
+  FDir.Write("app.ini", "[Main]\nA=1\n");
+  plant();
+  EXPECT_EQ(sys::TIniFile(FFileName).ReadString(u"Main", u"A", u""), u"1");
+  EXPECT_EQ(entries(), expected) << "loading cleans";
+
+  plant();
+  sys::TIniFile(FFileName).WriteString(u"Main", u"A", u"2");
+  EXPECT_EQ(entries(), expected) << "saving cleans";
+  EXPECT_EQ(FDir.Read("app.ini"), "[Main]\nA=2\n");
 }
 
 }  // namespace
