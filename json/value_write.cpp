@@ -97,8 +97,10 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
       return writer->Append(u"null", 4);
     case stBoolean:
       return FO.Bool ? writer->Append(u"true", 4) : writer->Append(u"false", 5);
-    case stDouble:
-      return WriteText(writer, FloatToJsonText(FO.Dbl));
+    case stDouble: {
+      rtl::Char text[kFloatJsonChars];
+      return writer->Append(text, FloatToJsonChars(FO.Dbl, text));
+    }
     case stCurrency:
       return WriteText(writer, CurrToJsonText(rtl::Currency::FromRaw(FO.Curr)));
     case stInt: {
