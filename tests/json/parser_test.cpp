@@ -232,6 +232,20 @@ TEST(JsonParser, StreamEncodings) {
   EXPECT_EQ(bytes->AsArray()->GetS(0), std::u16string(u"\u00C3\u00A9"));
 }
 
+// line and col follow every unit the machine read, whole or in chunks: a tab adds 4, a
+// line feed starts the next line.
+TEST(JsonParser, CountsLinesAndColumns) {
+  const rtl::String text = u"{\"a\":\n\t[1, /* x\n */ 2],\n  \"b\": \"c\"}";
+  for (std::size_t cut : {text.size(), std::size_t{3}, std::size_t{9}, std::size_t{20}}) {
+    TJsonTokenizer tok;
+    ParseEx(tok, text.data(), static_cast<rtl::Integer>(cut), false);
+    if (cut < text.size()) ParseEx(tok, text.data() + cut, static_cast<rtl::Integer>(text.size() - cut), false);
+    EXPECT_EQ(tok.err, teSuccess) << cut;
+    EXPECT_EQ(tok.line, 4) << cut;
+    EXPECT_EQ(tok.col, 11) << cut;
+  }
+}
+
 // A service answer decoded with its UTF-8 byte order mark still reads as the value it
 // holds, in both modes; only the first unit is a mark, and a path is taken as given.
 TEST(JsonParser, TextSkipsALeadingByteOrderMark) {
