@@ -73,10 +73,6 @@ rtl::Integer WriteEscaped(TJsonWriter* writer, const rtl::Char* p, std::size_t n
   return r;
 }
 
-rtl::Integer WriteText(TJsonWriter* writer, const rtl::String& s) {
-  return writer->Append(s.data(), static_cast<rtl::Integer>(s.size()));
-}
-
 struct TProcessingMark {
   TJsonObject* obj;
   explicit TProcessingMark(TJsonObject* o) : obj(o) { obj->SetProcessing(true); }
@@ -101,8 +97,10 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
       rtl::Char text[kFloatJsonChars];
       return writer->Append(text, FloatToJsonChars(FO.Dbl, text));
     }
-    case stCurrency:
-      return WriteText(writer, CurrToJsonText(rtl::Currency::FromRaw(FO.Curr)));
+    case stCurrency: {
+      rtl::Char text[kFloatJsonChars];
+      return writer->Append(text, CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), text));
+    }
     case stInt: {
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, FO.Int).ptr;

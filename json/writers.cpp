@@ -12,8 +12,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/rtl/format_settings.h"
-#include "platform/rtl/numbers.h"
 
 namespace json {
 
@@ -198,15 +196,6 @@ void TJsonWriterSock::Reset() {
 
 // ---- numbers -------------------------------------------------------------------------
 
-namespace {
-
-const rtl::TFormatSettings& JsonNumberSettings() {
-  static const rtl::TFormatSettings settings{};
-  return settings;
-}
-
-}  // namespace
-
 // The shortest digits that read back as the same double (std::to_chars), laid out in the
 // general format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At
 // most one 15-digit decimal lies within half an ulp of a double, so every double that 15
@@ -278,6 +267,30 @@ rtl::String FloatToJsonText(double x) {
   return rtl::String(text, static_cast<std::size_t>(FloatToJsonChars(x, text)));
 }
 
-rtl::String CurrToJsonText(rtl::Currency c) { return rtl::CurrToStr(c, JsonNumberSettings()); }
+// Whole units, then up to four decimals without trailing zeros, as the platform's
+// currency text with "." gives them; written here to spare the writer a string each.
+rtl::Integer CurrToJsonChars(rtl::Currency c, rtl::Char* out) {
+  const rtl::Int64 raw = c.Raw();
+  std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+  rtl::Char* o = out;
+  if (raw < 0) *o++ = u'-';
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10000).ptr;
+  for (const char* d = digits; d != end; ++d) *o++ = static_cast<rtl::Char>(*d);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    *o++ = u'.';
+    for (std::uint64_t scale = 1000; fraction != 0; scale /= 10) {
+      *o++ = static_cast<rtl::Char>(u'0' + fraction / scale);
+      fraction %= scale;
+    }
+  }
+  return static_cast<rtl::Integer>(o - out);
+}
+
+rtl::String CurrToJsonText(rtl::Currency c) {
+  rtl::Char text[kFloatJsonChars];
+  return rtl::String(text, static_cast<std::size_t>(CurrToJsonChars(c, text)));
+}
 
 }  // namespace json

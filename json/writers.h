@@ -120,6 +120,7 @@ class TJsonWriterSock : public TJsonWriter {
 inline constexpr rtl::Integer kFloatJsonChars = 32;
 rtl::Integer FloatToJsonChars(double x, rtl::Char* out);
 rtl::String FloatToJsonText(double x);
+rtl::Integer CurrToJsonChars(rtl::Currency c, rtl::Char* out);
 rtl::String CurrToJsonText(rtl::Currency c);
 
 }  // namespace json

@@ -215,6 +215,18 @@ TEST(JsonWriters, CurrToJsonText) {
       {0, u"0"},       {12345, u"1.2345"},  {-25000, u"-2.5"}, {922337203685477580, u"92233720368547.758"},
   };
   for (const Case& c : cases) EXPECT_EQ(CurrToJsonText(rtl::Currency::FromRaw(c.raw)), c.text) << c.raw;
+  // The writer's own digits against the platform's currency text, over the whole range.
+  const rtl::TFormatSettings dot;
+  std::uint64_t seed = 2463534242ull;
+  std::vector<rtl::Int64> raws = {INT64_MIN, INT64_MAX, -10000, 10000, 5, -50};
+  for (int i = 0; i < 5000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    raws.push_back(static_cast<rtl::Int64>(seed) >> (seed % 60));
+  }
+  for (rtl::Int64 raw : raws)
+    ASSERT_EQ(CurrToJsonText(rtl::Currency::FromRaw(raw)), rtl::CurrToStr(rtl::Currency::FromRaw(raw), dot)) << raw;
 }
 
 TEST(JsonWriters, NumbersIgnoreTheLocaleDecimalSeparator) {
