@@ -35,6 +35,7 @@
 
 #include "bench/summary.h"
 #include "json/json_unit.h"
+#include "json/timezone.h"
 #include "json/value.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
@@ -246,6 +247,20 @@ std::string LargeDocument(const std::string& part) {
   return out;
 }
 
+// One date text of the timetable turned into local time of the machine's zone, as the
+// timetable does for every period of every day. No peer: the figure to watch is the time
+// per conversion, which reads no file once the zone's rules are loaded.
+void BM_IsoTextToDateTime(benchmark::State& state) {
+  const rtl::String texts[] = {u"2024-03-05T08:30:00+03:00", u"2024-07-19T17:45:00.250Z", u"2024-11-02T09:00:00"};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    rtl::TDateTime v = 0;
+    benchmark::DoNotOptimize(json::IsoTextToDateTime(texts[k++ % 3], v));
+    benchmark::DoNotOptimize(v);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Every library must read every input, and what each one writes must read back, or the
 // rates would compare different work.
 bool Verify(const std::vector<TInput>& inputs) {
@@ -323,6 +338,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("write/" + in.Name + "/" + WriteNames[lib]).c_str(), BM_Write, &in,
                                      static_cast<TWriter>(lib))
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("timezone/iso_text_to_local", BM_IsoTextToDateTime);
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
