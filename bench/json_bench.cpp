@@ -1,9 +1,15 @@
 // Parse and write throughput of our JSON library beside RapidJSON and nlohmann-json, on
-// two real documents and a number-heavy array built here from a fixed seed.
+// two real documents and a number-heavy array built here from a fixed seed, and the
+// memory a parsed 100 MB document takes with each.
 //
-// Our side is measured as the application pays it: parsing starts from UTF-8 bytes and
-// includes the decode to UTF-16; writing ends in UTF-8 bytes, as the peers' output does.
-// Every rate counts the input document's size, so rates of one row compare like times.
+// Each pair is fair: every library reads the same bytes and builds its full document,
+// destroyed inside the timed loop; the peers run at their normal settings, and RapidJSON
+// once more with full-precision numbers, as ours reads them. Our side is measured as the
+// application pays it: parsing starts from UTF-8 bytes and includes the decode to UTF-16,
+// writing ends in UTF-8 bytes with full escaping, as the peers' output does. Two more rows
+// show those costs apart: a parse that starts from UTF-16 text (the decode left out) and a
+// write with minimal escaping (non-ASCII written as it is). Every rate counts the input
+// document's size, so rates of one row compare like times.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,7 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "json/json_unit.h"
+#include "json/timezone.h"
 #include "json/value.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
@@ -39,12 +48,18 @@ struct TInput {
   std::string Text;
 };
 
-const char* const Libraries[] = {"ours", "rapidjson", "nlohmann"};
+// Parse rows: ours from UTF-8, ours from UTF-16, RapidJSON at its defaults and with full
+// precision, nlohmann-json. Write rows: ours escaped, ours minimally escaped, RapidJSON,
+// nlohmann-json.
+enum TLibrary { libOurs, libOursUtf16, libRapid, libRapidFull, libNlohmann };
+enum TWriter { wrOurs, wrOursMinimal, wrRapid, wrNlohmann };
+const char* const ParseNames[] = {"ours", "ours_utf16", "rapidjson", "rapidjson_full", "nlohmann"};
+const char* const WriteNames[] = {"ours", "ours_minimal", "rapidjson", "nlohmann"};
 
-// The data folder sits beside the repository; BENCH_DATA names another one.
+// The data folder is bench/data of the repository; BENCH_DATA names another one.
 std::filesystem::path DataFolder() {
   if (const char* env = std::getenv("BENCH_DATA"); env && *env) return env;
-  return std::filesystem::path(VD_SOURCE_DIR) / ".." / "shared" / "bench-data";
+  return std::filesystem::path(VD_SOURCE_DIR) / "bench" / "data";
 }
 
 bool LoadFile(const std::filesystem::path& path, std::string& text) {
@@ -98,10 +113,13 @@ std::string NumberArray() {
 }
 
 json::IJsonObject OursParse(const std::string& text) { return json::JsonFromText(rtl::Utf8ToString(text)); }
-std::string OursWrite(const json::IJsonObject& v) { return rtl::StringToUtf8(v->AsJSon(false, true)); }
+std::string OursWrite(const json::IJsonObject& v, bool escape = true) {
+  return rtl::StringToUtf8(v->AsJSon(false, escape));
+}
 
+template <unsigned Flags = rapidjson::kParseDefaultFlags>
 bool RapidParse(rapidjson::Document& d, const std::string& text) {
-  d.Parse(text.data(), text.size());
+  d.Parse<Flags>(text.data(), text.size());
   return !d.HasParseError();
 }
 
@@ -111,21 +129,32 @@ void RapidWrite(const rapidjson::Document& d, rapidjson::StringBuffer& sb) {
   d.Accept(writer);
 }
 
-void BM_Parse(benchmark::State& state, const TInput* input, int lib) {
+void BM_Parse(benchmark::State& state, const TInput* input, TLibrary lib) {
   const std::string& text = input->Text;
+  const rtl::String wide = lib == libOursUtf16 ? rtl::Utf8ToString(text) : rtl::String();
   for (auto _ : state) {
     switch (lib) {
-      case 0: {
+      case libOurs: {
         json::IJsonObject v = OursParse(text);
         benchmark::DoNotOptimize(v.get());
         break;
       }
-      case 1: {
+      case libOursUtf16: {
+        json::IJsonObject v = json::JsonFromText(wide);
+        benchmark::DoNotOptimize(v.get());
+        break;
+      }
+      case libRapid: {
         rapidjson::Document d;
         benchmark::DoNotOptimize(RapidParse(d, text));
         break;
       }
-      default: {
+      case libRapidFull: {
+        rapidjson::Document d;
+        benchmark::DoNotOptimize(RapidParse<rapidjson::kParseFullPrecisionFlag>(d, text));
+        break;
+      }
+      case libNlohmann: {
         nlohmann::json j = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(j);
         break;
@@ -135,17 +164,17 @@ void BM_Parse(benchmark::State& state, const TInput* input, int lib) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Write(benchmark::State& state, const TInput* input, int lib) {
+void BM_Write(benchmark::State& state, const TInput* input, TWriter lib) {
   const std::string& text = input->Text;
   std::size_t outSize = 0;
-  if (lib == 0) {
+  if (lib == wrOurs || lib == wrOursMinimal) {
     const json::IJsonObject v = OursParse(text);
     for (auto _ : state) {
-      std::string out = OursWrite(v);
+      std::string out = OursWrite(v, lib == wrOurs);
       outSize = out.size();
       benchmark::DoNotOptimize(out.data());
     }
-  } else if (lib == 1) {
+  } else if (lib == wrRapid) {
     rapidjson::Document d;
     RapidParse(d, text);
     rapidjson::StringBuffer sb;
@@ -164,6 +193,72 @@ void BM_Write(benchmark::State& state, const TInput* input, int lib) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["out_bytes"] = static_cast<double>(outSize);
+}
+
+// The resident set of this process, now and at its peak, in bytes.
+std::size_t ResidentBytes(const char* Field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  std::size_t kb = 0;
+  const std::size_t n = std::strlen(Field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, Field, n) == 0) kb = std::strtoull(line + n, nullptr, 10);
+  std::fclose(f);
+  return kb * 1024;
+}
+
+// The peak memory of one parse of text into a full document, over the memory before it,
+// per input byte. It runs in a fresh process of its own (this program again, with
+// --memory-child), so that no library finds memory another one left resident behind.
+// Ours includes the decode to UTF-16, as the application pays it.
+double MemoryPerByte(const std::string& text, TLibrary lib) {
+  const std::size_t before = ResidentBytes("VmRSS:");
+  bool ok = false;
+  if (lib == libOurs) {
+    ok = static_cast<bool>(OursParse(text));
+  } else if (lib == libRapidFull) {
+    rapidjson::Document d;
+    ok = RapidParse<rapidjson::kParseFullPrecisionFlag>(d, text);
+  } else {
+    ok = !nlohmann::json::parse(text).is_discarded();
+  }
+  return ok ? static_cast<double>(ResidentBytes("VmHWM:") - before) / static_cast<double>(text.size()) : 0;
+}
+
+double MemoryInChild(TLibrary lib) {
+  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --memory-child=" + std::to_string(lib);
+  std::FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr) return 0;
+  double perByte = 0;
+  if (std::fscanf(child, "%lf", &perByte) != 1) perByte = 0;
+  ::pclose(child);
+  return perByte;
+}
+
+// citm_catalog repeated in one array up to 100 MB.
+std::string LargeDocument(const std::string& part) {
+  std::string out = "[";
+  while (out.size() < 100000000) {
+    if (out.size() > 1) out += ",";
+    out += part;
+  }
+  out += "]";
+  return out;
+}
+
+// One date text of the timetable turned into local time of the machine's zone, as the
+// timetable does for every period of every day. No peer: the figure to watch is the time
+// per conversion, which reads no file once the zone's rules are loaded.
+void BM_IsoTextToDateTime(benchmark::State& state) {
+  const rtl::String texts[] = {u"2024-03-05T08:30:00+03:00", u"2024-07-19T17:45:00.250Z", u"2024-11-02T09:00:00"};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    rtl::TDateTime v = 0;
+    benchmark::DoNotOptimize(json::IsoTextToDateTime(texts[k++ % 3], v));
+    benchmark::DoNotOptimize(v);
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
 // Every library must read every input, and what each one writes must read back, or the
@@ -195,55 +290,25 @@ bool Verify(const std::vector<TInput>& inputs) {
   return ok;
 }
 
-// Prints as the console does and keeps each benchmark's rate for the closing table.
-class TSummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Colour only for a terminal, so a captured run stays plain text.
-  TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) FRates[run.run_name.function_name] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void PrintSummary(const std::vector<TInput>& inputs) const {
-    std::printf("\nThroughput in MB/s (10^6 input bytes per second); ratio = ours / best peer\n");
-    std::printf("%-6s %-14s %10s %10s %10s %8s\n", "op", "input", "ours", "rapidjson", "nlohmann", "ratio");
-    for (const char* op : {"parse", "write"}) {
-      for (const TInput& in : inputs) {
-        double rate[3] = {0, 0, 0};
-        bool any = false;
-        for (int lib = 0; lib < 3; ++lib) {
-          auto it = FRates.find(std::string(op) + "/" + in.Name + "/" + Libraries[lib]);
-          if (it != FRates.end()) rate[lib] = it->second / 1e6, any = true;
-        }
-        if (!any) continue;
-        const double best = std::max(rate[1], rate[2]);
-        std::printf("%-6s %-14s %10.1f %10.1f %10.1f", op, in.Name.c_str(), rate[0], rate[1], rate[2]);
-        if (rate[0] > 0 && best > 0)
-          std::printf(" %8.3f\n", rate[0] / best);
-        else
-          std::printf(" %8s\n", "-");
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> FRates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One memory measurement in a process of its own: the figure goes to standard output.
+  if (argc == 2 && std::strncmp(argv[1], "--memory-child=", 15) == 0) {
+    std::string citm;
+    if (!LoadFile(DataFolder() / "citm_catalog.json", citm)) return 1;
+    rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit});
+    const std::string large = LargeDocument(citm);
+    citm.clear();
+    citm.shrink_to_fit();
+    std::printf("%.3f\n", MemoryPerByte(large, static_cast<TLibrary>(std::atoi(argv[1] + 15))));
+    rtl::Units::Finalize();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  const std::filesystem::path folder = DataFolder() / "json";
+  const std::filesystem::path folder = DataFolder();
   std::vector<TInput> inputs;
   for (const char* name : {"twitter", "citm_catalog"}) {
     TInput in{name, {}};
@@ -251,8 +316,8 @@ int main(int argc, char** argv) {
     if (!LoadFile(path, in.Text)) {
       std::fprintf(stderr,
                    "json_bench: cannot read %s\n"
-                   "The benchmark data belongs in shared/bench-data/json beside the repository;\n"
-                   "set BENCH_DATA to a folder holding json/twitter.json and json/citm_catalog.json.\n",
+                   "The benchmark data is in bench/data of the repository; BENCH_DATA may name\n"
+                   "another folder holding twitter.json and citm_catalog.json.\n",
                    path.string().c_str());
       return 1;
     }
@@ -263,20 +328,42 @@ int main(int argc, char** argv) {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, json::JsonUnit});
   int rc = 1;
   if (Verify(inputs)) {
-    for (const char* op : {"parse", "write"}) {
-      for (const TInput& in : inputs) {
-        for (int lib = 0; lib < 3; ++lib) {
-          const std::string name = std::string(op) + "/" + in.Name + "/" + Libraries[lib];
-          if (op[0] == 'p')
-            benchmark::RegisterBenchmark(name.c_str(), BM_Parse, &in, lib)->Unit(benchmark::kMillisecond);
-          else
-            benchmark::RegisterBenchmark(name.c_str(), BM_Write, &in, lib)->Unit(benchmark::kMillisecond);
-        }
-      }
-    }
-    TSummaryReporter reporter;
+    for (const TInput& in : inputs)
+      for (int lib = libOurs; lib <= libNlohmann; ++lib)
+        benchmark::RegisterBenchmark(("parse/" + in.Name + "/" + ParseNames[lib]).c_str(), BM_Parse, &in,
+                                     static_cast<TLibrary>(lib))
+            ->Unit(benchmark::kMillisecond);
+    for (const TInput& in : inputs)
+      for (int lib = wrOurs; lib <= wrNlohmann; ++lib)
+        benchmark::RegisterBenchmark(("write/" + in.Name + "/" + WriteNames[lib]).c_str(), BM_Write, &in,
+                                     static_cast<TWriter>(lib))
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("timezone/iso_text_to_local", BM_IsoTextToDateTime);
+    bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary(inputs);
+
+    bench::TSummaryReporter::Heading("JSON, MB/s of input");
+    for (const TInput& in : inputs) {
+      const std::string p = "parse/" + in.Name + "/";
+      reporter.Row("JSON parse " + in.Name + " vs RapidJSON", p + "ours", p + "rapidjson", 1e6);
+      reporter.Row("JSON parse " + in.Name + " vs RapidJSON full precision", p + "ours", p + "rapidjson_full", 1e6);
+      reporter.Row("JSON parse " + in.Name + " vs nlohmann", p + "ours", p + "nlohmann", 1e6);
+      reporter.Row("JSON parse " + in.Name + " from UTF-16 vs RapidJSON full", p + "ours_utf16", p + "rapidjson_full",
+                   1e6);
+    }
+    for (const TInput& in : inputs) {
+      const std::string w = "write/" + in.Name + "/";
+      reporter.Row("JSON write " + in.Name + " vs RapidJSON", w + "ours", w + "rapidjson", 1e6);
+      reporter.Row("JSON write " + in.Name + " vs nlohmann", w + "ours", w + "nlohmann", 1e6);
+      reporter.Row("JSON write " + in.Name + " minimal escaping vs nlohmann", w + "ours_minimal", w + "nlohmann", 1e6);
+    }
+    if (std::getenv("BENCH_NO_MEMORY") == nullptr) {
+      bench::TSummaryReporter::Heading("JSON, peak memory per input byte of a 100 MB citm_catalog array");
+      const double ours = MemoryInChild(libOurs);
+      bench::TSummaryReporter::PrintRow("JSON memory per byte vs RapidJSON full", ours, MemoryInChild(libRapidFull),
+                                        true);
+      bench::TSummaryReporter::PrintRow("JSON memory per byte vs nlohmann", ours, MemoryInChild(libNlohmann), true);
+    }
     rc = 0;
   }
   benchmark::Shutdown();

@@ -22,11 +22,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "logging/file_appender.h"
 #include "logging/hierarchy.h"
 #include "logging/layout_pattern.h"
@@ -115,46 +115,6 @@ void PrintSampleLines() {
   std::printf("\n");
 }
 
-// Prints as the console does and keeps each benchmark's rate for the closing table.
-class TSummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Colour only for a terminal, so a captured run stays plain text.
-  TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) FRates[run.run_name.function_name] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void PrintSummary() const {
-    std::printf("\nentries per second; ratio = ours / spdlog (goal: at least 1.0 without the lock, 0.5 with it)\n");
-    std::printf("%-22s %14s %14s %8s\n", "what", "ours", "spdlog", "ratio");
-    Row("file", "file/ours", "file/spdlog");
-    Row("file InterProcessLock", "file/ours_interprocess", "file/spdlog");
-  }
-
- private:
-  void Row(const std::string& What, const std::string& Ours, const std::string& Peer) const {
-    auto ours = FRates.find(Ours);
-    auto peer = FRates.find(Peer);
-    if (ours == FRates.end() && peer == FRates.end()) return;
-    const double a = ours != FRates.end() ? ours->second : 0;
-    const double b = peer != FRates.end() ? peer->second : 0;
-    std::printf("%-22s %14.0f %14.0f", What.c_str(), a, b);
-    if (a > 0 && b > 0)
-      std::printf(" %8.3f\n", a / b);
-    else
-      std::printf(" %8s\n", "-");
-  }
-
-  std::map<std::string, double> FRates;
-};
-
 // The framework's start-up writes "logging.cfg" beside the executable and opens its log
 // in the current folder: both go to the run's temporary folder.
 void EnterRunFolder() {
@@ -184,9 +144,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("file/spdlog", BM_Spdlog);
   benchmark::RegisterBenchmark("file/ours_interprocess", BM_OursInterProcess);
 
-  TSummaryReporter reporter;
+  bench::TSummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
+  bench::TSummaryReporter::Heading("logging, entries per second");
+  reporter.Row("log lines, written through vs spdlog flushing", "file/ours", "file/spdlog");
+  reporter.Row("log lines, InterProcessLock vs spdlog flushing", "file/ours_interprocess", "file/spdlog");
 
   benchmark::Shutdown();
   spdlog::shutdown();

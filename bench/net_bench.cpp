@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "net/gzip_stream.h"
 #include "net/http_send.h"
 #include "net/net_unit.h"
@@ -192,49 +193,6 @@ void BM_InflateZlib(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * gFixture->InflatedSize));
 }
 
-// Prints as the console does and keeps each benchmark's rate for the closing table.
-class TSummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Colour only for a terminal, so a captured run stays plain text.
-  TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      for (const char* counter : {"items_per_second", "bytes_per_second"}) {
-        auto it = run.counters.find(counter);
-        if (it != run.counters.end()) FRates[run.run_name.function_name] = it->second.value;
-      }
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void PrintSummary() const {
-    std::printf("\nratio = ours / peer (goal: GET at least 1.0, inflate 0.95 or better); MB = 10^6 bytes\n");
-    std::printf("%-14s %14s %14s %8s\n", "what", "ours", "peer", "ratio");
-    for (const TBody& body : kBodies)
-      Row("GET " + body.Name + " req/s", "http/" + body.Name + "/ours", "http/" + body.Name + "/curl", 1.0);
-    Row("inflate MB/s", "inflate/ours", "inflate/zlib", 1e6);
-  }
-
- private:
-  void Row(const std::string& What, const std::string& Ours, const std::string& Peer, double Scale) const {
-    auto ours = FRates.find(Ours);
-    auto peer = FRates.find(Peer);
-    if (ours == FRates.end() && peer == FRates.end()) return;
-    const double a = ours != FRates.end() ? ours->second / Scale : 0;
-    const double b = peer != FRates.end() ? peer->second / Scale : 0;
-    std::printf("%-14s %14.1f %14.1f", What.c_str(), a, b);
-    if (a > 0 && b > 0)
-      std::printf(" %8.3f\n", a / b);
-    else
-      std::printf(" %8s\n", "-");
-  }
-
-  std::map<std::string, double> FRates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,9 +217,13 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("inflate/ours", BM_InflateOurs)->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark("inflate/zlib", BM_InflateZlib)->Unit(benchmark::kMillisecond);
 
-      TSummaryReporter reporter;
+      bench::TSummaryReporter reporter;
       benchmark::RunSpecifiedBenchmarks(&reporter);
-      reporter.PrintSummary();
+      bench::TSummaryReporter::Heading("network: requests per second, inflate MB/s");
+      for (const TBody& body : kBodies)
+        reporter.Row("GET " + body.Name + " keep-alive vs libcurl", "http/" + body.Name + "/ours",
+                     "http/" + body.Name + "/curl");
+      reporter.Row("inflate vs zlib", "inflate/ours", "inflate/zlib", 1e6);
       gFixture = nullptr;
     }
   }

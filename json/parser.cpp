@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "json/parser_run.h"
@@ -112,25 +113,33 @@ IJsonObject TParseRun::Run() {
   tok.char_offset = 0;
   tok.err = teSuccess;
   cur = &tok.stack[tok.depth];
+  // Every character the machine looked at counts towards line and col, the one it
+  // stopped on too; they are counted in one pass at the end, not in the states.
+  rtl::Integer seen = 0;
   for (;;) {
     if (tok.char_offset == len) {
       const bool done = tok.depth == 0 && cur->state == tsEatws && cur->saved_state == tsFinish;
       tok.err = done ? teSuccess : teContinue;
+      seen = tok.char_offset;
       break;
     }
     const rtl::Char c = str[tok.char_offset];
-    Count(c);
     TStepResult r;
     do {
       r = Step(c);
     } while (r == srRedo);
-    if (r == srStop) break;
+    if (r == srStop) {
+      seen = tok.char_offset + 1;
+      break;
+    }
     ++tok.char_offset;
     if (c == 0) {
       if (cur->state != tsFinish && cur->saved_state != tsFinish) tok.err = teParseEof;
+      seen = tok.char_offset;
       break;
     }
   }
+  CountLines(seen);
   finished = nullptr;
   if (tok.err != teSuccess) return nullptr;
   TJsonTokenerSrec& level = tok.stack[tok.depth];
@@ -184,12 +193,37 @@ TStepResult TParseRun::Identifier(rtl::Char c) {
       [](rtl::Char x) { return x >= 256 || !(x == 0 || x == u',' || x == u']' || x == u'}' || x == u'\\'); });
 }
 
+// Line feeds counted over the whole piece, columns only after the last of them: two
+// branch-free loops the compiler vectorises.
+void TParseRun::CountLines(rtl::Integer end) {
+  rtl::Integer feeds = 0;
+  for (rtl::Integer i = 0; i < end; ++i) feeds += str[i] == u'\n';
+  rtl::Integer from = 0;
+  if (feeds > 0) {
+    from = end;
+    while (str[from - 1] != u'\n') --from;
+    tok.line += feeds;
+    tok.col = 0;
+  }
+  rtl::Integer col = 0;
+  for (rtl::Integer i = from; i < end; ++i) col += str[i] == u'\t' ? 4 : 1;
+  tok.col += col;
+}
+
 IJsonObject TParseRun::NumberValue() {
   const rtl::Char* d = tok.pb.Data();
   const rtl::Integer n = tok.pb.Position();
-  std::string text(static_cast<std::size_t>(n), '\0');
-  for (rtl::Integer i = 0; i < n; ++i) text[i] = static_cast<char>(d[i]);
-  const char* b = text.data();
+  // Number tokens are short; a long one (digits without end) goes to the heap.
+  char local[64];
+  std::string heap;
+  char* digits = local;
+  if (n > static_cast<rtl::Integer>(sizeof local)) {
+    heap.resize(static_cast<std::size_t>(n));
+    digits = heap.data();
+  }
+  for (rtl::Integer i = 0; i < n; ++i) digits[i] = static_cast<char>(d[i]);
+  const std::string_view text(digits, static_cast<std::size_t>(n));
+  const char* b = digits;
   const char* e = b + n;
 
   if (tok.is_double == 1 && tok.floatcount < 0) return TJsonObject::Create(ReadDouble(b, e));
@@ -197,15 +231,15 @@ IJsonObject TParseRun::NumberValue() {
     // A fixed amount: the point goes and its digits count ten-thousandths. A token that
     // is no plain decimal (a second point, a sign inside) is read as far as a float goes.
     const std::size_t point = text.find('.');
-    if (point == text.rfind('.')) {
-      std::string scaled = text.substr(0, point);
-      scaled.append(text, point + 1, std::string::npos);
+    if (point != std::string_view::npos && point == text.rfind('.') && n <= static_cast<rtl::Integer>(sizeof local)) {
+      char scaled[64];
+      std::memcpy(scaled, b, point);
+      std::memcpy(scaled + point, b + point + 1, static_cast<std::size_t>(n) - point - 1);
       static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
       rtl::Int64 v = 0;
       rtl::Int64 raw = 0;
       bool whole = false;
-      if (ReadInt64(scaled.data(), scaled.data() + scaled.size(), v, &whole) && whole &&
-          !__builtin_mul_overflow(v, kScale[tok.floatcount], &raw))
+      if (ReadInt64(scaled, scaled + n - 1, v, &whole) && whole && !__builtin_mul_overflow(v, kScale[tok.floatcount], &raw))
         return TJsonObject::CreateCurrency(rtl::Currency::FromRaw(raw));
     }
     return TJsonObject::Create(ReadDouble(b, e));
@@ -237,7 +271,7 @@ TStepResult TParseRun::Step(rtl::Char c) {
     case tsEatws:
       if (IsWhite(c)) {
         rtl::Integer e = tok.char_offset + 1;
-        while (e < limit && IsWhite(str[e])) Count(str[e++]);
+        while (e < limit && IsWhite(str[e])) ++e;
         tok.char_offset = e - 1;
         return srConsume;
       }
@@ -269,7 +303,7 @@ TStepResult TParseRun::Step(rtl::Char c) {
       } else {
         cur->state = tsComment;
         rtl::Integer e = tok.char_offset + 1;
-        while (e < limit && str[e] != u'*' && str[e] != 0) Count(str[e++]);
+        while (e < limit && str[e] != u'*' && str[e] != 0) ++e;
         tok.char_offset = e - 1;
       }
       return srConsume;
@@ -280,7 +314,7 @@ TStepResult TParseRun::Step(rtl::Char c) {
         cur->state = tsEatws;
       } else if (c != 0) {
         rtl::Integer e = tok.char_offset + 1;
-        while (e < limit && str[e] != u'\n' && str[e] != 0) Count(str[e++]);
+        while (e < limit && str[e] != u'\n' && str[e] != 0) ++e;
         tok.char_offset = e - 1;
       }
       return srConsume;

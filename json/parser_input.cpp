@@ -12,6 +12,7 @@ namespace json {
 namespace {
 
 constexpr rtl::Integer kChunkUnits = 1024;
+constexpr rtl::Char kByteOrderMark = 0xFEFF;
 
 // Whether the last call stopped on the end of its text, not in front of more of it.
 bool StoppedAtEnd(const TJsonTokenizer& tok, const rtl::Char* str) {
@@ -105,10 +106,14 @@ class TChunkReader {
 IJsonObject TJsonObject::ParseString(const rtl::String& s, bool strict, bool partial, TJsonObject* that,
                                      TJsonFindOptions options, const IJsonObject& put, TJsonType dt) {
   TJsonTokenizer tok;
-  // c_str() carries the terminating NUL the machine stops on.
-  IJsonObject result = ParseEx(tok, s.c_str(), -1, strict, that, options, put, dt);
+  // c_str() carries the terminating NUL the machine stops on. A byte order mark that
+  // survived the decode of a text is skipped, as the stream reader skips it; a path
+  // keeps every unit it was given.
+  const rtl::Char* text = s.c_str();
+  if (that == nullptr && text[0] == kByteOrderMark) ++text;
+  IJsonObject result = ParseEx(tok, text, -1, strict, that, options, put, dt);
   if (tok.err != teSuccess) return nullptr;
-  if (!partial && !StoppedAtEnd(tok, s.c_str())) return nullptr;
+  if (!partial && !StoppedAtEnd(tok, text)) return nullptr;
   return result;
 }
 

@@ -63,14 +63,8 @@ class TParseRun {
     return srRedo;
   }
   void Push();
-  void Count(rtl::Char c) {
-    if (c == u'\n') {
-      ++tok.line;
-      tok.col = 0;
-    } else {
-      tok.col += c == u'\t' ? 4 : 1;
-    }
-  }
+  // line and col over the first end units of the text.
+  void CountLines(rtl::Integer end);
   // Takes the run of units from char_offset that pred accepts (the first is accepted
   // already) into the token buffer; leaves char_offset on the last of them.
   template <class Pred>
@@ -117,10 +111,7 @@ TStepResult TParseRun::BufferRun(Pred pred) {
   const rtl::Integer b = tok.char_offset;
   rtl::Integer e = b + 1;
   // A NUL is taken alone: nothing after the end of the text may be read.
-  while (str[b] != 0 && e < limit && pred(str[e])) {
-    Count(str[e]);
-    ++e;
-  }
+  while (str[b] != 0 && e < limit && pred(str[e])) ++e;
   tok.pb.Append(str + b, e - b);
   tok.char_offset = e - 1;
   return srConsume;

@@ -13,6 +13,7 @@
 
 #include "json/zone_rules.h"
 #include "platform/rtl/civil_days.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
@@ -159,12 +160,6 @@ bool ReadHeader(const std::string& b, std::size_t at, std::uint64_t TimeSize, TZ
   return c.Type >= 1 && c.Type <= 256 && b.size() - (at + 44) >= c.DataSize(TimeSize);
 }
 
-Int64 FileMTime(const std::string& Path, bool FollowLink) {
-  struct stat st {};
-  if ((FollowLink ? ::stat(Path.c_str(), &st) : ::lstat(Path.c_str(), &st)) != 0) return -1;
-  return static_cast<Int64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 bool ReadFile(const std::string& Path, std::string& Bytes) {
   std::ifstream in(Path, std::ios::binary);
   if (!in) return false;
@@ -284,29 +279,56 @@ rtl::String TTzDataZoneRulesSource::CurrentZoneName() {
   return SystemZoneName();
 }
 
+TTzDataZoneRulesSource::TFileIdentity TTzDataZoneRulesSource::Identity(const std::string& Path, bool FollowLink) {
+  struct stat st {};
+  if ((FollowLink ? ::stat(Path.c_str(), &st) : ::lstat(Path.c_str(), &st)) != 0) return {};
+  return {static_cast<Int64>(st.st_dev), static_cast<Int64>(st.st_ino), static_cast<Int64>(st.st_size),
+          static_cast<Int64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, S_ISREG(st.st_mode)};
+}
+
+// A due check is the only thing that touches the files; between checks the name and the
+// rules come from memory.
+namespace {
+bool CheckDue(bool Known, rtl::UInt64 CheckedAt, rtl::UInt64 Now) {
+  return !Known || Now - CheckedAt >= TTzDataZoneRulesSource::RecheckMs;
+}
+}  // namespace
+
 rtl::String TTzDataZoneRulesSource::SystemZoneName() {
-  const Int64 linkTime = FileMTime(FLocalTimePath, false);
-  const Int64 fileTime = FileMTime(FTimeZonePath, true);
+  const rtl::UInt64 now = rtl::CurrentClock().MonotonicMs();
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    if (!CheckDue(FHaveSystemName, FSystemNameCheckedAt, now)) return FSystemName;
+  }
+  const TFileIdentity link = Identity(FLocalTimePath, false);
+  const TFileIdentity file = Identity(FTimeZonePath, true);
   std::lock_guard<std::mutex> guard(FLock);
-  if (FHaveSystemName && linkTime == FSystemNameMTime && fileTime == FTimeZoneFileMTime) return FSystemName;
+  FSystemNameCheckedAt = now;
+  if (FHaveSystemName && link == FLocalTimeLink && file == FTimeZoneFile) return FSystemName;
   rtl::String name;
   std::string text;
-  if (fileTime >= 0 && ReadFile(FTimeZonePath, text))
+  if (file.MTime >= 0 && ReadFile(FTimeZonePath, text))
     name = rtl::Trim(rtl::Utf8ToString(text.substr(0, text.find('\n'))));
-  if (name.empty() && linkTime >= 0) {
+  if (name.empty() && link.MTime >= 0) {
     std::vector<char> target(4096);
     const ssize_t length = ::readlink(FLocalTimePath.c_str(), target.data(), target.size());
     if (length > 0 && static_cast<std::size_t>(length) < target.size())
       name = rtl::Trim(rtl::Utf8ToString(AfterZoneInfo(std::string(target.data(), static_cast<std::size_t>(length)))));
   }
   FHaveSystemName = true;
-  FSystemNameMTime = linkTime;
-  FTimeZoneFileMTime = fileTime;
+  FLocalTimeLink = link;
+  FTimeZoneFile = file;
   FSystemName = name;
   return name;
 }
 
 std::shared_ptr<const TZoneRules> TTzDataZoneRulesSource::ZoneRules(const rtl::String& Name) {
+  const rtl::UInt64 now = rtl::CurrentClock().MonotonicMs();
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    const auto it = FZones.find(Name);
+    if (it != FZones.end() && !CheckDue(true, it->second.CheckedAt, now)) return it->second.Rules;
+  }
   const std::string name = rtl::StringToUtf8(Name);
   if (name.empty()) return nullptr;
   std::string path;
@@ -314,26 +336,30 @@ std::shared_ptr<const TZoneRules> TTzDataZoneRulesSource::ZoneRules(const rtl::S
     path = name;
   else if (IsSafeZonePath(name))
     path = FZoneInfoDir + "/" + name;
-  if (!path.empty()) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      const Int64 mtime = FileMTime(path, true);
-      {
-        std::lock_guard<std::mutex> guard(FLock);
-        const auto it = FFiles.find(path);
-        if (it != FFiles.end() && it->second.MTime == mtime && it->second.Rules) return it->second.Rules;
-      }
-      std::string bytes;
-      std::shared_ptr<const TZoneRules> rules = ReadFile(path, bytes) ? TZifToRules(bytes) : nullptr;
-      if (rules) {
-        std::lock_guard<std::mutex> guard(FLock);
-        FFiles[path] = TCachedFile{mtime, rules};
-        return rules;
-      }
+  const TFileIdentity file = path.empty() ? TFileIdentity{} : Identity(path, true);
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    const auto it = FZones.find(Name);
+    if (it != FZones.end() && it->second.File == file) {
+      it->second.CheckedAt = now;
+      return it->second.Rules;
     }
   }
+  std::shared_ptr<const TZoneRules> rules = ReadZone(name, path, file);
+  std::lock_guard<std::mutex> guard(FLock);
+  FZones[Name] = TCachedZone{file, now, rules};
+  return rules;
+}
+
+std::shared_ptr<const TZoneRules> TTzDataZoneRulesSource::ReadZone(const std::string& Name, const std::string& Path,
+                                                                   const TFileIdentity& File) {
+  if (File.Regular) {
+    std::string bytes;
+    if (ReadFile(Path, bytes))
+      if (std::shared_ptr<const TZoneRules> rules = TZifToRules(bytes)) return rules;
+  }
   TTimeZoneInformation tzi;
-  if (!PosixTimeZoneToRules(name, tzi)) return nullptr;
+  if (!PosixTimeZoneToRules(Name, tzi)) return nullptr;
   auto rules = std::make_shared<TZoneRules>();
   rules->TZI = tzi;
   return rules;

@@ -200,7 +200,7 @@ class TJsonArray : public rtl::TObject {
   TJsonObject* Item(rtl::Integer index) const { return FArray[index].get(); }
 
  private:
-  // Capacity for a write at index: twice the old, or index + 1 when that is larger.
+  // Room for a write at index: twice the old, or index + 1 when that is larger.
   void GrowFor(rtl::Integer index);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 

@@ -4,12 +4,18 @@
 
 namespace json {
 
-TJsonArray::TJsonArray() : FArray(new IJsonObject[32]), FSize(32) {}
+namespace {
+constexpr rtl::Integer kFirstSlots = 4;
+}  // namespace
+
+// Slots are made on the first write and grow from a few: most arrays of a parsed document
+// are short or empty, and a block of 32 slots for each was most of a parse's memory.
+TJsonArray::TJsonArray() : FArray(nullptr), FSize(0) {}
 
 TJsonArray::~TJsonArray() { delete[] FArray; }
 
 void TJsonArray::GrowFor(rtl::Integer index) {
-  rtl::Integer size = FSize * 2;
+  rtl::Integer size = FSize < kFirstSlots ? kFirstSlots : FSize * 2;
   if (size < index + 1) size = index + 1;
   auto* slots = new IJsonObject[static_cast<std::size_t>(size)];
   for (rtl::Integer i = 0; i < FLength; ++i) slots[i] = std::move(FArray[i]);

@@ -73,10 +73,6 @@ rtl::Integer WriteEscaped(TJsonWriter* writer, const rtl::Char* p, std::size_t n
   return r;
 }
 
-rtl::Integer WriteText(TJsonWriter* writer, const rtl::String& s) {
-  return writer->Append(s.data(), static_cast<rtl::Integer>(s.size()));
-}
-
 struct TProcessingMark {
   TJsonObject* obj;
   explicit TProcessingMark(TJsonObject* o) : obj(o) { obj->SetProcessing(true); }
@@ -97,10 +93,14 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
       return writer->Append(u"null", 4);
     case stBoolean:
       return FO.Bool ? writer->Append(u"true", 4) : writer->Append(u"false", 5);
-    case stDouble:
-      return WriteText(writer, FloatToJsonText(FO.Dbl));
-    case stCurrency:
-      return WriteText(writer, CurrToJsonText(rtl::Currency::FromRaw(FO.Curr)));
+    case stDouble: {
+      rtl::Char text[kFloatJsonChars];
+      return writer->Append(text, FloatToJsonChars(FO.Dbl, text));
+    }
+    case stCurrency: {
+      rtl::Char text[kFloatJsonChars];
+      return writer->Append(text, CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), text));
+    }
     case stInt: {
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, FO.Int).ptr;

@@ -8,11 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
-#include "platform/rtl/format_settings.h"
-#include "platform/rtl/numbers.h"
 
 namespace json {
 
@@ -197,37 +196,33 @@ void TJsonWriterSock::Reset() {
 
 // ---- numbers -------------------------------------------------------------------------
 
-namespace {
-
-const rtl::TFormatSettings& JsonNumberSettings() {
-  static const rtl::TFormatSettings settings{};
-  return settings;
-}
-
-// The general format with 15 significant digits, built from std::to_chars: fixed
-// notation for decimal exponents -5 to 14, else d.dddE[-]x; trailing zeros dropped.
-// Rounding to 15 digits is to nearest; an exact tie (a double whose shortest text has
-// 16 digits ending in 5) goes to the platform's formatter, which rounds it up.
-bool FastGeneral15(double x, rtl::String& out) {
-  char shortest[32];
-  const auto rs = std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::scientific);
-  if (rs.ec != std::errc()) return false;
-  int sig = 0;
-  char last = 0;
-  for (const char* p = shortest; p != rs.ptr && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      ++sig;
-      last = *p;
+// The shortest digits that read back as the same double (std::to_chars), laid out in the
+// general format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At
+// most one 15-digit decimal lies within half an ulp of a double, so every double that 15
+// digits already carried keeps its text; only the others gain their 16th and 17th digit.
+rtl::Integer FloatToJsonChars(double x, rtl::Char* out) {
+  rtl::Char* o = out;
+  if (!std::isfinite(x)) {
+    for (const char* p = "null"; *p; ++p) *o++ = static_cast<rtl::Char>(*p);
+    return 4;
+  }
+  char sci[32];
+  auto r = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific);
+  if (x != 0 && std::fabs(x) < std::numeric_limits<double>::min()) {
+    // Subnormals carry fewer digits than 15, so their 15-digit text can read back while
+    // differing from the shortest; it stays what they were always written as.
+    char fifteen[32];
+    const auto r15 = std::to_chars(fifteen, fifteen + sizeof fifteen, x, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(fifteen, r15.ptr, back);
+    if (back == x) {
+      std::memcpy(sci, fifteen, static_cast<std::size_t>(r15.ptr - fifteen));
+      r.ptr = sci + (r15.ptr - fifteen);
     }
   }
-  if (sig == 16 && last == '5') return false;
-  char sci[40];
-  const auto r = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 14);
-  if (r.ec != std::errc()) return false;
   const char* p = sci;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  char digits[16];
+  if (*p == '-') ++p;
+  char digits[20];
   int n = 0;
   for (; *p != 'e'; ++p)
     if (*p != '.') digits[n++] = *p;
@@ -235,47 +230,67 @@ bool FastGeneral15(double x, rtl::String& out) {
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
   while (n > 1 && digits[n - 1] == '0') --n;
   if (n == 1 && digits[0] == '0') {
-    out = u"0";
-    return true;
+    *o++ = u'0';
+    return 1;
   }
-  out.clear();
-  if (negative) out += u'-';
+  if (sci[0] == '-') *o++ = u'-';
   if (exponent >= -5 && exponent < 15) {
     if (exponent < 0) {
-      out += u"0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), u'0');
-      for (int i = 0; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+      *o++ = u'0';
+      *o++ = u'.';
+      for (int i = exponent + 1; i < 0; ++i) *o++ = u'0';
+      for (int i = 0; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
     } else {
-      for (int i = 0; i <= exponent; ++i) out += static_cast<rtl::Char>(i < n ? digits[i] : '0');
+      for (int i = 0; i <= exponent; ++i) *o++ = static_cast<rtl::Char>(i < n ? digits[i] : '0');
       if (n > exponent + 1) {
-        out += u'.';
-        for (int i = exponent + 1; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+        *o++ = u'.';
+        for (int i = exponent + 1; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
       }
     }
-    return true;
+    return static_cast<rtl::Integer>(o - out);
   }
-  out += static_cast<rtl::Char>(digits[0]);
+  *o++ = static_cast<rtl::Char>(digits[0]);
   if (n > 1) {
-    out += u'.';
-    for (int i = 1; i < n; ++i) out += static_cast<rtl::Char>(digits[i]);
+    *o++ = u'.';
+    for (int i = 1; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
   }
-  out += u'E';
-  if (exponent < 0) out += u'-';
+  *o++ = u'E';
+  if (exponent < 0) *o++ = u'-';
   char e[8];
   const auto re = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent);
-  for (const char* q = e; q != re.ptr; ++q) out += static_cast<rtl::Char>(*q);
-  return true;
+  for (const char* q = e; q != re.ptr; ++q) *o++ = static_cast<rtl::Char>(*q);
+  return static_cast<rtl::Integer>(o - out);
 }
-
-}  // namespace
 
 rtl::String FloatToJsonText(double x) {
-  if (!std::isfinite(x)) return u"null";
-  rtl::String text;
-  if (FastGeneral15(x, text)) return text;
-  return rtl::FloatToStrF(x, rtl::ffGeneral, 15, 0, JsonNumberSettings());
+  rtl::Char text[kFloatJsonChars];
+  return rtl::String(text, static_cast<std::size_t>(FloatToJsonChars(x, text)));
 }
 
-rtl::String CurrToJsonText(rtl::Currency c) { return rtl::CurrToStr(c, JsonNumberSettings()); }
+// Whole units, then up to four decimals without trailing zeros, as the platform's
+// currency text with "." gives them; written here to spare the writer a string each.
+rtl::Integer CurrToJsonChars(rtl::Currency c, rtl::Char* out) {
+  const rtl::Int64 raw = c.Raw();
+  std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+  rtl::Char* o = out;
+  if (raw < 0) *o++ = u'-';
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10000).ptr;
+  for (const char* d = digits; d != end; ++d) *o++ = static_cast<rtl::Char>(*d);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    *o++ = u'.';
+    for (std::uint64_t scale = 1000; fraction != 0; scale /= 10) {
+      *o++ = static_cast<rtl::Char>(u'0' + fraction / scale);
+      fraction %= scale;
+    }
+  }
+  return static_cast<rtl::Integer>(o - out);
+}
+
+rtl::String CurrToJsonText(rtl::Currency c) {
+  rtl::Char text[kFloatJsonChars];
+  return rtl::String(text, static_cast<std::size_t>(CurrToJsonChars(c, text)));
+}
 
 }  // namespace json

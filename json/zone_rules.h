@@ -68,10 +68,14 @@ void ResetZoneRulesSource();
 bool PosixTimeZoneToRules(const std::string& Text, TTimeZoneInformation& TZI);
 
 // The system's tzdata. Zone names are paths below ZoneInfoDir; a name that is no zone file
-// but a POSIX TZ string ("MSK-3") is read as one. Parsed files are kept and read again
-// only when their modification time changes.
+// but a POSIX TZ string ("MSK-3") is read as one. Each zone is read once per process and
+// read again only when its file's identity (device, inode, size, modification time)
+// changes; the files are looked at no more than once per RecheckMs of the process clock,
+// so a conversion touches no file at all.
 class TTzDataZoneRulesSource : public ZoneRulesSource {
  public:
+  static constexpr rtl::UInt64 RecheckMs = 60000;
+
   explicit TTzDataZoneRulesSource(std::string ZoneInfoDir = "/usr/share/zoneinfo",
                                   std::string LocalTimePath = "/etc/localtime",
                                   std::string TimeZonePath = "/etc/timezone");
@@ -81,21 +85,33 @@ class TTzDataZoneRulesSource : public ZoneRulesSource {
   std::shared_ptr<const TZoneRules> ZoneRules(const rtl::String& Name) override;
 
  private:
-  struct TCachedFile {
-    rtl::Int64 MTime = 0;
+  // What tells one file from another, or from its own earlier contents; all -1 when
+  // there is no such file.
+  struct TFileIdentity {
+    rtl::Int64 Device = -1, Inode = -1, Size = -1, MTime = -1;
+    bool Regular = false;
+    bool operator==(const TFileIdentity&) const = default;
+  };
+  struct TCachedZone {
+    TFileIdentity File;
+    rtl::UInt64 CheckedAt = 0;
     std::shared_ptr<const TZoneRules> Rules;
   };
+  static TFileIdentity Identity(const std::string& Path, bool FollowLink);
   rtl::String SystemZoneName();
+  std::shared_ptr<const TZoneRules> ReadZone(const std::string& Name, const std::string& Path,
+                                             const TFileIdentity& File);
 
   std::string FZoneInfoDir;
   std::string FLocalTimePath;
   std::string FTimeZonePath;
   std::mutex FLock;
   bool FHaveSystemName = false;
-  rtl::Int64 FSystemNameMTime = 0;
-  rtl::Int64 FTimeZoneFileMTime = 0;
+  rtl::UInt64 FSystemNameCheckedAt = 0;
+  TFileIdentity FLocalTimeLink;
+  TFileIdentity FTimeZoneFile;
   rtl::String FSystemName;
-  std::map<std::string, TCachedFile> FFiles;
+  std::map<rtl::String, TCachedZone> FZones;
 };
 
 // Reads a TZif file image (version 1 to 4) into rules; nullptr when it is not one.

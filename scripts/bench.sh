@@ -3,7 +3,8 @@
 # then the network run (nginx on loopback against libcurl, gzip inflate against zlib), then
 # the logging run (our file appender against spdlog's file sink), then the data-access run
 # (a million-row in-memory dataset: open, scroll, page steps early and late, Locate).
-# Extra arguments go to every benchmark (e.g. --benchmark_filter=parse).
+# Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
+# pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,22 @@ build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench
-"$build/bench/json_bench" --benchmark_min_time=0.5 "$@"
-"$build/bench/net_bench" --benchmark_min_time=0.5 "$@"
-"$build/bench/logging_bench" --benchmark_min_time=0.5 "$@"
-"$build/bench/db_bench" --benchmark_min_time=0.5 "$@"
+
+# Each program appends its pairs to one file; the table of all of them closes the run.
+# BENCH_CPU pins the runs to that core (e.g. BENCH_CPU=7), which steadies them on a busy
+# machine; compare ratios of one run, never rates of different runs.
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+export BENCH_SUMMARY=$summary
+pin=()
+if [[ -n ${BENCH_CPU:-} ]]; then pin=(taskset -c "$BENCH_CPU"); fi
+status=0
+for program in json_bench net_bench logging_bench db_bench; do
+  "${pin[@]}" "$build/bench/$program" --benchmark_min_time=0.5 "$@" || status=1
+done
+
+echo
+echo "Summary (ratio = ours / peer; above 1 ours is faster, or leaner for memory)"
+printf '%-56s %12s %12s %8s\n' pair ours peer ratio
+cat "$summary"
+exit $status

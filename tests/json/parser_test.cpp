@@ -149,11 +149,11 @@ TEST(JsonParser, NumbersOutOfRangeBecomeDoubles) {
   };
   const Case cases[] = {
       {"922337203685477.5807", "curr:922337203685477.5807"},
-      {"922337203685477.5808", "double:922337203685478"},
-      {"92233720368547758.07", "double:9.22337203685478E16"},
+      {"922337203685477.5808", "double:922337203685477.6"},
+      {"92233720368547758.07", "double:9.223372036854776E16"},
       {"-99999999999999999999.5", "double:-1E20"},
       {"9223372036854775807", "int:9223372036854775807"},
-      {"9223372036854775808", "double:9.22337203685478E18"},
+      {"9223372036854775808", "double:9.223372036854776E18"},
       {"1e400", "double:null"},
       {"1e-400", "double:0"},
       {"1-2", "int:1"},
@@ -230,6 +230,32 @@ TEST(JsonParser, StreamEncodings) {
   const IJsonObject bytes = FromStream("[\"\xC3\xA9\"]", true, false);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->AsArray()->GetS(0), std::u16string(u"\u00C3\u00A9"));
+}
+
+// line and col follow every unit the machine read, whole or in chunks: a tab adds 4, a
+// line feed starts the next line.
+TEST(JsonParser, CountsLinesAndColumns) {
+  const rtl::String text = u"{\"a\":\n\t[1, /* x\n */ 2],\n  \"b\": \"c\"}";
+  for (std::size_t cut : {text.size(), std::size_t{3}, std::size_t{9}, std::size_t{20}}) {
+    TJsonTokenizer tok;
+    ParseEx(tok, text.data(), static_cast<rtl::Integer>(cut), false);
+    if (cut < text.size()) ParseEx(tok, text.data() + cut, static_cast<rtl::Integer>(text.size() - cut), false);
+    EXPECT_EQ(tok.err, teSuccess) << cut;
+    EXPECT_EQ(tok.line, 4) << cut;
+    EXPECT_EQ(tok.col, 11) << cut;
+  }
+}
+
+// A service answer decoded with its UTF-8 byte order mark still reads as the value it
+// holds, in both modes; only the first unit is a mark, and a path is taken as given.
+TEST(JsonParser, TextSkipsALeadingByteOrderMark) {
+  EXPECT_EQ(Show(JsonFromText(rtl::Utf8ToString("\xEF\xBB\xBF{}"))), "object:{}");
+  EXPECT_EQ(Show(TJsonObject::ParseString(u"\uFEFF[1]", true, false)), "array:[1]");
+  EXPECT_EQ(Show(TJsonObject::ParseString(u"\uFEFF\uFEFF[1]", true, false)), "nil");
+  const IJsonObject o = JsonFromText(u"{}");
+  o->PutI(u"\uFEFFa", 1);
+  EXPECT_EQ(o->GetI(u"\uFEFFa"), 1);
+  EXPECT_EQ(o->GetI(u"a"), 0);
 }
 
 // Chunks are 1024 bytes: a character cut by a chunk's end, a value ending exactly there,

@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
 #include "tests/support/temp_dir.h"
 
 using namespace json;
@@ -188,8 +191,12 @@ TEST(JsonWriters, FloatToJsonText) {
       {0, u"0"},
       {0.00001, u"0.00001"},
       {123456789012345.0, u"123456789012345"},
-      {1234567890123456.0, u"1.23456789012346E15"},
-      {1.0 / 3, u"0.333333333333333"},
+      {1234567890123456.0, u"1.234567890123456E15"},
+      {1.0 / 3, u"0.3333333333333333"},
+      {0.1 + 0.2, u"0.30000000000000004"},
+      {1e15, u"1E15"},
+      {5e-324, u"4.94065645841247E-324"},
+      {1.7976931348623157e308, u"1.7976931348623157E308"},
       {-1.5e-300, u"-1.5E-300"},
       {std::numeric_limits<double>::quiet_NaN(), u"null"},
       {std::numeric_limits<double>::infinity(), u"null"},
@@ -208,6 +215,18 @@ TEST(JsonWriters, CurrToJsonText) {
       {0, u"0"},       {12345, u"1.2345"},  {-25000, u"-2.5"}, {922337203685477580, u"92233720368547.758"},
   };
   for (const Case& c : cases) EXPECT_EQ(CurrToJsonText(rtl::Currency::FromRaw(c.raw)), c.text) << c.raw;
+  // The writer's own digits against the platform's currency text, over the whole range.
+  const rtl::TFormatSettings dot;
+  std::uint64_t seed = 2463534242ull;
+  std::vector<rtl::Int64> raws = {INT64_MIN, INT64_MAX, -10000, 10000, 5, -50};
+  for (int i = 0; i < 5000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    raws.push_back(static_cast<rtl::Int64>(seed) >> (seed % 60));
+  }
+  for (rtl::Int64 raw : raws)
+    ASSERT_EQ(CurrToJsonText(rtl::Currency::FromRaw(raw)), rtl::CurrToStr(rtl::Currency::FromRaw(raw), dot)) << raw;
 }
 
 TEST(JsonWriters, NumbersIgnoreTheLocaleDecimalSeparator) {
@@ -344,9 +363,46 @@ TEST(JsonWriters, SaveToSocketSendsUtf8AndReportsFailure) {
   ::close(fds[0]);
 }
 
-TEST(JsonWriters, FloatToJsonTextMatchesThePlatformGeneralFormat) {
-  // The writer formats doubles on its own for speed; the platform's general format with
-  // 15 digits stays the reference, over every magnitude and the rounding boundaries.
+namespace {
+
+// Random finite doubles, half of them any bit pattern and half numbers of few digits,
+// where ties of the 16th digit and the parser's fixed-point reading both happen.
+class TDoubleSource {
+ public:
+  double Next() {
+    for (;;) {
+      FSeed ^= FSeed << 13;
+      FSeed ^= FSeed >> 7;
+      FSeed ^= FSeed << 17;
+      double d;
+      if (++FCount % 2 == 0) {
+        std::memcpy(&d, &FSeed, sizeof d);
+        if (!std::isfinite(d)) continue;
+      } else {
+        d = static_cast<double>(FSeed % 100000000000000000ull) / std::pow(10.0, static_cast<double>(FSeed % 23));
+        if (FSeed & 1024) d = -d;
+      }
+      return d;
+    }
+  }
+
+ private:
+  std::uint64_t FSeed = 88172645463325252ull;
+  std::uint64_t FCount = 0;
+};
+
+double ReadBack(const rtl::String& text) {
+  const std::string bytes = rtl::StringToUtf8(text);
+  double d = 0;
+  std::from_chars(bytes.data(), bytes.data() + bytes.size(), d);
+  return d;
+}
+
+}  // namespace
+
+TEST(JsonWriters, FloatToJsonTextKeepsFifteenDigitTextsAndRoundTripsTheRest) {
+  // Where the platform's general format with 15 digits already reads back, its text is
+  // the writer's; elsewhere the writer adds the digits that make the double read back.
   std::vector<double> values = {-0.0,
                                 0.00001,
                                 0.0000099999999999999995,
@@ -360,25 +416,39 @@ TEST(JsonWriters, FloatToJsonTextMatchesThePlatformGeneralFormat) {
                                 1e-5 * 0.99999999999999999,
                                 5e-324,
                                 1.7976931348623157e308};
-  std::uint64_t seed = 88172645463325252ull;
-  for (int i = 0; i < 20000; ++i) {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    double d;
-    if (i % 2 == 0) {
-      std::uint64_t bits = seed;
-      std::memcpy(&d, &bits, sizeof d);
-      if (!std::isfinite(d)) continue;
-    } else {
-      // Numbers with few digits, where ties of the 16th digit happen.
-      d = static_cast<double>(seed % 100000000000000000ull) / std::pow(10.0, static_cast<double>(seed % 23));
-    }
-    values.push_back(d);
-  }
+  TDoubleSource source;
+  for (int i = 0; i < 20000; ++i) values.push_back(source.Next());
+  const rtl::TFormatSettings dot;
   for (double d : values) {
-    rtl::TFormatSettings dot;
-    ASSERT_EQ(FloatToJsonText(d), rtl::FloatToStrF(d, rtl::ffGeneral, 15, 0, dot)) << std::hexfloat << d;
+    const rtl::String fifteen = rtl::FloatToStrF(d, rtl::ffGeneral, 15, 0, dot);
+    const rtl::String text = FloatToJsonText(d);
+    if (ReadBack(fifteen) == d) {
+      ASSERT_EQ(text, fifteen) << std::hexfloat << d;
+    } else {
+      ASSERT_EQ(ReadBack(text), d) << std::hexfloat << d;
+      // Fixed notation from 0.00001 up to 15 integer digits, as for every double.
+      const bool fixed = d == 0 || (std::fabs(d) >= 1e-5 && std::fabs(d) < 1e15);
+      ASSERT_EQ(text.find(u'E') == rtl::String::npos, fixed) << rtl::StringToUtf8(text);
+    }
+  }
+}
+
+// What a value writes, the parser reads back as the same double, whichever kind (integer,
+// fixed amount or double) the text is read as.
+TEST(JsonWriters, AMillionDoublesReadBackUnchanged) {
+  TDoubleSource source;
+  constexpr int kBatches = 1000;
+  constexpr int kPerBatch = 1000;
+  std::vector<double> batch(kPerBatch);
+  for (int b = 0; b < kBatches; ++b) {
+    const IJsonObject list = TJsonObject::Create(stArray);
+    for (double& d : batch) list->AsArray()->Add(d = source.Next());
+    const IJsonObject back = JsonFromText(list->AsJSon());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->AsArray()->Length(), kPerBatch);
+    for (int i = 0; i < kPerBatch; ++i)
+      ASSERT_EQ(back->AsArray()->GetD(i), batch[i]) << std::hexfloat << batch[i] << " written as "
+                                                    << rtl::StringToUtf8(back->AsArray()->GetO(i)->AsJSon());
   }
 }
 

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/clock.h"
+#include "platform/rtl/utf.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -216,6 +219,8 @@ class CurrentZoneName : public testing::Test {
   json::TTzDataZoneRulesSource Source() const {
     return json::TTzDataZoneRulesSource("/usr/share/zoneinfo", FDir.Native("localtime"), FDir.Native("timezone"));
   }
+  // Past the source's next look at the files.
+  void Later() { FClock.Advance(json::TTzDataZoneRulesSource::RecheckMs); }
   // A new link with a modification time of its own, so the cache sees the change.
   void Link(const std::string& Target, long Seconds) const {
     ::unlink(FDir.Native("localtime").c_str());
@@ -226,14 +231,18 @@ class CurrentZoneName : public testing::Test {
 
   TempDir FDir;
   std::optional<std::string> FSavedTz;
+  rtl::VirtualClock FClock;
+  rtl::ScopedClock FClockScope{FClock};
 };
 
 TEST_F(CurrentZoneName, ComesFromTzThenTheZoneFileThenTheLink) {
   json::TTzDataZoneRulesSource source = Source();
   EXPECT_EQ(source.CurrentZoneName(), u"");
   Link("../usr/share/zoneinfo/Australia/Sydney", 1000);
+  Later();
   EXPECT_EQ(source.CurrentZoneName(), u"Australia/Sydney");
   FDir.Write("timezone", "Europe/Moscow \n");
+  Later();
   EXPECT_EQ(source.CurrentZoneName(), u"Europe/Moscow");
   const struct {
     const char* Tz;
@@ -252,12 +261,42 @@ TEST_F(CurrentZoneName, ComesFromTzThenTheZoneFileThenTheLink) {
   }
 }
 
+// The link is looked at once a minute at most: a change shows at the next look.
 TEST_F(CurrentZoneName, IsReadAgainWhenTheLinkChanges) {
   json::TTzDataZoneRulesSource source = Source();
   Link("/usr/share/zoneinfo/Europe/Berlin", 1000);
   EXPECT_EQ(source.CurrentZoneName(), u"Europe/Berlin");
   Link("/usr/share/zoneinfo/Australia/Sydney", 2000);
+  FClock.Advance(json::TTzDataZoneRulesSource::RecheckMs - 1);
+  EXPECT_EQ(source.CurrentZoneName(), u"Europe/Berlin");
+  FClock.Advance(1);
   EXPECT_EQ(source.CurrentZoneName(), u"Australia/Sydney");
+}
+
+// A zone is read once; until the next look its rules come from memory even with the file
+// gone, and a file replaced by another zone's is read again at that look. A zone that is
+// no file (a POSIX name) is kept the same way.
+TEST_F(CurrentZoneName, ZoneFilesAreReadOnceAndAgainOnlyWhenReplaced) {
+  const std::string zone = FDir.Native("Zone");
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Berlin", zone);
+  json::TTzDataZoneRulesSource source("/usr/share/zoneinfo", FDir.Native("localtime"), FDir.Native("timezone"));
+  const rtl::String name = rtl::Utf8ToString(zone);
+  const auto berlin = source.ZoneRules(name);
+  ASSERT_TRUE(berlin);
+  EXPECT_EQ(berlin->TZI.Bias, -60);
+  ASSERT_EQ(::unlink(zone.c_str()), 0);
+  EXPECT_EQ(source.ZoneRules(name), berlin);
+  std::filesystem::copy_file("/usr/share/zoneinfo/Asia/Tokyo", zone);
+  EXPECT_EQ(source.ZoneRules(name), berlin);
+  Later();
+  const auto tokyo = source.ZoneRules(name);
+  ASSERT_TRUE(tokyo);
+  EXPECT_EQ(tokyo->TZI.Bias, -540);
+  Later();
+  EXPECT_EQ(source.ZoneRules(name), tokyo);
+
+  const auto msk = source.ZoneRules(u"MSK-3");
+  EXPECT_EQ(source.ZoneRules(u"MSK-3"), msk);
 }
 
 TEST(ZoneRules, FakeSourceServesWhatItWasGiven) {
