@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "components/base/language_consts.h"
+#include "components/base/language_manager.h"
 #include "components/base/text_drawing.h"
 #include "platform/ui/controls.h"
 
@@ -14,6 +16,8 @@ namespace vd {
 namespace {
 
 bool g_voDidVCLStarted = false;
+bool g_languageResManStarted = false;
+bool g_voDidLangConstsStarted = false;
 
 }  // namespace
 
@@ -25,6 +29,25 @@ void InitializeVoDidVCL() {
 void FinalizeVoDidVCL() {
   if (!std::exchange(g_voDidVCLStarted, false)) return;
   FreeScreenDCCanvasVd();
+}
+
+void InitializeLanguageResManVd() { g_languageResManStarted = true; }
+
+void FinalizeLanguageResManVd() {
+  if (!std::exchange(g_languageResManStarted, false)) return;
+  FreeLanguageResourceManagerVd();
+}
+
+void InitializeVoDidLangConsts() {
+  if (std::exchange(g_voDidLangConstsStarted, true)) return;
+  LanguageResourceManagerVd()->AddLocalizableObject(VoDidLanguageConsts(), u"TVoDidLanguageConsts", u"ENU",
+                                                    u"VoDidLangConsts");
+}
+
+void FinalizeVoDidLangConsts() {
+  if (!std::exchange(g_voDidLangConstsStarted, false)) return;
+  LanguageResourceManagerVd()->DeleteLocalizableObject(VoDidLanguageConsts());
+  FreeVoDidLanguageConsts();
 }
 
 }  // namespace vd

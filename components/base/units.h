@@ -11,4 +11,16 @@ void InitializeVoDidVCL();
 void FinalizeVoDidVCL();
 inline constexpr rtl::TUnit VoDidVCLUnit{"VoDidVCL", &InitializeVoDidVCL, &FinalizeVoDidVCL};
 
+// The language resource manager: made on first use, freed at the end.
+void InitializeLanguageResManVd();
+void FinalizeLanguageResManVd();
+inline constexpr rtl::TUnit LanguageResManVdUnit{"LanguageResManVd", &InitializeLanguageResManVd,
+                                                 &FinalizeLanguageResManVd};
+
+// The texts table, registered with the manager as a localizable object.
+void InitializeVoDidLangConsts();
+void FinalizeVoDidLangConsts();
+inline constexpr rtl::TUnit VoDidLangConstsUnit{"VoDidLangConsts", &InitializeVoDidLangConsts,
+                                                &FinalizeVoDidLangConsts};
+
 }  // namespace vd
