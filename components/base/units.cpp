@@ -8,6 +8,8 @@
 
 #include "components/base/language_consts.h"
 #include "components/base/language_manager.h"
+#include "components/base/property_interceptors.h"
+#include "components/base/settings_keeper.h"
 #include "components/base/text_drawing.h"
 #include "platform/ui/controls.h"
 
@@ -18,6 +20,8 @@ namespace {
 bool g_voDidVCLStarted = false;
 bool g_languageResManStarted = false;
 bool g_voDidLangConstsStarted = false;
+bool g_settingsKeepersStarted = false;
+bool g_propFilerStarted = false;
 
 }  // namespace
 
@@ -48,6 +52,23 @@ void FinalizeVoDidLangConsts() {
   if (!std::exchange(g_voDidLangConstsStarted, false)) return;
   LanguageResourceManagerVd()->DeleteLocalizableObject(VoDidLanguageConsts());
   FreeVoDidLanguageConsts();
+}
+
+void InitializeSettingsKeepersVd() { g_settingsKeepersStarted = true; }
+
+void FinalizeSettingsKeepersVd() {
+  if (!std::exchange(g_settingsKeepersStarted, false)) return;
+  TSettingsKeeperVdCollectionByIndexComparer::FreeOrdinal();
+}
+
+void InitializePropFilerVd() {
+  if (std::exchange(g_propFilerStarted, true)) return;
+  AddPropertyInterceptorClassVd(ui::TCustomForm::StaticClass(), TFormStoragePropertyInterceptor::StaticClass());
+}
+
+void FinalizePropFilerVd() {
+  if (!std::exchange(g_propFilerStarted, false)) return;
+  FreePropertyInterceptorRegistryVd();
 }
 
 }  // namespace vd

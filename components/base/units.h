@@ -23,4 +23,16 @@ void FinalizeVoDidLangConsts();
 inline constexpr rtl::TUnit VoDidLangConstsUnit{"VoDidLangConsts", &InitializeVoDidLangConsts,
                                                 &FinalizeVoDidLangConsts};
 
+// The settings keeper: at the end the pair comparer goes.
+void InitializeSettingsKeepersVd();
+void FinalizeSettingsKeepersVd();
+inline constexpr rtl::TUnit SettingsKeepersVdUnit{"SettingsKeepersVd", &InitializeSettingsKeepersVd,
+                                                  &FinalizeSettingsKeepersVd};
+
+// The property interceptors: registers the form-placement interceptor for forms; at the
+// end the registry goes.
+void InitializePropFilerVd();
+void FinalizePropFilerVd();
+inline constexpr rtl::TUnit PropFilerVdUnit{"PropFilerVd", &InitializePropFilerVd, &FinalizePropFilerVd};
+
 }  // namespace vd

@@ -11,6 +11,6 @@
 
 void InitializeTestUnits() {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
-                          vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit});
+                          vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit});
   InstallHeadlessFailureReporting();
 }
