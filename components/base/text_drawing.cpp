@@ -57,11 +57,19 @@ void FreeScreenDCCanvasVd() {
 }
 
 int GetFontTextHeightVd(gfx::TCanvas* Canvas, gfx::TFont* Font, bool AddExternalLeading) {
-  gfx::TCanvas* canvas = Canvas != nullptr && Canvas->HandleAllocated() ? Canvas : ScreenDCCanvasVd();
-  if (Font != nullptr) canvas->SetFont(Font);
-  canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
   gfx::TTextMetric metrics;
-  gfx::GetTextMetrics(canvas->Handle(), metrics);
+  if (Canvas != nullptr && Canvas->HandleAllocated()) {
+    // The caller's canvas keeps its own font: the one measured is selected only meanwhile.
+    Canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
+    gfx::HDC dc = Canvas->Handle();
+    const gfx::HFONT previous = Font != nullptr ? gfx::SelectObject(dc, Font->Handle()) : nullptr;
+    gfx::GetTextMetrics(dc, metrics);
+    if (previous != nullptr) gfx::SelectObject(dc, previous);
+  } else {
+    gfx::TCanvas* shared = MeasuringCanvas(nullptr, Font);
+    shared->RequiredState({gfx::csHandleValid, gfx::csFontValid});
+    gfx::GetTextMetrics(shared->Handle(), metrics);
+  }
   return metrics.tmHeight + (AddExternalLeading ? metrics.tmExternalLeading : 0);
 }
 

@@ -111,6 +111,11 @@ TEST_F(FixedCanvas, MeasuresWithoutAHandleOnTheSharedCanvas) {
   EXPECT_TRUE(vd::GetTextMetricsVd(bare.get(), metrics));
   EXPECT_EQ(metrics.tmHeight, 13);
   EXPECT_FALSE(bare->HandleAllocated());
+  // Measuring another font on a canvas with a handle leaves the canvas its own font.
+  rtl::Owned<gfx::TFont> big(rtl::Create<gfx::TFont>());
+  big->SetHeight(-22);
+  EXPECT_GT(vd::GetFontTextHeightVd(Canvas.get(), big.get(), false), 13);
+  EXPECT_EQ(Canvas->TextHeight(u"Ag"), 13);
   const vd::TTextExtentsVd extents = vd::GetTextExtentsVd(Canvas.get(), u"abc");
   EXPECT_EQ(extents.Size.cx, 21);
   EXPECT_EQ(extents.Extents, (std::vector<int>{7, 14, 21}));
