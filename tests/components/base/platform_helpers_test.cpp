@@ -11,6 +11,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/cursor.h"
@@ -176,6 +177,26 @@ TEST_F(HelpersWithWindows, ClientRectWithAndWithoutAWindowIncludesTheControlsAdj
   EXPECT_EQ(vd::GetClientRectVd(panel), (gfx::TRect{3, 2, 47, 30}));
   auto* plain = rtl::Create<ui::TCustomControl>(form.get());
   EXPECT_EQ(vd::GetClientRectVd(plain), (gfx::TRect{0, 0, 0, 0}));
+}
+
+TEST_F(HelpersWithWindows, EditSelectionAndCaretGoThroughTheEditsMessages) {
+  rtl::Owned<ui::TForm> form(rtl::Create<ui::TForm>(nullptr));
+  form->SetBounds(100, 100, 300, 200);
+  auto* edit = rtl::Create<ui::TEdit>(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 200, 21);
+  edit->SetText(u"hello world");
+  form->Show();
+  edit->SetFocus();
+  H.Pump();
+  vd::SetEditSelVd(edit, 2, 5);
+  int start = -1;
+  int end = -1;
+  vd::GetEditSelVd(edit, start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
+  vd::SetEditSelVd(edit, 4, 4);
+  EXPECT_EQ(vd::GetCaretCharIndexVd(edit), 4);
 }
 
 // --- Data-source properties.
