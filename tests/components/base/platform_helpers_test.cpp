@@ -11,6 +11,8 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/sys/process.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
@@ -18,6 +20,7 @@
 #include "platform/win/headless/headless.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "platform/win/styles.h"
 #include "tests/support/tracked_object.h"
 
 namespace {
@@ -197,6 +200,32 @@ TEST_F(HelpersWithWindows, EditSelectionAndCaretGoThroughTheEditsMessages) {
   EXPECT_EQ(end, 5);
   vd::SetEditSelVd(edit, 4, 4);
   EXPECT_EQ(vd::GetCaretCharIndexVd(edit), 4);
+}
+
+TEST(DropShadow, OnlyFrom5Point1AndOnlyWhenWanted) {
+  struct Case {
+    int Major, Minor;
+    bool Wanted, Answer, Shadow;
+  };
+  const sys::TOSVersion saved = sys::OSVersion();
+  for (const Case& c : {Case{5, 0, true, false, false}, Case{5, 1, true, true, true}, Case{6, 1, false, true, false}}) {
+    sys::SetOSVersion({c.Major, c.Minor});
+    ui::TCreateParams params;
+    params.WindowClass.style = win::CS_DROPSHADOW | win::CS_SAVEBITS;
+    EXPECT_EQ(vd::SetDropShadowStyleVd(nullptr, params, c.Wanted), c.Answer) << c.Major << "." << c.Minor;
+    EXPECT_EQ((params.WindowClass.style & win::CS_DROPSHADOW) != 0, c.Shadow) << c.Major << "." << c.Minor;
+    EXPECT_NE(params.WindowClass.style & win::CS_SAVEBITS, 0u);
+  }
+  sys::SetOSVersion(saved);
+}
+
+TEST(FirstDayOfWeek, FollowsTheFormatSettings) {
+  const rtl::Byte saved = rtl::FormatSettings().FirstDayOfWeek;
+  rtl::FormatSettings().FirstDayOfWeek = 6;
+  EXPECT_EQ(vd::GetFirstDayOfWeekVd(), 6);
+  rtl::FormatSettings().FirstDayOfWeek = 0;
+  EXPECT_EQ(vd::GetFirstDayOfWeekVd(), 0);
+  rtl::FormatSettings().FirstDayOfWeek = saved;
 }
 
 // --- Data-source properties.
