@@ -2,6 +2,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/glyphs.h"
 #include "platform/gfx/region.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/locale.h"
@@ -180,6 +181,12 @@ int AnsiCompareStrVd(const rtl::String& S1, const rtl::String& S2) { return rtl:
 int AnsiCompareTextVd(const rtl::String& S1, const rtl::String& S2) { return rtl::AnsiCompareText(S1, S2); }
 
 int TextLengthVd(const rtl::String& S) { return static_cast<int>(S.size()); }
+
+rtl::Owned<gfx::TBitmap> LoadBitmapVd(win::HINSTANCE, const rtl::String& Name) { return gfx::LoadBitmap(nullptr, Name); }
+
+void LoadBitmapFromResourceNameVd(gfx::TBitmap* Bitmap, const rtl::String& Name) {
+  gfx::LoadBitmapFromResourceNameVd(Bitmap, Name);
+}
 
 void VarArrayRedimVd(rtl::Variant& A, rtl::Integer HighBound) { rtl::VarArrayRedim(A, HighBound); }
 

@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "platform/db/dataset.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
@@ -87,6 +88,9 @@ rtl::String AnsiLowerCaseVd(const rtl::String& S);
 int AnsiCompareStrVd(const rtl::String& S1, const rtl::String& S2);
 int AnsiCompareTextVd(const rtl::String& S1, const rtl::String& S2);
 int TextLengthVd(const rtl::String& S);
+// A bitmap resource by name (the caller owns it), and one loaded into a bitmap there is.
+rtl::Owned<gfx::TBitmap> LoadBitmapVd(win::HINSTANCE Instance, const rtl::String& Name);
+void LoadBitmapFromResourceNameVd(gfx::TBitmap* Bitmap, const rtl::String& Name);
 void VarArrayRedimVd(rtl::Variant& A, rtl::Integer HighBound);
 void RecreateWndVd(ui::TWinControl* Control);
 void NoOperationVd(rtl::TObject* Obj);
