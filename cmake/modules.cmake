@@ -102,3 +102,10 @@ function(vd_fuzz_targets dir)
     endif()
   endforeach()
 endfunction()
+
+# A library or test executable that spans several folders takes each further folder's
+# sources with this, after vd_library or vd_test made it from its first.
+function(vd_add_folder name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  target_sources(${name} PRIVATE ${_src})
+endfunction()

@@ -419,6 +419,11 @@ String GetLocaleInfo(LCID Locale, LCTYPE LCType) {
   }
 }
 
+const std::vector<LCID>& InstalledLocales() {
+  static const std::vector<LCID> locales = {0x0409, 0x0809, 0x0419, 0x0407, 0x040C, 0x0410, 0x0C0A, 0x0422};
+  return locales;
+}
+
 bool SysLocaleFarEast() { return false; }
 bool SysLocaleMiddleEast() { return false; }
 

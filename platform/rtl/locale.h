@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/types.h"
@@ -49,6 +50,12 @@ LCID GetThreadLocale();
 // user-default queries for the first weekday and the clock read FormatSettings(), so they
 // follow settings a test or the user changed.
 String GetLocaleInfo(LCID Locale, LCTYPE LCType);
+
+// The languages installed in the system, by locale identifier, in a fixed order: the
+// classic system's list of installed locales, which this platform does not have. It
+// holds United States English (0x0409), British English (0x0809) and Russian (0x0419)
+// among a few others, each known to GetLocaleInfo.
+const std::vector<LCID>& InstalledLocales();
 
 // Input-method and right-to-left handling are not needed on this platform.
 bool SysLocaleFarEast();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/published.h"
 #include "platform/ui/controls.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/monitor.h"
@@ -28,6 +29,8 @@ enum TPosition {
   poOwnerFormCenter
 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// Stored by name where a placement is kept with published properties.
+RTL_ENUM_INFO(TWindowState, wsNormal, wsMinimized, wsMaximized)
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = rtl::Set<TBorderIcon>;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -182,6 +183,26 @@ TEST(LocaleInfo, UserDefaultClockAndWeekFollowTheProcessSettings) {
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_ITIMEMARKPOSN), u"1");
   EXPECT_FALSE(SysLocaleFarEast());
   EXPECT_FALSE(SysLocaleMiddleEast());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstalledLocales, HoldTheListedLanguagesEachWithItsAbbreviation) {
+  const std::vector<LCID>& locales = InstalledLocales();
+  std::vector<String> abbreviations;
+  for (LCID id : locales) {
+    const String abbr = GetLocaleInfo(id, LOCALE_SABBREVLANGNAME);
+    EXPECT_EQ(abbr.size(), 3u) << std::hex << id;
+    EXPECT_FALSE(GetLocaleInfo(id, LOCALE_SNATIVELANGNAME).empty()) << std::hex << id;
+    abbreviations.push_back(abbr);
+  }
+  for (const auto& [id, abbr] : {std::pair<LCID, const char16_t*>{0x0409, u"ENU"}, {0x0809, u"ENG"}, {0x0419, u"RUS"}}) {
+    const auto at = std::find(locales.begin(), locales.end(), id);
+    ASSERT_NE(at, locales.end()) << std::hex << id;
+    EXPECT_EQ(abbreviations[static_cast<size_t>(at - locales.begin())], abbr);
+  }
 }
 
 }  // namespace
