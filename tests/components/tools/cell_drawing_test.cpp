@@ -3,40 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "components/tools/clip_region.h"
+#include "components/tools/shared_text_bitmap.h"
+#include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_object.h"
 #include "platform/gfx/recorder.h"
+#include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
 #include "platform/gfx/surface.h"
+#include "platform/rtl/scope.h"
+#include "tests/components/tools/recorded_canvas.h"
 
 namespace {
 
 using gfx::TRect;
 using namespace vd;
 
-constexpr gfx::COLORREF kPaper = 0xFEFEFE;
+using vd_test::HasClip;
+using vd_test::kPaper;
 
-bool HasClip(gfx::HDC DC) {
-  gfx::HRGN clip = SaveClipRgnVd(DC);
-  if (clip == nullptr) return false;
-  gfx::DeleteObject(clip);
-  return true;
-}
-
-class CellDrawing : public ::testing::Test {
+class CellDrawing : public vd_test::RecordedCanvasTest<100, 100> {
  protected:
-  CellDrawing() : FDC(&FSurface) {
-    FDC.SetRecorder(&Log);
-    Canvas->SetHandle(&FDC);
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
-    gfx::FillRect(&FDC, TRect{0, 0, 100, 100}, paper);
-    gfx::DeleteObject(paper);
-    Log.Clear();
-  }
-  ~CellDrawing() override { Canvas->SetHandle(nullptr); }
   std::vector<TRect> Blits() const {
     std::vector<TRect> rects;
     for (const gfx::TDrawRecord& r : Log.OfKind(gfx::dkBlit)) rects.push_back(r.Rect);
@@ -49,11 +41,6 @@ class CellDrawing : public ::testing::Test {
         if (!(x >= R.Left && x < R.Right && y >= R.Top && y < R.Bottom)) n += gfx::GetPixel(&FDC, x, y) != kPaper;
     return n;
   }
-
-  gfx::TSurface FSurface{100, 100};
-  gfx::TDeviceContext FDC;
-  gfx::TDrawLog Log;
-  rtl::Owned<gfx::TCanvas> Canvas{rtl::Create<gfx::TCanvas>()};
 };
 
 TEST_F(CellDrawing, ImagesInRectanglesByAlignmentZoomAndClip) {
@@ -143,6 +130,40 @@ TEST_F(CellDrawing, TreeElementsDrawTheirGlyphAndConnectingLines) {
   EXPECT_EQ(Log.OfKind(gfx::dkRectangle)[0].Rect, (TRect{12, 12, 29, 29}));
   EXPECT_EQ(Log.OfKind(gfx::dkLine)[0].Points, (std::vector<gfx::TPoint>{{16, 20}, {25, 20}}));
   EXPECT_EQ(Log.OfKind(gfx::dkLine)[1].Points, (std::vector<gfx::TPoint>{{20, 16}, {20, 25}}));
+}
+
+// The explorer look needs the tree theme, which the tool unit opens at its start only
+// while styles are enabled; the unit is started again under each style.
+TEST_F(CellDrawing, TheExplorerGlyphNeedsTheTreeThemeOfAThemedStart) {
+  auto style = std::make_shared<gfx::TTestStyleServices>();
+  gfx::TStyleManager::SetActiveStyle(style);
+  FinalizeToolCtrlsVd();
+  InitToolCtrlsVd();
+  rtl::ScopeExit classic([] {
+    gfx::TStyleManager::SetActiveStyle(nullptr);
+    FinalizeToolCtrlsVd();
+    InitToolCtrlsVd();
+  });
+  EXPECT_NE(TreeViewThemeVd(), nullptr);
+  DrawTreeElementVd(Canvas.get(), TRect{0, 0, 21, 21}, 3, false, 1, 1, false, false, tvgsExplorerThemedVd);
+  EXPECT_EQ(DescribeTree(Log), "0 R");
+  // The themed look draws the style's own glyph over the box.
+  Log.Clear();
+  DrawTreeElementVd(Canvas.get(), TRect{0, 0, 21, 21}, 7, false, 1, 1, false, false, tvgsThemedVd);
+  ASSERT_EQ(Log.OfKind(gfx::dkElement).size(), 1u);
+  EXPECT_EQ(Log.OfKind(gfx::dkElement)[0].Name, u"ttGlyphClosed");
+  EXPECT_EQ(Log.OfKind(gfx::dkElement)[0].Rect, (TRect{6, 6, 15, 15}));
+
+  // Started without styles there is no theme, and the explorer look draws no glyph.
+  gfx::TStyleManager::SetActiveStyle(nullptr);
+  FinalizeToolCtrlsVd();
+  InitToolCtrlsVd();
+  gfx::TStyleManager::SetActiveStyle(style);
+  EXPECT_EQ(TreeViewThemeVd(), nullptr);
+  Log.Clear();
+  DrawTreeElementVd(Canvas.get(), TRect{0, 0, 21, 21}, 3, false, 1, 1, false, false, tvgsExplorerThemedVd);
+  EXPECT_EQ(DescribeTree(Log), "0 R");
+  EXPECT_TRUE(Log.OfKind(gfx::dkElement).empty());
 }
 
 TEST_F(CellDrawing, DottedLinesKeepTheirPhase) {

@@ -10,7 +10,9 @@
 #include "platform/gfx/surface.h"
 #include "platform/gfx/text.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
+#include "tests/components/tools/recorded_canvas.h"
 
 namespace {
 
@@ -18,28 +20,16 @@ using gfx::TRect;
 using rtl::String;
 using namespace vd;
 
-constexpr gfx::COLORREF kPaper = 0xFEFEFE;
-
-bool HasClip(gfx::HDC DC) {
-  gfx::HRGN clip = SaveClipRgnVd(DC);
-  if (clip == nullptr) return false;
-  gfx::DeleteObject(clip);
-  return true;
-}
+using vd_test::HasClip;
+using vd_test::kPaper;
 
 // Seven pixels a character and thirteen a line, on a recorded 200 × 100 context.
-class CellText : public ::testing::Test {
+class CellText : public vd_test::RecordedCanvasTest<200, 100> {
  protected:
-  CellText() : FDC(&FSurface) {
-    FDC.SetRecorder(&Log);
-    Canvas->SetHandle(&FDC);
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
-    gfx::FillRect(&FDC, TRect{0, 0, 200, 100}, paper);
-    gfx::DeleteObject(paper);
+  CellText() {
     Canvas->Brush()->SetColor(gfx::clWhite);
     Log.Clear();
   }
-  ~CellText() override { Canvas->SetHandle(nullptr); }
   std::vector<gfx::TDrawRecord> Texts() const { return Log.OfKind(gfx::dkText); }
   void Write(const TRect& R, int DX, int DY, const String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout,
              bool MultiLine = false, bool EndEllipsis = false, int LeftMargin = 0, bool SingleLine = true) {
@@ -49,10 +39,6 @@ class CellText : public ::testing::Test {
   }
 
   gfx::TTextEngineSaver FEngine{gfx::FixedTextEngine()};
-  gfx::TSurface FSurface{200, 100};
-  gfx::TDeviceContext FDC;
-  gfx::TDrawLog Log;
-  rtl::Owned<gfx::TCanvas> Canvas{rtl::Create<gfx::TCanvas>()};
 };
 
 TEST_F(CellText, TheSimpleRoadPlacesOneLineByAlignmentAndLayout) {
@@ -120,10 +106,33 @@ TEST_F(CellText, ABrushTheDeviceCannotShowGoesThroughTheSharedBitmapAndFillsTheC
   EXPECT_FALSE(Log.OfKind(gfx::dkBlit).empty());
 }
 
-TEST_F(CellText, TurnedTextLeavesTheContextAsItWas) {
+// A canvas whose drawing fails once armed.
+class TFailingCanvas : public gfx::TCanvas {
+ public:
+  bool Armed = false;
+  void Changing() override {
+    if (Armed) throw rtl::Exception(u"device lost");
+    gfx::TCanvas::Changing();
+  }
+};
+
+TEST_F(CellText, TurnedTextLeavesTheContextAsItWasAlsoWhenDrawingRaises) {
   WriteRotatedCellTextVd(Canvas.get(), TRect{10, 10, 30, 90}, true, 2, 2, u"abc", rtl::taLeftJustify, ui::tlTop,
                          false, false);
   ASSERT_EQ(Texts().size(), 1u);
+  // Written into the turned rectangle (-Bottom, Left, -Top, Right), in its coordinates.
+  EXPECT_EQ(Texts()[0].Points[0], (gfx::TPoint{-88, 12}));
+  EXPECT_FALSE(FDC.HasWorldTransform());
+  EXPECT_EQ(gfx::GetGraphicsMode(&FDC), gfx::GM_COMPATIBLE);
+
+  auto failing = rtl::MakeOwned<TFailingCanvas>();
+  failing->SetHandle(&FDC);
+  failing->Armed = true;
+  EXPECT_THROW(WriteRotatedCellTextVd(failing.get(), TRect{10, 10, 30, 90}, true, 2, 2, u"abc", rtl::taLeftJustify,
+                                      ui::tlTop, false, false),
+               rtl::Exception);
+  failing->Armed = false;
+  failing->SetHandle(nullptr);
   EXPECT_FALSE(FDC.HasWorldTransform());
   EXPECT_EQ(gfx::GetGraphicsMode(&FDC), gfx::GM_COMPATIBLE);
 }
@@ -193,9 +202,7 @@ TEST(CellTextPango, TheInkOfACellTextLiesInsideItsRectangle) {
   gfx::TDeviceContext dc(&surface);
   auto canvas = rtl::MakeOwned<gfx::TCanvas>();
   canvas->SetHandle(&dc);
-  gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
-  gfx::FillRect(&dc, TRect{0, 0, 200, 60}, paper);
-  gfx::DeleteObject(paper);
+  vd_test::FillPaper(&dc, TRect{0, 0, 200, 60});
   canvas->Brush()->SetStyle(gfx::bsClear);
   const TRect cell{20, 10, 120, 40};
   WriteCellTextVd(canvas.get(), cell, false, 2, 2, u"Hello, ink", rtl::taLeftJustify, ui::tlCenter, false, true, 0, 0,
