@@ -17,6 +17,7 @@ class TObject;
 class TComponent;
 class TCollection;
 class TCollectionItem;
+class TClassOps;
 
 // How a class reference makes instances; a null entry means the class cannot be made
 // that way (abstract, or no public constructor of that shape). RTL_CLASS fills them.
@@ -30,8 +31,9 @@ struct TClassFactories {
 // the factories that stand in for a virtual constructor called through the reference.
 class TClass {
  public:
-  constexpr TClass(const char16_t* name, const TClass* parent, TClassFactories factories = {})
-      : FName(name), FParent(parent), FFactories(factories) {}
+  constexpr TClass(const char16_t* name, const TClass* parent, TClassFactories factories = {},
+                   const TClassOps* ops = nullptr)
+      : FName(name), FParent(parent), FFactories(factories), FOps(ops) {}
   String ClassName() const { return FName; }
   const TClass* ClassParent() const { return FParent; }
   bool InheritsFrom(const TClass* ancestor) const;
@@ -48,6 +50,9 @@ class TClass {
   // when the class has no public (TCollection*) constructor.
   TCollectionItem* CreateCollectionItem(TCollection* ACollection) const;
   const TClassFactories& Factories() const { return FFactories; }
+  // The class-level operations this class declares itself (platform/rtl/class_ops.h);
+  // nullptr when it inherits them.
+  const TClassOps* OwnClassOps() const { return FOps; }
 
  private:
   [[noreturn]] void CannotCreate() const;
@@ -55,6 +60,7 @@ class TClass {
   const char16_t* FName;
   const TClass* FParent;
   TClassFactories FFactories;
+  const TClassOps* FOps;
 };
 
 // The demangled name of a C++ type without its namespaces ("rtl::TList" gives "TList").

@@ -1,0 +1,43 @@
+// A second start finds the unit started and does nothing, and so does a second end.
+
+#include "components/tools/tool_unit.h"
+
+#include <utility>
+
+#include "components/tools/button_painting.h"
+#include "components/tools/buttons_bitmap_cache.h"
+#include "components/tools/cache_alpha_bitmap.h"
+#include "components/tools/graphic_providers.h"
+#include "components/tools/popup_menus.h"
+#include "components/tools/shared_text_bitmap.h"
+
+namespace vd {
+
+namespace {
+
+bool g_toolCtrlsStarted = false;
+
+}  // namespace
+
+void InitToolCtrlsVd() {
+  if (std::exchange(g_toolCtrlsStarted, true)) return;
+  CreateButtonsBitmapCacheVd();
+  MeasureCheckBoxMetricsVd();
+  CreateGraphicProvidersVd();
+  CreatePopupListVd();
+  OpenTreeViewThemeVd();
+  RegisterGraphicProviderVd(TBMPGraphicProviderVd::StaticClass());
+  AcquireSharedTextBitmapVd();
+}
+
+void FinalizeToolCtrlsVd() {
+  if (!std::exchange(g_toolCtrlsStarted, false)) return;
+  FreeButtonsBitmapCacheVd();
+  FreePopupListVd();
+  FreeGraphicProvidersVd();
+  CloseTreeViewThemeVd();
+  ReleaseSharedTextBitmapVd();
+  FreeCacheAlphaBitmapVd();
+}
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+#include "components/tools/tool_unit.h"
+
+#include <gtest/gtest.h>
+
+#include "components/tools/button_painting.h"
+#include "components/tools/buttons_bitmap_cache.h"
+#include "components/tools/cache_alpha_bitmap.h"
+#include "components/tools/graphic_providers.h"
+#include "components/tools/popup_menus.h"
+#include "components/tools/shared_text_bitmap.h"
+#include "platform/gfx/style.h"
+
+namespace {
+
+using namespace vd;
+
+TEST(ToolUnit, StartMakesTheSharedObjectsAndTheEndFreesThem) {
+  // The test program started the unit.
+  EXPECT_NE(ButtonsBitmapCacheVd(), nullptr);
+  EXPECT_EQ(CheckBoxCellSizeVd(), (gfx::TSize{14, 14}));
+  EXPECT_EQ(GraphicProviderCountVd(), 1);
+  const std::uint8_t bm[] = {'B', 'M'};
+  EXPECT_NE(GetGraphicClassForStreamVd(bm, 2), nullptr);
+  EXPECT_NE(PopupListVd(), nullptr);
+  EXPECT_NE(SharedTextBitmapVd(), nullptr);
+  // Classic painting has no tree theme.
+  EXPECT_EQ(TreeViewThemeVd(), nullptr);
+
+  GetCacheAlphaBitmapVd(4, 4);
+  FinalizeToolCtrlsVd();
+  EXPECT_EQ(ButtonsBitmapCacheVd(), nullptr);
+  EXPECT_FALSE(GraphicProvidersExistVd());
+  EXPECT_EQ(PopupListVd(), nullptr);
+  EXPECT_EQ(SharedTextBitmapVd(), nullptr);
+  EXPECT_EQ(CacheAlphaBitmapVd(), nullptr);
+  FinalizeToolCtrlsVd();  // a second end does nothing
+
+  InitToolCtrlsVd();
+  InitToolCtrlsVd();  // nor does a second start
+  EXPECT_EQ(GraphicProviderCountVd(), 1);
+  EXPECT_NE(ButtonsBitmapCacheVd(), nullptr);
+  // A shared text bitmap held elsewhere outlives the unit's own hold.
+  AcquireSharedTextBitmapVd();
+  ReleaseSharedTextBitmapVd();
+  EXPECT_NE(SharedTextBitmapVd(), nullptr);
+}
+
+}  // namespace
