@@ -388,6 +388,8 @@ TEST_F(EditButtonTest, TheDropDownParametersStreamOutAndBack) {
 }
 
 TEST(EditButtonSizes, WidthFromTheScreenFontAndHeightFromTheWidth) {
+  // Computed when the tool unit started, from the screen's 16-pixel font, unthemed.
+  EXPECT_EQ(DefaultEditButtonWidthVd(), 11);
   const int cap = gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
   ASSERT_EQ(cap, 17);
   struct TCase {
