@@ -15,6 +15,7 @@
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
 #include "platform/gfx/surface.h"
+#include "tests/components/tools/recorded_canvas.h"
 
 namespace {
 
@@ -22,34 +23,25 @@ using gfx::TRect;
 using namespace vd;
 
 constexpr gfx::TColor kFill = gfx::RGB(1, 2, 3);
-constexpr gfx::COLORREF kPaper = 0xFEFEFE;
+using vd_test::kPaper;
 
-// A 60 × 40 canvas over a recorded context, white at start, in the classic style unless a
+// A 60 × 40 recorded canvas on paper, in the classic style unless a
 // test switches to the recording test style.
-class ButtonCanvas : public ::testing::Test {
+class ButtonCanvas : public vd_test::RecordedCanvasTest<60, 40> {
  protected:
-  ButtonCanvas() : FDC(&FSurface) {
+  ButtonCanvas() {
     gfx::TStyleManager::SetActiveStyle(nullptr);
-    FDC.SetRecorder(&Log);
-    Canvas->SetHandle(&FDC);
-    Clear();
-    MeasureCheckBoxMetricsVd();
+    Log.Clear();
   }
-  ~ButtonCanvas() override {
-    Canvas->SetHandle(nullptr);
-    gfx::TStyleManager::SetActiveStyle(nullptr);
-  }
+  ~ButtonCanvas() override { gfx::TStyleManager::SetActiveStyle(nullptr); }
   void Clear() {
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
-    gfx::FillRect(&FDC, TRect{0, 0, 60, 40}, paper);
-    gfx::DeleteObject(paper);
+    vd_test::FillPaper(&FDC, TRect{0, 0, 60, 40});
     Log.Clear();
   }
   void Themed() {
     FStyle = std::make_shared<gfx::TTestStyleServices>();
     gfx::TStyleManager::SetActiveStyle(FStyle);
   }
-  gfx::COLORREF Pixel(int X, int Y) { return gfx::GetPixel(&FDC, X, Y); }
   // The bounding box of the pixels of one colour inside R.
   TRect BoxOf(gfx::COLORREF Colour, const TRect& R = {0, 0, 60, 40}) {
     TRect box{1000, 1000, -1, -1};
@@ -70,9 +62,7 @@ class ButtonCanvas : public ::testing::Test {
   void ExpectFrameControl(const TRect& R, unsigned Type, unsigned State, const TRect& Area) {
     gfx::TSurface reference{60, 40};
     gfx::TDeviceContext dc(&reference);
-    gfx::HBRUSH paper = gfx::CreateSolidBrush(kPaper);
-    gfx::FillRect(&dc, TRect{0, 0, 60, 40}, paper);
-    gfx::DeleteObject(paper);
+    vd_test::FillPaper(&dc, TRect{0, 0, 60, 40});
     gfx::DrawFrameControl(&dc, R, Type, State);
     int differ = 0;
     for (int y = Area.Top; y < Area.Bottom; ++y)
@@ -80,10 +70,6 @@ class ButtonCanvas : public ::testing::Test {
     EXPECT_EQ(differ, 0) << "frame control " << Type << " state 0x" << std::hex << State;
   }
 
-  gfx::TSurface FSurface{60, 40};
-  gfx::TDeviceContext FDC;
-  gfx::TDrawLog Log;
-  rtl::Owned<gfx::TCanvas> Canvas{rtl::Create<gfx::TCanvas>()};
   std::shared_ptr<gfx::TTestStyleServices> FStyle;
 };
 

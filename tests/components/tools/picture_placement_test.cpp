@@ -6,6 +6,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"
+#include "tests/components/tools/recorded_canvas.h"
 
 namespace {
 
@@ -71,19 +72,7 @@ TEST(PicturePlacement, DestinationOfEveryPlacement) {
   }
 }
 
-class PictureCanvas : public ::testing::Test {
- protected:
-  PictureCanvas() : FDC(&FSurface) {
-    FDC.SetRecorder(&Log);
-    Canvas->SetHandle(&FDC);
-  }
-  ~PictureCanvas() override { Canvas->SetHandle(nullptr); }
-
-  gfx::TSurface FSurface{200, 200};
-  gfx::TDeviceContext FDC;
-  gfx::TDrawLog Log;
-  rtl::Owned<gfx::TCanvas> Canvas{rtl::Create<gfx::TCanvas>()};
-};
+class PictureCanvas : public vd_test::RecordedCanvasTest<200, 200> {};
 
 TEST_F(PictureCanvas, TilingDrawsWholeTilesFromTheTopLeft) {
   auto picture = PictureOf(30, 40);
