@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
-#include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 
 namespace {
@@ -132,12 +132,7 @@ BENCHMARK(BM_LocateTextCaseInsensitive)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  rtl::Units::Initialize({rtl::RtlUnit});
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gTable.reset();
-  rtl::Units::Finalize();
-  return 0;
+  return RunBenchmarksWithRtl(argc, argv, [] {
+    gTable.reset();
+  });
 }

@@ -7,6 +7,7 @@
 #include "components/tools/button_painting.h"
 #include "components/tools/buttons_bitmap_cache.h"
 #include "components/tools/cache_alpha_bitmap.h"
+#include "components/tools/edit_buttons.h"
 #include "components/tools/graphic_providers.h"
 #include "components/tools/popup_menus.h"
 #include "components/tools/shared_text_bitmap.h"
@@ -21,6 +22,7 @@ bool g_toolCtrlsStarted = false;
 
 void InitToolCtrlsVd() {
   if (std::exchange(g_toolCtrlsStarted, true)) return;
+  InitDefaultEditButtonWidthVd();
   CreateButtonsBitmapCacheVd();
   MeasureCheckBoxMetricsVd();
   CreateGraphicProvidersVd();

@@ -90,6 +90,15 @@ class Event<R(Args...)> {
   }
   friend bool operator==(const Event& a, std::nullptr_t) { return !a; }
 
+  // The same code whatever object it is bound to: the same method (of one class), the
+  // same function, or copies of one functor. Setters that notify only when the code
+  // differs ask this, so rebinding a method to another object counts as no change.
+  friend bool SameCode(const Event& a, const Event& b) {
+    const bool same_class =
+        a.FClass == b.FClass || (a.FClass != nullptr && b.FClass != nullptr && *a.FClass == *b.FClass);
+    return a.FKind == b.FKind && same_class && std::memcmp(a.FCode, b.FCode, sizeof(a.FCode)) == 0;
+  }
+
  private:
   enum Kind { kEmpty, kMethod, kFunction, kFunctor };
 

@@ -57,6 +57,21 @@ TEST(Event, SameObjectAndMethodIsTheSameHandler) {
   EXPECT_NE(E(&a, &TListener::Changed), E());
 }
 
+TEST(Event, SameCodeIgnoresTheObject) {
+  TListener a, b;
+  using E = rtl::TNotifyEvent;
+  EXPECT_TRUE(SameCode(E(&a, &TListener::Changed), E(&b, &TListener::Changed)));
+  EXPECT_FALSE(SameCode(E(&a, &TListener::Changed), E(&a, &TListener::Other)));
+  EXPECT_FALSE(SameCode(E(&a, &TListener::Changed), E()));
+  EXPECT_TRUE(SameCode(E(), E()));
+  using F = rtl::Event<int(int)>;
+  EXPECT_TRUE(SameCode(F(&Plus1), F(&Plus1)));
+  EXPECT_FALSE(SameCode(F(&Plus1), F(&Plus2)));
+  F lambda([](int x) { return x; });
+  EXPECT_TRUE(SameCode(lambda, F(lambda)));
+  EXPECT_FALSE(SameCode(lambda, F([](int x) { return x; })));
+}
+
 TEST(Event, VirtualMethodDispatchesToTheOverride) {
   TSubListener s;
   rtl::Event<int(int)> e(&s, &TListener::Twice);
