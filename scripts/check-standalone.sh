@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The build as it would be without unity batches: every source file compiled on its own,
 # warnings as errors, so a file that leans on what another file of its batch included or
-# defined is found. .ci/run runs it after the suite; the test build itself compiles in
+# defined is found. scripts/test.sh runs it after the suite; the test build itself compiles in
 # batches (cmake/modules.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   ccache mold
+  hyphen-ru
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev tzdata
   rapidjson-dev nlohmann-json3-dev

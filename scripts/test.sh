@@ -50,3 +50,7 @@ CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Rel
   -DVD_TESTS=OFF -DVD_WERROR=ON
 cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 ctest_with_reports "$fuzz_build" -j "$jobs"
+
+# Every source file must compile on its own, though the test build compiles them in
+# unity batches: a file leaning on what another of its batch included would show here.
+bash scripts/check-standalone.sh
