@@ -184,9 +184,9 @@ fi
 # --- or on a virtual display of its own -------------------------------------------------
 command -v Xvfb >/dev/null || fail "Xvfb is missing: run 'sudo scripts/deps.sh' (package xvfb)"
 say "no DISPLAY: starting a virtual display (Xvfb, 1920x1080)"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/xvfb.number" 2>"$work/xvfb.err" &
 pids+=($!)
-if ! number=$(wait_for_line "$work/display" 10 '^[0-9]+$'); then
+if ! number=$(wait_for_line "$work/xvfb.number" 10 '^[0-9]+$'); then
   cat "$work/xvfb.err" >&2
   fail "Xvfb did not start"
 fi
