@@ -20,7 +20,9 @@ TParamsManager* Params() { return TParamsManager::GetInstance(); }
 constexpr int kMargin = 8;
 constexpr int kEditLeft = 240;
 constexpr int kHintLeft = 312;
-constexpr int kClientWidth = 504;
+// Wide enough for the longest hint beside the edits, "(в минутах, 0 - загружать один
+// раз)", in the desktop's sans font, with the margin on its right.
+constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 628;
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/std_internal.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -300,8 +301,10 @@ void TPageControl::Paint() {
     gfx::DrawEdge(C->Handle(), Edge, gfx::EDGE_RAISED, gfx::BF_LEFT | gfx::BF_TOP | gfx::BF_RIGHT);
     TRect TextRect = R;
     C->Font()->SetColor(Enabled() ? Font()->Color() : gfx::clGrayText);
-    gfx::DrawText(C->Handle(), Tabs[static_cast<size_t>(Index)]->Caption(), TextRect,
-                  gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    // Through the canvas, so the caption is drawn in the control's font and colour, the
+    // font its tab was measured with.
+    detail::CanvasDrawText(C, Tabs[static_cast<size_t>(Index)]->Caption(), TextRect,
+                           gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   };
   for (int I = 0; I < static_cast<int>(Tabs.size()); ++I)
     if (I != Active) DrawTab(I, TabRect(I));

@@ -4,9 +4,11 @@
 
 #include "platform/ui/page_control.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/lists.h"
 #include "tests/platform/ui/lists_fixture.h"
@@ -107,6 +109,33 @@ TEST_F(PageControlTest, ACaptionChangedAtRunTimeMovesTheTabsAfterIt) {
   EXPECT_EQ(Pages->ActivePage(), Sheets[1]);
   Sheets[0]->SetCaption(u"Отделы");
   EXPECT_EQ(Pages->TabRect(1), second);
+}
+
+TEST_F(PageControlTest, TabCaptionsAreDrawnInTheControlsFontWithinTheirTabs) {
+  constexpr gfx::COLORREF kRed = 0x0000FF;
+  Pages->Font()->SetColor(kRed);
+  Pages->Font()->SetHeight(-30);
+  H.Pump();
+  std::unique_ptr<gfx::TSurface> image = H.Snapshot(Form->Handle());
+  gfx::TPoint origin{};
+  win::ClientToScreen(Pages->Handle(), origin);
+  gfx::TRect window{};
+  win::GetWindowRect(Form->Handle(), window);
+  const gfx::TTextMetric tm = gfx::CurrentTextEngine().Metrics(Pages->Font()->Description());
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tab);
+    const TRect r = Pages->TabRect(tab);
+    // The red ink of the caption inside the tab, as high as the font's letters.
+    int top = r.Bottom, bottom = r.Top;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (image->Pixel(origin.X - window.Left + x, origin.Y - window.Top + y) == kRed) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+    EXPECT_LT(top, bottom);
+    EXPECT_EQ(bottom - top, tm.tmAscent - tm.tmInternalLeading);
+  }
 }
 
 TEST_F(PageControlTest, CtrlTabAndCtrlShiftTabTurnThePagesFromAControlInsideAPage) {
