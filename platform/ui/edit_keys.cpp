@@ -19,10 +19,6 @@ LRESULT TCustomEdit::DlgCode() {
   return Code;
 }
 
-int TCustomEdit::CharLeft(int Index) { return detail::EditCharLeft(FBuffer, Index); }
-
-int TCustomEdit::CharRight(int Index) { return detail::EditCharRight(FBuffer, Index); }
-
 int TCustomEdit::VerticalMove(int Lines) {
   const auto& Layout = this->Layout();
   const int Line = LineFromChar(FCaret);
@@ -35,8 +31,6 @@ int TCustomEdit::VerticalMove(int Lines) {
   const int Index = CharFromPos(Pos);
   return std::clamp(Index, Layout[Target].Start, Layout[Target].End);
 }
-
-void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
 
 void TCustomEdit::DeleteKey(bool Forward) {
   DeleteByKey(Forward, [this](int Start, int Length) { ReplaceRange(Start, Length, String(), true, true); });
@@ -78,10 +72,6 @@ void TCustomEdit::EditChar(char16_t Key) {
     return;
   }
   TypeText(String(1, Key));
-}
-
-void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  NavigationKey(Key, Shift, FBuffer, FMultiLine);
 }
 
 }  // namespace ui

@@ -117,8 +117,6 @@ void TCustomMemo::Construct() {
   FControlStyle.Exclude(csFixedHeight);
 }
 
-void TCustomMemo::Destroy() { TCustomEdit::Destroy(); }
-
 void TCustomMemo::SetLines(rtl::TStrings* Value) { FLines->Assign(Value); }
 
 void TCustomMemo::SetWordWrap(bool Value) {
@@ -187,11 +185,7 @@ void TCustomMemo::Dispatch(TMessage& Message) {
 
 void TCustomMemo::WMGetDlgCode(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
-  if (FWantTabs)
-    Message.Result |= win::DLGC_WANTTAB;
-  else
-    Message.Result &= ~win::DLGC_WANTTAB;
-  if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
+  ApplyWantKeys(Message);
 }
 
 void TCustomMemo::WMVScroll(TMessage& Message) {

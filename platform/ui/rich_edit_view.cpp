@@ -423,12 +423,6 @@ void TCustomRichEdit::MakeCaret() {
   UpdateCaret();
 }
 
-void TCustomRichEdit::KillCaret() {
-  if (!FHasCaret) return;
-  FHasCaret = false;
-  detail::DestroyCaretOf(FHandle);
-}
-
 void TCustomRichEdit::UpdateCaret() {
   if (!FHasCaret || !HandleAllocated()) return;
   const int Height = Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Height;
