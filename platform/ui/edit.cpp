@@ -83,6 +83,14 @@ void TCustomEdit::HideSelectionChanged() {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TCustomEdit::ScrollBarsChanged() { ScrollCaret(); }
+
+void TCustomEdit::WordWrapChanged() {
+  if (HandleAllocated()) RecreateWnd();
+  InvalidateLayout();
+  SetScrollX(0);
+}
+
 void TCustomEdit::SendLimit(int Value) {
   Perform(win::EM_LIMITTEXT, static_cast<WPARAM>(static_cast<std::intptr_t>(Value)), 0);
 }

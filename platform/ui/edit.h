@@ -85,6 +85,8 @@ class TCustomEdit : public TEditBase {
   bool IsMultiLine() const override { return FMultiLine; }
   void BorderStyleChanged() override;
   void HideSelectionChanged() override;
+  void ScrollBarsChanged() override;
+  void WordWrapChanged() override;
   void SendLimit(int Value) override;
   void GetSel(int& Start, int& Stop) override;
   void SendSel(int Start, int Stop) override;
@@ -206,9 +208,9 @@ class TCustomMemo : public TCustomEdit {
   rtl::TStrings* Lines() const { return FLines.get(); }
   void SetLines(rtl::TStrings* Value);
   using TEditBase::WordWrap;
-  void SetWordWrap(bool Value);
+  using TEditBase::SetWordWrap;
   using TEditBase::ScrollBars;
-  void SetScrollBars(TScrollStyle Value);
+  using TEditBase::SetScrollBars;
   using TEditBase::WantReturns;
   using TEditBase::SetWantReturns;
   using TEditBase::WantTabs;
@@ -218,14 +220,9 @@ class TCustomMemo : public TCustomEdit {
   void SetCaretPos(TPoint Value);
 
  protected:
-  void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& Params) override;
-  void WMGetDlgCode(TMessage& Message);
   void WMVScroll(TMessage& Message);
   void WMHScroll(TMessage& Message);
-  // A notch of the wheel its events leave alone scrolls three lines.
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
  private:
   rtl::Owned<TMemoStrings> FLines;

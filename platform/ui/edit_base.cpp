@@ -132,6 +132,15 @@ void TEditBase::Dispatch(TMessage& Message) {
       if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
       TWinControl::Dispatch(Message);
       return;
+    case win::WM_GETDLGCODE:
+      TWinControl::Dispatch(Message);
+      if (!IsMultiLine()) return;
+      if (FWantTabs)
+        Message.Result |= win::DLGC_WANTTAB;
+      else
+        Message.Result &= ~win::DLGC_WANTTAB;
+      if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
+      return;
     default:
       TWinControl::Dispatch(Message);
       return;
@@ -143,12 +152,47 @@ void TEditBase::DefaultHandler(TMessage& Message) {
   TWinControl::DefaultHandler(Message);
 }
 
-void TEditBase::ApplyWantKeys(TMessage& Message) {
-  if (FWantTabs)
-    Message.Result |= win::DLGC_WANTTAB;
-  else
-    Message.Result &= ~win::DLGC_WANTTAB;
-  if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
+void TEditBase::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  // Ctrl+Enter still breaks the line.
+  if (Key == u'\r' && IsMultiLine() && !FWantReturns) Key = 0;
+}
+
+bool TEditBase::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (!IsMultiLine()) return false;
+  SetTopLine(FTopLine + 3);
+  return true;
+}
+
+bool TEditBase::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (!IsMultiLine()) return false;
+  SetTopLine(FTopLine - 3);
+  return true;
+}
+
+void TEditBase::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  if (HandleAllocated()) RecreateWnd();
+  InvalidateLayout();
+  ScrollBarsChanged();
+  Invalidate();
+}
+
+void TEditBase::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  WordWrapChanged();
+  ScrollCaret();
+  Invalidate();
+}
+
+void TEditBase::AddMultiLineStyles(TCreateParams& Params) {
+  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
 }
 
 // --- The model and the view.

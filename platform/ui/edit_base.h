@@ -73,13 +73,21 @@ class TEditBase : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
 
+  // Without WantReturns, Enter is no text in a multi-line edit.
+  void KeyPress(char16_t& Key) override;
+  // A notch of the wheel its events leave alone scrolls a multi-line edit three lines.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
   // The properties of the multi-line edits, published by those that have them.
   TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool Value) { FWantReturns = Value; }
   bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
 
   // --- What each edit gives of its model and view.
   // The window's own handling of Message (what the predefined window does); answers
@@ -91,6 +99,10 @@ class TEditBase : public TWinControl {
   // What a change of the border or of HideSelection does to the window.
   virtual void BorderStyleChanged() = 0;
   virtual void HideSelectionChanged() = 0;
+  // What a change of ScrollBars does beyond a new window and layout, and what a change
+  // of WordWrap does before the caret is scrolled into view.
+  virtual void ScrollBarsChanged() = 0;
+  virtual void WordWrapChanged() = 0;
   // Sends the limit in the edit's own message (EM_LIMITTEXT or its extended form).
   virtual void SendLimit(int Value) = 0;
   // Reads and sets the selection through the edit's own messages.
@@ -129,8 +141,9 @@ class TEditBase : public TWinControl {
   // Selects the word (or run of blanks) a double click at Index selects.
   void SelectWordAt(int Index);
   void KillCaret();
-  // WM_GETDLGCODE's answer adjusted for WantTabs and WantReturns.
-  void ApplyWantKeys(TMessage& Message);
+  // The styles of a multi-line edit window: multi-line, scrolling down with the caret,
+  // and the scroll bars ScrollBars names.
+  void AddMultiLineStyles(TCreateParams& Params);
   // EM_SETSEL (or its extended form) from Start to Stop: -1 as the start deselects; any
   // other value outside the text means its end, so (0, -1) selects all and (MaxInt, -1)
   // leaves the caret at the end.

@@ -83,22 +83,6 @@ void TCustomRichEdit::HideSelectionChanged() { Invalidate(); }
 
 void TCustomRichEdit::SendLimit(int Value) { Perform(EM_EXLIMITTEXT, 0, Value); }
 
-void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
-  if (FScrollBars == Value) return;
-  FScrollBars = Value;
-  if (HandleAllocated()) RecreateWnd();
-  InvalidateLayout();
-  Invalidate();
-}
-
-void TCustomRichEdit::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
-  InvalidateLayout();
-  ScrollCaret();
-  Invalidate();
-}
-
 // --- Selection.
 
 void TCustomRichEdit::GetSel(int& Start, int& Stop) {
@@ -137,20 +121,12 @@ void TCustomRichEdit::SelectionChange() {
   if (FOnSelectionChange) FOnSelectionChange(this);
 }
 
-void TCustomRichEdit::KeyPress(char16_t& Key) {
-  TWinControl::KeyPress(Key);
-  // Without WantReturns Enter is no text.
-  if (Key == u'\r' && !FWantReturns) Key = 0;
-}
-
 // --- The window.
 
 void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Caption.clear();
-  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
+  AddMultiLineStyles(Params);
   AddWindowStyles(Params);
 }
 
@@ -170,10 +146,6 @@ void TCustomRichEdit::Dispatch(TMessage& Message) {
       FDefAttributes->Assign(Font());
       return;
     }
-    case win::WM_GETDLGCODE:
-      TEditBase::Dispatch(Message);
-      ApplyWantKeys(Message);
-      return;
     default:
       TEditBase::Dispatch(Message);
       return;

@@ -218,13 +218,13 @@ class TCustomRichEdit : public TEditBase {
   void SetPlainText(bool Value) { FPlainText = Value; }
   using TEditBase::ScrollBars;
   // Only the vertical bar scrolls; a horizontal one is shown but has nothing to scroll.
-  void SetScrollBars(TScrollStyle Value);
+  using TEditBase::SetScrollBars;
   using TEditBase::WantTabs;
   using TEditBase::SetWantTabs;
   using TEditBase::WantReturns;
   using TEditBase::SetWantReturns;
   using TEditBase::WordWrap;
-  void SetWordWrap(bool Value);
+  using TEditBase::SetWordWrap;
 
   // --- Selection (SetSelText gives the text the typing attributes).
   String SelText() override;
@@ -245,7 +245,6 @@ class TCustomRichEdit : public TEditBase {
   // Fires OnSelectionChange; runs after each move of the selection while the event mask
   // holds ENM_SELCHANGE.
   virtual void SelectionChange();
-  void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& Params) override;
   void PaintWindow(win::HDC DC) override;
   String GetText() override;
@@ -258,11 +257,11 @@ class TCustomRichEdit : public TEditBase {
   bool IsMultiLine() const override { return true; }
   void BorderStyleChanged() override;
   void HideSelectionChanged() override;
+  void ScrollBarsChanged() override {}
+  void WordWrapChanged() override { InvalidateLayout(); }
   void SendLimit(int Value) override;
   void GetSel(int& Start, int& Stop) override;
   void SendSel(int Start, int Stop) override;
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
  private:
   friend class TRichEditStrings;

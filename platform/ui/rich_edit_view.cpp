@@ -444,16 +444,4 @@ void TCustomRichEdit::WMVScroll(TMessage& Message) {
   Message.Result = 0;
 }
 
-bool TCustomRichEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (TWinControl::DoMouseWheelDown(Shift, MousePos)) return true;
-  SetTopLine(FTopLine + 3);
-  return true;
-}
-
-bool TCustomRichEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (TWinControl::DoMouseWheelUp(Shift, MousePos)) return true;
-  SetTopLine(FTopLine - 3);
-  return true;
-}
-
 }  // namespace ui
