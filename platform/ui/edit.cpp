@@ -141,13 +141,6 @@ void TCustomEdit::SetSelTextBuf(const char16_t* Buffer) {
   Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Buffer != nullptr ? Buffer : u""));
 }
 
-// --- Hooks.
-
-bool TCustomEdit::IsValidChar(char16_t Key) {
-  (void)Key;
-  return true;
-}
-
 // --- The window.
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {

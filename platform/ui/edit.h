@@ -70,9 +70,6 @@ class TCustomEdit : public TEditBase {
   bool ReplaceRange(int Start, int Length, const String& Value, bool UserEdit, bool CanUndo);
   // Sets the selection from an anchor to the caret, both clamped to the text.
   void SetSelection(int Anchor, int Caret) override;
-  // Characters the control refuses as the user types them (a beep); the base refuses
-  // none. Asked after KeyPress, for characters that would be inserted.
-  virtual bool IsValidChar(char16_t Key);
   void CreateParams(TCreateParams& Params) override;
   void PaintWindow(win::HDC DC) override;
   String GetText() override;
@@ -157,7 +154,6 @@ class TCustomEdit : public TEditBase {
   int TextWidth(int Start, int End);
   int LineOffset(const TEditLine& Line);
   // edit_keys.cpp
-  void EditChar(char16_t Key) override;
   void DeleteKey(bool Forward) override;
   int VerticalMove(int Lines) override;
   LRESULT DlgCode();

@@ -152,6 +152,11 @@ void TEditBase::DefaultHandler(TMessage& Message) {
   TWinControl::DefaultHandler(Message);
 }
 
+bool TEditBase::IsValidChar(char16_t Key) {
+  (void)Key;
+  return true;
+}
+
 void TEditBase::KeyPress(char16_t& Key) {
   TWinControl::KeyPress(Key);
   // Ctrl+Enter still breaks the line.
@@ -207,6 +212,45 @@ void TEditBase::SelectWordAt(int Index) {
   int start = 0;
   int end = 0;
   if (EditWordAt(EditText(), Index, start, end)) SetSelection(start, end);
+}
+
+void TEditBase::EditChar(char16_t Key) {
+  if (const UINT command = ClipboardCommand(Key)) {
+    Perform(command, 0, 0);
+    return;
+  }
+  switch (Key) {
+    case 8:  // Backspace
+      DeleteKey(false);
+      return;
+    case 13:
+    case 10:
+      if (!IsMultiLine()) {
+        // The classic single-line edit refuses a line break with a beep.
+        if (Key == 13) win::MessageBeep(0);
+        return;
+      }
+      if (!IsValidChar(Key)) {
+        win::MessageBeep(0);
+        return;
+      }
+      // Each model stores the break in its own form.
+      InsertText(u"\r\n");
+      return;
+    case 9:
+      if (!IsMultiLine()) return;
+      break;
+    default:
+      // Other control characters (Ctrl+letters, Ctrl+Backspace) are no text; Ctrl+A is
+      // left to whoever handles it before us.
+      if (Key < 32 || Key == 127) return;
+      break;
+  }
+  if (!IsValidChar(Key)) {
+    win::MessageBeep(0);
+    return;
+  }
+  TypeText(String(1, Key));
 }
 
 void TEditBase::KillCaret() {

@@ -1,9 +1,12 @@
 #pragma once
 // The state and the behaviour the plain and the rich edit share: the selection from an
 // anchor to the caret, the limit, the window's read-only state, the modified flag and one
-// level of undo, the formatting rectangle and margins, the top line, and the edit
-// messages, keys, typing, mouse, focus and size both answer alike. Each edit gives its
-// model and view through the operations declared here.
+// level of undo, the formatting rectangle and margins, the top line; the properties both
+// publish (border, HideSelection, MaxLength, ReadOnly, Modified, the selection, and for
+// the multi-line edits ScrollBars, WordWrap, WantTabs and WantReturns) with the
+// operations that go through the edit messages; and the edit messages, keys, typing,
+// mouse, wheel, focus and size both answer alike. Each edit gives its model, its view and
+// what differs in its window through the operations declared here.
 
 #include <functional>
 
@@ -73,6 +76,9 @@ class TEditBase : public TWinControl {
   void CreateWnd() override;
   void DestroyWnd() override;
 
+  // Characters the control refuses as the user types them (a beep); the base refuses
+  // none. Asked after KeyPress, for characters that would be inserted.
+  virtual bool IsValidChar(char16_t Key);
   // Without WantReturns, Enter is no text in a multi-line edit.
   void KeyPress(char16_t& Key) override;
   // A notch of the wheel its events leave alone scrolls a multi-line edit three lines.
@@ -130,7 +136,6 @@ class TEditBase : public TWinControl {
   virtual bool DoUndo() = 0;
   // Backspace (Forward false) or Delete.
   virtual void DeleteKey(bool Forward) = 0;
-  virtual void EditChar(char16_t Key) = 0;
   virtual void MakeCaret() = 0;
 
   // --- What both do alike (edit_base.cpp).
@@ -141,6 +146,10 @@ class TEditBase : public TWinControl {
   // Selects the word (or run of blanks) a double click at Index selects.
   void SelectWordAt(int Index);
   void KillCaret();
+  // A character that reached the default handling (after KeyPress): the control
+  // characters are the clipboard and undo commands and Backspace, a line break is
+  // inserted (a single-line edit refuses it), others are typed.
+  void EditChar(char16_t Key);
   // The styles of a multi-line edit window: multi-line, scrolling down with the caret,
   // and the scroll bars ScrollBars names.
   void AddMultiLineStyles(TCreateParams& Params);

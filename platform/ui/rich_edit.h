@@ -353,7 +353,6 @@ class TCustomRichEdit : public TEditBase {
   void FormatEdited(TRichDocument Before, bool EndTypingRun);
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
-  void EditChar(char16_t Key) override;
   void DeleteKey(bool Forward) override;
   int VerticalMove(int Lines) override;
   void CopySelection();

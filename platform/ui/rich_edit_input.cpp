@@ -236,28 +236,6 @@ void TCustomRichEdit::DeleteKey(bool Forward) {
               [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });
 }
 
-void TCustomRichEdit::EditChar(char16_t Key) {
-  if (const UINT Command = detail::ClipboardCommand(Key)) {
-    Perform(Command, 0, 0);
-    return;
-  }
-  switch (Key) {
-    case 8:  // Backspace
-      DeleteKey(false);
-      return;
-    case 13:
-    case 10:
-      InsertText(u"\r");
-      return;
-    case 9:
-      break;
-    default:
-      if (Key < 32 || Key == 127) return;
-      break;
-  }
-  TypeText(String(1, Key));
-}
-
 // --- The mouse.
 
 
