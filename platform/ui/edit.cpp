@@ -17,9 +17,7 @@
 
 namespace ui {
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
-  FCanvas.reset(detail::NewControlCanvas(this));
-}
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {}
 
 void TCustomEdit::Construct() {
   TWinControl::Construct();
@@ -32,11 +30,6 @@ void TCustomEdit::Construct() {
   FColor = gfx::clWindow;
   FAutoSize = true;
   FBrush->SetColor(FColor);
-}
-
-void TCustomEdit::Destroy() {
-  FCanvas->FreeHandle();
-  TWinControl::Destroy();
 }
 
 // --- Properties.
@@ -60,10 +53,7 @@ bool TCustomEdit::CanAutoSize(int& NewWidth, int& NewHeight) {
   return true;
 }
 
-void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
-  if (Value != bsNone) Value = bsSingle;
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
+void TCustomEdit::BorderStyleChanged() {
   if (FAutoSize && FBorderStyle == bsSingle && !FMultiLine)
     FControlStyle.Include(csFixedHeight);
   else
@@ -89,31 +79,26 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   Change();
 }
 
-void TCustomEdit::SetHideSelection(bool Value) {
-  if (FHideSelection == Value) return;
-  FHideSelection = Value;
+void TCustomEdit::HideSelectionChanged() {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TCustomEdit::SetMaxLength(int Value) {
-  FMaxLength = Value;
-  Perform(win::EM_LIMITTEXT, static_cast<WPARAM>(static_cast<std::intptr_t>(std::max(Value, 0))), 0);
+void TCustomEdit::ScrollBarsChanged() { ScrollCaret(); }
+
+void TCustomEdit::WordWrapChanged() {
+  if (HandleAllocated()) RecreateWnd();
+  InvalidateLayout();
+  SetScrollX(0);
 }
 
-bool TCustomEdit::Modified() { return Perform(win::EM_GETMODIFY, 0, 0) != 0; }
-
-void TCustomEdit::SetModified(bool Value) { Perform(win::EM_SETMODIFY, Value ? 1 : 0, 0); }
+void TCustomEdit::SendLimit(int Value) {
+  Perform(win::EM_LIMITTEXT, static_cast<WPARAM>(static_cast<std::intptr_t>(Value)), 0);
+}
 
 void TCustomEdit::SetPasswordChar(char16_t Value) {
   if (FPasswordChar == Value) return;
   FPasswordChar = Value;
   Perform(win::EM_SETPASSWORDCHAR, Value, 0);
-}
-
-void TCustomEdit::SetReadOnly(bool Value) {
-  if (FReadOnly == Value) return;
-  FReadOnly = Value;
-  Perform(win::EM_SETREADONLY, Value ? 1 : 0, 0);
 }
 
 void TCustomEdit::SetAlignment(TAlignment Value) {
@@ -127,37 +112,20 @@ void TCustomEdit::SetAlignment(TAlignment Value) {
 
 // --- Selection.
 
-int TCustomEdit::SelStart() {
-  win::DWORD Start = 0;
-  Perform(win::EM_GETSEL, reinterpret_cast<WPARAM>(&Start), 0);
-  return static_cast<int>(Start);
+void TCustomEdit::GetSel(int& Start, int& Stop) {
+  win::DWORD start = 0;
+  win::DWORD stop = 0;
+  Perform(win::EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
+  Start = static_cast<int>(start);
+  Stop = static_cast<int>(stop);
 }
 
-void TCustomEdit::SetSelStart(int Value) { Perform(win::EM_SETSEL, static_cast<WPARAM>(Value), Value); }
-
-int TCustomEdit::SelLength() {
-  win::DWORD Start = 0;
-  win::DWORD Stop = 0;
-  Perform(win::EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&Stop));
-  return static_cast<int>(Stop) - static_cast<int>(Start);
-}
-
-void TCustomEdit::SetSelLength(int Value) {
-  const int Start = SelStart();
-  // Never past the text's start: a backwards selection longer than what lies before the
-  // start ends at the first character.
-  const int Stop = std::max(Start + Value, 0);
-  Perform(win::EM_SETSEL, static_cast<WPARAM>(Start), Stop);
-}
+void TCustomEdit::SendSel(int Start, int Stop) { Perform(win::EM_SETSEL, static_cast<WPARAM>(Start), Stop); }
 
 String TCustomEdit::SelText() {
   const int Start = std::min(FAnchor, FCaret);
   const int Stop = std::max(FAnchor, FCaret);
   return FBuffer.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Stop - Start));
-}
-
-void TCustomEdit::SetSelText(const String& Value) {
-  Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Value.c_str()));
 }
 
 int TCustomEdit::GetSelTextBuf(char16_t* Buffer, int BufSize) {
@@ -171,39 +139,6 @@ int TCustomEdit::GetSelTextBuf(char16_t* Buffer, int BufSize) {
 
 void TCustomEdit::SetSelTextBuf(const char16_t* Buffer) {
   Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Buffer != nullptr ? Buffer : u""));
-}
-
-void TCustomEdit::SelectAll() { Perform(win::EM_SETSEL, 0, -1); }
-
-// --- Operations.
-
-void TCustomEdit::Clear() { SetText(String()); }
-
-void TCustomEdit::ClearSelection() { Perform(win::WM_CLEAR, 0, 0); }
-
-void TCustomEdit::CopyToClipboard() { Perform(win::WM_COPY, 0, 0); }
-
-void TCustomEdit::CutToClipboard() { Perform(win::WM_CUT, 0, 0); }
-
-void TCustomEdit::PasteFromClipboard() { Perform(win::WM_PASTE, 0, 0); }
-
-void TCustomEdit::Undo() { Perform(win::EM_UNDO, 0, 0); }
-
-void TCustomEdit::ClearUndo() { Perform(win::EM_EMPTYUNDOBUFFER, 0, 0); }
-
-// --- Hooks.
-
-void TCustomEdit::Change() {
-  if (FOnChange) FOnChange(this);
-}
-
-void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
-
-void TCustomEdit::KeyPress(char16_t& Key) { TWinControl::KeyPress(Key); }
-
-bool TCustomEdit::IsValidChar(char16_t Key) {
-  (void)Key;
-  return true;
 }
 
 // --- The window.
@@ -221,20 +156,6 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   AddWindowStyles(Params);
 }
 
-void TCustomEdit::CreateWnd() {
-  // A new window starts read-only as the property says.
-  FEditReadOnly = FReadOnly;
-  TWinControl::CreateWnd();
-  InvalidateLayout();
-  UpdateScrollBars();
-}
-
-void TCustomEdit::DestroyWnd() {
-  KillCaret();
-  FMouseSelecting = false;
-  TWinControl::DestroyWnd();
-}
-
 String TCustomEdit::GetText() { return FBuffer; }
 
 void TCustomEdit::SetTextInternal(const String& Value) { SetEditText(Value); }
@@ -248,42 +169,30 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       FControlState.Include(csCustomPaint);
       {
         rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
-        TWinControl::Dispatch(Message);
+        TEditBase::Dispatch(Message);
       }
       return;
     case win::CM_ENTER:
       // Tabbing into a single-line edit selects its text; a click places the caret.
       if (FAutoSelect && !FControlState.Contains(csLButtonDown) && !FMultiLine) SelectAll();
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       return;
     case win::CM_FONTCHANGED:
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       InvalidateLayout();
       if (FAutoSize) AdjustSize();
       if (FHasCaret) MakeCaret();
       ScrollCaret();
       Invalidate();
       return;
-    case win::CM_ENABLEDCHANGED:
-    case win::CM_COLORCHANGED:
-      TWinControl::Dispatch(Message);
-      Invalidate();
-      return;
     case win::CM_CTL3DCHANGED:
-      // The border is the client edge or a plain line by Ctl3D.
-      if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       if (FAutoSize) AdjustSize();
       return;
     default:
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       return;
   }
-}
-
-void TCustomEdit::DefaultHandler(TMessage& Message) {
-  if (EditWndProc(Message)) return;
-  TWinControl::DefaultHandler(Message);
 }
 
 }  // namespace ui

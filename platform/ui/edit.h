@@ -30,55 +30,24 @@ class TCustomEdit : public TEditBase {
  public:
   explicit TCustomEdit(rtl::TComponent* AOwner);
   void Construct() override;
-  void Destroy() override;
   void Dispatch(TMessage& Message) override;
-  void DefaultHandler(TMessage& Message) override;
 
   // --- Properties.
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool Value) { FAutoSelect = Value; }
   void SetAutoSize(bool Value) override;
-  void SetBorderStyle(TBorderStyle Value);
   TEditCharCase CharCase() const { return FCharCase; }
   // Converts the present text too (firing OnChange when that changes it).
   void SetCharCase(TEditCharCase Value);
-  void SetHideSelection(bool Value);
-  void SetMaxLength(int Value);
-  bool Modified();
-  void SetModified(bool Value);
   char16_t PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(char16_t Value);
-  // The property; the window's own read-only state (EM_SETREADONLY) follows it when it
-  // is set but may be changed apart from it by a descendant.
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
-  // Whether the user can undo the last edit.
-  bool CanUndo() const { return FCanUndo; }
 
-  // --- Selection. SelStart is the lower end; SelLength is never negative when read.
-  virtual int SelStart();
-  virtual void SetSelStart(int Value);
-  virtual int SelLength();
-  // From SelStart: a negative Value selects backwards (caret at SelStart + Value, never
-  // before the text's start).
-  virtual void SetSelLength(int Value);
-  virtual String SelText();
-  // Replaces the selection (EM_REPLACESEL; the undo is forgotten); no EN_CHANGE.
-  virtual void SetSelText(const String& Value);
-  // The caret end of the selection.
-  int CaretPosition() const { return FCaret; }
+  // --- Selection (SetSelText forgets the undo and sends no EN_CHANGE).
+  String SelText() override;
 
   // --- Operations.
-  void Clear();
-  void ClearSelection();
-  void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
-  void Undo();
-  void ClearUndo();
-  void SelectAll();
   // Copies up to BufSize - 1 units of the selection and a terminator; answers the
   // count copied.
   int GetSelTextBuf(char16_t* Buffer, int BufSize);
@@ -86,16 +55,13 @@ class TCustomEdit : public TEditBase {
 
 
  protected:
-  // --- Hooks for descendants.
-  // Fires OnChange; runs after every change of the text.
-  virtual void Change();
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void KeyPress(char16_t& Key) override;
+  // --- Hooks for descendants (and Change, which fires OnChange after every change of
+  // the text).
   // Replaces the selection with Value as the user's edit: line breaks cut in a single
   // line edit, CharCase applied, cut to MaxLength; refused (a beep, false) when the
   // window is read-only or nothing fits. Typing and pasting go through it; it sends
   // EN_CHANGE and fires OnChange when the text changed.
-  virtual bool InsertText(const String& Value);
+  bool InsertText(const String& Value) override;
   // The text of the model, whatever the window.
   const String& EditBuffer() const { return FBuffer; }
   // Replaces [Start, Start + Length) with Value and leaves the caret after it: the one
@@ -103,32 +69,35 @@ class TCustomEdit : public TEditBase {
   // state before for Undo. Answers whether the text changed.
   bool ReplaceRange(int Start, int Length, const String& Value, bool UserEdit, bool CanUndo);
   // Sets the selection from an anchor to the caret, both clamped to the text.
-  void SetSelection(int Anchor, int Caret);
-  // Characters the control refuses as the user types them (a beep); the base refuses
-  // none. Asked after KeyPress, for characters that would be inserted.
-  virtual bool IsValidChar(char16_t Key);
+  void SetSelection(int Anchor, int Caret) override;
   void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
   void PaintWindow(win::HDC DC) override;
   String GetText() override;
   void SetTextInternal(const String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
-  // The edit window's own handling, what a predefined edit window does: the edit
-  // messages, the text, characters and keys that reached the default handling, the
-  // mouse, focus and size; answers whether it took Message. DefaultHandler calls it.
-  virtual bool EditWndProc(TMessage& Message);
+  // The edit window's own handling: the edit messages, the text, characters and keys
+  // that reached the default handling, the mouse, focus and size.
+  bool EditWndProc(TMessage& Message) override;
+  const String& EditText() override { return FBuffer; }
+  bool IsMultiLine() const override { return FMultiLine; }
+  void BorderStyleChanged() override;
+  void HideSelectionChanged() override;
+  void ScrollBarsChanged() override;
+  void WordWrapChanged() override;
+  void SendLimit(int Value) override;
+  void GetSel(int& Start, int& Stop) override;
+  void SendSel(int Start, int Stop) override;
   // The height of a line of text in the font (the caret's height).
   int LineHeight();
   // The client rectangle inset by the margins: what EM_GETRECT answers until EM_SETRECT
   // (multi-line only) sets another.
   TRect DefaultFormatRect();
-  TRect FormatRect();
+  TRect FormatRect() override;
   // Where the character at Index starts, in client coordinates (Index = the text's
   // length: just after the last character); and the character boundary nearest to a
   // client point.
-  TPoint PosFromChar(int Index);
-  int CharFromPos(TPoint P);
+  TPoint PosFromChar(int Index) override;
+  int CharFromPos(TPoint P) override;
 
   // --- Multi-line state and layout (the memo sets these).
   // One line of the layout: [Start, End) is shown; Next starts the following line (after
@@ -139,25 +108,23 @@ class TCustomEdit : public TEditBase {
     int Next = 0;
   };
   bool FMultiLine = false;
-  bool FWordWrap = false;
-  bool FWantReturns = false;
   // The layout, made again after a change of text, width, font or wrapping.
   const std::vector<TEditLine>& Layout();
   int LineCount() override;
   TLineSpan LineSpan(int Line) override;
-  void InvalidateLayout();
-  int LineFromChar(int Index);
+  void InvalidateLayout() override;
+  int LineFromChar(int Index) override;
   // The width of the widest line of the layout.
   int MaxLineWidth();
   // Lines that fit in the formatting rectangle (at least 1).
-  int VisibleLineCount();
+  int VisibleLineCount() override;
   int TopLine() const { return FTopLine; }
-  void SetTopLine(int Value);
+  void SetTopLine(int Value) override;
   int ScrollX() const { return FScrollX; }
   void SetScrollX(int Value);
   // Scrolls so that the caret is in view.
-  void ScrollCaret();
-  void UpdateScrollBars();
+  void ScrollCaret() override;
+  void UpdateScrollBars() override;
 
  private:
   // State of the model.
@@ -180,28 +147,20 @@ class TCustomEdit : public TEditBase {
   void TextEdited();
   void SetEditText(const String& Value);
   bool DeleteSelection(bool UserEdit);
-  bool DoUndo();
+  bool DoUndo() override;
   void SendNotify(Word Code);
   LRESULT EditMessage(TMessage& Message);
   bool WrapsLines();
   int TextWidth(int Start, int End);
   int LineOffset(const TEditLine& Line);
   // edit_keys.cpp
-  void EditChar(char16_t Key);
-  // Backspace (Forward false) or Delete.
-  void DeleteKey(bool Forward);
-  void EditKeyDown(Word Key, TShiftState Shift);
-  void MoveCaret(int NewCaret, bool Extend);
-  int CharLeft(int Index);
-  int CharRight(int Index);
-  int VerticalMove(int Lines);
+  void DeleteKey(bool Forward) override;
+  int VerticalMove(int Lines) override;
   LRESULT DlgCode();
   // edit_paint.cpp
   void PaintEdit(gfx::TCanvas* Canvas);
   void UpdateCaret();
-  void MakeCaret();
-  void KillCaret();
-  void SelectWordAt(int Index);
+  void MakeCaret() override;
   String DisplayText(int Start, int End);
 };
 
@@ -240,32 +199,26 @@ class TCustomMemo : public TCustomEdit {
  public:
   explicit TCustomMemo(rtl::TComponent* AOwner);
   void Construct() override;
-  void Destroy() override;
   void Dispatch(TMessage& Message) override;
 
   rtl::TStrings* Lines() const { return FLines.get(); }
   void SetLines(rtl::TStrings* Value);
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value);
-  TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle Value);
-  bool WantReturns() const { return FWantReturns; }
-  void SetWantReturns(bool Value) { FWantReturns = Value; }
-  bool WantTabs() const { return FWantTabs; }
-  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  using TEditBase::WordWrap;
+  using TEditBase::SetWordWrap;
+  using TEditBase::ScrollBars;
+  using TEditBase::SetScrollBars;
+  using TEditBase::WantReturns;
+  using TEditBase::SetWantReturns;
+  using TEditBase::WantTabs;
+  using TEditBase::SetWantTabs;
   // X: the column, Y: the line of the caret (lines as shown).
   TPoint CaretPos();
   void SetCaretPos(TPoint Value);
 
  protected:
-  void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& Params) override;
-  void WMGetDlgCode(TMessage& Message);
   void WMVScroll(TMessage& Message);
   void WMHScroll(TMessage& Message);
-  // A notch of the wheel its events leave alone scrolls three lines.
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
  private:
   rtl::Owned<TMemoStrings> FLines;

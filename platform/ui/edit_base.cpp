@@ -16,14 +16,258 @@ namespace ui {
 
 using namespace detail;
 
-void TEditBase::SetSel(int Start, int Stop, int Size) {
+TEditBase::TEditBase(rtl::TComponent* AOwner) : TWinControl(AOwner) { FCanvas.reset(NewControlCanvas(this)); }
+
+void TEditBase::Destroy() {
+  FCanvas->FreeHandle();
+  TWinControl::Destroy();
+}
+
+// --- Properties.
+
+void TEditBase::SetBorderStyle(TBorderStyle Value) {
+  if (Value != bsNone) Value = bsSingle;
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  BorderStyleChanged();
+}
+
+void TEditBase::SetHideSelection(bool Value) {
+  if (FHideSelection == Value) return;
+  FHideSelection = Value;
+  HideSelectionChanged();
+}
+
+void TEditBase::SetMaxLength(int Value) {
+  FMaxLength = Value;
+  SendLimit(std::max(Value, 0));
+}
+
+bool TEditBase::Modified() { return Perform(win::EM_GETMODIFY, 0, 0) != 0; }
+
+void TEditBase::SetModified(bool Value) { Perform(win::EM_SETMODIFY, Value ? 1 : 0, 0); }
+
+void TEditBase::SetReadOnly(bool Value) {
+  if (FReadOnly == Value) return;
+  FReadOnly = Value;
+  Perform(win::EM_SETREADONLY, Value ? 1 : 0, 0);
+}
+
+// --- Selection.
+
+int TEditBase::SelStart() {
+  int start = 0;
+  int stop = 0;
+  GetSel(start, stop);
+  return start;
+}
+
+void TEditBase::SetSelStart(int Value) { SendSel(Value, Value); }
+
+int TEditBase::SelLength() {
+  int start = 0;
+  int stop = 0;
+  GetSel(start, stop);
+  return stop - start;
+}
+
+void TEditBase::SetSelLength(int Value) {
+  const int start = SelStart();
+  // Never past the text's start: a backwards selection longer than what lies before the
+  // start ends at the first character.
+  SendSel(start, std::max(start + Value, 0));
+}
+
+void TEditBase::SetSelText(const String& Value) {
+  Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+}
+
+void TEditBase::SelectAll() { Perform(win::EM_SETSEL, 0, -1); }
+
+// --- Operations.
+
+void TEditBase::Clear() { SetText(String()); }
+
+void TEditBase::ClearSelection() { Perform(win::WM_CLEAR, 0, 0); }
+
+void TEditBase::CopyToClipboard() { Perform(win::WM_COPY, 0, 0); }
+
+void TEditBase::CutToClipboard() { Perform(win::WM_CUT, 0, 0); }
+
+void TEditBase::PasteFromClipboard() { Perform(win::WM_PASTE, 0, 0); }
+
+void TEditBase::Undo() { Perform(win::EM_UNDO, 0, 0); }
+
+void TEditBase::ClearUndo() { Perform(win::EM_EMPTYUNDOBUFFER, 0, 0); }
+
+// --- The window.
+
+void TEditBase::Change() {
+  if (FOnChange) FOnChange(this);
+}
+
+void TEditBase::CreateWnd() {
+  // A new window starts read-only as the property says.
+  FEditReadOnly = FReadOnly;
+  TWinControl::CreateWnd();
+  InvalidateLayout();
+  UpdateScrollBars();
+}
+
+void TEditBase::DestroyWnd() {
+  KillCaret();
+  FMouseSelecting = false;
+  TWinControl::DestroyWnd();
+}
+
+void TEditBase::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case win::CM_ENABLEDCHANGED:
+    case win::CM_COLORCHANGED:
+      TWinControl::Dispatch(Message);
+      Invalidate();
+      return;
+    case win::CM_CTL3DCHANGED:
+      // The border is the client edge or a plain line by Ctl3D.
+      if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
+      TWinControl::Dispatch(Message);
+      return;
+    case win::WM_GETDLGCODE:
+      TWinControl::Dispatch(Message);
+      if (!IsMultiLine()) return;
+      if (FWantTabs)
+        Message.Result |= win::DLGC_WANTTAB;
+      else
+        Message.Result &= ~win::DLGC_WANTTAB;
+      if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
+      return;
+    default:
+      TWinControl::Dispatch(Message);
+      return;
+  }
+}
+
+void TEditBase::DefaultHandler(TMessage& Message) {
+  if (EditWndProc(Message)) return;
+  TWinControl::DefaultHandler(Message);
+}
+
+bool TEditBase::IsValidChar(char16_t Key) {
+  (void)Key;
+  return true;
+}
+
+void TEditBase::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  // Ctrl+Enter still breaks the line.
+  if (Key == u'\r' && IsMultiLine() && !FWantReturns) Key = 0;
+}
+
+bool TEditBase::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (!IsMultiLine()) return false;
+  SetTopLine(FTopLine + 3);
+  return true;
+}
+
+bool TEditBase::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (TWinControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (!IsMultiLine()) return false;
+  SetTopLine(FTopLine - 3);
+  return true;
+}
+
+void TEditBase::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  if (HandleAllocated()) RecreateWnd();
+  InvalidateLayout();
+  ScrollBarsChanged();
+  Invalidate();
+}
+
+void TEditBase::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  WordWrapChanged();
+  ScrollCaret();
+  Invalidate();
+}
+
+void TEditBase::AddMultiLineStyles(TCreateParams& Params) {
+  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
+}
+
+// --- The model and the view.
+
+int TEditBase::CharLeft(int Index) { return EditCharLeft(EditText(), Index); }
+
+int TEditBase::CharRight(int Index) { return EditCharRight(EditText(), Index); }
+
+void TEditBase::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
+
+void TEditBase::SelectWordAt(int Index) {
+  int start = 0;
+  int end = 0;
+  if (EditWordAt(EditText(), Index, start, end)) SetSelection(start, end);
+}
+
+void TEditBase::EditChar(char16_t Key) {
+  if (const UINT command = ClipboardCommand(Key)) {
+    Perform(command, 0, 0);
+    return;
+  }
+  switch (Key) {
+    case 8:  // Backspace
+      DeleteKey(false);
+      return;
+    case 13:
+    case 10:
+      if (!IsMultiLine()) {
+        // The classic single-line edit refuses a line break with a beep.
+        if (Key == 13) win::MessageBeep(0);
+        return;
+      }
+      if (!IsValidChar(Key)) {
+        win::MessageBeep(0);
+        return;
+      }
+      // Each model stores the break in its own form.
+      InsertText(u"\r\n");
+      return;
+    case 9:
+      if (!IsMultiLine()) return;
+      break;
+    default:
+      // Other control characters (Ctrl+letters, Ctrl+Backspace) are no text; Ctrl+A is
+      // left to whoever handles it before us.
+      if (Key < 32 || Key == 127) return;
+      break;
+  }
+  if (!IsValidChar(Key)) {
+    win::MessageBeep(0);
+    return;
+  }
+  TypeText(String(1, Key));
+}
+
+void TEditBase::KillCaret() {
+  if (!FHasCaret) return;
+  FHasCaret = false;
+  DestroyCaretOf(FHandle);
+}
+
+void TEditBase::SetSel(int Start, int Stop) {
+  const int size = static_cast<int>(EditText().size());
   if (Start == -1)
     SetSelection(FCaret, FCaret);
   else
-    SetSelection(EditSelBound(Start, Size), EditSelBound(Stop, Size));
+    SetSelection(EditSelBound(Start, size), EditSelBound(Stop, size));
 }
 
-LRESULT TEditBase::CommonMessage(TMessage& Message, int Size, const std::function<const String&()>& Text) {
+LRESULT TEditBase::CommonMessage(TMessage& Message) {
   switch (Message.Msg) {
     case win::EM_GETSEL:
       return EditGetSel(Message, FAnchor, FCaret);
@@ -96,7 +340,7 @@ LRESULT TEditBase::CommonMessage(TMessage& Message, int Size, const std::functio
       const int capacity = static_cast<int>(static_cast<Word>(buffer[0]));
       const TLineSpan span = LineSpan(line);
       const int count = std::min(span.End - span.Start, capacity);
-      std::copy_n(Text().data() + span.Start, count, buffer);
+      std::copy_n(EditText().data() + span.Start, count, buffer);
       return count;
     }
     case win::EM_GETFIRSTVISIBLELINE:
@@ -111,7 +355,7 @@ LRESULT TEditBase::CommonMessage(TMessage& Message, int Size, const std::functio
     case win::EM_POSFROMCHAR: {
       const int index = WParamInt(Message.WParam);
       // The end of the text has a position too: where the next character would go.
-      if (index < 0 || index > Size) return -1;
+      if (index < 0 || index > static_cast<int>(EditText().size())) return -1;
       const TPoint point = PosFromChar(index);
       return win::MAKELPARAM(point.X, point.Y);
     }
@@ -141,26 +385,28 @@ void TEditBase::DeleteByKey(bool Forward, const std::function<void(int Start, in
   if (stop > start) Delete(start, stop - start);
 }
 
-void TEditBase::NavigationKey(Word Key, TShiftState Shift, const String& Text, bool MultiLine) {
+void TEditBase::EditKeyDown(Word Key, TShiftState Shift) {
+  const String& text = EditText();
+  const bool multiLine = IsMultiLine();
   const bool extend = Shift.Contains(ssShift);
   const bool ctrl = Shift.Contains(ssCtrl);
-  if (!MultiLine && Key == win::VK_UP) Key = win::VK_LEFT;
-  if (!MultiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
+  if (!multiLine && Key == win::VK_UP) Key = win::VK_LEFT;
+  if (!multiLine && Key == win::VK_DOWN) Key = win::VK_RIGHT;
   const bool vertical = Key == win::VK_UP || Key == win::VK_DOWN || Key == win::VK_PRIOR || Key == win::VK_NEXT;
   switch (Key) {
     case win::VK_LEFT:
     case win::VK_RIGHT:
-      MoveCaret(EditArrowTarget(Text, FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
+      MoveCaret(EditArrowTarget(text, FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
       break;
     case win::VK_HOME:
-      if (!MultiLine || ctrl)
+      if (!multiLine || ctrl)
         MoveCaret(0, extend);
       else
         MoveCaret(LineSpan(LineFromChar(FCaret)).Start, extend);
       break;
     case win::VK_END:
-      if (!MultiLine || ctrl)
-        MoveCaret(static_cast<int>(Text.size()), extend);
+      if (!multiLine || ctrl)
+        MoveCaret(static_cast<int>(text.size()), extend);
       else
         MoveCaret(LineSpan(LineFromChar(FCaret)).End, extend);
       break;
@@ -168,7 +414,7 @@ void TEditBase::NavigationKey(Word Key, TShiftState Shift, const String& Text, b
     case win::VK_DOWN:
     case win::VK_PRIOR:
     case win::VK_NEXT: {
-      if (!MultiLine) return;
+      if (!multiLine) return;
       // The caret goes to the line the key names, at the column it keeps across a run
       // of vertical moves; a page move scrolls the view with it.
       const int lines = VerticalKeyLines(Key, VisibleLineCount());

@@ -1,7 +1,5 @@
-// The keyboard of the edit window: characters that reached the default handling (after
-// KeyPress) are typed, the control characters are the clipboard and undo commands, and
-// the navigation keys move the caret by character, word, line and page, extending the
-// selection with Shift.
+// What the plain edit's keyboard needs of its own model: the keys its window wants, the
+// target of a vertical move over its layout, and deleting by key.
 
 #include <algorithm>
 
@@ -19,10 +17,6 @@ LRESULT TCustomEdit::DlgCode() {
   return Code;
 }
 
-int TCustomEdit::CharLeft(int Index) { return detail::EditCharLeft(FBuffer, Index); }
-
-int TCustomEdit::CharRight(int Index) { return detail::EditCharRight(FBuffer, Index); }
-
 int TCustomEdit::VerticalMove(int Lines) {
   const auto& Layout = this->Layout();
   const int Line = LineFromChar(FCaret);
@@ -36,52 +30,9 @@ int TCustomEdit::VerticalMove(int Lines) {
   return std::clamp(Index, Layout[Target].Start, Layout[Target].End);
 }
 
-void TCustomEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
-
 void TCustomEdit::DeleteKey(bool Forward) {
   DeleteByKey(Forward, [this](int Start, int Length) { ReplaceRange(Start, Length, String(), true, true); });
 }
 
-void TCustomEdit::EditChar(char16_t Key) {
-  if (const UINT Command = detail::ClipboardCommand(Key)) {
-    Perform(Command, 0, 0);
-    return;
-  }
-  switch (Key) {
-    case 8:  // Backspace
-      DeleteKey(false);
-      return;
-    case 13:
-    case 10:
-      if (!FMultiLine) {
-        // The classic single-line edit refuses a line break with a beep.
-        if (Key == 13) win::MessageBeep(0);
-        return;
-      }
-      if (!IsValidChar(Key)) {
-        win::MessageBeep(0);
-        return;
-      }
-      InsertText(u"\r\n");
-      return;
-    case 9:
-      if (!FMultiLine) return;
-      break;
-    default:
-      // Other control characters (Ctrl+letters, Ctrl+Backspace) are no text; Ctrl+A is
-      // left to whoever handles it before us.
-      if (Key < 32 || Key == 127) return;
-      break;
-  }
-  if (!IsValidChar(Key)) {
-    win::MessageBeep(0);
-    return;
-  }
-  TypeText(String(1, Key));
-}
-
-void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  NavigationKey(Key, Shift, FBuffer, FMultiLine);
-}
 
 }  // namespace ui

@@ -405,10 +405,9 @@ void TCustomEdit::ScrollCaret() {
 // --- The edit messages.
 
 LRESULT TCustomEdit::EditMessage(TMessage& Message) {
-  const int Size = static_cast<int>(FBuffer.size());
   switch (Message.Msg) {
     case win::EM_SETSEL:
-      SetSel(WParamInt(Message.WParam), static_cast<int>(Message.LParam), Size);
+      SetSel(WParamInt(Message.WParam), static_cast<int>(Message.LParam));
       return 0;
     case win::EM_SETRECT:
     case win::EM_SETRECTNP:
@@ -463,7 +462,7 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     default:
       break;
   }
-  return CommonMessage(Message, Size, [this]() -> const String& { return FBuffer; });
+  return CommonMessage(Message);
 }
 
 bool TCustomEdit::EditWndProc(TMessage& Message) {

@@ -80,12 +80,6 @@ void TCustomEdit::MakeCaret() {
   win::ShowCaret(FHandle);
 }
 
-void TCustomEdit::KillCaret() {
-  if (!FHasCaret) return;
-  FHasCaret = false;
-  detail::DestroyCaretOf(FHandle);
-}
-
 void TCustomEdit::UpdateCaret() {
   if (!FHasCaret || !HandleAllocated()) return;
   const TPoint P = PosFromChar(FCaret);
@@ -108,12 +102,6 @@ void TCustomEdit::UpdateScrollBars() {
 }
 
 // --- The mouse.
-
-void TCustomEdit::SelectWordAt(int Index) {
-  int Start = 0;
-  int End = 0;
-  if (detail::EditWordAt(FBuffer, Index, Start, End)) SetSelection(Start, End);
-}
 
 
 }  // namespace ui

@@ -117,28 +117,7 @@ void TCustomMemo::Construct() {
   FControlStyle.Exclude(csFixedHeight);
 }
 
-void TCustomMemo::Destroy() { TCustomEdit::Destroy(); }
-
 void TCustomMemo::SetLines(rtl::TStrings* Value) { FLines->Assign(Value); }
-
-void TCustomMemo::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
-  if (HandleAllocated()) RecreateWnd();
-  InvalidateLayout();
-  SetScrollX(0);
-  ScrollCaret();
-  Invalidate();
-}
-
-void TCustomMemo::SetScrollBars(TScrollStyle Value) {
-  if (FScrollBars == Value) return;
-  FScrollBars = Value;
-  if (HandleAllocated()) RecreateWnd();
-  InvalidateLayout();
-  ScrollCaret();
-  Invalidate();
-}
 
 TPoint TCustomMemo::CaretPos() {
   const int Line = static_cast<int>(Perform(win::EM_LINEFROMCHAR, static_cast<WPARAM>(CaretPosition()), 0));
@@ -153,26 +132,15 @@ void TCustomMemo::SetCaretPos(TPoint Value) {
   Perform(win::EM_SETSEL, static_cast<WPARAM>(Index), Index);
 }
 
-void TCustomMemo::KeyPress(char16_t& Key) {
-  TCustomEdit::KeyPress(Key);
-  // Without WantReturns Enter is no text (Ctrl+Enter still breaks the line).
-  if (Key == u'\r' && !FWantReturns) Key = 0;
-}
-
 void TCustomMemo::CreateParams(TCreateParams& Params) {
   TCustomEdit::CreateParams(Params);
-  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
+  AddMultiLineStyles(Params);
   Params.Style &= ~win::ES_AUTOHSCROLL;
   if (!FWordWrap || FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::ES_AUTOHSCROLL;
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
 }
 
 void TCustomMemo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::WM_VSCROLL:
       WMVScroll(Message);
       return;
@@ -183,15 +151,6 @@ void TCustomMemo::Dispatch(TMessage& Message) {
       TCustomEdit::Dispatch(Message);
       return;
   }
-}
-
-void TCustomMemo::WMGetDlgCode(TMessage& Message) {
-  TCustomEdit::Dispatch(Message);
-  if (FWantTabs)
-    Message.Result |= win::DLGC_WANTTAB;
-  else
-    Message.Result &= ~win::DLGC_WANTTAB;
-  if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
 }
 
 void TCustomMemo::WMVScroll(TMessage& Message) {
@@ -244,18 +203,6 @@ void TCustomMemo::WMHScroll(TMessage& Message) {
   }
   SetScrollX(std::clamp(X, 0, Limit));
   Message.Result = 0;
-}
-
-bool TCustomMemo::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (TCustomEdit::DoMouseWheelDown(Shift, MousePos)) return true;
-  SetTopLine(TopLine() + 3);
-  return true;
-}
-
-bool TCustomMemo::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (TCustomEdit::DoMouseWheelUp(Shift, MousePos)) return true;
-  SetTopLine(TopLine() - 3);
-  return true;
 }
 
 }  // namespace ui

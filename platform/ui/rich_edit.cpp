@@ -45,8 +45,8 @@ TRichEditPrintHandler SetRichEditPrintHandler(TRichEditPrintHandler Handler) {
 // --- TCustomRichEdit.
 
 TCustomRichEdit::TCustomRichEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
-  FCanvas.reset(rtl::Create<TControlCanvas>());
-  FCanvas->SetControl(this);
+  FWantReturns = true;
+  FWordWrap = true;
   FLines.reset(rtl::Create<TRichEditStrings>(this));
   FSelAttributes.reset(rtl::Create<TTextAttributes>(this, atSelected));
   FDefAttributes.reset(rtl::Create<TTextAttributes>(this, atDefaultText));
@@ -67,11 +67,6 @@ void TCustomRichEdit::Construct() {
   FDocument.Clear(FDefaultFormat);
 }
 
-void TCustomRichEdit::Destroy() {
-  FCanvas->FreeHandle();
-  TWinControl::Destroy();
-}
-
 // --- Properties.
 
 void TCustomRichEdit::SetLines(rtl::TStrings* Value) { FLines->Assign(Value); }
@@ -80,86 +75,33 @@ void TCustomRichEdit::SetSelAttributes(TTextAttributes* Value) { FSelAttributes-
 
 void TCustomRichEdit::SetDefAttributes(TTextAttributes* Value) { FDefAttributes->Assign(Value); }
 
-void TCustomRichEdit::SetBorderStyle(TBorderStyle Value) {
-  if (Value != bsNone) Value = bsSingle;
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
+void TCustomRichEdit::BorderStyleChanged() {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TCustomRichEdit::SetHideSelection(bool Value) {
-  if (FHideSelection == Value) return;
-  FHideSelection = Value;
-  Invalidate();
-}
+void TCustomRichEdit::HideSelectionChanged() { Invalidate(); }
 
-bool TCustomRichEdit::Modified() { return Perform(win::EM_GETMODIFY, 0, 0) != 0; }
-
-void TCustomRichEdit::SetModified(bool Value) { Perform(win::EM_SETMODIFY, Value ? 1 : 0, 0); }
-
-void TCustomRichEdit::SetReadOnly(bool Value) {
-  if (FReadOnly == Value) return;
-  FReadOnly = Value;
-  Perform(win::EM_SETREADONLY, Value ? 1 : 0, 0);
-}
-
-void TCustomRichEdit::SetMaxLength(int Value) {
-  FMaxLength = Value;
-  Perform(EM_EXLIMITTEXT, 0, std::max(Value, 0));
-}
-
-void TCustomRichEdit::SetScrollBars(TScrollStyle Value) {
-  if (FScrollBars == Value) return;
-  FScrollBars = Value;
-  if (HandleAllocated()) RecreateWnd();
-  InvalidateLayout();
-  Invalidate();
-}
-
-void TCustomRichEdit::SetWordWrap(bool Value) {
-  if (FWordWrap == Value) return;
-  FWordWrap = Value;
-  InvalidateLayout();
-  ScrollCaret();
-  Invalidate();
-}
+void TCustomRichEdit::SendLimit(int Value) { Perform(EM_EXLIMITTEXT, 0, Value); }
 
 // --- Selection.
 
-int TCustomRichEdit::SelStart() {
-  TCharRange Range;
-  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
-  return Range.cpMin;
+void TCustomRichEdit::GetSel(int& Start, int& Stop) {
+  TCharRange range;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  Start = range.cpMin;
+  Stop = range.cpMax;
 }
 
-void TCustomRichEdit::SetSelStart(int Value) {
-  TCharRange Range{Value, Value};
-  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
-}
-
-int TCustomRichEdit::SelLength() {
-  TCharRange Range;
-  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
-  return Range.cpMax - Range.cpMin;
-}
-
-void TCustomRichEdit::SetSelLength(int Value) {
-  const int Start = SelStart();
-  // A backwards selection: the anchor at the start, the caret before it.
-  TCharRange Range{Start, std::max(Start + Value, 0)};
-  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+void TCustomRichEdit::SendSel(int Start, int Stop) {
+  // Stop before Start selects backwards: the anchor at Start, the caret at Stop.
+  TCharRange range{Start, Stop};
+  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
 String TCustomRichEdit::SelText() {
   const int Start = std::min(FAnchor, FCaret);
   return FDocument.TextRange(Start, std::abs(FAnchor - FCaret), u"\r\n");
 }
-
-void TCustomRichEdit::SetSelText(const String& Value) {
-  Perform(win::EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(Value.c_str()));
-}
-
-void TCustomRichEdit::SelectAll() { Perform(win::EM_SETSEL, 0, -1); }
 
 TPoint TCustomRichEdit::CaretPos() {
   const int Line = static_cast<int>(Perform(win::EM_EXLINEFROMCHAR, 0, FCaret));
@@ -169,40 +111,14 @@ TPoint TCustomRichEdit::CaretPos() {
 
 // --- Operations.
 
-void TCustomRichEdit::Clear() { SetText(String()); }
-
-void TCustomRichEdit::ClearSelection() { Perform(win::WM_CLEAR, 0, 0); }
-
-void TCustomRichEdit::CopyToClipboard() { Perform(win::WM_COPY, 0, 0); }
-
-void TCustomRichEdit::CutToClipboard() { Perform(win::WM_CUT, 0, 0); }
-
-void TCustomRichEdit::PasteFromClipboard() { Perform(win::WM_PASTE, 0, 0); }
-
-void TCustomRichEdit::Undo() { Perform(win::EM_UNDO, 0, 0); }
-
-void TCustomRichEdit::ClearUndo() { Perform(win::EM_EMPTYUNDOBUFFER, 0, 0); }
-
 void TCustomRichEdit::Print(const String& Caption) {
   if (PrintHandler()) PrintHandler()(Caption, FDocument);
 }
 
 // --- Hooks.
 
-void TCustomRichEdit::Change() {
-  if (FOnChange) FOnChange(this);
-}
-
 void TCustomRichEdit::SelectionChange() {
   if (FOnSelectionChange) FOnSelectionChange(this);
-}
-
-void TCustomRichEdit::KeyDown(Word& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
-
-void TCustomRichEdit::KeyPress(char16_t& Key) {
-  TWinControl::KeyPress(Key);
-  // Without WantReturns Enter is no text.
-  if (Key == u'\r' && !FWantReturns) Key = 0;
 }
 
 // --- The window.
@@ -210,23 +126,8 @@ void TCustomRichEdit::KeyPress(char16_t& Key) {
 void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Caption.clear();
-  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL;
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= win::WS_VSCROLL;
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= win::WS_HSCROLL;
+  AddMultiLineStyles(Params);
   AddWindowStyles(Params);
-}
-
-void TCustomRichEdit::CreateWnd() {
-  FEditReadOnly = FReadOnly;
-  TWinControl::CreateWnd();
-  InvalidateLayout();
-  UpdateScrollBars();
-}
-
-void TCustomRichEdit::DestroyWnd() {
-  KillCaret();
-  FMouseSelecting = false;
-  TWinControl::DestroyWnd();
 }
 
 String TCustomRichEdit::GetText() { return FDocument.Text(u"\r\n"); }
@@ -240,38 +141,15 @@ void TCustomRichEdit::SetTextInternal(const String& Value) {
 void TCustomRichEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::CM_FONTCHANGED: {
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       // The control's font is the default text's.
       FDefAttributes->Assign(Font());
       return;
     }
-    case win::CM_ENABLEDCHANGED:
-    case win::CM_COLORCHANGED:
-      TWinControl::Dispatch(Message);
-      Invalidate();
-      return;
-    case win::CM_CTL3DCHANGED:
-      if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
-      TWinControl::Dispatch(Message);
-      return;
-    case win::WM_GETDLGCODE: {
-      TWinControl::Dispatch(Message);
-      if (FWantTabs)
-        Message.Result |= win::DLGC_WANTTAB;
-      else
-        Message.Result &= ~win::DLGC_WANTTAB;
-      if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
-      return;
-    }
     default:
-      TWinControl::Dispatch(Message);
+      TEditBase::Dispatch(Message);
       return;
   }
-}
-
-void TCustomRichEdit::DefaultHandler(TMessage& Message) {
-  if (RichEditWndProc(Message)) return;
-  TWinControl::DefaultHandler(Message);
 }
 
 // --- The model.

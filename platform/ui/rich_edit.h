@@ -204,9 +204,7 @@ class TCustomRichEdit : public TEditBase {
  public:
   explicit TCustomRichEdit(rtl::TComponent* AOwner);
   void Construct() override;
-  void Destroy() override;
   void Dispatch(TMessage& Message) override;
-  void DefaultHandler(TMessage& Message) override;
 
   // --- Properties.
   rtl::TStrings* Lines() const { return FLines.get(); }
@@ -216,51 +214,24 @@ class TCustomRichEdit : public TEditBase {
   TTextAttributes* DefAttributes() const { return FDefAttributes.get(); }
   void SetDefAttributes(TTextAttributes* Value);
   TParaAttributes* Paragraph() const { return FParagraph.get(); }
-  void SetBorderStyle(TBorderStyle Value);
-  void SetHideSelection(bool Value);
-  bool Modified();
-  void SetModified(bool Value);
-  // The property; the window's read-only state (EM_SETREADONLY) follows it when it is
-  // set but may be changed apart from it.
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value);
-  void SetMaxLength(int Value);
   bool PlainText() const { return FPlainText; }
   void SetPlainText(bool Value) { FPlainText = Value; }
-  TScrollStyle ScrollBars() const { return FScrollBars; }
+  using TEditBase::ScrollBars;
   // Only the vertical bar scrolls; a horizontal one is shown but has nothing to scroll.
-  void SetScrollBars(TScrollStyle Value);
-  bool WantTabs() const { return FWantTabs; }
-  void SetWantTabs(bool Value) { FWantTabs = Value; }
-  bool WantReturns() const { return FWantReturns; }
-  void SetWantReturns(bool Value) { FWantReturns = Value; }
-  bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value);
-  bool CanUndo() const { return FCanUndo; }
+  using TEditBase::SetScrollBars;
+  using TEditBase::WantTabs;
+  using TEditBase::SetWantTabs;
+  using TEditBase::WantReturns;
+  using TEditBase::SetWantReturns;
+  using TEditBase::WordWrap;
+  using TEditBase::SetWordWrap;
 
-  // --- Selection.
-  int SelStart();
-  void SetSelStart(int Value);
-  int SelLength();
-  // From SelStart; a negative Value selects backwards.
-  void SetSelLength(int Value);
-  String SelText();
-  // Replaces the selection (EM_REPLACESEL); the text takes the typing attributes.
-  void SetSelText(const String& Value);
-  void SelectAll();
-  // The caret end of the selection.
-  int CaretPosition() const { return FCaret; }
+  // --- Selection (SetSelText gives the text the typing attributes).
+  String SelText() override;
   // X: the column, Y: the line of the caret (lines as shown).
   TPoint CaretPos();
 
   // --- Operations.
-  void Clear();
-  void ClearSelection();
-  void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
-  void Undo();
-  void ClearUndo();
   void Print(const String& Caption);
 
   // The document as it stands.
@@ -270,25 +241,27 @@ class TCustomRichEdit : public TEditBase {
   void SetOnSelectionChange(TNotifyEvent Value) { FOnSelectionChange = std::move(Value); }
 
  protected:
-  // Fires OnChange; runs after each change while the event mask holds ENM_CHANGE.
-  virtual void Change();
+  // Change runs after each change while the event mask holds ENM_CHANGE.
   // Fires OnSelectionChange; runs after each move of the selection while the event mask
   // holds ENM_SELCHANGE.
   virtual void SelectionChange();
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void KeyPress(char16_t& Key) override;
   void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void DestroyWnd() override;
   void PaintWindow(win::HDC DC) override;
   String GetText() override;
   void SetTextInternal(const String& Value) override;
   // The rich edit window's own handling: the messages above, the text, characters and
   // keys that reached the default handling, the mouse, focus, size, scrolling and
-  // painting; answers whether it took Message. DefaultHandler calls it.
-  virtual bool RichEditWndProc(TMessage& Message);
-  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
-  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // painting.
+  bool EditWndProc(TMessage& Message) override;
+  const String& EditText() override { return DocText(); }
+  bool IsMultiLine() const override { return true; }
+  void BorderStyleChanged() override;
+  void HideSelectionChanged() override;
+  void ScrollBarsChanged() override {}
+  void WordWrapChanged() override { InvalidateLayout(); }
+  void SendLimit(int Value) override;
+  void GetSel(int& Start, int& Stop) override;
+  void SendSel(int Start, int Stop) override;
 
  private:
   friend class TRichEditStrings;
@@ -337,8 +310,6 @@ class TCustomRichEdit : public TEditBase {
   rtl::Owned<TTextAttributes> FDefAttributes;
   rtl::Owned<TParaAttributes> FParagraph;
   bool FPlainText = false;
-  bool FWantReturns = true;
-  bool FWordWrap = true;
   TNotifyEvent FOnSelectionChange;
 
   // --- The view (rich_edit_view.cpp).
@@ -358,10 +329,10 @@ class TCustomRichEdit : public TEditBase {
                     const TRichCharFormat* Format, bool CanUndo);
   // The text with one CR for each break, kept until the next change.
   const String& DocText();
-  bool InsertText(const String& Value);
+  bool InsertText(const String& Value) override;
   bool DeleteSelection();
-  bool DoUndo();
-  void SetSelection(int Anchor, int Caret);
+  bool DoUndo() override;
+  void SetSelection(int Anchor, int Caret) override;
   void DocumentChanged();
   void NotifySelection();
   int RoomFor(int Replaced) const;
@@ -382,36 +353,28 @@ class TCustomRichEdit : public TEditBase {
   void FormatEdited(TRichDocument Before, bool EndTypingRun);
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
-  void EditChar(char16_t Key);
-  // Backspace (Forward false) or Delete.
-  void DeleteKey(bool Forward);
-  void EditKeyDown(Word Key, TShiftState Shift);
-  void MoveCaret(int NewCaret, bool Extend);
-  int CharLeft(int Index);
-  int CharRight(int Index);
-  int VerticalMove(int Lines);
+  void DeleteKey(bool Forward) override;
+  int VerticalMove(int Lines) override;
   void CopySelection();
   void PasteClipboard();
-  void SelectWordAt(int Index);
   // rich_edit_view.cpp
-  TRect FormatRect();
-  void InvalidateLayout();
+  TRect FormatRect() override;
+  void InvalidateLayout() override;
   const std::vector<TRichLine>& Layout();
   int LineCount() override;
   TLineSpan LineSpan(int Line) override;
   void LayoutParagraph(int Para, int ParaStart, int& Top, int Width);
   int MaxTopLine();
   TParaMeasure MeasureParagraph(int Para);
-  int LineFromChar(int Index);
-  int VisibleLineCount();
-  void SetTopLine(int Value);
-  void ScrollCaret();
-  void UpdateScrollBars();
-  TPoint PosFromChar(int Index);
-  int CharFromPos(TPoint P);
+  int LineFromChar(int Index) override;
+  int VisibleLineCount() override;
+  void SetTopLine(int Value) override;
+  void ScrollCaret() override;
+  void UpdateScrollBars() override;
+  TPoint PosFromChar(int Index) override;
+  int CharFromPos(TPoint P) override;
   void PaintRich(gfx::TCanvas* Canvas);
-  void MakeCaret();
-  void KillCaret();
+  void MakeCaret() override;
   void UpdateCaret();
   void WMPaint(TMessage& Message);
   void WMVScroll(TMessage& Message);

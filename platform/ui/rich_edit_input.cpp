@@ -63,7 +63,6 @@ std::string BlockBytes(win::HANDLE Data) {
 // --- The messages.
 
 LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
-  const int Size = FDocument.Length();
   switch (Message.Msg) {
     case EM_EXGETSEL:
       if (auto* Range = reinterpret_cast<TCharRange*>(Message.LParam)) {
@@ -81,7 +80,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
         Start = Range->cpMin;
         Stop = Range->cpMax;
       }
-      SetSel(Start, Stop, Size);
+      SetSel(Start, Stop);
       return std::max(FAnchor, FCaret);
     }
     case EM_EXLIMITTEXT:
@@ -122,11 +121,11 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
     case EM_GETPARAFORMAT:
       return ParaFormatMessage(Message);
     default:
-      return CommonMessage(Message, Size, [this]() -> const String& { return DocText(); });
+      return CommonMessage(Message);
   }
 }
 
-bool TCustomRichEdit::RichEditWndProc(TMessage& Message) {
+bool TCustomRichEdit::EditWndProc(TMessage& Message) {
   const UINT Msg = Message.Msg;
   if ((Msg >= win::EM_GETSEL && Msg <= win::EM_CHARFROMPOS) || IsRichEditMessage(Msg)) {
     Message.Result = EditMessage(Message);
@@ -220,10 +219,6 @@ void TCustomRichEdit::PasteClipboard() {
 
 // --- The keyboard.
 
-int TCustomRichEdit::CharLeft(int Index) { return detail::EditCharLeft(DocText(), Index); }
-
-int TCustomRichEdit::CharRight(int Index) { return detail::EditCharRight(DocText(), Index); }
-
 int TCustomRichEdit::VerticalMove(int Lines) {
   const auto& Layout = this->Layout();
   const int Line = LineFromChar(FCaret);
@@ -236,46 +231,13 @@ int TCustomRichEdit::VerticalMove(int Lines) {
   return std::clamp(Index, L.Start, L.End);
 }
 
-void TCustomRichEdit::MoveCaret(int NewCaret, bool Extend) { SetSelection(Extend ? FAnchor : NewCaret, NewCaret); }
-
 void TCustomRichEdit::DeleteKey(bool Forward) {
   DeleteByKey(Forward,
               [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });
 }
 
-void TCustomRichEdit::EditChar(char16_t Key) {
-  if (const UINT Command = detail::ClipboardCommand(Key)) {
-    Perform(Command, 0, 0);
-    return;
-  }
-  switch (Key) {
-    case 8:  // Backspace
-      DeleteKey(false);
-      return;
-    case 13:
-    case 10:
-      InsertText(u"\r");
-      return;
-    case 9:
-      break;
-    default:
-      if (Key < 32 || Key == 127) return;
-      break;
-  }
-  TypeText(String(1, Key));
-}
-
-void TCustomRichEdit::EditKeyDown(Word Key, TShiftState Shift) {
-  NavigationKey(Key, Shift, DocText(), true);
-}
-
 // --- The mouse.
 
-void TCustomRichEdit::SelectWordAt(int Index) {
-  int Start = 0;
-  int End = 0;
-  if (detail::EditWordAt(DocText(), Index, Start, End)) SetSelection(Start, End);
-}
 
 
 }  // namespace ui

@@ -423,12 +423,6 @@ void TCustomRichEdit::MakeCaret() {
   UpdateCaret();
 }
 
-void TCustomRichEdit::KillCaret() {
-  if (!FHasCaret) return;
-  FHasCaret = false;
-  detail::DestroyCaretOf(FHandle);
-}
-
 void TCustomRichEdit::UpdateCaret() {
   if (!FHasCaret || !HandleAllocated()) return;
   const int Height = Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Height;
@@ -448,18 +442,6 @@ void TCustomRichEdit::WMVScroll(TMessage& Message) {
           detail::VertScrollTarget(Message.WParamLo(), FTopLine, VisibleLineCount(), Message.WParamHi(), INT_MAX))
     SetTopLine(*Target);
   Message.Result = 0;
-}
-
-bool TCustomRichEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (TWinControl::DoMouseWheelDown(Shift, MousePos)) return true;
-  SetTopLine(FTopLine + 3);
-  return true;
-}
-
-bool TCustomRichEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (TWinControl::DoMouseWheelUp(Shift, MousePos)) return true;
-  SetTopLine(FTopLine - 3);
-  return true;
 }
 
 }  // namespace ui
