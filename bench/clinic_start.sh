@@ -13,6 +13,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$repo/scripts/demo_settings.sh"
 build=build/release
 if (($# > 0)) && [[ ! $1 =~ ^[0-9]+$ ]]; then
   build=$1
@@ -51,28 +52,7 @@ for count in "$@"; do
 
   mkdir -p "$work/display"
   cp "$build/app/clinic_display" "$work/display/clinic_display"
-  cat >"$work/display/clinic_display.ini" <<EOF
-[Main]
-REST.url=http://127.0.0.1:$port/api
-REST.user=display
-REST.password=secret
-Clinic.Id=1
-Clinic.Department.Use=0
-Clinic.Speciality.Use=0
-Clinic.Worker.Use=0
-Clinic.Schedule.Time.End.Skip=0
-Viewer.Schedule.Type=1
-Viewer.Schedule.Template0=$repo/app/templates/day.html
-Viewer.Schedule.Template1=$repo/app/templates/week.html
-Viewer.Schedule.Time.Begin=07:00:00
-Viewer.Schedule.Time.End=21:00:00
-Viewer.Slide.Interval=15
-Viewer.Slide.People.Count=6
-Viewer.Slide.Number=1
-Viewer.Update.Schedule.Interval=10
-Viewer.Monitor=0
-Viewer.Monitor.Visible=-1
-EOF
+  write_demo_settings "$work/display/clinic_display.ini" "$port" "$repo"
   run() {
     rm -rf "$work/out"
     mkdir -p "$work/out"

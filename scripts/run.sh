@@ -13,6 +13,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$repo/scripts/demo_settings.sh"
 cd "$repo"
 build=${BUILD_DIR:-build/release}
 case "$build" in /*) ;; *) build="$repo/$build" ;; esac
@@ -141,28 +142,7 @@ else
 fi
 
 if [ ! -f "$settings" ]; then
-  cat >"$settings" <<EOF
-[Main]
-REST.url=http://127.0.0.1:$double_port/api
-REST.user=display
-REST.password=secret
-Clinic.Id=1
-Clinic.Department.Use=0
-Clinic.Speciality.Use=0
-Clinic.Worker.Use=0
-Clinic.Schedule.Time.End.Skip=0
-Viewer.Schedule.Type=1
-Viewer.Schedule.Template0=$repo/app/templates/day.html
-Viewer.Schedule.Template1=$repo/app/templates/week.html
-Viewer.Schedule.Time.Begin=07:00:00
-Viewer.Schedule.Time.End=21:00:00
-Viewer.Slide.Interval=15
-Viewer.Slide.People.Count=6
-Viewer.Slide.Number=1
-Viewer.Update.Schedule.Interval=10
-Viewer.Monitor=0
-Viewer.Monitor.Visible=-1
-EOF
+  write_demo_settings "$settings" "$double_port" "$repo"
   say "wrote the settings file $settings (the week timetable of clinic 1 from the double)"
 fi
 
