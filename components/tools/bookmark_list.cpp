@@ -6,6 +6,7 @@
 #include "components/base/platform_helpers.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/quick_sort.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
 
@@ -213,30 +214,11 @@ void TBMListVd::Sort() {
 void TBMListVd::CustomSort(db::TDataSet* DataSet, const TBookmarkCompare& Compare) {
   (void)DataSet;
   if (Count() <= 1) return;
-  // Quick sort over the whole list, the middle element as pivot, exchanged in place.
-  std::function<void(rtl::Integer, rtl::Integer)> quickSort = [&](rtl::Integer L, rtl::Integer R) {
-    while (L < R) {
-      rtl::Integer i = L;
-      rtl::Integer j = R;
-      rtl::Integer p = (L + R) / 2;
-      do {
-        while (Compare(i, p) < 0) ++i;
-        while (Compare(j, p) > 0) --j;
-        if (i <= j) {
-          if (i != j) std::swap(FList[static_cast<std::size_t>(i)], FList[static_cast<std::size_t>(j)]);
-          if (p == i)
-            p = j;
-          else if (p == j)
-            p = i;
-          ++i;
-          --j;
-        }
-      } while (i <= j);
-      if (L < j) quickSort(L, j);
-      L = i;
-    }
-  };
-  quickSort(0, Count() - 1);
+  rtl::QuickSortRange(
+      0, Count() - 1, [&Compare](rtl::Integer A, rtl::Integer B) { return Compare(A, B); },
+      [this](rtl::Integer A, rtl::Integer B) {
+        std::swap(FList[static_cast<std::size_t>(A)], FList[static_cast<std::size_t>(B)]);
+      });
   EmptyCache();
 }
 

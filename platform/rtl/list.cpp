@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/quick_sort.h"
 
 namespace rtl {
 
@@ -21,31 +22,6 @@ String ListErrorText(const String& Msg, Integer Data) {
   String text = Msg;
   if (auto at = text.find(u"%d"); at != String::npos) text.replace(at, 2, number);
   return text;
-}
-
-// The original's quick sort: the middle element is the pivot, i and j scan towards each other
-// and swap, the left part is sorted by recursion and the right part by the loop. The scans
-// also stop at the bounds, so a comparison that is not a consistent order cannot run them
-// off the list; with a consistent one they never reach the bounds first, and the order
-// left is the original's.
-void QuickSort(std::vector<void*>& List, Integer L, Integer R, const TListSortCompare& Compare) {
-  Integer I;
-  do {
-    I = L;
-    Integer J = R;
-    void* P = List[static_cast<size_t>((L + R) >> 1)];
-    do {
-      while (I < R && Compare(List[static_cast<size_t>(I)], P) < 0) ++I;
-      while (J > L && Compare(List[static_cast<size_t>(J)], P) > 0) --J;
-      if (I <= J) {
-        if (I != J) std::swap(List[static_cast<size_t>(I)], List[static_cast<size_t>(J)]);
-        ++I;
-        --J;
-      }
-    } while (I <= J);
-    if (L < J) QuickSort(List, L, J, Compare);
-    L = I;
-  } while (I < R);
 }
 
 }  // namespace
@@ -163,7 +139,13 @@ void TList::Move(Integer CurIndex, Integer NewIndex) {
 void TList::Pack() { std::erase(FList, nullptr); }
 
 void TList::Sort(const TListSortCompare& Compare) {
-  if (Count() > 1) QuickSort(FList, 0, Count() - 1, Compare);
+  if (Count() <= 1) return;
+  QuickSortRange(
+      0, Count() - 1,
+      [this, &Compare](Integer A, Integer B) {
+        return Compare(FList[static_cast<size_t>(A)], FList[static_cast<size_t>(B)]);
+      },
+      [this](Integer A, Integer B) { std::swap(FList[static_cast<size_t>(A)], FList[static_cast<size_t>(B)]); });
 }
 
 void TList::Notify(void*, TListNotification) {}

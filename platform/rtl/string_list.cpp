@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/quick_sort.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
@@ -333,27 +334,9 @@ bool TStringList::Find(const String& S, Integer& Index) const {
 // when a swap moves it. The scans stop at the bounds, which only matters for a comparison
 // that is not a consistent order; a consistent one leaves the original's (unstable) order.
 void TStringList::QuickSort(Integer L, Integer R, const TStringListSortCompare& Compare) {
-  Integer i;
-  do {
-    i = L;
-    Integer j = R;
-    Integer p = (L + R) >> 1;
-    do {
-      while (i < R && Compare(this, i, p) < 0) ++i;
-      while (j > L && Compare(this, j, p) > 0) --j;
-      if (i <= j) {
-        if (i != j) std::swap(FList[static_cast<size_t>(i)], FList[static_cast<size_t>(j)]);
-        if (p == i)
-          p = j;
-        else if (p == j)
-          p = i;
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (L < j) QuickSort(L, j, Compare);
-    L = i;
-  } while (i < R);
+  QuickSortRange(
+      L, R, [this, &Compare](Integer A, Integer B) { return Compare(this, A, B); },
+      [this](Integer A, Integer B) { std::swap(FList[static_cast<size_t>(A)], FList[static_cast<size_t>(B)]); });
 }
 
 void TStringList::Sort() {
