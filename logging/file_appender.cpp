@@ -36,14 +36,12 @@ void TLogFileAppender::SetOption(const String& Name, const String& Value) {
 bool TLogFileAppender::UsesMutex() const { return FLockingModel == InterProcessLock || IsMinimalLock(); }
 
 rtl::Owned<rtl::TStream> TLogFileAppender::OpenLogStream(const String& AFileName, bool Append, rtl::Word ShareMode) {
-  if (Append && rtl::FileExists(AFileName)) {
-    rtl::Owned<rtl::TStream> Stream(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmOpenReadWrite | ShareMode));
-    Stream->Seek(0, rtl::soEnd);
-    return Stream;
-  }
+  if (Append && rtl::FileExists(AFileName))
+    return rtl::Owned<rtl::TStream>(
+        rtl::Create<rtl::TFileStream>(AFileName, rtl::fmOpenReadWrite | rtl::fmAppend | ShareMode));
   const String Dir = rtl::ExtractFileDir(AFileName);
   if (!Dir.empty() && !rtl::DirectoryExists(Dir)) rtl::ForceDirectories(Dir);
-  return rtl::Owned<rtl::TStream>(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmCreate | ShareMode));
+  return rtl::Owned<rtl::TStream>(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmCreate | rtl::fmAppend | ShareMode));
 }
 
 void TLogFileAppender::CloseLogFile() {
@@ -59,9 +57,9 @@ void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool 
   else
     CloseLogFile();
   FFileName = AFileName;
-  // The exclusive model's lock keeps every other writer out, so the end of the file is
-  // where the last write left the stream.
-  FSoleWriter = FLockingModel == ExclusiveLock;
+  // Every model opens its file appending (OpenLogStream), so the kernel puts each write
+  // at the end, where other processes may have moved it, in one step with the write.
+  FStreamAppends = true;
   if (FFileName.empty()) return;
   if (!KeepMutex) FOpenedSinceSet = false;
   try {

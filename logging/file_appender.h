@@ -63,8 +63,8 @@ class TLogFileAppender : public TLogStreamAppender {
   void CloseLogFile();
   bool UsesMutex() const;
   bool IsMinimalLock() const { return FLockingModel == MinimalLock; }
-  // Opens the file in ShareMode: positioned at its end when Append is set and it exists,
-  // otherwise created (with missing folders) or emptied.
+  // Opens the file in ShareMode, every write going to its end: kept when Append is set and
+  // it exists, otherwise created (with missing folders) or emptied.
   static rtl::Owned<rtl::TStream> OpenLogStream(const String& AFileName, bool Append, rtl::Word ShareMode);
 
   bool FAppend = false;

@@ -53,7 +53,7 @@ void TLogStreamAppender::EncodeText(const String& Text) { EncodeUtf8(Text, FEnco
 
 void TLogStreamAppender::WriteEncoded(const std::string& Bytes) {
   if (!FStream) return;
-  if (!FSoleWriter) FStream->Seek(0, rtl::soEnd);
+  if (!FStreamAppends) FStream->Seek(0, rtl::soEnd);
   FStream->WriteBuffer(Bytes.data(), static_cast<rtl::Integer>(Bytes.size()));
 }
 

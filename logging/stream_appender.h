@@ -32,9 +32,9 @@ class TLogStreamAppender : public TLogCustomAppender {
 
   rtl::Owned<rtl::TStream> FStream;
   std::string FEncoded;
-  // Set where nothing but this appender writes the stream and its position was put at
-  // the end when it was opened: it stays there, so no seek is needed before each write.
-  bool FSoleWriter = false;
+  // Set where the stream itself puts every write at the file's end (a file opened
+  // appending), so no seek is needed before each write.
+  bool FStreamAppends = false;
 };
 
 }  // namespace logging

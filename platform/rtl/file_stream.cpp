@@ -99,6 +99,7 @@ int OpenFile(const String& name, Word mode, Cardinal rights) {
   const std::string path = StringToUtf8(name);
   const bool create = (mode & fmCreate) == fmCreate;
   const Word access = mode & kAccessMask;
+  const int append = (mode & fmAppend) != 0 ? O_APPEND : 0;
   const int lock = LockFor(mode & kShareMask, create || access != fmOpenRead);
   if (lock < 0 || (!create && access == kAccessMask)) {
     if (create) RaiseCreate(name, ErrnoText(EINVAL));
@@ -109,7 +110,7 @@ int OpenFile(const String& name, Word mode, Cardinal rights) {
   if (create) {
     // No O_TRUNC: the file is emptied only once the lock is held, so a create refused
     // by a lock leaves another open's file intact.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(rights));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | append, static_cast<mode_t>(rights));
     if (fd < 0) RaiseCreate(name, ErrnoText(errno));
     if (!TakeLock(fd, lock, reason)) {
       ::close(fd);
@@ -124,7 +125,7 @@ int OpenFile(const String& name, Word mode, Cardinal rights) {
   }
 
   const int flags = access == fmOpenWrite ? O_WRONLY : access == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | append);
   if (fd < 0) RaiseOpen(name, ErrnoText(errno));
   // A directory opens read-only on Linux but is no file to stream.
   struct stat st {};

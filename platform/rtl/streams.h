@@ -158,6 +158,10 @@ constexpr Word fmShareExclusive = 0x0010;
 constexpr Word fmShareDenyWrite = 0x0020;
 constexpr Word fmShareDenyRead = 0x0030;
 constexpr Word fmShareDenyNone = 0x0040;
+// Added to a write access or fmCreate: every write lands at the file's end as it is at that
+// moment, in one step with the write, even while other opens write the file too (O_APPEND).
+// Reads and seeks move the position as usual; a write ignores it.
+constexpr Word fmAppend = 0x0008;
 
 // A file opened or created by name and closed when the stream goes.
 //

@@ -347,6 +347,28 @@ TEST_F(FileStreamTest, AccessModesDecideWhatTheStreamMayDo) {
   }
 }
 
+// Two writers of one file, as two processes appending to one log: each write lands at the
+// end the other left, wherever its own position stands, and a truncation by one leaves no
+// gap before the other's next write.
+TEST_F(FileStreamTest, AppendModePutsEveryWriteAtTheCurrentEnd) {
+  const rtl::Word shared = rtl::fmShareDenyNone | rtl::fmAppend;
+  rtl::TFileStream first(FName, rtl::fmOpenReadWrite | shared);
+  rtl::TFileStream second(FName, rtl::fmOpenReadWrite | shared);
+  WriteText(first, "1");
+  WriteText(second, "2");
+  first.Seek(0, rtl::soBeginning);
+  WriteText(first, "3");
+  EXPECT_EQ(rtl::ReadAllBytes(FName), (TBytes{'d', 'a', 't', 'a', '1', '2', '3'}));
+  second.SetSize(0);
+  WriteText(first, "4");
+  EXPECT_EQ(rtl::ReadAllBytes(FName), (TBytes{'4'}));
+  // A create empties the file and appends from then on.
+  rtl::TFileStream created(FName, rtl::fmCreate | shared);
+  WriteText(second, "5");
+  WriteText(created, "6");
+  EXPECT_EQ(rtl::ReadAllBytes(FName), (TBytes{'5', '6'}));
+}
+
 TEST_F(FileStreamTest, CreateAppliesTheRights) {
   const String name = FDir.File("private.txt");
   { rtl::TFileStream created(name, rtl::fmCreate, 0600); }
