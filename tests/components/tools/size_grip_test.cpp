@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "platform/gfx/recorder.h"
 #include "platform/gfx/region.h"
+#include "platform/gfx/style_test.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/position.h"
@@ -113,6 +115,66 @@ TEST_F(SizeGripHostTest, ALeftDragAgainstTheMinimumWidthKeepsTheRightEdge) {
   Grip->SetVisible(true);
   H.Drag(Grip->Handle(), {1, Grip->Height() - 2}, {201, Grip->Height() - 2});
   EXPECT_EQ(HostRect(), gfx::TRect(150, 100, 400, 300));
+}
+
+}  // namespace
+
+namespace {
+
+class TProbeSizeGrip : public vd::TSizeGripVd {
+ public:
+  using vd::TSizeGripVd::TSizeGripVd;
+  using vd::TSizeGripVd::Paint;
+};
+
+TEST(SizeGripVd, PaintsTheThemedElementOrTheClassicRidges) {
+  auto style = std::make_shared<gfx::TTestStyleServices>();
+  style->SetCustom(false);
+  win::headless::THeadlessOptions options;
+  options.Style = style;
+  win::headless::THeadless H(options);
+  rtl::Owned<ui::TForm> host(rtl::Create<ui::TForm>(nullptr));
+  rtl::Owned<TProbeSizeGrip> grip(rtl::Create<TProbeSizeGrip>(nullptr));
+  grip->SetHostControl(host.get());
+  const int w = grip->Width();
+  const gfx::COLORREF hi = gfx::ColorToRGB(gfx::clBtnHighlight);
+  const gfx::COLORREF sh = gfx::ColorToRGB(gfx::clBtnShadow);
+  const gfx::COLORREF face = gfx::ColorToRGB(gfx::clBtnFace);
+  struct Case {
+    vd::TSizeGripPosition Position;
+    const char16_t* Element;
+    std::vector<gfx::TPoint> First, Second;
+  };
+  const Case cases[] = {
+      {vd::sgpBottomRight, u"tsSizeBoxRightAlign", {{0, w}, {w, 0}}, {{1, w}, {w, 1}}},
+      {vd::sgpBottomLeft, u"tsSizeBoxLeftAlign", {{0, 1}, {w - 1, w}}, {{0, 2}, {w - 2, w}}},
+      {vd::sgpTopLeft, u"tsSizeBoxTopLeftAlign", {{w - 1, -1}, {-1, w - 1}}, {{w - 2, -1}, {-1, w - 2}}},
+      {vd::sgpTopRight, u"tsSizeBoxTopRightAlign", {{w, w - 1}, {0, -1}}, {{w, w - 2}, {1, -1}}},
+  };
+  gfx::TDrawLog log;
+  auto paint = [&] {
+    log.Clear();
+    grip->HandleNeeded();
+    grip->Canvas()->Handle()->SetRecorder(&log);
+    grip->Paint();
+    grip->Canvas()->Handle()->SetRecorder(nullptr);
+  };
+  for (const Case& c : cases) {
+    grip->SetPosition(c.Position);
+    style->SetEnabled(true);
+    paint();
+    ASSERT_EQ(log.OfKind(gfx::dkElement).size(), 1u) << c.Position;
+    EXPECT_EQ(log.OfKind(gfx::dkElement)[0].Name, c.Element);
+
+    style->SetEnabled(false);
+    paint();
+    const std::vector<gfx::TDrawRecord> lines = log.OfKind(gfx::dkLine);
+    ASSERT_EQ(lines.size(), static_cast<size_t>((w - 1 + 3) / 4 * 4)) << c.Position;
+    EXPECT_EQ(lines[0].Points, c.First) << c.Position;
+    EXPECT_EQ(lines[1].Points, c.Second) << c.Position;
+    const gfx::COLORREF cycle[] = {hi, sh, sh, face};
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].Color, cycle[i % 4]) << c.Position << " " << i;
+  }
 }
 
 }  // namespace
