@@ -108,6 +108,16 @@ TEST_F(SizeGripHostTest, ABottomRightDragStopsAtTheWorkAreasBottom) {
   EXPECT_EQ(Grip->Left(), Host->ClientWidth() - Grip->Width());
 }
 
+TEST_F(SizeGripHostTest, ADragThatChangesNoClientSizeIsNotReported) {
+  Host->SetTop(984 - 200);
+  Grip->UpdatePosition();
+  int resized = 0;
+  Grip->SetOnParentResized([&](rtl::TObject*) { ++resized; });
+  H.Drag(Grip->Handle(), {Grip->Width() - 2, Grip->Height() - 2}, {Grip->Width() - 2, Grip->Height() + 40});
+  EXPECT_EQ(HostRect(), gfx::TRect(100, 784, 400, 984));
+  EXPECT_EQ(resized, 0);
+}
+
 TEST_F(SizeGripHostTest, ALeftDragAgainstTheMinimumWidthKeepsTheRightEdge) {
   Host->Constraints()->SetMinWidth(250);
   Grip->SetPosition(sgpBottomLeft);
