@@ -1,7 +1,8 @@
 #pragma once
 // The drop-down settings an edit button keeps for the form it opens: which form, where it
-// sits against the control, what it is handed and what it gives back. The showing and the
-// write-back come with the drop-down forms; this is what a form file stores of a button.
+// sits against the control, what it is handed and what it gives back; and the opening
+// itself: the form shown under the control, the values packed for it, and on its close
+// the values written back and the control told.
 
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
@@ -12,6 +13,8 @@ namespace vd {
 
 class TEditButtonVd;
 class TEditButtonControlVd;
+class TDynVarsVd;
+class TDropDownFormSysParams;
 
 enum TDropDownAlign { daLeft, daRight, daCenter };
 RTL_ENUM_INFO(TDropDownAlign, daLeft, daRight, daCenter)
@@ -20,6 +23,13 @@ enum TDropDownPassParamsVd { pspByFieldNamesVd, pspFieldValueVd, pspRecordValues
 RTL_ENUM_INFO(TDropDownPassParamsVd, pspByFieldNamesVd, pspFieldValueVd, pspRecordValuesVd, pspCustomValuesVd)
 
 using TCheckDataIsReadOnlyEventVd = rtl::Event<void(bool& ReadOnly)>;
+using TEditControlShowDropDownFormEventVd = rtl::Event<void(
+    ui::TControl* EditControl, TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams)>;
+using TEditControlCloseDropDownFormEventVd = rtl::Event<void(
+    ui::TControl* EditControl, TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
+using TGetDropDownFormEventVd = rtl::Event<void(ui::TCustomForm*& DropDownForm, bool& FreeFormOnClose)>;
+using TGetVarValueProcVd = rtl::Event<void(rtl::Variant& VarValue)>;
+using TSetVarValueProcVd = rtl::Event<void(const rtl::Variant& VarValue)>;
 
 class TDropDownFormCallParamsVd : public rtl::TPersistent {
   RTL_CLASS(TDropDownFormCallParamsVd, rtl::TPersistent)
@@ -65,9 +75,45 @@ class TDropDownFormCallParamsVd : public rtl::TPersistent {
   ui::TWinControl* FEditControl = nullptr;
   gfx::TRect FEditControlScreenRect{};
   db::TField* FField = nullptr;
+  TEditControlCloseDropDownFormEventVd FOnCloseDropDownFormProc;
+  TGetDropDownFormEventVd FOnGetActualDropDownFormProc;
+  TGetVarValueProcVd FOnGetVarValueProc;
+  TEditControlShowDropDownFormEventVd FOnOpenDropDownFormProc;
+  TSetVarValueProcVd FOnSetVarValueProc;
 
- protected:
+  virtual ui::TWinControl* GetEditControl() { return FEditControl; }
+  virtual TEditButtonVd* GetEditButton() { return FEditButton; }
+  virtual TEditButtonControlVd* GetEditButtonControl() { return FEditButtonControl; }
+  // The form to show: the one the edit control's callback picks, else the fixed instance,
+  // else the registered class's shared instance or a new one (then FreeFormOnClose).
+  // An unregistered class name raises "Class '<name>' is not registered".
+  virtual ui::TCustomForm* GetActualDropDownForm(bool& FreeFormOnClose);
+  virtual TEditControlShowDropDownFormEventVd GetOnOpenDropDownFormProc() { return FOnOpenDropDownFormProc; }
+  virtual TEditControlCloseDropDownFormEventVd GetOnCloseDropDownFormProc() { return FOnCloseDropDownFormProc; }
+  virtual TSetVarValueProcVd GetOnSetVarValueProc() { return FOnSetVarValueProc; }
+  virtual TGetVarValueProcVd GetOnGetVarValueProc() { return FOnGetVarValueProc; }
+  virtual db::TDataLink* GetDataLink() { return FDataLink; }
+  virtual db::TField* GetField() { return FField; }
+  // Null offered to the edit control's value callback; unassigned without one.
+  virtual rtl::Variant GetVarValue();
+  virtual bool CheckDataIsReadOnly();
+  virtual gfx::TRect GetEditControlScreenRect();
+  virtual TDropDownFormSysParams* CreateSysParams();
+  virtual void DropDownFormClosed(bool Accept, ui::TCustomForm* Form, TDynVarsVd* DynParams,
+                                  TDropDownFormSysParams* SysParams);
+  virtual void PrepareDropDownForm(ui::TCustomForm* Form, TDynVarsVd* DynParams, TDropDownFormSysParams* SysParams);
   virtual void Changed();
+  // Called by the form when it closes; frees DynParams and SysParams whatever happens.
+  virtual void DropDownFormCallbackProc(ui::TCustomForm* Form, bool Accept, TDynVarsVd* DynParams,
+                                        TDropDownFormSysParams* SysParams);
+  virtual void FillPassParams(TDynVarsVd* DynParams);
+  virtual void AssignBackParams(TDynVarsVd* DynParams);
+  virtual void DoOpenDropDownForm(ui::TCustomForm*& Form, TDynVarsVd* DynParams, TDropDownFormSysParams* SysParams);
+  virtual void FillSysParams(TDropDownFormSysParams* SysParams);
+  virtual void SetVarValue(const rtl::Variant& Value);
+  // Shows the form for the edit control; Handled becomes true when one was shown and is
+  // left alone otherwise.
+  virtual void CheckShowDropDownForm(bool& Handled);
 
  private:
   TDropDownAlign FAlign = daCenter;

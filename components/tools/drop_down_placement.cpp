@@ -65,6 +65,35 @@ void AlignDropDownWindowVd(ui::TControl* Control, ui::TWinControl* DropDownWindo
   AlignDropDownWindowRectVd(rect, DropDownWindow, Align, Pos);
 }
 
+bool PlaceDropDownFormVd(const gfx::TRect& AnchorRect, ui::TControl* Form, int Align) {
+  const gfx::TRect work = ui::Screen()->MonitorFromRect(AnchorRect, ui::mdNearest)->WorkareaRect();
+  int left = AnchorRect.Left;
+  int top = AnchorRect.Bottom + 1;
+  int width = Form->Width();
+  int height = Form->Height();
+  if (Align == kDropDownAlignRight)
+    left = AnchorRect.Right - width;
+  else if (Align == kDropDownAlignCenter)
+    left -= (width - AnchorRect.Width()) / 2;
+
+  if (work.Width() < width) width = work.Width();
+  if (left + width > work.Right) left = work.Right - width;
+  if (left < work.Left) left = work.Left;
+
+  bool under = true;
+  if (top + height > work.Bottom && work.Bottom - AnchorRect.Bottom < AnchorRect.Top - work.Top) {
+    top = AnchorRect.Top - height;
+    under = false;
+  }
+  if (top < work.Top) {
+    height -= work.Top - top;
+    top = work.Top;
+  }
+  if (top + height > work.Bottom) height = work.Bottom - top;
+  Form->SetBounds(left, top, width, height);
+  return under;
+}
+
 gfx::TRect ControlScreenRectVd(ui::TControl* Control) {
   const gfx::TPoint origin = Control->ClientOrigin();
   return gfx::Bounds(origin.X, origin.Y, Control->Width(), Control->Height());

@@ -3,13 +3,11 @@
 // the nearest monitor, and telling the window on which sides it opened so it can put its
 // size grip in the far corner.
 
+#include "components/tools/size_grip.h"
 #include "platform/ui/controls.h"
 #include "platform/win/messages.h"
 
 namespace vd {
-
-enum TSizeGripPosition { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft };
-enum TSizeGripChangePosition { sgcpToLeft, sgcpToRight, sgcpToTop, sgcpToBottom };
 
 // The side message: first parameter a TSizeGripChangePosition, second 0. A placement
 // sends it twice, the vertical side first.
@@ -27,6 +25,11 @@ void AlignDropDownWindowRectVd(const gfx::TRect& ControlRect, ui::TWinControl* D
                                gfx::TPoint& Pos);
 // The same for a control, whose rectangle is its bounds in screen coordinates.
 void AlignDropDownWindowVd(ui::TControl* Control, ui::TWinControl* DropDownWindow, int Align, gfx::TPoint& Pos);
+// Places a drop-down form for an anchor rectangle in screen coordinates: under it, or
+// above it when the form does not fit below and there is more room above; the form is
+// narrowed to the work area and moved inside it, and its height cut to what is left.
+// The form gets its new bounds; answers true when it ends up under the anchor.
+bool PlaceDropDownFormVd(const gfx::TRect& AnchorRect, ui::TControl* Form, int Align);
 // The control's client origin on the screen with the control's width and height.
 gfx::TRect ControlScreenRectVd(ui::TControl* Control);
 // The corner mirrored left to right.

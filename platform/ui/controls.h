@@ -18,6 +18,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/published.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/window.h"
 
@@ -32,6 +33,8 @@ class TControlActionLink;
 // Minimum and maximum sizes; 0 = no limit. Applied on every size change.
 class TSizeConstraints : public rtl::TPersistent {
   RTL_CLASS(TSizeConstraints, rtl::TPersistent)
+  RTL_PUBLISHED(TSizeConstraints, rtl::TPersistent, RTL_PROP(MaxHeight).Default(0), RTL_PROP(MaxWidth).Default(0),
+                RTL_PROP(MinHeight).Default(0), RTL_PROP(MinWidth).Default(0))
  public:
   int MinWidth() const { return FMinWidth; }
   void SetMinWidth(int Value);

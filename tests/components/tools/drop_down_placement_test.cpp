@@ -90,3 +90,43 @@ TEST(DropDownPlacement, MirrorsEachCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FormPlacementCase {
+  const char* Name;
+  gfx::TRect Anchor;
+  int Width, Height, Align;
+  gfx::TRect Expected;
+  bool Under;
+};
+
+// Work area (0, 0) - (1000, 800).
+const FormPlacementCase kFormPlacements[] = {
+    {"no room below, more above: above", {100, 700, 300, 720}, 200, 150, vd::kDropDownAlignLeft, {100, 550, 300, 700},
+     false},
+    {"centred on the anchor", {100, 700, 300, 720}, 300, 150, vd::kDropDownAlignCenter, {50, 550, 350, 700}, false},
+    {"right-aligned to the anchor", {100, 700, 300, 720}, 300, 150, vd::kDropDownAlignRight, {0, 550, 300, 700},
+     false},
+    {"fits below", {100, 100, 300, 120}, 200, 150, vd::kDropDownAlignLeft, {100, 121, 300, 271}, true},
+    {"equal room stays below, shortened", {100, 380, 300, 420}, 200, 500, vd::kDropDownAlignLeft,
+     {100, 421, 300, 800}, true},
+    {"wider than the work area", {100, 100, 300, 120}, 1200, 100, vd::kDropDownAlignRight, {0, 121, 1000, 221}, true},
+    {"centred on a zero-width anchor", {500, 100, 500, 120}, 200, 100, vd::kDropDownAlignCenter,
+     {400, 121, 600, 221}, true},
+    {"cut at the work area's top", {100, 600, 300, 790}, 200, 700, vd::kDropDownAlignLeft, {100, 0, 300, 600}, false},
+};
+
+TEST(DropDownFormPlacement, PlacesUnderOrAboveTheAnchorInsideTheWorkArea) {
+  win::headless::THeadless H;
+  H.SetMonitors({{gfx::TRect{0, 0, 1000, 840}, gfx::TRect{0, 0, 1000, 800}, u"one"}});
+  for (const FormPlacementCase& c : kFormPlacements) {
+    rtl::Owned<ui::TForm> form(rtl::Create<ui::TForm>(nullptr));
+    form->SetBorderStyle(ui::bsNone);
+    form->SetBounds(0, 0, c.Width, c.Height);
+    EXPECT_EQ(vd::PlaceDropDownFormVd(c.Anchor, form.get(), c.Align), c.Under) << c.Name;
+    EXPECT_EQ(form->BoundsRect(), c.Expected) << c.Name;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/rtl/published.h"
 #include "tests/platform/ui/control_fixture.h"
 
 namespace control_test {
@@ -167,3 +168,20 @@ TEST_F(TLayout, BringToFrontAndSendToBackChangeWhoIsOnTop) {
 
 }  // namespace
 }  // namespace control_test
+
+namespace {
+
+TEST(SizeConstraints, AreStreamedAsFourPublishedSizesThatDefaultToNoLimit) {
+  rtl::Owned<ui::TSizeConstraints> constraints(rtl::Create<ui::TSizeConstraints>());
+  std::vector<rtl::String> names;
+  for (const rtl::TPropInfo* prop : rtl::GetPropList(constraints.get())) {
+    names.push_back(prop->Name);
+    EXPECT_TRUE(prop->IsDefaultValue(constraints.get()));
+  }
+  EXPECT_EQ(names, (std::vector<rtl::String>{u"MaxHeight", u"MaxWidth", u"MinHeight", u"MinWidth"}));
+  rtl::GetPropInfo(constraints.get(), u"MinWidth")->SetOrd(constraints.get(), 34);
+  EXPECT_EQ(constraints->MinWidth(), 34);
+  EXPECT_FALSE(rtl::GetPropInfo(constraints.get(), u"MinWidth")->IsDefaultValue(constraints.get()));
+}
+
+}  // namespace
