@@ -133,11 +133,11 @@ TEST(InputRoutines, ButtonAndModifierStateFollowTheInput) {
 }
 
 // Records every message it hears, by name, in a log the test owns.
-class TListener : public TGraphicBox {
-  RTL_CLASS(TListener, TGraphicBox)
+class TInputListener : public TGraphicBox {
+  RTL_CLASS(TInputListener, TGraphicBox)
 
  public:
-  TListener(rtl::TComponent* AOwner, std::vector<rtl::String>* Log, const rtl::String& Name)
+  TInputListener(rtl::TComponent* AOwner, std::vector<rtl::String>* Log, const rtl::String& Name)
       : TGraphicBox(AOwner), FLog(Log) {
     FLabel = Name;
   }
@@ -154,13 +154,13 @@ class TListener : public TGraphicBox {
 TEST(InputRoutines, BroadcastGoesDepthFirstToTheClassOnly) {
   std::vector<rtl::String> log;
   rtl::Owned<rtl::TComponent> owner(rtl::Create<rtl::TComponent>(nullptr));
-  auto* a = rtl::Create<TListener>(owner.get(), &log, u"a");
-  rtl::Create<TListener>(a, &log, u"a1");
+  auto* a = rtl::Create<TInputListener>(owner.get(), &log, u"a");
+  rtl::Create<TInputListener>(a, &log, u"a1");
   auto* holder = rtl::Create<rtl::TComponent>(owner.get());
-  rtl::Create<TListener>(holder, &log, u"b1");
+  rtl::Create<TInputListener>(holder, &log, u"b1");
   rtl::Create<TGraphicBox>(owner.get());
-  rtl::Create<TListener>(owner.get(), &log, u"c");
-  vd::BroadcastToComponentsVd(owner.get(), TListener::StaticClass(), win::WM_USER + 5, 0, 0);
+  rtl::Create<TInputListener>(owner.get(), &log, u"c");
+  vd::BroadcastToComponentsVd(owner.get(), TInputListener::StaticClass(), win::WM_USER + 5, 0, 0);
   EXPECT_EQ(log, (std::vector<rtl::String>{u"a", u"a1", u"b1", u"c"}));
 }
 
