@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/dc.h"
+#include "platform/gfx/frame_control.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style_test.h"
@@ -24,6 +26,7 @@
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
+#include "tests/components/tools/recorded_canvas.h"
 
 namespace {
 
@@ -516,6 +519,83 @@ TEST(DropDownFormVd, AnswersBothInterfaces) {
   EXPECT_EQ(form->QueryInterface(IID_IDropDownFormVd, &obj), rtl::S_OK);
   EXPECT_EQ(obj, static_cast<IDropDownFormVd*>(form.get()));
   EXPECT_EQ(TCustomDropDownFormVd::GlobalRefOf(TCustomDropDownFormVd::StaticClass()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class DropDownCloseButtonTest : public DropDownFormTest {
+ protected:
+  static win::headless::THeadlessOptions WithStyle(std::shared_ptr<gfx::TTestStyleServices> Style) {
+    win::headless::THeadlessOptions options;
+    options.Style = std::move(Style);
+    return options;
+  }
+  DropDownCloseButtonTest() : DropDownFormTest(WithStyle(Style)) {}
+  // The button drawn alone on paper, with what it drew recorded.
+  std::unique_ptr<gfx::TSurface> PaintButton(gfx::TDrawLog& Log) {
+    TDDFCloseButtonVd* button = Form->CloseButton();
+    auto surface = std::make_unique<gfx::TSurface>(button->Width(), button->Height());
+    gfx::TDeviceContext dc(surface.get());
+    vd_test::FillPaper(&dc, gfx::TRect(0, 0, button->Width(), button->Height()));
+    Log.Clear();
+    dc.SetRecorder(&Log);
+    button->PaintTo(&dc, 0, 0);
+    dc.SetRecorder(nullptr);
+    return surface;
+  }
+  static inline std::shared_ptr<gfx::TTestStyleServices> Style = std::make_shared<gfx::TTestStyleServices>();
+};
+
+TEST_F(DropDownCloseButtonTest, PaintsItsStateInTheStylesLookOrAsTheClassicCaptionGlyph) {
+  struct Case {
+    const char* Name;
+    bool Enabled, Custom;
+    const char16_t* Looks[3];  // normal, hot, down
+    unsigned Flags[3];
+  };
+  const Case cases[] = {
+      {"custom style", true, true, {u"twSmallCloseButtonNormal", u"twSmallCloseButtonHot", u"twSmallCloseButtonPushed"}, {}},
+      {"system theme", true, false, {u"tttCloseNormal", u"tttCloseHot", u"tttClosePressed"}, {}},
+      {"classic", false, false, {}, {0, gfx::DFCS_HOT, gfx::DFCS_CHECKED}},
+  };
+  for (const Case& c : cases) {
+    Style->SetEnabled(c.Enabled);
+    Style->SetCustom(c.Custom);
+    Callbacks.clear();
+    Open();
+    TDDFCloseButtonVd* button = Form->CloseButton();
+    const gfx::TPoint centre = button->ClientToScreen({button->Width() / 2, button->Height() / 2});
+    const std::function<void()> steps[] = {[] {}, [&] { H.MoveTo(centre); }, [&] { H.MouseDown(centre); }};
+    for (int state = 0; state < 3; ++state) {
+      steps[state]();
+      gfx::TDrawLog log;
+      std::unique_ptr<gfx::TSurface> drawn = PaintButton(log);
+      const std::vector<gfx::TDrawRecord> elements = log.OfKind(gfx::dkElement);
+      if (c.Enabled) {
+        ASSERT_EQ(elements.size(), 1u) << c.Name << " " << state;
+        EXPECT_EQ(elements[0].Name, c.Looks[state]) << c.Name << " " << state;
+        continue;
+      }
+      EXPECT_TRUE(elements.empty()) << c.Name;
+      const int side = gfx::GetSystemMetrics(gfx::SM_CYSMSIZE);
+      const int left = (button->Width() - side) / 2;
+      const int top = (button->Height() - side) / 2;
+      gfx::TSurface reference(button->Width(), button->Height());
+      gfx::TDeviceContext dc(&reference);
+      vd_test::FillPaper(&dc, gfx::TRect(0, 0, button->Width(), button->Height()));
+      gfx::DrawFrameControl(&dc, gfx::TRect(left, top, left + side, top + side), gfx::DFC_CAPTION,
+                            gfx::DFCS_CAPTIONCLOSE | gfx::DFCS_FLAT | c.Flags[state]);
+      gfx::TDeviceContext drawnDC(drawn.get());
+      int differ = 0;
+      for (int y = 0; y < button->Height(); ++y)
+        for (int x = 0; x < button->Width(); ++x) differ += gfx::GetPixel(&dc, x, y) != gfx::GetPixel(&drawnDC, x, y);
+      EXPECT_EQ(differ, 0) << c.Name << " " << state;
+    }
+    H.MouseUp(centre);
+    EXPECT_EQ(Callbacks.size(), 1u) << c.Name;
+  }
 }
 
 }  // namespace
