@@ -107,6 +107,10 @@ TEST_F(DropDownFormTest, OpensAboveWithItsElementsMovedToTheTop) {
   EXPECT_EQ(Form->SizeGrip()->Position(), sgpTopRight);
   EXPECT_EQ(Form->SizeGrip2()->Position(), sgpTopLeft);
   EXPECT_TRUE(Form->SizeGrip()->Visible());
+  // In the corner inside the border, whose top is twice as deep.
+  EXPECT_EQ(Form->SizeGrip()->Left(), 200 - 3 - Form->SizeGrip()->Width());
+  EXPECT_EQ(Form->SizeGrip()->Top(), 6);
+  EXPECT_EQ(Form->SizeGrip2()->Left(), 3);
   EXPECT_EQ(Form->SizingBar()->Align(), ui::alTop);
   EXPECT_EQ(Form->SizingBar()->BevelEdges(), ui::TBevelEdges{ui::beBottom});
   EXPECT_EQ(Form->SizingBar()->Height(), gfx::GetSystemMetrics(gfx::SM_CYVSCROLL) + 3);
