@@ -145,12 +145,14 @@ void TDropDownFormCallParamsVd::CheckShowDropDownForm(bool& Handled) {
   rtl::Owned<TDropDownFormSysParams> sysParams(CreateSysParams());
   sysParams->SetFreeFormOnClose(freeFormOnClose);
 
-  // An opening that fails once the objects exist frees them (the owners above) and
-  // leaves the button as it found it.
+  // An opening that fails once the objects exist frees them (the owners above), and the
+  // form made for it, and leaves the button as it found it.
+  ui::TCustomForm* madeForm = freeFormOnClose ? form : nullptr;
   TEditButtonControlVd* buttonControl = GetEditButtonControl();
   const bool wasDown = buttonControl != nullptr && buttonControl->AlwaysDown();
-  rtl::ScopeExit releaseButton([&] {
+  rtl::ScopeExit undo([&] {
     if (buttonControl != nullptr && !wasDown && buttonControl->AlwaysDown()) buttonControl->SetAlwaysDown(false);
+    rtl::Free(madeForm);
   });
 
   FillSysParams(sysParams.get());
@@ -159,7 +161,7 @@ void TDropDownFormCallParamsVd::CheckShowDropDownForm(bool& Handled) {
 
   IDropDownFormVd* intf = nullptr;
   if (!rtl::Supports(form, intf)) {
-    releaseButton.Release();
+    undo.Release();
     return;
   }
   if (SaveFormSize()) {
@@ -175,7 +177,7 @@ void TDropDownFormCallParamsVd::CheckShowDropDownForm(bool& Handled) {
   // From here the close callback owns them.
   dynParams.release();
   sysParams.release();
-  releaseButton.Release();
+  undo.Release();
   Handled = true;
 }
 

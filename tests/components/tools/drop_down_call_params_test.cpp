@@ -405,7 +405,15 @@ TEST_F(DropDownCallTest, AFailedOpeningFreesItsObjectsAndReleasesTheButton) {
       {"the form's start", [this] {
          Form->SetOnInitForm([](TCustomDropDownFormVd*, TDynVarsVd*) { throw rtl::Exception(u"refused"); });
        }},
+      {"a form made for the opening", [this] {
+         Params->SetDropDownForm(nullptr);
+         Params->SetDropDownFormClassName(u"TCallTestForm");
+         Params->SetPassFieldNames(u"Nope");
+       }},
   };
+  rtl::RegisterClass(TCallTestForm::StaticClass());
+  rtl::ScopeExit unregister([] { rtl::UnRegisterClass(TCallTestForm::StaticClass()); });
+  const int owned = Edit->ComponentCount();
   for (const Case& c : cases) {
     Order.clear();
     c.Break();
@@ -414,7 +422,10 @@ TEST_F(DropDownCallTest, AFailedOpeningFreesItsObjectsAndReleasesTheButton) {
     EXPECT_FALSE(Form->Visible()) << c.Name;
     EXPECT_FALSE(Form->CallbackProc()) << c.Name;
     EXPECT_EQ(Order, std::vector<std::string>{"freed"}) << c.Name;
+    EXPECT_EQ(Edit->ComponentCount(), owned) << c.Name;
     Params->SetPassFieldNames(u"");
+    Params->SetDropDownFormClassName(u"");
+    Params->SetDropDownForm(Form.get());
     Params->FOnOpenDropDownFormProc = nullptr;
     Form->SetOnInitForm(nullptr);
   }
