@@ -165,7 +165,10 @@ class TCustomDropDownFormVd : public ui::TForm, public IDynParamsInteractableVd,
  private:
   void SetUpElements();
   void ReadFormResource();
+  // Each grip to its corner and in front of the form's controls: all of them, made and
+  // shown as FormElements says, or only those on screen now.
   void UpdateGrips(bool ShowByElements);
+  // The bottom corners under the anchor, the top ones above it.
   void SetGripCorners(bool Under);
   void WatchMaster(rtl::TComponent* Component);
   bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
