@@ -188,3 +188,36 @@ TEST(SizeGripVd, PaintsTheThemedElementOrTheClassicRidges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SizeGripVd, ACustomStyleColoursTheRidgesWhereItDefinesColours) {
+  auto style = std::make_shared<gfx::TTestStyleServices>();
+  style->SetCustom(true);
+  win::headless::THeadlessOptions options;
+  options.Style = style;
+  win::headless::THeadless H(options);
+  rtl::Owned<ui::TForm> host(rtl::Create<ui::TForm>(nullptr));
+  rtl::Owned<TProbeSizeGrip> grip(rtl::Create<TProbeSizeGrip>(nullptr));
+  grip->SetHostControl(host.get());
+  grip->SetPosition(vd::sgpBottomLeft);
+  grip->HandleNeeded();
+  const gfx::TThemedElementDetails button = gfx::TCustomStyleServices::GetElementDetails(gfx::tbPushButtonNormal);
+  // Only the grip's face and the buttons' highlight are the style's own.
+  style->SetElementColor(gfx::TCustomStyleServices::GetElementDetails(gfx::tsSizeBoxLeftAlign), gfx::ecFillColor,
+                         gfx::clOlive);
+  style->SetElementColor(button, gfx::ecEdgeHighLightColor, gfx::clLime);
+  gfx::TDrawLog log;
+  grip->Canvas()->Handle()->SetRecorder(&log);
+  grip->Paint();
+  grip->Canvas()->Handle()->SetRecorder(nullptr);
+  const std::vector<gfx::TDrawRecord> lines = log.OfKind(gfx::dkLine);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(log.OfKind(gfx::dkElement).size(), 0u);
+  EXPECT_EQ(lines[0].Color, gfx::ColorToRGB(gfx::clLime));
+  EXPECT_EQ(lines[1].Color, gfx::ColorToRGB(gfx::clBtnShadow));
+  EXPECT_EQ(lines[2].Color, gfx::ColorToRGB(gfx::clBtnShadow));
+  EXPECT_EQ(lines[3].Color, gfx::ColorToRGB(gfx::clOlive));
+}
+
+}  // namespace
