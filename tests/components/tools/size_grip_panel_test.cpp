@@ -218,6 +218,21 @@ TEST_F(SizeGripPanelTest, ADragGivesTheFormTheBoundsOfItsCorner) {
   EXPECT_EQ(Form->BoundsRect(), before);
 }
 
+TEST_F(SizeGripPanelTest, ADragOnAFormThatWasMaximizedMeanwhileChangesNothing) {
+  Panel->SetGripActiveStatus(gasAlwaysVd);
+  const gfx::TPoint start = PanelScreen(kGrip / 2, kGrip / 2);
+  H.MouseDown(start);
+  H.MoveTo(gfx::TPoint(start.X + 10, start.Y + 10));
+  EXPECT_EQ(Form->BoundsRect(), gfx::TRect(100, 100, 510, 410));
+  Form->SetWindowState(ui::wsMaximized);
+  H.Pump();
+  const gfx::TRect maximized = Form->BoundsRect();
+  H.MoveTo(gfx::TPoint(start.X + 30, start.Y + 30));
+  EXPECT_EQ(Form->BoundsRect(), maximized);
+  H.MouseUp(gfx::TPoint(start.X + 30, start.Y + 30));
+  EXPECT_EQ(Form->BoundsRect(), maximized);
+}
+
 TEST_F(SizeGripPanelTest, ATopLeftDragAgainstTheMinimumSizeKeepsTheOppositeEdges) {
   Form->Constraints()->SetMinWidth(380);
   Form->Constraints()->SetMinHeight(290);
