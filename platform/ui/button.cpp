@@ -185,9 +185,6 @@ void TButton::Construct() {
 
 void TButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON | (FActive ? win::DLGC_DEFPUSHBUTTON : win::DLGC_UNDEFPUSHBUTTON);
-      return;
     case win::CM_DIALOGKEY:
       CMDialogKey(Message);
       return;
@@ -209,6 +206,10 @@ void TButton::Click() {
 }
 
 void TButton::ButtonClicked() { Click(); }
+
+LRESULT TButton::WantedKeys() {
+  return win::DLGC_BUTTON | (FActive ? win::DLGC_DEFPUSHBUTTON : win::DLGC_UNDEFPUSHBUTTON);
+}
 
 void TButton::SetDefault(bool Value) {
   FDefault = Value;

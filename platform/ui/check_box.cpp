@@ -83,9 +83,6 @@ void TCustomCheckBox::Construct() {
 
 void TCustomCheckBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON;
-      return;
     case win::BM_GETCHECK:
       Message.Result = static_cast<LRESULT>(FState);
       return;
@@ -179,9 +176,6 @@ void TRadioButton::Construct() {
 
 void TRadioButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON | win::DLGC_RADIOBUTTON;
-      return;
     case win::BM_GETCHECK:
       Message.Result = FChecked ? win::BST_CHECKED : win::BST_UNCHECKED;
       return;

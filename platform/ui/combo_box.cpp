@@ -67,9 +67,6 @@ void TCustomComboBox::Destroy() {
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::WM_SETFOCUS:
       TCustomControl::Dispatch(Message);
       Invalidate();
@@ -100,10 +97,9 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
-  Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS;
+LRESULT TCustomComboBox::WantedKeys() {
   // Enter and Esc close an open list instead of reaching the form's buttons.
-  if (DroppedDown()) Message.Result |= win::DLGC_WANTALLKEYS;
+  return win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | (DroppedDown() ? win::DLGC_WANTALLKEYS : 0);
 }
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {

@@ -531,6 +531,10 @@ class TWinControl : public TControl {
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);
+  // The keys the control takes itself instead of leaving them to the dialog's navigation
+  // (Tab, arrows, Enter, Esc, characters): DLGC_* bits, its answer to WM_GETDLGCODE. By
+  // default what the window's default handling answers.
+  virtual LRESULT WantedKeys();
   // OnKeyDown etc. through the form's KeyPreview; answer true when the key was eaten.
   bool DoKeyDown(TMessage& Message);
   bool DoKeyPress(TMessage& Message);

@@ -46,9 +46,6 @@ void TCustomListBox::Destroy() {
 
 void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::WM_VSCROLL:
       if (Message.LParam == 0) {
         WMVScroll(Message);
@@ -84,7 +81,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomListBox::WMGetDlgCode(TMessage& Message) { Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS; }
+LRESULT TCustomListBox::WantedKeys() { return win::DLGC_WANTARROWS | win::DLGC_WANTCHARS; }
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);

@@ -328,9 +328,6 @@ void TPageControl::Paint() {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_WANTARROWS;
-      return;
     case win::CM_DIALOGKEY:
       CMDialogKey(Message);
       return;

@@ -424,6 +424,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_SYSKEYUP: return WMSysKeyUp(Message);
     case win::WM_CHAR: return WMChar(Message);
     case win::WM_SYSCHAR: return WMSysChar(Message);
+    case win::WM_GETDLGCODE: Message.Result = WantedKeys(); return;
     case win::WM_NCHITTEST: return WMNCHitTest(Message);
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_MOUSELEAVE: return WMMouseLeave(Message);

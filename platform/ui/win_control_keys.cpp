@@ -1,7 +1,8 @@
 // The key pipeline. Before a key message is dispatched the loop gives it to the focused
 // control as CN_* (IsKeyMsg): keys the control does not want (Tab, arrows, Enter, Esc,
-// as WM_GETDLGCODE and CM_WANTSPECIALKEY say) go up as CM_CHILDKEY to the parents and
-// then as CM_DIALOGKEY to the form, and are used up there when someone takes them.
+// as WantedKeys through WM_GETDLGCODE and CM_WANTSPECIALKEY say) go up as CM_CHILDKEY to
+// the parents and then as CM_DIALOGKEY to the form, and are used up there when someone
+// takes them.
 // Dispatched, WM_KEYDOWN / WM_CHAR / WM_KEYUP go to a KeyPreview form first, then to
 // KeyDown / KeyPress / KeyUp (OnKeyDown...), and reach the default handling only when
 // the key was not zeroed.
@@ -180,6 +181,12 @@ void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
 
 void TWinControl::KeyPress(char16_t& Key) {
   if (FOnKeyPress) FOnKeyPress(this, Key);
+}
+
+LRESULT TWinControl::WantedKeys() {
+  TMessage message{win::WM_GETDLGCODE, 0, 0, 0};
+  DefaultHandler(message);
+  return message.Result;
 }
 
 void TWinControl::WMKeyDown(TMessage& Message) {

@@ -15,8 +15,9 @@ namespace {
 using namespace ui;
 
 // A level from 0 to 10: a click on the right half raises it, on the left half lowers it;
-// Page Up and Page Down step it, a typed digit sets it; it paints a bar as long as the level and
-// frames itself while it has the focus.
+// Page Up and Page Down step it, so do the arrows (which it keeps from the form's navigation),
+// a typed digit sets it; it paints a bar as long as the level and frames itself while it has
+// the focus.
 class TLevelBar : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
@@ -36,9 +37,10 @@ class TLevelBar : public TCustomControl {
   }
   void KeyDown(Word& Key, TShiftState Shift) override {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == win::VK_PRIOR) Step(1);
-    if (Key == win::VK_NEXT) Step(-1);
+    if (Key == win::VK_PRIOR || Key == win::VK_RIGHT || Key == win::VK_UP) Step(1);
+    if (Key == win::VK_NEXT || Key == win::VK_LEFT || Key == win::VK_DOWN) Step(-1);
   }
+  LRESULT WantedKeys() override { return TCustomControl::WantedKeys() | win::DLGC_WANTARROWS; }
   void KeyPress(char16_t& Key) override {
     TCustomControl::KeyPress(Key);
     if (Key >= u'0' && Key <= u'9') {
@@ -115,6 +117,23 @@ TEST_F(CustomControlTest, MouseKeysFocusAndPaintArriveThroughTheOverriddenOperat
   other->SetFocus();
   EXPECT_FALSE(bar->HasFocus);
   EXPECT_NE(PixelAt(bar, 0, 0), gfx::clRed);
+}
+
+TEST_F(CustomControlTest, ArrowsReachAControlThatWantsThemAndMoveTheFocusFromOneThatDoesNot) {
+  auto* bar = Make<TLevelBar>(10, 10, 100, 20);
+  auto* other = Make<TButton>(10, 60, 75, 25);
+  bar->SetFocus();
+  H.Press(win::VK_RIGHT);
+  H.Press(win::VK_UP);
+  H.Press(win::VK_RIGHT);
+  H.Press(win::VK_LEFT);
+  EXPECT_EQ(bar->Level, 7);
+  EXPECT_EQ(Form->ActiveControl(), bar);
+
+  other->SetFocus();
+  H.Press(win::VK_LEFT);
+  EXPECT_EQ(Form->ActiveControl(), bar) << "the button leaves the arrow to the form";
+  EXPECT_EQ(bar->Level, 7);
 }
 
 }  // namespace
