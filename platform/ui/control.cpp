@@ -128,18 +128,8 @@ void TControl::WndProc(TMessage& Message) {
 }
 
 void TControl::Dispatch(TMessage& Message) {
+  if (Message.Msg >= win::WM_MOUSEFIRST && Message.Msg <= win::WM_MOUSELAST) return MouseMessage(Message);
   switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN: return WMLButtonDown(Message);
-    case win::WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
-    case win::WM_LBUTTONUP: return WMLButtonUp(Message);
-    case win::WM_RBUTTONDOWN: return WMRButtonDown(Message);
-    case win::WM_RBUTTONDBLCLK: return WMRButtonDblClk(Message);
-    case win::WM_RBUTTONUP: return WMRButtonUp(Message);
-    case win::WM_MBUTTONDOWN: return WMMButtonDown(Message);
-    case win::WM_MBUTTONDBLCLK: return WMMButtonDblClk(Message);
-    case win::WM_MBUTTONUP: return WMMButtonUp(Message);
-    case win::WM_MOUSEMOVE: return WMMouseMove(Message);
-    case win::WM_MOUSEWHEEL: return WMMouseWheel(Message);
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
     case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
@@ -161,9 +151,7 @@ void TControl::Dispatch(TMessage& Message) {
     case win::CM_CURSORCHANGED: return CMCursorChanged(Message);
     case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
     case win::CM_TEXTCHANGED: return CMTextChanged(Message);
-    default:
-      DefaultHandler(Message);
-      break;
+    default: return DefaultHandler(Message);
   }
 }
 

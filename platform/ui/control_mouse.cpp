@@ -112,18 +112,6 @@ void TWinControl::WMCancelMode(TMessage& Message) {
 
 // --- Buttons and moves.
 
-void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
-  if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseDown(Button, KeysToShiftState(static_cast<Word>(Message.WParam)) + Shift, P.X, P.Y);
-}
-
-void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
-  if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseUp(Button, KeysToShiftState(static_cast<Word>(Message.WParam)), P.X, P.Y);
-}
-
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FOnMouseDown) FOnMouseDown(this, Button, Shift, X, Y);
 }
@@ -136,68 +124,54 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
 }
 
-void TControl::WMLButtonDown(TMessage& Message) {
-  SendCancelMode(this);
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
-  DoMouseDown(Message, mbLeft, TShiftState{});
-}
-
-void TControl::WMLButtonDblClk(TMessage& Message) {
-  SendCancelMode(this);
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) DblClick();
-  DoMouseDown(Message, mbLeft, TShiftState{ssDouble});
-}
-
-void TControl::WMLButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
-  if (FControlState.Contains(csClicked)) {
-    FControlState.Exclude(csClicked);
-    // A press that ends outside the control is no click.
-    if (gfx::PtInRect(ClientRect(), win::LParamToPoint(Message.LParam))) Click();
+void TControl::MouseMessage(TMessage& Message) {
+  const UINT msg = Message.Msg;
+  if (msg == win::WM_MOUSEWHEEL) {
+    const TShiftState shift = KeysToShiftState(win::LOWORD(Message.WParam));
+    const int delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
+    Message.Result = Perform(win::CM_MOUSEWHEEL, PackWheel(shift, delta), Message.LParam);
+    return;
   }
-  DoMouseUp(Message, mbLeft);
-}
-
-void TControl::WMRButtonDown(TMessage& Message) {
+  if (msg == win::WM_MOUSEMOVE) {
+    DefaultHandler(Message);
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    const TPoint pos = win::LParamToPoint(Message.LParam);
+    MouseMove(KeysToShiftState(static_cast<Word>(Message.WParam)), pos.X, pos.Y);
+    return;
+  }
+  if (msg < win::WM_LBUTTONDOWN || msg > win::WM_MBUTTONDBLCLK) return DefaultHandler(Message);
+  // Each button has its press, release and double click in a row: left, right, middle.
+  constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};
+  const TMouseButton button = kButtons[(msg - win::WM_LBUTTONDOWN) / 3];
+  const bool released = msg == win::WM_LBUTTONUP || msg == win::WM_RBUTTONUP || msg == win::WM_MBUTTONUP;
+  const bool doubled = msg == win::WM_LBUTTONDBLCLK || msg == win::WM_RBUTTONDBLCLK || msg == win::WM_MBUTTONDBLCLK;
+  const bool left = button == mbLeft;
+  if (left && !released) SendCancelMode(this);
   DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, TShiftState{});
-}
-
-void TControl::WMRButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, TShiftState{ssDouble});
-}
-
-void TControl::WMRButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseUp(Message, mbRight);
-}
-
-void TControl::WMMButtonDown(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, TShiftState{});
-}
-
-void TControl::WMMButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, TShiftState{ssDouble});
-}
-
-void TControl::WMMButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseUp(Message, mbMiddle);
-}
-
-void TControl::WMMouseMove(TMessage& Message) {
-  DefaultHandler(Message);
+  const TPoint pos = win::LParamToPoint(Message.LParam);
+  if (left) {
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(!released);
+    if (released) {
+      if (FControlState.Contains(csClicked)) {
+        FControlState.Exclude(csClicked);
+        // A press that ends outside the control is no click.
+        if (gfx::PtInRect(ClientRect(), pos)) Click();
+      }
+    } else if (FControlStyle.Contains(csClickEvents)) {
+      if (doubled)
+        DblClick();
+      else
+        FControlState.Include(csClicked);
+    }
+  }
   if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseMove(KeysToShiftState(static_cast<Word>(Message.WParam)), P.X, P.Y);
+  TShiftState shift = KeysToShiftState(static_cast<Word>(Message.WParam));
+  if (released) {
+    MouseUp(button, shift, pos.X, pos.Y);
+  } else {
+    if (doubled) shift.Include(ssDouble);
+    MouseDown(button, shift, pos.X, pos.Y);
+  }
 }
 
 // --- Graphic children and the mouse tracking of a windowed control.
@@ -263,12 +237,6 @@ void TControl::CMMouseLeave(TMessage& Message) {
 
 // --- The wheel.
 
-void TControl::WMMouseWheel(TMessage& Message) {
-  TShiftState Shift = KeysToShiftState(win::LOWORD(Message.WParam));
-  const int Delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
-  Message.Result = Perform(win::CM_MOUSEWHEEL, PackWheel(Shift, Delta), Message.LParam);
-}
-
 void TControl::CMMouseWheel(TMessage& Message) {
   const TShiftState Shift = UnpackShift(Message.WParam);
   const int Delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
@@ -278,8 +246,6 @@ void TControl::CMMouseWheel(TMessage& Message) {
   else if (FParent != nullptr)
     Message.Result = FParent->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
-
-void TWinControl::CMMouseWheel(TMessage& Message) { TControl::CMMouseWheel(Message); }
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
   bool Result = false;

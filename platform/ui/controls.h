@@ -9,7 +9,10 @@
 //
 // Message handling: each class's Dispatch switches over the messages it handles and
 // passes the rest to its base's Dispatch; the root's Dispatch calls DefaultHandler.
-// Inside a handler, "inherited" is the base's Dispatch with the same message.
+// Inside a handler, "inherited" is the base's Dispatch with the same message. The mouse,
+// the keys, painting, size and focus end in virtual operations (MouseDown, KeyDown,
+// KeyPress, WantedKeys, Paint, Resize, DoEnter...): a control overrides those, and keeps
+// Dispatch for messages that have none.
 
 #include <memory>
 #include <vector>
@@ -277,26 +280,17 @@ class TControl : public rtl::TComponent {
   void DoConstrainedResize(int& NewWidth, int& NewHeight);
   // Remembers the distances to the parent's edges that the anchors keep.
   void UpdateAnchorRules();
-  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
-  void DoMouseUp(TMessage& Message, TMouseButton Button);
   void CMCursorChanged(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
   void CMTextChanged(TMessage& Message);
   bool IsFontStored() const { return !FParentFont; }
   bool IsColorStored() const { return !FParentColor; }
 
+  // The mouse's messages become MouseDown / MouseMove / MouseUp (with Click and DblClick
+  // for the left button) and the wheel pipeline.
+  void MouseMessage(TMessage& Message);
+
   // Message handlers shared by every control.
-  void WMLButtonDown(TMessage& Message);
-  void WMLButtonDblClk(TMessage& Message);
-  void WMLButtonUp(TMessage& Message);
-  void WMRButtonDown(TMessage& Message);
-  void WMRButtonDblClk(TMessage& Message);
-  void WMRButtonUp(TMessage& Message);
-  void WMMButtonDown(TMessage& Message);
-  void WMMButtonDblClk(TMessage& Message);
-  void WMMButtonUp(TMessage& Message);
-  void WMMouseMove(TMessage& Message);
-  void WMMouseWheel(TMessage& Message);
   void WMContextMenu(TMessage& Message);
   void WMCancelMode(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
@@ -553,13 +547,12 @@ class TWinControl : public TControl {
   // Reflected notifications (CN_*) and the WM_CTLCOLOR family go to the child control.
   void DoReflect(TMessage& Message);
 
+  // The key messages become KeyDown / KeyUp / KeyPress (after a KeyPreview form's), and
+  // reach the default handling unless a handler zeroed the key.
+  void KeyMessage(TMessage& Message);
+
   void WMPaint(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
-  void WMCommand(TMessage& Message);
-  void WMNotify(TMessage& Message);
-  void WMCtlColor(TMessage& Message);
-  void WMHScroll(TMessage& Message);
-  void WMVScroll(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
@@ -577,20 +570,10 @@ class TWinControl : public TControl {
   void CMShowHintChanged(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
-  void WMKeyDown(TMessage& Message);
-  void WMSysKeyDown(TMessage& Message);
-  void WMKeyUp(TMessage& Message);
-  void WMSysKeyUp(TMessage& Message);
-  void WMChar(TMessage& Message);
-  void WMSysChar(TMessage& Message);
-  void WMNCHitTest(TMessage& Message);
   void WMContextMenu(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void CMChanged(TMessage& Message);
   void CMChildKey(TMessage& Message);
-  void CMDialogKey(TMessage& Message);
-  void CMDialogChar(TMessage& Message);
-  void CMFocusChanged(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
@@ -603,7 +586,6 @@ class TWinControl : public TControl {
   void CMSysColorChange(TMessage& Message);
   void CMWinIniChange(TMessage& Message);
   void CMStyleChanged(TMessage& Message);
-  void CMMouseWheel(TMessage& Message);
 
   HWND FHandle = 0;
   HWND FParentWindow = 0;

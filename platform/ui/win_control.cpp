@@ -403,13 +403,14 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (Message.Msg >= win::WM_KEYFIRST && Message.Msg <= win::WM_KEYLAST) return KeyMessage(Message);
+  if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC) return DoReflect(Message);
   switch (Message.Msg) {
     case win::WM_PAINT: return WMPaint(Message);
     case win::WM_ERASEBKGND: return WMEraseBkgnd(Message);
-    case win::WM_COMMAND: return WMCommand(Message);
-    case win::WM_NOTIFY: return WMNotify(Message);
-    case win::WM_HSCROLL: return WMHScroll(Message);
-    case win::WM_VSCROLL: return WMVScroll(Message);
+    case win::WM_COMMAND: return DoReflect(Message);
+    case win::WM_HSCROLL: return DoReflect(Message);
+    case win::WM_VSCROLL: return DoReflect(Message);
     case win::WM_SIZE: return WMSize(Message);
     case win::WM_MOVE: return WMMove(Message);
     case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
@@ -418,14 +419,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_SETCURSOR: return WMSetCursor(Message);
     case win::WM_SETFOCUS: return WMSetFocus(Message);
     case win::WM_KILLFOCUS: return WMKillFocus(Message);
-    case win::WM_KEYDOWN: return WMKeyDown(Message);
-    case win::WM_SYSKEYDOWN: return WMSysKeyDown(Message);
-    case win::WM_KEYUP: return WMKeyUp(Message);
-    case win::WM_SYSKEYUP: return WMSysKeyUp(Message);
-    case win::WM_CHAR: return WMChar(Message);
-    case win::WM_SYSCHAR: return WMSysChar(Message);
     case win::WM_GETDLGCODE: Message.Result = WantedKeys(); return;
-    case win::WM_NCHITTEST: return WMNCHitTest(Message);
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_MOUSELEAVE: return WMMouseLeave(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
@@ -437,11 +431,11 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::CN_SYSCHAR: return CNSysChar(Message);
     case win::CM_CHANGED: return CMChanged(Message);
     case win::CM_CHILDKEY: return CMChildKey(Message);
-    case win::CM_DIALOGKEY: return CMDialogKey(Message);
-    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_DIALOGKEY: return Broadcast(Message);
+    case win::CM_DIALOGCHAR: return Broadcast(Message);
     case win::CM_ENTER: return DoEnter();
     case win::CM_EXIT: return DoExit();
-    case win::CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case win::CM_FOCUSCHANGED: return Broadcast(Message);
     case win::CM_INVALIDATE: return CMInvalidate(Message);
     case win::CM_RECREATEWND: return CMRecreateWnd(Message);
     case win::CM_SHOWINGCHANGED: return CMShowingChanged(Message);
@@ -454,15 +448,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
     case win::CM_WININICHANGE: return CMWinIniChange(Message);
     case win::CM_STYLECHANGED: return CMStyleChanged(Message);
-    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
     case win::CM_BORDERCHANGED: return CMBorderChanged(Message);
     case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
-    default:
-      if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC)
-        WMCtlColor(Message);
-      else
-        TControl::Dispatch(Message);
-      break;
+    default: return TControl::Dispatch(Message);
   }
 }
 
@@ -472,8 +460,6 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
   FHandle = 0;
   FShowing = false;
 }
-
-void TWinControl::WMNCHitTest(TMessage& Message) { DefaultHandler(Message); }
 
 // Notifications and colour requests of a child window go back to the child's control.
 void TWinControl::DoReflect(TMessage& Message) {
@@ -500,16 +486,6 @@ void TWinControl::DoReflect(TMessage& Message) {
   }
   DefaultHandler(Message);
 }
-
-void TWinControl::WMCommand(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMNotify(TMessage& Message) { DefaultHandler(Message); }
-
-void TWinControl::WMCtlColor(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMHScroll(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMVScroll(TMessage& Message) { DoReflect(Message); }
 
 void TWinControl::CMChanged(TMessage& Message) {
   if (FParent != nullptr) FParent->WindowProc()(Message);

@@ -168,6 +168,4 @@ void TWinControl::DoExit() {
   if (FOnExit) FOnExit(this);
 }
 
-void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
-
 }  // namespace ui

@@ -112,10 +112,6 @@ void TWinControl::CMChildKey(TMessage& Message) {
   if (FParent != nullptr) Message.Result = FParent->Perform(win::CM_CHILDKEY, Message.WParam, Message.LParam);
 }
 
-void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
-
-void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
-
 bool TWinControl::DialogChar(char16_t CharCode) { return Perform(win::CM_DIALOGCHAR, CharCode, 0) != 0; }
 
 // --- Dispatched key messages.
@@ -189,26 +185,24 @@ LRESULT TWinControl::WantedKeys() {
   return message.Result;
 }
 
-void TWinControl::WMKeyDown(TMessage& Message) {
-  if (!DoKeyDown(Message)) DefaultHandler(Message);
+void TWinControl::KeyMessage(TMessage& Message) {
+  bool used = false;
+  switch (Message.Msg) {
+    case win::WM_KEYDOWN:
+    case win::WM_SYSKEYDOWN:
+      used = DoKeyDown(Message);
+      break;
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYUP:
+      used = DoKeyUp(Message);
+      break;
+    case win::WM_CHAR:
+      used = DoKeyPress(Message);
+      break;
+    default:
+      break;
+  }
+  if (!used) DefaultHandler(Message);
 }
-
-void TWinControl::WMSysKeyDown(TMessage& Message) {
-  if (!DoKeyDown(Message)) DefaultHandler(Message);
-}
-
-void TWinControl::WMKeyUp(TMessage& Message) {
-  if (!DoKeyUp(Message)) DefaultHandler(Message);
-}
-
-void TWinControl::WMSysKeyUp(TMessage& Message) {
-  if (!DoKeyUp(Message)) DefaultHandler(Message);
-}
-
-void TWinControl::WMChar(TMessage& Message) {
-  if (!DoKeyPress(Message)) DefaultHandler(Message);
-}
-
-void TWinControl::WMSysChar(TMessage& Message) { DefaultHandler(Message); }
 
 }  // namespace ui
