@@ -26,6 +26,17 @@ TControl* DialogTarget(TWinControl* Control) {
   return detail::TopControl(Control);
 }
 
+// A KeyPreview form hears a key before the control: the form's own parent form first,
+// then the control's form. Answers whether one of them used the key up.
+template <class TPreview>
+bool PreviewedByForms(TWinControl* Control, TPreview preview) {
+  TCustomForm* form = GetParentForm(Control, false);
+  if (form == nullptr || form == Control) return false;
+  TCustomForm* formParent = GetParentForm(form);
+  if (formParent != nullptr && formParent != form && formParent->KeyPreview() && preview(formParent)) return true;
+  return form->KeyPreview() && preview(form);
+}
+
 }  // namespace
 
 bool IsKeyMsg(win::MSG& Msg) {
@@ -117,13 +128,7 @@ bool TWinControl::DialogChar(char16_t CharCode) { return Perform(win::CM_DIALOGC
 // --- Dispatched key messages.
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this, false);
-  if (form != nullptr && form != this) {
-    TCustomForm* formParent = GetParentForm(form);
-    if (formParent != nullptr && formParent != form && formParent->KeyPreview() && formParent->DoKeyDown(Message))
-      return true;
-    if (form->KeyPreview() && form->DoKeyDown(Message)) return true;
-  }
+  if (PreviewedByForms(this, [&](TCustomForm* form) { return form->DoKeyDown(Message); })) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     Word key = static_cast<Word>(Message.WParam);
     KeyDown(key, KeyDataToShiftState(Message.LParam));
@@ -134,13 +139,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this, false);
-  if (form != nullptr && form != this) {
-    TCustomForm* formParent = GetParentForm(form);
-    if (formParent != nullptr && formParent != form && formParent->KeyPreview() && formParent->DoKeyUp(Message))
-      return true;
-    if (form->KeyPreview() && form->DoKeyUp(Message)) return true;
-  }
+  if (PreviewedByForms(this, [&](TCustomForm* form) { return form->DoKeyUp(Message); })) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     Word key = static_cast<Word>(Message.WParam);
     KeyUp(key, KeyDataToShiftState(Message.LParam));
@@ -151,13 +150,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm(this, false);
-  if (form != nullptr && form != this) {
-    TCustomForm* formParent = GetParentForm(form);
-    if (formParent != nullptr && formParent != form && formParent->KeyPreview() && formParent->DoKeyPress(Message))
-      return true;
-    if (form->KeyPreview() && form->DoKeyPress(Message)) return true;
-  }
+  if (PreviewedByForms(this, [&](TCustomForm* form) { return form->DoKeyPress(Message); })) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     char16_t ch = static_cast<char16_t>(Message.WParam);
     KeyPress(ch);
