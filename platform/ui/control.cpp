@@ -132,7 +132,6 @@ void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
-    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
     case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
     case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
     case win::CM_FONTCHANGED: return CMFontChanged(Message);
@@ -146,10 +145,11 @@ void TControl::Dispatch(TMessage& Message) {
     case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
     case win::CM_HITTEST: return CMHitTest(Message);
     case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
-    case win::CM_HINTSHOW: return CMHintShow(Message);
     case win::CM_GESTURE: return CMGesture(Message);
-    case win::CM_CURSORCHANGED: return CMCursorChanged(Message);
-    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    // Notices for descendants to act on; none goes on to the window's default handling.
+    case win::CM_HINTSHOW:
+    case win::CM_CURSORCHANGED:
+    case win::CM_SHOWHINTCHANGED: return;
     case win::CM_TEXTCHANGED: return CMTextChanged(Message);
     default: return DefaultHandler(Message);
   }
@@ -540,8 +540,6 @@ void TControl::SetCursor(TCursor Value) {
   Perform(win::CM_CURSORCHANGED, 0, 0);
 }
 
-void TControl::CMCursorChanged(TMessage& Message) { (void)Message; }
-
 void TControl::SetShowHint(bool Value) {
   if (FShowHint == Value) {
     FParentShowHint = false;
@@ -564,10 +562,6 @@ void TControl::CMParentShowHintChanged(TMessage& Message) {
   SetShowHint(FParent->FShowHint);
   FParentShowHint = true;
 }
-
-void TControl::CMShowHintChanged(TMessage& Message) { (void)Message; }
-
-void TControl::CMHintShow(TMessage& Message) { (void)Message; }
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
   if (FBiDiMode == Value) {
@@ -784,8 +778,6 @@ void TControl::EndDrag(bool Drop) {
   (void)Drop;
   FDragging = false;
 }
-
-void TControl::WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
 
 void TControl::CMGesture(TMessage& Message) {
   const auto* info = reinterpret_cast<const TGestureEventInfo*>(Message.LParam);

@@ -280,8 +280,6 @@ class TControl : public rtl::TComponent {
   void DoConstrainedResize(int& NewWidth, int& NewHeight);
   // Remembers the distances to the parent's edges that the anchors keep.
   void UpdateAnchorRules();
-  void CMCursorChanged(TMessage& Message);
-  void CMShowHintChanged(TMessage& Message);
   void CMTextChanged(TMessage& Message);
   bool IsFontStored() const { return !FParentFont; }
   bool IsColorStored() const { return !FParentColor; }
@@ -293,7 +291,6 @@ class TControl : public rtl::TComponent {
   // Message handlers shared by every control.
   void WMContextMenu(TMessage& Message);
   void WMCancelMode(TMessage& Message);
-  void WMWindowPosChanged(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
@@ -307,7 +304,6 @@ class TControl : public rtl::TComponent {
   void CMMouseLeave(TMessage& Message);
   void CMHitTest(TMessage& Message);
   void CMMouseWheel(TMessage& Message);
-  void CMHintShow(TMessage& Message);
   void CMGesture(TMessage& Message);
 
   TWinControl* FParent = nullptr;
