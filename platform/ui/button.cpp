@@ -32,9 +32,10 @@ void TButtonControl::WndProc(TMessage& Message) {
       // A press takes the focus first; when the control that has it does not let it go
       // (its exit handler refused), the press does nothing.
       if (!Focused() && CanFocus()) {
-        FClicksDisabled = true;
-        win::SetFocus(Handle());
-        FClicksDisabled = false;
+        {
+          rtl::TemporaryChange<bool> noClicks(FClicksDisabled, true);
+          win::SetFocus(Handle());
+        }
         if (!Focused()) return;
       }
       break;
