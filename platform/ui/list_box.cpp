@@ -57,10 +57,6 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       if (ItemAtPos(win::LParamToPoint(Message.LParam), true) >= 0) DblClick();
       return;
     }
-    case win::WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      ItemsRefresh();
-      return;
     case win::WM_SETFOCUS:
     case win::WM_KILLFOCUS:
       TCustomControl::Dispatch(Message);
@@ -136,6 +132,11 @@ void TCustomListBox::ItemsReordered() {
     FItemIndex = Count() - 1;
   }
   FAnchor = FItemIndex;
+}
+
+void TCustomListBox::Resize() {
+  TCustomControl::Resize();
+  ItemsRefresh();
 }
 
 void TCustomListBox::ItemsRefresh() {

@@ -169,6 +169,7 @@ class TCustomListBox : public TCustomControl, protected TListStringsClient {
   LRESULT WantedKeys() override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void Resize() override;
 
   // The user moved the selection to Index (mouse or keys), with the shift state that
   // decides how a multiple selection changes; answers whether anything changed.

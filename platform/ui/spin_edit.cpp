@@ -142,6 +142,11 @@ void TSpinEdit::CreateWnd() {
   LayoutButton();
 }
 
+void TSpinEdit::Resize() {
+  TCustomEdit::Resize();
+  LayoutButton();
+}
+
 void TSpinEdit::LayoutButton() {
   if (!HandleAllocated() || FButton == nullptr) return;
   const TRect Client = ClientRect();
@@ -152,10 +157,6 @@ void TSpinEdit::LayoutButton() {
 
 void TSpinEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_SIZE:
-      TCustomEdit::Dispatch(Message);
-      LayoutButton();
-      return;
     case win::WM_PASTE:
     case win::WM_CUT:
       if (!FEditorEnabled || ReadOnly()) return;

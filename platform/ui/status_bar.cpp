@@ -91,16 +91,10 @@ void TStatusBar::Destroy() {
   TCustomControl::Destroy();
 }
 
-void TStatusBar::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      // The last panel and the grip follow the right edge.
-      Invalidate();
-      return;
-    default:
-      TCustomControl::Dispatch(Message);
-  }
+void TStatusBar::Resize() {
+  TCustomControl::Resize();
+  // The last panel and the grip follow the right edge.
+  Invalidate();
 }
 
 void TStatusBar::SetSimplePanel(bool Value) {
