@@ -249,6 +249,12 @@ TRect TPageControl::DisplayRect() {
   return r;
 }
 
+void TPageControl::Resize() {
+  TCustomControl::Resize();
+  LayoutSheets();
+  Invalidate();
+}
+
 void TPageControl::LayoutSheets() {
   const TRect r = DisplayRect();
   for (TTabSheet* page : FPages) page->SetBoundsRect(r);
@@ -331,7 +337,6 @@ void TPageControl::Dispatch(TMessage& Message) {
     case win::CM_DIALOGKEY:
       CMDialogKey(Message);
       return;
-    case win::WM_SIZE:
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       LayoutSheets();
