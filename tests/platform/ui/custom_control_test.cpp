@@ -6,6 +6,7 @@
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/position.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -77,6 +78,15 @@ class TLevelBar : public TCustomControl {
   }
 };
 
+// An edit that keeps Tab for itself, as an in-place editor of a grid does.
+class TTabEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+
+ protected:
+  LRESULT WantedKeys() override { return TEdit::WantedKeys() | win::DLGC_WANTTAB; }
+};
+
 class CustomControlTest : public TStdTest {
  protected:
   gfx::COLORREF PixelAt(TControl* Control, int X, int Y) {
@@ -134,6 +144,22 @@ TEST_F(CustomControlTest, ArrowsReachAControlThatWantsThemAndMoveTheFocusFromOne
   H.Press(win::VK_LEFT);
   EXPECT_EQ(Form->ActiveControl(), bar) << "the button leaves the arrow to the form";
   EXPECT_EQ(bar->Level, 7);
+}
+
+TEST_F(CustomControlTest, AnEditAddsTabToTheKeysItWantsAndKeepsTheOnesItHad) {
+  auto* edit = Make<TTabEdit>(10, 10, 100, 21);
+  auto* plain = Make<TEdit>(10, 40, 100, 21);
+  std::vector<Word> keys;
+  edit->SetOnKeyDown([&keys](TObject*, Word& Key, TShiftState) { keys.push_back(Key); });
+  EXPECT_EQ(edit->Perform(win::WM_GETDLGCODE, 0, 0), plain->Perform(win::WM_GETDLGCODE, 0, 0) | win::DLGC_WANTTAB);
+
+  edit->SetFocus();
+  H.Press(win::VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), edit);
+  EXPECT_EQ(keys, std::vector<Word>{win::VK_TAB});
+  plain->SetFocus();
+  H.Press(win::VK_TAB);
+  EXPECT_NE(Form->ActiveControl(), plain);
 }
 
 }  // namespace
