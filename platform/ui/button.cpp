@@ -32,9 +32,10 @@ void TButtonControl::WndProc(TMessage& Message) {
       // A press takes the focus first; when the control that has it does not let it go
       // (its exit handler refused), the press does nothing.
       if (!Focused() && CanFocus()) {
-        FClicksDisabled = true;
-        win::SetFocus(Handle());
-        FClicksDisabled = false;
+        {
+          rtl::TemporaryChange<bool> noClicks(FClicksDisabled, true);
+          win::SetFocus(Handle());
+        }
         if (!Focused()) return;
       }
       break;
@@ -106,9 +107,9 @@ void TButtonControl::KeyUp(Word& Key, TShiftState Shift) {
   TCustomControl::KeyUp(Key, Shift);
   if (Key == win::VK_SPACE && FSpaceDown) {
     FSpaceDown = false;
-    const bool Clicked = FPressed;
+    const bool clicked = FPressed;
     SetPressed(false);
-    if (Clicked) NotifyClicked();
+    if (clicked) NotifyClicked();
   }
 }
 
@@ -125,11 +126,11 @@ void TButtonControl::EndPress() {
 }
 
 void TButtonControl::NotifyClicked() {
-  const WPARAM Command = win::MAKEWPARAM(0, win::BN_CLICKED);
+  const WPARAM command = win::MAKEWPARAM(0, win::BN_CLICKED);
   if (HandleAllocated())
-    Perform(win::CN_COMMAND, Command, static_cast<LPARAM>(Handle()));
+    Perform(win::CN_COMMAND, command, static_cast<LPARAM>(Handle()));
   else
-    Perform(win::CN_COMMAND, Command, 0);
+    Perform(win::CN_COMMAND, command, 0);
 }
 
 void TButtonControl::ButtonClicked() {}
@@ -161,15 +162,15 @@ unsigned TButtonControl::TextFlags(unsigned Flags) const {
 
 void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
   TCustomControl::ActionChange(Sender, CheckDefaults);
-  auto* Action = dynamic_cast<TCustomAction*>(Sender);
-  if (Action == nullptr) return;
-  ApplyActionToControl(this, Action, CheckDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (action == nullptr) return;
+  ApplyActionToControl(this, action, CheckDefaults);
   if (!CheckDefaults || !GetChecked()) {
     // The action's state is no click of the user's.
-    const bool Saved = FClicksDisabled;
+    const bool saved = FClicksDisabled;
     FClicksDisabled = true;
-    rtl::ScopeExit restore([&] { FClicksDisabled = Saved; });
-    SetChecked(Action->Checked());
+    rtl::ScopeExit restore([&] { FClicksDisabled = saved; });
+    SetChecked(action->Checked());
   }
 }
 
@@ -185,9 +186,6 @@ void TButton::Construct() {
 
 void TButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON | (FActive ? win::DLGC_DEFPUSHBUTTON : win::DLGC_UNDEFPUSHBUTTON);
-      return;
     case win::CM_DIALOGKEY:
       CMDialogKey(Message);
       return;
@@ -204,24 +202,28 @@ void TButton::Dispatch(TMessage& Message) {
 }
 
 void TButton::Click() {
-  if (TCustomForm* Form = GetParentForm(this); Form != nullptr) Form->SetModalResult(FModalResult);
+  if (TCustomForm* form = GetParentForm(this); form != nullptr) form->SetModalResult(FModalResult);
   TButtonControl::Click();
 }
 
 void TButton::ButtonClicked() { Click(); }
 
+LRESULT TButton::WantedKeys() {
+  return win::DLGC_BUTTON | (FActive ? win::DLGC_DEFPUSHBUTTON : win::DLGC_UNDEFPUSHBUTTON);
+}
+
 void TButton::SetDefault(bool Value) {
   FDefault = Value;
   // The focused button answers Enter; otherwise the default one does.
-  TCustomForm* Form = GetParentForm(this);
-  auto* FocusedButton = Form != nullptr ? dynamic_cast<TButton*>(Form->ActiveControl()) : nullptr;
-  FActive = FocusedButton != nullptr ? FocusedButton == this : FDefault;
+  TCustomForm* form = GetParentForm(this);
+  auto* focusedButton = form != nullptr ? dynamic_cast<TButton*>(form->ActiveControl()) : nullptr;
+  FActive = focusedButton != nullptr ? focusedButton == this : FDefault;
   Invalidate();
 }
 
 void TButton::CMDialogKey(TMessage& Message) {
-  const bool Wanted = (Message.WParam == win::VK_RETURN && FActive) || (Message.WParam == win::VK_ESCAPE && FCancel);
-  if (Wanted && KeyDataToShiftState(Message.LParam).Empty() && CanFocus()) {
+  const bool wanted = (Message.WParam == win::VK_RETURN && FActive) || (Message.WParam == win::VK_ESCAPE && FCancel);
+  if (wanted && KeyDataToShiftState(Message.LParam).Empty() && CanFocus()) {
     Click();
     Message.Result = 1;
     return;
@@ -239,11 +241,11 @@ void TButton::CMDialogChar(TMessage& Message) {
 }
 
 void TButton::CMFocusChanged(TMessage& Message) {
-  auto* Focus = reinterpret_cast<TWinControl*>(Message.LParam);
-  auto* FocusedButton = dynamic_cast<TButton*>(Focus);
-  const bool Active = FocusedButton != nullptr ? FocusedButton == this : FDefault;
-  if (Active != FActive) {
-    FActive = Active;
+  auto* focus = reinterpret_cast<TWinControl*>(Message.LParam);
+  auto* focusedButton = dynamic_cast<TButton*>(focus);
+  const bool active = focusedButton != nullptr ? focusedButton == this : FDefault;
+  if (active != FActive) {
+    FActive = active;
     Invalidate();
   }
   TButtonControl::Dispatch(Message);
@@ -252,51 +254,51 @@ void TButton::CMFocusChanged(TMessage& Message) {
 void TButton::Paint() { DrawFace(Pressed(), FActive); }
 
 TRect TButton::DrawFace(bool IsPressed, bool IsDefault) {
-  gfx::TCanvas* C = Canvas();
-  TRect R = ClientRect();
+  gfx::TCanvas* c = Canvas();
+  TRect r = ClientRect();
   if (IsDefault) {
     // The default button wears a dark frame around its face.
-    C->Brush()->SetStyle(gfx::bsSolid);
-    C->Brush()->SetColor(gfx::clWindowFrame);
-    C->FrameRect(R);
-    gfx::InflateRect(R, -1, -1);
+    c->Brush()->SetStyle(gfx::bsSolid);
+    c->Brush()->SetColor(gfx::clWindowFrame);
+    c->FrameRect(r);
+    gfx::InflateRect(r, -1, -1);
   }
-  unsigned State = gfx::DFCS_BUTTONPUSH | gfx::DFCS_ADJUSTRECT;
-  if (IsPressed) State |= gfx::DFCS_PUSHED;
-  if (!Enabled()) State |= gfx::DFCS_INACTIVE;
-  gfx::DrawFrameControl(C->Handle(), R, gfx::DFC_BUTTON, State);
-  DrawContent(R, IsPressed);
+  unsigned state = gfx::DFCS_BUTTONPUSH | gfx::DFCS_ADJUSTRECT;
+  if (IsPressed) state |= gfx::DFCS_PUSHED;
+  if (!Enabled()) state |= gfx::DFCS_INACTIVE;
+  gfx::DrawFrameControl(c->Handle(), r, gfx::DFC_BUTTON, state);
+  DrawContent(r, IsPressed);
   if (Focused()) {
-    TRect Focus = R;
-    gfx::InflateRect(Focus, -1, -1);
-    C->Brush()->SetStyle(gfx::bsSolid);
-    C->Brush()->SetColor(gfx::clBtnFace);
-    C->Font()->SetColor(gfx::clBtnText);
-    C->DrawFocusRect(Focus);
+    TRect focus = r;
+    gfx::InflateRect(focus, -1, -1);
+    c->Brush()->SetStyle(gfx::bsSolid);
+    c->Brush()->SetColor(gfx::clBtnFace);
+    c->Font()->SetColor(gfx::clBtnText);
+    c->DrawFocusRect(focus);
   }
-  return R;
+  return r;
 }
 
 void TButton::DrawContent(const TRect& Content, bool IsPressed) {
-  gfx::TCanvas* C = Canvas();
-  C->SetFont(Font());
-  C->Brush()->SetStyle(gfx::bsClear);
-  TRect R = Content;
-  if (IsPressed) gfx::OffsetRect(R, 1, 1);
-  unsigned Flags = gfx::DT_CENTER;
+  gfx::TCanvas* c = Canvas();
+  c->SetFont(Font());
+  c->Brush()->SetStyle(gfx::bsClear);
+  TRect r = Content;
+  if (IsPressed) gfx::OffsetRect(r, 1, 1);
+  unsigned flags = gfx::DT_CENTER;
   if (WordWrap()) {
     // Wrapped lines are centred as a block.
-    TRect Calc = R;
-    detail::CanvasDrawText(C, Caption(), Calc, TextFlags(Flags | gfx::DT_WORDBREAK | gfx::DT_CALCRECT));
-    gfx::OffsetRect(R, 0, (R.Height() - Calc.Height()) / 2);
-    Flags |= gfx::DT_WORDBREAK;
+    TRect calc = r;
+    detail::CanvasDrawText(c, Caption(), calc, TextFlags(flags | gfx::DT_WORDBREAK | gfx::DT_CALCRECT));
+    gfx::OffsetRect(r, 0, (r.Height() - calc.Height()) / 2);
+    flags |= gfx::DT_WORDBREAK;
   } else {
-    Flags |= gfx::DT_VCENTER | gfx::DT_SINGLELINE;
+    flags |= gfx::DT_VCENTER | gfx::DT_SINGLELINE;
   }
   if (Enabled())
-    detail::CanvasDrawText(C, Caption(), R, TextFlags(Flags));
+    detail::CanvasDrawText(c, Caption(), r, TextFlags(flags));
   else
-    detail::DrawDisabledText(C, Caption(), R, TextFlags(Flags));
+    detail::DrawDisabledText(c, Caption(), r, TextFlags(flags));
 }
 
 }  // namespace ui

@@ -16,24 +16,24 @@ namespace ui {
 namespace {
 
 // The classic check box, and the room between it and the caption.
-constexpr int BoxSize = 13;
-constexpr int BoxGap = 4;
+constexpr int kBoxSize = 13;
+constexpr int kBoxGap = 4;
 
 bool IsCaptionOnLeft(TAlignment Alignment, bool RightToLeft) { return (Alignment == taLeftJustify) != RightToLeft; }
 
 TRect MarkRect(const TRect& Client, bool CaptionLeft) {
-  const int Top = Client.Top + (Client.Height() - BoxSize) / 2;
-  const int Left = CaptionLeft ? Client.Right - BoxSize : Client.Left;
-  return gfx::Bounds(Left, Top, BoxSize, BoxSize);
+  const int top = Client.Top + (Client.Height() - kBoxSize) / 2;
+  const int left = CaptionLeft ? Client.Right - kBoxSize : Client.Left;
+  return gfx::Bounds(left, top, kBoxSize, kBoxSize);
 }
 
 TRect TextRect(const TRect& Client, bool CaptionLeft) {
-  TRect R = Client;
+  TRect r = Client;
   if (CaptionLeft)
-    R.Right = std::max(R.Left, R.Right - BoxSize - BoxGap);
+    r.Right = std::max(r.Left, r.Right - kBoxSize - kBoxGap);
   else
-    R.Left = std::min(R.Right, R.Left + BoxSize + BoxGap);
-  return R;
+    r.Left = std::min(r.Right, r.Left + kBoxSize + kBoxGap);
+  return r;
 }
 
 // The caption of a check box or radio button, centred vertically in R, with the focus
@@ -42,24 +42,24 @@ void DrawCheckCaption(TButtonControl* Control, gfx::TCanvas* C, const String& Ca
                       bool Focused) {
   C->SetFont(Control->Font());
   C->Brush()->SetStyle(gfx::bsClear);
-  unsigned Flags = RightToLeft ? gfx::DT_RIGHT | gfx::DT_RTLREADING : gfx::DT_LEFT;
-  Flags |= Control->WordWrap() ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE;
-  TRect Calc = R;
-  detail::CanvasDrawText(C, Caption.empty() ? String(u" ") : Caption, Calc, Flags | gfx::DT_CALCRECT);
-  const int Top = R.Top + (R.Height() - Calc.Height()) / 2;
-  TRect Text{R.Left, Top, R.Right, Top + Calc.Height()};
+  unsigned flags = RightToLeft ? gfx::DT_RIGHT | gfx::DT_RTLREADING : gfx::DT_LEFT;
+  flags |= Control->WordWrap() ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE;
+  TRect calc = R;
+  detail::CanvasDrawText(C, Caption.empty() ? String(u" ") : Caption, calc, flags | gfx::DT_CALCRECT);
+  const int top = R.Top + (R.Height() - calc.Height()) / 2;
+  TRect text{R.Left, top, R.Right, top + calc.Height()};
   if (Control->Enabled())
-    detail::CanvasDrawText(C, Caption, Text, Flags);
+    detail::CanvasDrawText(C, Caption, text, flags);
   else
-    detail::DrawDisabledText(C, Caption, Text, Flags);
+    detail::DrawDisabledText(C, Caption, text, flags);
   if (Focused && !Caption.empty()) {
-    const int Width = std::min(Calc.Width(), R.Width());
-    TRect Focus = (Flags & gfx::DT_RIGHT) != 0 ? TRect{R.Right - Width, Top, R.Right, Top + Calc.Height()}
-                                               : TRect{R.Left, Top, R.Left + Width, Top + Calc.Height()};
-    gfx::InflateRect(Focus, 1, 1);
+    const int width = std::min(calc.Width(), R.Width());
+    TRect focus = (flags & gfx::DT_RIGHT) != 0 ? TRect{R.Right - width, top, R.Right, top + calc.Height()}
+                                               : TRect{R.Left, top, R.Left + width, top + calc.Height()};
+    gfx::InflateRect(focus, 1, 1);
     C->Brush()->SetStyle(gfx::bsSolid);
     C->Brush()->SetColor(Control->Color());
-    C->DrawFocusRect(Focus);
+    C->DrawFocusRect(focus);
   }
 }
 
@@ -83,19 +83,16 @@ void TCustomCheckBox::Construct() {
 
 void TCustomCheckBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON;
-      return;
     case win::BM_GETCHECK:
       Message.Result = static_cast<LRESULT>(FState);
       return;
     case win::BM_SETCHECK: {
       // The window's own mark: shown at once, with no click.
-      const TCheckBoxState Value = Message.WParam == win::BST_CHECKED         ? cbChecked
+      const TCheckBoxState value = Message.WParam == win::BST_CHECKED         ? cbChecked
                                    : Message.WParam == win::BST_INDETERMINATE ? cbGrayed
                                                                               : cbUnchecked;
-      if (Value != FState) {
-        FState = Value;
+      if (value != FState) {
+        FState = value;
         Invalidate();
       }
       Message.Result = 0;
@@ -157,15 +154,15 @@ TRect TCustomCheckBox::BoxRect() { return MarkRect(ClientRect(), CaptionOnLeft()
 TRect TCustomCheckBox::CaptionRect() { return TextRect(ClientRect(), CaptionOnLeft()); }
 
 void TCustomCheckBox::Paint() {
-  gfx::TCanvas* C = Canvas();
-  FillBackground(this, C);
-  unsigned State = gfx::DFCS_BUTTONCHECK;
-  if (FState == cbChecked) State |= gfx::DFCS_CHECKED;
-  if (FState == cbGrayed) State |= gfx::DFCS_BUTTON3STATE | gfx::DFCS_CHECKED;
-  if (Pressed()) State |= gfx::DFCS_PUSHED;
-  if (!Enabled()) State |= gfx::DFCS_INACTIVE;
-  gfx::DrawFrameControl(C->Handle(), BoxRect(), gfx::DFC_BUTTON, State);
-  DrawCheckCaption(this, C, Caption(), CaptionRect(), UseRightToLeftReading(), Focused());
+  gfx::TCanvas* c = Canvas();
+  FillBackground(this, c);
+  unsigned state = gfx::DFCS_BUTTONCHECK;
+  if (FState == cbChecked) state |= gfx::DFCS_CHECKED;
+  if (FState == cbGrayed) state |= gfx::DFCS_BUTTON3STATE | gfx::DFCS_CHECKED;
+  if (Pressed()) state |= gfx::DFCS_PUSHED;
+  if (!Enabled()) state |= gfx::DFCS_INACTIVE;
+  gfx::DrawFrameControl(c->Handle(), BoxRect(), gfx::DFC_BUTTON, state);
+  DrawCheckCaption(this, c, Caption(), CaptionRect(), UseRightToLeftReading(), Focused());
 }
 
 // --- TRadioButton.
@@ -179,16 +176,13 @@ void TRadioButton::Construct() {
 
 void TRadioButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_BUTTON | win::DLGC_RADIOBUTTON;
-      return;
     case win::BM_GETCHECK:
       Message.Result = FChecked ? win::BST_CHECKED : win::BST_UNCHECKED;
       return;
     case win::BM_SETCHECK: {
-      const bool Value = Message.WParam == win::BST_CHECKED;
-      if (Value != FChecked) {
-        FChecked = Value;
+      const bool value = Message.WParam == win::BST_CHECKED;
+      if (value != FChecked) {
+        FChecked = value;
         Invalidate();
       }
       Message.Result = 0;
@@ -219,9 +213,9 @@ void TRadioButton::SetChecked(bool Value) {
   Invalidate();
   if (!Value) return;
   if (FParent != nullptr) {
-    for (int I = 0; I < FParent->ControlCount(); ++I) {
-      auto* Sibling = dynamic_cast<TRadioButton*>(FParent->Controls(I));
-      if (Sibling != nullptr && Sibling != this) Sibling->SetChecked(false);
+    for (int i = 0; i < FParent->ControlCount(); ++i) {
+      auto* sibling = dynamic_cast<TRadioButton*>(FParent->Controls(i));
+      if (sibling != nullptr && sibling != this) sibling->SetChecked(false);
     }
   }
   Changed();
@@ -233,34 +227,34 @@ void TRadioButton::ButtonClicked() { SetChecked(true); }
 void TRadioButton::DoEnter() {
   TButtonControl::DoEnter();
   // Moving through the group with the arrow keys checks the button reached.
-  const bool ByArrow = win::GetKeyState(win::VK_LEFT) < 0 || win::GetKeyState(win::VK_RIGHT) < 0 ||
+  const bool byArrow = win::GetKeyState(win::VK_LEFT) < 0 || win::GetKeyState(win::VK_RIGHT) < 0 ||
                        win::GetKeyState(win::VK_UP) < 0 || win::GetKeyState(win::VK_DOWN) < 0;
-  if (ByArrow && !FChecked && !ClicksDisabled()) SetChecked(true);
+  if (byArrow && !FChecked && !ClicksDisabled()) SetChecked(true);
 }
 
 void TRadioButton::Paint() {
-  gfx::TCanvas* C = Canvas();
-  FillBackground(this, C);
-  const bool CaptionLeft = IsCaptionOnLeft(FAlignment, UseRightToLeftAlignment());
-  const TRect Client = ClientRect();
-  const TRect Mark = MarkRect(Client, CaptionLeft);
+  gfx::TCanvas* c = Canvas();
+  FillBackground(this, c);
+  const bool captionLeft = IsCaptionOnLeft(FAlignment, UseRightToLeftAlignment());
+  const TRect client = ClientRect();
+  const TRect mark = MarkRect(client, captionLeft);
   // The round mark: a sunken ring, the well (face-coloured when pressed or disabled) and
   // the dot when checked.
-  C->Pen()->SetWidth(1);
-  C->Pen()->SetStyle(gfx::psSolid);
-  C->Pen()->SetColor(gfx::clBtnShadow);
-  C->Brush()->SetStyle(gfx::bsSolid);
-  C->Brush()->SetColor(Pressed() || !Enabled() ? gfx::clBtnFace : gfx::clWindow);
-  C->Ellipse(Mark);
+  c->Pen()->SetWidth(1);
+  c->Pen()->SetStyle(gfx::psSolid);
+  c->Pen()->SetColor(gfx::clBtnShadow);
+  c->Brush()->SetStyle(gfx::bsSolid);
+  c->Brush()->SetColor(Pressed() || !Enabled() ? gfx::clBtnFace : gfx::clWindow);
+  c->Ellipse(mark);
   if (FChecked) {
-    TRect Dot = Mark;
-    gfx::InflateRect(Dot, -4, -4);
-    const TColor DotColor = Enabled() ? gfx::clWindowText : gfx::clBtnShadow;
-    C->Pen()->SetColor(DotColor);
-    C->Brush()->SetColor(DotColor);
-    C->Ellipse(Dot);
+    TRect dot = mark;
+    gfx::InflateRect(dot, -4, -4);
+    const TColor dotColor = Enabled() ? gfx::clWindowText : gfx::clBtnShadow;
+    c->Pen()->SetColor(dotColor);
+    c->Brush()->SetColor(dotColor);
+    c->Ellipse(dot);
   }
-  DrawCheckCaption(this, C, Caption(), TextRect(Client, CaptionLeft), UseRightToLeftReading(), Focused());
+  DrawCheckCaption(this, c, Caption(), TextRect(client, captionLeft), UseRightToLeftReading(), Focused());
 }
 
 }  // namespace ui

@@ -25,12 +25,12 @@ namespace {
 
 // The next item after From (wrapping) whose text starts with Key, or -1.
 int FindPrefix(const rtl::TStrings* Items, char16_t Key, int From) {
-  const int N = Items->Count();
-  const String Wanted(1, Key);
-  for (int Step = 0; Step < N; ++Step) {
-    const int I = ((From % N) + N + Step) % N;
-    const String Text = Items->Strings(I);
-    if (!Text.empty() && rtl::AnsiCompareText(Text.substr(0, 1), Wanted) == 0) return I;
+  const int n = Items->Count();
+  const String wanted(1, Key);
+  for (int step = 0; step < n; ++step) {
+    const int i = ((From % n) + n + step) % n;
+    const String text = Items->Strings(i);
+    if (!text.empty() && rtl::AnsiCompareText(text.substr(0, 1), wanted) == 0) return i;
   }
   return -1;
 }
@@ -67,9 +67,6 @@ void TCustomComboBox::Destroy() {
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::WM_SETFOCUS:
       TCustomControl::Dispatch(Message);
       Invalidate();
@@ -100,10 +97,9 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomComboBox::WMGetDlgCode(TMessage& Message) {
-  Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS;
+LRESULT TCustomComboBox::WantedKeys() {
   // Enter and Esc close an open list instead of reaching the form's buttons.
-  if (DroppedDown()) Message.Result |= win::DLGC_WANTALLKEYS;
+  return win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | (DroppedDown() ? win::DLGC_WANTALLKEYS : 0);
 }
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
@@ -115,8 +111,8 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 
 int TCustomComboBox::ItemHeight() const {
   if (FItemHeight > 0) return FItemHeight;
-  const int Height = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
-  return Height > 0 ? Height : 1;
+  const int height = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+  return height > 0 ? height : 1;
 }
 
 void TCustomComboBox::SetItemHeight(int Value) {
@@ -137,9 +133,9 @@ void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 TRect TCustomComboBox::ButtonRect() {
-  const TRect Client = ClientRect();
-  return gfx::Rect(std::max(Client.Left, Client.Right - gfx::GetSystemMetrics(gfx::SM_CXVSCROLL)), Client.Top,
-                   Client.Right, Client.Bottom);
+  const TRect client = ClientRect();
+  return gfx::Rect(std::max(client.Left, client.Right - gfx::GetSystemMetrics(gfx::SM_CXVSCROLL)), client.Top,
+                   client.Right, client.Bottom);
 }
 
 // --- Items and selection.
@@ -169,7 +165,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
 
 void TCustomComboBox::SetItemIndex(int Value) {
   if (Value < 0 || Value >= FItems->Count()) Value = -1;
-  for (int I = 0; I < FItems->Count(); ++I) FItems->Item(I).Selected = I == Value;
+  for (int i = 0; i < FItems->Count(); ++i) FItems->Item(i).Selected = i == Value;
   FItemIndex = Value;
   if (FStyle == csDropDown || FStyle == csSimple) FText = Value >= 0 ? FItems->Strings(Value) : String();
   if (FListBox != nullptr && FListBox->Shown()) FListBox->SetItemIndex(Value);
@@ -191,9 +187,9 @@ void TCustomComboBox::ItemsCleared() { FItemIndex = -1; }
 
 void TCustomComboBox::ItemsReordered() {
   FItemIndex = -1;
-  for (int I = 0; I < FItems->Count(); ++I)
-    if (FItems->Item(I).Selected) {
-      FItemIndex = I;
+  for (int i = 0; i < FItems->Count(); ++i)
+    if (FItems->Item(i).Selected) {
+      FItemIndex = i;
       break;
     }
 }
@@ -206,8 +202,8 @@ String TCustomComboBox::GetText() {
 void TCustomComboBox::SetTextInternal(const String& Value) {
   // The text selects the item that has it; in the styles with free text it stays even
   // when no item has it.
-  const int Index = Value.empty() ? -1 : FItems->IndexOf(Value);
-  SetItemIndex(Index);
+  const int index = Value.empty() ? -1 : FItems->IndexOf(Value);
+  SetItemIndex(index);
   if (FStyle == csDropDown || FStyle == csSimple) FText = Value;
 }
 
@@ -254,28 +250,28 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   FListBox->SetItemHeight(ItemHeight());
   FListBox->SetItemIndex(FItemIndex);
 
-  const int Rows = std::clamp(FItems->Count(), 1, FDropDownCount);
-  int Height = Rows * ItemHeight() + 2;
-  TRect Combo{};
-  win::GetWindowRect(Handle(), Combo);
-  win::MONITORINFO Info;
-  win::GetMonitorInfo(win::MonitorFromWindow(Handle(), win::MONITOR_DEFAULTTONEAREST), Info);
-  const TRect Work = Info.rcWork;
-  const int Below = Work.Bottom - Combo.Bottom;
-  const int Above = Combo.Top - Work.Top;
-  int Top = Combo.Bottom;
-  if (Height > Below) {
+  const int rows = std::clamp(FItems->Count(), 1, FDropDownCount);
+  int height = rows * ItemHeight() + 2;
+  TRect combo{};
+  win::GetWindowRect(Handle(), combo);
+  win::MONITORINFO info;
+  win::GetMonitorInfo(win::MonitorFromWindow(Handle(), win::MONITOR_DEFAULTTONEAREST), info);
+  const TRect work = info.rcWork;
+  const int below = work.Bottom - combo.Bottom;
+  const int above = combo.Top - work.Top;
+  int top = combo.Bottom;
+  if (height > below) {
     // Above when it fits there (or fits better), shortened to the room on that side.
-    if (Above > Below) {
-      Height = std::min(Height, Above);
-      Top = Combo.Top - Height;
+    if (above > below) {
+      height = std::min(height, above);
+      top = combo.Top - height;
     } else {
-      Height = Below;
+      height = below;
     }
   }
-  const int Width = Combo.Width();
-  const int Left = std::max(Work.Left, std::min(Combo.Left, Work.Right - Width));
-  FListBox->Popup(gfx::Bounds(Left, Top, Width, Height));
+  const int width = combo.Width();
+  const int left = std::max(work.Left, std::min(combo.Left, work.Right - width));
+  FListBox->Popup(gfx::Bounds(left, top, width, height));
   Invalidate();
 }
 
@@ -294,36 +290,36 @@ void TCustomComboBox::ListClosed(int Index) {
 // --- Painting.
 
 void TCustomComboBox::Paint() {
-  gfx::TCanvas* C = Canvas();
-  const TRect Client = ClientRect();
-  const TRect Button = ButtonRect();
-  TRect TextPart = gfx::Rect(Client.Left, Client.Top, Button.Left, Client.Bottom);
-  C->SetFont(Font());
-  C->Brush()->SetColor(Enabled() ? Color() : gfx::clBtnFace);
-  C->FillRect(TextPart);
-  TRect Band = TextPart;
-  gfx::InflateRect(Band, -1, -1);
-  const bool Highlight = Focused() && !DroppedDown() && Enabled();
-  if (Highlight) {
-    C->Brush()->SetColor(gfx::clHighlight);
-    C->Font()->SetColor(gfx::clHighlightText);
-    C->FillRect(Band);
+  gfx::TCanvas* c = Canvas();
+  const TRect client = ClientRect();
+  const TRect button = ButtonRect();
+  TRect textPart = gfx::Rect(client.Left, client.Top, button.Left, client.Bottom);
+  c->SetFont(Font());
+  c->Brush()->SetColor(Enabled() ? Color() : gfx::clBtnFace);
+  c->FillRect(textPart);
+  TRect band = textPart;
+  gfx::InflateRect(band, -1, -1);
+  const bool highlight = Focused() && !DroppedDown() && Enabled();
+  if (highlight) {
+    c->Brush()->SetColor(gfx::clHighlight);
+    c->Font()->SetColor(gfx::clHighlightText);
+    c->FillRect(band);
   }
-  if (!Enabled()) C->Font()->SetColor(gfx::clGrayText);
+  if (!Enabled()) c->Font()->SetColor(gfx::clGrayText);
   if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FOnDrawItem && FItemIndex >= 0) {
-    TOwnerDrawState State{odComboBoxEdit};
-    if (Highlight) State += TOwnerDrawState{odSelected, odFocused};
-    if (!Enabled()) State.Include(odDisabled);
-    FOnDrawItem(this, FItemIndex, Band, State);
+    TOwnerDrawState state{odComboBoxEdit};
+    if (highlight) state += TOwnerDrawState{odSelected, odFocused};
+    if (!Enabled()) state.Include(odDisabled);
+    FOnDrawItem(this, FItemIndex, band, state);
   } else {
-    const int Y = Band.Top + (Band.Height() - ItemHeight()) / 2;
-    C->TextRect(Band, Band.Left + 1, Y, Text());
+    const int y = band.Top + (band.Height() - ItemHeight()) / 2;
+    c->TextRect(band, band.Left + 1, y, Text());
   }
-  if (Highlight) C->DrawFocusRect(Band);
-  unsigned Flags = gfx::DFCS_SCROLLCOMBOBOX;
-  if (DroppedDown()) Flags |= gfx::DFCS_PUSHED | gfx::DFCS_FLAT;
-  if (!Enabled()) Flags |= gfx::DFCS_INACTIVE;
-  gfx::DrawFrameControl(C->Handle(), Button, gfx::DFC_SCROLL, Flags);
+  if (highlight) c->DrawFocusRect(band);
+  unsigned flags = gfx::DFCS_SCROLLCOMBOBOX;
+  if (DroppedDown()) flags |= gfx::DFCS_PUSHED | gfx::DFCS_FLAT;
+  if (!Enabled()) flags |= gfx::DFCS_INACTIVE;
+  gfx::DrawFrameControl(c->Handle(), button, gfx::DFC_SCROLL, flags);
 }
 
 // --- The user.
@@ -358,48 +354,48 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     }
     return;
   }
-  const int Count = FItems->Count();
-  if (Count == 0) return;
-  int Target = -1;
+  const int count = FItems->Count();
+  if (count == 0) return;
+  int target = -1;
   switch (Key) {
     case win::VK_UP:
     case win::VK_LEFT:
-      Target = FItemIndex <= 0 ? 0 : FItemIndex - 1;
+      target = FItemIndex <= 0 ? 0 : FItemIndex - 1;
       break;
     case win::VK_DOWN:
     case win::VK_RIGHT:
-      Target = std::min(FItemIndex + 1, Count - 1);
+      target = std::min(FItemIndex + 1, count - 1);
       break;
     case win::VK_PRIOR:
-      Target = std::max(0, FItemIndex - FDropDownCount);
+      target = std::max(0, FItemIndex - FDropDownCount);
       break;
     case win::VK_NEXT:
-      Target = std::min(Count - 1, std::max(FItemIndex, 0) + FDropDownCount);
+      target = std::min(count - 1, std::max(FItemIndex, 0) + FDropDownCount);
       break;
     case win::VK_HOME:
-      Target = 0;
+      target = 0;
       break;
     case win::VK_END:
-      Target = Count - 1;
+      target = count - 1;
       break;
     default:
       return;
   }
   Key = 0;
-  SelectByUser(Target);
+  SelectByUser(target);
 }
 
 void TCustomComboBox::KeyPress(char16_t& Key) {
   TCustomControl::KeyPress(Key);
   if (Key < u' ' || FItems->Count() == 0) return;
-  const int From = (DroppedDown() ? FListBox->ItemIndex() : FItemIndex) + 1;
-  const int Index = FindPrefix(FItems.get(), Key, From);
-  if (Index < 0) return;
+  const int from = (DroppedDown() ? FListBox->ItemIndex() : FItemIndex) + 1;
+  const int index = FindPrefix(FItems.get(), Key, from);
+  if (index < 0) return;
   Key = 0;
   if (DroppedDown())
-    FListBox->SetItemIndex(Index);
+    FListBox->SetItemIndex(index);
   else
-    SelectByUser(Index);
+    SelectByUser(index);
 }
 
 bool TCustomComboBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {

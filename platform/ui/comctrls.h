@@ -202,7 +202,6 @@ class TStatusBar : public TCustomControl {
   explicit TStatusBar(rtl::TComponent* AOwner);
   void Construct() override;
   void Destroy() override;
-  void Dispatch(TMessage& Message) override;
 
   TStatusPanels* Panels() const { return FPanels.get(); }
   void SetPanels(TStatusPanels* Value) { FPanels->Assign(Value); }
@@ -221,6 +220,7 @@ class TStatusBar : public TCustomControl {
 
  protected:
   void Paint() override;
+  void Resize() override;
 
  private:
   // A grip only where it can size something: a sizeable form that is not maximised.

@@ -57,11 +57,11 @@ void TSizeConstraints::SetMaxHeight(int Value) {
 }
 
 void TSizeConstraints::Assign(rtl::TPersistent* Source) {
-  if (auto* Other = dynamic_cast<TSizeConstraints*>(Source)) {
-    FMinWidth = Other->FMinWidth;
-    FMinHeight = Other->FMinHeight;
-    FMaxWidth = Other->FMaxWidth;
-    FMaxHeight = Other->FMaxHeight;
+  if (auto* other = dynamic_cast<TSizeConstraints*>(Source)) {
+    FMinWidth = other->FMinWidth;
+    FMinHeight = other->FMinHeight;
+    FMaxWidth = other->FMaxWidth;
+    FMaxHeight = other->FMaxHeight;
     Change();
     return;
   }
@@ -96,11 +96,11 @@ void TControl::Destroy() {
 // --- Messages.
 
 void TControl::WndProc(TMessage& Message) {
-  const UINT Msg = Message.Msg;
-  if (Msg >= win::WM_MOUSEFIRST && Msg <= win::WM_MOUSELAST) {
+  const UINT msg = Message.Msg;
+  if (msg >= win::WM_MOUSEFIRST && msg <= win::WM_MOUSELAST) {
     // Without csDoubleClicks a second press is just a press.
     if (!FControlStyle.Contains(csDoubleClicks)) {
-      switch (Msg) {
+      switch (msg) {
         case win::WM_LBUTTONDBLCLK:
         case win::WM_RBUTTONDBLCLK:
         case win::WM_MBUTTONDBLCLK:
@@ -128,21 +128,10 @@ void TControl::WndProc(TMessage& Message) {
 }
 
 void TControl::Dispatch(TMessage& Message) {
+  if (Message.Msg >= win::WM_MOUSEFIRST && Message.Msg <= win::WM_MOUSELAST) return MouseMessage(Message);
   switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN: return WMLButtonDown(Message);
-    case win::WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
-    case win::WM_LBUTTONUP: return WMLButtonUp(Message);
-    case win::WM_RBUTTONDOWN: return WMRButtonDown(Message);
-    case win::WM_RBUTTONDBLCLK: return WMRButtonDblClk(Message);
-    case win::WM_RBUTTONUP: return WMRButtonUp(Message);
-    case win::WM_MBUTTONDOWN: return WMMButtonDown(Message);
-    case win::WM_MBUTTONDBLCLK: return WMMButtonDblClk(Message);
-    case win::WM_MBUTTONUP: return WMMButtonUp(Message);
-    case win::WM_MOUSEMOVE: return WMMouseMove(Message);
-    case win::WM_MOUSEWHEEL: return WMMouseWheel(Message);
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
-    case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
     case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
     case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
     case win::CM_FONTCHANGED: return CMFontChanged(Message);
@@ -156,14 +145,13 @@ void TControl::Dispatch(TMessage& Message) {
     case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
     case win::CM_HITTEST: return CMHitTest(Message);
     case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
-    case win::CM_HINTSHOW: return CMHintShow(Message);
     case win::CM_GESTURE: return CMGesture(Message);
-    case win::CM_CURSORCHANGED: return CMCursorChanged(Message);
-    case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
+    // Notices for descendants to act on; none goes on to the window's default handling.
+    case win::CM_HINTSHOW:
+    case win::CM_CURSORCHANGED:
+    case win::CM_SHOWHINTCHANGED: return;
     case win::CM_TEXTCHANGED: return CMTextChanged(Message);
-    default:
-      DefaultHandler(Message);
-      break;
+    default: return DefaultHandler(Message);
   }
 }
 
@@ -175,17 +163,17 @@ void TControl::DefaultHandler(TMessage& Message) {
       break;
     case win::WM_GETTEXT: {
       // WParam: the buffer's room, terminator included; the answer: characters copied.
-      auto* Buffer = reinterpret_cast<char16_t*>(Message.LParam);
-      if (Buffer == nullptr || Message.WParam == 0) break;
-      const size_t Count = std::min(FText.size(), static_cast<size_t>(Message.WParam) - 1);
-      std::copy_n(FText.data(), Count, Buffer);
-      Buffer[Count] = u'\0';
-      Message.Result = static_cast<LRESULT>(Count);
+      auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (buffer == nullptr || Message.WParam == 0) break;
+      const size_t count = std::min(FText.size(), static_cast<size_t>(Message.WParam) - 1);
+      std::copy_n(FText.data(), count, buffer);
+      buffer[count] = u'\0';
+      Message.Result = static_cast<LRESULT>(count);
       break;
     }
     case win::WM_SETTEXT: {
-      const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
-      FText = Text != nullptr ? String(Text) : String();
+      const auto* text = reinterpret_cast<const char16_t*>(Message.LParam);
+      FText = text != nullptr ? String(text) : String();
       Message.Result = 1;
       break;
     }
@@ -195,12 +183,12 @@ void TControl::DefaultHandler(TMessage& Message) {
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TMessage Message{Msg, WParam, LParam, 0};
+  TMessage message{Msg, WParam, LParam, 0};
   if (FWindowProc)
-    FWindowProc(Message);
+    FWindowProc(message);
   else
-    WndProc(Message);
-  return Message.Result;
+    WndProc(message);
+  return message.Result;
 }
 
 // --- Parent.
@@ -208,8 +196,8 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;
   if (AParent == this) throw rtl::EInvalidOperation(u"A control cannot have itself as its parent");
-  for (TWinControl* P = AParent; P != nullptr; P = P->Parent())
-    if (P == this) throw rtl::EInvalidOperation(u"A control cannot be its own parent's parent");
+  for (TWinControl* p = AParent; p != nullptr; p = p->Parent())
+    if (p == this) throw rtl::EInvalidOperation(u"A control cannot be its own parent's parent");
   if (FParent != nullptr) FParent->RemoveControl(this);
   if (AParent != nullptr) {
     AParent->InsertControl(this);
@@ -220,7 +208,7 @@ void TControl::SetParent(TWinControl* AParent) {
 rtl::TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(rtl::TComponent* Value) {
-  if (auto* P = dynamic_cast<TWinControl*>(Value)) SetParent(P);
+  if (auto* p = dynamic_cast<TWinControl*>(Value)) SetParent(p);
 }
 
 void TControl::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
@@ -243,44 +231,44 @@ void TControl::Loaded() {
 // --- Geometry.
 
 void TControl::DoConstrainedResize(int& NewWidth, int& NewHeight) {
-  int MinWidth = FConstraints->MinWidth();
-  int MinHeight = FConstraints->MinHeight();
-  int MaxWidth = FConstraints->MaxWidth();
-  int MaxHeight = FConstraints->MaxHeight();
-  ConstrainedResize(MinWidth, MinHeight, MaxWidth, MaxHeight);
-  if (MaxWidth > 0 && NewWidth > MaxWidth)
-    NewWidth = MaxWidth;
-  else if (MinWidth > 0 && NewWidth < MinWidth)
-    NewWidth = MinWidth;
-  if (MaxHeight > 0 && NewHeight > MaxHeight)
-    NewHeight = MaxHeight;
-  else if (MinHeight > 0 && NewHeight < MinHeight)
-    NewHeight = MinHeight;
+  int minWidth = FConstraints->MinWidth();
+  int minHeight = FConstraints->MinHeight();
+  int maxWidth = FConstraints->MaxWidth();
+  int maxHeight = FConstraints->MaxHeight();
+  ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+  if (maxWidth > 0 && NewWidth > maxWidth)
+    NewWidth = maxWidth;
+  else if (minWidth > 0 && NewWidth < minWidth)
+    NewWidth = minWidth;
+  if (maxHeight > 0 && NewHeight > maxHeight)
+    NewHeight = maxHeight;
+  else if (minHeight > 0 && NewHeight < minHeight)
+    NewHeight = minHeight;
 }
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
-  int W = std::max(NewWidth, 0);
-  int H = std::max(NewHeight, 0);
-  if (!CanResize(W, H)) return false;
-  DoConstrainedResize(W, H);
+  int w = std::max(NewWidth, 0);
+  int h = std::max(NewHeight, 0);
+  if (!CanResize(w, h)) return false;
+  DoConstrainedResize(w, h);
   if (FAutoSize && FAlign != alClient) {
-    int W2 = W;
-    int H2 = H;
-    if (CanAutoSize(W2, H2) && (W2 != W || H2 != H)) {
-      DoConstrainedResize(W2, H2);
-      W = W2;
-      H = H2;
+    int w2 = w;
+    int h2 = h;
+    if (CanAutoSize(w2, h2) && (w2 != w || h2 != h)) {
+      DoConstrainedResize(w2, h2);
+      w = w2;
+      h = h2;
     }
   }
-  NewWidth = W;
-  NewHeight = H;
+  NewWidth = w;
+  NewHeight = h;
   return true;
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (!CheckNewSize(AWidth, AHeight)) return;
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  const bool Resized = AWidth != FWidth || AHeight != FHeight;
+  const bool resized = AWidth != FWidth || AHeight != FHeight;
   InvalidateControl(FVisible, false);
   FLeft = ALeft;
   FTop = ATop;
@@ -290,7 +278,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   Invalidate();
   Perform(win::WM_WINDOWPOSCHANGED, 0, 0);
   RequestAlign();
-  if (Resized && !ComponentState().Contains(rtl::csLoading)) Resize();
+  if (resized && !ComponentState().Contains(rtl::csLoading)) Resize();
 }
 
 void TControl::UpdateBoundsRect(const TRect& R) {
@@ -307,42 +295,42 @@ void TControl::SetClientWidth(int Value) { SetClientSize(TSize{Value, ClientHeig
 void TControl::SetClientHeight(int Value) { SetClientSize(TSize{ClientWidth(), Value}); }
 
 void TControl::SetClientSize(TSize Value) {
-  const TRect Client = GetClientRect();
-  SetBounds(FLeft, FTop, FWidth - Client.Width() + Value.cx, FHeight - Client.Height() + Value.cy);
+  const TRect client = GetClientRect();
+  SetBounds(FLeft, FTop, FWidth - client.Width() + Value.cx, FHeight - client.Height() + Value.cy);
 }
 
 TPoint TControl::ClientOrigin() {
   if (FParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
-  TPoint P = FParent->ClientOrigin();
-  return TPoint{P.X + FLeft, P.Y + FTop};
+  TPoint p = FParent->ClientOrigin();
+  return TPoint{p.X + FLeft, p.Y + FTop};
 }
 
 TPoint TControl::ClientToScreen(TPoint P) {
-  const TPoint Origin = ClientOrigin();
-  return TPoint{P.X + Origin.X, P.Y + Origin.Y};
+  const TPoint origin = ClientOrigin();
+  return TPoint{P.X + origin.X, P.Y + origin.Y};
 }
 
 TPoint TControl::ScreenToClient(TPoint P) {
-  const TPoint Origin = ClientOrigin();
-  return TPoint{P.X - Origin.X, P.Y - Origin.Y};
+  const TPoint origin = ClientOrigin();
+  return TPoint{P.X - origin.X, P.Y - origin.Y};
 }
 
 TPoint TControl::ClientToParent(TPoint P, TWinControl* AParent) {
   if (AParent == nullptr) AParent = FParent;
   if (AParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
-  TControl* C = this;
-  while (C != nullptr && C != AParent) {
-    P.X += C->FLeft;
-    P.Y += C->FTop;
-    C = C->FParent;
+  TControl* c = this;
+  while (c != nullptr && c != AParent) {
+    P.X += c->FLeft;
+    P.Y += c->FTop;
+    c = c->FParent;
   }
-  if (C == nullptr) throw rtl::EInvalidOperation(u"Control '" + AParent->Name() + u"' is not a parent of this one");
+  if (c == nullptr) throw rtl::EInvalidOperation(u"Control '" + AParent->Name() + u"' is not a parent of this one");
   return P;
 }
 
 TPoint TControl::ParentToClient(TPoint P, TWinControl* AParent) {
-  const TPoint Origin = ClientToParent(TPoint{0, 0}, AParent);
-  return TPoint{P.X - Origin.X, P.Y - Origin.Y};
+  const TPoint origin = ClientToParent(TPoint{0, 0}, AParent);
+  return TPoint{P.X - origin.X, P.Y - origin.Y};
 }
 
 bool TControl::CanAutoSize(int& NewWidth, int& NewHeight) {
@@ -399,8 +387,8 @@ void TControl::UpdateAnchorRules() {
   else
     FAnchorOrigin.Y = FTop + FHeight / 2;
   if (FParent != nullptr) {
-    const TRect Client = FParent->ClientRect();
-    FOriginalParentSize = TPoint{Client.Right, Client.Bottom};
+    const TRect client = FParent->ClientRect();
+    FOriginalParentSize = TPoint{client.Right, client.Bottom};
   }
 }
 
@@ -445,14 +433,14 @@ void TControl::SendToBack() { SetZOrder(false); }
 
 void TControl::SetZOrder(bool TopMost) {
   if (FParent == nullptr) return;
-  auto& List = FParent->FControls;
-  auto It = std::find(List.begin(), List.end(), this);
-  if (It == List.end()) return;
-  List.erase(It);
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
   if (TopMost)
-    List.push_back(this);
+    list.push_back(this);
   else
-    List.insert(List.begin(), this);
+    list.insert(list.begin(), this);
   InvalidateControl(FVisible, true);
 }
 
@@ -552,8 +540,6 @@ void TControl::SetCursor(TCursor Value) {
   Perform(win::CM_CURSORCHANGED, 0, 0);
 }
 
-void TControl::CMCursorChanged(TMessage& Message) { (void)Message; }
-
 void TControl::SetShowHint(bool Value) {
   if (FShowHint == Value) {
     FParentShowHint = false;
@@ -576,10 +562,6 @@ void TControl::CMParentShowHintChanged(TMessage& Message) {
   SetShowHint(FParent->FShowHint);
   FParentShowHint = true;
 }
-
-void TControl::CMShowHintChanged(TMessage& Message) { (void)Message; }
-
-void TControl::CMHintShow(TMessage& Message) { (void)Message; }
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
   if (FBiDiMode == Value) {
@@ -627,7 +609,7 @@ void TControl::SetAlign(TAlign Value) {
     RequestAlign();
     return;
   }
-  const TAlign OldAlign = FAlign;
+  const TAlign oldAlign = FAlign;
   FAlign = Value;
   switch (Value) {
     case alTop:
@@ -649,11 +631,11 @@ void TControl::SetAlign(TAlign Value) {
       FAnchors = TAnchors{akLeft, akTop};
       break;
   }
-  if (!ComponentState().Contains(rtl::csLoading) && Value != alCustom && OldAlign != alCustom) {
-    const bool OldVertical = OldAlign == alTop || OldAlign == alBottom;
-    const bool NewHorizontal = Value == alLeft || Value == alRight;
+  if (!ComponentState().Contains(rtl::csLoading) && Value != alCustom && oldAlign != alCustom) {
+    const bool oldVertical = oldAlign == alTop || oldAlign == alBottom;
+    const bool newHorizontal = Value == alLeft || Value == alRight;
     // Turning a top or bottom bar into a left or right one keeps its thickness.
-    if (OldVertical == NewHorizontal && OldAlign != alNone && OldAlign != alClient && Value != alNone &&
+    if (oldVertical == newHorizontal && oldAlign != alNone && oldAlign != alClient && Value != alNone &&
         Value != alClient)
       SetBounds(FLeft, FTop, FHeight, FWidth);
     else
@@ -691,11 +673,11 @@ int TControl::PixelsPerInch() const { return FFont->PixelsPerInch(); }
 
 void TControl::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
-  const int X = rtl::MulDiv(FLeft, M, D);
-  const int Y = rtl::MulDiv(FTop, M, D);
-  const int W = rtl::MulDiv(FLeft + FWidth, M, D) - X;
-  const int H = rtl::MulDiv(FTop + FHeight, M, D) - Y;
-  SetBounds(X, Y, W, H);
+  const int x = rtl::MulDiv(FLeft, M, D);
+  const int y = rtl::MulDiv(FTop, M, D);
+  const int w = rtl::MulDiv(FLeft + FWidth, M, D) - x;
+  const int h = rtl::MulDiv(FTop + FHeight, M, D) - y;
+  SetBounds(x, y, w, h);
   if (!FParentFont) {
     FFont->SetHeight(rtl::MulDiv(FFont->Height(), M, D));
     FParentFont = false;
@@ -715,16 +697,16 @@ void TControl::ScaleBy(int M, int D) {
 
 win::HDC TControl::GetDeviceContext(HWND& WindowHandle) {
   if (FParent == nullptr) throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
-  win::HDC DC = FParent->GetDeviceContext(WindowHandle);
-  gfx::SetViewportOrgEx(DC, FLeft, FTop, nullptr);
-  gfx::IntersectClipRect(DC, 0, 0, FWidth, FHeight);
-  return DC;
+  win::HDC dc = FParent->GetDeviceContext(WindowHandle);
+  gfx::SetViewportOrgEx(dc, FLeft, FTop, nullptr);
+  gfx::IntersectClipRect(dc, 0, 0, FWidth, FHeight);
+  return dc;
 }
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   if (!IsVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
-  const TRect R = BoundsRect();
-  win::InvalidateRect(FParent->FHandle, &R, !(IsOpaque || FParent->FControlStyle.Contains(csOpaque)));
+  const TRect r = BoundsRect();
+  win::InvalidateRect(FParent->FHandle, &r, !(IsOpaque || FParent->FControlStyle.Contains(csOpaque)));
 }
 
 void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.Contains(csOpaque)); }
@@ -736,12 +718,12 @@ void TControl::Update() {
 void TControl::Repaint() {
   if (!FVisible || FParent == nullptr || !FParent->HandleAllocated()) return;
   if (FControlStyle.Contains(csOpaque)) {
-    win::HDC DC = win::GetDC(FParent->FHandle);
-    const int Saved = gfx::SaveDC(DC);
-    gfx::IntersectClipRect(DC, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
-    FParent->PaintControls(DC, this);
-    gfx::RestoreDC(DC, Saved);
-    win::ReleaseDC(FParent->FHandle, DC);
+    win::HDC dc = win::GetDC(FParent->FHandle);
+    const int saved = gfx::SaveDC(dc);
+    gfx::IntersectClipRect(dc, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+    FParent->PaintControls(dc, this);
+    gfx::RestoreDC(dc, saved);
+    win::ReleaseDC(FParent->FHandle, dc);
   } else {
     Invalidate();
     Update();
@@ -797,14 +779,12 @@ void TControl::EndDrag(bool Drop) {
   FDragging = false;
 }
 
-void TControl::WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
-
 void TControl::CMGesture(TMessage& Message) {
-  const auto* Info = reinterpret_cast<const TGestureEventInfo*>(Message.LParam);
-  if (Info == nullptr) return;
-  bool Handled = false;
-  DoGesture(*Info, Handled);
-  Message.Result = Handled ? 1 : 0;
+  const auto* info = reinterpret_cast<const TGestureEventInfo*>(Message.LParam);
+  if (info == nullptr) return;
+  bool handled = false;
+  DoGesture(*info, handled);
+  Message.Result = handled ? 1 : 0;
 }
 
 void TControl::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) {
@@ -816,16 +796,16 @@ void TControl::CMHitTest(TMessage& Message) { Message.Result = win::HTCLIENT; }
 // --- Free functions.
 
 TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
-  TCustomForm* Result = nullptr;
-  for (TControl* C = Control; C != nullptr; C = C->Parent()) {
-    if (auto* Form = dynamic_cast<TCustomForm*>(C)) {
-      Result = Form;
-      if (!TopForm) return Result;
+  TCustomForm* result = nullptr;
+  for (TControl* c = Control; c != nullptr; c = c->Parent()) {
+    if (auto* form = dynamic_cast<TCustomForm*>(c)) {
+      result = form;
+      if (!TopForm) return result;
     }
   }
   if (!TopForm) return nullptr;
   // The topmost control has to be the form; a form inside a plain control counts too.
-  return Result;
+  return result;
 }
 
 namespace detail {

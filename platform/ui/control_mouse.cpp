@@ -25,9 +25,9 @@ void ControlDestroying(TControl* Control) {
 
 void SetMouseControl(TControl* Control) {
   if (MouseControl == Control) return;
-  TControl* Old = MouseControl;
+  TControl* old = MouseControl;
   MouseControl = Control;
-  if (Old != nullptr) Old->Perform(win::CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(Old));
+  if (old != nullptr) old->Perform(win::CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
   // The leave handler may have moved the tracking on already.
   if (Control != nullptr && MouseControl == Control)
     Control->Perform(win::CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
@@ -39,18 +39,18 @@ namespace {
 
 // CM_MOUSEWHEEL carries the shift state in the low word of wParam, one bit per item.
 WPARAM PackWheel(TShiftState Shift, int Delta) {
-  unsigned Bits = 0;
-  for (int I = ssShift; I <= ssPen; ++I)
-    if (Shift.Contains(static_cast<TShiftStateItem>(I))) Bits |= 1u << I;
-  return win::MAKEWPARAM(static_cast<int>(Bits), Delta);
+  unsigned bits = 0;
+  for (int i = ssShift; i <= ssPen; ++i)
+    if (Shift.Contains(static_cast<TShiftStateItem>(i))) bits |= 1u << i;
+  return win::MAKEWPARAM(static_cast<int>(bits), Delta);
 }
 
 TShiftState UnpackShift(WPARAM WParam) {
-  TShiftState Shift;
-  const unsigned Bits = win::LOWORD(WParam);
-  for (int I = ssShift; I <= ssPen; ++I)
-    if ((Bits & (1u << I)) != 0) Shift.Include(static_cast<TShiftStateItem>(I));
-  return Shift;
+  TShiftState shift;
+  const unsigned bits = win::LOWORD(WParam);
+  for (int i = ssShift; i <= ssPen; ++i)
+    if ((bits & (1u << i)) != 0) shift.Include(static_cast<TShiftStateItem>(i));
+  return shift;
 }
 
 // The capture is held by a window; a graphic control holds it through its parent's.
@@ -58,20 +58,20 @@ void SetCaptureControl(TControl* Control) {
   win::ReleaseCapture();
   detail::CaptureControl = nullptr;
   if (Control == nullptr) return;
-  auto* Win = dynamic_cast<TWinControl*>(Control);
-  if (Win == nullptr) {
+  auto* windowed = dynamic_cast<TWinControl*>(Control);
+  if (windowed == nullptr) {
     if (Control->Parent() == nullptr) return;
     detail::CaptureControl = Control;
-    Win = Control->Parent();
+    windowed = Control->Parent();
   }
-  win::SetCapture(Win->Handle());
+  win::SetCapture(windowed->Handle());
 }
 
 TControl* GetCaptureControl() {
-  TControl* Result = FindControl(win::GetCapture());
-  if (Result != nullptr && detail::CaptureControl != nullptr && detail::CaptureControl->Parent() == Result)
-    Result = detail::CaptureControl;
-  return Result;
+  TControl* result = FindControl(win::GetCapture());
+  if (result != nullptr && detail::CaptureControl != nullptr && detail::CaptureControl->Parent() == result)
+    result = detail::CaptureControl;
+  return result;
 }
 
 }  // namespace
@@ -92,9 +92,9 @@ void TControl::SetMouseCapture(bool Value) {
 
 void TControl::SendCancelMode(TControl* Sender) {
   // The form's active control drops what it is in the middle of (a drop-down, a drag).
-  TCustomForm* Form = GetParentForm(this);
-  if (Form != nullptr && Form->Active() && Form->ActiveControl() != nullptr)
-    Form->ActiveControl()->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+  TCustomForm* form = GetParentForm(this);
+  if (form != nullptr && form->Active() && form->ActiveControl() != nullptr)
+    form->ActiveControl()->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
 void TControl::WMCancelMode(TMessage& Message) {
@@ -112,18 +112,6 @@ void TWinControl::WMCancelMode(TMessage& Message) {
 
 // --- Buttons and moves.
 
-void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
-  if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseDown(Button, KeysToShiftState(static_cast<Word>(Message.WParam)) + Shift, P.X, P.Y);
-}
-
-void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
-  if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseUp(Button, KeysToShiftState(static_cast<Word>(Message.WParam)), P.X, P.Y);
-}
-
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FOnMouseDown) FOnMouseDown(this, Button, Shift, X, Y);
 }
@@ -136,110 +124,96 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
 }
 
-void TControl::WMLButtonDown(TMessage& Message) {
-  SendCancelMode(this);
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
-  DoMouseDown(Message, mbLeft, TShiftState{});
-}
-
-void TControl::WMLButtonDblClk(TMessage& Message) {
-  SendCancelMode(this);
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) DblClick();
-  DoMouseDown(Message, mbLeft, TShiftState{ssDouble});
-}
-
-void TControl::WMLButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
-  if (FControlState.Contains(csClicked)) {
-    FControlState.Exclude(csClicked);
-    // A press that ends outside the control is no click.
-    if (gfx::PtInRect(ClientRect(), win::LParamToPoint(Message.LParam))) Click();
+void TControl::MouseMessage(TMessage& Message) {
+  const UINT msg = Message.Msg;
+  if (msg == win::WM_MOUSEWHEEL) {
+    const TShiftState shift = KeysToShiftState(win::LOWORD(Message.WParam));
+    const int delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
+    Message.Result = Perform(win::CM_MOUSEWHEEL, PackWheel(shift, delta), Message.LParam);
+    return;
   }
-  DoMouseUp(Message, mbLeft);
-}
-
-void TControl::WMRButtonDown(TMessage& Message) {
+  if (msg == win::WM_MOUSEMOVE) {
+    DefaultHandler(Message);
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    const TPoint pos = win::LParamToPoint(Message.LParam);
+    MouseMove(KeysToShiftState(static_cast<Word>(Message.WParam)), pos.X, pos.Y);
+    return;
+  }
+  if (msg < win::WM_LBUTTONDOWN || msg > win::WM_MBUTTONDBLCLK) return DefaultHandler(Message);
+  // Each button has its press, release and double click in a row: left, right, middle.
+  constexpr TMouseButton kButtons[] = {mbLeft, mbRight, mbMiddle};
+  const TMouseButton button = kButtons[(msg - win::WM_LBUTTONDOWN) / 3];
+  const bool released = msg == win::WM_LBUTTONUP || msg == win::WM_RBUTTONUP || msg == win::WM_MBUTTONUP;
+  const bool doubled = msg == win::WM_LBUTTONDBLCLK || msg == win::WM_RBUTTONDBLCLK || msg == win::WM_MBUTTONDBLCLK;
+  const bool left = button == mbLeft;
+  if (left && !released) SendCancelMode(this);
   DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, TShiftState{});
-}
-
-void TControl::WMRButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, TShiftState{ssDouble});
-}
-
-void TControl::WMRButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseUp(Message, mbRight);
-}
-
-void TControl::WMMButtonDown(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, TShiftState{});
-}
-
-void TControl::WMMButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, TShiftState{ssDouble});
-}
-
-void TControl::WMMButtonUp(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseUp(Message, mbMiddle);
-}
-
-void TControl::WMMouseMove(TMessage& Message) {
-  DefaultHandler(Message);
+  const TPoint pos = win::LParamToPoint(Message.LParam);
+  if (left) {
+    if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(!released);
+    if (released) {
+      if (FControlState.Contains(csClicked)) {
+        FControlState.Exclude(csClicked);
+        // A press that ends outside the control is no click.
+        if (gfx::PtInRect(ClientRect(), pos)) Click();
+      }
+    } else if (FControlStyle.Contains(csClickEvents)) {
+      if (doubled)
+        DblClick();
+      else
+        FControlState.Include(csClicked);
+    }
+  }
   if (FControlStyle.Contains(csNoStdEvents)) return;
-  const TPoint P = win::LParamToPoint(Message.LParam);
-  MouseMove(KeysToShiftState(static_cast<Word>(Message.WParam)), P.X, P.Y);
+  TShiftState shift = KeysToShiftState(static_cast<Word>(Message.WParam));
+  if (released) {
+    MouseUp(button, shift, pos.X, pos.Y);
+  } else {
+    if (doubled) shift.Include(ssDouble);
+    MouseDown(button, shift, pos.X, pos.Y);
+  }
 }
 
 // --- Graphic children and the mouse tracking of a windowed control.
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   if (Message.Msg == win::WM_MOUSEWHEEL || Message.Msg == win::WM_MOUSEHWHEEL) return false;
-  const TPoint Pos = win::LParamToPoint(Message.LParam);
-  TControl* Control = nullptr;
+  const TPoint pos = win::LParamToPoint(Message.LParam);
+  TControl* control = nullptr;
   if (FHandle != 0 && win::GetCapture() == FHandle) {
-    if (detail::CaptureControl != nullptr && detail::CaptureControl->Parent() == this) Control = detail::CaptureControl;
+    if (detail::CaptureControl != nullptr && detail::CaptureControl->Parent() == this) control = detail::CaptureControl;
   } else {
-    Control = ControlAtPos(Pos, false);
+    control = ControlAtPos(pos, false);
   }
   if (Message.Msg == win::WM_MOUSEMOVE && FHandle != 0) {
-    TControl* Under = nullptr;
-    if (gfx::PtInRect(ClientRect(), Pos)) {
-      Under = ControlAtPos(Pos, false);
-      if (Under == nullptr) Under = this;
+    TControl* under = nullptr;
+    if (gfx::PtInRect(ClientRect(), pos)) {
+      under = ControlAtPos(pos, false);
+      if (under == nullptr) under = this;
     }
-    TControl* Current = detail::MouseControl;
-    const bool Ours = Current == this || (Current != nullptr && Current->Parent() == this &&
-                                          dynamic_cast<TWinControl*>(Current) == nullptr);
-    if (Under != nullptr && Under != Current) {
-      win::TRACKMOUSEEVENT Track;
-      Track.dwFlags = win::TME_LEAVE;
-      Track.hwndTrack = FHandle;
-      win::TrackMouseEvent(Track);
-      detail::SetMouseControl(Under);
-    } else if (Under == nullptr && Ours) {
+    TControl* current = detail::MouseControl;
+    const bool ours = current == this || (current != nullptr && current->Parent() == this &&
+                                          dynamic_cast<TWinControl*>(current) == nullptr);
+    if (under != nullptr && under != current) {
+      win::TRACKMOUSEEVENT track;
+      track.dwFlags = win::TME_LEAVE;
+      track.hwndTrack = FHandle;
+      win::TrackMouseEvent(track);
+      detail::SetMouseControl(under);
+    } else if (under == nullptr && ours) {
       detail::SetMouseControl(nullptr);
     }
   }
-  if (Control == nullptr) return false;
-  const TPoint P{Pos.X - Control->Left(), Pos.Y - Control->Top()};
-  Message.Result = Control->Perform(Message.Msg, Message.WParam, win::PointToLParam(P));
+  if (control == nullptr) return false;
+  const TPoint p{pos.X - control->Left(), pos.Y - control->Top()};
+  Message.Result = control->Perform(Message.Msg, Message.WParam, win::PointToLParam(p));
   return true;
 }
 
 void TWinControl::WMMouseLeave(TMessage& Message) {
-  TControl* Current = detail::MouseControl;
-  if (Current == this ||
-      (Current != nullptr && Current->Parent() == this && dynamic_cast<TWinControl*>(Current) == nullptr))
+  TControl* current = detail::MouseControl;
+  if (current == this ||
+      (current != nullptr && current->Parent() == this && dynamic_cast<TWinControl*>(current) == nullptr))
     detail::SetMouseControl(nullptr);
   DefaultHandler(Message);
 }
@@ -263,53 +237,45 @@ void TControl::CMMouseLeave(TMessage& Message) {
 
 // --- The wheel.
 
-void TControl::WMMouseWheel(TMessage& Message) {
-  TShiftState Shift = KeysToShiftState(win::LOWORD(Message.WParam));
-  const int Delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
-  Message.Result = Perform(win::CM_MOUSEWHEEL, PackWheel(Shift, Delta), Message.LParam);
-}
-
 void TControl::CMMouseWheel(TMessage& Message) {
-  const TShiftState Shift = UnpackShift(Message.WParam);
-  const int Delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
+  const TShiftState shift = UnpackShift(Message.WParam);
+  const int delta = win::GET_WHEEL_DELTA_WPARAM(Message.WParam);
   Message.Result = 0;
-  if (DoMouseWheel(Shift, Delta, win::LParamToPoint(Message.LParam)))
+  if (DoMouseWheel(shift, delta, win::LParamToPoint(Message.LParam)))
     Message.Result = 1;
   else if (FParent != nullptr)
     Message.Result = FParent->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
-void TWinControl::CMMouseWheel(TMessage& Message) { TControl::CMMouseWheel(Message); }
-
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
-  bool Result = false;
-  if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, Result);
-  if (Result) return true;
+  bool result = false;
+  if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, result);
+  if (result) return true;
   // Small deltas (precise wheels) add up until they make a notch.
   FWheelAccumulator += WheelDelta;
   while (std::abs(FWheelAccumulator) >= win::WHEEL_DELTA) {
-    const bool IsNeg = FWheelAccumulator < 0;
+    const bool isNeg = FWheelAccumulator < 0;
     FWheelAccumulator = std::abs(FWheelAccumulator) - win::WHEEL_DELTA;
-    if (IsNeg) {
+    if (isNeg) {
       FWheelAccumulator = -FWheelAccumulator;
-      Result = DoMouseWheelDown(Shift, MousePos);
+      result = DoMouseWheelDown(Shift, MousePos);
     } else {
-      Result = DoMouseWheelUp(Shift, MousePos);
+      result = DoMouseWheelUp(Shift, MousePos);
     }
   }
-  return Result;
+  return result;
 }
 
 bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  bool Result = false;
-  if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, Result);
-  return Result;
+  bool result = false;
+  if (FOnMouseWheelDown) FOnMouseWheelDown(this, Shift, MousePos, result);
+  return result;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  bool Result = false;
-  if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, Result);
-  return Result;
+  bool result = false;
+  if (FOnMouseWheelUp) FOnMouseWheelUp(this, Shift, MousePos, result);
+  return result;
 }
 
 // --- The context popup.
@@ -320,28 +286,28 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 void TControl::WMContextMenu(TMessage& Message) {
   if (Message.Result != 0) return;
-  TPoint Pt = win::LParamToPoint(Message.LParam);
+  TPoint pt = win::LParamToPoint(Message.LParam);
   // (-1, -1) comes from the keyboard: no point, the menu opens at the control.
-  const bool FromKeyboard = Pt.X == -1 && Pt.Y == -1;
-  const TPoint Client = FromKeyboard ? TPoint{-1, -1} : ScreenToClient(Pt);
-  bool Handled = false;
-  DoContextPopup(Client, Handled);
-  Message.Result = Handled ? 1 : 0;
-  if (Handled) return;
+  const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
+  const TPoint client = fromKeyboard ? TPoint{-1, -1} : ScreenToClient(pt);
+  bool handled = false;
+  DoContextPopup(client, handled);
+  Message.Result = handled ? 1 : 0;
+  if (handled) return;
   if (FPopupMenu != nullptr) {
     SendCancelMode(nullptr);
-    if (FromKeyboard) Pt = ClientToScreen(TPoint{0, 0});
-    PopupMenuPopup(FPopupMenu, Pt, this);
+    if (fromKeyboard) pt = ClientToScreen(TPoint{0, 0});
+    PopupMenuPopup(FPopupMenu, pt, this);
     Message.Result = 1;
   }
 }
 
 void TWinControl::WMContextMenu(TMessage& Message) {
   if (Message.Result != 0) return;
-  const TPoint Pt = win::LParamToPoint(Message.LParam);
-  if (!(Pt.X == -1 && Pt.Y == -1)) {
-    if (TControl* Control = ControlAtPos(ScreenToClient(Pt), false); Control != nullptr) {
-      Message.Result = Control->Perform(win::WM_CONTEXTMENU, Message.WParam, Message.LParam);
+  const TPoint pt = win::LParamToPoint(Message.LParam);
+  if (!(pt.X == -1 && pt.Y == -1)) {
+    if (TControl* control = ControlAtPos(ScreenToClient(pt), false); control != nullptr) {
+      Message.Result = control->Perform(win::WM_CONTEXTMENU, Message.WParam, Message.LParam);
       if (Message.Result != 0) return;
     }
   }
@@ -351,10 +317,10 @@ void TWinControl::WMContextMenu(TMessage& Message) {
 }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
-  TWinControl* Window = FindControl(win::WindowFromPoint(Pos));
-  if (Window == nullptr) return nullptr;
-  TControl* Inner = Window->ControlAtPos(Window->ScreenToClient(Pos), AllowDisabled);
-  return Inner != nullptr ? Inner : Window;
+  TWinControl* window = FindControl(win::WindowFromPoint(Pos));
+  if (window == nullptr) return nullptr;
+  TControl* inner = window->ControlAtPos(window->ScreenToClient(Pos), AllowDisabled);
+  return inner != nullptr ? inner : window;
 }
 
 }  // namespace ui

@@ -9,7 +9,10 @@
 //
 // Message handling: each class's Dispatch switches over the messages it handles and
 // passes the rest to its base's Dispatch; the root's Dispatch calls DefaultHandler.
-// Inside a handler, "inherited" is the base's Dispatch with the same message.
+// Inside a handler, "inherited" is the base's Dispatch with the same message. The mouse,
+// the keys, painting, size and focus end in virtual operations (MouseDown, KeyDown,
+// KeyPress, WantedKeys, Paint, Resize, DoEnter...): a control overrides those, and keeps
+// Dispatch for messages that have none.
 
 #include <memory>
 #include <vector>
@@ -280,29 +283,17 @@ class TControl : public rtl::TComponent {
   void DoConstrainedResize(int& NewWidth, int& NewHeight);
   // Remembers the distances to the parent's edges that the anchors keep.
   void UpdateAnchorRules();
-  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
-  void DoMouseUp(TMessage& Message, TMouseButton Button);
-  void CMCursorChanged(TMessage& Message);
-  void CMShowHintChanged(TMessage& Message);
   void CMTextChanged(TMessage& Message);
   bool IsFontStored() const { return !FParentFont; }
   bool IsColorStored() const { return !FParentColor; }
 
+  // The mouse's messages become MouseDown / MouseMove / MouseUp (with Click and DblClick
+  // for the left button) and the wheel pipeline.
+  void MouseMessage(TMessage& Message);
+
   // Message handlers shared by every control.
-  void WMLButtonDown(TMessage& Message);
-  void WMLButtonDblClk(TMessage& Message);
-  void WMLButtonUp(TMessage& Message);
-  void WMRButtonDown(TMessage& Message);
-  void WMRButtonDblClk(TMessage& Message);
-  void WMRButtonUp(TMessage& Message);
-  void WMMButtonDown(TMessage& Message);
-  void WMMButtonDblClk(TMessage& Message);
-  void WMMButtonUp(TMessage& Message);
-  void WMMouseMove(TMessage& Message);
-  void WMMouseWheel(TMessage& Message);
   void WMContextMenu(TMessage& Message);
   void WMCancelMode(TMessage& Message);
-  void WMWindowPosChanged(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
@@ -316,7 +307,6 @@ class TControl : public rtl::TComponent {
   void CMMouseLeave(TMessage& Message);
   void CMHitTest(TMessage& Message);
   void CMMouseWheel(TMessage& Message);
-  void CMHintShow(TMessage& Message);
   void CMGesture(TMessage& Message);
 
   TWinControl* FParent = nullptr;
@@ -534,6 +524,10 @@ class TWinControl : public TControl {
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);
+  // The keys the control takes itself instead of leaving them to the dialog's navigation
+  // (Tab, arrows, Enter, Esc, characters): DLGC_* bits, its answer to WM_GETDLGCODE. By
+  // default what the window's default handling answers.
+  virtual LRESULT WantedKeys();
   // OnKeyDown etc. through the form's KeyPreview; answer true when the key was eaten.
   bool DoKeyDown(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
@@ -552,13 +546,12 @@ class TWinControl : public TControl {
   // Reflected notifications (CN_*) and the WM_CTLCOLOR family go to the child control.
   void DoReflect(TMessage& Message);
 
+  // The key messages become KeyDown / KeyUp / KeyPress (after a KeyPreview form's), and
+  // reach the default handling unless a handler zeroed the key.
+  void KeyMessage(TMessage& Message);
+
   void WMPaint(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
-  void WMCommand(TMessage& Message);
-  void WMNotify(TMessage& Message);
-  void WMCtlColor(TMessage& Message);
-  void WMHScroll(TMessage& Message);
-  void WMVScroll(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMMove(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
@@ -576,20 +569,10 @@ class TWinControl : public TControl {
   void CMShowHintChanged(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
-  void WMKeyDown(TMessage& Message);
-  void WMSysKeyDown(TMessage& Message);
-  void WMKeyUp(TMessage& Message);
-  void WMSysKeyUp(TMessage& Message);
-  void WMChar(TMessage& Message);
-  void WMSysChar(TMessage& Message);
-  void WMNCHitTest(TMessage& Message);
   void WMContextMenu(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void CMChanged(TMessage& Message);
   void CMChildKey(TMessage& Message);
-  void CMDialogKey(TMessage& Message);
-  void CMDialogChar(TMessage& Message);
-  void CMFocusChanged(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMRecreateWnd(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
@@ -602,7 +585,6 @@ class TWinControl : public TControl {
   void CMSysColorChange(TMessage& Message);
   void CMWinIniChange(TMessage& Message);
   void CMStyleChanged(TMessage& Message);
-  void CMMouseWheel(TMessage& Message);
 
   HWND FHandle = 0;
   HWND FParentWindow = 0;

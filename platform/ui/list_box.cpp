@@ -19,9 +19,9 @@ namespace ui {
 namespace {
 
 int WheelLines() {
-  win::UINT Lines = 3;
-  win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
-  return Lines > 0 ? static_cast<int>(Lines) : 1;
+  win::UINT lines = 3;
+  win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return lines > 0 ? static_cast<int>(lines) : 1;
 }
 
 }  // namespace
@@ -46,9 +46,6 @@ void TCustomListBox::Destroy() {
 
 void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::WM_VSCROLL:
       if (Message.LParam == 0) {
         WMVScroll(Message);
@@ -60,10 +57,6 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       if (ItemAtPos(win::LParamToPoint(Message.LParam), true) >= 0) DblClick();
       return;
     }
-    case win::WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      ItemsRefresh();
-      return;
     case win::WM_SETFOCUS:
     case win::WM_KILLFOCUS:
       TCustomControl::Dispatch(Message);
@@ -71,7 +64,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       return;
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
-      for (int I = 0; I < Count(); ++I) FItems->Item(I).Height = 0;
+      for (int i = 0; i < Count(); ++i) FItems->Item(i).Height = 0;
       ItemsRefresh();
       return;
     case win::CM_ENABLEDCHANGED:
@@ -84,7 +77,7 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomListBox::WMGetDlgCode(TMessage& Message) { Message.Result = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS; }
+LRESULT TCustomListBox::WantedKeys() { return win::DLGC_WANTARROWS | win::DLGC_WANTCHARS; }
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
@@ -130,15 +123,20 @@ void TCustomListBox::ItemsCleared() {
 void TCustomListBox::ItemsReordered() {
   if (!FMultiSelect) {
     FItemIndex = -1;
-    for (int I = 0; I < Count(); ++I)
-      if (FItems->Item(I).Selected) {
-        FItemIndex = I;
+    for (int i = 0; i < Count(); ++i)
+      if (FItems->Item(i).Selected) {
+        FItemIndex = i;
         break;
       }
   } else if (FItemIndex >= Count()) {
     FItemIndex = Count() - 1;
   }
   FAnchor = FItemIndex;
+}
+
+void TCustomListBox::Resize() {
+  TCustomControl::Resize();
+  ItemsRefresh();
 }
 
 void TCustomListBox::ItemsRefresh() {
@@ -159,7 +157,7 @@ void TCustomListBox::SetSorted(bool Value) {
 void TCustomListBox::SetItemIndex(int Value) {
   if (Value < 0 || Value >= Count()) Value = -1;
   if (!FMultiSelect)
-    for (int I = 0; I < Count(); ++I) FItems->Item(I).Selected = false;
+    for (int i = 0; i < Count(); ++i) FItems->Item(i).Selected = false;
   FItemIndex = Value;
   FAnchor = Value;
   if (Value >= 0) {
@@ -172,7 +170,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 bool TCustomListBox::Selected(int Index) const { return FItems->Item(Index).Selected; }
 
 void TCustomListBox::SetSelected(int Index, bool Value) {
-  TListStrings::TItem& Line = FItems->Item(Index);
+  TListStrings::TItem& line = FItems->Item(Index);
   if (!FMultiSelect) {
     if (Value)
       SetItemIndex(Index);
@@ -180,21 +178,21 @@ void TCustomListBox::SetSelected(int Index, bool Value) {
       SetItemIndex(-1);
     return;
   }
-  if (Line.Selected == Value) return;
-  Line.Selected = Value;
+  if (line.Selected == Value) return;
+  line.Selected = Value;
   InvalidateItem(Index);
 }
 
 int TCustomListBox::SelCount() const {
-  int Result = 0;
-  for (int I = 0; I < Count(); ++I)
-    if (FItems->Item(I).Selected) ++Result;
-  return Result;
+  int result = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (FItems->Item(i).Selected) ++result;
+  return result;
 }
 
 void TCustomListBox::SelectAll() {
   if (!FMultiSelect) return;
-  for (int I = 0; I < Count(); ++I) FItems->Item(I).Selected = true;
+  for (int i = 0; i < Count(); ++i) FItems->Item(i).Selected = true;
   Invalidate();
 }
 
@@ -203,7 +201,7 @@ void TCustomListBox::ClearSelection() {
     SetItemIndex(-1);
     return;
   }
-  for (int I = 0; I < Count(); ++I) FItems->Item(I).Selected = false;
+  for (int i = 0; i < Count(); ++i) FItems->Item(i).Selected = false;
   Invalidate();
 }
 
@@ -220,32 +218,32 @@ bool TCustomListBox::SelectByUser(int Index, TShiftState Shift, bool Toggle) {
     SetItemIndex(Index);
     return true;
   }
-  std::vector<bool> Before(static_cast<size_t>(Count()));
-  for (int I = 0; I < Count(); ++I) Before[static_cast<size_t>(I)] = FItems->Item(I).Selected;
-  const int OldCaret = FItemIndex;
+  std::vector<bool> before(static_cast<size_t>(Count()));
+  for (int i = 0; i < Count(); ++i) before[static_cast<size_t>(i)] = FItems->Item(i).Selected;
+  const int oldCaret = FItemIndex;
   if (FExtendedSelect && Shift.Contains(ssShift) && FAnchor >= 0) {
-    const int From = std::min(FAnchor, Index);
-    const int To = std::max(FAnchor, Index);
-    for (int I = 0; I < Count(); ++I) {
-      const bool InRange = I >= From && I <= To;
-      if (InRange)
-        FItems->Item(I).Selected = true;
+    const int from = std::min(FAnchor, Index);
+    const int to = std::max(FAnchor, Index);
+    for (int i = 0; i < Count(); ++i) {
+      const bool inRange = i >= from && i <= to;
+      if (inRange)
+        FItems->Item(i).Selected = true;
       else if (!Shift.Contains(ssCtrl))
-        FItems->Item(I).Selected = false;
+        FItems->Item(i).Selected = false;
     }
   } else if (Toggle || (FExtendedSelect && Shift.Contains(ssCtrl))) {
     FItems->Item(Index).Selected = !FItems->Item(Index).Selected;
     FAnchor = Index;
   } else if (FExtendedSelect) {
-    for (int I = 0; I < Count(); ++I) FItems->Item(I).Selected = I == Index;
+    for (int i = 0; i < Count(); ++i) FItems->Item(i).Selected = i == Index;
     FAnchor = Index;
   }
   FItemIndex = Index;
   MakeVisible(Index);
   Invalidate();
-  if (OldCaret != FItemIndex) return true;
-  for (int I = 0; I < Count(); ++I)
-    if (Before[static_cast<size_t>(I)] != FItems->Item(I).Selected) return true;
+  if (oldCaret != FItemIndex) return true;
+  for (int i = 0; i < Count(); ++i)
+    if (before[static_cast<size_t>(i)] != FItems->Item(i).Selected) return true;
   return false;
 }
 
@@ -254,14 +252,14 @@ bool TCustomListBox::SelectByUser(int Index, TShiftState Shift, bool Toggle) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
-  for (int I = 0; I < Count(); ++I) FItems->Item(I).Height = 0;
+  for (int i = 0; i < Count(); ++i) FItems->Item(i).Height = 0;
   ItemsRefresh();
 }
 
 int TCustomListBox::ItemHeight() const {
   if (FStyle != lbStandard) return FItemHeight;
-  const int Height = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
-  return Height > 0 ? Height : 1;
+  const int height = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+  return height > 0 ? height : 1;
 }
 
 void TCustomListBox::SetItemHeight(int Value) {
@@ -282,40 +280,40 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 
 int TCustomListBox::HeightOf(int Index) {
   if (FStyle != lbOwnerDrawVariable) return ItemHeight();
-  TListStrings::TItem& Line = FItems->Item(Index);
-  if (Line.Height <= 0) {
-    int Height = FItemHeight;
-    MeasureItem(Index, Height);
+  TListStrings::TItem& line = FItems->Item(Index);
+  if (line.Height <= 0) {
+    int height = FItemHeight;
+    MeasureItem(Index, height);
     // An item of no height could never be reached by the mouse or the keys.
-    Line.Height = std::max(Height, 1);
+    line.Height = std::max(height, 1);
   }
-  return Line.Height;
+  return line.Height;
 }
 
 int TCustomListBox::VisibleCount() {
-  const int Client = ClientHeight();
-  if (FStyle != lbOwnerDrawVariable) return std::max(1, Client / ItemHeight());
-  int Result = 0;
-  int Y = 0;
-  for (int I = FTopIndex; I < Count(); ++I) {
-    Y += HeightOf(I);
-    if (Y > Client) break;
-    ++Result;
+  const int client = ClientHeight();
+  if (FStyle != lbOwnerDrawVariable) return std::max(1, client / ItemHeight());
+  int result = 0;
+  int y = 0;
+  for (int i = FTopIndex; i < Count(); ++i) {
+    y += HeightOf(i);
+    if (y > client) break;
+    ++result;
   }
-  return std::max(1, Result);
+  return std::max(1, result);
 }
 
 int TCustomListBox::MaxTopIndex() {
-  const int Client = ClientHeight();
-  if (FStyle != lbOwnerDrawVariable) return std::max(0, Count() - std::max(1, Client / ItemHeight()));
-  int Y = 0;
-  int Top = Count();
-  while (Top > 0) {
-    Y += HeightOf(Top - 1);
-    if (Y > Client && Top < Count()) break;
-    --Top;
+  const int client = ClientHeight();
+  if (FStyle != lbOwnerDrawVariable) return std::max(0, Count() - std::max(1, client / ItemHeight()));
+  int y = 0;
+  int top = Count();
+  while (top > 0) {
+    y += HeightOf(top - 1);
+    if (y > client && top < Count()) break;
+    --top;
   }
-  return std::max(0, Top);
+  return std::max(0, top);
 }
 
 void TCustomListBox::SetTopIndex(int Value) {
@@ -338,24 +336,24 @@ void TCustomListBox::MakeVisible(int Index) {
     return;
   }
   // The first item from which Index still fits in whole.
-  const int Client = ClientHeight();
-  int Top = Index;
-  int Y = HeightOf(Index);
-  while (Top > 0 && Y + HeightOf(Top - 1) <= Client) Y += HeightOf(--Top);
-  SetTopIndex(Top);
+  const int client = ClientHeight();
+  int top = Index;
+  int y = HeightOf(Index);
+  while (top > 0 && y + HeightOf(top - 1) <= client) y += HeightOf(--top);
+  SetTopIndex(top);
 }
 
 void TCustomListBox::UpdateScrollBar() {
   if (!HandleAllocated() || FUpdatingScrollBar) return;
   // Showing or hiding the bar resizes the client area, which comes back here.
   FUpdatingScrollBar = true;
-  win::SCROLLINFO Info;
-  Info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
-  Info.nMin = 0;
-  Info.nMax = std::max(0, Count() - 1);
-  Info.nPage = static_cast<win::UINT>(std::max(1, Count() - MaxTopIndex()));
-  Info.nPos = FTopIndex;
-  win::SetScrollInfo(Handle(), win::SB_VERT, Info, true);
+  win::SCROLLINFO info;
+  info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(0, Count() - 1);
+  info.nPage = static_cast<win::UINT>(std::max(1, Count() - MaxTopIndex()));
+  info.nPos = FTopIndex;
+  win::SetScrollInfo(Handle(), win::SB_VERT, info, true);
   FUpdatingScrollBar = false;
 }
 
@@ -376,9 +374,9 @@ void TCustomListBox::WMVScroll(TMessage& Message) {
       break;
     case win::SB_THUMBTRACK:
     case win::SB_THUMBPOSITION: {
-      win::SCROLLINFO Info;
-      Info.fMask = win::SIF_TRACKPOS;
-      if (win::GetScrollInfo(Handle(), win::SB_VERT, Info)) SetTopIndex(Info.nTrackPos);
+      win::SCROLLINFO info;
+      info.fMask = win::SIF_TRACKPOS;
+      if (win::GetScrollInfo(Handle(), win::SB_VERT, info)) SetTopIndex(info.nTrackPos);
       break;
     }
     case win::SB_TOP:
@@ -406,66 +404,66 @@ bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 TRect TCustomListBox::ItemRect(int Index) {
   if (Index < 0 || Index > Count()) return TRect{};
-  const int Width = ClientWidth();
-  int Y = 0;
+  const int width = ClientWidth();
+  int y = 0;
   if (FStyle != lbOwnerDrawVariable) {
-    Y = (Index - FTopIndex) * ItemHeight();
+    y = (Index - FTopIndex) * ItemHeight();
   } else if (Index >= FTopIndex) {
-    for (int I = FTopIndex; I < Index; ++I) Y += HeightOf(I);
+    for (int i = FTopIndex; i < Index; ++i) y += HeightOf(i);
   } else {
-    for (int I = Index; I < FTopIndex; ++I) Y -= HeightOf(I);
+    for (int i = Index; i < FTopIndex; ++i) y -= HeightOf(i);
   }
-  const int Height = Index < Count() ? HeightOf(Index) : ItemHeight();
-  return gfx::Rect(0, Y, Width, Y + Height);
+  const int height = Index < Count() ? HeightOf(Index) : ItemHeight();
+  return gfx::Rect(0, y, width, y + height);
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
-  const TRect Client = ClientRect();
-  if (Pos.X < 0 || Pos.X >= Client.Right || Pos.Y < 0) return -1;
-  int Y = 0;
-  for (int I = FTopIndex; I < Count() && Y < Client.Bottom; ++I) {
-    const int Height = HeightOf(I);
-    if (Pos.Y < Y + Height) return I;
-    Y += Height;
+  const TRect client = ClientRect();
+  if (Pos.X < 0 || Pos.X >= client.Right || Pos.Y < 0) return -1;
+  int y = 0;
+  for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
+    const int height = HeightOf(i);
+    if (Pos.Y < y + height) return i;
+    y += height;
   }
   return Existing ? -1 : Count();
 }
 
 void TCustomListBox::InvalidateItem(int Index) {
   if (!HandleAllocated() || Index < 0 || Index >= Count()) return;
-  const TRect R = ItemRect(Index);
-  win::InvalidateRect(Handle(), &R, true);
+  const TRect r = ItemRect(Index);
+  win::InvalidateRect(Handle(), &r, true);
 }
 
 // --- Painting.
 
 void TCustomListBox::Paint() {
-  gfx::TCanvas* C = Canvas();
-  C->SetFont(Font());
-  C->Brush()->SetColor(Color());
-  const TRect Client = ClientRect();
-  C->FillRect(Client);
-  const bool HasFocus = Focused();
-  int Y = 0;
-  for (int I = FTopIndex; I < Count() && Y < Client.Bottom; ++I) {
-    const int Height = HeightOf(I);
-    const TRect R = gfx::Rect(0, Y, Client.Right, Y + Height);
-    Y += Height;
-    TOwnerDrawState State;
-    const TListStrings::TItem& Line = FItems->Item(I);
-    if (Line.Selected) State.Include(odSelected);
-    if (HasFocus && I == FItemIndex) State.Include(odFocused);
-    if (!Enabled()) State.Include(odDisabled);
-    C->SetFont(Font());
-    if (Line.Selected) {
-      C->Brush()->SetColor(gfx::clHighlight);
-      C->Font()->SetColor(gfx::clHighlightText);
+  gfx::TCanvas* c = Canvas();
+  c->SetFont(Font());
+  c->Brush()->SetColor(Color());
+  const TRect client = ClientRect();
+  c->FillRect(client);
+  const bool hasFocus = Focused();
+  int y = 0;
+  for (int i = FTopIndex; i < Count() && y < client.Bottom; ++i) {
+    const int height = HeightOf(i);
+    const TRect r = gfx::Rect(0, y, client.Right, y + height);
+    y += height;
+    TOwnerDrawState state;
+    const TListStrings::TItem& line = FItems->Item(i);
+    if (line.Selected) state.Include(odSelected);
+    if (hasFocus && i == FItemIndex) state.Include(odFocused);
+    if (!Enabled()) state.Include(odDisabled);
+    c->SetFont(Font());
+    if (line.Selected) {
+      c->Brush()->SetColor(gfx::clHighlight);
+      c->Font()->SetColor(gfx::clHighlightText);
     } else {
-      C->Brush()->SetColor(Color());
+      c->Brush()->SetColor(Color());
     }
-    if (!Enabled()) C->Font()->SetColor(gfx::clGrayText);
-    DrawItem(I, R, State);
-    if (State.Contains(odFocused)) C->DrawFocusRect(ItemContentRect(R));
+    if (!Enabled()) c->Font()->SetColor(gfx::clGrayText);
+    DrawItem(i, r, state);
+    if (state.Contains(odFocused)) c->DrawFocusRect(ItemContentRect(r));
   }
 }
 
@@ -474,9 +472,9 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     FOnDrawItem(this, Index, Rect, State);
     return;
   }
-  gfx::TCanvas* C = Canvas();
-  C->FillRect(Rect);
-  C->TextRect(Rect, Rect.Left + 2, Rect.Top, FItems->Strings(Index));
+  gfx::TCanvas* c = Canvas();
+  c->FillRect(Rect);
+  c->TextRect(Rect, Rect.Left + 2, Rect.Top, FItems->Strings(Index));
 }
 
 }  // namespace ui

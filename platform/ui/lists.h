@@ -166,8 +166,10 @@ class TCustomListBox : public TCustomControl, protected TListStringsClient {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  LRESULT WantedKeys() override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void Resize() override;
 
   // The user moved the selection to Index (mouse or keys), with the shift state that
   // decides how a multiple selection changes; answers whether anything changed.
@@ -200,7 +202,6 @@ class TCustomListBox : public TCustomControl, protected TListStringsClient {
 
  private:
   void WMVScroll(TMessage& Message);
-  void WMGetDlgCode(TMessage& Message);
   int FindPrefix(char16_t Key, int From) const;
 
   rtl::Owned<TListStrings> FItems;
@@ -355,6 +356,7 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  LRESULT WantedKeys() override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   virtual void Change();
@@ -376,7 +378,6 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   bool ItemsSorted() const override { return FSorted; }
 
  private:
-  void WMGetDlgCode(TMessage& Message);
   void CloseList();
 
   rtl::Owned<TListStrings> FItems;

@@ -20,10 +20,10 @@ namespace ui {
 namespace {
 
 // Room on each side of a tab's text, and how far the active tab stands out.
-constexpr int TabPadding = 6;
-constexpr int ActiveRaise = 2;
+constexpr int kTabPadding = 6;
+constexpr int kActiveRaise = 2;
 // The frame of the page area and the gap inside it.
-constexpr int DisplayInset = 4;
+constexpr int kDisplayInset = 4;
 
 }  // namespace
 
@@ -57,8 +57,8 @@ void TTabSheet::SetPageControl(TPageControl* Value) {
 
 int TTabSheet::PageIndex() const {
   if (FPageControl == nullptr) return -1;
-  const auto& Pages = FPageControl->FPages;
-  return static_cast<int>(std::find(Pages.begin(), Pages.end(), this) - Pages.begin());
+  const auto& pages = FPageControl->FPages;
+  return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
 void TTabSheet::SetPageIndex(int Value) {
@@ -67,10 +67,10 @@ void TTabSheet::SetPageIndex(int Value) {
 
 int TTabSheet::TabIndex() const {
   if (FPageControl == nullptr || !FTabVisible) return -1;
-  int Result = 0;
-  for (TTabSheet* Page : FPageControl->FPages) {
-    if (Page == this) return Result;
-    if (Page->FTabVisible) ++Result;
+  int result = 0;
+  for (TTabSheet* page : FPageControl->FPages) {
+    if (page == this) return result;
+    if (page->FTabVisible) ++result;
   }
   return -1;
 }
@@ -79,14 +79,14 @@ void TTabSheet::SetTabVisible(bool Value) {
   if (FTabVisible == Value) return;
   FTabVisible = Value;
   if (FPageControl == nullptr) return;
-  TPageControl* Control = FPageControl;
-  if (!Value && Control->FActivePage == this) {
-    TTabSheet* Next = Control->FindNextPage(this, true, true);
-    Control->ChangeActivePage(Next != this ? Next : nullptr);
-  } else if (Value && Control->FActivePage == nullptr) {
-    Control->ChangeActivePage(this);
+  TPageControl* control = FPageControl;
+  if (!Value && control->FActivePage == this) {
+    TTabSheet* next = control->FindNextPage(this, true, true);
+    control->ChangeActivePage(next != this ? next : nullptr);
+  } else if (Value && control->FActivePage == nullptr) {
+    control->ChangeActivePage(this);
   }
-  Control->TabChanged(this);
+  control->TabChanged(this);
 }
 
 // --- TPageControl: pages.
@@ -101,7 +101,7 @@ void TPageControl::Construct() {
 
 void TPageControl::Destroy() {
   // The sheets belong to their owner; they only lose their place here.
-  for (TTabSheet* Page : FPages) Page->FPageControl = nullptr;
+  for (TTabSheet* page : FPages) page->FPageControl = nullptr;
   FPages.clear();
   FActivePage = nullptr;
   TCustomControl::Destroy();
@@ -127,11 +127,11 @@ void TPageControl::InsertPage(TTabSheet* Page) {
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {
-  auto At = std::find(FPages.begin(), FPages.end(), Page);
-  if (At == FPages.end()) return;
+  auto at = std::find(FPages.begin(), FPages.end(), Page);
+  if (at == FPages.end()) return;
   if (FActivePage == Page) {
-    TTabSheet* Next = FindNextPage(Page, true, true);
-    ChangeActivePage(Next != Page ? Next : nullptr);
+    TTabSheet* next = FindNextPage(Page, true, true);
+    ChangeActivePage(next != Page ? next : nullptr);
   }
   FPages.erase(std::find(FPages.begin(), FPages.end(), Page));
   Page->FPageControl = nullptr;
@@ -139,9 +139,9 @@ void TPageControl::RemovePage(TTabSheet* Page) {
 }
 
 void TPageControl::MovePage(TTabSheet* Page, int NewIndex) {
-  auto At = std::find(FPages.begin(), FPages.end(), Page);
-  if (At == FPages.end()) return;
-  FPages.erase(At);
+  auto at = std::find(FPages.begin(), FPages.end(), Page);
+  if (at == FPages.end()) return;
+  FPages.erase(at);
   NewIndex = std::clamp(NewIndex, 0, PageCount());
   FPages.insert(FPages.begin() + NewIndex, Page);
   Invalidate();
@@ -154,27 +154,27 @@ void TPageControl::TabChanged(TTabSheet* Page) {
 }
 
 std::vector<TTabSheet*> TPageControl::VisibleTabs() const {
-  std::vector<TTabSheet*> Result;
-  for (TTabSheet* Page : FPages)
-    if (Page->FTabVisible) Result.push_back(Page);
-  return Result;
+  std::vector<TTabSheet*> result;
+  for (TTabSheet* page : FPages)
+    if (page->FTabVisible) result.push_back(page);
+  return result;
 }
 
 // --- The active page.
 
 void TPageControl::ChangeActivePage(TTabSheet* Page) {
   if (Page == FActivePage) return;
-  TTabSheet* Old = FActivePage;
-  const bool HadFocus = Old != nullptr && ContainsFocus(Old);
+  TTabSheet* old = FActivePage;
+  const bool hadFocus = old != nullptr && ContainsFocus(old);
   FActivePage = Page;
   if (Page != nullptr) {
     Page->SetBoundsRect(DisplayRect());
     Page->BringToFront();
     Page->SetVisible(true);
   }
-  if (Old != nullptr) Old->SetVisible(false);
+  if (old != nullptr) old->SetVisible(false);
   // The focus does not stay on a hidden page: the tabs take it.
-  if (HadFocus && CanFocus()) SetFocus();
+  if (hadFocus && CanFocus()) SetFocus();
   Invalidate();
 }
 
@@ -192,28 +192,28 @@ void TPageControl::SetActivePageIndex(int Value) {
 int TPageControl::TabIndex() const { return FActivePage != nullptr ? FActivePage->TabIndex() : -1; }
 
 void TPageControl::SetTabIndex(int Value) {
-  const std::vector<TTabSheet*> Tabs = VisibleTabs();
-  SetActivePage(Value >= 0 && Value < static_cast<int>(Tabs.size()) ? Tabs[static_cast<size_t>(Value)] : nullptr);
+  const std::vector<TTabSheet*> tabs = VisibleTabs();
+  SetActivePage(Value >= 0 && Value < static_cast<int>(tabs.size()) ? tabs[static_cast<size_t>(Value)] : nullptr);
 }
 
 TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) {
-  const int N = PageCount();
-  if (N == 0) return nullptr;
-  int Start = CurPage != nullptr ? CurPage->PageIndex() : -1;
-  if (Start < 0 || Start >= N) Start = GoForward ? N - 1 : 0;
-  int I = Start;
-  for (int Step = 0; Step < N; ++Step) {
-    I = GoForward ? (I + 1) % N : (I + N - 1) % N;
-    TTabSheet* Page = FPages[static_cast<size_t>(I)];
-    if (!CheckTabVisible || Page->FTabVisible) return Page;
+  const int n = PageCount();
+  if (n == 0) return nullptr;
+  int start = CurPage != nullptr ? CurPage->PageIndex() : -1;
+  if (start < 0 || start >= n) start = GoForward ? n - 1 : 0;
+  int i = start;
+  for (int step = 0; step < n; ++step) {
+    i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+    TTabSheet* page = FPages[static_cast<size_t>(i)];
+    if (!CheckTabVisible || page->FTabVisible) return page;
   }
   return nullptr;
 }
 
 bool TPageControl::CanChange() {
-  bool Allow = true;
-  if (FOnChanging) FOnChanging(this, Allow);
-  return Allow;
+  bool allow = true;
+  if (FOnChanging) FOnChanging(this, allow);
+  return allow;
 }
 
 void TPageControl::Change() {
@@ -237,45 +237,51 @@ int TPageControl::TextWidth(const String& Text) const {
 }
 
 int TPageControl::TabRowHeight() const {
-  return gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight + 6 + ActiveRaise;
+  return gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight + 6 + kActiveRaise;
 }
 
 TRect TPageControl::DisplayRect() {
-  const TRect Client = ClientRect();
-  TRect R =
-      gfx::Rect(DisplayInset, TabRowHeight() + DisplayInset, Client.Right - DisplayInset, Client.Bottom - DisplayInset);
-  if (R.Right < R.Left) R.Right = R.Left;
-  if (R.Bottom < R.Top) R.Bottom = R.Top;
-  return R;
+  const TRect client = ClientRect();
+  TRect r =
+      gfx::Rect(kDisplayInset, TabRowHeight() + kDisplayInset, client.Right - kDisplayInset, client.Bottom - kDisplayInset);
+  if (r.Right < r.Left) r.Right = r.Left;
+  if (r.Bottom < r.Top) r.Bottom = r.Top;
+  return r;
+}
+
+void TPageControl::Resize() {
+  TCustomControl::Resize();
+  LayoutSheets();
+  Invalidate();
 }
 
 void TPageControl::LayoutSheets() {
-  const TRect R = DisplayRect();
-  for (TTabSheet* Page : FPages) Page->SetBoundsRect(R);
+  const TRect r = DisplayRect();
+  for (TTabSheet* page : FPages) page->SetBoundsRect(r);
 }
 
 TRect TPageControl::TabRect(int Index) {
-  const std::vector<TTabSheet*> Tabs = VisibleTabs();
-  if (Index < 0 || Index >= static_cast<int>(Tabs.size())) return TRect{};
-  int X = ActiveRaise;
-  for (int I = 0; I < Index; ++I) X += TextWidth(Tabs[static_cast<size_t>(I)]->Caption()) + 2 * TabPadding;
-  const int Width = TextWidth(Tabs[static_cast<size_t>(Index)]->Caption()) + 2 * TabPadding;
-  return gfx::Rect(X, ActiveRaise, X + Width, TabRowHeight());
+  const std::vector<TTabSheet*> tabs = VisibleTabs();
+  if (Index < 0 || Index >= static_cast<int>(tabs.size())) return TRect{};
+  int x = kActiveRaise;
+  for (int i = 0; i < Index; ++i) x += TextWidth(tabs[static_cast<size_t>(i)]->Caption()) + 2 * kTabPadding;
+  const int width = TextWidth(tabs[static_cast<size_t>(Index)]->Caption()) + 2 * kTabPadding;
+  return gfx::Rect(x, kActiveRaise, x + width, TabRowHeight());
 }
 
 int TPageControl::IndexOfTabAt(int X, int Y) {
-  const std::vector<TTabSheet*> Tabs = VisibleTabs();
+  const std::vector<TTabSheet*> tabs = VisibleTabs();
   // The active tab stands out over its neighbours, so it is tried first.
-  const int Active = TabIndex();
-  if (Active >= 0) {
-    TRect R = TabRect(Active);
-    R.Left -= ActiveRaise;
-    R.Right += ActiveRaise;
-    R.Top -= ActiveRaise;
-    if (gfx::PtInRect(R, {X, Y})) return Active;
+  const int active = TabIndex();
+  if (active >= 0) {
+    TRect r = TabRect(active);
+    r.Left -= kActiveRaise;
+    r.Right += kActiveRaise;
+    r.Top -= kActiveRaise;
+    if (gfx::PtInRect(r, {X, Y})) return active;
   }
-  for (int I = 0; I < static_cast<int>(Tabs.size()); ++I)
-    if (gfx::PtInRect(TabRect(I), {X, Y})) return I;
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (gfx::PtInRect(TabRect(i), {X, Y})) return i;
   return -1;
 }
 
@@ -283,43 +289,43 @@ int TPageControl::IndexOfTabAt(int X, int Y) {
 
 void TPageControl::Paint() {
   gfx::TCanvas* C = Canvas();
-  const TRect Client = ClientRect();
+  const TRect client = ClientRect();
   C->SetFont(Font());
   C->Brush()->SetColor(Color());
-  C->FillRect(Client);
-  const int RowHeight = TabRowHeight();
-  TRect Frame = gfx::Rect(0, RowHeight, Client.Right, Client.Bottom);
-  gfx::DrawEdge(C->Handle(), Frame, gfx::EDGE_RAISED, gfx::BF_RECT);
+  C->FillRect(client);
+  const int rowHeight = TabRowHeight();
+  TRect frame = gfx::Rect(0, rowHeight, client.Right, client.Bottom);
+  gfx::DrawEdge(C->Handle(), frame, gfx::EDGE_RAISED, gfx::BF_RECT);
 
   const std::vector<TTabSheet*> Tabs = VisibleTabs();
-  const int Active = TabIndex();
+  const int active = TabIndex();
   gfx::SetBkMode(C->Handle(), gfx::TRANSPARENT);
-  auto DrawTab = [&](int Index, TRect R) {
+  auto drawTab = [&](int Index, TRect R) {
     C->Brush()->SetColor(Color());
     C->FillRect(R);
-    TRect Edge = R;
-    gfx::DrawEdge(C->Handle(), Edge, gfx::EDGE_RAISED, gfx::BF_LEFT | gfx::BF_TOP | gfx::BF_RIGHT);
-    TRect TextRect = R;
+    TRect edge = R;
+    gfx::DrawEdge(C->Handle(), edge, gfx::EDGE_RAISED, gfx::BF_LEFT | gfx::BF_TOP | gfx::BF_RIGHT);
+    TRect textRect = R;
     C->Font()->SetColor(Enabled() ? Font()->Color() : gfx::clGrayText);
     // Through the canvas, so the caption is drawn in the control's font and colour, the
     // font its tab was measured with.
-    detail::CanvasDrawText(C, Tabs[static_cast<size_t>(Index)]->Caption(), TextRect,
+    detail::CanvasDrawText(C, Tabs[static_cast<size_t>(Index)]->Caption(), textRect,
                            gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   };
-  for (int I = 0; I < static_cast<int>(Tabs.size()); ++I)
-    if (I != Active) DrawTab(I, TabRect(I));
-  if (Active >= 0) {
-    TRect R = TabRect(Active);
-    R.Left -= ActiveRaise;
-    R.Right += ActiveRaise;
-    R.Top -= ActiveRaise;
+  for (int i = 0; i < static_cast<int>(Tabs.size()); ++i)
+    if (i != active) drawTab(i, TabRect(i));
+  if (active >= 0) {
+    TRect r = TabRect(active);
+    r.Left -= kActiveRaise;
+    r.Right += kActiveRaise;
+    r.Top -= kActiveRaise;
     // One row lower, over the frame's top edge, so the tab and its page are one.
-    R.Bottom += 2;
-    DrawTab(Active, R);
+    r.Bottom += 2;
+    drawTab(active, r);
     if (Focused()) {
-      TRect Focus = R;
-      gfx::InflateRect(Focus, -3, -3);
-      C->DrawFocusRect(Focus);
+      TRect focus = r;
+      gfx::InflateRect(focus, -3, -3);
+      C->DrawFocusRect(focus);
     }
   }
 }
@@ -328,13 +334,9 @@ void TPageControl::Paint() {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_WANTARROWS;
-      return;
     case win::CM_DIALOGKEY:
       CMDialogKey(Message);
       return;
-    case win::WM_SIZE:
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       LayoutSheets();
@@ -365,10 +367,10 @@ void TPageControl::CMDialogKey(TMessage& Message) {
 
 void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
-    const int Index = IndexOfTabAt(X, Y);
-    if (Index >= 0) {
+    const int index = IndexOfTabAt(X, Y);
+    if (index >= 0) {
       if (!Focused() && CanFocus()) SetFocus();
-      ChangeByUser(VisibleTabs()[static_cast<size_t>(Index)]);
+      ChangeByUser(VisibleTabs()[static_cast<size_t>(index)]);
     }
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -378,10 +380,10 @@ void TPageControl::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key != win::VK_LEFT && Key != win::VK_RIGHT) return;
   // The arrows move along the tabs without wrapping around.
-  const std::vector<TTabSheet*> Tabs = VisibleTabs();
-  const int Target = TabIndex() + (Key == win::VK_RIGHT ? 1 : -1);
+  const std::vector<TTabSheet*> tabs = VisibleTabs();
+  const int target = TabIndex() + (Key == win::VK_RIGHT ? 1 : -1);
   Key = 0;
-  if (Target >= 0 && Target < static_cast<int>(Tabs.size())) ChangeByUser(Tabs[static_cast<size_t>(Target)]);
+  if (target >= 0 && target < static_cast<int>(tabs.size())) ChangeByUser(tabs[static_cast<size_t>(target)]);
 }
 
 }  // namespace ui

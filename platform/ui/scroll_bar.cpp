@@ -44,9 +44,6 @@ void TScrollBar::Construct() {
 
 void TScrollBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_GETDLGCODE:
-      Message.Result = win::DLGC_WANTARROWS;
-      return;
     case win::CN_HSCROLL:
     case win::CN_VSCROLL: {
       const auto Code = static_cast<TScrollCode>(win::LOWORD(Message.WParam));

@@ -17,10 +17,10 @@ namespace ui {
 
 namespace {
 
-constexpr win::UINT_PTR RepeatTimer = 1;
-constexpr win::UINT FirstRepeat = 400;
-constexpr win::UINT NextRepeat = 100;
-constexpr int ButtonWidth = 15;
+constexpr win::UINT_PTR kRepeatTimer = 1;
+constexpr win::UINT kFirstRepeat = 400;
+constexpr win::UINT kNextRepeat = 100;
+constexpr int kSpinButtonWidth = 15;
 
 }  // namespace
 
@@ -33,17 +33,17 @@ void TSpinButton::Construct() {
   // Each press is a step of its own, however quickly it follows the last.
   FControlStyle.Exclude(csClickEvents);
   FControlStyle.Exclude(csDoubleClicks);
-  SetBounds(0, 0, ButtonWidth, 20);
+  SetBounds(0, 0, kSpinButtonWidth, 20);
 }
 
 void TSpinButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_TIMER:
-      if (Message.WParam == RepeatTimer) {
+      if (Message.WParam == kRepeatTimer) {
         if (FPressed == sdNone) {
-          win::KillTimer(Handle(), RepeatTimer);
+          win::KillTimer(Handle(), kRepeatTimer);
         } else {
-          win::SetTimer(Handle(), RepeatTimer, NextRepeat);
+          win::SetTimer(Handle(), kRepeatTimer, kNextRepeat);
           if (FOver) Step();
         }
         return;
@@ -61,9 +61,9 @@ void TSpinButton::Dispatch(TMessage& Message) {
 }
 
 TSpinDirection TSpinButton::HalfAt(int X, int Y) {
-  const TRect Client = ClientRect();
-  if (!gfx::PtInRect(Client, {X, Y})) return sdNone;
-  return Y < Client.Height() / 2 ? sdUp : sdDown;
+  const TRect client = ClientRect();
+  if (!gfx::PtInRect(client, {X, Y})) return sdNone;
+  return Y < client.Height() / 2 ? sdUp : sdDown;
 }
 
 void TSpinButton::Step() {
@@ -75,7 +75,7 @@ void TSpinButton::Stop() {
   if (FPressed == sdNone) return;
   FPressed = sdNone;
   FOver = false;
-  if (HandleAllocated()) win::KillTimer(Handle(), RepeatTimer);
+  if (HandleAllocated()) win::KillTimer(Handle(), kRepeatTimer);
   Invalidate();
 }
 
@@ -85,7 +85,7 @@ void TSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     FPressed = HalfAt(X, Y);
     FOver = FPressed != sdNone;
     if (FPressed != sdNone) {
-      win::SetTimer(Handle(), RepeatTimer, FirstRepeat);
+      win::SetTimer(Handle(), kRepeatTimer, kFirstRepeat);
       Invalidate();
       Step();
     }
@@ -95,9 +95,9 @@ void TSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
 void TSpinButton::MouseMove(TShiftState Shift, int X, int Y) {
   if (FPressed != sdNone) {
-    const bool Over = HalfAt(X, Y) == FPressed;
-    if (Over != FOver) {
-      FOver = Over;
+    const bool over = HalfAt(X, Y) == FPressed;
+    if (over != FOver) {
+      FOver = over;
       Invalidate();
     }
   }
@@ -110,16 +110,16 @@ void TSpinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TSpinButton::Paint() {
-  gfx::TCanvas* C = Canvas();
-  const TRect Client = ClientRect();
-  const int Middle = Client.Height() / 2;
-  const unsigned Inactive = Enabled() ? 0 : gfx::DFCS_INACTIVE;
-  const unsigned UpPushed = FPressed == sdUp && FOver ? gfx::DFCS_PUSHED : 0;
-  const unsigned DownPushed = FPressed == sdDown && FOver ? gfx::DFCS_PUSHED : 0;
-  gfx::DrawFrameControl(C->Handle(), gfx::Rect(0, 0, Client.Right, Middle), gfx::DFC_SCROLL,
-                        gfx::DFCS_SCROLLUP | UpPushed | Inactive);
-  gfx::DrawFrameControl(C->Handle(), gfx::Rect(0, Middle, Client.Right, Client.Bottom), gfx::DFC_SCROLL,
-                        gfx::DFCS_SCROLLDOWN | DownPushed | Inactive);
+  gfx::TCanvas* c = Canvas();
+  const TRect client = ClientRect();
+  const int middle = client.Height() / 2;
+  const unsigned inactive = Enabled() ? 0 : gfx::DFCS_INACTIVE;
+  const unsigned upPushed = FPressed == sdUp && FOver ? gfx::DFCS_PUSHED : 0;
+  const unsigned downPushed = FPressed == sdDown && FOver ? gfx::DFCS_PUSHED : 0;
+  gfx::DrawFrameControl(c->Handle(), gfx::Rect(0, 0, client.Right, middle), gfx::DFC_SCROLL,
+                        gfx::DFCS_SCROLLUP | upPushed | inactive);
+  gfx::DrawFrameControl(c->Handle(), gfx::Rect(0, middle, client.Right, client.Bottom), gfx::DFC_SCROLL,
+                        gfx::DFCS_SCROLLDOWN | downPushed | inactive);
 }
 
 // --- TSpinEdit.
@@ -142,20 +142,21 @@ void TSpinEdit::CreateWnd() {
   LayoutButton();
 }
 
+void TSpinEdit::Resize() {
+  TCustomEdit::Resize();
+  LayoutButton();
+}
+
 void TSpinEdit::LayoutButton() {
   if (!HandleAllocated() || FButton == nullptr) return;
-  const TRect Client = ClientRect();
-  FButton->SetBounds(Client.Right - ButtonWidth, 0, ButtonWidth, Client.Height());
+  const TRect client = ClientRect();
+  FButton->SetBounds(client.Right - kSpinButtonWidth, 0, kSpinButtonWidth, client.Height());
   // The text stops short of the buttons.
-  Perform(win::EM_SETMARGINS, win::EC_RIGHTMARGIN, win::MAKELPARAM(0, ButtonWidth + 2));
+  Perform(win::EM_SETMARGINS, win::EC_RIGHTMARGIN, win::MAKELPARAM(0, kSpinButtonWidth + 2));
 }
 
 void TSpinEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_SIZE:
-      TCustomEdit::Dispatch(Message);
-      LayoutButton();
-      return;
     case win::WM_PASTE:
     case win::WM_CUT:
       if (!FEditorEnabled || ReadOnly()) return;
@@ -164,8 +165,8 @@ void TSpinEdit::Dispatch(TMessage& Message) {
       TCustomEdit::Dispatch(Message);
       // A number typed beyond the limits is brought back within them on leaving; text
       // that is no number stays for the user to mend.
-      int Typed = 0;
-      if (rtl::TryStrToInt(Text(), Typed) && CheckValue(Typed) != Typed) SetValue(Typed);
+      int typed = 0;
+      if (rtl::TryStrToInt(Text(), typed) && CheckValue(typed) != typed) SetValue(typed);
       return;
     }
     default:
@@ -185,9 +186,9 @@ int TSpinEdit::CheckValue(long long NewValue) const {
 }
 
 int TSpinEdit::Value() {
-  int Typed = 0;
-  if (!rtl::TryStrToInt(Text(), Typed)) return FMinValue;
-  return CheckValue(Typed);
+  int typed = 0;
+  if (!rtl::TryStrToInt(Text(), typed)) return FMinValue;
+  return CheckValue(typed);
 }
 
 void TSpinEdit::SetValue(int Value) { SetText(rtl::IntToStr(CheckValue(Value))); }

@@ -81,6 +81,7 @@ class TSpinEdit : public TCustomEdit {
   void KeyPress(char16_t& Key) override;
   bool IsValidChar(char16_t Key) override;
   void CreateWnd() override;
+  void Resize() override;
 
  private:
   void LayoutButton();

@@ -15,18 +15,18 @@ namespace ui {
 namespace {
 
 // Room between a panel's bevel and its text.
-constexpr int TextMargin = 2;
+constexpr int kTextMargin = 2;
 
 }  // namespace
 
 // --- TStatusPanel.
 
 void TStatusPanel::Assign(rtl::TPersistent* Source) {
-  if (auto* Other = dynamic_cast<TStatusPanel*>(Source)) {
-    FText = Other->FText;
-    FWidth = Other->FWidth;
-    FAlignment = Other->FAlignment;
-    FBevel = Other->FBevel;
+  if (auto* other = dynamic_cast<TStatusPanel*>(Source)) {
+    FText = other->FText;
+    FWidth = other->FWidth;
+    FAlignment = other->FAlignment;
+    FBevel = other->FBevel;
     Changed(false);
     return;
   }
@@ -91,16 +91,10 @@ void TStatusBar::Destroy() {
   TCustomControl::Destroy();
 }
 
-void TStatusBar::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_SIZE:
-      TCustomControl::Dispatch(Message);
-      // The last panel and the grip follow the right edge.
-      Invalidate();
-      return;
-    default:
-      TCustomControl::Dispatch(Message);
-  }
+void TStatusBar::Resize() {
+  TCustomControl::Resize();
+  // The last panel and the grip follow the right edge.
+  Invalidate();
 }
 
 void TStatusBar::SetSimplePanel(bool Value) {
@@ -123,71 +117,71 @@ void TStatusBar::SetSizeGrip(bool Value) {
 
 bool TStatusBar::ShowsSizeGrip() {
   if (!FSizeGrip) return false;
-  TCustomForm* Form = GetParentForm(this);
-  if (Form == nullptr) return false;
-  const TFormBorderStyle Border = Form->BorderStyle();
-  return (Border == bsSizeable || Border == bsSizeToolWin) && Form->WindowState() != wsMaximized;
+  TCustomForm* form = GetParentForm(this);
+  if (form == nullptr) return false;
+  const TFormBorderStyle border = form->BorderStyle();
+  return (border == bsSizeable || border == bsSizeToolWin) && form->WindowState() != wsMaximized;
 }
 
 TRect TStatusBar::SizeGripRect() {
   if (!ShowsSizeGrip()) return TRect{};
-  const TRect Client = ClientRect();
-  const int Side = std::min(Client.Height(), Client.Width());
-  return TRect{Client.Right - Side, Client.Bottom - Side, Client.Right, Client.Bottom};
+  const TRect client = ClientRect();
+  const int side = std::min(client.Height(), client.Width());
+  return TRect{client.Right - side, client.Bottom - side, client.Right, client.Bottom};
 }
 
 TRect TStatusBar::PanelRect(int Index) {
-  const TRect Client = ClientRect();
-  const int Count = FPanels->Count();
-  if (Index < 0 || Index >= Count) return TRect{};
-  int Left = Client.Left;
-  for (int I = 0; I < Index; ++I) Left += FPanels->Items(I)->Width();
-  int Right = Index == Count - 1 ? Client.Right : Left + FPanels->Items(Index)->Width();
-  const TRect Grip = SizeGripRect();
-  if (!gfx::IsRectEmpty(Grip)) Right = std::min(Right, std::max(Left, static_cast<int>(Grip.Left)));
-  Left = std::min(Left, Client.Right);
-  Right = std::min(std::max(Right, Left), static_cast<int>(Client.Right));
-  return TRect{Left, Client.Top, Right, Client.Bottom};
+  const TRect client = ClientRect();
+  const int count = FPanels->Count();
+  if (Index < 0 || Index >= count) return TRect{};
+  int left = client.Left;
+  for (int i = 0; i < Index; ++i) left += FPanels->Items(i)->Width();
+  int right = Index == count - 1 ? client.Right : left + FPanels->Items(Index)->Width();
+  const TRect grip = SizeGripRect();
+  if (!gfx::IsRectEmpty(grip)) right = std::min(right, std::max(left, static_cast<int>(grip.Left)));
+  left = std::min(left, client.Right);
+  right = std::min(std::max(right, left), static_cast<int>(client.Right));
+  return TRect{left, client.Top, right, client.Bottom};
 }
 
 void TStatusBar::DrawPanelText(const TRect& R, const String& Text, TAlignment Alignment, TStatusPanelBevel Bevel) {
-  gfx::TCanvas* C = Canvas();
-  TRect Inner = R;
+  gfx::TCanvas* c = Canvas();
+  TRect inner = R;
   if (Bevel != pbNone)
-    gfx::DrawEdge(C->Handle(), Inner, Bevel == pbLowered ? gfx::BDR_SUNKENOUTER : gfx::BDR_RAISEDINNER,
+    gfx::DrawEdge(c->Handle(), inner, Bevel == pbLowered ? gfx::BDR_SUNKENOUTER : gfx::BDR_RAISEDINNER,
                   gfx::BF_RECT | gfx::BF_ADJUST);
-  gfx::InflateRect(Inner, -TextMargin, 0);
-  unsigned Flags = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS;
-  if (Alignment == taCenter) Flags |= gfx::DT_CENTER;
-  if (Alignment == taRightJustify) Flags |= gfx::DT_RIGHT;
-  if (UseRightToLeftReading()) Flags |= gfx::DT_RTLREADING;
-  C->Brush()->SetStyle(gfx::bsClear);
-  detail::CanvasDrawText(C, Text, Inner, Flags);
-  C->Brush()->SetStyle(gfx::bsSolid);
+  gfx::InflateRect(inner, -kTextMargin, 0);
+  unsigned flags = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS;
+  if (Alignment == taCenter) flags |= gfx::DT_CENTER;
+  if (Alignment == taRightJustify) flags |= gfx::DT_RIGHT;
+  if (UseRightToLeftReading()) flags |= gfx::DT_RTLREADING;
+  c->Brush()->SetStyle(gfx::bsClear);
+  detail::CanvasDrawText(c, Text, inner, flags);
+  c->Brush()->SetStyle(gfx::bsSolid);
 }
 
 void TStatusBar::Paint() {
-  gfx::TCanvas* C = Canvas();
-  C->SetFont(Font());
-  C->Brush()->SetStyle(gfx::bsSolid);
-  C->Brush()->SetColor(Color());
-  const TRect Client = ClientRect();
-  C->FillRect(Client);
+  gfx::TCanvas* c = Canvas();
+  c->SetFont(Font());
+  c->Brush()->SetStyle(gfx::bsSolid);
+  c->Brush()->SetColor(Color());
+  const TRect client = ClientRect();
+  c->FillRect(client);
   if (FSimplePanel) {
-    TRect R = Client;
-    const TRect Grip = SizeGripRect();
-    if (!gfx::IsRectEmpty(Grip)) R.Right = Grip.Left;
-    DrawPanelText(R, FSimpleText, taLeftJustify, pbNone);
+    TRect r = client;
+    const TRect grip = SizeGripRect();
+    if (!gfx::IsRectEmpty(grip)) r.Right = grip.Left;
+    DrawPanelText(r, FSimpleText, taLeftJustify, pbNone);
   } else {
-    for (int I = 0; I < FPanels->Count(); ++I) {
-      const TStatusPanel* P = FPanels->Items(I);
-      const TRect R = PanelRect(I);
-      if (gfx::IsRectEmpty(R)) continue;
-      DrawPanelText(R, P->Text(), P->Alignment(), P->Bevel());
+    for (int i = 0; i < FPanels->Count(); ++i) {
+      const TStatusPanel* p = FPanels->Items(i);
+      const TRect r = PanelRect(i);
+      if (gfx::IsRectEmpty(r)) continue;
+      DrawPanelText(r, p->Text(), p->Alignment(), p->Bevel());
     }
   }
-  const TRect Grip = SizeGripRect();
-  if (!gfx::IsRectEmpty(Grip)) gfx::DrawFrameControl(C->Handle(), Grip, gfx::DFC_SCROLL, gfx::DFCS_SCROLLSIZEGRIP);
+  const TRect grip = SizeGripRect();
+  if (!gfx::IsRectEmpty(grip)) gfx::DrawFrameControl(c->Handle(), grip, gfx::DFC_SCROLL, gfx::DFCS_SCROLLSIZEGRIP);
 }
 
 }  // namespace ui

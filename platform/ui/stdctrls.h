@@ -151,6 +151,7 @@ class TButton : public TButtonControl {
  protected:
   void Paint() override;
   void ButtonClicked() override;
+  LRESULT WantedKeys() override;
   // The face: frame, caption and focus rectangle. Descendants draw more into the
   // content rectangle it answers.
   virtual TRect DrawFace(bool IsPressed, bool IsDefault);
@@ -195,6 +196,7 @@ class TCustomCheckBox : public TButtonControl {
   bool GetChecked() override;
   void ButtonClicked() override;
   void Paint() override;
+  LRESULT WantedKeys() override { return win::DLGC_BUTTON; }
   // The box and the caption's rectangles in the client area.
   TRect BoxRect();
   TRect CaptionRect();
@@ -232,6 +234,7 @@ class TRadioButton : public TButtonControl {
   void ButtonClicked() override;
   void Paint() override;
   void DoEnter() override;
+  LRESULT WantedKeys() override { return win::DLGC_BUTTON | win::DLGC_RADIOBUTTON; }
 
  private:
   TAlignment FAlignment = taRightJustify;
@@ -316,6 +319,7 @@ class TScrollBar : public TCustomControl {
   void Paint() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  LRESULT WantedKeys() override { return win::DLGC_WANTARROWS; }
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

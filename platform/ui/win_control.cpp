@@ -29,8 +29,8 @@ namespace {
 TWinControl* CreationControl = nullptr;
 
 std::unordered_map<HWND, TWinControl*>& HandleMap() {
-  static std::unordered_map<HWND, TWinControl*> Map;
-  return Map;
+  static std::unordered_map<HWND, TWinControl*> map;
+  return map;
 }
 
 }  // namespace
@@ -52,23 +52,23 @@ void AddSingleBorder(TCreateParams& Params, bool Ctl3D) {
 
 TWinControl* FindControl(HWND Handle) {
   if (Handle == 0) return nullptr;
-  auto It = HandleMap().find(Handle);
-  return It == HandleMap().end() ? nullptr : It->second;
+  auto it = HandleMap().find(Handle);
+  return it == HandleMap().end() ? nullptr : it->second;
 }
 
 // The procedure every control class is registered with: it only ever sees the first
 // message of a window (WM_NCCREATE), before the control's own procedure takes over.
 LRESULT TWinControl::InitWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TWinControl* Control = CreationControl;
-  if (Control == nullptr) return win::DefWindowProc(Wnd, Msg, WParam, LParam);
+  TWinControl* control = CreationControl;
+  if (control == nullptr) return win::DefWindowProc(Wnd, Msg, WParam, LParam);
   CreationControl = nullptr;
-  Control->FHandle = Wnd;
-  detail::RegisterHandle(Wnd, Control);
-  win::SetWindowLongPtr(Wnd, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(Control->FObjectInstance));
+  control->FHandle = Wnd;
+  detail::RegisterHandle(Wnd, control);
+  win::SetWindowLongPtr(Wnd, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(control->FObjectInstance));
   if ((win::GetWindowLongPtr(Wnd, win::GWL_STYLE) & win::WS_CHILD) != 0 &&
       win::GetWindowLongPtr(Wnd, win::GWLP_ID) == 0)
     win::SetWindowLongPtr(Wnd, win::GWLP_ID, static_cast<win::LONG_PTR>(Wnd));
-  return win::CallWindowProc(Control->FObjectInstance, Wnd, Msg, WParam, LParam);
+  return win::CallWindowProc(control->FObjectInstance, Wnd, Msg, WParam, LParam);
 }
 
 // --- Construction and destruction.
@@ -96,23 +96,23 @@ void TWinControl::Destroy() {
   }
   // Children are owned by their owner, not by their parent: they only lose their place.
   while (!FWinControls.empty()) {
-    TWinControl* Child = FWinControls.back();
+    TWinControl* child = FWinControls.back();
     FWinControls.pop_back();
-    Child->FParent = nullptr;
+    child->FParent = nullptr;
   }
   while (!FControls.empty()) {
-    TControl* Child = FControls.back();
+    TControl* child = FControls.back();
     FControls.pop_back();
-    Child->FParent = nullptr;
+    child->FParent = nullptr;
   }
   FTabList.clear();
   TControl::Destroy();
 }
 
 TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
-  TWinControl* Control = rtl::Create<TWinControl>(nullptr);
-  Control->SetParentWindow(ParentWindow);
-  return Control;
+  TWinControl* control = rtl::Create<TWinControl>(nullptr);
+  control->SetParentWindow(ParentWindow);
+  return control;
 }
 
 void TWinControl::SetParentWindow(HWND Value) {
@@ -157,47 +157,47 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 void TWinControl::CreateSubClass(TCreateParams& Params, const String& ControlClassName) {
   win::WNDCLASS Class;
   if (win::GetClassInfo(0, ControlClassName, Class)) {
-    const win::UINT Style = Params.WindowClass.style;
+    const win::UINT style = Params.WindowClass.style;
     Params.WindowClass = Class;
-    Params.WindowClass.style = Class.style | (Style & win::CS_DBLCLKS);
+    Params.WindowClass.style = Class.style | (style & win::CS_DBLCLKS);
   }
 }
 
 void TWinControl::CreateWnd() {
-  TCreateParams Params;
-  CreateParams(Params);
-  if (Params.WndParent == 0 && (Params.Style & win::WS_CHILD) != 0)
+  TCreateParams params;
+  CreateParams(params);
+  if (params.WndParent == 0 && (params.Style & win::WS_CHILD) != 0)
     throw rtl::EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   // The class's own procedure (DefWindowProc unless subclassed) handles what the control
   // does not.
-  FDefWndProc = Params.WindowClass.lpfnWndProc;
+  FDefWndProc = params.WindowClass.lpfnWndProc;
   // One procedure for the life of the process; a class registered again after a fresh
   // window system gets the same one.
-  static const win::WNDPROC InitProc = win::MakeWndProc(&TWinControl::InitWndProc);
-  win::WNDCLASS Registered;
-  const bool ClassRegistered = win::GetClassInfo(0, Params.WinClassName, Registered);
-  if (!ClassRegistered || Registered.lpfnWndProc != InitProc) {
-    if (ClassRegistered) win::UnregisterClass(Params.WinClassName);
-    win::WNDCLASS Class = Params.WindowClass;
-    Class.lpfnWndProc = InitProc;
-    Class.lpszClassName = Params.WinClassName;
-    if (win::RegisterClass(Class) == 0) throw rtl::EOSError(u"Cannot register the window class " + Params.WinClassName);
+  static const win::WNDPROC initProc = win::MakeWndProc(&TWinControl::InitWndProc);
+  win::WNDCLASS registered;
+  const bool classRegistered = win::GetClassInfo(0, params.WinClassName, registered);
+  if (!classRegistered || registered.lpfnWndProc != initProc) {
+    if (classRegistered) win::UnregisterClass(params.WinClassName);
+    win::WNDCLASS Class = params.WindowClass;
+    Class.lpfnWndProc = initProc;
+    Class.lpszClassName = params.WinClassName;
+    if (win::RegisterClass(Class) == 0) throw rtl::EOSError(u"Cannot register the window class " + params.WinClassName);
   }
   CreationControl = this;
   {
     rtl::ScopeExit restore([&] { CreationControl = nullptr; });
-    CreateWindowHandle(Params);
+    CreateWindowHandle(params);
   }
   if (FHandle == 0) throw rtl::EOSError(u"Cannot create a window for control '" + Name() + u"'");
   UpdateBounds();
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
-  const HWND Wnd =
+  const HWND wnd =
       win::CreateWindowEx(Params.ExStyle, Params.WinClassName, Params.Caption, Params.Style, Params.X, Params.Y,
                           Params.Width, Params.Height, Params.WndParent, 0, Params.WindowClass.hInstance, Params.Param);
   // The first message already made it ours; a failed creation leaves nothing behind.
-  if (Wnd == 0 && FHandle != 0) {
+  if (wnd == 0 && FHandle != 0) {
     detail::UnregisterHandle(FHandle);
     FHandle = 0;
   }
@@ -208,25 +208,25 @@ void TWinControl::CreateHandle() {
   CreateWnd();
   if (FParent != nullptr) {
     // Stack the window where the control stands among its windowed siblings.
-    auto& Siblings = FParent->FWinControls;
-    auto It = std::find(Siblings.begin(), Siblings.end(), this);
-    HWND After = win::HWND_TOP;
-    for (auto Above = It == Siblings.end() ? Siblings.end() : It + 1; Above != Siblings.end(); ++Above) {
-      if ((*Above)->FHandle != 0) {
-        After = (*Above)->FHandle;
+    auto& siblings = FParent->FWinControls;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    HWND after = win::HWND_TOP;
+    for (auto above = it == siblings.end() ? siblings.end() : it + 1; above != siblings.end(); ++above) {
+      if ((*above)->FHandle != 0) {
+        after = (*above)->FHandle;
         break;
       }
     }
-    if (After != win::HWND_TOP)
-      win::SetWindowPos(FHandle, After, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+    if (after != win::HWND_TOP)
+      win::SetWindowPos(FHandle, after, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   }
-  for (TControl* Child : FControls) Child->UpdateAnchorRules();
-  for (TWinControl* Child : FWinControls) Child->UpdateAnchorRules();
+  for (TControl* child : FControls) child->UpdateAnchorRules();
+  for (TWinControl* child : FWinControls) child->UpdateAnchorRules();
 }
 
 void TWinControl::DestroyHandle() {
   if (FHandle == 0) return;
-  for (TWinControl* Child : FWinControls) Child->DestroyHandle();
+  for (TWinControl* child : FWinControls) child->DestroyHandle();
   DestroyWnd();
 }
 
@@ -239,8 +239,8 @@ void TWinControl::DestroyWnd() {
 
 void TWinControl::DestroyWindowHandle() {
   FControlState.Include(csDestroyingHandle);
-  const HWND Wnd = FHandle;
-  if (win::IsWindow(Wnd)) win::DestroyWindow(Wnd);
+  const HWND wnd = FHandle;
+  if (win::IsWindow(wnd)) win::DestroyWindow(wnd);
   FControlState.Exclude(csDestroyingHandle);
   if (FHandle != 0) detail::UnregisterHandle(FHandle);
   FHandle = 0;
@@ -264,7 +264,7 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::CMRecreateWnd(TMessage& Message) {
   (void)Message;
-  const bool WasFocused = Focused();
+  const bool wasFocused = Focused();
   FRecreating = true;
   FControlState.Include(csRecreating);
   {
@@ -275,31 +275,31 @@ void TWinControl::CMRecreateWnd(TMessage& Message) {
     DestroyHandle();
     UpdateControlState();
   }
-  if (WasFocused && FHandle != 0) win::SetFocus(FHandle);
+  if (wasFocused && FHandle != 0) win::SetFocus(FHandle);
 }
 
 void TWinControl::UpdateControlState() {
-  TWinControl* Control = this;
-  while (Control->FParent != nullptr) {
-    Control = Control->FParent;
-    if (!Control->FShowing) return;
+  TWinControl* control = this;
+  while (control->FParent != nullptr) {
+    control = control->FParent;
+    if (!control->FShowing) return;
   }
   // Only a tree hanging from a form, a foreign window or a window already made shows.
-  if (dynamic_cast<TCustomForm*>(Control) != nullptr || Control->FParentWindow != 0 || Control->FHandle != 0)
+  if (dynamic_cast<TCustomForm*>(control) != nullptr || control->FParentWindow != 0 || control->FHandle != 0)
     UpdateShowing();
 }
 
 void TWinControl::UpdateShowing() {
-  const bool ShowControl = FVisible;
-  if (ShowControl) {
+  const bool showControl = FVisible;
+  if (showControl) {
     if (FHandle == 0) CreateHandle();
     // A copy: showing a child may run code that changes the list.
-    std::vector<TWinControl*> Children = FWinControls;
-    for (TWinControl* Child : Children) Child->UpdateShowing();
+    std::vector<TWinControl*> children = FWinControls;
+    for (TWinControl* child : children) child->UpdateShowing();
   }
-  if (FHandle != 0 && FShowing != ShowControl) {
-    FShowing = ShowControl;
-    rtl::ScopeExit undo([&] { FShowing = !ShowControl; });
+  if (FHandle != 0 && FShowing != showControl) {
+    FShowing = showControl;
+    rtl::ScopeExit undo([&] { FShowing = !showControl; });
     Perform(win::CM_SHOWINGCHANGED, 0, 0);
     undo.Release();
   }
@@ -307,9 +307,9 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::CMShowingChanged(TMessage& Message) {
   (void)Message;
-  const win::UINT Flags = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE |
+  const win::UINT flags = win::SWP_NOSIZE | win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE |
                           (FShowing ? win::SWP_SHOWWINDOW : win::SWP_HIDEWINDOW);
-  win::SetWindowPos(FHandle, 0, 0, 0, 0, 0, Flags);
+  win::SetWindowPos(FHandle, 0, 0, 0, 0, 0, flags);
 }
 
 void TWinControl::CMVisibleChanged(TMessage& Message) {
@@ -330,8 +330,8 @@ void TWinControl::CMEnabledChanged(TMessage& Message) {
 }
 
 void TWinControl::RemoveFocus(bool Removing) {
-  if (TCustomForm* Form = GetParentForm(this); Form != nullptr && Form != this) {
-    Form->DefocusControl(this, Removing);
+  if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this) {
+    form->DefocusControl(this, Removing);
     return;
   }
   // Without a form, the window system takes the focus from a hidden or disabled window.
@@ -349,12 +349,12 @@ void TWinControl::SetTextInternal(const String& Value) {
 // --- The window procedure.
 
 void TWinControl::MainWndProc(TMessage& Message) {
-  static int Depth = 0;
+  static int depth = 0;
   try {
-    ++Depth;
+    ++depth;
     // Left before a failure is handled: the message box it may show is a call of its own.
     rtl::ScopeExit leave([] {
-      if (--Depth == 0) detail::FreeDeviceContexts();
+      if (--depth == 0) detail::FreeDeviceContexts();
     });
     FWindowProc(Message);
   } catch (const std::exception&) {
@@ -376,8 +376,8 @@ void TWinControl::DefaultHandler(TMessage& Message) {
 void TWinControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_SETFOCUS: {
-      TCustomForm* Form = GetParentForm(this);
-      if (Form != nullptr && !Form->SetFocusedControl(this)) return;
+      TCustomForm* form = GetParentForm(this);
+      if (form != nullptr && !form->SetFocusedControl(this)) return;
       break;
     }
     case win::WM_KILLFOCUS:
@@ -403,13 +403,14 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  if (Message.Msg >= win::WM_KEYFIRST && Message.Msg <= win::WM_KEYLAST) return KeyMessage(Message);
+  if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC) return DoReflect(Message);
   switch (Message.Msg) {
     case win::WM_PAINT: return WMPaint(Message);
     case win::WM_ERASEBKGND: return WMEraseBkgnd(Message);
-    case win::WM_COMMAND: return WMCommand(Message);
-    case win::WM_NOTIFY: return WMNotify(Message);
-    case win::WM_HSCROLL: return WMHScroll(Message);
-    case win::WM_VSCROLL: return WMVScroll(Message);
+    case win::WM_COMMAND: return DoReflect(Message);
+    case win::WM_HSCROLL: return DoReflect(Message);
+    case win::WM_VSCROLL: return DoReflect(Message);
     case win::WM_SIZE: return WMSize(Message);
     case win::WM_MOVE: return WMMove(Message);
     case win::WM_WINDOWPOSCHANGED: return WMWindowPosChanged(Message);
@@ -418,13 +419,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_SETCURSOR: return WMSetCursor(Message);
     case win::WM_SETFOCUS: return WMSetFocus(Message);
     case win::WM_KILLFOCUS: return WMKillFocus(Message);
-    case win::WM_KEYDOWN: return WMKeyDown(Message);
-    case win::WM_SYSKEYDOWN: return WMSysKeyDown(Message);
-    case win::WM_KEYUP: return WMKeyUp(Message);
-    case win::WM_SYSKEYUP: return WMSysKeyUp(Message);
-    case win::WM_CHAR: return WMChar(Message);
-    case win::WM_SYSCHAR: return WMSysChar(Message);
-    case win::WM_NCHITTEST: return WMNCHitTest(Message);
+    case win::WM_GETDLGCODE: Message.Result = WantedKeys(); return;
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_MOUSELEAVE: return WMMouseLeave(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
@@ -436,11 +431,11 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::CN_SYSCHAR: return CNSysChar(Message);
     case win::CM_CHANGED: return CMChanged(Message);
     case win::CM_CHILDKEY: return CMChildKey(Message);
-    case win::CM_DIALOGKEY: return CMDialogKey(Message);
-    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_DIALOGKEY: return Broadcast(Message);
+    case win::CM_DIALOGCHAR: return Broadcast(Message);
     case win::CM_ENTER: return DoEnter();
     case win::CM_EXIT: return DoExit();
-    case win::CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    case win::CM_FOCUSCHANGED: return Broadcast(Message);
     case win::CM_INVALIDATE: return CMInvalidate(Message);
     case win::CM_RECREATEWND: return CMRecreateWnd(Message);
     case win::CM_SHOWINGCHANGED: return CMShowingChanged(Message);
@@ -453,15 +448,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::CM_SYSCOLORCHANGE: return CMSysColorChange(Message);
     case win::CM_WININICHANGE: return CMWinIniChange(Message);
     case win::CM_STYLECHANGED: return CMStyleChanged(Message);
-    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
     case win::CM_BORDERCHANGED: return CMBorderChanged(Message);
     case win::CM_SHOWHINTCHANGED: return CMShowHintChanged(Message);
-    default:
-      if (Message.Msg >= win::WM_CTLCOLORMSGBOX && Message.Msg <= win::WM_CTLCOLORSTATIC)
-        WMCtlColor(Message);
-      else
-        TControl::Dispatch(Message);
-      break;
+    default: return TControl::Dispatch(Message);
   }
 }
 
@@ -472,11 +461,9 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
   FShowing = false;
 }
 
-void TWinControl::WMNCHitTest(TMessage& Message) { DefaultHandler(Message); }
-
 // Notifications and colour requests of a child window go back to the child's control.
 void TWinControl::DoReflect(TMessage& Message) {
-  HWND Child = 0;
+  HWND child = 0;
   switch (Message.Msg) {
     case win::WM_COMMAND:
     case win::WM_HSCROLL:
@@ -488,27 +475,17 @@ void TWinControl::DoReflect(TMessage& Message) {
     case win::WM_CTLCOLORDLG:
     case win::WM_CTLCOLORSCROLLBAR:
     case win::WM_CTLCOLORSTATIC:
-      Child = static_cast<HWND>(Message.LParam);
+      child = static_cast<HWND>(Message.LParam);
       break;
     default:
       break;
   }
-  if (TWinControl* Control = FindControl(Child); Control != nullptr && Control != this) {
-    Message.Result = Control->Perform(win::CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+  if (TWinControl* control = FindControl(child); control != nullptr && control != this) {
+    Message.Result = control->Perform(win::CN_BASE + Message.Msg, Message.WParam, Message.LParam);
     return;
   }
   DefaultHandler(Message);
 }
-
-void TWinControl::WMCommand(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMNotify(TMessage& Message) { DefaultHandler(Message); }
-
-void TWinControl::WMCtlColor(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMHScroll(TMessage& Message) { DoReflect(Message); }
-
-void TWinControl::WMVScroll(TMessage& Message) { DoReflect(Message); }
 
 void TWinControl::CMChanged(TMessage& Message) {
   if (FParent != nullptr) FParent->WindowProc()(Message);
@@ -577,16 +554,16 @@ void TWinControl::SetBorderWidth(int Value) {
 // --- Children.
 
 TControl* TWinControl::Controls(int Index) const {
-  const int N = static_cast<int>(FControls.size());
+  const int n = static_cast<int>(FControls.size());
   if (Index < 0 || Index >= ControlCount()) throw rtl::EListError(u"List index out of bounds");
-  return Index < N ? FControls[static_cast<size_t>(Index)] : FWinControls[static_cast<size_t>(Index - N)];
+  return Index < n ? FControls[static_cast<size_t>(Index)] : FWinControls[static_cast<size_t>(Index - n)];
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
   if (AControl == nullptr || AControl->FParent == this) return;
-  if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
-    FWinControls.push_back(Win);
-    FTabList.push_back(Win);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
+    FWinControls.push_back(windowed);
+    FTabList.push_back(windowed);
   } else {
     FControls.push_back(AControl);
   }
@@ -597,8 +574,8 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Perform(win::CM_PARENTSHOWHINTCHANGED, 0, 0);
     AControl->Perform(win::CM_PARENTBIDIMODECHANGED, 0, 0);
     AControl->Perform(win::CM_PARENTCTL3DCHANGED, 0, 0);
-    if (auto* Win = dynamic_cast<TWinControl*>(AControl))
-      Win->UpdateControlState();
+    if (auto* windowed = dynamic_cast<TWinControl*>(AControl))
+      windowed->UpdateControlState();
     else if (FHandle != 0)
       AControl->Invalidate();
     AlignControl(AControl);
@@ -611,11 +588,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
   Perform(win::CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
   if (detail::CaptureControl == AControl) detail::CaptureControl = nullptr;
   if (detail::MouseControl == AControl) detail::SetMouseControl(nullptr);
-  if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
-    Win->RemoveFocus(true);
-    Win->DestroyHandle();
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), Win), FWinControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Win), FTabList.end());
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
+    windowed->RemoveFocus(true);
+    windowed->DestroyHandle();
+    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), windowed), FWinControls.end());
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), windowed), FTabList.end());
   } else {
     if (FHandle != 0) AControl->InvalidateControl(AControl->FVisible, false);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
@@ -630,59 +607,59 @@ bool TWinControl::ContainsControl(TControl* Control) const {
 }
 
 TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) {
-  auto Hit = [&](TControl* C) {
+  auto hit = [&](TControl* C) {
     if (!C->FVisible || (!C->FEnabled && !AllowDisabled)) return false;
     if (!gfx::PtInRect(C->BoundsRect(), Pos)) return false;
-    const TPoint P{Pos.X - C->FLeft, Pos.Y - C->FTop};
-    return C->Perform(win::CM_HITTEST, 0, win::PointToLParam(P)) != 0;
+    const TPoint p{Pos.X - C->FLeft, Pos.Y - C->FTop};
+    return C->Perform(win::CM_HITTEST, 0, win::PointToLParam(p)) != 0;
   };
-  TControl* Found = nullptr;
+  TControl* found = nullptr;
   if (AllowWinControls) {
-    for (auto It = FWinControls.rbegin(); It != FWinControls.rend() && Found == nullptr; ++It)
-      if (Hit(*It)) Found = *It;
+    for (auto it = FWinControls.rbegin(); it != FWinControls.rend() && found == nullptr; ++it)
+      if (hit(*it)) found = *it;
   }
-  for (auto It = FControls.rbegin(); It != FControls.rend() && Found == nullptr; ++It)
-    if (Hit(*It)) Found = *It;
+  for (auto it = FControls.rbegin(); it != FControls.rend() && found == nullptr; ++it)
+    if (hit(*it)) found = *it;
   if (AllLevels) {
-    if (auto* Win = dynamic_cast<TWinControl*>(Found)) {
-      const TPoint P{Pos.X - Win->FLeft, Pos.Y - Win->FTop};
-      if (TControl* Inner = Win->ControlAtPos(P, AllowDisabled, AllowWinControls, true); Inner != nullptr)
-        Found = Inner;
+    if (auto* windowed = dynamic_cast<TWinControl*>(found)) {
+      const TPoint p{Pos.X - windowed->FLeft, Pos.Y - windowed->FTop};
+      if (TControl* inner = windowed->ControlAtPos(p, AllowDisabled, AllowWinControls, true); inner != nullptr)
+        found = inner;
     }
   }
-  return Found;
+  return found;
 }
 
 TControl* TWinControl::FindChildControl(const String& ControlName) const {
-  for (int I = 0; I < ControlCount(); ++I) {
-    TControl* C = Controls(I);
-    if (rtl::SameText(C->Name(), ControlName)) return C;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (rtl::SameText(c->Name(), ControlName)) return c;
   }
   return nullptr;
 }
 
 void TWinControl::Broadcast(TMessage& Message) {
-  for (int I = 0; I < ControlCount(); ++I) {
-    Controls(I)->WindowProc()(Message);
+  for (int i = 0; i < ControlCount(); ++i) {
+    Controls(i)->WindowProc()(Message);
     if (Message.Result != 0) return;
   }
 }
 
 void TWinControl::NotifyControls(UINT Msg) {
-  TMessage Message{Msg, 0, 0, 0};
-  Broadcast(Message);
+  TMessage message{Msg, 0, 0, 0};
+  Broadcast(message);
 }
 
 void TWinControl::SetZOrder(bool TopMost) {
   if (FParent != nullptr) {
-    auto& List = FParent->FWinControls;
-    auto It = std::find(List.begin(), List.end(), this);
-    if (It != List.end()) {
-      List.erase(It);
+    auto& list = FParent->FWinControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+      list.erase(it);
       if (TopMost)
-        List.push_back(this);
+        list.push_back(this);
       else
-        List.insert(List.begin(), this);
+        list.insert(list.begin(), this);
     }
   }
   if (FHandle != 0)
@@ -709,12 +686,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     // fires Resize.
     win::SetWindowPos(FHandle, 0, ALeft, ATop, AWidth, AHeight, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
   } else {
-    const bool Resized = AWidth != FWidth || AHeight != FHeight;
+    const bool resized = AWidth != FWidth || AHeight != FHeight;
     FLeft = ALeft;
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
-    if (Resized) {
+    if (resized) {
       Realign();
       if (!ComponentState().Contains(rtl::csLoading)) Resize();
     }
@@ -725,41 +702,41 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TWinControl::UpdateBounds() {
   if (FHandle == 0) return;
-  TRect R;
-  win::GetWindowRect(FHandle, R);
+  TRect r;
+  win::GetWindowRect(FHandle, r);
   if ((win::GetWindowLongPtr(FHandle, win::GWL_STYLE) & win::WS_CHILD) != 0) {
-    if (HWND P = win::GetParent(FHandle); P != 0) {
-      TPoint Points[2] = {R.TopLeft(), R.BottomRight()};
-      win::MapWindowPoints(0, P, Points, 2);
-      R = gfx::Rect(Points[0], Points[1]);
+    if (HWND p = win::GetParent(FHandle); p != 0) {
+      TPoint points[2] = {r.TopLeft(), r.BottomRight()};
+      win::MapWindowPoints(0, p, points, 2);
+      r = gfx::Rect(points[0], points[1]);
     }
   }
-  UpdateBoundsRect(R);
+  UpdateBoundsRect(r);
 }
 
 TRect TWinControl::GetClientRect() {
   if (FHandle != 0) {
-    TRect R;
-    win::GetClientRect(FHandle, R);
-    return R;
+    TRect r;
+    win::GetClientRect(FHandle, r);
+    return r;
   }
   return gfx::Rect(0, 0, std::max(FWidth - 2 * FBorderWidth, 0), std::max(FHeight - 2 * FBorderWidth, 0));
 }
 
 TPoint TWinControl::ClientOrigin() {
   if (FParent == nullptr && FHandle == 0 && FParentWindow == 0) return TPoint{FLeft, FTop};
-  TPoint P{0, 0};
-  win::ClientToScreen(Handle(), P);
-  return P;
+  TPoint p{0, 0};
+  win::ClientToScreen(Handle(), p);
+  return p;
 }
 
 void TWinControl::WMSize(TMessage& Message) {
-  const int OldWidth = FWidth;
-  const int OldHeight = FHeight;
+  const int oldWidth = FWidth;
+  const int oldHeight = FHeight;
   UpdateBounds();
   DefaultHandler(Message);
   Realign();
-  if ((OldWidth != FWidth || OldHeight != FHeight) && !ComponentState().Contains(rtl::csLoading)) Resize();
+  if ((oldWidth != FWidth || oldHeight != FHeight) && !ComponentState().Contains(rtl::csLoading)) Resize();
 }
 
 void TWinControl::WMMove(TMessage& Message) {
@@ -768,31 +745,31 @@ void TWinControl::WMMove(TMessage& Message) {
 }
 
 void TWinControl::WMWindowPosChanged(TMessage& Message) {
-  const int OldWidth = FWidth;
-  const int OldHeight = FHeight;
-  const bool FrameChanged =
+  const int oldWidth = FWidth;
+  const int oldHeight = FHeight;
+  const bool frameChanged =
       Message.LParam != 0 && (reinterpret_cast<const win::WINDOWPOS*>(Message.LParam)->flags & win::SWP_FRAMECHANGED);
   // The default handling sends WM_MOVE and WM_SIZE, which read the new bounds back.
   DefaultHandler(Message);
   UpdateBounds();
   // A new frame with the same outer size changes the client area all the same.
-  if (FrameChanged && OldWidth == FWidth && OldHeight == FHeight) Realign();
+  if (frameChanged && oldWidth == FWidth && oldHeight == FHeight) Realign();
 }
 
 void TWinControl::WMWindowPosChanging(TMessage& Message) {
-  auto* Pos = reinterpret_cast<win::WINDOWPOS*>(Message.LParam);
+  auto* pos = reinterpret_cast<win::WINDOWPOS*>(Message.LParam);
   // The constraints hold for every resize, whoever asks for it.
-  if (Pos != nullptr && (Pos->flags & win::SWP_NOSIZE) == 0) DoConstrainedResize(Pos->cx, Pos->cy);
+  if (pos != nullptr && (pos->flags & win::SWP_NOSIZE) == 0) DoConstrainedResize(pos->cx, pos->cy);
   DefaultHandler(Message);
 }
 
 void TWinControl::WMNCCalcSize(TMessage& Message) {
   DefaultHandler(Message);
   // rgrc[0] leads both shapes of the parameter.
-  if (auto* R = reinterpret_cast<TRect*>(Message.LParam); R != nullptr && FBorderWidth > 0) {
-    gfx::InflateRect(*R, -FBorderWidth, -FBorderWidth);
-    if (R->Right < R->Left) R->Right = R->Left;
-    if (R->Bottom < R->Top) R->Bottom = R->Top;
+  if (auto* r = reinterpret_cast<TRect*>(Message.LParam); r != nullptr && FBorderWidth > 0) {
+    gfx::InflateRect(*r, -FBorderWidth, -FBorderWidth);
+    if (r->Right < r->Left) r->Right = r->Left;
+    if (r->Bottom < r->Top) r->Bottom = r->Top;
   }
 }
 
@@ -800,16 +777,16 @@ void TWinControl::WMSetCursor(TMessage& Message) {
   if (static_cast<HWND>(Message.WParam) == FHandle &&
       static_cast<std::int16_t>(win::LOWORD(static_cast<std::uintptr_t>(Message.LParam))) == win::HTCLIENT) {
     // The screen's cursor (the hourglass of a long wait) wins over every control's own.
-    TScreen* S = Screen();
-    TCursor Cursor = S != nullptr ? S->Cursor() : crDefault;
-    if (Cursor == crDefault) {
-      TPoint P{};
-      win::GetCursorPos(P);
-      if (TControl* Control = ControlAtPos(ScreenToClient(P), false); Control != nullptr) Cursor = Control->FCursor;
-      if (Cursor == crDefault) Cursor = FCursor;
+    TScreen* s = Screen();
+    TCursor cursor = s != nullptr ? s->Cursor() : crDefault;
+    if (cursor == crDefault) {
+      TPoint p{};
+      win::GetCursorPos(p);
+      if (TControl* control = ControlAtPos(ScreenToClient(p), false); control != nullptr) cursor = control->FCursor;
+      if (cursor == crDefault) cursor = FCursor;
     }
-    if (Cursor != crDefault && S != nullptr) {
-      win::SetCursor(S->Cursors(Cursor));
+    if (cursor != crDefault && s != nullptr) {
+      win::SetCursor(s->Cursors(cursor));
       Message.Result = 1;
       return;
     }
@@ -830,9 +807,9 @@ void TWinControl::ScaleBy(int M, int D) {
 void TWinControl::ScaleWithChildren(int M, int D, bool MoveSelf) {
   DisableAlign();
   rtl::ScopeExit restore([&] { EnableAlign(); });
-  std::vector<TControl*> Children;
-  for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
-  for (TControl* Child : Children) Child->ChangeScale(M, D);
+  std::vector<TControl*> children;
+  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
+  for (TControl* child : children) child->ChangeScale(M, D);
   if (MoveSelf)
     TControl::ChangeScale(M, D);
   else

@@ -17,90 +17,90 @@ void TWinControl::SetTabStop(bool Value) {
   if (FTabStop == Value) return;
   FTabStop = Value;
   if (FHandle != 0) {
-    win::LONG_PTR Style = win::GetWindowLongPtr(FHandle, win::GWL_STYLE);
-    Style = Value ? (Style | win::WS_TABSTOP) : (Style & ~static_cast<win::LONG_PTR>(win::WS_TABSTOP));
-    win::SetWindowLongPtr(FHandle, win::GWL_STYLE, Style);
+    win::LONG_PTR style = win::GetWindowLongPtr(FHandle, win::GWL_STYLE);
+    style = Value ? (style | win::WS_TABSTOP) : (style & ~static_cast<win::LONG_PTR>(win::WS_TABSTOP));
+    win::SetWindowLongPtr(FHandle, win::GWL_STYLE, style);
   }
   Perform(win::CM_TABSTOPCHANGED, 0, 0);
 }
 
 int TWinControl::TabOrder() const {
   if (FParent == nullptr) return -1;
-  const auto& List = FParent->FTabList;
-  auto It = std::find(List.begin(), List.end(), this);
-  return It == List.end() ? -1 : static_cast<int>(It - List.begin());
+  const auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void TWinControl::SetTabOrder(int Value) {
   if (FParent == nullptr) return;
-  auto& List = FParent->FTabList;
-  auto It = std::find(List.begin(), List.end(), this);
-  if (It == List.end()) return;
-  List.erase(It);
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
   // Out of range goes to the end, as the last in the order.
-  if (Value < 0 || Value > static_cast<int>(List.size())) Value = static_cast<int>(List.size());
-  List.insert(List.begin() + Value, this);
+  if (Value < 0 || Value > static_cast<int>(list.size())) Value = static_cast<int>(list.size());
+  list.insert(list.begin() + Value, this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
-  for (TWinControl* Control : FTabList) {
-    List.push_back(Control);
-    Control->GetTabOrderList(List);
+  for (TWinControl* control : FTabList) {
+    List.push_back(control);
+    control->GetTabOrderList(List);
   }
 }
 
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                           bool CheckParent) {
-  std::vector<TWinControl*> List;
-  GetTabOrderList(List);
-  if (List.empty()) return nullptr;
-  const int Count = static_cast<int>(List.size());
-  auto Found = std::find(List.begin(), List.end(), CurControl);
-  int StartIndex = Found == List.end() ? -1 : static_cast<int>(Found - List.begin());
-  if (StartIndex == -1) StartIndex = GoForward ? Count - 1 : 0;
-  int I = StartIndex;
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int count = static_cast<int>(list.size());
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  int startIndex = found == list.end() ? -1 : static_cast<int>(found - list.begin());
+  if (startIndex == -1) startIndex = GoForward ? count - 1 : 0;
+  int i = startIndex;
   do {
     if (GoForward) {
-      ++I;
-      if (I == Count) I = 0;
+      ++i;
+      if (i == count) i = 0;
     } else {
-      if (I == 0) I = Count;
-      --I;
+      if (i == 0) i = count;
+      --i;
     }
-    TWinControl* Candidate = List[static_cast<size_t>(I)];
-    if (Candidate->CanFocus() && (!CheckTabStop || Candidate->TabStop()) &&
-        (!CheckParent || Candidate->FParent == this))
-      return Candidate;
-  } while (I != StartIndex);
+    TWinControl* candidate = list[static_cast<size_t>(i)];
+    if (candidate->CanFocus() && (!CheckTabStop || candidate->TabStop()) &&
+        (!CheckParent || candidate->FParent == this))
+      return candidate;
+  } while (i != startIndex);
   return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  TWinControl* Next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop);
-  if (Next != nullptr) Next->SetFocus();
+  TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop);
+  if (next != nullptr) next->SetFocus();
 }
 
 bool TWinControl::CanFocus() {
-  TCustomForm* Form = GetParentForm(this);
-  TControl* Control = this;
-  while (Control != nullptr && Control != Form) {
-    if (!Control->Visible() || !Control->Enabled()) return false;
-    if (Control->Parent() == nullptr) {
+  TCustomForm* form = GetParentForm(this);
+  TControl* control = this;
+  while (control != nullptr && control != form) {
+    if (!control->Visible() || !control->Enabled()) return false;
+    if (control->Parent() == nullptr) {
       // Without a form, the top control must have a place to show: a window of its own
       // or a foreign parent window.
-      auto* Top = dynamic_cast<TWinControl*>(Control);
-      return Form == nullptr && Top != nullptr && (Top->FHandle != 0 || Top->FParentWindow != 0);
+      auto* top = dynamic_cast<TWinControl*>(control);
+      return form == nullptr && top != nullptr && (top->FHandle != 0 || top->FParentWindow != 0);
     }
-    Control = Control->Parent();
+    control = control->Parent();
   }
-  return Form != nullptr;
+  return form != nullptr;
 }
 
 bool TWinControl::Focused() { return FHandle != 0 && win::GetFocus() == FHandle; }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* Form = GetParentForm(this); Form != nullptr && Form != this) {
-    Form->FocusControl(this);
+  if (TCustomForm* form = GetParentForm(this); form != nullptr && form != this) {
+    form->FocusControl(this);
     return;
   }
   if (!CanFocus()) throw rtl::EInvalidOperation(u"Cannot focus a disabled or invisible window");
@@ -109,8 +109,8 @@ void TWinControl::SetFocus() {
 
 bool ContainsFocus(TWinControl* Control) {
   if (Control == nullptr || !Control->HandleAllocated()) return false;
-  const HWND Focus = win::GetFocus();
-  return Focus != 0 && (Focus == Control->Handle() || win::IsChild(Control->Handle(), Focus));
+  const HWND focus = win::GetFocus();
+  return focus != 0 && (focus == Control->Handle() || win::IsChild(Control->Handle(), focus));
 }
 
 // --- CM_ENTER / CM_EXIT.
@@ -121,18 +121,18 @@ namespace {
 // form does this in SetFocusedControl): CM_EXIT up from the control that lost the focus
 // to the common parent, then CM_ENTER down to the one that got it.
 void ExitChain(TWinControl* From, TWinControl* Stop) {
-  for (TWinControl* C = From; C != nullptr && C != Stop; C = C->Parent()) C->Perform(win::CM_EXIT, 0, 0);
+  for (TWinControl* c = From; c != nullptr && c != Stop; c = c->Parent()) c->Perform(win::CM_EXIT, 0, 0);
 }
 
 void EnterChain(TWinControl* To, TWinControl* Stop) {
-  std::vector<TWinControl*> Chain;
-  for (TWinControl* C = To; C != nullptr && C != Stop; C = C->Parent()) Chain.push_back(C);
-  for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) (*It)->Perform(win::CM_ENTER, 0, 0);
+  std::vector<TWinControl*> chain;
+  for (TWinControl* c = To; c != nullptr && c != Stop; c = c->Parent()) chain.push_back(c);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Perform(win::CM_ENTER, 0, 0);
 }
 
 TWinControl* CommonParent(TWinControl* A, TWinControl* B) {
-  for (TWinControl* P = A; P != nullptr; P = P->Parent())
-    if (P->ContainsControl(B)) return P;
+  for (TWinControl* p = A; p != nullptr; p = p->Parent())
+    if (p->ContainsControl(B)) return p;
   return nullptr;
 }
 
@@ -141,11 +141,11 @@ TWinControl* CommonParent(TWinControl* A, TWinControl* B) {
 void TWinControl::WMSetFocus(TMessage& Message) {
   DefaultHandler(Message);
   if (GetParentForm(this) != nullptr) return;
-  TWinControl* Old = FindControl(static_cast<HWND>(Message.WParam));
-  if (Old != nullptr && GetParentForm(Old) == nullptr && detail::TopControl(Old) == detail::TopControl(this)) {
-    TWinControl* Common = CommonParent(Old, this);
-    ExitChain(Old, Common);
-    EnterChain(this, Common);
+  TWinControl* old = FindControl(static_cast<HWND>(Message.WParam));
+  if (old != nullptr && GetParentForm(old) == nullptr && detail::TopControl(old) == detail::TopControl(this)) {
+    TWinControl* common = CommonParent(old, this);
+    ExitChain(old, common);
+    EnterChain(this, common);
   } else {
     EnterChain(this, nullptr);
   }
@@ -167,7 +167,5 @@ void TWinControl::DoEnter() {
 void TWinControl::DoExit() {
   if (FOnExit) FOnExit(this);
 }
-
-void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
 
 }  // namespace ui

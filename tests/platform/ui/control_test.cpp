@@ -342,6 +342,20 @@ TEST_F(TControlCore, WithoutDoubleClicksASecondPressIsAPress) {
                                       "without down 0 10,10", "without click", "without up 0 10,10"}));
 }
 
+TEST_F(TControlCore, RightAndMiddleButtonsReachDownAndUpWithTheirButtonAndNeverClick) {
+  auto* host = MakeHost();
+  auto* box = Make<TBox>(host, 0, 0, 40, 40);
+  TMouseLog log;
+  log.Attach(box, "box");
+  H.Click(box->Handle(), gfx::Point(5, 6), win::mkRight);
+  H.Click(box->Handle(), gfx::Point(5, 6), win::mkRight);
+  H.Click(box->Handle(), gfx::Point(7, 8), win::mkMiddle);
+  H.Click(box->Handle(), gfx::Point(7, 8), win::mkMiddle);
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"box enter", "box down 1 5,6", "box up 1 5,6", "box down 1 double 5,6",
+                                                 "box up 1 5,6", "box down 2 7,8", "box up 2 7,8",
+                                                 "box down 2 double 7,8", "box up 2 7,8"}));
+}
+
 TEST_F(TControlCore, TheWheelAddsUpToNotchesAndGoesToTheParentWhenNobodyTakesIt) {
   auto* host = MakeHost();
   auto* box = Make<TBox>(host, 0, 0, 40, 40);

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/surface.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/position.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -15,8 +16,9 @@ namespace {
 using namespace ui;
 
 // A level from 0 to 10: a click on the right half raises it, on the left half lowers it;
-// Page Up and Page Down step it, a typed digit sets it; it paints a bar as long as the level and
-// frames itself while it has the focus.
+// Page Up and Page Down step it, so do the arrows (which it keeps from the form's navigation),
+// a typed digit sets it; it paints a bar as long as the level and frames itself while it has
+// the focus.
 class TLevelBar : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
@@ -36,9 +38,10 @@ class TLevelBar : public TCustomControl {
   }
   void KeyDown(Word& Key, TShiftState Shift) override {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == win::VK_PRIOR) Step(1);
-    if (Key == win::VK_NEXT) Step(-1);
+    if (Key == win::VK_PRIOR || Key == win::VK_RIGHT || Key == win::VK_UP) Step(1);
+    if (Key == win::VK_NEXT || Key == win::VK_LEFT || Key == win::VK_DOWN) Step(-1);
   }
+  LRESULT WantedKeys() override { return TCustomControl::WantedKeys() | win::DLGC_WANTARROWS; }
   void KeyPress(char16_t& Key) override {
     TCustomControl::KeyPress(Key);
     if (Key >= u'0' && Key <= u'9') {
@@ -73,6 +76,15 @@ class TLevelBar : public TCustomControl {
     Level = std::clamp(Level + By, 0, 10);
     Invalidate();
   }
+};
+
+// An edit that keeps Tab for itself, as an in-place editor of a grid does.
+class TTabEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+
+ protected:
+  LRESULT WantedKeys() override { return TEdit::WantedKeys() | win::DLGC_WANTTAB; }
 };
 
 class CustomControlTest : public TStdTest {
@@ -115,6 +127,39 @@ TEST_F(CustomControlTest, MouseKeysFocusAndPaintArriveThroughTheOverriddenOperat
   other->SetFocus();
   EXPECT_FALSE(bar->HasFocus);
   EXPECT_NE(PixelAt(bar, 0, 0), gfx::clRed);
+}
+
+TEST_F(CustomControlTest, ArrowsReachAControlThatWantsThemAndMoveTheFocusFromOneThatDoesNot) {
+  auto* bar = Make<TLevelBar>(10, 10, 100, 20);
+  auto* other = Make<TButton>(10, 60, 75, 25);
+  bar->SetFocus();
+  H.Press(win::VK_RIGHT);
+  H.Press(win::VK_UP);
+  H.Press(win::VK_RIGHT);
+  H.Press(win::VK_LEFT);
+  EXPECT_EQ(bar->Level, 7);
+  EXPECT_EQ(Form->ActiveControl(), bar);
+
+  other->SetFocus();
+  H.Press(win::VK_LEFT);
+  EXPECT_EQ(Form->ActiveControl(), bar) << "the button leaves the arrow to the form";
+  EXPECT_EQ(bar->Level, 7);
+}
+
+TEST_F(CustomControlTest, AnEditAddsTabToTheKeysItWantsAndKeepsTheOnesItHad) {
+  auto* edit = Make<TTabEdit>(10, 10, 100, 21);
+  auto* plain = Make<TEdit>(10, 40, 100, 21);
+  std::vector<Word> keys;
+  edit->SetOnKeyDown([&keys](TObject*, Word& Key, TShiftState) { keys.push_back(Key); });
+  EXPECT_EQ(edit->Perform(win::WM_GETDLGCODE, 0, 0), plain->Perform(win::WM_GETDLGCODE, 0, 0) | win::DLGC_WANTTAB);
+
+  edit->SetFocus();
+  H.Press(win::VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), edit);
+  EXPECT_EQ(keys, std::vector<Word>{win::VK_TAB});
+  plain->SetFocus();
+  H.Press(win::VK_TAB);
+  EXPECT_NE(Form->ActiveControl(), plain);
 }
 
 }  // namespace

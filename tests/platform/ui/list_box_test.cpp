@@ -170,6 +170,22 @@ TEST_F(ListBoxTest, TheScrollBarAndTheWheelScrollTheViewWithoutChangingTheSelect
   EXPECT_EQ(win::GetWindowLongPtr(list->Handle(), win::GWL_STYLE) & win::WS_VSCROLL, 0);
 }
 
+TEST_F(ListBoxTest, ANewHeightKeepsTheViewFilledAndTheBarOnlyWhileItemsAreHidden) {
+  TListBox* list = MakeList(20);
+  list->HandleNeeded();
+  win::SendMessage(list->Handle(), win::WM_VSCROLL, win::SB_BOTTOM, 0);
+  ASSERT_EQ(list->TopIndex(), 13);
+  const auto hasBar = [list] { return (win::GetWindowLongPtr(list->Handle(), win::GWL_STYLE) & win::WS_VSCROLL) != 0; };
+  list->SetHeight(10 * Row + 4);
+  EXPECT_EQ(list->TopIndex(), 10) << "no empty rows below the last item";
+  EXPECT_TRUE(hasBar());
+  list->SetHeight(20 * Row + 4);
+  EXPECT_EQ(list->TopIndex(), 0);
+  EXPECT_FALSE(hasBar());
+  list->SetHeight(7 * Row + 4);
+  EXPECT_TRUE(hasBar());
+}
+
 TEST_F(ListBoxTest, VariableOwnerDrawnItemsAreMeasuredOnceAndDrawnWithTheirStates) {
   auto* list = Make<TListBox>(10, 10, 150, 60);
   list->SetStyle(lbOwnerDrawVariable);

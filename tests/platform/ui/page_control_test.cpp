@@ -80,6 +80,14 @@ TEST_F(PageControlTest, SheetsJoinWithTheirPageControlAndOnlyTheActiveOneShowsIn
   EXPECT_TRUE(Events.empty());
 }
 
+TEST_F(PageControlTest, TheSheetsFillTheDisplayAreaAfterANewSize) {
+  Pages->HandleNeeded();
+  for (const TSize size : {TSize{400, 250}, TSize{200, 120}}) {
+    Pages->SetBounds(Pages->Left(), Pages->Top(), size.cx, size.cy);
+    for (TTabSheet* sheet : Sheets) EXPECT_EQ(sheet->BoundsRect(), Pages->DisplayRect()) << size.cx;
+  }
+}
+
 TEST_F(PageControlTest, ClickingATabAsksOnChangingThenSwitchesAndFiresOnChange) {
   ClickTab(1);
   EXPECT_EQ(Pages->ActivePage(), Sheets[1]);

@@ -129,6 +129,19 @@ TEST_F(SpinEditTest, WithTheEditorOffOnlyTheStepsChangeTheValue) {
   EXPECT_EQ(spin->Value(), 6);
 }
 
+TEST_F(SpinEditTest, TheButtonsFollowTheRightEdgeAndTheHeight) {
+  TSpinEdit* spin = MakeSpin(0, 10);
+  spin->HandleNeeded();
+  for (const TSize size : {TSize{120, 21}, TSize{60, 30}}) {
+    spin->SetBounds(spin->Left(), spin->Top(), size.cx, size.cy);
+    const TRect client = spin->ClientRect();
+    const TRect button = spin->Button()->BoundsRect();
+    EXPECT_EQ(button.Right, client.Right) << size.cx;
+    EXPECT_EQ(button.Top, 0) << size.cx;
+    EXPECT_EQ(button.Bottom, client.Bottom) << size.cx;
+  }
+}
+
 TEST_F(SpinEditTest, AStepPastTheLargestIntegerStopsThere) {
   TSpinEdit* spin = MakeSpin(0, 0);
   spin->SetValue(INT_MAX);
