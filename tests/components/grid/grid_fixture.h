@@ -21,6 +21,8 @@ class TProbeGridVd : public vd::TCustomGridVd {
   bool Recording = false;
   bool FocusAnswer = true;
   int TrySetFocusCalls = 0;
+  // Every call, nested ones too.
+  int PanelsLaidOut = 0;
   std::vector<std::string> ScrollMessages;
 
   void CelCountChanged() override {
@@ -48,6 +50,7 @@ class TProbeGridVd : public vd::TCustomGridVd {
     vd::TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
   }
   void ScrollBarPanelsLaidOut() override {
+    ++PanelsLaidOut;
     Guard g(this, "ScrollBarPanelsLaidOut");
     vd::TCustomGridVd::ScrollBarPanelsLaidOut();
   }
