@@ -159,6 +159,26 @@ TEST_F(GridPanelsTest, APressCountsOnlyWhenTheGridTakesTheFocusAndNeverActivates
   EXPECT_EQ(bar->Perform(win::WM_MOUSEACTIVATE, 0, 0), win::MA_NOACTIVATE);
 }
 
+TEST_F(GridPanelsTest, RightToLeftTheThumbAtTheFarLeftScrollsToTheLastColumns) {
+  TProbeGridVd* grid = GridWithBothBars(true);
+  TGridScrollBarPanelControlVd* panel = grid->HorzScrollBarPanelControl();
+  ui::TScrollBar* bar = panel->ScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  // The grid at its start: the bar's position is the page, shown at the right end.
+  const int thumbRight = bar->Width() - 17 - 2;
+  std::vector<int> handed;
+  ui::TScrollEvent own = panel->OnScroll();
+  panel->SetOnScroll([&](rtl::TObject* Sender, ui::TScrollCode Code, int& Pos) {
+    if (Code == ui::scTrack) handed.push_back(Pos);
+    own(Sender, Code, Pos);
+  });
+  H.Drag(bar->Handle(), gfx::TPoint{thumbRight, 8}, gfx::TPoint{-200, 8}, 4);
+  ASSERT_FALSE(handed.empty());
+  EXPECT_EQ(handed.back(), bar->Max());
+  const auto tracked = std::find(grid->ScrollMessages.begin(), grid->ScrollMessages.end(), "H 5 mirror 0");
+  EXPECT_NE(tracked, grid->ScrollMessages.end()) << ::testing::PrintToString(grid->ScrollMessages);
+}
+
 TEST_F(GridPanelsTest, TheBarSitsInThePanelsBottomRightCornerWithTheBoxSize) {
   TProbeGridVd* grid = GridWithBothBars();
   grid->VertScrollBar()->SetSize(25);

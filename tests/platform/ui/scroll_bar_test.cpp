@@ -121,6 +121,33 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLandsOnRelease) {
   EXPECT_EQ(bar->Position(), 100);
 }
 
+TEST_F(ScrollBarTest, RightToLeftTheThumbIsShownMirroredAndReportsLogicalPositions) {
+  TScrollBar* bar = MakeBar();
+  bar->SetBiDiMode(bdRightToLeft);
+  // Position 0 stands at the right end: the thumb is grabbed there and dragged to the left.
+  H.Drag(bar->Handle(), gfx::TPoint{175, 8}, gfx::TPoint{175 - 149, 8}, 4);
+  ASSERT_GE(Scrolls.size(), 3u);
+  int last = -1;
+  for (size_t I = 0; I + 2 < Scrolls.size(); ++I) {
+    EXPECT_EQ(Scrolls[I].first, scTrack);
+    EXPECT_GT(Scrolls[I].second, last);
+    last = Scrolls[I].second;
+  }
+  EXPECT_EQ(Scrolls[Scrolls.size() - 2], std::make_pair(scPosition, 100));
+  EXPECT_EQ(bar->Position(), 100);
+  // The arrows and pages keep their codes: the left arrow is still the line up.
+  Scrolls.clear();
+  H.Click(bar->Handle(), gfx::TPoint{5, 8});
+  H.Click(bar->Handle(), gfx::TPoint{100, 8});
+  EXPECT_EQ(Scrolls, (TScrolls{{scLineUp, 99}, {scEndScroll, 99}, {scPageDown, 100}, {scEndScroll, 100}}));
+  // Left to right, the same press at the right end lands on the track, not the thumb.
+  bar->SetBiDiMode(bdLeftToRight);
+  bar->SetPosition(0);
+  Scrolls.clear();
+  H.Click(bar->Handle(), gfx::TPoint{175, 8});
+  EXPECT_EQ(Scrolls.front(), std::make_pair(scPageDown, 10));
+}
+
 TEST_F(ScrollBarTest, WithAPageTheThumbTravelsToMaxLessThePage) {
   TScrollBar* bar = MakeBar();
   bar->SetPageSize(51);
