@@ -254,6 +254,12 @@ TEST(GridModel, LengthsBeyond32BitsKeepExactRectanglesAndHits) {
   EXPECT_EQ(clipped, (gfx::TRect{50, 20, 300, 40}));
   EXPECT_EQ(grid->MouseCoord(299, 30), (TGridCoord{2, 1}));
   EXPECT_EQ(grid->LastFullVisibleCol(), 2);
+  // The bar's 32-bit parameters are clamped, not wrapped.
+  int position = 0, min = 0, max = 0, page = 0;
+  grid->GetHorzScrollBarParams(position, min, max, page);
+  EXPECT_EQ(position, 2147483647);
+  EXPECT_EQ(max, 2147483647);
+  EXPECT_EQ(page, 250);
 }
 
 TEST(GridModel, TopRowOutsideTheScrollingRowsIsRefusedAndKeepsThePosition) {
