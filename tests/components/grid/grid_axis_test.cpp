@@ -100,6 +100,7 @@ TEST_F(GridAxisTest, WithoutScrollingRoomBothLastCellsAreTheFirstVisible) {
   Axis->SetRolStartVisPos(40);
   Axis->UpdateVisCells();
   EXPECT_EQ(Axis->RolClientLen(), 0);
+  EXPECT_EQ(Axis->GetScrollStep(), 1);
   EXPECT_EQ(Axis->RolStartVisCel(), 1);
   EXPECT_EQ(Axis->RolLastVisCel(), 1);
   EXPECT_EQ(Axis->RolLastFullVisCel(), 1);

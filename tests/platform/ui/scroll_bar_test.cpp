@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/dc.h"
+#include "platform/gfx/recorder.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -119,6 +121,31 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLandsOnRelease) {
   EXPECT_EQ(Scrolls[Scrolls.size() - 2], std::make_pair(scPosition, 100));
   EXPECT_EQ(Scrolls.back(), std::make_pair(scEndScroll, 100));
   EXPECT_EQ(bar->Position(), 100);
+}
+
+class TPaintedScrollBar : public TScrollBar {
+ public:
+  explicit TPaintedScrollBar(rtl::TComponent* AOwner) : TScrollBar(AOwner) {}
+  // The thumb's rectangle as the bar draws it: its raised edge comes after the arrows'.
+  TRect DrawnThumb() {
+    gfx::TDrawLog log;
+    HandleNeeded();
+    Canvas()->Handle()->SetRecorder(&log);
+    Paint();
+    Canvas()->Handle()->SetRecorder(nullptr);
+    const std::vector<gfx::TDrawRecord> edges = log.OfKind(gfx::dkEdge);
+    return edges.empty() ? TRect{} : edges.back().Rect;
+  }
+};
+
+TEST_F(ScrollBarTest, RightToLeftTheThumbIsDrawnAtTheMirroredPlace) {
+  auto* bar = Make<TPaintedScrollBar>(10, 10, 200, 17);
+  bar->SetPosition(0);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{17, 0, 34, 17}));
+  bar->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{166, 0, 183, 17}));
+  bar->SetPosition(100);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{17, 0, 34, 17}));
 }
 
 TEST_F(ScrollBarTest, RightToLeftTheThumbIsShownMirroredAndReportsLogicalPositions) {
