@@ -168,7 +168,11 @@ class TCustomGridVd : public TCustomControlVd {
   // The axis's report of a new scroll position, handed on with the other axis's position.
   void RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos);
 
-  // The virtual operations, in the order the class introduces them.
+  // The virtual operations, in the order the class introduces them. Their bodies live by
+  // concern: grid_layout.cpp (boundaries, scroll limits, the bars' parameters, the panels),
+  // grid_geometry.cpp, grid_counts.cpp, grid_cells.cpp and grid_look.cpp; those of painting,
+  // the editor, the mouse, scrolling actions and keys answer as a plain grid does in
+  // grid_virtuals.cpp until those concerns are built.
   virtual bool CanEditAcceptKey(char16_t Key);
   virtual bool CanEditModify();
   virtual bool CanEditShow();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rtl/utf.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -20,15 +19,6 @@ class GridAxisTest : public ::testing::Test {
   rtl::Owned<TProbeGridVd> Grid;
   rtl::Owned<TGridAxisDataVd> Axis;
 };
-
-std::string MessageOf(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const rtl::Exception& E) {
-    return rtl::StringToUtf8(E.Message());
-  }
-  return "no error";
-}
 
 TEST_F(GridAxisTest, RolCellAtPosAnswersWhereTheBisectionLands) {
   // Starts: 0, 10, 20, 20, 20, 30 (two zero-length cells share the start 20).
@@ -121,7 +111,7 @@ TEST_F(GridAxisTest, ScrollPositionWritesAreCheckedAgainstTheLength) {
   EXPECT_EQ(Axis->RolStartVisPos(), 90);
   EXPECT_EQ(Axis->RolStartVisCel(), 2);
   EXPECT_EQ(Axis->RolStartVisCelOfst(), 30);
-  EXPECT_EQ(MessageOf([&] { Axis->SetRolStartVisPos(91); }), "RolStartVisPos can't be > RolLen");
+  EXPECT_EQ(vd_test::ErrorText([&] { Axis->SetRolStartVisPos(91); }), "RolStartVisPos can't be > RolLen");
   EXPECT_EQ(Axis->RolStartVisPos(), 90);
   // Negative positions are not refused.
   Axis->SetRolStartVisPos(-10);
@@ -157,7 +147,7 @@ TEST_F(GridAxisTest, WhenEverythingFitsEveryScrollEndsAtZero) {
 TEST_F(GridAxisTest, CountChanges) {
   Axis->SetDefaultCelLen(25);
   ShapeAxis(Axis.get(), {11, 12, 13}, 0, 100);
-  EXPECT_EQ(MessageOf([&] { Axis->SetRolCelCount(0); }), "RolCelCount can't be less then 1");
+  EXPECT_EQ(vd_test::ErrorText([&] { Axis->SetRolCelCount(0); }), "RolCelCount can't be less then 1");
   EXPECT_EQ(Axis->RolCelCount(), 3);
   EXPECT_EQ(Axis->RolLen(), 36);
   Axis->SetRolCelCount(5);
@@ -168,8 +158,8 @@ TEST_F(GridAxisTest, CountChanges) {
   Axis->SetRolCelCount(2);
   EXPECT_EQ(Axis->RolLen(), 23);
 
-  EXPECT_EQ(MessageOf([&] { Axis->SetFixedCelCount(-1); }), "RolColCount can't be less then 0");
-  EXPECT_EQ(MessageOf([&] { Axis->SetContraCelCount(-1); }), "ContraCelCount can't be less then 0");
+  EXPECT_EQ(vd_test::ErrorText([&] { Axis->SetFixedCelCount(-1); }), "RolColCount can't be less then 0");
+  EXPECT_EQ(vd_test::ErrorText([&] { Axis->SetContraCelCount(-1); }), "ContraCelCount can't be less then 0");
   Axis->SetFixedCelCount(2);
   Axis->SetContraCelCount(1);
   EXPECT_EQ(Axis->FullCelCount(), 5);
@@ -186,7 +176,7 @@ TEST_F(GridAxisTest, MoveCelStaysInsideItsArea) {
   EXPECT_EQ((std::vector<rtl::Integer>{Axis->GetCelLens(2), Axis->GetCelLens(3), Axis->GetCelLens(4)}),
             (std::vector<rtl::Integer>{20, 30, 10}));
   EXPECT_EQ(Axis->GetRolLocCelPosArr(2), 50);
-  EXPECT_EQ(MessageOf([&] { Axis->MoveCel(1, 3); }), "MoveCel in different areas[FromIndex:1, ToIndex:3");
+  EXPECT_EQ(vd_test::ErrorText([&] { Axis->MoveCel(1, 3); }), "MoveCel in different areas[FromIndex:1, ToIndex:3");
   EXPECT_EQ(Axis->GetCelLens(1), 1);
   EXPECT_EQ(Axis->GetCelLens(3), 30);
 }

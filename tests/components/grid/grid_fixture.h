@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "components/grid/grid.h"
 #include "components/grid/grid_scroll_bar_panel.h"
+#include "platform/rtl/utf.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -82,6 +84,16 @@ class TProbeGridVd : public vd::TCustomGridVd {
   std::string AxisName(vd::TGridAxisDataVd* Axis) const { return Axis == HorzAxis() ? "H" : "V"; }
   int FDepth = 0;
 };
+
+// The message of the error Action raises, or "no error".
+inline std::string ErrorText(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const rtl::Exception& E) {
+    return rtl::StringToUtf8(E.Message());
+  }
+  return "no error";
+}
 
 // Sets the lengths of the scrolling cells (Lens) and where the scrolling area starts and
 // ends, for tests of an axis alone.

@@ -5,22 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rtl/utf.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
 
 using namespace vd;
 using vd_test::TProbeGridVd;
-
-std::string GridMessageOf(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const rtl::Exception& E) {
-    return rtl::StringToUtf8(E.Message());
-  }
-  return "no error";
-}
 
 TEST(GridModel, ANewGridHasItsDefaults) {
   rtl::Owned<TCustomGridVd> grid(rtl::Create<TCustomGridVd>(nullptr));
@@ -50,9 +40,9 @@ TEST(GridModel, DefaultLengthsReachOnlyCellsMadeLater) {
 
 TEST(GridModel, CountsThatLeaveNoScrollingCellAreRefused) {
   rtl::Owned<TCustomGridVd> grid(rtl::Create<TCustomGridVd>(nullptr));
-  EXPECT_EQ(GridMessageOf([&] { grid->SetColCount(grid->FixedColCount()); }), "RolCelCount can't be less then 1");
-  EXPECT_EQ(GridMessageOf([&] { grid->SetFixedRowCount(-1); }), "RolColCount can't be less then 0");
-  EXPECT_EQ(GridMessageOf([&] { grid->SetContraColCount(-2); }), "ContraCelCount can't be less then 0");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->SetColCount(grid->FixedColCount()); }), "RolCelCount can't be less then 1");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->SetFixedRowCount(-1); }), "RolColCount can't be less then 0");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->SetContraColCount(-2); }), "ContraCelCount can't be less then 0");
   EXPECT_EQ(grid->ColCount(), 6);
   EXPECT_EQ(grid->FixedColCount(), 1);
   EXPECT_EQ(grid->FixedRowCount(), 1);
@@ -271,7 +261,7 @@ TEST(GridModel, TopRowOutsideTheScrollingRowsIsRefusedAndKeepsThePosition) {
     EXPECT_THROW(grid->SetTopRow(row), EInvalidGridOperationVd) << row;
     EXPECT_EQ(grid->VertRolStartVisPos(), 40) << row;
   }
-  EXPECT_EQ(GridMessageOf([&] { grid->SetLeftCol(6); }), "Grid index out of range");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->SetLeftCol(6); }), "Grid index out of range");
   // Inside the range the position is taken as it is, past the clamp.
   grid->SetTopRow(19);
   EXPECT_EQ(grid->VertRolStartVisPos(), 360);
@@ -305,9 +295,9 @@ TEST(GridModel, DeleteColumnRefusesContraAndFixedColumnsAndChangesNothing) {
   grid->DeleteColumn(2);
   EXPECT_EQ(grid->ColCount(), 5);
   EXPECT_EQ(grid->ColWidths(2), 50);
-  EXPECT_EQ(GridMessageOf([&] { grid->DeleteColumn(0); }), "MoveCel in different areas[FromIndex:0, ToIndex:4");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->DeleteColumn(0); }), "MoveCel in different areas[FromIndex:0, ToIndex:4");
   grid->SetContraColCount(1);
-  EXPECT_EQ(GridMessageOf([&] { grid->DeleteColumn(2); }), "MoveCel in different areas[FromIndex:2, ToIndex:5");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->DeleteColumn(2); }), "MoveCel in different areas[FromIndex:2, ToIndex:5");
   EXPECT_EQ(grid->ColCount(), 5);
   EXPECT_EQ(grid->FullColCount(), 6);
 }
