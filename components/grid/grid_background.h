@@ -4,13 +4,22 @@
 #include "components/tools/picture_placement.h"
 #include "platform/gfx/graphic.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 
 namespace vd {
 
 class TCustomGridVd;
 
+// The placements stream by name; the picture tools name them without streaming them.
+RTL_ENUM_INFO(TImagePlacementVd, ipTopLeftVd, ipTopCenterVd, ipTopRightVd, ipCenterLeftVd, ipCenterCenterVd,
+              ipCenterRightVd, ipBottomLeftVd, ipBottomCenterVd, ipBottomRightVd, ipFillVd, ipReduceFitVd, ipFitVd,
+              ipStretchVd, ipTileVd)
+
 class TGridBackgroundDataVd : public rtl::TPersistent {
   RTL_CLASS(TGridBackgroundDataVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridBackgroundDataVd, rtl::TPersistent, RTL_PROP(HorzMargin).Default(0), RTL_PROP(Picture),
+                RTL_PROP(Placement).Default(ipCenterCenterVd), RTL_PROP(VertMargin).Default(0),
+                RTL_PROP(Visible).Default(false))
  public:
   explicit TGridBackgroundDataVd(TCustomGridVd* AGrid) : FGrid(AGrid) {}
   void Construct() override;

@@ -5,6 +5,7 @@
 #include "components/base/object_list.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/units.h"
 
 namespace vd {
@@ -12,9 +13,13 @@ namespace vd {
 class TCustomGridVd;
 
 enum TGridSelectionDrawStyleVd { gsdsDefaultVd, gsdsClassicVd, gsdsGridThemedVd, gsdsListViewThemedVd };
+RTL_ENUM_INFO(TGridSelectionDrawStyleVd, gsdsDefaultVd, gsdsClassicVd, gsdsGridThemedVd, gsdsListViewThemedVd)
 
 class TGridDrawStyleVd : public rtl::TComponent {
   RTL_CLASS(TGridDrawStyleVd, rtl::TComponent)
+  RTL_PUBLISHED(TGridDrawStyleVd, rtl::TComponent,
+                RTL_PROP(DrawFocusFrame).Stored(&TGridDrawStyleVd::DrawFocusFrameStored),
+                RTL_PROP(DrawFocusFrameStored).Default(false), RTL_PROP(SelectionStyle).Default(gsdsDefaultVd))
  public:
   explicit TGridDrawStyleVd(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
   void Destroy() override;
@@ -52,6 +57,9 @@ bool GridBuiltInDrawFocusFrame(TGridSelectionDrawStyleVd ActualStyle);
 
 class TGridSelectionDrawParamsVd : public rtl::TPersistent {
   RTL_CLASS(TGridSelectionDrawParamsVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridSelectionDrawParamsVd, rtl::TPersistent, RTL_PROP(SelectionStyle).Default(gsdsDefaultVd),
+                RTL_PROP(DrawFocusFrame).Stored(&TGridSelectionDrawParamsVd::DrawFocusFrameStored),
+                RTL_PROP(DrawFocusFrameStored).Default(false))
  public:
   explicit TGridSelectionDrawParamsVd(TCustomGridVd* AGrid) : FGrid(AGrid) {}
 

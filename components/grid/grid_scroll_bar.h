@@ -12,6 +12,7 @@ class TCustomGridVd;
 
 class TGridScrollBarVd : public rtl::TPersistent {
   RTL_CLASS(TGridScrollBarVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridScrollBarVd, rtl::TPersistent, RTL_PROP(Tracking).Default(true), RTL_PROP(Visible).Default(true))
  public:
   TGridScrollBarVd(TCustomGridVd* AGrid, ui::TScrollBarKind AKind) : FGrid(AGrid), FKind(AKind) {}
 

@@ -3,6 +3,7 @@
 // states, and its exception class.
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/types.h"
 
@@ -66,6 +67,7 @@ enum TGridCellBorderTypeVd { cbtTopVd, cbtLeftVd, cbtBottomVd, cbtRightVd };
 enum TScrollStepTypeVd { sstByPixelVd, sstByCellVd };
 
 enum TScrollBarVisibleModeVd { sbAlwaysShowVd, sbNeverShowVd, sbAutoShowVd };
+RTL_ENUM_INFO(TScrollBarVisibleModeVd, sbAlwaysShowVd, sbNeverShowVd, sbAutoShowVd)
 
 RTL_DECLARE_EXCEPTION(EInvalidGridOperationVd, rtl::Exception);
 

@@ -67,4 +67,48 @@ TEST(GridStreaming, DifferingLengthsComeBackAsWritten) {
   for (rtl::Integer i = 0; i < grid->RowCount(); ++i) EXPECT_EQ(copy->RowHeights(i), grid->RowHeights(i)) << i;
 }
 
+// A grid that publishes its settings objects, as the grids built on it do.
+class TPublishedGrid : public TCustomGridVd {
+  RTL_CLASS(TPublishedGrid, TCustomGridVd)
+  RTL_PUBLISHED(TPublishedGrid, TCustomGridVd, RTL_PROP(HorzScrollBar), RTL_PROP_READONLY(BackgroundData),
+                RTL_PROP(SelectionDrawParams))
+ public:
+  explicit TPublishedGrid(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
+};
+
+TEST(GridStreaming, SettingsObjectsStreamTheirPublishedValues) {
+  rtl::Owned<TPublishedGrid> grid(rtl::Create<TPublishedGrid>(nullptr));
+  grid->HorzScrollBar()->SetTracking(false);
+  grid->HorzScrollBar()->SetVisible(false);
+  grid->BackgroundData()->SetPlacement(ipTileVd);
+  grid->BackgroundData()->SetVertMargin(4);
+  grid->SelectionDrawParams()->SetDrawFocusFrame(false);
+  rtl::TMemoryStream stream;
+  rtl::WriteComponent(&stream, grid.get());
+
+  rtl::Owned<TPublishedGrid> copy(rtl::Create<TPublishedGrid>(nullptr));
+  stream.SetPosition(0);
+  rtl::ReadComponent(&stream, copy.get());
+  EXPECT_FALSE(copy->HorzScrollBar()->Tracking());
+  EXPECT_EQ(copy->HorzScrollBar()->VisibleMode(), sbNeverShowVd);
+  EXPECT_EQ(copy->BackgroundData()->Placement(), ipTileVd);
+  EXPECT_EQ(copy->BackgroundData()->VertMargin(), 4);
+  EXPECT_TRUE(copy->SelectionDrawParams()->DrawFocusFrameStored());
+  EXPECT_FALSE(copy->SelectionDrawParams()->DrawFocusFrame());
+}
+
+TEST(GridStreaming, ADrawStyleKeepsAStoredFocusFrameAndItsSelectionStyle) {
+  rtl::Owned<TGridDrawStyleVd> style(rtl::Create<TGridDrawStyleVd>(nullptr));
+  style->SetDrawFocusFrame(false);
+  style->SetSelectionStyle(gsdsClassicVd);
+  rtl::TMemoryStream stream;
+  rtl::WriteComponent(&stream, style.get());
+  rtl::Owned<TGridDrawStyleVd> copy(rtl::Create<TGridDrawStyleVd>(nullptr));
+  stream.SetPosition(0);
+  rtl::ReadComponent(&stream, copy.get());
+  EXPECT_TRUE(copy->DrawFocusFrameStored());
+  EXPECT_FALSE(copy->DrawFocusFrame());
+  EXPECT_EQ(copy->SelectionStyle(), gsdsClassicVd);
+}
+
 }  // namespace
