@@ -13,7 +13,7 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
-cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench
+cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench grid_bench
 
 # Each program appends its pairs to one file; the table of all of them closes the run.
 # BENCH_CPU pins the runs to that core (e.g. BENCH_CPU=7), which steadies them on a busy
@@ -24,7 +24,7 @@ export BENCH_SUMMARY=$summary
 pin=()
 if [[ -n ${BENCH_CPU:-} ]]; then pin=(taskset -c "$BENCH_CPU"); fi
 status=0
-for program in json_bench net_bench logging_bench db_bench; do
+for program in json_bench net_bench logging_bench db_bench grid_bench; do
   "${pin[@]}" "$build/bench/$program" --benchmark_min_time=0.5 "$@" || status=1
 done
 

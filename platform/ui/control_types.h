@@ -192,6 +192,15 @@ using TContextPopupEvent = rtl::Event<void(TObject* Sender, TPoint MousePos, boo
 // Gestures: what DoGesture hears.
 enum TInteractiveGesture { igZoom, igPan, igRotate, igTwoFingerTap, igPressAndTap };
 using TInteractiveGestures = rtl::Set<TInteractiveGesture>;
+// How pans are taken; stored with the control's touch settings, not acted on here.
+enum TInteractiveGestureOption {
+  igoPanSingleFingerHorizontal,
+  igoPanSingleFingerVertical,
+  igoPanInertia,
+  igoPanGutter,
+  igoParentPassthrough
+};
+using TInteractiveGestureOptions = rtl::Set<TInteractiveGestureOption>;
 enum TGestureFlag { gfBegin, gfInertia, gfEnd };
 using TGestureFlags = rtl::Set<TGestureFlag>;
 using TGestureID = int;

@@ -191,6 +191,8 @@ class TControl : public rtl::TComponent {
   void EndDrag(bool Drop);
   TInteractiveGestures Touch() const { return FTouch; }
   void SetTouch(TInteractiveGestures Value) { FTouch = Value; }
+  TInteractiveGestureOptions TouchGestureOptions() const { return FTouchGestureOptions; }
+  void SetTouchGestureOptions(TInteractiveGestureOptions Value) { FTouchGestureOptions = Value; }
 
   // --- Actions.
   TBasicAction* Action() const;
@@ -342,6 +344,7 @@ class TControl : public rtl::TComponent {
   TDragMode FDragMode = dmManual;
   bool FDragging = false;
   TInteractiveGestures FTouch;
+  TInteractiveGestureOptions FTouchGestureOptions;
   TPopupMenu* FPopupMenu = nullptr;
   rtl::Owned<TSizeConstraints> FConstraints;
   // Made and freed through the actions unit's functions below.

@@ -48,7 +48,8 @@ void TScrollBar::Dispatch(TMessage& Message) {
     case win::CN_VSCROLL: {
       const auto Code = static_cast<TScrollCode>(win::LOWORD(Message.WParam));
       // Our own codes carry the tracked position; others the position in their high word.
-      const int TrackPos = FPressedPart == spThumb ? FTrackPos : static_cast<std::int16_t>(win::HIWORD(Message.WParam));
+      const int TrackPos =
+          FPressedPart == spThumb ? MirroredPos(FTrackPos) : static_cast<std::int16_t>(win::HIWORD(Message.WParam));
       DoScroll(Code, TrackPos);
       Message.Result = 0;
       return;
@@ -153,14 +154,21 @@ void TScrollBar::DoScroll(TScrollCode ScrollCode, int TrackPos) {
 }
 
 void TScrollBar::SendScroll(TScrollCode Code) {
-  const WPARAM Param = win::MAKEWPARAM(Code, static_cast<std::uint16_t>(FTrackPos));
+  const WPARAM Param = win::MAKEWPARAM(Code, static_cast<std::uint16_t>(MirroredPos(FTrackPos)));
   const UINT Msg = FKind == sbHorizontal ? win::CN_HSCROLL : win::CN_VSCROLL;
   Perform(Msg, Param, HandleAllocated() ? static_cast<LPARAM>(Handle()) : 0);
 }
 
 // --- Geometry.
 
-TScrollBar::TGeometry TScrollBar::Geometry() { return Geometry(FPosition); }
+TScrollBar::TGeometry TScrollBar::Geometry() { return Geometry(MirroredPos(FPosition)); }
+
+bool TScrollBar::Mirrored() const { return FKind == sbHorizontal && UseRightToLeftAlignment(); }
+
+int TScrollBar::MirroredPos(int APosition) const {
+  if (!Mirrored()) return APosition;
+  return static_cast<int>(static_cast<std::int64_t>(FMax) - APosition + FMin);
+}
 
 TScrollBar::TGeometry TScrollBar::Geometry(int APosition) {
   TGeometry G;
@@ -234,7 +242,7 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     case spThumb:
       FPressedPart = spThumb;
       FThumbGrip = Along(X, Y) - Geometry().ThumbPos;
-      FTrackPos = FPosition;
+      FTrackPos = MirroredPos(FPosition);
       Invalidate();
       return;
     default:
@@ -355,7 +363,7 @@ void TScrollBar::KeyUp(Word& Key, TShiftState Shift) {
 
 void TScrollBar::Paint() {
   gfx::TCanvas* C = Canvas();
-  const int Shown = FPressedPart == spThumb ? FTrackPos : FPosition;
+  const int Shown = FPressedPart == spThumb ? FTrackPos : MirroredPos(FPosition);
   const TGeometry G = Geometry(Shown);
   const bool Horizontal = FKind == sbHorizontal;
   const bool CanScroll = G.ThumbSize > 0;

@@ -333,8 +333,15 @@ class TScrollBar : public TCustomControl {
     int ThumbPos = 0;   // the thumb's start, from the bar's start
     int ThumbSize = 0;  // 0: no thumb
   };
+  // The geometry of the position shown (APosition as drawn, mirrored or not).
   TGeometry Geometry();
   TGeometry Geometry(int APosition);
+  // A horizontal bar laid out right to left shows its positions mirrored along the track
+  // (Max at the left) and keeps reporting logical ones; its left arrow and left page stay
+  // the line-up and page-up parts.
+  bool Mirrored() const;
+  // Between a logical position and the one shown; its own inverse.
+  int MirroredPos(int APosition) const;
   TPart PartAt(int X, int Y);
   TRect PartRect(const TGeometry& G, int From, int To);
   int Along(int X, int Y) const { return FKind == sbHorizontal ? X : Y; }
@@ -356,7 +363,7 @@ class TScrollBar : public TCustomControl {
   TPart FPressedPart = spNone;
   bool FPressedOver = false;
   int FThumbGrip = 0;
-  int FTrackPos = 0;
+  int FTrackPos = 0;  // while the thumb is dragged: the position shown
   bool FKeyScrolling = false;
   TNotifyEvent FOnChange;
   TScrollEvent FOnScroll;

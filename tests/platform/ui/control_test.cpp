@@ -83,6 +83,17 @@ TEST_F(TControlCore, HintsCtl3DAndBiDiModeFollowTheParentUntilSet) {
   EXPECT_FALSE(spot->ParentBiDiMode());
 }
 
+TEST_F(TControlCore, TouchGesturesAndTheirOptionsAreStoredApart) {
+  rtl::Owned<TBox> box(rtl::Create<TBox>(nullptr));
+  EXPECT_TRUE(box->Touch().Empty());
+  EXPECT_TRUE(box->TouchGestureOptions().Empty());
+  box->SetTouchGestureOptions({ui::igoPanInertia, ui::igoParentPassthrough});
+  EXPECT_TRUE(box->Touch().Empty());
+  box->SetTouch({ui::igPan});
+  EXPECT_EQ(box->TouchGestureOptions(), (ui::TInteractiveGestureOptions{ui::igoPanInertia, ui::igoParentPassthrough}));
+  EXPECT_EQ(box->Touch(), ui::TInteractiveGestures{ui::igPan});
+}
+
 TEST_F(TControlCore, ConstraintsHoldForEverySizeChange) {
   auto* host = MakeHost();
   auto* box = Make<TBox>(host, 0, 0, 50, 50);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/dc.h"
+#include "platform/gfx/recorder.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -119,6 +121,58 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLandsOnRelease) {
   EXPECT_EQ(Scrolls[Scrolls.size() - 2], std::make_pair(scPosition, 100));
   EXPECT_EQ(Scrolls.back(), std::make_pair(scEndScroll, 100));
   EXPECT_EQ(bar->Position(), 100);
+}
+
+class TPaintedScrollBar : public TScrollBar {
+ public:
+  explicit TPaintedScrollBar(rtl::TComponent* AOwner) : TScrollBar(AOwner) {}
+  // The thumb's rectangle as the bar draws it: its raised edge comes after the arrows'.
+  TRect DrawnThumb() {
+    gfx::TDrawLog log;
+    HandleNeeded();
+    Canvas()->Handle()->SetRecorder(&log);
+    Paint();
+    Canvas()->Handle()->SetRecorder(nullptr);
+    const std::vector<gfx::TDrawRecord> edges = log.OfKind(gfx::dkEdge);
+    return edges.empty() ? TRect{} : edges.back().Rect;
+  }
+};
+
+TEST_F(ScrollBarTest, RightToLeftTheThumbIsDrawnAtTheMirroredPlace) {
+  auto* bar = Make<TPaintedScrollBar>(10, 10, 200, 17);
+  bar->SetPosition(0);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{17, 0, 34, 17}));
+  bar->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{166, 0, 183, 17}));
+  bar->SetPosition(100);
+  EXPECT_EQ(bar->DrawnThumb(), (TRect{17, 0, 34, 17}));
+}
+
+TEST_F(ScrollBarTest, RightToLeftTheThumbIsShownMirroredAndReportsLogicalPositions) {
+  TScrollBar* bar = MakeBar();
+  bar->SetBiDiMode(bdRightToLeft);
+  // Position 0 stands at the right end: the thumb is grabbed there and dragged to the left.
+  H.Drag(bar->Handle(), gfx::TPoint{175, 8}, gfx::TPoint{175 - 149, 8}, 4);
+  ASSERT_GE(Scrolls.size(), 3u);
+  int last = -1;
+  for (size_t I = 0; I + 2 < Scrolls.size(); ++I) {
+    EXPECT_EQ(Scrolls[I].first, scTrack);
+    EXPECT_GT(Scrolls[I].second, last);
+    last = Scrolls[I].second;
+  }
+  EXPECT_EQ(Scrolls[Scrolls.size() - 2], std::make_pair(scPosition, 100));
+  EXPECT_EQ(bar->Position(), 100);
+  // The arrows and pages keep their codes: the left arrow is still the line up.
+  Scrolls.clear();
+  H.Click(bar->Handle(), gfx::TPoint{5, 8});
+  H.Click(bar->Handle(), gfx::TPoint{100, 8});
+  EXPECT_EQ(Scrolls, (TScrolls{{scLineUp, 99}, {scEndScroll, 99}, {scPageDown, 100}, {scEndScroll, 100}}));
+  // Left to right, the same press at the right end lands on the track, not the thumb.
+  bar->SetBiDiMode(bdLeftToRight);
+  bar->SetPosition(0);
+  Scrolls.clear();
+  H.Click(bar->Handle(), gfx::TPoint{175, 8});
+  EXPECT_EQ(Scrolls.front(), std::make_pair(scPageDown, 10));
 }
 
 TEST_F(ScrollBarTest, WithAPageTheThumbTravelsToMaxLessThePage) {

@@ -1,0 +1,150 @@
+// The base grid over 100, 10 000 and 1 000 000 scrolling rows: a hit test, a cell
+// rectangle and a scroll to the middle cost the same at every size (the position array
+// makes each a binary search at most), and the position array's rebuild beside a plain
+// prefix sum over the same lengths, which bounds it.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "bench/summary.h"
+#include "components/base/units.h"
+#include "components/grid/grid.h"
+#include "components/tools/tool_unit.h"
+#include "platform/gfx/gfx_unit.h"
+#include "platform/rtl/units.h"
+#include "platform/sys/sys_unit.h"
+#include "platform/ui/ui_unit.h"
+#include "platform/win/headless/headless.h"
+#include "platform/win/win_unit.h"
+
+namespace {
+
+constexpr int kSizes[] = {100, 10000, 1000000};
+
+// Rows of varied heights, so the positions are not a multiple of one height.
+rtl::Integer RowHeightAt(rtl::Integer Row) { return 16 + Row % 7; }
+
+std::map<int, rtl::Owned<vd::TCustomGridVd>> gGrids;
+
+vd::TCustomGridVd* GridOf(int Rows) {
+  rtl::Owned<vd::TCustomGridVd>& grid = gGrids[Rows];
+  if (!grid) {
+    grid.reset(rtl::Create<vd::TCustomGridVd>(nullptr));
+    grid->SetBounds(0, 0, 600, 400);
+    grid->SetRowCount(Rows + 1);
+    for (rtl::Integer row = 1; row <= Rows; ++row) grid->SetRowHeights(row, RowHeightAt(row));
+    grid->SetTopPos(grid->VertAxis()->RolLen() / 2);
+  }
+  return grid.get();
+}
+
+void BM_MouseCoord(benchmark::State& state, int Rows) {
+  vd::TCustomGridVd* grid = GridOf(Rows);
+  int y = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(grid->MouseCoord(120, 20 + y));
+    y = (y + 37) % 360;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CalcBoxRect(benchmark::State& state, int Rows) {
+  vd::TCustomGridVd* grid = GridOf(Rows);
+  const rtl::Integer top = grid->TopRow();
+  gfx::TRect r;
+  int k = 0;
+  for (auto _ : state) {
+    grid->CalcBoxRect({1, top + k, 2, top + k}, r, false, true);
+    benchmark::DoNotOptimize(r);
+    k = (k + 1) % 15;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SetTopPosToTheMiddle(benchmark::State& state, int Rows) {
+  vd::TCustomGridVd* grid = GridOf(Rows);
+  const rtl::Int64 middle = grid->VertAxis()->RolLen() / 2;
+  int k = 0;
+  for (auto _ : state) {
+    grid->SetTopPos(middle + k);
+    k = k == 0 ? 37 : 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+#define VD_GRID_SIZES(Fn)                         \
+  BENCHMARK_CAPTURE(Fn, rows100, 100);            \
+  BENCHMARK_CAPTURE(Fn, rows10000, 10000);        \
+  BENCHMARK_CAPTURE(Fn, rows1000000, 1000000)
+
+VD_GRID_SIZES(BM_MouseCoord);
+VD_GRID_SIZES(BM_CalcBoxRect);
+VD_GRID_SIZES(BM_SetTopPosToTheMiddle);
+
+constexpr rtl::Integer kRebuildCells = 1000000;
+
+void BM_PositionArrayRebuild(benchmark::State& state) {
+  rtl::Owned<vd::TCustomGridVd> grid(rtl::Create<vd::TCustomGridVd>(nullptr));
+  rtl::Owned<vd::TGridAxisDataVd> axis(rtl::Create<vd::TGridAxisDataVd>(grid.get()));
+  axis->SetDefaultCelLen(20);
+  axis->SetRolCelCount(kRebuildCells);
+  for (rtl::Integer i = 0; i < kRebuildCells; ++i) axis->SetRolCelLens(i, RowHeightAt(i));
+  axis->SetContraStart(400);
+  int flip = 0;
+  for (auto _ : state) {
+    // One changed length makes the whole array obsolete.
+    axis->SetRolCelLens(0, 16 + flip);
+    flip ^= 1;
+    axis->CheckUpdateRolCelPosArr();
+    benchmark::DoNotOptimize(axis->GetRolLocCelPosArr(kRebuildCells - 1));
+  }
+  state.SetItemsProcessed(state.iterations() * kRebuildCells);
+}
+BENCHMARK(BM_PositionArrayRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPrefixSum(benchmark::State& state) {
+  std::vector<rtl::Integer> lens(kRebuildCells);
+  for (rtl::Integer i = 0; i < kRebuildCells; ++i) lens[i] = RowHeightAt(i);
+  std::vector<rtl::Int64> positions(kRebuildCells);
+  int flip = 0;
+  for (auto _ : state) {
+    lens[0] = 16 + flip;
+    flip ^= 1;
+    std::exclusive_scan(lens.begin(), lens.end(), positions.begin(), rtl::Int64{0});
+    benchmark::DoNotOptimize(positions.back());
+  }
+  state.SetItemsProcessed(state.iterations() * kRebuildCells);
+}
+BENCHMARK(BM_PlainPrefixSum)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, vd::VoDidVCLUnit,
+                          vd::ToolCtrlsVdUnit, vd::GridVdUnit});
+  {
+    win::headless::THeadless headless;
+    bench::TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Per call at a million rows against a hundred: 1 means no growth at all.
+    bench::TSummaryReporter::Heading("million calls per second");
+    for (const char* op : {"BM_MouseCoord", "BM_CalcBoxRect", "BM_SetTopPosToTheMiddle"}) {
+      const std::string name = op;
+      reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1e6);
+      reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1e6);
+    }
+    bench::TSummaryReporter::Heading("million lengths per second");
+    reporter.Row("position array rebuild vs plain prefix sum", "BM_PositionArrayRebuild", "BM_PlainPrefixSum", 1e6);
+    gGrids.clear();
+  }
+  benchmark::Shutdown();
+  rtl::Units::Finalize();
+  return 0;
+}

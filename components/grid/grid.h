@@ -1,0 +1,406 @@
+#pragma once
+// The library's base cell grid: two axes of fixed, frozen, scrolling and trailing ("contra")
+// cells with 64-bit scroll positions, a current cell and a selection, an in-place editor,
+// and its own scroll-bar panels and size grip. It holds no data; descendants paint and
+// edit cells through the virtual operations below, declared in the order they take.
+
+#include "components/base/custom_control.h"
+#include "components/grid/grid_background.h"
+#include "components/grid/grid_draw_style.h"
+#include "components/grid/grid_line_colors.h"
+#include "components/grid/grid_out_boundary.h"
+#include "components/grid/grid_axis.h"
+#include "components/grid/grid_scroll_bar.h"
+#include "components/grid/grid_size_grip_seam.h"
+#include "components/grid/grid_types.h"
+#include "platform/gfx/color.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/timer.h"
+
+namespace vd {
+
+class TGridScrollBarPanelControlVd;
+class TInplaceEdit;
+
+using TGridVdCellMouseEvent = rtl::Event<void(class TCustomGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
+                                              ui::TShiftState Shift, int X, int Y, bool& Processed)>;
+using TMovedEvent = rtl::Event<void(rtl::TObject* Sender, rtl::Integer FromIndex, rtl::Integer ToIndex)>;
+
+// The touch options a new grid takes: every pan option.
+inline const ui::TInteractiveGestureOptions kGridTouchGestureOptions{
+    ui::igoPanSingleFingerHorizontal, ui::igoPanSingleFingerVertical, ui::igoPanInertia, ui::igoPanGutter,
+    ui::igoParentPassthrough};
+
+enum TGridBorderSideVd { gbsRightVd, gbsBottomVd };
+using TGridBorderSidesVd = rtl::Set<TGridBorderSideVd>;
+enum TGridScrollDirectionVd { gsdLeftVd, gsdRightVd, gsdUpVd, gsdDownVd };
+using TGridScrollDirectionsVd = rtl::Set<TGridScrollDirectionVd>;
+
+class TCustomGridVd : public TCustomControlVd {
+  RTL_CLASS(TCustomGridVd, TCustomControlVd)
+ public:
+  explicit TCustomGridVd(rtl::TComponent* AOwner) : TCustomControlVd(AOwner) {}
+  void Construct() override;
+  void Destroy() override;
+
+  // grid_counts.cpp: counts, sizes and positions.
+  rtl::Integer ColCount() const { return FHorzAxis->CelCount(); }
+  void SetColCount(rtl::Integer Value) { FHorzAxis->SetRolCelCount(Value - FHorzAxis->FixedCelCount()); }
+  rtl::Integer RowCount() const { return FVertAxis->CelCount(); }
+  void SetRowCount(rtl::Integer Value) { FVertAxis->SetRolCelCount(Value - FVertAxis->FixedCelCount()); }
+  rtl::Integer FixedColCount() const { return FHorzAxis->FixedCelCount(); }
+  void SetFixedColCount(rtl::Integer Value) { FHorzAxis->SetFixedCelCount(Value); }
+  rtl::Integer FixedRowCount() const { return FVertAxis->FixedCelCount(); }
+  void SetFixedRowCount(rtl::Integer Value) { FVertAxis->SetFixedCelCount(Value); }
+  rtl::Integer FrozenColCount() const { return FHorzAxis->FrozenCelCount(); }
+  void SetFrozenColCount(rtl::Integer Value) { FHorzAxis->SetFrozenCelCount(Value); }
+  rtl::Integer FrozenRowCount() const { return FVertAxis->FrozenCelCount(); }
+  void SetFrozenRowCount(rtl::Integer Value) { FVertAxis->SetFrozenCelCount(Value); }
+  rtl::Integer RolColCount() const { return FHorzAxis->RolCelCount(); }
+  void SetRolColCount(rtl::Integer Value) { FHorzAxis->SetRolCelCount(Value); }
+  rtl::Integer RolRowCount() const { return FVertAxis->RolCelCount(); }
+  void SetRolRowCount(rtl::Integer Value) { FVertAxis->SetRolCelCount(Value); }
+  rtl::Integer ContraColCount() const { return FHorzAxis->ContraCelCount(); }
+  void SetContraColCount(rtl::Integer Value) { FHorzAxis->SetContraCelCount(Value); }
+  rtl::Integer ContraRowCount() const { return FVertAxis->ContraCelCount(); }
+  void SetContraRowCount(rtl::Integer Value) { FVertAxis->SetContraCelCount(Value); }
+  rtl::Integer FullColCount() const { return FHorzAxis->FullCelCount(); }
+  rtl::Integer FullRowCount() const { return FVertAxis->FullCelCount(); }
+  rtl::Integer DefaultColWidth() const { return FHorzAxis->DefaultCelLen(); }
+  void SetDefaultColWidth(rtl::Integer Value) { FHorzAxis->SetDefaultCelLen(Value); }
+  rtl::Integer DefaultRowHeight() const { return FVertAxis->DefaultCelLen(); }
+  void SetDefaultRowHeight(rtl::Integer Value) { FVertAxis->SetDefaultCelLen(Value); }
+  rtl::Integer ColWidths(rtl::Integer Index) const { return FHorzAxis->GetCelLens(Index); }
+  rtl::Integer RowHeights(rtl::Integer Index) const { return FVertAxis->GetCelLens(Index); }
+  rtl::Int64 HorzRolStartVisPos() const { return FHorzAxis->RolStartVisPos(); }
+  void SetHorzRolStartVisPos(rtl::Int64 Value) { FHorzAxis->SetRolStartVisPos(Value); }
+  rtl::Int64 VertRolStartVisPos() const { return FVertAxis->RolStartVisPos(); }
+  void SetVertRolStartVisPos(rtl::Int64 Value) { FVertAxis->SetRolStartVisPos(Value); }
+  rtl::Integer GridClientWidth() const { return FHorzAxis->GridClientLen(); }
+  rtl::Integer GridClientHeight() const { return FVertAxis->GridClientLen(); }
+  TGridAxisDataVd* HorzAxis() const { return FHorzAxis; }
+  TGridAxisDataVd* VertAxis() const { return FVertAxis; }
+  rtl::Integer LeftCol() const { return FHorzAxis->StartVisCel(); }
+  void SetLeftCol(rtl::Integer Value);
+  rtl::Integer TopRow() const { return FVertAxis->StartVisCel(); }
+  void SetTopRow(rtl::Integer Value);
+  void SafeSetTopRow(rtl::Integer ARow);
+  void SetLeftPos(rtl::Int64 ALeftPos);
+  void SetTopPos(rtl::Int64 ATopPos);
+  rtl::Integer LeftColOffset() const { return FHorzAxis->RolStartVisCelOfst(); }
+  rtl::Integer LastFullVisibleCol() const { return FHorzAxis->RolLastFullVisCel() + FixedColCount(); }
+  rtl::Integer LastFullVisibleRow() const { return FVertAxis->RolLastFullVisCel() + FixedRowCount(); }
+  rtl::Integer VisibleColCount() const { return LastFullVisibleCol() - LeftCol() + 1; }
+  rtl::Integer VisibleRowCount() const { return LastFullVisibleRow() - TopRow() + 1; }
+  rtl::Int64 GetColsWidth(rtl::Integer StartCol, rtl::Integer Count) const;
+  rtl::Int64 GetRowsHeight(rtl::Integer StartRow, rtl::Integer Count) const;
+  void MoveColumn(rtl::Integer FromIndex, rtl::Integer ToIndex) { FHorzAxis->MoveCel(FromIndex, ToIndex); }
+  void MoveRow(rtl::Integer FromIndex, rtl::Integer ToIndex) { FVertAxis->MoveCel(FromIndex, ToIndex); }
+
+  // Settings and look.
+  TGridOptionsVd Options() const { return FOptions; }
+  void SetOptions(TGridOptionsVd Value);
+  ui::TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(ui::TBorderStyle Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  gfx::TColor FixedColor() const { return FFixedColor; }
+  void SetFixedColor(gfx::TColor Value);
+  rtl::Integer GridLineWidth() const { return FGridLineWidth; }
+  gfx::TColor FixedLineColor() const { return FFixedLineColor; }
+  TGridLineColorsVd* GridLineColors() const { return FGridLineColors; }
+  void SetGridLineColors(TGridLineColorsVd* Value) { FGridLineColors->Assign(Value); }
+  TGridScrollBarVd* HorzScrollBar() const { return FHorzScrollBar; }
+  void SetHorzScrollBar(TGridScrollBarVd* Value) { FHorzScrollBar->Assign(Value); }
+  TGridScrollBarVd* VertScrollBar() const { return FVertScrollBar; }
+  void SetVertScrollBar(TGridScrollBarVd* Value) { FVertScrollBar->Assign(Value); }
+  TGridSelectionDrawParamsVd* SelectionDrawParams() const { return FSelectionDrawParams; }
+  void SetSelectionDrawParams(TGridSelectionDrawParamsVd* Value) { FSelectionDrawParams->Assign(Value); }
+  TGridOutBoundaryDataVd* OutBoundaryData() const { return FOutBoundaryData; }
+  TGridBackgroundDataVd* BackgroundData() const { return FBackgroundData; }
+  TGridHotTrackSpotVd* NewHotTrackSpot() const { return FNewHotTrackSpot; }
+  TGridHotTrackSpotVd* OldHotTrackSpot() const { return FOldHotTrackSpot; }
+  bool SizeGripAlwaysShow() const { return FSizeGripAlwaysShow; }
+  void SetSizeGripAlwaysShow(bool Value);
+  TSizeGripPosition SizeGripPostion() const { return FSizeGripPostion; }
+  void SetSizeGripPostion(TSizeGripPosition Value);
+  TGridDrawStyleVd* DrawStyle() const { return FDrawStyle; }
+  void SetDrawStyle(TGridDrawStyleVd* Value);
+  rtl::Integer ScrollBarSize() const { return FScrollBarSize; }
+  bool SaveCellExtents() const { return FSaveCellExtents; }
+  void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
+  TGridCoord CurCell() const { return FCurCell; }
+  TGridCoord AnchorCell() const { return FAnchorCell; }
+  bool EditorMode() const { return FEditorMode; }
+  bool BufferedPaint() const { return FBufferedPaint; }
+  bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
+  TGridStateVd GridState() const { return FGridState; }
+  TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
+  TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
+  TGridSizeGripPanel* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
+  TGridSizeGripPanel* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
+  const TGridVdCellMouseEvent& OnCellMouseClick() const { return FOnCellMouseClick; }
+  void SetOnCellMouseClick(TGridVdCellMouseEvent Value) { FOnCellMouseClick = std::move(Value); }
+  const TGridVdCellMouseEvent& OnCellMouseDown() const { return FOnCellMouseDown; }
+  void SetOnCellMouseDown(TGridVdCellMouseEvent Value) { FOnCellMouseDown = std::move(Value); }
+
+  // grid_geometry.cpp: cell rectangles and hit tests.
+  void CalcBoxRect(const TGridRect& GridRect, gfx::TRect& ARect, bool MirrorRightToLeft, bool ClipToFixed);
+  void BoxRect(const TGridRect& GridRect, gfx::TRect& ARect) { CalcBoxRect(GridRect, ARect, true, false); }
+  gfx::TRect CellRect(rtl::Integer ACol, rtl::Integer ARow);
+  gfx::TRect CellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2);
+  void CalcCellRect(rtl::Integer ACol, rtl::Integer ARow, gfx::TRect& ARect, bool MirrorRightToLeft);
+  void CalcCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2, gfx::TRect& ARect,
+                     bool MirrorRightToLeft);
+
+  // grid_layout.cpp: boundaries and update brackets.
+  void BeginBoundariesUpdate() { ++FBoundariesUpdateCount; }
+  void EndBoundariesUpdate() { --FBoundariesUpdateCount; }
+  bool BoundariesUpdating() const { return FBoundariesUpdateCount > 0; }
+  void LockPaint() { ++FLockPaint; }
+  void UnlockPaint() {
+    if (FLockPaint > 0) --FLockPaint;
+  }
+  bool PaintLocked() const { return FLockPaint > 0; }
+  bool AxesPositionsCurrent() const;
+  static bool IsAlternativeDrawMode() { return false; }
+  void UseDefaultDrawStyle();
+  // The axis's report of a new scroll position, handed on with the other axis's position.
+  void RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos);
+
+  // The virtual operations, in the order the class introduces them. Their bodies live by
+  // concern: grid_layout.cpp (boundaries, scroll limits, the bars' parameters, the panels),
+  // grid_geometry.cpp, grid_counts.cpp, grid_cells.cpp and grid_look.cpp; those of painting,
+  // the editor, the mouse, scrolling actions and keys answer as a plain grid does in
+  // grid_virtuals.cpp until those concerns are built.
+  virtual bool CanEditAcceptKey(char16_t Key);
+  virtual bool CanEditModify();
+  virtual bool CanEditShow();
+  virtual bool IsGridKeyAccepted(rtl::Word Key, ui::TShiftState Shift);
+  virtual bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow);
+  virtual gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow);
+  virtual bool BeginColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool BeginRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool CanCellDblClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                               const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual bool IsCellMouseEventAllowed(win::TMessage& Message);
+  virtual bool CheckColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool IsGridLinesDrawn(bool Horizontal);
+  virtual bool CheckRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual TGridStateVd GetSizingStateAt(int X, int Y);
+  virtual bool TrySetFocus();
+  virtual TGridBackgroundDataVd* CreateBackgroundData();
+  virtual TInplaceEdit* CreateInplaceEdit();
+  virtual TGridLineColorsVd* CreateGridLineColors();
+  virtual TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel();
+  virtual TGridHotTrackSpotVd* CreateHotTrackSpot();
+  virtual TGridScrollBarVd* CreateScrollBar(ui::TScrollBarKind AKind);
+  virtual TGridSizeGripPanel* CreateSizeGripPanel();
+  virtual TGridScrollBarPanelControlVd* CreateVertScrollBarPanel();
+  virtual bool IsDrawFocusFrame();
+  virtual bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool EndRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool CanSizeFixedCols();
+  virtual bool CanSizeFixedRows();
+  virtual bool IsBackgroundShowing();
+  virtual ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt);
+  virtual TGridSelectionDrawStyleVd GetSelectionDrawStyle();
+  virtual rtl::Integer GetEditLimit();
+  virtual rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow);
+  virtual rtl::Integer GetEditorKind();
+  virtual rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow);
+  virtual rtl::Integer GetDefaultScrollStep();
+  virtual bool IsTabStopCol(rtl::Integer ACol);
+  virtual rtl::Integer GetWheelScrollStep();
+  virtual bool HasBackground();
+  virtual bool IsFocusInside();
+  virtual rtl::Integer GetHorzLineWidth();
+  virtual bool HotTrackSpotsEqual(TGridHotTrackSpotVd* Spot1, TGridHotTrackSpotVd* Spot2);
+  virtual bool IsThemedSelectionStyle(TGridDrawState State);
+  virtual bool IsMultiCellSelection();
+  virtual bool IsSmoothHorzScroll();
+  virtual bool IsSmoothVertScroll();
+  virtual bool NeedBufferedPaint();
+  virtual bool SelectCell(rtl::Integer ACol, rtl::Integer ARow);
+  virtual bool IsSizingSpotAt(int X, int Y);
+  virtual rtl::Integer GetVertLineWidth();
+  virtual bool IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift);
+  virtual bool CheckDblClickMessage(win::TMessage& Message);
+  virtual void FindNextSelectableCell(rtl::Integer FromCol, rtl::Integer FromRow, rtl::Integer ToCol, rtl::Integer ToRow,
+                                      TGridCoord& Result);
+  virtual void LimitScrollPositions(bool SnapHorz, bool SnapVert);
+  virtual void AxisCelMoved(TGridAxisDataVd* Axis, rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& VertMax, bool SnapHorz, bool SnapVert);
+  virtual void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
+                               rtl::Integer& SizingOfs);
+  virtual void CancelMode();
+  virtual void CelCountChanged();
+  virtual void AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index);
+  virtual void CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                              const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual void CellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                             const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual void GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType, bool& Extend,
+                                   gfx::TColor& Color, bool& Drawn);
+  virtual void CheckUpdateAxises();
+  virtual void ScrollCellInView(const TGridCoord& Cell, bool ScrollHorz, bool ScrollVert);
+  virtual void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void ColWidthsChanged();
+  virtual void CurrentCellMoved(const TGridCoord& OldCurrent);
+  virtual void DeleteColumn(rtl::Integer Index);
+  virtual void DeleteRow(rtl::Integer Index);
+  virtual void DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBorderSidesVd Sides, TGridDrawState State,
+                              gfx::TRect& ARect);
+  virtual void DrawOutBoundaryBottom(const gfx::TRect& ARect);
+  virtual void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State);
+  virtual void PaintCell(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State, const gfx::TRect& ARect);
+  virtual void DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State, const gfx::TRect& ARect);
+  virtual void DrawEmptySpace(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect);
+  virtual void DrawOutBoundaryLeft(const gfx::TRect& ARect);
+  virtual void DrawMove();
+  virtual void DrawOutBoundaryData();
+  virtual void DrawOutBoundaryRight(const gfx::TRect& ARect);
+  virtual void DrawSizingLine();
+  virtual void DrawSizingLineByPen();
+  virtual void InvalidateSizingLine();
+  virtual void CalcDrawenSizingPos();
+  virtual void DrawOutBoundaryTop(const gfx::TRect& ARect);
+  virtual void RestrictCellCoord(rtl::Integer& ACol, rtl::Integer& ARow);
+  virtual void FlatChanged();
+  virtual void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor);
+  virtual void GetHorzScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
+  virtual void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
+  virtual void GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop);
+  virtual void HideMove();
+  virtual void HideEditor();
+  virtual void HorzScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
+  virtual void SetColWidths(rtl::Integer Index, rtl::Integer Value);
+  virtual void SetRowHeights(rtl::Integer Index, rtl::Integer Value);
+  virtual void InvalidateEditor();
+  virtual void InvalidateRect(const TGridRect& ARect);
+  virtual void InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot);
+  virtual void SetAnchorCell(rtl::Integer ACol, rtl::Integer ARow, bool Show);
+  virtual void MoveCurrent(rtl::Integer ACol, rtl::Integer ARow, bool ScrollHorz, bool ScrollVert);
+  virtual void OutBoundaryDataChanged();
+  virtual void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos);
+  virtual void RolCelPosArrChanged();
+  virtual void RowHeightsChanged();
+  virtual void RowMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void ScrollBarMessage(bool Vertical, rtl::Integer ScrollCode, bool MirrorRightToLeft, rtl::Integer Pos);
+  virtual void ScrollBarPanelsLaidOut();
+  virtual void ScrollBarSizeChanged();
+  virtual void SelectionChanged(const TGridRect& OldSelection);
+  virtual void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value);
+  virtual void FillHotTrackSpot(TGridHotTrackSpotVd* Spot, int X, int Y);
+  virtual void UpdateInternalColors();
+  virtual void ShowEditor();
+  virtual void StartColMoving(rtl::Integer Origin, int X, int Y);
+  virtual void StartRowMoving(rtl::Integer Origin);
+  virtual void ValidateCellCoord(TGridCoord& Cell);
+  virtual void DrawStyleChanged();
+  virtual void MoveAnchorByDirections(TGridScrollDirectionsVd Directions);
+  virtual void AfterScrollPositionChanged();
+  virtual void UpdateBoundaries();
+  virtual void UpdateEdit();
+  virtual void UpdateFixedLineColor();
+  virtual void UpdateHotTrackInfo(int X, int Y);
+  virtual void UpdateScrollBarPanels();
+  virtual void UpdateScrollBars();
+  virtual void UpdateText();
+  virtual void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
+  virtual void GridTimerEvent(rtl::TObject* Sender);
+  virtual void SetGridTimer(bool Enabled, rtl::Integer Interval);
+  virtual TGridCoord MouseCoord(int X, int Y);
+  virtual void DefaultCellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                     const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual void DefaultCellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                    const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+
+ protected:
+  // grid_stream.cpp: cell sizes through component streaming.
+  void DefineProperties(rtl::TFiler* Filer) override;
+  void Loaded() override;
+  void Resize() override;
+
+ private:
+  void ReadColWidths(rtl::TReader* Reader);
+  void WriteColWidths(rtl::TWriter* Writer);
+  void ReadRowHeights(rtl::TReader* Reader);
+  void WriteRowHeights(rtl::TWriter* Writer);
+  void CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer WinStart, rtl::Integer WinStop, rtl::Integer StartIndent,
+                            rtl::Integer StopIndent, bool ContraLine);
+  void ShrinkForScrollBar(TGridAxisDataVd* Axis, TGridScrollBarVd* Bar);
+  gfx::TRect ExtraGripBounds(rtl::Integer& CornerW, rtl::Integer& CornerH, rtl::Integer& TopInset, rtl::Integer& LeftInset,
+                             rtl::Integer VS, rtl::Integer HS);
+  void AttachDrawStyle(TGridDrawStyleVd* Value);
+
+  TGridBackgroundDataVd* FBackgroundData = nullptr;
+  ui::TBorderStyle FBorderStyle = ui::bsSingle;
+  bool FBufferedPaint = false;
+  bool FCanEditModify = true;
+  bool FCanvasRightToLeftReflected = false;
+  TGridSizeGripPanel* FCornerScrollBarPanelControl = nullptr;
+  TGridCoord FCurCell;
+  TGridDrawStyleVd* FDrawStyle = nullptr;
+  bool FEditorMode = false;
+  TGridSizeGripPanel* FExtraSizeGripControl = nullptr;
+  gfx::TColor FFixedColor = gfx::clBtnFace;
+  bool FFlat = false;
+  TGridLineColorsVd* FGridLineColors = nullptr;
+  rtl::Integer FGridLineWidth = 1;
+  gfx::TPoint FHitTest;
+  TGridAxisDataVd* FHorzAxis = nullptr;
+  rtl::Integer FHorzScotllingLockCount = 0;
+  TGridScrollBarVd* FHorzScrollBar = nullptr;
+  bool FHorzScrollBarIsShowing = false;
+  TGridScrollBarPanelControlVd* FHorzScrollBarPanelControl = nullptr;
+  rtl::Integer FInplaceCol = -1;
+  rtl::Integer FInplaceRow = -1;
+  TInplaceEdit* FInplaceEdit = nullptr;
+  TGridOptionsVd FOptions = kGridDefaultOptions;
+  rtl::Integer FScrollBarSize = 0;
+  TGridSelectionDrawParamsVd* FSelectionDrawParams = nullptr;
+  bool FSizeGripAlwaysShow = false;
+  TSizeGripPosition FSizeGripPostion = sgpBottomRight;
+  TGridAxisDataVd* FVertAxis = nullptr;
+  TGridScrollBarVd* FVertScrollBar = nullptr;
+  bool FVertScrollBarIsShowing = false;
+  TGridScrollBarPanelControlVd* FVertScrollBarPanelControl = nullptr;
+  gfx::TRect FWinClientBoundary;
+  gfx::TPoint FPanPoint;
+  TGridVdCellMouseEvent FOnCellMouseClick;
+  TGridVdCellMouseEvent FOnCellMouseDown;
+  TGridOutBoundaryDataVd* FOutBoundaryData = nullptr;
+  bool FFocused = false;
+  TGridCoord FAnchorCell;
+  rtl::Integer FBoundariesUpdateCount = 0;
+  TGridOptionsVd FDesignOptionsBoost = kGridDesignOptionsBoost;
+  rtl::Integer FDrawenSizingPos1 = 0;
+  rtl::Integer FDrawenSizingPos2 = 0;
+  gfx::TColor FFixedLineColor = 0;
+  TGridStateVd FGridState = gsNormalVd;
+  ui::TTimer* FGridTimer = nullptr;
+  TGridCoord FHotTrackCell{-1, -1};
+  gfx::TPoint FHotTrackInCellPos{-1, -1};
+  gfx::TColor FInternalColor = 0;
+  gfx::TColor FInternalFixedColor = 0;
+  gfx::TColor FInternalFixedFontColor = 0;
+  gfx::TColor FInternalFontColor = 0;
+  rtl::Integer FLockPaint = 0;
+  TGridCoord FMouseDownCell{-1, -1};
+  bool FMouseInControl = false;
+  rtl::Integer FMoveFromIndex = 0;
+  rtl::Integer FMoveToIndex = 0;
+  rtl::Integer FMoveFromCellOriginDistance = 0;
+  gfx::TPoint FMouseMovePos;
+  bool FMovePosRightSite = false;
+  TGridHotTrackSpotVd* FNewHotTrackSpot = nullptr;
+  TGridHotTrackSpotVd* FOldHotTrackSpot = nullptr;
+  bool FSaveCellExtents = false;
+  rtl::Integer FSizingIndex = 0;
+  rtl::Integer FSizingPos = 0;
+  rtl::Integer FSizingOfs = 0;
+  bool FInternalFocusResetting = false;
+};
+
+}  // namespace vd

@@ -1,0 +1,128 @@
+// The factories, and the operations whose behaviour belongs to painting, the editor, the
+// mouse, scrolling actions and keys: here they answer what a plain grid answers and do
+// nothing more until those concerns fill them in.
+
+#include "components/grid/grid.h"
+#include "components/grid/grid_scroll_bar_panel.h"
+#include "platform/win/messages.h"
+
+namespace vd {
+
+TGridBackgroundDataVd* TCustomGridVd::CreateBackgroundData() { return rtl::Create<TGridBackgroundDataVd>(this); }
+TInplaceEdit* TCustomGridVd::CreateInplaceEdit() { return nullptr; }
+TGridLineColorsVd* TCustomGridVd::CreateGridLineColors() { return rtl::Create<TGridLineColorsVd>(this); }
+TGridScrollBarPanelControlVd* TCustomGridVd::CreateHorzScrollBarPanel() {
+  return rtl::Create<TGridScrollBarPanelControlVd>(this, ui::sbHorizontal);
+}
+TGridHotTrackSpotVd* TCustomGridVd::CreateHotTrackSpot() { return rtl::Create<TGridHotTrackSpotVd>(); }
+TGridScrollBarVd* TCustomGridVd::CreateScrollBar(ui::TScrollBarKind AKind) {
+  return rtl::Create<TGridScrollBarVd>(this, AKind);
+}
+TGridSizeGripPanel* TCustomGridVd::CreateSizeGripPanel() { return rtl::Create<TGridSizeGripPanel>(this); }
+TGridScrollBarPanelControlVd* TCustomGridVd::CreateVertScrollBarPanel() {
+  return rtl::Create<TGridScrollBarPanelControlVd>(this, ui::sbVertical);
+}
+
+bool TCustomGridVd::CanEditAcceptKey(char16_t) { return true; }
+bool TCustomGridVd::CanEditModify() { return FCanEditModify; }
+bool TCustomGridVd::CanEditShow() { return false; }
+bool TCustomGridVd::IsGridKeyAccepted(rtl::Word, ui::TShiftState) { return true; }
+bool TCustomGridVd::CanHotTrackCell(rtl::Integer, rtl::Integer) { return false; }
+gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer, rtl::Integer) { return {}; }
+bool TCustomGridVd::BeginColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+bool TCustomGridVd::BeginRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+bool TCustomGridVd::CanCellDblClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TPoint&,
+                                    const gfx::TPoint&) {
+  return true;
+}
+bool TCustomGridVd::IsCellMouseEventAllowed(win::TMessage& Message) {
+  const auto x = static_cast<rtl::SmallInt>(Message.LParamLo());
+  const auto y = static_cast<rtl::SmallInt>(Message.LParamHi());
+  return (FGridState == gsNormalVd || FGridState == gsSelectingVd) && x >= 0 && y >= 0;
+}
+bool TCustomGridVd::CheckColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+bool TCustomGridVd::CheckRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+TGridStateVd TCustomGridVd::GetSizingStateAt(int X, int Y) {
+  if (FGridState != gsNormalVd) return FGridState;
+  TGridStateVd state = gsNormalVd;
+  rtl::Integer index = 0;
+  rtl::Integer pos = 0;
+  rtl::Integer ofs = 0;
+  CalcSizingState(X, Y, state, index, pos, ofs);
+  return state;
+}
+bool TCustomGridVd::EndColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+bool TCustomGridVd::EndRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
+bool TCustomGridVd::CanSizeFixedCols() { return false; }
+bool TCustomGridVd::CanSizeFixedRows() { return false; }
+ui::TCursor TCustomGridVd::GetMouseCursorAt(const gfx::TPoint&) { return ui::crDefault; }
+rtl::Integer TCustomGridVd::GetEditLimit() { return 0; }
+rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; }
+rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
+rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; }
+bool TCustomGridVd::IsTabStopCol(rtl::Integer) { return true; }
+bool TCustomGridVd::IsThemedSelectionStyle(TGridDrawState) { return false; }
+bool TCustomGridVd::SelectCell(rtl::Integer, rtl::Integer) { return true; }
+bool TCustomGridVd::IsSizingSpotAt(int X, int Y) { return GetSizingStateAt(X, Y) != gsNormalVd; }
+bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word, ui::TShiftState) { return false; }
+bool TCustomGridVd::CheckDblClickMessage(win::TMessage&) { return true; }
+void TCustomGridVd::FindNextSelectableCell(rtl::Integer, rtl::Integer, rtl::Integer, rtl::Integer, TGridCoord&) {}
+void TCustomGridVd::CalcSizingState(int, int, TGridStateVd&, rtl::Integer&, rtl::Integer&, rtl::Integer&) {}
+void TCustomGridVd::CancelMode() {}
+void TCustomGridVd::CellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                   const gfx::TPoint&, const gfx::TPoint&) {}
+void TCustomGridVd::CellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                  const gfx::TPoint&, const gfx::TPoint&) {}
+void TCustomGridVd::GetCellBorderParams(rtl::Integer, rtl::Integer, TGridCellBorderTypeVd, bool&, gfx::TColor&, bool&) {}
+void TCustomGridVd::ScrollCellInView(const TGridCoord&, bool, bool) {}
+void TCustomGridVd::ColumnMoved(rtl::Integer, rtl::Integer) {}
+void TCustomGridVd::CurrentCellMoved(const TGridCoord&) {}
+void TCustomGridVd::DrawCellBorder(rtl::Integer, rtl::Integer, TGridBorderSidesVd, TGridDrawState, gfx::TRect&) {}
+void TCustomGridVd::DrawOutBoundaryBottom(const gfx::TRect&) {}
+void TCustomGridVd::DrawCell(rtl::Integer, rtl::Integer, const gfx::TRect&, TGridDrawState) {}
+void TCustomGridVd::PaintCell(rtl::Integer, rtl::Integer, TGridDrawState, const gfx::TRect&) {}
+void TCustomGridVd::DrawThemedSelection(rtl::Integer, rtl::Integer, TGridDrawState, const gfx::TRect&) {}
+void TCustomGridVd::DrawEmptySpace(rtl::Integer, rtl::Integer, const gfx::TRect&) {}
+void TCustomGridVd::DrawOutBoundaryLeft(const gfx::TRect&) {}
+void TCustomGridVd::DrawMove() {}
+void TCustomGridVd::DrawOutBoundaryData() {}
+void TCustomGridVd::DrawOutBoundaryRight(const gfx::TRect&) {}
+void TCustomGridVd::DrawSizingLine() {}
+void TCustomGridVd::DrawSizingLineByPen() {}
+void TCustomGridVd::InvalidateSizingLine() {}
+void TCustomGridVd::CalcDrawenSizingPos() {}
+void TCustomGridVd::DrawOutBoundaryTop(const gfx::TRect&) {}
+void TCustomGridVd::FlatChanged() {}
+void TCustomGridVd::FocusCell(rtl::Integer, rtl::Integer, bool) {}
+void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
+void TCustomGridVd::HideMove() {}
+void TCustomGridVd::HideEditor() {}
+void TCustomGridVd::HorzScrollBarScroll(rtl::Integer, rtl::Integer) {}
+void TCustomGridVd::InvalidateEditor() {}
+void TCustomGridVd::InvalidateRect(const TGridRect&) {}
+void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
+void TCustomGridVd::SetAnchorCell(rtl::Integer, rtl::Integer, bool) {}
+void TCustomGridVd::MoveCurrent(rtl::Integer, rtl::Integer, bool, bool) {}
+void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
+void TCustomGridVd::ScrollBarMessage(bool, rtl::Integer, bool, rtl::Integer) {}
+void TCustomGridVd::SelectionChanged(const TGridRect&) {}
+void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
+void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
+void TCustomGridVd::UpdateInternalColors() {}
+void TCustomGridVd::ShowEditor() {}
+void TCustomGridVd::StartColMoving(rtl::Integer, int, int) {}
+void TCustomGridVd::StartRowMoving(rtl::Integer) {}
+void TCustomGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd) {}
+void TCustomGridVd::AfterScrollPositionChanged() {}
+void TCustomGridVd::UpdateEdit() {}
+void TCustomGridVd::UpdateHotTrackInfo(int, int) {}
+void TCustomGridVd::UpdateText() {}
+void TCustomGridVd::VertScrollBarScroll(rtl::Integer, rtl::Integer) {}
+void TCustomGridVd::GridTimerEvent(rtl::TObject*) {}
+void TCustomGridVd::SetGridTimer(bool, rtl::Integer) {}
+void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                          const gfx::TPoint&, const gfx::TPoint&) {}
+void TCustomGridVd::DefaultCellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                         const gfx::TPoint&, const gfx::TPoint&) {}
+
+}  // namespace vd
