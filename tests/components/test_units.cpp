@@ -1,6 +1,7 @@
 #include "tests/support/test_units.h"
 
 #include "components/base/units.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/gfx/gfx_unit.h"
@@ -13,6 +14,6 @@
 void InitializeTestUnits() {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
                           vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit,
-                          vd::ToolCtrlsVdUnit});
+                          vd::ToolCtrlsVdUnit, vd::DBEditsVdUnit});
   InstallHeadlessFailureReporting();
 }
