@@ -256,6 +256,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void SetTextInternal(const rtl::String& Value) override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
   // --- Shared state of the concerns.
   void UpdateEditRect();
@@ -298,6 +299,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   // db_edit_window.cpp
   void CMEnter(ui::TMessage& Message);
   void CMExit(ui::TMessage& Message);
+  // The height AutoSize gives: the border part and the text's (or the image's) height.
+  int AutoHeight();
   // db_edit_buttons.cpp
   void EditButtonChanged(rtl::TObject* Sender);
   void EditButtonRefComponentChanged(rtl::TObject* Sender, rtl::TComponent* RefComponent);

@@ -208,7 +208,16 @@ void TCustomDBEditVd::UpdateEditRect() {
   Perform(win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&r));
 }
 
-void TCustomDBEditVd::AdjustHeight() {
+void TCustomDBEditVd::AdjustHeight() { SetHeight(AutoHeight()); }
+
+bool TCustomDBEditVd::CanAutoSize(int& NewWidth, int& NewHeight) {
+  (void)NewWidth;
+  // The framework's own rule for edits would undo the border and image rule here.
+  if (BorderStyle() == ui::bsSingle) NewHeight = AutoHeight();
+  return true;
+}
+
+int TCustomDBEditVd::AutoHeight() {
   const int textHeight = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
   const int border = gfx::GetSystemMetrics(gfx::SM_CYBORDER);
   int borderPart;
@@ -223,7 +232,7 @@ void TCustomDBEditVd::AdjustHeight() {
   int height = textHeight;
   if (FEditImage->UseImageHeight() && FEditImage->Images() != nullptr)
     height = std::max(height, static_cast<int>(FEditImage->Images()->Height()));
-  SetHeight(borderPart + height);
+  return borderPart + height;
 }
 
 void TCustomDBEditVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -22,6 +22,10 @@ class TProbeEdit : public TCustomDBEditVd {
   int DataChanges = 0;
   // A drop-down the default down action opens, as the date and list editors do.
   bool OpensDropDown = false;
+  // Shown from the right, as on a middle-east system.
+  bool RightToLeft = false;
+
+  bool UseRightToLeftAlignment() const override { return RightToLeft; }
 
   void ValidateEdit() override {
     Note("ValidateEdit");
