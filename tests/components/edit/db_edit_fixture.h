@@ -51,9 +51,11 @@ class TProbeEdit : public TCustomDBEditVd {
       TCustomDBEditVd::EditButtonDefaultDownAction(Button, Control, TopButton, AutoRepeat, Handled);
       return;
     }
+    Handled = true;
+    // Pressed again while open, it stays open: the click decides.
+    if (DroppedDown()) return;
     Note("DropDown");
     SetDroppedDownState(Button, Control);
-    Handled = true;
   }
 
  private:
