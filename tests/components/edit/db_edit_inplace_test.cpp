@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/edit/db_edit.h"
+#include "platform/gfx/metrics.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/input.h"

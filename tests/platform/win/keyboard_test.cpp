@@ -8,6 +8,7 @@
 #include "platform/win/headless/headless.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
+#include "platform/win/queue.h"
 #include "tests/platform/win/input_fixture.h"
 
 namespace {
