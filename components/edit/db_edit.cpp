@@ -211,6 +211,14 @@ void TCustomDBEditVd::SetOnGetImageIndex(TGetImageIndexEventVd Value) {
   UpdateImageIndex();
 }
 
+bool TCustomDBEditVd::ExecuteAction(ui::TBasicAction* Action) {
+  return ui::TCustomMaskEdit::ExecuteAction(Action) || (FDataLink != nullptr && FDataLink->ExecuteAction(Action));
+}
+
+bool TCustomDBEditVd::UpdateAction(ui::TBasicAction* Action) {
+  return ui::TCustomMaskEdit::UpdateAction(Action) || (FDataLink != nullptr && FDataLink->UpdateAction(Action));
+}
+
 bool TCustomDBEditVd::UseRightToLeftAlignment() const { return DBUseRightToLeftAlignmentVd(this, Field()); }
 
 void TCustomDBEditVd::UpdateShowHint() { ui::TCustomMaskEdit::SetShowHint(FTooltips || FShowHint); }

@@ -123,6 +123,9 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   TControlLabelVd* ControlLabel() const { return FControlLabel; }
   TControlLabelLocationVd* ControlLabelLocation() const { return FControlLabelLocation; }
   bool UseRightToLeftAlignment() const override;
+  // Offered to the data link when the control itself does not take the action.
+  bool ExecuteAction(ui::TBasicAction* Action) override;
+  bool UpdateAction(ui::TBasicAction* Action) override;
 
   // --- Events.
   const TButtonClickEventVd& OnButtonClick() const { return FOnButtonClick; }
@@ -258,6 +261,9 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void SetTextInternal(const rtl::String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
+  // The stored test of Text for a descendant that files it: only its own, non-empty text.
+  bool IsTextStored();
+
   // --- Shared state of the concerns.
   void UpdateEditRect();
   void UpdateEditButtonsBox();
@@ -289,7 +295,6 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void SetEditTextKeepingCaret(const rtl::String& Value);
   void ReadEditMask(rtl::TReader* Reader);
   void WriteEditMask(rtl::TWriter* Writer);
-  bool IsTextStored();
   // db_edit_keys.cpp
   void WMChar(ui::TMessage& Message);
   void WMPaste(ui::TMessage& Message);

@@ -26,6 +26,7 @@ class TProbeEdit : public TCustomDBEditVd {
   bool RightToLeft = false;
 
   bool UseRightToLeftAlignment() const override { return RightToLeft; }
+  using TCustomDBEditVd::IsTextStored;
   using TCustomDBEditVd::PaintWindow;
 
   void ValidateEdit() override {

@@ -21,6 +21,7 @@ TEST_F(DBEditTest, AnEditBoundToNothingKeepsItsTextInItsLink) {
   TProbeEdit* edit = MakeEdit();
   EXPECT_TRUE(edit->Text().empty());
   EXPECT_TRUE(rtl::VarIsNull(edit->DataLink()->DataIndependentValue));
+  EXPECT_FALSE(edit->IsTextStored());
 
   edit->DataChanges = 0;
   edit->SetText(u"abc");
@@ -28,6 +29,7 @@ TEST_F(DBEditTest, AnEditBoundToNothingKeepsItsTextInItsLink) {
   EXPECT_EQ(edit->Text(), u"abc");
   EXPECT_EQ(edit->DataChanges, 1);
   EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_TRUE(edit->IsTextStored());
 
   edit->SetValue(Variant(12));
   EXPECT_EQ(edit->Text(), u"12");
@@ -134,6 +136,38 @@ TEST_F(DBEditTest, LeavingValidatesThenStoresThenLosesFocusInThatOrder) {
   // Storing while still focused validates once more.
   EXPECT_EQ(Events, (std::vector<std::string>{"ValidateEdit", "OnExit", "ValidateEdit", "OnUpdateData",
                                               "SetFocused(false)"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBEditTest, EnteringSelectsAllUnlessByTheMouse) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetText(u"hello");
+  edit->SetFocus();
+  EXPECT_EQ(edit->SelLength(), 5);
+  Other()->SetFocus();
+  H.Click(At(edit, 10, 5));
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(DBEditTest, AFieldAskingForTheFocusGetsItsEdit) {
+  TProbeEdit* edit = MakeBound(u"Name");
+  Other()->SetFocus();
+  Field(u"Name")->FocusControl();
+  EXPECT_TRUE(edit->Focused());
+}
+
+TEST_F(DBEditTest, StoringAddsTheTextToAnActiveRecentList) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetText(u"first");
+  EXPECT_EQ(edit->MRUList()->Items()->Count(), 0);
+  edit->MRUList()->SetActive(true);
+  edit->SetText(u"second");
+  ASSERT_EQ(edit->MRUList()->Items()->Count(), 1);
+  EXPECT_EQ(edit->MRUList()->Items()->Strings(0), u"second");
 }
 
 }  // namespace
