@@ -92,3 +92,29 @@ TEST_F(DefaultActionTest, OnlyAnEditHasTheDefaultAction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DBEditTest, ADropDownButtonHandsItsCallDataToTheDropDownForms) {
+  static TDropDownFormCallParamsVd* handed = nullptr;
+  static TCustomDBEditVd* from = nullptr;
+  const auto saved = CheckShowDropDownFormVd;
+  CheckShowDropDownFormVd = [](TDropDownFormCallParamsVd* Params, TCustomDBEditVd* Edit, bool& Handled) {
+    handed = Params;
+    from = Edit;
+    Handled = true;
+  };
+  TProbeEdit* edit = MakeBound(u"Name");
+  edit->EditButton()->SetVisible(true);
+  H.Click(At(edit->GetEditButtonControlByEditButton(edit->EditButton()), 3, 3));
+  CheckShowDropDownFormVd = saved;
+  ASSERT_EQ(handed, edit->EditButton()->DropDownFormParams());
+  EXPECT_EQ(from, edit);
+  EXPECT_EQ(handed->FEditControl, edit);
+  EXPECT_EQ(handed->FEditButton, edit->EditButton());
+  EXPECT_EQ(handed->FEditButtonControl, edit->GetEditButtonControlByEditButton(edit->EditButton()));
+  EXPECT_EQ(handed->FDataLink, edit->DataLink());
+  EXPECT_EQ(handed->FField, Field(u"Name"));
+}
+
+}  // namespace
