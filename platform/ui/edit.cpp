@@ -156,6 +156,17 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   AddWindowStyles(Params);
 }
 
+void TCustomEdit::CreateWnd() {
+  TEditBase::CreateWnd();
+  ReadWindowStyle();
+  InvalidateLayout();
+}
+
+void TCustomEdit::DestroyWnd() {
+  FWindowStyle.Known = false;
+  TEditBase::DestroyWnd();
+}
+
 String TCustomEdit::GetText() { return FBuffer; }
 
 void TCustomEdit::SetTextInternal(const String& Value) { SetEditText(Value); }

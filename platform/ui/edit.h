@@ -71,6 +71,10 @@ class TCustomEdit : public TEditBase {
   // Sets the selection from an anchor to the caret, both clamped to the text.
   void SetSelection(int Anchor, int Caret) override;
   void CreateParams(TCreateParams& Params) override;
+  // The window's style decides how the model shows the text: multi-line (ES_MULTILINE),
+  // wrapped (multi-line without ES_AUTOHSCROLL) and the alignment (ES_RIGHT, ES_CENTER).
+  void CreateWnd() override;
+  void DestroyWnd() override;
   void PaintWindow(win::HDC DC) override;
   String GetText() override;
   void SetTextInternal(const String& Value) override;
@@ -79,7 +83,7 @@ class TCustomEdit : public TEditBase {
   // that reached the default handling, the mouse, focus and size.
   bool EditWndProc(TMessage& Message) override;
   const String& EditText() override { return FBuffer; }
-  bool IsMultiLine() const override { return FMultiLine; }
+  bool IsMultiLine() const override { return ShowsMultiLine(); }
   void BorderStyleChanged() override;
   void HideSelectionChanged() override;
   void ScrollBarsChanged() override;
@@ -108,6 +112,10 @@ class TCustomEdit : public TEditBase {
     int Next = 0;
   };
   bool FMultiLine = false;
+  // Multi-line as shown: the window's style once there is a window, else FMultiLine.
+  bool ShowsMultiLine() const;
+  // The alignment the lines are shown with, right to left applied.
+  TAlignment ShownAlignment() const;
   // The layout, made again after a change of text, width, font or wrapping.
   const std::vector<TEditLine>& Layout();
   int LineCount() override;
@@ -132,6 +140,14 @@ class TCustomEdit : public TEditBase {
   String FUndoBuffer;
   int FScrollX = 0;
   std::vector<TEditLine> FLines;
+  // What the window's style says, read when the window is made.
+  struct {
+    bool Known = false;
+    bool MultiLine = false;
+    bool Wraps = false;
+    TAlignment Alignment = taLeftJustify;
+  } FWindowStyle;
+  void ReadWindowStyle();
 
   // Properties.
   bool FAutoSelect = true;

@@ -48,7 +48,7 @@ int TCustomEdit::RoomFor(int Replaced) const {
 String TCustomEdit::PrepareInsert(const String& Value, int Room) {
   String S = Value;
   // A single-line edit takes text up to the first line break.
-  if (!FMultiLine) {
+  if (!ShowsMultiLine()) {
     const auto Break = std::find_if(S.begin(), S.end(), IsBreak);
     S.erase(Break, S.end());
   }
@@ -192,7 +192,7 @@ TRect TCustomEdit::DefaultFormatRect() {
   return R;
 }
 
-TRect TCustomEdit::FormatRect() { return FMultiLine && FRectSet ? FRect : DefaultFormatRect(); }
+TRect TCustomEdit::FormatRect() { return ShowsMultiLine() && FRectSet ? FRect : DefaultFormatRect(); }
 
 int TCustomEdit::TextWidth(int Start, int End) {
   if (End <= Start) return 0;
@@ -203,13 +203,7 @@ int TCustomEdit::TextWidth(int Start, int End) {
 int TCustomEdit::LineOffset(const TEditLine& Line) {
   const int Free = FormatRect().Width() - TextWidth(Line.Start, Line.End);
   if (Free <= 0) return 0;
-  TAlignment Align = FAlignment;
-  if (UseRightToLeftAlignment()) {
-    if (Align == taLeftJustify)
-      Align = taRightJustify;
-    else if (Align == taRightJustify)
-      Align = taLeftJustify;
-  }
+  const TAlignment Align = ShownAlignment();
   // The caret's pixel at the right end stays inside.
   if (Align == taRightJustify) return std::max(Free - 1, 0);
   if (Align == taCenter) return Free / 2;
@@ -223,8 +217,34 @@ int TCustomEdit::MaxLineWidth() {
 }
 
 bool TCustomEdit::WrapsLines() {
+  if (FWindowStyle.Known) return FWindowStyle.MultiLine && FWindowStyle.Wraps;
   // A horizontal scroll bar means the lines are not wrapped.
   return FMultiLine && FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth;
+}
+
+bool TCustomEdit::ShowsMultiLine() const { return FWindowStyle.Known ? FWindowStyle.MultiLine : FMultiLine; }
+
+TAlignment TCustomEdit::ShownAlignment() const {
+  if (FWindowStyle.Known) return FWindowStyle.Alignment;
+  TAlignment Align = FAlignment;
+  if (UseRightToLeftAlignment()) {
+    if (Align == taLeftJustify)
+      Align = taRightJustify;
+    else if (Align == taRightJustify)
+      Align = taLeftJustify;
+  }
+  return Align;
+}
+
+void TCustomEdit::ReadWindowStyle() {
+  // The window was made with the alignment as shown, so right to left is not applied again.
+  const auto Style = static_cast<win::DWORD>(win::GetWindowLong(FHandle, win::GWL_STYLE));
+  FWindowStyle.Known = true;
+  FWindowStyle.MultiLine = (Style & win::ES_MULTILINE) != 0;
+  FWindowStyle.Wraps = (Style & win::ES_AUTOHSCROLL) == 0;
+  FWindowStyle.Alignment = (Style & win::ES_CENTER) != 0  ? taCenter
+                           : (Style & win::ES_RIGHT) != 0 ? taRightJustify
+                                                          : taLeftJustify;
 }
 
 void TCustomEdit::InvalidateLayout() { FLayoutValid = false; }
@@ -240,7 +260,7 @@ const std::vector<TCustomEdit::TEditLine>& TCustomEdit::Layout() {
   if (FLayoutValid) return FLines;
   FLines.clear();
   const int Size = static_cast<int>(FBuffer.size());
-  if (!FMultiLine) {
+  if (!ShowsMultiLine()) {
     FLines.push_back({0, Size, Size});
     FLayoutValid = true;
     return FLines;
@@ -300,7 +320,7 @@ int TCustomEdit::LineFromChar(int Index) {
 }
 
 int TCustomEdit::VisibleLineCount() {
-  if (!FMultiLine) return 1;
+  if (!ShowsMultiLine()) return 1;
   return std::max(FormatRect().Height() / std::max(LineHeight(), 1), 1);
 }
 
@@ -318,7 +338,7 @@ int TCustomEdit::CharFromPos(TPoint P) {
   const TRect R = FormatRect();
   const auto& Lines = Layout();
   int LineIndex = FTopLine;
-  if (FMultiLine) {
+  if (ShowsMultiLine()) {
     const int Height = std::max(LineHeight(), 1);
     const int Dy = P.Y - R.Top;
     LineIndex = FTopLine + (Dy >= 0 ? Dy / Height : -((-Dy + Height - 1) / Height));
@@ -344,7 +364,7 @@ int TCustomEdit::CharFromPos(TPoint P) {
 void TCustomEdit::SetTopLine(int Value) {
   const int Count = static_cast<int>(Layout().size());
   Value = std::clamp(Value, 0, std::max(Count - VisibleLineCount(), 0));
-  if (!FMultiLine) Value = 0;
+  if (!ShowsMultiLine()) Value = 0;
   if (Value == FTopLine) return;
   FTopLine = Value;
   UpdateScrollBars();
@@ -364,7 +384,7 @@ void TCustomEdit::SetScrollX(int Value) {
 void TCustomEdit::ScrollCaret() {
   const TRect R = FormatRect();
   const int Width = R.Width();
-  if (FMultiLine) {
+  if (ShowsMultiLine()) {
     const int Line = LineFromChar(FCaret);
     const int Visible = VisibleLineCount();
     int Top = FTopLine;
@@ -389,7 +409,7 @@ void TCustomEdit::ScrollCaret() {
     if (CaretX < Scroll) Scroll = CaretX;
     if (CaretX >= Scroll + Width) Scroll = CaretX - Width + 1;
     // No empty room after the text when it was scrolled before.
-    const int Widest = FMultiLine ? MaxLineWidth() : TextWidth(Line.Start, Line.End);
+    const int Widest = ShowsMultiLine() ? MaxLineWidth() : TextWidth(Line.Start, Line.End);
     Scroll = std::min(Scroll, std::max(Widest - Width + 1, 0));
     Scroll = std::max(Scroll, 0);
     if (CaretX >= Scroll + Width) Scroll = CaretX - Width + 1;
@@ -413,7 +433,7 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     case win::EM_SETRECTNP:
     case win::EM_SCROLL:
       // The formatting rectangle and scrolling by lines belong to multi-line edits.
-      if (!FMultiLine) return 0;
+      if (!ShowsMultiLine()) return 0;
       break;
     case win::EM_EMPTYUNDOBUFFER:
       FCanUndo = false;
@@ -442,10 +462,10 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     }
     case win::EM_GETFIRSTVISIBLELINE:
       // A single-line edit answers the first character it shows.
-      if (!FMultiLine) return CharFromPos({FormatRect().Left, FormatRect().Top});
+      if (!ShowsMultiLine()) return CharFromPos({FormatRect().Left, FormatRect().Top});
       break;
     case win::EM_LINESCROLL:
-      if (!FMultiLine) return 0;
+      if (!ShowsMultiLine()) return 0;
       SetTopLine(FTopLine + static_cast<int>(Message.LParam));
       if (!WrapsLines())
         SetScrollX(FScrollX +

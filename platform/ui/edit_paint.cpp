@@ -89,7 +89,7 @@ void TCustomEdit::UpdateCaret() {
 // --- Scroll bars.
 
 void TCustomEdit::UpdateScrollBars() {
-  if (!FMultiLine || !HandleAllocated() || FUpdatingBars) return;
+  if (!ShowsMultiLine() || !HandleAllocated() || FUpdatingBars) return;
   FUpdatingBars = true;
   rtl::ScopeExit restore([&] { FUpdatingBars = false; });
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) {

@@ -1,6 +1,7 @@
 #include "tests/support/test_units.h"
 
 #include "components/base/units.h"
+#include "components/edit/edit_services.h"
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/tool_unit.h"
@@ -15,7 +16,7 @@
 void InitializeTestUnits() {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
                           vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::DropDownFormVdUnit,
-                          vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit, vd::ToolCtrlsVdUnit,
+                          vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit, vd::ToolCtrlsVdUnit, vd::DBEditsVdUnit,
                           vd::GridVdUnit});
   InstallHeadlessFailureReporting();
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/rtl/chars.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
@@ -132,7 +133,16 @@ void THeadless::Press(WORD VirtualKey, int Shift) {
 }
 
 void THeadless::Type(const rtl::String& Text) {
-  for (char16_t ch : Text) {
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char16_t ch = Text[i];
+    // Both halves of a character outside the basic plane wait in the queue before the
+    // first is handled, as a real keyboard delivers them.
+    if (rtl::IsHighSurrogate(ch) && i + 1 < Text.size() && rtl::IsLowSurrogate(Text[i + 1])) {
+      DeliverChar(ch);
+      DeliverChar(Text[++i]);
+      Pump();
+      continue;
+    }
     WORD key = 0;
     int shift = 0;
     if (KeyFromChar(ch, key, shift)) {

@@ -397,6 +397,38 @@ TEST_F(TEditTest, CharactersAndPointsMapBothWays) {
   }
 }
 
+// An edit whose window alone asks for centred lines that wrap.
+class TCentredWrappingEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TEdit::CreateParams(Params);
+    Params.Style = (Params.Style & ~win::ES_AUTOHSCROLL) | win::ES_MULTILINE | win::ES_CENTER;
+  }
+};
+
+TEST_F(TEditTest, TheWindowStyleDecidesLinesWrappingAndAlignment) {
+  auto* edit = MakeEdit<TCentredWrappingEdit>(10, 10, 121, 60);
+  // Left-aligned by its property, the window shows centred lines.
+  ASSERT_EQ(edit->Alignment(), taLeftJustify);
+  edit->SetText(u"aaaa bbbb cccc dddd");
+  auto x = [&](int i) { return static_cast<int16_t>(win::LOWORD(edit->Perform(win::EM_POSFROMCHAR, i, 0))); };
+  // 7 pixels a character in the 115 of the formatting rectangle from x = 1; the blank at
+  // the wrap stays on the upper line.
+  EXPECT_EQ(edit->Perform(win::EM_GETLINECOUNT, 0, 0), 2);
+  EXPECT_EQ(x(0), 1 + (115 - 15 * 7) / 2);
+  EXPECT_EQ(x(15), 1 + (115 - 4 * 7) / 2);
+  EXPECT_EQ(win::HIWORD(edit->Perform(win::EM_POSFROMCHAR, 15, 0)), 13);
+
+  // A wider formatting rectangle lays the text out again at once.
+  TRect wide{0, 0, 200, 40};
+  edit->Perform(win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&wide));
+  EXPECT_EQ(edit->Perform(win::EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(x(0), (200 - 19 * 7) / 2);
+}
+
 TEST_F(TEditTest, TheFormattingRectangleBelongsToMultiLineEdits) {
   TEdit* edit = MakeEdit(10, 10, 121, 21);
   edit->Perform(win::EM_SETMARGINS, win::EC_LEFTMARGIN | win::EC_RIGHTMARGIN, win::MAKELPARAM(4, 6));

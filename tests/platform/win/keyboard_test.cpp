@@ -8,6 +8,7 @@
 #include "platform/win/headless/headless.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
+#include "platform/win/queue.h"
 #include "tests/platform/win/input_fixture.h"
 
 namespace {
@@ -141,6 +142,24 @@ TEST_F(KeyboardTest, TypedTextArrivesAsCharactersAndTextNoKeyMakesComesBare) {
   std::size_t Keys = 0;
   for (const TSeen& R : Got(Top, {WM_KEYDOWN})) Keys += R.WParam != VK_SHIFT;
   EXPECT_EQ(Keys, Text.size() - 1);
+}
+
+TEST_F(KeyboardTest, BothHalvesOfACharacterOutsideTheBasicPlaneWaitBeforeTheFirstIsHandled) {
+  HWND Top = TopLevel({100, 100, 400, 300});
+  SetFocus(Top);
+  std::vector<char16_t> Waiting;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM, LRESULT&) {
+    if (Msg != WM_CHAR || WParam != 0xD83D) return false;
+    MSG Next{};
+    if (PeekMessage(Next, Wnd, WM_CHAR, WM_CHAR, PM_NOREMOVE)) Waiting.push_back(static_cast<char16_t>(Next.wParam));
+    return false;
+  };
+  Seen.clear();
+  H.Type(u"a\U0001F600b");
+  rtl::String Typed;
+  for (const TSeen& R : Got(Top, {WM_CHAR})) Typed += static_cast<char16_t>(R.WParam);
+  EXPECT_EQ(Typed, u"a\U0001F600b");
+  EXPECT_EQ(Waiting, std::vector<char16_t>{0xDE00});
 }
 
 TEST_F(KeyboardTest, KeysGoToTheActiveWindowWhenNothingHasFocus) {

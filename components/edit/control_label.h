@@ -1,0 +1,93 @@
+#pragma once
+// The caption label an edit control owns and places beside itself by the rules of its
+// label location. Hidden until its own Visible is set; its caption defaults to what the
+// owner offers (the bound field's display name, or the owner's name).
+
+#include "platform/rtl/published.h"
+#include "platform/ui/stdctrls.h"
+
+namespace vd {
+
+enum TLabelPositionVd {
+  lpAboveLeftVd,
+  lpAboveCenterVd,
+  lpAboveRightVd,
+  lpBelowLeftVd,
+  lpBelowCenterVd,
+  lpBelowRightVd,
+  lpLeftTopVd,
+  lpLeftTextBaselineVd,
+  lpLeftCenterVd,
+  lpLeftBottomVd,
+  lpRightTopVd,
+  lpRightTextBaselineVd,
+  lpRightCenterVd,
+  lpRightBottomVd
+};
+RTL_ENUM_INFO(TLabelPositionVd, lpAboveLeftVd, lpAboveCenterVd, lpAboveRightVd, lpBelowLeftVd, lpBelowCenterVd,
+              lpBelowRightVd, lpLeftTopVd, lpLeftTextBaselineVd, lpLeftCenterVd, lpLeftBottomVd, lpRightTopVd,
+              lpRightTextBaselineVd, lpRightCenterVd, lpRightBottomVd)
+
+enum TSpacingBoundVd { sbNearBoundVd, sbFarBoundVd };
+RTL_ENUM_INFO(TSpacingBoundVd, sbNearBoundVd, sbFarBoundVd)
+
+class TControlLabelVd : public ui::TCustomLabel {
+  RTL_CLASS(TControlLabelVd, ui::TCustomLabel)
+ public:
+  explicit TControlLabelVd(rtl::TComponent* AOwner) : ui::TCustomLabel(AOwner) {}
+  void Construct() override;
+
+  rtl::String Caption() { return GetText(); }
+  // An empty caption returns to the owner's default.
+  void SetCaption(const rtl::String& Value);
+  bool CaptionStored() const { return FCaptionStored; }
+  // The label's own visibility; it shows only while its edit shows too.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void SetLabelWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
+  void SetLabelHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+
+  virtual void UpdateVisibility();
+  virtual void UpdateCaption();
+  void UpdateParent();
+
+ protected:
+  void AdjustBounds() override;
+  void Loaded() override;
+
+ private:
+  bool FCaptionStored = false;
+  bool FVisible = false;
+};
+
+class TControlLabelLocationVd : public rtl::TPersistent {
+  RTL_CLASS(TControlLabelLocationVd, rtl::TPersistent)
+  RTL_PUBLISHED(TControlLabelLocationVd, rtl::TPersistent, RTL_PROP(Spacing).Default(3), RTL_PROP(Offset).Default(0),
+                RTL_PROP(Position).Default(lpAboveLeftVd), RTL_PROP(LabelSpacingBound).Default(sbNearBoundVd))
+ public:
+  explicit TControlLabelLocationVd(ui::TControl* AEditControl) : FEditControl(AEditControl) {}
+  void Assign(rtl::TPersistent* Source) override;
+
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value);
+  int Offset() const { return FOffset; }
+  void SetOffset(int Value);
+  TLabelPositionVd Position() const { return FPosition; }
+  void SetPosition(TLabelPositionVd Value);
+  TSpacingBoundVd LabelSpacingBound() const { return FLabelSpacingBound; }
+  void SetLabelSpacingBound(TSpacingBoundVd Value);
+
+  // Where a label of that size goes beside the edit control.
+  void CalcLabelPosForControl(int LabelWidth, int LabelHeight, ui::TPoint& LabelPos);
+
+ private:
+  void Changed();
+
+  int FSpacing = 3;
+  int FOffset = 0;
+  TLabelPositionVd FPosition = lpAboveLeftVd;
+  ui::TControl* FEditControl;
+  TSpacingBoundVd FLabelSpacingBound = sbNearBoundVd;
+};
+
+}  // namespace vd

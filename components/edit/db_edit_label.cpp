@@ -1,0 +1,36 @@
+// TCustomDBEditVd: its side of the caption label.
+
+#include <algorithm>
+
+#include "components/edit/db_edit.h"
+#include "platform/gfx/metrics.h"
+#include "platform/gfx/text_engine.h"
+
+namespace vd {
+
+rtl::String TCustomDBEditVd::GetLabelCaption() {
+  const db::TField* field = FDataLink != nullptr ? Field() : nullptr;
+  return field != nullptr ? field->DisplayName() : Name();
+}
+
+int TCustomDBEditVd::GetTextBaseline() {
+  const int textHeight = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+  const int border = gfx::GetSystemMetrics(gfx::SM_CYBORDER);
+  if (ui::NewStyleControls) return (Ctl3D() && !FFlat ? 1 : 0) + 2 * border + textHeight;
+  gfx::TFont systemFont;
+  const int systemHeight = gfx::CurrentTextEngine().Metrics(systemFont.Description()).tmHeight;
+  return 4 * border + std::min(systemHeight, textHeight) / 4 + textHeight;
+}
+
+void TCustomDBEditVd::AdjustLabelBounds() {
+  if (FControlLabel == nullptr || FControlLabelLocation == nullptr) return;
+  ui::TPoint pos{};
+  FControlLabelLocation->CalcLabelPosForControl(FControlLabel->Width(), FControlLabel->Height(), pos);
+  FControlLabel->SetBounds(pos.X, pos.Y, FControlLabel->Width(), FControlLabel->Height());
+}
+
+void TCustomDBEditVd::LabelLocationChanged() {
+  if (!ComponentState().Contains(rtl::csLoading)) AdjustLabelBounds();
+}
+
+}  // namespace vd

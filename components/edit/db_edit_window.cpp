@@ -1,0 +1,257 @@
+// TCustomDBEditVd: the message routing, window creation, height, focus and the
+// framework's notifications.
+
+#include <algorithm>
+
+#include "components/edit/db_edit.h"
+#include "components/tools/buttons_bitmap_cache.h"
+#include "platform/gfx/metrics.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/locale.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+
+namespace vd {
+
+void TCustomDBEditVd::WndProc(ui::TMessage& Message) {
+  if (FInplaceMode && !FDestroying && InplaceWndProc(Message)) return;
+  ui::TCustomMaskEdit::WndProc(Message);
+}
+
+void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
+  if (FDestroying) {
+    ui::TCustomMaskEdit::Dispatch(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case win::WM_CHAR:
+      WMChar(Message);
+      return;
+    case win::WM_GETDLGCODE:
+      WMGetDlgCode(Message);
+      return;
+    case win::CM_WANTSPECIALKEY:
+      CMWantSpecialKey(Message);
+      return;
+    case win::WM_CUT:
+    case win::WM_CLEAR:
+    case win::WM_UNDO:
+      if (EditCanModify()) ui::TCustomMaskEdit::Dispatch(Message);
+      return;
+    case win::WM_PASTE:
+      WMPaste(Message);
+      return;
+    case win::CM_ENTER:
+      CMEnter(Message);
+      return;
+    case win::CM_EXIT:
+      CMExit(Message);
+      return;
+    case win::WM_KILLFOCUS:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      UpdateBorderActive();
+      Invalidate();
+      if (HandleAllocated()) {
+        const win::HWND capture = win::GetCapture();
+        if (capture != 0 && capture != Handle() && win::IsChild(Handle(), capture))
+          win::SendMessage(capture, win::WM_CANCELMODE, 0, 0);
+      }
+      return;
+    case win::WM_SETFOCUS:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      UpdateBorderActive();
+      Invalidate();
+      return;
+    case win::WM_LBUTTONDOWN:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (!Focused() && HandleAllocated() && win::GetCapture() == Handle()) win::ReleaseCapture();
+      return;
+    case win::CM_RECREATEWND: {
+      const bool focused = Focused();
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (focused) UpdateBorderActive();
+      return;
+    }
+    case win::WM_SIZE:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      UpdateEditButtonsBox();
+      UpdateEditRect();
+      return;
+    case win::CM_FONTCHANGED: {
+      ui::TCustomMaskEdit::Dispatch(Message);
+      const rtl::TComponentState state = ComponentState();
+      if (AutoSize() && !(state.Contains(rtl::csDesigning) && state.Contains(rtl::csLoading))) AdjustHeight();
+      UpdateEditRect();
+      if (FEmptyDataInfo != nullptr) FEmptyDataInfo->RefreshDefaultFont();
+      AdjustLabelBounds();
+      return;
+    }
+    case win::CM_COLORCHANGED:
+    case win::CM_ENABLEDCHANGED:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      UpdateEditButtonsState();
+      return;
+    case win::CM_SYSCOLORCHANGE:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (TButtonsBitmapCache* cache = ButtonsBitmapCacheVd()) cache->Clear();
+      return;
+    case win::CM_PARENTSHOWHINTCHANGED:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (ParentShowHint() && Parent() != nullptr) FShowHint = Parent()->ShowHint();
+      UpdateShowHint();
+      return;
+    case CM_EDITIMAGECHANGEDVd:
+      if (HandleAllocated()) RecreateWnd();
+      return;
+    case win::CM_VISIBLECHANGED:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (FControlLabel != nullptr) FControlLabel->UpdateVisibility();
+      return;
+    case win::CM_BIDIMODECHANGED:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      if (FControlLabel != nullptr) FControlLabel->SetBiDiMode(BiDiMode());
+      return;
+    case win::CM_SHOWINGCHANGED:
+      // The holder shows and hides an editor in place.
+      if (!FInplaceMode) ui::TCustomMaskEdit::Dispatch(Message);
+      return;
+    case win::CM_MOUSEENTER:
+    case win::CM_MOUSELEAVE:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      FMouseAboveControl = Message.Msg == win::CM_MOUSEENTER;
+      UpdateBorderActive();
+      return;
+    case win::CM_GETDATALINK:
+      Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
+      return;
+    case win::WM_NCPAINT:
+      WMNCPaint(Message);
+      return;
+    case win::CM_HINTSHOW:
+      CMHintShow(Message);
+      return;
+    case win::WM_SETCURSOR:
+      WMSetCursor(Message);
+      return;
+    default:
+      ui::TCustomMaskEdit::Dispatch(Message);
+      return;
+  }
+}
+
+// --- Focus.
+
+void TCustomDBEditVd::CMEnter(ui::TMessage& Message) {
+  SetFocused(true);
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (AutoSelect() && win::GetKeyState(win::VK_LBUTTON) >= 0) SelectAll();
+  if (rtl::SysLocaleFarEast() && FDataLink->CanModify()) Perform(win::EM_SETREADONLY, FReadOnly ? 1 : 0, 0);
+}
+
+void TCustomDBEditVd::CMExit(ui::TMessage&) {
+  if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
+    ValidateEdit();
+    CheckMaskCursor();
+  }
+  DoExit();
+  try {
+    FDataLink->UpdateRecord();
+  } catch (...) {
+    // The user stays in the control with the refused text.
+    SelectAll();
+    SetFocus();
+    throw;
+  }
+  SetFocused(false);
+  CheckMaskCursor();
+}
+
+void TCustomDBEditVd::CheckMaskCursor() {
+  if (IsMasked() && HandleAllocated() && SelLength() == 0) SetCursor(std::max(SelStart() - 2, 0));
+}
+
+// --- Window creation.
+
+void TCustomDBEditVd::CreateParams(ui::TCreateParams& Params) {
+  ui::TCustomMaskEdit::CreateParams(Params);
+  // [WordWrap][right to left][alignment]: a single line shows from its reading side; only
+  // wrapped lines take the alignment.
+  static constexpr win::DWORD kAlignments[2][2][3] = {
+      {{win::ES_LEFT, win::ES_LEFT, win::ES_LEFT}, {win::ES_RIGHT, win::ES_RIGHT, win::ES_RIGHT}},
+      {{win::ES_LEFT, win::ES_RIGHT, win::ES_CENTER}, {win::ES_RIGHT, win::ES_LEFT, win::ES_CENTER}}};
+  Params.Style &= ~(win::ES_RIGHT | win::ES_CENTER);
+  Params.Style |= kAlignments[FWordWrap ? 1 : 0][UseRightToLeftAlignment() ? 1 : 0][Alignment()];
+  if (PasswordChar() == 0) Params.Style |= win::ES_MULTILINE;
+  if (FWordWrap) Params.Style &= ~win::ES_AUTOHSCROLL;
+  Params.Style |= win::WS_CLIPCHILDREN;
+}
+
+void TCustomDBEditVd::CreateWnd() {
+  ui::TCustomMaskEdit::CreateWnd();
+  UpdateFixedHeight();
+  UpdateBorderActive();
+  UpdateEditButtonsBox();
+  UpdateEditButtonsState();
+  FImageWidth = FEditImage->DrawWidth();
+  UpdateImageIndex();
+  UpdateEditRect();
+  UpdateEditReadOnly();
+}
+
+void TCustomDBEditVd::UpdateEditRect() {
+  if (!HandleAllocated()) return;
+  ui::TRect r = ClientRect();
+  GetEditRectForText(r);
+  // The model lays the text out again at once.
+  Perform(win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&r));
+}
+
+void TCustomDBEditVd::AdjustHeight() { SetHeight(AutoHeight()); }
+
+bool TCustomDBEditVd::CanAutoSize(int& NewWidth, int& NewHeight) {
+  (void)NewWidth;
+  // The framework's own rule for edits would undo the border and image rule here.
+  if (BorderStyle() == ui::bsSingle) NewHeight = AutoHeight();
+  return true;
+}
+
+int TCustomDBEditVd::AutoHeight() {
+  const int textHeight = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+  const int border = gfx::GetSystemMetrics(gfx::SM_CYBORDER);
+  int borderPart;
+  if (ui::NewStyleControls) {
+    const int factor = Ctl3D() && !FFlat ? 8 : (Ctl3D() || !FFlat) ? 6 : 4;
+    borderPart = border * factor;
+  } else {
+    gfx::TFont systemFont;
+    const int systemHeight = gfx::CurrentTextEngine().Metrics(systemFont.Description()).tmHeight;
+    borderPart = border * 4 + std::min(systemHeight, textHeight) / 4;
+  }
+  int height = textHeight;
+  if (FEditImage->UseImageHeight() && FEditImage->Images() != nullptr)
+    height = std::max(height, static_cast<int>(FEditImage->Images()->Height()));
+  return borderPart + height;
+}
+
+void TCustomDBEditVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ui::TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditVd::SetName(const rtl::String& Value) {
+  ui::TCustomMaskEdit::SetName(Value);
+  if (FControlLabel != nullptr) FControlLabel->UpdateCaption();
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditVd::SetParent(ui::TWinControl* AParent) {
+  ui::TCustomMaskEdit::SetParent(AParent);
+  if (FControlLabel == nullptr) return;
+  FControlLabel->UpdateParent();
+  FControlLabel->UpdateVisibility();
+  FControlLabel->UpdateCaption();
+}
+
+}  // namespace vd

@@ -1,0 +1,212 @@
+// The services the edit controls share: variant text, the drop-down form of an edit
+// button, the buttons' default action and the unit's globals.
+
+#include "components/edit/edit_services.h"
+
+#include "components/edit/db_edit.h"
+#include "components/tools/edit_buttons.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field_lists.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/styles.h"
+
+namespace vd {
+
+int DefaultEditButtonWidth = 0;
+TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd = nullptr;
+const rtl::TClass* MemoEditFormClassVd = nullptr;
+
+namespace {
+
+ui::TCustomForm* EditServicesNoGlobalRef(const rtl::TClass*) { return nullptr; }
+bool EditServicesNoSetDynParams(ui::TCustomForm*, TDynVarsVd*) { return false; }
+TDynVarsVd* EditServicesNoGetDynParams(ui::TCustomForm*) { return nullptr; }
+void EditServicesNoCheckShow(TDropDownFormCallParamsVd*, TCustomDBEditVd*, bool&) {}
+
+bool EditServicesUnitStarted = false;
+
+// What a notice after a closed form carries as its button: the button, else the edit.
+win::LPARAM EditServicesNoticeParam(ui::TWinControl* EditControl, TEditButtonVd* Button) {
+  return Button != nullptr ? reinterpret_cast<win::LPARAM>(Button) : reinterpret_cast<win::LPARAM>(EditControl);
+}
+
+}  // namespace
+
+ui::TCustomForm* (*DropDownFormGlobalRefVd)(const rtl::TClass*) = &EditServicesNoGlobalRef;
+bool (*SetFormDynParamsVd)(ui::TCustomForm*, TDynVarsVd*) = &EditServicesNoSetDynParams;
+TDynVarsVd* (*GetFormDynParamsVd)(ui::TCustomForm*) = &EditServicesNoGetDynParams;
+void (*CheckShowDropDownFormVd)(TDropDownFormCallParamsVd*, TCustomDBEditVd*, bool&) = &EditServicesNoCheckShow;
+
+rtl::String VarToStrSafeVd(const rtl::Variant& V) {
+  if (rtl::VarIsArray(V)) return {};
+  try {
+    return rtl::VarToStr(V);
+  } catch (const rtl::Exception&) {
+    return {};
+  }
+}
+
+void OpenEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* DataLink, db::TField* Field,
+                            const rtl::Variant& Value, TEditButtonVd* EditButton,
+                            TEditButtonControlVd* EditButtonControl, const TOpenDropDownFormEventVd& OnOpenDropDownForm,
+                            TDropDownFormCallbackProcVd CloseProc, bool& Handled) {
+  // Held down: its form is open.
+  if (EditButtonControl != nullptr && EditButtonControl->AlwaysDown()) {
+    Handled = true;
+    return;
+  }
+  // The press that closed the form is not to open it again.
+  if (EditControl->HandleAllocated()) {
+    win::MSG notice{};
+    const win::HWND wnd = EditControl->Handle();
+    if (win::PeekMessage(notice, wnd, win::WM_USER, win::WM_USER, win::PM_NOREMOVE) &&
+        notice.wParam == static_cast<win::WPARAM>(wnd) &&
+        notice.lParam == EditServicesNoticeParam(EditControl, EditButton)) {
+      Handled = true;
+      return;
+    }
+  }
+  TDropDownFormCallParamsVd* params = EditButton != nullptr ? EditButton->DropDownFormParams() : nullptr;
+  if (params == nullptr) return;
+  ui::TCustomForm* form = params->DropDownForm();
+  bool freeOnClose = false;
+  if (form == nullptr && !params->DropDownFormClassName().empty()) {
+    const rtl::TClass* formClass = rtl::FindClass(params->DropDownFormClassName());
+    form = DropDownFormGlobalRefVd(formClass);
+    if (form == nullptr) {
+      form = dynamic_cast<ui::TCustomForm*>(formClass->CreateComponent(EditControl));
+      freeOnClose = DropDownFormGlobalRefVd(formClass) == nullptr;
+    }
+  }
+  if (form == nullptr) return;
+
+  auto dynParams = rtl::MakeOwned<TDynVarsVd>(nullptr);
+  auto sysParams = rtl::MakeOwned<TEditControlDropDownFormSysParams>();
+  sysParams->SetFreeFormOnClose(freeOnClose);
+  sysParams->FEditControl = EditControl;
+  sysParams->FEditButton = EditButton;
+  db::TDataSet* dataset = DataLink != nullptr ? DataLink->DataSet() : nullptr;
+  if (!params->PassFieldNames().empty()) {
+    if (dataset != nullptr)
+      for (const rtl::String& name : db::SplitFieldNames(params->PassFieldNames()))
+        dynParams->CreateDynVar(name, dataset->FieldByName(name)->AsVariant());
+  } else if (params->PassParams() == pspFieldValueVd) {
+    dynParams->CreateDynVar(Field != nullptr ? Field->FieldName() : rtl::String(), Value);
+  } else if (params->PassParams() == pspRecordValuesVd && dataset != nullptr) {
+    for (rtl::Integer i = 0; i < dataset->FieldCount(); ++i) {
+      db::TField* field = dataset->Fields()->Fields(i);
+      dynParams->CreateDynVar(field->FieldName(), field->AsVariant());
+    }
+  }
+
+  IDropDownFormVd* dropDown = nullptr;
+  if (rtl::Supports(form, dropDown)) {
+    dropDown->SetReadOnly(false);
+    if (Field != nullptr && Field->ReadOnly()) dropDown->SetReadOnly(true);
+  }
+  if (OnOpenDropDownForm) OnOpenDropDownForm(EditControl, EditButton, form, dynParams.get());
+  if (!rtl::Supports(form, dropDown)) return;
+  if (params->SaveFormSize()) {
+    params->SetOldFormWidth(form->Width());
+    params->SetOldFormHeight(form->Height());
+    if (params->FormWidth() > 0) form->SetWidth(params->FormWidth());
+    if (params->FormHeight() > 0) form->SetHeight(params->FormHeight());
+  }
+  if (EditButtonControl != nullptr) EditButtonControl->SetAlwaysDown(true);
+  const ui::TPoint origin = EditControl->Parent() != nullptr
+                                ? EditControl->Parent()->ClientToScreen({EditControl->Left(), EditControl->Top()})
+                                : ui::TPoint{EditControl->Left(), EditControl->Top()};
+  const gfx::TRect screenRect = gfx::Bounds(origin.X, origin.Y, EditControl->Width(), EditControl->Height());
+  // The form's close procedure frees both.
+  dropDown->ExecuteNomodal(screenRect, EditButtonControl, params->Align(), dynParams.release(), sysParams.release(),
+                           std::move(CloseProc));
+  Handled = true;
+}
+
+void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* DataLink, ui::TCustomForm* Form,
+                             const TCloseDropDownFormEventVd& OnCloseDropDownForm,
+                             const TEditAssignValueProcVd& AssignProc, TDropDownFormSysParams* SysParams,
+                             TDynVarsVd* DynParams, bool Accept) {
+  rtl::Owned<TDynVarsVd> ownedDynParams(DynParams);
+  rtl::Owned<TDropDownFormSysParams> ownedSysParams(SysParams);
+  auto* editParams = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
+  TEditButtonVd* button = editParams != nullptr ? editParams->FEditButton : nullptr;
+  TDropDownFormCallParamsVd* params = button != nullptr ? button->DropDownFormParams() : nullptr;
+  try {
+    if (Accept && params != nullptr &&
+        (params->PassParams() == pspFieldValueVd || params->PassParams() == pspRecordValuesVd ||
+         !params->AssignBackFieldNames().empty())) {
+      // Without a dataset there is no edit mode to enter: the value goes to the control.
+      db::TDataSet* dataset = DataLink != nullptr ? DataLink->DataSet() : nullptr;
+      bool startedEdit = false;
+      if (dataset != nullptr && dataset->State() != db::dsEdit && dataset->State() != db::dsInsert) {
+        dataset->Edit();
+        startedEdit = true;
+      }
+      if (!params->AssignBackFieldNames().empty()) {
+        if (dataset != nullptr && DynParams != nullptr)
+          for (const rtl::String& name : db::SplitFieldNames(params->AssignBackFieldNames()))
+            dataset->FieldByName(name)->SetAsVariant(DynParams->GetDynVar(name)->Value());
+      } else if (DynParams != nullptr && DynParams->Count() > 0 && AssignProc) {
+        AssignProc(DynParams->GetItem(0)->Value());
+      }
+      if (startedEdit) dataset->Post();
+    }
+    if (Form != nullptr) {
+      Form->Hide();
+      if (params != nullptr && params->SaveFormSize()) {
+        params->SetFormWidth(Form->Width());
+        params->SetFormHeight(Form->Height());
+        if (params->OldFormWidth() > 0) Form->SetWidth(params->OldFormWidth());
+        if (params->OldFormHeight() > 0) Form->SetHeight(params->OldFormHeight());
+      }
+    }
+    if (OnCloseDropDownForm) OnCloseDropDownForm(EditControl, button, Accept, Form, DynParams);
+    if (EditControl != nullptr && EditControl->HandleAllocated())
+      win::PostMessage(EditControl->Handle(), win::WM_USER, static_cast<win::WPARAM>(EditControl->Handle()),
+                       EditServicesNoticeParam(EditControl, button));
+  } catch (...) {
+    ui::Application()->HandleException(Form);
+  }
+}
+
+void DefaultEditButtonActionVd(ui::TControl* Edit, TEditButtonVd* Button, TEditButtonControlVd* ButtonControl,
+                               bool& Handled, bool IsDown) {
+  auto* edit = dynamic_cast<TCustomDBEditVd*>(Edit);
+  if (edit == nullptr) throw rtl::EInvalidCast(u"Invalid class typecast");
+  const TEditButtonStyleVd style = Button->Style();
+  if (IsDown && (style == ebsDropDownVd || style == ebsAltDropDownVd)) {
+    TDropDownFormCallParamsVd* params = Button->DropDownFormParams();
+    params->FEditButton = Button;
+    params->FEditButtonControl = ButtonControl;
+    params->FEditControl = edit;
+    params->FDataLink = edit->DataLink();
+    params->FField = edit->Field();
+    CheckShowDropDownFormVd(params, edit, Handled);
+  } else if (!IsDown && (style == ebsEllipsisVd || style == ebsGlyphVd)) {
+    ui::TCustomForm* memo = MemoEditFormClassVd != nullptr ? DropDownFormGlobalRefVd(MemoEditFormClassVd) : nullptr;
+    if (memo == nullptr) return;
+    auto dynParams = rtl::MakeOwned<TDynVarsVd>(nullptr);
+    dynParams->CreateDynVar(rtl::String(), rtl::Variant(edit->Text()));
+    if (!SetFormDynParamsVd(memo, dynParams.get())) return;
+    if (memo->ShowModal() == ui::mrOk) {
+      TDynVarsVd* result = GetFormDynParamsVd(memo);
+      if (result != nullptr && result->Count() > 0) edit->SetText(VarToStrSafeVd(result->GetItem(0)->Value()));
+    }
+    Handled = true;
+  }
+}
+
+void InitializeDBEditsVd() {
+  if (EditServicesUnitStarted) return;
+  EditServicesUnitStarted = true;
+  DefaultEditButtonWidth = DefaultEditButtonWidthVd();
+  DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
+}
+
+void FinalizeDBEditsVd() { EditServicesUnitStarted = false; }
+
+}  // namespace vd

@@ -1,0 +1,65 @@
+#pragma once
+// What the edit controls share: the safe text of a variant, opening and closing the
+// drop-down form an edit button describes, the buttons' default action, and the unit's
+// globals, set once at start-up.
+
+#include "components/base/dyn_vars.h"
+#include "components/edit/field_data_link.h"
+#include "components/tools/drop_down_form_intf.h"
+#include "components/tools/edit_button_control.h"
+#include "components/tools/edit_buttons.h"
+#include "platform/rtl/units.h"
+#include "platform/ui/forms.h"
+
+namespace vd {
+
+class TCustomDBEditVd;
+
+using TDefaultEditButtonActionProcVd = void (*)(ui::TControl* Edit, TEditButtonVd* Button,
+                                                TEditButtonControlVd* ButtonControl, bool& Handled, bool IsDown);
+using TEditAssignValueProcVd = rtl::Event<void(const rtl::Variant& Value)>;
+using TOpenDropDownFormEventVd = rtl::Event<void(ui::TControl* EditControl, TEditButtonVd* Button,
+                                                 ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams)>;
+using TCloseDropDownFormEventVd = rtl::Event<void(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept,
+                                                  ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
+
+// Width of flat edit buttons that have none of their own.
+extern int DefaultEditButtonWidth;
+extern TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd;
+// The memo editor's form class; its shared instance edits the text of plain edits.
+extern const rtl::TClass* MemoEditFormClassVd;
+
+// --- Joins to the drop-down form base, which lands apart from the edits. Until it is
+// there these answer "none" and "not shown"; its unit sets them.
+// The shared instance of a drop-down form class, nullptr when it has none.
+extern ui::TCustomForm* (*DropDownFormGlobalRefVd)(const rtl::TClass* FormClass);
+// The parameter exchange of a form that takes them; false when the form does not.
+extern bool (*SetFormDynParamsVd)(ui::TCustomForm* Form, TDynVarsVd* DynParams);
+extern TDynVarsVd* (*GetFormDynParamsVd)(ui::TCustomForm* Form);
+// The call parameters' own opening of their drop-down form; sets Handled when shown.
+extern void (*CheckShowDropDownFormVd)(TDropDownFormCallParamsVd* Params, TCustomDBEditVd* Edit, bool& Handled);
+
+// '' for an array; otherwise the variant's text, '' when it has none.
+rtl::String VarToStrSafeVd(const rtl::Variant& V);
+
+// Opens the form the button's drop-down parameters describe (Button nullptr: the edit's
+// own); Handled when one is open or one was just shown.
+void OpenEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* DataLink, db::TField* Field,
+                            const rtl::Variant& Value, TEditButtonVd* EditButton,
+                            TEditButtonControlVd* EditButtonControl, const TOpenDropDownFormEventVd& OnOpenDropDownForm,
+                            TDropDownFormCallbackProcVd CloseProc, bool& Handled);
+// Takes an accepted form's values back and tidies up after it; nothing escapes.
+void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* DataLink, ui::TCustomForm* Form,
+                             const TCloseDropDownFormEventVd& OnCloseDropDownForm,
+                             const TEditAssignValueProcVd& AssignProc, TDropDownFormSysParams* SysParams,
+                             TDynVarsVd* DynParams, bool Accept);
+// The default action of a button whose DefaultAction is on. Edit must be a TCustomDBEditVd.
+void DefaultEditButtonActionVd(ui::TControl* Edit, TEditButtonVd* Button, TEditButtonControlVd* ButtonControl,
+                               bool& Handled, bool IsDown);
+
+// The unit: the globals above, after the tool unit whose button width it reads.
+void InitializeDBEditsVd();
+void FinalizeDBEditsVd();
+inline constexpr rtl::TUnit DBEditsVdUnit{"DBEditsVd", &InitializeDBEditsVd, &FinalizeDBEditsVd};
+
+}  // namespace vd

@@ -1,0 +1,178 @@
+// Pressing and clicking the edit's buttons: events, drop-down forms, drop-down menus, the
+// default action and the closing of an open drop-down.
+
+#include <gtest/gtest.h>
+
+#include "components/edit/db_edit.h"
+#include "components/edit/edit_services.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/menus.h"
+#include "tests/components/edit/db_edit_fixture.h"
+
+namespace {
+
+using namespace vd;
+using rtl::String;
+using rtl::Variant;
+using vd::testing::DBEditTest;
+using vd::testing::TProbeEdit;
+
+// A drop-down form that shows nothing: it notes its openings and closes when told.
+class TStandInDropDownForm : public ui::TForm, public virtual IDropDownFormVd {
+  RTL_CLASS(TStandInDropDownForm, ui::TForm)
+ public:
+  explicit TStandInDropDownForm(rtl::TComponent* AOwner) : ui::TForm(AOwner) {}
+  static inline int Openings = 0;
+  static inline TStandInDropDownForm* Last = nullptr;
+
+  bool Execute(ui::TControl*, ui::TControl*, TDropDownAlign, TDynVarsVd*) override { return false; }
+  bool ReadOnly() override { return FReadOnlyState; }
+  void ExecuteNomodal(const gfx::TRect&, ui::TControl*, TDropDownAlign, TDynVarsVd* DynParams,
+                      TDropDownFormSysParams* SysParams, TDropDownFormCallbackProcVd CallbackProc) override {
+    ++Openings;
+    Last = this;
+    FDynParams = DynParams;
+    FSysParams = SysParams;
+    FCallback = std::move(CallbackProc);
+  }
+  void Close() override {}
+  void SetReadOnly(bool Value) override { FReadOnlyState = Value; }
+
+  TDynVarsVd* DynParams() const { return FDynParams; }
+  void Finish(bool Accept) {
+    TDropDownFormCallbackProcVd callback = std::move(FCallback);
+    callback(this, Accept, FDynParams, FSysParams);
+  }
+
+ private:
+  bool FReadOnlyState = false;
+  TDynVarsVd* FDynParams = nullptr;
+  TDropDownFormSysParams* FSysParams = nullptr;
+  TDropDownFormCallbackProcVd FCallback;
+};
+
+// A menu that notes where it was asked to pop up.
+class TNotingMenu : public ui::TPopupMenu {
+ public:
+  using ui::TPopupMenu::TPopupMenu;
+  ui::TPoint At{-1, -1};
+  void Popup(int X, int Y) override { At = {X, Y}; }
+};
+
+class DBEditDropDownTest : public DBEditTest {
+ protected:
+  DBEditDropDownTest() {
+    TStandInDropDownForm::Openings = 0;
+    rtl::RegisterClass(TStandInDropDownForm::StaticClass());
+  }
+  ~DBEditDropDownTest() override { rtl::UnRegisterClass(TStandInDropDownForm::StaticClass()); }
+
+  TProbeEdit* MakeWithButton() {
+    TProbeEdit* edit = MakeEdit();
+    edit->EditButton()->SetVisible(true);
+    edit->EditButton()->SetWidth(15);
+    return edit;
+  }
+  static TEditButtonControlVd* Control(TProbeEdit* Edit) {
+    return Edit->GetEditButtonControlByEditButton(Edit->EditButton());
+  }
+  void ClickButton(TProbeEdit* Edit) { H.Click(At(Control(Edit), 5, 5)); }
+  // A press of the button as its control reports it, without the queue running.
+  static void Press(TProbeEdit* Edit) {
+    bool autoRepeat = false;
+    bool handled = false;
+    Control(Edit)->OnDown()(Control(Edit), true, autoRepeat, handled);
+  }
+};
+
+TEST_F(DBEditDropDownTest, AHandledButtonDownStopsTheRoad) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->OpensDropDown = true;
+  edit->SetOnButtonDown([](rtl::TObject*, bool, bool&, bool& Handled) { Handled = true; });
+  ClickButton(edit);
+  EXPECT_FALSE(edit->DroppedDown());
+  edit->SetOnButtonDown(nullptr);
+  ClickButton(edit);
+  EXPECT_TRUE(edit->DroppedDown());
+}
+
+TEST_F(DBEditDropDownTest, AFormOpensOnceAndTheClosingPressDoesNotReopenIt) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->EditButton()->DropDownFormParams()->SetDropDownFormClassName(u"TStandInDropDownForm");
+  ClickButton(edit);
+  EXPECT_EQ(TStandInDropDownForm::Openings, 1);
+  EXPECT_TRUE(Control(edit)->AlwaysDown());
+  ClickButton(edit);
+  EXPECT_EQ(TStandInDropDownForm::Openings, 1);
+
+  // The press that closed it finds the edit's notice still waiting.
+  TStandInDropDownForm::Last->Finish(false);
+  EXPECT_FALSE(Control(edit)->AlwaysDown());
+  Press(edit);
+  EXPECT_EQ(TStandInDropDownForm::Openings, 1);
+  H.Pump();
+  Press(edit);
+  EXPECT_EQ(TStandInDropDownForm::Openings, 2);
+  TStandInDropDownForm::Last->Finish(false);
+}
+
+TEST_F(DBEditDropDownTest, AnUnknownFormClassIsReported) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->EditButton()->DropDownFormParams()->SetDropDownFormClassName(u"TNoSuchForm");
+  edit->SetFocus();
+  try {
+    Press(edit);
+    FAIL() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), u"Class 'TNoSuchForm' is not registered");
+  }
+}
+
+TEST_F(DBEditDropDownTest, AnEditBoundToNothingTakesTheAcceptedValue) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->SetText(u"old");
+  edit->EditButton()->DropDownFormParams()->SetDropDownFormClassName(u"TStandInDropDownForm");
+  ClickButton(edit);
+  TStandInDropDownForm* form = TStandInDropDownForm::Last;
+  ASSERT_EQ(form->DynParams()->Count(), 1);
+  EXPECT_EQ(form->DynParams()->GetItem(0)->Value(), Variant(String(u"old")));
+  form->DynParams()->GetItem(0)->SetValue(Variant(String(u"picked")));
+  // No dataset to put in edit mode, and no error box.
+  form->Finish(true);
+  EXPECT_EQ(edit->Text(), u"picked");
+  EXPECT_EQ(edit->DataLink()->DataIndependentValue, Variant(String(u"picked")));
+}
+
+TEST_F(DBEditDropDownTest, ADropdownMenuPopsUpUnderTheButton) {
+  TProbeEdit* edit = MakeWithButton();
+  auto* menu = rtl::Create<TNotingMenu>(Owner);
+  edit->EditButton()->SetDropdownMenu(menu);
+  ClickButton(edit);
+  EXPECT_EQ(menu->At, Control(edit)->ClientToScreen({0, Control(edit)->Height()}));
+  menu->SetAlignment(ui::paRight);
+  ClickButton(edit);
+  EXPECT_EQ(menu->At, Control(edit)->ClientToScreen({Control(edit)->Width(), Control(edit)->Height()}));
+  // A menu freed elsewhere leaves no reference behind.
+  rtl::Free(menu);
+  EXPECT_EQ(edit->EditButton()->DropdownMenu(), nullptr);
+}
+
+TEST_F(DBEditDropDownTest, TheNextClickClosesAnOpenDropDownButAReleaseOutsideDoesNot) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->OpensDropDown = true;
+  ClickButton(edit);
+  EXPECT_TRUE(edit->DroppedDown());
+  Events.clear();
+  ClickButton(edit);
+  EXPECT_FALSE(edit->DroppedDown());
+  EXPECT_EQ(Events, std::vector<std::string>{"CloseUp(false)"});
+
+  const ui::TPoint inside = At(Control(edit), 5, 5);
+  H.MouseDown(inside);
+  H.MouseUp({inside.X + 100, inside.Y + 100});
+  EXPECT_TRUE(edit->DroppedDown());
+  EXPECT_FALSE(edit->FNoClickCloseUp);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The data-aware edit: its value kept by itself or in a field, loading and storing, and
+// leaving the control.
+
+#include "components/edit/db_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/dataset.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/win/input.h"
+#include "tests/components/edit/db_edit_fixture.h"
+
+namespace {
+
+using rtl::String;
+using rtl::Variant;
+using vd::testing::DBEditTest;
+using vd::testing::TProbeEdit;
+
+TEST_F(DBEditTest, AnEditBoundToNothingKeepsItsTextInItsLink) {
+  TProbeEdit* edit = MakeEdit();
+  EXPECT_TRUE(edit->Text().empty());
+  EXPECT_TRUE(rtl::VarIsNull(edit->DataLink()->DataIndependentValue));
+  EXPECT_FALSE(edit->IsTextStored());
+
+  edit->DataChanges = 0;
+  edit->SetText(u"abc");
+  EXPECT_EQ(edit->DataLink()->DataIndependentValue, Variant(String(u"abc")));
+  EXPECT_EQ(edit->Text(), u"abc");
+  EXPECT_EQ(edit->DataChanges, 1);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_TRUE(edit->IsTextStored());
+
+  edit->SetValue(Variant(12));
+  EXPECT_EQ(edit->Text(), u"12");
+  EXPECT_EQ(edit->Value(), Variant(String(u"12")));
+}
+
+TEST_F(DBEditTest, TypingIntoAnEditBoundToNothingStoresOnLeaving) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetFocus();
+  H.Type(u"hi");
+  EXPECT_EQ(edit->Text(), u"hi");
+  EXPECT_TRUE(rtl::VarIsNull(edit->DataLink()->DataIndependentValue));
+  Other()->SetFocus();
+  EXPECT_EQ(edit->DataLink()->DataIndependentValue, Variant(String(u"hi")));
+
+  edit->SetReadOnly(true);
+  edit->SetFocus();
+  H.Press(win::VK_END);
+  H.Type(u"x");
+  EXPECT_EQ(edit->Text(), u"hi");
+  EXPECT_FALSE(edit->DataLink()->Edit());
+}
+
+TEST_F(DBEditTest, ABoundEditShowsDisplayTextUntilFocusedAndWritesOnLeaving) {
+  Field(u"Num")->SetOnGetText([](db::TField* Sender, String& Text, bool DisplayText) {
+    Text = (DisplayText ? u"#" : u"") + Sender->AsString();
+  });
+  TProbeEdit* edit = MakeBound(u"Num");
+  EXPECT_EQ(edit->Text(), u"#7");
+  edit->SetFocus();
+  EXPECT_EQ(edit->Text(), u"7");
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+
+  H.Press(win::VK_END);
+  H.Type(u"5");
+  EXPECT_EQ(DataSet->State(), db::dsEdit);
+  EXPECT_EQ(Field(u"Num")->AsInteger(), 7);
+  Other()->SetFocus();
+  EXPECT_EQ(Field(u"Num")->AsInteger(), 75);
+  EXPECT_EQ(edit->Text(), u"#75");
+}
+
+TEST_F(DBEditTest, EscBringsBackTheStoredValueSelected) {
+  TProbeEdit* edit = MakeBound(u"Name");
+  edit->SetFocus();
+  H.Press(win::VK_END);
+  H.Type(u"xyz");
+  EXPECT_EQ(edit->Text(), u"Annxyz");
+  H.Press(win::VK_ESCAPE);
+  EXPECT_EQ(edit->Text(), u"Ann");
+  EXPECT_EQ(edit->SelLength(), 3);
+}
+
+TEST_F(DBEditTest, AValueTheFieldRefusesKeepsTheFocusAndRaises) {
+  Field(u"Name")->SetOnSetText([](db::TField*, const String&) { throw rtl::Exception(u"refused"); });
+  TProbeEdit* edit = MakeBound(u"Name");
+  edit->SetFocus();
+  H.Press(win::VK_END);
+  H.Type(u"z");
+  String error;
+  ui::Application()->SetOnException([&](rtl::TObject*, const rtl::Exception& E) { error = E.Message(); });
+  Other()->SetFocus();
+  EXPECT_EQ(error, u"refused");
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->SelLength(), 4);
+}
+
+TEST_F(DBEditTest, MaxLengthFollowsTheStringField) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetDataSource(Source.get());
+  // Loading a string field with no limit takes its size.
+  edit->SetDataField(u"Name");
+  EXPECT_EQ(edit->MaxLength(), 20);
+  // The limit came from the field and goes with it.
+  edit->SetDataField(u"Num");
+  EXPECT_EQ(edit->MaxLength(), 0);
+  // A limit of its own stays.
+  edit->SetMaxLength(5);
+  edit->SetDataField(u"Name");
+  EXPECT_EQ(edit->MaxLength(), 5);
+}
+
+TEST_F(DBEditTest, ANamedFieldWithoutASourceNeitherFailsNorStores) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetDataField(u"Name");
+  EXPECT_NO_THROW(edit->SetText(u"x"));
+  EXPECT_EQ(edit->Text(), u"x");
+  EXPECT_TRUE(rtl::VarIsNull(edit->DataLink()->DataIndependentValue));
+  EXPECT_NO_THROW(edit->Undo());
+  // The next reload empties it.
+  edit->DataLink()->Reset();
+  EXPECT_EQ(edit->Text(), u"");
+}
+
+TEST_F(DBEditTest, LeavingValidatesThenStoresThenLosesFocusInThatOrder) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetEditMask(u"99;1;_");
+  edit->SetOnExit(Record("OnExit"));
+  edit->SetOnUpdateData([this](rtl::TObject*, bool&) { Events.push_back("OnUpdateData"); });
+  edit->SetFocus();
+  H.Type(u"4");
+  Events.clear();
+  Other()->SetFocus();
+  // Storing while still focused validates once more.
+  EXPECT_EQ(Events, (std::vector<std::string>{"ValidateEdit", "OnExit", "ValidateEdit", "OnUpdateData",
+                                              "SetFocused(false)"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBEditTest, EnteringSelectsAllUnlessByTheMouse) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetText(u"hello");
+  edit->SetFocus();
+  EXPECT_EQ(edit->SelLength(), 5);
+  Other()->SetFocus();
+  H.Click(At(edit, 10, 5));
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(DBEditTest, AFieldAskingForTheFocusGetsItsEdit) {
+  TProbeEdit* edit = MakeBound(u"Name");
+  Other()->SetFocus();
+  Field(u"Name")->FocusControl();
+  EXPECT_TRUE(edit->Focused());
+}
+
+TEST_F(DBEditTest, StoringAddsTheTextToAnActiveRecentList) {
+  TProbeEdit* edit = MakeEdit();
+  edit->SetText(u"first");
+  EXPECT_EQ(edit->MRUList()->Items()->Count(), 0);
+  edit->MRUList()->SetActive(true);
+  edit->SetText(u"second");
+  ASSERT_EQ(edit->MRUList()->Items()->Count(), 1);
+  EXPECT_EQ(edit->MRUList()->Items()->Strings(0), u"second");
+}
+
+}  // namespace
