@@ -11,6 +11,35 @@
 
 namespace vd {
 
+gfx::HRGN CreateSizeGripRegionVd(TSizeGripPosition Position, int W, int H) {
+  gfx::TPoint points[3];
+  switch (Position) {
+    case sgpBottomRight:
+      points[0] = {0, H}, points[1] = {W, H}, points[2] = {W, 0};
+      break;
+    case sgpBottomLeft:
+      points[0] = {W, H}, points[1] = {0, H}, points[2] = {0, 0};
+      break;
+    case sgpTopLeft:
+      points[0] = {W - 1, 0}, points[1] = {0, 0}, points[2] = {0, H - 1};
+      break;
+    case sgpTopRight:
+      points[0] = {W, H - 1}, points[1] = {W, 0}, points[2] = {1, 0};
+      break;
+  }
+  return gfx::CreatePolygonRgn(points, 3, gfx::WINDING);
+}
+
+ui::TCursor SizeGripCursorVd(TSizeGripPosition Position) {
+  return Position == sgpTopLeft || Position == sgpBottomRight ? ui::crSizeNWSE : ui::crSizeNESW;
+}
+
+gfx::TThemedScrollBar SizeGripElementVd(TSizeGripPosition Position) {
+  static constexpr gfx::TThemedScrollBar kElements[] = {gfx::tsSizeBoxTopLeftAlign, gfx::tsSizeBoxTopRightAlign,
+                                                        gfx::tsSizeBoxRightAlign, gfx::tsSizeBoxLeftAlign};
+  return kElements[Position];
+}
+
 TSizeGripVd::TSizeGripVd(rtl::TComponent* AOwner) : TCustomControlVd(AOwner) {
   SetControlStyle(ControlStyle() + ui::TControlStyle{ui::csCaptureMouse, ui::csReplicatable, ui::csParentBackground});
   SetBounds(Left(), Top(), gfx::GetSystemMetrics(gfx::SM_CXVSCROLL), gfx::GetSystemMetrics(gfx::SM_CYVSCROLL));
@@ -81,31 +110,10 @@ void TSizeGripVd::ChangePosition(TSizeGripChangePosition NewPosition) {
 
 void TSizeGripVd::UpdateWindowRegion() {
   if (!HandleAllocated()) return;
-  if (FTriangleWindow) {
-    const int w = Width();
-    const int h = Height();
-    gfx::TPoint points[3];
-    switch (FPosition) {
-      case sgpBottomRight:
-        points[0] = {0, h}, points[1] = {w, h}, points[2] = {w, 0};
-        break;
-      case sgpBottomLeft:
-        points[0] = {w, h}, points[1] = {0, h}, points[2] = {0, 0};
-        break;
-      case sgpTopLeft:
-        points[0] = {w - 1, 0}, points[1] = {0, 0}, points[2] = {0, h - 1};
-        break;
-      case sgpTopRight:
-        points[0] = {w, h - 1}, points[1] = {w, 0}, points[2] = {1, 0};
-        break;
-    }
-    win::SetWindowRgn(Handle(), gfx::CreatePolygonRgn(points, 3, gfx::WINDING), true);
-  } else {
-    win::SetWindowRgn(Handle(), nullptr, true);
-  }
+  win::SetWindowRgn(Handle(), FTriangleWindow ? CreateSizeGripRegionVd(FPosition, Width(), Height()) : nullptr, true);
   Invalidate();
   UpdatePosition();
-  SetCursor(FPosition == sgpTopLeft || FPosition == sgpBottomRight ? ui::crSizeNWSE : ui::crSizeNESW);
+  SetCursor(SizeGripCursorVd(FPosition));
 }
 
 void TSizeGripVd::UpdatePosition() {
@@ -196,19 +204,27 @@ void TSizeGripVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
 
 void TSizeGripVd::Paint() {
   gfx::TCustomStyleServices* style = gfx::StyleServices();
-  if (style->Enabled() && style->IsSystemStyle()) {
-    static constexpr gfx::TThemedScrollBar kSizeGripElements[] = {gfx::tsSizeBoxTopLeftAlign,
-                                                                   gfx::tsSizeBoxTopRightAlign,
-                                                                   gfx::tsSizeBoxRightAlign, gfx::tsSizeBoxLeftAlign};
-    style->DrawElement(Canvas()->Handle(), gfx::TCustomStyleServices::GetElementDetails(kSizeGripElements[FPosition]),
+  if (style->Enabled() && style->IsSystemStyle())
+    style->DrawElement(Canvas()->Handle(), gfx::TCustomStyleServices::GetElementDetails(SizeGripElementVd(FPosition)),
                        ClientRect());
-  } else {
+  else
     PaintRidges();
-  }
 }
 
 void TSizeGripVd::PaintRidges() {
-  const gfx::TColor pens[] = {gfx::clBtnHighlight, gfx::clBtnShadow, gfx::clBtnShadow, gfx::clBtnFace};
+  gfx::TColor highlight = gfx::clBtnHighlight;
+  gfx::TColor shadow = gfx::clBtnShadow;
+  gfx::TColor face = gfx::clBtnFace;
+  // A custom style colours the grip as its own grip face between the edges of its raised
+  // buttons; what it leaves undefined stays classic.
+  if (const gfx::TCustomStyleServices* style = gfx::StyleServices(); style->Enabled() && !style->IsSystemStyle()) {
+    style->GetElementColor(gfx::TCustomStyleServices::GetElementDetails(SizeGripElementVd(FPosition)),
+                           gfx::ecFillColor, face);
+    const gfx::TThemedElementDetails button = gfx::TCustomStyleServices::GetElementDetails(gfx::tbPushButtonNormal);
+    style->GetElementColor(button, gfx::ecEdgeHighLightColor, highlight);
+    style->GetElementColor(button, gfx::ecEdgeShadowColor, shadow);
+  }
+  const gfx::TColor pens[] = {highlight, shadow, shadow, face};
   const int w = Width();
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   switch (FPosition) {

@@ -2,11 +2,20 @@
 // The triangular corner window with which the user resizes a drop-down window.
 
 #include "components/base/custom_control.h"
+#include "platform/gfx/region.h"
+#include "platform/gfx/style.h"
 
 namespace vd {
 
 enum TSizeGripPosition { sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft };
 enum TSizeGripChangePosition { sgcpToLeft, sgcpToRight, sgcpToTop, sgcpToBottom };
+
+// What the corner grips of the library share per corner: the triangle their window
+// answers to in a W x H window (winding fill), the sizing cursor, and the scroll bar's
+// size-box element a themed style draws for them.
+gfx::HRGN CreateSizeGripRegionVd(TSizeGripPosition Position, int W, int H);
+ui::TCursor SizeGripCursorVd(TSizeGripPosition Position);
+gfx::TThemedScrollBar SizeGripElementVd(TSizeGripPosition Position);
 
 class TSizeGripVd : public TCustomControlVd {
   RTL_CLASS(TSizeGripVd, TCustomControlVd)

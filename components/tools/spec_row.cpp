@@ -5,7 +5,6 @@
 #include "components/tools/variant_helpers.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/controls.h"
-#include "platform/win/keys.h"
 
 namespace vd {
 
@@ -15,7 +14,7 @@ TSpecRowVd::TSpecRowVd(rtl::TPersistent* Owner) : FOwner(Owner) {
   FFont->SetOnChange(rtl::TNotifyEvent(this, &TSpecRowVd::FontChanged));
   FCellsStrings.reset(rtl::Create<rtl::TStringList>());
   FValue = rtl::Variant::Null();
-  FShortCut = ui::ShortCut(win::VK_DELETE, ui::TShiftState{ui::ssAlt});
+  FShortCut = kDefaultShortCut;
 }
 
 void TSpecRowVd::Changed() {

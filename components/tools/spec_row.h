@@ -6,16 +6,25 @@
 #include "platform/gfx/font.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/refptr.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/control_types.h"
+#include "platform/win/keys.h"
 
 namespace vd {
 
 class TSpecRowVd : public rtl::TPersistent {
   RTL_CLASS(TSpecRowVd, rtl::TPersistent)
+  RTL_PUBLISHED(TSpecRowVd, rtl::TPersistent, RTL_PROP(CellsText),
+                RTL_PROP(Color).Stored(&TSpecRowVd::ColorAssigned),
+                RTL_PROP(Font).Stored(&TSpecRowVd::FontAssigned),
+                RTL_PROP(ShortCut).Default(kDefaultShortCut), RTL_PROP(ShowIfNotInKeyList).Default(true),
+                RTL_PROP(Value).Stored(&TSpecRowVd::ValueStored), RTL_PROP(Visible).Default(false))
  public:
+  static constexpr ui::TShortCut kDefaultShortCut = ui::scAlt | win::VK_DELETE;
+
   explicit TSpecRowVd(rtl::TPersistent* Owner);
 
   void Assign(rtl::TPersistent* Source) override;
@@ -54,6 +63,7 @@ class TSpecRowVd : public rtl::TPersistent {
   rtl::TPersistent* GetOwner() const override { return FOwner; }
 
  private:
+  bool ValueStored() const { return !rtl::VarIsNull(FValue); }
   void Changed();
   void FontChanged(rtl::TObject* Sender);
   void SplitCellsText();

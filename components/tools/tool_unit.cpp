@@ -11,6 +11,10 @@
 #include "components/tools/graphic_providers.h"
 #include "components/tools/popup_menus.h"
 #include "components/tools/shared_text_bitmap.h"
+#include "components/tools/size_grip.h"
+#include "components/tools/vd_manager.h"
+#include "components/tools/working_time_calendar.h"
+#include "platform/rtl/class_registry.h"
 
 namespace vd {
 
@@ -30,6 +34,9 @@ void InitToolCtrlsVd() {
   OpenTreeViewThemeVd();
   RegisterGraphicProviderVd(TBMPGraphicProviderVd::StaticClass());
   AcquireSharedTextBitmapVd();
+  rtl::RegisterClass(TSizeGripVd::StaticClass());
+  rtl::Free(SetVoDidManager(rtl::Create<TVoDidManager>()));
+  rtl::Free(SetWorkingTimeCalendar(rtl::Create<TWorkingTimeCalendarVd>(nullptr)));
 }
 
 void FinalizeToolCtrlsVd() {
@@ -40,6 +47,10 @@ void FinalizeToolCtrlsVd() {
   CloseTreeViewThemeVd();
   ReleaseSharedTextBitmapVd();
   FreeCacheAlphaBitmapVd();
+  rtl::Free(SetVoDidManager(nullptr));
+  rtl::Free(SetWorkingTimeCalendar(nullptr));
+  // Nothing the unit made outlasts it.
+  rtl::UnRegisterClass(TSizeGripVd::StaticClass());
 }
 
 }  // namespace vd

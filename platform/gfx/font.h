@@ -9,15 +9,18 @@
 #include "platform/gfx/color.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/types.h"
 
 namespace gfx {
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+RTL_ENUM_INFO(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
 using TFontStyles = rtl::Set<TFontStyle>;
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+RTL_ENUM_INFO(TFontPitch, fpDefault, fpVariable, fpFixed)
 
 using TFontCharset = rtl::Byte;
 constexpr TFontCharset ANSI_CHARSET = 0;
@@ -64,6 +67,10 @@ rtl::Integer FontEmHeight(const TFontDescription& Description);
 
 class TFont : public rtl::TPersistent {
   RTL_CLASS(TFont, rtl::TPersistent)
+  // Size is Height in other units: the height alone is streamed.
+  RTL_PUBLISHED(TFont, rtl::TPersistent, RTL_PROP(Charset).Default(DEFAULT_CHARSET),
+                RTL_PROP(Color).Default(clWindowText), RTL_PROP(Height), RTL_PROP(Name),
+                RTL_PROP(Pitch).Default(fpDefault), RTL_PROP(Size).Stored(false), RTL_PROP(Style).Default(TFontStyles{}))
  public:
   TFont();
 

@@ -137,16 +137,37 @@ class TProbeSizeGrip : public vd::TSizeGripVd {
   using vd::TSizeGripVd::Paint;
 };
 
-TEST(SizeGripVd, PaintsTheThemedElementOrTheClassicRidges) {
-  auto style = std::make_shared<gfx::TTestStyleServices>();
-  style->SetCustom(false);
-  win::headless::THeadlessOptions options;
-  options.Style = style;
-  win::headless::THeadless H(options);
-  rtl::Owned<ui::TForm> host(rtl::Create<ui::TForm>(nullptr));
-  rtl::Owned<TProbeSizeGrip> grip(rtl::Create<TProbeSizeGrip>(nullptr));
-  grip->SetHostControl(host.get());
-  const int w = grip->Width();
+// A grip on a form under a test style, painted into a drawing log.
+class SizeGripPaintTest : public ::testing::Test {
+ protected:
+  SizeGripPaintTest() : H(Options(Style)) {
+    Host.reset(rtl::Create<ui::TForm>(nullptr));
+    Grip.reset(rtl::Create<TProbeSizeGrip>(nullptr));
+    Grip->SetHostControl(Host.get());
+  }
+  static win::headless::THeadlessOptions Options(const std::shared_ptr<gfx::TTestStyleServices>& Style) {
+    win::headless::THeadlessOptions options;
+    options.Style = Style;
+    return options;
+  }
+  const gfx::TDrawLog& Painted() {
+    Log.Clear();
+    Grip->HandleNeeded();
+    Grip->Canvas()->Handle()->SetRecorder(&Log);
+    Grip->Paint();
+    Grip->Canvas()->Handle()->SetRecorder(nullptr);
+    return Log;
+  }
+  std::shared_ptr<gfx::TTestStyleServices> Style = std::make_shared<gfx::TTestStyleServices>();
+  win::headless::THeadless H;
+  rtl::Owned<ui::TForm> Host;
+  rtl::Owned<TProbeSizeGrip> Grip;
+  gfx::TDrawLog Log;
+};
+
+TEST_F(SizeGripPaintTest, PaintsTheThemedElementOrTheClassicRidges) {
+  Style->SetCustom(false);
+  const int w = Grip->Width();
   const gfx::COLORREF hi = gfx::ColorToRGB(gfx::clBtnHighlight);
   const gfx::COLORREF sh = gfx::ColorToRGB(gfx::clBtnShadow);
   const gfx::COLORREF face = gfx::ColorToRGB(gfx::clBtnFace);
@@ -161,30 +182,38 @@ TEST(SizeGripVd, PaintsTheThemedElementOrTheClassicRidges) {
       {vd::sgpTopLeft, u"tsSizeBoxTopLeftAlign", {{w - 1, -1}, {-1, w - 1}}, {{w - 2, -1}, {-1, w - 2}}},
       {vd::sgpTopRight, u"tsSizeBoxTopRightAlign", {{w, w - 1}, {0, -1}}, {{w, w - 2}, {1, -1}}},
   };
-  gfx::TDrawLog log;
-  auto paint = [&] {
-    log.Clear();
-    grip->HandleNeeded();
-    grip->Canvas()->Handle()->SetRecorder(&log);
-    grip->Paint();
-    grip->Canvas()->Handle()->SetRecorder(nullptr);
-  };
   for (const Case& c : cases) {
-    grip->SetPosition(c.Position);
-    style->SetEnabled(true);
-    paint();
-    ASSERT_EQ(log.OfKind(gfx::dkElement).size(), 1u) << c.Position;
-    EXPECT_EQ(log.OfKind(gfx::dkElement)[0].Name, c.Element);
+    Grip->SetPosition(c.Position);
+    Style->SetEnabled(true);
+    const std::vector<gfx::TDrawRecord> elements = Painted().OfKind(gfx::dkElement);
+    ASSERT_EQ(elements.size(), 1u) << c.Position;
+    EXPECT_EQ(elements[0].Name, c.Element);
 
-    style->SetEnabled(false);
-    paint();
-    const std::vector<gfx::TDrawRecord> lines = log.OfKind(gfx::dkLine);
+    Style->SetEnabled(false);
+    const std::vector<gfx::TDrawRecord> lines = Painted().OfKind(gfx::dkLine);
     ASSERT_EQ(lines.size(), static_cast<size_t>((w - 1 + 3) / 4 * 4)) << c.Position;
     EXPECT_EQ(lines[0].Points, c.First) << c.Position;
     EXPECT_EQ(lines[1].Points, c.Second) << c.Position;
     const gfx::COLORREF cycle[] = {hi, sh, sh, face};
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].Color, cycle[i % 4]) << c.Position << " " << i;
   }
+}
+
+TEST_F(SizeGripPaintTest, ACustomStyleColoursTheRidgesWhereItDefinesColours) {
+  Grip->SetPosition(vd::sgpBottomLeft);
+  const gfx::TThemedElementDetails button = gfx::TCustomStyleServices::GetElementDetails(gfx::tbPushButtonNormal);
+  // Only the grip's face and the buttons' highlight are the style's own.
+  Style->SetElementColor(gfx::TCustomStyleServices::GetElementDetails(gfx::tsSizeBoxLeftAlign), gfx::ecFillColor,
+                         gfx::clOlive);
+  Style->SetElementColor(button, gfx::ecEdgeHighLightColor, gfx::clLime);
+  const gfx::TDrawLog& log = Painted();
+  const std::vector<gfx::TDrawRecord> lines = log.OfKind(gfx::dkLine);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(log.OfKind(gfx::dkElement).size(), 0u);
+  EXPECT_EQ(lines[0].Color, gfx::ColorToRGB(gfx::clLime));
+  EXPECT_EQ(lines[1].Color, gfx::ColorToRGB(gfx::clBtnShadow));
+  EXPECT_EQ(lines[2].Color, gfx::ColorToRGB(gfx::clBtnShadow));
+  EXPECT_EQ(lines[3].Color, gfx::ColorToRGB(gfx::clOlive));
 }
 
 }  // namespace

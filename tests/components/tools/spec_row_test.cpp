@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/rtl/filer.h"
+#include "platform/rtl/form_text.h"
+#include "platform/rtl/streams.h"
 
 #include "platform/ui/controls.h"
 #include "platform/win/headless/headless.h"
@@ -145,6 +150,66 @@ TEST(SpecRowVd, LocateKey) {
     row->SetVisible(c.Visible);
     EXPECT_EQ(row->LocateKey(c.Key), c.Found) << rtl::VarToStr(c.Value).size();
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TSpecRowHolder : public rtl::TComponent {
+  RTL_CLASS(TSpecRowHolder, rtl::TComponent)
+  RTL_PUBLISHED(TSpecRowHolder, rtl::TComponent, RTL_PROP_READONLY(SpecRow))
+ public:
+  TSpecRowHolder(rtl::TComponent* AOwner, ui::TCustomControl* RowOwner)
+      : rtl::TComponent(AOwner), FSpecRow(rtl::Create<vd::TSpecRowVd>(RowOwner)) {}
+  vd::TSpecRowVd* SpecRow() const { return FSpecRow.get(); }
+
+ private:
+  rtl::Owned<vd::TSpecRowVd> FSpecRow;
+};
+
+// The holder's streamed form as text.
+std::string StreamedText(TSpecRowHolder* Holder) {
+  rtl::TMemoryStream binary;
+  rtl::WriteComponent(&binary, Holder);
+  binary.SetPosition(0);
+  rtl::TMemoryStream text;
+  rtl::ObjectBinaryToText(&binary, &text);
+  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+TEST_F(SpecRowOwnerTest, StreamsOnlyWhatWasChosenForTheRow) {
+  rtl::Owned<TSpecRowHolder> original(rtl::Create<TSpecRowHolder>(nullptr, Owner.get()));
+  const std::string untouched = StreamedText(original.get());
+  // The owner's colour and font, the Null value and the defaults stay out.
+  for (const char* prop : {"SpecRow.Color", "SpecRow.Font", "SpecRow.Value", "SpecRow.ShortCut",
+                           "SpecRow.ShowIfNotInKeyList", "SpecRow.Visible", "SpecRow.CellsText"})
+    EXPECT_EQ(untouched.find(prop), std::string::npos) << prop << " in\n" << untouched;
+
+  vd::TSpecRowVd* row = original->SpecRow();
+  row->SetCellsText(u"none;-");
+  row->SetColor(gfx::clAqua);
+  row->Font()->SetSize(14);
+  row->SetShortCut(0);
+  row->SetShowIfNotInKeyList(false);
+  row->SetValue(-1);
+  row->SetVisible(true);
+  rtl::TMemoryStream s;
+  rtl::WriteComponent(&s, original.get());
+  s.SetPosition(0);
+  rtl::Owned<TSpecRowHolder> copy(rtl::Create<TSpecRowHolder>(nullptr, Owner.get()));
+  rtl::ReadComponent(&s, copy.get());
+  vd::TSpecRowVd* read = copy->SpecRow();
+  EXPECT_EQ(read->GetCellText(1), u"-");
+  EXPECT_TRUE(read->ColorAssigned());
+  EXPECT_EQ(read->Color(), gfx::clAqua);
+  EXPECT_TRUE(read->FontAssigned());
+  EXPECT_EQ(read->Font()->Size(), 14);
+  EXPECT_EQ(read->Font()->Name(), u"Owner Face");
+  EXPECT_EQ(read->ShortCut(), 0);
+  EXPECT_FALSE(read->ShowIfNotInKeyList());
+  EXPECT_EQ(read->Value(), rtl::Variant(-1));
+  EXPECT_TRUE(read->Visible());
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "components/tools/graphic_providers.h"
 #include "components/tools/popup_menus.h"
 #include "components/tools/shared_text_bitmap.h"
+#include "components/tools/size_grip.h"
+#include "components/tools/vd_manager.h"
+#include "components/tools/working_time_calendar.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/gfx/style.h"
 
 namespace {
@@ -25,6 +29,9 @@ TEST(ToolUnit, StartMakesTheSharedObjectsAndTheEndFreesThem) {
   EXPECT_NE(SharedTextBitmapVd(), nullptr);
   // Classic painting has no tree theme.
   EXPECT_EQ(TreeViewThemeVd(), nullptr);
+  EXPECT_EQ(rtl::GetClass(u"TSizeGripVd"), TSizeGripVd::StaticClass());
+  EXPECT_NE(VoDidManager(), nullptr);
+  EXPECT_NE(WorkingTimeCalendar(), nullptr);
 
   GetCacheAlphaBitmapVd(4, 4);
   FinalizeToolCtrlsVd();
@@ -33,12 +40,22 @@ TEST(ToolUnit, StartMakesTheSharedObjectsAndTheEndFreesThem) {
   EXPECT_EQ(PopupListVd(), nullptr);
   EXPECT_EQ(SharedTextBitmapVd(), nullptr);
   EXPECT_EQ(CacheAlphaBitmapVd(), nullptr);
+  EXPECT_EQ(rtl::GetClass(u"TSizeGripVd"), nullptr);
+  EXPECT_EQ(VoDidManager(), nullptr);
+  EXPECT_EQ(WorkingTimeCalendar(), nullptr);
   FinalizeToolCtrlsVd();  // a second end does nothing
 
   InitToolCtrlsVd();
   InitToolCtrlsVd();  // nor does a second start
   EXPECT_EQ(GraphicProviderCountVd(), 1);
   EXPECT_NE(ButtonsBitmapCacheVd(), nullptr);
+  EXPECT_EQ(rtl::GetClass(u"TSizeGripVd"), TSizeGripVd::StaticClass());
+  // A second start keeps the instances of the first.
+  TVoDidManager* manager = VoDidManager();
+  TWorkingTimeCalendarVd* calendar = WorkingTimeCalendar();
+  InitToolCtrlsVd();
+  EXPECT_EQ(VoDidManager(), manager);
+  EXPECT_EQ(WorkingTimeCalendar(), calendar);
   // A shared text bitmap held elsewhere outlives the unit's own hold.
   AcquireSharedTextBitmapVd();
   ReleaseSharedTextBitmapVd();

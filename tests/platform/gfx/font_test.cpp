@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/object.h"
+#include "platform/rtl/published.h"
 
 namespace gfx {
 namespace {
@@ -16,6 +18,24 @@ TEST(Font, NewFontIsTheFrameworkDefault) {
   EXPECT_EQ(font->Size(), 8);
   EXPECT_EQ(font->Color(), clWindowText);
   EXPECT_EQ(font->Handle(), DefaultFontHandle());
+}
+
+TEST(Font, StreamsItsHeightNotItsSizeAndLeavesDefaultsOut) {
+  auto font = rtl::MakeOwned<TFont>();
+  std::vector<rtl::String> written;
+  for (const rtl::TPropInfo* prop : rtl::GetPropList(font.get()))
+    if (prop->IsStored(font.get()) && !prop->IsDefaultValue(font.get())) written.push_back(prop->Name);
+  EXPECT_EQ(written, (std::vector<rtl::String>{u"Height", u"Name"}));
+
+  font->SetStyle({fsBold, fsUnderline});
+  font->SetColor(clRed);
+  const rtl::TPropInfo* style = rtl::GetPropInfo(font.get(), u"Style");
+  EXPECT_EQ(style->GetOrd(font.get()), 0b101);
+  EXPECT_FALSE(style->IsDefaultValue(font.get()));
+  EXPECT_FALSE(rtl::GetPropInfo(font.get(), u"Color")->IsDefaultValue(font.get()));
+  rtl::GetPropInfo(font.get(), u"Pitch")->SetOrd(font.get(), fpFixed);
+  EXPECT_EQ(font->Pitch(), fpFixed);
+  EXPECT_FALSE(rtl::GetPropInfo(font.get(), u"Size")->IsStored(font.get()));
 }
 
 TEST(Font, EqualDescriptionsShareOneHandleWhateverTheColour) {
