@@ -2,6 +2,7 @@
 
 #include "components/base/units.h"
 #include "components/tools/drop_down_form.h"
+#include "components/tools/memo_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/gfx/gfx_unit.h"
@@ -15,6 +16,6 @@ void InitializeTestUnits() {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
                           vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::DropDownFormVdUnit,
                           vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit,
-                          vd::ToolCtrlsVdUnit});
+                          vd::MemoEditFormsVdUnit, vd::ToolCtrlsVdUnit});
   InstallHeadlessFailureReporting();
 }

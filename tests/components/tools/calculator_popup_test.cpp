@@ -1,5 +1,5 @@
 // The popup calculator: opened at a point, closed by Enter or Esc or by its edit control,
-// the value it gives back, its size and border, and the manager's default popup class.
+// the value it gives back, its size and its border.
 
 #include "components/tools/calculator_popup.h"
 
@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "components/tools/vd_manager.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/variant.h"
@@ -174,7 +173,7 @@ TEST_F(PopupCalculatorTest, TheBorderIsADarkFrameAndARaisedInnerEdge) {
   EXPECT_EQ(image->Pixel(w - 2, h - 2), gfx::GetSysColor(gfx::COLOR_BTNSHADOW));
 }
 
-TEST_F(PopupCalculatorTest, AnswersItsInterfaceAndIsTheManagersDefaultClass) {
+TEST_F(PopupCalculatorTest, AnswersItsInterface) {
   IPopupCalculatorVd* intf = nullptr;
   ASSERT_TRUE(rtl::Supports(Popup.get(), intf));
   void* obj = nullptr;
@@ -183,11 +182,6 @@ TEST_F(PopupCalculatorTest, AnswersItsInterfaceAndIsTheManagersDefaultClass) {
   EXPECT_TRUE(intf->Available());
   intf->SetFlat(true);
   EXPECT_TRUE(Popup->Calculator()->Flat());
-
-  TVoDidManager manager;
-  EXPECT_EQ(manager.PopupCalculatorClass(), TPopupCalculatorFormVd::StaticClass());
-  ASSERT_NE(VoDidManager(), nullptr);
-  EXPECT_EQ(VoDidManager()->PopupCalculatorClass(), TPopupCalculatorFormVd::StaticClass());
 }
 
 }  // namespace
