@@ -129,6 +129,28 @@ TEST_F(MemoEditFormTest, ADropDownByClassNameUsesTheSharedInstanceAndKeepsIt) {
   EXPECT_EQ(written[0].AsString(), u"a\r\nb");
 }
 
+TEST_F(MemoEditFormTest, ADropDownWithoutVariablesEndsWithOneErrorReport) {
+  rtl::Owned<TDropDownFormCallParamsVd> params(rtl::Create<TDropDownFormCallParamsVd>());
+  params->SetDropDownFormClassName(u"TMemoEditWinVd");
+  params->SetPassParams(pspCustomValuesVd);
+  params->FEditControl = Edit;
+  std::vector<rtl::String> errors;
+  ui::Application()->SetOnException(
+      [&](rtl::TObject*, const rtl::Exception& E) { errors.push_back(E.Message()); });
+  rtl::ScopeExit restore([] { ui::Application()->SetOnException(nullptr); });
+  Memo()->Memo1->Lines()->SetText(u"left as it was");
+
+  bool handled = false;
+  params->CheckShowDropDownForm(handled);
+  H.Pump();
+  ASSERT_TRUE(handled);
+  EXPECT_EQ(Memo()->Memo1->Text(), u"left as it was");
+  ClickButton(Memo()->sbOk);
+  H.Pump();
+  EXPECT_FALSE(Memo()->Visible());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(MemoEditFormTest, CaptionsComeFromTheTextsTable) {
   const rtl::String ok = VoDidLanguageConsts()->OKButtonVd();
   rtl::ScopeExit restore([&] { VoDidLanguageConsts()->SetOKButtonVd(ok); });
