@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "components/tools/calculator_popup.h"
 #include "platform/gfx/style.h"
 #include "platform/ui/forms.h"
 #include "platform/win/messages.h"
@@ -16,7 +17,9 @@ TVoDidManager* g_voDidManager = nullptr;
 
 }  // namespace
 
-TVoDidManager::TVoDidManager() : FUseAlphaFormatInAlphaBlend(gfx::StyleServicesEnabled()) {}
+TVoDidManager::TVoDidManager()
+    : FPopupCalculatorClass(TPopupCalculatorFormVd::StaticClass()),
+      FUseAlphaFormatInAlphaBlend(gfx::StyleServicesEnabled()) {}
 
 void TVoDidManager::SetDateTimeCalendarPickerHighlightHolidays(bool Value) {
   if (FDateTimeCalendarPickerHighlightHolidays == Value) return;

@@ -4,6 +4,7 @@
 #include "components/edit/edit_services.h"
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
+#include "components/tools/memo_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/gfx/gfx_unit.h"
@@ -16,7 +17,7 @@
 void InitializeTestUnits() {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
                           vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::DropDownFormVdUnit,
-                          vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit, vd::ToolCtrlsVdUnit, vd::DBEditsVdUnit,
-                          vd::GridVdUnit});
+                          vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit, vd::MemoEditFormsVdUnit, vd::ToolCtrlsVdUnit,
+                          vd::DBEditsVdUnit, vd::GridVdUnit});
   InstallHeadlessFailureReporting();
 }

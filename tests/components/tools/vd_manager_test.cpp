@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "components/tools/calculator_popup.h"
 #include "components/tools/working_time_calendar.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/datetime.h"
@@ -43,7 +44,7 @@ TEST_F(ManagerTest, StartsWithTheDefaults) {
   EXPECT_EQ(m->AltDecimalSeparator(), u'.');
   EXPECT_TRUE(m->DateTimeCalendarPickerHighlightHolidays());
   EXPECT_EQ(m->PopupDateTimePickerClass(), nullptr);
-  EXPECT_EQ(m->PopupCalculatorClass(), nullptr);
+  EXPECT_EQ(m->PopupCalculatorClass(), TPopupCalculatorFormVd::StaticClass());
   EXPECT_EQ(m->WeekWorkingDays(), kMondayToFriday);
   EXPECT_TRUE(m->DateTimeCalendarPickerShowTimeSelectionPage());
   // Classic painting: no alpha format.
