@@ -112,7 +112,7 @@ std::string NumberArray() {
   return out;
 }
 
-json::IJsonObject OursParse(const std::string& text) { return json::JsonFromText(rtl::Utf8ToString(text)); }
+json::IJsonObject OursParse(const std::string& text) { return json::JsonFromUtf8(text); }
 std::string OursWrite(const json::IJsonObject& v, bool escape = true) {
   return rtl::StringToUtf8(v->AsJSon(false, escape));
 }

@@ -263,7 +263,17 @@ void TJsonAvlTree::Pack(bool all) {
 
 rtl::Owned<TJsonAvlIterator> TJsonAvlTree::GetEnumerator() const { return rtl::MakeOwned<TJsonAvlIterator>(this); }
 
-void TJsonAvlTree::doDeleteEntry(TJsonAvlEntry* entry, bool) { rtl::Free(entry); }
+void TJsonAvlTree::doDeleteEntry(TJsonAvlEntry* entry, bool) { FreeEntry(entry); }
+
+void TJsonAvlTree::FreeEntry(TJsonAvlEntry* entry) {
+  if (!entry->FPooled) {
+    rtl::Free(entry);
+    return;
+  }
+  entry->BeforeDestruction();
+  entry->Destroy();
+  entry->~TJsonAvlEntry();
+}
 
 // ---- iterator ------------------------------------------------------------------------
 
@@ -375,7 +385,7 @@ void TJsonTableString::doDeleteEntry(TJsonAvlEntry* entry, bool all) {
     IJsonObject value = IJsonObject::Adopt(v);
     if (all) value->Clear(true);
   }
-  rtl::Free(entry);
+  FreeEntry(entry);
 }
 
 bool TJsonTableString::Find(const rtl::String& k, IJsonObject& value) const {

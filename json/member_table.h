@@ -18,6 +18,9 @@ class TJsonAvlIterator;
 struct AvlOps;
 // Reads the tree's shape; tests define it to check balance.
 struct TJsonAvlShape;
+namespace detail {
+struct TPooledValues;
+}  // namespace detail
 
 class TJsonAvlEntry : public rtl::TObject {
   RTL_CLASS(TJsonAvlEntry, rtl::TObject)
@@ -47,10 +50,13 @@ class TJsonAvlEntry : public rtl::TObject {
   friend class TJsonTableString;
   friend struct AvlOps;
   friend struct TJsonAvlShape;
+  friend struct detail::TPooledValues;
 
   TJsonAvlEntry* FGt = nullptr;
   TJsonAvlEntry* FLt = nullptr;
-  rtl::Integer FBf = 0;
+  std::int16_t FBf = 0;
+  // Made in a parse's pool: destroyed in place, its memory goes with the pool.
+  bool FPooled = false;
   rtl::Cardinal FHash;
   rtl::String FName;
   void* FPtr;
@@ -91,6 +97,8 @@ class TJsonAvlTree : public rtl::TObject {
 
  protected:
   virtual void doDeleteEntry(TJsonAvlEntry* entry, bool all);
+  // Frees an entry wherever it was made.
+  static void FreeEntry(TJsonAvlEntry* entry);
 
  private:
   friend class TJsonAvlIterator;

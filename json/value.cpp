@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "json/pool.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 
@@ -33,19 +34,21 @@ bool TextToDouble(const rtl::String& s, double& value) {
 
 }  // namespace
 
-rtl::Integer JsonLiveCount() { return g_live_count.load(); }
+rtl::Integer JsonLiveCount() { return g_live_count.load(std::memory_order_relaxed); }
 
 // ---- construction --------------------------------------------------------------------
 
-TJsonObject::TJsonObject(TJsonType jt) : FDataType(jt) {
+TJsonObject::TJsonObject(TJsonType jt) : TJsonObject(jt, nullptr) {}
+
+TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPool(pool) {
   FO.Int = 0;
-  g_live_count.fetch_add(1);
+  g_live_count.fetch_add(1, std::memory_order_relaxed);
   switch (jt) {
     case stObject:
-      FO.Obj = rtl::Create<TJsonTableString>();
+      FO.Obj = pool != nullptr ? pool->Make<TJsonTableString>() : rtl::Create<TJsonTableString>();
       break;
     case stArray:
-      FO.Arr = rtl::Create<TJsonArray>();
+      FO.Arr = pool != nullptr ? pool->Make<TJsonArray>() : rtl::Create<TJsonArray>();
       break;
     case stMethod:
       FO.Meth = new TJsonMethod();
@@ -58,10 +61,18 @@ TJsonObject::TJsonObject(TJsonType jt) : FDataType(jt) {
 TJsonObject::~TJsonObject() {
   switch (FDataType) {
     case stObject:
-      rtl::Free(FO.Obj);
+      if (FPool != nullptr) {
+        FO.Obj->Destroy();
+        FO.Obj->~TJsonTableString();
+      } else {
+        rtl::Free(FO.Obj);
+      }
       break;
     case stArray:
-      rtl::Free(FO.Arr);
+      if (FPool != nullptr)
+        FO.Arr->~TJsonArray();
+      else
+        rtl::Free(FO.Arr);
       break;
     case stMethod:
       delete FO.Meth;
@@ -69,7 +80,20 @@ TJsonObject::~TJsonObject() {
     default:
       break;
   }
-  g_live_count.fetch_sub(1);
+  g_live_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+rtl::Integer TJsonObject::_Release() {
+  if (FPool == nullptr) return TInterfacedObject::_Release();
+  const rtl::Integer count = --FRefCount;
+  if (count == 0) {
+    detail::TJsonPool* pool = FPool;
+    BeforeDestruction();
+    Destroy();
+    this->~TJsonObject();
+    pool->Release();
+  }
+  return count;
 }
 
 IJsonObject TJsonObject::Create(TJsonType jt) { return IJsonObject(rtl::Create<TJsonObject>(jt)); }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "json/member_table.h"
 #include "json/schema.h"
@@ -26,6 +27,11 @@ inline constexpr rtl::TGUID IID_IJsonObject{
     0x4B86A9E3, 0xE094, 0x4E5A, {0x95, 0x4A, 0x69, 0x04, 0x8B, 0x7B, 0x63, 0x27}};
 
 class TJsonEnumerator;
+
+namespace detail {
+class TJsonPool;
+struct TPooledValues;
+}  // namespace detail
 
 class TJsonObject : public rtl::TInterfacedObject {
   RTL_CLASS(TJsonObject, rtl::TInterfacedObject)
@@ -48,6 +54,8 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject Create(const TJsonMethod& m);
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+  // A value that came from a parse goes back to its document's pool, not to the heap.
+  rtl::Integer _Release() override;
 
   TJsonEnumerator GetEnumerator();
   TJsonType DataType() const { return FDataType; }
@@ -126,12 +134,18 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject ParseString(const rtl::String& s, bool strict, bool partial = true, TJsonObject* that = nullptr,
                                  TJsonFindOptions options = {}, const IJsonObject& put = nullptr,
                                  TJsonType dt = stNull);
+  // ParseString of the decoded text, decoding as it goes instead of decoding the whole
+  // text first.
+  static IJsonObject ParseUtf8(std::string_view s, bool strict, bool partial = true);
   static IJsonObject ParseStream(rtl::TStream* stream, bool strict, bool partial = true, bool utf8 = true);
   static IJsonObject ParseFile(const rtl::String& FileName, bool strict, bool partial = true, bool utf8 = true);
 
  private:
   friend class TJsonArray;
   friend class TJsonTableString;
+  friend struct detail::TPooledValues;
+
+  TJsonObject(TJsonType jt, detail::TJsonPool* pool);
 
   // Payload for the kinds that need no text. Owned pointers belong to the value.
   union TPayload {
@@ -145,7 +159,9 @@ class TJsonObject : public rtl::TInterfacedObject {
   };
 
   bool FProcessing = false;
-  TJsonType FDataType;
+  TJsonType FDataType : 8;
+  // The pool the value, its table or list and their entries came from; nil for the heap.
+  detail::TJsonPool* FPool = nullptr;
   void* FDataPtr = nullptr;
   TPayload FO;
   rtl::String FOString;
@@ -237,6 +253,8 @@ class TJsonEnumerator {
 
 // ParseString(text, strict = false, partial = true): the value, or nil.
 IJsonObject JsonFromText(const rtl::String& text);
+// JsonFromText of UTF-8 text, without a decoded copy of the whole of it.
+IJsonObject JsonFromUtf8(std::string_view text);
 // Empty and null give nil; raises for kinds JSON cannot hold.
 IJsonObject JsonFromVariant(const rtl::Variant& v);
 // A nil value counts as stNull.

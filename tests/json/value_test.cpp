@@ -8,6 +8,7 @@
 
 #include "json/json_unit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/variant.h"
 #include "platform/sys/debug_output.h"
 
@@ -440,4 +441,35 @@ TEST(JsonValue, AnswersItsInterfaceIdentifier) {
   EXPECT_EQ(v->RefCount(), 2);
   v->_Release();
   EXPECT_NE(v->QueryInterface(rtl::TGUID{1, 2, 3, {}}, &p), rtl::S_OK);
+}
+
+// A parsed document's values share the memory of their document, yet each lives as long
+// as someone holds it: members taken out outlive the document, values move between
+// parsed and built documents both ways, and a document changed after its parse (members
+// replaced, deleted, added; elements beyond what the parse made) frees all it holds.
+TEST(JsonValue, ParsedValuesOutliveTheirDocumentAndMixWithBuiltOnes) {
+  const rtl::Integer before = JsonLiveCount();
+  IJsonObject kept;
+  IJsonObject built = TJsonObject::Create(stObject);
+  {
+    IJsonObject doc = JsonFromUtf8(R"({"keep":{"deep":[1,"a long text of the keeper"]},"n":[1,2,3],"s":"x"})");
+    ASSERT_TRUE(doc);
+    kept = doc->GetO(u"keep");
+    built->PutO(u"n", doc->GetO(u"n"));
+    doc->PutO(u"s", TJsonObject::Create(u"replaced, a text long enough for the heap"));
+    doc->PutO(u"added", TJsonObject::Create(stArray));
+    doc->Delete(u"n");
+    for (int i = 0; i < 40; ++i) kept->GetA(u"deep")->Add(i);
+    doc->GetO(u"added")->AsArray()->Add(JsonFromText(u"{\"other\":[true]}"));
+    kept->AsObject()->PutO(u"fromOther", doc->GetO(u"added"));
+    doc->Clear();
+  }
+  rtl::String deep = u"[1,\"a long text of the keeper\"";
+  for (int i = 0; i < 40; ++i) deep += u"," + rtl::IntToStr(i);
+  EXPECT_EQ(kept->GetO(u"deep")->AsJSon(), deep + u"]");
+  EXPECT_EQ(built->AsJSon(), u"{\"n\":[1,2,3]}");
+  EXPECT_EQ(kept->GetO(u"fromOther")->AsJSon(), u"[{\"other\":[true]}]");
+  kept = nullptr;
+  built = nullptr;
+  EXPECT_EQ(JsonLiveCount(), before);
 }

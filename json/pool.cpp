@@ -1,0 +1,102 @@
+#include "json/pool.h"
+
+#include <cstdlib>
+
+#include "json/member_table.h"
+
+namespace json::detail {
+
+namespace {
+
+// A small answer needs little, a large document grows its blocks up to this size, so no
+// block is a large share of what the document holds.
+constexpr std::size_t kPoolFirstBlock = 1024;
+constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
+
+}  // namespace
+
+TJsonPool* TJsonPool::New(std::size_t size_hint) {
+  std::size_t first = kPoolFirstBlock;
+  while (first < size_hint && first < kPoolLargestBlock) first *= 2;
+  return new TJsonPool(first);
+}
+
+void TJsonPool::NewBlock(std::size_t size) {
+  const std::size_t header = (sizeof(TBlock) + kAlign - 1) & ~(kAlign - 1);
+  std::size_t block = FBlockSize;
+  while (block < header + size) block *= 2;
+  void* raw = std::malloc(block);
+  if (raw == nullptr) throw std::bad_alloc();
+  auto* b = static_cast<TBlock*>(raw);
+  b->Next = FBlocks;
+  FBlocks = b;
+  FNext = static_cast<char*>(raw) + header;
+  FFree = block - header;
+  FReserved += block;
+  if (FBlockSize < kPoolLargestBlock) FBlockSize *= 2;
+}
+
+void TJsonPool::Dispose() {
+  for (TBlock* b = FBlocks; b != nullptr;) {
+    TBlock* next = b->Next;
+    std::free(b);
+    b = next;
+  }
+  delete this;
+}
+
+// A value made here starts with the one reference the caller adopts; it skips the
+// construction protocol of rtl::Create, which would take the count to 0 and back.
+IJsonObject TPooledValues::Make(TJsonPool* pool, TJsonType jt) {
+  if (pool == nullptr) return TJsonObject::Create(jt);
+  auto* v = new (pool->Allocate(sizeof(TJsonObject))) TJsonObject(jt, pool);
+  pool->AddRef();
+  return IJsonObject::Adopt(v);
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, bool b) {
+  if (pool == nullptr) return TJsonObject::Create(b);
+  IJsonObject v = Make(pool, stBoolean);
+  v->FO.Bool = b;
+  return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Int64 i) {
+  if (pool == nullptr) return TJsonObject::Create(i);
+  IJsonObject v = Make(pool, stInt);
+  v->FO.Int = i;
+  return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, double d) {
+  if (pool == nullptr) return TJsonObject::Create(d);
+  IJsonObject v = Make(pool, stDouble);
+  v->FO.Dbl = d;
+  return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Currency c) {
+  if (pool == nullptr) return TJsonObject::CreateCurrency(c);
+  IJsonObject v = Make(pool, stCurrency);
+  v->FO.Curr = c.Raw();
+  return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::String&& s) {
+  if (pool == nullptr) return TJsonObject::Create(std::move(s));
+  IJsonObject v = Make(pool, stString);
+  v->FOString = std::move(s);
+  return v;
+}
+
+void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, rtl::String&& name, IJsonObject&& value) {
+  if (pool == nullptr) {
+    table->PutO(std::move(name), std::move(value));
+    return;
+  }
+  auto* entry = pool->Make<TJsonAvlEntry>(std::move(name), static_cast<void*>(value.Detach()));
+  entry->FPooled = true;
+  table->Insert(entry);
+}
+
+}  // namespace json::detail

@@ -1,0 +1,105 @@
+#pragma once
+// Memory for the values a parse builds. One block allocator per parsed document hands out
+// the values, their member tables, member entries and element lists by bumping a pointer,
+// and nothing of it is freed one by one: the blocks go back together once the last value
+// made from them has died. A value taken out of the document keeps them alive, so the
+// counted-pointer semantics of values stay what they are; the price is that a single
+// surviving value holds the memory of its whole document. Not for use outside json/.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "json/value.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/types.h"
+
+namespace json::detail {
+
+class TJsonPool {
+ public:
+  // size_hint: about how many bytes the document will need (0 when unknown).
+  static TJsonPool* New(std::size_t size_hint);
+
+  TJsonPool(const TJsonPool&) = delete;
+  TJsonPool& operator=(const TJsonPool&) = delete;
+
+  // Only the parse that builds the document allocates, from one thread.
+  void* Allocate(std::size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > FFree) NewBlock(size);
+    void* p = FNext;
+    FNext += size;
+    FFree -= size;
+    return p;
+  }
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
+  }
+
+  // One count for every live value made here, and one for the parse while it builds;
+  // values may die on any thread.
+  void AddRef() { FCount.fetch_add(1, std::memory_order_relaxed); }
+  void Release() {
+    if (FCount.fetch_sub(1, std::memory_order_acq_rel) == 1) Dispose();
+  }
+  // Bytes taken from the system for blocks.
+  std::size_t Reserved() const { return FReserved; }
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t) < 8 ? 8 : alignof(std::max_align_t);
+  struct TBlock {
+    TBlock* Next;
+  };
+
+  explicit TJsonPool(std::size_t block_size) : FBlockSize(block_size) {}
+  void NewBlock(std::size_t size);
+  void Dispose();
+
+  std::atomic<std::int64_t> FCount{1};
+  TBlock* FBlocks = nullptr;
+  char* FNext = nullptr;
+  std::size_t FFree = 0;
+  std::size_t FBlockSize;
+  std::size_t FReserved = 0;
+};
+
+// The parse's hold on its pool: made on first use, released when the parse ends.
+class TJsonPoolHold {
+ public:
+  TJsonPoolHold() = default;
+  TJsonPoolHold(const TJsonPoolHold&) = delete;
+  TJsonPoolHold& operator=(const TJsonPoolHold&) = delete;
+  ~TJsonPoolHold() { Reset(); }
+
+  TJsonPool* Get() const { return FPool; }
+  void Start(std::size_t size_hint) {
+    Reset();
+    FPool = TJsonPool::New(size_hint);
+  }
+  void Reset() {
+    if (FPool != nullptr) std::exchange(FPool, nullptr)->Release();
+  }
+
+ private:
+  TJsonPool* FPool = nullptr;
+};
+
+// The parser's way to make values: from the pool when it has one, else as Create does.
+struct TPooledValues {
+  static IJsonObject Make(TJsonPool* pool, TJsonType jt);
+  static IJsonObject Make(TJsonPool* pool, bool b);
+  static IJsonObject Make(TJsonPool* pool, rtl::Int64 i);
+  static IJsonObject Make(TJsonPool* pool, double d);
+  static IJsonObject Make(TJsonPool* pool, rtl::Currency c);
+  static IJsonObject Make(TJsonPool* pool, rtl::String&& s);
+  // Adds the member to the table of a value made by Make with the same pool.
+  static void PutMember(TJsonPool* pool, TJsonTableString* table, rtl::String&& name, IJsonObject&& value);
+  // Whether v lives in a pool.
+  static bool Pooled(const TJsonObject* v) { return v->FPool != nullptr; }
+};
+
+}  // namespace json::detail
