@@ -563,7 +563,7 @@ TStepResult TParseRun::Step(rtl::Char c) {
       return srRedo;
 
     case tsObjectValueAdd:
-      TPooledValues::PutMember(pool, cur->current->AsObject(), std::move(cur->field_name), std::move(finished));
+      TPooledValues::PutMember(pool, cur->current->AsObject(), cur->field_name, std::move(finished));
       cur->field_name.clear();
       finished = nullptr;
       cur->saved_state = tsObjectSep;

@@ -154,11 +154,25 @@ class TDirectParse {
       return true;
     }
     FText.assign(b, p);
+    if (!TextRest()) return false;
+    out.assign(FText);
+    return true;
+  }
+
+  // The same into FText, for a name that is kept once per document.
+  bool Name() {
+    const Unit* b = p;
+    while (p < e && Plain(*p)) ++p;
+    FText.assign(b, p);
+    return TextRest();
+  }
+
+  // The rest of a text from p into FText, over the closing quote.
+  bool TextRest() {
     for (;;) {
       const unsigned c = Peek();
       if (c == '"') {
         ++p;
-        out.assign(FText);
         return true;
       }
       if (c == 0) return false;
@@ -259,8 +273,9 @@ class TDirectParse {
     while (Peek() != '}') {
       if (Peek() != '"') return false;
       ++p;
-      rtl::String name;
-      if (!Text(name)) return false;
+      if (!Name()) return false;
+      // The name waits in FText while the value is read; a nested value would reuse it.
+      const TJsonPool::TName name = pool->Intern(FText);
       SkipWhite();
       if (Peek() != ':') return false;
       ++p;
@@ -268,7 +283,7 @@ class TDirectParse {
       SkipWhite();
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
-      TPooledValues::PutMember(pool, table, std::move(name), std::move(v));
+      TPooledValues::PutMember(pool, table, name, std::move(v));
       SkipWhite();
       if (Peek() == ',') {
         ++p;

@@ -1,6 +1,7 @@
 #include "json/pool.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "json/member_table.h"
 
@@ -12,6 +13,10 @@ namespace {
 // block is a large share of what the document holds.
 constexpr std::size_t kPoolFirstBlock = 1024;
 constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
+
+// The member hash's low bits follow the names' last characters only; a multiply spreads
+// every bit of it over the slot number.
+std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32); }
 
 }  // namespace
 
@@ -34,6 +39,36 @@ void TJsonPool::NewBlock(std::size_t size) {
   FFree = block - header;
   FReserved += block;
   if (FBlockSize < kPoolLargestBlock) FBlockSize *= 2;
+}
+
+TJsonPool::TName TJsonPool::Intern(std::u16string_view name) {
+  const rtl::Cardinal hash = TJsonAvlEntry::Hash(name.data(), name.size());
+  if (2 * (FNameCount + 1) > FNames.size()) GrowNames();
+  const std::size_t mask = FNames.size() - 1;
+  for (std::size_t i = NameSlot(hash) & mask;; i = (i + 1) & mask) {
+    TName& slot = FNames[i];
+    if (slot.Text == nullptr) {
+      auto* text = static_cast<rtl::Char*>(Allocate((name.size() + 1) * sizeof(rtl::Char)));
+      std::memcpy(text, name.data(), name.size() * sizeof(rtl::Char));
+      text[name.size()] = 0;
+      slot = TName{text, static_cast<std::uint32_t>(name.size()), hash};
+      ++FNameCount;
+      return slot;
+    }
+    if (slot.Hash == hash && std::u16string_view(slot.Text, slot.Length) == name) return slot;
+  }
+}
+
+void TJsonPool::GrowNames() {
+  std::vector<TName> old(FNames.empty() ? 64 : 2 * FNames.size(), TName{nullptr, 0, 0});
+  old.swap(FNames);
+  const std::size_t mask = FNames.size() - 1;
+  for (const TName& n : old) {
+    if (n.Text == nullptr) continue;
+    std::size_t i = NameSlot(n.Hash) & mask;
+    while (FNames[i].Text != nullptr) i = (i + 1) & mask;
+    FNames[i] = n;
+  }
 }
 
 void TJsonPool::Dispose() {
@@ -85,17 +120,23 @@ IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Currency c) {
 IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::String&& s) {
   if (pool == nullptr) return TJsonObject::Create(std::move(s));
   IJsonObject v = Make(pool, stString);
-  v->FOString = std::move(s);
+  *v->FO.Str = std::move(s);
   return v;
 }
 
-void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, rtl::String&& name, IJsonObject&& value) {
+void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name,
+                              IJsonObject&& value) {
   if (pool == nullptr) {
-    table->PutO(std::move(name), std::move(value));
+    table->PutO(rtl::String(name), std::move(value));
     return;
   }
-  auto* entry = pool->Make<TJsonAvlEntry>(std::move(name), static_cast<void*>(value.Detach()));
-  entry->FPooled = true;
+  PutMember(pool, table, pool->Intern(name), std::move(value));
+}
+
+void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name,
+                              IJsonObject&& value) {
+  auto* entry = new (pool->Allocate(sizeof(TJsonAvlEntry)))
+      TJsonAvlEntry(name.Text, name.Length, name.Hash, static_cast<void*>(value.Detach()));
   table->Insert(entry);
 }
 

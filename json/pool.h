@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/value.h"
 #include "platform/rtl/currency.h"
@@ -40,6 +42,14 @@ class TJsonPool {
     return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
   }
 
+  // A member name kept once per document: every entry of that name shares the text.
+  struct TName {
+    const rtl::Char* Text;  // NUL-terminated
+    std::uint32_t Length;
+    rtl::Cardinal Hash;     // the member table's hash of the name
+  };
+  TName Intern(std::u16string_view name);
+
   // One count for every live value made here, and one for the parse while it builds;
   // values may die on any thread.
   void AddRef() { FCount.fetch_add(1, std::memory_order_relaxed); }
@@ -58,6 +68,7 @@ class TJsonPool {
   explicit TJsonPool(std::size_t block_size) : FBlockSize(block_size) {}
   void NewBlock(std::size_t size);
   void Dispose();
+  void GrowNames();
 
   std::atomic<std::int64_t> FCount{1};
   TBlock* FBlocks = nullptr;
@@ -65,6 +76,9 @@ class TJsonPool {
   std::size_t FFree = 0;
   std::size_t FBlockSize;
   std::size_t FReserved = 0;
+  // Open addressing by hash; a slot without text is free. Kept at most half full.
+  std::vector<TName> FNames;
+  std::size_t FNameCount = 0;
 };
 
 // The parse's hold on its pool: made on first use, released when the parse ends.
@@ -97,7 +111,8 @@ struct TPooledValues {
   static IJsonObject Make(TJsonPool* pool, rtl::Currency c);
   static IJsonObject Make(TJsonPool* pool, rtl::String&& s);
   // Adds the member to the table of a value made by Make with the same pool.
-  static void PutMember(TJsonPool* pool, TJsonTableString* table, rtl::String&& name, IJsonObject&& value);
+  static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
+  static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
   // Whether v lives in a pool.
   static bool Pooled(const TJsonObject* v) { return v->FPool != nullptr; }
 };

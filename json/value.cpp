@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "json/pool.h"
 #include "platform/rtl/exceptions.h"
@@ -53,6 +54,9 @@ TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt),
     case stMethod:
       FO.Meth = new TJsonMethod();
       break;
+    case stString:
+      FO.Str = pool != nullptr ? pool->Make<rtl::String>() : new rtl::String();
+      break;
     default:
       break;
   }
@@ -76,6 +80,12 @@ TJsonObject::~TJsonObject() {
       break;
     case stMethod:
       delete FO.Meth;
+      break;
+    case stString:
+      if (FPool != nullptr)
+        std::destroy_at(FO.Str);
+      else
+        delete FO.Str;
       break;
     default:
       break;
@@ -124,13 +134,13 @@ IJsonObject TJsonObject::CreateCurrency(rtl::Currency c) {
 
 IJsonObject TJsonObject::Create(const rtl::String& s) {
   auto* o = rtl::Create<TJsonObject>(stString);
-  o->FOString = s;
+  *o->FO.Str = s;
   return IJsonObject(o);
 }
 
 IJsonObject TJsonObject::Create(rtl::String&& s) {
   auto* o = rtl::Create<TJsonObject>(stString);
-  o->FOString = std::move(s);
+  *o->FO.Str = std::move(s);
   return IJsonObject(o);
 }
 
@@ -163,7 +173,7 @@ bool TJsonObject::AsBoolean() {
     case stInt:
       return FO.Int != 0;
     case stString:
-      return !FOString.empty();
+      return !FO.Str->empty();
     default:
       return true;
   }
@@ -181,7 +191,7 @@ rtl::Int64 TJsonObject::AsInteger() {
       return FO.Int;
     case stString: {
       rtl::Int64 v = 0;
-      return rtl::TryStrToInt64(FOString, v) ? v : 0;
+      return rtl::TryStrToInt64(*FO.Str, v) ? v : 0;
     }
     default:
       return 0;
@@ -200,7 +210,7 @@ double TJsonObject::AsDouble() {
       return static_cast<double>(FO.Int);
     case stString: {
       double v = 0;
-      return TextToDouble(FOString, v) ? v : 0;
+      return TextToDouble(*FO.Str, v) ? v : 0;
     }
     default:
       return 0;
@@ -224,9 +234,9 @@ rtl::Currency TJsonObject::AsCurrency() {
     case stString: {
       // Read exactly when the amount fits; a larger number still gives its nearest end.
       rtl::Currency c;
-      if (rtl::TryStrToCurr(FOString, c, DotSettings())) return c;
+      if (rtl::TryStrToCurr(*FO.Str, c, DotSettings())) return c;
       double v = 0;
-      return rtl::Currency::FromRaw(TextToDouble(FOString, v) ? RoundToInt64(v * 10000) : 0);
+      return rtl::Currency::FromRaw(TextToDouble(*FO.Str, v) ? RoundToInt64(v * 10000) : 0);
     }
     default:
       return rtl::Currency();
@@ -238,7 +248,7 @@ rtl::String TJsonObject::AsString() {
     case stNull:
       return rtl::String();
     case stString:
-      return FOString;
+      return *FO.Str;
     default:
       return AsJSon(false, false);
   }
@@ -271,7 +281,7 @@ void TJsonObject::Clear(bool all) {
       FO.Int = 0;
       break;
     case stString:
-      FOString.clear();
+      FO.Str->clear();
       break;
     case stMethod:
       *FO.Meth = nullptr;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "json/member_table.h"
@@ -31,6 +32,7 @@ class TJsonEnumerator;
 namespace detail {
 class TJsonPool;
 struct TPooledValues;
+struct TValueWriter;
 }  // namespace detail
 
 class TJsonObject : public rtl::TInterfacedObject {
@@ -106,6 +108,8 @@ class TJsonObject : public rtl::TInterfacedObject {
   virtual TJsonTableString* AsObject();
   virtual TJsonMethod AsMethod();
   rtl::String AsJSon(bool indent = false, bool escape = true);
+  // AsJSon's text as UTF-8, encoded as it is written.
+  std::string AsUtf8(bool indent = false, bool escape = true);
 
   virtual void Clear(bool all = false);
   virtual void Pack(bool all = false);
@@ -144,6 +148,7 @@ class TJsonObject : public rtl::TInterfacedObject {
   friend class TJsonArray;
   friend class TJsonTableString;
   friend struct detail::TPooledValues;
+  friend struct detail::TValueWriter;
 
   TJsonObject(TJsonType jt, detail::TJsonPool* pool);
 
@@ -156,6 +161,8 @@ class TJsonObject : public rtl::TInterfacedObject {
     TJsonTableString* Obj;
     TJsonArray* Arr;
     TJsonMethod* Meth;
+    // Apart from the value, so that the other kinds stay small.
+    rtl::String* Str;
   };
 
   bool FProcessing = false;
@@ -164,7 +171,6 @@ class TJsonObject : public rtl::TInterfacedObject {
   detail::TJsonPool* FPool = nullptr;
   void* FDataPtr = nullptr;
   TPayload FO;
-  rtl::String FOString;
 };
 
 using TJsonComparison = std::function<rtl::Integer(const IJsonObject& a, const IJsonObject& b)>;

@@ -68,7 +68,12 @@ std::string StringToUtf8(std::u16string_view s) {
   // Three bytes per unit at most (a pair of units makes four): encoded into a block of
   // that size and cut to what was written.
   std::string out(3 * s.size(), '\0');
-  char* o = out.data();
+  out.resize(Utf16ToUtf8(s, out.data()));
+  return out;
+}
+
+std::size_t Utf16ToUtf8(std::u16string_view s, char* out) {
+  char* o = out;
   const auto n = s.size();
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = s[i];
@@ -96,8 +101,7 @@ std::string StringToUtf8(std::u16string_view s) {
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return static_cast<std::size_t>(o - out);
 }
 
 }  // namespace rtl
