@@ -159,12 +159,33 @@ class TDirectParse {
     return true;
   }
 
-  // The same into FText, for a name that is kept once per document.
-  bool Name() {
+  // A member name, kept once per document. Names repeat in almost every document, so a
+  // plain one is looked up by its units as they stand in the text, before any decoding or
+  // hashing: a name met before is found by one comparison.
+  bool Name(TJsonPool::TName& name) {
     const Unit* b = p;
     while (p < e && Plain(*p)) ++p;
-    FText.assign(b, p);
-    return TextRest();
+    if (Peek() != '"') {
+      FText.assign(b, p);
+      if (!TextRest()) return false;
+      name = pool->Intern(FText);
+      return true;
+    }
+    const auto n = static_cast<std::size_t>(p - b);
+    ++p;
+    TSeenName& seen = FSeen[n == 0 ? 0 : (n * 0x9E3779B1u + static_cast<unsigned>(b[0]) * 0x85EBCA77u +
+                                          static_cast<unsigned>(b[n - 1]) * 0xC2B2AE3Du +
+                                          static_cast<unsigned>(b[n / 2])) >>
+                                             3 &
+                                         (kSeenNames - 1)];
+    if (seen.Length == n && seen.Text != nullptr && std::memcmp(seen.Text, b, n * sizeof(Unit)) == 0) {
+      name = seen.Name;
+      return true;
+    }
+    FText.assign(b, b + n);
+    name = pool->Intern(FText);
+    seen = TSeenName{b, n, name};
+    return true;
   }
 
   // The rest of a text from p into FText, over the closing quote.
@@ -273,9 +294,8 @@ class TDirectParse {
     while (Peek() != '}') {
       if (Peek() != '"') return false;
       ++p;
-      if (!Name()) return false;
-      // The name waits in FText while the value is read; a nested value would reuse it.
-      const TJsonPool::TName name = pool->Intern(FText);
+      TJsonPool::TName name;
+      if (!Name(name)) return false;
       SkipWhite();
       if (Peek() != ':') return false;
       ++p;
@@ -302,6 +322,14 @@ class TDirectParse {
   TJsonPool* pool;
   // A text being unescaped or decoded; kept between texts for its room.
   rtl::String FText;
+  // Plain names met in the text, by a hash of their length and three of their units.
+  struct TSeenName {
+    const Unit* Text = nullptr;
+    std::size_t Length = 0;
+    TJsonPool::TName Name{};
+  };
+  static constexpr std::size_t kSeenNames = 256;
+  TSeenName FSeen[kSeenNames];
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "json/member_table.h"
 
@@ -20,10 +21,33 @@ std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash
 
 }  // namespace
 
+namespace {
+
+std::mutex g_pools_lock;
+TJsonPool* g_pools = nullptr;
+
+}  // namespace
+
 TJsonPool* TJsonPool::New(std::size_t size_hint) {
   std::size_t first = kPoolFirstBlock;
   while (first < size_hint && first < kPoolLargestBlock) first *= 2;
-  return new TJsonPool(first);
+  auto* pool = new TJsonPool(first);
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  pool->FNextPool = g_pools;
+  if (g_pools != nullptr) g_pools->FPrior = pool;
+  g_pools = pool;
+  return pool;
+}
+
+std::int64_t TJsonPool::LiveValues() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  std::int64_t live = 0;
+  for (const TJsonPool* p = g_pools; p != nullptr; p = p->FNextPool) {
+    const std::int64_t count = p->FCount.load(std::memory_order_relaxed);
+    live += p->FBuilding.load(std::memory_order_relaxed) ? p->FMade.load(std::memory_order_relaxed) - (kHold - count)
+                                                          : count;
+  }
+  return live;
 }
 
 void TJsonPool::NewBlock(std::size_t size) {
@@ -72,6 +96,11 @@ void TJsonPool::GrowNames() {
 }
 
 void TJsonPool::Dispose() {
+  {
+    const std::lock_guard<std::mutex> lock(g_pools_lock);
+    (FPrior != nullptr ? FPrior->FNextPool : g_pools) = FNextPool;
+    if (FNextPool != nullptr) FNextPool->FPrior = FPrior;
+  }
   for (TBlock* b = FBlocks; b != nullptr;) {
     TBlock* next = b->Next;
     std::free(b);
@@ -85,7 +114,7 @@ void TJsonPool::Dispose() {
 IJsonObject TPooledValues::Make(TJsonPool* pool, TJsonType jt) {
   if (pool == nullptr) return TJsonObject::Create(jt);
   auto* v = new (pool->Allocate(sizeof(TJsonObject))) TJsonObject(jt, pool);
-  pool->AddRef();
+  pool->Made();
   return IJsonObject::Adopt(v);
 }
 

@@ -50,12 +50,21 @@ class TJsonPool {
   };
   TName Intern(std::u16string_view name);
 
-  // One count for every live value made here, and one for the parse while it builds;
-  // values may die on any thread.
-  void AddRef() { FCount.fetch_add(1, std::memory_order_relaxed); }
-  void Release() {
-    if (FCount.fetch_sub(1, std::memory_order_acq_rel) == 1) Dispose();
+  // The pool lives while its parse builds and while any value made in it lives. The
+  // values are counted without a locked step while the parse makes them (nobody else can
+  // see them yet): the parse's hold is a large count that its end trades for the number
+  // made. Values may die on any thread, several at once when a document is torn down.
+  void Made() { FMade.store(FMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+  void EndBuild() {
+    FBuilding.store(false, std::memory_order_relaxed);
+    Release(kHold - FMade.load(std::memory_order_relaxed));
   }
+  void Release(std::int64_t n) {
+    if (FCount.fetch_sub(n, std::memory_order_acq_rel) == n) Dispose();
+  }
+  // How many values made here are alive: all of them at the end of a run, roughly
+  // while another thread parses.
+  static std::int64_t LiveValues();
   // Bytes taken from the system for blocks.
   std::size_t Reserved() const { return FReserved; }
 
@@ -65,12 +74,19 @@ class TJsonPool {
     TBlock* Next;
   };
 
+  static constexpr std::int64_t kHold = std::int64_t{1} << 62;
+
   explicit TJsonPool(std::size_t block_size) : FBlockSize(block_size) {}
   void NewBlock(std::size_t size);
   void Dispose();
   void GrowNames();
 
-  std::atomic<std::int64_t> FCount{1};
+  std::atomic<std::int64_t> FCount{kHold};
+  std::atomic<std::int64_t> FMade{0};
+  std::atomic<bool> FBuilding{true};
+  // Every live pool, for the count of live values.
+  TJsonPool* FPrior = nullptr;
+  TJsonPool* FNextPool = nullptr;
   TBlock* FBlocks = nullptr;
   char* FNext = nullptr;
   std::size_t FFree = 0;
@@ -95,7 +111,7 @@ class TJsonPoolHold {
     FPool = TJsonPool::New(size_hint);
   }
   void Reset() {
-    if (FPool != nullptr) std::exchange(FPool, nullptr)->Release();
+    if (FPool != nullptr) std::exchange(FPool, nullptr)->EndBuild();
   }
 
  private:

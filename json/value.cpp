@@ -13,7 +13,13 @@ namespace json {
 
 namespace {
 
+// Values made on the heap; those of parsed documents are counted by their pools.
 std::atomic<rtl::Integer> g_live_count{0};
+
+// The pool whose values are being torn down on this thread, and how many of them have
+// died inside the first one: their pool learns of them in one step.
+thread_local detail::TJsonPool* t_dying_pool = nullptr;
+thread_local std::int64_t t_dying_count = 0;
 
 // Doubles reach 64-bit integers only through here: NaN gives 0, values beyond the range
 // the nearest end of it, so no conversion is undefined.
@@ -35,7 +41,9 @@ bool TextToDouble(const rtl::String& s, double& value) {
 
 }  // namespace
 
-rtl::Integer JsonLiveCount() { return g_live_count.load(std::memory_order_relaxed); }
+rtl::Integer JsonLiveCount() {
+  return g_live_count.load(std::memory_order_relaxed) + static_cast<rtl::Integer>(detail::TJsonPool::LiveValues());
+}
 
 // ---- construction --------------------------------------------------------------------
 
@@ -43,7 +51,7 @@ TJsonObject::TJsonObject(TJsonType jt) : TJsonObject(jt, nullptr) {}
 
 TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPool(pool) {
   FO.Int = 0;
-  g_live_count.fetch_add(1, std::memory_order_relaxed);
+  if (pool == nullptr) g_live_count.fetch_add(1, std::memory_order_relaxed);
   switch (jt) {
     case stObject:
       FO.Obj = pool != nullptr ? pool->Make<TJsonTableString>() : rtl::Create<TJsonTableString>();
@@ -90,20 +98,38 @@ TJsonObject::~TJsonObject() {
     default:
       break;
   }
-  g_live_count.fetch_sub(1, std::memory_order_relaxed);
+  if (FPool == nullptr) g_live_count.fetch_sub(1, std::memory_order_relaxed);
 }
 
 rtl::Integer TJsonObject::_Release() {
-  if (FPool == nullptr) return TInterfacedObject::_Release();
-  const rtl::Integer count = --FRefCount;
-  if (count == 0) {
-    detail::TJsonPool* pool = FPool;
-    BeforeDestruction();
-    Destroy();
-    this->~TJsonObject();
-    pool->Release();
+  // The last holder needs no locked step: nobody else holds a reference to add one from.
+  rtl::Integer count = 0;
+  if (FRefCount.load(std::memory_order_acquire) == 1)
+    FRefCount.store(0, std::memory_order_relaxed);
+  else
+    count = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (count != 0) return count;
+  if (FPool == nullptr) {
+    rtl::Free(this);
+    return 0;
   }
-  return count;
+  detail::TJsonPool* pool = FPool;
+  const bool first = t_dying_pool == nullptr;
+  if (first) t_dying_pool = pool;
+  BeforeDestruction();
+  Destroy();
+  this->~TJsonObject();
+  if (first) {
+    const std::int64_t died = t_dying_count + 1;
+    t_dying_pool = nullptr;
+    t_dying_count = 0;
+    pool->Release(died);
+  } else if (t_dying_pool == pool) {
+    ++t_dying_count;
+  } else {
+    pool->Release(1);
+  }
+  return 0;
 }
 
 IJsonObject TJsonObject::Create(TJsonType jt) { return IJsonObject(rtl::Create<TJsonObject>(jt)); }

@@ -112,7 +112,10 @@ class TTextSink {
   rtl::Integer AppendAscii(const char* p, rtl::Integer n) {
     const auto count = static_cast<std::size_t>(n);
     Room(count);
-    for (std::size_t i = 0; i < count; ++i) FText[FUsed + i] = static_cast<C>(p[i]);
+    if constexpr (sizeof(C) == 1)
+      std::memcpy(FText.data() + FUsed, p, count);
+    else
+      for (std::size_t i = 0; i < count; ++i) FText[FUsed + i] = static_cast<C>(p[i]);
     FUsed += count;
     return n;
   }

@@ -187,7 +187,8 @@ TEST(JsonParser, DirectPassAnswersAsTheMachine) {
   const std::string texts[] = {
       // every kind, white space of every sort the machine skips, duplicate names
       " {\"a\":[1,-2,0.5,true,false,null,\"x\"],\"b\":{},\"c\":[]}\t\r\n",
-      "\b\f[1]", "\v[1]", "{\"a\":1,\"a\":2,\"b\":3}", "[{\"k\":[{}]},[[]]]",
+      "\b\f[1]", "\v[1]", "{\"a\":1,\"a\":2,\"b\":3}", "{\"a\":1,\"\\u0061\":2}",
+      "[{\"abcde\":1,\"axcde\":2},{\"axcde\":3,\"abcde\":4,\"\":5,\"\":6}]", "[{\"k\":[{}]},[[]]]",
       // trailing commas, missing values, separators out of place
       "[1,]", "{\"a\":1,}", "[,1]", "[1,,2]", "{\"a\" 1}", "{\"a\":}", "[1 2]", "[1", "{\"a\":1",
       // numbers inside and outside JSON's grammar
