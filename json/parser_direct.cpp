@@ -265,6 +265,15 @@ class TDirectParse {
     }
   }
 
+  // After an element or a member: a comma, or the closing bracket left for the loop.
+  bool Separator(unsigned close) {
+    SkipWhite();
+    if (Peek() != ',') return Peek() == close;
+    ++p;
+    SkipWhite();
+    return true;
+  }
+
   bool Array(int depth, IJsonObject& out) {
     IJsonObject arr = TPooledValues::Make(pool, stArray);
     TJsonArray* list = arr->AsArray();
@@ -274,13 +283,7 @@ class TDirectParse {
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
       list->Add(std::move(v));
-      SkipWhite();
-      if (Peek() == ',') {
-        ++p;
-        SkipWhite();
-      } else if (Peek() != ']') {
-        return false;
-      }
+      if (!Separator(']')) return false;
     }
     ++p;
     out = std::move(arr);
@@ -304,13 +307,7 @@ class TDirectParse {
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
       TPooledValues::PutMember(pool, table, name, std::move(v));
-      SkipWhite();
-      if (Peek() == ',') {
-        ++p;
-        SkipWhite();
-      } else if (Peek() != '}') {
-        return false;
-      }
+      if (!Separator('}')) return false;
     }
     ++p;
     out = std::move(obj);

@@ -51,7 +51,7 @@ IJsonObject NumberFromToken(TJsonPool* pool, const char* b, std::size_t n, bool 
 // units. It answers false, having built nothing that lives on, when the text holds
 // anything it leaves to the state machine (comments, single quotes, words, unquoted
 // names, numbers outside JSON's grammar, depth beyond the limit, malformed text); else
-// result is what the machine would answer for the text.
+// result is what the machine would answer for the text. Values are made in pool (not nil).
 bool ParseDirect(const char* b, const char* e, bool partial, TJsonPool* pool, IJsonObject& result);
 bool ParseDirect(const rtl::Char* b, const rtl::Char* e, bool partial, TJsonPool* pool, IJsonObject& result);
 

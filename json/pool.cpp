@@ -61,7 +61,6 @@ void TJsonPool::NewBlock(std::size_t size) {
   FBlocks = b;
   FNext = static_cast<char*>(raw) + header;
   FFree = block - header;
-  FReserved += block;
   if (FBlockSize < kPoolLargestBlock) FBlockSize *= 2;
 }
 
@@ -118,32 +117,28 @@ IJsonObject TPooledValues::Make(TJsonPool* pool, TJsonType jt) {
   return IJsonObject::Adopt(v);
 }
 
-IJsonObject TPooledValues::Make(TJsonPool* pool, bool b) {
-  if (pool == nullptr) return TJsonObject::Create(b);
-  IJsonObject v = Make(pool, stBoolean);
-  v->FO.Bool = b;
+// A value of the kind with its payload set; made as Create would make it without a pool.
+template <class Fill>
+IJsonObject TPooledValues::Filled(TJsonPool* pool, TJsonType jt, Fill fill) {
+  IJsonObject v = Make(pool, jt);
+  fill(v->FO);
   return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, bool b) {
+  return Filled(pool, stBoolean, [b](auto& o) { o.Bool = b; });
 }
 
 IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Int64 i) {
-  if (pool == nullptr) return TJsonObject::Create(i);
-  IJsonObject v = Make(pool, stInt);
-  v->FO.Int = i;
-  return v;
+  return Filled(pool, stInt, [i](auto& o) { o.Int = i; });
 }
 
 IJsonObject TPooledValues::Make(TJsonPool* pool, double d) {
-  if (pool == nullptr) return TJsonObject::Create(d);
-  IJsonObject v = Make(pool, stDouble);
-  v->FO.Dbl = d;
-  return v;
+  return Filled(pool, stDouble, [d](auto& o) { o.Dbl = d; });
 }
 
 IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Currency c) {
-  if (pool == nullptr) return TJsonObject::CreateCurrency(c);
-  IJsonObject v = Make(pool, stCurrency);
-  v->FO.Curr = c.Raw();
-  return v;
+  return Filled(pool, stCurrency, [c](auto& o) { o.Curr = c.Raw(); });
 }
 
 IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::String&& s) {

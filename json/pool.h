@@ -1,7 +1,8 @@
 #pragma once
 // Memory for the values a parse builds. One block allocator per parsed document hands out
-// the values, their member tables, member entries and element lists by bumping a pointer,
-// and nothing of it is freed one by one: the blocks go back together once the last value
+// the values, their texts, member tables, member entries and names, and element lists (the
+// slots of a list stay on the heap, where they can grow) by bumping a pointer, and nothing
+// of it is freed one by one: the blocks go back together once the last value
 // made from them has died. A value taken out of the document keeps them alive, so the
 // counted-pointer semantics of values stay what they are; the price is that a single
 // surviving value holds the memory of its whole document. Not for use outside json/.
@@ -65,8 +66,6 @@ class TJsonPool {
   // How many values made here are alive: all of them at the end of a run, roughly
   // while another thread parses.
   static std::int64_t LiveValues();
-  // Bytes taken from the system for blocks.
-  std::size_t Reserved() const { return FReserved; }
 
  private:
   static constexpr std::size_t kAlign = alignof(std::max_align_t) < 8 ? 8 : alignof(std::max_align_t);
@@ -91,13 +90,12 @@ class TJsonPool {
   char* FNext = nullptr;
   std::size_t FFree = 0;
   std::size_t FBlockSize;
-  std::size_t FReserved = 0;
   // Open addressing by hash; a slot without text is free. Kept at most half full.
   std::vector<TName> FNames;
   std::size_t FNameCount = 0;
 };
 
-// The parse's hold on its pool: made on first use, released when the parse ends.
+// The parse's hold on its pool: made by Start, given up when the parse ends.
 class TJsonPoolHold {
  public:
   TJsonPoolHold() = default;
@@ -129,8 +127,8 @@ struct TPooledValues {
   // Adds the member to the table of a value made by Make with the same pool.
   static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
   static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
-  // Whether v lives in a pool.
-  static bool Pooled(const TJsonObject* v) { return v->FPool != nullptr; }
+  template <class Fill>
+  static IJsonObject Filled(TJsonPool* pool, TJsonType jt, Fill fill);
 };
 
 }  // namespace json::detail

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "json/json_unit.h"
@@ -471,5 +473,31 @@ TEST(JsonValue, ParsedValuesOutliveTheirDocumentAndMixWithBuiltOnes) {
   EXPECT_EQ(kept->GetO(u"fromOther")->AsJSon(), u"[{\"other\":[true]}]");
   kept = nullptr;
   built = nullptr;
+  EXPECT_EQ(JsonLiveCount(), before);
+}
+
+// Values of one parsed document die on any thread: the document's memory must stay until
+// the last of them is gone, whichever thread that is.
+TEST(JsonValue, ParsedValuesReleasedOnSeveralThreads) {
+  const rtl::Integer before = JsonLiveCount();
+  std::string text = "[";
+  for (int i = 0; i < 400; ++i) text += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"tags\":[1,2]}";
+  text += "]";
+  for (int round = 0; round < 20; ++round) {
+    IJsonObject doc = JsonFromUtf8(text);
+    ASSERT_TRUE(doc);
+    std::vector<std::vector<IJsonObject>> parts(4);
+    for (rtl::Integer i = 0; i < doc->AsArray()->Length(); ++i) parts[i % 4].push_back(doc->AsArray()->GetO(i));
+    std::vector<std::thread> threads;
+    for (auto& part : parts)
+      threads.emplace_back([&part] {
+        rtl::Int64 sum = 0;
+        for (const IJsonObject& v : part) sum += v->GetI(u"id") + v->GetA(u"tags")->GetI(1);
+        EXPECT_GT(sum, 0);
+        part.clear();
+      });
+    doc = nullptr;
+    for (std::thread& t : threads) t.join();
+  }
   EXPECT_EQ(JsonLiveCount(), before);
 }
