@@ -19,12 +19,27 @@ constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
 // every bit of it over the slot number.
 std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32); }
 
-}  // namespace
-
-namespace {
+// Largest blocks freed by one document and kept for the next: a program that parses
+// large documents one after another would otherwise give the memory back to the system and
+// fault every page of it in again for each document.
+constexpr int kSpareBlocks = 8;
 
 std::mutex g_pools_lock;
 TJsonPool* g_pools = nullptr;
+void* g_spare[kSpareBlocks];
+int g_spare_count = 0;
+
+void* TakeSpareBlock() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  return g_spare_count > 0 ? g_spare[--g_spare_count] : nullptr;
+}
+
+bool KeepSpareBlock(void* block) {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  if (g_spare_count == kSpareBlocks) return false;
+  g_spare[g_spare_count++] = block;
+  return true;
+}
 
 }  // namespace
 
@@ -37,6 +52,11 @@ TJsonPool* TJsonPool::New(std::size_t size_hint) {
   if (g_pools != nullptr) g_pools->FPrior = pool;
   g_pools = pool;
   return pool;
+}
+
+void TJsonPool::FreeSpareBlocks() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  while (g_spare_count > 0) std::free(g_spare[--g_spare_count]);
 }
 
 std::int64_t TJsonPool::LiveValues() {
@@ -54,10 +74,12 @@ void TJsonPool::NewBlock(std::size_t size) {
   const std::size_t header = (sizeof(TBlock) + kAlign - 1) & ~(kAlign - 1);
   std::size_t block = FBlockSize;
   while (block < header + size) block *= 2;
-  void* raw = std::malloc(block);
+  void* raw = block == kPoolLargestBlock ? TakeSpareBlock() : nullptr;
+  if (raw == nullptr) raw = std::malloc(block);
   if (raw == nullptr) throw std::bad_alloc();
   auto* b = static_cast<TBlock*>(raw);
   b->Next = FBlocks;
+  b->Size = block;
   FBlocks = b;
   FNext = static_cast<char*>(raw) + header;
   FFree = block - header;
@@ -102,7 +124,7 @@ void TJsonPool::Dispose() {
   }
   for (TBlock* b = FBlocks; b != nullptr;) {
     TBlock* next = b->Next;
-    std::free(b);
+    if (b->Size != kPoolLargestBlock || !KeepSpareBlock(b)) std::free(b);
     b = next;
   }
   delete this;

@@ -66,11 +66,14 @@ class TJsonPool {
   // How many values made here are alive: all of them at the end of a run, roughly
   // while another thread parses.
   static std::int64_t LiveValues();
+  // Gives back the blocks kept for later documents.
+  static void FreeSpareBlocks();
 
  private:
   static constexpr std::size_t kAlign = alignof(std::max_align_t) < 8 ? 8 : alignof(std::max_align_t);
   struct TBlock {
     TBlock* Next;
+    std::size_t Size;
   };
 
   static constexpr std::int64_t kHold = std::int64_t{1} << 62;

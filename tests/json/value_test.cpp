@@ -501,3 +501,23 @@ TEST(JsonValue, ParsedValuesReleasedOnSeveralThreads) {
   }
   EXPECT_EQ(JsonLiveCount(), before);
 }
+
+// Large documents take their memory in the largest blocks, which the next document reuses
+// once the last one is gone: a value kept from an earlier document must not be disturbed.
+TEST(JsonValue, LargeDocumentsOneAfterAnother) {
+  const rtl::Integer before = JsonLiveCount();
+  std::string text = "[";
+  for (int i = 0; i < 30000; ++i) text += (i ? "," : "") + std::string("{\"n\":") + std::to_string(i) + ",\"s\":\"text " + std::to_string(i) + "\"}";
+  text += "]";
+  IJsonObject kept;
+  for (int round = 0; round < 3; ++round) {
+    IJsonObject doc = JsonFromUtf8(text);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->AsArray()->Length(), 30000);
+    EXPECT_EQ(doc->AsArray()->GetO(29999)->GetS(u"s"), u"text 29999");
+    if (round == 0) kept = doc->AsArray()->GetO(12345);
+    EXPECT_EQ(kept->AsJSon(), u"{\"s\":\"text 12345\",\"n\":12345}");
+  }
+  kept = nullptr;
+  EXPECT_EQ(JsonLiveCount(), before);
+}
