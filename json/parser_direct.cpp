@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "json/parser.h"
 #include "json/parser_run.h"
@@ -274,19 +275,22 @@ class TDirectParse {
     return true;
   }
 
+  // The elements wait on a stack shared by every level, so that each list gets one block
+  // of exactly its length.
   bool Array(int depth, IJsonObject& out) {
-    IJsonObject arr = TPooledValues::Make(pool, stArray);
-    TJsonArray* list = arr->AsArray();
+    const std::size_t base = FItems.size();
     SkipWhite();
     while (Peek() != ']') {
       if (depth > JsonMaxDepth - 2) return false;
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
-      list->Add(std::move(v));
+      FItems.push_back(std::move(v));
       if (!Separator(']')) return false;
     }
     ++p;
-    out = std::move(arr);
+    out = TPooledValues::Make(pool, stArray);
+    TPooledValues::SetItems(out, FItems.data() + base, static_cast<rtl::Integer>(FItems.size() - base));
+    FItems.resize(base);
     return true;
   }
 
@@ -319,6 +323,7 @@ class TDirectParse {
   TJsonPool* pool;
   // A text being unescaped or decoded; kept between texts for its room.
   rtl::String FText;
+  std::vector<IJsonObject> FItems;
   // Plain names met in the text, by a hash of their length and three of their units.
   struct TSeenName {
     const Unit* Text = nullptr;

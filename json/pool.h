@@ -130,6 +130,10 @@ struct TPooledValues {
   // Adds the member to the table of a value made by Make with the same pool.
   static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
   static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
+  // An array value (made by Make) gets its elements, moved from items.
+  static void SetItems(const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
+    array->AsArray()->TakeItems(items, count);
+  }
   template <class Fill>
   static IJsonObject Filled(TJsonPool* pool, TJsonType jt, Fill fill);
 };

@@ -222,8 +222,11 @@ class TJsonArray : public rtl::TObject {
   TJsonObject* Item(rtl::Integer index) const { return FArray[index].get(); }
 
  private:
+  friend struct detail::TPooledValues;
   // Room for a write at index: twice the old, or index + 1 when that is larger.
   void GrowFor(rtl::Integer index);
+  // The elements of an empty list, moved from items in one block of their number.
+  void TakeItems(IJsonObject* items, rtl::Integer count);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 
   IJsonObject* FArray;
