@@ -112,10 +112,8 @@ std::string NumberArray() {
   return out;
 }
 
-json::IJsonObject OursParse(const std::string& text) { return json::JsonFromText(rtl::Utf8ToString(text)); }
-std::string OursWrite(const json::IJsonObject& v, bool escape = true) {
-  return rtl::StringToUtf8(v->AsJSon(false, escape));
-}
+json::IJsonObject OursParse(const std::string& text) { return json::JsonFromUtf8(text); }
+std::string OursWrite(const json::IJsonObject& v, bool escape = true) { return v->AsUtf8(false, escape); }
 
 template <unsigned Flags = rapidjson::kParseDefaultFlags>
 bool RapidParse(rapidjson::Document& d, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "json/json_unit.h"
 
+#include "json/pool.h"
 #include "json/timezone.h"
 #include "json/value.h"
 #include "platform/rtl/numbers.h"
@@ -20,6 +21,7 @@ void InitializeJson() { InitializeTimeZones(); }
 void FinalizeJson() {
   FinalizeTimeZones();
   ReportLiveJsonValues();
+  detail::TJsonPool::FreeSpareBlocks();
 }
 
 }  // namespace json

@@ -1,5 +1,6 @@
 #include "json/member_table.h"
 
+#include <cstring>
 #include <vector>
 
 #include "json/value.h"
@@ -7,7 +8,19 @@
 
 namespace json {
 
-TJsonAvlEntry::TJsonAvlEntry(rtl::String AName, void* Obj) : FHash(Hash(AName)), FName(std::move(AName)), FPtr(Obj) {}
+TJsonAvlEntry::TJsonAvlEntry(const rtl::String& AName, void* Obj)
+    : FHash(Hash(AName)), FNameLength(static_cast<std::uint32_t>(AName.size())), FPtr(Obj) {
+  auto* name = new rtl::Char[AName.size() + 1];
+  std::memcpy(name, AName.c_str(), (AName.size() + 1) * sizeof(rtl::Char));
+  FName = name;
+}
+
+TJsonAvlEntry::TJsonAvlEntry(const rtl::Char* AName, std::uint32_t ALength, rtl::Cardinal AHash, void* Obj)
+    : FPooled(true), FHash(AHash), FName(AName), FNameLength(ALength), FPtr(Obj) {}
+
+TJsonAvlEntry::~TJsonAvlEntry() {
+  if (!FPooled) delete[] FName;
+}
 
 IJsonObject TJsonAvlEntry::Value() const { return IJsonObject(static_cast<TJsonObject*>(FPtr)); }
 
@@ -80,13 +93,15 @@ void TJsonAvlTree::Destroy() { Clear(false); }
 
 TJsonAvlTree::~TJsonAvlTree() { Clear(false); }
 
-int TJsonAvlTree::StrComp(const rtl::String& a, const rtl::String& b) { return rtl::StrComp(a.c_str(), b.c_str()); }
+int TJsonAvlTree::StrComp(const rtl::Char* a, const rtl::Char* b) { return rtl::StrComp(a, b); }
 
 int TJsonAvlTree::CompareNodeNode(const TJsonAvlEntry* node1, const TJsonAvlEntry* node2) const {
   return StrComp(node1->FName, node2->FName);
 }
 
-int TJsonAvlTree::CompareKeyNode(const rtl::String& k, const TJsonAvlEntry* h) const { return StrComp(k, h->FName); }
+int TJsonAvlTree::CompareKeyNode(const rtl::String& k, const TJsonAvlEntry* h) const {
+  return StrComp(k.c_str(), h->FName);
+}
 
 int TJsonAvlTree::KeyOrder(rtl::Cardinal hk, const rtl::String& k, const TJsonAvlEntry* node) const {
   if (hk != node->FHash) return hk > node->FHash ? -1 : 1;
@@ -203,7 +218,7 @@ bool TJsonAvlTree::RemoveFrom(TJsonAvlEntry*& p, rtl::Cardinal hk, const rtl::St
     TJsonAvlEntry* n = from_lt ? p->FLt : p->FGt;
     while ((from_lt ? n->FGt : n->FLt) != nullptr) n = from_lt ? n->FGt : n->FLt;
     TJsonAvlEntry* dummy = nullptr;
-    bool dec = RemoveFrom(from_lt ? p->FLt : p->FGt, n->FHash, n->FName, dummy);
+    bool dec = RemoveFrom(from_lt ? p->FLt : p->FGt, n->FHash, n->Name(), dummy);
     n->FLt = p->FLt;
     n->FGt = p->FGt;
     n->FBf = p->FBf;
@@ -251,7 +266,7 @@ void TJsonAvlTree::Pack(bool all) {
   std::vector<rtl::String> empty;
   TJsonAvlIterator it(this);
   while (it.MoveNext()) {
-    if (it.GetIter()->FPtr == nullptr) empty.push_back(it.GetIter()->FName);
+    if (it.GetIter()->FPtr == nullptr) empty.push_back(it.GetIter()->Name());
   }
   for (const rtl::String& name : empty) Delete(name);
   if (!all) return;
@@ -263,7 +278,17 @@ void TJsonAvlTree::Pack(bool all) {
 
 rtl::Owned<TJsonAvlIterator> TJsonAvlTree::GetEnumerator() const { return rtl::MakeOwned<TJsonAvlIterator>(this); }
 
-void TJsonAvlTree::doDeleteEntry(TJsonAvlEntry* entry, bool) { rtl::Free(entry); }
+void TJsonAvlTree::doDeleteEntry(TJsonAvlEntry* entry, bool) { FreeEntry(entry); }
+
+void TJsonAvlTree::FreeEntry(TJsonAvlEntry* entry) {
+  if (!entry->FPooled) {
+    rtl::Free(entry);
+    return;
+  }
+  entry->BeforeDestruction();
+  entry->Destroy();
+  entry->~TJsonAvlEntry();
+}
 
 // ---- iterator ------------------------------------------------------------------------
 
@@ -375,7 +400,7 @@ void TJsonTableString::doDeleteEntry(TJsonAvlEntry* entry, bool all) {
     IJsonObject value = IJsonObject::Adopt(v);
     if (all) value->Clear(true);
   }
-  rtl::Free(entry);
+  FreeEntry(entry);
 }
 
 bool TJsonTableString::Find(const rtl::String& k, IJsonObject& value) const {

@@ -5,6 +5,7 @@
 // order on the wire and must not change.
 
 #include <cstdint>
+#include <string_view>
 
 #include "json/value_fwd.h"
 #include "platform/rtl/currency.h"
@@ -18,12 +19,16 @@ class TJsonAvlIterator;
 struct AvlOps;
 // Reads the tree's shape; tests define it to check balance.
 struct TJsonAvlShape;
+namespace detail {
+struct TPooledValues;
+}  // namespace detail
 
 class TJsonAvlEntry : public rtl::TObject {
   RTL_CLASS(TJsonAvlEntry, rtl::TObject)
  public:
   // Obj is stored as is; a table of values hands over a reference it already holds.
-  TJsonAvlEntry(rtl::String AName, void* Obj);
+  TJsonAvlEntry(const rtl::String& AName, void* Obj);
+  ~TJsonAvlEntry() override;
 
   // h = h * 129 + c + 0x9E370001 over the UTF-16 units, wrapping at 32 bits.
   static rtl::Cardinal Hash(const rtl::Char* k, std::size_t n) {
@@ -33,7 +38,9 @@ class TJsonAvlEntry : public rtl::TObject {
   }
   static rtl::Cardinal Hash(const rtl::String& k) { return Hash(k.data(), k.size()); }
 
-  const rtl::String& Name() const { return FName; }
+  rtl::String Name() const { return rtl::String(FName, FNameLength); }
+  // The name without a copy; valid while the entry lives.
+  std::u16string_view NameView() const { return {FName, FNameLength}; }
   void* Ptr() const { return FPtr; }
   // The value of a member table entry, as a new reference.
   IJsonObject Value() const;
@@ -47,12 +54,20 @@ class TJsonAvlEntry : public rtl::TObject {
   friend class TJsonTableString;
   friend struct AvlOps;
   friend struct TJsonAvlShape;
+  friend struct detail::TPooledValues;
 
   TJsonAvlEntry* FGt = nullptr;
   TJsonAvlEntry* FLt = nullptr;
-  rtl::Integer FBf = 0;
+  // A name made in a parse's pool, shared by the entries of that name.
+  TJsonAvlEntry(const rtl::Char* AName, std::uint32_t ALength, rtl::Cardinal AHash, void* Obj);
+
+  std::int16_t FBf = 0;
+  // Made in a parse's pool: destroyed in place, its memory and name go with the pool.
+  bool FPooled = false;
   rtl::Cardinal FHash;
-  rtl::String FName;
+  // NUL-terminated; the entry's own unless it is pooled.
+  const rtl::Char* FName;
+  std::uint32_t FNameLength;
   void* FPtr;
 };
 
@@ -84,6 +99,11 @@ class TJsonAvlTree : public rtl::TObject {
   void Pack(bool all = false);
   // A new iterator, off the table until moved.
   rtl::Owned<TJsonAvlIterator> GetEnumerator() const;
+  // Calls f with every entry in iteration order; f must not change the table.
+  template <class F>
+  void InOrder(F&& f) const {
+    InOrderFrom(FRoot, f);
+  }
 
   // The ordinal comparison of the names, stopping at the first NUL.
   virtual int CompareNodeNode(const TJsonAvlEntry* node1, const TJsonAvlEntry* node2) const;
@@ -91,15 +111,25 @@ class TJsonAvlTree : public rtl::TObject {
 
  protected:
   virtual void doDeleteEntry(TJsonAvlEntry* entry, bool all);
+  // Frees an entry wherever it was made.
+  static void FreeEntry(TJsonAvlEntry* entry);
 
  private:
   friend class TJsonAvlIterator;
   friend struct TJsonAvlShape;
-  static int StrComp(const rtl::String& a, const rtl::String& b);
+  static int StrComp(const rtl::Char* a, const rtl::Char* b);
   // Where a key lies against a node: below 0 earlier, 0 the same member, above 0 later.
   int KeyOrder(rtl::Cardinal hk, const rtl::String& k, const TJsonAvlEntry* node) const;
   bool RemoveFrom(TJsonAvlEntry*& p, rtl::Cardinal hk, const rtl::String& k, TJsonAvlEntry*& found);
   void FreeSubtree(TJsonAvlEntry* p, bool all);
+  template <class F>
+  static void InOrderFrom(const TJsonAvlEntry* p, F& f) {
+    while (p != nullptr) {
+      InOrderFrom(p->FLt, f);
+      f(p);
+      p = p->FGt;
+    }
+  }
 
   TJsonAvlEntry* FRoot = nullptr;
   rtl::Integer FCount = 0;

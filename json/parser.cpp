@@ -56,10 +56,6 @@ int HexValue(rtl::Char c) {
   return -1;
 }
 
-IJsonObject MakeNull() { return TJsonObject::Create(stNull); }
-IJsonObject MakeTrue() { return TJsonObject::Create(true); }
-IJsonObject MakeFalse() { return TJsonObject::Create(false); }
-
 // The leading integer of text; false when it does not fit 64 bits. Text that does not
 // start with an integer reads as 0. whole tells whether the integer was all of the text.
 bool ReadInt64(const char* b, const char* e, rtl::Int64& v, bool* whole = nullptr) {
@@ -101,7 +97,8 @@ TParseRun::TParseRun(TJsonTokenizer& tok, const rtl::Char* str, rtl::Integer len
       options(options),
       put(put),
       dt(dt),
-      cur(&tok.stack[tok.depth]) {}
+      cur(&tok.stack[tok.depth]),
+      pool(that == nullptr ? tok.pool.Get() : nullptr) {}
 
 void TParseRun::Push() {
   ++tok.depth;
@@ -152,7 +149,7 @@ IJsonObject TParseRun::Run() {
   return level.current;
 }
 
-TStepResult TParseRun::Keyword(rtl::Char c, const char16_t* word, rtl::Integer size, IJsonObject (*make)()) {
+TStepResult TParseRun::Keyword(rtl::Char c, const char16_t* word, rtl::Integer size, TJsonType kind, bool truth) {
   if (tok.st_pos < size) {
     if (c != word[tok.st_pos]) {
       // Not the keyword after all: what was read so far starts a word.
@@ -163,7 +160,8 @@ TStepResult TParseRun::Keyword(rtl::Char c, const char16_t* word, rtl::Integer s
     ++tok.st_pos;
     return srConsume;
   }
-  if (c < 256 && !IsWordContinuation(c)) return Give(make());
+  if (c < 256 && !IsWordContinuation(c))
+    return Give(kind == stBoolean ? TPooledValues::Make(pool, truth) : TPooledValues::Make(pool, kind));
   tok.pb.Append(c);
   cur->state = tsIdentifier;
   return srConsume;
@@ -181,7 +179,7 @@ TStepResult TParseRun::Identifier(rtl::Char c) {
     if (ends) {
       if (strict) return Fail(teParseString);
       tok.pb.TrimRight();
-      return Give(TJsonObject::Create(tok.pb.GetString()));
+      return Give(TPooledValues::Make(pool, tok.pb.GetString()));
     }
     if (c == u'\\') {
       cur->saved_state = tsIdentifier;
@@ -210,6 +208,32 @@ void TParseRun::CountLines(rtl::Integer end) {
   tok.col += col;
 }
 
+IJsonObject NumberFromToken(TJsonPool* pool, const char* b, std::size_t n, bool is_double, rtl::Integer floatcount) {
+  const char* e = b + n;
+  if (is_double && floatcount < 0) return TPooledValues::Make(pool, ReadDouble(b, e));
+  if (is_double) {
+    // A fixed amount: the point goes and its digits count ten-thousandths. A token that
+    // is no plain decimal (a second point, a sign inside) is read as far as a float goes.
+    const std::string_view text(b, n);
+    const std::size_t point = text.find('.');
+    char scaled[64];
+    if (point != std::string_view::npos && point == text.rfind('.') && n <= sizeof scaled) {
+      std::memcpy(scaled, b, point);
+      std::memcpy(scaled + point, b + point + 1, n - point - 1);
+      static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
+      rtl::Int64 v = 0;
+      rtl::Int64 raw = 0;
+      bool whole = false;
+      if (ReadInt64(scaled, scaled + n - 1, v, &whole) && whole && !__builtin_mul_overflow(v, kScale[floatcount], &raw))
+        return TPooledValues::Make(pool, rtl::Currency::FromRaw(raw));
+    }
+    return TPooledValues::Make(pool, ReadDouble(b, e));
+  }
+  rtl::Int64 v = 0;
+  if (ReadInt64(b, e, v)) return TPooledValues::Make(pool, v);
+  return TPooledValues::Make(pool, ReadDouble(b, e));
+}
+
 IJsonObject TParseRun::NumberValue() {
   const rtl::Char* d = tok.pb.Data();
   const rtl::Integer n = tok.pb.Position();
@@ -222,31 +246,7 @@ IJsonObject TParseRun::NumberValue() {
     digits = heap.data();
   }
   for (rtl::Integer i = 0; i < n; ++i) digits[i] = static_cast<char>(d[i]);
-  const std::string_view text(digits, static_cast<std::size_t>(n));
-  const char* b = digits;
-  const char* e = b + n;
-
-  if (tok.is_double == 1 && tok.floatcount < 0) return TJsonObject::Create(ReadDouble(b, e));
-  if (tok.is_double == 1) {
-    // A fixed amount: the point goes and its digits count ten-thousandths. A token that
-    // is no plain decimal (a second point, a sign inside) is read as far as a float goes.
-    const std::size_t point = text.find('.');
-    if (point != std::string_view::npos && point == text.rfind('.') && n <= static_cast<rtl::Integer>(sizeof local)) {
-      char scaled[64];
-      std::memcpy(scaled, b, point);
-      std::memcpy(scaled + point, b + point + 1, static_cast<std::size_t>(n) - point - 1);
-      static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
-      rtl::Int64 v = 0;
-      rtl::Int64 raw = 0;
-      bool whole = false;
-      if (ReadInt64(scaled, scaled + n - 1, v, &whole) && whole && !__builtin_mul_overflow(v, kScale[tok.floatcount], &raw))
-        return TJsonObject::CreateCurrency(rtl::Currency::FromRaw(raw));
-    }
-    return TJsonObject::Create(ReadDouble(b, e));
-  }
-  rtl::Int64 v = 0;
-  if (ReadInt64(b, e, v)) return TJsonObject::Create(v);
-  return TJsonObject::Create(ReadDouble(b, e));
+  return NumberFromToken(pool, digits, static_cast<std::size_t>(n), tok.is_double == 1, tok.floatcount);
 }
 
 TStepResult TParseRun::NumberEnd() {
@@ -366,12 +366,12 @@ TStepResult TParseRun::Step(rtl::Char c) {
           tok.st_pos = 0;
           return srRedo;
         case u'[':
-          cur->current = TJsonObject::Create(stArray);
+          cur->current = TPooledValues::Make(pool, stArray);
           cur->saved_state = tsArray;
           cur->state = tsEatws;
           return srConsume;
         case u'{':
-          cur->current = TJsonObject::Create(stObject);
+          cur->current = TPooledValues::Make(pool, stObject);
           cur->saved_state = tsObjectFieldStart;
           cur->state = tsEatws;
           return srConsume;
@@ -396,19 +396,19 @@ TStepResult TParseRun::Step(rtl::Char c) {
       return srRedo;
 
     case tsNull:
-      return Keyword(c, u"null", 4, &MakeNull);
+      return Keyword(c, u"null", 4, stNull, false);
 
     case tsBoolean: {
       const rtl::Char first = tok.st_pos == 0 ? c : tok.pb.Data()[0];
-      if (first == u't') return Keyword(c, u"true", 4, &MakeTrue);
-      if (first == u'f') return Keyword(c, u"false", 5, &MakeFalse);
+      if (first == u't') return Keyword(c, u"true", 4, stBoolean, true);
+      if (first == u'f') return Keyword(c, u"false", 5, stBoolean, false);
       cur->state = tsIdentifier;
       return srRedo;
     }
 
     case tsString:
       if (c == tok.quote_char) {
-        cur->current = TJsonObject::Create(tok.pb.GetString());
+        cur->current = TPooledValues::Make(pool, tok.pb.GetString());
         cur->saved_state = tsFinish;
         cur->state = tsEatws;
         return srConsume;
@@ -563,7 +563,7 @@ TStepResult TParseRun::Step(rtl::Char c) {
       return srRedo;
 
     case tsObjectValueAdd:
-      cur->current->AsObject()->PutO(std::move(cur->field_name), std::move(finished));
+      TPooledValues::PutMember(pool, cur->current->AsObject(), cur->field_name, std::move(finished));
       cur->field_name.clear();
       finished = nullptr;
       cur->saved_state = tsObjectSep;

@@ -5,6 +5,7 @@
 // state between calls so that a text can be fed in chunks. Given a starting value it
 // walks paths instead of building values (the typed get and put operations).
 
+#include "json/pool.h"
 #include "json/value.h"
 #include "json/value_fwd.h"
 #include "json/writers.h"
@@ -107,6 +108,8 @@ class TJsonTokenizer : public rtl::TObject {
   // line from 1, col from 0; a tab counts 4 columns.
   rtl::Integer line = 1;
   rtl::Integer col = 0;
+  // Where the values of a whole-text parse are made; without one they come from the heap.
+  detail::TJsonPoolHold pool;
 };
 
 // Runs the machine over at most len units of str (len -1: up to and including the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "json/parser.h"
+#include "json/parser_run.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 
@@ -111,14 +112,40 @@ IJsonObject TJsonObject::ParseString(const rtl::String& s, bool strict, bool par
   // keeps every unit it was given.
   const rtl::Char* text = s.c_str();
   if (that == nullptr && text[0] == kByteOrderMark) ++text;
+  if (that == nullptr) {
+    {
+      detail::TJsonPoolHold direct;
+      direct.Start(2 * s.size());
+      IJsonObject result;
+      if (detail::ParseDirect(text, s.data() + s.size(), partial, direct.Get(), result)) return result;
+    }
+    // What the direct pass built is gone with its pool; the machine starts afresh.
+    tok.pool.Start(2 * s.size());
+  }
   IJsonObject result = ParseEx(tok, text, -1, strict, that, options, put, dt);
   if (tok.err != teSuccess) return nullptr;
   if (!partial && !StoppedAtEnd(tok, text)) return nullptr;
   return result;
 }
 
+IJsonObject TJsonObject::ParseUtf8(std::string_view s, bool strict, bool partial) {
+  // The text is decoded as the values are made; only a text the direct pass leaves to the
+  // state machine is decoded whole first.
+  std::string_view body = s;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  {
+    detail::TJsonPoolHold direct;
+    direct.Start(2 * body.size());
+    IJsonObject result;
+    if (detail::ParseDirect(body.data(), body.data() + body.size(), partial, direct.Get(), result)) return result;
+  }
+  return ParseString(rtl::Utf8ToString(s), strict, partial);
+}
+
 IJsonObject TJsonObject::ParseStream(rtl::TStream* stream, bool strict, bool partial, bool utf8) {
   TJsonTokenizer tok;
+  // The stream's size is not asked: a pipe or socket has none.
+  tok.pool.Start(0);
   TChunkReader reader(stream, utf8);
   bool complete = false;
   for (;;) {
@@ -147,5 +174,7 @@ IJsonObject TJsonObject::ParseFile(const rtl::String& FileName, bool strict, boo
 }
 
 IJsonObject JsonFromText(const rtl::String& text) { return TJsonObject::ParseString(text, false, true); }
+
+IJsonObject JsonFromUtf8(std::string_view text) { return TJsonObject::ParseUtf8(text, false, true); }
 
 }  // namespace json

@@ -43,6 +43,18 @@ inline bool IsReserved(rtl::Char c) {
 
 inline bool IsWhite(rtl::Char c) { return c == 32 || (c >= 8 && c <= 13 && c != 11); }
 
+// The value of a number token of n characters. is_double: it has a point or an exponent;
+// floatcount: the digits after the point when there are at most 4 and no exponent, else -1.
+IJsonObject NumberFromToken(TJsonPool* pool, const char* b, std::size_t n, bool is_double, rtl::Integer floatcount);
+
+// The whole-text parse of well-formed JSON in one recursive pass, from UTF-8 or UTF-16
+// units. It answers false, having built nothing that lives on, when the text holds
+// anything it leaves to the state machine (comments, single quotes, words, unquoted
+// names, numbers outside JSON's grammar, depth beyond the limit, malformed text); else
+// result is what the machine would answer for the text. Values are made in pool (not nil).
+bool ParseDirect(const char* b, const char* e, bool partial, TJsonPool* pool, IJsonObject& result);
+bool ParseDirect(const rtl::Char* b, const rtl::Char* e, bool partial, TJsonPool* pool, IJsonObject& result);
+
 class TParseRun {
  public:
   TParseRun(TJsonTokenizer& tok, const rtl::Char* str, rtl::Integer len, bool strict, TJsonObject* that,
@@ -70,7 +82,7 @@ class TParseRun {
   template <class Pred>
   TStepResult BufferRun(Pred pred);
 
-  TStepResult Keyword(rtl::Char c, const char16_t* word, rtl::Integer size, IJsonObject (*make)());
+  TStepResult Keyword(rtl::Char c, const char16_t* word, rtl::Integer size, TJsonType kind, bool truth);
   TStepResult Identifier(rtl::Char c);
   TStepResult NumberEnd();
   IJsonObject NumberValue();
@@ -102,6 +114,8 @@ class TParseRun {
   const IJsonObject& put;
   TJsonType dt;
   TJsonTokenerSrec* cur;
+  // The pool values are made in; nil on a path walk, whose values join other documents.
+  TJsonPool* pool;
   // The value a level above has just finished, for the level below to take.
   IJsonObject finished;
 };

@@ -41,7 +41,7 @@ IJsonObject TJsonObject::Clone() {
     case stInt:
       return Create(FO.Int);
     case stString:
-      return Create(FOString);
+      return Create(*FO.Str);
     case stMethod:
       return Create(*FO.Meth);
     case stObject:
@@ -91,7 +91,7 @@ void TJsonObject::Merge(const IJsonObject& obj, bool reference) {
       FO.Int = obj->AsInteger();
       break;
     case stString:
-      FOString = obj->AsString();
+      *FO.Str = obj->AsString();
       break;
     case stMethod:
       *FO.Meth = obj->AsMethod();

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "json/pool.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 
@@ -11,7 +13,13 @@ namespace json {
 
 namespace {
 
+// Values made on the heap; those of parsed documents are counted by their pools.
 std::atomic<rtl::Integer> g_live_count{0};
+
+// The pool whose values are being torn down on this thread, and how many of them have
+// died inside the first one: their pool learns of them in one step.
+thread_local detail::TJsonPool* t_dying_pool = nullptr;
+thread_local std::int64_t t_dying_count = 0;
 
 // Doubles reach 64-bit integers only through here: NaN gives 0, values beyond the range
 // the nearest end of it, so no conversion is undefined.
@@ -33,22 +41,29 @@ bool TextToDouble(const rtl::String& s, double& value) {
 
 }  // namespace
 
-rtl::Integer JsonLiveCount() { return g_live_count.load(); }
+rtl::Integer JsonLiveCount() {
+  return g_live_count.load(std::memory_order_relaxed) + static_cast<rtl::Integer>(detail::TJsonPool::LiveValues());
+}
 
 // ---- construction --------------------------------------------------------------------
 
-TJsonObject::TJsonObject(TJsonType jt) : FDataType(jt) {
+TJsonObject::TJsonObject(TJsonType jt) : TJsonObject(jt, nullptr) {}
+
+TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPool(pool) {
   FO.Int = 0;
-  g_live_count.fetch_add(1);
+  if (pool == nullptr) g_live_count.fetch_add(1, std::memory_order_relaxed);
   switch (jt) {
     case stObject:
-      FO.Obj = rtl::Create<TJsonTableString>();
+      FO.Obj = pool != nullptr ? pool->Make<TJsonTableString>() : rtl::Create<TJsonTableString>();
       break;
     case stArray:
-      FO.Arr = rtl::Create<TJsonArray>();
+      FO.Arr = pool != nullptr ? pool->Make<TJsonArray>() : rtl::Create<TJsonArray>();
       break;
     case stMethod:
       FO.Meth = new TJsonMethod();
+      break;
+    case stString:
+      FO.Str = pool != nullptr ? pool->Make<rtl::String>() : new rtl::String();
       break;
     default:
       break;
@@ -58,18 +73,63 @@ TJsonObject::TJsonObject(TJsonType jt) : FDataType(jt) {
 TJsonObject::~TJsonObject() {
   switch (FDataType) {
     case stObject:
-      rtl::Free(FO.Obj);
+      if (FPool != nullptr) {
+        FO.Obj->Destroy();
+        FO.Obj->~TJsonTableString();
+      } else {
+        rtl::Free(FO.Obj);
+      }
       break;
     case stArray:
-      rtl::Free(FO.Arr);
+      if (FPool != nullptr)
+        FO.Arr->~TJsonArray();
+      else
+        rtl::Free(FO.Arr);
       break;
     case stMethod:
       delete FO.Meth;
       break;
+    case stString:
+      if (FPool != nullptr)
+        std::destroy_at(FO.Str);
+      else
+        delete FO.Str;
+      break;
     default:
       break;
   }
-  g_live_count.fetch_sub(1);
+  if (FPool == nullptr) g_live_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+rtl::Integer TJsonObject::_Release() {
+  // The last holder needs no locked step: nobody else holds a reference to add one from.
+  rtl::Integer count = 0;
+  if (FRefCount.load(std::memory_order_acquire) == 1)
+    FRefCount.store(0, std::memory_order_relaxed);
+  else
+    count = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (count != 0) return count;
+  if (FPool == nullptr) {
+    rtl::Free(this);
+    return 0;
+  }
+  detail::TJsonPool* pool = FPool;
+  const bool first = t_dying_pool == nullptr;
+  if (first) t_dying_pool = pool;
+  BeforeDestruction();
+  Destroy();
+  this->~TJsonObject();
+  if (first) {
+    const std::int64_t died = t_dying_count + 1;
+    t_dying_pool = nullptr;
+    t_dying_count = 0;
+    pool->Release(died);
+  } else if (t_dying_pool == pool) {
+    ++t_dying_count;
+  } else {
+    pool->Release(1);
+  }
+  return 0;
 }
 
 IJsonObject TJsonObject::Create(TJsonType jt) { return IJsonObject(rtl::Create<TJsonObject>(jt)); }
@@ -100,13 +160,13 @@ IJsonObject TJsonObject::CreateCurrency(rtl::Currency c) {
 
 IJsonObject TJsonObject::Create(const rtl::String& s) {
   auto* o = rtl::Create<TJsonObject>(stString);
-  o->FOString = s;
+  *o->FO.Str = s;
   return IJsonObject(o);
 }
 
 IJsonObject TJsonObject::Create(rtl::String&& s) {
   auto* o = rtl::Create<TJsonObject>(stString);
-  o->FOString = std::move(s);
+  *o->FO.Str = std::move(s);
   return IJsonObject(o);
 }
 
@@ -139,7 +199,7 @@ bool TJsonObject::AsBoolean() {
     case stInt:
       return FO.Int != 0;
     case stString:
-      return !FOString.empty();
+      return !FO.Str->empty();
     default:
       return true;
   }
@@ -157,7 +217,7 @@ rtl::Int64 TJsonObject::AsInteger() {
       return FO.Int;
     case stString: {
       rtl::Int64 v = 0;
-      return rtl::TryStrToInt64(FOString, v) ? v : 0;
+      return rtl::TryStrToInt64(*FO.Str, v) ? v : 0;
     }
     default:
       return 0;
@@ -176,7 +236,7 @@ double TJsonObject::AsDouble() {
       return static_cast<double>(FO.Int);
     case stString: {
       double v = 0;
-      return TextToDouble(FOString, v) ? v : 0;
+      return TextToDouble(*FO.Str, v) ? v : 0;
     }
     default:
       return 0;
@@ -200,9 +260,9 @@ rtl::Currency TJsonObject::AsCurrency() {
     case stString: {
       // Read exactly when the amount fits; a larger number still gives its nearest end.
       rtl::Currency c;
-      if (rtl::TryStrToCurr(FOString, c, DotSettings())) return c;
+      if (rtl::TryStrToCurr(*FO.Str, c, DotSettings())) return c;
       double v = 0;
-      return rtl::Currency::FromRaw(TextToDouble(FOString, v) ? RoundToInt64(v * 10000) : 0);
+      return rtl::Currency::FromRaw(TextToDouble(*FO.Str, v) ? RoundToInt64(v * 10000) : 0);
     }
     default:
       return rtl::Currency();
@@ -214,7 +274,7 @@ rtl::String TJsonObject::AsString() {
     case stNull:
       return rtl::String();
     case stString:
-      return FOString;
+      return *FO.Str;
     default:
       return AsJSon(false, false);
   }
@@ -247,7 +307,7 @@ void TJsonObject::Clear(bool all) {
       FO.Int = 0;
       break;
     case stString:
-      FOString.clear();
+      FO.Str->clear();
       break;
     case stMethod:
       *FO.Meth = nullptr;

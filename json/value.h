@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "json/member_table.h"
 #include "json/schema.h"
@@ -26,6 +28,12 @@ inline constexpr rtl::TGUID IID_IJsonObject{
     0x4B86A9E3, 0xE094, 0x4E5A, {0x95, 0x4A, 0x69, 0x04, 0x8B, 0x7B, 0x63, 0x27}};
 
 class TJsonEnumerator;
+
+namespace detail {
+class TJsonPool;
+struct TPooledValues;
+struct TValueWriter;
+}  // namespace detail
 
 class TJsonObject : public rtl::TInterfacedObject {
   RTL_CLASS(TJsonObject, rtl::TInterfacedObject)
@@ -48,6 +56,8 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject Create(const TJsonMethod& m);
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+  // A value that came from a parse goes back to its document's pool, not to the heap.
+  rtl::Integer _Release() override;
 
   TJsonEnumerator GetEnumerator();
   TJsonType DataType() const { return FDataType; }
@@ -98,6 +108,8 @@ class TJsonObject : public rtl::TInterfacedObject {
   virtual TJsonTableString* AsObject();
   virtual TJsonMethod AsMethod();
   rtl::String AsJSon(bool indent = false, bool escape = true);
+  // AsJSon's text as UTF-8, encoded as it is written.
+  std::string AsUtf8(bool indent = false, bool escape = true);
 
   virtual void Clear(bool all = false);
   virtual void Pack(bool all = false);
@@ -126,12 +138,19 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject ParseString(const rtl::String& s, bool strict, bool partial = true, TJsonObject* that = nullptr,
                                  TJsonFindOptions options = {}, const IJsonObject& put = nullptr,
                                  TJsonType dt = stNull);
+  // ParseString of the decoded text, decoding as it goes instead of decoding the whole
+  // text first.
+  static IJsonObject ParseUtf8(std::string_view s, bool strict, bool partial = true);
   static IJsonObject ParseStream(rtl::TStream* stream, bool strict, bool partial = true, bool utf8 = true);
   static IJsonObject ParseFile(const rtl::String& FileName, bool strict, bool partial = true, bool utf8 = true);
 
  private:
   friend class TJsonArray;
   friend class TJsonTableString;
+  friend struct detail::TPooledValues;
+  friend struct detail::TValueWriter;
+
+  TJsonObject(TJsonType jt, detail::TJsonPool* pool);
 
   // Payload for the kinds that need no text. Owned pointers belong to the value.
   union TPayload {
@@ -142,13 +161,16 @@ class TJsonObject : public rtl::TInterfacedObject {
     TJsonTableString* Obj;
     TJsonArray* Arr;
     TJsonMethod* Meth;
+    // Apart from the value, so that the other kinds stay small.
+    rtl::String* Str;
   };
 
   bool FProcessing = false;
-  TJsonType FDataType;
+  TJsonType FDataType : 8;
+  // The pool the value, its table or list and their entries came from; nil for the heap.
+  detail::TJsonPool* FPool = nullptr;
   void* FDataPtr = nullptr;
   TPayload FO;
-  rtl::String FOString;
 };
 
 using TJsonComparison = std::function<rtl::Integer(const IJsonObject& a, const IJsonObject& b)>;
@@ -200,8 +222,11 @@ class TJsonArray : public rtl::TObject {
   TJsonObject* Item(rtl::Integer index) const { return FArray[index].get(); }
 
  private:
+  friend struct detail::TPooledValues;
   // Room for a write at index: twice the old, or index + 1 when that is larger.
   void GrowFor(rtl::Integer index);
+  // The elements of an empty list, moved from items in one block of their number.
+  void TakeItems(IJsonObject* items, rtl::Integer count);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 
   IJsonObject* FArray;
@@ -237,6 +262,8 @@ class TJsonEnumerator {
 
 // ParseString(text, strict = false, partial = true): the value, or nil.
 IJsonObject JsonFromText(const rtl::String& text);
+// JsonFromText of UTF-8 text, without a decoded copy of the whole of it.
+IJsonObject JsonFromUtf8(std::string_view text);
 // Empty and null give nil; raises for kinds JSON cannot hold.
 IJsonObject JsonFromVariant(const rtl::Variant& v);
 // A nil value counts as stNull.

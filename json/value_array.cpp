@@ -24,6 +24,14 @@ void TJsonArray::GrowFor(rtl::Integer index) {
   FSize = size;
 }
 
+void TJsonArray::TakeItems(IJsonObject* items, rtl::Integer count) {
+  if (count == 0) return;
+  FArray = new IJsonObject[static_cast<std::size_t>(count)];
+  for (rtl::Integer i = 0; i < count; ++i) FArray[i] = std::move(items[i]);
+  FLength = count;
+  FSize = count;
+}
+
 void TJsonArray::PutO(rtl::Integer index, const IJsonObject& Value) {
   if (index < 0) return;
   if (index >= FSize) GrowFor(index);

@@ -1,6 +1,10 @@
 #include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "json/value.h"
+#include "platform/rtl/utf.h"
 
 namespace json {
 
@@ -10,7 +14,8 @@ constexpr rtl::Char kCrLfSpaces[] = u"\r\n                                      
 constexpr rtl::Integer kSpacesInPiece = 64;
 
 // A line break and level spaces.
-rtl::Integer NewLine(TJsonWriter* writer, rtl::Integer level) {
+template <class Sink>
+rtl::Integer NewLine(Sink* writer, rtl::Integer level) {
   rtl::Integer n = level < kSpacesInPiece ? level : kSpacesInPiece;
   rtl::Integer r = writer->Append(kCrLfSpaces, 2 + n);
   for (level -= n; level > 0; level -= n) {
@@ -25,7 +30,8 @@ constexpr rtl::Char kHex[] = u"0123456789abcdef";
 // Writes the text with full escaping (only printable ASCII stays as it is) or with the
 // minimal one (quote, backslash and every control character escaped, so the result is
 // still valid JSON; everything else raw). Runs that need nothing are appended whole.
-rtl::Integer WriteEscaped(TJsonWriter* writer, const rtl::Char* p, std::size_t n, bool escape) {
+template <class Sink>
+rtl::Integer WriteEscaped(Sink* writer, const rtl::Char* p, std::size_t n, bool escape) {
   rtl::Integer r = 0;
   std::size_t run = 0;
   rtl::Char scratch[6] = {u'\\', u'u', u'0', u'0', u'0', u'0'};
@@ -73,6 +79,70 @@ rtl::Integer WriteEscaped(TJsonWriter* writer, const rtl::Char* p, std::size_t n
   return r;
 }
 
+// Digits and signs, for any sink.
+rtl::Integer AppendAscii(TJsonWriter* writer, const char* p, rtl::Integer n) {
+  rtl::Char text[32];
+  for (rtl::Integer i = 0; i < n; ++i) text[i] = static_cast<rtl::Char>(p[i]);
+  return writer->Append(text, n);
+}
+
+// A growing text of UTF-16 units, or of UTF-8 bytes encoded as the pieces come.
+template <class C>
+class TTextSink {
+ public:
+  // Most pieces are a unit or two of ASCII: those stay inline.
+  [[gnu::always_inline]] rtl::Integer Append(const rtl::Char* p, rtl::Integer n) {
+    const auto count = static_cast<std::size_t>(n);
+    if constexpr (sizeof(C) == sizeof(rtl::Char)) {
+      Room(count);
+      std::memcpy(FText.data() + FUsed, p, count * sizeof(C));
+      FUsed += count;
+    } else {
+      Room(3 * count);
+      C* o = FText.data() + FUsed;
+      std::size_t i = 0;
+      while (i < count && p[i] < 0x80) {
+        o[i] = static_cast<C>(p[i]);
+        ++i;
+      }
+      FUsed += i < count ? i + rtl::Utf16ToUtf8(std::u16string_view(p + i, count - i), o + i) : count;
+    }
+    return n;
+  }
+  rtl::Integer AppendAscii(const char* p, rtl::Integer n) {
+    const auto count = static_cast<std::size_t>(n);
+    Room(count);
+    if constexpr (sizeof(C) == 1)
+      std::memcpy(FText.data() + FUsed, p, count);
+    else
+      for (std::size_t i = 0; i < count; ++i) FText[FUsed + i] = static_cast<C>(p[i]);
+    FUsed += count;
+    return n;
+  }
+  std::basic_string<C> Take() {
+    FText.resize(FUsed);
+    return std::move(FText);
+  }
+
+ private:
+  void Room(std::size_t count) {
+    if (FText.size() - FUsed < count) Grow(count);
+  }
+  [[gnu::noinline]] void Grow(std::size_t count) {
+    std::size_t size = FText.size() < 256 ? 256 : 2 * FText.size();
+    if (size < FUsed + count) size = FUsed + count;
+    FText.resize(size);
+  }
+
+  std::basic_string<C> FText;
+  std::size_t FUsed = 0;
+};
+
+template <class C>
+rtl::Integer AppendAscii(TTextSink<C>* writer, const char* p, rtl::Integer n) {
+  return writer->AppendAscii(p, n);
+}
+
 struct TProcessingMark {
   TJsonObject* obj;
   explicit TProcessingMark(TJsonObject* o) : obj(o) { obj->SetProcessing(true); }
@@ -85,53 +155,60 @@ bool Skipped(const TJsonObject* v) { return v != nullptr && (v->IsType(stMethod)
 
 }  // namespace
 
-rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape, rtl::Integer level) {
-  if (FProcessing) return writer->Append(u"null", 4);
-  TProcessingMark mark(this);
-  switch (FDataType) {
+// The walk over a value, for any sink: a writer given by the caller, or one of the
+// buffers above that the text methods fill without a virtual call per piece.
+struct detail::TValueWriter {
+  template <class Sink>
+  static rtl::Integer Write(TJsonObject* self, Sink* writer, bool indent, bool escape, rtl::Integer level);
+};
+
+template <class Sink>
+rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool indent, bool escape,
+                                         rtl::Integer level) {
+  auto& FO = self->FO;
+  if (self->FProcessing) return writer->Append(u"null", 4);
+  switch (self->FDataType) {
     case stNull:
       return writer->Append(u"null", 4);
     case stBoolean:
       return FO.Bool ? writer->Append(u"true", 4) : writer->Append(u"false", 5);
     case stDouble: {
-      rtl::Char text[kFloatJsonChars];
-      return writer->Append(text, FloatToJsonChars(FO.Dbl, text));
+      char text[kFloatJsonChars];
+      return AppendAscii(writer, text, FloatToJsonChars(FO.Dbl, text));
     }
     case stCurrency: {
-      rtl::Char text[kFloatJsonChars];
-      return writer->Append(text, CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), text));
+      char text[kFloatJsonChars];
+      return AppendAscii(writer, text, CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), text));
     }
     case stInt: {
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, FO.Int).ptr;
-      rtl::Char text[24];
-      rtl::Integer n = 0;
-      for (const char* d = digits; d != end; ++d) text[n++] = static_cast<rtl::Char>(*d);
-      return writer->Append(text, n);
+      return AppendAscii(writer, digits, static_cast<rtl::Integer>(end - digits));
     }
     case stString: {
       writer->Append(u"\"", 1);
-      WriteEscaped(writer, FOString.data(), FOString.size(), escape);
+      WriteEscaped(writer, FO.Str->data(), FO.Str->size(), escape);
       return writer->Append(u"\"", 1);
     }
     case stObject: {
       if (FO.Obj->IsEmpty()) return writer->Append(u"{}", 2);
+      // Only a container can hold itself; while it is written, it writes as null inside.
+      TProcessingMark mark(self);
       rtl::Integer r = writer->Append(u"{", 1);
       if (indent) ++level;
       bool first = true;
-      TJsonAvlIterator it(FO.Obj);
-      while (it.MoveNext()) {
-        TJsonAvlEntry* e = it.GetIter();
+      FO.Obj->InOrder([&](const TJsonAvlEntry* e) {
         auto* v = static_cast<TJsonObject*>(e->Ptr());
-        if (Skipped(v)) continue;
+        if (Skipped(v)) return;
         if (!first) r = writer->Append(u",", 1);
         first = false;
         if (indent) r = NewLine(writer, level);
         r = writer->Append(u"\"", 1);
-        WriteEscaped(writer, e->Name().data(), e->Name().size(), escape);
+        const std::u16string_view name = e->NameView();
+        WriteEscaped(writer, name.data(), name.size(), escape);
         r = indent ? writer->Append(u"\": ", 3) : writer->Append(u"\":", 2);
-        r = v != nullptr ? v->WriteTo(writer, indent, escape, level) : writer->Append(u"null", 4);
-      }
+        r = v != nullptr ? Write(v, writer, indent, escape, level) : writer->Append(u"null", 4);
+      });
       if (indent) {
         --level;
         r = NewLine(writer, level);
@@ -142,6 +219,7 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
     case stArray: {
       const rtl::Integer length = FO.Arr->Length();
       if (length == 0) return writer->Append(u"[]", 2);
+      TProcessingMark mark(self);
       rtl::Integer r = writer->Append(u"[", 1);
       if (indent) {
         ++level;
@@ -153,7 +231,7 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
         if (Skipped(v)) continue;
         if (!first) r = writer->Append(u",", 1);
         first = false;
-        r = v != nullptr ? v->WriteTo(writer, indent, escape, level) : writer->Append(u"null", 4);
+        r = v != nullptr ? Write(v, writer, indent, escape, level) : writer->Append(u"null", 4);
       }
       r = writer->Append(u"]", 1);
       return r;
@@ -163,10 +241,20 @@ rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape,
   }
 }
 
+rtl::Integer TJsonObject::WriteTo(TJsonWriter* writer, bool indent, bool escape, rtl::Integer level) {
+  return detail::TValueWriter::Write(this, writer, indent, escape, level);
+}
+
 rtl::String TJsonObject::AsJSon(bool indent, bool escape) {
-  TJsonWriterString writer;
-  if (WriteTo(&writer, indent, escape, 0) < 0 || writer.Position() == 0) return rtl::String();
-  return writer.GetString();
+  TTextSink<rtl::Char> text;
+  detail::TValueWriter::Write(this, &text, indent, escape, 0);
+  return text.Take();
+}
+
+std::string TJsonObject::AsUtf8(bool indent, bool escape) {
+  TTextSink<char> text;
+  detail::TValueWriter::Write(this, &text, indent, escape, 0);
+  return text.Take();
 }
 
 rtl::Integer TJsonObject::CalcSize(bool indent, bool escape) {

@@ -11,7 +11,9 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 
+#include "platform/rtl/utf.h"
 
 namespace json {
 
@@ -23,38 +25,8 @@ std::size_t NulLength(const rtl::Char* buf) {
   return n;
 }
 
-// Encodes UTF-16 units as UTF-8 into out, which has room for 3 bytes per unit; answers
-// the bytes written. A surrogate without its partner becomes U+FFFD.
 std::size_t EncodeUtf8(const rtl::Char* buf, std::size_t n, char* out) {
-  char* o = out;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint32_t c = buf[i];
-    if (c < 0x80) {
-      *o++ = static_cast<char>(c);
-      continue;
-    }
-    if (c < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (c >> 6));
-      *o++ = static_cast<char>(0x80 | (c & 0x3F));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < n && buf[i + 1] >= 0xDC00 && buf[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (buf[i + 1] - 0xDC00u);
-        ++i;
-        *o++ = static_cast<char>(0xF0 | (c >> 18));
-        *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        continue;
-      }
-      c = 0xFFFD;
-    }
-    *o++ = static_cast<char>(0xE0 | (c >> 12));
-    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return static_cast<std::size_t>(o - out);
+  return rtl::Utf16ToUtf8(std::u16string_view(buf, n), out);
 }
 
 // Calls f(bytes, count) with the UTF-8 of the units: short pieces through a local buffer,
@@ -200,10 +172,10 @@ void TJsonWriterSock::Reset() {
 // general format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At
 // most one 15-digit decimal lies within half an ulp of a double, so every double that 15
 // digits already carried keeps its text; only the others gain their 16th and 17th digit.
-rtl::Integer FloatToJsonChars(double x, rtl::Char* out) {
-  rtl::Char* o = out;
+rtl::Integer FloatToJsonChars(double x, char* out) {
+  char* o = out;
   if (!std::isfinite(x)) {
-    for (const char* p = "null"; *p; ++p) *o++ = static_cast<rtl::Char>(*p);
+    std::memcpy(o, "null", 4);
     return 4;
   }
   char sci[32];
@@ -230,58 +202,59 @@ rtl::Integer FloatToJsonChars(double x, rtl::Char* out) {
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
   while (n > 1 && digits[n - 1] == '0') --n;
   if (n == 1 && digits[0] == '0') {
-    *o++ = u'0';
+    *o++ = '0';
     return 1;
   }
-  if (sci[0] == '-') *o++ = u'-';
+  if (sci[0] == '-') *o++ = '-';
   if (exponent >= -5 && exponent < 15) {
     if (exponent < 0) {
-      *o++ = u'0';
-      *o++ = u'.';
-      for (int i = exponent + 1; i < 0; ++i) *o++ = u'0';
-      for (int i = 0; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = exponent + 1; i < 0; ++i) *o++ = '0';
+      for (int i = 0; i < n; ++i) *o++ = digits[i];
     } else {
-      for (int i = 0; i <= exponent; ++i) *o++ = static_cast<rtl::Char>(i < n ? digits[i] : '0');
+      for (int i = 0; i <= exponent; ++i) *o++ = i < n ? digits[i] : '0';
       if (n > exponent + 1) {
-        *o++ = u'.';
-        for (int i = exponent + 1; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
+        *o++ = '.';
+        for (int i = exponent + 1; i < n; ++i) *o++ = digits[i];
       }
     }
     return static_cast<rtl::Integer>(o - out);
   }
-  *o++ = static_cast<rtl::Char>(digits[0]);
+  *o++ = digits[0];
   if (n > 1) {
-    *o++ = u'.';
-    for (int i = 1; i < n; ++i) *o++ = static_cast<rtl::Char>(digits[i]);
+    *o++ = '.';
+    for (int i = 1; i < n; ++i) *o++ = digits[i];
   }
-  *o++ = u'E';
-  if (exponent < 0) *o++ = u'-';
+  *o++ = 'E';
+  if (exponent < 0) *o++ = '-';
   char e[8];
   const auto re = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent);
-  for (const char* q = e; q != re.ptr; ++q) *o++ = static_cast<rtl::Char>(*q);
+  for (const char* q = e; q != re.ptr; ++q) *o++ = *q;
   return static_cast<rtl::Integer>(o - out);
 }
 
 rtl::String FloatToJsonText(double x) {
-  rtl::Char text[kFloatJsonChars];
-  return rtl::String(text, static_cast<std::size_t>(FloatToJsonChars(x, text)));
+  char text[kFloatJsonChars];
+  const auto n = static_cast<std::size_t>(FloatToJsonChars(x, text));
+  return rtl::String(text, text + n);
 }
 
 // Whole units, then up to four decimals without trailing zeros, as the platform's
 // currency text with "." gives them; written here to spare the writer a string each.
-rtl::Integer CurrToJsonChars(rtl::Currency c, rtl::Char* out) {
+rtl::Integer CurrToJsonChars(rtl::Currency c, char* out) {
   const rtl::Int64 raw = c.Raw();
   std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-  rtl::Char* o = out;
-  if (raw < 0) *o++ = u'-';
+  char* o = out;
+  if (raw < 0) *o++ = '-';
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10000).ptr;
-  for (const char* d = digits; d != end; ++d) *o++ = static_cast<rtl::Char>(*d);
+  for (const char* d = digits; d != end; ++d) *o++ = *d;
   std::uint64_t fraction = magnitude % 10000;
   if (fraction != 0) {
-    *o++ = u'.';
+    *o++ = '.';
     for (std::uint64_t scale = 1000; fraction != 0; scale /= 10) {
-      *o++ = static_cast<rtl::Char>(u'0' + fraction / scale);
+      *o++ = static_cast<char>('0' + fraction / scale);
       fraction %= scale;
     }
   }
@@ -289,8 +262,9 @@ rtl::Integer CurrToJsonChars(rtl::Currency c, rtl::Char* out) {
 }
 
 rtl::String CurrToJsonText(rtl::Currency c) {
-  rtl::Char text[kFloatJsonChars];
-  return rtl::String(text, static_cast<std::size_t>(CurrToJsonChars(c, text)));
+  char text[kFloatJsonChars];
+  const auto n = static_cast<std::size_t>(CurrToJsonChars(c, text));
+  return rtl::String(text, text + n);
 }
 
 }  // namespace json

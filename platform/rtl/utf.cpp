@@ -6,10 +6,16 @@
 namespace rtl {
 
 String Utf8ToString(std::string_view s) {
-  // One unit per byte at most: the text is decoded into a block of that size in place,
-  // with runs of ASCII copied eight bytes to a step, and cut to what was written.
+  // One unit per byte at most: the text is decoded into a block of that size in place
+  // and cut to what was written.
   String out(s.size(), u'\0');
-  char16_t* o = out.data();
+  out.resize(Utf8ToUtf16(s, out.data()));
+  return out;
+}
+
+std::size_t Utf8ToUtf16(std::string_view s, char16_t* out) {
+  // Runs of ASCII are copied eight bytes to a step.
+  char16_t* o = out;
   const auto n = s.size();
   const auto* b = reinterpret_cast<const unsigned char*>(s.data());
   std::size_t i = 0;
@@ -55,15 +61,19 @@ String Utf8ToString(std::string_view s) {
       *o++ = static_cast<char16_t>(cp);
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return static_cast<std::size_t>(o - out);
 }
 
 std::string StringToUtf8(std::u16string_view s) {
   // Three bytes per unit at most (a pair of units makes four): encoded into a block of
   // that size and cut to what was written.
   std::string out(3 * s.size(), '\0');
-  char* o = out.data();
+  out.resize(Utf16ToUtf8(s, out.data()));
+  return out;
+}
+
+std::size_t Utf16ToUtf8(std::u16string_view s, char* out) {
+  char* o = out;
   const auto n = s.size();
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = s[i];
@@ -91,8 +101,7 @@ std::string StringToUtf8(std::u16string_view s) {
       *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return static_cast<std::size_t>(o - out);
 }
 
 }  // namespace rtl

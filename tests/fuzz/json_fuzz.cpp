@@ -5,7 +5,10 @@
 // - a text the strict parser accepts, the tolerant one accepts as the same value;
 // - a stream read in chunks gives the value the same text gives in one piece;
 // - what the writers make of a value reads back, and writing that again gives the same
-//   text (compact with full escaping and indented with minimal escaping);
+//   text (compact with full escaping and indented with minimal escaping), and its UTF-8
+//   form is that text encoded;
+// - UTF-8 bytes read directly give what their decoded text gives, the first value or
+//   the whole text, and the decoded text gives what the state machine alone gives;
 // - every value is released once an input is done.
 // The text is also walked as a path over the value it gave, which runs the same machine
 // in its path states.
@@ -18,6 +21,7 @@
 #include <string_view>
 
 #include "json/json_unit.h"
+#include "json/parser.h"
 #include "json/value.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
@@ -47,6 +51,21 @@ void CheckWritten(const IJsonObject& value, bool indent, bool escape) {
   if (!back) Fail("written text does not read back", text);
   const rtl::String again = back->AsJSon(indent, escape);
   if (again != text) Fail("written text changes when read back and written again", text, again);
+  if (value->AsUtf8(indent, escape) != rtl::StringToUtf8(text)) Fail("UTF-8 text is not the text encoded", text);
+}
+
+void CheckSame(const char* what, const IJsonObject& a, const IJsonObject& b, const rtl::String& text) {
+  if (!a != !b) Fail(what, text, a ? a->AsJSon() : b->AsJSon());
+  if (a && a->AsJSon(false, false) != b->AsJSon(false, false)) Fail(what, a->AsJSon(), b->AsJSon());
+}
+
+// The whole-text rules around the bare machine, as the text parser applies them.
+IJsonObject MachineOnly(const rtl::String& text, bool partial) {
+  json::TJsonTokenizer tok;
+  const rtl::Char* start = text.c_str() + (!text.empty() && text[0] == 0xFEFF ? 1 : 0);
+  IJsonObject v = json::ParseEx(tok, start, -1, false);
+  const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
+  return tok.err == json::teSuccess && (partial || atEnd) ? v : nullptr;
 }
 
 // Text the stream reader decodes exactly as one piece: valid UTF-8 without a byte order
@@ -90,6 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckWritten(*v, true, false);
     }
     if (first) first->GetO(text);
+    for (const bool partial : {true, false}) {
+      const IJsonObject fromText = TJsonObject::ParseString(text, false, partial);
+      CheckSame("UTF-8 and its decoded text read differently", TJsonObject::ParseUtf8(bytes, false, partial), fromText,
+                text);
+      CheckSame("the text and the machine alone read differently", fromText, MachineOnly(text, partial), text);
+    }
   }
   const rtl::Integer left = json::JsonLiveCount();
   if (left != live) Fail("values still alive after the input", text);

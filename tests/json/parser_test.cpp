@@ -178,6 +178,53 @@ TEST(JsonParser, DepthLimit) {
   EXPECT_NE(Parse(Repeat("{\"a\":", 31) + "{}" + Repeat("}", 31), true), "nil");
 }
 
+// The whole-text parse takes well-formed JSON in one direct pass and leaves everything
+// else to the machine; from UTF-16 text or from UTF-8 bytes, its answer is the machine's
+// on every text. The cases sit on the edges of what the direct pass takes.
+TEST(JsonParser, DirectPassAnswersAsTheMachine) {
+  const std::string deep31 = Repeat("[", 31) + "1" + Repeat("]", 31);
+  const std::string deep32 = Repeat("{\"a\":", 32) + "1" + Repeat("}", 32);
+  const std::string texts[] = {
+      // every kind, white space of every sort the machine skips, duplicate names
+      " {\"a\":[1,-2,0.5,true,false,null,\"x\"],\"b\":{},\"c\":[]}\t\r\n",
+      "\b\f[1]", "\v[1]", "{\"a\":1,\"a\":2,\"b\":3}", "{\"a\":1,\"\\u0061\":2}",
+      "[{\"abcde\":1,\"axcde\":2},{\"axcde\":3,\"abcde\":4,\"\":5,\"\":6}]", "[{\"k\":[{}]},[[]]]",
+      // trailing commas, missing values, separators out of place
+      "[1,]", "{\"a\":1,}", "[,1]", "[1,,2]", "{\"a\" 1}", "{\"a\":}", "[1 2]", "[1", "{\"a\":1",
+      // numbers inside and outside JSON's grammar
+      "0", "-0", "01", "-", "1.", ".5", "1e5", "1E+5", "2e-3", "1.2345", "1.23456", "12.50", "1.5e", "1-2",
+      "--1", "1.2.3", "1e5.5", "9223372036854775807", "9223372036854775808", "-9223372036854775809",
+      "922337203685477.5808", "1e400", "1e-400", "[1e]", "[0x10]", "[1.0]",
+      // texts: escapes, control characters, surrogates, text beyond ASCII and broken UTF-8
+      "\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\"", "\"\\u00e9\\u00E9\\x41\\q\"", "\"\\ud800\"", "\"\\u12\"",
+      "\"\\x4G\"", "\"tab\there\"", "\"caf\xC3\xA9 \xF0\x9D\x84\x9E\"", "\"\xC3\"", "\"\xFF\xFEx\"",
+      "\"\xE2\x82\"", "{\"\xC3\xA9\":\"\\\xC3\xA9\"}", "\"open", "\"\\",
+      // words and the keywords' edges
+      "true", "truex", "tru", "[true1]", "nullx", "[null.5]", "True", "[fals]", "null\xC3\xA9", "[abc]",
+      // the machine's own forms
+      "'single'", "{'a':1}", "{a:1}", "[1/*c*/]", "{} // after", "{}/", "/* c */ 1",
+      // depth, nothing, what follows the value, a byte order mark
+      deep31, deep32, "", "   ", "{} x", "[1] ", "\xEF\xBB\xBF{\"a\":1}", "1 2",
+  };
+  for (const std::string& text : texts) {
+    for (const bool strict : {false, true}) {
+      for (const bool partial : {true, false}) {
+        const rtl::String wide = rtl::U(text);
+        // The machine alone, with the whole-text rules around it.
+        TJsonTokenizer tok;
+        const rtl::Char* start = wide.c_str() + (!wide.empty() && wide[0] == 0xFEFF ? 1 : 0);
+        IJsonObject machine = ParseEx(tok, start, -1, strict);
+        const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
+        if (tok.err != teSuccess || (!partial && !atEnd)) machine = nullptr;
+        const std::string expected = Show(machine);
+        const std::string context = text + (strict ? " strict" : "") + (partial ? " partial" : "");
+        EXPECT_EQ(Show(TJsonObject::ParseString(wide, strict, partial)), expected) << context;
+        EXPECT_EQ(Show(TJsonObject::ParseUtf8(text, strict, partial)), expected) << context;
+      }
+    }
+  }
+}
+
 // The machine keeps its state between calls, so a text may arrive in any pieces.
 TEST(JsonParser, ChunksContinueWhereTheLastStopped) {
   const std::u16string text = u"{\"name\" : 'Bo\\u0062', \"list\":[true, 12.5,-3e2,null], /* c */ \"x\":\"\\x41\"}";

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "json/json_unit.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/variant.h"
 #include "platform/sys/debug_output.h"
 
@@ -440,4 +443,81 @@ TEST(JsonValue, AnswersItsInterfaceIdentifier) {
   EXPECT_EQ(v->RefCount(), 2);
   v->_Release();
   EXPECT_NE(v->QueryInterface(rtl::TGUID{1, 2, 3, {}}, &p), rtl::S_OK);
+}
+
+// A parsed document's values share the memory of their document, yet each lives as long
+// as someone holds it: members taken out outlive the document, values move between
+// parsed and built documents both ways, and a document changed after its parse (members
+// replaced, deleted, added; elements beyond what the parse made) frees all it holds.
+TEST(JsonValue, ParsedValuesOutliveTheirDocumentAndMixWithBuiltOnes) {
+  const rtl::Integer before = JsonLiveCount();
+  IJsonObject kept;
+  IJsonObject built = TJsonObject::Create(stObject);
+  {
+    IJsonObject doc = JsonFromUtf8(R"({"keep":{"deep":[1,"a long text of the keeper"]},"n":[1,2,3],"s":"x"})");
+    ASSERT_TRUE(doc);
+    kept = doc->GetO(u"keep");
+    built->PutO(u"n", doc->GetO(u"n"));
+    doc->PutO(u"s", TJsonObject::Create(u"replaced, a text long enough for the heap"));
+    doc->PutO(u"added", TJsonObject::Create(stArray));
+    doc->Delete(u"n");
+    for (int i = 0; i < 40; ++i) kept->GetA(u"deep")->Add(i);
+    doc->GetO(u"added")->AsArray()->Add(JsonFromText(u"{\"other\":[true]}"));
+    kept->AsObject()->PutO(u"fromOther", doc->GetO(u"added"));
+    doc->Clear();
+  }
+  rtl::String deep = u"[1,\"a long text of the keeper\"";
+  for (int i = 0; i < 40; ++i) deep += u"," + rtl::IntToStr(i);
+  EXPECT_EQ(kept->GetO(u"deep")->AsJSon(), deep + u"]");
+  EXPECT_EQ(built->AsJSon(), u"{\"n\":[1,2,3]}");
+  EXPECT_EQ(kept->GetO(u"fromOther")->AsJSon(), u"[{\"other\":[true]}]");
+  kept = nullptr;
+  built = nullptr;
+  EXPECT_EQ(JsonLiveCount(), before);
+}
+
+// Values of one parsed document die on any thread: the document's memory must stay until
+// the last of them is gone, whichever thread that is.
+TEST(JsonValue, ParsedValuesReleasedOnSeveralThreads) {
+  const rtl::Integer before = JsonLiveCount();
+  std::string text = "[";
+  for (int i = 0; i < 400; ++i) text += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"tags\":[1,2]}";
+  text += "]";
+  for (int round = 0; round < 20; ++round) {
+    IJsonObject doc = JsonFromUtf8(text);
+    ASSERT_TRUE(doc);
+    std::vector<std::vector<IJsonObject>> parts(4);
+    for (rtl::Integer i = 0; i < doc->AsArray()->Length(); ++i) parts[i % 4].push_back(doc->AsArray()->GetO(i));
+    std::vector<std::thread> threads;
+    for (auto& part : parts)
+      threads.emplace_back([&part] {
+        rtl::Int64 sum = 0;
+        for (const IJsonObject& v : part) sum += v->GetI(u"id") + v->GetA(u"tags")->GetI(1);
+        EXPECT_GT(sum, 0);
+        part.clear();
+      });
+    doc = nullptr;
+    for (std::thread& t : threads) t.join();
+  }
+  EXPECT_EQ(JsonLiveCount(), before);
+}
+
+// Large documents take their memory in the largest blocks, which the next document reuses
+// once the last one is gone: a value kept from an earlier document must not be disturbed.
+TEST(JsonValue, LargeDocumentsOneAfterAnother) {
+  const rtl::Integer before = JsonLiveCount();
+  std::string text = "[";
+  for (int i = 0; i < 30000; ++i) text += (i ? "," : "") + std::string("{\"n\":") + std::to_string(i) + ",\"s\":\"text " + std::to_string(i) + "\"}";
+  text += "]";
+  IJsonObject kept;
+  for (int round = 0; round < 3; ++round) {
+    IJsonObject doc = JsonFromUtf8(text);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->AsArray()->Length(), 30000);
+    EXPECT_EQ(doc->AsArray()->GetO(29999)->GetS(u"s"), u"text 29999");
+    if (round == 0) kept = doc->AsArray()->GetO(12345);
+    EXPECT_EQ(kept->AsJSon(), u"{\"s\":\"text 12345\",\"n\":12345}");
+  }
+  kept = nullptr;
+  EXPECT_EQ(JsonLiveCount(), before);
 }

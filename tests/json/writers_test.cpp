@@ -176,6 +176,30 @@ TEST(JsonWriters, AValueContainingItselfIsWrittenOnce) {
   inner->Clear();
 }
 
+// The UTF-8 text is written in the same pass as the JSON: it must be AsJSon's text
+// encoded, whatever the layout, the escaping, and the units (pairs, lone surrogates,
+// text beyond ASCII in names and values, a value written as null inside itself).
+TEST(JsonWriters, Utf8TextIsTheEncodedJsonText) {
+  IJsonObject o = TJsonObject::Create(stObject);
+  o->AsObject()->PutS(u"caf\u00e9", u"\u00e9\U0001D11E\u4E2D \"q\" \\ / \t\u0001");
+  o->AsObject()->PutS(u"lone", rtl::String(u"a\xD800" u"b\xDC00", 4));
+  o->AsObject()->PutD(u"d", 0.1);
+  o->AsObject()->PutC(u"c", rtl::Currency::FromRaw(-15000));
+  o->AsObject()->PutI(u"i", -9223372036854775807LL - 1);
+  o->AsObject()->PutO(u"self", o);
+  IJsonObject list = TJsonObject::Create(stArray);
+  list->AsArray()->Add(o);
+  list->AsArray()->Add(TJsonObject::Create(stNull));
+  list->AsArray()->Add(true);
+  for (const bool indent : {false, true})
+    for (const bool escape : {false, true}) {
+      EXPECT_EQ(list->AsUtf8(indent, escape), rtl::StringToUtf8(list->AsJSon(indent, escape)))
+          << indent << escape;
+    }
+  EXPECT_EQ(TJsonObject::Create(u"")->AsUtf8(), "\"\"");
+  o->Clear();
+}
+
 TEST(JsonWriters, FloatToJsonText) {
   struct Case {
     double x;

@@ -1,0 +1,347 @@
+// The direct parse: well-formed JSON read in one recursive pass, straight from the
+// caller's units, with values made in the document's pool. Whatever the tolerant state
+// machine reads in a way of its own is left to it: this pass answers false and the text
+// is parsed again by the machine, so the two never disagree on a result.
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "json/parser.h"
+#include "json/parser_run.h"
+#include "platform/rtl/utf.h"
+
+namespace json::detail {
+
+namespace {
+
+int DirectHexValue(unsigned c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
+bool DirectIsDigit(unsigned c) { return c >= '0' && c <= '9'; }
+
+bool DirectIsNumberChar(unsigned c) {
+  return DirectIsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+template <class Unit>
+class TDirectParse {
+ public:
+  // Bytes are UTF-8; anything else is UTF-16 units.
+  static constexpr bool kUtf8 = sizeof(Unit) == 1;
+
+  TDirectParse(const Unit* b, const Unit* e, TJsonPool* pool) : p(b), e(e), pool(pool) {}
+
+  bool Run(bool partial, IJsonObject& result) {
+    SkipWhite();
+    IJsonObject v;
+    if (!Value(0, v)) return false;
+    SkipWhite();
+    const unsigned c = Peek();
+    // A comment after the value decides where the value ends: the machine's matter.
+    if (c == '/') return false;
+    result = partial || c == 0 ? std::move(v) : nullptr;
+    return true;
+  }
+
+ private:
+  // The end of the text reads as the NUL the machine stops on.
+  unsigned Peek() const { return p < e ? static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) : 0; }
+
+  void SkipWhite() {
+    while (p < e && IsWhite(static_cast<rtl::Char>(static_cast<std::make_unsigned_t<Unit>>(*p)))) ++p;
+  }
+
+  bool Value(int depth, IJsonObject& out) {
+    switch (Peek()) {
+      case '"': {
+        ++p;
+        rtl::String s;
+        if (!Text(s)) return false;
+        out = TPooledValues::Make(pool, std::move(s));
+        return true;
+      }
+      case '[':
+        ++p;
+        return Array(depth, out);
+      case '{':
+        ++p;
+        return Object(depth, out);
+      case 't':
+        return Word("true", 4, out, [this] { return TPooledValues::Make(pool, true); });
+      case 'f':
+        return Word("false", 5, out, [this] { return TPooledValues::Make(pool, false); });
+      case 'n':
+        return Word("null", 4, out, [this] { return TPooledValues::Make(pool, stNull); });
+      default:
+        return Number(out);
+    }
+  }
+
+  template <class Make>
+  bool Word(const char* word, std::size_t n, IJsonObject& out, Make make) {
+    if (static_cast<std::size_t>(e - p) < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (static_cast<unsigned>(p[i]) != static_cast<unsigned>(word[i])) return false;
+    p += n;
+    // A letter, point, underscore or anything beyond ASCII goes on into a word.
+    const unsigned c = Peek();
+    if (c >= 128 || c == '.' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+    out = make();
+    return true;
+  }
+
+  bool Number(IJsonObject& out) {
+    const Unit* b = p;
+    if (Peek() == '-') ++p;
+    // JSON's own grammar only; the machine reads the other runs of number characters.
+    if (Peek() == '0') {
+      ++p;
+    } else if (DirectIsDigit(Peek())) {
+      while (DirectIsDigit(Peek())) ++p;
+    } else {
+      return false;
+    }
+    bool isDouble = false;
+    rtl::Integer floatcount = -1;
+    if (Peek() == '.') {
+      ++p;
+      const Unit* digits = p;
+      while (DirectIsDigit(Peek())) ++p;
+      if (p == digits) return false;
+      isDouble = true;
+      floatcount = p - digits <= 4 ? p - digits : -1;
+    }
+    if (Peek() == 'e' || Peek() == 'E') {
+      ++p;
+      if (Peek() == '+' || Peek() == '-') ++p;
+      const Unit* digits = p;
+      while (DirectIsDigit(Peek())) ++p;
+      if (p == digits) return false;
+      isDouble = true;
+      floatcount = -1;
+    }
+    if (DirectIsNumberChar(Peek())) return false;
+    const auto n = static_cast<std::size_t>(p - b);
+    if constexpr (kUtf8) {
+      out = NumberFromToken(pool, b, n, isDouble, floatcount);
+    } else {
+      char local[64];
+      std::string heap;
+      char* digits = local;
+      if (n > sizeof local) {
+        heap.resize(n);
+        digits = heap.data();
+      }
+      for (std::size_t i = 0; i < n; ++i) digits[i] = static_cast<char>(b[i]);
+      out = NumberFromToken(pool, digits, n, isDouble, floatcount);
+    }
+    return true;
+  }
+
+  // The body of a quoted text after its opening quote, up to and over the closing one.
+  bool Text(rtl::String& out) {
+    // The common case: nothing to decode or unescape, one allocation of the exact size.
+    const Unit* b = p;
+    while (p < e && Plain(*p)) ++p;
+    if (Peek() == '"') {
+      out.resize(static_cast<std::size_t>(p - b));
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<rtl::Char>(b[i]);
+      ++p;
+      return true;
+    }
+    FText.assign(b, p);
+    if (!TextRest()) return false;
+    out.assign(FText);
+    return true;
+  }
+
+  // A member name, kept once per document. Names repeat in almost every document, so a
+  // plain one is looked up by its units as they stand in the text, before any decoding or
+  // hashing: a name met before is found by one comparison.
+  bool Name(TJsonPool::TName& name) {
+    const Unit* b = p;
+    while (p < e && Plain(*p)) ++p;
+    if (Peek() != '"') {
+      FText.assign(b, p);
+      if (!TextRest()) return false;
+      name = pool->Intern(FText);
+      return true;
+    }
+    const auto n = static_cast<std::size_t>(p - b);
+    ++p;
+    TSeenName& seen = FSeen[n == 0 ? 0 : (n * 0x9E3779B1u + static_cast<unsigned>(b[0]) * 0x85EBCA77u +
+                                          static_cast<unsigned>(b[n - 1]) * 0xC2B2AE3Du +
+                                          static_cast<unsigned>(b[n / 2])) >>
+                                             3 &
+                                         (kSeenNames - 1)];
+    if (seen.Length == n && seen.Text != nullptr && std::memcmp(seen.Text, b, n * sizeof(Unit)) == 0) {
+      name = seen.Name;
+      return true;
+    }
+    FText.assign(b, b + n);
+    name = pool->Intern(FText);
+    seen = TSeenName{b, n, name};
+    return true;
+  }
+
+  // The rest of a text from p into FText, over the closing quote.
+  bool TextRest() {
+    for (;;) {
+      const unsigned c = Peek();
+      if (c == '"') {
+        ++p;
+        return true;
+      }
+      if (c == 0) return false;
+      if (c == '\\') {
+        ++p;
+        if (!Escape()) return false;
+      } else if (kUtf8 && c >= 128) {
+        const Unit* run = p;
+        while (p < e && static_cast<unsigned char>(*p) >= 128) ++p;
+        const std::size_t had = FText.size();
+        FText.resize(had + static_cast<std::size_t>(p - run));
+        FText.resize(had + rtl::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(run),
+                                                             static_cast<std::size_t>(p - run)),
+                                            FText.data() + had));
+      } else {
+        FText.push_back(static_cast<rtl::Char>(c));
+        ++p;
+      }
+      const Unit* run = p;
+      while (p < e && Plain(*p)) ++p;
+      FText.append(run, p);
+    }
+  }
+
+  // What the machine copies as it is: all but the quote, the backslash, NUL, and (for
+  // UTF-8) the bytes of a character beyond ASCII.
+  static bool Plain(Unit u) {
+    const auto c = static_cast<std::make_unsigned_t<Unit>>(u);
+    if constexpr (kUtf8) return c != '"' && c != '\\' && c != 0 && c < 128;
+    return c != '"' && c != '\\' && c != 0;
+  }
+
+  bool Escape() {
+    const unsigned c = Peek();
+    if (c == 0 || c >= 128) return false;
+    ++p;
+    switch (c) {
+      case 'b':
+        FText.push_back(u'\b');
+        return true;
+      case 'f':
+        FText.push_back(u'\f');
+        return true;
+      case 'n':
+        FText.push_back(u'\n');
+        return true;
+      case 'r':
+        FText.push_back(u'\r');
+        return true;
+      case 't':
+        FText.push_back(u'\t');
+        return true;
+      case 'u':
+      case 'x': {
+        const int digits = c == 'u' ? 4 : 2;
+        unsigned unit = 0;
+        for (int i = 0; i < digits; ++i) {
+          const int v = Peek() < 128 ? DirectHexValue(Peek()) : -1;
+          if (v < 0) return false;
+          unit = unit << 4 | static_cast<unsigned>(v);
+          ++p;
+        }
+        FText.push_back(static_cast<rtl::Char>(unit));
+        return true;
+      }
+      default:
+        FText.push_back(static_cast<rtl::Char>(c));
+        return true;
+    }
+  }
+
+  // After an element or a member: a comma, or the closing bracket left for the loop.
+  bool Separator(unsigned close) {
+    SkipWhite();
+    if (Peek() != ',') return Peek() == close;
+    ++p;
+    SkipWhite();
+    return true;
+  }
+
+  // The elements wait on a stack shared by every level, so that each list gets one block
+  // of exactly its length.
+  bool Array(int depth, IJsonObject& out) {
+    const std::size_t base = FItems.size();
+    SkipWhite();
+    while (Peek() != ']') {
+      if (depth > JsonMaxDepth - 2) return false;
+      IJsonObject v;
+      if (!Value(depth + 1, v)) return false;
+      FItems.push_back(std::move(v));
+      if (!Separator(']')) return false;
+    }
+    ++p;
+    out = TPooledValues::Make(pool, stArray);
+    TPooledValues::SetItems(out, FItems.data() + base, static_cast<rtl::Integer>(FItems.size() - base));
+    FItems.resize(base);
+    return true;
+  }
+
+  bool Object(int depth, IJsonObject& out) {
+    IJsonObject obj = TPooledValues::Make(pool, stObject);
+    TJsonTableString* table = obj->AsObject();
+    SkipWhite();
+    while (Peek() != '}') {
+      if (Peek() != '"') return false;
+      ++p;
+      TJsonPool::TName name;
+      if (!Name(name)) return false;
+      SkipWhite();
+      if (Peek() != ':') return false;
+      ++p;
+      if (depth > JsonMaxDepth - 2) return false;
+      SkipWhite();
+      IJsonObject v;
+      if (!Value(depth + 1, v)) return false;
+      TPooledValues::PutMember(pool, table, name, std::move(v));
+      if (!Separator('}')) return false;
+    }
+    ++p;
+    out = std::move(obj);
+    return true;
+  }
+
+  const Unit* p;
+  const Unit* e;
+  TJsonPool* pool;
+  // A text being unescaped or decoded; kept between texts for its room.
+  rtl::String FText;
+  std::vector<IJsonObject> FItems;
+  // Plain names met in the text, by a hash of their length and three of their units.
+  struct TSeenName {
+    const Unit* Text = nullptr;
+    std::size_t Length = 0;
+    TJsonPool::TName Name{};
+  };
+  static constexpr std::size_t kSeenNames = 256;
+  TSeenName FSeen[kSeenNames];
+};
+
+}  // namespace
+
+bool ParseDirect(const char* b, const char* e, bool partial, TJsonPool* pool, IJsonObject& result) {
+  return TDirectParse<char>(b, e, pool).Run(partial, result);
+}
+
+bool ParseDirect(const rtl::Char* b, const rtl::Char* e, bool partial, TJsonPool* pool, IJsonObject& result) {
+  return TDirectParse<rtl::Char>(b, e, pool).Run(partial, result);
+}
+
+}  // namespace json::detail

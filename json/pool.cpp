@@ -1,0 +1,189 @@
+#include "json/pool.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "json/member_table.h"
+
+namespace json::detail {
+
+namespace {
+
+// A small answer needs little, a large document grows its blocks up to this size, so no
+// block is a large share of what the document holds.
+constexpr std::size_t kPoolFirstBlock = 1024;
+constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
+
+// The member hash's low bits follow the names' last characters only; a multiply spreads
+// every bit of it over the slot number.
+std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32); }
+
+// Largest blocks freed by one document and kept for the next: a program that parses
+// large documents one after another would otherwise give the memory back to the system and
+// fault every page of it in again for each document.
+constexpr int kSpareBlocks = 8;
+
+std::mutex g_pools_lock;
+TJsonPool* g_pools = nullptr;
+void* g_spare[kSpareBlocks];
+int g_spare_count = 0;
+
+void* TakeSpareBlock() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  return g_spare_count > 0 ? g_spare[--g_spare_count] : nullptr;
+}
+
+bool KeepSpareBlock(void* block) {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  if (g_spare_count == kSpareBlocks) return false;
+  g_spare[g_spare_count++] = block;
+  return true;
+}
+
+}  // namespace
+
+TJsonPool* TJsonPool::New(std::size_t size_hint) {
+  std::size_t first = kPoolFirstBlock;
+  while (first < size_hint && first < kPoolLargestBlock) first *= 2;
+  auto* pool = new TJsonPool(first);
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  pool->FNextPool = g_pools;
+  if (g_pools != nullptr) g_pools->FPrior = pool;
+  g_pools = pool;
+  return pool;
+}
+
+void TJsonPool::FreeSpareBlocks() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  while (g_spare_count > 0) std::free(g_spare[--g_spare_count]);
+}
+
+std::int64_t TJsonPool::LiveValues() {
+  const std::lock_guard<std::mutex> lock(g_pools_lock);
+  std::int64_t live = 0;
+  for (const TJsonPool* p = g_pools; p != nullptr; p = p->FNextPool) {
+    const std::int64_t count = p->FCount.load(std::memory_order_relaxed);
+    live += p->FBuilding.load(std::memory_order_relaxed) ? p->FMade.load(std::memory_order_relaxed) - (kHold - count)
+                                                          : count;
+  }
+  return live;
+}
+
+void TJsonPool::NewBlock(std::size_t size) {
+  const std::size_t header = (sizeof(TBlock) + kAlign - 1) & ~(kAlign - 1);
+  std::size_t block = FBlockSize;
+  while (block < header + size) block *= 2;
+  void* raw = block == kPoolLargestBlock ? TakeSpareBlock() : nullptr;
+  if (raw == nullptr) raw = std::malloc(block);
+  if (raw == nullptr) throw std::bad_alloc();
+  auto* b = static_cast<TBlock*>(raw);
+  b->Next = FBlocks;
+  b->Size = block;
+  FBlocks = b;
+  FNext = static_cast<char*>(raw) + header;
+  FFree = block - header;
+  if (FBlockSize < kPoolLargestBlock) FBlockSize *= 2;
+}
+
+TJsonPool::TName TJsonPool::Intern(std::u16string_view name) {
+  const rtl::Cardinal hash = TJsonAvlEntry::Hash(name.data(), name.size());
+  if (2 * (FNameCount + 1) > FNames.size()) GrowNames();
+  const std::size_t mask = FNames.size() - 1;
+  for (std::size_t i = NameSlot(hash) & mask;; i = (i + 1) & mask) {
+    TName& slot = FNames[i];
+    if (slot.Text == nullptr) {
+      auto* text = static_cast<rtl::Char*>(Allocate((name.size() + 1) * sizeof(rtl::Char)));
+      std::memcpy(text, name.data(), name.size() * sizeof(rtl::Char));
+      text[name.size()] = 0;
+      slot = TName{text, static_cast<std::uint32_t>(name.size()), hash};
+      ++FNameCount;
+      return slot;
+    }
+    if (slot.Hash == hash && std::u16string_view(slot.Text, slot.Length) == name) return slot;
+  }
+}
+
+void TJsonPool::GrowNames() {
+  std::vector<TName> old(FNames.empty() ? 64 : 2 * FNames.size(), TName{nullptr, 0, 0});
+  old.swap(FNames);
+  const std::size_t mask = FNames.size() - 1;
+  for (const TName& n : old) {
+    if (n.Text == nullptr) continue;
+    std::size_t i = NameSlot(n.Hash) & mask;
+    while (FNames[i].Text != nullptr) i = (i + 1) & mask;
+    FNames[i] = n;
+  }
+}
+
+void TJsonPool::Dispose() {
+  {
+    const std::lock_guard<std::mutex> lock(g_pools_lock);
+    (FPrior != nullptr ? FPrior->FNextPool : g_pools) = FNextPool;
+    if (FNextPool != nullptr) FNextPool->FPrior = FPrior;
+  }
+  for (TBlock* b = FBlocks; b != nullptr;) {
+    TBlock* next = b->Next;
+    if (b->Size != kPoolLargestBlock || !KeepSpareBlock(b)) std::free(b);
+    b = next;
+  }
+  delete this;
+}
+
+// A value made here starts with the one reference the caller adopts; it skips the
+// construction protocol of rtl::Create, which would take the count to 0 and back.
+IJsonObject TPooledValues::Make(TJsonPool* pool, TJsonType jt) {
+  if (pool == nullptr) return TJsonObject::Create(jt);
+  auto* v = new (pool->Allocate(sizeof(TJsonObject))) TJsonObject(jt, pool);
+  pool->Made();
+  return IJsonObject::Adopt(v);
+}
+
+// A value of the kind with its payload set; made as Create would make it without a pool.
+template <class Fill>
+IJsonObject TPooledValues::Filled(TJsonPool* pool, TJsonType jt, Fill fill) {
+  IJsonObject v = Make(pool, jt);
+  fill(v->FO);
+  return v;
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, bool b) {
+  return Filled(pool, stBoolean, [b](auto& o) { o.Bool = b; });
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Int64 i) {
+  return Filled(pool, stInt, [i](auto& o) { o.Int = i; });
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, double d) {
+  return Filled(pool, stDouble, [d](auto& o) { o.Dbl = d; });
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Currency c) {
+  return Filled(pool, stCurrency, [c](auto& o) { o.Curr = c.Raw(); });
+}
+
+IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::String&& s) {
+  if (pool == nullptr) return TJsonObject::Create(std::move(s));
+  IJsonObject v = Make(pool, stString);
+  *v->FO.Str = std::move(s);
+  return v;
+}
+
+void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name,
+                              IJsonObject&& value) {
+  if (pool == nullptr) {
+    table->PutO(rtl::String(name), std::move(value));
+    return;
+  }
+  PutMember(pool, table, pool->Intern(name), std::move(value));
+}
+
+void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name,
+                              IJsonObject&& value) {
+  auto* entry = new (pool->Allocate(sizeof(TJsonAvlEntry)))
+      TJsonAvlEntry(name.Text, name.Length, name.Hash, static_cast<void*>(value.Detach()));
+  table->Insert(entry);
+}
+
+}  // namespace json::detail
