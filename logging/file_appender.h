@@ -7,7 +7,7 @@
 //                      same named mutex.
 // The locks of the exclusive and shared opens are flock locks on the file itself (see
 // rtl::TFileStream); a conflict raises the platform's file-open error to whoever set the
-// file name. The named mutex is a flock on a lock file named after the log file's full path.
+// file name. The named mutex (sys::TNamedMutex) is named after the log file's full path.
 
 #include "logging/stream_appender.h"
 #include "platform/rtl/object.h"

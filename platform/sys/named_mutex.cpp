@@ -1,11 +1,15 @@
 #include "platform/sys/named_mutex.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +23,8 @@ namespace {
 // a lock file in /tmp would otherwise be that very file for a program run from /tmp.
 constexpr char16_t LockSuffix[] = u".lock";
 constexpr std::size_t LockSuffixBytes = 5;
+// The mapped file's suffix is no longer than the lock file's, so both names fit.
+constexpr char16_t MappedSuffix[] = u".mtx";
 constexpr std::size_t HashedHeadBytes = NAME_MAX - LockSuffixBytes - 17;
 
 std::uint64_t Fnv1a64(const std::string& bytes) {
@@ -37,7 +43,25 @@ rtl::String LockDir() {
   return rtl::Utf8ToString(path);
 }
 
+// "VDMX" in the first word; the version word changes with the layout (and tells a build
+// with another mutex size apart, which must not take this one).
+constexpr std::uint32_t MappedMagic = 0x584D4456;
+constexpr std::uint32_t MappedVersion = 1u | static_cast<std::uint32_t>(sizeof(pthread_mutex_t) << 8);
+
+bool NamedMutexFlock(int Handle, int Operation) {
+  for (;;) {
+    if (flock(Handle, Operation) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
+
+struct TNamedMutex::TSharedLock {
+  std::uint32_t Magic;
+  std::uint32_t Version;
+  pthread_mutex_t Mutex;
+};
 
 rtl::String TNamedMutex::LockNameForFile(const rtl::String& FileName) {
   rtl::String name = FileName;
@@ -75,23 +99,96 @@ TNamedMutex::TNamedMutex(const rtl::String& Name) {
   FHandle = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   // Another user's lock file may be readable only; a read-only descriptor locks as well.
   if (FHandle < 0 && errno == EACCES) FHandle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (FHandle >= 0) OpenShared(rtl::StringToUtf8(LockDir() + LockNameForFile(Name) + MappedSuffix));
 }
 
 TNamedMutex::~TNamedMutex() {
+  // A mapped mutex left held would keep every other process waiting; a flock goes with
+  // the descriptor.
+  if (FShared != nullptr && FDepth > 0) pthread_mutex_unlock(&FShared->Mutex);
+  DropShared();
   if (FHandle >= 0) close(FHandle);
 }
 
-bool TNamedMutex::LockFile(int Operation) {
-  for (;;) {
-    if (flock(FHandle, Operation) == 0) return true;
-    if (errno != EINTR) return false;
+void TNamedMutex::OpenShared(const std::string& Path) {
+  const int Handle = open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (Handle < 0) return;  // read-only for us (another user's): the flock alone serves
+  // The mapping outlives the descriptor. It keeps the open file alive too, so closing the
+  // descriptor alone would not drop the short flock below: it is unlocked first.
+  struct CloseHandle {
+    int Handle;
+    ~CloseHandle() {
+      flock(Handle, LOCK_UN);
+      close(Handle);
+    }
+  } closer{Handle};
+  // Processes starting together must not both initialise the mutex, nor use it before it
+  // is: the first one initialises it under this flock and writes the magic word last.
+  struct stat Status;
+  if (!NamedMutexFlock(Handle, LOCK_EX) || fstat(Handle, &Status) != 0) return;
+  // Any user sharing the lock folder must be able to map it, as any may flock the lock
+  // file; the creator's umask would leave the others on the flock alone.
+  if (Status.st_size == 0) fchmod(Handle, 0666);
+  if (Status.st_size < static_cast<off_t>(sizeof(TSharedLock)) && ftruncate(Handle, sizeof(TSharedLock)) != 0) return;
+  void* Address = mmap(nullptr, sizeof(TSharedLock), PROT_READ | PROT_WRITE, MAP_SHARED, Handle, 0);
+  if (Address == MAP_FAILED) return;  // a file system that cannot map
+  auto* Shared = static_cast<TSharedLock*>(Address);
+  if (Shared->Magic == 0) {
+    pthread_mutexattr_t Attributes;
+    pthread_mutexattr_init(&Attributes);
+    pthread_mutexattr_setpshared(&Attributes, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&Attributes, PTHREAD_MUTEX_ROBUST);
+    // A second object of the holding thread gets an error instead of waiting on itself.
+    pthread_mutexattr_settype(&Attributes, PTHREAD_MUTEX_ERRORCHECK);
+    const int Result = pthread_mutex_init(&Shared->Mutex, &Attributes);
+    pthread_mutexattr_destroy(&Attributes);
+    if (Result == 0) {
+      Shared->Version = MappedVersion;
+      __atomic_store_n(&Shared->Magic, MappedMagic, __ATOMIC_RELEASE);
+    }
   }
+  if (__atomic_load_n(&Shared->Magic, __ATOMIC_ACQUIRE) != MappedMagic || Shared->Version != MappedVersion) {
+    munmap(Address, sizeof(TSharedLock));
+    return;
+  }
+  FShared = Shared;
 }
+
+void TNamedMutex::DropShared() {
+  if (FShared != nullptr) munmap(FShared, sizeof(TSharedLock));
+  FShared = nullptr;
+  if (FHoldsSharedFlock) LockFile(LOCK_UN);
+  FHoldsSharedFlock = false;
+}
+
+bool TNamedMutex::LockShared(bool Wait) {
+  if (!FHoldsSharedFlock) {
+    // Taken once and kept: it shuts out the flock-only processes without a system call
+    // for each acquisition.
+    if (!LockFile(Wait ? LOCK_SH : LOCK_SH | LOCK_NB)) return false;
+    FHoldsSharedFlock = true;
+  }
+  const int Result = Wait ? pthread_mutex_lock(&FShared->Mutex) : pthread_mutex_trylock(&FShared->Mutex);
+  if (Result == 0) return true;
+  if (Result == EOWNERDEAD) {
+    // Its holder died: the writes it made are whole or not made, so the mutex is usable.
+    pthread_mutex_consistent(&FShared->Mutex);
+    return true;
+  }
+  if (Result == ENOTRECOVERABLE) {
+    // Spoilt for every process: each one that meets this goes over to the flock.
+    DropShared();
+    return LockFile(Wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+  }
+  return false;
+}
+
+bool TNamedMutex::LockFile(int Operation) { return NamedMutexFlock(FHandle, Operation); }
 
 bool TNamedMutex::Acquire() {
   if (!IsValid()) return false;
   FThreadLock.lock();
-  if (FDepth == 0 && !LockFile(LOCK_EX)) {
+  if (FDepth == 0 && !(FShared != nullptr ? LockShared(true) : LockFile(LOCK_EX))) {
     FThreadLock.unlock();
     return false;
   }
@@ -102,7 +199,7 @@ bool TNamedMutex::Acquire() {
 
 bool TNamedMutex::TryAcquire() {
   if (!IsValid() || !FThreadLock.try_lock()) return false;
-  if (FDepth == 0 && !LockFile(LOCK_EX | LOCK_NB)) {
+  if (FDepth == 0 && !(FShared != nullptr ? LockShared(false) : LockFile(LOCK_EX | LOCK_NB))) {
     FThreadLock.unlock();
     return false;
   }
@@ -115,7 +212,10 @@ bool TNamedMutex::Release() {
   if (!IsValid() || FOwner != std::this_thread::get_id() || FDepth == 0) return false;
   if (--FDepth == 0) {
     FOwner = std::thread::id();
-    LockFile(LOCK_UN);
+    if (FShared != nullptr)
+      pthread_mutex_unlock(&FShared->Mutex);
+    else
+      LockFile(LOCK_UN);
   }
   FThreadLock.unlock();
   return true;

@@ -2,7 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logging/rolling_file_appender.h"
@@ -202,6 +205,59 @@ TEST_P(LogRollingModel, RollOverShiftsTheChainIntoAGapAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Models, LogRollingModel, ::testing::Values(ExclusiveLock, InterProcessLock, MinimalLock),
                          [](const auto& Info) { return rtl::StringToUtf8(Info.param); });
 
+// Entries of several writers on one file: "P<writer> <six-digit number> <payload>".
+const std::string MultiPayload = " abcdefghijklmnopqrstuvwxyz";
+
+void AppendNumbered(TLogRollingFileAppender& Appender, int Writer, int From, int To) {
+  String Message = u"P0 000000" + rtl::Utf8ToString(MultiPayload);
+  Message[1] = static_cast<char16_t>(u'0' + Writer);
+  for (int I = From; I < To; ++I) {
+    for (int D = 8, V = I; D >= 3; --D, V /= 10) Message[D] = static_cast<char16_t>(u'0' + V % 10);
+    Appender.Append(Event(logging::Info, Message));
+  }
+}
+
+rtl::RefPtr<TLogRollingFileAppender> MultiAppender(const TempDir& Dir, rtl::Int64 MaxSize, int Backups) {
+  return New<TLogRollingFileAppender>(u"multi", Dir.File("multi.log"), New<testing::TTestLayout>(), true,
+                                      InterProcessLock, MaxSize, Backups);
+}
+
+// What the log and its backups hold: Seen[writer][number] counts each entry found.
+struct TMultiScan {
+  std::vector<std::vector<int>> Seen;
+  int Total = 0, Bad = 0, Files = 0;
+  bool EndsWhole = true;
+};
+
+TMultiScan ScanMulti(const TempDir& Dir, int Writers, int Lines, int Backups) {
+  TMultiScan Scan;
+  Scan.Seen.assign(Writers, std::vector<int>(Lines, 0));
+  for (int Index = 0; Index <= Backups; ++Index) {
+    const std::string Name = Index == 0 ? "multi.log" : "multi.log." + std::to_string(Index);
+    if (!rtl::FileExists(Dir.File(Name))) continue;
+    ++Scan.Files;
+    const std::string Text = Dir.Read(Name);
+    if (!Text.empty() && !Text.ends_with("\r\n")) Scan.EndsWhole = false;
+    for (std::size_t Start = 0; Start < Text.size();) {
+      const std::size_t End = std::min(Text.find("\r\n", Start), Text.size());
+      const std::string Line = Text.substr(Start, End - Start);
+      Start = End + 2;
+      const int P = Line.size() > 1 ? Line[1] - '0' : -1;
+      const bool WellFormed = Line.size() == 9 + MultiPayload.size() && Line[0] == 'P' && P >= 0 && P < Writers &&
+                              Line[2] == ' ' && Line.compare(9, std::string::npos, MultiPayload) == 0 &&
+                              Line.find_first_not_of("0123456789", 3) == 9;
+      if (!WellFormed) {
+        ++Scan.Bad;
+        continue;
+      }
+      const int I = std::stoi(Line.substr(3, 6));
+      if (I < Lines) ++Scan.Seen[P][I];
+      ++Scan.Total;
+    }
+  }
+  return Scan;
+}
+
 // Four processes, each with its own appender on one file under the inter-process lock,
 // write 100 000 entries each while the file rolls over many times: every entry must be
 // found exactly once, whole, across the log and its backups.
@@ -209,7 +265,6 @@ TEST(LogRollingProcesses, FourWritersUnderInterProcessLockLoseAndMixNothing) {
   constexpr int Processes = 4;
   constexpr int Lines = 100000;
   constexpr int Backups = 64;
-  const std::string Payload = " abcdefghijklmnopqrstuvwxyz";
   TempDir Dir;
   Dir.Write("multi.log", "");
 
@@ -220,14 +275,7 @@ TEST(LogRollingProcesses, FourWritersUnderInterProcessLockLoseAndMixNothing) {
     if (Pid == 0) {
       int Code = 0;
       try {
-        auto Appender = New<TLogRollingFileAppender>(u"multi", Dir.File("multi.log"), New<testing::TTestLayout>(), true,
-                                                     InterProcessLock, 1 << 20, Backups);
-        String Message = u"P0 000000" + rtl::Utf8ToString(Payload);
-        Message[1] = static_cast<char16_t>(u'0' + P);
-        for (int I = 0; I < Lines; ++I) {
-          for (int D = 8, V = I; D >= 3; --D, V /= 10) Message[D] = static_cast<char16_t>(u'0' + V % 10);
-          Appender->Append(Event(logging::Info, Message));
-        }
+        AppendNumbered(*MultiAppender(Dir, 1 << 20, Backups), P, 0, Lines);
       } catch (...) {
         Code = 1;
       }
@@ -241,36 +289,47 @@ TEST(LogRollingProcesses, FourWritersUnderInterProcessLockLoseAndMixNothing) {
     ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
   }
 
-  std::vector<std::vector<char>> Seen(Processes, std::vector<char>(Lines, 0));
-  int Total = 0, Bad = 0, Twice = 0, Files = 0;
-  for (int Index = 0; Index <= Backups; ++Index) {
-    const std::string Name = Index == 0 ? "multi.log" : "multi.log." + std::to_string(Index);
-    if (!rtl::FileExists(Dir.File(Name))) continue;
-    ++Files;
-    const std::string Text = Dir.Read(Name);
-    ASSERT_TRUE(Text.empty() || Text.ends_with("\r\n")) << Name;
-    for (std::size_t Start = 0; Start < Text.size();) {
-      const std::size_t End = Text.find("\r\n", Start);
-      const std::string Line = Text.substr(Start, End - Start);
-      Start = End + 2;
-      const int P = Line.size() > 1 ? Line[1] - '0' : -1;
-      const bool WellFormed = Line.size() == 9 + Payload.size() && Line[0] == 'P' && P >= 0 && P < Processes &&
-                              Line[2] == ' ' && Line.compare(9, std::string::npos, Payload) == 0 &&
-                              Line.find_first_not_of("0123456789", 3) == 9;
-      if (!WellFormed) {
-        ++Bad;
-        continue;
-      }
-      const int I = std::stoi(Line.substr(3, 6));
-      if (Seen[P][I]++ != 0) ++Twice;
-      ++Total;
-    }
-  }
-  EXPECT_EQ(Bad, 0);
+  const TMultiScan Scan = ScanMulti(Dir, Processes, Lines, Backups);
+  int Twice = 0;
+  for (const auto& Writer : Scan.Seen)
+    for (int Count : Writer) Twice += Count > 1;
+  EXPECT_TRUE(Scan.EndsWhole);
+  EXPECT_EQ(Scan.Bad, 0);
   EXPECT_EQ(Twice, 0);
-  EXPECT_EQ(Total, Processes * Lines);
-  EXPECT_GT(Files, 5);                                                              // it did roll, many times
+  EXPECT_EQ(Scan.Total, Processes * Lines);
+  EXPECT_GT(Scan.Files, 5);                                                         // it did roll, many times
   EXPECT_FALSE(rtl::FileExists(Dir.File("multi.log." + std::to_string(Backups))));  // and lost no backup
+}
+
+// A writer killed in the middle of its stream, most likely holding the lock: the other
+// writer goes on at once and every entry in the files is whole.
+TEST(LogRollingProcesses, WriterKilledUnderTheLockLeavesTheOthersWritingWhole) {
+  constexpr int Lines = 20000;
+  constexpr int Backups = 8;
+  TempDir Dir;
+  Dir.Write("multi.log", "");
+  const pid_t Pid = ::fork();
+  ASSERT_GE(Pid, 0);
+  if (Pid == 0) {
+    try {
+      AppendNumbered(*MultiAppender(Dir, 64 << 10, Backups), 0, 0, 999999);
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  // Killed once it has written a good part, some roll-overs included.
+  while (!rtl::FileExists(Dir.File("multi.log.2"))) std::this_thread::yield();
+  ::kill(Pid, SIGKILL);
+  ASSERT_EQ(::waitpid(Pid, nullptr, 0), Pid);
+
+  AppendNumbered(*MultiAppender(Dir, 64 << 10, Backups), 1, 0, Lines);
+  const TMultiScan Scan = ScanMulti(Dir, 2, Lines, Backups);
+  EXPECT_TRUE(Scan.EndsWhole);
+  EXPECT_EQ(Scan.Bad, 0);
+  // The survivor's last entries, those the backups still hold, are all there once.
+  int Missing = 0;
+  for (int I = Lines - 2000; I < Lines; ++I) Missing += Scan.Seen[1][I] != 1;
+  EXPECT_EQ(Missing, 0);
 }
 
 }  // namespace

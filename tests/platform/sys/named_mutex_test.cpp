@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -32,10 +38,20 @@ class NamedMutexTest : public testing::Test {
     else
       unsetenv("XDG_RUNTIME_DIR");
   }
+  // A descriptor on the lock file, as a process that knows only the flock holds it.
+  int FlockOnly(const std::string& LockFile) { return ::open(FDir.Native(LockFile).c_str(), O_RDONLY | O_CLOEXEC); }
+
   TempDir FDir;
   bool FHadPrevious = false;
   std::string FPrevious;
 };
+
+// One byte through a pipe, so that two processes wait for each other's states.
+void PipeSend(int Fd, char C) { ASSERT_EQ(write(Fd, &C, 1), 1); }
+char PipeReceive(int Fd) {
+  char C = 0;
+  return read(Fd, &C, 1) == 1 ? C : '?';
+}
 
 TEST_F(NamedMutexTest, LockNameReplacesPathCharacters) {
   EXPECT_EQ(sys::TNamedMutex::LockNameForFile(u"C:\\logs\\app.log"), u"C__logs_app.log");
@@ -100,6 +116,145 @@ TEST_F(NamedMutexTest, ForkedProcessHoldingTheLockExcludesUsUntilItDies) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(mutex.TryAcquire());
   EXPECT_TRUE(mutex.Release());
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+// Two processes add to a counter in shared memory by reading, yielding and writing it back:
+// without exclusion increments are lost.
+TEST_F(NamedMutexTest, TwoProcessesContendingLoseNoUpdate) {
+  constexpr int Rounds = 20000;
+  auto* Counter = static_cast<volatile int*>(
+      mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(Counter, MAP_FAILED);
+  *Counter = 0;
+  auto Work = [&] {
+    sys::TNamedMutex mutex(u"contended.log");
+    bool ok = mutex.IsMapped();
+    for (int i = 0; i < Rounds; ++i) {
+      ok = mutex.Acquire() && ok;
+      const int Value = *Counter;
+      if (i % 64 == 0) std::this_thread::yield();
+      *Counter = Value + 1;
+      ok = mutex.Release() && ok;
+    }
+    return ok;
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(Work() ? 0 : 1);
+  EXPECT_TRUE(Work());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(*Counter, 2 * Rounds);
+  munmap(const_cast<int*>(Counter), sizeof(int));
+}
+
+// A holder killed outright: the next taker gets the mutex, and keeps getting it.
+TEST_F(NamedMutexTest, HolderKilledWhileHoldingPassesTheMutexOn) {
+  int toParent[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sys::TNamedMutex mutex(u"killed.log");
+    PipeSend(toParent[1], mutex.Acquire() && mutex.IsMapped() ? 'y' : 'n');
+    for (;;) pause();
+  }
+  ASSERT_EQ(PipeReceive(toParent[0]), 'y');
+  sys::TNamedMutex mutex(u"killed.log");
+  ASSERT_TRUE(mutex.IsMapped());
+  EXPECT_FALSE(mutex.TryAcquire());
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  EXPECT_TRUE(mutex.Acquire());
+  EXPECT_TRUE(mutex.Release());
+  EXPECT_TRUE(mutex.TryAcquire());
+  EXPECT_TRUE(mutex.Release());
+  close(toParent[0]);
+  close(toParent[1]);
+}
+
+// A process that knows only the flock on the lock file (an earlier build, or one that
+// cannot map) and the mapped users never hold the mutex together.
+TEST_F(NamedMutexTest, FlockOnlyProcessAndMappedUsersExcludeEachOther) {
+  {
+    sys::TNamedMutex probe(u"mixed.log");
+    ASSERT_TRUE(probe.IsMapped());
+  }
+  const int Old = FlockOnly("mixed.log.lock");
+  ASSERT_GE(Old, 0);
+  ASSERT_EQ(flock(Old, LOCK_EX | LOCK_NB), 0);
+  {
+    sys::TNamedMutex mutex(u"mixed.log");
+    EXPECT_FALSE(mutex.TryAcquire()) << "the flock holder has it";
+    ASSERT_EQ(flock(Old, LOCK_UN), 0);
+    ASSERT_TRUE(mutex.TryAcquire());
+    EXPECT_NE(flock(Old, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(mutex.Release());
+    // Still shut out between acquisitions, while the mapped user lives.
+    EXPECT_NE(flock(Old, LOCK_EX | LOCK_NB), 0);
+  }
+  EXPECT_EQ(flock(Old, LOCK_EX | LOCK_NB), 0);
+  close(Old);
+}
+
+// A mapped file that cannot serve (a folder in its place, or another layout's) leaves the
+// flock alone, which still excludes.
+TEST_F(NamedMutexTest, UnusableMappedFileFallsBackToTheFlock) {
+  std::filesystem::create_directory(FDir.Native("folder.log.mtx"));
+  FDir.Write("foreign.log.mtx", std::string(64, 'x'));
+  for (const char16_t* Name : {u"folder.log", u"foreign.log"}) {
+    sys::TNamedMutex first(Name), second(Name);
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_FALSE(first.IsMapped());
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_TRUE(first.Release());
+    EXPECT_TRUE(second.TryAcquire());
+    EXPECT_TRUE(second.Release());
+  }
+  EXPECT_EQ(FDir.Read("foreign.log.mtx"), std::string(64, 'x')) << "another's file is left alone";
+}
+
+// A mapped file made read-only by another user: that user's process falls back to the
+// flock and the two still exclude each other.
+TEST_F(NamedMutexTest, ReadOnlyMappedFileFallsBackAndStillExcludes) {
+  auto mapped = std::make_unique<sys::TNamedMutex>(u"shared_ro.log");
+  ASSERT_TRUE(mapped->IsMapped());
+  ASSERT_EQ(chmod(FDir.Native("shared_ro.log.mtx").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(FDir.Native("").c_str(), 0777), 0);
+  ASSERT_TRUE(mapped->Acquire());
+  ASSERT_TRUE(mapped->Release());
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root maps any file: the child becomes an ordinary user first.
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    sys::TNamedMutex mutex(u"shared_ro.log");
+    PipeSend(toParent[1], mutex.IsValid() && !mutex.IsMapped() ? 'y' : 'n');
+    PipeSend(toParent[1], mutex.TryAcquire() ? 'y' : 'n');  // the mapped user lives
+    PipeReceive(toChild[0]);
+    PipeSend(toParent[1], mutex.TryAcquire() ? 'y' : 'n');  // it has gone
+    PipeReceive(toChild[0]);
+    _exit(mutex.Release() ? 0 : 1);
+  }
+  EXPECT_EQ(PipeReceive(toParent[0]), 'y') << "falls back to the flock";
+  EXPECT_EQ(PipeReceive(toParent[0]), 'n');
+  mapped.reset();
+  PipeSend(toChild[1], 'g');
+  EXPECT_EQ(PipeReceive(toParent[0]), 'y');
+  sys::TNamedMutex again(u"shared_ro.log");
+  EXPECT_FALSE(again.TryAcquire()) << "the fallen-back holder has it";
+  PipeSend(toChild[1], 'g');
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(again.TryAcquire());
+  EXPECT_TRUE(again.Release());
   for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
 }
 
