@@ -91,7 +91,7 @@ bool Exchange(const rtl::String& url, const IJsonObject& request, std::string& B
   http->SetMimeType(u"application/json");
   http->SetTimeout(GRpcTimeout);
 
-  const std::string bytes = rtl::StringToUtf8(request->AsJSon(false, false));
+  const std::string bytes = request->AsUtf8(false, false);
   rtl::Owned<rtl::TMemoryStream> sent(rtl::Create<rtl::TMemoryStream>());
   sent->Write(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
   sent->SetPosition(0);
@@ -168,7 +168,7 @@ IJsonObject PostJsonRpc(const rtl::String& url, const IJsonObject& request) {
   rtl::String reason;
   if (!Exchange(url, request, body, code, reason)) RaiseHttp(url, request, code, reason);
 
-  const IJsonObject answer = json::JsonFromText(rtl::Utf8ToString(body));
+  const IJsonObject answer = json::JsonFromUtf8(body);
   json::TJsonTableString* members = json::ValueIsKind(answer, json::stObject) ? answer->AsObject() : nullptr;
   // Neither an error nor a result: whatever answered is not the JSON-RPC service. The
   // exchange itself went through, so the log says what came back rather than an "Error"
