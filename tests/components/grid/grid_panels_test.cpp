@@ -9,8 +9,8 @@
 
 #include "platform/gfx/region.h"
 #include "platform/win/input.h"
-#include "platform/win/position.h"
 #include "platform/win/messages.h"
+#include "platform/win/position.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
