@@ -153,9 +153,10 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   // The procedure a drop-down form opened by a button press calls when it closes.
   void DropDownFormCloseProc(ui::TCustomForm* DropDownForm, bool Accept, TDynVarsVd* DynParams,
                              TDropDownFormSysParams* SysParams);
-  // The one the default action's drop-down road calls.
-  void CloseDropDownFormProc(ui::TCustomForm* DropDownForm, bool Accept, TDynVarsVd* DynParams,
-                             TDropDownFormSysParams* SysParams);
+  // The one the default action's drop-down road calls; the call parameters have written
+  // the values back already.
+  void CloseDropDownFormProc(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept,
+                             ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams);
   virtual void GetVarValue(rtl::Variant& VarValue) { VarValue = InternalGetValue(); }
   virtual void SetVarValue(const rtl::Variant& VarValue) { InternalApplyValue(VarValue); }
   virtual void GetActualDropDownForm(ui::TCustomForm*& DropDownForm, bool& FreeFormOnClose);

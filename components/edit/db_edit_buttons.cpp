@@ -3,6 +3,7 @@
 
 #include "components/edit/db_edit.h"
 #include "components/edit/edit_services.h"
+#include "components/tools/drop_down_form.h"
 #include "components/tools/input_routines.h"
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
@@ -231,13 +232,10 @@ void TCustomDBEditVd::DropDownFormCloseProc(ui::TCustomForm* DropDownForm, bool 
                           DynParams, Accept);
 }
 
-void TCustomDBEditVd::CloseDropDownFormProc(ui::TCustomForm* DropDownForm, bool Accept, TDynVarsVd* DynParams,
-                                            TDropDownFormSysParams* SysParams) {
+void TCustomDBEditVd::CloseDropDownFormProc(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept,
+                                            ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams) {
   ReleaseButtonControls();
-  auto* editParams = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
-  if (FOnCloseDropDownForm)
-    FOnCloseDropDownForm(this, editParams != nullptr ? editParams->FEditButton : nullptr, Accept, DropDownForm,
-                         DynParams);
+  if (FOnCloseDropDownForm) FOnCloseDropDownForm(EditControl, Button, Accept, DropDownForm, DynParams);
 }
 
 void TCustomDBEditVd::SetDroppedDownState(TEditButtonVd* Button, TEditButtonControlVd* Control) {
@@ -259,14 +257,14 @@ void TCustomDBEditVd::ResetDroppedDownState() {
 void TCustomDBEditVd::CloseUp(bool) {}
 
 void TCustomDBEditVd::GetActualDropDownForm(ui::TCustomForm*& DropDownForm, bool& FreeFormOnClose) {
-  DropDownForm = MemoEditFormClassVd != nullptr ? DropDownFormGlobalRefVd(MemoEditFormClassVd) : nullptr;
+  DropDownForm = MemoEditFormClassVd != nullptr ? TCustomDropDownFormVd::GlobalRefOf(MemoEditFormClassVd) : nullptr;
   if (DropDownForm != nullptr) FreeFormOnClose = false;
 }
 
 void TCustomDBEditVd::OpenDropDownFormHook(ui::TControl* EditControl, TEditButtonVd* Button,
                                            ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams) {
-  IDropDownFormVd* dropDown = nullptr;
-  if (rtl::Supports(DropDownForm, dropDown)) dropDown->SetReadOnly(FReadOnly || !FDataLink->CanModify());
+  if (auto* dropDown = dynamic_cast<TCustomDropDownFormVd*>(DropDownForm))
+    dropDown->SetReadOnly(FReadOnly || !FDataLink->CanModify());
   if (FOnOpenDropDownForm) FOnOpenDropDownForm(EditControl, Button, DropDownForm, DynParams);
 }
 

@@ -4,11 +4,13 @@
 #include "components/edit/edit_services.h"
 
 #include "components/edit/db_edit.h"
+#include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
@@ -21,11 +23,6 @@ const rtl::TClass* MemoEditFormClassVd = nullptr;
 
 namespace {
 
-ui::TCustomForm* EditServicesNoGlobalRef(const rtl::TClass*) { return nullptr; }
-bool EditServicesNoSetDynParams(ui::TCustomForm*, TDynVarsVd*) { return false; }
-TDynVarsVd* EditServicesNoGetDynParams(ui::TCustomForm*) { return nullptr; }
-void EditServicesNoCheckShow(TDropDownFormCallParamsVd*, TCustomDBEditVd*, bool&) {}
-
 bool EditServicesUnitStarted = false;
 
 // What a notice after a closed form carries as its button: the button, else the edit.
@@ -34,11 +31,6 @@ win::LPARAM EditServicesNoticeParam(ui::TWinControl* EditControl, TEditButtonVd*
 }
 
 }  // namespace
-
-ui::TCustomForm* (*DropDownFormGlobalRefVd)(const rtl::TClass*) = &EditServicesNoGlobalRef;
-bool (*SetFormDynParamsVd)(ui::TCustomForm*, TDynVarsVd*) = &EditServicesNoSetDynParams;
-TDynVarsVd* (*GetFormDynParamsVd)(ui::TCustomForm*) = &EditServicesNoGetDynParams;
-void (*CheckShowDropDownFormVd)(TDropDownFormCallParamsVd*, TCustomDBEditVd*, bool&) = &EditServicesNoCheckShow;
 
 rtl::String VarToStrSafeVd(const rtl::Variant& V) {
   if (rtl::VarIsArray(V)) return {};
@@ -75,10 +67,10 @@ void OpenEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Data
   bool freeOnClose = false;
   if (form == nullptr && !params->DropDownFormClassName().empty()) {
     const rtl::TClass* formClass = rtl::FindClass(params->DropDownFormClassName());
-    form = DropDownFormGlobalRefVd(formClass);
+    form = TCustomDropDownFormVd::GlobalRefOf(formClass);
     if (form == nullptr) {
       form = dynamic_cast<ui::TCustomForm*>(formClass->CreateComponent(EditControl));
-      freeOnClose = DropDownFormGlobalRefVd(formClass) == nullptr;
+      freeOnClose = TCustomDropDownFormVd::GlobalRefOf(formClass) == nullptr;
     }
   }
   if (form == nullptr) return;
@@ -185,15 +177,24 @@ void DefaultEditButtonActionVd(ui::TControl* Edit, TEditButtonVd* Button, TEditB
     params->FEditControl = edit;
     params->FDataLink = edit->DataLink();
     params->FField = edit->Field();
-    CheckShowDropDownFormVd(params, edit, Handled);
+    params->FOnOpenDropDownFormProc = {edit, &TCustomDBEditVd::OpenDropDownFormHook};
+    params->FOnCloseDropDownFormProc = {edit, &TCustomDBEditVd::CloseDropDownFormProc};
+    params->FOnGetVarValueProc = {edit, &TCustomDBEditVd::GetVarValue};
+    params->FOnSetVarValueProc = {edit, &TCustomDBEditVd::SetVarValue};
+    params->FOnGetActualDropDownFormProc = {edit, &TCustomDBEditVd::GetActualDropDownForm};
+    params->CheckShowDropDownForm(Handled);
   } else if (!IsDown && (style == ebsEllipsisVd || style == ebsGlyphVd)) {
-    ui::TCustomForm* memo = MemoEditFormClassVd != nullptr ? DropDownFormGlobalRefVd(MemoEditFormClassVd) : nullptr;
-    if (memo == nullptr) return;
+    TCustomDropDownFormVd* memo =
+        MemoEditFormClassVd != nullptr ? TCustomDropDownFormVd::GlobalRefOf(MemoEditFormClassVd) : nullptr;
+    IDynParamsInteractableVd* exchange = nullptr;
+    if (!rtl::Supports(memo, exchange)) return;
     auto dynParams = rtl::MakeOwned<TDynVarsVd>(nullptr);
     dynParams->CreateDynVar(rtl::String(), rtl::Variant(edit->Text()));
-    if (!SetFormDynParamsVd(memo, dynParams.get())) return;
+    exchange->SetDynParams(dynParams.get());
+    // The shared editor outlives this call; it must not keep the variables freed below.
+    rtl::ScopeExit forget([exchange] { exchange->SetDynParams(nullptr); });
     if (memo->ShowModal() == ui::mrOk) {
-      TDynVarsVd* result = GetFormDynParamsVd(memo);
+      TDynVarsVd* result = exchange->GetDynParams();
       if (result != nullptr && result->Count() > 0) edit->SetText(VarToStrSafeVd(result->GetItem(0)->Value()));
     }
     Handled = true;

@@ -29,16 +29,6 @@ extern TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd;
 // The memo editor's form class; its shared instance edits the text of plain edits.
 extern const rtl::TClass* MemoEditFormClassVd;
 
-// --- Joins to the drop-down form base, which lands apart from the edits. Until it is
-// there these answer "none" and "not shown"; its unit sets them.
-// The shared instance of a drop-down form class, nullptr when it has none.
-extern ui::TCustomForm* (*DropDownFormGlobalRefVd)(const rtl::TClass* FormClass);
-// The parameter exchange of a form that takes them; false when the form does not.
-extern bool (*SetFormDynParamsVd)(ui::TCustomForm* Form, TDynVarsVd* DynParams);
-extern TDynVarsVd* (*GetFormDynParamsVd)(ui::TCustomForm* Form);
-// The call parameters' own opening of their drop-down form; sets Handled when shown.
-extern void (*CheckShowDropDownFormVd)(TDropDownFormCallParamsVd* Params, TCustomDBEditVd* Edit, bool& Handled);
-
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);
 

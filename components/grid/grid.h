@@ -11,8 +11,8 @@
 #include "components/grid/grid_out_boundary.h"
 #include "components/grid/grid_axis.h"
 #include "components/grid/grid_scroll_bar.h"
-#include "components/grid/grid_size_grip_seam.h"
 #include "components/grid/grid_types.h"
+#include "components/tools/size_grip_panel.h"
 #include "platform/gfx/color.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timer.h"
@@ -137,8 +137,8 @@ class TCustomGridVd : public TCustomControlVd {
   TGridStateVd GridState() const { return FGridState; }
   TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
   TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
-  TGridSizeGripPanel* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
-  TGridSizeGripPanel* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
+  TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
+  TSizeGripPanelVd* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
   const TGridVdCellMouseEvent& OnCellMouseClick() const { return FOnCellMouseClick; }
   void SetOnCellMouseClick(TGridVdCellMouseEvent Value) { FOnCellMouseClick = std::move(Value); }
   const TGridVdCellMouseEvent& OnCellMouseDown() const { return FOnCellMouseDown; }
@@ -195,7 +195,7 @@ class TCustomGridVd : public TCustomControlVd {
   virtual TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel();
   virtual TGridHotTrackSpotVd* CreateHotTrackSpot();
   virtual TGridScrollBarVd* CreateScrollBar(ui::TScrollBarKind AKind);
-  virtual TGridSizeGripPanel* CreateSizeGripPanel();
+  virtual TSizeGripPanelVd* CreateSizeGripPanel();
   virtual TGridScrollBarPanelControlVd* CreateVertScrollBarPanel();
   virtual bool IsDrawFocusFrame();
   virtual bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
@@ -339,11 +339,11 @@ class TCustomGridVd : public TCustomControlVd {
   bool FBufferedPaint = false;
   bool FCanEditModify = true;
   bool FCanvasRightToLeftReflected = false;
-  TGridSizeGripPanel* FCornerScrollBarPanelControl = nullptr;
+  TSizeGripPanelVd* FCornerScrollBarPanelControl = nullptr;
   TGridCoord FCurCell;
   TGridDrawStyleVd* FDrawStyle = nullptr;
   bool FEditorMode = false;
-  TGridSizeGripPanel* FExtraSizeGripControl = nullptr;
+  TSizeGripPanelVd* FExtraSizeGripControl = nullptr;
   gfx::TColor FFixedColor = gfx::clBtnFace;
   bool FFlat = false;
   TGridLineColorsVd* FGridLineColors = nullptr;

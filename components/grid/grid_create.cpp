@@ -66,8 +66,8 @@ void TCustomGridVd::Construct() {
   FHorzScrollBarPanelControl = CreatePlacedPanel(this, CreateHorzScrollBarPanel(), u"HorzScrollBarPanelControl");
   FVertScrollBarPanelControl = CreatePlacedPanel(this, CreateVertScrollBarPanel(), u"VertScrollBarPanelControl");
   FCornerScrollBarPanelControl = CreatePlacedPanel(this, CreateSizeGripPanel(), u"CornerScrollBarPanelControl");
-  FExtraSizeGripControl = CreatePlacedPanel(this, rtl::Create<TGridSizeGripPanel>(this), u"");
-  FExtraSizeGripControl->SetGripActiveStatus(kGridGripNever);
+  FExtraSizeGripControl = CreatePlacedPanel(this, rtl::Create<TSizeGripPanelVd>(this), u"");
+  FExtraSizeGripControl->SetGripActiveStatus(gasNeverVd);
 
   SetRolColCount(5);
   SetRolRowCount(5);

@@ -7,14 +7,10 @@
 
 #include "components/grid/grid.h"
 #include "components/grid/grid_scroll_bar_panel.h"
+#include "components/tools/drop_down_placement.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
-
-// The drop-down placement routines own this mirror, but their header declares the grip
-// positions a second time and cannot share a unit with the size grip's, which the grid
-// uses; so only the routine is declared here.
-TSizeGripPosition MirrorSizeGripPositionVd(TSizeGripPosition Position);
 
 namespace {
 
@@ -182,17 +178,17 @@ void TCustomGridVd::UpdateScrollBarPanels() {
 
   if (FSizeGripPostion == sgpBottomRight) {
     FExtraSizeGripControl->SetVisible(false);
-    FCornerScrollBarPanelControl->SetGripActiveStatus(FSizeGripAlwaysShow ? kGridGripAlways : kGridGripAuto);
+    FCornerScrollBarPanelControl->SetGripActiveStatus(FSizeGripAlwaysShow ? gasAlwaysVd : gasAutoVd);
     if ((HS > 0 && VS > 0) || FSizeGripAlwaysShow) {
       cornerW = FVertScrollBar->ActualSize();
       cornerH = FHorzScrollBar->ActualScrollBarBoxSize();
     }
     FCornerScrollBarPanelControl->SetPosition(mirrored(sgpBottomRight));
   } else {
-    FCornerScrollBarPanelControl->SetGripActiveStatus(kGridGripNever);
+    FCornerScrollBarPanelControl->SetGripActiveStatus(gasNeverVd);
     const gfx::TRect grip = ExtraGripBounds(cornerW, cornerH, topInset, leftInset, VS, HS);
     FExtraSizeGripControl->SetBounds(grip.Left, grip.Top, grip.Width(), grip.Height());
-    FExtraSizeGripControl->SetGripActiveStatus(kGridGripAlways);
+    FExtraSizeGripControl->SetGripActiveStatus(gasAlwaysVd);
     FExtraSizeGripControl->SetPosition(mirrored(FSizeGripPostion));
     FExtraSizeGripControl->SetVisible(true);
   }

@@ -18,7 +18,7 @@ TGridHotTrackSpotVd* TCustomGridVd::CreateHotTrackSpot() { return rtl::Create<TG
 TGridScrollBarVd* TCustomGridVd::CreateScrollBar(ui::TScrollBarKind AKind) {
   return rtl::Create<TGridScrollBarVd>(this, AKind);
 }
-TGridSizeGripPanel* TCustomGridVd::CreateSizeGripPanel() { return rtl::Create<TGridSizeGripPanel>(this); }
+TSizeGripPanelVd* TCustomGridVd::CreateSizeGripPanel() { return rtl::Create<TSizeGripPanelVd>(this); }
 TGridScrollBarPanelControlVd* TCustomGridVd::CreateVertScrollBarPanel() {
   return rtl::Create<TGridScrollBarPanelControlVd>(this, ui::sbVertical);
 }

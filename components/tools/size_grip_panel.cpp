@@ -79,6 +79,8 @@ void TSizeGripPanelVd::Dispatch(ui::TMessage& Message) {
 
 void TSizeGripPanelVd::Resize() {
   ui::TCustomPanel::Resize();
+  // A triangle cut for the old size would clip a grown grip or leave a shrunk one square.
+  if (FTriangleWindow) UpdateWindowRegion();
   UpdateCursor();
 }
 

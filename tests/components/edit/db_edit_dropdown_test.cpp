@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components/edit/db_edit.h"
 #include "components/edit/edit_services.h"
+#include "components/tools/drop_down_form.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/menus.h"
@@ -52,6 +55,37 @@ class TStandInDropDownForm : public ui::TForm, public virtual IDropDownFormVd {
   TDropDownFormCallbackProcVd FCallback;
 };
 
+// A form of the library's own kind, made for each opening: it notes what it is handed,
+// gives back Picked when accepted, and notes its going.
+class TPickDropDownForm : public TCustomDropDownFormVd {
+  RTL_CLASS(TPickDropDownForm, TCustomDropDownFormVd)
+ public:
+  explicit TPickDropDownForm(rtl::TComponent* AOwner) : TCustomDropDownFormVd(AOwner) { Last = this; }
+  void Destroy() override {
+    if (Last == this) Last = nullptr;
+    TCustomDropDownFormVd::Destroy();
+  }
+  static inline TPickDropDownForm* Last = nullptr;
+
+  void InitForm(rtl::TComponent* Host, TDynVarsVd* DynParams) override {
+    ReceivedName = DynParams->GetItem(0)->Name();
+    ReceivedValue = DynParams->GetItem(0)->Value();
+    TCustomDropDownFormVd::InitForm(Host, DynParams);
+  }
+  void ReturnParams(rtl::TComponent* Host, TDynVarsVd* DynParams) override {
+    DynParams->GetItem(0)->SetValue(Picked);
+    TCustomDropDownFormVd::ReturnParams(Host, DynParams);
+  }
+  void Finish(ui::TModalResult Result) {
+    SetModalResult(Result);
+    Close();
+  }
+
+  String ReceivedName;
+  Variant ReceivedValue;
+  Variant Picked;
+};
+
 // A menu that notes where it was asked to pop up.
 class TNotingMenu : public ui::TPopupMenu {
  public:
@@ -65,8 +99,12 @@ class DBEditDropDownTest : public DBEditTest {
   DBEditDropDownTest() {
     TStandInDropDownForm::Openings = 0;
     rtl::RegisterClass(TStandInDropDownForm::StaticClass());
+    rtl::RegisterClass(TPickDropDownForm::StaticClass());
   }
-  ~DBEditDropDownTest() override { rtl::UnRegisterClass(TStandInDropDownForm::StaticClass()); }
+  ~DBEditDropDownTest() override {
+    rtl::UnRegisterClass(TStandInDropDownForm::StaticClass());
+    rtl::UnRegisterClass(TPickDropDownForm::StaticClass());
+  }
 
   TProbeEdit* MakeWithButton() {
     TProbeEdit* edit = MakeEdit();
@@ -115,6 +153,53 @@ TEST_F(DBEditDropDownTest, AFormOpensOnceAndTheClosingPressDoesNotReopenIt) {
   Press(edit);
   EXPECT_EQ(TStandInDropDownForm::Openings, 2);
   TStandInDropDownForm::Last->Finish(false);
+}
+
+TEST_F(DBEditDropDownTest, ARegisteredFormOpensUnderTheEditAndTheAcceptedValueReachesTheField) {
+  H.SetMonitors({{gfx::TRect{0, 0, 1000, 840}, gfx::TRect{0, 0, 1000, 800}, u"one"}});
+  TProbeEdit* edit = MakeBound(u"Num");
+  edit->EditButton()->SetVisible(true);
+  edit->EditButton()->SetWidth(15);
+  TDropDownFormCallParamsVd* params = edit->EditButton()->DropDownFormParams();
+  params->SetDropDownFormClassName(u"TPickDropDownForm");
+  params->SetAlign(daLeft);
+  std::vector<bool> closes;
+  edit->SetOnCloseDropDownForm([&](ui::TControl*, TEditButtonVd* Button, bool Accept, ui::TCustomForm*, TDynVarsVd*) {
+    EXPECT_EQ(Button, edit->EditButton());
+    closes.push_back(Accept);
+  });
+
+  ClickButton(edit);
+  TPickDropDownForm* form = TPickDropDownForm::Last;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->Visible());
+  const ui::TPoint corner = Form->ClientToScreen({edit->Left(), edit->Top()});
+  EXPECT_EQ(form->Left(), corner.X);
+  EXPECT_EQ(form->Top(), corner.Y + edit->Height() + 1);
+  EXPECT_EQ(form->ReceivedName, u"Num");
+  EXPECT_EQ(form->ReceivedValue, Variant(String(u"7")));
+  EXPECT_TRUE(Control(edit)->AlwaysDown());
+
+  form->Picked = Variant(9);
+  form->Finish(ui::mrOk);
+  H.Pump();
+  // Made for the opening, it goes with it.
+  EXPECT_EQ(TPickDropDownForm::Last, nullptr);
+  EXPECT_FALSE(Control(edit)->AlwaysDown());
+  EXPECT_EQ(Field(u"Num")->AsInteger(), 9);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_EQ(edit->Text(), u"9");
+
+  ClickButton(edit);
+  form = TPickDropDownForm::Last;
+  ASSERT_NE(form, nullptr);
+  form->Picked = Variant(11);
+  form->Finish(ui::mrCancel);
+  H.Pump();
+  EXPECT_EQ(TPickDropDownForm::Last, nullptr);
+  EXPECT_FALSE(Control(edit)->AlwaysDown());
+  EXPECT_EQ(Field(u"Num")->AsInteger(), 9);
+  EXPECT_EQ(closes, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DBEditDropDownTest, AnUnknownFormClassIsReported) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/gfx/region.h"
 #include "platform/win/input.h"
 #include "platform/win/messages.h"
+#include "platform/win/position.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -44,7 +48,7 @@ TEST_F(GridPanelsTest, TheDefaultCornerWithBothBarsOneBarAndNone) {
   EXPECT_EQ(LayoutOf(both).Vert, (gfx::TRect{283, 0, 300, 183}));
   EXPECT_EQ(LayoutOf(both).Horz, (gfx::TRect{0, 183, 283, 200}));
   EXPECT_EQ(LayoutOf(both).Corner, (gfx::TRect{283, 183, 300, 200}));
-  EXPECT_EQ(both->CornerScrollBarPanelControl()->GripActiveStatus(), kGridGripAuto);
+  EXPECT_EQ(both->CornerScrollBarPanelControl()->GripActiveStatus(), gasAutoVd);
   EXPECT_EQ(both->CornerScrollBarPanelControl()->Position(), sgpBottomRight);
   EXPECT_FALSE(both->CornerScrollBarPanelControl()->TriangleWindow());
   EXPECT_FALSE(both->ExtraSizeGripControl()->Visible());
@@ -63,7 +67,7 @@ TEST_F(GridPanelsTest, TheDefaultCornerWithBothBarsOneBarAndNone) {
   EXPECT_EQ(LayoutOf(none).Vert.Width(), 0);
   EXPECT_EQ(LayoutOf(none).Horz.Height(), 0);
   EXPECT_TRUE(none->CornerScrollBarPanelControl()->TriangleWindow());
-  EXPECT_EQ(none->CornerScrollBarPanelControl()->GripActiveStatus(), kGridGripAlways);
+  EXPECT_EQ(none->CornerScrollBarPanelControl()->GripActiveStatus(), gasAlwaysVd);
 }
 
 TEST_F(GridPanelsTest, OtherGripPositionsLeftToRightAndRightToLeft) {
@@ -99,9 +103,39 @@ TEST_F(GridPanelsTest, OtherGripPositionsLeftToRightAndRightToLeft) {
     }
     EXPECT_EQ(BoundsOf(grid->ExtraSizeGripControl()), c.Grip) << c.Name;
     EXPECT_EQ(grid->ExtraSizeGripControl()->Position(), c.GripPosition) << c.Name;
-    EXPECT_EQ(grid->ExtraSizeGripControl()->GripActiveStatus(), kGridGripAlways) << c.Name;
-    EXPECT_EQ(grid->CornerScrollBarPanelControl()->GripActiveStatus(), kGridGripNever) << c.Name;
+    EXPECT_EQ(grid->ExtraSizeGripControl()->GripActiveStatus(), gasAlwaysVd) << c.Name;
+    EXPECT_EQ(grid->CornerScrollBarPanelControl()->GripActiveStatus(), gasNeverVd) << c.Name;
   }
+}
+
+// A triangular grip's window is cut to the size the layout gave it, not to the size it
+// had when it turned triangular.
+TEST_F(GridPanelsTest, TriangularGripsAreCutToTheirLaidOutSize) {
+  const auto cutToSize = [](TSizeGripPanelVd* Panel) {
+    std::unique_ptr<gfx::TRegion> actual(gfx::CreateRectRgn(0, 0, 0, 0));
+    if (win::GetWindowRgn(Panel->Handle(), actual.get()) == gfx::ERROR) return false;
+    std::unique_ptr<gfx::TRegion> expected(CreateSizeGripRegionVd(Panel->Position(), Panel->Width(), Panel->Height()));
+    return gfx::EqualRgn(actual.get(), expected.get());
+  };
+  TProbeGridVd* topLeft = GridWithBothBars();
+  topLeft->SetSizeGripPostion(sgpTopLeft);
+  ASSERT_TRUE(topLeft->ExtraSizeGripControl()->TriangleWindow());
+  ASSERT_EQ(BoundsOf(topLeft->ExtraSizeGripControl()), (gfx::TRect{0, 0, 17, 17}));
+  EXPECT_TRUE(cutToSize(topLeft->ExtraSizeGripControl()));
+  // Wider bars make a bigger grip that stays triangular.
+  topLeft->VertScrollBar()->SetSize(25);
+  topLeft->HorzScrollBar()->SetSize(25);
+  ASSERT_EQ(BoundsOf(topLeft->ExtraSizeGripControl()), (gfx::TRect{0, 0, 25, 25}));
+  EXPECT_TRUE(cutToSize(topLeft->ExtraSizeGripControl()));
+
+  TProbeGridVd* none = Make<TProbeGridVd>(0, 0, 320, 140);
+  none->SetSizeGripAlwaysShow(true);
+  ASSERT_TRUE(none->CornerScrollBarPanelControl()->TriangleWindow());
+  EXPECT_TRUE(cutToSize(none->CornerScrollBarPanelControl()));
+  none->VertScrollBar()->SetSize(25);
+  none->HorzScrollBar()->SetSize(25);
+  ASSERT_EQ(BoundsOf(none->CornerScrollBarPanelControl()), (gfx::TRect{295, 115, 320, 140}));
+  EXPECT_TRUE(cutToSize(none->CornerScrollBarPanelControl()));
 }
 
 TEST_F(GridPanelsTest, AResizeThatHidesTheVerticalBarReportsTheNewLayoutOnce) {

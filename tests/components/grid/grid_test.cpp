@@ -69,7 +69,9 @@ class TFactoryOrderGrid : public TCustomGridVd {
   TGridScrollBarPanelControlVd* CreateVertScrollBarPanel() override {
     return Note("VertScrollBarPanel", TCustomGridVd::CreateVertScrollBarPanel());
   }
-  TGridSizeGripPanel* CreateSizeGripPanel() override { return Note("SizeGripPanel", TCustomGridVd::CreateSizeGripPanel()); }
+  TSizeGripPanelVd* CreateSizeGripPanel() override {
+    return Note("SizeGripPanel", TCustomGridVd::CreateSizeGripPanel());
+  }
   TInplaceEdit* CreateInplaceEdit() override { return Note("InplaceEdit", TCustomGridVd::CreateInplaceEdit()); }
 
  private:

@@ -80,6 +80,15 @@ TEST_F(SizeGripPanelTest, ActiveOnlyWhereTheStatusAndTheFormsCornerAllow) {
   }
 }
 
+TEST_F(SizeGripPanelTest, ATriangularWindowIsCutAgainWhenThePanelIsResized) {
+  Panel->SetTriangleWindow(true);
+  Panel->SetBounds(Panel->Left(), Panel->Top(), 2 * kGrip, 2 * kGrip);
+  std::unique_ptr<gfx::TRegion> actual(gfx::CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(win::GetWindowRgn(Panel->Handle(), actual.get()), gfx::ERROR);
+  std::unique_ptr<gfx::TRegion> expected(CreateSizeGripRegionVd(sgpBottomRight, 2 * kGrip, 2 * kGrip));
+  EXPECT_TRUE(gfx::EqualRgn(actual.get(), expected.get()));
+}
+
 TEST_F(SizeGripPanelTest, CursorAndWindowRegionFollowThePosition) {
   struct Case {
     TSizeGripPosition Position;
