@@ -6,6 +6,7 @@
 #include "components/edit/db_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
+#include "components/tools/memo_edit_form.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/class_registry.h"
@@ -206,6 +207,7 @@ void InitializeDBEditsVd() {
   EditServicesUnitStarted = true;
   DefaultEditButtonWidth = DefaultEditButtonWidthVd();
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
+  MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
 }
 
 void FinalizeDBEditsVd() { EditServicesUnitStarted = false; }

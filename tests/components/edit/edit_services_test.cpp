@@ -10,6 +10,7 @@
 
 #include "components/edit/db_edit.h"
 #include "components/tools/drop_down_form.h"
+#include "components/tools/memo_edit_form.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/components/edit/db_edit_fixture.h"
 
@@ -30,6 +31,7 @@ TEST(VarToStrSafe, ArraysAndNullGiveNoText) {
 TEST(DBEditsUnit, StartsOnce) {
   const int width = DefaultEditButtonWidth;
   EXPECT_EQ(DefaultEditButtonActionProcVd, &DefaultEditButtonActionVd);
+  EXPECT_EQ(MemoEditFormClassVd, TMemoEditWinVd::StaticClass());
   DefaultEditButtonWidth = -1;
   InitializeDBEditsVd();
   EXPECT_EQ(DefaultEditButtonWidth, -1);
@@ -187,6 +189,26 @@ TEST_F(MemoRoadTest, WithoutAMemoEditorTheDefaultActionsDoNothing) {
   ClickButton(edit);
   EXPECT_EQ(Memo->Openings, 0);
   EXPECT_EQ(edit->Text(), u"note");
+}
+
+// The ellipsis road through the library's own memo editor, as a program gets it.
+TEST_F(DBEditTest, AnEllipsisButtonEditsTheTextInTheRealMemoEditor) {
+  ASSERT_EQ(MemoEditFormClassVd, TMemoEditWinVd::StaticClass());
+  TProbeEdit* edit = MakeEdit();
+  edit->EditButton()->SetVisible(true);
+  edit->EditButton()->SetStyle(ebsEllipsisVd);
+  edit->SetText(u"note");
+  TEditButtonControlVd* control = edit->GetEditButtonControlByEditButton(edit->EditButton());
+  H.OnIdle([] {
+    TMemoEditWinVd* memo = TMemoEditWinVd::GlobalRef();
+    EXPECT_EQ(memo->Memo1->Text(), u"note");
+    memo->Memo1->Lines()->Add(u"more");
+    memo->sbOkClick(memo->sbOk);
+  });
+  H.Click(At(control, 3, 3));
+  EXPECT_EQ(H.IdleStepsLeft(), 0u);
+  EXPECT_EQ(edit->Text(), u"note\r\nmore");
+  EXPECT_FALSE(TMemoEditWinVd::GlobalRef()->Visible());
 }
 
 TEST_F(DBEditTest, OnlyAnEditHasTheDefaultAction) {
