@@ -267,6 +267,14 @@ void TCustomDropDownFormVd::ExecuteNomodal(const gfx::TRect& RelativePosRect, ui
                                            TDropDownFormSysParams* SysParams,
                                            TDropDownFormCallbackProcVd CallbackProc) {
   (void)DownStateControl;
+  // A shared form still open for another opening ends that one as cancelled first: its
+  // caller frees what it made for it and releases its button instead of losing both.
+  if (FCallbackProc) {
+    TDropDownFormCallbackProcVd pending = std::exchange(FCallbackProc, nullptr);
+    TDynVarsVd* pendingDynParams = std::exchange(FDynParams, nullptr);
+    TDropDownFormSysParams* pendingSysParams = std::exchange(FSysParams, nullptr);
+    pending(this, false, pendingDynParams, pendingSysParams);
+  }
   SetBorderStyle(ui::bsNone);
   SetDropDownMode(true);
   FModalMode = false;

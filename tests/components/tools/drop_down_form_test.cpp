@@ -407,6 +407,32 @@ TEST_F(DropDownFormTest, AFormMadeForOneOpeningGoesAfterItsCloseHandlerReturns) 
   EXPECT_TRUE(destroyed);
 }
 
+TEST_F(DropDownFormTest, AnOpeningOfAFormStillOpenEndsTheEarlierOneAsCancelled) {
+  rtl::Owned<TDynVarsVd> firstVars(rtl::Create<TDynVarsVd>(nullptr));
+  rtl::Owned<TDropDownFormSysParams> firstSys(rtl::Create<TDropDownFormSysParams>());
+  std::vector<TDropDownCallbackRecord> first;
+  Form->ExecuteNomodal({100, 100, 300, 120}, nullptr, daLeft, firstVars.get(), firstSys.get(),
+                       [&](ui::TCustomForm* F, bool Accept, TDynVarsVd* D, TDropDownFormSysParams* S) {
+                         first.push_back({F, Accept, D, S});
+                       });
+  H.Pump();
+  Open();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_FALSE(first[0].Accept);
+  EXPECT_EQ(first[0].DynParams, firstVars.get());
+  EXPECT_EQ(first[0].SysParams, firstSys.get());
+  EXPECT_TRUE(Callbacks.empty());
+  EXPECT_TRUE(Form->Visible());
+  EXPECT_EQ(Form->GetDynParams(), Vars.get());
+
+  Form->SetModalResult(ui::mrOk);
+  Form->Close();
+  EXPECT_EQ(first.size(), 1u);
+  ASSERT_EQ(Callbacks.size(), 1u);
+  EXPECT_TRUE(Callbacks[0].Accept);
+  EXPECT_EQ(Callbacks[0].DynParams, Vars.get());
+}
+
 TEST_F(DropDownFormTest, AFailedOpeningKeepsNothingOfTheCaller) {
   Form->SetOnInitForm([](TCustomDropDownFormVd*, TDynVarsVd*) { throw rtl::Exception(u"cannot start"); });
   EXPECT_THROW(Open(), rtl::Exception);
