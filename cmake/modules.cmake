@@ -4,8 +4,8 @@
 # Each library and test executable compiles as unity batches of VD_UNITY_BATCH sources:
 # the shared headers (the standard library, GoogleTest, the rtl core) are parsed once per
 # batch instead of once per file, which is most of the sanitizer build's time. A source
-# must still compile on its own: scripts/check-standalone.sh builds with VD_UNITY=OFF, and
-# .ci/run runs it after the suite.
+# must still compile on its own: scripts/check-standalone.sh checks each one with
+# VD_UNITY=OFF, and scripts/test.sh runs it after the suite.
 function(vd_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VD_UNITY}
                                              UNITY_BUILD_BATCH_SIZE ${VD_UNITY_BATCH})

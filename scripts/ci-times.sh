@@ -63,6 +63,7 @@ phases=(
   'configure (fuzz)|\+ @[0-9.]+@ (CC=clang|cmake -S \. -B build/fuzz)'
   'build (fuzz)|\+ @[0-9.]+@ cmake --build build/fuzz'
   'fuzz replay|\+ @[0-9.]+@ ctest .*'
+  'each file on its own|\+ @[0-9.]+@ bash scripts/check-standalone\.sh'
 )
 {
   printf 'ref %s, JOBS=%s%s, exit %s\n\n' "$(git -C "$out/clone" rev-parse --short HEAD)" "$jobs" \
