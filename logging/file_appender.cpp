@@ -115,12 +115,12 @@ void TLogFileAppender::EndFileWrite() {
   if (IsMinimalLock()) FStream.reset();
 }
 
-void TLogFileAppender::WriteText(const String& Text) {
+void TLogFileAppender::WriteEncodedEntry() {
   sys::TLockGuard Guard(FCriticalAppender);
   if (FFileName.empty()) return;
   BeginFileWrite();
   rtl::ScopeExit end([this] { EndFileWrite(); });
-  TLogStreamAppender::WriteText(Text);
+  TLogStreamAppender::WriteEncodedEntry();
 }
 
 }  // namespace logging

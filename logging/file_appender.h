@@ -50,7 +50,7 @@ class TLogFileAppender : public TLogStreamAppender {
   void Destroy() override;
   // Nothing without a file name; otherwise the text between BeginFileWrite and
   // EndFileWrite, which runs even when the write fails.
-  void WriteText(const String& Text) override;
+  void WriteEncodedEntry() override;
 
   // The first of nested calls opens the file (minimal model) and takes the mutex (shared
   // models); the last one releases and closes them again.

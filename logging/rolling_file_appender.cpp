@@ -47,12 +47,11 @@ void TLogRollingFileAppender::SetOption(const String& Name, const String& Value)
     FMaxBackupIndex = rtl::StrToIntDef(Value, 1);
 }
 
-void TLogRollingFileAppender::WriteText(const String& Text) {
+void TLogRollingFileAppender::WriteEncodedEntry() {
   sys::TLockGuard Guard(FCriticalAppender);
   if (FFileName.empty()) return;
   BeginFileWrite();
   rtl::ScopeExit end([this] { EndFileWrite(); });
-  EncodeText(Text);
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
   if (FStream && (FCurrentSize == 0 || FLockingModel == InterProcessLock || IsMinimalLock()))
