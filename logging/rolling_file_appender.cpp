@@ -48,13 +48,12 @@ void TLogRollingFileAppender::SetOption(const String& Name, const String& Value)
 }
 
 void TLogRollingFileAppender::WriteEncodedEntry() {
-  sys::TLockGuard Guard(FCriticalAppender);
   if (FFileName.empty()) return;
   BeginFileWrite();
   rtl::ScopeExit end([this] { EndFileWrite(); });
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
-  if (FStream && (FCurrentSize == 0 || FLockingModel == InterProcessLock || IsMinimalLock()))
+  if (FStream && (FCurrentSize == 0 || UsesMutex()))
     FCurrentSize = FStream->Seek(0, rtl::soEnd);  // every write goes to the end anyway
   const rtl::Int64 SizeBefore = FCurrentSize;
   FCurrentSize += static_cast<rtl::Int64>(FEncoded.size());

@@ -31,7 +31,8 @@ class TLogStreamAppender : public TLogCustomAppender {
   // text through WriteText.
   void FormatAndWrite(const TLogEvent& Event) override;
   // Writes the entry waiting in FEncoded: where the stream's descendants wrap each write
-  // (locks, roll-over), whichever way the entry was encoded.
+  // (locks, roll-over), whichever way the entry was encoded. Called under the appender's
+  // lock only.
   virtual void WriteEncodedEntry();
 
   // Text into FEncoded, reusing its storage from call to call.
