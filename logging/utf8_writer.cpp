@@ -38,10 +38,7 @@ TLogUtf8Writer::TLogUtf8Writer(std::string& Out) : FOut(Out) {
   FOut.resize(std::max(FOut.capacity(), Utf8WriterInitialRoom));
 }
 
-char* TLogUtf8Writer::Room(std::size_t Count) {
-  if (FPos + Count > FOut.size()) FOut.resize(std::max(FOut.size() * 2, FPos + Count));
-  return FOut.data() + FPos;
-}
+void TLogUtf8Writer::Grow(std::size_t Count) { FOut.resize(std::max(FOut.size() * 2, FPos + Count)); }
 
 void TLogUtf8Writer::append(const char16_t* Src, std::size_t N) {
   if (N == 0) return;

@@ -33,7 +33,11 @@ class TLogUtf8Writer {
 
  private:
   // Room for Count more bytes at the write position.
-  char* Room(std::size_t Count);
+  char* Room(std::size_t Count) {
+    if (FPos + Count > FOut.size()) Grow(Count);
+    return FOut.data() + FPos;
+  }
+  void Grow(std::size_t Count);
 
   std::string& FOut;
   std::size_t FPos = 0;
