@@ -35,6 +35,11 @@ TLogEvent::TLogEvent(TLogLevel* Level, TLogLogger* Logger, String Message, const
   }
 }
 
+TLogEvent::TLogEvent(TLogLevel* Level, TLogLogger* Logger, TBorrowedMessage Message, const rtl::Exception* Err)
+    : TLogEvent(Level, Logger, String(), Err, rtl::Now()) {
+  FMessageRef = &Message.Text;
+}
+
 Integer TLogEvent::ElapsedTime() const {
   return static_cast<Integer>(rtl::Round((FTimeStamp - LogStartTime()) * rtl::MSecsPerDay));
 }

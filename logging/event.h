@@ -22,12 +22,18 @@ class TLogEvent : public rtl::TPersistent {
   // Stamped with the current time. Err, when given, supplies the error class and message.
   TLogEvent(TLogLevel* Level, TLogLogger* Logger, String Message, const rtl::Exception* Err = nullptr);
   TLogEvent(TLogLevel* Level, TLogLogger* Logger, String Message, const rtl::Exception* Err, TDateTime TimeStamp);
+  // A message the event refers to instead of copying it: the logger's own dispatch, whose
+  // caller's text outlives the event.
+  struct TBorrowedMessage {
+    const String& Text;
+  };
+  TLogEvent(TLogLevel* Level, TLogLogger* Logger, TBorrowedMessage Message, const rtl::Exception* Err);
 
   const String& ErrorClass() const { return FErrorClass; }
   const String& ErrorMessage() const { return FErrorMessage; }
   TLogLevel* Level() const { return FLevel; }
   TLogLogger* Logger() const { return FLogger; }
-  const String& Message() const { return FMessage; }
+  const String& Message() const { return *FMessageRef; }
   TDateTime TimeStamp() const { return FTimeStamp; }
 
   // Milliseconds from the framework's start to the time stamp, rounded.
@@ -47,6 +53,8 @@ class TLogEvent : public rtl::TPersistent {
   TLogLevel* FLevel;
   TLogLogger* FLogger;
   String FMessage;
+  // FMessage, or the borrowed text. Events are never copied, so this stays valid.
+  const String* FMessageRef = &FMessage;
   TDateTime FTimeStamp;
 };
 

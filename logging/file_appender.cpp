@@ -29,11 +29,15 @@ void TLogFileAppender::SetOption(const String& Name, const String& Value) {
   } else if (Name == u"lockingModel") {
     if (Value != ExclusiveLock && Value != InterProcessLock) return;
     FLockingModel = Value;
+    NoteLockingModel();
     SetLogFile(FFileName, false, FAppend);
   }
 }
 
-bool TLogFileAppender::UsesMutex() const { return FLockingModel == InterProcessLock || IsMinimalLock(); }
+void TLogFileAppender::NoteLockingModel() {
+  FMinimalModel = FLockingModel == MinimalLock;
+  FMutexModel = FLockingModel == InterProcessLock || FMinimalModel;
+}
 
 rtl::Owned<rtl::TStream> TLogFileAppender::OpenLogStream(const String& AFileName, bool Append, rtl::Word ShareMode) {
   if (Append && rtl::FileExists(AFileName))
@@ -91,7 +95,6 @@ void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool 
 }
 
 void TLogFileAppender::BeginFileWrite() {
-  sys::TLockGuard Guard(FCriticalAppender);
   if (FLockCounter == 0) {
     const bool Locks = UsesMutex() && FMutex;
     if (Locks) FMutex->Acquire();
@@ -109,18 +112,16 @@ void TLogFileAppender::BeginFileWrite() {
 }
 
 void TLogFileAppender::EndFileWrite() {
-  sys::TLockGuard Guard(FCriticalAppender);
   if (FLockCounter == 0 || --FLockCounter > 0) return;
   if (UsesMutex() && FMutex) FMutex->Release();
   if (IsMinimalLock()) FStream.reset();
 }
 
-void TLogFileAppender::WriteText(const String& Text) {
-  sys::TLockGuard Guard(FCriticalAppender);
+void TLogFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
   BeginFileWrite();
   rtl::ScopeExit end([this] { EndFileWrite(); });
-  TLogStreamAppender::WriteText(Text);
+  TLogStreamAppender::WriteEncodedEntry();
 }
 
 }  // namespace logging

@@ -32,7 +32,9 @@ class TLogFileAppender : public TLogStreamAppender {
       : TLogStreamAppender(AName, ALayout, nullptr),
         FAppend(AAppend),
         FLockingModel(ALockingModel),
-        FInitialFileName(AFileName) {}
+        FInitialFileName(AFileName) {
+    NoteLockingModel();
+  }
 
   bool OpenAppend() const { return FAppend; }
   const String& FileName() const { return FFileName; }
@@ -49,8 +51,9 @@ class TLogFileAppender : public TLogStreamAppender {
   void Construct() override;
   void Destroy() override;
   // Nothing without a file name; otherwise the text between BeginFileWrite and
-  // EndFileWrite, which runs even when the write fails.
-  void WriteText(const String& Text) override;
+  // EndFileWrite, which runs even when the write fails. Runs under the appender's lock
+  // (WriteText, Append), as the two below do.
+  void WriteEncodedEntry() override;
 
   // The first of nested calls opens the file (minimal model) and takes the mutex (shared
   // models); the last one releases and closes them again.
@@ -61,8 +64,11 @@ class TLogFileAppender : public TLogStreamAppender {
   // the current model and writes the header. Append says whether existing content stays.
   void SetLogFile(const String& AFileName, bool KeepMutex, bool Append);
   void CloseLogFile();
-  bool UsesMutex() const;
-  bool IsMinimalLock() const { return FLockingModel == MinimalLock; }
+  bool UsesMutex() const { return FMutexModel; }
+  bool IsMinimalLock() const { return FMinimalModel; }
+  // The two answers above from FLockingModel, after every change of it: each entry asks
+  // them, and a text comparison per entry is wasted work.
+  void NoteLockingModel();
   // Opens the file in ShareMode, every write going to its end: kept when Append is set and
   // it exists, otherwise created (with missing folders) or emptied.
   static rtl::Owned<rtl::TStream> OpenLogStream(const String& AFileName, bool Append, rtl::Word ShareMode);
@@ -76,6 +82,8 @@ class TLogFileAppender : public TLogStreamAppender {
  private:
   // The file name given to the code constructor, opened by Construct.
   String FInitialFileName;
+  bool FMinimalModel = false;
+  bool FMutexModel = false;
   // Under the minimal model the file is opened at every write; with appending off only
   // the first of those opens (after the file was set) empties it.
   bool FOpenedSinceSet = false;

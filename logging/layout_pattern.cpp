@@ -5,6 +5,7 @@
 #include "logging/event.h"
 #include "logging/level.h"
 #include "logging/logger.h"
+#include "logging/utf8_writer.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -85,14 +86,16 @@ void DecodePlain(TLogPatternPart& Part) {
   Part.Precision = Precision;
 }
 
-void AppendPadded(String& Out, const rtl::Char* Text, size_t Length, const TLogPatternPart& Part) {
+template <class TOut>
+void AppendPadded(TOut& Out, const rtl::Char* Text, size_t Length, const TLogPatternPart& Part) {
   const size_t Pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > Length ? Part.Width - Length : 0;
   if (!Part.LeftJustify) Out.append(Pad, u' ');
   Out.append(Text, Length);
   if (Part.LeftJustify) Out.append(Pad, u' ');
 }
 
-void AppendText(String& Out, const String& Text, const TLogPatternPart& Part) {
+template <class TOut>
+void AppendText(TOut& Out, const String& Text, const TLogPatternPart& Part) {
   if (!Part.Plain) {
     Out += rtl::Format(Part.Text, {Text});
     return;
@@ -102,7 +105,8 @@ void AppendText(String& Out, const String& Text, const TLogPatternPart& Part) {
   AppendPadded(Out, Text.data(), Length, Part);
 }
 
-void AppendInteger(String& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
+template <class TOut>
+void AppendInteger(TOut& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
   if (!Part.Plain) {
     Out += rtl::Format(Part.Text, {Value});
     return;
@@ -217,7 +221,8 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
   if (Name == u"pattern" && !Value.empty()) SetPattern(Value);
 }
 
-void TLogPatternLayout::AppendDate(String& Out, rtl::TDateTime Now) {
+template <class TOut>
+void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
   std::lock_guard<std::mutex> Guard(FDateLock);
   if (!FDateValid || Now != FDateTime || FDateTextFormat != FDateFormat) {
     // Cleared first, so that a format that raises leaves no stale text behind.
@@ -231,9 +236,21 @@ void TLogPatternLayout::AppendDate(String& Out, rtl::TDateTime Now) {
 }
 
 String TLogPatternLayout::Format(const TLogEvent& Event) {
-  if (!FOversized.empty()) throw rtl::EConvertError(OversizedMessage(FOversized));
   String Out;
   Out.reserve(Event.Message().size() + 96);
+  FormatParts(Event, Out);
+  return Out;
+}
+
+void TLogPatternLayout::FormatUtf8(const TLogEvent& Event, std::string& Out) {
+  TLogUtf8Writer Writer(Out);
+  FormatParts(Event, Writer);
+  Writer.Finish();
+}
+
+template <class TOut>
+void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
+  if (!FOversized.empty()) throw rtl::EConvertError(OversizedMessage(FOversized));
   for (const TLogPatternPart& Part : FPatternParts) {
     switch (Part.Kind) {
       case 0:
@@ -253,7 +270,8 @@ String TLogPatternLayout::Format(const TLogEvent& Event) {
         AppendText(Out, Event.Message(), Part);
         break;
       case u'n':
-        Out += u"\r\n";
+        Out += u'\r';
+        Out += u'\n';
         break;
       case u'p':
         AppendText(Out, Event.Level()->Name(), Part);
@@ -280,11 +298,10 @@ String TLogPatternLayout::Format(const TLogEvent& Event) {
         Out += Event.HostName();
         break;
       default:
-        AppendText(Out, kUnknownText, Part);
+        AppendText(Out, String(kUnknownText), Part);
         break;
     }
   }
-  return Out;
 }
 
 }  // namespace logging

@@ -10,6 +10,7 @@
 // is invalid, like one Format rejects.
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "logging/layout.h"
@@ -39,6 +40,9 @@ class TLogPatternLayout : public TLogCustomLayout {
   // The parts joined; empty text while no pattern is set. A specifier whose flags Format
   // rejects, or whose numbers are above the limit, raises EConvertError here, at every event.
   String Format(const TLogEvent& Event) override;
+  // The same entry as Format, as the UTF-8 bytes of its text, into Out (replacing what
+  // was there); raises as Format does.
+  void FormatUtf8(const TLogEvent& Event, std::string& Out);
   // "pattern": a non-empty value becomes the pattern.
   void SetOption(const String& Name, const String& Value) override;
 
@@ -52,7 +56,10 @@ class TLogPatternLayout : public TLogCustomLayout {
   // Appends the date text of Now in the date format. The clock reads whole milliseconds
   // and entries come many to a millisecond, so the text of the last instant is kept and
   // reused while the instant and the format stay the same.
-  void AppendDate(String& Out, rtl::TDateTime Now);
+  template <class TOut>
+  void AppendDate(TOut& Out, rtl::TDateTime Now);
+  template <class TOut>
+  void FormatParts(const TLogEvent& Event, TOut& Out);
 
   String FPattern;
   std::vector<TLogPatternPart> FPatternParts;

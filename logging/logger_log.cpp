@@ -19,7 +19,7 @@ void TLogLogger::Log(TLogLevel* Level, rtl::TObject* Message, const rtl::Excepti
 }
 
 void TLogLogger::LogMessage(TLogLevel* Level, const String& Message, const rtl::Exception* Err) {
-  const TLogEvent Event(Level, this, Message, Err);
+  const TLogEvent Event(Level, this, TLogEvent::TBorrowedMessage{Message}, Err);
   CallAppenders(Event);
 }
 

@@ -47,15 +47,13 @@ void TLogRollingFileAppender::SetOption(const String& Name, const String& Value)
     FMaxBackupIndex = rtl::StrToIntDef(Value, 1);
 }
 
-void TLogRollingFileAppender::WriteText(const String& Text) {
-  sys::TLockGuard Guard(FCriticalAppender);
+void TLogRollingFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
   BeginFileWrite();
   rtl::ScopeExit end([this] { EndFileWrite(); });
-  EncodeText(Text);
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
-  if (FStream && (FCurrentSize == 0 || FLockingModel == InterProcessLock || IsMinimalLock()))
+  if (FStream && (FCurrentSize == 0 || UsesMutex()))
     FCurrentSize = FStream->Seek(0, rtl::soEnd);  // every write goes to the end anyway
   const rtl::Int64 SizeBefore = FCurrentSize;
   FCurrentSize += static_cast<rtl::Int64>(FEncoded.size());

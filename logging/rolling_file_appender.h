@@ -40,7 +40,7 @@ class TLogRollingFileAppender : public TLogFileAppender {
   static rtl::Int64 ParseFileSize(const String& Value);
 
  protected:
-  void WriteText(const String& Text) override;
+  void WriteEncodedEntry() override;
   virtual void RollOver();
 
   rtl::Int64 FMaxFileSize = DefaultMaxFileSize;

@@ -10,6 +10,8 @@
 
 namespace logging {
 
+class TLogPatternLayout;
+
 class TLogStreamAppender : public TLogCustomAppender {
   RTL_CLASS(TLogStreamAppender, TLogCustomAppender)
  public:
@@ -23,7 +25,15 @@ class TLogStreamAppender : public TLogCustomAppender {
  protected:
   // Closes (writing the footer) before the stream goes.
   void Destroy() override;
+  // EncodeText, then WriteEncodedEntry.
   void WriteText(const String& Text) override;
+  // A pattern layout's entry goes into FEncoded as UTF-8 directly; any other layout's
+  // text through WriteText.
+  void FormatAndWrite(const TLogEvent& Event) override;
+  // Writes the entry waiting in FEncoded: where the stream's descendants wrap each write
+  // (locks, roll-over), whichever way the entry was encoded. Called under the appender's
+  // lock only.
+  virtual void WriteEncodedEntry();
 
   // Text into FEncoded, reusing its storage from call to call.
   void EncodeText(const String& Text);
@@ -32,6 +42,10 @@ class TLogStreamAppender : public TLogCustomAppender {
 
   rtl::Owned<rtl::TStream> FStream;
   std::string FEncoded;
+  // The layout FormatAndWrite looked at last, and the same as a pattern layout when it
+  // is one.
+  rtl::RefPtr<ILogLayout> FCheckedLayout;
+  TLogPatternLayout* FPatternLayout = nullptr;
   // Set where the stream itself puts every write at the file's end (a file opened
   // appending), so no seek is needed before each write.
   bool FStreamAppends = false;

@@ -28,14 +28,44 @@ Int64 RealtimeMs(Int64& seconds) {
   return static_cast<Int64>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-Int64 OffsetSecondsAt(Int64 seconds) {
-  const time_t t = static_cast<time_t>(seconds);
-  tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0;
-  return local.tm_gmtoff;
-}
+Int64 OffsetSecondsAt(Int64 seconds) { return LocalOffsetSecondsAt(seconds); }
+
+// The zone the C library has loaded, as far as tzset() leaves its mark in these globals:
+// a program that moves to another zone (setenv TZ, tzset) within one second is not
+// answered with the old zone's offset.
+struct ClockZoneMark {
+  long Timezone = 0;
+  const char* Standard = nullptr;
+  const char* Daylight = nullptr;
+  bool operator==(const ClockZoneMark&) const = default;
+};
+
+ClockZoneMark CurrentZoneMark() { return ClockZoneMark{::timezone, ::tzname[0], ::tzname[1]}; }
+
+// The last second asked for on this thread and its offset. Zone rules change the offset
+// only on whole seconds, so one second's answer holds for every instant within it, on
+// either side of a daylight-saving change.
+struct ClockOffsetCache {
+  bool Valid = false;
+  Int64 Second = 0;
+  ClockZoneMark Zone;
+  Int64 Offset = 0;
+};
+
+thread_local ClockOffsetCache t_offsetCache;
 
 }  // namespace
+
+Int64 LocalOffsetSecondsAt(Int64 UnixSeconds) {
+  ClockOffsetCache& cache = t_offsetCache;
+  if (cache.Valid && cache.Second == UnixSeconds && cache.Zone == CurrentZoneMark()) return cache.Offset;
+  const time_t t = static_cast<time_t>(UnixSeconds);
+  tm local{};
+  const Int64 offset = localtime_r(&t, &local) == nullptr ? 0 : local.tm_gmtoff;
+  // Read after the conversion, which loads the zone on first use.
+  cache = ClockOffsetCache{true, UnixSeconds, CurrentZoneMark(), offset};
+  return offset;
+}
 
 TDateTime RealClock::Now() {
   Int64 seconds = 0;

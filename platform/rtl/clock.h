@@ -68,6 +68,10 @@ class VirtualClock : public Clock {
   Cardinal FAutoAdvance = 0;
 };
 
+// Local time minus UTC, in seconds, at a second since 1970-01-01 00:00 UTC, by the C
+// library's zone (TZ). Consecutive reads within one second cost no conversion.
+Int64 LocalOffsetSecondsAt(Int64 UnixSeconds);
+
 // The clock in use; the real one unless a test set another.
 Clock& CurrentClock();
 // nullptr restores the real clock. The caller keeps ownership and keeps the clock alive

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "logging/file_appender.h"
+#include "logging/layout_pattern.h"
+#include "logging/ndc.h"
 #include "logging/null_appender.h"
 #include "logging/ods_appender.h"
 #include "logging/rolling_file_appender.h"
 #include "logging/stream_appender.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/utf.h"
 #include "tests/logging/appender_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -178,6 +183,61 @@ TEST(LogStreamAppender, AppendsUtf8WithoutSignatureAtTheStreamEnd) {
   Appender->Append(Event(logging::Info, String(u"lone ") + char16_t(0xD800)));
   const std::string Bytes(static_cast<const char*>(Memory->Memory()), static_cast<std::size_t>(Memory->Size()));
   EXPECT_EQ(Bytes, "head|Врач 😀\r\nlone \xEF\xBF\xBD\r\n");
+}
+
+// Pattern entries are encoded straight from their parts; the bytes must be those of the
+// layout's text, also where a surrogate pair is split between parts or cut by a precision,
+// and through the file appenders' locking and size counting.
+TEST(LogStreamAppender, PatternEntriesAreTheUtf8OfTheLayoutsText) {
+  rtl::VirtualClock Clock;
+  rtl::ScopedClock UseClock(Clock);
+  Clock.SetNow(rtl::EncodeDateTime(2024, 3, 5, 7, 8, 9, 45));
+  TLogNDC::Remove();
+  TLogNDC::Push(u"ctx ü");
+  TempDir Dir;
+  auto Memory = rtl::MakeOwned<rtl::TMemoryStream>();
+  rtl::TMemoryStream* MemoryStream = Memory.get();
+  auto Layout = New<TLogPatternLayout>();
+  auto Stream = New<TLogStreamAppender>(u"stream", Layout, rtl::Owned<rtl::TStream>(Memory.release()));
+  auto Rolling = New<TLogRollingFileAppender>(u"rolling", Dir.File("r.log"), Layout, false, InterProcessLock);
+  Rolling->SetOption(u"maxFileSize", u"1000000");
+  TLogLogger* Logger = TLogLogger::GetLogger(u"bytes.тест");
+  const String High(1, char16_t(0xD83D));
+  const String Low(1, char16_t(0xDE00));
+  const std::vector<String> Patterns = {
+      u"%d %p [%c] (%h:%w:%a:%t) - %m%n",
+      u"%-12m|%5.2m|%.3c|%x%%%n",
+      u"%m" + Low + u"x%n",
+      u"%.1m|%.1m",
+      u"%.1m",
+      u"%C%10p%-4r%0:m%n",
+      u"[%-10",
+  };
+  const std::vector<String> Messages = {u"GET /api 200", u"Врач 😀", u"a" + High, Low + u"b", u"😀"};
+  std::string Expected;
+  for (const String& Pattern : Patterns)
+    for (const String& Message : Messages) {
+      Layout->SetPattern(Pattern);
+      const TLogEvent Entry(logging::Info, Logger, Message);
+      const size_t Before = static_cast<size_t>(MemoryStream->Size());
+      Stream->Append(Entry);
+      Rolling->Append(Entry);
+      const std::string Text = rtl::StringToUtf8(Layout->Format(Entry));
+      const std::string Written(static_cast<const char*>(MemoryStream->Memory()) + Before,
+                                static_cast<size_t>(MemoryStream->Size()) - Before);
+      EXPECT_EQ(Written, Text) << rtl::StringToUtf8(Pattern) << " / " << rtl::StringToUtf8(Message);
+      Expected += Text;
+    }
+  EXPECT_EQ(Dir.Read("r.log"), Expected);
+
+  // Another kind of layout on the same appender is used as it is.
+  Stream->SetLayout(New<testing::TTestLayout>());
+  const size_t Before = static_cast<size_t>(MemoryStream->Size());
+  Stream->Append(Event(logging::Info, u"plain"));
+  EXPECT_EQ(std::string(static_cast<const char*>(MemoryStream->Memory()) + Before,
+                        static_cast<size_t>(MemoryStream->Size()) - Before),
+            "plain\r\n");
+  TLogNDC::Remove();
 }
 
 class LogFileAppender : public ::testing::Test {

@@ -1,6 +1,11 @@
 #include "platform/rtl/clock.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <optional>
+#include <string>
 
 #include "platform/rtl/datetime.h"
 
@@ -101,6 +106,58 @@ TEST(Clock, RealClockAgreesWithItself) {
   // The two readings are taken a moment apart; a minute covers any scheduling delay.
   EXPECT_LE(std::abs(DateTimeToJavaMs(local) - DateTimeToJavaMs(utc) - offset * 60000), 60000);
   clock.Sleep(0);
+}
+
+
+// Sets TZ for the test's lifetime and restores the one before.
+class ClockZone {
+ public:
+  explicit ClockZone(const char* Tz) {
+    if (const char* saved = ::getenv("TZ")) FSaved = saved;
+    ::setenv("TZ", Tz, 1);
+    ::tzset();
+  }
+  ~ClockZone() {
+    if (FSaved)
+      ::setenv("TZ", FSaved->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+  ClockZone(const ClockZone&) = delete;
+  ClockZone& operator=(const ClockZone&) = delete;
+
+ private:
+  std::optional<std::string> FSaved;
+};
+
+// The offset of one second is kept for the next read; reads that step back and forth over
+// both daylight-saving changes of a year, and a second asked twice in a row, must still
+// give each second its own zone's offset.
+TEST(Clock, LocalOffsetFollowsDaylightSavingChangesAndZoneSwitches) {
+  // 2024-03-31 01:00 UTC summer time starts, 2024-10-27 01:00 UTC it ends.
+  constexpr Int64 Spring = 1711846800;
+  constexpr Int64 Autumn = 1729990800;
+  struct Case {
+    Int64 Second;
+    Int64 Offset;
+  };
+  const Case cases[] = {
+      {Spring - 1, 3600}, {Spring - 1, 3600}, {Spring, 7200},     {Spring, 7200},     {Spring - 1, 3600},
+      {Spring + 1, 7200}, {Autumn - 1, 7200}, {Autumn, 3600},     {Autumn - 1, 7200}, {Autumn, 3600},
+      {Autumn, 3600},     {Spring, 7200},     {Autumn + 3600, 3600},
+  };
+  {
+    ClockZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    for (const Case& c : cases) EXPECT_EQ(LocalOffsetSecondsAt(c.Second), c.Offset) << c.Second;
+  }
+  {
+    // The same second again, in another zone.
+    ClockZone zone("EST5EDT,M3.2.0,M11.1.0");
+    EXPECT_EQ(LocalOffsetSecondsAt(Autumn + 3600), -4 * 3600);
+    ClockZone utc("UTC0");
+    EXPECT_EQ(LocalOffsetSecondsAt(Autumn + 3600), 0);
+  }
 }
 
 }  // namespace
