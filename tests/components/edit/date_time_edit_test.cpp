@@ -1,0 +1,235 @@
+// The date-time editor as the options window uses it: unbound, "HH:NN", an up/down button.
+#include "components/edit/date_time_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace {
+
+using rtl::String;
+using rtl::Variant;
+using vd::TDBDateTimeEditVd;
+using win::headless::ksAlt;
+using win::headless::ksCtrl;
+using win::headless::ksShift;
+
+class TProbeDateTimeEdit : public TDBDateTimeEditVd {
+ public:
+  using TDBDateTimeEditVd::TDBDateTimeEditVd;
+  using TDBDateTimeEditVd::DoMouseWheelDown;
+  using TDBDateTimeEditVd::DoMouseWheelUp;
+};
+
+class DateTimeEditTest : public TStdTest {
+ protected:
+  DateTimeEditTest() : Saved(rtl::FormatSettings()) {
+    rtl::FormatSettings().TimeSeparator = u':';
+    rtl::FormatSettings().DateSeparator = u'.';
+    rtl::FormatSettings().ShortDateFormat = u"dd.MM.yyyy";
+    rtl::FormatSettings().TwoDigitYearCenturyWindow = 50;
+  }
+  ~DateTimeEditTest() override { rtl::FormatSettings() = Saved; }
+
+  TProbeDateTimeEdit* MakeTimeEdit() {
+    auto* edit = Make<TProbeDateTimeEdit>(10, 40, 54, 21);
+    edit->SetEditFormat(u"HH:NN");
+    edit->EditButton()->SetStyle(vd::ebsUpDownVd);
+    edit->EditButton()->SetVisible(true);
+    return edit;
+  }
+  // Focused, the caret at 1-based Pos with nothing selected.
+  static void CaretAt(TProbeDateTimeEdit* Edit, int Pos) {
+    Edit->SetFocus();
+    Edit->SetSelStart(Pos - 1);
+    Edit->SetSelLength(0);
+  }
+  static String TimeText(const Variant& V) {
+    return rtl::VarIsNull(V) ? String(u"Null") : rtl::FormatDateTime(u"yyyy-mm-dd hh:nn", V.AsDateTime());
+  }
+
+  rtl::TFormatSettings Saved;
+};
+
+TEST_F(DateTimeEditTest, ATimeValueIsStoredWithTheFirstDateOfTheCentury) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  EXPECT_EQ(edit->EditMask(), u"!99:99;1; ");
+  EXPECT_EQ(edit->DateTimeFormat(), u"HH:NN");
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+  EXPECT_TRUE(edit->IsEmpty());
+
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  EXPECT_EQ(edit->Text(), u"07:00");
+  EXPECT_EQ(TimeText(edit->Value()), u"1900-01-01 07:00");
+  // A later value changes only hours and minutes of what is stored.
+  edit->SetValue(Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 18, 30, 0, 0)));
+  EXPECT_EQ(TimeText(edit->Value()), u"1900-01-01 18:30");
+  edit->SetValue(Variant::Null());
+  EXPECT_TRUE(edit->IsEmpty());
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+}
+
+TEST_F(DateTimeEditTest, ABadFormatLeavesTheEditorAsItWas) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 30, 0, 0)));
+  const vd::TDateTimeElementsMaskPosVd positions = edit->DateTimeMaskPos();
+  for (const char16_t* format : {u"YYY-MM-DD", u"DD.MM.DD", u"HHH"}) {
+    EXPECT_THROW(edit->SetEditFormat(format), rtl::Exception);
+    EXPECT_EQ(edit->EditFormat(), u"HH:NN");
+    EXPECT_EQ(edit->DateTimeFormat(), u"HH:NN");
+    EXPECT_EQ(edit->EditMask(), u"!99:99;1; ");
+    EXPECT_EQ(edit->DateTimeMaskPos(), positions);
+    EXPECT_EQ(edit->Text(), u"07:30");
+  }
+  // A default kind with a bad locale would not get here: the kinds build good formats.
+  edit->SetKind(vd::dtkTimeVd);
+  EXPECT_EQ(edit->EditMask(), u"!99:99:99;1; ");
+  EXPECT_EQ(edit->Text(), u"07:30:00");
+}
+
+TEST_F(DateTimeEditTest, LeavingRepairsTheTypedTime) {
+  const struct {
+    const char16_t* Typed;
+    const char16_t* Shown;
+    const char16_t* Value;
+  } rows[] = {
+      {u"0730", u"07:30", u"1900-01-01 07:30"},
+      {u"2570", u"23:59", u"1900-01-01 23:59"},
+  };
+  for (const auto& row : rows) {
+    TProbeDateTimeEdit* edit = MakeTimeEdit();
+    edit->SetFocus();
+    edit->SelectAll();
+    H.Type(row.Typed);
+    edit->UpdateData();
+    EXPECT_EQ(edit->Text(), row.Shown) << testing::PrintToString(String(row.Typed));
+    EXPECT_EQ(TimeText(edit->Value()), row.Value);
+    rtl::Free(edit);
+  }
+  // Only minutes typed: the hours become 00.
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  CaretAt(edit, 4);
+  H.Type(u"30");
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));  // half-typed reads Null
+  edit->UpdateData();
+  EXPECT_EQ(edit->Text(), u"00:30");
+  // Cleared: Null and an empty text.
+  edit->SelectAll();
+  H.Press(win::VK_DELETE);
+  edit->UpdateData();
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+  EXPECT_TRUE(edit->IsEmpty());
+}
+
+TEST_F(DateTimeEditTest, TextThatIsNoTimeIsRefused) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  try {
+    edit->SetText(u"ab:30");
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), u"Invalid datetime: \"ab:30\"");
+  }
+}
+
+TEST_F(DateTimeEditTest, AnUnmaskedEditorCanBeCleared) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetEditFormat(u"");
+  EXPECT_EQ(edit->EditMask(), u"");
+  edit->SetValue(Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0)));
+  EXPECT_FALSE(edit->Text().empty());
+  edit->SetFocus();
+  edit->SelectAll();
+  H.Press(win::VK_DELETE);
+  EXPECT_NO_THROW(edit->UpdateData());
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+  EXPECT_TRUE(rtl::VarIsNull(edit->DataLink()->DataIndependentValue));
+}
+
+TEST_F(DateTimeEditTest, KeysStepTheElementUnderTheCaretAndFireOnce) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  int presses = 0;
+  edit->SetOnKeyDown([&](rtl::TObject*, win::WORD&, ui::TShiftState) { ++presses; });
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(edit->Text(), u"08:00");
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 2);
+  EXPECT_EQ(presses, 1);
+  CaretAt(edit, 6);  // after the end: the minutes
+  H.Press(win::VK_DOWN);
+  EXPECT_EQ(edit->Text(), u"08:59");
+  EXPECT_EQ(edit->SelStart(), 3);
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(TimeText(edit->Value()), u"1900-01-01 08:59");
+
+  // Left collapses a selection onto its first character, Right onto its last.
+  edit->SelectAll();
+  H.Press(win::VK_RIGHT);
+  EXPECT_LE(edit->SelLength(), 1);
+  EXPECT_EQ(presses, 3);
+
+  // A handler that takes the key stops the step.
+  edit->SetOnKeyDown([](rtl::TObject*, win::WORD& Key, ui::TShiftState) { Key = 0; });
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(edit->Text(), u"08:59");
+  edit->SetOnKeyDown({});
+  edit->SetReadOnly(true);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(edit->Text(), u"08:59");
+}
+
+TEST_F(DateTimeEditTest, TheWheelStepsOnlyWithoutModifiers) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  CaretAt(edit, 4);
+  H.Wheel(edit->Handle(), -120, ui::TPoint{5, 5});
+  EXPECT_EQ(edit->Text(), u"07:59");
+  H.Wheel(edit->Handle(), 120, ui::TPoint{5, 5});
+  EXPECT_EQ(edit->Text(), u"07:00");
+  for (ui::TShiftState shift : {ui::TShiftState{ui::ssCtrl}, ui::TShiftState{ui::ssShift}, ui::TShiftState{ui::ssAlt}})
+    EXPECT_FALSE(edit->DoMouseWheelDown(shift, ui::TPoint{5, 5}));
+  EXPECT_EQ(edit->Text(), u"07:00");
+}
+
+TEST_F(DateTimeEditTest, AnEmptyEditorStepsTheHoursOnly) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(edit->EditText(), u"01:  ");
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+  edit->SetText(u"");
+  CaretAt(edit, 1);
+  H.Press(win::VK_DOWN);
+  EXPECT_EQ(edit->EditText(), u"23:  ");
+}
+
+TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(20, 0, 0, 0)));
+  ui::TControl* button = edit->GetEditButtonControlByEditButton(edit->EditButton());
+  ASSERT_NE(button, nullptr);
+  const int w = button->Width(), h = button->Height();
+  H.Click(At(button, w / 2, 2));
+  EXPECT_EQ(edit->Text(), u"21:00");
+  const ui::TPoint lower = At(button, w / 2, h - 3);
+  edit->SetSelStart(0);
+  edit->SetSelLength(0);
+  H.MouseDown(lower);
+  EXPECT_EQ(edit->Text(), u"20:00");
+  H.Advance(400);
+  EXPECT_EQ(edit->Text(), u"19:00");
+  H.Advance(100);
+  EXPECT_EQ(edit->Text(), u"18:00");
+  H.MouseUp(lower);
+  H.Advance(500);
+  EXPECT_EQ(edit->Text(), u"18:00");
+}
+
+}  // namespace
