@@ -2,6 +2,7 @@
 
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -92,6 +93,22 @@ void TCustomDBDateTimeEditVd::UpdateFourDigitYear() {
   UpdateMask();
 }
 
+// --- Filing.
+
+bool TCustomDBDateTimeEditVd::IsValueStored() const {
+  return FDataLink->DataIndepended() && !rtl::VarIsNull(FValue);
+}
+
+void TCustomDBDateTimeEditVd::DefineProperties(rtl::TFiler* Filer) {
+  TCustomDBEditVd::DefineProperties(Filer);
+  Filer->DefineProperty(u"EditFormat", {this, &TCustomDBDateTimeEditVd::ReadEditFormat},
+                        {this, &TCustomDBDateTimeEditVd::WriteEditFormat}, FKind == dtkCustomVd);
+}
+
+void TCustomDBDateTimeEditVd::ReadEditFormat(rtl::TReader* Reader) { SetEditFormat(Reader->ReadString()); }
+
+void TCustomDBDateTimeEditVd::WriteEditFormat(rtl::TWriter* Writer) { Writer->WriteString(FEditFormat); }
+
 // --- Value and text.
 
 bool TCustomDBDateTimeEditVd::TextToValue(const rtl::String& AText, rtl::Variant& AValue, bool Fix) {
@@ -165,7 +182,11 @@ void TCustomDBDateTimeEditVd::DataChanged() {
 
 void TCustomDBDateTimeEditVd::InternalUpdatePostData() {
   rtl::Variant old = Field() != nullptr ? Field()->AsVariant() : FDataLink->DataIndependentValue;
-  if (IsMasked()) {
+  if (ComponentState().Contains(rtl::csLoading)) {
+    // A filed value arrives before the filed format: merged through the format still in
+    // place it would lose the elements that format lacks.
+    old = FValue;
+  } else if (IsMasked()) {
     ElementsToValueVd(ValueToElementsVd(FValue), FDateTimeMaskPos, old, true);
   } else if (Text().empty()) {
     // An emptied editor stores Null: the text converter would refuse it and keep the user

@@ -28,6 +28,12 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   void ValidateEdit() override;
   bool IsEmpty() override;
 
+  // The filed form: Kind for the fixed kinds, the format itself for a custom one, and the
+  // value only where the editor keeps it.
+  bool IsKindStored() const { return FKind != dtkCustomVd; }
+  bool IsValueStored() const;
+  rtl::Variant StoredValue() const { return FValue; }
+
  protected:
   virtual bool TextToValue(const rtl::String& AText, rtl::Variant& AValue, bool Fix);
   virtual void StepElement(bool Up);
@@ -49,8 +55,11 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   bool DoMouseWheelDown(ui::TShiftState Shift, ui::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint MousePos) override;
   void Dispatch(ui::TMessage& Message) override;
+  void DefineProperties(rtl::TFiler* Filer) override;
 
  private:
+  void ReadEditFormat(rtl::TReader* Reader);
+  void WriteEditFormat(rtl::TWriter* Writer);
   // A step by the wheel or a key: only on a masked, writable editor whose link may edit.
   bool CanStep();
   bool WheelStep(ui::TShiftState Shift, bool Up);
@@ -70,6 +79,10 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
 
 class TDBDateTimeEditVd : public TCustomDBDateTimeEditVd {
   RTL_CLASS(TDBDateTimeEditVd, TCustomDBDateTimeEditVd)
+  RTL_PUBLISHED(TDBDateTimeEditVd, TCustomDBDateTimeEditVd,
+                RTL_PROP(Kind).Stored(&TCustomDBDateTimeEditVd::IsKindStored),
+                RTL_PROP_AS(Value, &TCustomDBDateTimeEditVd::StoredValue, &TCustomDBDateTimeEditVd::SetValue)
+                    .Stored(&TCustomDBDateTimeEditVd::IsValueStored))
  public:
   using TCustomDBDateTimeEditVd::TCustomDBDateTimeEditVd;
 };

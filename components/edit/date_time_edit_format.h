@@ -6,12 +6,14 @@
 
 #include <array>
 
+#include "platform/rtl/published.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
 
 enum TDateTimeKindVd { dtkDateVd, dtkTimeVd, dtkDateTimeVd, dtkCustomVd };
+RTL_ENUM_INFO(TDateTimeKindVd, dtkDateVd, dtkTimeVd, dtkDateTimeVd, dtkCustomVd);
 
 struct TDateTimeElementPosVd {
   rtl::Integer Pos = -1;  // 1-based position of the element's first character in the text

@@ -5,6 +5,9 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/form_text.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -230,6 +233,38 @@ TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
   H.MouseUp(lower);
   H.Advance(500);
   EXPECT_EQ(edit->Text(), u"18:00");
+}
+
+std::string StreamedText(rtl::TComponent* Component) {
+  rtl::TMemoryStream binary;
+  rtl::WriteComponent(&binary, Component);
+  binary.SetPosition(0);
+  rtl::TMemoryStream text;
+  rtl::ObjectBinaryToText(&binary, &text);
+  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  std::string text = StreamedText(edit);
+  EXPECT_NE(text.find("EditFormat = 'HH:NN'"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Kind"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Value"), std::string::npos) << text;
+
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 30, 0, 0)));
+  rtl::TMemoryStream s;
+  rtl::WriteComponent(&s, edit);
+  s.SetPosition(0);
+  auto* copy = Make<TProbeDateTimeEdit>(10, 80, 54, 21);
+  rtl::ReadComponent(&s, copy);
+  EXPECT_EQ(copy->EditFormat(), u"HH:NN");
+  EXPECT_EQ(TimeText(copy->Value()), u"1900-01-01 07:30");
+  EXPECT_EQ(copy->Text(), u"07:30");
+
+  edit->SetKind(vd::dtkTimeVd);
+  text = StreamedText(edit);
+  EXPECT_NE(text.find("Kind = dtkTimeVd"), std::string::npos) << text;
+  EXPECT_EQ(text.find("EditFormat"), std::string::npos) << text;
 }
 
 }  // namespace
