@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
@@ -18,9 +19,6 @@ namespace {
 using rtl::String;
 using rtl::Variant;
 using vd::TDBDateTimeEditVd;
-using win::headless::ksAlt;
-using win::headless::ksCtrl;
-using win::headless::ksShift;
 
 class TProbeDateTimeEdit : public TDBDateTimeEditVd {
  public:
