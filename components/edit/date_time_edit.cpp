@@ -198,6 +198,17 @@ void TCustomDBDateTimeEditVd::InternalUpdatePostData() {
   FDataLink->SetValue(old);
 }
 
+rtl::String TCustomDBDateTimeEditVd::GetDisplayTextForPaintCopy() {
+  if (ComponentState().Contains(rtl::csDesigning) && !FDataLink->Active()) return Name();
+  db::TField* field = Field();
+  if (ControlState().Contains(ui::csPaintCopy) && field != nullptr) {
+    if (field->IsNull()) return rtl::String();
+    return IsMasked() ? rtl::FormatDateTime(FDateTimeFormat, field->AsDateTime())
+                      : rtl::DateTimeToStr(field->AsDateTime());
+  }
+  return EditText();
+}
+
 // --- Stepping.
 
 void TCustomDBDateTimeEditVd::StepElement(bool Up) {

@@ -42,6 +42,7 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   virtual void UpdateMask();
 
   TEditButtonVd* CreateEditButton() override;
+  rtl::String GetDisplayTextForPaintCopy() override;
   rtl::Variant InternalGetValue() override;
   void DataChanged() override;
   void EditButtonDefaultClickAction(TEditButtonVd* Button, TEditButtonControlVd* Control, bool& Handled) override;

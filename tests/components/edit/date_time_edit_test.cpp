@@ -10,6 +10,10 @@
 #include "platform/rtl/form_text.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -231,6 +235,28 @@ TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
   H.MouseUp(lower);
   H.Advance(500);
   EXPECT_EQ(edit->Text(), u"18:00");
+}
+
+TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
+  rtl::Owned<db::TMemoryDataSet> table(rtl::Create<db::TMemoryDataSet>(nullptr));
+  rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
+  table->FieldDefs()->Add(u"At", db::ftDateTime);
+  table->AddRecordData({Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 42, 0))});
+  source->SetDataSet(table.get());
+  table->Open();
+
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetDataSource(source.get());
+  edit->SetDataField(u"At");
+  EXPECT_EQ(edit->Text(), u"08:00");
+  EXPECT_EQ(edit->DisplayTextForPaintCopy(), u"08:00");
+  edit->SetFocus();
+  edit->SelectAll();
+  H.Type(u"1815");
+  edit->UpdateData();
+  EXPECT_EQ(rtl::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", table->FieldByName(u"At")->AsDateTime()),
+            u"2024-05-20 18:15:42");
+  edit->SetDataSource(nullptr);
 }
 
 std::string StreamedText(rtl::TComponent* Component) {
