@@ -6,7 +6,9 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/ui/mask.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 
@@ -286,6 +288,11 @@ bool TCustomDBDateTimeEditVd::DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint M
 void TCustomDBDateTimeEditVd::Dispatch(ui::TMessage& Message) {
   // The locale may have changed while the editor was away.
   if (Message.Msg == win::CM_ENTER) UpdateFourDigitYear();
+  // With the caret at the start a whole pasted time replaces the text instead of being
+  // fitted from the first position on.
+  if (Message.Msg == win::WM_PASTE && SelStart() == 0 && SelLength() == 1 &&
+      ui::Clipboard()->HasFormat(win::CF_UNICODETEXT))
+    SelectAll();
   TCustomDBEditVd::Dispatch(Message);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -188,6 +189,18 @@ TEST_F(DateTimeEditTest, KeysStepTheElementUnderTheCaretAndFireOnce) {
   edit->SetReadOnly(true);
   H.Press(win::VK_UP);
   EXPECT_EQ(edit->Text(), u"08:59");
+}
+
+TEST_F(DateTimeEditTest, APasteAtTheStartReplacesTheWholeTime) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  // A part of a time: the old minutes do not stay behind it.
+  ui::Clipboard()->SetAsText(u"18");
+  CaretAt(edit, 1);
+  ASSERT_EQ(edit->SelLength(), 1);  // the masked caret holds one character
+  edit->Perform(win::WM_PASTE, 0, 0);
+  EXPECT_EQ(edit->EditText(), u"18:  ");
+  EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
 }
 
 TEST_F(DateTimeEditTest, TheWheelStepsOnlyWithoutModifiers) {
