@@ -3,6 +3,7 @@
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
+#include "platform/rtl/interfaces.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -240,30 +241,36 @@ void TCustomDBDateTimeEditVd::EditButtonDefaultDownAction(TEditButtonVd* Button,
 void TCustomDBDateTimeEditVd::KeyDown(win::WORD& Key, ui::TShiftState Shift) {
   const bool vertical = Key == win::VK_UP || Key == win::VK_DOWN;
   const bool horizontal = Key == win::VK_LEFT || Key == win::VK_RIGHT;
-  if (IsMasked() && Shift.Empty() && ((vertical && !ReadOnly()) || (horizontal && SelLength() > 1))) {
-    if (OnKeyDown()) OnKeyDown()(this, Key, Shift);
-    if (Key == 0) return;
-    if (vertical) {
-      if (FDataLink->Edit()) StepElement(Key == win::VK_UP);
-    } else {
-      const int start = SelStart();
-      const int last = start + SelLength() - 1;
-      SetSel(Key == win::VK_LEFT ? start : last, Key == win::VK_LEFT ? start : last);
-    }
-    // The handler had the key: the rest of the chain runs without it, so one press is one
-    // event, while the masked edit still consumes or moves as it does for every key.
-    ui::TKeyEvent handler = OnKeyDown();
-    SetOnKeyDown({});
-    try {
-      TCustomDBEditVd::KeyDown(Key, Shift);
-    } catch (...) {
-      SetOnKeyDown(std::move(handler));
-      throw;
-    }
-    SetOnKeyDown(std::move(handler));
+  if (!IsMasked() || !Shift.Empty() || !((vertical && !ReadOnly()) || (horizontal && SelLength() > 1))) {
+    TCustomDBEditVd::KeyDown(Key, Shift);
     return;
   }
-  TCustomDBEditVd::KeyDown(Key, Shift);
+  if (OnKeyDown()) OnKeyDown()(this, Key, Shift);
+  if (Key == 0) return;
+  IInplaceEditHolderVd* holder = nullptr;
+  if (InplaceMode() && rtl::Supports(InplaceEditHolder(), holder)) {
+    holder->EditorKeyDown(this, Key, Shift);
+    if (Key == 0) return;
+  }
+  if (vertical) {
+    if (FDataLink->Edit()) StepElement(Key == win::VK_UP);
+  } else {
+    const int start = SelStart();
+    const int at = Key == win::VK_LEFT ? start : start + SelLength() - 1;
+    SetSel(at, at);
+  }
+  // The handler and the holder had the key: the masked edit still consumes vertical
+  // arrows and moves the caret for horizontal ones, but one press stays one event. For
+  // these keys the edit base adds nothing beyond asking the holder again.
+  ui::TKeyEvent handler = OnKeyDown();
+  SetOnKeyDown({});
+  try {
+    ui::TCustomMaskEdit::KeyDown(Key, Shift);
+  } catch (...) {
+    SetOnKeyDown(std::move(handler));
+    throw;
+  }
+  SetOnKeyDown(std::move(handler));
 }
 
 bool TCustomDBDateTimeEditVd::WheelStep(ui::TShiftState Shift, bool Up) {

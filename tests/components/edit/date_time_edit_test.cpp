@@ -32,6 +32,20 @@ class TProbeDateTimeEdit : public TDBDateTimeEditVd {
   using TDBDateTimeEditVd::DoMouseWheelUp;
 };
 
+// A host grid's side of the in-place protocol that counts the keys it is given.
+class TKeyCountingHolder : public ui::TCustomControl, public virtual vd::IInplaceEditHolderVd {
+ public:
+  explicit TKeyCountingHolder(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
+  int KeysSeen = 0;
+  bool EditorCanModify(ui::TControl*) override { return true; }
+  void GetEditorMouseDownInfo(ui::TPoint&, int&) override {}
+  void EditorWndProc(ui::TControl*, ui::TMessage&) override {}
+  void EditorKeyDown(ui::TControl*, win::WORD&, ui::TShiftState) override { ++KeysSeen; }
+  void EditorKeyPress(ui::TControl*, char16_t&) override {}
+  void EditorKeyUp(ui::TControl*, win::WORD&, ui::TShiftState) override {}
+  void FocusEditorWindow(ui::TWinControl*) override {}
+};
+
 class DateTimeEditTest : public TStdTest {
  protected:
   DateTimeEditTest() : Saved(rtl::FormatSettings()) {
@@ -201,6 +215,21 @@ TEST_F(DateTimeEditTest, APasteAtTheStartReplacesTheWholeTime) {
   edit->Perform(win::WM_PASTE, 0, 0);
   EXPECT_EQ(edit->EditText(), u"18:  ");
   EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+}
+
+TEST_F(DateTimeEditTest, AHolderIsGivenAnArrowOnce) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  auto* holder = Make<TKeyCountingHolder>(200, 100, 150, 100);
+  edit->SetInplaceEditHolder(holder);
+  int presses = 0;
+  edit->SetOnKeyDown([&](rtl::TObject*, win::WORD&, ui::TShiftState) { ++presses; });
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(edit->Text(), u"08:00");
+  EXPECT_EQ(holder->KeysSeen, 1);
+  EXPECT_EQ(presses, 1);
+  edit->SetInplaceEditHolder(nullptr);
 }
 
 TEST_F(DateTimeEditTest, TheWheelStepsOnlyWithoutModifiers) {
