@@ -200,9 +200,13 @@ TEST_F(DateTimeEditTest, KeysStepTheElementUnderTheCaretAndFireOnce) {
   H.Press(win::VK_UP);
   EXPECT_EQ(edit->Text(), u"08:59");
   edit->SetOnKeyDown({});
+  // Alt+Down is the main button's shortcut: its lower half.
+  CaretAt(edit, 4);
+  H.Press(win::VK_DOWN, win::headless::ksAlt);
+  EXPECT_EQ(edit->Text(), u"08:58");
   edit->SetReadOnly(true);
   H.Press(win::VK_UP);
-  EXPECT_EQ(edit->Text(), u"08:59");
+  EXPECT_EQ(edit->Text(), u"08:58");
 }
 
 TEST_F(DateTimeEditTest, APasteAtTheStartReplacesTheWholeTime) {
