@@ -219,7 +219,11 @@ void TCustomDBDateTimeEditVd::StepElement(bool Up) {
   rtl::Integer len = SelLength();
   rtl::String newText;
   if (!StepLayoutElementVd(EditText(), EditFormatLayoutVd(FEditFormat), Up, newText, len, pos)) return;
+  const bool changed = newText != EditText();
   TCustomDBEditVd::InternalSetText(newText);
+  // Set as the control's own text, the step would not count as the user's change, and
+  // leaving the editor would not store it.
+  if (changed) FDataLink->Modified();
   SetCursor(pos - 1);
   SetSelLength(len);
 }

@@ -249,6 +249,16 @@ TEST_F(DateTimeEditTest, TheWheelStepsOnlyWithoutModifiers) {
   EXPECT_EQ(edit->Text(), u"07:00");
 }
 
+TEST_F(DateTimeEditTest, ASteppedTimeIsStoredOnLeaving) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  auto* other = Make<TProbeDateTimeEdit>(10, 80, 54, 21);
+  edit->SetValue(Variant::FromDate(rtl::EncodeTime(7, 0, 0, 0)));
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  other->SetFocus();
+  EXPECT_EQ(TimeText(edit->DataLink()->DataIndependentValue), u"1900-01-01 08:00");
+}
+
 TEST_F(DateTimeEditTest, AnEmptyEditorStepsTheHoursOnly) {
   TProbeDateTimeEdit* edit = MakeTimeEdit();
   CaretAt(edit, 1);
