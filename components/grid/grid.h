@@ -135,6 +135,10 @@ class TCustomGridVd : public TCustomControlVd {
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
   TGridStateVd GridState() const { return FGridState; }
+  gfx::TColor InternalColor() const { return FInternalColor; }
+  gfx::TColor InternalFontColor() const { return FInternalFontColor; }
+  gfx::TColor InternalFixedColor() const { return FInternalFixedColor; }
+  gfx::TColor InternalFixedFontColor() const { return FInternalFixedFontColor; }
   TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
   TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
   TGridSizeGripPanel* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }

@@ -501,7 +501,7 @@ void TCustomGridVd::UpdateInternalColors() {
 
 bool TCustomGridVd::IsThemedSelectionStyle(TGridDrawState State) {
   if (!gfx::StyleServicesEnabled()) return false;
-  const TGridSelectionDrawStyleVd style = GetSelectionDrawStyle();
+  const TGridSelectionDrawStyleVd style = FSelectionDrawParams->GetActualSelectionStyle();
   if (style == gsdsGridThemedVd && State.Contains(gdFocused)) return true;
   if (style == gsdsListViewThemedVd && (State.Contains(gdFocused) || State.Contains(gdCurrent))) return true;
   return (style == gsdsGridThemedVd || style == gsdsListViewThemedVd) && FOptions.Contains(goRowSelectVd) &&
@@ -513,7 +513,7 @@ void TCustomGridVd::DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TG
   const bool focused = Focused();
   const bool selOrFocus = State.Contains(gdSelected) || State.Contains(gdFocused);
   gfx::TThemedElementDetails details;
-  switch (GetSelectionDrawStyle()) {
+  switch (FSelectionDrawParams->GetActualSelectionStyle()) {
     case gsdsListViewThemedVd:
       if (selOrFocus && focused)
         details = gfx::TCustomStyleServices::GetElementDetails(gfx::tlGroupHeaderCloseSelected);

@@ -12,6 +12,10 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
+#include "components/tools/buttons_bitmap_cache.h"
+#include "platform/rtl/scope.h"
+#include "platform/win/messages.h"
 #include "platform/rtl/utf.h"
 #include "tests/components/grid/grid_fixture.h"
 
@@ -287,6 +291,84 @@ TEST_F(GridPaintTest, InvalidationCoversTheCellsTrailingCellsIncluded) {
   EXPECT_EQ(invalidated([&] { Grid->InvalidateCol(2); }),
             (std::vector<gfx::TRect>{cells(2, 0, 2, 2), cells(2, 3, 2, 3)}));
   EXPECT_NE(cells(4, 1, 4, 1).Left, cells(3, 1, 3, 1).Right);
+}
+
+class GridStyledPaintTest : public GridPaintTest {
+ protected:
+  GridStyledPaintTest() {
+    Style->SetListViewThemingAvailable(true);
+    gfx::TStyleManager::SetActiveStyle(Style);
+  }
+  ~GridStyledPaintTest() override { gfx::TStyleManager::SetActiveStyle(nullptr); }
+  std::shared_ptr<gfx::TTestStyleServices> Style = std::make_shared<gfx::TTestStyleServices>();
+};
+
+TEST_F(GridStyledPaintTest, AStyleChangeClearsTheFaceCacheAndTakesTheStylesGridColours) {
+  using gfx::TCustomStyleServices;
+  ButtonsBitmapCacheVd()->GetButtonBitmap(TButtonBitmapInfoVd{{16, 16}});
+  ASSERT_GT(ButtonsBitmapCacheVd()->Count(), 0);
+  Style->SetElementColor(TCustomStyleServices::GetElementDetails(gfx::tgCellNormal), gfx::ecFillColor, 0x00AA00);
+  Style->SetElementColor(TCustomStyleServices::GetElementDetails(gfx::tgCellNormal), gfx::ecTextColor, gfx::clNone);
+  Style->SetElementColor(TCustomStyleServices::GetElementDetails(gfx::tgClassicFixedCellNormal), gfx::ecTextColor,
+                         0x0000BB);
+  Grid->Font()->SetColor(0x010203);
+  Grid->Perform(win::CM_STYLECHANGED, 0, 0);
+  EXPECT_EQ(ButtonsBitmapCacheVd()->Count(), 0);
+  EXPECT_EQ(Grid->InternalColor(), 0x00AA00);
+  EXPECT_EQ(Grid->InternalFontColor(), 0x010203);
+  EXPECT_EQ(Grid->InternalFixedFontColor(), 0x0000BB);
+  // A style that is not custom leaves the grid's own colours.
+  Style->SetCustom(false);
+  Grid->Perform(win::CM_STYLECHANGED, 0, 0);
+  EXPECT_EQ(Grid->InternalColor(), kGridPaintEmpty);
+  EXPECT_EQ(Grid->InternalFixedFontColor(), 0x010203);
+}
+
+TEST_F(GridStyledPaintTest, TheThemedSelectionElementFollowsStyleStateAndFocus) {
+  struct Case {
+    TGridSelectionDrawStyleVd Style;
+    TGridDrawState State;
+    bool Focused;
+    const char16_t* Element;  // null: nothing drawn
+  };
+  const Case cases[] = {
+      {gsdsListViewThemedVd, {gdSelected}, true, u"tlGroupHeaderCloseSelected"},
+      {gsdsListViewThemedVd, {gdSelected}, false, u"tlGroupHeaderCloseSelectedNotFocused"},
+      {gsdsListViewThemedVd, {gdCurrent}, false, u"tlGroupHeaderCloseSelectedNotFocused"},
+      {gsdsListViewThemedVd, {}, true, nullptr},
+      {gsdsGridThemedVd, {gdFocused}, true, u"tgCellSelected"},
+      {gsdsGridThemedVd, {gdSelected}, false, nullptr},
+      {gsdsClassicVd, {gdSelected, gdFocused}, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    Grid->SelectionDrawParams()->SetSelectionStyle(c.Style);
+    Grid->FocusedAnswer = c.Focused;
+    gfx::TDrawLog log;
+    Grid->Canvas()->Handle()->SetRecorder(&log);
+    Grid->DrawThemedSelection(2, 2, c.State, {50, 40, 100, 60});
+    Grid->Canvas()->Handle()->SetRecorder(nullptr);
+    const auto elements = log.OfKind(gfx::dkElement);
+    if (c.Element == nullptr) {
+      EXPECT_TRUE(elements.empty()) << c.Style;
+    } else {
+      ASSERT_EQ(elements.size(), 1u) << c.Style;
+      EXPECT_EQ(elements[0].Name, rtl::String(c.Element));
+      EXPECT_EQ(elements[0].Rect, (gfx::TRect{50, 40, 100, 60}));
+    }
+  }
+  // Under row selection a middle cell's element runs ten pixels past both sides, the first
+  // scrolling column's only to the right.
+  Grid->SelectionDrawParams()->SetSelectionStyle(gsdsGridThemedVd);
+  Grid->SetOptions(Grid->Options() + TGridOptionsVd{goRowSelectVd});
+  for (auto [col, rect] : {std::pair{2, gfx::TRect{40, 40, 110, 60}}, std::pair{1, gfx::TRect{50, 40, 110, 60}}}) {
+    gfx::TDrawLog log;
+    Grid->Canvas()->Handle()->SetRecorder(&log);
+    Grid->DrawThemedSelection(col, 2, {gdSelected}, {50, 40, 100, 60});
+    Grid->Canvas()->Handle()->SetRecorder(nullptr);
+    ASSERT_EQ(log.OfKind(gfx::dkElement).size(), 1u);
+    EXPECT_EQ(log.OfKind(gfx::dkElement)[0].Rect, rect) << col;
+  }
+  EXPECT_TRUE(Grid->IsThemedSelectionStyle({gdRowSelected}));
 }
 
 }  // namespace
