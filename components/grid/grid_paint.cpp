@@ -124,22 +124,15 @@ void TCustomGridVd::ReflectCanvas() { ChangeCanvasOrientation(Canvas(), true); }
 
 // --- Drawing routines for descendants.
 
+// Our device contexts map a mirrored logical pixel to its mirrored device pixel, lines and
+// rectangles alike, so neither needs the one-pixel nudge that point-mapped lines would.
 void TCustomGridVd::DrawPolyline(gfx::TCanvas* ACanvas, const gfx::TPoint* Points, int HighIndex) {
-  std::vector<gfx::TPoint> pts(Points, Points + HighIndex + 1);
-  // The mirrored mapping lands one pixel left of where the line belongs.
-  if (FCanvasRightToLeftReflected)
-    for (gfx::TPoint& p : pts) ++p.X;
-  ACanvas->Polyline(pts);
+  ACanvas->Polyline(std::vector<gfx::TPoint>(Points, Points + HighIndex + 1));
 }
 
 void TCustomGridVd::FillGradientRect(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FromColor,
                                      gfx::TColor ToColor) {
-  gfx::TRect r = ARect;
-  if (FCanvasRightToLeftReflected && r.Right - r.Left == 1) {
-    ++r.Left;
-    ++r.Right;
-  }
-  FillGradientRectVd(ACanvas, r, FromColor, ToColor);
+  FillGradientRectVd(ACanvas, ARect, FromColor, ToColor);
 }
 
 void TCustomGridVd::FillLineRect(TCustomGridVd* Grid, int X1, int Y1, int Thickness, int Y2, int X2) {

@@ -371,4 +371,38 @@ TEST_F(GridStyledPaintTest, TheThemedSelectionElementFollowsStyleStateAndFocus) 
   EXPECT_TRUE(Grid->IsThemedSelectionStyle({gdRowSelected}));
 }
 
+// The grid's pixels as painted into a bitmap, and as the window shows them.
+std::vector<gfx::COLORREF> GridPaintRow(TCustomGridVd* Grid, int Y) {
+  rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
+  Grid->PaintTo(bmp->Canvas(), 0, 0);
+  std::vector<gfx::COLORREF> row;
+  for (int x = 0; x < Grid->Width(); ++x) row.push_back(static_cast<gfx::COLORREF>(bmp->Canvas()->Pixels(x, Y)));
+  return row;
+}
+
+TEST_F(GridPaintTest, RightToLeftACellAtXIsDrawnAtTheMirroredPixel) {
+  // Below the texts of the third row: fills and vertical lines only.
+  const std::vector<gfx::COLORREF> ltr = GridPaintRow(Grid, 57);
+  Grid->SetBiDiMode(ui::bdRightToLeft);
+  const std::vector<gfx::COLORREF> rtl = GridPaintRow(Grid, 57);
+  const int w = Grid->Width();
+  for (int x = 0; x < w; ++x) ASSERT_EQ(rtl[w - 1 - x], ltr[x]) << x;
+  EXPECT_FALSE(Grid->CanvasRightToLeftReflected());
+}
+
+TEST_F(GridStyledPaintTest, ABufferedPaintShowsWhatAnUnbufferedOneDraws) {
+  H.Pump();
+  EXPECT_TRUE(Grid->BufferedPaint());
+  Grid->Invalidate();
+  H.Pump();
+  std::unique_ptr<gfx::TSurface> image = H.Snapshot(Form->Handle());
+  const gfx::TPoint origin = Grid->ClientToScreen(gfx::TPoint{0, 0});
+  const int dx = origin.X - Form->Left();
+  const int dy = origin.Y - Form->Top();
+  for (int y : {5, 30, 57, 110}) {
+    const std::vector<gfx::COLORREF> drawn = GridPaintRow(Grid, y);
+    for (int x = 0; x < Grid->Width(); ++x) ASSERT_EQ(image->Pixel(dx + x, dy + y), drawn[x]) << x << "," << y;
+  }
+}
+
 }  // namespace
