@@ -337,6 +337,8 @@ class TCustomGridVd : public TCustomControlVd {
 
  protected:
   void Paint() override;
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   // grid_stream.cpp: cell sizes through component streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
   void Loaded() override;

@@ -72,7 +72,6 @@ void TCustomGridVd::CellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShi
                                    const gfx::TPoint&, const gfx::TPoint&) {}
 void TCustomGridVd::CellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
                                   const gfx::TPoint&, const gfx::TPoint&) {}
-void TCustomGridVd::ScrollCellInView(const TGridCoord&, bool, bool) {}
 void TCustomGridVd::ColumnMoved(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::CurrentCellMoved(const TGridCoord&) {}
 void TCustomGridVd::DrawMove() {}
@@ -85,13 +84,11 @@ void TCustomGridVd::FocusCell(rtl::Integer, rtl::Integer, bool) {}
 void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::HideMove() {}
 void TCustomGridVd::HideEditor() {}
-void TCustomGridVd::HorzScrollBarScroll(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::InvalidateEditor() {}
 void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
 void TCustomGridVd::SetAnchorCell(rtl::Integer, rtl::Integer, bool) {}
 void TCustomGridVd::MoveCurrent(rtl::Integer, rtl::Integer, bool, bool) {}
 void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
-void TCustomGridVd::ScrollBarMessage(bool, rtl::Integer, bool, rtl::Integer) {}
 void TCustomGridVd::SelectionChanged(const TGridRect&) {}
 void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
 void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
@@ -103,7 +100,6 @@ void TCustomGridVd::AfterScrollPositionChanged() {}
 void TCustomGridVd::UpdateEdit() {}
 void TCustomGridVd::UpdateHotTrackInfo(int, int) {}
 void TCustomGridVd::UpdateText() {}
-void TCustomGridVd::VertScrollBarScroll(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::GridTimerEvent(rtl::TObject*) {}
 void TCustomGridVd::SetGridTimer(bool, rtl::Integer) {}
 void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
