@@ -130,6 +130,10 @@ class TCustomGridVd : public TCustomControlVd {
   bool SaveCellExtents() const { return FSaveCellExtents; }
   void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
   TGridCoord CurCell() const { return FCurCell; }
+  rtl::Integer Col() const { return FCurCell.X; }
+  void SetCol(rtl::Integer Value);
+  rtl::Integer Row() const { return FCurCell.Y; }
+  void SetRow(rtl::Integer Value);
   TGridCoord AnchorCell() const { return FAnchorCell; }
   bool EditorMode() const { return FEditorMode; }
   bool BufferedPaint() const { return FBufferedPaint; }
@@ -339,6 +343,7 @@ class TCustomGridVd : public TCustomControlVd {
   void Paint() override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
   // grid_stream.cpp: cell sizes through component streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
   void Loaded() override;
@@ -355,6 +360,10 @@ class TCustomGridVd : public TCustomControlVd {
     bool Focused = false;
   };
   void WMPaintGrid(ui::TMessage& Message);
+  win::LRESULT GridDialogCode() const;
+  rtl::Integer PageDownRow();
+  rtl::Integer PageUpRow();
+  TGridCoord TabTarget(bool Backwards);
   gfx::HRGN PaintClip(gfx::TRect R);
   void PaintCells(const TGridPaintPass& P);
   void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop);

@@ -65,14 +65,12 @@ bool TCustomGridVd::SelectCell(rtl::Integer, rtl::Integer) { return true; }
 bool TCustomGridVd::IsSizingSpotAt(int X, int Y) { return GetSizingStateAt(X, Y) != gsNormalVd; }
 bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word, ui::TShiftState) { return false; }
 bool TCustomGridVd::CheckDblClickMessage(win::TMessage&) { return true; }
-void TCustomGridVd::FindNextSelectableCell(rtl::Integer, rtl::Integer, rtl::Integer, rtl::Integer, TGridCoord&) {}
 void TCustomGridVd::CalcSizingState(int, int, TGridStateVd&, rtl::Integer&, rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::CancelMode() {}
 void TCustomGridVd::CellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
                                    const gfx::TPoint&, const gfx::TPoint&) {}
 void TCustomGridVd::CellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
                                   const gfx::TPoint&, const gfx::TPoint&) {}
-void TCustomGridVd::ColumnMoved(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::CurrentCellMoved(const TGridCoord&) {}
 void TCustomGridVd::DrawMove() {}
 void TCustomGridVd::DrawSizingLine() {}
@@ -80,16 +78,12 @@ void TCustomGridVd::DrawSizingLineByPen() {}
 void TCustomGridVd::InvalidateSizingLine() {}
 void TCustomGridVd::CalcDrawenSizingPos() {}
 void TCustomGridVd::FlatChanged() {}
-void TCustomGridVd::FocusCell(rtl::Integer, rtl::Integer, bool) {}
 void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::HideMove() {}
 void TCustomGridVd::HideEditor() {}
 void TCustomGridVd::InvalidateEditor() {}
 void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
-void TCustomGridVd::SetAnchorCell(rtl::Integer, rtl::Integer, bool) {}
-void TCustomGridVd::MoveCurrent(rtl::Integer, rtl::Integer, bool, bool) {}
 void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
-void TCustomGridVd::SelectionChanged(const TGridRect&) {}
 void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
 void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
 void TCustomGridVd::ShowEditor() {}
