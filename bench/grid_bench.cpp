@@ -1,7 +1,8 @@
 // The base grid over 100, 10 000 and 1 000 000 scrolling rows: a hit test, a cell
 // rectangle and a scroll to the middle cost the same at every size (the position array
 // makes each a binary search at most), and the position array's rebuild beside a plain
-// prefix sum over the same lengths, which bounds it.
+// prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
+// grid, a one-line scroll beside it, and the Down and PgDn keys near the middle rows.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,9 @@
 #include "components/base/units.h"
 #include "components/grid/grid.h"
 #include "components/tools/tool_unit.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/ui/forms.h"
+#include "platform/win/keys.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
@@ -86,6 +90,76 @@ VD_GRID_SIZES(BM_MouseCoord);
 VD_GRID_SIZES(BM_CalcBoxRect);
 VD_GRID_SIZES(BM_SetTopPosToTheMiddle);
 
+// A shown grid of 1280 x 1024 over Rows rows of 20 pixels, its current cell in the middle.
+class TBenchGrid : public vd::TCustomGridVd {
+ public:
+  explicit TBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  void Key(rtl::Word Key) { KeyDown(Key, {}); }
+};
+
+struct TShownGrid {
+  rtl::Owned<ui::TForm> Form;
+  TBenchGrid* Grid = nullptr;
+  rtl::Owned<gfx::TBitmap> Target;
+};
+std::map<int, std::unique_ptr<TShownGrid>> gShown;
+
+TShownGrid* ShownGridOf(int Rows) {
+  std::unique_ptr<TShownGrid>& shown = gShown[Rows];
+  if (!shown) {
+    shown = std::make_unique<TShownGrid>();
+    shown->Form.reset(rtl::Create<ui::TForm>(nullptr));
+    shown->Form->SetBounds(0, 0, 1320, 1080);
+    shown->Grid = rtl::Create<TBenchGrid>(shown->Form.get());
+    shown->Grid->SetParent(shown->Form.get());
+    shown->Grid->SetBounds(0, 0, 1280, 1024);
+    shown->Grid->SetColCount(20);
+    shown->Grid->SetRowCount(Rows + 1);
+    shown->Form->Show();
+    shown->Grid->MoveCurrent(1, Rows / 2, true, true);
+    shown->Target.reset(rtl::Create<gfx::TBitmap>(1280, 1024));
+  }
+  return shown.get();
+}
+
+void BM_FullPaint(benchmark::State& state, int Rows) {
+  TShownGrid* shown = ShownGridOf(Rows);
+  for (auto _ : state) shown->Grid->PaintTo(shown->Target->Canvas(), 0, 0);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A line down and back up, each a scroll of the window's pixels and a paint of the strip
+// it uncovered; reported per line.
+void BM_OneLineScroll(benchmark::State& state, int Rows) {
+  TShownGrid* shown = ShownGridOf(Rows);
+  for (auto _ : state) {
+    shown->Grid->VertScrollBarScroll(ui::scLineDown, 0);
+    shown->Grid->Update();
+    shown->Grid->VertScrollBarScroll(ui::scLineUp, 0);
+    shown->Grid->Update();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+
+void BM_KeyDownAndPageDown(benchmark::State& state, int Rows) {
+  TShownGrid* shown = ShownGridOf(Rows);
+  const rtl::Integer middle = Rows / 2;
+  for (auto _ : state) {
+    shown->Grid->Key(win::VK_DOWN);
+    shown->Grid->Key(win::VK_NEXT);
+    shown->Grid->Update();
+    state.PauseTiming();
+    shown->Grid->MoveCurrent(1, middle, true, true);
+    shown->Grid->Update();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+
+VD_GRID_SIZES(BM_FullPaint);
+VD_GRID_SIZES(BM_OneLineScroll);
+VD_GRID_SIZES(BM_KeyDownAndPageDown);
+
 constexpr rtl::Integer kRebuildCells = 1000000;
 
 void BM_PositionArrayRebuild(benchmark::State& state) {
@@ -140,9 +214,20 @@ int main(int argc, char** argv) {
       reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1e6);
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1e6);
     }
+    bench::TSummaryReporter::Heading("operations per second");
+    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown"}) {
+      const std::string name = op;
+      reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1);
+      reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1);
+    }
+    for (const char* size : {"/rows100", "/rows10000", "/rows1000000"})
+      // Paint rate over scroll rate: the scroll's time as a fraction of a full paint's.
+      reporter.Row(std::string("one-line scroll as a fraction of a paint") + size, std::string("BM_FullPaint") + size,
+                   std::string("BM_OneLineScroll") + size, 1);
     bench::TSummaryReporter::Heading("million lengths per second");
     reporter.Row("position array rebuild vs plain prefix sum", "BM_PositionArrayRebuild", "BM_PlainPrefixSum", 1e6);
     gGrids.clear();
+    gShown.clear();
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();

@@ -130,11 +130,19 @@ class TCustomGridVd : public TCustomControlVd {
   bool SaveCellExtents() const { return FSaveCellExtents; }
   void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
   TGridCoord CurCell() const { return FCurCell; }
+  rtl::Integer Col() const { return FCurCell.X; }
+  void SetCol(rtl::Integer Value);
+  rtl::Integer Row() const { return FCurCell.Y; }
+  void SetRow(rtl::Integer Value);
   TGridCoord AnchorCell() const { return FAnchorCell; }
   bool EditorMode() const { return FEditorMode; }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
   TGridStateVd GridState() const { return FGridState; }
+  gfx::TColor InternalColor() const { return FInternalColor; }
+  gfx::TColor InternalFontColor() const { return FInternalFontColor; }
+  gfx::TColor InternalFixedColor() const { return FInternalFixedColor; }
+  gfx::TColor InternalFixedFontColor() const { return FInternalFixedFontColor; }
   TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
   TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
   TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
@@ -152,6 +160,21 @@ class TCustomGridVd : public TCustomControlVd {
   void CalcCellRect(rtl::Integer ACol, rtl::Integer ARow, gfx::TRect& ARect, bool MirrorRightToLeft);
   void CalcCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2, gfx::TRect& ARect,
                      bool MirrorRightToLeft);
+
+  // grid_paint.cpp: painting helpers for descendants, mirroring and invalidation.
+  TGridRect Selection() const;
+  bool IsCellBorderVisible(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType);
+  void DrawPolyline(gfx::TCanvas* ACanvas, const gfx::TPoint* Points, int HighIndex);
+  void FillGradientRect(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FromColor, gfx::TColor ToColor);
+  static void FillLineRect(TCustomGridVd* Grid, int X1, int Y1, int Thickness, int Y2, int X2);
+  void ChangeCanvasOrientation(gfx::TCanvas* ACanvas, bool RightToLeft);
+  bool RestoreCanvasOrientationForRect(gfx::TRect& ARect);
+  void ReflectCanvas();
+  void InvalidateCell(rtl::Integer ACol, rtl::Integer ARow);
+  void InvalidateCol(rtl::Integer ACol);
+  void InvalidateRow(rtl::Integer ARow);
+  void InvalidateGrid();
+  void Dispatch(ui::TMessage& Message) override;
 
   // grid_layout.cpp: boundaries and update brackets.
   void BeginBoundariesUpdate() { ++FBoundariesUpdateCount; }
@@ -317,12 +340,36 @@ class TCustomGridVd : public TCustomControlVd {
                                     const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
 
  protected:
+  void Paint() override;
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
   // grid_stream.cpp: cell sizes through component streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
   void Loaded() override;
   void Resize() override;
 
  private:
+  // One pass of the cell loop: a block of cells from a start cell and position, up to a
+  // stop cell or a stop position, whichever comes first.
+  struct TGridPaintPass {
+    rtl::Integer StartCol = 0, StartRow = 0, StopCol = 0, StopRow = 0;
+    int XStart = 0, YStart = 0, XStop = 0, YStop = 0;
+    TGridDrawState State;
+    TGridRect Selection;
+    bool Focused = false;
+  };
+  void WMPaintGrid(ui::TMessage& Message);
+  win::LRESULT GridDialogCode() const;
+  rtl::Integer PageDownRow();
+  rtl::Integer PageUpRow();
+  TGridCoord TabTarget(bool Backwards);
+  gfx::HRGN PaintClip(gfx::TRect R);
+  void PaintCells(const TGridPaintPass& P);
+  void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop);
+  void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, int XStart, int XStop);
+  void FillOutBoundary(const gfx::TRect& ARect);
+  bool IsGridActiveControl();
   void ReadColWidths(rtl::TReader* Reader);
   void WriteColWidths(rtl::TWriter* Writer);
   void ReadRowHeights(rtl::TReader* Reader);

@@ -61,54 +61,31 @@ rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; 
 rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
 rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; }
 bool TCustomGridVd::IsTabStopCol(rtl::Integer) { return true; }
-bool TCustomGridVd::IsThemedSelectionStyle(TGridDrawState) { return false; }
 bool TCustomGridVd::SelectCell(rtl::Integer, rtl::Integer) { return true; }
 bool TCustomGridVd::IsSizingSpotAt(int X, int Y) { return GetSizingStateAt(X, Y) != gsNormalVd; }
 bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word, ui::TShiftState) { return false; }
 bool TCustomGridVd::CheckDblClickMessage(win::TMessage&) { return true; }
-void TCustomGridVd::FindNextSelectableCell(rtl::Integer, rtl::Integer, rtl::Integer, rtl::Integer, TGridCoord&) {}
 void TCustomGridVd::CalcSizingState(int, int, TGridStateVd&, rtl::Integer&, rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::CancelMode() {}
 void TCustomGridVd::CellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
                                    const gfx::TPoint&, const gfx::TPoint&) {}
 void TCustomGridVd::CellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
                                   const gfx::TPoint&, const gfx::TPoint&) {}
-void TCustomGridVd::GetCellBorderParams(rtl::Integer, rtl::Integer, TGridCellBorderTypeVd, bool&, gfx::TColor&, bool&) {}
-void TCustomGridVd::ScrollCellInView(const TGridCoord&, bool, bool) {}
-void TCustomGridVd::ColumnMoved(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::CurrentCellMoved(const TGridCoord&) {}
-void TCustomGridVd::DrawCellBorder(rtl::Integer, rtl::Integer, TGridBorderSidesVd, TGridDrawState, gfx::TRect&) {}
-void TCustomGridVd::DrawOutBoundaryBottom(const gfx::TRect&) {}
-void TCustomGridVd::DrawCell(rtl::Integer, rtl::Integer, const gfx::TRect&, TGridDrawState) {}
-void TCustomGridVd::PaintCell(rtl::Integer, rtl::Integer, TGridDrawState, const gfx::TRect&) {}
-void TCustomGridVd::DrawThemedSelection(rtl::Integer, rtl::Integer, TGridDrawState, const gfx::TRect&) {}
-void TCustomGridVd::DrawEmptySpace(rtl::Integer, rtl::Integer, const gfx::TRect&) {}
-void TCustomGridVd::DrawOutBoundaryLeft(const gfx::TRect&) {}
 void TCustomGridVd::DrawMove() {}
-void TCustomGridVd::DrawOutBoundaryData() {}
-void TCustomGridVd::DrawOutBoundaryRight(const gfx::TRect&) {}
 void TCustomGridVd::DrawSizingLine() {}
 void TCustomGridVd::DrawSizingLineByPen() {}
 void TCustomGridVd::InvalidateSizingLine() {}
 void TCustomGridVd::CalcDrawenSizingPos() {}
-void TCustomGridVd::DrawOutBoundaryTop(const gfx::TRect&) {}
 void TCustomGridVd::FlatChanged() {}
-void TCustomGridVd::FocusCell(rtl::Integer, rtl::Integer, bool) {}
 void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::HideMove() {}
 void TCustomGridVd::HideEditor() {}
-void TCustomGridVd::HorzScrollBarScroll(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::InvalidateEditor() {}
-void TCustomGridVd::InvalidateRect(const TGridRect&) {}
 void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
-void TCustomGridVd::SetAnchorCell(rtl::Integer, rtl::Integer, bool) {}
-void TCustomGridVd::MoveCurrent(rtl::Integer, rtl::Integer, bool, bool) {}
 void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
-void TCustomGridVd::ScrollBarMessage(bool, rtl::Integer, bool, rtl::Integer) {}
-void TCustomGridVd::SelectionChanged(const TGridRect&) {}
 void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
 void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
-void TCustomGridVd::UpdateInternalColors() {}
 void TCustomGridVd::ShowEditor() {}
 void TCustomGridVd::StartColMoving(rtl::Integer, int, int) {}
 void TCustomGridVd::StartRowMoving(rtl::Integer) {}
@@ -117,7 +94,6 @@ void TCustomGridVd::AfterScrollPositionChanged() {}
 void TCustomGridVd::UpdateEdit() {}
 void TCustomGridVd::UpdateHotTrackInfo(int, int) {}
 void TCustomGridVd::UpdateText() {}
-void TCustomGridVd::VertScrollBarScroll(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::GridTimerEvent(rtl::TObject*) {}
 void TCustomGridVd::SetGridTimer(bool, rtl::Integer) {}
 void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
