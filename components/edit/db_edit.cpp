@@ -264,29 +264,28 @@ void TCustomDBEditVd::ResetMaxLength() {
 // --- Value and text.
 
 void TCustomDBEditVd::SetText(const rtl::String& Value) {
-  if (ComponentState().Contains(rtl::csDesigning) && !IsDataIndependent()) return;
+  if (!BeginProgramChange()) return;
+  InternalSetText(Value);
+  EndProgramChange();
+}
+
+void TCustomDBEditVd::InternalApplyValue(const rtl::Variant& AValue) {
+  if (!BeginProgramChange()) return;
+  InternalSetValue(AValue);
+  EndProgramChange();
+}
+
+bool TCustomDBEditVd::BeginProgramChange() {
+  if (ComponentState().Contains(rtl::csDesigning) && !IsDataIndependent()) return false;
   if (!IsDataIndependent()) {
     // A bound control without a dataset has nothing to put in edit mode.
     db::TDataSource* source = DataSource();
     if (source != nullptr && source->DataSet() != nullptr) source->DataSet()->Edit();
   }
-  InternalSetText(Value);
-  if (FDataPosting) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  return true;
 }
 
-void TCustomDBEditVd::InternalApplyValue(const rtl::Variant& AValue) {
-  if (ComponentState().Contains(rtl::csDesigning) && !IsDataIndependent()) return;
-  if (!IsDataIndependent()) {
-    db::TDataSource* source = DataSource();
-    if (source != nullptr && source->DataSet() != nullptr) source->DataSet()->Edit();
-  }
-  InternalSetValue(AValue);
+void TCustomDBEditVd::EndProgramChange() {
   if (FDataPosting) return;
   try {
     UpdateData();

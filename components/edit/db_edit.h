@@ -243,6 +243,10 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual void SetDroppedDownState(TEditButtonVd* Button, TEditButtonControlVd* Control);
   virtual void SetFocused(bool Value);
   virtual void InternalApplyValue(const rtl::Variant& AValue);
+  // A text or value the program sets: the dataset goes into edit first (false: a bound
+  // control at design time takes nothing), and the result is stored unless posting.
+  bool BeginProgramChange();
+  void EndProgramChange();
   virtual void UpdateEditReadOnly();
   virtual void UpdateFixedHeight();
   virtual void UpdateShowHint();
