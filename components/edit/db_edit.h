@@ -203,6 +203,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void CloseUp(bool Accept) override;
 
  protected:
+  // Tab and Enter as WantTabs and WantReturns say; Tab also when the in-place holder wants it.
+  win::LRESULT WantedKeys() override;
   // --- The table of operations descendants override.
   virtual bool EditButtonsActive();
   virtual TFieldDataLinkVd* CreateDataLink();
@@ -303,7 +305,6 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   // db_edit_keys.cpp
   void WMChar(ui::TMessage& Message);
   void WMPaste(ui::TMessage& Message);
-  void WMGetDlgCode(ui::TMessage& Message);
   void CMWantSpecialKey(ui::TMessage& Message);
   bool PressButtonByShortCut(win::WORD Key, ui::TShiftState Shift);
   // db_edit_window.cpp

@@ -129,14 +129,15 @@ void TCustomDBEditVd::DefaultHandler(ui::TMessage& Message) {
   ui::TCustomMaskEdit::DefaultHandler(Message);
 }
 
-void TCustomDBEditVd::WMGetDlgCode(ui::TMessage& Message) {
+win::LRESULT TCustomDBEditVd::WantedKeys() {
+  if (FDestroying) return ui::TCustomMaskEdit::WantedKeys();
   win::LRESULT code = win::DLGC_WANTARROWS | win::DLGC_WANTCHARS | win::DLGC_HASSETSEL;
   if (FWantTabs) code |= win::DLGC_WANTTAB;
   if (FWantReturns) code |= win::DLGC_WANTALLKEYS;
   if (FInplaceMode && FInplaceEditHolder != nullptr &&
       (FInplaceEditHolder->Perform(win::WM_GETDLGCODE, 0, 0) & win::DLGC_WANTTAB) != 0)
     code |= win::DLGC_WANTTAB;
-  Message.Result = code;
+  return code;
 }
 
 void TCustomDBEditVd::CMWantSpecialKey(ui::TMessage& Message) {

@@ -29,9 +29,6 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
     case win::WM_CHAR:
       WMChar(Message);
       return;
-    case win::WM_GETDLGCODE:
-      WMGetDlgCode(Message);
-      return;
     case win::CM_WANTSPECIALKEY:
       CMWantSpecialKey(Message);
       return;

@@ -344,6 +344,9 @@ class TCustomGridVd : public TCustomControlVd {
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  // Arrows always; Tab and characters only with goTabsVd and goEditingVd, and neither
+  // when a whole row is selected.
+  win::LRESULT WantedKeys() override;
   // grid_stream.cpp: cell sizes through component streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
   void Loaded() override;
@@ -360,7 +363,6 @@ class TCustomGridVd : public TCustomControlVd {
     bool Focused = false;
   };
   void WMPaintGrid(ui::TMessage& Message);
-  win::LRESULT GridDialogCode() const;
   rtl::Integer PageDownRow();
   rtl::Integer PageUpRow();
   TGridCoord TabTarget(bool Backwards);

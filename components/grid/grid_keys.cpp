@@ -233,7 +233,7 @@ void TCustomGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   if (invalidateAll) InvalidateGrid();
 }
 
-win::LRESULT TCustomGridVd::GridDialogCode() const {
+win::LRESULT TCustomGridVd::WantedKeys() {
   win::LRESULT code = win::DLGC_WANTARROWS;
   if (FOptions.Contains(goRowSelectVd)) return code;
   if (FOptions.Contains(goTabsVd)) code |= win::DLGC_WANTTAB;

@@ -51,9 +51,6 @@ void TCustomGridVd::Dispatch(ui::TMessage& Message) {
     case win::WM_PAINT:
       WMPaintGrid(Message);
       return;
-    case win::WM_GETDLGCODE:
-      Message.Result = GridDialogCode();
-      return;
     case win::CM_STYLECHANGED:
       ButtonsBitmapCacheVd()->Clear();
       UpdateInternalColors();

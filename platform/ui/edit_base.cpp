@@ -132,19 +132,21 @@ void TEditBase::Dispatch(TMessage& Message) {
       if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
       TWinControl::Dispatch(Message);
       return;
-    case win::WM_GETDLGCODE:
-      TWinControl::Dispatch(Message);
-      if (!IsMultiLine()) return;
-      if (FWantTabs)
-        Message.Result |= win::DLGC_WANTTAB;
-      else
-        Message.Result &= ~win::DLGC_WANTTAB;
-      if (!FWantReturns) Message.Result &= ~win::DLGC_WANTALLKEYS;
-      return;
     default:
       TWinControl::Dispatch(Message);
       return;
   }
+}
+
+LRESULT TEditBase::WantedKeys() {
+  LRESULT code = TWinControl::WantedKeys();
+  if (!IsMultiLine()) return code;
+  if (FWantTabs)
+    code |= win::DLGC_WANTTAB;
+  else
+    code &= ~win::DLGC_WANTTAB;
+  if (!FWantReturns) code &= ~win::DLGC_WANTALLKEYS;
+  return code;
 }
 
 void TEditBase::DefaultHandler(TMessage& Message) {

@@ -81,6 +81,8 @@ class TEditBase : public TWinControl {
   virtual bool IsValidChar(char16_t Key);
   // Without WantReturns, Enter is no text in a multi-line edit.
   void KeyPress(char16_t& Key) override;
+  // A multi-line edit takes Tab and Enter only as WantTabs and WantReturns say.
+  LRESULT WantedKeys() override;
   // A notch of the wheel its events leave alone scrolls a multi-line edit three lines.
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
