@@ -9,6 +9,9 @@
 #include "components/grid/grid_scroll_bar_panel.h"
 #include "components/tools/drop_down_placement.h"
 #include "platform/rtl/scope.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
+#include "platform/win/styles.h"
 
 namespace vd {
 
@@ -221,10 +224,51 @@ void TCustomGridVd::UpdateScrollBarPanels() {
   }
 }
 
-void TCustomGridVd::ScrollPositionChanged(rtl::Int64, rtl::Int64) {
+void TCustomGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   UpdateScrollBars();
   if (!HandleAllocated()) return;
-  Invalidate();
+  if (FEditorMode && FInplaceEdit != nullptr && CanEditShow()) UpdateEdit();
+  if (!PaintLocked() && !BoundariesUpdating() && win::GetCapture() == 0) {
+    gfx::TPoint cursor;
+    if (win::GetCursorPos(cursor)) {
+      cursor = ScreenToClient(cursor);
+      UpdateHotTrackInfo(cursor.X, cursor.Y);
+    }
+  }
+  // The picture stays put while the cells move over it: nothing on screen can be reused.
+  if (IsBackgroundShowing()) {
+    InvalidateGrid();
+    return;
+  }
+  const bool rtl = UseRightToLeftAlignment();
+  const rtl::Int64 newHorzPos = HorzRolStartVisPos();
+  const rtl::Int64 newVertPos = VertRolStartVisPos();
+  // Only the strip that moves with the axis is scrolled, so the fixed and contra cells of
+  // that axis keep their pixels and the rest is repainted only where it was uncovered.
+  if (newVertPos == OldVertPos) {
+    int dx = LayoutBarValue(OldHorzPos - newHorzPos);
+    gfx::TRect strip{FHorzAxis->FixedBoundary(), FVertAxis->GridClientStart(), FHorzAxis->RolInClientBoundary(),
+                     FVertAxis->GridClientStop()};
+    if (rtl) {
+      const rtl::Integer cw = ClientWidth();
+      strip = {cw - strip.Right, strip.Top, cw - strip.Left, strip.Bottom};
+      dx = -dx;
+    }
+    win::ScrollWindowEx(Handle(), dx, 0, &strip, &strip, nullptr, nullptr, win::SW_INVALIDATE);
+  } else if (newHorzPos == OldHorzPos) {
+    const int dy = LayoutBarValue(OldVertPos - newVertPos);
+    gfx::TRect strip{FHorzAxis->GridClientStart(), FVertAxis->FixedBoundary(), FHorzAxis->GridClientStop(),
+                     FVertAxis->ContraStart()};
+    if (rtl) {
+      const rtl::Integer left = FHorzAxis->RightToLeftReflect(strip.Right);
+      strip.Right = FHorzAxis->RightToLeftReflect(strip.Left);
+      strip.Left = left;
+    }
+    win::ScrollWindowEx(Handle(), 0, dy, &strip, &strip, nullptr, nullptr, win::SW_INVALIDATE);
+  } else {
+    InvalidateGrid();
+  }
+  AfterScrollPositionChanged();
 }
 
 void TCustomGridVd::RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos) {

@@ -6,7 +6,9 @@
 // it unless they move along (SW_SCROLLCHILDREN), whatever WS_CLIPCHILDREN says, so a
 // scroll never smears the parent's pixels over a child that stays where it is.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/win/internal.h"
@@ -28,23 +30,35 @@ TRegion Moved(TRegion Region, int dx, int dy) {
 }
 
 // Copies the pixels of Dest - (dx, dy) to Dest (image coordinates); the sources are read
-// before anything is written, so overlapping moves come out right.
+// before anything is written, so overlapping moves come out right. One rectangle moves in
+// place, rows taken in the order that reads each before it is overwritten; several are
+// read into one buffer first, as one may overwrite another's source.
 void MovePixels(gfx::TSurface& Image, const TRegion& Dest, int dx, int dy) {
   Image.Flush();
   const std::vector<TRect> rects = Dest.Rects();
-  std::vector<std::vector<rtl::Cardinal>> rows;
-  for (const TRect& r : rects)
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      const auto* source = reinterpret_cast<const rtl::Cardinal*>(Image.ScanLine(y - dy));
-      rows.emplace_back(source + r.Left - dx, source + r.Right - dx);
-    }
-  std::size_t next = 0;
-  for (const TRect& r : rects)
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      auto* dest = reinterpret_cast<rtl::Cardinal*>(Image.ScanLine(y));
-      const std::vector<rtl::Cardinal>& row = rows[next++];
-      std::copy(row.begin(), row.end(), dest + r.Left);
-    }
+  auto row = [&](int y) { return reinterpret_cast<rtl::Cardinal*>(Image.ScanLine(y)); };
+  if (rects.size() == 1) {
+    const TRect& r = rects[0];
+    const std::size_t count = static_cast<std::size_t>(r.Right - r.Left);
+    const int first = dy > 0 ? r.Bottom - 1 : r.Top;
+    const int step = dy > 0 ? -1 : 1;
+    for (int y = first; y >= r.Top && y < r.Bottom; y += step)
+      std::memmove(row(y) + r.Left, row(y - dy) + r.Left - dx, count * sizeof(rtl::Cardinal));
+  } else {
+    std::size_t total = 0;
+    for (const TRect& r : rects) total += static_cast<std::size_t>(r.Right - r.Left) * (r.Bottom - r.Top);
+    std::vector<rtl::Cardinal> pixels;
+    pixels.reserve(total);
+    for (const TRect& r : rects)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        pixels.insert(pixels.end(), row(y - dy) + r.Left - dx, row(y - dy) + r.Right - dx);
+    const rtl::Cardinal* next = pixels.data();
+    for (const TRect& r : rects)
+      for (int y = r.Top; y < r.Bottom; ++y) {
+        std::copy(next, next + (r.Right - r.Left), row(y) + r.Left);
+        next += r.Right - r.Left;
+      }
+  }
   Image.MarkDirty();
 }
 
