@@ -25,6 +25,18 @@ constexpr int kHintLeft = 312;
 constexpr int kClientWidth = 526;
 constexpr int kClientHeight = 628;
 
+// A field of hours and minutes, edited and stepped in place: the up/down button steps the
+// element under the caret, and the calendar never opens.
+vd::TDBDateTimeEditVd* CreateTimeEdit(TfrmOptions* Form, const rtl::String& Name, int Left, int Top) {
+  auto* edit = rtl::Create<vd::TDBDateTimeEditVd>(Form);
+  edit->SetName(Name);
+  edit->SetParent(Form);
+  edit->SetEditFormat(u"HH:NN");
+  edit->EditButton()->SetStyle(vd::ebsUpDownVd);
+  edit->SetBounds(Left, Top, 54, 21);
+  return edit;
+}
+
 }  // namespace
 
 TfrmOptions::TfrmOptions(rtl::TComponent* AOwner) : ui::TForm(AOwner) {}
@@ -169,15 +181,9 @@ void TfrmOptions::CreateControls() {
   FBitBtn4->SetAction(FactRefresh);
 
   AddLabel(this, u"Показывать время работы с", kMargin, 214);
-  FedBeginTime = rtl::Create<TTimeMaskEdit>(this);
-  FedBeginTime->SetName(u"edBeginTime");
-  FedBeginTime->SetParent(this);
-  FedBeginTime->SetBounds(kEditLeft, 210, 64, 22);
+  FedBeginTime = CreateTimeEdit(this, u"edBeginTime", kEditLeft, 210);
   AddLabel(this, u"по", kEditLeft + 72, 214);
-  FedEndTime = rtl::Create<TTimeMaskEdit>(this);
-  FedEndTime->SetName(u"edEndTime");
-  FedEndTime->SetParent(this);
-  FedEndTime->SetBounds(kEditLeft + 96, 210, 64, 22);
+  FedEndTime = CreateTimeEdit(this, u"edEndTime", kEditLeft + 96, 210);
 
   FedSkipEndTime = rtl::Create<ui::TCheckBox>(this);
   FedSkipEndTime->SetName(u"edSkipEndTime");

@@ -5,7 +5,7 @@
 // the viewer, reloads the timetable, shows or hides the display and opens the slide list.
 // Closing the window itself ends the program after a question.
 
-#include "app/options/time_edit.h"
+#include "components/edit/date_time_edit.h"
 #include "platform/rtl/types.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/buttons.h"
@@ -108,8 +108,8 @@ class TfrmOptions : public ui::TForm {
   ui::TSpinEdit* edUpdateInterval() const { return FedUpdateInterval; }
   ui::TBitBtn* BitBtn5() const { return FBitBtn5; }
   ui::TBitBtn* BitBtn4() const { return FBitBtn4; }
-  TTimeMaskEdit* edBeginTime() const { return FedBeginTime; }
-  TTimeMaskEdit* edEndTime() const { return FedEndTime; }
+  vd::TDBDateTimeEditVd* edBeginTime() const { return FedBeginTime; }
+  vd::TDBDateTimeEditVd* edEndTime() const { return FedEndTime; }
   ui::TCheckBox* edSkipEndTime() const { return FedSkipEndTime; }
   ui::TComboBox* edScheduleType() const { return FedScheduleType; }
   ui::TComboBox* cbClinics() const { return FcbClinics; }
@@ -180,8 +180,8 @@ class TfrmOptions : public ui::TForm {
   ui::TSpinEdit* FedUpdateInterval = nullptr;
   ui::TBitBtn* FBitBtn5 = nullptr;
   ui::TBitBtn* FBitBtn4 = nullptr;
-  TTimeMaskEdit* FedBeginTime = nullptr;
-  TTimeMaskEdit* FedEndTime = nullptr;
+  vd::TDBDateTimeEditVd* FedBeginTime = nullptr;
+  vd::TDBDateTimeEditVd* FedEndTime = nullptr;
   ui::TCheckBox* FedSkipEndTime = nullptr;
   ui::TComboBox* FedScheduleType = nullptr;
   ui::TComboBox* FcbClinics = nullptr;

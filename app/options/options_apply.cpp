@@ -4,6 +4,7 @@
 #include "app/data/clinic_lists.h"
 #include "app/options/options.h"
 #include "app/viewer/viewer.h"
+#include "platform/rtl/datetime.h"
 #include "platform/ui/forms.h"
 #include "platform/win/dialogs.h"
 
@@ -83,8 +84,9 @@ bool TfrmOptions::ApplyOptions() {
   viewer->SetSlidePeopleCount(FedSlidePeopleCount->Value());
   viewer->SetSlideNumber(FedSlideNumber->Value());
   viewer->SetUpdateInterval(FedUpdateInterval->Value());
-  viewer->SetBeginTime(beginTime.AsDateTime());
-  viewer->SetEndTime(endTime.AsDateTime());
+  // The editors keep a date part of their own; the viewer and the settings hold times only.
+  viewer->SetBeginTime(rtl::TimeOf(beginTime.AsDateTime()));
+  viewer->SetEndTime(rtl::TimeOf(endTime.AsDateTime()));
   viewer->SetSkipEndTime(FedSkipEndTime->Checked() ? 1 : 0);
   viewer->SetScheduleType(FedScheduleType->ItemIndex());
   viewer->SetClinicID(ObjectToId(FcbClinics->Items()->Objects(FcbClinics->ItemIndex())));

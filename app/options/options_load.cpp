@@ -63,7 +63,7 @@ long long TimeOfDayMs(rtl::TDateTime Value) {
   return ((static_cast<long long>(hours) * 60 + minutes) * 60 + seconds) * 1000 + msec;
 }
 
-bool TimeDiffers(TTimeMaskEdit* Edit, rtl::TDateTime Value) {
+bool TimeDiffers(vd::TDBDateTimeEditVd* Edit, rtl::TDateTime Value) {
   const rtl::Variant edited = Edit->Value();
   if (rtl::VarIsNull(edited)) return true;
   return TimeOfDayMs(edited.AsDateTime()) != TimeOfDayMs(Value);

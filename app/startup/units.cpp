@@ -4,6 +4,7 @@
 
 #include "app/rpc/rpc_unit.h"
 #include "app/startup/startup.h"
+#include "components/component_units.h"
 #include "json/json_unit.h"
 #include "logging/logging_unit.h"
 #include "net/net_unit.h"
@@ -15,8 +16,9 @@
 namespace app {
 
 void InitializeDisplayUnits() {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, json::JsonUnit,
-                          logging::LoggingUnit, net::NetUnit, RpcUnit});
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
+  vd::InitializeComponentUnits();
+  rtl::Units::Initialize({json::JsonUnit, logging::LoggingUnit, net::NetUnit, RpcUnit});
 }
 
 void FinalizeDisplayUnits() { rtl::Units::Finalize(); }

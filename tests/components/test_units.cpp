@@ -1,12 +1,6 @@
 #include "tests/support/test_units.h"
 
-#include "components/base/units.h"
-#include "components/edit/edit_services.h"
-#include "components/grid/grid_draw_style.h"
-#include "components/tools/drop_down_form.h"
-#include "components/tools/memo_edit_form.h"
-#include "components/tools/tool_unit.h"
-#include "platform/db/db_unit.h"
+#include "components/component_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
@@ -15,9 +9,7 @@
 #include "tests/support/headless_gtest.h"
 
 void InitializeTestUnits() {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, db::DbUnit,
-                          vd::VoDidVCLUnit, vd::LanguageResManVdUnit, vd::VoDidLangConstsUnit, vd::DropDownFormVdUnit,
-                          vd::SettingsKeepersVdUnit, vd::PropFilerVdUnit, vd::MemoEditFormsVdUnit, vd::ToolCtrlsVdUnit,
-                          vd::DBEditsVdUnit, vd::GridVdUnit});
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
+  vd::InitializeComponentUnits();
   InstallHeadlessFailureReporting();
 }

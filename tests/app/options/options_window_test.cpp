@@ -47,8 +47,16 @@ TEST_F(OptionsTest, TheWindowHoldsItsControlsActionsAndTrayMenuWithTheirTexts) {
   EXPECT_EQ(form->PageControl1()->PageCount(), 3);
   EXPECT_THAT(ItemTexts(form->edScheduleType()->Items()), ElementsAre("на день", "на неделю"));
   EXPECT_EQ(app::ObjectToId(form->edScheduleType()->Items()->Objects(1)), 1);
-  EXPECT_EQ(form->edBeginTime()->EditMask(), u"!99:99;1; ");
-  EXPECT_EQ(form->edEndTime()->EditMask(), u"!99:99;1; ");
+  for (vd::TDBDateTimeEditVd* time : {form->edBeginTime(), form->edEndTime()}) {
+    EXPECT_EQ(time->EditFormat(), u"HH:NN");
+    EXPECT_EQ(time->EditMask(), u"!99:99;1; ");
+    EXPECT_EQ(time->EditButton()->Style(), vd::ebsUpDownVd);
+    EXPECT_EQ(time->EditButtons()->Count(), 0);
+    EXPECT_EQ(time->DynProps()->Count(), 0);
+    EXPECT_EQ(time->DataSource(), nullptr);
+    EXPECT_EQ(time->Width(), 54);
+    EXPECT_EQ(time->Height(), 21);
+  }
   for (ui::TSpinEdit* spin :
        {form->edSlideInterval(), form->edSlidePeopleCount(), form->edSlideNumber(), form->edUpdateInterval()}) {
     EXPECT_EQ(spin->MinValue(), 0);

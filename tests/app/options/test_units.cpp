@@ -1,6 +1,7 @@
 #include "tests/support/test_units.h"
 
 #include "app/rpc/rpc_unit.h"
+#include "components/component_units.h"
 #include "json/json_unit.h"
 #include "logging/logging_unit.h"
 #include "net/net_unit.h"
@@ -12,7 +13,8 @@
 #include "tests/support/run_folder.h"
 
 void InitializeTestUnits() {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, RunFolderUnit, gfx::GfxUnit, ui::UiUnit, json::JsonUnit,
-                          logging::LoggingUnit, net::NetUnit, app::RpcUnit});
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, RunFolderUnit, gfx::GfxUnit, ui::UiUnit});
+  vd::InitializeComponentUnits();
+  rtl::Units::Initialize({json::JsonUnit, logging::LoggingUnit, net::NetUnit, app::RpcUnit});
   InstallHeadlessFailureReporting();
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The component library's units, after the data layer's, in the one order they start. A
+// program starts the platform's units first, then these, then the libraries above them.
+
+#include "components/base/units.h"
+#include "components/edit/edit_services.h"
+#include "components/grid/grid_draw_style.h"
+#include "components/tools/drop_down_form.h"
+#include "components/tools/memo_edit_form.h"
+#include "components/tools/tool_unit.h"
+#include "platform/db/db_unit.h"
+#include "platform/rtl/units.h"
+
+namespace vd {
+
+// Started units are skipped and the new ones follow them, so a start-up list may be given
+// in parts.
+inline void InitializeComponentUnits() {
+  rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
+                          SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit,
+                          GridVdUnit});
+}
+
+}  // namespace vd
