@@ -98,7 +98,10 @@ void TPopupCalculatorFormVd::DrawBorder(const gfx::TRect& Rect) {
 // --- Opening and closing.
 
 void TPopupCalculatorFormVd::Show(ui::TPoint Pos, TCloseWinCallbackProcVd CloseCallback) {
-  FreeOpening();
+  // An opening still under way ends as Hide ends one, before the new one's objects exist:
+  // the drop-down base would otherwise end it inside ExecuteNomodal, through the close
+  // handler that frees this popup's current objects.
+  if (FOpeningDynParams != nullptr) Hide();
   FCloseCallback = std::move(CloseCallback);
   FOpeningDynParams = rtl::Create<TDynVarsVd>(this);
   FOpeningSysParams = rtl::Create<TEditControlDropDownFormSysParams>();

@@ -159,6 +159,20 @@ TEST_F(PopupCalculatorTest, HideEndsTheOpeningWithoutTheCallback) {
   EXPECT_NO_THROW(Popup->Hide());
 }
 
+TEST_F(PopupCalculatorTest, ShowingAnOpenPopupAgainEndsTheEarlierOpeningSilently) {
+  Open();
+  H.Type(u"4");
+  Popup->SetValue(rtl::Variant(7));
+  Open();
+  EXPECT_TRUE(Popup->Visible());
+  EXPECT_TRUE(Closes.empty());
+  H.Press(win::VK_RETURN);
+  ASSERT_EQ(Closes.size(), 1u);
+  EXPECT_TRUE(Closes[0].Accept);
+  EXPECT_EQ(Closes[0].Value.AsFloat(), 7.0);
+  EXPECT_EQ(Popup->GetDynParams(), nullptr);
+}
+
 TEST_F(PopupCalculatorTest, TheBorderIsADarkFrameAndARaisedInnerEdge) {
   gfx::test::TDistinctSystemColors colors;
   Open();
