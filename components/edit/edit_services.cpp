@@ -113,9 +113,18 @@ void OpenEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Data
                                 ? EditControl->Parent()->ClientToScreen({EditControl->Left(), EditControl->Top()})
                                 : ui::TPoint{EditControl->Left(), EditControl->Top()};
   const gfx::TRect screenRect = gfx::Bounds(origin.X, origin.Y, EditControl->Width(), EditControl->Height());
-  // The form's close procedure frees both.
-  dropDown->ExecuteNomodal(screenRect, EditButtonControl, params->Align(), dynParams.release(), sysParams.release(),
+  // A failed opening gives the caller its objects back: they go here with the form made
+  // for it, and the button is released.
+  rtl::ScopeExit undo([&] {
+    if (EditButtonControl != nullptr) EditButtonControl->SetAlwaysDown(false);
+    if (freeOnClose) rtl::Free(form);
+  });
+  dropDown->ExecuteNomodal(screenRect, EditButtonControl, params->Align(), dynParams.get(), sysParams.get(),
                            std::move(CloseProc));
+  undo.Release();
+  // From here the form's close procedure frees both.
+  dynParams.release();
+  sysParams.release();
   Handled = true;
 }
 

@@ -10,6 +10,7 @@
 #include "components/tools/drop_down_form.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/menus.h"
 #include "tests/components/edit/db_edit_fixture.h"
 
@@ -66,8 +67,10 @@ class TPickDropDownForm : public TCustomDropDownFormVd {
     TCustomDropDownFormVd::Destroy();
   }
   static inline TPickDropDownForm* Last = nullptr;
+  static inline bool FailInit = false;
 
   void InitForm(rtl::TComponent* Host, TDynVarsVd* DynParams) override {
+    if (FailInit) throw rtl::Exception(u"cannot start");
     ReceivedName = DynParams->GetItem(0)->Name();
     ReceivedValue = DynParams->GetItem(0)->Value();
     TCustomDropDownFormVd::InitForm(Host, DynParams);
@@ -200,6 +203,19 @@ TEST_F(DBEditDropDownTest, ARegisteredFormOpensUnderTheEditAndTheAcceptedValueRe
   EXPECT_FALSE(Control(edit)->AlwaysDown());
   EXPECT_EQ(Field(u"Num")->AsInteger(), 9);
   EXPECT_EQ(closes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DBEditDropDownTest, AFormThatCannotOpenLeavesNothingBehind) {
+  TProbeEdit* edit = MakeBound(u"Num");
+  edit->EditButton()->SetVisible(true);
+  edit->EditButton()->DropDownFormParams()->SetDropDownFormClassName(u"TPickDropDownForm");
+  TPickDropDownForm::FailInit = true;
+  rtl::ScopeExit restore([] { TPickDropDownForm::FailInit = false; });
+  EXPECT_THROW(Press(edit), rtl::Exception);
+  // The form made for the opening goes, the button is not held, and the opening's
+  // objects are freed (the leak check sees them otherwise).
+  EXPECT_EQ(TPickDropDownForm::Last, nullptr);
+  EXPECT_FALSE(Control(edit)->AlwaysDown());
 }
 
 TEST_F(DBEditDropDownTest, AnUnknownFormClassIsReported) {
