@@ -352,6 +352,29 @@ class TCustomGridVd : public TCustomControlVd {
   void Loaded() override;
   void Resize() override;
 
+  // The mouse: grid_mouse.cpp (press, move, release, cell events, cursor, cancelling),
+  // grid_sizing.cpp, grid_moving.cpp (with the grid timer) and grid_hot_track.cpp.
+  void WndProc(ui::TMessage& Message) override;
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  // The mouse messages the grid answers itself; false for any other message.
+  bool DispatchMouse(ui::TMessage& Message);
+  void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
+  gfx::TRect MouseCellRect(const TGridCoord& Cell);
+  void AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gfx::TPoint& MousePt, bool Vertical,
+                          TGridAxisDataVd* Axis);
+  void SearchSizingEdge(TGridAxisDataVd* Axis, int Pos, TGridStateVd AState, bool FromFirstFixed, int ZoneWidth,
+                        TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos, rtl::Integer& SizingOfs);
+  rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
+  void NotifyDesignerModified();
+  bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
+  // The editor's part in a press: its text goes back and it hides; the click time it
+  // compares its own first press with; the cancel-mode message it hears first.
+  void HideInplaceEdit();
+  void SetEditorClickTime(win::DWORD Time);
+  void EditorCancelMode(ui::TMessage& Message);
+
  private:
   // One pass of the cell loop: a block of cells from a start cell and position, up to a
   // stop cell or a stop position, whichever comes first.

@@ -56,7 +56,7 @@ void TCustomGridVd::Dispatch(ui::TMessage& Message) {
       UpdateInternalColors();
       return;
     default:
-      TCustomControlVd::Dispatch(Message);
+      if (!DispatchMouse(Message)) TCustomControlVd::Dispatch(Message);
   }
 }
 

@@ -1,5 +1,5 @@
-// The factories, and the operations whose behaviour belongs to painting, the editor, the
-// mouse, scrolling actions and keys: here they answer what a plain grid answers and do
+// The factories, and the operations whose behaviour belongs to painting, the editor,
+// scrolling actions and keys: here they answer what a plain grid answers and do
 // nothing more until those concerns fill them in.
 
 #include "components/grid/grid.h"
@@ -27,78 +27,26 @@ bool TCustomGridVd::CanEditAcceptKey(char16_t) { return true; }
 bool TCustomGridVd::CanEditModify() { return FCanEditModify; }
 bool TCustomGridVd::CanEditShow() { return false; }
 bool TCustomGridVd::IsGridKeyAccepted(rtl::Word, ui::TShiftState) { return true; }
-bool TCustomGridVd::CanHotTrackCell(rtl::Integer, rtl::Integer) { return false; }
 gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer, rtl::Integer) { return {}; }
-bool TCustomGridVd::BeginColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-bool TCustomGridVd::BeginRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-bool TCustomGridVd::CanCellDblClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TPoint&,
-                                    const gfx::TPoint&) {
-  return true;
-}
-bool TCustomGridVd::IsCellMouseEventAllowed(win::TMessage& Message) {
-  const auto x = static_cast<rtl::SmallInt>(Message.LParamLo());
-  const auto y = static_cast<rtl::SmallInt>(Message.LParamHi());
-  return (FGridState == gsNormalVd || FGridState == gsSelectingVd) && x >= 0 && y >= 0;
-}
-bool TCustomGridVd::CheckColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-bool TCustomGridVd::CheckRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-TGridStateVd TCustomGridVd::GetSizingStateAt(int X, int Y) {
-  if (FGridState != gsNormalVd) return FGridState;
-  TGridStateVd state = gsNormalVd;
-  rtl::Integer index = 0;
-  rtl::Integer pos = 0;
-  rtl::Integer ofs = 0;
-  CalcSizingState(X, Y, state, index, pos, ofs);
-  return state;
-}
-bool TCustomGridVd::EndColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-bool TCustomGridVd::EndRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
-bool TCustomGridVd::CanSizeFixedCols() { return false; }
-bool TCustomGridVd::CanSizeFixedRows() { return false; }
-ui::TCursor TCustomGridVd::GetMouseCursorAt(const gfx::TPoint&) { return ui::crDefault; }
 rtl::Integer TCustomGridVd::GetEditLimit() { return 0; }
 rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; }
 rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
 rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; }
 bool TCustomGridVd::IsTabStopCol(rtl::Integer) { return true; }
 bool TCustomGridVd::SelectCell(rtl::Integer, rtl::Integer) { return true; }
-bool TCustomGridVd::IsSizingSpotAt(int X, int Y) { return GetSizingStateAt(X, Y) != gsNormalVd; }
 bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word, ui::TShiftState) { return false; }
-bool TCustomGridVd::CheckDblClickMessage(win::TMessage&) { return true; }
-void TCustomGridVd::CalcSizingState(int, int, TGridStateVd&, rtl::Integer&, rtl::Integer&, rtl::Integer&) {}
-void TCustomGridVd::CancelMode() {}
-void TCustomGridVd::CellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
-                                   const gfx::TPoint&, const gfx::TPoint&) {}
-void TCustomGridVd::CellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
-                                  const gfx::TPoint&, const gfx::TPoint&) {}
 void TCustomGridVd::CurrentCellMoved(const TGridCoord&) {}
-void TCustomGridVd::DrawMove() {}
-void TCustomGridVd::DrawSizingLine() {}
-void TCustomGridVd::DrawSizingLineByPen() {}
-void TCustomGridVd::InvalidateSizingLine() {}
-void TCustomGridVd::CalcDrawenSizingPos() {}
 void TCustomGridVd::FlatChanged() {}
-void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
-void TCustomGridVd::HideMove() {}
 void TCustomGridVd::HideEditor() {}
 void TCustomGridVd::InvalidateEditor() {}
-void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
 void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
 void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
-void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
 void TCustomGridVd::ShowEditor() {}
-void TCustomGridVd::StartColMoving(rtl::Integer, int, int) {}
-void TCustomGridVd::StartRowMoving(rtl::Integer) {}
-void TCustomGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd) {}
 void TCustomGridVd::AfterScrollPositionChanged() {}
 void TCustomGridVd::UpdateEdit() {}
-void TCustomGridVd::UpdateHotTrackInfo(int, int) {}
 void TCustomGridVd::UpdateText() {}
-void TCustomGridVd::GridTimerEvent(rtl::TObject*) {}
-void TCustomGridVd::SetGridTimer(bool, rtl::Integer) {}
-void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
-                                          const gfx::TPoint&, const gfx::TPoint&) {}
-void TCustomGridVd::DefaultCellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
-                                         const gfx::TPoint&, const gfx::TPoint&) {}
+void TCustomGridVd::HideInplaceEdit() {}
+void TCustomGridVd::SetEditorClickTime(win::DWORD) {}
+void TCustomGridVd::EditorCancelMode(ui::TMessage&) {}
 
 }  // namespace vd

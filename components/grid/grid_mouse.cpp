@@ -1,0 +1,382 @@
+// The mouse: what a press starts (sizing, moving, selecting, the current cell), what a move
+// does in each state, what a release commits, the cell-level events, the double-click
+// filter, the cursor over the sizing spots, and cancelling whatever is under way.
+
+#include <algorithm>
+
+#include "components/grid/grid.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/screen.h"
+#include "platform/win/cursor.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+namespace {
+
+bool MouseValidCell(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
+
+}  // namespace
+
+// --- Press, move, release.
+
+void TCustomGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  HideInplaceEdit();
+  if (!Designing() && CanFocus()) {
+    SetFocus();
+    // The focus went elsewhere (a handler refused it): the press is not ours to act on.
+    if (!IsGridActiveControl()) {
+      SetMouseCapture(false);
+      return;
+    }
+  }
+  TGridOptionsVd options = FOptions;
+  if (Designing()) options += FDesignOptionsBoost;
+  bool rowMoveBegun = false;
+  if (Button == ui::mbLeft && Shift.Contains(ui::ssDouble)) {
+    DblClick();
+  } else if (Button == ui::mbLeft) {
+    CalcSizingState(X, Y, FGridState, FSizingIndex, FSizingPos, FSizingOfs);
+    if (FGridState != gsNormalVd) {
+      if (FGridState == gsColSizingVd && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
+      CalcDrawenSizingPos();
+      DrawSizingLine();
+      return;
+    }
+    const TGridCoord cell = MouseCoord(X, Y);
+    const bool outside = cell.X < FixedColCount() - FrozenColCount() || cell.X >= ColCount() ||
+                         cell.Y < FixedRowCount() - FrozenRowCount() || cell.Y >= RowCount();
+    if (outside) {
+      if (options.Contains(goRowMovingVd) && cell.X >= 0 && cell.X < FixedColCount() && cell.Y >= FixedRowCount() &&
+          cell.Y < RowCount()) {
+        FMoveFromIndex = cell.Y;
+        FMoveToIndex = cell.Y;
+        FMoveFromCellOriginDistance = X - CellRect(cell.X, cell.Y).Left;
+        if (BeginRowDrag(FMoveFromIndex, FMoveToIndex, {X, Y})) {
+          FGridState = gsRowMovingVd;
+          rowMoveBegun = true;
+          Update();
+          DrawMove();
+          SetGridTimer(true, 60);
+        }
+      } else if (options.Contains(goColMovingVd) && cell.Y >= 0 && cell.Y < FixedRowCount() &&
+                 cell.X >= FixedColCount() && cell.X < ColCount()) {
+        rtl::Integer origin = cell.X;
+        rtl::Integer destination = cell.X;
+        if (BeginColumnDrag(origin, destination, {X, Y})) StartColMoving(origin, X, Y);
+      }
+    } else if (options.Contains(goEditingVd)) {
+      if (cell == FCurCell) {
+        ShowEditor();
+      } else if (options.Contains(goRangeSelectVd)) {
+        FGridState = gsSelectingVd;
+        SetGridTimer(true, 60);
+        if (Shift.Contains(ui::ssShift))
+          SetAnchorCell(cell.X, cell.Y, true);
+        else
+          MoveCurrent(cell.X, cell.Y, true, true);
+      } else {
+        MoveCurrent(cell.X, cell.Y, true, true);
+      }
+      UpdateEdit();
+      Click();
+    } else {
+      if (options.Contains(goRangeSelectVd)) FGridState = gsSelectingVd;
+      SetGridTimer(true, 60);
+      if (Shift.Contains(ui::ssShift))
+        SetAnchorCell(cell.X, cell.Y, true);
+      else
+        MoveCurrent(cell.X, cell.Y, true, true);
+    }
+  }
+  try {
+    TCustomControlVd::MouseDown(Button, Shift, X, Y);
+  } catch (...) {
+    if (rowMoveBegun) HideMove();
+    throw;
+  }
+}
+
+void TCustomGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
+  FMouseMovePos = {X, Y};
+  switch (FGridState) {
+    case gsRowSizingVd:
+    case gsColSizingVd:
+      DrawSizingLine();
+      FSizingPos = (FGridState == gsRowSizingVd ? Y : X) + FSizingOfs;
+      DrawSizingLine();
+      break;
+    case gsSelectingVd: {
+      const TGridCoord cell = MouseCoord(X, Y);
+      const auto within = [](rtl::Integer I, rtl::Integer Lo, rtl::Integer Hi) { return Lo <= I && I <= Hi; };
+      const bool colIn = within(cell.X, FixedColCount() - FrozenColCount(), std::min(LastFullVisibleCol(), ColCount() - 1));
+      const bool rowIn = within(cell.Y, FixedRowCount() - FrozenRowCount(), std::min(LastFullVisibleRow(), RowCount() - 1));
+      // Outside the cells in view in both directions the grid timer scrolls instead.
+      if (!colIn && !rowIn) break;
+      const TGridCoord target{colIn ? cell.X : FAnchorCell.X, rowIn ? cell.Y : FAnchorCell.Y};
+      if (target != FAnchorCell) SetAnchorCell(target.X, target.Y, true);
+      break;
+    }
+    case gsRowMovingVd:
+    case gsColMovingVd:
+      // At run time the grid timer follows the mouse; the designer gets the move at once.
+      if (Designing()) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (FGridState == gsRowMovingVd)
+          AdjustMovePosition(Y, cell.Y, {X, Y}, true, FVertAxis);
+        else
+          AdjustMovePosition(X, cell.X, {X, Y}, false, FHorzAxis);
+      }
+      break;
+    case gsNormalVd:
+      UpdateHotTrackInfo(X, Y);
+      break;
+  }
+  TCustomControlVd::MouseMove(Shift, X, Y);
+}
+
+void TCustomGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  // A size or move that fails still leaves the grid in its plain state, repainted.
+  rtl::ScopeExit backToNormal([this] {
+    FGridState = gsNormalVd;
+    Invalidate();
+  });
+  switch (FGridState) {
+    case gsSelectingVd:
+      MouseMove(Shift, X, Y);
+      SetGridTimer(false, 0);
+      UpdateEdit();
+      Click();
+      break;
+    case gsRowSizingVd:
+    case gsColSizingVd: {
+      DrawSizingLine();
+      const bool cols = FGridState == gsColSizingVd;
+      if (cols && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
+      const rtl::Integer newLen = CalcNewSizeLen(cols ? FHorzAxis : FVertAxis);
+      if (newLen > 1) {
+        if (cols)
+          SetColWidths(FSizingIndex, newLen);
+        else
+          SetRowHeights(FSizingIndex, newLen);
+        NotifyDesignerModified();
+      }
+      break;
+    }
+    case gsRowMovingVd:
+    case gsColMovingVd: {
+      const bool rows = FGridState == gsRowMovingVd;
+      HideMove();
+      SetGridTimer(false, 0);
+      const gfx::TPoint pt{X, Y};
+      const bool agreed = rows ? EndRowDrag(FMoveFromIndex, FMoveToIndex, pt)
+                               : EndColumnDrag(FMoveFromIndex, FMoveToIndex, pt);
+      if (agreed && FMoveFromIndex != FMoveToIndex) {
+        if (rows)
+          MoveRow(FMoveFromIndex, FMoveToIndex);
+        else
+          MoveColumn(FMoveFromIndex, FMoveToIndex);
+        NotifyDesignerModified();
+      }
+      UpdateEdit();
+      break;
+    }
+    case gsNormalVd:
+      UpdateEdit();
+      break;
+  }
+  TCustomControlVd::MouseUp(Button, Shift, X, Y);
+}
+
+// --- Messages.
+
+void TCustomGridVd::WndProc(ui::TMessage& Message) {
+  const bool doubled = Message.Msg == win::WM_LBUTTONDBLCLK || Message.Msg == win::WM_RBUTTONDBLCLK ||
+                       Message.Msg == win::WM_MBUTTONDBLCLK;
+  if (doubled && IsControlStyle(ui::csDoubleClicks) && !CheckDblClickMessage(Message)) {
+    // Without the style the framework hands the message on as a plain press.
+    SetControlStyle(ControlStyle() - ui::TControlStyle{ui::csDoubleClicks});
+    rtl::ScopeExit restore([this] { SetControlStyle(ControlStyle() + ui::TControlStyle{ui::csDoubleClicks}); });
+    TCustomControlVd::WndProc(Message);
+    return;
+  }
+  TCustomControlVd::WndProc(Message);
+}
+
+bool TCustomGridVd::DispatchMouse(ui::TMessage& Message) {
+  switch (Message.Msg) {
+    case win::WM_LBUTTONDOWN: CellMouseMessage(Message, ui::mbLeft, true, false); return true;
+    case win::WM_RBUTTONDOWN: CellMouseMessage(Message, ui::mbRight, true, false); return true;
+    case win::WM_MBUTTONDOWN: CellMouseMessage(Message, ui::mbMiddle, true, false); return true;
+    case win::WM_LBUTTONUP: CellMouseMessage(Message, ui::mbLeft, false, false); return true;
+    case win::WM_RBUTTONUP: CellMouseMessage(Message, ui::mbRight, false, false); return true;
+    case win::WM_MBUTTONUP: CellMouseMessage(Message, ui::mbMiddle, false, false); return true;
+    case win::WM_LBUTTONDBLCLK: CellMouseMessage(Message, ui::mbLeft, false, true); return true;
+    case win::WM_RBUTTONDBLCLK: CellMouseMessage(Message, ui::mbRight, false, true); return true;
+    case win::WM_MBUTTONDBLCLK: CellMouseMessage(Message, ui::mbMiddle, false, true); return true;
+    case win::WM_NCHITTEST:
+      TCustomControlVd::Dispatch(Message);
+      FHitTest = ScreenToClient(win::LParamToPoint(Message.LParam));
+      return true;
+    case win::WM_SETCURSOR:
+      if (HandleAllocated() && reinterpret_cast<win::HWND>(Message.WParam) == Handle()) {
+        const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FHitTest));
+        if (cursor != 0) {
+          win::SetCursor(cursor);
+          Message.Result = 1;
+          return true;
+        }
+      }
+      TCustomControlVd::Dispatch(Message);
+      return true;
+    case win::WM_NCMOUSEMOVE: {
+      TCustomControlVd::Dispatch(Message);
+      gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+      // Message coordinates are 16-bit: past that the cursor position is the true one.
+      if (Width() > 32768 || Height() > 32768) win::GetCursorPos(pt);
+      pt = ScreenToClient(pt);
+      UpdateHotTrackInfo(pt.X, pt.Y);
+      return true;
+    }
+    case win::CM_MOUSEENTER:
+      TCustomControlVd::Dispatch(Message);
+      if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = true;
+      return true;
+    case win::CM_MOUSELEAVE:
+      TCustomControlVd::Dispatch(Message);
+      if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = false;
+      UpdateHotTrackInfo(-1, -1);
+      return true;
+    case win::CM_DESIGNHITTEST: {
+      const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+      Message.Result = IsSizingSpotAt(pt.X, pt.Y) ? 1 : 0;
+      return true;
+    }
+    case win::WM_CANCELMODE:
+      TCustomControlVd::Dispatch(Message);
+      CancelMode();
+      return true;
+    case win::CM_CANCELMODE:
+      EditorCancelMode(Message);
+      TCustomControlVd::Dispatch(Message);
+      // The grid sends it itself when it takes the capture: nothing of its own to end.
+      if (Message.LParam != reinterpret_cast<win::LPARAM>(this)) CancelMode();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled) {
+  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  ui::TShiftState shift = ui::KeysToShiftState(static_cast<rtl::Word>(Message.WParam));
+  if (Pressed) {
+    TCustomControlVd::Dispatch(Message);
+    SetEditorClickTime(win::GetMessageTime());
+    FMouseDownCell = MouseCoord(pt.X, pt.Y);
+    if (FMouseDownCell.X < 0 && FMouseDownCell.Y < 0) {
+      FMouseDownCell = {-1, -1};
+      return;
+    }
+    const gfx::TRect r = MouseCellRect(FMouseDownCell);
+    CellMouseDown(FMouseDownCell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
+    return;
+  }
+  // Asked before the release ends a sizing or a move, which are no clicks.
+  const bool allowed = IsCellMouseEventAllowed(Message);
+  TCustomControlVd::Dispatch(Message);
+  if (!allowed) return;
+  const TGridCoord cell = MouseCoord(pt.X, pt.Y);
+  if (!MouseValidCell(cell) || cell != FMouseDownCell) return;
+  if (Doubled) shift.Include(ui::ssDouble);
+  const gfx::TRect r = CellRect(cell.X, cell.Y);
+  CellMouseClick(cell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
+}
+
+// --- Cell events.
+
+bool TCustomGridVd::IsCellMouseEventAllowed(win::TMessage& Message) {
+  const auto x = static_cast<rtl::SmallInt>(Message.LParamLo());
+  const auto y = static_cast<rtl::SmallInt>(Message.LParamHi());
+  return (FGridState == gsNormalVd || FGridState == gsSelectingVd) && x >= 0 && y >= 0;
+}
+
+void TCustomGridVd::CellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                  const gfx::TRect& ACellRect, const gfx::TPoint& MousePos,
+                                  const gfx::TPoint& InCellPos) {
+  bool processed = false;
+  if (FOnCellMouseDown) FOnCellMouseDown(this, Cell, Button, Shift, InCellPos.X, InCellPos.Y, processed);
+  if (!processed) DefaultCellMouseDown(Cell, Button, Shift, ACellRect, MousePos, InCellPos);
+}
+
+void TCustomGridVd::CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                   const gfx::TRect& ACellRect, const gfx::TPoint& MousePos,
+                                   const gfx::TPoint& InCellPos) {
+  bool processed = false;
+  if (FOnCellMouseClick) FOnCellMouseClick(this, Cell, Button, Shift, InCellPos.X, InCellPos.Y, processed);
+  if (!processed) DefaultCellMouseClick(Cell, Button, Shift, ACellRect, MousePos, InCellPos);
+}
+
+void TCustomGridVd::DefaultCellMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                         const gfx::TPoint&, const gfx::TPoint&) {}
+
+void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
+                                          const gfx::TPoint&, const gfx::TPoint&) {}
+
+bool TCustomGridVd::CanCellDblClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TPoint&,
+                                    const gfx::TPoint&) {
+  return true;
+}
+
+bool TCustomGridVd::CheckDblClickMessage(win::TMessage& Message) {
+  ui::TMouseButton button = ui::mbLeft;
+  if (Message.Msg == win::WM_RBUTTONDBLCLK) button = ui::mbRight;
+  if (Message.Msg == win::WM_MBUTTONDBLCLK) button = ui::mbMiddle;
+  const ui::TShiftState shift = ui::KeysToShiftState(static_cast<rtl::Word>(Message.WParam));
+  gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  if (Width() > 32768 || Height() > 32768) {
+    win::GetCursorPos(pt);
+    pt = ScreenToClient(pt);
+  }
+  const TGridCoord cell = MouseCoord(pt.X, pt.Y);
+  if (!MouseValidCell(cell)) return true;
+  const gfx::TRect r = CellRect(cell.X, cell.Y);
+  return CanCellDblClick(cell, button, shift, pt, {pt.X - r.Left, pt.Y - r.Top});
+}
+
+// --- Cursor and cancelling.
+
+ui::TCursor TCustomGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
+  switch (GetSizingStateAt(Pt.X, Pt.Y)) {
+    case gsRowSizingVd: return ui::crVSplit;
+    case gsColSizingVd: return ui::crHSplit;
+    default: return ui::crDefault;
+  }
+}
+
+void TCustomGridVd::CancelMode() {
+  rtl::ScopeExit backToNormal([this] {
+    FGridState = gsNormalVd;
+    Invalidate();
+  });
+  switch (FGridState) {
+    case gsSelectingVd:
+      SetGridTimer(false, 0);
+      break;
+    case gsRowSizingVd:
+    case gsColSizingVd:
+      DrawSizingLine();
+      break;
+    case gsRowMovingVd:
+    case gsColMovingVd:
+      HideMove();
+      SetGridTimer(false, 0);
+      break;
+    case gsNormalVd:
+      break;
+  }
+}
+
+}  // namespace vd
