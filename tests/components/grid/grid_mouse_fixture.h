@@ -78,7 +78,10 @@ class TMouseGridVd : public vd::TCustomGridVd {
 
 class GridMouseTest : public TStdTest {
  protected:
-  GridMouseTest() {
+  GridMouseTest() { Renew(); }
+  // A fresh grid in place of the last one.
+  void Renew() {
+    if (Grid != nullptr) rtl::Free(Grid);
     Grid = Make<TMouseGridVd>(0, 0, 360, 200);
     Grid->SetBorderStyle(ui::bsNone);
     Grid->HandleNeeded();
