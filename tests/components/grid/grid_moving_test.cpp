@@ -66,6 +66,21 @@ TEST_F(GridMovingTest, ARowMoves) {
   EXPECT_EQ(Grid->GridState(), gsNormalVd);
 }
 
+TEST_F(GridMovingTest, AMoveScrollsWhileTheMouseIsOutsideTheCells) {
+  Grid->SetRowCount(21);
+  Grid->SetColCount(21);
+  // Below the grid: a row down each tick, the target the last row fully in view (rows 2
+  // to 9 above the horizontal bar).
+  DragWithTick({10, 50}, {10, 250});
+  EXPECT_EQ(Grid->TopRow(), 2);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"row 2 to 9"}));
+  // Left of the fixed column: a column back each tick, the target the first in view.
+  Grid->SetLeftPos(100);
+  DragWithTick({110, 10}, {-20, 10});
+  EXPECT_EQ(Grid->LeftCol(), 2);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"column 4 to 2"}));
+}
+
 TEST_F(GridMovingTest, TheMoveLineShowsFollowsAndHides) {
   TGridMoveLineVd* line = GetGridMoveLine();
   for (const bool extend : {false, true}) {
