@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
 #include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
@@ -220,12 +221,12 @@ void InitializeDBEditsVd() {
   DefaultEditButtonWidth = DefaultEditButtonWidthVd();
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
   MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
-  rtl::RegisterClasses({TDBNumberEditVd::StaticClass()});
+  rtl::RegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
 }
 
 void FinalizeDBEditsVd() {
   if (!std::exchange(EditServicesUnitStarted, false)) return;
-  rtl::UnRegisterClasses({TDBNumberEditVd::StaticClass()});
+  rtl::UnRegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
 }
 
 }  // namespace vd

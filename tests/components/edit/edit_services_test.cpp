@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
 #include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
@@ -36,6 +37,7 @@ TEST(DBEditsUnit, StartsOnce) {
   EXPECT_EQ(MemoEditFormClassVd, TMemoEditWinVd::StaticClass());
   // Forms name the published editors in their text.
   EXPECT_EQ(rtl::GetClass(u"TDBNumberEditVd"), TDBNumberEditVd::StaticClass());
+  EXPECT_EQ(rtl::GetClass(u"TDBCheckBoxVd"), TDBCheckBoxVd::StaticClass());
   DefaultEditButtonWidth = -1;
   InitializeDBEditsVd();
   EXPECT_EQ(DefaultEditButtonWidth, -1);
