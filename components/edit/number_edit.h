@@ -126,6 +126,7 @@ class TCustomDBNumberEditVd : public TCustomDBEditVd {
   bool WheelStep(ui::TShiftState Shift, bool Up);
   void WMPaste(ui::TMessage& Message);
   // number_edit_calculator.cpp
+  // The interface of the calculator made so far, or nullptr.
   IPopupCalculatorVd* Calculator();
   void CalculatorClosed(ui::TWinControl* Control, bool Accept);
   bool IsCalculatorWindow(win::HWND Wnd);
@@ -154,7 +155,8 @@ class TDBNumberEditVd : public TCustomDBNumberEditVd {
                 RTL_PROP(MaxValue).Stored(&TCustomDBNumberEditVd::IsMaxValueStored),
                 RTL_PROP(MinValue).Stored(&TCustomDBNumberEditVd::IsMinValueStored),
                 RTL_PROP_AS(Value, &TCustomDBNumberEditVd::StoredValue, &TCustomDBNumberEditVd::SetValue)
-                    .Stored(&TCustomDBNumberEditVd::IsValueStored))
+                    .Stored(&TCustomDBNumberEditVd::IsValueStored),
+                RTL_PROP(PasswordChar).Default(u'\0'))
  public:
   using TCustomDBNumberEditVd::TCustomDBNumberEditVd;
 

@@ -32,12 +32,13 @@ ui::TWinControl* TCustomDBNumberEditVd::GetDropDownCalculator() {
 
 IPopupCalculatorVd* TCustomDBNumberEditVd::Calculator() {
   IPopupCalculatorVd* calculator = nullptr;
-  if (!rtl::Supports(GetDropDownCalculator(), calculator)) return nullptr;
+  if (!rtl::Supports(FDropDownCalculator, calculator)) return nullptr;
   return calculator;
 }
 
 void TCustomDBNumberEditVd::DropDown() {
   if (FCalculatorVisible) return;
+  GetDropDownCalculator();
   IPopupCalculatorVd* calculator = Calculator();
   if (calculator == nullptr) return;
   if (FOnDropDown) FOnDropDown(this);
