@@ -542,6 +542,13 @@ TEST_F(NumberEditTest, KeysGoToTheOpenCalculatorAndEscCancels) {
   EXPECT_EQ(calculator->Hides, 1);
   EXPECT_EQ(closes, std::vector<bool>{false});
   EXPECT_EQ(Number(edit->Value()), 4.0);
+
+  // Leaving the editor closes it the same way.
+  edit->DropDown();
+  ASSERT_TRUE(edit->CalculatorVisible());
+  AddBox(Form, 300)->SetFocus();
+  EXPECT_FALSE(edit->CalculatorVisible());
+  EXPECT_EQ(closes, (std::vector<bool>{false, false}));
 }
 
 TEST_F(NumberEditTest, AnAcceptedCalculatorValueIsConstrainedLikeEveryOther) {
