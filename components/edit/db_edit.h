@@ -138,6 +138,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void SetOnCloseDropDownForm(TEditControlCloseDropDownFormEventVd Value) {
     FOnCloseDropDownForm = std::move(Value);
   }
+  const TGetFieldDataEventVd& OnGetFieldData() const { return FOnGetFieldData; }
   void SetOnGetFieldData(TGetFieldDataEventVd Value) { FOnGetFieldData = std::move(Value); }
   void SetOnGetImageIndex(TGetImageIndexEventVd Value);
   void SetOnOpenDropDownForm(TEditControlShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }

@@ -3,7 +3,11 @@
 
 #include "components/edit/edit_services.h"
 
+#include <utility>
+
+#include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
+#include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
 #include "components/tools/memo_edit_form.h"
@@ -217,8 +221,12 @@ void InitializeDBEditsVd() {
   DefaultEditButtonWidth = DefaultEditButtonWidthVd();
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
   MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
+  rtl::RegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
 }
 
-void FinalizeDBEditsVd() { EditServicesUnitStarted = false; }
+void FinalizeDBEditsVd() {
+  if (!std::exchange(EditServicesUnitStarted, false)) return;
+  rtl::UnRegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
+}
 
 }  // namespace vd

@@ -116,6 +116,7 @@ using TImeName = String;
 
 // The three states of a check box (check boxes, check list boxes, menu items).
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+RTL_ENUM_INFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
 
 // What an owner-drawn item is (lists, combo boxes, menus).
 enum TOwnerDrawStateItem {

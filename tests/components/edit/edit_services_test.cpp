@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
+#include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/memo_edit_form.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/components/edit/db_edit_fixture.h"
 
@@ -32,6 +35,9 @@ TEST(DBEditsUnit, StartsOnce) {
   const int width = DefaultEditButtonWidth;
   EXPECT_EQ(DefaultEditButtonActionProcVd, &DefaultEditButtonActionVd);
   EXPECT_EQ(MemoEditFormClassVd, TMemoEditWinVd::StaticClass());
+  // Forms name the published editors in their text.
+  EXPECT_EQ(rtl::GetClass(u"TDBNumberEditVd"), TDBNumberEditVd::StaticClass());
+  EXPECT_EQ(rtl::GetClass(u"TDBCheckBoxVd"), TDBCheckBoxVd::StaticClass());
   DefaultEditButtonWidth = -1;
   InitializeDBEditsVd();
   EXPECT_EQ(DefaultEditButtonWidth, -1);

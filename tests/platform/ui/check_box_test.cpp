@@ -180,3 +180,10 @@ TEST_F(CheckBoxTest, TheArrowKeysMoveThroughRadioButtonsAndCheckThem) {
 }
 
 }  // namespace
+
+// Forms file a check box's state by name.
+TEST(CheckBoxStateNames, AreTheEnumerationsMembers) {
+  const rtl::TEnumInfo* info = rtl::EnumInfoOf<ui::TCheckBoxState>();
+  EXPECT_EQ(info->Names, (std::vector<rtl::String>{u"cbUnchecked", u"cbChecked", u"cbGrayed"}));
+  EXPECT_EQ(info->ValueOf(u"cbGrayed"), static_cast<rtl::Integer>(ui::cbGrayed));
+}
