@@ -42,7 +42,7 @@ class CalendarTest : public TStdTest {
     rtl::FormatSettings() = rtl::TFormatSettings{};
     rtl::FormatSettings().FirstDayOfWeek = 0;
     rtl::FormatSettings().LongTimeFormat = u"hh:nn:ss";
-    H.Clock().SetAutoAdvance(40);
+    H.Clock().SetAutoAdvance(100);
     Picker = Make<vd::TDateTimeCalendarPickerVd>(10, 10, 240, 200);
     Place(224, 140);
     // At its recommended height the picker's height animation is one short step.
