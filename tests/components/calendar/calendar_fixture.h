@@ -79,6 +79,26 @@ class CalendarTest : public TStdTest {
     canvas->SetHandle(nullptr);
     return log.Records();
   }
+  // What drawing one cell in State draws, recorded.
+  std::vector<gfx::TDrawRecord> CellRecords(vd::TCustomCalendarViewVd* View, int Col, int Row,
+                                            vd::TGridDrawState State) {
+    gfx::TSurface surface{View->Width(), View->Height()};
+    gfx::TDeviceContext dc{&surface};
+    gfx::TDrawLog log;
+    dc.SetRecorder(&log);
+    View->HandleNeeded();
+    View->UpdatePaintBuffer();
+    View->Canvas()->SetHandle(&dc);
+    View->DrawCell(Col, Row, View->CellRect(Col, Row), State);
+    View->Canvas()->SetHandle(nullptr);
+    return log.Records();
+  }
+  // The colour of the first fill.
+  static gfx::TColor FirstFill(const std::vector<gfx::TDrawRecord>& Records) {
+    for (const gfx::TDrawRecord& r : Records)
+      if (r.Kind == gfx::dkFill) return static_cast<gfx::TColor>(r.Color);
+    return gfx::clNone;
+  }
   // The texts drawn inside a cell, joined by "|".
   static std::string TextsIn(const std::vector<gfx::TDrawRecord>& Records, const gfx::TRect& Cell) {
     std::string texts;

@@ -371,7 +371,13 @@ TEST_F(CalendarViews, HotTrackShowsOnlyAfterMouseInput) {
   TMonthsCalendarViewVd* months = Picker->MonthsView();
   Picker->ShowCalendarView(months, true, false);
   Picker->SetDateTime(At(2024, 3, 3));
+  const TCustomCalendarViewPaintBufferVd* colours = months->PaintBuffer();
+  Picker->SetInputMethod(iimMouseVd);
+  EXPECT_EQ(FirstFill(CellRecords(months, 0, 1, {gdHotTrack})), colours->HotTrackCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(months, 2, 0, {gdHotTrack})), colours->SelectedCellBrushColor);  // selection wins
   Picker->SetInputMethod(iimKeyboardVd);
+  EXPECT_EQ(FirstFill(CellRecords(months, 0, 1, {gdHotTrack})), colours->NormalCellBrushColor);
+  EXPECT_NE(colours->HotTrackCellBrushColor, colours->NormalCellBrushColor);
   // A move to the same place counts for nothing; one pixel on is mouse input again.
   months->MouseMove({}, 5, 5);
   EXPECT_EQ(Picker->InputMethod(), iimMouseVd);
@@ -380,6 +386,7 @@ TEST_F(CalendarViews, HotTrackShowsOnlyAfterMouseInput) {
   EXPECT_EQ(Picker->InputMethod(), iimKeyboardVd);
   months->MouseMove({}, 6, 5);
   EXPECT_EQ(Picker->InputMethod(), iimMouseVd);
+  EXPECT_EQ(FirstFill(CellRecords(months, 0, 1, {gdHotTrack})), colours->HotTrackCellBrushColor);
 }
 
 TEST_F(CalendarViews, ViewsNeverTakeTheFocusNorTheWheel) {

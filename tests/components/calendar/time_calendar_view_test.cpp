@@ -335,4 +335,26 @@ TEST_F(TimeView, TwelveHourTextsAndTheClockChange) {
   EXPECT_EQ(TextsIn(PaintRecords(View), View->CellRect(2, 2)), "23");
 }
 
+TEST_F(TimeView, KeyboardRegionAndMouseHotTrack) {
+  ShowTime({cdtuHourVd, cdtuMinuteVd, cdtuSecondVd});  // 24-hour: hours in column 1, OK in column 5
+  const TCustomCalendarViewPaintBufferVd* colours = View->PaintBuffer();
+  View->ResetRegion();
+  Picker->SetInputMethod(iimKeyboardVd);
+  EXPECT_EQ(FirstFill(CellRecords(View, 1, 2, {})), colours->HotTrackCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(View, 3, 2, {})), colours->NormalCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(View, 3, 1, {gdHotTrack})), colours->NormalCellBrushColor);
+  Picker->SetInputMethod(iimMouseVd);
+  EXPECT_EQ(FirstFill(CellRecords(View, 1, 2, {})), colours->NormalCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(View, 3, 1, {gdHotTrack})), colours->HotTrackCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(View, 5, 5, {gdHotTrack})), colours->HotTrackCellBrushColor);
+  // Colons, blanks and the row under the arrows never light up.
+  EXPECT_EQ(FirstFill(CellRecords(View, 2, 2, {gdHotTrack})), colours->NormalCellBrushColor);
+  EXPECT_EQ(FirstFill(CellRecords(View, 3, 4, {gdHotTrack})), colours->NormalCellBrushColor);
+  // The arrows: strokes of 7, 5, 3 and 1 pixels, the up arrow with its base below.
+  std::vector<int> strokes;
+  for (const gfx::TDrawRecord& r : CellRecords(View, 3, 1, {}))
+    if (r.Kind == gfx::dkFill && r.Rect.Bottom - r.Rect.Top == 1) strokes.push_back(r.Rect.Right - r.Rect.Left);
+  EXPECT_EQ(strokes, (std::vector<int>{7, 5, 3, 1}));
+}
+
 }  // namespace
