@@ -102,6 +102,10 @@ TEST_F(CalendarViews, DaysGridStartsOnTheFirstWeekdayAndFollowsTheLocale) {
   rtl::FormatSettings().FirstDayOfWeek = 6;
   days->Perform(win::CM_WININICHANGE, 0, 0);
   EXPECT_EQ(Text(days->StartDate()), "2024-08-25 00:00:00");
+  // A style change reads the locale again too.
+  rtl::FormatSettings().FirstDayOfWeek = 0;
+  days->Perform(win::CM_STYLECHANGED, 0, 0);
+  EXPECT_EQ(Text(days->StartDate()), "2024-08-26 00:00:00");
 }
 
 TEST_F(CalendarViews, WeekNumbersCrossYearEndsAndEndWithTheRange) {
