@@ -125,6 +125,12 @@ TEST_F(CalendarViews, WeekNumbersCrossYearEndsAndEndWithTheRange) {
   EXPECT_EQ(TextsIn(records, days->CellRect(0, 6)), "");
   EXPECT_EQ(TextsIn(records, days->CellRect(5, 5)), "31");
   EXPECT_EQ(TextsIn(records, days->CellRect(6, 5)), "");
+  // January of the year 100 begins on a Friday: the days before the range are blank.
+  days->SetDateTime(At(100, 1, 15));
+  records = PaintRecords(days);
+  EXPECT_EQ(TextsIn(records, days->CellRect(0, 1)), "53");
+  EXPECT_EQ(TextsIn(records, days->CellRect(1, 1)), "");
+  EXPECT_EQ(TextsIn(records, days->CellRect(5, 1)), "1");
 }
 
 TEST_F(CalendarViews, PeriodsAndInfoTexts) {
