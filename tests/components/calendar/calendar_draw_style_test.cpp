@@ -25,7 +25,7 @@ using gfx::TColor;
 using gfx::TRect;
 using namespace vd;
 
-constexpr TColor kHighlight = RGB(0, 120, 215);
+constexpr TColor kStyleHighlight = RGB(0, 120, 215);
 
 // A test style with the window, text and highlight colours a test chooses; classic
 // (not enabled, not custom) unless the test enables it.
@@ -41,7 +41,7 @@ class CalendarDrawStyle : public vd_test::RecordedCanvasTest<40, 30> {
     gfx::TStyleManager::SetActiveStyle(nullptr);
     sys::SetOSVersion({});
   }
-  void Colours(TColor Window, TColor Text, TColor Highlight = kHighlight, TColor HighlightText = gfx::clWhite) {
+  void Colours(TColor Window, TColor Text, TColor Highlight = kStyleHighlight, TColor HighlightText = gfx::clWhite) {
     Style->SetSystemColor(gfx::COLOR_WINDOW, Window);
     Style->SetSystemColor(gfx::COLOR_WINDOWTEXT, Text);
     Style->SetSystemColor(gfx::COLOR_HIGHLIGHT, Highlight);
@@ -71,7 +71,7 @@ TEST_F(CalendarDrawStyle, ClassicColoursOnALightWindow) {
   EXPECT_EQ(DS.InsideVertFrameColor(), RGB(231, 222, 214));
   EXPECT_EQ(DS.OutsidePeriodCellFontColor(), RGB(130, 130, 130));
   EXPECT_FALSE(DS.CanDrawSelectionByStyle());
-  EXPECT_EQ(DS.SelectedCellBrushColor(), kHighlight);
+  EXPECT_EQ(DS.SelectedCellBrushColor(), kStyleHighlight);
   EXPECT_EQ(DS.SelectedCellFontColor(), gfx::clWhite);
   // 66 % from the highlight to the text: 6.6, 120 - 66, 215 - 122.1.
   EXPECT_EQ(DS.TodayCellFrameColor(), RGB(7, 54, 93));
@@ -83,7 +83,7 @@ TEST_F(CalendarDrawStyle, ClassicColoursOnALightWindow) {
 }
 
 TEST_F(CalendarDrawStyle, ClassicColoursOnADarkWindow) {
-  Colours(RGB(30, 30, 30), RGB(230, 230, 230), kHighlight, RGB(40, 40, 40));
+  Colours(RGB(30, 30, 30), RGB(230, 230, 230), kStyleHighlight, RGB(40, 40, 40));
   EXPECT_EQ(DS.NormalCellBrushColor(), RGB(30, 30, 30));
   EXPECT_EQ(DS.OutsidePeriodCellFontColor(), RGB(130, 130, 130));
   // Light text: the holiday red is lightened; dark selected text: the selected red darkened.

@@ -16,13 +16,13 @@ using gfx::TColor;
 using gfx::TRect;
 using namespace vd;
 
-constexpr TColor kOld = RGB(200, 40, 10);
-constexpr TColor kNew = RGB(20, 60, 240);
-constexpr int kW = 40;
-constexpr int kH = 20;
+constexpr TColor kTransOld = RGB(200, 40, 10);
+constexpr TColor kTransNew = RGB(20, 60, 240);
+constexpr int kTransW = 40;
+constexpr int kTransH = 20;
 
 // The platform's constant-alpha blend of one channel pair.
-TColor Blend(TColor Source, TColor Dest, int Alpha) {
+TColor TransBlend(TColor Source, TColor Dest, int Alpha) {
   TColor result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int s = (Source >> shift) & 0xFF, d = (Dest >> shift) & 0xFF;
@@ -32,9 +32,9 @@ TColor Blend(TColor Source, TColor Dest, int Alpha) {
 }
 
 // A control that paints itself in one colour.
-class TSolidControl : public ui::TCustomControl {
+class TTransSolidControl : public ui::TCustomControl {
  public:
-  explicit TSolidControl(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
+  explicit TTransSolidControl(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
   TColor Colour = gfx::clBlack;
 
  protected:
@@ -49,10 +49,10 @@ class TSolidControl : public ui::TCustomControl {
 class ImageTransformator : public TStdTest {
  protected:
   ImageTransformator() {
-    T = Make<TImageTransformatorVd>(10, 10, kW, kH);
+    T = Make<TImageTransformatorVd>(10, 10, kTransW, kTransH);
     T->Reset(nullptr, nullptr);
-    Fill(T->Bitmap1(), kOld);
-    Fill(T->Bitmap2(), kNew);
+    Fill(T->Bitmap1(), kTransOld);
+    Fill(T->Bitmap2(), kTransNew);
     T->HandleNeeded();
     win::TWndMethod previous = T->WindowProc();
     T->SetWindowProc([this, previous](win::TMessage& Message) {
@@ -70,8 +70,8 @@ class ImageTransformator : public TStdTest {
     win::GetWindowRect(Form->Handle(), window);
     const gfx::TPoint origin = T->ClientToScreen(gfx::TPoint{0, 0});
     std::vector<TColor> pixels;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kTransH; ++y)
+      for (int x = 0; x < kTransW; ++x)
         pixels.push_back(
             static_cast<TColor>(image->Pixel(origin.X - window.Left + x, origin.Y - window.Top + y) & 0xFFFFFF));
     return pixels;
@@ -87,7 +87,7 @@ class ImageTransformator : public TStdTest {
     T->AnimatedTransform();
     H.Clock().SetAutoAdvance(0);
   }
-  static TColor At(const std::vector<TColor>& Frame, int X, int Y) { return Frame[Y * kW + X]; }
+  static TColor At(const std::vector<TColor>& Frame, int X, int Y) { return Frame[Y * kTransW + X]; }
 
   TImageTransformatorVd* T = nullptr;
   std::vector<std::vector<TColor>> Frames;
@@ -106,28 +106,28 @@ TEST_F(ImageTransformator, FramesFollowTheElapsedTime) {
   ASSERT_EQ(Frames.size(), 3u);
   // d = Round(t × 40 / 300): 0, 13 and 27 columns of the new picture on the right.
   for (auto [frame, d] : {std::pair{0, 0}, {1, 13}, {2, 27}}) {
-    EXPECT_EQ(At(Frames[frame], kW - d - 1, 5), kOld) << frame;
+    EXPECT_EQ(At(Frames[frame], kTransW - d - 1, 5), kTransOld) << frame;
     if (d > 0) {
-      EXPECT_EQ(At(Frames[frame], kW - d, 5), kNew) << frame;
+      EXPECT_EQ(At(Frames[frame], kTransW - d, 5), kTransNew) << frame;
     }
   }
 }
 
 TEST_F(ImageTransformator, SlidesAtHalfTime) {
-  // Bitmap1 has its left half in kOld and its right half in red, Bitmap2 its left half
-  // in kNew and its right half in green: the halves show which part went where.
+  // Bitmap1 has its left half in kTransOld and its right half in red, Bitmap2 its left half
+  // in kTransNew and its right half in green: the halves show which part went where.
   T->Bitmap1()->Canvas()->Brush()->SetColor(gfx::clRed);
-  T->Bitmap1()->Canvas()->FillRect(TRect{kW / 2, 0, kW, kH});
+  T->Bitmap1()->Canvas()->FillRect(TRect{kTransW / 2, 0, kTransW, kTransH});
   T->Bitmap2()->Canvas()->Brush()->SetColor(gfx::clLime);
-  T->Bitmap2()->Canvas()->FillRect(TRect{kW / 2, 0, kW, kH});
+  T->Bitmap2()->Canvas()->FillRect(TRect{kTransW / 2, 0, kTransW, kTransH});
 
   Run(itsRightToLeftTransformVd, 200, 100);
   ASSERT_EQ(Frames.size(), 2u);
-  for (int x = 0; x < kW; ++x) EXPECT_EQ(At(Frames[1], x, 7), x < kW / 2 ? gfx::clRed : kNew) << x;
+  for (int x = 0; x < kTransW; ++x) EXPECT_EQ(At(Frames[1], x, 7), x < kTransW / 2 ? gfx::clRed : kTransNew) << x;
 
   Run(itsLeftToRightTransformVd, 200, 100);
   ASSERT_EQ(Frames.size(), 2u);
-  for (int x = 0; x < kW; ++x) EXPECT_EQ(At(Frames[1], x, 7), x < kW / 2 ? gfx::clLime : kOld) << x;
+  for (int x = 0; x < kTransW; ++x) EXPECT_EQ(At(Frames[1], x, 7), x < kTransW / 2 ? gfx::clLime : kTransOld) << x;
 }
 
 TEST_F(ImageTransformator, CrossFadeMixesAsTheConstantAlphaBlend) {
@@ -135,9 +135,9 @@ TEST_F(ImageTransformator, CrossFadeMixesAsTheConstantAlphaBlend) {
   ASSERT_EQ(Frames.size(), 2u);
   // a = Round(100 × 255 / 200) = 128 (127.5 to even).
   const TColor window = static_cast<TColor>(gfx::ColorToRGB(gfx::clWindow));
-  const TColor expected = Blend(kNew, Blend(kOld, window, 255 - 128), 128);
+  const TColor expected = TransBlend(kTransNew, TransBlend(kTransOld, window, 255 - 128), 128);
   EXPECT_EQ(At(Frames[1], 0, 0), expected);
-  EXPECT_EQ(At(Frames[1], kW - 1, kH - 1), expected);
+  EXPECT_EQ(At(Frames[1], kTransW - 1, kTransH - 1), expected);
   // An empty zoom rectangle fades the same way.
   T->SetZoomWinRect(TRect{5, 5, 5, 15});
   Run(itsZoomInTransformVd, 200, 100);
@@ -153,18 +153,18 @@ TEST_F(ImageTransformator, ZoomInStartsInsideTheRectangleAndZoomOutPlaysItBackwa
   ASSERT_GE(Frames.size(), 2u);
   const std::vector<TColor> zoomIn = Frames[1];
   const TColor window = static_cast<TColor>(gfx::ColorToRGB(gfx::clWindow));
-  const TColor outside = Blend(kOld, window, 250);
-  const TColor inside = Blend(kNew, outside, 5);
+  const TColor outside = TransBlend(kTransOld, window, 250);
+  const TColor inside = TransBlend(kTransNew, outside, 5);
   // The inner rectangle: Round(10 − 0.2), Round(5 − 0.1), Round(20 + 0.4), Round(10 + 0.2).
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kTransH; ++y)
+    for (int x = 0; x < kTransW; ++x) {
       const bool in = x >= 10 && x < 20 && y >= 5 && y < 10;
       EXPECT_EQ(At(zoomIn, x, y), in ? inside : outside) << x << "," << y;
     }
 
   // Zooming out with the pictures exchanged, the frame at T − 20 is the same picture.
-  Fill(T->Bitmap1(), kNew);
-  Fill(T->Bitmap2(), kOld);
+  Fill(T->Bitmap1(), kTransNew);
+  Fill(T->Bitmap2(), kTransOld);
   H.Clock().SetAutoAdvance(0);
   Run(itsZoomOutTransformVd, 1000, 980);
   ASSERT_EQ(Frames.size(), 2u);
@@ -172,18 +172,18 @@ TEST_F(ImageTransformator, ZoomInStartsInsideTheRectangleAndZoomOutPlaysItBackwa
 }
 
 TEST_F(ImageTransformator, ResetShowsTheNewPicture) {
-  auto* oldView = Make<TSolidControl>(60, 10, kW, kH);
-  oldView->Colour = kOld;
-  auto* newView = Make<TSolidControl>(110, 10, kW, kH);
-  newView->Colour = kNew;
+  auto* oldView = Make<TTransSolidControl>(60, 10, kTransW, kTransH);
+  oldView->Colour = kTransOld;
+  auto* newView = Make<TTransSolidControl>(110, 10, kTransW, kTransH);
+  newView->Colour = kTransNew;
   T->Reset(oldView, newView);
-  EXPECT_EQ(T->Bitmap1()->Canvas()->Pixels(3, 3), kOld);
-  EXPECT_EQ(T->Bitmap2()->Canvas()->Pixels(3, 3), kNew);
+  EXPECT_EQ(T->Bitmap1()->Canvas()->Pixels(3, 3), kTransOld);
+  EXPECT_EQ(T->Bitmap2()->Canvas()->Pixels(3, 3), kTransNew);
   Frames.clear();
   T->Repaint();
   ASSERT_EQ(Frames.size(), 1u);
-  EXPECT_EQ(At(Frames[0], 0, 0), kNew);
-  EXPECT_EQ(At(Frames[0], kW - 1, kH - 1), kNew);
+  EXPECT_EQ(At(Frames[0], 0, 0), kTransNew);
+  EXPECT_EQ(At(Frames[0], kTransW - 1, kTransH - 1), kTransNew);
 }
 
 }  // namespace
