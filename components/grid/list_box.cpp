@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/base/text_drawing.h"
 #include "components/tools/cell_drawing.h"
 #include "components/tools/cell_text.h"
 #include "platform/gfx/style.h"
@@ -197,11 +198,12 @@ void TCustomListboxVd::DefaultDrawItem(rtl::Integer Index, const gfx::TRect& ARe
   if (restored) ReflectCanvas();
 }
 
+// Measured on the shared screen canvas while there is no window, so sizing a list does
+// not make one.
 rtl::Integer TCustomListboxVd::GetTextHeight() {
-  gfx::TCanvas* c = Canvas();
-  c->Font()->Assign(Font());
+  Canvas()->Font()->Assign(Font());
   gfx::TTextMetric tm;
-  gfx::GetTextMetrics(c->Handle(), tm);
+  GetTextMetricsVd(Canvas(), tm);
   return tm.tmHeight + tm.tmExternalLeading + tm.tmInternalLeading;
 }
 
@@ -263,7 +265,15 @@ void TCustomListboxVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, i
 
 void TCustomListboxVd::Resize() {
   TCustomGridVd::Resize();
-  SetColWidths(0, HandleAllocated() ? GridClientWidth() : Width() - 1);
+  FitColumn();
 }
+
+// A window made after the last resize has its own client width: the column follows it.
+void TCustomListboxVd::CreateWnd() {
+  TCustomGridVd::CreateWnd();
+  FitColumn();
+}
+
+void TCustomListboxVd::FitColumn() { SetColWidths(0, HandleAllocated() ? GridClientWidth() : Width() - 1); }
 
 }  // namespace vd

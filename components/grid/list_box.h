@@ -92,6 +92,7 @@ class TCustomListboxVd : public TCustomGridVd {
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void Resize() override;
+  void CreateWnd() override;
 
   void UpdateRowCount();
   void ItemsChanged(rtl::TObject* Sender);
@@ -102,6 +103,7 @@ class TCustomListboxVd : public TCustomGridVd {
  private:
   void WriteItemText(const gfx::TRect& ARect, const rtl::String& Text);
   void SetItemColors(bool Highlighted, bool Classic);
+  void FitColumn();
 
   rtl::Owned<rtl::TStringList> FItems;
   TLBGetDataEvent FOnData;
