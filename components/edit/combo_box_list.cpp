@@ -65,7 +65,8 @@ void TCustomDBComboBoxVd::DropDown(TEditButtonVd* EditButton) {
     for (rtl::Integer i = 0; i < FItemsCount; ++i)
       width = std::max(width, canvas->TextWidth(FItems->Strings(i)));
     width += Images() != nullptr ? Images()->Width() + 9 : 5;
-    width += list->Width() - list->ListGrid()->GridClientWidth();
+    // The frame and the grid's border come on top of what the items need.
+    width += list->Width() - list->ListGrid()->ClientWidth();
   } else {
     width = FDropDownBox->Width() < 1 ? Width() : FDropDownBox->Width();
   }

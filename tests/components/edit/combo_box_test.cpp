@@ -13,6 +13,7 @@
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "platform/win/position.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -21,6 +22,13 @@ using rtl::String;
 using vd::TDBComboBoxVd;
 using win::headless::ksAlt;
 using win::headless::ksCtrl;
+
+// Shown from the right, as on a middle-east system.
+class TRightToLeftCombo : public TDBComboBoxVd {
+ public:
+  using TDBComboBoxVd::TDBComboBoxVd;
+  bool UseRightToLeftAlignment() const override { return true; }
+};
 
 class ComboBoxTest : public TStdTest {
  protected:
@@ -192,11 +200,13 @@ TEST_F(ComboBoxTest, AFittedListIsAsWideAsItsWidestItem) {
 
 TEST_F(ComboBoxTest, RightToLeftLinesTheListUpOnTheOtherSide) {
   for (bool rightToLeft : {false, true}) {
-    TDBComboBoxVd* combo = MakeCombo({u"a", u"b"});
-    if (rightToLeft) combo->SetBiDiMode(ui::bdRightToLeft);
+    TDBComboBoxVd* combo =
+        rightToLeft ? Make<TRightToLeftCombo>(10, 40, 121, 21) : Make<TDBComboBoxVd>(10, 40, 121, 21);
+    combo->Items()->Add(u"a");
     combo->DropDownBox()->SetWidth(200);
     combo->DropDown(nullptr);
-    const gfx::TRect edit = vd::ControlScreenRectVd(combo);
+    gfx::TRect edit{};
+    win::GetWindowRect(combo->Handle(), edit);
     gfx::TRect list{};
     win::GetWindowRect(combo->PopupListbox()->Handle(), list);
     if (rightToLeft)
