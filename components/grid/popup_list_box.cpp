@@ -37,6 +37,16 @@ void TPopupListboxItemVd::PopupMouseUp(TCustomListboxVd* Sender, rtl::Integer It
 
 bool TPopupListboxItemVd::CloseOnExecute(TCustomListboxVd*, rtl::Integer) { return true; }
 
+// --- Sizing.
+
+bool TPopupListSizingVd::RecordResize(rtl::Integer Width) {
+  if (FInternalResizing) return false;
+  FResizedRowCount = FRowCount;
+  FResizedWidth = Width;
+  FSizeGripResized = true;
+  return true;
+}
+
 // --- What both lists share.
 
 void TCustomPopupListboxVd::Construct() {
@@ -178,12 +188,7 @@ void TCustomPopupListboxVd::WndProc(ui::TMessage& Message) {
       return;
     case win::WM_SIZE:
       TCustomListboxVd::WndProc(Message);
-      if (!FInternalResizing) {
-        FResizedRowCount = FRowCount;
-        FResizedWidth = Width();
-        FSizeGripResized = true;
-        if (UseRightToLeftAlignment()) Invalidate();
-      }
+      if (RecordResize(Width()) && UseRightToLeftAlignment()) Invalidate();
       return;
     default:
       TCustomListboxVd::WndProc(Message);
@@ -345,10 +350,8 @@ void TPopupListboxFormVd::HandleNeeded() {
 
 void TPopupListboxFormVd::WndProc(ui::TMessage& Message) {
   TPopupInactiveFormVd::WndProc(Message);
-  if (Message.Msg == win::WM_SIZE && !FInternalResizing) {
-    FSizeGripResized = true;
-    FResizedRowCount = FRowCount;
-    FResizedWidth = Width();
+  if (Message.Msg == win::WM_SIZE) {
+    RecordResize(Width());
   } else if (Message.Msg == win::CM_MOUSEWHEEL && Message.Result == 0 && FListGrid->HandleAllocated()) {
     Message.Result = FListGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
   }

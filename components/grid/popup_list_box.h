@@ -21,9 +21,30 @@ class TPopupListboxItemVd : public TCustomListboxItemVd {
   virtual bool CloseOnExecute(TCustomListboxVd* Sender, rtl::Integer ItemIndex);
 };
 
+// What a popup list keeps of its sizing: the whole rows its height holds, and the last
+// size the user gave it. The list boxes and the list form each keep their own.
+class TPopupListSizingVd {
+ public:
+  rtl::Integer ResizedRowCount() const { return FResizedRowCount; }
+  rtl::Integer ResizedWidth() const { return FResizedWidth; }
+  bool SizeGripResized() const { return FSizeGripResized; }
+  void SetSizeGripResized(bool Value) { FSizeGripResized = Value; }
+  bool InternalResizing() const { return FInternalResizing; }
+
+ protected:
+  // A change of size: the user's unless the owner is sizing. True when recorded.
+  bool RecordResize(rtl::Integer Width);
+
+  rtl::Integer FRowCount = 0;
+  bool FSizeGripResized = false;
+  rtl::Integer FResizedRowCount = 0;
+  rtl::Integer FResizedWidth = 0;
+  bool FInternalResizing = false;
+};
+
 // What both popup lists share: external strings, mouse tracking, the record of a user
 // resize, the grip's corner and the wheel.
-class TCustomPopupListboxVd : public TCustomListboxVd {
+class TCustomPopupListboxVd : public TCustomListboxVd, public TPopupListSizingVd {
   RTL_CLASS(TCustomPopupListboxVd, TCustomListboxVd)
  public:
   explicit TCustomPopupListboxVd(rtl::TComponent* AOwner) : TCustomListboxVd(AOwner) {}
@@ -36,11 +57,6 @@ class TCustomPopupListboxVd : public TCustomListboxVd {
   // The whole rows the height holds; writing it sets the height for that many rows.
   rtl::Integer RowCount() const { return FRowCount; }
   void SetRowCount(rtl::Integer Value);
-  rtl::Integer ResizedRowCount() const { return FResizedRowCount; }
-  rtl::Integer ResizedWidth() const { return FResizedWidth; }
-  bool SizeGripResized() const { return FSizeGripResized; }
-  void SetSizeGripResized(bool Value) { FSizeGripResized = Value; }
-  bool InternalResizing() const { return FInternalResizing; }
   void SetInternalResizing(bool Value) { FInternalResizing = Value; }
   bool Focused() override { return true; }
   bool CanFocus() override { return false; }
@@ -63,7 +79,6 @@ class TCustomPopupListboxVd : public TCustomListboxVd {
   rtl::Integer MouseIndex() const { return FMouseIndex; }
 
   rtl::Integer FBorderWidth = 0;
-  rtl::Integer FRowCount = 0;
 
  private:
   void DataObject(ui::TWinControl* Control, rtl::Integer Index, rtl::TObject*& DataObject);
@@ -72,10 +87,6 @@ class TCustomPopupListboxVd : public TCustomListboxVd {
   rtl::TStrings* FExtItems = nullptr;
   rtl::Integer FMouseIndex = -1;
   gfx::TPoint FMousePos{-1, -1};
-  bool FSizeGripResized = false;
-  rtl::Integer FResizedRowCount = 0;
-  rtl::Integer FResizedWidth = 0;
-  bool FInternalResizing = false;
   bool FIsMouseUpCloseListbox = false;
 };
 
@@ -111,7 +122,7 @@ class TPopupListboxGridVd : public TCustomPopupListboxVd {
 };
 
 // An inactive pop-up form around a list grid.
-class TPopupListboxFormVd : public TPopupInactiveFormVd {
+class TPopupListboxFormVd : public TPopupInactiveFormVd, public TPopupListSizingVd {
   RTL_CLASS(TPopupListboxFormVd, TPopupInactiveFormVd)
  public:
   explicit TPopupListboxFormVd(rtl::TComponent* AOwner) : TPopupInactiveFormVd(AOwner) {}
@@ -144,11 +155,6 @@ class TPopupListboxFormVd : public TPopupInactiveFormVd {
 
   rtl::Integer RowCount() const { return FRowCount; }
   void SetRowCount(rtl::Integer Value);
-  rtl::Integer ResizedRowCount() const { return FResizedRowCount; }
-  rtl::Integer ResizedWidth() const { return FResizedWidth; }
-  bool SizeGripResized() const { return FSizeGripResized; }
-  void SetSizeGripResized(bool Value) { FSizeGripResized = Value; }
-  bool InternalResizing() const { return FInternalResizing; }
   // The list grid sizes with the form, so it is internal while the form's sizing is.
   void SetInternalResizing(bool Value);
 
@@ -161,12 +167,7 @@ class TPopupListboxFormVd : public TPopupInactiveFormVd {
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
 
  private:
-  bool FInternalResizing = false;
   TPopupListboxGridVd* FListGrid = nullptr;
-  rtl::Integer FResizedRowCount = 0;
-  rtl::Integer FResizedWidth = 0;
-  rtl::Integer FRowCount = 0;
-  bool FSizeGripResized = false;
 };
 
 // The drop-down list of an edit's most recently used texts.
