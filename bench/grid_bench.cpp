@@ -2,7 +2,8 @@
 // rectangle and a scroll to the middle cost the same at every size (the position array
 // makes each a binary search at most), and the position array's rebuild beside a plain
 // prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
-// grid, a one-line scroll beside it, and the Down and PgDn keys near the middle rows.
+// grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, and the
+// mouse moved across a row of cells that light up under it.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/forms.h"
 #include "platform/win/keys.h"
+#include "platform/win/messages.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
@@ -97,6 +99,21 @@ class TBenchGrid : public vd::TCustomGridVd {
   void Key(rtl::Word Key) { KeyDown(Key, {}); }
 };
 
+// Makes Form, and in it a grid of class G as above, shown.
+template <class G>
+G* MakeShownGrid(rtl::Owned<ui::TForm>& Form, int Rows) {
+  Form.reset(rtl::Create<ui::TForm>(nullptr));
+  Form->SetBounds(0, 0, 1320, 1080);
+  G* grid = rtl::Create<G>(Form.get());
+  grid->SetParent(Form.get());
+  grid->SetBounds(0, 0, 1280, 1024);
+  grid->SetColCount(20);
+  grid->SetRowCount(Rows + 1);
+  Form->Show();
+  grid->MoveCurrent(1, Rows / 2, true, true);
+  return grid;
+}
+
 struct TShownGrid {
   rtl::Owned<ui::TForm> Form;
   TBenchGrid* Grid = nullptr;
@@ -108,15 +125,7 @@ TShownGrid* ShownGridOf(int Rows) {
   std::unique_ptr<TShownGrid>& shown = gShown[Rows];
   if (!shown) {
     shown = std::make_unique<TShownGrid>();
-    shown->Form.reset(rtl::Create<ui::TForm>(nullptr));
-    shown->Form->SetBounds(0, 0, 1320, 1080);
-    shown->Grid = rtl::Create<TBenchGrid>(shown->Form.get());
-    shown->Grid->SetParent(shown->Form.get());
-    shown->Grid->SetBounds(0, 0, 1280, 1024);
-    shown->Grid->SetColCount(20);
-    shown->Grid->SetRowCount(Rows + 1);
-    shown->Form->Show();
-    shown->Grid->MoveCurrent(1, Rows / 2, true, true);
+    shown->Grid = MakeShownGrid<TBenchGrid>(shown->Form, Rows);
     shown->Target.reset(rtl::Create<gfx::TBitmap>(1280, 1024));
   }
   return shown.get();
@@ -159,6 +168,45 @@ void BM_KeyDownAndPageDown(benchmark::State& state, int Rows) {
 VD_GRID_SIZES(BM_FullPaint);
 VD_GRID_SIZES(BM_OneLineScroll);
 VD_GRID_SIZES(BM_KeyDownAndPageDown);
+
+// A shown grid as above whose data cells light up under the mouse.
+class THotTrackBenchGrid : public vd::TCustomGridVd {
+ public:
+  explicit THotTrackBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override { return ACol >= 1 && ARow >= 1; }
+};
+
+struct THotTrackShown {
+  rtl::Owned<ui::TForm> Form;
+  THotTrackBenchGrid* Grid = nullptr;
+};
+std::map<int, std::unique_ptr<THotTrackShown>> gHotTrackShown;
+
+THotTrackShown* HotTrackGridOf(int Rows) {
+  std::unique_ptr<THotTrackShown>& shown = gHotTrackShown[Rows];
+  if (!shown) {
+    shown = std::make_unique<THotTrackShown>();
+    shown->Grid = MakeShownGrid<THotTrackBenchGrid>(shown->Form, Rows);
+    shown->Grid->Update();
+  }
+  return shown.get();
+}
+
+// The mouse across the twenty cells of a row in view, each step repainting the cell it
+// left and the one it entered; reported per step.
+void BM_HotTrackMouseMove(benchmark::State& state, int Rows) {
+  THotTrackShown* shown = HotTrackGridOf(Rows);
+  constexpr int kSteps = 20;
+  for (auto _ : state) {
+    for (int i = 0; i < kSteps; ++i) {
+      shown->Grid->Perform(win::WM_MOUSEMOVE, 0, win::PointToLParam({25 + 50 * i, 510}));
+      shown->Grid->Update();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+VD_GRID_SIZES(BM_HotTrackMouseMove);
 
 constexpr rtl::Integer kRebuildCells = 1000000;
 
@@ -215,7 +263,7 @@ int main(int argc, char** argv) {
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1e6);
     }
     bench::TSummaryReporter::Heading("operations per second");
-    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown"}) {
+    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown", "BM_HotTrackMouseMove"}) {
       const std::string name = op;
       reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1);
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1);
@@ -228,6 +276,7 @@ int main(int argc, char** argv) {
     reporter.Row("position array rebuild vs plain prefix sum", "BM_PositionArrayRebuild", "BM_PlainPrefixSum", 1e6);
     gGrids.clear();
     gShown.clear();
+    gHotTrackShown.clear();
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();

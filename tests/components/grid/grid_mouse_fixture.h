@@ -22,6 +22,7 @@ class TMouseGridVd : public vd::TCustomGridVd {
   explicit TMouseGridVd(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
 
   std::vector<std::string> Calls;
+  std::vector<std::string> HotPainted;
   std::function<bool(rtl::Integer, rtl::Integer)> HotTrack;
   std::function<bool(const vd::TGridCoord&)> DblClickAllowed;
   bool SizeFixed = false;
@@ -60,6 +61,10 @@ class TMouseGridVd : public vd::TCustomGridVd {
     Calls.push_back(Shift.Contains(ui::ssDouble) ? "double press" : "press");
     vd::TCustomGridVd::MouseDown(Button, Shift, X, Y);
   }
+  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
+    if (State.Contains(vd::gdHotTrack)) HotPainted.push_back(Name({ACol, ARow}));
+    vd::TCustomGridVd::DrawCell(ACol, ARow, ARect, State);
+  }
   void DblClick() override {
     Calls.push_back("double click");
     vd::TCustomGridVd::DblClick();
@@ -78,7 +83,10 @@ class TMouseGridVd : public vd::TCustomGridVd {
 
 class GridMouseTest : public TStdTest {
  protected:
-  GridMouseTest() {
+  GridMouseTest() { Renew(); }
+  // A fresh grid in place of the last one.
+  void Renew() {
+    if (Grid != nullptr) rtl::Free(Grid);
     Grid = Make<TMouseGridVd>(0, 0, 360, 200);
     Grid->SetBorderStyle(ui::bsNone);
     Grid->HandleNeeded();

@@ -144,17 +144,21 @@ TEST_F(GridMouseTest, TheSizingLinesArePaintedInTheDarkShadow) {
   struct Case {
     const char* Name;
     bool SizeFixed;
+    bool RightToLeft;
     int X, Y;
     std::vector<std::vector<gfx::TPoint>> Lines;
   };
   const Case cases[] = {
-      {"a scrolling column", false, 150, 10, {{{149, 0}, {149, 200}}, {{99, 0}, {99, 200}}}},
-      {"a fixed column has no still line", true, 50, 10, {{{49, 0}, {49, 200}}}},
-      {"a row", false, 10, 60, {{{0, 59}, {360, 59}}, {{0, 39}, {360, 39}}}},
+      {"a scrolling column", false, false, 150, 10, {{{149, 0}, {149, 200}}, {{99, 0}, {99, 200}}}},
+      {"a fixed column has no still line", true, false, 50, 10, {{{49, 0}, {49, 200}}}},
+      {"a row", false, false, 10, 60, {{{0, 59}, {360, 59}}, {{0, 39}, {360, 39}}}},
+      // Both lines on the mirrored side: the column spans 210..260 there.
+      {"right to left", false, true, 210, 10, {{{209, 0}, {209, 200}}, {{259, 0}, {259, 200}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Pause();
+    Grid->SetBiDiMode(c.RightToLeft ? ui::bdRightToLeft : ui::bdLeftToRight);
     Grid->SizeFixed = c.SizeFixed;
     Press(c.X, c.Y);
     ASSERT_NE(Grid->GridState(), gsNormalVd);
