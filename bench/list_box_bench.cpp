@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,11 @@ constexpr rtl::Integer kItems = 1000000;
 class TBenchList : public vd::TCustomListboxVd {
  public:
   explicit TBenchList(rtl::TComponent* AOwner) : vd::TCustomListboxVd(AOwner) {}
+  // Seven digits for every row, so a far row draws no more text than a near one.
   void GetItemText(rtl::Integer Index, rtl::String& Text) override {
-    Text = u"item " + rtl::Utf8ToString(std::to_string(Index));
+    std::string digits = std::to_string(Index);
+    digits.insert(0, 7 - std::min<std::size_t>(digits.size(), 7), '0');
+    Text = u"item " + rtl::Utf8ToString(digits);
   }
 };
 
