@@ -307,4 +307,11 @@ void TCustomDBDateTimeEditVd::Dispatch(ui::TMessage& Message) {
   TCustomDBEditVd::Dispatch(Message);
 }
 
+void TCustomDBDateTimeEditVd::FilterMRUItem(const rtl::String& Item, bool& Accept) {
+  rtl::String typed = Text();
+  const char16_t separator = rtl::FormatSettings().DateSeparator;
+  while (!typed.empty() && (typed.back() == u' ' || typed.back() == separator)) typed.pop_back();
+  Accept = rtl::AnsiCompareText(Item.substr(0, typed.size()), typed) == 0;
+}
+
 }  // namespace vd

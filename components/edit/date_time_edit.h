@@ -51,6 +51,8 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   void InternalSetText(const rtl::String& AText) override;
   void InternalSetValue(const rtl::Variant& AValue) override;
   void InternalUpdatePostData() override;
+  // The typed part of a date is matched without its trailing blanks and separators.
+  void FilterMRUItem(const rtl::String& Item, bool& Accept) override;
   void Change() override;
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, ui::TPoint MousePos) override;

@@ -43,6 +43,9 @@ void TCustomDBEditVd::Construct() {
   FEditButtons->SetOnRefComponentChanged({this, &TCustomDBEditVd::EditButtonRefComponentChanged});
   FEditImage = CreateEditImage();
   FMRUList = rtl::Create<TMRUListVd>(this);
+  FMRUList->SetOnSetDropDown({this, &TCustomDBEditVd::MRUListDropDown});
+  FMRUList->SetOnSetCloseUp({this, &TCustomDBEditVd::MRUListCloseUp});
+  FMRUList->SetOnFillAutogenItems({this, &TCustomDBEditVd::MRUListFillAutogenItems});
   FDynProps = rtl::Create<TDynVarsVd>(this);
   FEmptyDataInfo = rtl::Create<TControlEmptyDataInfoVd>(this);
   UpdateEditReadOnly();

@@ -17,6 +17,7 @@
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_image.h"
 #include "components/edit/field_data_link.h"
+#include "components/grid/popup_list_box.h"
 #include "components/tools/drop_down_form_intf.h"
 #include "components/tools/edit_buttons.h"
 #include "components/tools/mru_list.h"
@@ -105,6 +106,9 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   gfx::TCustomImageList* Images() const { return FEditImage->Images(); }
   void SetImages(gfx::TCustomImageList* Value);
   TMRUListVd* MRUList() const { return FMRUList; }
+  void SetMRUList(TMRUListVd* Value) { FMRUList->Assign(Value); }
+  // The drop-down of the most recently used texts, made on first use.
+  TMRUListboxVd* GetMRUListControl();
   char16_t PasswordChar() const { return ui::TCustomMaskEdit::PasswordChar(); }
   void SetPasswordChar(char16_t Value);
   bool ReadOnly() const { return FReadOnly; }
@@ -254,6 +258,11 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual void UpdateFixedHeight();
   virtual void UpdateShowHint();
   virtual void UpdateImageIndex();
+  // --- The most recently used texts (db_edit_mru.cpp).
+  virtual TMRUListboxVd* CreateMRUListControl();
+  virtual void FilterMRUItem(const rtl::String& Item, bool& Accept);
+  virtual void FillMRUAutogenItems(rtl::TStrings* Items);
+  virtual void UserTextChanged();
 
   // --- Framework operations.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -324,6 +333,16 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void WMNCPaint(ui::TMessage& Message);
   void CMHintShow(ui::TMessage& Message);
   void WMSetCursor(ui::TMessage& Message);
+  // db_edit_mru.cpp
+  void MRUListDropDown(rtl::TObject* Sender);
+  void MRUListCloseUp(rtl::TObject* Sender, bool Accept);
+  void MRUListFillAutogenItems(rtl::TObject*, rtl::TStrings* Items) { FillMRUAutogenItems(Items); }
+  void MRUListMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  void PlaceMRUList();
+  // The open list's part of the messages: true when the message went no further.
+  bool MRUWndProc(ui::TMessage& Message);
+  // Whether Wnd is the open list's window or one inside it.
+  bool IsMRUListWindow(win::HWND Wnd) const;
   // db_edit_inplace.cpp
   bool InplaceWndProc(ui::TMessage& Message);
   void InplaceShowAt(const ui::TRect& Loc, bool Redraw);
@@ -340,6 +359,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   bool FFlat = false;
   bool FHighlightRequired = false;
   TMRUListVd* FMRUList = nullptr;
+  TMRUListboxVd* FMRUListControl = nullptr;
+  bool FUserTextChanged = false;
   bool FReadOnly = false;
   bool FShowHint = false;
   bool FTooltips = false;

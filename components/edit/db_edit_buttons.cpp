@@ -205,7 +205,9 @@ void TCustomDBEditVd::EditButtonMouseUp(rtl::TObject* Sender, ui::TMouseButton, 
   if (X < 0 || X > control->ClientWidth() - 1 || Y < 0 || Y > control->ClientHeight()) FNoClickCloseUp = false;
 }
 
-void TCustomDBEditVd::EditButtonDropDown(TEditButtonVd*, TEditButtonControlVd*, bool&) {}
+void TCustomDBEditVd::EditButtonDropDown(TEditButtonVd*, TEditButtonControlVd*, bool&) {
+  if (FMRUList->DroppedDown()) FMRUList->CloseUp(false);
+}
 
 void TCustomDBEditVd::EditButtonDefaultClickAction(TEditButtonVd* Button, TEditButtonControlVd* Control,
                                                    bool& Handled) {

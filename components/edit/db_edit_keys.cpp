@@ -93,6 +93,8 @@ void TCustomDBEditVd::KeyPress(char16_t& Key) {
     return;
   }
   if ((Key == 8 || Key == 22 || Key == 24 || Key >= 32) && !FReadOnly && !FDataLink->Edit()) Key = 0;
+  // Backspace in an empty edit has nothing to change, so it offers every entry.
+  if (Key == 8 && FMRUList->Active() && Showing() && !FDroppedDown && Text().empty()) FMRUList->DropDown();
 }
 
 void TCustomDBEditVd::WMChar(ui::TMessage& Message) {
@@ -141,6 +143,11 @@ win::LRESULT TCustomDBEditVd::WantedKeys() {
 }
 
 void TCustomDBEditVd::CMWantSpecialKey(ui::TMessage& Message) {
+  if ((Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE) && FMRUList->DroppedDown() &&
+      FMRUListControl != nullptr && FMRUListControl->ItemIndex() >= 0) {
+    Message.Result = 1;
+    return;
+  }
   ui::TCustomMaskEdit::Dispatch(Message);
   if (Message.WParam == win::VK_ESCAPE && Modified()) Message.Result = 1;
   if (Message.WParam == win::VK_RETURN && FInplaceMode) Message.Result = 1;

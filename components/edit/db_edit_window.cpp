@@ -17,7 +17,13 @@ namespace vd {
 
 void TCustomDBEditVd::WndProc(ui::TMessage& Message) {
   if (FInplaceMode && !FDestroying && InplaceWndProc(Message)) return;
+  if (!FDestroying && MRUWndProc(Message)) return;
   ui::TCustomMaskEdit::WndProc(Message);
+  // The text the user changed is looked at once the change's message is through.
+  if (FUserTextChanged && !FDestroying) {
+    FUserTextChanged = false;
+    UserTextChanged();
+  }
 }
 
 void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
@@ -47,6 +53,8 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
       CMExit(Message);
       return;
     case win::WM_KILLFOCUS:
+      if (FMRUList->DroppedDown() && !IsMRUListWindow(static_cast<win::HWND>(Message.WParam)))
+        FMRUList->CloseUp(false);
       ui::TCustomMaskEdit::Dispatch(Message);
       UpdateBorderActive();
       Invalidate();
@@ -55,6 +63,27 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
         if (capture != 0 && capture != Handle() && win::IsChild(Handle(), capture))
           win::SendMessage(capture, win::WM_CANCELMODE, 0, 0);
       }
+      return;
+    case win::CN_COMMAND:
+      if (win::HIWORD(static_cast<win::DWORD>(Message.WParam)) == win::EN_CHANGE) FUserTextChanged = true;
+      ui::TCustomMaskEdit::Dispatch(Message);
+      return;
+    case win::CM_CANCELMODE: {
+      auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
+      const bool fromUs = sender == this || (sender != nullptr && ContainsControl(sender));
+      const bool fromList = FMRUListControl != nullptr &&
+                            (sender == FMRUListControl || (sender != nullptr && FMRUListControl->ContainsControl(sender)));
+      if (FMRUList->DroppedDown() && !fromUs && !fromList) FMRUList->CloseUp(false);
+      ui::TCustomMaskEdit::Dispatch(Message);
+      return;
+    }
+    case win::CM_MOUSEWHEEL:
+      if (FMRUList->DroppedDown() && FMRUListControl != nullptr &&
+          FMRUListControl->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
+        Message.Result = 1;
+        return;
+      }
+      ui::TCustomMaskEdit::Dispatch(Message);
       return;
     case win::WM_SETFOCUS:
       ui::TCustomMaskEdit::Dispatch(Message);

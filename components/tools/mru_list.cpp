@@ -78,16 +78,23 @@ void TMRUListVd::CloseUp(bool Accept) {
 }
 
 bool TMRUListVd::FilterItemsTo(rtl::TStrings* FilteredItems, const rtl::String& MaskText) {
+  return FilterItemsTo(FilteredItems, [this, &MaskText](const rtl::String& Item) {
+    const rtl::String head = Item.substr(0, MaskText.size());
+    bool accept = FCaseSensitive ? rtl::AnsiCompareStr(head, MaskText) == 0 : rtl::AnsiCompareText(head, MaskText) == 0;
+    if (FOnFilterItem) FOnFilterItem(this, accept);
+    return accept;
+  });
+}
+
+bool TMRUListVd::FilterItemsTo(rtl::TStrings* FilteredItems,
+                               const std::function<bool(const rtl::String& Item)>& Accept) {
   FilteredItems->BeginUpdate();
   rtl::ScopeExit endUpdate([FilteredItems] { FilteredItems->EndUpdate(); });
   FilteredItems->Clear();
   rtl::TStrings* items = ActiveItems();
   for (rtl::Integer i = 0; i < items->Count(); ++i) {
     const rtl::String item = items->Strings(i);
-    const rtl::String head = item.substr(0, MaskText.size());
-    bool accept = FCaseSensitive ? rtl::AnsiCompareStr(head, MaskText) == 0 : rtl::AnsiCompareText(head, MaskText) == 0;
-    if (FOnFilterItem) FOnFilterItem(this, accept);
-    if (accept) FilteredItems->Add(item);
+    if (Accept(item)) FilteredItems->Add(item);
     win::MSG msg{};
     if (i % 100 == 0 && FCancelIfKeyInQueue &&
         win::PeekMessage(msg, 0, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE))

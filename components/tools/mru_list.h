@@ -2,6 +2,8 @@
 // The most-recently-used texts of an edit control: the control adds each accepted text,
 // and while the user types it offers the entries that begin with the typed text.
 
+#include <functional>
+
 #include "platform/rtl/published.h"
 #include "platform/rtl/string_list.h"
 
@@ -31,6 +33,8 @@ class TMRUListVd : public rtl::TPersistent {
   // FilteredItems gets the active items that begin with MaskText. False when a key press
   // waits in the queue (looked at every 100 items): the typing goes on, the filter stops.
   bool FilterItemsTo(rtl::TStrings* FilteredItems, const rtl::String& MaskText);
+  // The same walk with the owner's own test of each item in place of the prefix test.
+  bool FilterItemsTo(rtl::TStrings* FilteredItems, const std::function<bool(const rtl::String& Item)>& Accept);
 
   virtual void CloseUp(bool Accept);
   virtual void DropDown();
@@ -60,6 +64,7 @@ class TMRUListVd : public rtl::TPersistent {
 
   void SetOnActiveChanged(rtl::TNotifyEvent Value) { FOnActiveChanged = std::move(Value); }
   void SetOnFillAutogenItems(TMRUListFillAutogenItemsEventVd Value) { FOnFillAutogenItems = std::move(Value); }
+  const TFilterMRUItemEventVd& OnFilterItem() const { return FOnFilterItem; }
   void SetOnFilterItem(TFilterMRUItemEventVd Value) { FOnFilterItem = std::move(Value); }
   void SetOnSetCloseUp(TSetCloseUpEventVd Value) { FOnSetCloseUpEvent = std::move(Value); }
   void SetOnSetDropDown(TSetDropDownEventVd Value) { FOnSetDropDown = std::move(Value); }

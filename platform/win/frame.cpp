@@ -131,6 +131,18 @@ TRect FrameInsets(const TWindowRecord* Window) {
 
 TRect ClientFromWindowRect(const TWindowRecord* Window, const TRect& R) { return Shrink(R, FrameInsets(Window)); }
 
+bool AdjustWindowRectEx(TRect& Rect, DWORD Style, bool Menu, DWORD ExStyle) {
+  TWindowRecord shape;
+  shape.Style = Style & ~(WS_VSCROLL | WS_HSCROLL);
+  shape.ExStyle = ExStyle;
+  const TRect insets = FrameInsets(&shape);
+  Rect.Left -= insets.Left;
+  Rect.Top -= insets.Top + (Menu ? GetSystemMetrics(gfx::SM_CYMENU) : 0);
+  Rect.Right += insets.Right;
+  Rect.Bottom += insets.Bottom;
+  return true;
+}
+
 TFrameLayout FrameLayout(const TWindowRecord* Window) {
   TFrameLayout L;
   L.Window = {0, 0, Window->Rect.Width(), Window->Rect.Height()};

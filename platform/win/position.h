@@ -35,6 +35,10 @@ bool SetWindowPlacement(HWND Wnd, const WINDOWPLACEMENT& Placement);
 
 // The window rectangle in screen coordinates.
 bool GetWindowRect(HWND Wnd, TRect& R);
+// Grows a client rectangle into the window rectangle a window of Style and ExStyle has
+// around it: border, caption, client edge and, with Menu, a menu bar. Scroll bars are
+// not counted.
+bool AdjustWindowRectEx(TRect& Rect, DWORD Style, bool Menu, DWORD ExStyle);
 // The client area at (0, 0).
 bool GetClientRect(HWND Wnd, TRect& R);
 bool ClientToScreen(HWND Wnd, TPoint& P);

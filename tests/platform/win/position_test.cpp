@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/metrics.h"
 #include "platform/gfx/region.h"
 #include "platform/win/input.h"
 #include "platform/win/queue.h"
@@ -501,6 +502,42 @@ TEST_F(PositionTest, ChildWindowFromPointLooksAtDirectVisibleChildren) {
   EXPECT_EQ(ChildWindowFromPoint(Parent, {70, 70}), Parent);
   EXPECT_EQ(ChildWindowFromPoint(Parent, {150, 150}), Parent);
   EXPECT_EQ(ChildWindowFromPoint(Parent, {250, 20}), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace win;
+
+// Growing a client rectangle gives the window rectangle a window of that style has.
+TEST_F(TPositionFixture, AdjustWindowRectExMatchesTheFrameOfARealWindow) {
+  struct TCase {
+    win::DWORD Style, ExStyle;
+  };
+  const TCase cases[] = {{win::WS_POPUP, 0},
+                         {win::WS_POPUP | win::WS_BORDER, 0},
+                         {win::WS_POPUP, win::WS_EX_CLIENTEDGE},
+                         {win::WS_POPUP | win::WS_BORDER | win::WS_VSCROLL, win::WS_EX_CLIENTEDGE},
+                         {win::WS_OVERLAPPEDWINDOW, win::WS_EX_TOOLWINDOW}};
+  for (const TCase& c : cases) {
+    HWND wnd = TopLevel({10, 20, 210, 170}, c.Style, c.ExStyle);
+    TRect client{};
+    win::GetClientRect(wnd, client);
+    TPoint topLeft{client.Left, client.Top}, bottomRight{client.Right, client.Bottom};
+    win::ClientToScreen(wnd, topLeft);
+    win::ClientToScreen(wnd, bottomRight);
+    client = {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+    TRect window{};
+    win::GetWindowRect(wnd, window);
+    // The vertical scroll bar belongs to the window but is not a frame.
+    if (c.Style & win::WS_VSCROLL) client.Right += gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
+    EXPECT_TRUE(win::AdjustWindowRectEx(client, c.Style, false, c.ExStyle));
+    EXPECT_EQ(client, window) << c.Style << " " << c.ExStyle;
+  }
+  TRect withMenu{0, 0, 100, 100};
+  win::AdjustWindowRectEx(withMenu, win::WS_POPUP, true, 0);
+  EXPECT_EQ(withMenu, (TRect{0, -gfx::GetSystemMetrics(gfx::SM_CYMENU), 100, 100}));
 }
 
 }  // namespace
