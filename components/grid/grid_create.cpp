@@ -83,6 +83,7 @@ void TCustomGridVd::Construct() {
 void TCustomGridVd::Destroy() {
   if (FDrawStyle != nullptr) FDrawStyle->RemoveChangeNotification(this);
   FDrawStyle = nullptr;
+  rtl::FreeAndNil(FInplaceEdit);
   rtl::FreeAndNil(FSelectionDrawParams);
   rtl::FreeAndNil(FGridTimer);
   rtl::FreeAndNil(FHorzAxis);

@@ -1,6 +1,6 @@
-// The factories, and the operations whose behaviour belongs to painting, the editor, the
-// mouse, scrolling actions and keys: here they answer what a plain grid answers and do
-// nothing more until those concerns fill them in.
+// The factories, and the operations whose behaviour belongs to painting, the mouse,
+// scrolling actions and keys: here they answer what a plain grid answers and do nothing
+// more until those concerns fill them in.
 
 #include "components/grid/grid.h"
 #include "components/grid/grid_scroll_bar_panel.h"
@@ -9,7 +9,6 @@
 namespace vd {
 
 TGridBackgroundDataVd* TCustomGridVd::CreateBackgroundData() { return rtl::Create<TGridBackgroundDataVd>(this); }
-TInplaceEdit* TCustomGridVd::CreateInplaceEdit() { return nullptr; }
 TGridLineColorsVd* TCustomGridVd::CreateGridLineColors() { return rtl::Create<TGridLineColorsVd>(this); }
 TGridScrollBarPanelControlVd* TCustomGridVd::CreateHorzScrollBarPanel() {
   return rtl::Create<TGridScrollBarPanelControlVd>(this, ui::sbHorizontal);
@@ -23,12 +22,8 @@ TGridScrollBarPanelControlVd* TCustomGridVd::CreateVertScrollBarPanel() {
   return rtl::Create<TGridScrollBarPanelControlVd>(this, ui::sbVertical);
 }
 
-bool TCustomGridVd::CanEditAcceptKey(char16_t) { return true; }
-bool TCustomGridVd::CanEditModify() { return FCanEditModify; }
-bool TCustomGridVd::CanEditShow() { return false; }
 bool TCustomGridVd::IsGridKeyAccepted(rtl::Word, ui::TShiftState) { return true; }
 bool TCustomGridVd::CanHotTrackCell(rtl::Integer, rtl::Integer) { return false; }
-gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer, rtl::Integer) { return {}; }
 bool TCustomGridVd::BeginColumnDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
 bool TCustomGridVd::BeginRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&) { return true; }
 bool TCustomGridVd::CanCellDblClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TPoint&,
@@ -56,14 +51,9 @@ bool TCustomGridVd::EndRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint&)
 bool TCustomGridVd::CanSizeFixedCols() { return false; }
 bool TCustomGridVd::CanSizeFixedRows() { return false; }
 ui::TCursor TCustomGridVd::GetMouseCursorAt(const gfx::TPoint&) { return ui::crDefault; }
-rtl::Integer TCustomGridVd::GetEditLimit() { return 0; }
-rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; }
-rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
-rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; }
 bool TCustomGridVd::IsTabStopCol(rtl::Integer) { return true; }
 bool TCustomGridVd::SelectCell(rtl::Integer, rtl::Integer) { return true; }
 bool TCustomGridVd::IsSizingSpotAt(int X, int Y) { return GetSizingStateAt(X, Y) != gsNormalVd; }
-bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word, ui::TShiftState) { return false; }
 bool TCustomGridVd::CheckDblClickMessage(win::TMessage&) { return true; }
 void TCustomGridVd::CalcSizingState(int, int, TGridStateVd&, rtl::Integer&, rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::CancelMode() {}
@@ -80,20 +70,14 @@ void TCustomGridVd::CalcDrawenSizingPos() {}
 void TCustomGridVd::FlatChanged() {}
 void TCustomGridVd::GetSizingLineBounds(rtl::Integer&, rtl::Integer&) {}
 void TCustomGridVd::HideMove() {}
-void TCustomGridVd::HideEditor() {}
-void TCustomGridVd::InvalidateEditor() {}
 void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd*) {}
 void TCustomGridVd::RowMoved(rtl::Integer, rtl::Integer) {}
-void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
 void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd*, int, int) {}
-void TCustomGridVd::ShowEditor() {}
 void TCustomGridVd::StartColMoving(rtl::Integer, int, int) {}
 void TCustomGridVd::StartRowMoving(rtl::Integer) {}
 void TCustomGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd) {}
 void TCustomGridVd::AfterScrollPositionChanged() {}
-void TCustomGridVd::UpdateEdit() {}
 void TCustomGridVd::UpdateHotTrackInfo(int, int) {}
-void TCustomGridVd::UpdateText() {}
 void TCustomGridVd::GridTimerEvent(rtl::TObject*) {}
 void TCustomGridVd::SetGridTimer(bool, rtl::Integer) {}
 void TCustomGridVd::DefaultCellMouseClick(const TGridCoord&, ui::TMouseButton, ui::TShiftState, const gfx::TRect&,
