@@ -2,7 +2,8 @@
 // rectangle and a scroll to the middle cost the same at every size (the position array
 // makes each a binary search at most), and the position array's rebuild beside a plain
 // prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
-// grid, a one-line scroll beside it, and the Down and PgDn keys near the middle rows.
+// grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, and a
+// click that moves the current cell and loads the in-place editor.
 
 #include <benchmark/benchmark.h>
 
@@ -10,17 +11,20 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench/summary.h"
 #include "components/base/units.h"
 #include "components/grid/grid.h"
+#include "components/grid/inplace_edit.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/forms.h"
 #include "platform/win/keys.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
+#include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
 #include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
@@ -160,6 +164,63 @@ VD_GRID_SIZES(BM_FullPaint);
 VD_GRID_SIZES(BM_OneLineScroll);
 VD_GRID_SIZES(BM_KeyDownAndPageDown);
 
+// A click on a data cell under editing, as the mouse code runs it: the editor writes its
+// text back and hides, the current cell moves, and the editor loads the new cell and shows
+// over it. Two cells near the middle rows take turns.
+class TEditBenchGrid : public vd::TCustomGridVd {
+ public:
+  explicit TEditBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override {
+    return rtl::Utf8ToString(std::to_string(ACol) + ":" + std::to_string(ARow));
+  }
+  void SetEditText(rtl::Integer, rtl::Integer, const rtl::String& Value) override { Written += Value.size(); }
+  std::size_t Written = 0;
+};
+
+struct TEditingGrid {
+  rtl::Owned<ui::TForm> Form;
+  TEditBenchGrid* Grid = nullptr;
+};
+std::map<int, std::unique_ptr<TEditingGrid>> gEditing;
+
+TEditingGrid* EditingGridOf(int Rows) {
+  std::unique_ptr<TEditingGrid>& editing = gEditing[Rows];
+  if (!editing) {
+    editing = std::make_unique<TEditingGrid>();
+    editing->Form.reset(rtl::Create<ui::TForm>(nullptr));
+    editing->Form->SetBounds(0, 0, 1320, 1080);
+    editing->Grid = rtl::Create<TEditBenchGrid>(editing->Form.get());
+    editing->Grid->SetParent(editing->Form.get());
+    editing->Grid->SetBounds(0, 0, 1280, 1024);
+    editing->Grid->SetColCount(20);
+    editing->Grid->SetRowCount(Rows + 1);
+    editing->Grid->SetOptions(vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd});
+    editing->Form->Show();
+    editing->Grid->MoveCurrent(1, Rows / 2, true, true);
+    editing->Grid->ShowEditor();
+    editing->Grid->Update();
+  }
+  return editing.get();
+}
+
+void BM_EditorLoadingClick(benchmark::State& state, int Rows) {
+  TEditingGrid* editing = EditingGridOf(Rows);
+  vd::TCustomGridVd* grid = editing->Grid;
+  const rtl::Integer middle = Rows / 2;
+  int k = 0;
+  for (auto _ : state) {
+    grid->HideInplaceEdit();
+    grid->MoveCurrent(2 + k, middle + k, true, true);
+    grid->UpdateEdit();
+    grid->Update();
+    k ^= 1;
+  }
+  if (!grid->InplaceEditor()->Visible()) state.SkipWithError("the editor did not show");
+  state.SetItemsProcessed(state.iterations());
+}
+
+VD_GRID_SIZES(BM_EditorLoadingClick);
+
 constexpr rtl::Integer kRebuildCells = 1000000;
 
 void BM_PositionArrayRebuild(benchmark::State& state) {
@@ -215,7 +276,7 @@ int main(int argc, char** argv) {
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1e6);
     }
     bench::TSummaryReporter::Heading("operations per second");
-    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown"}) {
+    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown", "BM_EditorLoadingClick"}) {
       const std::string name = op;
       reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1);
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1);
@@ -228,6 +289,7 @@ int main(int argc, char** argv) {
     reporter.Row("position array rebuild vs plain prefix sum", "BM_PositionArrayRebuild", "BM_PlainPrefixSum", 1e6);
     gGrids.clear();
     gShown.clear();
+    gEditing.clear();
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();
