@@ -101,6 +101,22 @@ class TBenchGrid : public vd::TCustomGridVd {
   void Key(rtl::Word Key) { KeyDown(Key, {}); }
 };
 
+// A grid of class TGrid made on a new shown form; Options first when given.
+template <class TGrid>
+TGrid* MakeShownGrid(rtl::Owned<ui::TForm>& Form, int Rows, const vd::TGridOptionsVd* Options = nullptr) {
+  Form.reset(rtl::Create<ui::TForm>(nullptr));
+  Form->SetBounds(0, 0, 1320, 1080);
+  TGrid* grid = rtl::Create<TGrid>(Form.get());
+  grid->SetParent(Form.get());
+  grid->SetBounds(0, 0, 1280, 1024);
+  grid->SetColCount(20);
+  grid->SetRowCount(Rows + 1);
+  if (Options != nullptr) grid->SetOptions(*Options);
+  Form->Show();
+  grid->MoveCurrent(1, Rows / 2, true, true);
+  return grid;
+}
+
 struct TShownGrid {
   rtl::Owned<ui::TForm> Form;
   TBenchGrid* Grid = nullptr;
@@ -112,15 +128,7 @@ TShownGrid* ShownGridOf(int Rows) {
   std::unique_ptr<TShownGrid>& shown = gShown[Rows];
   if (!shown) {
     shown = std::make_unique<TShownGrid>();
-    shown->Form.reset(rtl::Create<ui::TForm>(nullptr));
-    shown->Form->SetBounds(0, 0, 1320, 1080);
-    shown->Grid = rtl::Create<TBenchGrid>(shown->Form.get());
-    shown->Grid->SetParent(shown->Form.get());
-    shown->Grid->SetBounds(0, 0, 1280, 1024);
-    shown->Grid->SetColCount(20);
-    shown->Grid->SetRowCount(Rows + 1);
-    shown->Form->Show();
-    shown->Grid->MoveCurrent(1, Rows / 2, true, true);
+    shown->Grid = MakeShownGrid<TBenchGrid>(shown->Form, Rows);
     shown->Target.reset(rtl::Create<gfx::TBitmap>(1280, 1024));
   }
   return shown.get();
@@ -187,16 +195,8 @@ TEditingGrid* EditingGridOf(int Rows) {
   std::unique_ptr<TEditingGrid>& editing = gEditing[Rows];
   if (!editing) {
     editing = std::make_unique<TEditingGrid>();
-    editing->Form.reset(rtl::Create<ui::TForm>(nullptr));
-    editing->Form->SetBounds(0, 0, 1320, 1080);
-    editing->Grid = rtl::Create<TEditBenchGrid>(editing->Form.get());
-    editing->Grid->SetParent(editing->Form.get());
-    editing->Grid->SetBounds(0, 0, 1280, 1024);
-    editing->Grid->SetColCount(20);
-    editing->Grid->SetRowCount(Rows + 1);
-    editing->Grid->SetOptions(vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd});
-    editing->Form->Show();
-    editing->Grid->MoveCurrent(1, Rows / 2, true, true);
+    const vd::TGridOptionsVd options = vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd};
+    editing->Grid = MakeShownGrid<TEditBenchGrid>(editing->Form, Rows, &options);
     editing->Grid->ShowEditor();
     editing->Grid->Update();
   }

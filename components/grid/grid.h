@@ -354,6 +354,13 @@ class TCustomGridVd : public TCustomControlVd {
   void EditorKeyPress(char16_t& Key) { KeyPress(Key); }
   void EditorKeyUp(rtl::Word& Key, ui::TShiftState Shift) { KeyUp(Key, Shift); }
   void EditorDblClick() { DblClick(); }
+  // Where a cell at Index stands after the cell at FromIndex moved to ToIndex.
+  static rtl::Integer IndexAfterMove(rtl::Integer Index, rtl::Integer FromIndex, rtl::Integer ToIndex) {
+    if (Index == FromIndex) return ToIndex;
+    if (FromIndex < Index && Index <= ToIndex) return Index - 1;
+    if (ToIndex <= Index && Index < FromIndex) return Index + 1;
+    return Index;
+  }
 
  protected:
   bool CreateEditor();

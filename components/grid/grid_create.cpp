@@ -3,6 +3,7 @@
 
 #include "components/grid/grid.h"
 #include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/inplace_edit.h"
 #include "platform/gfx/metrics.h"
 
 namespace vd {

@@ -137,13 +137,7 @@ void TCustomGridVd::HideInplaceEdit() {
 
 void TCustomGridVd::EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex) {
   rtl::Integer& held = Horizontal ? FInplaceCol : FInplaceRow;
-  if (held < 0) return;
-  if (held == FromIndex)
-    held = ToIndex;
-  else if (FromIndex < held && held <= ToIndex)
-    --held;
-  else if (ToIndex <= held && held < FromIndex)
-    ++held;
+  if (held >= 0) held = IndexAfterMove(held, FromIndex, ToIndex);
 }
 
 void TCustomGridVd::EditorRowDeleted(rtl::Integer Index) {

@@ -163,13 +163,7 @@ class TMovingTextGridVd : public vd_test::TTextGridVd {
     const bool horizontal = Axis == HorzAxis();
     std::map<std::pair<rtl::Integer, rtl::Integer>, rtl::String> moved;
     for (const auto& [cell, text] : Cells) {
-      rtl::Integer i = horizontal ? cell.first : cell.second;
-      if (i == FromIndex)
-        i = ToIndex;
-      else if (FromIndex < i && i <= ToIndex)
-        --i;
-      else if (ToIndex <= i && i < FromIndex)
-        ++i;
+      const rtl::Integer i = IndexAfterMove(horizontal ? cell.first : cell.second, FromIndex, ToIndex);
       moved[horizontal ? std::make_pair(i, cell.second) : std::make_pair(cell.first, i)] = text;
     }
     Cells = std::move(moved);

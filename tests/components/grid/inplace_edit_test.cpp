@@ -290,6 +290,26 @@ TEST_F(InplaceEditTest, F2DeselectsAndStops) {
   EXPECT_EQ(ownKeys, (std::vector<rtl::Word>{win::VK_HOME}));
 }
 
+TEST_F(InplaceEditTest, KeysTypedInTheCoreControlRunTheEditorsEventsThenTheGrids) {
+  ShowEditor();
+  std::vector<std::string> events;
+  Grid->Editor()->SetOnKeyDown([&](rtl::TObject*, rtl::Word&, ui::TShiftState) { events.push_back("editor down"); });
+  Grid->Editor()->SetOnKeyPress([&](rtl::TObject*, char16_t&) { events.push_back("editor press"); });
+  Grid->Editor()->SetOnKeyUp([&](rtl::TObject*, rtl::Word&, ui::TShiftState) { events.push_back("editor up"); });
+  Grid->SetOnKeyDown([&](rtl::TObject*, rtl::Word&, ui::TShiftState) { events.push_back("grid down"); });
+  Grid->SetOnKeyPress([&](rtl::TObject*, char16_t&) { events.push_back("grid press"); });
+  Grid->SetOnKeyUp([&](rtl::TObject*, rtl::Word&, ui::TShiftState) { events.push_back("grid up"); });
+  H.Type(u"k");
+  EXPECT_EQ(events, (std::vector<std::string>{"editor down", "grid down", "editor press", "grid press", "editor up",
+                                              "grid up"}));
+  EXPECT_EQ(Grid->Cell(1, 1), u"k");
+  // A key the editor's own handler zeroes goes no further.
+  events.clear();
+  Grid->Editor()->SetOnKeyPress([&](rtl::TObject*, char16_t& Key) { Key = 0; });
+  H.Type(u"j");
+  EXPECT_EQ(Grid->Cell(1, 1), u"k");
+}
+
 TEST_F(InplaceEditTest, AClickOnTheCellThenOnTheEditorIsADoubleClick) {
   int gridDoubleClicks = 0;
   Grid->SetOnDblClick([&](rtl::TObject*) { ++gridDoubleClicks; });
