@@ -140,8 +140,10 @@ void TCustomGridVd::EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl
   if (held >= 0) held = IndexAfterMove(held, FromIndex, ToIndex);
 }
 
+// Before the row goes (afterwards a count check would take a held last row for a deleted
+// one); an index that is no scrolling row is refused by the deletion and changes nothing.
 void TCustomGridVd::EditorRowDeleted(rtl::Integer Index) {
-  if (FInplaceRow < 0) return;
+  if (FInplaceRow < 0 || Index < FixedRowCount() || Index >= RowCount()) return;
   if (FInplaceRow == Index) {
     FInplaceCol = -1;
     FInplaceRow = -1;
