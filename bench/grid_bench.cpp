@@ -2,8 +2,9 @@
 // rectangle and a scroll to the middle cost the same at every size (the position array
 // makes each a binary search at most), and the position array's rebuild beside a plain
 // prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
-// grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, and the
-// mouse moved across a row of cells that light up under it.
+// grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, the
+// mouse moved across a row of cells that light up under it, and a click that moves the
+// current cell and loads the in-place editor.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,13 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench/summary.h"
 #include "components/base/units.h"
 #include "components/grid/grid.h"
+#include "components/grid/inplace_edit.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/forms.h"
@@ -23,6 +26,7 @@
 #include "platform/win/messages.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
+#include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
 #include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
@@ -99,16 +103,17 @@ class TBenchGrid : public vd::TCustomGridVd {
   void Key(rtl::Word Key) { KeyDown(Key, {}); }
 };
 
-// Makes Form, and in it a grid of class G as above, shown.
-template <class G>
-G* MakeShownGrid(rtl::Owned<ui::TForm>& Form, int Rows) {
+// A grid of class TGrid made on a new shown form; Options first when given.
+template <class TGrid>
+TGrid* MakeShownGrid(rtl::Owned<ui::TForm>& Form, int Rows, const vd::TGridOptionsVd* Options = nullptr) {
   Form.reset(rtl::Create<ui::TForm>(nullptr));
   Form->SetBounds(0, 0, 1320, 1080);
-  G* grid = rtl::Create<G>(Form.get());
+  TGrid* grid = rtl::Create<TGrid>(Form.get());
   grid->SetParent(Form.get());
   grid->SetBounds(0, 0, 1280, 1024);
   grid->SetColCount(20);
   grid->SetRowCount(Rows + 1);
+  if (Options != nullptr) grid->SetOptions(*Options);
   Form->Show();
   grid->MoveCurrent(1, Rows / 2, true, true);
   return grid;
@@ -169,44 +174,54 @@ VD_GRID_SIZES(BM_FullPaint);
 VD_GRID_SIZES(BM_OneLineScroll);
 VD_GRID_SIZES(BM_KeyDownAndPageDown);
 
-// A shown grid as above whose data cells light up under the mouse.
-class THotTrackBenchGrid : public vd::TCustomGridVd {
+// A click on a data cell under editing, as the mouse code runs it: the editor writes its
+// text back and hides, the current cell moves, and the editor loads the new cell and shows
+// over it. Two cells near the middle rows take turns.
+class TEditBenchGrid : public vd::TCustomGridVd {
  public:
-  explicit THotTrackBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
-  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override { return ACol >= 1 && ARow >= 1; }
+  explicit TEditBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override {
+    return rtl::Utf8ToString(std::to_string(ACol) + ":" + std::to_string(ARow));
+  }
+  void SetEditText(rtl::Integer, rtl::Integer, const rtl::String& Value) override { Written += Value.size(); }
+  std::size_t Written = 0;
 };
 
-struct THotTrackShown {
+struct TEditingGrid {
   rtl::Owned<ui::TForm> Form;
-  THotTrackBenchGrid* Grid = nullptr;
+  TEditBenchGrid* Grid = nullptr;
 };
-std::map<int, std::unique_ptr<THotTrackShown>> gHotTrackShown;
+std::map<int, std::unique_ptr<TEditingGrid>> gEditing;
 
-THotTrackShown* HotTrackGridOf(int Rows) {
-  std::unique_ptr<THotTrackShown>& shown = gHotTrackShown[Rows];
-  if (!shown) {
-    shown = std::make_unique<THotTrackShown>();
-    shown->Grid = MakeShownGrid<THotTrackBenchGrid>(shown->Form, Rows);
-    shown->Grid->Update();
+TEditingGrid* EditingGridOf(int Rows) {
+  std::unique_ptr<TEditingGrid>& editing = gEditing[Rows];
+  if (!editing) {
+    editing = std::make_unique<TEditingGrid>();
+    const vd::TGridOptionsVd options = vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd};
+    editing->Grid = MakeShownGrid<TEditBenchGrid>(editing->Form, Rows, &options);
+    editing->Grid->ShowEditor();
+    editing->Grid->Update();
   }
-  return shown.get();
+  return editing.get();
 }
 
-// The mouse across the twenty cells of a row in view, each step repainting the cell it
-// left and the one it entered; reported per step.
-void BM_HotTrackMouseMove(benchmark::State& state, int Rows) {
-  THotTrackShown* shown = HotTrackGridOf(Rows);
-  constexpr int kSteps = 20;
+void BM_EditorLoadingClick(benchmark::State& state, int Rows) {
+  TEditingGrid* editing = EditingGridOf(Rows);
+  vd::TCustomGridVd* grid = editing->Grid;
+  const rtl::Integer middle = Rows / 2;
+  int k = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kSteps; ++i) {
-      shown->Grid->Perform(win::WM_MOUSEMOVE, 0, win::PointToLParam({25 + 50 * i, 510}));
-      shown->Grid->Update();
-    }
+    grid->HideInplaceEdit();
+    grid->MoveCurrent(2 + k, middle + k, true, true);
+    grid->UpdateEdit();
+    grid->Update();
+    k ^= 1;
   }
-  state.SetItemsProcessed(state.iterations() * kSteps);
+  if (!grid->InplaceEditor()->Visible()) state.SkipWithError("the editor did not show");
+  state.SetItemsProcessed(state.iterations());
 }
 
-VD_GRID_SIZES(BM_HotTrackMouseMove);
+VD_GRID_SIZES(BM_EditorLoadingClick);
 
 constexpr rtl::Integer kRebuildCells = 1000000;
 
@@ -263,7 +278,8 @@ int main(int argc, char** argv) {
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1e6);
     }
     bench::TSummaryReporter::Heading("operations per second");
-    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown", "BM_HotTrackMouseMove"}) {
+    for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown", "BM_HotTrackMouseMove",
+                           "BM_EditorLoadingClick"}) {
       const std::string name = op;
       reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1);
       reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1);
@@ -277,6 +293,7 @@ int main(int argc, char** argv) {
     gGrids.clear();
     gShown.clear();
     gHotTrackShown.clear();
+    gEditing.clear();
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();

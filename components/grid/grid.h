@@ -193,8 +193,8 @@ class TCustomGridVd : public TCustomControlVd {
 
   // The virtual operations, in the order the class introduces them. Their bodies live by
   // concern: grid_layout.cpp (boundaries, scroll limits, the bars' parameters, the panels),
-  // grid_geometry.cpp, grid_counts.cpp, grid_cells.cpp and grid_look.cpp; those of painting,
-  // the editor, the mouse, scrolling actions and keys answer as a plain grid does in
+  // grid_geometry.cpp, grid_counts.cpp, grid_cells.cpp, grid_look.cpp and grid_editor.cpp;
+  // those of painting, the mouse, scrolling actions and keys answer as a plain grid does in
   // grid_virtuals.cpp until those concerns are built.
   virtual bool CanEditAcceptKey(char16_t Key);
   virtual bool CanEditModify();
@@ -339,6 +339,43 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void DefaultCellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                     const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
 
+  // grid_editor.cpp: the in-place editor's side of the grid.
+  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  void SetEditorMode(bool Value);
+  void ShowEditorChar(char16_t Ch);
+  // Writes the editor's text back and hides it; the editor forgets its cell even when the
+  // cell refuses the text.
+  void HideInplaceEdit();
+  // Gives the window focus to Control without the grid's focus handlers doing editor work.
+  void SetFocusInternally(ui::TWinControl* Control);
+  // What the in-place editor hands back: keys typed in it and its double clicks run the
+  // grid's own handling.
+  void EditorKeyDown(rtl::Word& Key, ui::TShiftState Shift) { KeyDown(Key, Shift); }
+  void EditorKeyPress(char16_t& Key) { KeyPress(Key); }
+  void EditorKeyUp(rtl::Word& Key, ui::TShiftState Shift) { KeyUp(Key, Shift); }
+  void EditorDblClick() { DblClick(); }
+  // Where a cell at Index stands after the cell at FromIndex moved to ToIndex.
+  static rtl::Integer IndexAfterMove(rtl::Integer Index, rtl::Integer FromIndex, rtl::Integer ToIndex) {
+    if (Index == FromIndex) return ToIndex;
+    if (FromIndex < Index && Index <= ToIndex) return Index - 1;
+    if (ToIndex <= Index && Index < FromIndex) return Index + 1;
+    return Index;
+  }
+
+ protected:
+  bool CreateEditor();
+  void KeyPress(char16_t& Key) override;
+  void DoExit() override;
+  // The held cell follows a move of a column or row, and is forgotten when it goes.
+  void EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex);
+  void EditorRowDeleted(rtl::Integer Index);
+  void EditorCellCountChanged();
+
+ private:
+  void LoadEditor();
+  bool IsEditorWindow(win::HWND Wnd);
+  void EditorMessage(ui::TMessage& Message);
+
  protected:
   void Paint() override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
@@ -369,9 +406,8 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
   void NotifyDesignerModified();
   bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
-  // The editor's part in a press: its text goes back and it hides; the click time it
-  // compares its own first press with; the cancel-mode message it hears first.
-  void HideInplaceEdit();
+  // The editor's part in a press: the click time it compares its own first press with;
+  // the cancel-mode message it hears first.
   void SetEditorClickTime(win::DWORD Time);
   void EditorCancelMode(ui::TMessage& Message);
 

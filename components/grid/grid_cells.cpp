@@ -11,6 +11,7 @@ namespace vd {
 
 void TCustomGridVd::CelCountChanged() {
   Invalidate();
+  EditorCellCountChanged();
   if (FCurCell.X >= ColCount()) FCurCell.X = ColCount() - 1;
   if (FCurCell.X < FixedColCount() - FrozenColCount()) FCurCell.X = FixedColCount() - FrozenColCount();
   if (FCurCell.Y >= RowCount()) FCurCell.Y = RowCount() - 1;

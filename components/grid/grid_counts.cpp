@@ -96,6 +96,7 @@ void TCustomGridVd::DeleteColumn(rtl::Integer Index) {
 }
 
 void TCustomGridVd::DeleteRow(rtl::Integer Index) {
+  EditorRowDeleted(Index);
   LockPaint();
   rtl::ScopeExit unlock([this] { UnlockPaint(); });
   FVertAxis->DeleteRolCels(Index - FixedRowCount(), 1);

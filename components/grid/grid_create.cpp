@@ -3,6 +3,7 @@
 
 #include "components/grid/grid.h"
 #include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/inplace_edit.h"
 #include "platform/gfx/metrics.h"
 
 namespace vd {
@@ -83,6 +84,7 @@ void TCustomGridVd::Construct() {
 void TCustomGridVd::Destroy() {
   if (FDrawStyle != nullptr) FDrawStyle->RemoveChangeNotification(this);
   FDrawStyle = nullptr;
+  rtl::FreeAndNil(FInplaceEdit);
   rtl::FreeAndNil(FSelectionDrawParams);
   rtl::FreeAndNil(FGridTimer);
   rtl::FreeAndNil(FHorzAxis);

@@ -223,7 +223,7 @@ void TCustomGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
         FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X, cur.Y + 1, found);
         cur.Y = found.Y;
         break;
-      case win::VK_F2: FEditorMode = true; break;
+      case win::VK_F2: SetEditorMode(true); break;
       default: break;
     }
   }

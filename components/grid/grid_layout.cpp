@@ -297,6 +297,7 @@ void TCustomGridVd::AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index)
 
 void TCustomGridVd::AxisCelMoved(TGridAxisDataVd* Axis, rtl::Integer FromIndex, rtl::Integer ToIndex) {
   Invalidate();
+  EditorCellMoved(Axis == FHorzAxis, FromIndex, ToIndex);
   if (Axis == FHorzAxis)
     ColumnMoved(FromIndex, ToIndex);
   else

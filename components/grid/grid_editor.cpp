@@ -1,0 +1,285 @@
+// The grid's side of in-place editing: when the editor shows, how it is loaded from the
+// grid and written back, which keys and messages pass between the two, the focus
+// hand-over, and the cell the editor holds following moves and deletions.
+
+#include "components/grid/grid.h"
+#include "components/grid/inplace_edit.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/forms.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
+#include "components/base/platform_helpers.h"
+
+namespace vd {
+
+// --- The contract descendants fill in.
+
+TInplaceEdit* TCustomGridVd::CreateInplaceEdit() { return rtl::Create<TInplaceEdit>(this); }
+bool TCustomGridVd::CanEditAcceptKey(char16_t) { return true; }
+bool TCustomGridVd::CanEditModify() { return FCanEditModify; }
+rtl::Integer TCustomGridVd::GetEditLimit() { return 0; }
+rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; }
+rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
+rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; }
+void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
+
+bool TCustomGridVd::CanEditShow() {
+  if (!FOptions.Contains(goEditingVd) || FOptions.Contains(goRowSelectVd) || !FEditorMode) return false;
+  if (ComponentState().Contains(rtl::csDesigning) || !HandleAllocated()) return false;
+  if (FOptions.Contains(goAlwaysShowEditorVd)) return true;
+  if (ui::TCustomForm* form = ui::GetParentForm(this); form != nullptr) return form->ActiveControl() == this;
+  return TCustomGridVd::IsFocusInside();
+}
+
+// A line drawn on the right is left to the grid only when the whole cell shows: a cell
+// cut by the edge has no line of its own in view.
+gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
+  gfx::TRect r{};
+  CalcCellRect(ACol, ARow, r, true);
+  if (IsCellBorderVisible(ACol, ARow, cbtRightVd) && r.Right >= r.Left + ColWidths(ACol)) {
+    if (UseRightToLeftAlignment())
+      r.Left += FGridLineWidth;
+    else
+      r.Right -= FGridLineWidth;
+  }
+  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom -= FGridLineWidth;
+  return r;
+}
+
+// --- Showing, loading, writing back.
+
+void TCustomGridVd::SetEditorMode(bool Value) {
+  if (Value) {
+    ShowEditor();
+    if (FInplaceEdit != nullptr) FInplaceEdit->Deselect();
+  } else {
+    HideEditor();
+  }
+}
+
+void TCustomGridVd::ShowEditor() {
+  FEditorMode = true;
+  UpdateEdit();
+}
+
+void TCustomGridVd::HideEditor() {
+  if (!FEditorMode) return;
+  FEditorMode = false;
+  HideInplaceEdit();
+}
+
+void TCustomGridVd::ShowEditorChar(char16_t Ch) {
+  ShowEditor();
+  if (FInplaceEdit != nullptr && FInplaceEdit->Visible())
+    win::PostMessage(FInplaceEdit->Handle(), win::WM_CHAR, Ch, 0);
+}
+
+void TCustomGridVd::InvalidateEditor() {
+  FInplaceCol = -1;
+  FInplaceRow = -1;
+  UpdateEdit();
+}
+
+bool TCustomGridVd::CreateEditor() {
+  if (FInplaceEdit != nullptr) return false;
+  FInplaceEdit = CreateInplaceEdit();
+  FInplaceEdit->SetGrid(this);
+  FInplaceEdit->SetParent(this);
+  FInplaceEdit->SetAutoSelect(false);
+  return true;
+}
+
+void TCustomGridVd::LoadEditor() {
+  FInplaceCol = FCurCell.X;
+  FInplaceRow = FCurCell.Y;
+  FInplaceEdit->UpdateContents();
+  FCanEditModify = FInplaceEdit->MaxLength() != -1;
+  FInplaceEdit->SelectAll();
+}
+
+void TCustomGridVd::UpdateEdit() {
+  if (CanEditShow()) {
+    if (CreateEditor()) {
+      LoadEditor();
+    } else if (FCurCell.X != FInplaceCol || FCurCell.Y != FInplaceRow) {
+      HideInplaceEdit();
+      LoadEditor();
+    }
+  }
+  if (CanEditShow())
+    FInplaceEdit->Move(GetEditRect(FCurCell.X, FCurCell.Y));
+  else
+    HideInplaceEdit();
+}
+
+void TCustomGridVd::UpdateText() {
+  if (FInplaceEdit != nullptr && FInplaceCol != -1 && FInplaceRow != -1)
+    SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
+}
+
+// A cell that refuses its text still loses the editor: it must not stay over a cell it
+// no longer belongs to while the error goes up.
+void TCustomGridVd::HideInplaceEdit() {
+  if (FInplaceEdit == nullptr) return;
+  rtl::ScopeExit forget([this] {
+    FInplaceCol = -1;
+    FInplaceRow = -1;
+    FInplaceEdit->Hide();
+  });
+  UpdateText();
+}
+
+void TCustomGridVd::SetEditorClickTime(win::DWORD Time) {
+  if (FInplaceEdit != nullptr) FInplaceEdit->SetClickTime(Time);
+}
+
+// The editor hears a cancel-mode notice before the grid ends a state of its own.
+void TCustomGridVd::EditorCancelMode(ui::TMessage& Message) {
+  if (FInplaceEdit != nullptr) FInplaceEdit->WindowProc()(Message);
+}
+
+// --- The cell the editor holds. Its text is written back to that cell later, so the
+// index follows the cell; a cell that is gone is forgotten, never written over another.
+
+void TCustomGridVd::EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex) {
+  rtl::Integer& held = Horizontal ? FInplaceCol : FInplaceRow;
+  if (held >= 0) held = IndexAfterMove(held, FromIndex, ToIndex);
+}
+
+// Before the row goes (afterwards a count check would take a held last row for a deleted
+// one); an index that is no scrolling row is refused by the deletion and changes nothing.
+void TCustomGridVd::EditorRowDeleted(rtl::Integer Index) {
+  if (FInplaceRow < 0 || Index < FixedRowCount() || Index >= RowCount()) return;
+  if (FInplaceRow == Index) {
+    FInplaceCol = -1;
+    FInplaceRow = -1;
+  } else if (FInplaceRow > Index) {
+    --FInplaceRow;
+  }
+}
+
+void TCustomGridVd::EditorCellCountChanged() {
+  if (FInplaceCol >= ColCount() || FInplaceRow >= RowCount()) {
+    FInplaceCol = -1;
+    FInplaceRow = -1;
+  }
+}
+
+// --- Keys that the editor hands to the grid.
+
+namespace {
+
+// Where the caret stands in the editor's text, by the window system's caret and the
+// selection.
+struct EditorCaretPlace {
+  bool AtStart = false;
+  bool AtEnd = false;
+};
+
+EditorCaretPlace EditorCaretOf(TInplaceEdit* Editor) {
+  EditorCaretPlace place;
+  if (Editor == nullptr) return place;
+  TInplaceEditCoreControl* core = Editor->EditCoreControl();
+  const int caret = GetCaretCharIndexVd(core);
+  win::DWORD start = 0;
+  win::DWORD stop = 0;
+  core->Perform(win::EM_GETSEL, reinterpret_cast<win::WPARAM>(&start), reinterpret_cast<win::LPARAM>(&stop));
+  const auto len = static_cast<win::DWORD>(Editor->GetTextLen());
+  const auto at = static_cast<win::DWORD>(caret);
+  place.AtEnd = at == len && stop == len && (start == 0 || start == stop);
+  place.AtStart = (at == 0 && start == 0 && (stop == 0 || stop == len)) || (at == len && start == 0 && stop == len);
+  return place;
+}
+
+}  // namespace
+
+bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift) {
+  const bool always = FOptions.Contains(goAlwaysShowEditorVd);
+  const bool ctrl = Shift.Contains(ui::ssCtrl);
+  switch (Key) {
+    case win::VK_TAB: return !Shift.Contains(ui::ssAlt);
+    case win::VK_ESCAPE:
+    case win::VK_PRIOR:
+    case win::VK_NEXT:
+    case win::VK_UP:
+    case win::VK_DOWN: return true;
+    case win::VK_HOME:
+    case win::VK_LEFT: return always && (ctrl || EditorCaretOf(FInplaceEdit).AtStart);
+    case win::VK_END:
+    case win::VK_RIGHT: return always && (ctrl || EditorCaretOf(FInplaceEdit).AtEnd);
+    case win::VK_INSERT: return Shift.Empty();
+    case win::VK_DELETE: return ctrl;
+    default: return false;
+  }
+}
+
+void TCustomGridVd::KeyPress(char16_t& Key) {
+  TCustomControlVd::KeyPress(Key);
+  if (FOptions.Contains(goAlwaysShowEditorVd) || Key != u'\r' || !FOptions.Contains(goEditingVd)) return;
+  if (FEditorMode)
+    HideEditor();
+  else
+    ShowEditor();
+  Key = 0;
+}
+
+void TCustomGridVd::DoExit() {
+  TCustomControlVd::DoExit();
+  if (!FOptions.Contains(goAlwaysShowEditorVd)) HideEditor();
+}
+
+// --- Focus and the messages that concern the editor.
+
+void TCustomGridVd::SetFocusInternally(ui::TWinControl* Control) {
+  rtl::TemporaryChange<bool> resetting(FInternalFocusResetting, true);
+  win::SetFocus(Control->Handle());
+}
+
+bool TCustomGridVd::IsEditorWindow(win::HWND Wnd) {
+  if (FInplaceEdit == nullptr || !FInplaceEdit->HandleAllocated() || Wnd == 0) return false;
+  return Wnd == FInplaceEdit->Handle() || win::IsChild(FInplaceEdit->Handle(), Wnd);
+}
+
+void TCustomGridVd::EditorMessage(ui::TMessage& Message) {
+  switch (Message.Msg) {
+    case win::WM_CHAR: {
+      const auto ch = static_cast<char16_t>(Message.WParam);
+      if (FOptions.Contains(goEditingVd) && (ch == u'\b' || ch >= u' ') && CanEditModify())
+        ShowEditorChar(ch);
+      else
+        TCustomControlVd::Dispatch(Message);
+      return;
+    }
+    case win::WM_SETFOCUS:
+      FFocused = true;
+      TCustomControlVd::Dispatch(Message);
+      if (!FInternalFocusResetting && !IsEditorWindow(static_cast<win::HWND>(Message.WParam))) {
+        Invalidate();
+        UpdateEdit();
+      }
+      return;
+    case win::WM_KILLFOCUS:
+      FFocused = false;
+      TCustomControlVd::Dispatch(Message);
+      Invalidate();
+      if (!FInternalFocusResetting && FInplaceEdit != nullptr &&
+          !IsEditorWindow(static_cast<win::HWND>(Message.WParam)))
+        HideInplaceEdit();
+      return;
+    case win::CM_FONTCHANGED:
+      if (FInplaceEdit != nullptr) FInplaceEdit->SetFont(Font());
+      TCustomControlVd::Dispatch(Message);
+      return;
+    case win::CM_WANTSPECIALKEY:
+      TCustomControlVd::Dispatch(Message);
+      if (FOptions.Contains(goEditingVd) && Message.WParam == win::VK_RETURN) Message.Result = 1;
+      return;
+    default:
+      TCustomControlVd::Dispatch(Message);
+  }
+}
+
+}  // namespace vd
