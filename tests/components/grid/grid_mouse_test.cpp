@@ -160,6 +160,9 @@ TEST_F(GridMouseEventsTest, AHandledCellEventSkipsTheDefaultOperation) {
 
 TEST_F(GridMouseEventsTest, ARefusedDoubleClickIsAPlainPress) {
   RecordCellEvents();
+  // Without editing: a press on the current cell would show the editor, which takes the
+  // second press of the pair.
+  Grid->SetOptions(Grid->Options() - TGridOptionsVd{goEditingVd});
   const std::string down = "down 2:2 at 25,10";
   const std::string click = "click 2:2 at 25,10";
   struct Case {

@@ -314,10 +314,11 @@ TEST_F(InplaceEditTest, AClickOnTheCellThenOnTheEditorIsADoubleClick) {
   int gridDoubleClicks = 0;
   Grid->SetOnDblClick([&](rtl::TObject*) { ++gridDoubleClicks; });
   Grid->Cells[{1, 1}] = u"one two";
-  ShowEditor();
-  const gfx::TRect cell = Grid->CellRect(3, 3);
+  // A press on the current cell shows the editor over it; the press is the first click.
+  const gfx::TRect cell = Grid->CellRect(1, 1);
   H.Advance(1000);
   H.Click(Grid->Handle(), gfx::TPoint{cell.Left + 1, cell.Top + 1});
+  ASSERT_TRUE(Grid->EditorShown());
   EXPECT_NE(Grid->Editor()->ClickTime(), 0u);
   H.Advance(100);
   H.Click(Grid->Core()->Handle(), gfx::TPoint{3, 3});
