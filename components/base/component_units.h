@@ -7,6 +7,7 @@
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/memo_edit_form.h"
+#include "components/tools/picture_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/rtl/units.h"
@@ -17,8 +18,8 @@ namespace vd {
 // in parts.
 inline void InitializeComponentUnits() {
   rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
-                          SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit,
-                          GridVdUnit});
+                          SettingsKeepersVdUnit, PropFilerVdUnit, PictureEditFormsVdUnit, MemoEditFormsVdUnit,
+                          ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit});
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "components/edit/edit_services.h"
 
 #include "components/edit/db_edit.h"
+#include "components/edit/db_image.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
 #include "components/tools/memo_edit_form.h"
@@ -217,6 +218,8 @@ void InitializeDBEditsVd() {
   DefaultEditButtonWidth = DefaultEditButtonWidthVd();
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
   MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
+  FillImagePopupMenuProcVd = &FillImagePopupMenuVd;
+  ImageEditButtonActionProcVd = &ImageEditButtonDefaultAction;
 }
 
 void FinalizeDBEditsVd() { EditServicesUnitStarted = false; }
