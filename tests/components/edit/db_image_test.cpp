@@ -36,6 +36,23 @@ TEST_F(DBImageTest, ABlobFieldLoadsItsPictureAndAnotherFieldNever) {
   EXPECT_TRUE(image->PictureLoaded());
   EXPECT_FALSE(image->IsEmpty());
 
+  // Without AutoDisplay the picture waits for Enter, a double click or the switch.
+  TProbeImage* waiting = MakeImage();
+  waiting->SetAutoDisplay(false);
+  waiting->SetDataSource(Source.get());
+  waiting->SetDataField(u"Pic");
+  EXPECT_FALSE(waiting->PictureLoaded());
+  waiting->SetFocus();
+  H.Press(win::VK_RETURN);
+  EXPECT_EQ(waiting->Picture()->Width(), 20);
+  DataSet->Refresh();
+  EXPECT_FALSE(waiting->PictureLoaded());
+  H.DoubleClick(waiting->Handle());
+  EXPECT_TRUE(waiting->PictureLoaded());
+  DataSet->Refresh();
+  waiting->SetAutoDisplay(true);
+  EXPECT_TRUE(waiting->PictureLoaded());
+
   TProbeImage* byName = MakeBound(u"Name");
   byName->LoadPicture();
   EXPECT_EQ(byName->Picture()->Graphic(), nullptr);
@@ -316,11 +333,13 @@ TEST_F(DBImageTest, AFailingUpdateOnExitKeepsTheFocus) {
   image->SetFocus();
   image->CutToClipboard();
   ASSERT_EQ(DataSet->State(), db::dsEdit);
-  Field(u"Pic")->SetReadOnly(true);
-  ui::Application()->SetOnException(ui::TExceptionEvent([](rtl::TObject*, const rtl::Exception&) {}));
-  H.Click(other->Handle());
+  Field(u"Pic")->SetOnValidate([](db::TField*) { throw rtl::Exception(u"refused"); });
+  String error;
+  ui::Application()->SetOnException([&](rtl::TObject*, const rtl::Exception& E) { error = E.Message(); });
+  other->SetFocus();
+  EXPECT_EQ(error, u"refused");
   EXPECT_TRUE(image->Focused());
-  Field(u"Pic")->SetReadOnly(false);
+  Field(u"Pic")->SetOnValidate(nullptr);
   DataSet->Cancel();
 }
 
