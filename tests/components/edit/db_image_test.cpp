@@ -212,10 +212,21 @@ TEST_F(DBImageTest, LoadAndSaveGoThroughTheirTitledDialogs) {
   EXPECT_EQ(saved->Width(), 30);
   EXPECT_EQ(saved->Height(), 15);
 
+  // A PNG goes into the field as a PNG and comes back from it.
+  rtl::Owned<gfx::TPngImage> png(rtl::Create<gfx::TPngImage>());
+  png->Assign(SolidBitmap(17, 9).get());
+  png->SaveToFile(dir.File("in.png"));
+  H.AnswerNext({1, dir.File("in.png")}, u"Load Picture");
+  image->MenuItemLoad(nullptr);
+  DataSet->Post();
+  ASSERT_NE(dynamic_cast<gfx::TPngImage*>(image->Picture()->Graphic()), nullptr);
+  EXPECT_EQ(image->Picture()->Width(), 17);
+  EXPECT_EQ(image->Picture()->Height(), 9);
+
   // A cancelled load changes nothing.
   H.AnswerNext({0, {}}, u"Load Picture");
   image->MenuItemLoad(nullptr);
-  EXPECT_EQ(image->Picture()->Width(), 30);
+  EXPECT_EQ(image->Picture()->Width(), 17);
 }
 
 TEST_F(DBImageTest, TheEditButtonSitsInTheTopRightCornerAndEllipsisOpensNothingWithoutAHook) {
