@@ -8,6 +8,7 @@
 #include "components/edit/edit_services.h"
 #include "components/tools/input_routines.h"
 #include "components/tools/picture_edit_form_hook.h"
+#include "platform/ui/clipbrd.h"
 #include "platform/win/messages.h"
 
 namespace vd {
