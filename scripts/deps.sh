@@ -10,7 +10,7 @@ packages=(
   libicu-dev zlib1g-dev tzdata
   rapidjson-dev nlohmann-json3-dev
   libspdlog-dev libcurl4-openssl-dev
-  nginx tinyproxy dante-server gzip unzip
+  nginx tinyproxy dante-server gzip unzip imagemagick
   clang libclang-rt-14-dev
   openssl libssl3 libssl-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core

@@ -8,6 +8,7 @@
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/memo_edit_form.h"
+#include "components/tools/picture_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/rtl/units.h"
@@ -18,8 +19,8 @@ namespace vd {
 // in parts.
 inline void InitializeComponentUnits() {
   rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
-                          DateTimeCalendarPickersVdUnit, SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit,
-                          ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit});
+                          DateTimeCalendarPickersVdUnit, SettingsKeepersVdUnit, PropFilerVdUnit, PictureEditFormsVdUnit,
+                          MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit});
 }
 
 }  // namespace vd

@@ -13,21 +13,25 @@ rtl::String TCustomDBEditVd::GetLabelCaption() {
   return field != nullptr ? field->DisplayName() : Name();
 }
 
-int TCustomDBEditVd::GetTextBaseline() {
-  const int textHeight = gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight;
+int ControlTextBaselineVd(gfx::TFont* Font, bool Edged) {
+  const int textHeight = gfx::CurrentTextEngine().Metrics(Font->Description()).tmHeight;
   const int border = gfx::GetSystemMetrics(gfx::SM_CYBORDER);
-  if (ui::NewStyleControls) return (Ctl3D() && !FFlat ? 1 : 0) + 2 * border + textHeight;
+  if (ui::NewStyleControls) return (Edged ? 1 : 0) + 2 * border + textHeight;
   gfx::TFont systemFont;
   const int systemHeight = gfx::CurrentTextEngine().Metrics(systemFont.Description()).tmHeight;
   return 4 * border + std::min(systemHeight, textHeight) / 4 + textHeight;
 }
 
-void TCustomDBEditVd::AdjustLabelBounds() {
-  if (FControlLabel == nullptr || FControlLabelLocation == nullptr) return;
+void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Location) {
+  if (Label == nullptr || Location == nullptr) return;
   ui::TPoint pos{};
-  FControlLabelLocation->CalcLabelPosForControl(FControlLabel->Width(), FControlLabel->Height(), pos);
-  FControlLabel->SetBounds(pos.X, pos.Y, FControlLabel->Width(), FControlLabel->Height());
+  Location->CalcLabelPosForControl(Label->Width(), Label->Height(), pos);
+  Label->SetBounds(pos.X, pos.Y, Label->Width(), Label->Height());
 }
+
+int TCustomDBEditVd::GetTextBaseline() { return ControlTextBaselineVd(Font(), Ctl3D() && !FFlat); }
+
+void TCustomDBEditVd::AdjustLabelBounds() { PlaceControlLabelVd(FControlLabel, FControlLabelLocation); }
 
 void TCustomDBEditVd::LabelLocationChanged() {
   if (!ComponentState().Contains(rtl::csLoading)) AdjustLabelBounds();

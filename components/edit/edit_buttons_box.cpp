@@ -63,8 +63,7 @@ void TEditButtonsBoxVd::SetButtonsCount(int Value) {
   }
 }
 
-void TEditButtonsBoxVd::UpdateButtonLine(TEditButtonControlLineRec& Line, bool Flat, int& MinHeight,
-                                         int MaxHeight) {
+void TEditButtonsBoxVd::UpdateButtonLine(TEditButtonControlLineRec& Line, bool Flat, int& MinHeight, int MaxHeight) {
   TEditButtonControlVd* control = Line.EditButtonControl;
   TEditButtonVd* button = Line.EditButton;
   if (control == nullptr || button == nullptr) return;
@@ -89,6 +88,7 @@ void TEditButtonsBoxVd::UpdateButtonLine(TEditButtonControlLineRec& Line, bool F
     if (height > rtl::Round(width * 3.0 / 2.0)) height = DefaultButtonHeightVd(width, Flat);
     MinHeight = std::min(MinHeight, height);
   }
+  if (Line.ButtonLine == nullptr) return;
   const bool separator = Flat && button->Visible() && !StyleServicesEnabledVd();
   Line.ButtonLine->SetVisible(separator);
   Line.ButtonLine->SetWidth(separator ? 1 : 0);

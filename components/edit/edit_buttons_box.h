@@ -58,9 +58,11 @@ class TEditButtonsBoxVd : public ui::TWinControl {
     FOnCreateEditButtonControl = std::move(Value);
   }
 
- private:
-  void UpdateButtonLine(TEditButtonControlLineRec& Line, bool Flat, int& MinHeight, int MaxHeight);
+  // Sizes a line's control from its button's settings and lowers MinHeight to the
+  // button's height; a line without a separator (ButtonLine nullptr) is allowed.
+  static void UpdateButtonLine(TEditButtonControlLineRec& Line, bool Flat, int& MinHeight, int MaxHeight);
 
+ private:
   int FLayoutCount = 0;
   TEditButtonControlList FBtnCtlList;
   TButtonDownEventVd FOnDown;

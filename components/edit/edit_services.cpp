@@ -7,6 +7,7 @@
 
 #include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
+#include "components/edit/db_image.h"
 #include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
@@ -222,6 +223,8 @@ void InitializeDBEditsVd() {
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
   MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
   rtl::RegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
+  FillImagePopupMenuProcVd = &FillImagePopupMenuVd;
+  ImageEditButtonActionProcVd = &ImageEditButtonDefaultAction;
 }
 
 void FinalizeDBEditsVd() {

@@ -10,7 +10,7 @@
 namespace vd {
 
 const rtl::TClass* TBMPGraphicProviderVd::TClassOps::GetImageClassForStream(const std::uint8_t* Start,
-                                                                           std::size_t Count) const {
+                                                                            std::size_t Count) const {
   if (Count >= 2 && Start[0] == 'B' && Start[1] == 'M') return gfx::TBitmap::StaticClass();
   return nullptr;
 }
@@ -52,7 +52,9 @@ const rtl::TClass* GetGraphicClassForStreamVd(const std::uint8_t* Start, std::si
   return nullptr;
 }
 
-int GraphicProviderCountVd() { return g_graphicProviders != nullptr ? static_cast<int>(g_graphicProviders->size()) : 0; }
+int GraphicProviderCountVd() {
+  return g_graphicProviders != nullptr ? static_cast<int>(g_graphicProviders->size()) : 0;
+}
 
 rtl::Owned<gfx::TGraphic> LoadGraphicFromFieldVd(db::TField* Field) {
   auto* blob = dynamic_cast<db::TBlobField*>(Field);
@@ -72,6 +74,9 @@ rtl::Owned<gfx::TGraphic> LoadGraphicFromFieldVd(db::TField* Field) {
     }
   }
   const rtl::TClass* graphicClass = GetGraphicClassForStreamVd(data, size);
+  // Kinds no provider names (a PNG an image control stored) go by the drawing layer's
+  // signatures, so a stored picture comes back as it went in.
+  if (graphicClass == nullptr) graphicClass = gfx::FindGraphicClassForStream(&stream);
   if (graphicClass == nullptr) graphicClass = gfx::TBitmap::StaticClass();
   rtl::Owned<gfx::TGraphic> graphic(static_cast<gfx::TGraphic*>(graphicClass->Create()));
   try {

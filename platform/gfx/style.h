@@ -89,7 +89,12 @@ enum TThemedHeader {
   thHeaderSortArrowSortedDown
 };
 
-enum TThemedListView { tlListviewDontCare, tlGroupHeaderCloseSelected, tlGroupHeaderCloseSelectedNotFocused };
+enum TThemedListView {
+  tlListviewDontCare,
+  tlListItemSelected,
+  tlGroupHeaderCloseSelected,
+  tlGroupHeaderCloseSelectedNotFocused
+};
 
 enum TThemedMonthCal {
   tmcMonthCalDontCare,

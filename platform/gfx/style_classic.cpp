@@ -126,7 +126,7 @@ bool TClassicStyleServices::DoDrawElement(HDC DC, const TThemedElementDetails& D
     case teGrid:
       return DrawGrid(DC, D, R);
     case teListView:
-      Fill(DC, R, D.State == LVGH_CLOSESELECTED ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+      Fill(DC, R, D.Part == LVP_LISTITEM || D.State == LVGH_CLOSESELECTED ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
       return true;
     case teMonthCal:
       if (D.Part == MC_BACKGROUND)

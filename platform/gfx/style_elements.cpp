@@ -50,6 +50,7 @@ constexpr TElementEntry kEntries[] = {
     {teHeader, thHeaderSortArrowSortedUp, HP_HEADERSORTARROW, HSAS_SORTEDUP, u"thHeaderSortArrowSortedUp"},
     {teHeader, thHeaderSortArrowSortedDown, HP_HEADERSORTARROW, HSAS_SORTEDDOWN, u"thHeaderSortArrowSortedDown"},
 
+    {teListView, tlListItemSelected, LVP_LISTITEM, LISS_SELECTED, u"tlListItemSelected"},
     {teListView, tlGroupHeaderCloseSelected, LVP_GROUPHEADER, LVGH_CLOSESELECTED, u"tlGroupHeaderCloseSelected"},
     {teListView, tlGroupHeaderCloseSelectedNotFocused, LVP_GROUPHEADER, LVGH_CLOSESELECTEDNOTFOCUSED,
      u"tlGroupHeaderCloseSelectedNotFocused"},

@@ -16,6 +16,7 @@ constexpr int GP_CLASSICCELL = 3;
 constexpr int GP_CLASSICFIXEDCELL = 4;
 constexpr int GP_GRADIENTCELL = 5;
 constexpr int GP_GRADIENTFIXEDCELL = 6;
+constexpr int LVP_LISTITEM = 1;
 constexpr int LVP_GROUPHEADER = 6;
 constexpr int MC_BACKGROUND = 1;
 constexpr int MC_GRIDCELLBACKGROUND = 3;
@@ -53,6 +54,9 @@ constexpr int MCGCB_SELECTED = 1;
 constexpr int MCGCB_HOT = 2;
 constexpr int MCGCB_SELECTEDHOT = 3;
 constexpr int MCGCB_TODAY = 5;
+
+// List view item states.
+constexpr int LISS_SELECTED = 3;
 
 // List view group header states.
 constexpr int LVGH_CLOSESELECTED = 11;

@@ -102,8 +102,8 @@ TLook LookOf(const TThemedElementDetails& D) {
           return {clWhite, RGB(229, 229, 229), kText};
       }
     case teListView:
-      return s == LVGH_CLOSESELECTED ? TLook{kSelected, kSelectedBorder, kText}
-                                     : TLook{RGB(217, 217, 217), RGB(217, 217, 217), kText};
+      return D.Part == LVP_LISTITEM || s == LVGH_CLOSESELECTED ? TLook{kSelected, kSelectedBorder, kText}
+                                                               : TLook{RGB(217, 217, 217), RGB(217, 217, 217), kText};
     case teMonthCal:
       if (D.Part == MC_BACKGROUND) return {clWhite, clNone, kText};
       switch (s) {

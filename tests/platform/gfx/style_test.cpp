@@ -148,12 +148,13 @@ TEST_F(Style, EveryEnumeratedElementHasItsNameAndDistinctDetails) {
   check(S::GetElementDetails(tgGradientFixedCellHot), u"tgGradientFixedCellHot");
   check(S::GetElementDetails(tgClassicCellSelected), u"tgClassicCellSelected");
   check(S::GetElementDetails(tlGroupHeaderCloseSelectedNotFocused), u"tlGroupHeaderCloseSelectedNotFocused");
+  check(S::GetElementDetails(tlListItemSelected), u"tlListItemSelected");
   check(S::GetElementDetails(thHeaderItemPressed), u"thHeaderItemPressed");
   check(S::GetElementDetails(thHeaderSortArrowSortedDown), u"thHeaderSortArrowSortedDown");
   check(S::GetElementDetails(ttbSplitButtonPressed), u"ttbSplitButtonPressed");
   check(S::GetElementDetails(ttbButtonDisabled), u"ttbButtonDisabled");
   check(S::GetElementDetails(ttbSeparatorNormal), u"ttbSeparatorNormal");
-  EXPECT_EQ(count, 25);
+  EXPECT_EQ(count, 26);
   // Header items carry the platform's numbers, so theme-handle queries find them.
   EXPECT_EQ(S::GetElementDetails(thHeaderItemNormal), (TThemedElementDetails{teHeader, HP_HEADERITEM, HIS_NORMAL}));
   EXPECT_EQ(ElementName(S::GetElementDetails(tgGridDontCare)), u"");
@@ -254,6 +255,31 @@ TEST_F(Style, ThemedStyleIsEnabledButNotCustomAndReportsWhatItDraws) {
   EXPECT_TRUE(s->GetElementColor(s->GetElementDetails(tgGradientFixedCellNormal), ecGradientColor1, g1));
   EXPECT_TRUE(s->GetElementColor(s->GetElementDetails(tgGradientFixedCellNormal), ecGradientColor2, g2));
   EXPECT_NE(g1, g2);
+}
+
+TEST_F(Style, SelectedListItemIsDrawnThemedAndRecordedByTheTestStyle) {
+  const auto item = TCustomStyleServices::GetElementDetails(tlListItemSelected);
+  EXPECT_EQ(item.Element, teListView);
+
+  TStyleManager::SetActiveStyle(std::make_shared<TThemedStyleServices>());
+  TColor fill = clNone, border = clNone;
+  ASSERT_TRUE(StyleServices()->GetElementColor(item, ecFillColor, fill));
+  ASSERT_TRUE(StyleServices()->GetElementColor(item, ecBorderColor, border));
+  EXPECT_NE(fill, border);
+  TPixelImage themed(30, 20);
+  EXPECT_TRUE(StyleServices()->DrawElement(&themed.DC, item, Rect(0, 0, 30, 20)));
+  EXPECT_EQ(themed.At(0, 0), static_cast<COLORREF>(border));
+  EXPECT_EQ(themed.At(15, 10), static_cast<COLORREF>(fill));
+
+  UseTestStyle();
+  TPixelImage recorded(30, 20);
+  TDrawLog log;
+  recorded.DC.SetRecorder(&log);
+  EXPECT_TRUE(StyleServices()->DrawElement(&recorded.DC, item, Rect(2, 3, 28, 17)));
+  const auto elements = log.OfKind(dkElement);
+  ASSERT_EQ(elements.size(), 1u);
+  EXPECT_EQ(elements[0].Name, u"tlListItemSelected");
+  EXPECT_EQ(elements[0].Rect, Rect(2, 3, 28, 17));
 }
 
 TEST_F(Style, ThemedCheckBoxStatesDifferAndDrawingIsDeterministic) {
