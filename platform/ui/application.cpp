@@ -204,6 +204,12 @@ void TApplication::Notification(rtl::TComponent* AComponent, rtl::TOperation Ope
 void TApplication::HandleException(TObject* Sender) {
   std::exception_ptr current = std::current_exception();
   if (!current) return;
+  auto* form = dynamic_cast<TCustomForm*>(Sender);
+  const bool wasHandling = form != nullptr && form->HandlingException();
+  if (form != nullptr) form->SetHandlingException(true);
+  const rtl::ScopeExit restore([form, wasHandling] {
+    if (form != nullptr) form->SetHandlingException(wasHandling);
+  });
   try {
     std::rethrow_exception(current);
   } catch (const rtl::EAbort&) {
