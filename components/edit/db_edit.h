@@ -138,6 +138,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void SetOnCloseDropDownForm(TEditControlCloseDropDownFormEventVd Value) {
     FOnCloseDropDownForm = std::move(Value);
   }
+  const TGetFieldDataEventVd& OnGetFieldData() const { return FOnGetFieldData; }
   void SetOnGetFieldData(TGetFieldDataEventVd Value) { FOnGetFieldData = std::move(Value); }
   void SetOnGetImageIndex(TGetImageIndexEventVd Value);
   void SetOnOpenDropDownForm(TEditControlShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }
@@ -213,6 +214,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual TEditImageVd* CreateEditImage();
   virtual bool IsDataIndependent() const { return FDataLink->DataIndepended(); }
   virtual rtl::TAlignment DefaultAlignment() const;
+  // The alignment as stored, assigned or not: a field aligned otherwise repaints the edit.
+  rtl::TAlignment StoredAlignment() const { return FAlignment; }
   virtual ui::TEditMask DefaultEditMask() const;
   virtual int DefaultImageIndex() { return -1; }
   virtual bool IsDefaultActionButton(TEditButtonVd* Button);
@@ -290,10 +293,12 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   TEditButtonVd* FDroppedDownButton = nullptr;
   TEditButtonControlVd* FDroppedDownButtonControl = nullptr;
   bool FNoClickCloseUp = false;
+  // db_edit.cpp: the link's data-change handler: the value, the buttons' state and the
+  // label's caption; descendants whose value source changes run it too.
+  void DataChange(rtl::TObject* Sender);
 
  private:
   // db_edit.cpp
-  void DataChange(rtl::TObject* Sender);
   void EditingChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
   void ActiveChange(rtl::TObject* Sender);

@@ -30,6 +30,9 @@ class TProbeDateTimeEdit : public TDBDateTimeEditVd {
   using TDBDateTimeEditVd::TDBDateTimeEditVd;
   using TDBDateTimeEditVd::DoMouseWheelDown;
   using TDBDateTimeEditVd::DoMouseWheelUp;
+  // A caption that changes without telling anyone, as a source's name may.
+  String LabelText;
+  String GetLabelCaption() override { return LabelText.empty() ? TDBDateTimeEditVd::GetLabelCaption() : LabelText; }
 };
 
 // A host grid's side of the in-place protocol that counts the keys it is given.
@@ -313,6 +316,41 @@ TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
   EXPECT_EQ(rtl::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", table->FieldByName(u"At")->AsDateTime()),
             u"2024-05-20 18:15:42");
   edit->SetDataSource(nullptr);
+}
+
+TEST_F(DateTimeEditTest, AFieldDataHandlerMayGiveTheValueInTheFieldsPlace) {
+  rtl::Owned<db::TMemoryDataSet> table(rtl::Create<db::TMemoryDataSet>(nullptr));
+  rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
+  table->FieldDefs()->Add(u"At", db::ftDateTime);
+  table->AddRecordData({Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0))});
+  source->SetDataSet(table.get());
+  table->Open();
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  bool handle = true;
+  edit->SetOnGetFieldData([&](rtl::TObject*, Variant& Value, bool& Handled) {
+    if (!handle) return;
+    Value = Variant::FromDate(rtl::EncodeTime(9, 45, 0, 0));
+    Handled = true;
+  });
+  edit->SetDataSource(source.get());
+  edit->SetDataField(u"At");
+  EXPECT_EQ(edit->Text(), u"09:45");
+  // Unhandled, the field's value counts.
+  handle = false;
+  table->Refresh();
+  EXPECT_EQ(edit->Text(), u"08:00");
+  edit->SetDataSource(nullptr);
+}
+
+TEST_F(DateTimeEditTest, AKindOrFormatChangeRefreshesTheLabelToo) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->ControlLabel()->SetVisible(true);
+  edit->LabelText = u"Start";
+  edit->SetKind(vd::dtkTimeVd);
+  EXPECT_EQ(edit->ControlLabel()->Caption(), u"Start");
+  edit->LabelText = u"Begin";
+  edit->SetEditFormat(u"HH:NN");
+  EXPECT_EQ(edit->ControlLabel()->Caption(), u"Begin");
 }
 
 std::string StreamedText(rtl::TComponent* Component) {
