@@ -49,6 +49,18 @@ class TKeyCountingHolder : public ui::TCustomControl, public virtual vd::IInplac
   void FocusEditorWindow(ui::TWinControl*) override {}
 };
 
+// An open table of one date-time field "At" with one record, behind a source.
+struct TAtTable {
+  explicit TAtTable(rtl::TDateTime Value) {
+    Table->FieldDefs()->Add(u"At", db::ftDateTime);
+    Table->AddRecordData({Variant::FromDate(Value)});
+    Source->SetDataSet(Table.get());
+    Table->Open();
+  }
+  rtl::Owned<db::TMemoryDataSet> Table{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+};
+
 class DateTimeEditTest : public TStdTest {
  protected:
   DateTimeEditTest() : Saved(rtl::FormatSettings()) {
@@ -297,15 +309,11 @@ TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
 }
 
 TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
-  rtl::Owned<db::TMemoryDataSet> table(rtl::Create<db::TMemoryDataSet>(nullptr));
-  rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
-  table->FieldDefs()->Add(u"At", db::ftDateTime);
-  table->AddRecordData({Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 42, 0))});
-  source->SetDataSet(table.get());
-  table->Open();
+  TAtTable at(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 42, 0));
+  db::TMemoryDataSet* table = at.Table.get();
 
   TProbeDateTimeEdit* edit = MakeTimeEdit();
-  edit->SetDataSource(source.get());
+  edit->SetDataSource(at.Source.get());
   edit->SetDataField(u"At");
   EXPECT_EQ(edit->Text(), u"08:00");
   EXPECT_EQ(edit->DisplayTextForPaintCopy(), u"08:00");
@@ -319,12 +327,8 @@ TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
 }
 
 TEST_F(DateTimeEditTest, AFieldDataHandlerMayGiveTheValueInTheFieldsPlace) {
-  rtl::Owned<db::TMemoryDataSet> table(rtl::Create<db::TMemoryDataSet>(nullptr));
-  rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
-  table->FieldDefs()->Add(u"At", db::ftDateTime);
-  table->AddRecordData({Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0))});
-  source->SetDataSet(table.get());
-  table->Open();
+  TAtTable at(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0));
+  db::TMemoryDataSet* table = at.Table.get();
   TProbeDateTimeEdit* edit = MakeTimeEdit();
   bool handle = true;
   edit->SetOnGetFieldData([&](rtl::TObject*, Variant& Value, bool& Handled) {
@@ -332,7 +336,7 @@ TEST_F(DateTimeEditTest, AFieldDataHandlerMayGiveTheValueInTheFieldsPlace) {
     Value = Variant::FromDate(rtl::EncodeTime(9, 45, 0, 0));
     Handled = true;
   });
-  edit->SetDataSource(source.get());
+  edit->SetDataSource(at.Source.get());
   edit->SetDataField(u"At");
   EXPECT_EQ(edit->Text(), u"09:45");
   // Unhandled, the field's value counts.
