@@ -272,7 +272,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
   // The stored test of Text for a descendant that files it: only its own, non-empty text.
-  bool IsTextStored();
+  bool IsTextStored() const;
 
   // --- Shared state of the concerns.
   void UpdateEditRect();
@@ -372,6 +372,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
 
 class TDBEditVd : public TCustomDBEditVd {
   RTL_CLASS(TDBEditVd, TCustomDBEditVd)
+  // The mask is filed by DefineProperties after the text, which it keeps while loading.
+  RTL_PUBLISHED(TDBEditVd, TCustomDBEditVd, RTL_PROP(Text).Stored(&TDBEditVd::IsTextStored))
  public:
   using TCustomDBEditVd::TCustomDBEditVd;
 };

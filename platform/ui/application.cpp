@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "platform/ui/dialogs.h"

@@ -17,6 +17,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "tests/components/edit/edit_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(DateTimeEditTest, LeavingRepairsTheTypedTime) {
     edit->SelectAll();
     H.Type(row.Typed);
     edit->UpdateData();
-    EXPECT_EQ(edit->Text(), row.Shown) << testing::PrintToString(String(row.Typed));
+    EXPECT_EQ(edit->Text(), row.Shown) << ::testing::PrintToString(String(row.Typed));
     EXPECT_EQ(TimeText(edit->Value()), row.Value);
     rtl::Free(edit);
   }
@@ -357,14 +358,7 @@ TEST_F(DateTimeEditTest, AKindOrFormatChangeRefreshesTheLabelToo) {
   EXPECT_EQ(edit->ControlLabel()->Caption(), u"Begin");
 }
 
-std::string StreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
+using vd::testing::StreamedText;
 
 TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {
   TProbeDateTimeEdit* edit = MakeTimeEdit();
