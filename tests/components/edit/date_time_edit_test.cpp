@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -344,6 +346,18 @@ TEST_F(DateTimeEditTest, AFieldDataHandlerMayGiveTheValueInTheFieldsPlace) {
   handle = false;
   table->Refresh();
   EXPECT_EQ(edit->Text(), u"08:00");
+  // A field aligned otherwise than the editor has it repaints the editor.
+  const auto repaintedBy = [&](const std::function<void()>& Change) {
+    H.Pump();
+    H.ClearInvalidations();
+    Change();
+    for (const auto& i : H.Invalidations())
+      if (i.Wnd == edit->Handle()) return true;
+    return false;
+  };
+  EXPECT_FALSE(repaintedBy([&] { table->Refresh(); }));
+  table->FieldByName(u"At")->SetAlignment(rtl::taRightJustify);
+  EXPECT_TRUE(repaintedBy([&] { table->Refresh(); }));
   edit->SetDataSource(nullptr);
 }
 
