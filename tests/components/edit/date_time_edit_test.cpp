@@ -19,7 +19,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
-#include "tests/components/edit/edit_fixture.h"
+#include "tests/components/streamed_text.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -372,7 +372,7 @@ TEST_F(DateTimeEditTest, AKindOrFormatChangeRefreshesTheLabelToo) {
   EXPECT_EQ(edit->ControlLabel()->Caption(), u"Begin");
 }
 
-using vd::testing::StreamedText;
+using vd_test::StreamedText;
 
 TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {
   TProbeDateTimeEdit* edit = MakeTimeEdit();

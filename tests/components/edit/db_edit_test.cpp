@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/win/input.h"
 #include "tests/components/edit/db_edit_fixture.h"
+#include "tests/components/streamed_text.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(DBEditTest, StoringAddsTheTextToAnActiveRecentList) {
 }
 
 TEST_F(DBEditTest, AnAssignedMaskIsFiledAsAnEntryOfItsOwnAndReadBackWithTheText) {
-  using vd::testing::StreamedText;
+  using vd_test::StreamedText;
   auto* edit = Make<vd::TDBEditVd>(10, 40, 121, 21);
   edit->SetName(u"edCode");
   std::string text = StreamedText(edit);

@@ -1,11 +1,9 @@
 #pragma once
 // What the edit tests share: a one-row table with a string field of size 20, an integer
-// field and a memo (blob) field behind a data source, a counter of notify events, and a
-// component's filed form as text.
+// field and a memo (blob) field behind a data source, and a counter of notify events.
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 
 #include "platform/db/data_source.h"
@@ -13,9 +11,6 @@
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/event.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/form_text.h"
-#include "platform/rtl/streams.h"
 
 namespace vd::testing {
 
@@ -27,16 +22,6 @@ struct TEventCounter {
   }
   int Take() { return std::exchange(Count, 0); }
 };
-
-// The component as it is filed, in the text form.
-inline std::string StreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
 
 // Name (string, 20), Num (integer) and Notes (memo), one row ("Ann", 7, "long text").
 class TTableFixture {
