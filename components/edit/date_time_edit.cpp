@@ -38,7 +38,7 @@ void TCustomDBDateTimeEditVd::SetKind(TDateTimeKindVd Value) {
     FKind = old;
     throw;
   }
-  DataChanged();
+  DataChange(nullptr);
 }
 
 void TCustomDBDateTimeEditVd::SetEditFormat(const rtl::String& Value) {
@@ -52,7 +52,7 @@ void TCustomDBDateTimeEditVd::SetEditFormat(const rtl::String& Value) {
     throw;
   }
   FEditFormat = Value;
-  DataChanged();
+  DataChange(nullptr);
 }
 
 void TCustomDBDateTimeEditVd::ApplyEditFormat(const rtl::String& Format) {
@@ -173,8 +173,16 @@ void TCustomDBDateTimeEditVd::ValidateEdit() {
 
 void TCustomDBDateTimeEditVd::DataChanged() {
   if (db::TField* field = Field()) {
-    // Bound editors take the field's value as it is.
-    InternalSetValue(field->IsNull() ? rtl::Variant::Null() : rtl::Variant::FromDate(field->AsDateTime()));
+    rtl::Variant value;
+    bool handled = false;
+    if (OnGetFieldData()) OnGetFieldData()(this, value, handled);
+    if (handled) {
+      InternalSetValue(value);
+    } else {
+      if (field->Alignment() != StoredAlignment()) Invalidate();
+      // Bound editors take the field's value as it is.
+      InternalSetValue(field->IsNull() ? rtl::Variant::Null() : rtl::Variant::FromDate(field->AsDateTime()));
+    }
   } else if (IsDataIndependent()) {
     InternalSetValue(FDataLink->DataIndependentValue);
   } else {

@@ -466,7 +466,11 @@ void TCustomDBEditVd::SetFocused(bool Value) {
 
 // --- Streaming and notifications.
 
-bool TCustomDBEditVd::IsTextStored() { return IsDataIndependent() && !Text().empty(); }
+bool TCustomDBEditVd::IsTextStored() const {
+  // The window's text is read through the framework's non-const accessor; reading it
+  // changes nothing.
+  return IsDataIndependent() && !const_cast<TCustomDBEditVd*>(this)->Text().empty();
+}
 
 void TCustomDBEditVd::ReadEditMask(rtl::TReader* Reader) { SetEditMask(Reader->ReadString()); }
 

@@ -218,6 +218,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual TEditImageVd* CreateEditImage();
   virtual bool IsDataIndependent() const { return FDataLink->DataIndepended(); }
   virtual rtl::TAlignment DefaultAlignment() const;
+  // The alignment as stored, assigned or not: a field aligned otherwise repaints the edit.
+  rtl::TAlignment StoredAlignment() const { return FAlignment; }
   virtual ui::TEditMask DefaultEditMask() const;
   virtual int DefaultImageIndex() { return -1; }
   virtual bool IsDefaultActionButton(TEditButtonVd* Button);
@@ -279,7 +281,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
   // The stored test of Text for a descendant that files it: only its own, non-empty text.
-  bool IsTextStored();
+  bool IsTextStored() const;
 
   // --- Shared state of the concerns.
   void UpdateEditRect();
@@ -300,10 +302,12 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   TEditButtonVd* FDroppedDownButton = nullptr;
   TEditButtonControlVd* FDroppedDownButtonControl = nullptr;
   bool FNoClickCloseUp = false;
+  // db_edit.cpp: the link's data-change handler: the value, the buttons' state and the
+  // label's caption; descendants whose value source changes run it too.
+  void DataChange(rtl::TObject* Sender);
 
  private:
   // db_edit.cpp
-  void DataChange(rtl::TObject* Sender);
   void EditingChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
   void ActiveChange(rtl::TObject* Sender);
@@ -395,6 +399,8 @@ void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Locati
 
 class TDBEditVd : public TCustomDBEditVd {
   RTL_CLASS(TDBEditVd, TCustomDBEditVd)
+  // The mask is filed by DefineProperties after the text, which it keeps while loading.
+  RTL_PUBLISHED(TDBEditVd, TCustomDBEditVd, RTL_PROP(Text).Stored(&TDBEditVd::IsTextStored))
  public:
   using TCustomDBEditVd::TCustomDBEditVd;
 };

@@ -153,6 +153,9 @@ void TControlEmptyDataInfoVd::PaintEmptyDataInfo() {
   ui::TRect r = FEdit->ClientRect();
   r.Left += FEdit->ImageWidth();
   r.Right -= FEdit->ButtonsBox()->ButtonsWidth();
+  // The window's own painting may have left the context clipped to its text; the
+  // placeholder covers the whole room beside the image and the buttons.
+  canvas->Handle()->SelectClipRgn(nullptr);
   const TEditTextMarginsVd m = FEdit->GetEditTextMargins();
   rtl::TAlignment alignment = Alignment();
   if (FEdit->UseRightToLeftAlignment() && alignment != rtl::taCenter)

@@ -380,6 +380,8 @@ class TCustomGridVd : public TCustomControlVd {
   void Paint() override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  // grid_gesture.cpp: the pan gesture.
+  void DoGesture(const ui::TGestureEventInfo& EventInfo, bool& Handled) override;
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
   // Arrows always; Tab and characters only with goTabsVd and goEditingVd, and neither
   // when a whole row is selected.

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "platform/ui/dialogs.h"
@@ -204,6 +205,12 @@ void TApplication::Notification(rtl::TComponent* AComponent, rtl::TOperation Ope
 void TApplication::HandleException(TObject* Sender) {
   std::exception_ptr current = std::current_exception();
   if (!current) return;
+  auto* form = dynamic_cast<TCustomForm*>(Sender);
+  const bool wasHandling = form != nullptr && form->HandlingException();
+  if (form != nullptr) form->SetHandlingException(true);
+  const rtl::ScopeExit restore([form, wasHandling] {
+    if (form != nullptr) form->SetHandlingException(wasHandling);
+  });
   try {
     std::rethrow_exception(current);
   } catch (const rtl::EAbort&) {

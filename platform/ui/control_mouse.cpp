@@ -1,7 +1,7 @@
 // The mouse: button and move messages become MouseDown / MouseMove / MouseUp, Click and
 // DblClick; capture (csCaptureMouse), graphic controls hearing the mouse through their
 // parent's window, CM_MOUSEENTER / CM_MOUSELEAVE, the wheel pipeline with its
-// accumulator, and the context popup.
+// accumulator, the context popup, and touch pans.
 
 #include <cstdlib>
 
@@ -314,6 +314,27 @@ void TWinControl::WMContextMenu(TMessage& Message) {
   TControl::WMContextMenu(Message);
   // Unanswered, it goes on to the parent window, whose menu may show.
   if (Message.Result == 0) DefaultHandler(Message);
+}
+
+// --- Touch pans.
+
+void TWinControl::WMGesture(TMessage& Message) {
+  const auto handle = static_cast<win::HGESTUREINFO>(Message.LParam);
+  win::GESTUREINFO info;
+  if (!win::GetGestureInfo(handle, info)) return DefaultHandler(Message);
+  // Only pans reach the controls, and only those that asked for them.
+  if (info.dwID != win::GID_PAN || !ControlStyle().Contains(csGestures) || !Touch().Contains(igPan)) {
+    win::CloseGestureInfoHandle(handle);
+    return DefaultHandler(Message);
+  }
+  TGestureEventInfo event;
+  event.GestureID = igiPan;
+  event.Location = ScreenToClient(info.ptsLocation);
+  if (info.dwFlags & win::GF_BEGIN) event.Flags.Include(gfBegin);
+  if (info.dwFlags & win::GF_INERTIA) event.Flags.Include(gfInertia);
+  if (info.dwFlags & win::GF_END) event.Flags.Include(gfEnd);
+  Message.Result = Perform(win::CM_GESTURE, 0, reinterpret_cast<LPARAM>(&event));
+  win::CloseGestureInfoHandle(handle);
 }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {

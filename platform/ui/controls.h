@@ -573,6 +573,9 @@ class TWinControl : public TControl {
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMContextMenu(TMessage& Message);
+  // A pan on a control that takes it (csGestures, igPan in Touch) becomes CM_GESTURE;
+  // the gesture's handle is closed either way.
+  void WMGesture(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void CMChanged(TMessage& Message);
   void CMChildKey(TMessage& Message);

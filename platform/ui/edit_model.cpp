@@ -192,7 +192,7 @@ TRect TCustomEdit::DefaultFormatRect() {
   return R;
 }
 
-TRect TCustomEdit::FormatRect() { return ShowsMultiLine() && FRectSet ? FRect : DefaultFormatRect(); }
+TRect TCustomEdit::FormatRect() { return FRectSet ? FRect : DefaultFormatRect(); }
 
 int TCustomEdit::TextWidth(int Start, int End) {
   if (End <= Start) return 0;
@@ -429,10 +429,9 @@ LRESULT TCustomEdit::EditMessage(TMessage& Message) {
     case win::EM_SETSEL:
       SetSel(WParamInt(Message.WParam), static_cast<int>(Message.LParam));
       return 0;
-    case win::EM_SETRECT:
-    case win::EM_SETRECTNP:
     case win::EM_SCROLL:
-      // The formatting rectangle and scrolling by lines belong to multi-line edits.
+      // Scrolling by lines belongs to multi-line edits; the formatting rectangle is
+      // honoured by single-line ones too, so room beside the text can be kept free.
       if (!ShowsMultiLine()) return 0;
       break;
     case win::EM_EMPTYUNDOBUFFER:

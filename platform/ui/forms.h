@@ -134,6 +134,10 @@ class TCustomForm : public TCustomControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TFormState FormState() const { return FFormState; }
+  // Set while the application reports an error raised by the form's work (the form is
+  // the Sender of HandleException), so the form's own handling can tell.
+  bool HandlingException() const { return FHandlingException; }
+  void SetHandlingException(bool Value) { FHandlingException = Value; }
 
   // --- Keys and actions.
   // Offers a key down to OnShortCut and the registered shortcut handlers.
@@ -184,6 +188,7 @@ class TCustomForm : public TCustomControl {
   bool FActive = false;
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
+  bool FHandlingException = false;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;

@@ -421,6 +421,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case win::WM_KILLFOCUS: return WMKillFocus(Message);
     case win::WM_GETDLGCODE: Message.Result = WantedKeys(); return;
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
+    case win::WM_GESTURE: return WMGesture(Message);
     case win::WM_MOUSELEAVE: return WMMouseLeave(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
     case win::WM_NCDESTROY: return WMNCDestroy(Message);

@@ -34,6 +34,16 @@ struct TDropRecord {
   std::vector<rtl::String> Files;
 };
 
+// A button press queued before its activation: the activation, the cursor message and
+// whether the press is eaten are settled when the press is taken from the queue, as a
+// press read from the input queue would be, so what the activation posts comes after it.
+struct TQueuedPress {
+  HWND Wnd = 0;
+  LRESULT Hit = 0;
+  // The button message as the window hears it (client or non-client).
+  UINT Delivered = 0;
+};
+
 struct TInputState {
   HWND Focus = 0;
   HWND Active = 0;
@@ -87,6 +97,10 @@ struct TInputState {
   HWND GestureTarget = 0;
   DWORD GestureInstance = 0;
   DWORD GestureSequence = 0;
+
+  // Presses in the queue whose activation waits, by the mark in their message.
+  std::map<DWORD, TQueuedPress> QueuedPresses;
+  DWORD NextQueuedPress = 1;
 };
 
 }  // namespace win

@@ -41,10 +41,16 @@ void RemoveFromZOrder(TWindowRecord* Window);
 void StartQueue();
 void StopQueue();
 // Queues a message at the end of the UI thread's queue with the clock's time and the
-// cursor position (input and posts made on the UI thread).
-void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+// cursor position (input and posts made on the UI thread). A press that waits for its
+// activation carries its Mark.
+void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, DWORD Mark = 0);
 // Drops queued messages and timers of a window being destroyed.
 void ForgetWindowQueue(HWND Wnd);
+// --- mouse.cpp
+// A queued press (its message marked by lPrivate) is being taken: sends its activation
+// and cursor messages and answers whether the press is delivered.
+bool TakeQueuedPress(DWORD Mark);
+void ForgetQueuedPress(DWORD Mark);
 // Milliseconds until the next timer is due (0 when one is due now); nullopt without
 // timers.
 std::optional<std::uint64_t> MillisecondsToNextTimer();

@@ -74,13 +74,13 @@ bool SendSetCursor(const TMouseTarget& T, UINT Msg) {
   return FindWindowRecord(T.Wnd) != nullptr;
 }
 
-void QueueMouseMessage(const TMouseTarget& T, UINT ClientMsg, TPoint Screen) {
+void QueueMouseMessage(const TMouseTarget& T, UINT ClientMsg, TPoint Screen, DWORD Mark = 0) {
   TInputState& In = Input();
   if (T.Client())
-    QueueMessage(T.Wnd, ClientMsg, MouseKeyFlags(In), ClientPoint(T.Wnd, Screen));
+    QueueMessage(T.Wnd, ClientMsg, MouseKeyFlags(In), ClientPoint(T.Wnd, Screen), Mark);
   else
     QueueMessage(T.Wnd, ClientMsg == WM_MOUSEMOVE ? WM_NCMOUSEMOVE : ClientMsg - NonClientOffset,
-                 static_cast<WPARAM>(T.Hit), PointToLParam(Screen));
+                 static_cast<WPARAM>(T.Hit), PointToLParam(Screen), Mark);
 }
 
 // Posts the leave a tracking window asked for once the pointer is no longer over the
@@ -180,12 +180,30 @@ void DeliverMouseButton(TMouseKey Key, bool Down, TPoint Screen) {
     if (Double) Msg = DownMsg + 2;
   }
   const UINT Delivered = T.Client() ? Msg : Msg - NonClientOffset;
-  bool Eaten = false;
-  if (Down && !T.Captured && !T.Refused()) Eaten = MouseActivate(T, Delivered);
-  if (!FindWindowRecord(T.Wnd)) return;
-  if (!SendSetCursor(T, Delivered) || Eaten || T.Refused()) return;
+  if (Down && !T.Captured && !T.Refused()) {
+    const DWORD Mark = In.NextQueuedPress++;
+    In.QueuedPresses[Mark] = {T.Wnd, T.Hit, Delivered};
+    QueueMouseMessage(T, Msg, Screen, Mark);
+    return;
+  }
+  if (!SendSetCursor(T, Delivered) || T.Refused()) return;
   QueueMouseMessage(T, Msg, Screen);
 }
+
+bool TakeQueuedPress(DWORD Mark) {
+  TInputState& In = Input();
+  const auto It = In.QueuedPresses.find(Mark);
+  if (It == In.QueuedPresses.end()) return false;
+  const TQueuedPress Press = It->second;
+  In.QueuedPresses.erase(It);
+  if (!FindWindowRecord(Press.Wnd)) return false;
+  const TMouseTarget T{Press.Wnd, Press.Hit, false};
+  const bool Eaten = MouseActivate(T, Press.Delivered);
+  if (!FindWindowRecord(T.Wnd)) return false;
+  return SendSetCursor(T, Press.Delivered) && !Eaten;
+}
+
+void ForgetQueuedPress(DWORD Mark) { Input().QueuedPresses.erase(Mark); }
 
 void DeliverMouseWheel(int Delta, TPoint Screen) {
   TInputState& In = Input();

@@ -132,7 +132,7 @@ void StopQueue() {
   S.Queue.PreviousWake = nullptr;
 }
 
-void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, DWORD Mark) {
   TWindowSystem& S = System();
   MSG m;
   m.hwnd = Wnd;
@@ -141,6 +141,7 @@ void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   m.lParam = LParam;
   m.time = rtl::GetTickCount();
   m.pt = S.Input.CursorPos;
+  m.lPrivate = Mark;
   S.Queue.Posted.push_back(m);
   S.Queue.ChangedKinds |= KindOf(Msg);
 }
@@ -148,7 +149,11 @@ void QueueMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 void ForgetWindowQueue(HWND Wnd) {
   TWindowSystem& S = System();
   TQueueState& Q = S.Queue;
-  std::erase_if(Q.Posted, [Wnd](const MSG& m) { return m.hwnd == Wnd; });
+  std::erase_if(Q.Posted, [Wnd](const MSG& m) {
+    if (m.hwnd != Wnd) return false;
+    if (m.lPrivate != 0) ForgetQueuedPress(m.lPrivate);
+    return true;
+  });
   {
     std::lock_guard<std::mutex> guard(Q.Lock);
     std::erase_if(Q.Incoming, [Wnd](const MSG& m) { return m.hwnd == Wnd; });
@@ -194,10 +199,27 @@ bool PeekMessage(MSG& Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT Remove
   for (auto it = Q.Posted.begin(); it != Q.Posted.end();) {
     // Messages of a window that is gone are never answered.
     if (it->hwnd != 0 && !FindWindowRecord(it->hwnd)) {
+      if (it->lPrivate != 0) ForgetQueuedPress(it->lPrivate);
       it = Q.Posted.erase(it);
       continue;
     }
     if (WindowMatches(it->hwnd, Wnd) && InRange(it->message, FilterMin, FilterMax)) {
+      if (it->lPrivate != 0) {
+        // A press reached: its activation runs now, and may change the queue.
+        const DWORD mark = it->lPrivate;
+        const bool delivered = TakeQueuedPress(mark);
+        it = std::find_if(Q.Posted.begin(), Q.Posted.end(), [mark](const MSG& m) { return m.lPrivate == mark; });
+        if (it == Q.Posted.end()) {
+          it = Q.Posted.begin();
+          continue;
+        }
+        if (!delivered) {
+          Q.Posted.erase(it);
+          it = Q.Posted.begin();
+          continue;
+        }
+        it->lPrivate = 0;
+      }
       Msg = *it;
       if (remove) {
         Q.Posted.erase(it);

@@ -74,6 +74,8 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   TPoint pt{};
+  // The window system's own mark on a queued message; 0 on every message it hands out.
+  DWORD lPrivate = 0;
 };
 
 // The framework's view of a message: parameters and the answer, handled by message

@@ -145,6 +145,38 @@ TEST_F(RealDisplayTest, TrayMenuAndOptionsWindowClickedOnScreenApplyTheSlideInte
   });
 }
 
+// --- The end time typed into its editor on screen.
+
+TEST_F(RealDisplayTest, AnEndTimeTypedIntoTheOptionsWindowOnScreenIsApplied) {
+  RunProgram([&] {
+    ASSERT_TRUE(RunUntil([] { return TrayEmbedded() && !Options()->Visible(); }, 15000))
+        << "the options window did not go to the tray";
+    ASSERT_TRUE(ChooseFromTray(Options()->actOptions()));
+    ASSERT_TRUE(RunUntil([] { return Options()->Visible() && XViewable(Options()->Handle()); }, 10000))
+        << "the options window did not show";
+    ASSERT_EQ(Options()->edEndTime()->Text(), u"20:00");
+
+    // Clicked, the caret taken to the start, "1800" typed over the hours and minutes, and
+    // Tab to leave the field (a key of its own: given in one xdotool run right after the
+    // typing, the Tab does not arrive).
+    std::vector<std::string> typing = ClickAt(Centre(ScreenRect(Options()->edEndTime())));
+    for (const char* step : {"sleep", "0.1", "key", "Home", "type", "1800"}) typing.push_back(step);
+    const auto typed = [] { return Options()->edEndTime()->Text() == u"18:00"; };
+    ASSERT_TRUE(Xdo(typing, typed, 10000)) << "the field shows " << rtl::StringToUtf8(Options()->edEndTime()->Text());
+    const auto left = [] { return !Options()->edEndTime()->Focused(); };
+    ASSERT_TRUE(Xdo({"key", "Tab"}, left, 10000)) << "Tab did not leave the field";
+    EXPECT_EQ(Options()->edEndTime()->Text(), u"18:00");
+    const auto applied = [] {
+      return app::TParamsManager::GetInstance()->GetParamsStr(u"Viewer.Schedule.Time.End") == u"18:00:00";
+    };
+    ASSERT_TRUE(Xdo(ClickAt(Centre(ScreenRect(Options()->BitBtn2()))), applied, 10000))
+        << "the end time was not applied: "
+        << rtl::StringToUtf8(app::TParamsManager::GetInstance()->GetParamsStr(u"Viewer.Schedule.Time.End"));
+  });
+  FStartup.Shutdown();
+  EXPECT_EQ(FileKey("Viewer.Schedule.Time.End"), "18:00:00");
+}
+
 // --- The week timetable through the real week template.
 
 TEST_F(RealDisplayTest, TheWeekTemplateShowsTheSlidesDoctors) {

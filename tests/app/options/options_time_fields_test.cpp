@@ -95,7 +95,7 @@ TEST_F(OptionsTest, AClearedTimeIsNullAndRefusedAndTheStoredTimesComeBack) {
   EXPECT_EQ(H.AnswersLeft(), 0u);
 }
 
-TEST_F(OptionsTest, KeysAndTheWheelStepTheMinutesUnderTheCaret) {
+TEST_F(OptionsTest, KeysAndTheWheelStepTheMinutesUnderTheCaretAndEscGivesBackTheStoredTime) {
   app::TfrmOptions* form = Start();
   Open();
   vd::TDBDateTimeEditVd* edit = form->edBeginTime();
@@ -114,6 +114,12 @@ TEST_F(OptionsTest, KeysAndTheWheelStepTheMinutesUnderTheCaret) {
   H.Wheel(edit->Handle(), -120, ui::TPoint{5, 5});
   H.KeyUp(win::VK_CONTROL);
   EXPECT_EQ(edit->Text(), u"08:59");
+  // Esc gives back the stored time, all of it selected.
+  H.Press(win::VK_ESCAPE);
+  EXPECT_EQ(edit->Text(), u"08:00");
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 5);
+  EXPECT_TRUE(form->Visible());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "tests/components/streamed_text.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -30,6 +33,9 @@ class TProbeDateTimeEdit : public TDBDateTimeEditVd {
   using TDBDateTimeEditVd::TDBDateTimeEditVd;
   using TDBDateTimeEditVd::DoMouseWheelDown;
   using TDBDateTimeEditVd::DoMouseWheelUp;
+  // A caption that changes without telling anyone, as a source's name may.
+  String LabelText;
+  String GetLabelCaption() override { return LabelText.empty() ? TDBDateTimeEditVd::GetLabelCaption() : LabelText; }
 };
 
 // A host grid's side of the in-place protocol that counts the keys it is given.
@@ -44,6 +50,18 @@ class TKeyCountingHolder : public ui::TCustomControl, public virtual vd::IInplac
   void EditorKeyPress(ui::TControl*, char16_t&) override {}
   void EditorKeyUp(ui::TControl*, win::WORD&, ui::TShiftState) override {}
   void FocusEditorWindow(ui::TWinControl*) override {}
+};
+
+// An open table of one date-time field "At" with one record, behind a source.
+struct TAtTable {
+  explicit TAtTable(rtl::TDateTime Value) {
+    Table->FieldDefs()->Add(u"At", db::ftDateTime);
+    Table->AddRecordData({Variant::FromDate(Value)});
+    Source->SetDataSet(Table.get());
+    Table->Open();
+  }
+  rtl::Owned<db::TMemoryDataSet> Table{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
 };
 
 class DateTimeEditTest : public TStdTest {
@@ -127,7 +145,7 @@ TEST_F(DateTimeEditTest, LeavingRepairsTheTypedTime) {
     edit->SelectAll();
     H.Type(row.Typed);
     edit->UpdateData();
-    EXPECT_EQ(edit->Text(), row.Shown) << testing::PrintToString(String(row.Typed));
+    EXPECT_EQ(edit->Text(), row.Shown) << ::testing::PrintToString(String(row.Typed));
     EXPECT_EQ(TimeText(edit->Value()), row.Value);
     rtl::Free(edit);
   }
@@ -294,15 +312,11 @@ TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
 }
 
 TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
-  rtl::Owned<db::TMemoryDataSet> table(rtl::Create<db::TMemoryDataSet>(nullptr));
-  rtl::Owned<db::TDataSource> source(rtl::Create<db::TDataSource>(nullptr));
-  table->FieldDefs()->Add(u"At", db::ftDateTime);
-  table->AddRecordData({Variant::FromDate(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 42, 0))});
-  source->SetDataSet(table.get());
-  table->Open();
+  TAtTable at(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 42, 0));
+  db::TMemoryDataSet* table = at.Table.get();
 
   TProbeDateTimeEdit* edit = MakeTimeEdit();
-  edit->SetDataSource(source.get());
+  edit->SetDataSource(at.Source.get());
   edit->SetDataField(u"At");
   EXPECT_EQ(edit->Text(), u"08:00");
   EXPECT_EQ(edit->DisplayTextForPaintCopy(), u"08:00");
@@ -315,14 +329,50 @@ TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
   edit->SetDataSource(nullptr);
 }
 
-std::string StreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+TEST_F(DateTimeEditTest, AFieldDataHandlerMayGiveTheValueInTheFieldsPlace) {
+  TAtTable at(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0));
+  db::TMemoryDataSet* table = at.Table.get();
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  bool handle = true;
+  edit->SetOnGetFieldData([&](rtl::TObject*, Variant& Value, bool& Handled) {
+    if (!handle) return;
+    Value = Variant::FromDate(rtl::EncodeTime(9, 45, 0, 0));
+    Handled = true;
+  });
+  edit->SetDataSource(at.Source.get());
+  edit->SetDataField(u"At");
+  EXPECT_EQ(edit->Text(), u"09:45");
+  // Unhandled, the field's value counts.
+  handle = false;
+  table->Refresh();
+  EXPECT_EQ(edit->Text(), u"08:00");
+  // A field aligned otherwise than the editor has it repaints the editor.
+  const auto repaintedBy = [&](const std::function<void()>& Change) {
+    H.Pump();
+    H.ClearInvalidations();
+    Change();
+    for (const auto& i : H.Invalidations())
+      if (i.Wnd == edit->Handle()) return true;
+    return false;
+  };
+  EXPECT_FALSE(repaintedBy([&] { table->Refresh(); }));
+  table->FieldByName(u"At")->SetAlignment(rtl::taRightJustify);
+  EXPECT_TRUE(repaintedBy([&] { table->Refresh(); }));
+  edit->SetDataSource(nullptr);
 }
+
+TEST_F(DateTimeEditTest, AKindOrFormatChangeRefreshesTheLabelToo) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->ControlLabel()->SetVisible(true);
+  edit->LabelText = u"Start";
+  edit->SetKind(vd::dtkTimeVd);
+  EXPECT_EQ(edit->ControlLabel()->Caption(), u"Start");
+  edit->LabelText = u"Begin";
+  edit->SetEditFormat(u"HH:NN");
+  EXPECT_EQ(edit->ControlLabel()->Caption(), u"Begin");
+}
+
+using vd_test::StreamedText;
 
 TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {
   TProbeDateTimeEdit* edit = MakeTimeEdit();

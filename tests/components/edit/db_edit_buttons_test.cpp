@@ -62,6 +62,11 @@ TEST_F(DBEditButtonsTest, AnInvisibleOnlyButtonLeavesTheTextTheWholeWidth) {
   EXPECT_FALSE(Box(edit)->Visible());
   edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
   EXPECT_EQ(r.Right, edit->ClientWidth());
+  // A password edit shows a single line, and its text keeps off the buttons all the same.
+  edit->SetPasswordChar(u'*');
+  edit->EditButton()->SetVisible(true);
+  edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
+  EXPECT_EQ(r.Right, edit->ClientWidth() - 15);
 }
 
 TEST_F(DBEditButtonsTest, AFlatUnthemedRowHasSeparatorsAndGivesUpAPixel) {

@@ -205,6 +205,27 @@ TEST_F(DBEditDropDownTest, ARegisteredFormOpensUnderTheEditAndTheAcceptedValueRe
   EXPECT_EQ(closes, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DBEditDropDownTest, AClickOnTheButtonThatClosesAnOpenFormDoesNotReopenIt) {
+  TProbeEdit* edit = MakeWithButton();
+  edit->EditButton()->DropDownFormParams()->SetDropDownFormClassName(u"TPickDropDownForm");
+  ClickButton(edit);
+  ASSERT_NE(TPickDropDownForm::Last, nullptr);
+  ASSERT_TRUE(TPickDropDownForm::Last->Visible());
+  // The click takes the activation from the form, which closes; its notice is still
+  // waiting when the press reaches the button.
+  ClickButton(edit);
+  H.Pump();
+  EXPECT_EQ(TPickDropDownForm::Last, nullptr);
+  EXPECT_FALSE(Control(edit)->AlwaysDown());
+  EXPECT_FALSE(edit->DroppedDown());
+  // The next click opens it again.
+  ClickButton(edit);
+  ASSERT_NE(TPickDropDownForm::Last, nullptr);
+  EXPECT_TRUE(TPickDropDownForm::Last->Visible());
+  TPickDropDownForm::Last->Finish(ui::mrCancel);
+  H.Pump();
+}
+
 TEST_F(DBEditDropDownTest, AFormThatCannotOpenLeavesNothingBehind) {
   TProbeEdit* edit = MakeBound(u"Num");
   edit->EditButton()->SetVisible(true);

@@ -52,6 +52,16 @@ class THolder : public TBox, public virtual IInplaceEditHolderVd {
   }
 };
 
+// A form that may refuse to make a control its focused one.
+class TRefusingForm : public ui::TForm {
+ public:
+  using ui::TForm::TForm;
+  bool Refuse = false;
+  bool SetFocusedControl(ui::TWinControl* Control) override {
+    return !Refuse && ui::TForm::SetFocusedControl(Control);
+  }
+};
+
 class DBEditInplaceTest : public DBEditTest {
  protected:
   THolder* MakeHolder() {
@@ -133,6 +143,34 @@ TEST_F(DBEditInplaceTest, AnEmptyPlaceHidesTheEditAndGivesTheFocusBack) {
   edit->Move({0, 0, 0, 0});
   EXPECT_FALSE(edit->Visible());
   EXPECT_TRUE(holder->Focused());
+}
+
+TEST_F(DBEditInplaceTest, AFocusTheFormRefusesTheHolderIsDropped) {
+  auto* form = MakeForm<TRefusingForm>(100, 100, 400, 300);
+  form->Show();
+  auto* holder = rtl::Create<THolder>(form);
+  holder->SetParent(form);
+  holder->SetBounds(200, 100, 150, 100);
+  auto* edit = rtl::Create<TProbeEdit>(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 40, 121, 21);
+  edit->SetInplaceEditHolder(holder);
+  edit->Show();
+  holder->SetFocus();
+
+  // The edit never treats the focus as its own: its border stays inactive.
+  form->Refuse = true;
+  win::SetFocus(edit->Handle());
+  H.Pump();
+  EXPECT_FALSE(edit->BorderActive());
+  EXPECT_EQ(form->ActiveControl(), holder);
+
+  win::SetFocus(holder->Handle());
+  H.Pump();
+  form->Refuse = false;
+  win::SetFocus(edit->Handle());
+  H.Pump();
+  EXPECT_TRUE(edit->BorderActive());
 }
 
 TEST_F(DBEditInplaceTest, SettingHolders) {

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "components/edit/db_edit.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/recorder.h"
+#include "platform/gfx/region.h"
+#include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
 #include "platform/gfx/surface.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/hint_window.h"
 #include "platform/win/messages.h"
 #include "tests/components/edit/db_edit_fixture.h"
@@ -104,6 +110,18 @@ TEST_F(DBEditPaintTest, ThePlaceholderShowsOnlyWhileEmpty) {
   EXPECT_EQ(TextX(u"name..."), -1);
 }
 
+TEST_F(DBEditPaintTest, ThePlaceholderIsNotHeldToAClipLeftOnTheContext) {
+  TProbeEdit* edit = MakeEdit();
+  edit->EmptyDataInfo()->SetText(u"name...");
+  edit->EmptyDataInfo()->SetColor(gfx::clRed);
+  gfx::TSurface surface{edit->Width(), edit->Height()};
+  gfx::TDeviceContext dc{&surface};
+  const gfx::TRegion corner(gfx::TRect{0, 0, 2, 2});
+  dc.SelectClipRgn(&corner);
+  edit->PaintWindow(&dc);
+  EXPECT_EQ(surface.Pixel(edit->ClientWidth() / 2, edit->ClientHeight() - 2), static_cast<gfx::COLORREF>(gfx::clRed));
+}
+
 TEST_F(DBEditPaintTest, AMissingRequiredValueIsUnderlined) {
   TProbeEdit* edit = MakeEdit();
   edit->SetHighlightRequired(true);
@@ -127,21 +145,49 @@ TEST_F(DBEditPaintTest, AMissingRequiredValueIsUnderlined) {
 
 TEST_F(DBEditPaintTest, TheFlatBorderReplacesTheFrameOnlyWhenFlat3DAndSingle) {
   TProbeEdit* edit = MakeEdit();
+  auto themed = std::make_shared<gfx::TTestStyleServices>();
+  themed->SetCustom(false);
   struct {
     bool Flat, Ctl3D;
     ui::TBorderStyle Border;
+    bool Themed;
     bool Own;
   } const cases[] = {
-      {true, true, ui::bsSingle, true},
-      {false, true, ui::bsSingle, false},
-      {true, false, ui::bsSingle, false},
-      {true, true, ui::bsNone, false},
+      {true, true, ui::bsSingle, false, true},
+      {false, true, ui::bsSingle, false, false},
+      {true, false, ui::bsSingle, false, false},
+      {true, true, ui::bsNone, false, false},
+      // A style draws the frame itself.
+      {true, true, ui::bsSingle, true, false},
   };
   for (const auto& c : cases) {
+    gfx::TStyleManager::SetActiveStyle(c.Themed ? themed : nullptr);
     edit->SetFlat(c.Flat);
     edit->SetCtl3D(c.Ctl3D);
     edit->ui::TCustomMaskEdit::SetBorderStyle(c.Border);
-    EXPECT_EQ(edit->Perform(win::WM_NCPAINT, 1, 0) == 1, c.Own) << c.Flat << c.Ctl3D << c.Border;
+    EXPECT_EQ(edit->Perform(win::WM_NCPAINT, 1, 0) == 1, c.Own) << c.Flat << c.Ctl3D << c.Border << c.Themed;
+  }
+  gfx::TStyleManager::SetActiveStyle(nullptr);
+}
+
+TEST_F(DBEditPaintTest, ACustomStyleGivesTheOwnPathItsEditColours) {
+  auto style = std::make_shared<gfx::TTestStyleServices>();
+  style->SetStyleColor(gfx::scEdit, gfx::clYellow);
+  style->SetStyleColor(gfx::scEditDisabled, gfx::clSilver);
+  style->SetStyleFontColor(gfx::sfEditBoxTextNormal, gfx::clNavy);
+  style->SetStyleFontColor(gfx::sfEditBoxTextDisabled, gfx::clGray);
+  gfx::TStyleManager::SetActiveStyle(style);
+  rtl::ScopeExit plain([] { gfx::TStyleManager::SetActiveStyle(nullptr); });
+  TProbeEdit* edit = MakeEdit();
+  edit->SetText(u"abc");
+  edit->SetAlignment(rtl::taRightJustify);
+  for (bool enabled : {true, false}) {
+    edit->SetEnabled(enabled);
+    Paint(edit);
+    const auto texts = Log.OfKind(gfx::dkText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Color, static_cast<gfx::COLORREF>(enabled ? gfx::clNavy : gfx::clGray));
+    EXPECT_EQ(texts[0].BackColor, static_cast<gfx::COLORREF>(enabled ? gfx::clYellow : gfx::clSilver));
   }
 }
 

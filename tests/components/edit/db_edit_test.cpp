@@ -1,5 +1,5 @@
-// The data-aware edit: its value kept by itself or in a field, loading and storing, and
-// leaving the control.
+// The data-aware edit: its value kept by itself or in a field, loading and storing,
+// leaving the control, and what it files.
 
 #include "components/edit/db_edit.h"
 
@@ -7,8 +7,11 @@
 
 #include "platform/db/dataset.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
 #include "platform/win/input.h"
 #include "tests/components/edit/db_edit_fixture.h"
+#include "tests/components/streamed_text.h"
 
 namespace {
 
@@ -168,6 +171,37 @@ TEST_F(DBEditTest, StoringAddsTheTextToAnActiveRecentList) {
   edit->SetText(u"second");
   ASSERT_EQ(edit->MRUList()->Items()->Count(), 1);
   EXPECT_EQ(edit->MRUList()->Items()->Strings(0), u"second");
+}
+
+TEST_F(DBEditTest, AnAssignedMaskIsFiledAsAnEntryOfItsOwnAndReadBackWithTheText) {
+  using vd_test::StreamedText;
+  auto* edit = Make<vd::TDBEditVd>(10, 40, 121, 21);
+  edit->SetName(u"edCode");
+  std::string text = StreamedText(edit);
+  EXPECT_EQ(text.find("EditMask"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" Text = "), std::string::npos) << text;
+
+  edit->SetEditMask(u"99:99;1;_");
+  edit->SetText(u"12:34");
+  text = StreamedText(edit);
+  EXPECT_NE(text.find("EditMask = '99:99;1;_'"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Text = '12:34'"), std::string::npos) << text;
+  // The text comes before the mask; it is kept while the mask arrives.
+  rtl::TMemoryStream filed;
+  rtl::WriteComponent(&filed, edit);
+  filed.SetPosition(0);
+  auto* copy = Make<vd::TDBEditVd>(10, 80, 121, 21);
+  rtl::ReadComponent(&filed, copy);
+  EXPECT_EQ(copy->EditMask(), u"99:99;1;_");
+  EXPECT_EQ(copy->Text(), u"12:34");
+  EXPECT_EQ(copy->DataLink()->DataIndependentValue, Variant(String(u"12:34")));
+
+  // A bound edit files its mask but not its text.
+  edit->SetDataSource(Source.get());
+  edit->SetDataField(u"Name");
+  text = StreamedText(edit);
+  EXPECT_NE(text.find("EditMask = '99:99;1;_'"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" Text = "), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The current cell and the anchor: the keys, the range checks, what a move invalidates,
-// cells a descendant refuses, column moves and the dialog codes.
+// cells a descendant refuses, column moves, the dialog codes, the Col and Row setters and
+// what an Options write does.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "components/grid/grid.h"
 #include "platform/win/keys.h"
@@ -25,6 +28,15 @@ class TKeyGrid : public TCustomGridVd {
   }
   bool IsTabStopCol(rtl::Integer ACol) override { return TabStop ? TabStop(ACol) : TCustomGridVd::IsTabStopCol(ACol); }
   void Key(rtl::Word Key, ui::TShiftState Shift = {}) { KeyDown(Key, Shift); }
+  // The editor's operations and the layout, as asked of the grid.
+  std::vector<std::string> Calls;
+  void ShowEditor() override { Calls.push_back("show editor"); }
+  void HideEditor() override { Calls.push_back("hide editor"); }
+  void UpdateEdit() override { Calls.push_back("update edit"); }
+  void UpdateBoundaries() override {
+    Calls.push_back("boundaries");
+    TCustomGridVd::UpdateBoundaries();
+  }
 };
 
 class GridKeysTest : public TStdTest {
@@ -203,6 +215,68 @@ TEST_F(GridKeysTest, ColumnMovesCarryTheCurrentColumnAndDialogCodes) {
     Grid->SetOptions(c.Options);
     EXPECT_EQ(Grid->Perform(win::WM_GETDLGCODE, 0, 0), c.Answer);
   }
+}
+
+TEST_F(GridKeysTest, ColAndRowWritesMoveTheCellIntoViewAndUpdateTheEditor) {
+  Grid->SetColCount(21);
+  Grid->SetRowCount(51);
+  Grid->MoveCurrent(2, 3, false, false);
+  Grid->SetAnchorCell(4, 5, false);
+  // The current value again: nothing at all, the range selection stays.
+  Grid->Calls.clear();
+  EXPECT_TRUE(InvalidatedBy([&] {
+                Grid->SetCol(2);
+                Grid->SetRow(3);
+              }).empty());
+  EXPECT_TRUE(Grid->Calls.empty());
+  EXPECT_EQ(Grid->AnchorCell(), (TGridCoord{4, 5}));
+
+  Grid->SetCol(15);
+  EXPECT_EQ(Grid->CurCell(), (TGridCoord{15, 3}));
+  EXPECT_EQ(Grid->AnchorCell(), Grid->CurCell());
+  EXPECT_EQ(Grid->Calls, (std::vector<std::string>{"hide editor", "update edit"}));
+  // In view, though it may show only partly: the columns align back to a column start.
+  EXPECT_LE(Grid->LeftCol(), 15);
+  EXPECT_GE(Grid->HorzAxis()->RolLastVisCel() + Grid->FixedColCount(), 15);
+  Grid->SetRow(40);
+  EXPECT_EQ(Grid->CurCell(), (TGridCoord{15, 40}));
+  EXPECT_LE(Grid->TopRow(), 40);
+  EXPECT_GE(Grid->LastFullVisibleRow(), 40);
+  EXPECT_EQ(vd_test::ErrorText([&] { Grid->SetCol(21); }), "Grid index out of range");
+  EXPECT_EQ(Grid->CurCell(), (TGridCoord{15, 40}));
+}
+
+TEST_F(GridKeysTest, AnOptionsWriteDropsTheAlwaysShownEditorUnderRowSelectAndBringsTheColumnIntoView) {
+  Grid->SetColCount(21);
+  Grid->SetRowCount(51);
+  Grid->MoveCurrent(15, 40, false, false);
+  const TGridOptionsVd before = Grid->Options();
+  const auto write = [&](TGridOptionsVd Value) {
+    Grid->Calls.clear();
+    return InvalidatedBy([&] { Grid->SetOptions(Value); });
+  };
+  // The same options: nothing.
+  EXPECT_TRUE(write(before).empty());
+  EXPECT_TRUE(Grid->Calls.empty());
+
+  const auto all = write(before + TGridOptionsVd{goRowSelectVd, goAlwaysShowEditorVd});
+  EXPECT_EQ(Grid->Options(), before + TGridOptionsVd{goRowSelectVd});
+  EXPECT_EQ(Grid->Calls.front(), "hide editor");
+  EXPECT_EQ(Grid->Calls.back(), "boundaries");
+  EXPECT_NE(std::find(all.begin(), all.end(), Grid->ClientRect()), all.end());
+  // The current column comes into view, the rows stay where they were.
+  EXPECT_EQ(Grid->CurCell(), (TGridCoord{15, 40}));
+  EXPECT_LE(Grid->LeftCol(), 15);
+  EXPECT_GE(Grid->HorzAxis()->RolLastVisCel() + Grid->FixedColCount(), 15);
+  EXPECT_EQ(Grid->VertRolStartVisPos(), 0);
+
+  write(before + TGridOptionsVd{goAlwaysShowEditorVd});
+  EXPECT_EQ(Grid->Calls.front(), "show editor");
+  // In editor mode the editor is left as it is.
+  Grid->Key(win::VK_F2);
+  ASSERT_TRUE(Grid->EditorMode());
+  write(before);
+  EXPECT_EQ(Grid->Calls, (std::vector<std::string>{"boundaries"}));
 }
 
 }  // namespace

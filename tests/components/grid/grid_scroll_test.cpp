@@ -1,5 +1,5 @@
 // Scrolling: the scroll-bar codes by pixels and by cells, right-to-left bars, the wheel,
-// and bringing a cell into view.
+// touch pans, and bringing a cell into view.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "components/grid/grid.h"
+#include "platform/win/backend.h"
+#include "platform/win/input.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -151,6 +153,37 @@ TEST_F(GridScrollTest, TheWheelScrollsRowsOnly) {
   Grid->SetOnMouseWheelDown([](rtl::TObject*, ui::TShiftState, gfx::TPoint, bool& Handled) { Handled = true; });
   H.Wheel(Grid->Handle(), -120);
   EXPECT_EQ(Grid->VertRolStartVisPos(), 20);
+}
+
+TEST_F(GridScrollTest, APanScrollsALineForEachRowHeightTravelledAndCarriesTheRest) {
+  Grid->VertScrollBar()->SetSmoothStep(false);
+  Grid->HorzScrollBar()->SetSmoothStep(false);
+  Grid->SetVertRolStartVisPos(200);
+  Grid->SetHorzRolStartVisPos(100);
+  const auto pan = [&](win::DWORD Flags, int X, int Y) {
+    win::DeliverGesture(win::GID_PAN, Flags, Grid->ClientToScreen(gfx::TPoint{X, Y}));
+    H.Pump();
+    return std::to_string(Grid->HorzRolStartVisPos()) + "," + std::to_string(Grid->VertRolStartVisPos());
+  };
+  EXPECT_EQ(pan(win::GF_BEGIN, 100, 50), "100,200");
+  EXPECT_EQ(pan(0, 100, 65), "100,200");  // 15 of a 20-pixel row
+  EXPECT_EQ(pan(0, 100, 75), "100,180");  // 25: one line back, 5 left over
+  EXPECT_EQ(pan(0, 100, 90), "100,160");  // the 5 count toward the next line
+  EXPECT_EQ(pan(0, 100, 45), "100,200");  // 45 up: two lines on, 5 left over
+  EXPECT_EQ(pan(0, 160, 30), "100,220");  // diagonal: the rows only
+  EXPECT_EQ(pan(0, 161, 31), "100,220");  // a pixel each way is no movement
+  EXPECT_EQ(pan(0, 220, 29), "50,220");   // sideways: columns of 50
+  EXPECT_EQ(pan(win::GF_END, 400, 400), "50,220");
+
+  // A first row of no height scrolls nothing and keeps the reference point: once the
+  // rows are back, the whole movement since the start counts.
+  Grid->SetRowCount(2);
+  Grid->SetRowHeights(1, 0);
+  EXPECT_EQ(pan(win::GF_BEGIN, 100, 150), "50,0");
+  EXPECT_EQ(pan(0, 100, 50), "50,0");
+  Grid->SetRowCount(101);
+  Grid->SetRowHeights(1, 20);
+  EXPECT_EQ(pan(0, 100, 49), "50,100");
 }
 
 TEST_F(GridScrollTest, ACellIsBroughtIntoView) {

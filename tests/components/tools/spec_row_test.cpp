@@ -15,6 +15,7 @@
 #include "platform/ui/controls.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/keys.h"
+#include "tests/components/streamed_text.h"
 
 namespace {
 
@@ -168,15 +169,7 @@ class TSpecRowHolder : public rtl::TComponent {
   rtl::Owned<vd::TSpecRowVd> FSpecRow;
 };
 
-// The holder's streamed form as text.
-std::string StreamedText(TSpecRowHolder* Holder) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Holder);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
+using vd_test::StreamedText;
 
 TEST_F(SpecRowOwnerTest, StreamsOnlyWhatWasChosenForTheRow) {
   rtl::Owned<TSpecRowHolder> original(rtl::Create<TSpecRowHolder>(nullptr, Owner.get()));

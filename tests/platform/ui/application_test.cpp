@@ -123,6 +123,29 @@ TEST_F(ApplicationTest, AnAbortIsSilentAndOnExceptionReplacesTheBox) {
   EXPECT_TRUE(H.Dialogs().empty());
 }
 
+TEST_F(ApplicationTest, AFormIsMarkedAsHandlingAnExceptionWhileItsErrorIsReported) {
+  TForm* form = MakeForm();
+  std::vector<bool> marked;
+  App->SetOnException([&](TObject*, const rtl::Exception& E) {
+    marked.push_back(form->HandlingException());
+    if (E.Message() == u"again") throw rtl::Exception(u"in the handler");
+  });
+  EXPECT_FALSE(form->HandlingException());
+  for (const char16_t* text : {u"first", u"again"}) {
+    try {
+      throw rtl::Exception(text);
+    } catch (...) {
+      try {
+        App->HandleException(form);
+      } catch (const rtl::Exception&) {
+      }
+    }
+    // Cleared afterwards, also when the report itself raised.
+    EXPECT_FALSE(form->HandlingException());
+  }
+  EXPECT_EQ(marked, (std::vector<bool>{true, true}));
+}
+
 TEST_F(ApplicationTest, AnExceptionInsideTheRunLoopIsShownAndTheLoopGoesOn) {
   auto* main = App->CreateForm<TForm>();
   TBox* button = AddBox(main, 10);

@@ -2,7 +2,7 @@
 // window made when first needed, text, visibility and enabled state reaching the
 // window, parents and owners at destruction, exceptions escaping handlers, scaling, and
 // the mouse (graphic children, clicks, capture, double clicks, the wheel, enter/leave,
-// the context popup).
+// the context popup, touch pans).
 
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
+#include "platform/win/backend.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
@@ -92,6 +93,42 @@ TEST_F(TControlCore, TouchGesturesAndTheirOptionsAreStoredApart) {
   box->SetTouch({ui::igPan});
   EXPECT_EQ(box->TouchGestureOptions(), (ui::TInteractiveGestureOptions{ui::igoPanInertia, ui::igoParentPassthrough}));
   EXPECT_EQ(box->Touch(), ui::TInteractiveGestures{ui::igPan});
+}
+
+TEST_F(TControlCore, APanBecomesAGestureEventInClientCoordinatesOnlyWhereTouchAsksForIt) {
+  auto* host = MakeHost(100, 100, 300, 200);
+  auto* panned = Make<TBox>(host, 10, 20, 100, 100);
+  auto* other = Make<TBox>(host, 150, 20, 100, 100);
+  panned->SetTouch({igPan});
+  other->SetTouch({igZoom});
+  std::vector<TGestureEventInfo> heard;
+  for (TBox* box : {panned, other})
+    box->SetOnGesture([&](TObject*, const TGestureEventInfo& info, bool& handled) {
+      heard.push_back(info);
+      handled = true;
+    });
+  std::vector<win::HGESTUREINFO> handles;
+  H.StartLog();
+  win::DeliverGesture(win::GID_PAN, win::GF_BEGIN, {130, 150});
+  win::DeliverGesture(win::GID_PAN, 0, {135, 165});
+  win::DeliverGesture(win::GID_PAN, win::GF_END, {135, 170});
+  win::DeliverGesture(win::GID_ZOOM, win::GF_BEGIN, {130, 150});
+  win::DeliverGesture(win::GID_PAN, win::GF_BEGIN | win::GF_END, {270, 150});
+  H.Pump();
+  for (const auto& record : H.Log())
+    if (record.Msg == win::WM_GESTURE) handles.push_back(static_cast<win::HGESTUREINFO>(record.LParam));
+
+  ASSERT_EQ(heard.size(), 3u);
+  for (const auto& info : heard) EXPECT_EQ(info.GestureID, igiPan);
+  EXPECT_EQ(heard[0].Location, (gfx::TPoint{20, 30}));
+  EXPECT_EQ(heard[0].Flags, TGestureFlags{gfBegin});
+  EXPECT_EQ(heard[1].Location, (gfx::TPoint{25, 45}));
+  EXPECT_TRUE(heard[1].Flags.Empty());
+  EXPECT_EQ(heard[2].Flags, TGestureFlags{gfEnd});
+  // Every handle is closed, taken or not.
+  ASSERT_EQ(handles.size(), 5u);
+  win::GESTUREINFO info;
+  for (auto handle : handles) EXPECT_FALSE(win::GetGestureInfo(handle, info));
 }
 
 TEST_F(TControlCore, ConstraintsHoldForEverySizeChange) {

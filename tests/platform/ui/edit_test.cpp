@@ -429,17 +429,26 @@ TEST_F(TEditTest, TheWindowStyleDecidesLinesWrappingAndAlignment) {
   EXPECT_EQ(x(0), (200 - 19 * 7) / 2);
 }
 
-TEST_F(TEditTest, TheFormattingRectangleBelongsToMultiLineEdits) {
+TEST_F(TEditTest, TheFormattingRectangleHoldsForSingleAndMultiLineEdits) {
   TEdit* edit = MakeEdit(10, 10, 121, 21);
   edit->Perform(win::EM_SETMARGINS, win::EC_LEFTMARGIN | win::EC_RIGHTMARGIN, win::MAKELPARAM(4, 6));
   TRect r{};
   edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
   EXPECT_EQ(r, (TRect{4, 0, 117 - 6, 17}));
-  // A single-line edit keeps its own.
+  // A single-line edit takes one too, so room beside its text can be kept free: the
+  // text starts at its left and scrolls within its width.
   TRect other{20, 2, 60, 15};
   edit->Perform(win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&other));
   edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
-  EXPECT_EQ(r, (TRect{4, 0, 111, 17}));
+  EXPECT_EQ(r, other);
+  edit->SetText(u"0123456789");
+  EXPECT_EQ(win::LOWORD(edit->Perform(win::EM_POSFROMCHAR, 1, 0)), 27);
+  EXPECT_EQ(win::HIWORD(edit->Perform(win::EM_POSFROMCHAR, 1, 0)), 2);
+  edit->SetFocus();
+  edit->SetSelStart(10);
+  const int endX = static_cast<int16_t>(win::LOWORD(edit->Perform(win::EM_POSFROMCHAR, 9, 0))) + 7;
+  EXPECT_GT(endX, 20);
+  EXPECT_LE(endX, 60);
 
   TMemo* memo = MakeEdit<TMemo>(10, 50, 185, 89);
   memo->Perform(win::EM_SETRECTNP, 0, reinterpret_cast<win::LPARAM>(&other));
@@ -452,6 +461,9 @@ TEST_F(TEditTest, TheFormattingRectangleBelongsToMultiLineEdits) {
   memo->Perform(win::EM_SETRECT, 0, 0);
   memo->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
   EXPECT_EQ(r, (TRect{1, 0, 181 - 1, 85}));
+  edit->Perform(win::EM_SETRECT, 0, 0);
+  edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&r));
+  EXPECT_EQ(r, (TRect{4, 0, 111, 17}));
 }
 
 TEST_F(TEditTest, ALongLineScrollsToKeepTheCaretInView) {

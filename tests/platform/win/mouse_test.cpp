@@ -58,6 +58,36 @@ TEST_F(MouseTest, APressHitTestsAsksForActivationSetsTheCursorThenQueuesTheButto
   EXPECT_EQ(LOWORD(Activated[0].WParam), WA_CLICKACTIVE);
 }
 
+TEST_F(MouseTest, WhatTheActivationOfAPressPostsComesAfterThePress) {
+  // A drop-down popup tells its owner when losing the activation closes it; the press
+  // on the owner's window that took the activation must still see that notice waiting.
+  HWND Main = TopLevel({100, 100, 400, 300});
+  HWND Button = Child(Main, {10, 20, 110, 70});
+  HWND Popup = TopLevel({500, 100, 600, 200});
+  constexpr UINT Closed = WM_USER + 1;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM, LRESULT&) {
+    if (Wnd == Popup && Msg == WM_ACTIVATE && LOWORD(WParam) == WA_INACTIVE) PostMessage(Button, Closed, 0, 0);
+    return false;
+  };
+  SetActiveWindow(Popup);
+  std::optional<bool> noticeWaiting;
+  const auto before = Handler;
+  Handler = [&](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+    if (Wnd == Button && Msg == WM_LBUTTONDOWN) {
+      MSG m;
+      noticeWaiting = PeekMessage(m, Button, Closed, Closed, PM_NOREMOVE);
+    }
+    return before(Wnd, Msg, WParam, LParam, Result);
+  };
+  Seen.clear();
+  H.Click(Button);
+  ASSERT_TRUE(noticeWaiting.has_value());
+  EXPECT_TRUE(*noticeWaiting);
+  EXPECT_EQ(GetActiveWindow(), Main);
+  EXPECT_EQ(Messages(Button, {WM_MOUSEACTIVATE, WM_LBUTTONDOWN, Closed, WM_LBUTTONUP}),
+            (std::vector<UINT>{WM_MOUSEACTIVATE, WM_LBUTTONDOWN, Closed, WM_LBUTTONUP}));
+}
+
 TEST_F(MouseTest, MouseActivateAnswersDecideActivationAndWhetherTheClickIsEaten) {
   struct TCase {
     LRESULT Answer;
