@@ -48,9 +48,8 @@ class FieldValueAsInteger : public ::testing::Test {
     struct {
       const char16_t* Name;
       db::TFieldType Type;
-    } const columns[] = {{u"L", db::ftLargeint}, {u"F", db::ftFloat},  {u"C", db::ftCurrency},
-                         {u"B", db::ftBCD},      {u"M", db::ftFMTBcd}, {u"S", db::ftSingle},
-                         {u"I", db::ftInteger},  {u"T", db::ftString}};
+    } const columns[] = {{u"L", db::ftLargeint}, {u"F", db::ftFloat},  {u"C", db::ftCurrency}, {u"B", db::ftBCD},
+                         {u"M", db::ftFMTBcd},   {u"S", db::ftSingle}, {u"I", db::ftInteger},  {u"T", db::ftString}};
     for (const auto& c : columns) DataSet->FieldDefs()->Add(c.Name, c.Type, c.Type == db::ftString ? 10 : 0);
     for (rtl::Int64 v : {kMin, kMax, kMax + 1}) {
       const Variant value(v);
@@ -95,8 +94,8 @@ class CellTextOverflows : public ::testing::Test {
  protected:
   CellTextOverflows() { Bitmap->SetSize(200, 100); }
   bool Overflows(const gfx::TRect& R, const String& Text, bool EndEllipsis = false, bool Aligned = false) {
-    return CellTextOverflowsVd(0, Bitmap->Canvas(), kIndent, EndEllipsis, Aligned, Height, Width, true, false, R,
-                               Text, kInterlinear);
+    return CellTextOverflowsVd(0, Bitmap->Canvas(), kIndent, EndEllipsis, Aligned, Height, Width, true, false, R, Text,
+                               kInterlinear);
   }
   static constexpr int kIndent = 2;
   static constexpr int kInterlinear = 4;
