@@ -15,16 +15,24 @@ namespace vd {
 
 void TDataSourceLinkVd::ActiveChanged() {
   db::TDataLink::ActiveChanged();
-  FLookupData->UpdateDataFields();
+  if (FLookupData != nullptr) FLookupData->UpdateDataFields();
 }
 
-void TDataSourceLinkVd::LayoutChanged() { FLookupData->UpdateDataFields(); }
+void TDataSourceLinkVd::LayoutChanged() {
+  if (FLookupData != nullptr) FLookupData->UpdateDataFields();
+}
 
-void TListSourceLinkVd::ActiveChanged() { FLookupData->UpdateListFields(); }
+void TListSourceLinkVd::ActiveChanged() {
+  if (FLookupData != nullptr) FLookupData->UpdateListFields();
+}
 
-void TListSourceLinkVd::LayoutChanged() { FLookupData->UpdateListFields(); }
+void TListSourceLinkVd::LayoutChanged() {
+  if (FLookupData != nullptr) FLookupData->UpdateListFields();
+}
 
-void TListSourceLinkVd::DataSetChanged() { FLookupData->ListDataSetChanged(); }
+void TListSourceLinkVd::DataSetChanged() {
+  if (FLookupData != nullptr) FLookupData->ListDataSetChanged();
+}
 
 // --- The cache.
 
@@ -92,8 +100,10 @@ void TDBLookupDataVd::Construct() {
   FLookupCache = true;
 }
 
-// The links go first and quietly, so that nothing re-evaluates a half-freed lookup.
+// The links go first and deaf, so that nothing re-evaluates a half-freed lookup.
 void TDBLookupDataVd::Destroy() {
+  FLookupLink->ForgetLookupData();
+  FDataLink->ForgetLookupData();
   rtl::FreeAndNil(FLookupLink);
   rtl::FreeAndNil(FDataLink);
   rtl::FreeAndNil(FInternalLookupSource);

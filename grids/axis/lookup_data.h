@@ -22,6 +22,8 @@ class TDataSourceLinkVd : public db::TDataLink {
   RTL_CLASS(TDataSourceLinkVd, db::TDataLink)
  public:
   explicit TDataSourceLinkVd(TDBLookupDataVd* LookupData) : FLookupData(LookupData) {}
+  // A lookup going away hears nothing more.
+  void ForgetLookupData() { FLookupData = nullptr; }
 
  protected:
   void ActiveChanged() override;
@@ -37,6 +39,7 @@ class TListSourceLinkVd : public db::TDataLink {
   RTL_CLASS(TListSourceLinkVd, db::TDataLink)
  public:
   explicit TListSourceLinkVd(TDBLookupDataVd* LookupData) : FLookupData(LookupData) { SetVisualControl(true); }
+  void ForgetLookupData() { FLookupData = nullptr; }
 
  protected:
   void ActiveChanged() override;
