@@ -50,6 +50,20 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   bool FailBind = false;
 };
 
+// Counts the collection's change notices.
+class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
+ public:
+  TTestAxisBarsVd(vd::TCustomDBAxisGridVd* Grid, const rtl::TClass* ColumnClass)
+      : vd::TGridAxisBarsVd(Grid, ColumnClass) {}
+  int Updates = 0;
+
+ protected:
+  void Update(rtl::TCollectionItem* Item) override {
+    ++Updates;
+    vd::TGridAxisBarsVd::Update(Item);
+  }
+};
+
 // The data grid's answers to the questions the axis grid's line settings leave open.
 class TTestLineParamsVd : public vd::TDBAxisGridLineParamsVd {
  public:
@@ -75,7 +89,7 @@ class TTestAxisGridVd : public vd::TCustomDBAxisGridVd {
   }
 
   vd::TGridAxisBarsVd* CreateAxisBars() override {
-    return rtl::Create<vd::TGridAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
+    return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
   }
   vd::TGridLineColorsVd* CreateGridLineColors() override { return rtl::Create<TTestLineParamsVd>(this); }
   TTestLineParamsVd* LineParams() const { return static_cast<TTestLineParamsVd*>(GridLineColors()); }
@@ -110,6 +124,7 @@ class TTestAxisGridVd : public vd::TCustomDBAxisGridVd {
   void UpdateData() override { Note("UpdateData"); }
   void CancelEditing() override { Note("CancelEditing"); }
 
+  TTestAxisBarsVd* TestBars() const { return static_cast<TTestAxisBarsVd*>(AxisBars()); }
   TTestAxisBarVd* Bar(rtl::Integer Index) const { return static_cast<TTestAxisBarVd*>(AxisBars()->AxisBar(Index)); }
   TTestAxisBarVd* AddBar(const rtl::String& FieldName) {
     auto* bar = static_cast<TTestAxisBarVd*>(AxisBars()->Add());
