@@ -40,10 +40,24 @@ void TLookupListVd::Add(const rtl::Variant& AKeyValue, const rtl::Variant& ADisp
   FList.push_back({AKeyValue, ADisplayValue});
 }
 
+namespace {
+
+// How a cached key relates to another; keys of kinds that do not convert into each other
+// are not comparable (vrNotEqual) rather than an error.
+rtl::TVariantRelationship LookupCompareKeys(const rtl::Variant& A, const rtl::Variant& B) {
+  try {
+    return CompareVariantsVd(A, B);
+  } catch (const rtl::Exception&) {
+    return rtl::vrNotEqual;
+  }
+}
+
+}  // namespace
+
 void TLookupListVd::SortData() {
   // A merge sort: keys that cannot be compared break no ordering it relies on.
   std::stable_sort(FList.begin(), FList.end(), [](const TLookupPairVd& A, const TLookupPairVd& B) {
-    return CompareVariantsVd(A.KeyValue, B.KeyValue) == rtl::vrLessThan;
+    return LookupCompareKeys(A.KeyValue, B.KeyValue) == rtl::vrLessThan;
   });
 }
 
@@ -57,7 +71,7 @@ rtl::Integer LookupSearch(const std::vector<TLookupPairVd>& List, const rtl::Var
   rtl::Integer hi = static_cast<rtl::Integer>(List.size()) - 1;
   while (lo <= hi) {
     const rtl::Integer mid = (lo + hi) / 2;
-    switch (CompareVariantsVd(List[static_cast<std::size_t>(mid)].KeyValue, Key)) {
+    switch (LookupCompareKeys(List[static_cast<std::size_t>(mid)].KeyValue, Key)) {
       case rtl::vrLessThan:
         lo = mid + 1;
         break;
@@ -188,7 +202,12 @@ void TDBLookupDataVd::SetLookupCache(bool Value) {
   RefreshLookupListCache();
 }
 
-void TDBLookupDataVd::LookupDataSetChanged() { FInternalLookupSource->SetDataSet(FLookupDataSet); }
+// An open dataset in place of another open one changes no link's state, so nothing would
+// tell the list side: it is brought up to date here.
+void TDBLookupDataVd::LookupDataSetChanged() {
+  FInternalLookupSource->SetDataSet(FLookupDataSet);
+  UpdateListFields();
+}
 
 void TDBLookupDataVd::RefreshDataFields() { UpdateDataFields(); }
 
