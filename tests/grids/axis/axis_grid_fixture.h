@@ -148,6 +148,7 @@ class TTestAxisGridVd : public vd::TCustomDBAxisGridVd {
   }
 
   void CallLoaded() { Loaded(); }
+  void CallChangeScale(int M, int D) { ChangeScale(M, D); }
 
   int Layouts = 0;
   bool Logging = false;
