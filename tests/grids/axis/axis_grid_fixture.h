@@ -41,6 +41,10 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
     ChangedCalls.push_back(AllItems);
     vd::TAxisBarVd::Changed(AllItems);
   }
+  void LookupGridFreeNotification(rtl::TComponent* Component) override {
+    ++FreeNotificationRequests;
+    vd::TAxisBarVd::LookupGridFreeNotification(Component);
+  }
   void BindField() override {
     if (FailBind) throw rtl::Exception(u"binding failed");
     vd::TAxisBarVd::BindField();
@@ -48,6 +52,7 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
 
   std::vector<bool> ChangedCalls;
   bool FailBind = false;
+  int FreeNotificationRequests = 0;
 };
 
 // Counts the collection's change notices.
