@@ -186,3 +186,29 @@ TEST_F(AxisBars, FilesAreReplacedOnSaveAndAMissingFileRaisesOnLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisBars, AGridStoresCustomisedBarsUnderItsBarsPropertyOnly) {
+  rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+  rtl::WriteComponent(stream.get(), Grid);
+  const std::string defaultBars(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
+  EXPECT_EQ(defaultBars.find("<Define property Name>"), std::string::npos);
+
+  Grid->AxisBars()->SetState(csCustomized);
+  Grid->Bar(2)->SetColor(gfx::clRed);
+  stream->Clear();
+  rtl::WriteComponent(stream.get(), Grid);
+  const std::string customised(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
+  EXPECT_NE(customised.find("<Define property Name>"), std::string::npos);
+  EXPECT_EQ(customised.find("DesignInfoCollection"), std::string::npos);
+
+  stream->SetPosition(0);
+  rtl::ReadComponent(stream.get(), Other);
+  EXPECT_EQ(Other->BarFields(), "a,b,c");
+  EXPECT_EQ(Other->Bar(2)->Color(), gfx::clRed);
+  EXPECT_EQ(Other->UpdateLock(), 0);
+  EXPECT_EQ(Other->LayoutLock(), 0);
+}
+
+}  // namespace

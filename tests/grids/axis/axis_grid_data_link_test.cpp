@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/forms.h"
+#include "platform/win/headless/headless.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
 
 using rtl::String;
@@ -152,6 +154,29 @@ TEST_F(AxisDataLink, TheGridHearsTheDatasetInTheOrderTheLinkRelaysIt) {
                                       "DataChanged",     "EditingChanged",     "DataChanged",       "EditingChanged",
                                       "DataChanged",     "DataChanged"}));
   probe.SetDataSource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisDataLink, BarsHearEachChangedFieldAndTheEndOfAnEdit) {
+  Grid->AxisBars()->Clear();
+  vd_test::TTestAxisBarVd* bar = Grid->AddBar(u"a");
+  Grid->AddBar(u"b");
+  // Without a window the grid has nothing to repaint and passes nothing on.
+  win::headless::THeadless headless;
+  rtl::Owned<ui::TForm> form{rtl::Create<ui::TForm>(nullptr)};
+  Grid->SetParent(form.get());
+  Grid->Handle();
+  Table.DataSet->Edit();
+  Table.Field(u"b")->SetAsString(u"new");
+  Table.DataSet->Post();
+  Table.DataSet->Edit();
+  Table.DataSet->Cancel();
+  EXPECT_EQ(bar->RecordNotices, (std::vector<std::string>{"b", "nil", "nil"}));
+  rtl::Free(Grid);
+  Grid = nullptr;
 }
 
 }  // namespace

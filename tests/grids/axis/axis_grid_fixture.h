@@ -41,6 +41,9 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
     ChangedCalls.push_back(AllItems);
     vd::TAxisBarVd::Changed(AllItems);
   }
+  void DataRecordChanged(db::TField* Field) override {
+    RecordNotices.push_back(Field != nullptr ? rtl::StringToUtf8(Field->FieldName()) : std::string("nil"));
+  }
   void LookupGridFreeNotification(rtl::TComponent* Component) override {
     ++FreeNotificationRequests;
     vd::TAxisBarVd::LookupGridFreeNotification(Component);
@@ -53,6 +56,7 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   std::vector<bool> ChangedCalls;
   bool FailBind = false;
   int FreeNotificationRequests = 0;
+  std::vector<std::string> RecordNotices;
 };
 
 // Counts the collection's change notices.
