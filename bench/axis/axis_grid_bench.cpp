@@ -11,7 +11,6 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
-#include "grids/axis/axis_grid_line_params.h"
 #include "grids/axis/grid_units.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/db/data_source.h"
@@ -24,40 +23,15 @@
 #include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/win_unit.h"
+#include "tests/grids/axis/axis_grid_double.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
 constexpr int kPageRows = 40;
 
-class TBenchLineParamsVd : public vd::TDBAxisGridLineParamsVd {
- public:
-  explicit TBenchLineParamsVd(vd::TCustomDBAxisGridVd* AGrid) : vd::TDBAxisGridLineParamsVd(AGrid) {}
-  bool DefaultDataHorzLines() override { return true; }
-  bool DefaultDataVertLines() override { return true; }
-  vd::TDBGridLinesColorSchemeVd GetActualColorScheme() override { return vd::glcsDefaultVd; }
-};
-
 // What the data grid will add that the page needs: a title font and the line answers.
-class TBenchAxisGridVd : public vd::TCustomDBAxisGridVd {
- public:
-  explicit TBenchAxisGridVd(rtl::TComponent* AOwner) : vd::TCustomDBAxisGridVd(AOwner) {}
-  void Construct() override {
-    FTitleFont = rtl::Create<gfx::TFont>();
-    vd::TCustomDBAxisGridVd::Construct();
-  }
-  void Destroy() override {
-    vd::TCustomDBAxisGridVd::Destroy();
-    rtl::FreeAndNil(FTitleFont);
-  }
-  vd::TGridLineColorsVd* CreateGridLineColors() override { return rtl::Create<TBenchLineParamsVd>(this); }
-  gfx::TFont* GetTitleFont() override { return FTitleFont; }
-  rtl::Integer GetSelectedIndex() override { return Col() - FixedColCount(); }
-  void SetSelectedIndex(rtl::Integer Value) override { SetCol(Value + FixedColCount()); }
-
- private:
-  gfx::TFont* FTitleFont = nullptr;
-};
+using TBenchAxisGridVd = vd_test::TTitledAxisGridVd;
 
 struct TLookupTable {
   rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};

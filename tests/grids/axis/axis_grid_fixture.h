@@ -14,13 +14,13 @@
 #include "grids/axis/axis_bar_title.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
-#include "grids/axis/axis_grid_line_params.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
+#include "tests/grids/axis/axis_grid_double.h"
 
 namespace vd_test {
 
@@ -73,40 +73,13 @@ class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
   }
 };
 
-// The data grid's answers to the questions the axis grid's line settings leave open.
-class TTestLineParamsVd : public vd::TDBAxisGridLineParamsVd {
+class TTestAxisGridVd : public TTitledAxisGridVd {
  public:
-  explicit TTestLineParamsVd(vd::TCustomDBAxisGridVd* AGrid) : vd::TDBAxisGridLineParamsVd(AGrid) {}
-  bool DefaultDataHorzLines() override { return DataLinesDefault; }
-  bool DefaultDataVertLines() override { return DataLinesDefault; }
-  vd::TDBGridLinesColorSchemeVd GetActualColorScheme() override { return Scheme; }
-
-  bool DataLinesDefault = true;
-  vd::TDBGridLinesColorSchemeVd Scheme = vd::glcsDefaultVd;
-};
-
-class TTestAxisGridVd : public vd::TCustomDBAxisGridVd {
- public:
-  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : vd::TCustomDBAxisGridVd(AOwner) {}
-  void Construct() override {
-    FTitleFont = rtl::Create<gfx::TFont>();
-    vd::TCustomDBAxisGridVd::Construct();
-  }
-  void Destroy() override {
-    vd::TCustomDBAxisGridVd::Destroy();
-    rtl::FreeAndNil(FTitleFont);
-  }
+  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
 
   vd::TGridAxisBarsVd* CreateAxisBars() override {
     return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
   }
-  vd::TGridLineColorsVd* CreateGridLineColors() override { return rtl::Create<TTestLineParamsVd>(this); }
-  TTestLineParamsVd* LineParams() const { return static_cast<TTestLineParamsVd*>(GridLineColors()); }
-  rtl::Integer GetSelectedIndex() override { return Col() - FixedColCount(); }
-  void SetSelectedIndex(rtl::Integer Value) override { SetCol(Value + FixedColCount()); }
-  gfx::TFont* GetTitleFont() override { return FTitleFont; }
-  void SetTitleFont(gfx::TFont* Value) override { FTitleFont->Assign(Value); }
-
   void InternalLayout() override {
     ++Layouts;
     vd::TCustomDBAxisGridVd::InternalLayout();
@@ -167,7 +140,6 @@ class TTestAxisGridVd : public vd::TCustomDBAxisGridVd {
   void Note(const std::string& Call) {
     if (Logging) Log.push_back(Call);
   }
-  gfx::TFont* FTitleFont = nullptr;
 };
 
 // A table of three fields a (integer), b (string) and c (float), with rows (1, "one", 1.5)

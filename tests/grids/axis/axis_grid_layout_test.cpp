@@ -31,14 +31,20 @@ class AxisLayout : public TStdTest {
   TAxisTable& Table() { return *TablePtr; }
   void Pump() { H.Pump(); }
 
-  // Persistent fields a, b and c: the dataset no longer makes its own, and the fields can
-  // be freed while it is closed.
-  void MakePersistentFields() {
+  // Bars a and b over persistent fields a, b and c of the closed dataset: it no longer makes
+  // its own fields, and they can be freed while it is closed.
+  void BindBarsToPersistentFields() {
     for (const char16_t* name : {u"a", u"b", u"c"}) {
       auto* field = rtl::Create<db::TIntegerField>(Table().DataSet.get());
       field->SetFieldName(name);
       field->SetDataSet(Table().DataSet.get());
     }
+    Grid->AddBar(u"a");
+    Grid->AddBar(u"b");
+    Grid->SetDataSource(Table().Source.get());
+    // A closed dataset announces nothing: the bars bind at the next layout.
+    Grid->LayoutChanged();
+    ASSERT_EQ(Grid->BarFields(), "a,b");
   }
   bool DeferredLayoutQueued() {
     win::MSG msg;
@@ -122,15 +128,7 @@ TEST_F(AxisLayout, ScenariosKeepBarsMapCountersAndLayoutCallsInStep) {
        {},
        0},
       {"a field removed while controls are disabled is laid out from the queue",
-       [](AxisLayout& T) {
-         T.MakePersistentFields();
-         T.Grid->AddBar(u"a");
-         T.Grid->AddBar(u"b");
-         T.Grid->SetDataSource(T.Table().Source.get());
-         // A closed dataset announces nothing: the bars bind at the next layout.
-         T.Grid->LayoutChanged();
-         ASSERT_EQ(T.Grid->BarFields(), "a,b");
-       },
+       [](AxisLayout& T) { T.BindBarsToPersistentFields(); },
        [](AxisLayout& T) {
          T.Table().DataSet->DisableControls();
          rtl::Free(T.Table().Field(u"a"));
@@ -146,15 +144,7 @@ TEST_F(AxisLayout, ScenariosKeepBarsMapCountersAndLayoutCallsInStep) {
        {},
        1},
       {"a field removed with controls enabled is laid out at once",
-       [](AxisLayout& T) {
-         T.MakePersistentFields();
-         T.Grid->AddBar(u"a");
-         T.Grid->AddBar(u"b");
-         T.Grid->SetDataSource(T.Table().Source.get());
-         // A closed dataset announces nothing: the bars bind at the next layout.
-         T.Grid->LayoutChanged();
-         ASSERT_EQ(T.Grid->BarFields(), "a,b");
-       },
+       [](AxisLayout& T) { T.BindBarsToPersistentFields(); },
        [](AxisLayout& T) {
          rtl::Free(T.Table().Field(u"a"));
          EXPECT_EQ(T.Grid->Layouts, 1);
