@@ -8,6 +8,8 @@
 #include "grids/axis/axis_grid_line_params.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/units.h"
 #include "platform/sys/process.h"
 #include "platform/ui/menus.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
@@ -182,6 +184,16 @@ TEST_F(AxisGrid, ACustomStyleGivesTheBorderColourOfTheSchemesElement) {
   gfx::TStyleManager::SetActiveStyle(nullptr);
   EXPECT_EQ(dark, gfx::clMaroon);
   EXPECT_EQ(bright, gfx::clOlive);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AxisGridUnit, StartUpRegistersTheClassesAStoredSetOfBarsNames) {
+  EXPECT_TRUE(rtl::Units::IsInitialized("DBAxisGridsVd"));
+  for (const char16_t* name : {u"TColumnsWrapper", u"TAxisBarVd", u"TCellButtonVd"})
+    EXPECT_NE(rtl::GetClass(name), nullptr) << rtl::StringToUtf8(name);
 }
 
 }  // namespace
