@@ -1,0 +1,318 @@
+#pragma once
+// The data-aware grid base: it binds the base cell grid to a dataset through its data link,
+// keeps the bars that say which field each grid column shows, and rebuilds bars and field
+// map whenever the dataset's layout changes. Which record a row shows, the titles and the
+// selection belong to the data grid, which fills the operations left empty here.
+
+#include "components/base/dyn_vars.h"
+#include "components/grid/grid.h"
+#include "grids/axis/axis_bar_def_values.h"
+#include "grids/axis/axis_grid_data_link.h"
+#include "grids/axis/col_cell_params.h"
+#include "platform/rtl/variant.h"
+#include "platform/win/messages.h"
+
+namespace vd {
+
+class TAxisBarVd;
+class TGridAxisBarsVd;
+class TAxisBarEditButtonVd;
+class TCellPlaceBoxVisibleListVd;
+class TControlBorderVd;
+class TEditButtonsBoxVd;
+class TEditButtonControlVd;
+class TInCellPlaceBoxVd;
+class IMemTableVd;
+
+enum TDBGridVdAllowedOperation { alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd };
+RTL_ENUM_INFO(TDBGridVdAllowedOperation, alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd)
+using TDBGridVdAllowedOperations = rtl::Set<TDBGridVdAllowedOperation>;
+
+enum TIncludeImageModuleVd { iimJpegImageModuleVd, iimGIFImageModuleVd, iimPNGImageModuleVd };
+RTL_ENUM_INFO(TIncludeImageModuleVd, iimJpegImageModuleVd, iimGIFImageModuleVd, iimPNGImageModuleVd)
+using TIncludeImageModulesVd = rtl::Set<TIncludeImageModuleVd>;
+
+enum TGridCellFillStyleVd { cfstDefaultVd, cfstThemedVd, cfstSolidVd, cfstGradientVd };
+enum TSortMarkerStyleVd { smstDefaultVd, smstSolidVd, smstClassicVd, smstFrameVd, smstThemeDefinedVd };
+
+// The message a grid posts itself when a layout must wait for the locks to be let go.
+constexpr win::UINT WM_DEFERLAYOUTVD = win::WM_USER + 100;
+
+// The library text of a missing bar name; %s is the name.
+inline constexpr const char16_t* FieldNameNotFound = u"Field name '%s' not found";
+inline constexpr const char16_t* SGridTooManyColumnsVd = u"Grid requested to display more than 256 columns";
+
+class TCustomDBAxisGridVd : public TCustomGridVd {
+  RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
+ public:
+  explicit TCustomDBAxisGridVd(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
+  void Construct() override;
+  void Destroy() override;
+
+  // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
+  void BeginUpdate();
+  void EndUpdate();
+  void BeginLayout();
+  bool TryBeginLayout();
+  void EndLayout();
+  void CancelLayout();
+  void DeferLayout();
+  rtl::Byte UpdateLock() const { return FUpdateLock; }
+  rtl::Byte LayoutLock() const { return FLayoutLock; }
+  bool LayoutChangedInUpdateLock() const { return FLayoutChangedInUpdateLock; }
+  bool LayoutFromDataset() const { return FLayoutFromDataset; }
+
+  // --- axis_grid_fields.cpp: fields, bars by name and the selected field.
+  rtl::Integer FieldCount() const { return FDataLink->FieldCount(); }
+  db::TField* GetFields(rtl::Integer FieldIndex) const;
+  bool ValidFieldIndex(rtl::Integer FieldIndex) const;
+  db::TField* SelectedField();
+  void SetSelectedField(db::TField* Value);
+  rtl::Integer SelectedIndex() { return GetSelectedIndex(); }
+  TAxisBarVd* FindFieldColumn(const rtl::String& FieldName) const;
+  TAxisBarVd* GetFieldAxisBars(const rtl::String& FieldName) const;
+  bool DataSetActive() const;
+  bool HasIntMemTable() const { return FIntMemTable != nullptr; }
+  void LockEditor() { ++FLockEditorCount; }
+  void UnlockEditor() { --FLockEditorCount; }
+  rtl::Integer LockEditorCount() const { return FLockEditorCount; }
+  void InvalidateGridRect(const TGridRect& GridRect);
+  void Invalidate() override;
+
+  TGridAxisBarsVd* AxisBars() const { return FAxisBars; }
+  void SetAxisBars(TGridAxisBarsVd* Value);
+  TAxisBarDefValuesVd* AxisBarDefValues() const { return FColumnDefValues; }
+  void SetAxisBarDefValues(TAxisBarDefValuesVd* Value) { FColumnDefValues->Assign(Value); }
+  TDynVarsVd* DynProps() const { return FDynProps; }
+  void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
+  db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
+  TAxisGridDataLinkVd* DataLink() const { return FDataLink; }
+  bool DrawMemoText() const { return FDrawMemoText; }
+  void SetDrawMemoText(bool Value);
+  bool DrawGraphicData() const { return FDrawGraphicData; }
+  void SetDrawGraphicData(bool Value);
+  TIncludeImageModulesVd IncludeImageModules() const { return FIncludeImageModules; }
+  void SetIncludeImageModules(TIncludeImageModulesVd Value) { FIncludeImageModules = Value; }
+  TDBGridVdAllowedOperations AllowedOperations() const { return FAllowedOperations; }
+  void SetAllowedOperations(TDBGridVdAllowedOperations Value);
+  gfx::TFont* TitleFont() { return GetTitleFont(); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  bool AcquireFocusAllowed() const { return FAcquireFocus; }
+  void SetAcquireFocusAllowed(bool Value) { FAcquireFocus = Value; }
+  const rtl::TNotifyEvent& OnEditButtonClick() const { return FOnEditButtonClick; }
+  void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FOnEditButtonClick = std::move(Value); }
+  bool DefaultDrawing() const { return FDefaultDrawing; }
+  rtl::Integer Interlinear() const { return FInterlinear; }
+  gfx::TFont* DummiFont() const { return FDummiFont; }
+  TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars; }
+  rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
+  void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
+  const rtl::String& EditText() const { return FEditText; }
+
+  // The virtual operations, in the order the class introduces them. Those of painting,
+  // editing, focus, hints and place boxes answer as the plain axis grid does until their
+  // concerns are built (axis_grid_virtuals.cpp).
+  virtual bool CellEditorCanModify();
+  virtual void FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time);
+  virtual void CellEditorKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  virtual void CellEditorKeyPress(rtl::Char& Key);
+  virtual void CellEditorKeyUp(rtl::Word& Key, ui::TShiftState Shift);
+  virtual void CellEditorWndProc(ui::TMessage& Message);
+  virtual rtl::Integer GetCellTextBoundIndexAtPos(rtl::Integer ACol, rtl::Integer ARow, int X, int Y);
+  virtual bool AcquireFocus();
+  virtual bool CanEditByAllowedOperations();
+  virtual rtl::String GetBarsPropertyName();
+  virtual bool CanEditColumnData(rtl::Integer DataCol);
+  virtual bool CanModifyCellData();
+  virtual bool CanEditAcceptFilterKey();
+  virtual gfx::TRect GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar);
+  virtual bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State);
+  virtual TAxisBarDefValuesVd* CreateAxisBarDefValues();
+  virtual TGridAxisBarsVd* CreateAxisBars();
+  virtual TAxisColCellParamsVd* CreateColCellParams();
+  virtual TAxisGridDataLinkVd* CreateDataLink();
+  virtual rtl::TAlignment GetDefaultTitleAlignment();
+  virtual gfx::TColor GetDefaultTitleColor();
+  virtual TAxisBarVd* GetAxisBarAtPos(int X, int Y);
+  virtual TInCellPlaceBoxVd* GetCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow);
+  virtual TAxisColCellParamsVd* GetColCellParamsVd();
+  virtual rtl::Integer GetEditorTextLeftMargin(TAxisBarVd* Bar);
+  virtual rtl::Integer GetCellButtonTransparency(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
+                                                 TAxisColCellParamsVd* Params, TEditButtonVd* Button);
+  virtual TGridCellFillStyleVd GetCellFillStyle();
+  virtual TEditButtonsBoxVd* GetEditButtonsBox();
+  virtual rtl::TObject* GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X, int Y);
+  virtual win::WPARAM GetDeferLayoutWParam();
+  virtual rtl::Integer GetSelectedIndex();
+  virtual gfx::TColor GetGrayHighlightColor();
+  virtual TSortMarkerStyleVd GetSortMarkerStyle();
+  virtual gfx::TFont* GetTitleFont();
+  virtual bool IsCustomStyleActive();
+  virtual bool IsEditButtonsBoxVisible();
+  virtual bool BlankCellHas3DLook();
+  virtual bool IsSelectionActive();
+  virtual bool IsMouseOverImageLink();
+  virtual bool IsMouseOverLink();
+  virtual bool IsMouseOverDataLink();
+  virtual bool IsDropDownCloseQueued(TInCellPlaceBoxVd* Box);
+  virtual bool IsMemTableSupported();
+  virtual void AxisBarRemoving(TAxisBarVd* Bar);
+  virtual void CreateEditButtonControl(TEditButtonControlVd*& Control);
+  virtual void DataChanged();
+  virtual void DefineFieldMap();
+  virtual void DrawDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                      const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DrawDataCellContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
+                                   const gfx::TRect& ContentRect);
+  virtual void DrawBorder();
+  virtual void DrawGraphicCellData(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DrawCheckBoxCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void EditButtonClick();
+  virtual bool EditButtonDefaultAction(TAxisBarVd* Bar, TEditButtonVd* Button, TInCellPlaceBoxVd* PlaceBox,
+                                       bool IsMouseDown, const gfx::TRect& CellScreenRect);
+  virtual void EditingChanged();
+  virtual void FillDataCellByStyle(const gfx::TRect& ARect, TAxisColCellParamsVd* Params);
+  virtual void FillCellBackground(const gfx::TRect& ARect, gfx::TColor Color);
+  virtual void FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu);
+  virtual void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
+  virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
+  virtual void GetCustomStyleCellColors(TAxisColCellParamsVd* Params, gfx::TColor& FontColor, gfx::TColor& BackColor);
+  virtual void GetCustomStyleGradientColors(TAxisColCellParamsVd* Params, gfx::TColor& FromColor, gfx::TColor& ToColor);
+  virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
+  virtual void ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom);
+  virtual void HideEditButtonsBox();
+  virtual void InternalLayout();
+  virtual void LayoutChanged();
+  virtual void LinkActive(bool Value);
+  virtual void AxisBarLookupDataChanged(TAxisBarVd* Bar);
+  virtual void BindBarFields();
+  virtual void RecordChanged(db::TField* Field);
+  virtual void HandleDataScroll(rtl::Integer Distance);
+  virtual void UpdateSelectionActive();
+  virtual void UpdateBarsMetrics();
+  virtual void SetDataSource(db::TDataSource* Value);
+  virtual void UpdateIme();
+  virtual void SetSelectedIndex(rtl::Integer Value);
+  virtual void SetTitleFont(gfx::TFont* Value);
+  virtual void SyncCurrentCellToRecord();
+  virtual void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow);
+  virtual void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar);
+  virtual void CalcCellTextBounds(const gfx::TPoint& CellSize, TAxisBarVd* Bar);
+  virtual void UpdateEditButtonsBox();
+  virtual void ResetIme();
+  virtual void UpdateCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, TInCellPlaceBoxVd* Box);
+  virtual void BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect, TAxisBarVd* Bar,
+                                 TInCellPlaceBoxVd* Box);
+  virtual void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box);
+  virtual void WriteDataCellText(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar, gfx::TRect ARect,
+                                 TAxisColCellParamsVd* Params);
+  virtual bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual rtl::Integer GetCellTreeElmentsAreaWidth();
+  virtual void HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
+                                      TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont);
+  virtual void CancelEditing();
+  virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
+                                           TAxisColCellParamsVd* Params);
+  virtual void UpdateData();
+
+  // Base-grid operations this class answers for itself.
+  gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
+  TGridLineColorsVd* CreateGridLineColors() override;
+  bool NeedBufferedPaint() override { return true; }
+  void InvalidateEditor() override;
+  rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
+  void InvalidateRect(const TGridRect& ARect) override;
+  void Dispatch(ui::TMessage& Message) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  void DefineProperties(rtl::TFiler* Filer) override;
+  void ChangeScale(int M, int D) override;
+  void CreateWnd() override;
+
+ private:
+  friend class TAxisGridDataLinkVd;
+  friend class TGridAxisBarsVd;
+
+  void WMDeferLayout(ui::TMessage& Message);
+  void CMFontChanged(ui::TMessage& Message);
+  void ReadBars(rtl::TReader* Reader);
+  void WriteBars(rtl::TWriter* Writer);
+  bool BarsStored(rtl::TFiler* Filer);
+  void SkipDesignInfo(rtl::TReader* Reader);
+  void DeleteUnstoredBars();
+  void RebuildDefaultBars();
+  bool Destroying() const { return ComponentState().Contains(rtl::csDestroying); }
+  bool Loading() const { return ComponentState().Contains(rtl::csLoading); }
+
+  TDBGridVdAllowedOperations FAllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
+  TGridAxisBarsVd* FAxisBars = nullptr;
+  TAxisColCellParamsVd* FColCellParamsVd = nullptr;
+  TAxisBarDefValuesVd* FColumnDefValues = nullptr;
+  TAxisGridDataLinkVd* FDataLink = nullptr;
+  bool FDefaultDrawing = true;
+  gfx::TFont* FDummiFont = nullptr;
+  TDynVarsVd* FDynProps = nullptr;
+  TIncludeImageModulesVd FIncludeImageModules;
+  bool FLayoutChangedInUpdateLock = false;
+  rtl::Byte FLayoutLock = 0;
+  rtl::TNotifyEvent FOnEditButtonClick;
+  ui::TImeMode FOriginalImeMode = ui::imDontCare;
+  ui::TImeName FOriginalImeName;
+  bool FReadOnly = false;
+  rtl::Byte FUpdateLock = 0;
+  bool FUserChange = true;
+  bool FAcquireFocus = true;
+  bool FAllowWordWrap = false;
+  TControlBorderVd* FBorder = nullptr;
+  rtl::Integer FBorderWidth = 0;
+  bool FCanvasHandleAllocated = false;
+  rtl::TCollection* FDesignInfoCollection = nullptr;
+  rtl::Integer FDownMouseMessageTime = 0;
+  gfx::TPoint FDownMousePos;
+  bool FDrawGraphicData = false;
+  bool FDrawMemoText = false;
+  TEditButtonsBoxVd* FEditButtonsBox = nullptr;
+  rtl::Variant FEditKeyValue;
+  rtl::String FEditText;
+  gfx::TFont* FHintFont = nullptr;
+  rtl::Integer FInplaceEditorButtonHeight = 0;
+  rtl::Integer FInplaceEditorButtonWidth = 0;
+  rtl::Integer FInterlinear = 4;
+  IMemTableVd* FIntMemTable = nullptr;
+  bool FLayoutFromDataset = false;
+  rtl::Integer FLockEditorCount = 0;
+  gfx::TPoint FMoveMousePos;
+  bool FNoDesigntControler = false;
+  rtl::TNotifyEvent FOnTopLeftChanged;
+  TGridCoord FPressedCell;
+  bool FSelectionActive = false;
+  bool FTimerActive = false;
+  rtl::Integer FTimerInterval = 0;
+  TAxisBarsVdList* FVisibleAxisBars = nullptr;
+  std::vector<gfx::TRect> FMouseCellTextBounds;
+  bool FMouseCellTextBoundsObsolete = false;
+  rtl::Integer FMousePointInCellTextBoundIndex = -1;
+  bool FCellDataWantAsLink = false;
+  bool FCellImageWantAsLink = false;
+  TAxisBarVd* FHotTrackAxisBar = nullptr;
+  rtl::TPersistent* FAxisBarOwner = nullptr;
+  TInCellPlaceBoxVd* FMouseDownInCellPlaceBox = nullptr;
+  TCellPlaceBoxVisibleListVd* FCellPlaceBoxVisibleList = nullptr;
+  rtl::TObject* FHotTrackInCellControl = nullptr;
+};
+
+// Write and read a base grid's options from outside it.
+void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options);
+TGridOptionsVd GetGridOptionsVd(TCustomGridVd* Grid);
+
+}  // namespace vd

@@ -1,0 +1,73 @@
+#pragma once
+// The axis grid's link to its data source: the field map (which dataset field each data
+// position shows), the dataset's notifications turned into calls of the grid, the bookmark
+// and state last seen, and whether the current record was modified through the grid.
+
+#include <vector>
+
+#include "platform/db/data_source.h"
+
+namespace vd {
+
+class TCustomDBAxisGridVd;
+
+class TAxisGridDataLinkVd : public db::TDataLink {
+  RTL_CLASS(TAxisGridDataLinkVd, db::TDataLink)
+ public:
+  // Positions the map holds at most.
+  static constexpr rtl::Integer kMaxMapSize = 0x0FFFFFFF;
+
+  explicit TAxisGridDataLinkVd(TCustomDBAxisGridVd* AGrid) : FGrid(AGrid) {}
+  void Destroy() override;
+
+  // Raises EInvalidGridOperationVd once the map is full; a name that matches no field
+  // maps to -1 with SparseMap, else raises the dataset's field-not-found error.
+  bool AddMapping(const rtl::String& FieldName);
+  void ClearMapping();
+  db::TField* Fields(rtl::Integer I) const { return GetFields(I); }
+  db::TField* GetFields(rtl::Integer I) const;
+  rtl::Integer GetMappedFieldIndex(rtl::Integer I) const;
+  bool IsFieldMapped(db::TField* Field) const;
+  bool DefaultFields() const;
+  rtl::Integer FieldCount() const { return FFieldCount; }
+  TCustomDBAxisGridVd* Grid() const { return FGrid; }
+  bool SparseMap() const { return FSparseMap; }
+  void SetSparseMap(bool Value) { FSparseMap = Value; }
+  bool InUpdateData() const { return FInUpdateData; }
+  void SetInUpdateData(bool Value) { FInUpdateData = Value; }
+  // The grid's own record of a modification; the framework's Modified query is another.
+  void Modified() { FModified = true; }
+  bool IsModified() const { return FModified; }
+  // Reloads the modified record into the editor, or cancels the grid's editing.
+  void Reset();
+  const db::TBookmark& LastBookmark() const { return FLastBookmark; }
+  db::TDataSetState LastDataSetState() const { return FLastDataSetState; }
+
+ protected:
+  void ActiveChanged() override;
+  void CheckBrowseMode() override;
+  void DataSetChanged() override;
+  void DataSetScrolled(rtl::Integer Distance) override;
+  void EditingChanged() override;
+  void FocusControl(db::TField** Field) override;
+  void LayoutChanged() override;
+  void RecordChanged(db::TField* Field) override;
+  void UpdateData() override;
+
+  rtl::Integer FFieldCount = 0;
+  std::vector<rtl::Integer> FFieldMap;
+  rtl::Integer FFieldMapSize = 0;
+
+ private:
+  friend class TCustomDBAxisGridVd;
+  void RememberBookmark();
+
+  TCustomDBAxisGridVd* FGrid;
+  bool FInUpdateData = false;
+  bool FSparseMap = false;
+  bool FModified = false;
+  db::TBookmark FLastBookmark;
+  db::TDataSetState FLastDataSetState = db::dsInactive;
+};
+
+}  // namespace vd

@@ -1,0 +1,177 @@
+#include "components/base/platform_helpers.h"
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
+#include "platform/rtl/scope.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+void TCustomDBAxisGridVd::BeginUpdate() {
+  if (FUpdateLock == 0) FLayoutChangedInUpdateLock = false;
+  ++FUpdateLock;
+}
+
+void TCustomDBAxisGridVd::EndUpdate() {
+  if (FUpdateLock > 0) --FUpdateLock;
+  if (FUpdateLock == 0 && FLayoutChangedInUpdateLock && !Destroying()) {
+    LayoutChanged();
+    FLayoutChangedInUpdateLock = false;
+  }
+}
+
+void TCustomDBAxisGridVd::BeginLayout() {
+  BeginUpdate();
+  if (FLayoutLock == 0) FAxisBars->BeginUpdate();
+  ++FLayoutLock;
+}
+
+bool TCustomDBAxisGridVd::TryBeginLayout() {
+  if (FUpdateLock != 0 || FLayoutLock != 0) return false;
+  BeginLayout();
+  return true;
+}
+
+void TCustomDBAxisGridVd::EndLayout() {
+  if (FLayoutLock == 0) return;
+  // The bars' update, the layout level and the update level are given back whatever the
+  // layout does.
+  rtl::ScopeExit release([this] {
+    if (FLayoutLock == 1) {
+      FAxisBars->EndUpdate();
+      FLayoutChangedInUpdateLock = false;
+    }
+    if (FLayoutLock > 0) --FLayoutLock;
+    EndUpdate();
+    if (!Destroying()) UpdateBoundaries();
+  });
+  if (FLayoutLock == 1) InternalLayout();
+}
+
+void TCustomDBAxisGridVd::CancelLayout() {
+  if (FLayoutLock == 0) return;
+  if (FLayoutLock == 1) FAxisBars->EndUpdate();
+  --FLayoutLock;
+  EndUpdate();
+}
+
+void TCustomDBAxisGridVd::LayoutChanged() {
+  if (TryBeginLayout())
+    EndLayout();
+  else if (FUpdateLock != 0)
+    FLayoutChangedInUpdateLock = true;
+}
+
+void TCustomDBAxisGridVd::DeferLayout() {
+  if (HandleAllocated()) {
+    win::MSG msg;
+    if (!win::PeekMessage(msg, Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
+      win::PostMessage(Handle(), WM_DEFERLAYOUTVD, GetDeferLayoutWParam(), 0);
+  }
+  CancelLayout();
+  EndUpdate();
+}
+
+void TCustomDBAxisGridVd::WMDeferLayout(ui::TMessage&) {
+  if (TryBeginLayout())
+    EndLayout();
+  else
+    DeferLayout();
+}
+
+void TCustomDBAxisGridVd::Loaded() {
+  TCustomGridVd::Loaded();
+  LayoutChanged();
+  DeferLayout();
+}
+
+void TCustomDBAxisGridVd::DeleteUnstoredBars() {
+  bool unstoredSeen = false;
+  for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
+    if (!FAxisBars->AxisBar(i)->Stored()) {
+      unstoredSeen = true;
+    } else if (unstoredSeen) {
+      for (rtl::Integer j = FAxisBars->Count() - 1; j >= 0; --j)
+        if (!FAxisBars->AxisBar(j)->Stored()) FAxisBars->Delete(j);
+      return;
+    }
+  }
+}
+
+void TCustomDBAxisGridVd::RebuildDefaultBars() {
+  if (FDataLink->Active() || !FDataLink->DefaultFields()) {
+    for (rtl::Integer i = FAxisBars->Count() - 1; i >= 0; --i) {
+      db::TField* field = FAxisBars->AxisBar(i)->Field();
+      if (field == nullptr || !FDataLink->IsFieldMapped(field)) FAxisBars->Delete(i);
+    }
+  } else {
+    FAxisBars->Clear();
+  }
+  if (FAxisBars->IsDefaultState()) {
+    rtl::Integer n = FDataLink->FieldCount();
+    if (n == 0 && FAxisBars->Count() == 0) n = 1;
+    for (rtl::Integer i = 0; i < n; ++i) {
+      db::TField* field = FDataLink->Fields(i);
+      TAxisBarVd* bar = nullptr;
+      if (field != nullptr) {
+        for (rtl::Integer j = i; j < FAxisBars->Count() && bar == nullptr; ++j)
+          if (FAxisBars->AxisBar(j)->Field() == field) bar = FAxisBars->AxisBar(j);
+        if (bar == nullptr) {
+          bar = FAxisBars->AddDefaultBar();
+          bar->SetField(field);
+        }
+      } else {
+        bar = FAxisBars->AddDefaultBar();
+      }
+      bar->SetIndex(i);
+    }
+  } else if (FAxisBars->KeepExistingBars()) {
+    if (FAxisBars->Count() == 0) FAxisBars->AddDefaultBar();
+  } else {
+    FAxisBars->Clear();
+    for (rtl::Integer i = 0; i < FDataLink->FieldCount(); ++i)
+      FAxisBars->AddDefaultBar()->SetField(FDataLink->Fields(i));
+  }
+}
+
+void TCustomDBAxisGridVd::InternalLayout() {
+  if (Loading() || Destroying()) return;
+  if (HandleAllocated()) RemovePendingMessageVd(Handle(), WM_DEFERLAYOUTVD);
+  LockPaint();
+  rtl::ScopeExit unlock([this] { UnlockPaint(); });
+  DeleteUnstoredBars();
+  FDataLink->ClearMapping();
+  if (FDataLink->Active()) DefineFieldMap();
+  if (FAxisBars->State() == csCustomized)
+    BindBarFields();
+  else
+    RebuildDefaultBars();
+  FVisibleAxisBars->Clear();
+}
+
+void TCustomDBAxisGridVd::DefineFieldMap() {
+  if (FAxisBars->State() == csCustomized) {
+    FDataLink->SetSparseMap(true);
+    for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) FDataLink->AddMapping(FAxisBars->AxisBar(i)->FieldName());
+  } else {
+    FDataLink->SetSparseMap(false);
+    db::TDataSet* data = FDataLink->DataSet();
+    for (rtl::Integer i = 0; i < data->FieldCount(); ++i) {
+      db::TField* field = data->Fields()->Fields(i);
+      if (field->Visible()) FDataLink->AddMapping(field->FieldName());
+    }
+  }
+}
+
+void TCustomDBAxisGridVd::BindBarFields() {
+  const bool bind = FDataLink->Active() || !FDataLink->DefaultFields();
+  for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
+    TAxisBarVd* bar = FAxisBars->AxisBar(i);
+    if (bind)
+      bar->BindField();
+    else
+      bar->SetField(nullptr);
+  }
+}
+
+}  // namespace vd

@@ -1,0 +1,76 @@
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_title.h"
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+bool TCustomDBAxisGridVd::BarsStored(rtl::TFiler* Filer) {
+  auto* ancestor = dynamic_cast<TCustomDBAxisGridVd*>(Filer->Ancestor());
+  if (ancestor == nullptr) return FAxisBars->State() == csCustomized;
+  if (FAxisBars->State() != ancestor->AxisBars()->State()) return true;
+  return !rtl::CollectionsEqual(FAxisBars, ancestor->AxisBars());
+}
+
+void TCustomDBAxisGridVd::ReadBars(rtl::TReader* Reader) {
+  FAxisBars->Clear();
+  Reader->ReadValue();
+  Reader->ReadCollection(FAxisBars);
+}
+
+void TCustomDBAxisGridVd::WriteBars(rtl::TWriter* Writer) { Writer->WriteCollection(FAxisBars); }
+
+void TCustomDBAxisGridVd::SkipDesignInfo(rtl::TReader* Reader) { Reader->SkipValue(); }
+
+// Only the bars and the design information are stored here; the base grid's cell sizes
+// follow the bars.
+void TCustomDBAxisGridVd::DefineProperties(rtl::TFiler* Filer) {
+  Filer->DefineProperty(GetBarsPropertyName(), rtl::TReaderProc([this](rtl::TReader* Reader) { ReadBars(Reader); }),
+                        rtl::TWriterProc([this](rtl::TWriter* Writer) { WriteBars(Writer); }), BarsStored(Filer));
+  Filer->DefineProperty(
+      u"DesignInfoCollection", rtl::TReaderProc([this](rtl::TReader* Reader) { SkipDesignInfo(Reader); }),
+      rtl::TWriterProc([](rtl::TWriter*) {}), FDesignInfoCollection != nullptr && FDesignInfoCollection->Count() > 0);
+}
+
+void TCustomDBAxisGridVd::ChangeScale(int M, int D) {
+  if (M != D) {
+    if (!ParentFont()) TitleFont()->SetSize(rtl::MulDiv(TitleFont()->Size(), M, D));
+    FAxisBars->BeginUpdate();
+    rtl::ScopeExit endUpdate([this] { FAxisBars->EndUpdate(); });
+    for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
+      TAxisBarVd* bar = FAxisBars->AxisBar(i);
+      if (bar->AssignedValues().Contains(cvFont)) bar->Font()->SetSize(rtl::MulDiv(bar->Font()->Size(), M, D));
+      if (bar->AssignedValues().Contains(cvTitleFont))
+        bar->Title()->Font()->SetSize(rtl::MulDiv(bar->Title()->Font()->Size(), M, D));
+    }
+  }
+  TCustomGridVd::ChangeScale(M, D);
+}
+
+void TCustomDBAxisGridVd::CMFontChanged(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  BeginLayout();
+  rtl::ScopeExit endLayout([this] { EndLayout(); });
+  for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
+    FAxisBars->AxisBar(i)->RefreshDefaultFont();
+    FAxisBars->AxisBar(i)->Title()->RefreshDefaultFont();
+  }
+}
+
+void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_DEFERLAYOUTVD:
+      WMDeferLayout(Message);
+      break;
+    case win::CM_FONTCHANGED:
+      CMFontChanged(Message);
+      break;
+    default:
+      TCustomGridVd::Dispatch(Message);
+  }
+}
+
+}  // namespace vd

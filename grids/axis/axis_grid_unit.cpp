@@ -1,0 +1,27 @@
+#include "grids/axis/axis_grid_unit.h"
+
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/axis_bars.h"
+#include "platform/rtl/class_registry.h"
+
+namespace vd {
+
+namespace {
+
+// A stored set of bars names these classes.
+const rtl::TClass* const kAxisGridStreamClasses[] = {TColumnsWrapper::StaticClass(), TAxisBarVd::StaticClass(),
+                                                     TAxisBarVisibleEditButtonVd::StaticClass(),
+                                                     TCellButtonVd::StaticClass()};
+
+}  // namespace
+
+void InitDBAxisGridsVd() {
+  for (const rtl::TClass* cls : kAxisGridStreamClasses) rtl::RegisterClass(cls);
+}
+
+void FinalizeDBAxisGridsVd() {
+  for (const rtl::TClass* cls : kAxisGridStreamClasses) rtl::UnRegisterClass(cls);
+}
+
+}  // namespace vd

@@ -1,0 +1,16 @@
+#pragma once
+// The grid library's units, in the one order they start, after the component library's.
+
+#include "components/base/component_units.h"
+#include "grids/axis/axis_grid_unit.h"
+#include "platform/rtl/units.h"
+
+namespace vd {
+
+// Starts the component library's units first, so a start-up list may name only these.
+inline void InitializeGridUnits() {
+  InitializeComponentUnits();
+  rtl::Units::Initialize({DBAxisGridsVdUnit});
+}
+
+}  // namespace vd

@@ -1,0 +1,7 @@
+#include "grids/dbgrid/dataset_features.h"
+
+namespace vd {
+
+TDatasetFeaturesVd* FindDataSetFeatures(db::TDataSet*) { return nullptr; }
+
+}  // namespace vd

@@ -1,0 +1,173 @@
+#pragma once
+// The axis grid tests' grid and bar. The grid does the least the data grid will do: the
+// selected bar is the current column less the fixed ones, it keeps its own title font,
+// bar i shows in grid column i + 1, and it writes what the data link relays into a log.
+// The bar publishes a representative set of the bar's properties, with their stored
+// tests, so that a set of bars can be streamed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_title.h"
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
+#include "grids/axis/lookup_data.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/rtl/utf.h"
+#include "tests/grids/axis/axis_grid_double.h"
+
+namespace vd_test {
+
+class TTestAxisBarVd : public vd::TAxisBarVd {
+  RTL_CLASS(TTestAxisBarVd, vd::TAxisBarVd)
+  RTL_PUBLISHED(TTestAxisBarVd, vd::TAxisBarVd, RTL_PROP(FieldName),
+                RTL_PROP(Alignment).Stored(&vd::TAxisBarVd::IsAlignmentStored), RTL_PROP(CellButtons),
+                RTL_PROP(CellDataIsLink).Default(false), RTL_PROP(Color).Stored(&vd::TAxisBarVd::IsColorStored),
+                RTL_PROP(DropDownBox), RTL_PROP(DropDownSpecRow), RTL_PROP(Font).Stored(&vd::TAxisBarVd::IsFontStored),
+                RTL_PROP(HighlightRequired).Stored(&vd::TAxisBarVd::IsHighlightRequiredStored), RTL_PROP(LookupParams),
+                RTL_PROP(ReadOnly).Stored(&vd::TAxisBarVd::IsReadOnlyStored),
+                RTL_PROP(TextEditing).Stored(&vd::TAxisBarVd::IsTextEditingStored), RTL_PROP(Title),
+                RTL_PROP(Visible).Default(true))
+ public:
+  explicit TTestAxisBarVd(rtl::TCollection* Collection) : vd::TAxisBarVd(Collection) {}
+
+  void Changed(bool AllItems) override {
+    ChangedCalls.push_back(AllItems);
+    vd::TAxisBarVd::Changed(AllItems);
+  }
+  void DataRecordChanged(db::TField* Field) override {
+    RecordNotices.push_back(Field != nullptr ? rtl::StringToUtf8(Field->FieldName()) : std::string("nil"));
+  }
+  void LookupGridFreeNotification(rtl::TComponent* Component) override {
+    ++FreeNotificationRequests;
+    vd::TAxisBarVd::LookupGridFreeNotification(Component);
+  }
+  void BindField() override {
+    if (FailBind) throw rtl::Exception(u"binding failed");
+    vd::TAxisBarVd::BindField();
+  }
+
+  std::vector<bool> ChangedCalls;
+  bool FailBind = false;
+  int FreeNotificationRequests = 0;
+  std::vector<std::string> RecordNotices;
+};
+
+// Counts the collection's change notices.
+class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
+ public:
+  TTestAxisBarsVd(vd::TCustomDBAxisGridVd* Grid, const rtl::TClass* ColumnClass)
+      : vd::TGridAxisBarsVd(Grid, ColumnClass) {}
+  int Updates = 0;
+
+ protected:
+  void Update(rtl::TCollectionItem* Item) override {
+    ++Updates;
+    vd::TGridAxisBarsVd::Update(Item);
+  }
+};
+
+class TTestAxisGridVd : public TTitledAxisGridVd {
+ public:
+  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
+
+  vd::TGridAxisBarsVd* CreateAxisBars() override {
+    return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
+  }
+  void InternalLayout() override {
+    ++Layouts;
+    vd::TCustomDBAxisGridVd::InternalLayout();
+    SetColCount(FixedColCount() + std::max<rtl::Integer>(1, AxisBars()->Count()));
+  }
+  void LinkActive(bool Value) override {
+    Note(Value ? "LinkActive 1" : "LinkActive 0");
+    vd::TCustomDBAxisGridVd::LinkActive(Value);
+  }
+  void DataChanged() override { Note("DataChanged"); }
+  void HandleDataScroll(rtl::Integer Distance) override { Note("HandleDataScroll " + std::to_string(Distance)); }
+  void EditingChanged() override {
+    Note("EditingChanged");
+    vd::TCustomDBAxisGridVd::EditingChanged();
+  }
+  void RecordChanged(db::TField* Field) override {
+    Note("RecordChanged " + (Field != nullptr ? rtl::StringToUtf8(Field->FieldName()) : std::string("nil")));
+    vd::TCustomDBAxisGridVd::RecordChanged(Field);
+  }
+  void LayoutChanged() override {
+    if (LayoutFromDataset()) Note("LayoutChanged");
+    vd::TCustomDBAxisGridVd::LayoutChanged();
+  }
+  void UpdateData() override { Note("UpdateData"); }
+  void CancelEditing() override { Note("CancelEditing"); }
+
+  TTestAxisBarsVd* TestBars() const { return static_cast<TTestAxisBarsVd*>(AxisBars()); }
+  TTestAxisBarVd* Bar(rtl::Integer Index) const { return static_cast<TTestAxisBarVd*>(AxisBars()->AxisBar(Index)); }
+  TTestAxisBarVd* AddBar(const rtl::String& FieldName) {
+    auto* bar = static_cast<TTestAxisBarVd*>(AxisBars()->Add());
+    bar->SetFieldName(FieldName);
+    return bar;
+  }
+  // Field names of the bars, "-" for a bar without field.
+  std::string BarFields() const {
+    std::string text;
+    for (rtl::Integer i = 0; i < AxisBars()->Count(); ++i) {
+      if (i > 0) text += ",";
+      db::TField* field = AxisBars()->AxisBar(i)->Field();
+      text += field != nullptr ? rtl::StringToUtf8(field->FieldName()) : "-";
+    }
+    return text;
+  }
+  std::vector<rtl::Integer> FieldMap() const {
+    std::vector<rtl::Integer> map;
+    for (rtl::Integer i = 0; i < DataLink()->FieldCount(); ++i) map.push_back(DataLink()->GetMappedFieldIndex(i));
+    return map;
+  }
+
+  void CallLoaded() { Loaded(); }
+  void CallChangeScale(int M, int D) { ChangeScale(M, D); }
+
+  int Layouts = 0;
+  bool Logging = false;
+  std::vector<std::string> Log;
+
+ private:
+  void Note(const std::string& Call) {
+    if (Logging) Log.push_back(Call);
+  }
+};
+
+// A table of three fields a (integer), b (string) and c (float), with rows (1, "one", 1.5)
+// and (2, "two", 2.5), behind a data source; the dataset makes its fields when it opens.
+class TAxisTable {
+ public:
+  TAxisTable() {
+    DataSet->FieldDefs()->Add(u"a", db::ftInteger);
+    DataSet->FieldDefs()->Add(u"b", db::ftString, 20);
+    DataSet->FieldDefs()->Add(u"c", db::ftFloat);
+    DataSet->AddRecordData({rtl::Variant(1), rtl::Variant(rtl::String(u"one")), rtl::Variant(1.5)});
+    DataSet->AddRecordData({rtl::Variant(2), rtl::Variant(rtl::String(u"two")), rtl::Variant(2.5)});
+    Source->SetDataSet(DataSet.get());
+  }
+  db::TField* Field(const char16_t* Name) const { return DataSet->FieldByName(Name); }
+
+  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+};
+
+// The message of the error Action raises, or "no error".
+inline std::string AxisErrorText(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const rtl::Exception& E) {
+    return rtl::StringToUtf8(E.Message());
+  }
+  return "no error";
+}
+
+}  // namespace vd_test

@@ -1,0 +1,154 @@
+// A bar's drop-down box settings: its own, and those kept in the lookup grid of the bar's
+// popup box, which a stand-in box plays here until the add-ons bring the real one.
+
+#include <gtest/gtest.h>
+
+#include "grids/addons/popup_data_grid_box_intf.h"
+#include "tests/grids/axis/axis_grid_fixture.h"
+
+using rtl::String;
+using namespace vd;
+using vd_test::TAxisTable;
+using vd_test::TTestAxisBarVd;
+using vd_test::TTestAxisGridVd;
+
+namespace {
+
+class TFakePopupBoxVd : public TCustomPopupDataGridBoxVd {
+ public:
+  explicit TFakePopupBoxVd(rtl::TComponent* AOwner) : TCustomPopupDataGridBoxVd(AOwner) {}
+  void Destroy() override {
+    FColumns.reset();
+    FDefaults.reset();
+    TCustomPopupDataGridBoxVd::Destroy();
+  }
+
+  void StartInitSize() override {}
+  void StopInitSize() override {}
+  rtl::Integer RowCount() override { return FRowCount; }
+  void SetRowCount(rtl::Integer Value) override { FRowCount = Value; }
+  rtl::Integer CalcAutoHeightForRowCount(rtl::Integer RowCount) override { return RowCount * 20; }
+  rtl::Integer GetColumnsWidthToFit() override { return 100; }
+  rtl::String KeyField() override { return FKeyField; }
+  void SetKeyField(const rtl::String& Value) override { FKeyField = Value; }
+  rtl::String ListField() override { return FListField; }
+  void SetListField(const rtl::String& Value) override { FListField = Value; }
+  rtl::Integer ListFieldIndex() override { return 0; }
+  void SetListFieldIndex(rtl::Integer) override {}
+  db::TDataSource* ListSource() override { return FListSource; }
+  void SetListSource(db::TDataSource* Value) override { FListSource = Value; }
+  rtl::Variant KeyValue() override { return FKeyValue; }
+  void SetKeyValue(const rtl::Variant& Value) override { FKeyValue = Value; }
+  rtl::String SelectedItem() override { return {}; }
+  TSpecRowVd* SpecRow() override { return nullptr; }
+  bool ShowTitles() override { return false; }
+  void SetShowTitles(bool) override {}
+  bool UseMultiTitle() override { return false; }
+  void SetUseMultiTitle(bool) override {}
+  bool AutoFitColWidths() override { return false; }
+  void SetAutoFitColWidths(bool) override {}
+  bool DrawMemoText() override { return false; }
+  void SetDrawMemoText(bool) override {}
+  bool SizeGripAlwaysShow() override { return false; }
+  void SetSizeGripAlwaysShow(bool) override {}
+  bool SizeGripResized() override { return false; }
+  TDBLookupGridVdOptions Options() override { return FOptions; }
+  void SetOptions(TDBLookupGridVdOptions Value) override { FOptions = Value; }
+  void ResetHighlightSubstr(const rtl::String&) override {}
+  gfx::TRect DataRect() override { return {}; }
+  void SetAxisBarOwner(rtl::TPersistent* Value) override { AxisBarOwner = Value; }
+  TGridAxisBarsVd* LookupGridAxisBars() override { return FColumns.get(); }
+  TAxisBarDefValuesVd* LookupGridAxisBarDefValues() override { return FDefaults.get(); }
+  bool LookupGridSortLocal() override { return FSortLocal; }
+  void SetLookupGridSortLocal(bool Value) override { FSortLocal = Value; }
+
+  rtl::TPersistent* AxisBarOwner = nullptr;
+
+ private:
+  rtl::Owned<TGridAxisBarsVd> FColumns{rtl::Create<TGridAxisBarsVd>(nullptr, TAxisBarVd::StaticClass())};
+  rtl::Owned<TAxisBarDefValuesVd> FDefaults{rtl::Create<TAxisBarDefValuesVd>(nullptr)};
+  rtl::Integer FRowCount = 0;
+  rtl::String FKeyField, FListField;
+  db::TDataSource* FListSource = nullptr;
+  rtl::Variant FKeyValue;
+  TDBLookupGridVdOptions FOptions;
+  bool FSortLocal = false;
+};
+
+TCustomPopupDataGridBoxVd* MakeFakePopupBox(rtl::TComponent* AOwner) { return rtl::Create<TFakePopupBoxVd>(AOwner); }
+
+class AxisDropDownBox : public ::testing::Test {
+ protected:
+  AxisDropDownBox() {
+    Table.DataSet->Open();
+    Grid->SetDataSource(Table.Source.get());
+    Grid->AxisBars()->Clear();
+    Bar = Grid->AddBar(u"a");
+  }
+  ~AxisDropDownBox() override {
+    rtl::Free(Grid);
+    SetPopupDataGridBoxFactoryVd(nullptr);
+  }
+
+  TAxisTable Table;
+  TTestAxisGridVd* Grid = rtl::Create<TTestAxisGridVd>(nullptr);
+  TTestAxisBarVd* Bar = nullptr;
+};
+
+TEST_F(AxisDropDownBox, WithoutABoxTheListSettingsReadEmptyAndIgnoreWrites) {
+  TColumnDropDownBoxVd* box = Bar->DropDownBox();
+  EXPECT_EQ(Bar->DataListBox(), nullptr);
+  EXPECT_EQ(box->Columns(), nullptr);
+  EXPECT_EQ(box->ColumnDefValues(), nullptr);
+  box->SetOptions({dlgColLinesVd});
+  box->SetSortLocal(true);
+  EXPECT_TRUE(box->Options().Empty());
+  EXPECT_FALSE(box->SortLocal());
+  EXPECT_FALSE(box->IsColumnsStored());
+  EXPECT_EQ(box->GetLikeWildcardForSeveralCharacters(), u"*");
+}
+
+TEST_F(AxisDropDownBox, TheBoxIsMadeOnceAndKeepsTheListSettings) {
+  SetPopupDataGridBoxFactoryVd(&MakeFakePopupBox);
+  TCustomPopupDataGridBoxVd* made = Bar->DataListBox();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Bar->DataListBox(), made);
+  EXPECT_EQ(made->Name(), u"DropDownBox");
+  EXPECT_EQ(static_cast<TFakePopupBoxVd*>(made)->AxisBarOwner, Bar->DropDownBox());
+  TColumnDropDownBoxVd* box = Bar->DropDownBox();
+  box->SetOptions({dlgColLinesVd, dlgRowLinesVd});
+  box->SetSortLocal(true);
+  EXPECT_EQ(made->Options(), (TDBLookupGridVdOptions{dlgColLinesVd, dlgRowLinesVd}));
+  EXPECT_TRUE(box->SortLocal());
+  EXPECT_EQ(box->Columns(), made->LookupGridAxisBars());
+  Bar->SetLookupDisplayFields(u"name");
+  EXPECT_EQ(made->ListField(), u"name");
+}
+
+TEST_F(AxisDropDownBox, CopyingFromUncustomisedColumnsClearsTheTargets) {
+  SetPopupDataGridBoxFactoryVd(&MakeFakePopupBox);
+  TTestAxisBarVd* source = Grid->AddBar(u"b");
+  Bar->DropDownBox()->Columns()->Add()->SetFieldName(u"x");
+  ASSERT_TRUE(Bar->DropDownBox()->IsColumnsStored());
+  source->DropDownBox()->SetRows(5);
+  Bar->DropDownBox()->Assign(source->DropDownBox());
+  EXPECT_EQ(Bar->DropDownBox()->Columns()->Count(), 0);
+  EXPECT_EQ(Bar->DropDownBox()->Rows(), 5);
+}
+
+TEST_F(AxisDropDownBox, TheListSourceAsksForANoticeOnlyWhenItChanges) {
+  Bar->DropDownBox()->SetListSource(Table.Source.get());
+  Bar->DropDownBox()->SetListSource(Table.Source.get());
+  EXPECT_EQ(Bar->FreeNotificationRequests, 1);
+  Bar->DropDownBox()->SetListSource(nullptr);
+  EXPECT_EQ(Bar->FreeNotificationRequests, 2);
+}
+
+TEST_F(AxisDropDownBox, TheActualListFieldIsTheFirstName) {
+  Bar->DropDownBox()->SetListFieldNames(u"name;id");
+  EXPECT_EQ(Bar->DropDownBox()->GetActualListField(), u"name");
+  Bar->DropDownBox()->SetListFieldNames(u"");
+  EXPECT_EQ(Bar->DropDownBox()->GetActualListField(), u"");
+}
+
+}  // namespace
