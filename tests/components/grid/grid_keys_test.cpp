@@ -33,6 +33,8 @@ class TKeyGrid : public TCustomGridVd {
   void ShowEditor() override { Calls.push_back("show editor"); }
   void HideEditor() override { Calls.push_back("hide editor"); }
   void UpdateEdit() override { Calls.push_back("update edit"); }
+  // Editor mode as the grid's own showing enters it (the override above only records).
+  void EnterEditorMode() { TCustomGridVd::ShowEditor(); }
   void UpdateBoundaries() override {
     Calls.push_back("boundaries");
     TCustomGridVd::UpdateBoundaries();
@@ -273,7 +275,7 @@ TEST_F(GridKeysTest, AnOptionsWriteDropsTheAlwaysShownEditorUnderRowSelectAndBri
   write(before + TGridOptionsVd{goAlwaysShowEditorVd});
   EXPECT_EQ(Grid->Calls.front(), "show editor");
   // In editor mode the editor is left as it is.
-  Grid->Key(win::VK_F2);
+  Grid->EnterEditorMode();
   ASSERT_TRUE(Grid->EditorMode());
   write(before);
   EXPECT_EQ(Grid->Calls, (std::vector<std::string>{"boundaries"}));
