@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -153,6 +154,28 @@ bool TXSession::Finished(pid_t Pid, int* Code) {
   if (::waitpid(Pid, &status, WNOHANG) != Pid) return false;
   if (Code != nullptr) *Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return true;
+}
+
+bool TXSession::MapKeysym(const std::string& Keysym, const std::string& Upper) const {
+  // Lines of "xmodmap -pke": "keycode  38 = a A a A", or "keycode   8 =" for a free one.
+  std::string table;
+  if (Run({"xmodmap", "-pke"}, &table) != 0) return false;
+  std::istringstream lines(table);
+  int spare = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string keycode, equals, symbol;
+    int code = -1;
+    if (!(words >> keycode >> code >> equals) || keycode != "keycode" || equals != "=") continue;
+    bool empty = true;
+    while (words >> symbol) {
+      if (symbol == Keysym) return true;
+      if (symbol != "NoSymbol") empty = false;
+    }
+    if (empty) spare = code;
+  }
+  return spare >= 0 &&
+         Run({"xmodmap", "-e", "keycode " + std::to_string(spare) + " = " + Keysym + " " + Upper}) == 0;
 }
 
 TXSession& XSession(const TXSessionOptions& Options) {

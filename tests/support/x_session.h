@@ -48,6 +48,13 @@ class TXSession {
   pid_t Start(const std::vector<std::string>& Argv) const;
   static bool Finished(pid_t Pid, int* Code = nullptr);
 
+  // Puts Keysym (an X keysym name, with Upper as its shifted form) on a keycode that has
+  // no symbols, unless the keyboard map has it already; answers whether the map has it
+  // now. xdotool types a keysym missing from the map by binding a spare keycode for the
+  // moment of the key and unbinding it straight after: a client that reads its events
+  // late (a busy machine) asks for the map once it is unbound again and gets no symbol.
+  bool MapKeysym(const std::string& Keysym, const std::string& Upper) const;
+
  private:
   bool FOk = false;
   std::string FError;

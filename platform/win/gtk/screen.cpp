@@ -83,10 +83,19 @@ int ScreenColours(const TRect& Area, int Limit) {
   const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
   const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
   std::set<std::uint32_t> colours;
+  // Callers poll a screen that is mostly one colour until something is drawn: runs of
+  // the colour just counted skip the set, so each look costs little of a busy machine.
+  std::uint32_t last = 0;
+  bool any = false;
   for (int y = 0; y < bottom - top && static_cast<int>(colours.size()) < Limit; ++y) {
     const guchar* p = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < right - left && static_cast<int>(colours.size()) < Limit; ++x, p += channels)
-      colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    for (int x = 0; x < right - left && static_cast<int>(colours.size()) < Limit; ++x, p += channels) {
+      const std::uint32_t colour = static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+      if (any && colour == last) continue;
+      colours.insert(colour);
+      last = colour;
+      any = true;
+    }
   }
   g_object_unref(pixbuf);
   return static_cast<int>(colours.size());

@@ -60,9 +60,14 @@ TEST_F(RealDisplayTest, TheViewerShowsTheSlidesDoctorsBorderlessOnItsMonitorTurn
     EXPECT_NE(first, second);
 
     // The screen as a person would see it, kept with the test's output, once WebKit has
-    // painted the page there (on a busy machine that comes well after the page is complete).
+    // painted the page there. The slide stands still for it: on a busy machine loading
+    // and painting a page takes longer than this test's two-second interval, so each
+    // turn's load replaced the last before WebKit drew it and the monitor stayed blank
+    // all along; with the slide standing, the page is drawn, though well after it is
+    // complete (over 15 s has been seen), hence the generous limit.
+    Viewer()->tmSlideInterval()->SetEnabled(false);
     const int drawn = app::TFirstSlideSnapshot::DrawnColours;
-    EXPECT_TRUE(RunUntil([&] { return win::gtk::ScreenColours(kViewerMonitor, drawn) >= drawn; }, 30000))
+    EXPECT_TRUE(RunUntil([&] { return win::gtk::ScreenColours(kViewerMonitor, drawn) >= drawn; }, 60000))
         << "the viewer's monitor stayed blank";
     const std::string png = kStartFolder + "/display_screenshot.png";
     std::string error;

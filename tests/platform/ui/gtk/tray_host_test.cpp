@@ -62,6 +62,35 @@ class GtkTrayIconHostTest : public TGtkPartsTest {
   TPoint Pressed{-1, -1};
 };
 
+TEST_F(GtkTrayIconHostTest, IconNoTrayTakesIsReportedOnceOnStderr) {
+  // Two icons the tray never gets (hidden from it behind the host's back): one line. It
+  // comes first of the tray tests: the line is said once per process, and a tray slow to
+  // take an icon of a later test (a busy machine) would say it there.
+  auto* other = rtl::Create<TTrayIcon>(Owner);
+  testing::internal::CaptureStderr();
+  Icon->SetVisible(true);
+  other->SetVisible(true);
+  gtk_status_icon_set_visible(Host->StatusIcon(Icon), FALSE);
+  gtk_status_icon_set_visible(Host->StatusIcon(other), FALSE);
+  // The host looks whether the tray took an icon a while after showing it; a timeout of
+  // the same length started after both icons' fires after both looks, however late a
+  // busy machine turns the loop.
+  bool looked = false;
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 3000,
+      [](gpointer Flag) {
+        *static_cast<bool*>(Flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &looked, nullptr);
+  Until([&] { return looked; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string line = "clinic_display: no system tray is running";
+  ASSERT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << err;
+  EXPECT_NE(err.find("options window"), std::string::npos);
+}
+
 TEST_F(GtkTrayIconHostTest, VisibleIconShowsInTheTrayWithItsPictureAndHint) {
   const TRect at = ShowEmbedded();
   ASSERT_TRUE(Host->Embedded(Icon));
@@ -174,22 +203,6 @@ TEST_F(GtkTrayIconHostTest, RightClickOpensThePopupMenuAtThePointer) {
   EXPECT_TRUE(Heard.empty());
   EXPECT_TRUE(Inside(at, menu->PopupPoint())) << menu->PopupPoint().X << "," << menu->PopupPoint().Y;
   Until([xdotool] { return testing_x::TXSession::Finished(xdotool); });
-}
-
-TEST_F(GtkTrayIconHostTest, IconNoTrayTakesIsReportedOnceOnStderr) {
-  // Two icons the tray never gets (hidden from it behind the host's back): one line.
-  auto* other = rtl::Create<TTrayIcon>(Owner);
-  testing::internal::CaptureStderr();
-  Icon->SetVisible(true);
-  other->SetVisible(true);
-  gtk_status_icon_set_visible(Host->StatusIcon(Icon), FALSE);
-  gtk_status_icon_set_visible(Host->StatusIcon(other), FALSE);
-  RunFor(3600);
-  const std::string err = testing::internal::GetCapturedStderr();
-  const std::string line = "clinic_display: no system tray is running";
-  ASSERT_NE(err.find(line), std::string::npos) << err;
-  EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << err;
-  EXPECT_NE(err.find("options window"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -425,11 +426,29 @@ TEST_F(GtkBackendTest, RealKeysReachTheFocusWindowAsClassicKeysAndCharacters) {
       {"comma", win::VK_OEM_COMMA, u','},
       {"Cyrillic_zhe", 0, u'ж'},
   };
+  // A keysym of no default key is given a key of its own first, as a keyboard with that
+  // layout has it, and GDK has heard of the change before anything is typed.
+  ASSERT_TRUE(Session().MapKeysym("Cyrillic_zhe", "Cyrillic_ZHE"));
+  ASSERT_TRUE(RunUntil([] {
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    const bool mapped = gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                                          GDK_KEY_Cyrillic_zhe, &keys, &count) != FALSE;
+    g_free(keys);
+    return mapped && count > 0;
+  }));
   for (const TKeyCase& c : cases) {
     SCOPED_TRACE(c.Keys);
     const size_t from = Seen.size();
-    // Done when the last key of the chord came up and the character expected came.
-    ASSERT_TRUE(Input({"key", c.Keys}, [&] {
+    // The events are read only once xdotool has ended, as on a busy machine where this
+    // process runs late: what a key gives must not depend on when it is read. Done when
+    // the last key of the chord came up and the character expected came.
+    const pid_t pid = Session().Start({"xdotool", "key", c.Keys});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(RunUntil([&] {
       return (c.Key == 0 || Find(wnd, win::WM_KEYUP, from) != nullptr) &&
              (c.Char == 0 || Find(wnd, win::WM_CHAR, from) != nullptr);
     }));
