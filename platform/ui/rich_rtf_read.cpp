@@ -20,10 +20,6 @@ namespace {
 // Deeper nesting than any writer produces is taken for damaged data.
 constexpr std::size_t kMaxDepth = 1000;
 constexpr int kDefaultCodePage = 1252;
-// Sizes and indents beyond what any page can show are cut to these (1638 points, 22
-// inches), so that damaged data cannot ask for fonts or offsets no one can draw.
-constexpr int kMaxHalfPoints = 3276;
-constexpr int kMaxIndent = 31680;
 
 // --- Code pages.
 
