@@ -7,6 +7,7 @@
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/memo_edit_form.h"
+#include "components/tools/rich_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/rtl/units.h"
@@ -18,7 +19,7 @@ namespace vd {
 inline void InitializeComponentUnits() {
   rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
                           SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit,
-                          GridVdUnit});
+                          GridVdUnit, RichEditFormsVdUnit});
 }
 
 }  // namespace vd

@@ -4,9 +4,11 @@
 #include "components/edit/edit_services.h"
 
 #include "components/edit/db_edit.h"
+#include "components/edit/db_rich_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
 #include "components/tools/memo_edit_form.h"
+#include "components/tools/rich_edit_form.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/class_registry.h"
@@ -21,6 +23,8 @@ namespace vd {
 int DefaultEditButtonWidth = 0;
 TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd = nullptr;
 const rtl::TClass* MemoEditFormClassVd = nullptr;
+const rtl::TClass* RichEditFormClassVd = nullptr;
+TDefaultEditButtonActionProcVd RichEditButtonActionProcVd = nullptr;
 
 namespace {
 
@@ -217,6 +221,8 @@ void InitializeDBEditsVd() {
   DefaultEditButtonWidth = DefaultEditButtonWidthVd();
   DefaultEditButtonActionProcVd = &DefaultEditButtonActionVd;
   MemoEditFormClassVd = TMemoEditWinVd::StaticClass();
+  RichEditButtonActionProcVd = &RichEditButtonDefaultAction;
+  RichEditFormClassVd = TRichEditWinVd::StaticClass();
 }
 
 void FinalizeDBEditsVd() { EditServicesUnitStarted = false; }

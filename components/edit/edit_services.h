@@ -28,6 +28,9 @@ extern int DefaultEditButtonWidth;
 extern TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd;
 // The memo editor's form class; its shared instance edits the text of plain edits.
 extern const rtl::TClass* MemoEditFormClassVd;
+// The rich-text editor's form class and the rich edit's default button action.
+extern const rtl::TClass* RichEditFormClassVd;
+extern TDefaultEditButtonActionProcVd RichEditButtonActionProcVd;
 
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);

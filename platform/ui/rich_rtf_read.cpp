@@ -432,6 +432,8 @@ class TRtfReader {
     TCharState& Char = FState.Char;
     if (Word == "rtf" || Word == "urtf" || Word == "ansi") {
       if (Word == "ansi") FCodePage = kDefaultCodePage;
+      // RTF that opens with "urtf" carries its text in UTF-8, whatever its fonts say.
+      if (Word == "urtf") FUtf8 = true;
     } else if (Word == "mac") {
       FCodePage = 10000;
     } else if (Word == "pc") {
@@ -528,6 +530,7 @@ class TRtfReader {
   }
 
   int CodePage() const {
+    if (FUtf8) return 65001;
     int Charset = -1;
     if (FState.Dest == dFontTable) {
       Charset = FFontEntry.Charset;
@@ -619,6 +622,7 @@ class TRtfReader {
   bool FStarred = false;
   int FSkipFallback = 0;
   int FCodePage = kDefaultCodePage;
+  bool FUtf8 = false;
   int FDefaultFont = 0;
   std::map<int, TFontEntry> FFonts;
   int FFontNumber = -1;

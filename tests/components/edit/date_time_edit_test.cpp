@@ -17,6 +17,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "tests/components/edit/edit_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using rtl::String;
 using rtl::Variant;
 using vd::TDBDateTimeEditVd;
+using vd::testing::StreamedText;
 
 class TProbeDateTimeEdit : public TDBDateTimeEditVd {
  public:
@@ -127,7 +129,7 @@ TEST_F(DateTimeEditTest, LeavingRepairsTheTypedTime) {
     edit->SelectAll();
     H.Type(row.Typed);
     edit->UpdateData();
-    EXPECT_EQ(edit->Text(), row.Shown) << testing::PrintToString(String(row.Typed));
+    EXPECT_EQ(edit->Text(), row.Shown) << ::testing::PrintToString(String(row.Typed));
     EXPECT_EQ(TimeText(edit->Value()), row.Value);
     rtl::Free(edit);
   }
@@ -313,15 +315,6 @@ TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
   EXPECT_EQ(rtl::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", table->FieldByName(u"At")->AsDateTime()),
             u"2024-05-20 18:15:42");
   edit->SetDataSource(nullptr);
-}
-
-std::string StreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
 }
 
 TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {

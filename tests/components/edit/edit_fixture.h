@@ -1,16 +1,32 @@
 #pragma once
-// What the edit tests share: a one-row table with a string field of size 20, an integer
+// What the edit tests share: the text form of a component's stream, a one-row table with a string field of size 20, an integer
 // field and a memo (blob) field behind a data source, and a counter of notify events.
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
 
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/form_text.h"
+#include "platform/rtl/streams.h"
 
 namespace vd::testing {
+
+// The component as the text form of its stream shows it.
+inline std::string StreamedText(rtl::TComponent* Component) {
+  rtl::TMemoryStream binary;
+  rtl::WriteComponent(&binary, Component);
+  binary.SetPosition(0);
+  rtl::TMemoryStream text;
+  rtl::ObjectBinaryToText(&binary, &text);
+  return std::string(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
+}
 
 // Counts the calls of the notify event it gives.
 struct TEventCounter {

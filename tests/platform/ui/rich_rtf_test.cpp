@@ -248,6 +248,8 @@ TEST(TRichRtfTest, ReadsTextInCodePagesUnicodeAndSpecials) {
       {"paragraph breaks", "{\\rtf1\\ansi one\\par two\\\r\nthree\\line four\r\n}", "one/two/three/four"},
       {"source line breaks are no text", "{\\rtf1\\ansi a\r\nb\nc}", "abc"},
       {"\\urtf is accepted", R"({\urtf1\ansi text})", "text"},
+      {"\\urtf text is UTF-8 whatever the fonts say",
+       R"({\urtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 утф \u1044?})", "утф Д"},
       {"field results are text", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link"},
   };
   for (const TReadCase& Case : Cases) {
