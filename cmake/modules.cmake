@@ -60,7 +60,7 @@ endfunction()
 # <dir>/<name>.dict, when present, is handed to both runs as the fuzzer's dictionary.
 function(vd_fuzz_targets dir)
   set(_libs rtl sys json db gfx)
-  foreach(_lib logging net app_data)
+  foreach(_lib ui logging net app_data)
     if(TARGET ${_lib})
       list(APPEND _libs ${_lib})
     endif()
