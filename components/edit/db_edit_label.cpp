@@ -22,12 +22,7 @@ int TCustomDBEditVd::GetTextBaseline() {
   return 4 * border + std::min(systemHeight, textHeight) / 4 + textHeight;
 }
 
-void TCustomDBEditVd::AdjustLabelBounds() {
-  if (FControlLabel == nullptr || FControlLabelLocation == nullptr) return;
-  ui::TPoint pos{};
-  FControlLabelLocation->CalcLabelPosForControl(FControlLabel->Width(), FControlLabel->Height(), pos);
-  FControlLabel->SetBounds(pos.X, pos.Y, FControlLabel->Width(), FControlLabel->Height());
-}
+void TCustomDBEditVd::AdjustLabelBounds() { PlaceControlLabelVd(FControlLabel, FControlLabelLocation); }
 
 void TCustomDBEditVd::LabelLocationChanged() {
   if (!ComponentState().Contains(rtl::csLoading)) AdjustLabelBounds();

@@ -433,12 +433,7 @@ rtl::String TCustomDBRichEditVd::GetLabelCaption() {
 
 int TCustomDBRichEditVd::GetTextBaseline() { return ClientHeight() / 2; }
 
-void TCustomDBRichEditVd::AdjustLabelBounds() {
-  if (FControlLabel == nullptr || FControlLabelLocation == nullptr) return;
-  ui::TPoint pos{};
-  FControlLabelLocation->CalcLabelPosForControl(FControlLabel->Width(), FControlLabel->Height(), pos);
-  FControlLabel->SetBounds(pos.X, pos.Y, FControlLabel->Width(), FControlLabel->Height());
-}
+void TCustomDBRichEditVd::AdjustLabelBounds() { PlaceControlLabelVd(FControlLabel, FControlLabelLocation); }
 
 void TCustomDBRichEditVd::LabelLocationChanged() {
   if (!ComponentState().Contains(rtl::csLoading)) AdjustLabelBounds();

@@ -122,7 +122,6 @@ class TCustomDBRichEditVd : public ui::TCustomRichEdit, public virtual IControlL
   void ReleaseButtonControls();
   void DropDownFormCloseProc(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept,
                              ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams);
-  bool PopupDropdownMenu(TEditButtonVd* Button, TEditButtonControlVd* Control);
   TEditButtonVd* ButtonOfControl(rtl::TObject* Control) const;
 
   TFieldDataLinkVd* FDataLink = nullptr;

@@ -4,10 +4,8 @@
 #include "components/edit/db_rich_edit.h"
 #include "components/edit/edit_services.h"
 #include "components/tools/drop_down_form.h"
-#include "components/tools/input_routines.h"
 #include "components/tools/rich_edit_form.h"
 #include "platform/rtl/scope.h"
-#include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
 
@@ -18,14 +16,7 @@ void TCustomDBRichEditVd::CreateEditButtons() {
 }
 
 void TCustomDBRichEditVd::CreateEditButtonControl(TEditButtonControlVd*& Control) {
-  Control = rtl::Create<TEditButtonControlVd>(this);
-  ui::TControlStyle style = Control->ControlStyle();
-  style.Include(ui::csReplicatable);
-  Control->SetControlStyle(style);
-  Control->SetWidth(10);
-  Control->SetHeight(17);
-  Control->SetVisible(true);
-  Control->SetTransparent(false);
+  Control = CreateEditButtonControlVd(this);
 }
 
 TEditButtonVd* TCustomDBRichEditVd::ButtonOfControl(rtl::TObject* Control) const {
@@ -43,17 +34,9 @@ TEditButtonVd* TCustomDBRichEditVd::DefaultActionButton() const {
 // --- The box in step.
 
 ui::TRect TCustomDBRichEditVd::GetEditButtonsRect() {
-  const int buttonsWidth = FButtonsBox != nullptr ? FButtonsBox->ButtonsWidth() : 0;
-  const int width = ClientWidth();
-  const int height = ClientHeight();
-  ui::TRect r = ui::NewStyleControls && !Ctl3D() && BorderStyle() == ui::bsSingle
-                    ? ui::TRect{width - buttonsWidth - 1, 1, width - 1, height - 1}
-                    : ui::TRect{width - buttonsWidth, 0, width, height};
-  if (UseRightToLeftAlignment()) {
-    r.Left -= width - buttonsWidth;
-    r.Right -= width - buttonsWidth;
-  }
-  return r;
+  return EditButtonsRectVd(this, FButtonsBox != nullptr ? FButtonsBox->ButtonsWidth() : 0,
+                           ui::NewStyleControls && !Ctl3D() && BorderStyle() == ui::bsSingle,
+                           UseRightToLeftAlignment());
 }
 
 void TCustomDBRichEditVd::GetEditRectForText(ui::TRect& Rect) {
@@ -117,18 +100,6 @@ void TCustomDBRichEditVd::EditButtonRefComponentChanged(rtl::TObject* Sender, rt
 
 // --- Presses and clicks.
 
-bool TCustomDBRichEditVd::PopupDropdownMenu(TEditButtonVd* Button, TEditButtonControlVd* Control) {
-  ui::TPopupMenu* menu = Button->DropdownMenu();
-  if (menu == nullptr) return false;
-  const ui::TPoint corner =
-      Control->ClientToScreen({menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
-  menu->SetPopupComponent(this);
-  menu->Popup(corner.X, corner.Y);
-  ConsumePendingClickVd(Control);
-  Control->Perform(win::WM_LBUTTONUP, 0, 0);
-  return true;
-}
-
 void TCustomDBRichEditVd::EditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
   Handled = false;
   SetFocus();
@@ -137,7 +108,7 @@ void TCustomDBRichEditVd::EditButtonDown(rtl::TObject* Sender, bool TopButton, b
   if (control == nullptr || button == nullptr) return;
   if (button->OnDown()) button->OnDown()(control, TopButton, AutoRepeat, Handled);
   if (!Handled) ShowDropDownForm(button, control, Handled);
-  if (!Handled && PopupDropdownMenu(button, control)) Handled = true;
+  if (!Handled && PopupEditButtonMenuVd(this, button, control)) Handled = true;
   if (!Handled && button->DefaultAction() && RichEditButtonActionProcVd != nullptr)
     RichEditButtonActionProcVd(this, button, control, Handled, true);
 }

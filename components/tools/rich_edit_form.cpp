@@ -147,35 +147,40 @@ void TRichEditWinVd::CreateChildren() {
   CreateToolBar();
   CreateRuler();
 
-  Panel1 = rtl::Create<ui::TPanel>(this);
-  Panel1->SetName(u"Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetHeight(41);
+  const auto panel = [this](ui::TPanel** Field, const char16_t* Name, ui::TWinControl* Parent) {
+    auto* p = rtl::Create<ui::TPanel>(this);
+    p->SetName(Name);
+    p->SetParent(Parent);
+    p->SetCaption(u"");
+    *Field = p;
+    return p;
+  };
+  panel(&Panel1, u"Panel1", this)->SetHeight(41);
   Panel1->SetAlign(ui::alBottom);
-  Panel1->SetCaption(u"");
-  Panel2 = rtl::Create<ui::TPanel>(this);
-  Panel2->SetName(u"Panel2");
-  Panel2->SetParent(Panel1);
-  Panel2->SetWidth(185);
+  panel(&Panel2, u"Panel2", Panel1)->SetWidth(185);
   Panel2->SetAlign(ui::alRight);
   Panel2->SetBevelOuter(ui::bvNone);
-  Panel2->SetCaption(u"");
-  OKButton = rtl::Create<ui::TButton>(this);
-  OKButton->SetName(u"OKButton");
-  OKButton->SetParent(Panel2);
-  OKButton->SetBounds(8, 8, 80, 25);
-  OKButton->SetCaption(u"&OK");
+  const struct {
+    ui::TButton** Field;
+    const char16_t* Name;
+    const char16_t* Caption;
+    int Left;
+    ui::TModalResult Result;
+    void (TRichEditWinVd::*Click)(rtl::TObject*);
+  } buttons[] = {{&OKButton, u"OKButton", u"&OK", 8, ui::mrOk, &TRichEditWinVd::OKButtonClick},
+                 {&CancelButton, u"CancelButton", u"Cancel", 96, ui::mrCancel, &TRichEditWinVd::CancelButtonClick}};
+  for (const auto& b : buttons) {
+    auto* button = rtl::Create<ui::TButton>(this);
+    button->SetName(b.Name);
+    button->SetParent(Panel2);
+    button->SetBounds(b.Left, 8, 80, 25);
+    button->SetCaption(b.Caption);
+    button->SetModalResult(b.Result);
+    button->SetOnClick(rtl::TNotifyEvent(this, b.Click));
+    *b.Field = button;
+  }
   OKButton->SetDefault(true);
-  OKButton->SetModalResult(ui::mrOk);
-  OKButton->SetOnClick(rtl::TNotifyEvent(this, &TRichEditWinVd::OKButtonClick));
-  CancelButton = rtl::Create<ui::TButton>(this);
-  CancelButton->SetName(u"CancelButton");
-  CancelButton->SetParent(Panel2);
-  CancelButton->SetBounds(96, 8, 80, 25);
-  CancelButton->SetCaption(u"Cancel");
   CancelButton->SetCancel(true);
-  CancelButton->SetModalResult(ui::mrCancel);
-  CancelButton->SetOnClick(rtl::TNotifyEvent(this, &TRichEditWinVd::CancelButtonClick));
 
   StatusBar = rtl::Create<ui::TStatusBar>(this);
   StatusBar->SetName(u"StatusBar");
