@@ -579,11 +579,17 @@ class TRtfReader {
       return;
     }
     if (FState.Dest != dText) return;
+    // Control characters other than the tab are no text: a CR or LF (from \u10 or \'0d)
+    // inside a paragraph would read as a break the document does not have.
+    String Clean;
+    for (const char16_t C : Text)
+      if (C >= 0x20 || C == u'\t') Clean += C;
+    if (Clean.empty()) return;
     const TRichCharFormat Format = CurrentFormat();
     if (!FRuns.empty() && FRuns.back().Format == Format)
-      FRuns.back().Text += Text;
+      FRuns.back().Text += Clean;
     else
-      FRuns.push_back(TRichRun{Text, Format});
+      FRuns.push_back(TRichRun{Clean, Format});
   }
 
   TRichCharFormat CurrentFormat() const {
