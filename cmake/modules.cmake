@@ -101,6 +101,13 @@ function(vd_fuzz_targets dir)
       vd_test_environment(${_exe}_run)
     endif()
   endforeach()
+  # The RTF reader lives in the framework library, which the other targets do not need:
+  # its target takes the reader's own files instead.
+  if(TARGET rtf_fuzz)
+    target_sources(rtf_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/rich_document.cpp
+                                    ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_read.cpp
+                                    ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_write.cpp)
+  endif()
 endfunction()
 
 # A library or test executable that spans several folders takes each further folder's

@@ -9,6 +9,7 @@
 #include "components/tools/drop_down_form.h"
 #include "components/tools/memo_edit_form.h"
 #include "components/tools/picture_edit_form.h"
+#include "components/tools/rich_edit_form.h"
 #include "components/tools/tool_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/rtl/units.h"
@@ -20,7 +21,7 @@ namespace vd {
 inline void InitializeComponentUnits() {
   rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
                           DateTimeCalendarPickersVdUnit, SettingsKeepersVdUnit, PropFilerVdUnit, PictureEditFormsVdUnit,
-                          MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit});
+                          MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit, RichEditFormsVdUnit});
 }
 
 }  // namespace vd

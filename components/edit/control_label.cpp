@@ -160,4 +160,11 @@ void TControlLabelLocationVd::CalcLabelPosForControl(int LabelWidth, int LabelHe
   }
 }
 
+void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Location) {
+  if (Label == nullptr || Location == nullptr) return;
+  ui::TPoint pos{};
+  Location->CalcLabelPosForControl(Label->Width(), Label->Height(), pos);
+  Label->SetBounds(pos.X, pos.Y, Label->Width(), Label->Height());
+}
+
 }  // namespace vd

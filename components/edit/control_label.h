@@ -90,4 +90,7 @@ class TControlLabelLocationVd : public rtl::TPersistent {
   TSpacingBoundVd FLabelSpacingBound = sbNearBoundVd;
 };
 
+// Places Label beside its edit control as Location says; nothing without either.
+void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Location);
+
 }  // namespace vd

@@ -394,8 +394,6 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
 // The baseline of a one-line text control's text from its top; Edged: a 3-D edge adds a
 // pixel.
 int ControlTextBaselineVd(gfx::TFont* Font, bool Edged);
-// The label moved to where its location puts it beside its control.
-void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Location);
 
 class TDBEditVd : public TCustomDBEditVd {
   RTL_CLASS(TDBEditVd, TCustomDBEditVd)

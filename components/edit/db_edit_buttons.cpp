@@ -62,17 +62,9 @@ bool TCustomDBEditVd::IsDefaultActionButton(TEditButtonVd* Button) {
 // --- The box in step.
 
 ui::TRect TCustomDBEditVd::GetEditButtonsRect() {
-  const int buttonsWidth = FButtonsBox != nullptr ? FButtonsBox->ButtonsWidth() : 0;
-  const int width = ClientWidth();
-  const int height = ClientHeight();
-  ui::TRect r = ui::NewStyleControls && !Ctl3D() && BorderStyle() == ui::bsSingle
-                    ? ui::TRect{width - buttonsWidth - 1, 1, width - 1, height - 1}
-                    : ui::TRect{width - buttonsWidth, 0, width, height};
-  if (UseRightToLeftAlignment()) {
-    r.Left -= width - buttonsWidth;
-    r.Right -= width - buttonsWidth;
-  }
-  return r;
+  return EditButtonsRectVd(this, FButtonsBox != nullptr ? FButtonsBox->ButtonsWidth() : 0,
+                           ui::NewStyleControls && !Ctl3D() && BorderStyle() == ui::bsSingle,
+                           UseRightToLeftAlignment());
 }
 
 void TCustomDBEditVd::UpdateEditButtonsBox() {
@@ -136,29 +128,13 @@ void TCustomDBEditVd::ClearRemovedButtonImages(rtl::TComponent* AComponent) {
 }
 
 void TCustomDBEditVd::CreateEditButtonControl(TEditButtonControlVd*& Control) {
-  Control = rtl::Create<TEditButtonControlVd>(this);
-  ui::TControlStyle style = Control->ControlStyle();
-  style.Include(ui::csReplicatable);
-  Control->SetControlStyle(style);
-  Control->SetWidth(10);
-  Control->SetHeight(17);
-  Control->SetVisible(true);
-  Control->SetTransparent(false);
+  Control = CreateEditButtonControlVd(this);
 }
 
 // --- Presses and clicks.
 
 bool TCustomDBEditVd::PopupDropdownMenu(TEditButtonVd* Button, TEditButtonControlVd* Control) {
-  ui::TPopupMenu* menu = Button->DropdownMenu();
-  if (menu == nullptr) return false;
-  const ui::TPoint corner =
-      Control->ClientToScreen({menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
-  menu->SetPopupComponent(this);
-  menu->Popup(corner.X, corner.Y);
-  // The click that brought the menu is spent; the button comes up.
-  ConsumePendingClickVd(Control);
-  Control->Perform(win::WM_LBUTTONUP, 0, 0);
-  return true;
+  return PopupEditButtonMenuVd(this, Button, Control);
 }
 
 void TCustomDBEditVd::EditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {

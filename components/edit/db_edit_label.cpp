@@ -22,13 +22,6 @@ int ControlTextBaselineVd(gfx::TFont* Font, bool Edged) {
   return 4 * border + std::min(systemHeight, textHeight) / 4 + textHeight;
 }
 
-void PlaceControlLabelVd(TControlLabelVd* Label, TControlLabelLocationVd* Location) {
-  if (Label == nullptr || Location == nullptr) return;
-  ui::TPoint pos{};
-  Location->CalcLabelPosForControl(Label->Width(), Label->Height(), pos);
-  Label->SetBounds(pos.X, pos.Y, Label->Width(), Label->Height());
-}
-
 int TCustomDBEditVd::GetTextBaseline() { return ControlTextBaselineVd(Font(), Ctl3D() && !FFlat); }
 
 void TCustomDBEditVd::AdjustLabelBounds() { PlaceControlLabelVd(FControlLabel, FControlLabelLocation); }

@@ -8,15 +8,19 @@
 #include "components/edit/db_check_box.h"
 #include "components/edit/db_edit.h"
 #include "components/edit/db_image.h"
+#include "components/edit/db_rich_edit.h"
 #include "components/edit/number_edit.h"
 #include "components/tools/drop_down_form.h"
 #include "components/tools/edit_buttons.h"
+#include "components/tools/input_routines.h"
 #include "components/tools/memo_edit_form.h"
+#include "components/tools/rich_edit_form.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
@@ -26,6 +30,8 @@ namespace vd {
 int DefaultEditButtonWidth = 0;
 TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd = nullptr;
 const rtl::TClass* MemoEditFormClassVd = nullptr;
+const rtl::TClass* RichEditFormClassVd = nullptr;
+TDefaultEditButtonActionProcVd RichEditButtonActionProcVd = nullptr;
 
 namespace {
 
@@ -180,6 +186,43 @@ void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Dat
   }
 }
 
+bool PopupEditButtonMenuVd(rtl::TComponent* Edit, TEditButtonVd* Button, TEditButtonControlVd* Control) {
+  ui::TPopupMenu* menu = Button->DropdownMenu();
+  if (menu == nullptr) return false;
+  const ui::TPoint corner =
+      Control->ClientToScreen({menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
+  menu->SetPopupComponent(Edit);
+  menu->Popup(corner.X, corner.Y);
+  // The click that brought the menu is spent; the button comes up.
+  ConsumePendingClickVd(Control);
+  Control->Perform(win::WM_LBUTTONUP, 0, 0);
+  return true;
+}
+
+ui::TRect EditButtonsRectVd(ui::TWinControl* Edit, int ButtonsWidth, bool FlatSingleBorder, bool RightToLeft) {
+  const int width = Edit->ClientWidth();
+  const int height = Edit->ClientHeight();
+  ui::TRect r = FlatSingleBorder ? ui::TRect{width - ButtonsWidth - 1, 1, width - 1, height - 1}
+                                 : ui::TRect{width - ButtonsWidth, 0, width, height};
+  if (RightToLeft) {
+    r.Left -= width - ButtonsWidth;
+    r.Right -= width - ButtonsWidth;
+  }
+  return r;
+}
+
+TEditButtonControlVd* CreateEditButtonControlVd(rtl::TComponent* Owner) {
+  auto* control = rtl::Create<TEditButtonControlVd>(Owner);
+  ui::TControlStyle style = control->ControlStyle();
+  style.Include(ui::csReplicatable);
+  control->SetControlStyle(style);
+  control->SetWidth(10);
+  control->SetHeight(17);
+  control->SetVisible(true);
+  control->SetTransparent(false);
+  return control;
+}
+
 void DefaultEditButtonActionVd(ui::TControl* Edit, TEditButtonVd* Button, TEditButtonControlVd* ButtonControl,
                                bool& Handled, bool IsDown) {
   auto* edit = dynamic_cast<TCustomDBEditVd*>(Edit);
@@ -225,6 +268,8 @@ void InitializeDBEditsVd() {
   rtl::RegisterClasses({TDBNumberEditVd::StaticClass(), TDBCheckBoxVd::StaticClass()});
   FillImagePopupMenuProcVd = &FillImagePopupMenuVd;
   ImageEditButtonActionProcVd = &ImageEditButtonDefaultAction;
+  RichEditButtonActionProcVd = &RichEditButtonDefaultAction;
+  RichEditFormClassVd = TRichEditWinVd::StaticClass();
 }
 
 void FinalizeDBEditsVd() {

@@ -28,6 +28,9 @@ extern int DefaultEditButtonWidth;
 extern TDefaultEditButtonActionProcVd DefaultEditButtonActionProcVd;
 // The memo editor's form class; its shared instance edits the text of plain edits.
 extern const rtl::TClass* MemoEditFormClassVd;
+// The rich-text editor's form class and the rich edit's default button action.
+extern const rtl::TClass* RichEditFormClassVd;
+extern TDefaultEditButtonActionProcVd RichEditButtonActionProcVd;
 
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);
@@ -43,6 +46,14 @@ void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Dat
                              const TCloseDropDownFormEventVd& OnCloseDropDownForm,
                              const TEditAssignValueProcVd& AssignProc, TDropDownFormSysParams* SysParams,
                              TDynVarsVd* DynParams, bool Accept);
+// A button's drop-down menu popped up under its control for Edit (false: it has none); the
+// click that brought it is spent and the control comes up.
+bool PopupEditButtonMenuVd(rtl::TComponent* Edit, TEditButtonVd* Button, TEditButtonControlVd* Control);
+// Where an edit's buttons box goes in its client area: along the right edge (the left in
+// right-to-left reading), full height, inset by a pixel inside a flat single border.
+ui::TRect EditButtonsRectVd(ui::TWinControl* Edit, int ButtonsWidth, bool FlatSingleBorder, bool RightToLeft);
+// A button control as the edits make them for their buttons box.
+TEditButtonControlVd* CreateEditButtonControlVd(rtl::TComponent* Owner);
 // The default action of a button whose DefaultAction is on. Edit must be a TCustomDBEditVd.
 void DefaultEditButtonActionVd(ui::TControl* Edit, TEditButtonVd* Button, TEditButtonControlVd* ButtonControl,
                                bool& Handled, bool IsDown);

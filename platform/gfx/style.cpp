@@ -1,5 +1,6 @@
 #include "platform/gfx/style.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/gfx/metrics.h"
@@ -316,9 +317,40 @@ bool TStyleManager::IsCustomStyleActive() {
   return style->Enabled() && !style->IsSystemStyle();
 }
 
-void TStyleManager::RegisterStyleHook(const rtl::TClass*, const rtl::TClass*) {}
+// --- Style hooks.
 
-void TStyleManager::UnRegisterStyleHook(const rtl::TClass*, const rtl::TClass*) {}
+namespace {
+
+struct TStyleHookPairs {
+  std::mutex Lock;
+  std::vector<std::pair<const rtl::TClass*, const rtl::TClass*>> Pairs;
+};
+
+TStyleHookPairs& StyleHookPairs() {
+  static TStyleHookPairs pairs;
+  return pairs;
+}
+
+}  // namespace
+
+void TStyleManager::RegisterStyleHook(const rtl::TClass* ControlClass, const rtl::TClass* HookClass) {
+  TStyleHookPairs& hooks = StyleHookPairs();
+  std::lock_guard<std::mutex> guard(hooks.Lock);
+  const std::pair<const rtl::TClass*, const rtl::TClass*> pair{ControlClass, HookClass};
+  if (std::find(hooks.Pairs.begin(), hooks.Pairs.end(), pair) == hooks.Pairs.end()) hooks.Pairs.push_back(pair);
+}
+
+void TStyleManager::UnRegisterStyleHook(const rtl::TClass* ControlClass, const rtl::TClass* HookClass) {
+  TStyleHookPairs& hooks = StyleHookPairs();
+  std::lock_guard<std::mutex> guard(hooks.Lock);
+  std::erase(hooks.Pairs, std::pair<const rtl::TClass*, const rtl::TClass*>{ControlClass, HookClass});
+}
+
+std::vector<std::pair<const rtl::TClass*, const rtl::TClass*>> TStyleManager::StyleHooks() {
+  TStyleHookPairs& hooks = StyleHookPairs();
+  std::lock_guard<std::mutex> guard(hooks.Lock);
+  return hooks.Pairs;
+}
 
 // --- Parent backgrounds.
 

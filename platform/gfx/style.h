@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/dc.h"
@@ -256,7 +258,8 @@ TCustomStyleServices* StyleServices();
 bool StyleServicesEnabled();
 
 // A control class's style hook, as the style engine would attach it. Our styles paint
-// controls through the control's own painting, so hooks are registered and do nothing.
+// controls through the control's own painting, so hooks are only kept as registered
+// pairs: nothing draws through them.
 class TStyleHook : public rtl::TObject {
   RTL_CLASS(TStyleHook, rtl::TObject)
 };
@@ -276,6 +279,8 @@ class TStyleManager {
   static bool IsCustomStyleActive();
   static void RegisterStyleHook(const rtl::TClass* ControlClass, const rtl::TClass* HookClass);
   static void UnRegisterStyleHook(const rtl::TClass* ControlClass, const rtl::TClass* HookClass);
+  // The registered (control class, hook class) pairs, oldest first; a pair is kept once.
+  static std::vector<std::pair<const rtl::TClass*, const rtl::TClass*>> StyleHooks();
 };
 
 // The classic look, the process default; also the base of the other styles for the

@@ -1,6 +1,7 @@
 // TCustomComboBox: the closed combo box (its text part and button), its items and
 // selection, the keys that change the selection or open the list, and opening and
-// closing the drop-down (combo_list.cpp is the list itself).
+// closing the drop-down (combo_list.cpp is the list itself, combo_edit.cpp the edit part
+// of csDropDown).
 //
 // A choice the user makes fires OnChange, then OnSelect, then OnClick, and only when it
 // changes the selection; when it was made in the list, OnCloseUp comes first.
@@ -69,6 +70,8 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_SETFOCUS:
       TCustomControl::Dispatch(Message);
+      // The edit part takes the focus with all its text selected.
+      if (HasEditPart()) SelectAll();
       Invalidate();
       return;
     case win::WM_KILLFOCUS:
@@ -132,6 +135,12 @@ void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+TRect TCustomComboBox::TextBand() {
+  TRect band = gfx::Rect(ClientRect().Left, ClientRect().Top, ButtonRect().Left, ClientRect().Bottom);
+  gfx::InflateRect(band, -1, -1);
+  return band;
+}
+
 TRect TCustomComboBox::ButtonRect() {
   const TRect client = ClientRect();
   return gfx::Rect(std::max(client.Left, client.Right - gfx::GetSystemMetrics(gfx::SM_CXVSCROLL)), client.Top,
@@ -168,6 +177,8 @@ void TCustomComboBox::SetItemIndex(int Value) {
   for (int i = 0; i < FItems->Count(); ++i) FItems->Item(i).Selected = i == Value;
   FItemIndex = Value;
   if (FStyle == csDropDown || FStyle == csSimple) FText = Value >= 0 ? FItems->Strings(Value) : String();
+  FSelAnchor = 0;
+  FSelCaret = HasEditPart() ? static_cast<int>(FText.size()) : 0;
   if (FListBox != nullptr && FListBox->Shown()) FListBox->SetItemIndex(Value);
   Invalidate();
 }
@@ -205,6 +216,8 @@ void TCustomComboBox::SetTextInternal(const String& Value) {
   const int index = Value.empty() ? -1 : FItems->IndexOf(Value);
   SetItemIndex(index);
   if (FStyle == csDropDown || FStyle == csSimple) FText = Value;
+  FSelAnchor = 0;
+  FSelCaret = HasEditPart() ? static_cast<int>(FText.size()) : 0;
 }
 
 void TCustomComboBox::SelectByUser(int Index) {
@@ -297,16 +310,17 @@ void TCustomComboBox::Paint() {
   c->SetFont(Font());
   c->Brush()->SetColor(Enabled() ? Color() : gfx::clBtnFace);
   c->FillRect(textPart);
-  TRect band = textPart;
-  gfx::InflateRect(band, -1, -1);
-  const bool highlight = Focused() && !DroppedDown() && Enabled();
+  const TRect band = TextBand();
+  const bool highlight = !HasEditPart() && Focused() && !DroppedDown() && Enabled();
   if (highlight) {
     c->Brush()->SetColor(gfx::clHighlight);
     c->Font()->SetColor(gfx::clHighlightText);
     c->FillRect(band);
   }
   if (!Enabled()) c->Font()->SetColor(gfx::clGrayText);
-  if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FOnDrawItem && FItemIndex >= 0) {
+  if (HasEditPart()) {
+    PaintEditPart(c, band, Focused() && Enabled());
+  } else if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FOnDrawItem && FItemIndex >= 0) {
     TOwnerDrawState state{odComboBoxEdit};
     if (highlight) state += TOwnerDrawState{odSelected, odFocused};
     if (!Enabled()) state.Include(odDisabled);
@@ -325,7 +339,13 @@ void TCustomComboBox::Paint() {
 // --- The user.
 
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
+  if (Button == mbLeft && HasEditPart() && X < ButtonRect().Left) {
+    // A press on the edit part puts the caret there (Shift extends the selection); only
+    // the button opens the list.
+    if (!Focused() && CanFocus()) SetFocus();
+    const int index = EditCharFromX(X);
+    SetEditSelection(Shift.Contains(ssShift) ? FSelAnchor : index, index);
+  } else if (Button == mbLeft) {
     if (!Focused() && CanFocus()) SetFocus();
     // A press on the closed combo box opens the list; while it is open the list holds
     // the mouse, and a press here closes it from there.
@@ -352,6 +372,10 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     } else if (FListBox->NavigateKey(Key)) {
       Key = 0;
     }
+    return;
+  }
+  if (HasEditPart() && EditKeyDown(Key, Shift)) {
+    Key = 0;
     return;
   }
   const int count = FItems->Count();
@@ -387,6 +411,11 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomComboBox::KeyPress(char16_t& Key) {
   TCustomControl::KeyPress(Key);
+  if (Key == 0) return;
+  if (HasEditPart()) {
+    if (EditKeyPress(Key)) Key = 0;
+    return;
+  }
   if (Key < u' ' || FItems->Count() == 0) return;
   const int from = (DroppedDown() ? FListBox->ItemIndex() : FItemIndex) + 1;
   const int index = FindPrefix(FItems.get(), Key, from);

@@ -11,6 +11,8 @@
 // OnClickCheck (check list boxes), and choosing an item of a combo box fires OnChange,
 // then OnSelect, then OnClick.
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/rtl/string_list.h"
@@ -315,9 +317,10 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   // -1: none. An index out of range selects nothing. Programmatic: fires nothing.
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int Value);
-  // csDropDown and csSimple would have an edit part, which this combo box does not have:
-  // they show and choose as csDropDownList does, but their Text is free (the program may
-  // set a text no item has). Only csSimple takes a height other than the font's.
+  // csDropDown has an edit part: the user types the text, with a caret and a selection,
+  // and each edit fires OnChange; a choice from the list sets the text. csSimple shows
+  // and chooses as csDropDownList does, but its Text is free (the program may set a text
+  // no item has), and only it takes a height other than the font's.
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle Value);
   bool Sorted() const { return FSorted; }
@@ -330,6 +333,13 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   int ItemHeight() const;
   void SetItemHeight(int Value);
   TComboListBox* ListBox() const { return FListBox; }
+  // The edit part's selection (csDropDown); the caret is at its end the user moved.
+  int SelStart() const { return std::min(FSelAnchor, FSelCaret); }
+  void SetSelStart(int Value);
+  int SelLength() const { return std::abs(FSelCaret - FSelAnchor); }
+  void SetSelLength(int Value);
+  String SelText() const { return FText.substr(SelStart(), SelLength()); }
+  void SelectAll();
 
   // The user chose an item: in the list, by the keys (the arrows, Home, End, the page
   // keys, a typed first letter) or by the wheel on the focused closed combo box.
@@ -369,6 +379,8 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   // The combo box's natural height for its font.
   int NaturalHeight() const;
   TRect ButtonRect();
+  // The closed combo box's text band (inside its edge, left of the button).
+  TRect TextBand();
 
   void ItemInserted(int Index) override;
   void ItemDeleted(int Index) override;
@@ -379,8 +391,20 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
 
  private:
   void CloseList();
+  // combo_edit.cpp: the edit part of csDropDown.
+  bool HasEditPart() const { return FStyle == csDropDown; }
+  bool EditKeyDown(Word Key, TShiftState Shift);
+  bool EditKeyPress(char16_t Key);
+  // Replaces the selection with Value, leaves the caret after it and fires OnChange.
+  void ReplaceSelection(const String& Value);
+  void SetEditSelection(int Anchor, int Caret);
+  int EditCharFromX(int X);
+  int EditTextX(int Index);
+  void PaintEditPart(gfx::TCanvas* Canvas, const TRect& Band, bool Focus);
 
   rtl::Owned<TListStrings> FItems;
+  int FSelAnchor = 0;
+  int FSelCaret = 0;
   TComboListBox* FListBox = nullptr;
   int FItemIndex = -1;
   TComboBoxStyle FStyle = csDropDown;

@@ -25,6 +25,11 @@
 
 namespace ui {
 
+// Sizes and indents beyond what any page can show are cut to these (1638 points, 22
+// inches), so that damaged data cannot ask for fonts or offsets no one can draw.
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxIndent = 31680;
+
 enum TNumberingStyle { nsNone, nsBullet };
 
 // The attributes of a run. Size in half points (as RTF's \fs), so 10.5 points survive a

@@ -14,10 +14,7 @@ namespace ui {
 
 namespace {
 
-// Sizes and indents beyond what any page can show are cut to these.
 constexpr int kMinHalfPoints = 2;
-constexpr int kMaxHalfPoints = 3276;
-constexpr int kMaxIndent = 31680;
 
 // Each font style with its effect bit, which is also its mask bit, and its field.
 constexpr std::tuple<win::DWORD, TCharFormatField, gfx::TFontStyle> kStyleBits[] = {

@@ -20,10 +20,6 @@ namespace {
 // Deeper nesting than any writer produces is taken for damaged data.
 constexpr std::size_t kMaxDepth = 1000;
 constexpr int kDefaultCodePage = 1252;
-// Sizes and indents beyond what any page can show are cut to these (1638 points, 22
-// inches), so that damaged data cannot ask for fonts or offsets no one can draw.
-constexpr int kMaxHalfPoints = 3276;
-constexpr int kMaxIndent = 31680;
 
 // --- Code pages.
 
@@ -436,6 +432,8 @@ class TRtfReader {
     TCharState& Char = FState.Char;
     if (Word == "rtf" || Word == "urtf" || Word == "ansi") {
       if (Word == "ansi") FCodePage = kDefaultCodePage;
+      // RTF that opens with "urtf" carries its text in UTF-8, whatever its fonts say.
+      if (Word == "urtf") FUtf8 = true;
     } else if (Word == "mac") {
       FCodePage = 10000;
     } else if (Word == "pc") {
@@ -532,6 +530,7 @@ class TRtfReader {
   }
 
   int CodePage() const {
+    if (FUtf8) return 65001;
     int Charset = -1;
     if (FState.Dest == dFontTable) {
       Charset = FFontEntry.Charset;
@@ -580,11 +579,17 @@ class TRtfReader {
       return;
     }
     if (FState.Dest != dText) return;
+    // Control characters other than the tab are no text: a CR or LF (from \u10 or \'0d)
+    // inside a paragraph would read as a break the document does not have.
+    String Clean;
+    for (const char16_t C : Text)
+      if (C >= 0x20 || C == u'\t') Clean += C;
+    if (Clean.empty()) return;
     const TRichCharFormat Format = CurrentFormat();
     if (!FRuns.empty() && FRuns.back().Format == Format)
-      FRuns.back().Text += Text;
+      FRuns.back().Text += Clean;
     else
-      FRuns.push_back(TRichRun{Text, Format});
+      FRuns.push_back(TRichRun{Clean, Format});
   }
 
   TRichCharFormat CurrentFormat() const {
@@ -623,6 +628,7 @@ class TRtfReader {
   bool FStarred = false;
   int FSkipFallback = 0;
   int FCodePage = kDefaultCodePage;
+  bool FUtf8 = false;
   int FDefaultFont = 0;
   std::map<int, TFontEntry> FFonts;
   int FFontNumber = -1;

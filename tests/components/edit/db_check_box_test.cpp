@@ -22,11 +22,10 @@
 #include "platform/gfx/style_test.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/form_text.h"
 #include "platform/rtl/streams.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "tests/components/streamed_text.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -220,18 +219,9 @@ TEST_F(DBCheckBoxTest, ARecordUpdateThatFailsOnExitKeepsTheFocus) {
   box->SetDataSource(nullptr);
 }
 
-std::string CheckBoxStreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
-
 TEST_F(DBCheckBoxTest, TheValueTextsAndTheStateAreFiledOnlyWhenTheyDiffer) {
   TProbeCheckBox* box = MakeBox();
-  std::string text = CheckBoxStreamedText(box);
+  std::string text = vd_test::StreamedText(box);
   for (const char* name : {"ValueChecked", "ValueUnchecked", "State"})
     EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
 
@@ -239,7 +229,7 @@ TEST_F(DBCheckBoxTest, TheValueTextsAndTheStateAreFiledOnlyWhenTheyDiffer) {
   box->SetValueUnchecked(u"N");
   box->SetAllowGrayed(true);
   box->SetState(ui::cbGrayed);
-  text = CheckBoxStreamedText(box);
+  text = vd_test::StreamedText(box);
   EXPECT_NE(text.find("State = cbGrayed"), std::string::npos) << text;
   EXPECT_NE(text.find("ValueChecked = 'Y;Yes'"), std::string::npos) << text;
   EXPECT_NE(text.find("ValueUnchecked = 'N'"), std::string::npos) << text;
@@ -256,7 +246,7 @@ TEST_F(DBCheckBoxTest, TheValueTextsAndTheStateAreFiledOnlyWhenTheyDiffer) {
   // Bound, the state is the data's and is not filed.
   box->SetDataSource(Source.get());
   box->SetDataField(u"Done");
-  EXPECT_EQ(CheckBoxStreamedText(box).find("State"), std::string::npos);
+  EXPECT_EQ(vd_test::StreamedText(box).find("State"), std::string::npos);
   box->SetDataSource(nullptr);
 }
 

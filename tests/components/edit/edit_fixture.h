@@ -11,8 +11,11 @@
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/event.h"
+#include "tests/components/streamed_text.h"
 
 namespace vd::testing {
+
+using vd_test::StreamedText;
 
 // Counts the calls of the notify event it gives.
 struct TEventCounter {

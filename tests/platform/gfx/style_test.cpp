@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/style_test.h"
@@ -354,6 +356,29 @@ TEST_F(Style, ParentBackgroundUsesTheInstalledPainterElseTheFace) {
   EXPECT_TRUE(DrawParentBackground(window, &image.DC, nullptr, false, &r));
   EXPECT_EQ(calls, 1);
   SetParentBackgroundPainter(nullptr);
+}
+
+TEST_F(Style, StyleHookPairsAreKeptOnceAndRemovedByPair) {
+  using TPair = std::pair<const rtl::TClass*, const rtl::TClass*>;
+  const rtl::TClass* control = TScrollBoxStyleHook::StaticClass();  // any class serves as the control's
+  const auto present = [](const TPair& Pair) {
+    const auto hooks = TStyleManager::StyleHooks();
+    return std::count(hooks.begin(), hooks.end(), Pair);
+  };
+  const TPair scrolling{control, TScrollingStyleHook::StaticClass()};
+  const TPair plain{control, TStyleHook::StaticClass()};
+  TStyleManager::RegisterStyleHook(scrolling.first, scrolling.second);
+  TStyleManager::RegisterStyleHook(scrolling.first, scrolling.second);
+  TStyleManager::RegisterStyleHook(plain.first, plain.second);
+  EXPECT_EQ(present(scrolling), 1) << "registering again keeps one pair";
+  EXPECT_EQ(present(plain), 1) << "another hook for the same class is a pair of its own";
+
+  TStyleManager::UnRegisterStyleHook(scrolling.first, scrolling.second);
+  EXPECT_EQ(present(scrolling), 0);
+  EXPECT_EQ(present(plain), 1) << "only the named pair goes";
+  TStyleManager::UnRegisterStyleHook(plain.first, plain.second);
+  TStyleManager::UnRegisterStyleHook(plain.first, plain.second);
+  EXPECT_EQ(present(plain), 0) << "unregistering what is not there does nothing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // keys, closing without a choice, placement above when there is no room below.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,58 @@ TEST_F(ComboBoxTest, KeysChooseOnTheClosedComboAndInTheOpenList) {
   EXPECT_FALSE(combo->DroppedDown());
   EXPECT_EQ(combo->Text(), u"Bravo");
   EXPECT_EQ(Events, (std::vector<std::string>{"dropdown", "closeup", "change", "select", "click"}));
+}
+
+TEST_F(ComboBoxTest, TheDropDownStyleTakesTypedTextWithCaretAndSelectionAndChangesOnEachEdit) {
+  TComboBox* combo = MakeCombo({u"10", u"12", u"14"});
+  combo->SetStyle(csDropDown);
+  combo->SetItemIndex(1);
+  combo->SetFocus();
+  EXPECT_EQ(combo->SelText(), u"12") << "the focus selects the whole text";
+  struct {
+    const char* Step;
+    std::function<void()> Do;
+    const char16_t* Text;
+    int SelStart;
+    int SelLength;
+    int ItemIndex;
+  } steps[] = {
+      {"typing replaces the selection", [&] { H.Type(u"1"); }, u"1", 1, 0, -1},
+      {"typing at the caret", [&] { H.Type(u"4"); }, u"14", 2, 0, 2},
+      {"left moves the caret", [&] { H.Press(win::VK_LEFT); }, u"14", 1, 0, 2},
+      {"typing in the middle", [&] { H.Type(u"я"); }, u"1я4", 2, 0, -1},
+      {"shift+home selects back", [&] { H.Press(win::VK_HOME, win::headless::ksShift); }, u"1я4", 0, 2, -1},
+      {"backspace deletes the selection", [&] { H.Press(win::VK_BACK); }, u"4", 0, 0, -1},
+      {"delete deletes after the caret", [&] { H.Press(win::VK_DELETE); }, u"", 0, 0, -1},
+      {"backspace at the start does nothing", [&] { H.Press(win::VK_BACK); }, u"", 0, 0, -1},
+      {"a choice from the keys sets the text", [&] { H.Press(win::VK_DOWN); }, u"10", 0, 2, 0},
+      {"end drops the selection", [&] { H.Press(win::VK_END); }, u"10", 2, 0, 0},
+  };
+  std::vector<std::string> expected;
+  for (const auto& step : steps) {
+    const std::u16string before = combo->Text();
+    step.Do();
+    SCOPED_TRACE(step.Step);
+    EXPECT_EQ(combo->Text(), step.Text);
+    EXPECT_EQ(combo->SelStart(), step.SelStart);
+    EXPECT_EQ(combo->SelLength(), step.SelLength);
+    EXPECT_EQ(combo->ItemIndex(), step.ItemIndex);
+    if (combo->Text() != before) expected.push_back("change");
+    if (std::string(step.Step).starts_with("a choice")) expected.insert(expected.end(), {"select", "click"});
+    EXPECT_EQ(Events, expected);
+  }
+
+  // A choice in the list sets the text; a press on the text part places the caret and
+  // opens nothing.
+  Events.clear();
+  H.Press(win::VK_F4);
+  ClickListItem(combo, 2);
+  EXPECT_EQ(combo->Text(), u"14");
+  EXPECT_EQ(Events, (std::vector<std::string>{"dropdown", "closeup", "change", "select", "click"}));
+  H.Click(combo->Handle(), TPoint{2, 10});
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->SelStart(), 0);
+  EXPECT_EQ(combo->SelLength(), 0);
 }
 
 TEST_F(ComboBoxTest, TheListOpensAboveWhenTheWorkAreaHasNoRoomBelowAndScrollsPastDropDownCount) {

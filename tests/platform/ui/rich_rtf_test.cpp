@@ -247,7 +247,10 @@ TEST(TRichRtfTest, ReadsTextInCodePagesUnicodeAndSpecials) {
       {"named characters", R"({\rtf1\ansi \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", "—–•‘’“”"},
       {"paragraph breaks", "{\\rtf1\\ansi one\\par two\\\r\nthree\\line four\r\n}", "one/two/three/four"},
       {"source line breaks are no text", "{\\rtf1\\ansi a\r\nb\nc}", "abc"},
+      {"control characters are no text", R"({\rtf1\ansi a\u10?b\'0dc\u7?d\u9?e})", "abcd\te"},
       {"\\urtf is accepted", R"({\urtf1\ansi text})", "text"},
+      {"\\urtf text is UTF-8 whatever the fonts say",
+       R"({\urtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 утф \u1044?})", "утф Д"},
       {"field results are text", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link"},
   };
   for (const TReadCase& Case : Cases) {
@@ -306,7 +309,8 @@ TEST(TRichRtfTest, DamagedInputIsReadAsFarAsItGoesOrRefused) {
   EXPECT_EQ(ReadRtf(R"({\rtf1\ansi text} ignored} {\b x})").Text(), u"text");
   // Escapes cut short by the end of the data.
   EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\')").Text(), u"a");
-  EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\'4)").Text(), u"a\u0004");
+  // (The half escape reads as the control character 4, which is no text.)
+  EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\'4)").Text(), u"a");
   EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\)").Text(), u"a");
   EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\u)").Text(), u"a");
   EXPECT_EQ(ReadRtf(R"({\rtf1\ansi a\u0?b})").Text(), u"ab");
