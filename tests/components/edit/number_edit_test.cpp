@@ -17,13 +17,13 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
-#include "platform/rtl/form_text.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/interfaces.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "tests/components/streamed_text.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -613,18 +613,9 @@ TEST_F(NumberEditTest, TheLibrarysCalculatorComputesOnEnterAndAcceptsOnTheSecond
 
 // --- Filing.
 
-std::string NumberEditStreamedText(rtl::TComponent* Component) {
-  rtl::TMemoryStream binary;
-  rtl::WriteComponent(&binary, Component);
-  binary.SetPosition(0);
-  rtl::TMemoryStream text;
-  rtl::ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
-
 TEST_F(NumberEditTest, OnlyTheSettingsSetAreFiled) {
   TProbeNumberEdit* edit = MakeEdit();
-  std::string text = NumberEditStreamedText(edit);
+  std::string text = vd_test::StreamedText(edit);
   for (const char* name : {"currency", "DisplayFormat", "Increment", "MaxValue", "MinValue", "Value"})
     EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
 
@@ -632,7 +623,7 @@ TEST_F(NumberEditTest, OnlyTheSettingsSetAreFiled) {
   edit->SetIncrement(0.5);
   edit->SetMinValue(1);
   edit->SetValue(Variant(3.5));
-  text = NumberEditStreamedText(edit);
+  text = vd_test::StreamedText(edit);
   EXPECT_NE(text.find("currency = False"), std::string::npos) << text;
   EXPECT_NE(text.find("Increment = 0.5"), std::string::npos) << text;
   EXPECT_NE(text.find("MinValue = 1"), std::string::npos) << text;
