@@ -134,6 +134,28 @@ TEST_F(GridEditorTest, TheEditorTakesTheGridsFont) {
   EXPECT_EQ(Grid->Editor()->Font()->Name(), u"DejaVu Serif");
 }
 
+TEST_F(GridEditorTest, TheEditorFollowsItsCellWhenTheGridScrolls) {
+  Grid->SetRowCount(40);
+  Grid->MoveCurrent(1, 3, true, false);
+  ShowEditor();
+  const auto offset = [&] { return Grid->Editor()->Top() - Grid->CellRect(1, 3).Top; };
+  const int before = offset();
+  const int top = Grid->Editor()->Top();
+  Grid->SetTopRow(2);
+  H.Pump();
+  EXPECT_TRUE(Grid->EditorShown());
+  EXPECT_LT(Grid->Editor()->Top(), top);
+  EXPECT_EQ(offset(), before);
+  // Scrolled out of view, the cell has no rectangle and the editor hides; back in view it shows.
+  Grid->SetTopRow(20);
+  H.Pump();
+  EXPECT_FALSE(Grid->EditorShown());
+  Grid->SetTopRow(1);
+  H.Pump();
+  EXPECT_TRUE(Grid->EditorShown());
+  EXPECT_EQ(offset(), before);
+}
+
 TEST_F(GridEditorTest, ACellThatRefusesItsTextStillLosesTheEditor) {
   ShowEditor();
   H.Type(u"abc");
