@@ -174,9 +174,48 @@ VD_GRID_SIZES(BM_FullPaint);
 VD_GRID_SIZES(BM_OneLineScroll);
 VD_GRID_SIZES(BM_KeyDownAndPageDown);
 
-// A click on a data cell under editing, as the mouse code runs it: the editor writes its
-// text back and hides, the current cell moves, and the editor loads the new cell and shows
-// over it. Two cells near the middle rows take turns.
+// A shown grid as above whose data cells light up under the mouse.
+class THotTrackBenchGrid : public vd::TCustomGridVd {
+ public:
+  explicit THotTrackBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override { return ACol >= 1 && ARow >= 1; }
+};
+
+struct THotTrackShown {
+  rtl::Owned<ui::TForm> Form;
+  THotTrackBenchGrid* Grid = nullptr;
+};
+std::map<int, std::unique_ptr<THotTrackShown>> gHotTrackShown;
+
+THotTrackShown* HotTrackGridOf(int Rows) {
+  std::unique_ptr<THotTrackShown>& shown = gHotTrackShown[Rows];
+  if (!shown) {
+    shown = std::make_unique<THotTrackShown>();
+    shown->Grid = MakeShownGrid<THotTrackBenchGrid>(shown->Form, Rows);
+    shown->Grid->Update();
+  }
+  return shown.get();
+}
+
+// The mouse across the twenty cells of a row in view, each step repainting the cell it
+// left and the one it entered; reported per step.
+void BM_HotTrackMouseMove(benchmark::State& state, int Rows) {
+  THotTrackShown* shown = HotTrackGridOf(Rows);
+  constexpr int kSteps = 20;
+  for (auto _ : state) {
+    for (int i = 0; i < kSteps; ++i) {
+      shown->Grid->Perform(win::WM_MOUSEMOVE, 0, win::PointToLParam({25 + 50 * i, 510}));
+      shown->Grid->Update();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+VD_GRID_SIZES(BM_HotTrackMouseMove);
+
+// What a click on a data cell under editing does: the editor writes its text back and
+// hides, the current cell moves, and the editor loads the new cell and shows over it. Two
+// cells near the middle rows take turns.
 class TEditBenchGrid : public vd::TCustomGridVd {
  public:
   explicit TEditBenchGrid(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
