@@ -3,6 +3,7 @@
 // program starts the platform's units first, then these, then the libraries above them.
 
 #include "components/base/units.h"
+#include "components/calendar/calendar_draw_style.h"
 #include "components/edit/edit_services.h"
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/drop_down_form.h"
@@ -17,8 +18,8 @@ namespace vd {
 // in parts.
 inline void InitializeComponentUnits() {
   rtl::Units::Initialize({db::DbUnit, VoDidVCLUnit, LanguageResManVdUnit, VoDidLangConstsUnit, DropDownFormVdUnit,
-                          SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit, ToolCtrlsVdUnit, DBEditsVdUnit,
-                          GridVdUnit});
+                          DateTimeCalendarPickersVdUnit, SettingsKeepersVdUnit, PropFilerVdUnit, MemoEditFormsVdUnit,
+                          ToolCtrlsVdUnit, DBEditsVdUnit, GridVdUnit});
 }
 
 }  // namespace vd
