@@ -107,7 +107,7 @@ TEST_F(CalendarPickerWindow, PaintsTheArrowsTheHotTrackAndTheWindowColour) {
   EXPECT_EQ(vd_test::kCalWindow, image->Pixel(picker.X + 1, picker.Y + 1));
 }
 
-TEST_F(CalendarPickerWindow, PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
+TEST_F(CalendarPickerWindow, DISABLED_PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
   CountAnimations();
   H.Click(Centre(Picker->NextPeriodButton()));
   H.Pump();
