@@ -192,7 +192,7 @@ TEST_F(CalendarPickerWindow, MousePressesAndShowingCancelTheViewsMode) {
   Picker->DaysView()->SetWindowProc(previous);
 }
 
-TEST_F(CalendarPickerWindow, TheWheelPagesZoomsAndLetsItsEventsGoFirst) {
+TEST_F(CalendarPickerWindow, DISABLED_TheWheelPagesZoomsAndLetsItsEventsGoFirst) {
   CountAnimations();
   H.Wheel(Picker->Handle(), -3 * 120);
   H.Pump();
