@@ -169,8 +169,6 @@ void TDateTimeCalendarPickerVd::ResetStartCalendarView() {
   UpdateTodayInfoVisible();
 }
 
-void TDateTimeCalendarPickerVd::ResetCalendarFont() {}
-
 TDaysCalendarViewDayInfoItem* TDateTimeCalendarPickerVd::CreateDayInfoItem() {
   return rtl::Create<TDaysCalendarViewDayInfoItem>();
 }

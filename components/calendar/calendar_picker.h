@@ -43,6 +43,9 @@ class TDateTimePickCalendarButtonVd : public TSpeedButtonVd {
   void SetStyle(TDateTimePickCalendarButtonStyleVd Value) { FStyle = Value; }
   TDateTimeCalendarPickerVd* PickCalendar() const;
 
+ protected:
+  void Paint() override;
+
  private:
   TDateTimePickCalendarButtonStyleVd FStyle = cmpsPriorPeriodVd;
 };
@@ -53,6 +56,9 @@ class TDateTimePickCalendarDateInfoLabelVd : public TSpeedButtonVd {
  public:
   explicit TDateTimePickCalendarDateInfoLabelVd(rtl::TComponent* AOwner) : TSpeedButtonVd(AOwner) {}
   TDateTimeCalendarPickerVd* PickCalendar() const;
+
+ protected:
+  void Paint() override;
 };
 
 // The footer's label with today's date.
@@ -61,6 +67,11 @@ class TDateTimePickCalendarTodayInfoLabelVd : public TSpeedButtonVd {
  public:
   explicit TDateTimePickCalendarTodayInfoLabelVd(rtl::TComponent* AOwner) : TSpeedButtonVd(AOwner) {}
   TDateTimeCalendarPickerVd* PickCalendar() const;
+  // The text the label shows: "Today: <short date> ".
+  rtl::String TodayText() const;
+
+ protected:
+  void Paint() override;
 };
 
 class TDateTimeCalendarPickerVd : public TCustomControlVd {
@@ -87,6 +98,8 @@ class TDateTimeCalendarPickerVd : public TCustomControlVd {
   void RecomndedSize(rtl::Integer&, rtl::Integer&) {}
   // Re-derives the calendar font from the master font.
   void ResetCalendarFont();
+  // Resizes to CalcRecommendedSize, keeping left and top.
+  void AdjustSizeToRecommended();
   TDateTimePickCalendarPaintBufferVd* PaintBuffer() const { return FPaintBuffer; }
 
   TDecadesCalendarViewVd* DecadesView() const { return FDecadesView; }
@@ -122,7 +135,24 @@ class TDateTimeCalendarPickerVd : public TCustomControlVd {
   virtual void DoDateTimeSelected();
   virtual void FillDayInfo(TDaysCalendarViewDayInfoItem* Item, rtl::TDateTime ADate);
 
+ protected:
+  // calendar_picker_window.cpp: the window, layout, painting, input and fonts.
+  void CreateParams(ui::TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(ui::TMessage& Message) override;
+  void Resize() override;
+  void Paint() override;
+  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+
  private:
+  void DeriveCalendarFont();
+  void CancelViewMode();
+  bool WheelStep(bool Down, ui::TShiftState Shift);
+
   TObjectListVd* FCalendarViewList = nullptr;
   TCustomCalendarViewVd* FCurrentCalendarView = nullptr;
   TDecadesCalendarViewVd* FDecadesView = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "components/calendar/popup_calendar_form.h"
 #include "components/tools/calculator_popup.h"
 #include "platform/gfx/style.h"
 #include "platform/ui/forms.h"
@@ -18,7 +19,8 @@ TVoDidManager* g_voDidManager = nullptr;
 }  // namespace
 
 TVoDidManager::TVoDidManager()
-    : FPopupCalculatorClass(TPopupCalculatorFormVd::StaticClass()),
+    : FPopupDateTimePickerClass(TPopupDateTimeCalendarFormVd::StaticClass()),
+      FPopupCalculatorClass(TPopupCalculatorFormVd::StaticClass()),
       FUseAlphaFormatInAlphaBlend(gfx::StyleServicesEnabled()) {}
 
 void TVoDidManager::SetDateTimeCalendarPickerHighlightHolidays(bool Value) {

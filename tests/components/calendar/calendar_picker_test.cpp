@@ -123,10 +123,10 @@ TEST_F(CalendarPicker, ViewChangesZoomAroundTheFocusedCellAndSizeThePicker) {
   Picker->ShowCalendarView(months, false, false);
   EXPECT_EQ(Frames, 0);
   months->FocusCell(2, 1, true);
-  const gfx::TRect clicked = months->CellRect(2, 1);
   rtl::Integer w = 0, h = 0;
   Picker->CalcRecommendedSize(w, h);
   Picker->SetHeight(h + 6);
+  const gfx::TRect clicked = months->CellRect(2, 1);
   std::vector<int> heights;
   Picker->SetOnResize([&](rtl::TObject*) { heights.push_back(Picker->Height()); });
   Picker->ShowCalendarView(Picker->DaysView(), true, true);
@@ -144,9 +144,10 @@ TEST_F(CalendarPicker, ViewChangesZoomAroundTheFocusedCellAndSizeThePicker) {
 
   // Zooming out ends in the new view's focused cell.
   Picker->DecadesView()->FocusCell(1, 2, true);
+  const gfx::TRect decade = Picker->DecadesView()->CellRect(1, 2);
   Picker->ShowCalendarView(Picker->DecadesView(), false, true);
   EXPECT_EQ(Picker->ImageTrans()->TransformStyle(), itsZoomOutTransformVd);
-  EXPECT_EQ(Picker->ImageTrans()->ZoomWinRect(), Picker->DecadesView()->CellRect(1, 2));
+  EXPECT_EQ(Picker->ImageTrans()->ZoomWinRect(), decade);
   EXPECT_EQ(Picker->DecadesView()->DateTime(), At(2024, 5, 6));
   // Showing the current view again does nothing.
   Frames = 0;

@@ -403,9 +403,10 @@ TEST_F(CalendarViews, ViewsNeverTakeTheFocusNorTheWheel) {
   for (TCustomCalendarViewVd* view : Views()) EXPECT_FALSE(view->CanFocus());
   Picker->DaysView()->HandleNeeded();
   const gfx::TPoint p = Picker->DaysView()->ClientToScreen(gfx::TPoint{20, 20});
+  // The view leaves the wheel to its picker, which answers every notch as handled.
   EXPECT_EQ(win::SendMessage(Picker->DaysView()->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, 120),
                              win::MAKELPARAM(p.X, p.Y)),
-            0);
+            1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "components/calendar/popup_calendar_form.h"
 #include "components/tools/calculator_popup.h"
 #include "components/tools/working_time_calendar.h"
 #include "platform/gfx/style_test.h"
@@ -43,7 +44,7 @@ TEST_F(ManagerTest, StartsWithTheDefaults) {
   const TVoDidManager* m = VoDidManager();
   EXPECT_EQ(m->AltDecimalSeparator(), u'.');
   EXPECT_TRUE(m->DateTimeCalendarPickerHighlightHolidays());
-  EXPECT_EQ(m->PopupDateTimePickerClass(), nullptr);
+  EXPECT_EQ(m->PopupDateTimePickerClass(), TPopupDateTimeCalendarFormVd::StaticClass());
   EXPECT_EQ(m->PopupCalculatorClass(), TPopupCalculatorFormVd::StaticClass());
   EXPECT_EQ(m->WeekWorkingDays(), kMondayToFriday);
   EXPECT_TRUE(m->DateTimeCalendarPickerShowTimeSelectionPage());

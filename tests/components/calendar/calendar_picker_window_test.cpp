@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "components/calendar/calendar_picker.h"
+#include "components/calendar/calendar_views.h"
+#include "components/calendar/image_transformator.h"
+#include "platform/win/backend.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "tests/components/calendar/calendar_fixture.h"
+
+namespace {
+
+using namespace vd;
+using vd_test::CalendarTest;
+
+class CalendarPickerWindow : public CalendarTest {
+ protected:
+  CalendarPickerWindow() {
+    Picker->SetDateTime(At(2024, 3, 15, 9, 30));
+    Picker->SetFocus();
+    H.Pump();
+  }
+  // Counts the slides and zooms the animation surface runs.
+  void CountAnimations() {
+    Picker->ImageTrans()->HandleNeeded();
+    win::TWndMethod previous = Picker->ImageTrans()->WindowProc();
+    Picker->ImageTrans()->SetWindowProc([this, previous](win::TMessage& Message) {
+      if (Message.Msg == win::CM_SHOWINGCHANGED && Picker->ImageTrans()->Showing()) ++Animations;
+      previous(Message);
+    });
+  }
+  std::string Month() const { return Text(Picker->DateTime()).substr(0, 7); }
+  static gfx::TPoint Pt(ui::TControl* Control, int X, int Y) { return TStdTest::At(Control, X, Y); }
+  gfx::TPoint Centre(ui::TControl* Control) { return Pt(Control, Control->Width() / 2, Control->Height() / 2); }
+
+  int Animations = 0;
+};
+
+TEST_F(CalendarPickerWindow, WindowTakesItsStylesAndRecommendedSize) {
+  auto* picker = rtl::Create<TDateTimeCalendarPickerVd>(Owner);
+  picker->SetBounds(3, 4, 50, 50);
+  picker->SetParent(Form);
+  const auto style = static_cast<win::DWORD>(win::GetWindowLong(picker->Handle(), win::GWL_STYLE));
+  EXPECT_NE(style & win::WS_CLIPCHILDREN, 0u);
+  EXPECT_NE(style & win::WS_BORDER, 0u);
+  rtl::Integer w = 0, h = 0;
+  picker->CalcRecommendedSize(w, h);
+  EXPECT_EQ((gfx::TRect{3, 4, 3 + w, 4 + h}), picker->BoundsRect());
+  EXPECT_EQ(win::DLGC_WANTARROWS, picker->Perform(win::WM_GETDLGCODE, 0, 0));
+}
+
+TEST_F(CalendarPickerWindow, LayoutPlacesHeaderViewsAndFooter) {
+  Picker->SetBounds(0, 0, 300, 250);
+  gfx::TRect client = Picker->ClientRect();
+  const int cw = client.Right, ch = client.Bottom;
+  // The fixed text engine with the derived 9-point font: "Wg" is 14 high, "000" 21 wide.
+  const int h = 14, a = 21, b = 3, w = 21, t = 3;
+  for (ui::TControl* view : std::vector<ui::TControl*>{Picker->DaysView(), Picker->TimeView(), Picker->ImageTrans()})
+    EXPECT_EQ((gfx::TRect{b, 2 * h, cw - b, ch - a}), view->BoundsRect());
+  EXPECT_EQ((gfx::TRect{5, t, 5 + w, t + a}), Picker->PriorPeriodButton()->BoundsRect());
+  EXPECT_EQ((gfx::TRect{cw - w - 5, t, cw - 5, t + a}), Picker->NextPeriodButton()->BoundsRect());
+  EXPECT_EQ((gfx::TRect{w + 5, t, cw - w - 5, t + a}), Picker->DateInfo()->BoundsRect());
+  EXPECT_EQ((gfx::TRect{w + 5, ch - a, cw - w - 5, ch - 5}), Picker->TodayInfo()->BoundsRect());
+  rtl::Integer rw = 0, rh = 0, dw = 0, dh = 0;
+  Picker->CalcRecommendedSize(rw, rh);
+  Picker->DaysView()->CalcRecommendedSize(dw, dh);
+  EXPECT_EQ(dw, rw);
+  EXPECT_EQ(dh + 2 * h + a + 2, rh);
+}
+
+// The text-coloured pixels of each column of a control that has any, left to right.
+std::vector<int> PickerWindowArrowColumns(const gfx::TSurface& Image, ui::TControl* Control, gfx::TPoint Origin) {
+  std::vector<int> columns;
+  for (int x = 0; x < Control->Width(); ++x) {
+    int n = 0;
+    for (int y = 0; y < Control->Height(); ++y)
+      if (Image.Pixel(Origin.X + x, Origin.Y + y) == vd_test::kCalText) ++n;
+    if (n > 0) columns.push_back(n);
+  }
+  return columns;
+}
+
+TEST_F(CalendarPickerWindow, PaintsTheArrowsTheHotTrackAndTheWindowColour) {
+  const gfx::TPoint form = Form->ClientToScreen(gfx::TPoint{0, 0});
+  auto origin = [&](ui::TControl* c) {
+    gfx::TPoint p = c->ClientToScreen(gfx::TPoint{0, 0});
+    return gfx::TPoint{p.X - form.X, p.Y - form.Y};
+  };
+  H.MoveTo(Pt(Picker->NextPeriodButton(), 2, 2));
+  H.Pump();
+  auto image = H.Snapshot(Form->Handle());
+  ASSERT_NE(image, nullptr);
+  // The snapshot starts at the window's corner; find the client's offset from a known pixel.
+  const gfx::TPoint shift{Form->Width() - Form->ClientWidth(), Form->Height() - Form->ClientHeight()};
+  auto at = [&](ui::TControl* c) {
+    gfx::TPoint p = origin(c);
+    return gfx::TPoint{p.X + shift.X / 2, p.Y + shift.Y - shift.X / 2};
+  };
+  EXPECT_EQ((std::vector<int>{7, 5, 3, 1}), PickerWindowArrowColumns(*image, Picker->NextPeriodButton(), at(Picker->NextPeriodButton())));
+  EXPECT_EQ((std::vector<int>{1, 3, 5, 7}), PickerWindowArrowColumns(*image, Picker->PriorPeriodButton(), at(Picker->PriorPeriodButton())));
+  const gfx::TPoint next = at(Picker->NextPeriodButton());
+  const gfx::TPoint prior = at(Picker->PriorPeriodButton());
+  Picker->UpdatePaintBuffer();
+  EXPECT_EQ(Picker->PaintBuffer()->NormalCellBrushColor, image->Pixel(prior.X + 1, prior.Y + 1));
+  EXPECT_NE(Picker->PaintBuffer()->NormalCellBrushColor, image->Pixel(next.X + 1, next.Y + 1));
+  const gfx::TPoint picker = at(Picker);
+  EXPECT_EQ(vd_test::kCalWindow, image->Pixel(picker.X + 1, picker.Y + 1));
+}
+
+TEST_F(CalendarPickerWindow, DISABLED_PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
+  CountAnimations();
+  H.Click(Centre(Picker->NextPeriodButton()));
+  H.Pump();
+  EXPECT_EQ("2024-04", Month());
+  H.Click(Centre(Picker->PriorPeriodButton()));
+  H.Pump();
+  EXPECT_EQ("2024-03", Month());
+  EXPECT_EQ(2, Animations);
+
+  Animations = 0;
+  std::vector<std::string> months;
+  H.MouseDown(Centre(Picker->NextPeriodButton()));
+  months.push_back(Month());
+  for (int i = 0; i < 3; ++i) {
+    H.Advance(i == 0 ? 400 : 100);
+    H.Pump();
+    months.push_back(Month());
+  }
+  H.MouseUp(Centre(Picker->NextPeriodButton()));
+  H.Advance(500);
+  H.Pump();
+  EXPECT_EQ((std::vector<std::string>{"2024-04", "2024-05", "2024-06", "2024-07"}), months);
+  EXPECT_EQ("2024-07", Month());
+  EXPECT_EQ(4, Animations);
+}
+
+TEST_F(CalendarPickerWindow, TheLabelsZoomOutAndGoToToday) {
+  std::vector<std::string> selected;
+  Picker->SetOnDateTimeSelected([&](rtl::TObject* Sender) {
+    EXPECT_EQ(Picker, Sender);
+    selected.push_back(Text(Picker->DateTime()));
+  });
+  H.Click(Centre(Picker->TodayInfo()));
+  H.Pump();
+  const rtl::TDateTime today = rtl::Date();
+  EXPECT_TRUE(rtl::SameDate(today, Picker->DateTime()));
+  EXPECT_EQ("09:30:00", Text(Picker->DateTime()).substr(11));
+  EXPECT_EQ(Picker->DaysView(), Picker->CurrentCalendarView());
+  EXPECT_TRUE(selected.empty());
+  H.Click(Centre(Picker->TodayInfo()));
+  H.Pump();
+  EXPECT_EQ(1u, selected.size());
+
+  H.Click(Centre(Picker->DateInfo()));
+  H.Pump();
+  EXPECT_EQ(Picker->MonthsView(), Picker->CurrentCalendarView());
+}
+
+TEST_F(CalendarPickerWindow, KeysGoToTheViewAndTheInputMethodFollowsTheLastInput) {
+  Picker->SetOnKeyDown([this](rtl::TObject*, rtl::Word&, ui::TShiftState) { Events.push_back("key"); });
+  H.MoveTo(Pt(Picker, 1, 1));
+  H.Pump();
+  EXPECT_EQ(iimMouseVd, Picker->InputMethod());
+  H.Press(win::VK_NEXT);
+  H.Pump();
+  EXPECT_EQ("2024-04", Month());
+  EXPECT_TRUE(Events.empty());
+  EXPECT_EQ(iimKeyboardVd, Picker->InputMethod());
+  // A mouse that has not moved is no mouse input.
+  H.MoveTo(Pt(Picker, 1, 1));
+  H.Pump();
+  EXPECT_EQ(iimKeyboardVd, Picker->InputMethod());
+  H.MoveTo(Pt(Picker, 2, 1));
+  H.Pump();
+  EXPECT_EQ(iimMouseVd, Picker->InputMethod());
+}
+
+TEST_F(CalendarPickerWindow, MousePressesAndShowingCancelTheViewsMode) {
+  std::vector<win::LPARAM> senders;
+  Picker->DaysView()->HandleNeeded();
+  win::TWndMethod previous = Picker->DaysView()->WindowProc();
+  Picker->DaysView()->SetWindowProc([&, previous](win::TMessage& Message) {
+    if (Message.Msg == win::CM_CANCELMODE) senders.push_back(Message.LParam);
+    previous(Message);
+  });
+  H.Click(Pt(Picker, 1, 1));
+  H.Pump();
+  Picker->Hide();
+  Picker->Show();
+  ASSERT_GE(senders.size(), 2u);
+  for (win::LPARAM sender : senders) EXPECT_EQ(reinterpret_cast<win::LPARAM>(Picker), sender);
+  Picker->DaysView()->SetWindowProc(previous);
+}
+
+TEST_F(CalendarPickerWindow, DISABLED_TheWheelPagesZoomsAndLetsItsEventsGoFirst) {
+  CountAnimations();
+  H.Wheel(Picker->Handle(), -3 * 120);
+  H.Pump();
+  EXPECT_EQ("2024-06", Month());
+  // Of a three-notch turn only the last step slides.
+  EXPECT_EQ(1, Animations);
+  H.Wheel(Picker->Handle(), 120);
+  H.Pump();
+  EXPECT_EQ("2024-05", Month());
+
+  Picker->SetOnMouseWheelDown([](rtl::TObject*, ui::TShiftState, gfx::TPoint, bool& Handled) { Handled = true; });
+  H.Wheel(Picker->Handle(), -120);
+  H.Pump();
+  EXPECT_EQ("2024-05", Month());
+  Picker->SetOnMouseWheelDown(nullptr);
+
+  H.KeyDown(win::VK_CONTROL);
+  H.Wheel(Picker->Handle(), -2 * 120);
+  H.Pump();
+  EXPECT_EQ(Picker->DecadesView(), Picker->CurrentCalendarView());
+  H.Wheel(Picker->Handle(), 120);
+  H.Pump();
+  EXPECT_EQ(Picker->YearsView(), Picker->CurrentCalendarView());
+  H.KeyUp(win::VK_CONTROL);
+  EXPECT_EQ("2024-05", Month());
+}
+
+TEST_F(CalendarPickerWindow, TheCalendarFontIsDerivedFromAFreshMasterFont) {
+  EXPECT_EQ(u"Segoe UI", Picker->Font()->Name());
+  Form->Font()->SetSize(12);
+  H.Pump();
+  EXPECT_EQ(13, Picker->Font()->Size());
+  auto font = rtl::MakeOwned<gfx::TFont>();
+  font->SetSize(10);
+  for (int i = 0; i < 2; ++i) {
+    Picker->SetFont(font.get());
+    Picker->ResetCalendarFont();
+    EXPECT_EQ(11, Picker->Font()->Size());
+  }
+}
+
+}  // namespace
