@@ -192,7 +192,7 @@ TEST_F(CalendarPickerWindow, MousePressesAndShowingCancelTheViewsMode) {
   Picker->DaysView()->SetWindowProc(previous);
 }
 
-TEST_F(CalendarPickerWindow, DISABLED_TheWheelPagesZoomsAndLetsItsEventsGoFirst) {
+TEST_F(CalendarPickerWindow, TheWheelPagesZoomsAndLetsItsEventsGoFirst) {
   CountAnimations();
   H.Wheel(Picker->Handle(), -3 * 120);
   H.Pump();
@@ -209,13 +209,15 @@ TEST_F(CalendarPickerWindow, DISABLED_TheWheelPagesZoomsAndLetsItsEventsGoFirst)
   EXPECT_EQ("2024-05", Month());
   Picker->SetOnMouseWheelDown(nullptr);
 
+  // With Ctrl each notch zooms one level: days, months, years, and back.
+  ASSERT_EQ(Picker->DaysView(), Picker->CurrentCalendarView());
   H.KeyDown(win::VK_CONTROL);
   H.Wheel(Picker->Handle(), -2 * 120);
   H.Pump();
-  EXPECT_EQ(Picker->DecadesView(), Picker->CurrentCalendarView());
+  EXPECT_EQ(Picker->YearsView(), Picker->CurrentCalendarView());
   H.Wheel(Picker->Handle(), 120);
   H.Pump();
-  EXPECT_EQ(Picker->YearsView(), Picker->CurrentCalendarView());
+  EXPECT_EQ(Picker->MonthsView(), Picker->CurrentCalendarView());
   H.KeyUp(win::VK_CONTROL);
   EXPECT_EQ("2024-05", Month());
 }
