@@ -1,0 +1,158 @@
+#pragma once
+// A small tree held in memory: one invisible root, ordered children per node, attachment by
+// mode, moving, extraction, sorting and pre-order walks that can skip hidden and collapsed
+// branches. The group data tree of row grouping derives from it.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/component.h"
+#include "platform/rtl/event.h"
+#include "platform/rtl/persistent.h"
+#include "platform/rtl/types.h"
+
+namespace vd {
+
+class TTreeListVd;
+
+enum TNodeAttachModeVd { naAddVd, naAddFirstVd, naAddChildVd, naAddChildFirstVd, naInsertVd, naAddAfterVd };
+
+class TBaseTreeNodeVd;
+
+// The node class reference: the class's default constructor makes the nodes.
+using TTreeNodeClassVd = const rtl::TClass*;
+using TTreeNodeNotifyEvent = rtl::Event<void(TBaseTreeNodeVd* Sender)>;
+using TTreeNodeNotifyResultEvent = rtl::Event<bool(TBaseTreeNodeVd* Sender)>;
+// A caller's comparison of two nodes; ParamSort is whatever the caller passes through.
+using TCompareNodesProcVd = std::function<rtl::Integer(TBaseTreeNodeVd*, TBaseTreeNodeVd*, std::intptr_t ParamSort)>;
+
+class TBaseTreeNodeVd : public rtl::TPersistent {
+  RTL_CLASS(TBaseTreeNodeVd, rtl::TPersistent)
+ public:
+  TBaseTreeNodeVd() = default;
+  // Frees the children with their subtrees.
+  void Destroy() override;
+
+  virtual bool ExpandedChanging();
+  virtual bool ReservedQuery() { return true; }
+  virtual void VisibleItemsChanged() { FVisibleItemsObsolete = true; }
+  virtual void ChildVisibleChanged() { VisibleItemsChanged(); }
+  virtual void ClearItems();
+  virtual void ExpandedChanged();
+  virtual void SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse);
+  virtual void VisibleChanged();
+
+  rtl::Integer Count() const { return static_cast<rtl::Integer>(FItems.size()); }
+  TBaseTreeNodeVd* Items(rtl::Integer Index) const { return FItems.at(static_cast<size_t>(Index)); }
+  bool Expanded() const { return FExpanded; }
+  void SetExpanded(bool Value);
+  rtl::Integer Level() const { return FLevel; }
+  TBaseTreeNodeVd* Parent() const { return FParent; }
+  TTreeListVd* Owner() const { return FOwner; }
+  rtl::Integer Index() const { return FIndex; }
+  const rtl::String& Text() const { return FText; }
+  void SetText(const rtl::String& Value) { FText = Value; }
+  rtl::TObject* Data() const { return FData; }
+  void SetData(rtl::TObject* Value) { FData = Value; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  bool HasChildren() const { return FHasChildren; }
+  bool VisibleItemsObsolete() const { return FVisibleItemsObsolete; }
+
+  rtl::Integer Add(TBaseTreeNodeVd* Node);
+  void Insert(rtl::Integer Index, TBaseTreeNodeVd* Node);
+  void Delete(rtl::Integer Index);
+  void Exchange(rtl::Integer Index1, rtl::Integer Index2);
+  void SetLevel(rtl::Integer Level);
+  bool HasInPath(const TBaseTreeNodeVd* Node) const;
+
+ protected:
+  // The children that take part in sorting; derived nodes keep trailing children out.
+  virtual rtl::Integer SortableCount() const { return Count(); }
+
+ private:
+  friend class TTreeListVd;
+  void CheckOwner(const TBaseTreeNodeVd* Node) const;
+  void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort);
+  // The node's actual position among this node's children, -1 when it is not one.
+  rtl::Integer PositionOf(const TBaseTreeNodeVd* Node) const;
+
+  rtl::TObject* FData = nullptr;
+  bool FExpanded = false;
+  bool FHasChildren = false;
+  rtl::Integer FIndex = -1;
+  std::vector<TBaseTreeNodeVd*> FItems;
+  rtl::Integer FLevel = 0;
+  TTreeListVd* FOwner = nullptr;
+  TBaseTreeNodeVd* FParent = nullptr;
+  rtl::String FText;
+  bool FVisible = true;
+  rtl::Integer FVisibleCount = 0;
+  bool FVisibleItemsObsolete = false;
+};
+
+class TTreeListVd : public rtl::TComponent {
+  RTL_CLASS(TTreeListVd, rtl::TComponent)
+ public:
+  explicit TTreeListVd(TTreeNodeClassVd ItemClass);
+  void Construct() override;
+  void Destroy() override;
+
+  virtual rtl::Integer CompareNodesDefault(TBaseTreeNodeVd*, TBaseTreeNodeVd*, std::intptr_t) { return 0; }
+  virtual bool ExpandedChanging(TBaseTreeNodeVd* Node);
+  virtual void ExpandedChanged(TBaseTreeNodeVd* Node);
+  virtual void MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode, bool ReIndex);
+  virtual void SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse);
+  // Operation 0 after an attachment, 1 after an extraction.
+  virtual void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) {}
+
+  TBaseTreeNodeVd* Root() const { return FRoot; }
+  rtl::Integer MaxLevel() const { return FMaxLevel; }
+  void SetMaxLevel(rtl::Integer Value) { FMaxLevel = Value; }
+  TTreeNodeNotifyEvent OnExpandedChanged;
+  TTreeNodeNotifyResultEvent OnExpandedChanging;
+
+  TBaseTreeNodeVd* NewNode(const rtl::String& Text, rtl::TObject* Data);
+  TBaseTreeNodeVd* AddChild(const rtl::String& Text, TBaseTreeNodeVd* Parent, rtl::TObject* Data);
+  void AttachNode(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, bool ReIndex, TNodeAttachModeVd Mode);
+  void ExtractNode(TBaseTreeNodeVd* Node, bool ReIndex);
+  void DeleteChildren(TBaseTreeNodeVd* Node);
+  void DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex);
+  void Clear() { DeleteChildren(FRoot); }
+  void ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Integer ToIndex, rtl::Integer FromIndex);
+
+  void Expand(TBaseTreeNodeVd* Node, bool Recurse);
+  void Collapse(TBaseTreeNodeVd* Node, bool Recurse);
+
+  TBaseTreeNodeVd* GetFirstChild(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetLastChild(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetPrevSibling(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetNextSibling(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetFirst() const { return GetFirstChild(FRoot); }
+  TBaseTreeNodeVd* GetNext(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetPrevious(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetLastDescendant(TBaseTreeNodeVd* Node) const;
+  bool HasChildren(TBaseTreeNodeVd* Node) const;
+  TBaseTreeNodeVd* GetFirstVisible() const;
+  bool GetPathVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const;
+  TBaseTreeNodeVd* GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const;
+
+ protected:
+  TTreeNodeClassVd FItemClass;
+  TBaseTreeNodeVd* FRoot = nullptr;
+
+ private:
+  // Raises before anything changes when the node cannot hang under NewParent.
+  void CheckAttach(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* NewParent) const;
+  // The parent a node attached in Mode at Destination gets; nullptr when the mode does nothing.
+  TBaseTreeNodeVd* ParentForMode(TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode) const;
+  // Takes the node out of its parent's list; answers the former parent and position.
+  void Unlink(TBaseTreeNodeVd* Node, bool ReIndex, TBaseTreeNodeVd*& OldParent, rtl::Integer& OldIndex);
+  // The next node in pre-order that is not below Node.
+  TBaseTreeNodeVd* NextSkippingChildren(TBaseTreeNodeVd* Node) const;
+
+  rtl::Integer FMaxLevel = 1000;
+};
+
+}  // namespace vd
