@@ -20,6 +20,18 @@ class IMemTableVd : public virtual rtl::IInterface {
   virtual void EndRecordReading() = 0;
   virtual bool IsBookmarkInVisibleView(const db::TBookmark& Bookmark) = 0;
   virtual rtl::String GetLikeWildcardForSeveralCharacters() = 0;
+  // Bracket a change of the grid's grouping structure; the closing call passes True.
+  // Tables that keep no grouping state of their own need not answer them.
+  virtual void BeginDataGroupingStructChange() {}
+  virtual void EndDataGroupingStructChange(bool) {}
+  // Makes the records available before an aggregation; footer sums call it with -1 and
+  // ignore the answer.
+  virtual rtl::Integer FetchRecords(rtl::Integer) { return 0; }
+  // Aggregates one field (an empty name counts records) over the view between two
+  // bookmarks, both empty meaning the whole view, for one kind (0 sum, 1 count, 2
+  // average) into Result: element 0 the sum, 1 the count, 2 the average.
+  virtual void GetAggregatedValuesForRange(const db::TBookmark&, const db::TBookmark&, const rtl::String&,
+                                           rtl::Integer, rtl::Variant (&)[5]) {}
 
  protected:
   ~IMemTableVd() = default;
