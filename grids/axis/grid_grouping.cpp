@@ -42,6 +42,7 @@ gfx::TFont* TGroupingLookVd::Font() {
 }
 
 void TGroupingLookVd::RefreshFont() {
+  if (!FParentFont) return;
   gfx::TFont* parent = ParentFontOf ? ParentFontOf() : nullptr;
   if (parent == nullptr || parent == FFont) return;
   const rtl::TNotifyEvent notice = FFont->OnChange();
@@ -109,6 +110,25 @@ void TGridDataGroupLevelVd::Construct() {
 void TGridDataGroupLevelVd::Destroy() {
   rtl::FreeAndNil(FFooters);
   rtl::TCollectionItem::Destroy();
+}
+
+void TGridDataGroupLevelVd::Assign(rtl::TPersistent* Source) {
+  auto* level = dynamic_cast<TGridDataGroupLevelVd*>(Source);
+  if (level == nullptr) {
+    rtl::TCollectionItem::Assign(Source);
+    return;
+  }
+  FLook.AssignLook(level->FLook);
+  FSortOrder = level->FSortOrder;
+  FFooterInGroupRow = level->FFooterInGroupRow;
+  FFooterInGroupRowStored = level->FFooterInGroupRowStored;
+  FRowHeight = level->FRowHeight;
+  FRowHeightStored = level->FRowHeightStored;
+  FRowLines = level->FRowLines;
+  FRowLinesStored = level->FRowLinesStored;
+  FParentFooters = level->FParentFooters;
+  FFooters->Assign(level->FFooters);
+  SetColumn(level->Column());
 }
 
 TGridDataGroupsVd* TGridDataGroupLevelVd::DataGroups() const {

@@ -135,6 +135,8 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   explicit TGridDataGroupLevelVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
   void Construct() override;
   void Destroy() override;
+  // Copies the settings and the column of another level.
+  void Assign(rtl::TPersistent* Source) override;
 
   virtual gfx::TColor DefaultFooterColor();
   virtual gfx::TFont* DefaultFooterFont();
