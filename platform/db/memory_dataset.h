@@ -13,13 +13,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 
 namespace db {
 
 class TMemoryDataSet : public TDataSet {
   RTL_CLASS(TMemoryDataSet, TDataSet)
-  RTL_PUBLISHED(TMemoryDataSet, TDataSet, RTL_PROP(ReadOnly).Default(false))
+  // MasterSource is published as the classic descendants of the dataset publish it, so
+  // that code finding a dataset's master through its published properties finds it.
+  RTL_PUBLISHED(TMemoryDataSet, TDataSet, RTL_PROP(MasterSource), RTL_PROP(ReadOnly).Default(false))
  public:
   explicit TMemoryDataSet(rtl::TComponent* AOwner) : TDataSet(AOwner) {}
 

@@ -1,7 +1,9 @@
 // TMemoryDataSet: its structure from field definitions or persistent fields, values of
 // every field class, and its own rules (auto-increment, required fields, read-only).
 
+#include "platform/db/data_source.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/published.h"
 #include "tests/platform/db/dataset_fixture.h"
 
 namespace db::testing {
@@ -132,3 +134,16 @@ TEST(MemoryDataSetTest, LargeTablesOpenWithOnlyTheVisibleRowsRead) {
 
 }  // namespace
 }  // namespace db::testing
+
+TEST(MemoryDataSetTest, PublishesItsMasterSource) {
+  rtl::Owned<db::TMemoryDataSet> detail{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> master{rtl::Create<db::TDataSource>(nullptr)};
+  const rtl::TPropInfo* info = rtl::GetPropInfo(detail.get(), u"MasterSource");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Kind, rtl::tkClass);
+  EXPECT_EQ(info->GetObject(detail.get()), nullptr);
+  info->SetObject(detail.get(), master.get());
+  EXPECT_EQ(detail->MasterSource(), master.get());
+  EXPECT_EQ(info->GetObject(detail.get()), master.get());
+  info->SetObject(detail.get(), nullptr);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Footer sums over a dataset: sums, averages and counts computed once by a scan and then
+// kept up to date from the dataset's own events, as differences per edit, insert and
+// delete. Optionally an ordered list of bookmarks gives record numbers to datasets that
+// cannot number their records.
+
+#include "components/tools/bookmark_list.h"
+#include "platform/db/dataset.h"
+#include "platform/rtl/collection.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/event.h"
+#include "platform/rtl/published.h"
+#include "platform/rtl/variant.h"
+
+namespace vd {
+
+enum TGroupOperation { goSum, goAvg, goCount };
+
+class TDBSumListProducer;
+
+class TDBSum : public rtl::TCollectionItem {
+  RTL_CLASS(TDBSum, rtl::TCollectionItem)
+ public:
+  explicit TDBSum(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+  void Assign(rtl::TPersistent* Source) override;
+
+  const rtl::String& FieldName() const { return FFieldName; }
+  void SetFieldName(const rtl::String& Value);
+  TGroupOperation GroupOperation() const { return FGroupOperation; }
+  void SetGroupOperation(TGroupOperation Value);
+  // A count without field name counts records; anything else needs a field.
+  bool TakesPart() const { return !FFieldName.empty() || FGroupOperation == goCount; }
+
+  // The current record's contribution and value as captured when editing or inserting began.
+  rtl::Currency Value;
+  rtl::Variant VarValue;
+  rtl::Integer FNotNullRecordCount = 0;
+  rtl::Currency FSumValueAsSum;
+  rtl::Currency SumValue;
+
+ private:
+  rtl::String FFieldName;
+  TGroupOperation FGroupOperation = goSum;
+};
+
+class TDBSumCollection : public rtl::TCollection {
+  RTL_CLASS(TDBSumCollection, rtl::TCollection)
+ public:
+  explicit TDBSumCollection(TDBSumListProducer* Owner);
+  TDBSum* Add() { return static_cast<TDBSum*>(rtl::TCollection::Add()); }
+  TDBSum* Items(rtl::Integer Index) const { return static_cast<TDBSum*>(rtl::TCollection::Items(Index)); }
+  TDBSum* GetSumByOpAndFName(TGroupOperation AGroupOperation, const rtl::String& AFieldName) const;
+
+ protected:
+  void Update(rtl::TCollectionItem* Item) override;
+  rtl::TPersistent* GetOwner() const override;
+
+ private:
+  TDBSumListProducer* FOwner;
+};
+
+class TSLBookmarkListVd : public TBMListVd {
+  RTL_CLASS(TSLBookmarkListVd, TBMListVd)
+ public:
+  explicit TSLBookmarkListVd(TDBSumListProducer* Producer) : FSumListProducer(Producer) {}
+  db::TDataSet* GetDataSet() const override;
+
+ private:
+  TDBSumListProducer* FSumListProducer;
+};
+
+class TDBSumListProducer : public rtl::TPersistent {
+  RTL_CLASS(TDBSumListProducer, rtl::TPersistent)
+ public:
+  explicit TDBSumListProducer(rtl::TComponent* AOwner) : FOwner(AOwner) {}
+  void Construct() override;
+  void Destroy() override;
+  void Assign(rtl::TPersistent* Source) override;
+
+  virtual rtl::Integer GetRecNo();
+  virtual rtl::Integer IndexOfBookmark(const db::TBookmark& Bookmark);
+  virtual void SetRecNo(rtl::Integer Value);
+  virtual void HandleAfterCancel(db::TDataSet* DataSet);
+  virtual void HandleAfterClose(db::TDataSet* DataSet);
+  virtual void HandleAfterEdit(db::TDataSet* DataSet);
+  virtual void HandleAfterInsert(db::TDataSet* DataSet);
+  virtual void HandleAfterOpen(db::TDataSet* DataSet);
+  virtual void HandleAfterPost(db::TDataSet* DataSet);
+  virtual void HandleAfterScroll(db::TDataSet* DataSet);
+  virtual void HandleBeforeDelete(db::TDataSet* DataSet);
+  virtual void RestoreDataSetEvents();
+  virtual bool IsSequenced();
+  virtual rtl::Integer RecordCount();
+  virtual void ClearSumValues();
+  virtual void RecalcAll();
+  virtual void RecalcAllForIntMemTable();
+  virtual void SetDataSetEvents();
+
+  void Activate(bool ARecalcAll);
+  void Deactivate(bool AClearSumValues);
+  void Loaded();
+  void RecalcAllSilent();
+  bool BookmarkInVisibleView(const db::TBookmark& Bookmark);
+
+  rtl::TComponent* Owner() const { return FOwner; }
+  bool Active() const { return FActive; }
+  void SetActive(bool Value);
+  db::TDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(db::TDataSet* Value);
+  bool ExternalRecalc() const { return FExternalRecalc; }
+  void SetExternalRecalc(bool Value);
+  bool VirtualRecords() const { return FVirtualRecords; }
+  void SetVirtualRecords(bool Value);
+  bool DesignTimeWork() const { return FDesignTimeWork; }
+  void SetDesignTimeWork(bool Value) { FDesignTimeWork = Value; }
+  rtl::Integer RecNo() { return GetRecNo(); }
+  TDBSumCollection* SumCollection() const { return FSumCollection; }
+  void SetSumCollection(TDBSumCollection* Value) { FSumCollection->Assign(Value); }
+  TSLBookmarkListVd* VirtualRecList() const { return FVirtualRecList; }
+  bool EventsOverloaded() const { return FEventsOverloaded; }
+  db::TDataSet* MasterDataset() const { return FMasterDataset; }
+
+  rtl::TNotifyEvent SumListChanged;
+  rtl::TNotifyEvent OnAfterRecalcAll;
+  rtl::TNotifyEvent OnRecalcAll;
+  bool Changing = false;
+
+ protected:
+  virtual void HandleMasterAfterScroll(db::TDataSet* DataSet);
+  // Whether work is held back: the owner loading, or designed without design-time work.
+  bool HeldBack() const;
+  bool OwnerLoading() const;
+  void DoSumListChanged();
+
+ private:
+  friend class TDBSumCollection;
+  void SumCollectionChanged();
+  // The record's value of the sum's field: the captured Currency and the Variant itself.
+  static rtl::Currency FieldContribution(const db::TField* Field);
+  void InsertVirtualBookmark(const db::TBookmark& Bookmark);
+  rtl::Integer NormalizedOldRecNo() const;
+  bool UsesVirtualList() const;
+
+  rtl::TComponent* FOwner;
+  db::TDataSet* FDataSet = nullptr;
+  bool FActive = true;
+  bool FDesignTimeWork = false;
+  bool FEventsOverloaded = false;
+  bool FExternalRecalc = false;
+  bool FVirtualRecords = false;
+  TSLBookmarkListVd* FVirtualRecList = nullptr;
+  rtl::Integer FOldRecNo = -1;
+  bool FTryedInsert = false;
+  bool FDataSetChanging = false;
+  rtl::String Filter;
+  bool Filtered = false;
+  db::TDataSet* FMasterDataset = nullptr;
+  const rtl::TPropInfo* FMasterPropInfo = nullptr;
+  bool FRecalcAllSilently = false;
+  TDBSumCollection* FSumCollection = nullptr;
+  db::TDataSetNotifyEvent OldAfterCancel;
+  db::TDataSetNotifyEvent OldAfterClose;
+  db::TDataSetNotifyEvent OldAfterEdit;
+  db::TDataSetNotifyEvent OldAfterInsert;
+  db::TDataSetNotifyEvent OldAfterOpen;
+  db::TDataSetNotifyEvent OldAfterPost;
+  db::TDataSetNotifyEvent OldAfterScroll;
+  db::TDataSetNotifyEvent OldBeforeDelete;
+  db::TDataSetNotifyEvent OldMasterAfterScroll;
+};
+
+}  // namespace vd
