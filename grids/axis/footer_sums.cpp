@@ -1,5 +1,7 @@
 #include "grids/axis/footer_sums.h"
 
+#include <algorithm>
+
 #include "components/base/platform_helpers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/data_source.h"
@@ -302,10 +304,18 @@ void TDBSumListProducer::RecalcAll() {
   for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) anyTakesPart = anyTakesPart || FSumCollection->Items(i)->TakesPart();
   if (!anyTakesPart && !FVirtualRecords) return;
 
-  std::vector<db::TField*> fields(static_cast<size_t>(FSumCollection->Count()), nullptr);
-  for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i)
-    if (!FSumCollection->Items(i)->FieldName().empty())
-      fields[static_cast<size_t>(i)] = FDataSet->FieldByName(FSumCollection->Items(i)->FieldName());
+  // Sums over the same field share one read of it per record.
+  std::vector<db::TField*> fields;
+  std::vector<rtl::Integer> slotOf(static_cast<size_t>(FSumCollection->Count()), -1);
+  for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
+    if (FSumCollection->Items(i)->FieldName().empty()) continue;
+    db::TField* field = FDataSet->FieldByName(FSumCollection->Items(i)->FieldName());
+    auto it = std::find(fields.begin(), fields.end(), field);
+    slotOf[static_cast<size_t>(i)] = static_cast<rtl::Integer>(it - fields.begin());
+    if (it == fields.end()) fields.push_back(field);
+  }
+  std::vector<bool> isNull(fields.size());
+  std::vector<rtl::Currency> contribution(fields.size());
   IMemTableVd* table = nullptr;
   db::TBookmark saved;
   if (!rtl::Supports(FDataSet, table) || FDataSet->RecordCount() > 0) saved = FDataSet->Bookmark();
@@ -315,20 +325,27 @@ void TDBSumListProducer::RecalcAll() {
   Changing = true;
   FDataSet->First();
   while (!FDataSet->Eof()) {
+    for (size_t f = 0; f < fields.size(); ++f) {
+      isNull[f] = fields[f]->IsNull();
+      contribution[f] = isNull[f] ? rtl::Currency() : rtl::Currency::FromDouble(fields[f]->AsFloat());
+    }
     for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
       TDBSum* sum = FSumCollection->Items(i);
-      db::TField* field = fields[static_cast<size_t>(i)];
       if (!sum->TakesPart()) continue;
+      const rtl::Integer slot = slotOf[static_cast<size_t>(i)];
+      const bool null = slot >= 0 && isNull[static_cast<size_t>(slot)];
       switch (sum->GroupOperation()) {
         case goSum:
-          if (!field->IsNull()) sum->SumValue += FieldContribution(field);
+          if (!null) sum->SumValue += contribution[static_cast<size_t>(slot)];
           break;
         case goAvg:
-          if (!field->IsNull()) ++sum->FNotNullRecordCount;
-          sum->FSumValueAsSum += FieldContribution(field);
+          if (!null) {
+            ++sum->FNotNullRecordCount;
+            sum->FSumValueAsSum += contribution[static_cast<size_t>(slot)];
+          }
           break;
         case goCount:
-          if (field == nullptr || !field->IsNull()) sum->SumValue += rtl::Currency(1);
+          if (!null) sum->SumValue += rtl::Currency(1);
           break;
       }
     }

@@ -12,6 +12,7 @@
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/types.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/variant.h"

@@ -4,6 +4,8 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/group_data_tree.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
 
 namespace vd {

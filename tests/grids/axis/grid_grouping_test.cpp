@@ -11,6 +11,7 @@
 #include "grids/axis/group_data_tree.h"
 #include "components/tools/variant_helpers.h"
 #include "grids/axis/group_footers.h"
+#include "tests/grids/axis/axis_grid_fixture.h"
 #include "tests/grids/axis/grouping_fixture.h"
 
 using namespace vd;

@@ -1,16 +1,19 @@
 #pragma once
 // Grouping's test doubles: an in-memory table over a memory dataset, whose record reads
 // move the dataset and move it back, and a grid host that answers from a test grid's bars
-// and writes what it is asked into a log.
+// and writes what it is asked into a log. The benchmarks use them too: no test framework.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
 #include "grids/axis/group_data_tree.h"
 #include "grids/axis/group_footers.h"
 #include "grids/axis/grid_grouping.h"
-#include "tests/grids/axis/axis_grid_fixture.h"
+#include "platform/db/data_source.h"
+#include "platform/rtl/utf.h"
 
 namespace vd_test {
 
@@ -61,7 +64,7 @@ class TMemTableDouble : public vd::IMemTableVd {
 
 class TGroupingHostDouble : public vd::TGridDataGroupsHostVd {
  public:
-  explicit TGroupingHostDouble(TTestAxisGridVd* Grid) : FGrid(Grid) {}
+  explicit TGroupingHostDouble(vd::TCustomDBAxisGridVd* Grid) : FGrid(Grid) {}
   gfx::TColor Color() override { return GridColor; }
   gfx::TFont* Font() override { return GridFont; }
   void Invalidate() override { Note("Invalidate"); }
@@ -104,7 +107,7 @@ class TGroupingHostDouble : public vd::TGridDataGroupsHostVd {
 
   void Note(const std::string& Text) { Log.push_back(Text); }
 
-  TTestAxisGridVd* FGrid;
+  vd::TCustomDBAxisGridVd* FGrid;
   vd::IMemTableVd* Table = nullptr;
   gfx::TColor GridColor = gfx::clWindow;
   gfx::TFont* GridFont = nullptr;
