@@ -630,6 +630,37 @@ TEST_F(GroupingTest, ColumnItemsFollowTheGridColumns) {
   EXPECT_EQ(items->Items(2)->FieldName(), u"v");
 }
 
+TEST_F(GroupingTest, GridWideFootersFollowColumnChangesOnlyOnceLoadedAndActive) {
+  Open();
+  AddLevel(0);
+  TGridDataGroupFooterVd* footer = AddFooter({gfvCountVd});
+  Grid->AddBar(u"v");
+  Groups->ColumnsChanged();  // columns not loaded yet
+  EXPECT_EQ(footer->ColumnItems()->Count(), 3);
+  Groups->ColumnsLoaded();
+  Groups->ColumnsChanged();  // not active
+  EXPECT_EQ(footer->ColumnItems()->Count(), 3);
+  Rebuild();
+  Groups->ColumnsChanged();
+  ASSERT_EQ(footer->ColumnItems()->Count(), 4);
+  EXPECT_EQ(footer->ColumnItems()->Items(3)->Column(), Bar(3));
+  EXPECT_EQ(Group(1)->GetFooterItem(0)->FooterValueCount(), 4);
+}
+
+TEST_F(GroupingTest, APlainRebuildKeepsTheRootFootersLast) {
+  Open();
+  AddLevel(0);
+  AddFooter({gfvCountVd});
+  Rebuild();
+  Tree()->RebuildDataTree(Table.get());
+  TGroupDataTreeNodeVd* root = Tree()->Root();
+  ASSERT_EQ(root->FooterItemCount(), 1);
+  EXPECT_EQ(root->GetFooterItem(0)->NodeType(), dntDataGroupFooterVd);
+  EXPECT_EQ(root->FullItemCount(), 4);
+  EXPECT_EQ(root->Count(), 3);
+  EXPECT_EQ(Flat(), "G() r3 F G(1) r0 r2 r4 F G(2) r1 F");
+}
+
 TEST_F(GroupingTest, AggrValueReadsTheItemsOwnValueAfterAColumnMove) {
   Open();
   AddLevel(0);
