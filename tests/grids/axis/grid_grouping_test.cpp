@@ -398,6 +398,28 @@ TEST_F(GroupingTest, RecordsInsertedDeletedAndChanged) {
   EXPECT_EQ(Flat(), "G(1) r3 r4 F G(2) r0 r1 F");
 }
 
+TEST_F(GroupingTest, ARecordBeingInsertedTakesThePendingKey) {
+  Open();
+  AddLevel(0);
+  Groups->SetDefaultStateExpanded(false);
+  Rebuild();
+  DataSet->SetRecNo(2);
+  DataSet->Insert();
+  const rtl::Integer viewNo = 1;
+  Table->InsertingViewRecNo = viewNo;
+  Groups->SetInsertingKeyValue(rtl::VarArrayOf({rtl::Variant(2), rtl::Variant(2147483647)}));
+  Tree()->RecordInserted(viewNo);
+  EXPECT_EQ(DataSet->FieldByName(u"g")->Value(), rtl::Variant(2));  // written into the level's field
+  EXPECT_TRUE(rtl::VarIsEmpty(Groups->InsertingKeyValue()));
+  TGroupDataTreeNodeVd* node = Tree()->GetNodeByRecordViewNo(viewNo);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Parent(), Group(2));
+  EXPECT_TRUE(node->RecordNodeLastInGroup());
+  EXPECT_TRUE(Group(2)->Expanded());  // the path to the new record is opened
+  EXPECT_FALSE(Group(1)->Expanded());
+  DataSet->Cancel();
+}
+
 TEST_F(GroupingTest, DeletingTheOnlyRecordOfANestedGroupRemovesTheBranch) {
   Open();
   AddLevel(0);

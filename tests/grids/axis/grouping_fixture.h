@@ -25,7 +25,11 @@ class TMemTableDouble : public vd::IMemTableVd {
   rtl::Integer _Release() override { return -1; }
 
   rtl::Integer GetViewRecordCount() override { return FDataSet->RecordCount(); }
-  rtl::Integer GetCurrentViewRecNo() override { return FDataSet->RecNo() - 1; }
+  // The memory dataset does not number a record being inserted; the test says where it goes.
+  rtl::Integer GetCurrentViewRecNo() override {
+    if (FDataSet->State() == db::dsInsert) return InsertingViewRecNo;
+    return FDataSet->RecNo() - 1;
+  }
   void BeginRecordReading(rtl::Integer ViewRecNo) override {
     ++Reads;
     FSaved.push_back(FDataSet->GetBookmark());
@@ -55,6 +59,7 @@ class TMemTableDouble : public vd::IMemTableVd {
 
   std::vector<std::string> Log;
   std::vector<rtl::Variant> AggregateAnswer;
+  rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
 
  private:
