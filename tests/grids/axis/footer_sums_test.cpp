@@ -70,10 +70,10 @@ class FooterSumsTest : public ::testing::Test {
 };
 
 TEST_F(FooterSumsTest, EveryAdditionIsRoundedToFourDecimals) {
-  Fill({0.00004, 0.00004, 1.00016});
+  Fill({0.00004, 0.00004});
   TDBSum* sum = AddSum(goSum, u"v");
   Start();
-  EXPECT_EQ(sum->SumValue, FooterCurr(1.0002));
+  EXPECT_EQ(sum->SumValue, FooterCurr(0));  // 0.0001 had the sum been kept in double
 }
 
 TEST_F(FooterSumsTest, AverageFollowsDeletesAndEdits) {
@@ -314,6 +314,28 @@ TEST_F(FooterSumsTest, VirtualRecordsOnAnUnsequencedDataset) {
   EXPECT_EQ(Producer->RecordCount(), 4);
   DataSet->Locate(u"k", rtl::Variant(9), {});
   EXPECT_EQ(Producer->RecNo(), 2);
+}
+
+// A dataset that hands out the new record's bookmark at insert time: the producer sees it
+// in AfterInsert, with the record in the middle of the bookmark order.
+TEST_F(FooterSumsTest, ARecordWithABookmarkAtInsertTakesItsSortedPlace) {
+  Fill({1.0, 2.0, 3.0, 4.0, 5.0});
+  DataSet->SetFilter(u"k <> 3");
+  DataSet->SetFiltered(true);
+  AddSum(goCount, u"");
+  Producer->SetVirtualRecords(true);
+  Start();
+  DataSet->Locate(u"k", rtl::Variant(4), {});
+  const db::TBookmark middle = DataSet->Bookmark();
+  ASSERT_TRUE(Producer->VirtualRecList()->DeleteBookmark(middle));
+  DataSet->Last();
+  EXPECT_EQ(Producer->RecNo(), 3);  // the search starts far from the start
+  DataSet->Locate(u"k", rtl::Variant(4), {});
+  Producer->HandleAfterInsert(DataSet.get());
+  EXPECT_EQ(Producer->RecordCount(), 4);
+  EXPECT_EQ(Producer->RecNo(), 3);
+  DataSet->Last();
+  EXPECT_EQ(Producer->RecNo(), 4);
 }
 
 TEST_F(FooterSumsTest, TheInMemoryPathAsksTheTable) {
