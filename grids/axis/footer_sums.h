@@ -15,11 +15,13 @@
 namespace vd {
 
 enum TGroupOperation { goSum, goAvg, goCount };
+RTL_ENUM_INFO(TGroupOperation, goSum, goAvg, goCount)
 
 class TDBSumListProducer;
 
 class TDBSum : public rtl::TCollectionItem {
   RTL_CLASS(TDBSum, rtl::TCollectionItem)
+  RTL_PUBLISHED(TDBSum, rtl::TCollectionItem, RTL_PROP(FieldName), RTL_PROP(GroupOperation))
  public:
   explicit TDBSum(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
   void Assign(rtl::TPersistent* Source) override;

@@ -406,6 +406,9 @@ void TGridDataGroupsVd::RefreshChildFonts() {
     for (rtl::Integer i = 0; i < FFooters->Count(); ++i) FFooters->Items(i)->RefreshFont();
 }
 
+bool TGridDataGroupsVd::IsFootersStored() const { return FFooters->Count() > 0; }
+bool TGridDataGroupsVd::IsGroupLevelsStored() const { return FGroupLevels->Count() > 0; }
+
 void TGridDataGroupsVd::SetActive(bool Value) {
   if (Value == FActive) return;
   FActive = Value;

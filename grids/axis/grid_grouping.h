@@ -15,6 +15,7 @@
 #include "platform/gfx/types.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
@@ -30,6 +31,7 @@ class TGridGroupDataTreeVd;
 class TGroupDataTreeNodeVd;
 
 enum TSortOrderVd { soAscVd, soDescVd };
+RTL_ENUM_INFO(TSortOrderVd, soAscVd, soDescVd)
 
 // What grouping asks of its grid; the data grid implements it.
 class TGridDataGroupsHostVd {
@@ -222,6 +224,7 @@ class TGridDataGroupRowDefValuesVd;
 
 class TGridGroupLinePenVd : public rtl::TPersistent {
   RTL_CLASS(TGridGroupLinePenVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridGroupLinePenVd, rtl::TPersistent, RTL_PROP(Color).Default(gfx::clDefault), RTL_PROP(Width).Default(1))
  public:
   explicit TGridGroupLinePenVd(TGridDataGroupRowDefValuesVd* AOwner) : FOwner(AOwner) {}
   void Assign(rtl::TPersistent* Source) override;
@@ -240,6 +243,8 @@ class TGridGroupLinePenVd : public rtl::TPersistent {
 
 class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TGridDataGroupRowDefValuesVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridDataGroupRowDefValuesVd, rtl::TPersistent, RTL_PROP(BottomLine),
+                RTL_PROP(FooterInGroupRow).Default(false), RTL_PROP(RowHeight).Default(0), RTL_PROP(RowLines).Default(0))
  public:
   explicit TGridDataGroupRowDefValuesVd(TGridDataGroupsVd* DataGroups) : FDataGroups(DataGroups) {}
   void Construct() override;
@@ -248,6 +253,7 @@ class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
 
   TGridDataGroupsVd* DataGroups() const { return FDataGroups; }
   TGridGroupLinePenVd* BottomLine() const { return FBottomLine; }
+  void SetBottomLine(TGridGroupLinePenVd* Value) { FBottomLine->Assign(Value); }
   bool FooterInGroupRow() const { return FFooterInGroupRow; }
   void SetFooterInGroupRow(bool Value);
   rtl::Integer RowHeight() const { return FRowHeight; }
@@ -267,6 +273,14 @@ class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
 
 class TGridDataGroupsVd : public rtl::TPersistent {
   RTL_CLASS(TGridDataGroupsVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridDataGroupsVd, rtl::TPersistent, RTL_PROP(Active).Default(false),
+                RTL_PROP(Color).Stored(&TGridDataGroupsVd::IsColorStored), RTL_PROP(DefaultStateExpanded).Default(false),
+                RTL_PROP(Font).Stored(&TGridDataGroupsVd::IsFontStored),
+                RTL_PROP(Footers).Stored(&TGridDataGroupsVd::IsFootersStored), RTL_PROP(FootersDefValues),
+                RTL_PROP(GroupLevels).Stored(&TGridDataGroupsVd::IsGroupLevelsStored),
+                RTL_PROP(GroupPanelVisible).Default(false), RTL_PROP(GroupRowDefValues),
+                RTL_PROP(ParentColor).Default(true), RTL_PROP(ParentFont).Default(true),
+                RTL_PROP(ShiftFolldataGroupRow).Default(true))
  public:
   explicit TGridDataGroupsVd(TGridDataGroupsHostVd* AGrid) : FGrid(AGrid) {}
   void Construct() override;
@@ -291,6 +305,10 @@ class TGridDataGroupsVd : public rtl::TPersistent {
 
   TGridDataGroupsHostVd* Grid() const { return FGrid; }
   bool Destroying() const { return FDestroying; }
+  bool IsColorStored() const { return !ParentColor(); }
+  bool IsFontStored() const { return !ParentFont(); }
+  bool IsFootersStored() const;
+  bool IsGroupLevelsStored() const;
 
   bool Active() const { return FActive; }
   void SetActive(bool Value);

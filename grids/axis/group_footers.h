@@ -20,6 +20,8 @@ enum TGroupFooterValueTypeVd {
   gfvStaticTextVd,
   gfvCustomVd
 };
+RTL_ENUM_INFO(TGroupFooterValueTypeVd, gfvNonVd, gfvSumVd, gfvAvgVd, gfvCountVd, gfvMaxVd, gfvMinVd, gfvStaticTextVd,
+              gfvCustomVd)
 
 class TGridDataGroupFootersVd : public rtl::TCollection {
   RTL_CLASS(TGridDataGroupFootersVd, rtl::TCollection)
@@ -73,6 +75,15 @@ class TGridDataGroupFooterColumnItemsVd : public rtl::TCollection {
 
 class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   RTL_CLASS(TGridDataGroupFooterVd, rtl::TCollectionItem)
+  // Values that follow a parent or a default are stored only once set, so reading a
+  // stored footer back does not pin them.
+  RTL_PUBLISHED(TGridDataGroupFooterVd, rtl::TCollectionItem, RTL_PROP(Color).Stored(&TGridDataGroupFooterVd::IsColorStored),
+                RTL_PROP(ColumnItems), RTL_PROP(Font).Stored(&TGridDataGroupFooterVd::IsFontStored),
+                RTL_PROP(ParentColor).Default(true), RTL_PROP(ParentFont).Default(true),
+                RTL_PROP(RunTimeCustomizable).Stored(&TGridDataGroupFooterVd::RunTimeCustomizableStored),
+                RTL_PROP(RunTimeCustomizableStored).Stored(false),
+                RTL_PROP(ShowFunctionName).Stored(&TGridDataGroupFooterVd::ShowFunctionNameStored),
+                RTL_PROP(ShowFunctionNameStored).Stored(false), RTL_PROP(Visible).Default(false))
  public:
   explicit TGridDataGroupFooterVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
   void Construct() override;
@@ -100,6 +111,8 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   bool ParentFont() const { return FLook.ParentFont(); }
   void SetParentFont(bool Value) { FLook.SetParentFont(Value); }
   void RefreshFont();
+  bool IsColorStored() const { return !ParentColor(); }
+  bool IsFontStored() const { return !ParentFont(); }
 
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
@@ -133,6 +146,14 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
 
 class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {
   RTL_CLASS(TGridDataGroupFooterColumnItemVd, rtl::TCollectionItem)
+  RTL_PUBLISHED(TGridDataGroupFooterColumnItemVd, rtl::TCollectionItem, RTL_PROP(Alignment).Default(rtl::taRightJustify),
+                RTL_PROP(Color).Stored(&TGridDataGroupFooterColumnItemVd::IsColorStored), RTL_PROP(DisplayFormat),
+                RTL_PROP(Font).Stored(&TGridDataGroupFooterColumnItemVd::IsFontStored),
+                RTL_PROP(ParentColor).Default(true), RTL_PROP(ParentFont).Default(true),
+                RTL_PROP(RunTimeCustomizable).Stored(&TGridDataGroupFooterColumnItemVd::RunTimeCustomizableStored),
+                RTL_PROP(RunTimeCustomizableStored).Default(false),
+                RTL_PROP(ShowFunctionName).Stored(&TGridDataGroupFooterColumnItemVd::ShowFunctionNameIsStored),
+                RTL_PROP(ShowFunctionNameStored).Stored(false), RTL_PROP(Text), RTL_PROP(ValueType).Default(gfvNonVd))
  public:
   explicit TGridDataGroupFooterColumnItemVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
   void Construct() override;
@@ -141,6 +162,7 @@ class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {
   virtual void Changed();
   virtual bool DefaultRunTimeCustomizable();
   virtual bool IsShowFunctionNameStored() const { return FShowFunctionNameStored; }
+  bool ShowFunctionNameIsStored() const { return IsShowFunctionNameStored(); }
   virtual void AggregateValue(rtl::Variant& AValue, TGroupDataTreeNodeVd* Node);
   virtual void FinalizeValue(rtl::Variant& AValue);
 
@@ -169,6 +191,8 @@ class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {
   bool ParentFont() const { return FLook.ParentFont(); }
   void SetParentFont(bool Value) { FLook.SetParentFont(Value); }
   void RefreshFont() { FLook.RefreshFont(); }
+  bool IsColorStored() const { return !ParentColor(); }
+  bool IsFontStored() const { return !ParentFont(); }
   TGroupFooterValueTypeVd ValueType() const { return FValueType; }
   void SetValueType(TGroupFooterValueTypeVd Value);
   const rtl::String& DisplayFormat() const { return FDisplayFormat; }
@@ -206,6 +230,8 @@ class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {
 
 class TGridDataGroupFootersDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TGridDataGroupFootersDefValuesVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridDataGroupFootersDefValuesVd, rtl::TPersistent, RTL_PROP(RunTimeCustomizable).Default(false),
+                RTL_PROP(ShowFunctionName).Default(false))
  public:
   explicit TGridDataGroupFootersDefValuesVd(TGridDataGroupsVd* DataGroups) : FDataGroups(DataGroups) {}
   void Assign(rtl::TPersistent* Source) override;

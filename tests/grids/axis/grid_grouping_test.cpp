@@ -11,6 +11,9 @@
 #include "grids/axis/group_data_tree.h"
 #include "components/tools/variant_helpers.h"
 #include "grids/axis/group_footers.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/form_text.h"
+#include "platform/rtl/streams.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
 #include "tests/grids/axis/grouping_fixture.h"
 
@@ -20,6 +23,17 @@ using vd_test::TMemTableDouble;
 using vd_test::TTestAxisGridVd;
 
 namespace {
+
+// A component that publishes a grouping object, as the data grid will.
+class TGroupingHolderVd : public rtl::TComponent {
+  RTL_CLASS(TGroupingHolderVd, rtl::TComponent)
+  RTL_PUBLISHED(TGroupingHolderVd, rtl::TComponent, RTL_PROP(DataGrouping))
+ public:
+  explicit TGroupingHolderVd(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+  TGridDataGroupsVd* DataGrouping() const { return Groups; }
+  void SetDataGrouping(TGridDataGroupsVd* Value) { Groups->Assign(Value); }
+  TGridDataGroupsVd* Groups = nullptr;
+};
 
 struct GroupingRow {
   rtl::Variant G;
@@ -269,6 +283,51 @@ TEST_F(GroupingTest, LevelExpandCollapseAndExtractByDepth) {
   EXPECT_EQ(Flat(), "G() G(x) r3 G(1) G(x) r0 r4 G(y) r2 G(2) G(y) r1");
   AddLevel(-1)->CollapseNodes();  // inactive: nothing
   EXPECT_EQ(Flat(), "G() G(x) r3 G(1) G(x) r0 r4 G(y) r2 G(2) G(y) r1");
+}
+
+TEST_F(GroupingTest, SettingsAndFootersStreamAndReadBack) {
+  Open();
+  Groups->SetActive(true);
+  Groups->SetGroupPanelVisible(true);
+  Groups->GroupRowDefValues()->SetRowHeight(25);
+  Groups->GroupRowDefValues()->BottomLine()->SetWidth(2);
+  Groups->FootersDefValues()->SetShowFunctionName(true);
+  TGridDataGroupFooterVd* footer = AddFooter({gfvNonVd, gfvCountVd, gfvSumVd});
+  footer->ColumnItems()->Items(2)->SetDisplayFormat(u"0.00");
+  auto holder = rtl::MakeOwned<TGroupingHolderVd>(nullptr);
+  holder->Groups = Groups;
+  auto binary = rtl::MakeOwned<rtl::TMemoryStream>();
+  rtl::WriteComponent(binary.get(), holder.get());
+
+  binary->SetPosition(0);
+  auto text = rtl::MakeOwned<rtl::TMemoryStream>();
+  rtl::ObjectBinaryToText(binary.get(), text.get());
+  const std::string form(static_cast<const char*>(text->Memory()), static_cast<size_t>(text->Size()));
+  EXPECT_NE(form.find("ValueType = gfvSumVd"), std::string::npos) << form;
+  // Values that follow a parent or a default stay out.
+  for (const char* name : {"ParentColor", "Color =", "Font.", "RunTimeCustomizable", "      ShowFunctionName"})
+    EXPECT_EQ(form.find(name), std::string::npos) << name << "\n" << form;
+  EXPECT_EQ(form.find("ShowFunctionNameStored"), std::string::npos) << form;
+
+  auto copy = rtl::MakeOwned<TGridDataGroupsVd>(Host.get());
+  auto reader = rtl::MakeOwned<TGroupingHolderVd>(nullptr);
+  reader->Groups = copy.get();
+  binary->SetPosition(0);
+  rtl::ReadComponent(binary.get(), reader.get());
+  EXPECT_TRUE(copy->Active());
+  EXPECT_TRUE(copy->GroupPanelVisible());
+  EXPECT_EQ(copy->GroupRowDefValues()->RowHeight(), 25);
+  EXPECT_EQ(copy->GroupRowDefValues()->BottomLine()->Width(), 2);
+  EXPECT_TRUE(copy->FootersDefValues()->ShowFunctionName());
+  ASSERT_EQ(copy->Footers()->Count(), 1);
+  TGridDataGroupFooterVd* read = copy->Footers()->Items(0);
+  EXPECT_TRUE(read->Visible());
+  EXPECT_FALSE(read->ShowFunctionNameStored());  // still follows the defaults
+  EXPECT_TRUE(read->ShowFunctionName());
+  ASSERT_EQ(read->ColumnItems()->Count(), 3);
+  EXPECT_EQ(read->ColumnItems()->Items(1)->ValueType(), gfvCountVd);
+  EXPECT_EQ(read->ColumnItems()->Items(2)->ValueType(), gfvSumVd);
+  EXPECT_EQ(read->ColumnItems()->Items(2)->DisplayFormat(), u"0.00");
 }
 
 // ---- tree ----
