@@ -24,7 +24,6 @@ void TAxisBarVd::SetValueAsText(const rtl::String& Text) { UpdateDataValues(Text
 void TAxisBarVd::SetValueAsVariant(const rtl::Variant& Value) { UpdateDataValues(rtl::String(), Value, false); }
 rtl::Variant TAxisBarVd::GetValueAsVariant() { return rtl::Variant::Null(); }
 void TAxisBarVd::SetValueFromVariantText(const rtl::Variant&) {}
-db::TDataSet* TAxisBarVd::GetDropDownListDataSet() { return nullptr; }
 
 rtl::String FormatFieldTextVd(db::TField* Field, const rtl::String&) { return Field->DisplayText(); }
 bool TextInValueListVd(const rtl::String&, const rtl::String&) { return false; }
