@@ -44,7 +44,7 @@ void TAxisBarVd::DropDown() {}
 
 void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   Changed(false);
-  if (FDataListBox != nullptr) FDataListBox->SpecRow()->Assign(FDropDownSpecRow);
+  if (FDataListBox != nullptr && FDataListBox->SpecRow() != nullptr) FDataListBox->SpecRow()->Assign(FDropDownSpecRow);
 }
 
 db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
@@ -146,7 +146,7 @@ void TAxisBarVd::SetOnDropDownBoxSortMarkingChanged(rtl::TNotifyEvent Value) {
 
 rtl::Integer TAxisBarVd::EditButtonWidth(TEditButtonVd* EditButton) {
   if (EditButton->Width() != 0) return EditButton->Width();
-  if (Grid() != nullptr && Grid()->Flat()) return DefaultEditButtonWidthVd() + (StyleServicesEnabledVd() ? 0 : 1);
+  if (Grid() != nullptr && Grid()->Flat()) return DefaultEditButtonWidth + (StyleServicesEnabledVd() ? 0 : 1);
   return gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
 }
 
