@@ -121,6 +121,7 @@ TEST_F(AxisGridEdit, AllowedOperationsDecideWhetherTheRecordMayBeEdited) {
   DataSet->Append();
   EXPECT_TRUE(Grid->CanEditByAllowedOperations()) << "a record being inserted stays editable";
   DataSet->Cancel();
+  Grid->SetAllowedOperations({alopUpdateVd});
   EXPECT_TRUE(Grid->CanEditByAllowedOperations());
   Grid->SetDataSource(nullptr);
   EXPECT_FALSE(Grid->CanEditByAllowedOperations());
