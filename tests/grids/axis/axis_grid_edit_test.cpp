@@ -232,3 +232,104 @@ TEST_F(AxisGridEdit, ClicksAndPressesOfTheBoxGoToTheBarsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Customers (id, name): (1, Ann), (2, Bob).
+class TEditCustomers {
+ public:
+  TEditCustomers() {
+    DataSet->FieldDefs()->Add(u"id", db::ftInteger);
+    DataSet->FieldDefs()->Add(u"name", db::ftString, 20);
+    DataSet->AddRecordData({Variant(1), Variant(String(u"Ann"))});
+    DataSet->AddRecordData({Variant(2), Variant(String(u"Bob"))});
+    DataSet->Open();
+  }
+  void Add(int Id, const String& Name) {
+    DataSet->Append();
+    DataSet->FieldByName(u"id")->SetAsInteger(Id);
+    DataSet->FieldByName(u"name")->SetAsString(Name);
+    DataSet->Post();
+  }
+  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+};
+
+class AxisGridUpdateData : public AxisGridEdit {
+ protected:
+  // What the grid writes from the editor's Text and Key, for the bar at Index.
+  void Update(rtl::Integer Index, const String& Text, const Variant& Key = Variant::Null()) {
+    Grid->SetSelectedIndex(Index);
+    if (DataSet->State() == db::dsBrowse) DataSet->Edit();
+    Grid->SetEditText(Grid->Col(), Grid->Row(), Text);
+    Grid->SetEditKeyValue(Key);
+    Grid->TCustomDBAxisGridVd::UpdateData();
+  }
+  db::TField* Field(const char16_t* Name) { return DataSet->FieldByName(Name); }
+};
+
+TEST_F(AxisGridUpdateData, PlainAndListBarsWriteTheTextAndKeyListsTheKey) {
+  Update(1, u"uno");
+  EXPECT_EQ(Field(u"b")->AsString(), u"uno");
+
+  // A pick list hears of a text it lacks; the text is written all the same.
+  TTestAxisBarVd* b = Grid->Bar(1);
+  b->PickList()->Add(u"red");
+  std::vector<String> heard;
+  b->SetOnNotInList([&](rtl::TObject*, const String& Text, bool& Recheck) {
+    heard.push_back(Text);
+    Recheck = true;
+  });
+  Update(1, u"red");
+  Update(1, u"blue");
+  EXPECT_EQ(heard, std::vector<String>{u"blue"});
+  EXPECT_EQ(Field(u"b")->AsString(), u"blue");
+
+  TTestAxisBarVd* a = Grid->Bar(0);
+  a->PickList()->Add(u"one");
+  a->PickList()->Add(u"two");
+  a->KeyList()->Add(u"1");
+  a->KeyList()->Add(u"2");
+  ASSERT_EQ(a->GetBarType(), ctKeyPickList);
+  Update(0, u"two", Variant(2));
+  EXPECT_EQ(Field(u"a")->AsInteger(), 2);
+}
+
+TEST_F(AxisGridUpdateData, ALookupWritesTheKeyOfTheTextTheNotInListHandlerMadeLocatable) {
+  TEditCustomers customers;
+  TTestAxisBarVd* a = Grid->Bar(0);
+  TDBLookupDataVd* lookup = a->LookupParams();
+  lookup->SetKeyFieldNames(u"a");
+  lookup->SetLookupKeyFieldNames(u"id");
+  lookup->SetLookupDisplayFieldName(u"name");
+  lookup->SetLookupDataSet(customers.DataSet.get());
+  ASSERT_TRUE(lookup->LookupActive());
+
+  Update(0, u"Bob", Variant(2));
+  EXPECT_EQ(Field(u"a")->AsInteger(), 2);
+
+  // No handler, and the text is not there: the key is cleared (kept as it is).
+  Update(0, u"Dan");
+  EXPECT_TRUE(Field(u"a")->IsNull());
+
+  int calls = 0;
+  bool accept = false;
+  a->SetOnNotInList([&](rtl::TObject* Sender, const String& Text, bool& Accepted) {
+    EXPECT_EQ(Sender, a);
+    EXPECT_FALSE(Accepted);
+    ++calls;
+    if (accept) customers.Add(7, Text);
+    Accepted = accept;
+  });
+  Update(0, u"Dan");
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Field(u"a")->IsNull()) << "declined: still no key";
+  accept = true;
+  Update(0, u"dan");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Field(u"a")->AsInteger(), 7) << "the key of the record the handler added";
+  Update(0, u"ann");
+  EXPECT_EQ(calls, 2) << "a text the list has asks no one";
+  EXPECT_TRUE(Field(u"a")->IsNull()) << "no key chosen: a Null key";
+}
+
+}  // namespace
