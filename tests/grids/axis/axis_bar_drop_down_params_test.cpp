@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/edit_services.h"
+#include "components/tools/drop_down_form.h"
 #include "grids/axis/axis_bar_drop_down_params.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/forms.h"
@@ -167,6 +169,32 @@ TEST_F(AxisBarDropDownParams, ACellButtonStaysDownWhileItsFormIsOpenAndItsClosin
   form->Finish(true);
   EXPECT_EQ(events.back(), "close accepted");
   EXPECT_FALSE(win::PeekMessage(msg, Grid->Handle(), win::WM_USER, win::WM_USER, win::PM_REMOVE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisBarDropDownParams, TheDefaultFormIsTheSharedMemoEditorExceptForPictures) {
+  ui::TCustomForm* form = nullptr;
+  bool freeOnClose = true;
+  Bar->GetDefaultDropDownForm(form, freeOnClose);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form, TCustomDropDownFormVd::GlobalRefOf(MemoEditFormClassVd));
+  EXPECT_FALSE(freeOnClose);
+
+  std::vector<std::string> events;
+  Bar->SetOnOpenDropDownForm([&](TCustomDBAxisGridVd*, TAxisBarVd*, TEditButtonVd*, ui::TCustomForm*& Form,
+                                 TDynVarsVd*) {
+    events.push_back("open");
+    Form = nullptr;
+  });
+  Bar->SetOnCloseDropDownForm([&](TCustomDBAxisGridVd*, TAxisBarVd*, TEditButtonVd*, bool, ui::TCustomForm*,
+                                  TDynVarsVd*) { events.push_back("close"); });
+  Bar->DoOpenDropDownForm(Bar->EditButton(), form, nullptr);
+  EXPECT_EQ(form, nullptr) << "the handler may replace the form";
+  Bar->DoCloseDropDownForm(Bar->EditButton(), true, nullptr, nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace
