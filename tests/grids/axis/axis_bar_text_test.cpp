@@ -16,10 +16,9 @@ using rtl::Variant;
 using namespace vd;
 using vd_test::AxisBarValues;
 using vd_test::THookedAxisBarVd;
+using vd_test::Shown;
 
 namespace {
-
-std::string Shown(const Variant& V) { return rtl::VarIsNull(V) ? "Null" : rtl::StringToUtf8(rtl::VarToStr(V)); }
 
 class AxisBarText : public AxisBarValues {
  public:
