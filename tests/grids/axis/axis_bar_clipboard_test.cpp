@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "components/grid/inplace_edit.h"
 #include "components/tools/graphic_providers.h"
 #include "grids/axis/axis_bar.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/graphic_errors.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/clipbrd.h"
+#include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 #include "tests/grids/axis/axis_bar_value_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -174,6 +176,30 @@ TEST_F(AxisBarClipboard, FieldPicturesByProviderHeaderOrTheFieldItself) {
   // A field that is not a blob gives an empty picture.
   rtl::Owned<gfx::TPicture> none(Grid->LoadFieldPicture(Text));
   EXPECT_EQ(none->Graphic(), nullptr);
+}
+
+TEST_F(AxisBarClipboard, AWriteWhileTheEditorShowsGoesIntoTheRecentListUnlessTheHookHandlesIt) {
+  rtl::Owned<ui::TForm> form(rtl::Create<ui::TForm>(nullptr));
+  form->SetBounds(0, 0, 300, 200);
+  Grid->SetParent(form.get());
+  Grid->SetBounds(0, 0, 280, 180);
+  form->Show();
+  SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd, goAlwaysShowEditorVd});
+  Grid->ShowEditor();
+  ASSERT_TRUE(Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Showing());
+  Text->MRUList()->SetActive(true);
+  bool handled = true;
+  Text->SetOnUpdateData(
+      TColCellUpdateDataEventVd([&](rtl::TObject*, String&, Variant&, bool&, bool& Handled) { Handled = handled; }));
+  Data->Edit();
+  Text->SetValueAsText(u"first");
+  EXPECT_EQ(Text->MRUList()->Items()->Count(), 0);
+  handled = false;
+  Text->SetValueAsText(u"second");
+  ASSERT_EQ(Text->MRUList()->Items()->Count(), 1);
+  EXPECT_EQ(Text->MRUList()->Items()->Strings(0), u"second");
+  Data->Cancel();
+  Grid->SetParent(nullptr);
 }
 
 }  // namespace
