@@ -235,6 +235,17 @@ TEST_F(AxisBarText, CanModifyFollowsGridBarLinkFieldAndHook) {
   }
 }
 
+TEST_F(AxisBarText, ANewRecordNeedsInsertOrAppendAllowed) {
+  THookedAxisBarVd* bar = Grid->Add(u"i");
+  Data->Delete();
+  ASSERT_TRUE(Data->IsEmpty());
+  EXPECT_TRUE(bar->CanModify(false));
+  Grid->SetAllowedOperations({alopUpdateVd, alopDeleteVd});
+  EXPECT_FALSE(bar->CanModify(false));
+  Grid->SetAllowedOperations({alopUpdateVd, alopAppendVd});
+  EXPECT_TRUE(bar->CanModify(false));
+}
+
 TEST_F(AxisBarText, TryingToEditPutsABrowsingDatasetIntoEditUnlessTheGridIsReadOnly) {
   THookedAxisBarVd* bar = Grid->Add(u"i");
   Grid->SetReadOnly(true);
