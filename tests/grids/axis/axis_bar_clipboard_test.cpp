@@ -202,4 +202,23 @@ TEST_F(AxisBarClipboard, AWriteWhileTheEditorShowsGoesIntoTheRecentListUnlessThe
   Grid->SetParent(nullptr);
 }
 
+TEST_F(AxisBarClipboard, WordWrapNeedsRoomForASecondLineInTheBarsOwnFont) {
+  rtl::Owned<ui::TForm> form(rtl::Create<ui::TForm>(nullptr));
+  Grid->SetParent(form.get());
+  form->Show();
+  Text->SetWordWrap(false);
+  EXPECT_FALSE(Text->CurLineWordWrap(100));
+  Text->SetWordWrap(true);
+  EXPECT_TRUE(Text->CurLineWordWrap(40));
+  const int canvasSize = Grid->Canvas()->Font()->Size();
+  rtl::Owned<gfx::TFont> big(rtl::Create<gfx::TFont>());
+  big->Assign(Text->Font());
+  big->SetSize(40);
+  Text->SetFont(big.get());
+  EXPECT_FALSE(Text->CurLineWordWrap(40));
+  EXPECT_EQ(Grid->Canvas()->Font()->Size(), canvasSize) << "the canvas gets its font back";
+  EXPECT_EQ(Text->GetCellHeight(1), Grid->RowHeights(1));
+  Grid->SetParent(nullptr);
+}
+
 }  // namespace
