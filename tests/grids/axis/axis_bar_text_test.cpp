@@ -16,10 +16,9 @@ using rtl::Variant;
 using namespace vd;
 using vd_test::AxisBarValues;
 using vd_test::THookedAxisBarVd;
+using vd_test::Shown;
 
 namespace {
-
-std::string Shown(const Variant& V) { return rtl::VarIsNull(V) ? "Null" : rtl::StringToUtf8(rtl::VarToStr(V)); }
 
 class AxisBarText : public AxisBarValues {
  public:
@@ -234,6 +233,17 @@ TEST_F(AxisBarText, CanModifyFollowsGridBarLinkFieldAndHook) {
       F(name)->SetOnSetText(nullptr);
     }
   }
+}
+
+TEST_F(AxisBarText, ANewRecordNeedsInsertOrAppendAllowed) {
+  THookedAxisBarVd* bar = Grid->Add(u"i");
+  Data->Delete();
+  ASSERT_TRUE(Data->IsEmpty());
+  EXPECT_TRUE(bar->CanModify(false));
+  Grid->SetAllowedOperations({alopUpdateVd, alopDeleteVd});
+  EXPECT_FALSE(bar->CanModify(false));
+  Grid->SetAllowedOperations({alopUpdateVd, alopAppendVd});
+  EXPECT_TRUE(bar->CanModify(false));
 }
 
 TEST_F(AxisBarText, TryingToEditPutsABrowsingDatasetIntoEditUnlessTheGridIsReadOnly) {

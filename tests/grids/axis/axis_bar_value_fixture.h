@@ -12,6 +12,11 @@
 
 namespace vd_test {
 
+// A value as a test reads it: "Null", or its text.
+inline std::string Shown(const rtl::Variant& V) {
+  return rtl::VarIsNull(V) ? "Null" : rtl::StringToUtf8(rtl::VarToStr(V));
+}
+
 class THookedAxisBarVd : public TTestAxisBarVd {
   RTL_CLASS(THookedAxisBarVd, TTestAxisBarVd)
  public:
@@ -72,7 +77,11 @@ class AxisBarValues : public ::testing::Test {
     Grid->SetDataSource(Source.get());
     Grid->AxisBars()->Clear();
   }
-  ~AxisBarValues() override { rtl::Free(Grid); }
+  ~AxisBarValues() override {
+    rtl::Free(Grid);
+    // The unit's shut-down frees the shared parameters; a test leaves none behind.
+    rtl::FreeAndNil(vd::SharedColCellParamsVd);
+  }
 
   db::TField* F(const char16_t* Name) const { return Data->FieldByName(Name); }
   // Writes one field of the record and posts it.
