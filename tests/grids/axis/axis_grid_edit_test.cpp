@@ -169,6 +169,11 @@ TEST_F(AxisGridEdit, ThePictureCellsButtonsSitAtItsRightEdgeAndFollowTheCell) {
   Pic->SetTextEditing(true);
   Grid->UpdateEditButtonsBox();
   EXPECT_FALSE(Grid->IsEditButtonsBoxVisible()) << "a picture edited as text uses the editor's buttons";
+  ui::TCustomForm* form = Form.get();
+  bool flag = true;
+  Pic->GetDefaultDropDownForm(form, flag);
+  EXPECT_EQ(form, nullptr) << "a picture has no default drop-down form";
+  EXPECT_TRUE(flag);
 }
 
 TEST_F(AxisGridEdit, ClicksAndPressesOfTheBoxGoToTheBarsButtons) {
@@ -306,6 +311,10 @@ TEST_F(AxisGridUpdateData, ALookupWritesTheKeyOfTheTextTheNotInListHandlerMadeLo
 
   Update(0, u"Bob", Variant(2));
   EXPECT_EQ(Field(u"a")->AsInteger(), 2);
+  Field(u"a")->SetReadOnly(true);
+  Update(0, u"Ann", Variant(1));
+  EXPECT_EQ(Field(u"a")->AsInteger(), 2) << "key fields that cannot change are not written";
+  Field(u"a")->SetReadOnly(false);
 
   // No handler, and the text is not there: the key is cleared (kept as it is).
   Update(0, u"Dan");
