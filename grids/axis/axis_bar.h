@@ -14,10 +14,12 @@
 #include "grids/axis/column_drop_down_box.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/control_types.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
@@ -32,6 +34,7 @@ class TAxisBarEditButtonVd;
 class TCellButtonsVd;
 class TDBLookupDataVd;
 class TEditButtonControlVd;
+class TEditButtonsBoxVd;
 class TInCellPlaceBoxVd;
 
 enum TAxisBarVdValue {
@@ -82,6 +85,12 @@ using TNotInListEventVd = rtl::Event<void(rtl::TObject* Sender, const rtl::Strin
 using TColCellUpdateDataEventVd =
     rtl::Event<void(rtl::TObject* Sender, rtl::String& Text, rtl::Variant& Value, bool& UseText, bool& Handled)>;
 using TAxisBarNotifyEventVd = rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* AxisBar)>;
+using TDBAxisGridShowDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button,
+                    ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams)>;
+using TDBAxisGridCloseDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button, bool Accept,
+                    ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
 
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
@@ -135,7 +144,59 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   TGridAxisBarsVd* AxisBars() const;
   // "Column_" + index + "_" + FieldName.
   rtl::String Name() const;
+
+  // --- axis_bar_text.cpp: cell text, the modify rules and value writes.
   virtual rtl::String DisplayText();
+  virtual rtl::String EditText();
+  virtual rtl::Variant EditValue();
+  rtl::String GetTextValue(bool IsDisplayText);
+  // Builds the in-place editor's starting text and key value and keeps both in the grid.
+  void GetEditText();
+  void SetEditText(const rtl::String& Text);
+  rtl::String GetEditMask();
+  bool CanModify(bool TryEdit);
+  bool IsEditable();
+  void CheckDataIsReadOnly(bool& ReadOnly);
+  bool CanEditAcceptKey(rtl::Char Key);
+  rtl::String GetAcceptableEditText(const rtl::String& InputEditText);
+  // The one path by which the bar writes a value.
+  void UpdateDataValues(const rtl::String& Text, const rtl::Variant& Value, bool UseText);
+  void SetValueAsText(const rtl::String& Text);
+  void SetValueAsVariant(const rtl::Variant& Value);
+  rtl::Variant GetValueAsVariant();
+  void SetValueFromVariantText(const rtl::Variant& Value);
+  // The dataset the drop-down list shows: the box's list source, else the lookup's.
+  db::TDataSet* GetDropDownListDataSet();
+
+  // --- axis_bar_values.cpp: stepping, check boxes, images and cell parameters.
+  void SetNextFieldValue(long double Increment);
+  ui::TCheckBoxState CheckboxState();
+  void SetCheckboxState(ui::TCheckBoxState Value);
+  virtual rtl::Integer GetImageIndex();
+  rtl::Integer LocatePickList(const rtl::String& Str, bool PartialKey);
+  void FillColCellParams(TAxisColCellParamsVd* ColCellParamsVd);
+  virtual void GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd);
+  virtual bool GetCellDataIsLink();
+  virtual bool GetCellImageIsLink();
+  bool CellTextEditing();
+  virtual bool CurLineWordWrap(rtl::Integer RowHeight);
+  virtual rtl::Integer GetCellHeight(rtl::Integer Row);
+  virtual rtl::Integer CalcRowHeight();
+  virtual rtl::Integer GetDataCellHorzOffset();
+  virtual bool UseRightToLeftReading();
+  virtual bool UseRightToLeftAlignment();
+  virtual bool UseRightToLeftScrollBar();
+  rtl::Integer DrawTextBiDiModeFlagsReadingOnly();
+
+  // --- axis_bar_clipboard.cpp: the clipboard and picture files.
+  virtual void CopyValueToClipboard();
+  virtual void CutValueToClipboard();
+  virtual void PasteValueFromClipboard();
+  virtual void ClearValue();
+  virtual void LoadFromFileDialog();
+  virtual void SaveToFileDialog();
+  // The caller owns the picture; nullptr without grid.
+  gfx::TPicture* GetPictureFromBlobField();
 
   // --- axis_bar_props.cpp: the assigned-value properties and their defaults.
   virtual rtl::TAlignment DefaultAlignment();
@@ -352,6 +413,66 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool Stored() const { return FStored; }
   TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd; }
 
+  // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
+  // in-cell edit-button box and the drop-down form hooks.
+  void DropDown();
+  virtual rtl::String GetDropDownBoxListField();
+  virtual void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                          TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  void DefaultDropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                         TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  // The list box's inner grid keeps these; reading or writing one makes the box.
+  TDropDownBoxCheckButtonEventVd GetOnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(TDropDownBoxCheckButtonEventVd Value);
+  TDropDownBoxDrawColumnCellEventVd GetOnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(TDropDownBoxDrawColumnCellEventVd Value);
+  TDropDownBoxGetCellParamsEventVd GetOnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(TDropDownBoxGetCellParamsEventVd Value);
+  TDropDownBoxTitleBtnClickEventVd GetOnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Value);
+  rtl::TNotifyEvent OnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(rtl::TNotifyEvent Value);
+
+  virtual rtl::Integer EditButtonWidth(TEditButtonVd* EditButton);
+  virtual rtl::Integer EditButtonsWidth();
+  virtual rtl::Integer MainEditButtonWidth();
+  virtual rtl::Integer InplaceEditorButtonHeight();
+  // The cache the data grid fills from InplaceEditorButtonHeight; 0 until then.
+  virtual rtl::Integer GetInplaceEditorButtonHeight();
+  void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  virtual rtl::Integer GetCellEditorLeftMargin();
+  virtual rtl::Integer GetCellEditorRightMargin();
+  virtual bool IsAlwaysShowEditButton(rtl::Integer ACol, rtl::Integer ARow);
+  virtual TEditButtonDrawBackTimeVd GetEditButtonsDrawBackTime();
+
+  virtual bool UseInCellEditButtons();
+  virtual gfx::TRect GetInCellControlsRect(const gfx::TRect& Rect);
+  virtual void SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box);
+  virtual void InCellEditButtonClick(rtl::TObject* Sender);
+  virtual void InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void InCellEditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  virtual void InCellEditButtonMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+                                       int Y);
+
+  virtual void GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Flag);
+  virtual void DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams);
+  virtual void DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
+                                   TDynVarsVd* DynParams);
+  const TDBAxisGridShowDropDownFormEventVd& OnOpenDropDownForm() const { return FOnOpenDropDownForm; }
+  void SetOnOpenDropDownForm(TDBAxisGridShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }
+  const TDBAxisGridCloseDropDownFormEventVd& OnCloseDropDownForm() const { return FOnCloseDropDownForm; }
+  void SetOnCloseDropDownForm(TDBAxisGridCloseDropDownFormEventVd Value) { FOnCloseDropDownForm = std::move(Value); }
+
+  // --- axis_bar_menus.cpp: menus and the remaining hooks.
+  virtual ui::TPopupMenu* GetPopupMenu();
+  virtual ui::TPopupMenu* GetSystemPopupMenu();
+  virtual void FormSystemPopupMenu(ui::TPopupMenu* APopupMenu);
+  virtual void CellDataLinkClick();
+  const TAxisBarNotifyEventVd& OnCellDataLinkClick() const { return FOnCellDataLinkClick; }
+  void SetOnCellDataLinkClick(TAxisBarNotifyEventVd Value) { FOnCellDataLinkClick = std::move(Value); }
+
  protected:
   rtl::String GetDisplayName() const override;
 
@@ -365,6 +486,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
   void InvalidateGrid();
   bool GridLinkActive() const;
+  bool KeyListUsed() const;
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
   // Copies the default font into the own one with its change handler detached, and puts
   // the handler back whatever happens.
   void CopyDefaultFont(gfx::TFont* Default);
@@ -427,7 +553,19 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   rtl::String FLookupDisplayFields;
   bool FWordWrap = false;
   db::TField* FField = nullptr;
+  TDBAxisGridShowDropDownFormEventVd FOnOpenDropDownForm;
+  TDBAxisGridCloseDropDownFormEventVd FOnCloseDropDownForm;
 };
+
+// The text a field shows under a display format: its own display text without a format,
+// empty for Null; only numeric, BCD and date-time fields are formatted, others show nothing.
+rtl::String FormatFieldTextVd(db::TField* Field, const rtl::String& Format);
+// Whether Text is one of List's semicolon-separated items (trimmed, case-insensitive); an
+// empty Text also matches a List that ends with a semicolon, and an empty List.
+bool TextInValueListVd(const rtl::String& List, const rtl::String& Text);
+// The cell parameters the bars share for their link queries, made on first use through a
+// grid; the unit's shut-down frees them.
+extern TAxisColCellParamsVd* SharedColCellParamsVd;
 
 // The base of the data grid's column: width accessors its descendants give bodies to.
 class TBaseColumnVd : public TAxisBarVd {

@@ -9,6 +9,7 @@
 #include "grids/axis/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
+#include "platform/gfx/graphic.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -109,6 +110,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
+  const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  // The key the editor's lists chose for the cell's text.
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
+  // A new picture of the bar's blob field; the caller owns it.
+  gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
   // The virtual operations, in the order the class introduces them. Those of painting,
   // editing, focus, hints and place boxes answer as the plain axis grid does until their
@@ -172,8 +178,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void DrawCheckBoxCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual void EditButtonClick();
-  virtual bool EditButtonDefaultAction(TAxisBarVd* Bar, TEditButtonVd* Button, TInCellPlaceBoxVd* PlaceBox,
-                                       bool IsMouseDown, const gfx::TRect& CellScreenRect);
+  // The centre's default action for the button; the bar comes sixth.
+  virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
+                                       TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
+                                       const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
+                                       bool& Handled);
   virtual void EditingChanged();
   virtual void FillDataCellByStyle(const gfx::TRect& ARect, TAxisColCellParamsVd* Params);
   virtual void FillCellBackground(const gfx::TRect& ARect, gfx::TColor Color);
@@ -231,6 +240,14 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   void InvalidateRect(const TGridRect& ARect) override;
   void Dispatch(ui::TMessage& Message) override;
+  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
+  rtl::Integer GetEditLimit() override;
+  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
+  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
+  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
+  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
 
  protected:
   void Loaded() override;
@@ -242,6 +259,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
  private:
   friend class TAxisGridDataLinkVd;
   friend class TGridAxisBarsVd;
+  friend class TAxisBarVd;
 
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);
