@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/db_errors.h"
+#include "tests/grids/axis/axis_bar_value_fixture.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
 
 using rtl::String;
@@ -15,18 +16,7 @@ using vd_test::TTestAxisGridVd;
 
 namespace {
 
-// Customers (id, name): (1, Ann), (2, Bob), (3, Cy).
-class TCustomers {
- public:
-  TCustomers() {
-    DataSet->FieldDefs()->Add(u"id", db::ftInteger);
-    DataSet->FieldDefs()->Add(u"name", db::ftString, 20);
-    for (auto [id, name] : {std::pair{1, u"Ann"}, std::pair{2, u"Bob"}, std::pair{3, u"Cy"}})
-      DataSet->AddRecordData({Variant(id), Variant(String(name))});
-    DataSet->Open();
-  }
-  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-};
+using TCustomers = vd_test::TCustomerTable;
 
 class AxisLookup : public ::testing::Test {
  protected:
