@@ -39,7 +39,6 @@ class TDropDownBoxVd : public rtl::TPersistent {
   rtl::Integer FWidth = 0;
 };
 
-using TCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
 using TAcceptEventVd = rtl::Event<void(rtl::TObject* Sender, bool& Accept)>;
 using TNotInListEventVd = rtl::Event<void(rtl::TObject* Sender, const rtl::String& NewText, bool& RecheckInList)>;
 

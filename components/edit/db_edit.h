@@ -29,6 +29,8 @@ namespace vd {
 enum TDBEditVdValue { evAlignmentVd, evEditMaskVd };
 using TDBEditVdValues = rtl::Set<TDBEditVdValue>;
 
+// A drop-down of an edit closed; Accept tells whether its choice was taken.
+using TCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
 using TCheckDrawRequiredStateEventVd = rtl::Event<void(rtl::TObject* Sender, bool& DrawState)>;
 using TEditControlCloseDropDownFormEventVd =
     rtl::Event<void(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
