@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/image_transformator.h"
@@ -25,7 +29,10 @@ class CalendarPickerWindow : public CalendarTest {
     Picker->ImageTrans()->HandleNeeded();
     win::TWndMethod previous = Picker->ImageTrans()->WindowProc();
     Picker->ImageTrans()->SetWindowProc([this, previous](win::TMessage& Message) {
-      if (Message.Msg == win::CM_SHOWINGCHANGED && Picker->ImageTrans()->Showing()) ++Animations;
+      if (Message.Msg == win::CM_SHOWINGCHANGED && Picker->ImageTrans()->Showing()) {
+        ++Animations;
+        if (OnAnimation) OnAnimation();
+      }
       previous(Message);
     });
   }
@@ -34,6 +41,7 @@ class CalendarPickerWindow : public CalendarTest {
   gfx::TPoint Centre(ui::TControl* Control) { return Pt(Control, Control->Width() / 2, Control->Height() / 2); }
 
   int Animations = 0;
+  std::function<void()> OnAnimation;
 };
 
 TEST_F(CalendarPickerWindow, WindowTakesItsStylesAndRecommendedSize) {
@@ -107,28 +115,41 @@ TEST_F(CalendarPickerWindow, PaintsTheArrowsTheHotTrackAndTheWindowColour) {
   EXPECT_EQ(vd_test::kCalWindow, image->Pixel(picker.X + 1, picker.Y + 1));
 }
 
-TEST_F(CalendarPickerWindow, DISABLED_PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
+// A slide runs on the auto-advancing clock and outlasts the buttons' repeat delay, so the
+// press and the release of a click are queued together, as a quick hand makes them: the
+// release is taken before any repeat tick. Pumped in between, the press would already be
+// a hold.
+void PickerWindowQuickClick(gfx::TPoint Screen) {
+  win::DeliverMouseMove(Screen);
+  win::DeliverMouseButton(win::mkLeft, true, Screen);
+  win::DeliverMouseButton(win::mkLeft, false, Screen);
+}
+
+TEST_F(CalendarPickerWindow, PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
   CountAnimations();
-  H.Click(Centre(Picker->NextPeriodButton()));
+  PickerWindowQuickClick(Centre(Picker->NextPeriodButton()));
   H.Pump();
   EXPECT_EQ("2024-04", Month());
-  H.Click(Centre(Picker->PriorPeriodButton()));
+  PickerWindowQuickClick(Centre(Picker->PriorPeriodButton()));
   H.Pump();
   EXPECT_EQ("2024-03", Month());
   EXPECT_EQ(2, Animations);
 
+  // Held, the button pages on every repeat tick. A tick is due again as each step's slide
+  // ends, so only the release, which the queue hands out before any tick, stops the run:
+  // the user lets go during the fourth slide.
   Animations = 0;
   std::vector<std::string> months;
-  H.MouseDown(Centre(Picker->NextPeriodButton()));
-  months.push_back(Month());
-  for (int i = 0; i < 3; ++i) {
-    H.Advance(i == 0 ? 400 : 100);
-    H.Pump();
+  const gfx::TPoint next = Centre(Picker->NextPeriodButton());
+  OnAnimation = [&] {
     months.push_back(Month());
-  }
-  H.MouseUp(Centre(Picker->NextPeriodButton()));
-  H.Advance(500);
+    if (Animations == 4) win::DeliverMouseButton(win::mkLeft, false, next);
+  };
+  win::DeliverMouseMove(next);
+  win::DeliverMouseButton(win::mkLeft, true, next);
   H.Pump();
+  H.Advance(400);
+  H.Advance(500);
   EXPECT_EQ((std::vector<std::string>{"2024-04", "2024-05", "2024-06", "2024-07"}), months);
   EXPECT_EQ("2024-07", Month());
   EXPECT_EQ(4, Animations);
