@@ -155,6 +155,31 @@ TEST_F(CalendarPickerWindow, PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
   EXPECT_EQ(4, Animations);
 }
 
+TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) {
+  gfx::TSurface surface{Picker->Width(), Picker->Height()};
+  gfx::TDeviceContext dc{&surface};
+  gfx::TDrawLog log;
+  dc.SetRecorder(&log);
+  auto canvas = rtl::MakeOwned<gfx::TCanvas>();
+  canvas->SetHandle(&dc);
+  Picker->PaintTo(canvas.get(), 0, 0);
+  canvas->SetHandle(nullptr);
+  // Each label draws in its own client coordinates.
+  auto textRect = [&](const rtl::String& Text) {
+    for (const gfx::TDrawRecord& r : log.Records())
+      if (r.Kind == gfx::dkText && r.Text == Text) return r.Rect;
+    ADD_FAILURE() << "not drawn: " << rtl::StringToUtf8(Text);
+    return gfx::TRect{};
+  };
+  const gfx::TRect date = textRect(u"March 2024");
+  ui::TControl* dateInfo = Picker->DateInfo();
+  EXPECT_EQ(date.Left, (dateInfo->Width() - date.Width()) / 2);
+  EXPECT_EQ(date.Top, (dateInfo->Height() - date.Height()) / 2);
+  const gfx::TRect today = textRect(u"Today: " + rtl::DateToStr(rtl::Date()) + u" ");
+  EXPECT_NEAR(today.Right, Picker->TodayInfo()->Width(), 1);
+  EXPECT_GT(today.Left, Picker->TodayInfo()->Width() / 4);
+}
+
 TEST_F(CalendarPickerWindow, TheLabelsZoomOutAndGoToToday) {
   std::vector<std::string> selected;
   Picker->SetOnDateTimeSelected([&](rtl::TObject* Sender) {
@@ -258,3 +283,4 @@ TEST_F(CalendarPickerWindow, TheCalendarFontIsDerivedFromAFreshMasterFont) {
 }
 
 }  // namespace
+
