@@ -180,6 +180,46 @@ TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) 
   EXPECT_GT(today.Left, Picker->TodayInfo()->Width() / 4);
 }
 
+TEST_F(CalendarPickerWindow, RealPressesSetOnlyValidDaysAndARightClickZoomsOut) {
+  // Days are the finest unit: a released day chooses instead of opening the time.
+  Picker->SetTimeUnits({cdtuYearVd, cdtuMonthVd, cdtuDayVd});
+  int chosen = 0;
+  Picker->SetOnDateTimeSelected([&](rtl::TObject*) { ++chosen; });
+  TDaysCalendarViewVd* days = Picker->DaysView();
+  auto centre = [days](int Col, int Row) {
+    const gfx::TRect r = days->CellRect(Col, Row);
+    return days->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  // A right click zooms out, wherever it lands, and leaves the date.
+  H.Click(centre(5, 5), win::mkRight);
+  H.Pump();
+  EXPECT_EQ(Picker->MonthsView(), Picker->CurrentCalendarView());
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  Picker->ShowCalendarView(days, false, false);
+
+  // A left press on a grid without editing arms the grid's 60 ms timer and a plain
+  // release leaves it running; on a clock that moves with every read it would always be
+  // due, so the clock stands still from here on.
+  H.Clock().SetAutoAdvance(0);
+  // The weekday header stands for no date.
+  H.MouseDown(centre(3, 0));
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  H.MouseUp(centre(3, 0));
+  H.Pump();
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  EXPECT_EQ(0, chosen);
+  // A day takes the date at the press, before any release; the release chooses it.
+  rtl::TDateTime day = 0;
+  ASSERT_TRUE(days->TryDateFromCell(MakeGridCoord(2, 2), day));
+  H.MouseDown(centre(2, 2));
+  EXPECT_TRUE(rtl::SameDate(day, Picker->DateTime()));
+  EXPECT_EQ("09:30:00", Text(Picker->DateTime()).substr(11));
+  EXPECT_EQ(0, chosen);
+  H.MouseUp(centre(2, 2));
+  H.Pump();
+  EXPECT_EQ(1, chosen);
+}
+
 TEST_F(CalendarPickerWindow, TheLabelsZoomOutAndGoToToday) {
   std::vector<std::string> selected;
   Picker->SetOnDateTimeSelected([&](rtl::TObject* Sender) {
