@@ -2,6 +2,7 @@
 // and the mouse.
 
 #include <algorithm>
+#include <utility>
 
 #include "components/base/text_drawing.h"
 #include "components/edit/combo_box.h"
@@ -30,13 +31,28 @@ bool TCustomDBComboBoxVd::ListHasControl(ui::TControl* Control) const {
 
 // --- Dropping down and closing up.
 
+TPopupListboxFormVd* TCustomDBComboBoxVd::MakePopupListbox() {
+  rtl::TComponent* made = FPopupListboxClass != nullptr ? FPopupListboxClass->CreateComponent(this) : nullptr;
+  if (auto* list = dynamic_cast<TPopupListboxFormVd*>(made)) return list;
+  rtl::Free(made);
+  return rtl::Create<TPopupListboxFormVd>(this);
+}
+
+void TCustomDBComboBoxVd::SetPopupListboxClass(const rtl::TClass* Value) {
+  if (FPopupListboxClass == Value) return;
+  FPopupListboxClass = Value;
+  if (FPopupListbox == nullptr) return;
+  if (FListVisible) CloseUp(false);
+  rtl::Free(std::exchange(FPopupListbox, nullptr));
+}
+
 void TCustomDBComboBoxVd::DropDown(TEditButtonVd* EditButton) {
   if (FListVisible) return;
   TEditButtonVd* button = EditButton != nullptr ? EditButton : GetFirstDefaultActionEditButton();
   if (button != nullptr) SetDroppedDownState(button, GetEditButtonControlByEditButton(button));
   if (FOnDropDown) FOnDropDown(this);
   if (FPopupListbox == nullptr) {
-    FPopupListbox = rtl::Create<TPopupListboxFormVd>(this);
+    FPopupListbox = MakePopupListbox();
     FPopupListbox->SetVisible(false);
     FPopupListbox->SetCtl3D(true);
     FPopupListbox->SetOnMouseUp({this, &TCustomDBComboBoxVd::ListMouseUp});

@@ -229,6 +229,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual rtl::String GetDataField() const { return FDataLink->FieldName(); }
   virtual db::TDataSource* GetDataSource() const { return FDataLink->DataSource(); }
   virtual rtl::String GetDisplayTextForPaintCopy();
+  // S upper- or lower-cased as CharCase says.
+  rtl::String CharCased(const rtl::String& S) const;
   virtual rtl::Variant InternalGetValue();
   bool IsValidChar(char16_t Key) override;
   virtual void ActiveChanged();
