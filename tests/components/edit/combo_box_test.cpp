@@ -397,4 +397,25 @@ TEST_F(ComboBoxTest, ANewKeyListRefreshesTheLabelAndACopyPaintsTheKeysItem) {
   combo->SetDataSource(nullptr);
 }
 
+TEST_F(ComboBoxTest, DeleteLeavesARequiredFieldsKey) {
+  auto table = rtl::MakeOwned<db::TMemoryDataSet>(nullptr);
+  auto source = rtl::MakeOwned<db::TDataSource>(nullptr);
+  table->FieldDefs()->Add(u"Code", db::ftString, 10, true);
+  table->AddRecordData({rtl::Variant(String(u"2"))});
+  source->SetDataSet(table.get());
+  table->Open();
+  TDBComboBoxVd* combo = MakeCombo({u"Apple", u"Apricot"}, {u"1", u"2"});
+  combo->SetDataSource(source.get());
+  combo->SetDataField(u"Code");
+  combo->SetFocus();
+  ASSERT_EQ(combo->Text(), u"Apricot");
+  H.Press(win::VK_DELETE);
+  EXPECT_EQ(combo->Text(), u"Apricot");
+  EXPECT_EQ(combo->Value(), rtl::Variant(String(u"2")));
+  table->FieldByName(u"Code")->SetRequired(false);
+  H.Press(win::VK_DELETE);
+  EXPECT_EQ(combo->Text(), u"");
+  combo->SetDataSource(nullptr);
+}
+
 }  // namespace
