@@ -6,6 +6,7 @@
 
 #include "components/base/text_drawing.h"
 #include "components/edit/combo_box.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/drop_down_placement.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/clipbrd.h"
@@ -32,9 +33,7 @@ bool TCustomDBComboBoxVd::ListHasControl(ui::TControl* Control) const {
 // --- Dropping down and closing up.
 
 TPopupListboxFormVd* TCustomDBComboBoxVd::MakePopupListbox() {
-  rtl::TComponent* made = FPopupListboxClass != nullptr ? FPopupListboxClass->CreateComponent(this) : nullptr;
-  if (auto* list = dynamic_cast<TPopupListboxFormVd*>(made)) return list;
-  rtl::Free(made);
+  if (auto* list = CreateOwnedOfClassVd<TPopupListboxFormVd>(FPopupListboxClass, this)) return list;
   return rtl::Create<TPopupListboxFormVd>(this);
 }
 

@@ -3,12 +3,17 @@
 // itself with the units its format carries, and merges an accepted choice into its value
 // element by element, so what the format does not show stays as it was.
 
-#include "components/calendar/popup_calendar_form.h"
 #include "components/edit/date_time_edit.h"
+
+#include <utility>
+
+#include "components/calendar/popup_calendar_form.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/date_units.h"
 #include "components/tools/drop_down_placement.h"
 #include "components/tools/input_routines.h"
 #include "components/tools/vd_manager.h"
+#include "platform/gfx/types.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/interfaces.h"
 #include "platform/win/input.h"
@@ -43,14 +48,9 @@ ui::TWinControl* TCustomDBDateTimeEditVd::GetDropDownCalendar() {
   const rtl::TClass* pickerClass = manager != nullptr ? manager->PopupDateTimePickerClass() : nullptr;
   if (FDropDownCalendar != nullptr && FDropDownCalendar->ClassType() != pickerClass)
     rtl::Free(std::exchange(FDropDownCalendar, nullptr));
-  if (FDropDownCalendar != nullptr || pickerClass == nullptr) return FDropDownCalendar;
-  rtl::TComponent* made = pickerClass->CreateComponent(this);
-  FDropDownCalendar = dynamic_cast<ui::TWinControl*>(made);
-  if (FDropDownCalendar == nullptr) {
-    rtl::Free(made);
-    return nullptr;
-  }
-  FDropDownCalendar->FreeNotification(this);
+  if (FDropDownCalendar != nullptr) return FDropDownCalendar;
+  FDropDownCalendar = CreateOwnedOfClassVd<ui::TWinControl>(pickerClass, this);
+  if (FDropDownCalendar != nullptr) FDropDownCalendar->FreeNotification(this);
   return FDropDownCalendar;
 }
 

@@ -32,6 +32,17 @@ extern const rtl::TClass* MemoEditFormClassVd;
 extern const rtl::TClass* RichEditFormClassVd;
 extern TDefaultEditButtonActionProcVd RichEditButtonActionProcVd;
 
+// A new instance of Class owned by Owner when it is a T, else nothing (what was made of
+// another kind is freed): the drop-downs an edit makes from a class reference.
+template <class T>
+T* CreateOwnedOfClassVd(const rtl::TClass* Class, rtl::TComponent* Owner) {
+  if (Class == nullptr) return nullptr;
+  rtl::TComponent* made = Class->CreateComponent(Owner);
+  if (auto* result = dynamic_cast<T*>(made)) return result;
+  rtl::Free(made);
+  return nullptr;
+}
+
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);
 

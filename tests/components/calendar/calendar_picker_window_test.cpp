@@ -156,17 +156,10 @@ TEST_F(CalendarPickerWindow, PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
 }
 
 TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) {
-  gfx::TSurface surface{Picker->Width(), Picker->Height()};
-  gfx::TDeviceContext dc{&surface};
-  gfx::TDrawLog log;
-  dc.SetRecorder(&log);
-  auto canvas = rtl::MakeOwned<gfx::TCanvas>();
-  canvas->SetHandle(&dc);
-  Picker->PaintTo(canvas.get(), 0, 0);
-  canvas->SetHandle(nullptr);
+  const std::vector<gfx::TDrawRecord> records = PaintRecords(Picker);
   // Each label draws in its own client coordinates.
   auto textRect = [&](const rtl::String& Text) {
-    for (const gfx::TDrawRecord& r : log.Records())
+    for (const gfx::TDrawRecord& r : records)
       if (r.Kind == gfx::dkText && r.Text == Text) return r.Rect;
     ADD_FAILURE() << "not drawn: " << rtl::StringToUtf8(Text);
     return gfx::TRect{};
