@@ -20,14 +20,10 @@
 
 namespace vd {
 
-bool TCustomDBComboBoxVd::IsListWindow(win::HWND Wnd) const {
-  if (FPopupListbox == nullptr || !FPopupListbox->HandleAllocated() || Wnd == 0) return false;
-  return Wnd == FPopupListbox->Handle() || win::IsChild(FPopupListbox->Handle(), Wnd);
-}
+bool TCustomDBComboBoxVd::IsListWindow(win::HWND Wnd) const { return IsDropDownWindowVd(FPopupListbox, Wnd); }
 
 bool TCustomDBComboBoxVd::ListHasControl(ui::TControl* Control) const {
-  return FPopupListbox != nullptr && Control != nullptr &&
-         (Control == FPopupListbox || FPopupListbox->ContainsControl(Control));
+  return IsDropDownControlVd(FPopupListbox, Control);
 }
 
 // --- Dropping down and closing up.

@@ -114,15 +114,10 @@ void TCustomDBDateTimeEditVd::CloseUp(bool Accept) {
   if (FOnCloseUp) FOnCloseUp(this, Accept);
 }
 
-bool TCustomDBDateTimeEditVd::IsCalendarWindow(win::HWND Wnd) {
-  if (Wnd == 0 || FDropDownCalendar == nullptr || !FDropDownCalendar->HandleAllocated()) return false;
-  const win::HWND calendar = FDropDownCalendar->Handle();
-  return Wnd == calendar || win::IsChild(calendar, Wnd);
-}
+bool TCustomDBDateTimeEditVd::IsCalendarWindow(win::HWND Wnd) { return IsDropDownWindowVd(FDropDownCalendar, Wnd); }
 
 bool TCustomDBDateTimeEditVd::IsCalendarControl(ui::TControl* Control) {
-  if (Control == nullptr || FDropDownCalendar == nullptr) return false;
-  return Control == FDropDownCalendar || FDropDownCalendar->ContainsControl(Control);
+  return IsDropDownControlVd(FDropDownCalendar, Control);
 }
 
 // --- Buttons.

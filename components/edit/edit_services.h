@@ -43,6 +43,11 @@ T* CreateOwnedOfClassVd(const rtl::TClass* Class, rtl::TComponent* Owner) {
   return nullptr;
 }
 
+// Whether Wnd is the window of a drop-down an edit opened, or a window inside it.
+bool IsDropDownWindowVd(ui::TWinControl* DropDown, win::HWND Wnd);
+// Whether Control is the drop-down itself or one of its controls.
+bool IsDropDownControlVd(ui::TWinControl* DropDown, ui::TControl* Control);
+
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);
 

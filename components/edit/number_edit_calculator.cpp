@@ -85,11 +85,7 @@ void TCustomDBNumberEditVd::CloseUp(bool Accept) {
   ResetDroppedDownState();
 }
 
-bool TCustomDBNumberEditVd::IsCalculatorWindow(win::HWND Wnd) {
-  if (Wnd == 0 || FDropDownCalculator == nullptr || !FDropDownCalculator->HandleAllocated()) return false;
-  const win::HWND calculator = FDropDownCalculator->Handle();
-  return Wnd == calculator || win::IsChild(calculator, Wnd);
-}
+bool TCustomDBNumberEditVd::IsCalculatorWindow(win::HWND Wnd) { return IsDropDownWindowVd(FDropDownCalculator, Wnd); }
 
 // --- Messages.
 
