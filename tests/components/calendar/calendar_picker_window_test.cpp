@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,8 +170,26 @@ TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) 
   EXPECT_EQ(date.Left, (dateInfo->Width() - date.Width()) / 2);
   EXPECT_EQ(date.Top, (dateInfo->Height() - date.Height()) / 2);
   const gfx::TRect today = textRect(u"Today: " + rtl::DateToStr(rtl::Date()) + u" ");
-  EXPECT_NEAR(today.Right, Picker->TodayInfo()->Width(), 1);
-  EXPECT_GT(today.Left, Picker->TodayInfo()->Width() / 4);
+  ui::TControl* todayInfo = Picker->TodayInfo();
+  EXPECT_NEAR(today.Right, todayInfo->Width(), 1);
+  EXPECT_GT(today.Left, todayInfo->Width() / 4);
+  // A sample of the days view's today cell stands 5 pixels left of the text.
+  const int cellWidth = Picker->DaysView()->DefaultColWidth();
+  const int cellHeight = Picker->DaysView()->DefaultRowHeight() - 1;
+  const int left = todayInfo->Width() - today.Width() - cellWidth - 5;
+  const int top = (todayInfo->Height() - cellHeight) / 2 + 1;
+  const gfx::TRect sample{left, top, left + cellWidth, top + cellHeight};
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                          [&](const gfx::TDrawRecord& r) { return r.Kind != gfx::dkText && r.Rect == sample; }));
+}
+
+TEST_F(CalendarPickerWindow, AThemeChangeRepaintsThePicker) {
+  H.Pump();
+  H.ClearInvalidations();
+  Picker->Perform(win::WM_THEMECHANGED, 0, 0);
+  const std::vector<win::TInvalidateRecord>& marks = H.Invalidations();
+  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                          [&](const win::TInvalidateRecord& r) { return r.Wnd == Picker->Handle(); }));
 }
 
 TEST_F(CalendarPickerWindow, RealPressesSetOnlyValidDaysAndARightClickZoomsOut) {
