@@ -6,6 +6,7 @@
 
 #include "platform/db/fields.h"
 #include "platform/rtl/list.h"
+#include "platform/rtl/string_list.h"
 
 namespace vd {
 
@@ -23,6 +24,13 @@ class TObjectListVd : public rtl::TObjectList {
 class TFieldListVd : public rtl::TObjectListOf<db::TField> {
  public:
   TFieldListVd() : rtl::TObjectListOf<db::TField>(false) {}
+};
+
+// The library's string list: the platform's, under a class of its own.
+class TStringListVd : public rtl::TStringList {
+  RTL_CLASS(TStringListVd, rtl::TStringList)
+ public:
+  using rtl::TStringList::TStringList;
 };
 
 }  // namespace vd

@@ -30,7 +30,7 @@ void TCustomDBComboBoxVd::Construct() {
   FItems.reset(rtl::Create<rtl::TStringList>());
   FItems->SetCaseSensitive(false);
   FItems->SetOnChange(rtl::TNotifyEvent(this, &TCustomDBComboBoxVd::ItemsChanged));
-  FKeyItems.reset(rtl::Create<rtl::TStringList>());
+  FKeyItems.reset(rtl::Create<TStringListVd>());
   FKeyItems->SetCaseSensitive(true);
   FKeyItems->SetOnChange(rtl::TNotifyEvent(this, &TCustomDBComboBoxVd::KeyItemsChanged));
   FVarValue = rtl::Variant::Null();
@@ -102,8 +102,8 @@ void TCustomDBComboBoxVd::ItemsChanged(rtl::TObject*) {
 
 void TCustomDBComboBoxVd::KeyItemsChanged(rtl::TObject*) {
   ItemsChanged(nullptr);
-  DataChanged();
-  UpdateEditButtonsState();
+  // The keys change what the value shows, and so what the label may say.
+  DataChange(nullptr);
 }
 
 void TCustomDBComboBoxVd::ResetMaxLength() {
@@ -270,9 +270,12 @@ void TCustomDBComboBoxVd::Clear() {
 }
 
 rtl::String TCustomDBComboBoxVd::GetDisplayTextForPaintCopy() {
-  if (!FKeyBased || Field() == nullptr) return TCustomDBEditVd::GetDisplayTextForPaintCopy();
-  const rtl::Integer index = FKeyItems->IndexOf(Field()->Text());
-  return index >= 0 && index < FItemsCount ? FItems->Strings(index) : rtl::String();
+  db::TField* field = Field();
+  const bool designing = ComponentState().Contains(rtl::csDesigning) && !FDataLink->Active();
+  if (!FKeyBased || field == nullptr || designing || !ControlState().Contains(ui::csPaintCopy))
+    return TCustomDBEditVd::GetDisplayTextForPaintCopy();
+  const rtl::Integer index = FKeyItems->IndexOf(field->Text());
+  return CharCased(index >= 0 && index < FItemsCount ? FItems->Strings(index) : rtl::String());
 }
 
 // --- Locating.

@@ -6,6 +6,7 @@
 //   combo_box.cpp       the settings, the two modes, values, text and locating
 //   combo_box_list.cpp  the popup list, keys, the clipboard, the wheel and the mouse
 
+#include "components/base/object_list.h"
 #include "components/edit/db_edit.h"
 #include "components/grid/popup_list_box.h"
 #include "components/tools/drop_down_call_params.h"
@@ -39,7 +40,6 @@ class TDropDownBoxVd : public rtl::TPersistent {
   rtl::Integer FWidth = 0;
 };
 
-using TCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
 using TAcceptEventVd = rtl::Event<void(rtl::TObject* Sender, bool& Accept)>;
 using TNotInListEventVd = rtl::Event<void(rtl::TObject* Sender, const rtl::String& NewText, bool& RecheckInList)>;
 
@@ -65,6 +65,11 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void SetLimitTextToListValuesStored(bool Value);
   bool ListVisible() const { return FListVisible; }
   TPopupListboxFormVd* PopupListbox() const { return FPopupListbox; }
+  // The class of the popup list, nil for the library's list form. The combo drives the
+  // list through the list form's operations, so a class must be that form or descend
+  // from it. A closed list of another class goes, and the next drop-down makes a new one.
+  const rtl::TClass* PopupListboxClass() const { return FPopupListboxClass; }
+  void SetPopupListboxClass(const rtl::TClass* Value);
   rtl::Integer ItemIndex() const { return FItemIndex; }
   void SetItemIndex(rtl::Integer Value);
   void Clear();
@@ -140,11 +145,13 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   bool FCaseInsensitiveTextSearch = true;
   TDropDownBoxVd* FDropDownBox = nullptr;
   rtl::Owned<rtl::TStringList> FItems;
-  rtl::Owned<rtl::TStringList> FKeyItems;
+  rtl::Owned<TStringListVd> FKeyItems;
   bool FLimitTextToListValues = false;
   bool FLimitTextToListValuesStored = false;
   bool FListVisible = false;
   TPopupListboxFormVd* FPopupListbox = nullptr;
+  const rtl::TClass* FPopupListboxClass = nullptr;
+  TPopupListboxFormVd* MakePopupListbox();
   bool FWheelEventInListbox = false;
   TCloseUpEventVd FOnCloseUp;
   TAcceptEventVd FOnClosingUp;

@@ -2,9 +2,11 @@
 // and the mouse.
 
 #include <algorithm>
+#include <utility>
 
 #include "components/base/text_drawing.h"
 #include "components/edit/combo_box.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/drop_down_placement.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/clipbrd.h"
@@ -18,17 +20,26 @@
 
 namespace vd {
 
-bool TCustomDBComboBoxVd::IsListWindow(win::HWND Wnd) const {
-  if (FPopupListbox == nullptr || !FPopupListbox->HandleAllocated() || Wnd == 0) return false;
-  return Wnd == FPopupListbox->Handle() || win::IsChild(FPopupListbox->Handle(), Wnd);
-}
+bool TCustomDBComboBoxVd::IsListWindow(win::HWND Wnd) const { return IsDropDownWindowVd(FPopupListbox, Wnd); }
 
 bool TCustomDBComboBoxVd::ListHasControl(ui::TControl* Control) const {
-  return FPopupListbox != nullptr && Control != nullptr &&
-         (Control == FPopupListbox || FPopupListbox->ContainsControl(Control));
+  return IsDropDownControlVd(FPopupListbox, Control);
 }
 
 // --- Dropping down and closing up.
+
+TPopupListboxFormVd* TCustomDBComboBoxVd::MakePopupListbox() {
+  if (auto* list = CreateOwnedOfClassVd<TPopupListboxFormVd>(FPopupListboxClass, this)) return list;
+  return rtl::Create<TPopupListboxFormVd>(this);
+}
+
+void TCustomDBComboBoxVd::SetPopupListboxClass(const rtl::TClass* Value) {
+  if (FPopupListboxClass == Value) return;
+  FPopupListboxClass = Value;
+  if (FPopupListbox == nullptr) return;
+  if (FListVisible) CloseUp(false);
+  rtl::Free(std::exchange(FPopupListbox, nullptr));
+}
 
 void TCustomDBComboBoxVd::DropDown(TEditButtonVd* EditButton) {
   if (FListVisible) return;
@@ -36,7 +47,7 @@ void TCustomDBComboBoxVd::DropDown(TEditButtonVd* EditButton) {
   if (button != nullptr) SetDroppedDownState(button, GetEditButtonControlByEditButton(button));
   if (FOnDropDown) FOnDropDown(this);
   if (FPopupListbox == nullptr) {
-    FPopupListbox = rtl::Create<TPopupListboxFormVd>(this);
+    FPopupListbox = MakePopupListbox();
     FPopupListbox->SetVisible(false);
     FPopupListbox->SetCtl3D(true);
     FPopupListbox->SetOnMouseUp({this, &TCustomDBComboBoxVd::ListMouseUp});

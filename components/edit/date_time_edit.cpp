@@ -247,7 +247,10 @@ void TCustomDBDateTimeEditVd::EditButtonDefaultDownAction(TEditButtonVd* Button,
     Handled = true;
     return;
   }
-  TCustomDBEditVd::EditButtonDefaultDownAction(Button, Control, TopButton, AutoRepeat, Handled);
+  (void)AutoRepeat;
+  if (FDroppedDown) return;
+  EditButtonDropDown(Button, Control, Handled);
+  FNoClickCloseUp = true;
 }
 
 void TCustomDBDateTimeEditVd::KeyDown(win::WORD& Key, ui::TShiftState Shift) {

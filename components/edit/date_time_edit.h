@@ -10,11 +10,14 @@
 
 namespace vd {
 
+class IPopupDateTimePickerVd;
+
 class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   RTL_CLASS(TCustomDBDateTimeEditVd, TCustomDBEditVd)
  public:
   using TCustomDBEditVd::TCustomDBEditVd;
   void Construct() override;
+  void Destroy() override;
 
   TDateTimeKindVd Kind() const { return FKind; }
   void SetKind(TDateTimeKindVd Value);
@@ -24,6 +27,13 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   const rtl::String& DateTimeFormat() const { return FDateTimeFormat; }
   const TDateTimeElementsMaskPosVd& DateTimeMaskPos() const { return FDateTimeMaskPos; }
   bool CalendarVisible() const { return FCalendarVisible; }
+  void SetOnCloseUp(TCloseUpEventVd Value) { FOnCloseUp = std::move(Value); }
+  void SetOnDropDown(rtl::TNotifyEvent Value) { FOnDropDown = std::move(Value); }
+
+  // --- The calendar (date_time_edit_calendar.cpp).
+  // Opens the picker of the manager's class under the editor; nothing without a class.
+  virtual void DropDown();
+  void CloseUp(bool Accept) override;
 
   void ValidateEdit() override;
   bool IsEmpty() override;
@@ -40,6 +50,8 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   virtual void InternalSetDisplayText(const rtl::String& AText);
   virtual void UpdateFourDigitYear();
   virtual void UpdateMask();
+  // The picker of the manager's current class, made on first use with the editor as owner.
+  ui::TWinControl* GetDropDownCalendar();
 
   TEditButtonVd* CreateEditButton() override;
   rtl::String GetDisplayTextForPaintCopy() override;
@@ -48,6 +60,9 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   void EditButtonDefaultClickAction(TEditButtonVd* Button, TEditButtonControlVd* Control, bool& Handled) override;
   void EditButtonDefaultDownAction(TEditButtonVd* Button, TEditButtonControlVd* Control, bool TopButton,
                                    bool& AutoRepeat, bool& Handled) override;
+  void EditButtonDropDown(TEditButtonVd* Button, TEditButtonControlVd* Control, bool& Handled) override;
+  void EditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y) override;
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   void InternalSetText(const rtl::String& AText) override;
   void InternalSetValue(const rtl::Variant& AValue) override;
   void InternalUpdatePostData() override;
@@ -55,6 +70,8 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   void FilterMRUItem(const rtl::String& Item, bool& Accept) override;
   void Change() override;
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void WndProc(ui::TMessage& Message) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, ui::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint MousePos) override;
   void Dispatch(ui::TMessage& Message) override;
@@ -68,8 +85,17 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   bool WheelStep(ui::TShiftState Shift, bool Up);
   // Parses Format and installs everything it gives, or nothing when it raises.
   void ApplyEditFormat(const rtl::String& Format);
+  IPopupDateTimePickerVd* Picker();
+  void CalendarCloseCallback(ui::TWinControl* Control, bool Accept);
+  bool IsCalendarWindow(win::HWND Wnd);
+  bool IsCalendarControl(ui::TControl* Control);
 
   bool FCalendarVisible = false;
+  ui::TWinControl* FDropDownCalendar = nullptr;
+  ui::TRect FIgnoreMouseScreenRect{};
+  bool FIgnoreNextDropDown = false;
+  TCloseUpEventVd FOnCloseUp;
+  rtl::TNotifyEvent FOnDropDown;
   rtl::String FDateTimeFormat;
   rtl::String FEditFormat;
   bool FEditValidating = false;

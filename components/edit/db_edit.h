@@ -29,6 +29,8 @@ namespace vd {
 enum TDBEditVdValue { evAlignmentVd, evEditMaskVd };
 using TDBEditVdValues = rtl::Set<TDBEditVdValue>;
 
+// A drop-down of an edit closed; Accept tells whether its choice was taken.
+using TCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
 using TCheckDrawRequiredStateEventVd = rtl::Event<void(rtl::TObject* Sender, bool& DrawState)>;
 using TEditControlCloseDropDownFormEventVd =
     rtl::Event<void(ui::TControl* EditControl, TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
@@ -227,6 +229,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual rtl::String GetDataField() const { return FDataLink->FieldName(); }
   virtual db::TDataSource* GetDataSource() const { return FDataLink->DataSource(); }
   virtual rtl::String GetDisplayTextForPaintCopy();
+  // S upper- or lower-cased as CharCase says.
+  rtl::String CharCased(const rtl::String& S) const;
   virtual rtl::Variant InternalGetValue();
   bool IsValidChar(char16_t Key) override;
   virtual void ActiveChanged();

@@ -192,12 +192,15 @@ void TCustomDBEditVd::PaintFlatBorder(win::HDC DC, bool Active) {
 rtl::String TCustomDBEditVd::GetDisplayTextForPaintCopy() {
   if (ComponentState().Contains(rtl::csDesigning) && !FDataLink->Active()) return Name();
   if (ControlState().Contains(ui::csPaintCopy) && Field() != nullptr) {
-    rtl::String s = Field()->DisplayText();
-    if (CharCase() == ui::ecUpperCase) s = rtl::AnsiUpperCase(s);
-    if (CharCase() == ui::ecLowerCase) s = rtl::AnsiLowerCase(s);
-    return s;
+    return CharCased(Field()->DisplayText());
   }
   return EditText();
+}
+
+rtl::String TCustomDBEditVd::CharCased(const rtl::String& S) const {
+  if (CharCase() == ui::ecUpperCase) return rtl::AnsiUpperCase(S);
+  if (CharCase() == ui::ecLowerCase) return rtl::AnsiLowerCase(S);
+  return S;
 }
 
 void TCustomDBEditVd::PaintWindow(win::HDC DC) {

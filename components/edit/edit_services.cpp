@@ -24,6 +24,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
+#include "platform/win/window.h"
 
 namespace vd {
 
@@ -43,6 +44,15 @@ win::LPARAM EditServicesNoticeParam(ui::TWinControl* EditControl, TEditButtonVd*
 }
 
 }  // namespace
+
+bool IsDropDownWindowVd(ui::TWinControl* DropDown, win::HWND Wnd) {
+  if (Wnd == 0 || DropDown == nullptr || !DropDown->HandleAllocated()) return false;
+  return Wnd == DropDown->Handle() || win::IsChild(DropDown->Handle(), Wnd);
+}
+
+bool IsDropDownControlVd(ui::TWinControl* DropDown, ui::TControl* Control) {
+  return DropDown != nullptr && Control != nullptr && (Control == DropDown || DropDown->ContainsControl(Control));
+}
 
 rtl::String VarToStrSafeVd(const rtl::Variant& V) {
   if (rtl::VarIsArray(V)) return {};

@@ -32,6 +32,22 @@ extern const rtl::TClass* MemoEditFormClassVd;
 extern const rtl::TClass* RichEditFormClassVd;
 extern TDefaultEditButtonActionProcVd RichEditButtonActionProcVd;
 
+// A new instance of Class owned by Owner when it is a T, else nothing (what was made of
+// another kind is freed): the drop-downs an edit makes from a class reference.
+template <class T>
+T* CreateOwnedOfClassVd(const rtl::TClass* Class, rtl::TComponent* Owner) {
+  if (Class == nullptr) return nullptr;
+  rtl::TComponent* made = Class->CreateComponent(Owner);
+  if (auto* result = dynamic_cast<T*>(made)) return result;
+  rtl::Free(made);
+  return nullptr;
+}
+
+// Whether Wnd is the window of a drop-down an edit opened, or a window inside it.
+bool IsDropDownWindowVd(ui::TWinControl* DropDown, win::HWND Wnd);
+// Whether Control is the drop-down itself or one of its controls.
+bool IsDropDownControlVd(ui::TWinControl* DropDown, ui::TControl* Control);
+
 // '' for an array; otherwise the variant's text, '' when it has none.
 rtl::String VarToStrSafeVd(const rtl::Variant& V);
 

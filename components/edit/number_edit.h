@@ -17,8 +17,6 @@ namespace vd {
 enum TDBNumberValue { evDisplayFormatVd, evCurrencyVd, evMaxValueVd, evMinValueVd };
 using TDBNumberValues = rtl::Set<TDBNumberValue>;
 
-using TCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
-
 // --- The text routines, under the locale's separators and the manager's second decimal
 // separator.
 // The text cut down to what a number may hold: separators, one leading sign, the first

@@ -1,6 +1,7 @@
 // TCustomDBNumberEditVd: the calculator drop-down, the messages that open, feed and close
 // it, and the edit buttons that step the value or drop the calculator down.
 
+#include "components/edit/edit_services.h"
 #include "components/edit/number_edit.h"
 #include "components/tools/drop_down_placement.h"
 #include "components/tools/vd_manager.h"
@@ -19,14 +20,8 @@ ui::TWinControl* TCustomDBNumberEditVd::GetDropDownCalculator() {
   if (FDropDownCalculator != nullptr) return FDropDownCalculator;
   const TVoDidManager* manager = VoDidManager();
   const rtl::TClass* calculatorClass = manager != nullptr ? manager->PopupCalculatorClass() : nullptr;
-  if (calculatorClass == nullptr) return nullptr;
-  rtl::TComponent* made = calculatorClass->CreateComponent(this);
-  FDropDownCalculator = dynamic_cast<ui::TWinControl*>(made);
-  if (FDropDownCalculator == nullptr) {
-    rtl::Free(made);
-    return nullptr;
-  }
-  FDropDownCalculator->FreeNotification(this);
+  FDropDownCalculator = CreateOwnedOfClassVd<ui::TWinControl>(calculatorClass, this);
+  if (FDropDownCalculator != nullptr) FDropDownCalculator->FreeNotification(this);
   return FDropDownCalculator;
 }
 
@@ -90,11 +85,7 @@ void TCustomDBNumberEditVd::CloseUp(bool Accept) {
   ResetDroppedDownState();
 }
 
-bool TCustomDBNumberEditVd::IsCalculatorWindow(win::HWND Wnd) {
-  if (Wnd == 0 || FDropDownCalculator == nullptr || !FDropDownCalculator->HandleAllocated()) return false;
-  const win::HWND calculator = FDropDownCalculator->Handle();
-  return Wnd == calculator || win::IsChild(calculator, Wnd);
-}
+bool TCustomDBNumberEditVd::IsCalculatorWindow(win::HWND Wnd) { return IsDropDownWindowVd(FDropDownCalculator, Wnd); }
 
 // --- Messages.
 

@@ -66,8 +66,8 @@ class CalendarTest : public TStdTest {
             Picker->MinutesView(), Picker->SecondsView(), Picker->TimeView()};
   }
 
-  // What painting the view draws, recorded.
-  std::vector<gfx::TDrawRecord> PaintRecords(vd::TCustomCalendarViewVd* View) {
+  // What painting the view (or the picker, its labels included) draws, recorded.
+  std::vector<gfx::TDrawRecord> PaintRecords(ui::TWinControl* View) {
     gfx::TSurface surface{View->Width(), View->Height()};
     gfx::TDeviceContext dc{&surface};
     gfx::TDrawLog log;

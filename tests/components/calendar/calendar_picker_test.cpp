@@ -155,16 +155,37 @@ TEST_F(CalendarPicker, ViewChangesZoomAroundTheFocusedCellAndSizeThePicker) {
   EXPECT_EQ(Frames, 0);
 }
 
-TEST_F(CalendarPicker, HeightAnimationStepsTwoPixels) {
+TEST_F(CalendarPicker, HeightAnimationStepsTwoPixelsWithARepaintEach) {
   std::vector<int> heights;
+  int paints = 0;
   Picker->SetHeight(100);
+  Picker->HandleNeeded();
+  win::TWndMethod previous = Picker->WindowProc();
+  Picker->SetWindowProc([&, previous](win::TMessage& Message) {
+    if (Message.Msg == win::WM_PAINT) ++paints;
+    previous(Message);
+  });
   Picker->SetOnResize([&](rtl::TObject*) { heights.push_back(Picker->Height()); });
-  Picker->AnimateHeight(105);
-  EXPECT_EQ(heights, (std::vector<int>{102, 104, 106, 105}));
-  heights.clear();
-  Picker->AnimateHeight(105);  // at least one step
-  EXPECT_EQ(heights, (std::vector<int>{103, 105}));
+  struct {
+    int To;
+    std::vector<int> Heights;
+    int Paints;
+  } const cases[] = {
+      {105, {102, 104, 106, 105}, 3},
+      // An equal height still takes one step there and back.
+      {105, {103, 105}, 1},
+      {100, {103, 101, 99, 100}, 3},
+  };
+  for (const auto& c : cases) {
+    heights.clear();
+    paints = 0;
+    Picker->AnimateHeight(c.To);
+    EXPECT_EQ(heights, c.Heights) << c.To;
+    EXPECT_EQ(paints, c.Paints) << c.To;
+    EXPECT_EQ(Picker->Height(), c.To);
+  }
   Picker->SetOnResize(nullptr);
+  Picker->SetWindowProc(previous);
 }
 
 TEST_F(CalendarPicker, OnlyAFinalChoiceFiresTheEvent) {

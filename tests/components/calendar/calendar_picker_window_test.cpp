@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/image_transformator.h"
@@ -25,7 +30,10 @@ class CalendarPickerWindow : public CalendarTest {
     Picker->ImageTrans()->HandleNeeded();
     win::TWndMethod previous = Picker->ImageTrans()->WindowProc();
     Picker->ImageTrans()->SetWindowProc([this, previous](win::TMessage& Message) {
-      if (Message.Msg == win::CM_SHOWINGCHANGED && Picker->ImageTrans()->Showing()) ++Animations;
+      if (Message.Msg == win::CM_SHOWINGCHANGED && Picker->ImageTrans()->Showing()) {
+        ++Animations;
+        if (OnAnimation) OnAnimation();
+      }
       previous(Message);
     });
   }
@@ -34,6 +42,7 @@ class CalendarPickerWindow : public CalendarTest {
   gfx::TPoint Centre(ui::TControl* Control) { return Pt(Control, Control->Width() / 2, Control->Height() / 2); }
 
   int Animations = 0;
+  std::function<void()> OnAnimation;
 };
 
 TEST_F(CalendarPickerWindow, WindowTakesItsStylesAndRecommendedSize) {
@@ -107,31 +116,120 @@ TEST_F(CalendarPickerWindow, PaintsTheArrowsTheHotTrackAndTheWindowColour) {
   EXPECT_EQ(vd_test::kCalWindow, image->Pixel(picker.X + 1, picker.Y + 1));
 }
 
-TEST_F(CalendarPickerWindow, DISABLED_PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
+// A slide runs on the auto-advancing clock and outlasts the buttons' repeat delay, so the
+// press and the release of a click are queued together, as a quick hand makes them: the
+// release is taken before any repeat tick. Pumped in between, the press would already be
+// a hold.
+void PickerWindowQuickClick(gfx::TPoint Screen) {
+  win::DeliverMouseMove(Screen);
+  win::DeliverMouseButton(win::mkLeft, true, Screen);
+  win::DeliverMouseButton(win::mkLeft, false, Screen);
+}
+
+TEST_F(CalendarPickerWindow, PeriodButtonsPageWithASlideAndRepeatWhileHeld) {
   CountAnimations();
-  H.Click(Centre(Picker->NextPeriodButton()));
+  PickerWindowQuickClick(Centre(Picker->NextPeriodButton()));
   H.Pump();
   EXPECT_EQ("2024-04", Month());
-  H.Click(Centre(Picker->PriorPeriodButton()));
+  PickerWindowQuickClick(Centre(Picker->PriorPeriodButton()));
   H.Pump();
   EXPECT_EQ("2024-03", Month());
   EXPECT_EQ(2, Animations);
 
+  // Held, the button pages on every repeat tick. A tick is due again as each step's slide
+  // ends, so only the release, which the queue hands out before any tick, stops the run:
+  // the user lets go during the fourth slide.
   Animations = 0;
   std::vector<std::string> months;
-  H.MouseDown(Centre(Picker->NextPeriodButton()));
-  months.push_back(Month());
-  for (int i = 0; i < 3; ++i) {
-    H.Advance(i == 0 ? 400 : 100);
-    H.Pump();
+  const gfx::TPoint next = Centre(Picker->NextPeriodButton());
+  OnAnimation = [&] {
     months.push_back(Month());
-  }
-  H.MouseUp(Centre(Picker->NextPeriodButton()));
-  H.Advance(500);
+    if (Animations == 4) win::DeliverMouseButton(win::mkLeft, false, next);
+  };
+  win::DeliverMouseMove(next);
+  win::DeliverMouseButton(win::mkLeft, true, next);
   H.Pump();
+  H.Advance(400);
+  H.Advance(500);
   EXPECT_EQ((std::vector<std::string>{"2024-04", "2024-05", "2024-06", "2024-07"}), months);
   EXPECT_EQ("2024-07", Month());
   EXPECT_EQ(4, Animations);
+}
+
+TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) {
+  const std::vector<gfx::TDrawRecord> records = PaintRecords(Picker);
+  // Each label draws in its own client coordinates.
+  auto textRect = [&](const rtl::String& Text) {
+    for (const gfx::TDrawRecord& r : records)
+      if (r.Kind == gfx::dkText && r.Text == Text) return r.Rect;
+    ADD_FAILURE() << "not drawn: " << rtl::StringToUtf8(Text);
+    return gfx::TRect{};
+  };
+  const gfx::TRect date = textRect(u"March 2024");
+  ui::TControl* dateInfo = Picker->DateInfo();
+  EXPECT_EQ(date.Left, (dateInfo->Width() - date.Width()) / 2);
+  EXPECT_EQ(date.Top, (dateInfo->Height() - date.Height()) / 2);
+  const gfx::TRect today = textRect(u"Today: " + rtl::DateToStr(rtl::Date()) + u" ");
+  ui::TControl* todayInfo = Picker->TodayInfo();
+  EXPECT_NEAR(today.Right, todayInfo->Width(), 1);
+  EXPECT_GT(today.Left, todayInfo->Width() / 4);
+  // A sample of the days view's today cell stands 5 pixels left of the text.
+  const int cellWidth = Picker->DaysView()->DefaultColWidth();
+  const int cellHeight = Picker->DaysView()->DefaultRowHeight() - 1;
+  const int left = todayInfo->Width() - today.Width() - cellWidth - 5;
+  const int top = (todayInfo->Height() - cellHeight) / 2 + 1;
+  const gfx::TRect sample{left, top, left + cellWidth, top + cellHeight};
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                          [&](const gfx::TDrawRecord& r) { return r.Kind != gfx::dkText && r.Rect == sample; }));
+}
+
+TEST_F(CalendarPickerWindow, AThemeChangeRepaintsThePicker) {
+  H.Pump();
+  H.ClearInvalidations();
+  Picker->Perform(win::WM_THEMECHANGED, 0, 0);
+  const std::vector<win::TInvalidateRecord>& marks = H.Invalidations();
+  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                          [&](const win::TInvalidateRecord& r) { return r.Wnd == Picker->Handle(); }));
+}
+
+TEST_F(CalendarPickerWindow, RealPressesSetOnlyValidDaysAndARightClickZoomsOut) {
+  // Days are the finest unit: a released day chooses instead of opening the time.
+  Picker->SetTimeUnits({cdtuYearVd, cdtuMonthVd, cdtuDayVd});
+  int chosen = 0;
+  Picker->SetOnDateTimeSelected([&](rtl::TObject*) { ++chosen; });
+  TDaysCalendarViewVd* days = Picker->DaysView();
+  auto centre = [days](int Col, int Row) {
+    const gfx::TRect r = days->CellRect(Col, Row);
+    return days->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  // A right click zooms out, wherever it lands, and leaves the date.
+  H.Click(centre(5, 5), win::mkRight);
+  H.Pump();
+  EXPECT_EQ(Picker->MonthsView(), Picker->CurrentCalendarView());
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  Picker->ShowCalendarView(days, false, false);
+
+  // A left press on a grid without editing arms the grid's 60 ms timer and a plain
+  // release leaves it running; on a clock that moves with every read it would always be
+  // due, so the clock stands still from here on.
+  H.Clock().SetAutoAdvance(0);
+  // The weekday header stands for no date.
+  H.MouseDown(centre(3, 0));
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  H.MouseUp(centre(3, 0));
+  H.Pump();
+  EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
+  EXPECT_EQ(0, chosen);
+  // A day takes the date at the press, before any release; the release chooses it.
+  rtl::TDateTime day = 0;
+  ASSERT_TRUE(days->TryDateFromCell(MakeGridCoord(2, 2), day));
+  H.MouseDown(centre(2, 2));
+  EXPECT_TRUE(rtl::SameDate(day, Picker->DateTime()));
+  EXPECT_EQ("09:30:00", Text(Picker->DateTime()).substr(11));
+  EXPECT_EQ(0, chosen);
+  H.MouseUp(centre(2, 2));
+  H.Pump();
+  EXPECT_EQ(1, chosen);
 }
 
 TEST_F(CalendarPickerWindow, TheLabelsZoomOutAndGoToToday) {
@@ -237,3 +335,4 @@ TEST_F(CalendarPickerWindow, TheCalendarFontIsDerivedFromAFreshMasterFont) {
 }
 
 }  // namespace
+

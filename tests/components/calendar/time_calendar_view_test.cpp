@@ -335,6 +335,46 @@ TEST_F(TimeView, TwelveHourTextsAndTheClockChange) {
   EXPECT_EQ(TextsIn(PaintRecords(View), View->CellRect(2, 2)), "23");
 }
 
+TEST_F(TimeView, ARealMouseHotTracksTheArrowAndHoldingItRepeats) {
+  H.Clock().SetAutoAdvance(0);
+  ShowTime({cdtuHourVd, cdtuMinuteVd});  // 24-hour: the minutes are column 4
+  Picker->SetDateTime(At(2024, 3, 3, 9, 10));
+  auto centre = [this](int Col, int Row) {
+    const gfx::TRect r = View->CellRect(Col, Row);
+    return View->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  const gfx::TPoint up = centre(4, 1);
+  H.MoveTo(up);
+  EXPECT_EQ(Picker->InputMethod(), iimMouseVd);
+  EXPECT_EQ(View->NewHotTrackSpot()->Col(), 4);
+  EXPECT_EQ(View->NewHotTrackSpot()->Row(), 1);
+  const gfx::TRect arrow = View->CellRect(4, 1);
+  gfx::TColor fill = gfx::clNone;
+  for (const gfx::TDrawRecord& r : PaintRecords(View))
+    if (r.Kind == gfx::dkFill && r.Rect == arrow) {
+      fill = static_cast<gfx::TColor>(r.Color);
+      break;
+    }
+  EXPECT_EQ(fill, View->PaintBuffer()->HotTrackCellBrushColor);
+
+  H.MouseDown(up);
+  EXPECT_EQ(Time(), "09:11:00");
+  H.Advance(400);
+  EXPECT_EQ(Time(), "09:12:00");
+  H.Advance(100);
+  EXPECT_EQ(Time(), "09:13:00");
+  // Dragged off the arrow the steps pause, and go on back over it.
+  H.MoveTo(centre(4, 2));
+  H.Advance(200);
+  EXPECT_EQ(Time(), "09:13:00");
+  H.MoveTo(up);
+  H.Advance(100);
+  EXPECT_EQ(Time(), "09:14:00");
+  H.MouseUp(up);
+  H.Advance(500);
+  EXPECT_EQ(Time(), "09:14:00");
+}
+
 TEST_F(TimeView, KeyboardRegionAndMouseHotTrack) {
   ShowTime({cdtuHourVd, cdtuMinuteVd, cdtuSecondVd});  // 24-hour: hours in column 1, OK in column 5
   const TCustomCalendarViewPaintBufferVd* colours = View->PaintBuffer();

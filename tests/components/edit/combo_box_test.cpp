@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "components/edit/combo_box.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/gfx/image_list.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/input.h"
@@ -28,6 +32,22 @@ class TRightToLeftCombo : public TDBComboBoxVd {
  public:
   using TDBComboBoxVd::TDBComboBoxVd;
   bool UseRightToLeftAlignment() const override { return true; }
+};
+
+// A list form of the application's own.
+class TOwnComboListForm : public vd::TPopupListboxFormVd {
+  RTL_CLASS(TOwnComboListForm, vd::TPopupListboxFormVd)
+ public:
+  using vd::TPopupListboxFormVd::TPopupListboxFormVd;
+};
+
+// A combo whose label says what the test wants, as a source's name may change unnoticed.
+class TLabelledCombo : public TDBComboBoxVd {
+ public:
+  using TDBComboBoxVd::TDBComboBoxVd;
+  using TDBComboBoxVd::DisplayTextForPaintCopy;
+  String LabelText;
+  String GetLabelCaption() override { return LabelText.empty() ? TDBComboBoxVd::GetLabelCaption() : LabelText; }
 };
 
 class ComboBoxTest : public TStdTest {
@@ -305,6 +325,97 @@ TEST_F(ComboBoxTest, ATextAddedByTheNotInListHandlerIsStoredWithItsKey) {
   H.Type(u"Drei");
   combo->UpdateData();
   EXPECT_EQ(combo->Value(), rtl::Variant(String(u"k2")));
+}
+
+TEST_F(ComboBoxTest, TheListComesFromTheGivenClassOrElseTheLibrarysForm) {
+  TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c"});
+  combo->SetPopupListboxClass(TOwnComboListForm::StaticClass());
+  H.Press(win::VK_DOWN, ksAlt);
+  ASSERT_TRUE(combo->ListVisible());
+  EXPECT_NE(dynamic_cast<TOwnComboListForm*>(combo->PopupListbox()), nullptr);
+  combo->PopupListbox()->SetItemIndex(1);
+  H.Press(win::VK_RETURN);
+  EXPECT_EQ(combo->Text(), u"b");
+
+  // Another class replaces the list made before; one that is no list form is not used.
+  const struct {
+    const rtl::TClass* Given;
+    const rtl::TClass* Made;
+  } cases[] = {
+      {nullptr, vd::TPopupListboxFormVd::StaticClass()},
+      {vd::TPopupListboxVd::StaticClass(), vd::TPopupListboxFormVd::StaticClass()},
+      {TOwnComboListForm::StaticClass(), TOwnComboListForm::StaticClass()},
+  };
+  for (const auto& c : cases) {
+    combo->SetPopupListboxClass(c.Given);
+    EXPECT_EQ(combo->PopupListbox(), nullptr);
+    H.Press(win::VK_DOWN, ksAlt);
+    ASSERT_TRUE(combo->ListVisible());
+    EXPECT_EQ(combo->PopupListbox()->ClassType(), c.Made);
+    H.Press(win::VK_ESCAPE);
+  }
+  // Changed while open, the list closes without taking its item.
+  H.Press(win::VK_DOWN, ksAlt);
+  combo->PopupListbox()->SetItemIndex(2);
+  combo->SetPopupListboxClass(nullptr);
+  EXPECT_FALSE(combo->ListVisible());
+  EXPECT_EQ(combo->Text(), u"b");
+}
+
+TEST_F(ComboBoxTest, ANewKeyListRefreshesTheLabelAndACopyPaintsTheKeysItem) {
+  auto* combo = Make<TLabelledCombo>(10, 40, 121, 21);
+  EXPECT_NE(dynamic_cast<vd::TStringListVd*>(combo->KeyItems()), nullptr);
+  combo->ControlLabel()->SetVisible(true);
+  combo->LabelText = u"Kind";
+  combo->KeyItems()->Add(u"k1");
+  EXPECT_EQ(combo->ControlLabel()->Caption(), u"Kind");
+
+  auto table = rtl::MakeOwned<db::TMemoryDataSet>(nullptr);
+  auto source = rtl::MakeOwned<db::TDataSource>(nullptr);
+  table->FieldDefs()->Add(u"Code", db::ftString, 10);
+  table->AddRecordData({rtl::Variant(String(u"k2"))});
+  source->SetDataSet(table.get());
+  table->Open();
+  combo->KeyItems()->Add(u"k2");
+  combo->Items()->Add(u"One");
+  combo->Items()->Add(u"Two");
+  combo->SetCharCase(ui::ecUpperCase);
+  combo->SetDataSource(source.get());
+  combo->SetDataField(u"Code");
+  EXPECT_EQ(combo->DisplayTextForPaintCopy(), combo->EditText());
+  ui::TControlState state = combo->ControlState();
+  state.Include(ui::csPaintCopy);
+  combo->SetControlState(state);
+  EXPECT_EQ(combo->DisplayTextForPaintCopy(), u"TWO");
+  // A key with no item of its own paints nothing.
+  table->Edit();
+  table->FieldByName(u"Code")->SetAsString(u"k9");
+  EXPECT_EQ(combo->DisplayTextForPaintCopy(), u"");
+  state.Exclude(ui::csPaintCopy);
+  combo->SetControlState(state);
+  table->Cancel();
+  combo->SetDataSource(nullptr);
+}
+
+TEST_F(ComboBoxTest, DeleteLeavesARequiredFieldsKey) {
+  auto table = rtl::MakeOwned<db::TMemoryDataSet>(nullptr);
+  auto source = rtl::MakeOwned<db::TDataSource>(nullptr);
+  table->FieldDefs()->Add(u"Code", db::ftString, 10, true);
+  table->AddRecordData({rtl::Variant(String(u"2"))});
+  source->SetDataSet(table.get());
+  table->Open();
+  TDBComboBoxVd* combo = MakeCombo({u"Apple", u"Apricot"}, {u"1", u"2"});
+  combo->SetDataSource(source.get());
+  combo->SetDataField(u"Code");
+  combo->SetFocus();
+  ASSERT_EQ(combo->Text(), u"Apricot");
+  H.Press(win::VK_DELETE);
+  EXPECT_EQ(combo->Text(), u"Apricot");
+  EXPECT_EQ(combo->Value(), rtl::Variant(String(u"2")));
+  table->FieldByName(u"Code")->SetRequired(false);
+  H.Press(win::VK_DELETE);
+  EXPECT_EQ(combo->Text(), u"");
+  combo->SetDataSource(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/gfx/metrics.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -306,9 +307,51 @@ TEST_F(DateTimeEditTest, TheButtonHalvesStepAndRepeatWhileHeld) {
   EXPECT_EQ(edit->Text(), u"19:00");
   H.Advance(100);
   EXPECT_EQ(edit->Text(), u"18:00");
+  H.Advance(100);
+  EXPECT_EQ(edit->Text(), u"17:00");
   H.MouseUp(lower);
   H.Advance(500);
-  EXPECT_EQ(edit->Text(), u"18:00");
+  EXPECT_EQ(edit->Text(), u"17:00");
+  // An odd height leaves a middle row, which belongs to the lower half.
+  ASSERT_EQ(h % 2, 1);
+  edit->SetSelStart(0);
+  edit->SetSelLength(0);
+  H.Click(At(button, w / 2, h / 2));
+  EXPECT_EQ(edit->Text(), u"16:00");
+}
+
+TEST_F(DateTimeEditTest, ALinkThatRefusesToEditStepsNothing) {
+  TAtTable at(rtl::EncodeDateTime(2024, 5, 20, 8, 0, 0, 0));
+  at.Source->SetAutoEdit(false);
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->SetDataSource(at.Source.get());
+  edit->SetDataField(u"At");
+  CaretAt(edit, 1);
+  H.Press(win::VK_UP);
+  H.Wheel(edit->Handle(), 120, ui::TPoint{5, 5});
+  ui::TControl* button = edit->GetEditButtonControlByEditButton(edit->EditButton());
+  H.Click(At(button, button->Width() / 2, 2));
+  EXPECT_EQ(edit->Text(), u"08:00");
+  edit->SetDataSource(nullptr);
+}
+
+TEST_F(DateTimeEditTest, TheUpDownBoxTakesTheRightEdgeAndTheLabelWaitsHidden) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->HandleNeeded();
+  EXPECT_EQ(edit->Height(), gfx::GetSystemMetrics(gfx::SM_CYBORDER) * 8 + Row);
+  ui::TControl* button = edit->GetEditButtonControlByEditButton(edit->EditButton());
+  const int width = gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
+  EXPECT_EQ(button->Width(), width);
+  EXPECT_EQ(button->Height(), edit->ClientHeight());
+  const gfx::TRect box = edit->GetEditButtonsRect();
+  EXPECT_EQ(box.Right, edit->ClientWidth());
+  EXPECT_EQ(box.Width(), width);
+  ui::TRect text{};
+  edit->Perform(win::EM_GETRECT, 0, reinterpret_cast<win::LPARAM>(&text));
+  EXPECT_LE(text.Right, box.Left);
+  ASSERT_NE(edit->ControlLabel(), nullptr);
+  EXPECT_FALSE(edit->ControlLabel()->Visible());
+  EXPECT_EQ(edit->ControlLabel()->Parent(), nullptr);
 }
 
 TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
