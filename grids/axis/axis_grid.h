@@ -110,6 +110,14 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
 
+  // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
+  TControlBorderVd* Border() const { return FBorder; }
+  void SetBorder(TControlBorderVd* Value);
+  bool SelectionActive() const { return FSelectionActive; }
+  // Asks the window to compute its frame again, when it has one.
+  void UpdateFrame();
+  void BroadcastDesignChange();
+
   // The virtual operations, in the order the class introduces them. Those of painting,
   // editing, focus, hints and place boxes answer as the plain axis grid does until their
   // concerns are built (axis_grid_virtuals.cpp).
@@ -238,6 +246,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void DefineProperties(rtl::TFiler* Filer) override;
   void ChangeScale(int M, int D) override;
   void CreateWnd() override;
+  void CreateParams(ui::TCreateParams& Params) override;
+  void WndProc(ui::TMessage& Message) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  private:
   friend class TAxisGridDataLinkVd;
@@ -245,6 +257,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
 
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);
+  bool DispatchFocusAndBorder(ui::TMessage& Message);
+  void WMSetFocus(ui::TMessage& Message);
+  void WMKillFocus(ui::TMessage& Message);
+  void WMNCCalcSize(ui::TMessage& Message);
   void ReadBars(rtl::TReader* Reader);
   void WriteBars(rtl::TWriter* Writer);
   bool BarsStored(rtl::TFiler* Filer);

@@ -3,6 +3,7 @@
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
+#include "grids/axis/control_border.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
 
@@ -26,6 +27,7 @@ void TCustomDBAxisGridVd::Construct() {
   FColCellParamsVd = CreateColCellParams();
   FDummiFont = rtl::Create<gfx::TFont>();
   FDynProps = rtl::Create<TDynVarsVd>(this);
+  FBorder = rtl::Create<TControlBorderVd>(this);
 }
 
 void TCustomDBAxisGridVd::Destroy() {
@@ -38,6 +40,7 @@ void TCustomDBAxisGridVd::Destroy() {
   rtl::FreeAndNil(FVisibleAxisBars);
   rtl::FreeAndNil(FDataLink);
   rtl::FreeAndNil(FDynProps);
+  rtl::FreeAndNil(FBorder);
   TCustomGridVd::Destroy();
   rtl::FreeAndNil(FHintFont);
   rtl::FreeAndNil(FDummiFont);
@@ -52,6 +55,7 @@ void TCustomDBAxisGridVd::CreateWnd() {
   FInplaceEditorButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
   FOriginalImeName = ImeName();
   FOriginalImeMode = ImeMode();
+  if (Designing()) BroadcastDesignChange();
 }
 
 TAxisBarDefValuesVd* TCustomDBAxisGridVd::CreateAxisBarDefValues() { return rtl::Create<TAxisBarDefValuesVd>(this); }

@@ -69,7 +69,7 @@ void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
       CMFontChanged(Message);
       break;
     default:
-      TCustomGridVd::Dispatch(Message);
+      if (!DispatchFocusAndBorder(Message)) TCustomGridVd::Dispatch(Message);
   }
 }
 

@@ -29,13 +29,6 @@ void TCustomDBAxisGridVd::CellEditorKeyUp(rtl::Word&, ui::TShiftState) {}
 void TCustomDBAxisGridVd::CellEditorWndProc(ui::TMessage&) {}
 rtl::Integer TCustomDBAxisGridVd::GetCellTextBoundIndexAtPos(rtl::Integer, rtl::Integer, int, int) { return -1; }
 
-bool TCustomDBAxisGridVd::AcquireFocus() {
-  if (Focused()) return true;
-  if (!FAcquireFocus || !CanFocus()) return true;
-  SetFocus();
-  return Focused();
-}
-
 bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
   if (!FDataLink->Active()) return false;
   db::TDataSet* data = FDataLink->DataSet();
@@ -90,7 +83,6 @@ gfx::TFont* TCustomDBAxisGridVd::GetTitleFont() {
 bool TCustomDBAxisGridVd::IsCustomStyleActive() { return gfx::TStyleManager::IsCustomStyleActive(); }
 bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() { return false; }
 bool TCustomDBAxisGridVd::BlankCellHas3DLook() { return true; }
-bool TCustomDBAxisGridVd::IsSelectionActive() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverImageLink() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverLink() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverDataLink() { return false; }
@@ -104,7 +96,6 @@ void TCustomDBAxisGridVd::DrawDataCellBackground(const TGridCoord&, const TGridC
                                                  TAxisColCellParamsVd*) {}
 void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
                                               TAxisColCellParamsVd*, const gfx::TRect&) {}
-void TCustomDBAxisGridVd::DrawBorder() {}
 void TCustomDBAxisGridVd::DrawGraphicCellData(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
                                               TAxisColCellParamsVd*) {}
 void TCustomDBAxisGridVd::DrawCheckBoxCell(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
@@ -135,13 +126,7 @@ void TCustomDBAxisGridVd::HideEditButtonsBox() {}
 void TCustomDBAxisGridVd::AxisBarLookupDataChanged(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::HandleDataScroll(rtl::Integer) {}
 
-void TCustomDBAxisGridVd::UpdateSelectionActive() {
-  Invalidate();
-  FSelectionActive = IsSelectionActive();
-}
-
 void TCustomDBAxisGridVd::UpdateBarsMetrics() {}
-void TCustomDBAxisGridVd::UpdateIme() {}
 
 void TCustomDBAxisGridVd::SetSelectedIndex(rtl::Integer) {
   VirtualsMustBeRealized(u" TCustomDBAxisGridVd.SetSelectedIndex must be realized in the inherited class.");
@@ -160,7 +145,6 @@ void TCustomDBAxisGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) 
 void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer, rtl::Integer, TAxisBarVd*) {}
 void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint&, TAxisBarVd*) {}
 void TCustomDBAxisGridVd::UpdateEditButtonsBox() {}
-void TCustomDBAxisGridVd::ResetIme() {}
 void TCustomDBAxisGridVd::UpdateCellPlaceBox(rtl::Integer, rtl::Integer, TAxisBarVd*, TInCellPlaceBoxVd*) {}
 void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer, rtl::Integer, const gfx::TRect&, TAxisBarVd*,
                                             TInCellPlaceBoxVd*) {}
