@@ -14,6 +14,7 @@
 #include "grids/axis/column_drop_down_box.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/string_list.h"
@@ -135,7 +136,59 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   TGridAxisBarsVd* AxisBars() const;
   // "Column_" + index + "_" + FieldName.
   rtl::String Name() const;
+
+  // --- axis_bar_text.cpp: cell text, the modify rules and value writes.
   virtual rtl::String DisplayText();
+  virtual rtl::String EditText();
+  virtual rtl::Variant EditValue();
+  rtl::String GetTextValue(bool IsDisplayText);
+  // Builds the in-place editor's starting text and key value and keeps both in the grid.
+  void GetEditText();
+  void SetEditText(const rtl::String& Text);
+  rtl::String GetEditMask();
+  bool CanModify(bool TryEdit);
+  bool IsEditable();
+  void CheckDataIsReadOnly(bool& ReadOnly);
+  bool CanEditAcceptKey(rtl::Char Key);
+  rtl::String GetAcceptableEditText(const rtl::String& InputEditText);
+  // The one path by which the bar writes a value.
+  void UpdateDataValues(const rtl::String& Text, const rtl::Variant& Value, bool UseText);
+  void SetValueAsText(const rtl::String& Text);
+  void SetValueAsVariant(const rtl::Variant& Value);
+  rtl::Variant GetValueAsVariant();
+  void SetValueFromVariantText(const rtl::Variant& Value);
+  // The dataset the drop-down list shows: the box's list source, else the lookup's.
+  db::TDataSet* GetDropDownListDataSet();
+
+  // --- axis_bar_values.cpp: stepping, check boxes, images and cell parameters.
+  void SetNextFieldValue(long double Increment);
+  ui::TCheckBoxState CheckboxState();
+  void SetCheckboxState(ui::TCheckBoxState Value);
+  virtual rtl::Integer GetImageIndex();
+  rtl::Integer LocatePickList(const rtl::String& Str, bool PartialKey);
+  void FillColCellParams(TAxisColCellParamsVd* ColCellParamsVd);
+  virtual void GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd);
+  virtual bool GetCellDataIsLink();
+  virtual bool GetCellImageIsLink();
+  bool CellTextEditing();
+  virtual bool CurLineWordWrap(rtl::Integer RowHeight);
+  virtual rtl::Integer GetCellHeight(rtl::Integer Row);
+  virtual rtl::Integer CalcRowHeight();
+  virtual rtl::Integer GetDataCellHorzOffset();
+  virtual bool UseRightToLeftReading();
+  virtual bool UseRightToLeftAlignment();
+  virtual bool UseRightToLeftScrollBar();
+  rtl::Integer DrawTextBiDiModeFlagsReadingOnly();
+
+  // --- axis_bar_clipboard.cpp: the clipboard and picture files.
+  virtual void CopyValueToClipboard();
+  virtual void CutValueToClipboard();
+  virtual void PasteValueFromClipboard();
+  virtual void ClearValue();
+  virtual void LoadFromFileDialog();
+  virtual void SaveToFileDialog();
+  // The caller owns the picture; nullptr without grid.
+  gfx::TPicture* GetPictureFromBlobField();
 
   // --- axis_bar_props.cpp: the assigned-value properties and their defaults.
   virtual rtl::TAlignment DefaultAlignment();
@@ -365,6 +418,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
   void InvalidateGrid();
   bool GridLinkActive() const;
+  bool KeyListUsed() const;
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
   // Copies the default font into the own one with its change handler detached, and puts
   // the handler back whatever happens.
   void CopyDefaultFont(gfx::TFont* Default);
@@ -428,6 +486,16 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool FWordWrap = false;
   db::TField* FField = nullptr;
 };
+
+// The text a field shows under a display format: its own display text without a format,
+// empty for Null; only numeric, BCD and date-time fields are formatted, others show nothing.
+rtl::String FormatFieldTextVd(db::TField* Field, const rtl::String& Format);
+// Whether Text is one of List's semicolon-separated items (trimmed, case-insensitive); an
+// empty Text also matches a List that ends with a semicolon, and an empty List.
+bool TextInValueListVd(const rtl::String& List, const rtl::String& Text);
+// The cell parameters the bars share for their link queries, made on first use through a
+// grid; the unit's shut-down frees them.
+extern TAxisColCellParamsVd* SharedColCellParamsVd;
 
 // The base of the data grid's column: width accessors its descendants give bodies to.
 class TBaseColumnVd : public TAxisBarVd {

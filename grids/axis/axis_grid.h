@@ -9,6 +9,7 @@
 #include "grids/axis/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
+#include "platform/gfx/graphic.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -109,6 +110,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
+  const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  // A new picture of the bar's blob field; the caller owns it.
+  gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
   // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
   TControlBorderVd* Border() const { return FBorder; }
@@ -254,6 +258,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
  private:
   friend class TAxisGridDataLinkVd;
   friend class TGridAxisBarsVd;
+  friend class TAxisBarVd;
 
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);

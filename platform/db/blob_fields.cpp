@@ -5,6 +5,8 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/interfaces.h"
+#include "platform/rtl/stream_persist.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
@@ -156,7 +158,25 @@ void TBlobField::Assign(rtl::TPersistent* Source) {
     SetAsString(strings->Text());
     return;
   }
+  if (rtl::IStreamPersist* persist = nullptr; rtl::Supports(Source, persist)) {
+    rtl::TMemoryStream stream;
+    persist->SaveToStream(&stream);
+    stream.SetPosition(0);
+    LoadFromStream(&stream);
+    return;
+  }
   TField::Assign(Source);
+}
+
+void TBlobField::AssignTo(rtl::TPersistent* Dest) {
+  if (rtl::IStreamPersist* persist = nullptr; rtl::Supports(Dest, persist)) {
+    rtl::TMemoryStream stream;
+    SaveToStream(&stream);
+    stream.SetPosition(0);
+    persist->LoadFromStream(&stream);
+    return;
+  }
+  TField::AssignTo(Dest);
 }
 
 // ---- TMemoField ----

@@ -836,11 +836,14 @@ class TBlobField : public TField {
   void SaveToStream(rtl::TStream* Stream) const;
   // Reads from the stream's position to its end; an empty read clears the field.
   void LoadFromStream(rtl::TStream* Stream);
-  // From another blob field (its bytes), a string list (its text) or any field (its value).
+  // From another blob field (its bytes), a string list (its text), anything that saves
+  // itself to a stream (its bytes) or any field (its value).
   void Assign(rtl::TPersistent* Source) override;
 
  protected:
   TBlobField(rtl::TComponent* AOwner, TFieldType DataType);
+  // Into anything that loads itself from a stream: it reads the value's bytes.
+  void AssignTo(rtl::TPersistent* Dest) override;
   void SetVarValue(const Variant& V) override;
   void GetText(String& Text, bool DisplayText) const override;
   void CheckTypeSize(Integer Value) const override;

@@ -9,6 +9,7 @@
 #include "platform/gfx/types.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/stream_persist.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
 
@@ -19,7 +20,7 @@ class TBitmap;
 
 using HPALETTE = void*;
 
-class TGraphic : public rtl::TPersistent {
+class TGraphic : public rtl::TPersistent, public rtl::IStreamPersist {
   RTL_CLASS(TGraphic, rtl::TPersistent)
  public:
   virtual bool Empty() const = 0;
@@ -37,8 +38,8 @@ class TGraphic : public rtl::TPersistent {
 
   // Read the graphic from the stream's position; data it cannot read raises
   // EInvalidGraphic.
-  virtual void LoadFromStream(rtl::TStream* Stream) = 0;
-  virtual void SaveToStream(rtl::TStream* Stream) = 0;
+  void LoadFromStream(rtl::TStream* Stream) override = 0;
+  void SaveToStream(rtl::TStream* Stream) override = 0;
   void LoadFromFile(const rtl::String& FileName);
   void SaveToFile(const rtl::String& FileName);
 
@@ -128,7 +129,7 @@ rtl::String GraphicFileMask(const rtl::TClass* GraphicClass);
 // no registered signature matches.
 TGraphic* LoadGraphicFromStream(rtl::TStream* Stream);
 
-class TPicture : public rtl::TPersistent {
+class TPicture : public rtl::TPersistent, public rtl::IStreamPersist {
   RTL_CLASS(TPicture, rtl::TPersistent)
  public:
   TPicture() = default;
@@ -148,8 +149,8 @@ class TPicture : public rtl::TPersistent {
   void LoadFromFile(const rtl::String& FileName);
   void SaveToFile(const rtl::String& FileName);
   // By signature.
-  void LoadFromStream(rtl::TStream* Stream);
-  void SaveToStream(rtl::TStream* Stream);
+  void LoadFromStream(rtl::TStream* Stream) override;
+  void SaveToStream(rtl::TStream* Stream) override;
 
   const rtl::TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(const rtl::TNotifyEvent& Value) { FOnChange = Value; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/stream_persist.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 #include "tests/platform/db/field_test_support.h"
@@ -74,6 +75,39 @@ TEST_F(FieldTest, BlobsAssignFromStringListsAndOtherBlobs) {
   memo->Clear();
   wide->Assign(memo);
   EXPECT_TRUE(wide->IsNull());
+}
+
+// Something of another library that keeps its own bytes and can stream them.
+class TStreamedThing : public rtl::TPersistent, public rtl::IStreamPersist {
+ public:
+  void LoadFromStream(rtl::TStream* Stream) override {
+    Bytes.clear();
+    const Integer left = static_cast<Integer>(Stream->Size() - Stream->Position());
+    if (left > 0) Stream->ReadBuffer(Bytes, left);
+  }
+  void SaveToStream(rtl::TStream* Stream) override {
+    if (!Bytes.empty()) Stream->WriteBuffer(Bytes);
+  }
+  TBytes Bytes;
+};
+
+TEST_F(FieldTest, BlobsCopyBytesToAndFromAnythingThatStreamsItself) {
+  OpenEditing({{u"B", ftBlob}, {u"I", ftInteger}});
+  auto* blob = static_cast<TBlobField*>(FTable->FieldByName(u"B"));
+  rtl::Owned<TStreamedThing> thing(rtl::Create<TStreamedThing>());
+  thing->Bytes = {1, 2, 3, 0xFF};
+  blob->Assign(thing.get());
+  EXPECT_EQ(blob->AsBytes(), thing->Bytes);
+
+  rtl::Owned<TStreamedThing> copy(rtl::Create<TStreamedThing>());
+  copy->Assign(blob);
+  EXPECT_EQ(copy->Bytes, (TBytes{1, 2, 3, 0xFF}));
+
+  thing->Bytes.clear();
+  blob->Assign(thing.get());
+  EXPECT_TRUE(blob->IsNull());
+  // A field that is not a blob still cannot be copied into it.
+  EXPECT_THROW(copy->Assign(FTable->FieldByName(u"I")), rtl::Exception);
 }
 
 TEST_F(FieldTest, BlobTypeIsAnyTypeFromBlobToWideMemo) {
