@@ -36,6 +36,10 @@ class TAxisBarEditButtonVd : public TEditButtonVd {
   virtual bool InCellMouseDownOpensEditor() { return true; }
   virtual void InCellCancelMode(TInCellPlaceBoxVd*) {}
 
+ protected:
+  // A bar's button opens its forms through the bar and the grid (axis_bar_drop_down_params.cpp).
+  TDropDownFormCallParamsVd* CreateDropDownFormParams() override;
+
  private:
   TAxisBarVd* FAxisBar = nullptr;
 };

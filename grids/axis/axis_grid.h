@@ -184,8 +184,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void DrawCheckBoxCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual void EditButtonClick();
-  virtual bool EditButtonDefaultAction(TAxisBarVd* Bar, TEditButtonVd* Button, TInCellPlaceBoxVd* PlaceBox,
-                                       bool IsMouseDown, const gfx::TRect& CellScreenRect);
+  // The centre's default action for the button; the bar comes sixth.
+  virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
+                                       TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
+                                       const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
+                                       bool& Handled);
   virtual void EditingChanged();
   virtual void FillDataCellByStyle(const gfx::TRect& ARect, TAxisColCellParamsVd* Params);
   virtual void FillCellBackground(const gfx::TRect& ARect, gfx::TColor Color);
@@ -243,6 +246,14 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   void InvalidateRect(const TGridRect& ARect) override;
   void Dispatch(ui::TMessage& Message) override;
+  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
+  rtl::Integer GetEditLimit() override;
+  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
+  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
+  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
+  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
 
  protected:
   void Loaded() override;

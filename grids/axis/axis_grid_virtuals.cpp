@@ -65,7 +65,6 @@ rtl::Integer TCustomDBAxisGridVd::GetCellButtonTransparency(rtl::Integer, rtl::I
 }
 
 TGridCellFillStyleVd TCustomDBAxisGridVd::GetCellFillStyle() { return cfstDefaultVd; }
-TEditButtonsBoxVd* TCustomDBAxisGridVd::GetEditButtonsBox() { return FEditButtonsBox; }
 
 rtl::TObject* TCustomDBAxisGridVd::GetInCellControlAtPos(rtl::Integer, rtl::Integer, TAxisBarVd*, int, int) {
   return nullptr;
@@ -81,7 +80,6 @@ gfx::TFont* TCustomDBAxisGridVd::GetTitleFont() {
 }
 
 bool TCustomDBAxisGridVd::IsCustomStyleActive() { return gfx::TStyleManager::IsCustomStyleActive(); }
-bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() { return false; }
 bool TCustomDBAxisGridVd::BlankCellHas3DLook() { return true; }
 bool TCustomDBAxisGridVd::IsMouseOverImageLink() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverLink() { return false; }
@@ -89,7 +87,6 @@ bool TCustomDBAxisGridVd::IsMouseOverDataLink() { return false; }
 bool TCustomDBAxisGridVd::IsDropDownCloseQueued(TInCellPlaceBoxVd*) { return false; }
 bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
-void TCustomDBAxisGridVd::CreateEditButtonControl(TEditButtonControlVd*& Control) { Control = nullptr; }
 void TCustomDBAxisGridVd::DataChanged() {}
 
 void TCustomDBAxisGridVd::DrawDataCellBackground(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
@@ -105,14 +102,8 @@ void TCustomDBAxisGridVd::EditButtonClick() {
   if (FOnEditButtonClick) FOnEditButtonClick(this);
 }
 
-bool TCustomDBAxisGridVd::EditButtonDefaultAction(TAxisBarVd*, TEditButtonVd*, TInCellPlaceBoxVd*, bool,
-                                                  const gfx::TRect&) {
-  return false;
-}
-
 void TCustomDBAxisGridVd::FillDataCellByStyle(const gfx::TRect&, TAxisColCellParamsVd*) {}
 void TCustomDBAxisGridVd::FillCellBackground(const gfx::TRect&, gfx::TColor) {}
-void TCustomDBAxisGridVd::FormColumnSystemPopupMenu(TAxisBarVd*, ui::TPopupMenu*) {}
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
 void TCustomDBAxisGridVd::GetCustomStyleCellColors(TAxisColCellParamsVd*, gfx::TColor&, gfx::TColor&) {}
 void TCustomDBAxisGridVd::GetCustomStyleGradientColors(TAxisColCellParamsVd*, gfx::TColor&, gfx::TColor&) {}
@@ -122,7 +113,6 @@ void TCustomDBAxisGridVd::ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bo
   if (Bottom) ARect.Bottom += 2;
 }
 
-void TCustomDBAxisGridVd::HideEditButtonsBox() {}
 void TCustomDBAxisGridVd::AxisBarLookupDataChanged(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::HandleDataScroll(rtl::Integer) {}
 
@@ -144,7 +134,6 @@ void TCustomDBAxisGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) 
 
 void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer, rtl::Integer, TAxisBarVd*) {}
 void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint&, TAxisBarVd*) {}
-void TCustomDBAxisGridVd::UpdateEditButtonsBox() {}
 void TCustomDBAxisGridVd::UpdateCellPlaceBox(rtl::Integer, rtl::Integer, TAxisBarVd*, TInCellPlaceBoxVd*) {}
 void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer, rtl::Integer, const gfx::TRect&, TAxisBarVd*,
                                             TInCellPlaceBoxVd*) {}
@@ -173,8 +162,6 @@ void TCustomDBAxisGridVd::DefaultDrawDataCell(const TGridCoord&, const TGridCoor
 
 void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint&, const TGridCoord&, TAxisBarVd*,
                                                       TAxisColCellParamsVd*) {}
-
-void TCustomDBAxisGridVd::UpdateData() {}
 
 gfx::TRect TCustomDBAxisGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomGridVd::GetEditRect(ACol, ARow);
