@@ -405,6 +405,13 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool Stored() const { return FStored; }
   TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd; }
 
+  // --- axis_bar_interim.cpp: what the place boxes want of the bar's edit-button geometry,
+  // which is built beside them. These bodies keep to the plain bar's rules in their
+  // simplest form until it lands.
+  virtual bool IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) { return AlwaysShowEditButton(); }
+  virtual rtl::Integer MainEditButtonWidth();
+  virtual rtl::Integer GetInplaceEditorButtonHeight() { return FInplaceEditorButtonHeight; }
+
  protected:
   rtl::String GetDisplayName() const override;
 

@@ -2,6 +2,7 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -26,6 +27,7 @@ void TCustomDBAxisGridVd::Construct() {
   FColCellParamsVd = CreateColCellParams();
   FDummiFont = rtl::Create<gfx::TFont>();
   FDynProps = rtl::Create<TDynVarsVd>(this);
+  FCellPlaceBoxVisibleList = rtl::Create<TCellPlaceBoxVisibleListVd>(this);
 }
 
 void TCustomDBAxisGridVd::Destroy() {
@@ -38,6 +40,7 @@ void TCustomDBAxisGridVd::Destroy() {
   rtl::FreeAndNil(FVisibleAxisBars);
   rtl::FreeAndNil(FDataLink);
   rtl::FreeAndNil(FDynProps);
+  rtl::FreeAndNil(FCellPlaceBoxVisibleList);
   TCustomGridVd::Destroy();
   rtl::FreeAndNil(FHintFont);
   rtl::FreeAndNil(FDummiFont);
