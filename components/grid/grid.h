@@ -135,6 +135,7 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Integer Row() const { return FCurCell.Y; }
   void SetRow(rtl::Integer Value);
   TGridCoord AnchorCell() const { return FAnchorCell; }
+  bool MouseInControl() const { return FMouseInControl; }
   bool EditorMode() const { return FEditorMode; }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }

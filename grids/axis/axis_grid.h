@@ -6,10 +6,13 @@
 
 #include "components/base/dyn_vars.h"
 #include "components/grid/grid.h"
+#include "components/tools/button_painting.h"
+#include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -23,6 +26,7 @@ class TControlBorderVd;
 class TEditButtonsBoxVd;
 class TEditButtonControlVd;
 class TInCellPlaceBoxVd;
+class TCellButtonVd;
 class IMemTableVd;
 
 enum TDBGridVdAllowedOperation { alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd };
@@ -179,10 +183,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
                                    const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
                                    const gfx::TRect& ContentRect);
   virtual void DrawBorder();
-  virtual void DrawGraphicCellData(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  virtual void DrawCheckBoxCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd* Bar, const gfx::TRect& ARect,
+                                   gfx::TColor BrushColor, bool Fill, double Zoom);
+  virtual void DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
+                                ui::TCheckBoxState State);
   virtual void EditButtonClick();
   // The centre's default action for the button; the bar comes sixth.
   virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
@@ -190,13 +194,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
                                        const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
                                        bool& Handled);
   virtual void EditingChanged();
-  virtual void FillDataCellByStyle(const gfx::TRect& ARect, TAxisColCellParamsVd* Params);
-  virtual void FillCellBackground(const gfx::TRect& ARect, gfx::TColor Color);
+  virtual void FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
+                                   TAxisColCellParamsVd* Params);
+  virtual void FillCellBackground(gfx::TCanvas* ACanvas, TGridCellFillStyleVd FillStyle, const gfx::TRect& ARect,
+                                  bool Pressed, bool Selected, const gfx::TRect& ClipRect, bool The3DRect,
+                                  bool IsFocused, gfx::TColor StartGradientColor);
   virtual void FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu);
   virtual void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
   virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
-  virtual void GetCustomStyleCellColors(TAxisColCellParamsVd* Params, gfx::TColor& FontColor, gfx::TColor& BackColor);
-  virtual void GetCustomStyleGradientColors(TAxisColCellParamsVd* Params, gfx::TColor& FromColor, gfx::TColor& ToColor);
+  // Kind 1 fixed cells, 2 classic fixed cells, 3 gradient fixed cells.
+  virtual void GetCustomStyleCellColors(gfx::TColor& FillColor, gfx::TColor& TextColor, gfx::TColor& GradientColor1,
+                                        gfx::TColor& GradientColor2, rtl::Integer Kind, bool Selected, bool Pressed);
+  virtual void GetCustomStyleGradientColors(gfx::TColor& StartColor, gfx::TColor& BrushColor, bool Selected,
+                                            bool Pressed);
   virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
   virtual void ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom);
   virtual void HideEditButtonsBox();
@@ -223,12 +233,13 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect, TAxisBarVd* Bar,
                                  TInCellPlaceBoxVd* Box);
   virtual void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box);
-  virtual void WriteDataCellText(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar, gfx::TRect ARect,
-                                 TAxisColCellParamsVd* Params);
+  virtual void WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX,
+                                 int DY, const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout,
+                                 bool MultiLine, bool EndEllipsis, int LeftMarg, int RightMarg);
   virtual bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                  const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual rtl::Integer GetCellTreeElmentsAreaWidth();
-  virtual void HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
+  virtual bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
                                       TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont);
   virtual void CancelEditing();
   virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
@@ -254,6 +265,49 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
   void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
   rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
+  void FlatChanged() override;
+
+  // --- axis_grid_paint.cpp: painting a data cell and its pieces.
+  // Down: 0 not pressed, else the pressed part (2 the lower half of an up/down button).
+  void DrawEditButton(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style, gfx::TRect ButtonRect,
+                      const gfx::TRect& ClipRect, rtl::Integer Down, bool IsFlat, bool DrawEdge, bool Active,
+                      gfx::TColor FillColor, gfx::TBitmap* Glyph, rtl::Integer Transparency,
+                      gfx::TCustomImageList* Images, rtl::Integer ImageIndex, bool DrawFace);
+  // Highlighted takes no part in the drawing.
+  void DrawCellFrame3D(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Sunken, bool Highlighted, bool LeftSide,
+                       bool RightBottomSides, bool IsFlat);
+  void WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX, int DY,
+                     const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                     bool EndEllipsis, int LeftMarg, int RightMarg);
+  void PaintButton(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FillColor,
+                   TDrawButtonControlStyleVd Style, int DownButton, bool IsFlat, bool Active, bool Enabled,
+                   ui::TCheckBoxState State);
+  void DrawClipImage(gfx::TCustomImageList* Images, gfx::TBitmap* Bitmap, gfx::TCanvas* ACanvas,
+                     const gfx::TRect& ARect, rtl::Integer ImageIndex, int DX, rtl::TAlignment Alignment,
+                     const gfx::TRect& ClipRect);
+  using TCustomGridVd::CellRect;
+  gfx::TRect CellRect(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines);
+  // In unscrolled coordinates.
+  gfx::TRect CellRectAbs(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines);
+  gfx::TRect ExcludeGridLines(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& SourceRect);
+  gfx::TRect GetCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2);
+
+  // --- place_boxes.cpp: the controls of the visible cells.
+  // Draws the cell's controls, and its data into the data area.
+  void DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                            const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList; }
+  TInCellPlaceBoxVd* MouseDownInCellPlaceBox() const { return FMouseDownInCellPlaceBox; }
+  void SetMouseDownInCellPlaceBox(TInCellPlaceBoxVd* Value) { FMouseDownInCellPlaceBox = Value; }
+  // The cell of the last press, kept by the data grid; (-1, -1) when none.
+  TGridCoord PressedCell() const { return FPressedCell; }
+  void SetPressedCell(const TGridCoord& Value) { FPressedCell = Value; }
+
+  // Wanted from the concerns built beside this one (mouse tracking, the drop-down forms
+  // of cells); these bodies answer as if nothing were configured until they land.
+  bool IsMouseInRect(const gfx::TRect& ARect);
+  bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
+                            const gfx::TRect& ARect, bool& Handled);
 
  protected:
   void Loaded() override;
@@ -265,6 +319,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void WndProc(ui::TMessage& Message) override;
   void DoEnter() override;
   void DoExit() override;
+  void Paint() override;
 
  private:
   friend class TAxisGridDataLinkVd;
@@ -277,6 +332,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void WMSetFocus(ui::TMessage& Message);
   void WMKillFocus(ui::TMessage& Message);
   void WMNCCalcSize(ui::TMessage& Message);
+  void WMCancelMode(ui::TMessage& Message);
+  void InvalidatePlaceBoxes();
   void ReadBars(rtl::TReader* Reader);
   void WriteBars(rtl::TWriter* Writer);
   bool BarsStored(rtl::TFiler* Filer);
@@ -326,7 +383,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   gfx::TPoint FMoveMousePos;
   bool FNoDesigntControler = false;
   rtl::TNotifyEvent FOnTopLeftChanged;
-  TGridCoord FPressedCell;
+  TGridCoord FPressedCell{-1, -1};
   bool FSelectionActive = false;
   bool FTimerActive = false;
   rtl::Integer FTimerInterval = 0;

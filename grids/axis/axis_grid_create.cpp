@@ -2,6 +2,7 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/axis/control_border.h"
 #include "platform/gfx/metrics.h"
@@ -28,6 +29,7 @@ void TCustomDBAxisGridVd::Construct() {
   FDummiFont = rtl::Create<gfx::TFont>();
   FDynProps = rtl::Create<TDynVarsVd>(this);
   FBorder = rtl::Create<TControlBorderVd>(this);
+  FCellPlaceBoxVisibleList = rtl::Create<TCellPlaceBoxVisibleListVd>(this);
 }
 
 void TCustomDBAxisGridVd::Destroy() {
@@ -41,6 +43,7 @@ void TCustomDBAxisGridVd::Destroy() {
   rtl::FreeAndNil(FDataLink);
   rtl::FreeAndNil(FDynProps);
   rtl::FreeAndNil(FBorder);
+  rtl::FreeAndNil(FCellPlaceBoxVisibleList);
   TCustomGridVd::Destroy();
   rtl::FreeAndNil(FHintFont);
   rtl::FreeAndNil(FDummiFont);

@@ -68,6 +68,12 @@ void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
     case win::CM_FONTCHANGED:
       CMFontChanged(Message);
       break;
+    case win::WM_CANCELMODE:
+      WMCancelMode(Message);
+      break;
+    case win::WM_ERASEBKGND:
+      Message.Result = 1;
+      break;
     default:
       if (!DispatchFocusAndBorder(Message)) TCustomGridVd::Dispatch(Message);
   }

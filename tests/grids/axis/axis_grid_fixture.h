@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/axis_bar_title.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
@@ -57,7 +62,30 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   bool FailBind = false;
   int FreeNotificationRequests = 0;
   std::vector<std::string> RecordNotices;
+
+  // --- Cell painting and cell buttons: the button height the data grid caches for every
+  // column, and cell buttons that log their steps.
+  rtl::Integer GetInplaceEditorButtonHeight() override { return ButtonHeight; }
+  vd::TCellButtonsVd* CreateCellButtons() override;
+  rtl::Integer ButtonHeight = 16;
 };
+
+// Logs each step as (virtual clock ms, increment handed to the bar).
+class TTestCellButtonVd : public vd::TCellButtonVd {
+  RTL_CLASS(TTestCellButtonVd, vd::TCellButtonVd)
+ public:
+  explicit TTestCellButtonVd(rtl::TCollection* Collection) : vd::TCellButtonVd(Collection) {}
+  void StepValue() override {
+    Steps.push_back({Clock != nullptr ? Clock() : 0, static_cast<double>(StepIncrement())});
+    vd::TCellButtonVd::StepValue();
+  }
+  std::function<std::uint64_t()> Clock;
+  std::vector<std::pair<std::uint64_t, double>> Steps;
+};
+
+inline vd::TCellButtonsVd* TTestAxisBarVd::CreateCellButtons() {
+  return rtl::Create<vd::TCellButtonsVd>(this, TTestCellButtonVd::StaticClass());
+}
 
 // Counts the collection's change notices.
 class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
@@ -131,6 +159,52 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
 
   void CallLoaded() { Loaded(); }
   void CallChangeScale(int M, int D) { ChangeScale(M, D); }
+
+  // --- Cell painting and place boxes, as the data grid will do them: data cells are
+  // painted by the default painter with the parameters the bar fills (filled here from
+  // the row's record), and each visible cell's box shows its column's bar.
+  vd::TAxisBarVd* BarOfCol(rtl::Integer ACol) const {
+    const rtl::Integer index = ACol - FixedColCount();
+    return index >= 0 && index < AxisBars()->Count() && ACol < ColCount() ? AxisBars()->AxisBar(index) : nullptr;
+  }
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, vd::TInCellPlaceBoxVd* Box) override {
+    PlaceBoxCells.push_back({ACol, ARow});
+    UpdateCellPlaceBox(ACol, ARow, ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr, Box);
+  }
+  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
+    vd::TAxisBarVd* bar = BarOfCol(ACol);
+    const rtl::Integer record = ARow - FixedRowCount();
+    if (bar == nullptr || record < 0 || !DataLink()->Active()) {
+      vd::TCustomDBAxisGridVd::DrawCell(ACol, ARow, ARect, State);
+      return;
+    }
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(record);
+    vd::TAxisColCellParamsVd* p = GetColCellParamsVd();
+    FillParams(bar, p, ACol, ARow, State);
+    DataLink()->SetActiveRecord(active);
+    DefaultDrawDataCell({ACol, ARow}, {ACol - FixedColCount(), record}, bar, ARect, p);
+  }
+  static void FillParams(vd::TAxisBarVd* Bar, vd::TAxisColCellParamsVd* P, rtl::Integer ACol, rtl::Integer ARow,
+                         vd::TGridDrawState State) {
+    P->SetCol(ACol);
+    P->SetRow(ARow);
+    P->SetState(State);
+    P->SetFont(Bar->Font());
+    P->SetBackground(Bar->Color());
+    P->SetAlignment(Bar->Alignment());
+    P->SetBlankCell(false);
+    P->SetHighlight(false);
+    P->SetSuppressActiveCellColor(false);
+    db::TField* field = Bar->Field();
+    P->SetText(field != nullptr ? field->DisplayText() : rtl::String());
+    P->SetImageIndex(field != nullptr && !field->IsNull() && field->IsNumeric() ? field->AsInteger() : -1);
+    const bool on = field != nullptr && !field->IsNull() &&
+                    (field->DataType() == db::ftBoolean ? field->AsBoolean()
+                                                        : field->IsNumeric() && field->AsInteger() != 0);
+    P->SetCheckboxState(on ? ui::cbChecked : ui::cbUnchecked);
+  }
+  std::vector<vd::TGridCoord> PlaceBoxCells;
 
   int Layouts = 0;
   bool Logging = false;
