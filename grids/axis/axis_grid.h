@@ -23,6 +23,7 @@ class TGridAxisBarsVd;
 class TAxisBarEditButtonVd;
 class TCellPlaceBoxVisibleListVd;
 class TControlBorderVd;
+class TDBAxisGridDataHintParamsVd;
 class TEditButtonsBoxVd;
 class TEditButtonControlVd;
 class TInCellPlaceBoxVd;
@@ -125,6 +126,22 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   // Asks the window to compute its frame again, when it has one.
   void UpdateFrame();
   void BroadcastDesignChange();
+
+  // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse, and the
+  // grid timer for automatic scrolling.
+  bool IsMouseInRect(const gfx::TRect& ARect);
+  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
+  void UpdateHotTrackInfo(int X, int Y) override;
+  // The hot cell's text and image bounds, relative to the cell's top-left corner.
+  const std::vector<gfx::TRect>& MouseCellTextBounds() const { return FMouseCellTextBounds; }
+  void ClearMouseCellTextBounds() { FMouseCellTextBounds.clear(); }
+  rtl::Integer MousePointInCellTextBoundIndex() const { return FMousePointInCellTextBoundIndex; }
+  TAxisBarVd* HotTrackAxisBar() const { return FHotTrackAxisBar; }
+  void SetHotTrackAxisBar(TAxisBarVd* Value) { FHotTrackAxisBar = Value; }
+  rtl::TObject* HotTrackInCellControl() const { return FHotTrackInCellControl; }
+  void ResetTimer(rtl::Integer Interval);
+  void StopTimer();
+  bool TimerActive() const { return FTimerActive; }
 
   // The virtual operations, in the order the class introduces them. Those of painting,
   // editing, focus, hints and place boxes answer as the plain axis grid does until their
@@ -245,7 +262,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                    const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
-                                           TAxisColCellParamsVd* Params);
+                                           TDBAxisGridDataHintParamsVd* Params);
   virtual void UpdateData();
 
   // Base-grid operations this class answers for itself.
@@ -305,7 +322,6 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
 
   // Wanted from the concerns built beside this one (mouse tracking, the drop-down forms
   // of cells); these bodies answer as if nothing were configured until they land.
-  bool IsMouseInRect(const gfx::TRect& ARect);
   bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
                             const gfx::TRect& ARect, bool& Handled);
 
@@ -319,6 +335,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void WndProc(ui::TMessage& Message) override;
   void DoEnter() override;
   void DoExit() override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void Paint() override;
 
  private:

@@ -1,15 +1,11 @@
 // The grid's answers that cell painting and cell buttons ask of concerns built beside
-// them (mouse tracking, the drop-down forms of cells), in their plainest form until those
+// them (the drop-down forms of cells), in their plainest form until those
 // land.
 
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 
 namespace vd {
-
-bool TCustomDBAxisGridVd::IsMouseInRect(const gfx::TRect& ARect) {
-  return MouseInControl() && gfx::PtInRect(ARect, FMoveMousePos);
-}
 
 bool TCustomDBAxisGridVd::OpenCellDropDownForm(TInCellPlaceBoxVd*, TCellButtonVd*, TAxisBarVd*, const gfx::TRect&,
                                                bool& Handled) {

@@ -27,7 +27,6 @@ void TCustomDBAxisGridVd::CellEditorKeyDown(rtl::Word&, ui::TShiftState) {}
 void TCustomDBAxisGridVd::CellEditorKeyPress(rtl::Char&) {}
 void TCustomDBAxisGridVd::CellEditorKeyUp(rtl::Word&, ui::TShiftState) {}
 void TCustomDBAxisGridVd::CellEditorWndProc(ui::TMessage&) {}
-rtl::Integer TCustomDBAxisGridVd::GetCellTextBoundIndexAtPos(rtl::Integer, rtl::Integer, int, int) { return -1; }
 
 bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
   if (!FDataLink->Active()) return false;
@@ -71,9 +70,6 @@ gfx::TFont* TCustomDBAxisGridVd::GetTitleFont() {
 
 bool TCustomDBAxisGridVd::IsCustomStyleActive() { return gfx::TStyleManager::IsCustomStyleActive(); }
 bool TCustomDBAxisGridVd::BlankCellHas3DLook() { return true; }
-bool TCustomDBAxisGridVd::IsMouseOverImageLink() { return false; }
-bool TCustomDBAxisGridVd::IsMouseOverLink() { return false; }
-bool TCustomDBAxisGridVd::IsMouseOverDataLink() { return false; }
 bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
@@ -105,19 +101,10 @@ void TCustomDBAxisGridVd::SetTitleFont(gfx::TFont*) {
 
 void TCustomDBAxisGridVd::SyncCurrentCellToRecord() {}
 
-void TCustomDBAxisGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) {
-  VirtualsMustBeRealized(u" UpdateCellTextBoundsAtPos must be realized in the inherited class.");
-}
-
-void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer, rtl::Integer, TAxisBarVd*) {}
-void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint&, TAxisBarVd*) {}
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTreeElmentsAreaWidth() { return 0; }
 
 void TCustomDBAxisGridVd::CancelEditing() {}
-
-void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint&, const TGridCoord&, TAxisBarVd*,
-                                                      TAxisColCellParamsVd*) {}
 
 gfx::TRect TCustomDBAxisGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomGridVd::GetEditRect(ACol, ARow);
