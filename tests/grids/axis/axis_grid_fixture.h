@@ -19,12 +19,14 @@
 #include "grids/axis/axis_bar_title.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/axis_grid_hints.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/hint_window.h"
 #include "tests/grids/axis/axis_grid_double.h"
 
 namespace vd_test {
@@ -68,6 +70,14 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   rtl::Integer GetInplaceEditorButtonHeight() override { return ButtonHeight; }
   vd::TCellButtonsVd* CreateCellButtons() override;
   rtl::Integer ButtonHeight = 16;
+
+  // --- Mouse tracking and data hints: the text area the data grid's column would leave
+  // (here the cell's, its right edge moved by TextAreaShift), and right-to-left alignment
+  // on demand, as a right-to-left system would give it.
+  void SetTextArea(gfx::TRect& R) override { R.Right += TextAreaShift; }
+  bool UseRightToLeftAlignment() override { return RightToLeft; }
+  int TextAreaShift = 0;
+  bool RightToLeft = false;
 };
 
 // Logs each step as (virtual clock ms, increment handed to the bar).
@@ -205,6 +215,58 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
     P->SetCheckboxState(on ? ui::cbChecked : ui::cbUnchecked);
   }
   std::vector<vd::TGridCoord> PlaceBoxCells;
+
+  // --- Mouse tracking and data hints, as the data grid does them: the hot cell's bar and
+  // its bounds read from the row's record; CM_HINTSHOW asks the default data hint for the
+  // data cell under the pointer with the cell as cursor rectangle.
+  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override {
+    ClearMouseCellTextBounds();
+    vd::TAxisBarVd* bar = ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr;
+    SetHotTrackAxisBar(bar);
+    if (bar != nullptr) OnRecord(ARow, [&] { UpdateMouseCellTextBounds(ACol, ARow, bar); });
+  }
+  void Dispatch(ui::TMessage& Message) override {
+    if (Message.Msg == win::CM_HINTSHOW) {
+      auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam);
+      Message.Result = DataHint(*info) ? 0 : 1;
+      return;
+    }
+    TTitledAxisGridVd::Dispatch(Message);
+  }
+  bool DataHint(ui::THintInfo& Info) {
+    const vd::TGridCoord cell = MouseCoord(Info.CursorPos.X, Info.CursorPos.Y);
+    vd::TAxisBarVd* bar = cell.Y >= FixedRowCount() ? BarOfCol(cell.X) : nullptr;
+    if (bar == nullptr) return false;
+    vd::TDBAxisGridDataHintParamsVd params;
+    params.HintPos = ScreenToClient(Info.HintPos);
+    params.HintMaxWidth = Info.HintMaxWidth;
+    params.HideTimeout = Info.HideTimeout;
+    params.HintStr = Hint();
+    params.CursorRect = CellRect(cell.X, cell.Y);
+    OnRecord(cell.Y, [&] { DefaultFillDataHintShowInfo(Info.CursorPos, cell, bar, &params); });
+    Info.HintPos = ClientToScreen(params.HintPos);
+    Info.HintMaxWidth = params.HintMaxWidth;
+    Info.HideTimeout = params.HideTimeout;
+    Info.CursorRect = params.CursorRect;
+    Info.HintStr = params.HintStr;
+    HintButton = params.EditButtonControl;
+    return !Info.HintStr.empty();
+  }
+  // Runs Action with the row's record active.
+  void OnRecord(rtl::Integer ARow, const std::function<void()>& Action) {
+    const rtl::Integer record = ARow - FixedRowCount();
+    if (!DataLink()->Active() || record >= DataLink()->RecordCount()) return Action();
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(record);
+    Action();
+    DataLink()->SetActiveRecord(active);
+  }
+  void SetGridTimer(bool Enabled, rtl::Integer Interval) override {
+    TimerCalls.push_back(Enabled ? "on " + std::to_string(Interval) : "off");
+    TTitledAxisGridVd::SetGridTimer(Enabled, Interval);
+  }
+  vd::TEditButtonVd* HintButton = nullptr;
+  std::vector<std::string> TimerCalls;
 
   int Layouts = 0;
   bool Logging = false;
