@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "components/grid/inplace_edit.h"
 #include "components/tools/buttons_bitmap_cache.h"
 #include "grids/axis/control_border.h"
 #include "platform/gfx/recorder.h"
@@ -120,6 +121,15 @@ TEST_F(AxisGridFocus, TheSelectionIsActiveWhileTheFocusIsInTheGridOrAWindowInsid
   Other->SetFocus();
   EXPECT_FALSE(Grid->IsSelectionActive());
   EXPECT_FALSE(Grid->SelectionActive());
+
+  // The in-place editor is a window inside the grid too.
+  SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd});
+  Grid->SetFocus();
+  Grid->ShowEditor();
+  ASSERT_NE(Grid->InplaceEditor(), nullptr);
+  ASSERT_TRUE(Grid->InplaceEditor()->Focused());
+  EXPECT_TRUE(Grid->IsSelectionActive());
+  EXPECT_TRUE(Grid->AcquireFocus());
 }
 
 TEST_F(AxisGridFocus, FocusMessagesRepaintOnlyWhenTheSelectionChangesState) {

@@ -212,6 +212,12 @@ TEST_F(AxisGridMouse, AnInCellButtonHasItsOwnHint) {
   gfx::OffsetRect(expected, cell.Left, cell.Top);
   EXPECT_EQ(info.CursorRect, expected);
   EXPECT_EQ(info.HideTimeout, ui::Application()->HintHidePause());
+
+  // Hovering it makes it the hot control of the cell; leaving it for the data, nothing.
+  Hover(1, 1, 95, 5);
+  EXPECT_EQ(Grid->HotTrackInCellControl(), button);
+  Hover(1, 1, 20, 5);
+  EXPECT_EQ(Grid->HotTrackInCellControl(), nullptr);
 }
 
 TEST_F(AxisGridMouse, ListedCellsHintTheirPickListEntry) {
