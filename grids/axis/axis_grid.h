@@ -374,6 +374,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::TObject* FHotTrackInCellControl = nullptr;
 };
 
+// Where a picture of PW × PH shows in a cell's rectangle R: shrunk into R keeping its
+// aspect ratio when larger (the shrunk side taken to the nearest pixel, halves to even),
+// kept at its size when not, and centred.
+gfx::TRect FitPictureInCellVd(const gfx::TRect& R, int PW, int PH);
+
 // Write and read a base grid's options from outside it.
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options);
 TGridOptionsVd GetGridOptionsVd(TCustomGridVd* Grid);

@@ -182,6 +182,7 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
     DataLink()->SetActiveRecord(record);
     vd::TAxisColCellParamsVd* p = GetColCellParamsVd();
     FillParams(bar, p, ACol, ARow, State);
+    p->SetDrawCellByThemes(ByThemes);
     DataLink()->SetActiveRecord(active);
     DefaultDrawDataCell({ACol, ARow}, {ACol - FixedColCount(), record}, bar, ARect, p);
   }
@@ -205,6 +206,17 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
     P->SetCheckboxState(on ? ui::cbChecked : ui::cbUnchecked);
   }
   std::vector<vd::TGridCoord> PlaceBoxCells;
+  // Switches of the painting tests: data cells drawn in 3D or by the style's elements,
+  // and the focus and selection the grid reports when set.
+  bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, vd::TGridDrawState State) override {
+    return DataCells3D || vd::TCustomDBAxisGridVd::CellHas3DLook(ACol, ARow, State);
+  }
+  bool Focused() override { return FocusAnswer >= 0 ? FocusAnswer == 1 : vd::TCustomDBAxisGridVd::Focused(); }
+  bool IsSelectionActive() override { return SelectionActive; }
+  bool DataCells3D = false;
+  bool ByThemes = false;
+  int FocusAnswer = -1;
+  bool SelectionActive = false;
 
   int Layouts = 0;
   bool Logging = false;
