@@ -11,8 +11,10 @@
 
 #include "components/tools/button_painting.h"
 #include "components/tools/cache_alpha_bitmap.h"
+#include "components/tools/clip_region.h"
 #include "components/tools/color_math.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/gdi_object.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/utf.h"
@@ -403,6 +405,146 @@ TEST_F(AxisPaintCanvas, GraphicCellsWithoutRoomPictureOrGraphicPainting) {
   EXPECT_EQ(texts[0].Text, u"1");
   const int w = Grid->Canvas()->TextWidth(u"1");
   EXPECT_EQ(texts[0].Points[0].X, 10 + (80 - w) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A record as text, for comparing two drawings.
+std::string PaintRecordText(const gfx::TDrawRecord& R) {
+  std::string s = std::to_string(R.Kind) + " " + std::to_string(R.Rect.Left) + "," + std::to_string(R.Rect.Top) +
+                  "," + std::to_string(R.Rect.Right) + "," + std::to_string(R.Rect.Bottom) + " " +
+                  std::to_string(R.Color) + " " + std::to_string(R.Flags) + " " + rtl::StringToUtf8(R.Name);
+  for (const gfx::TPoint& p : R.Points) s += " " + std::to_string(p.X) + ":" + std::to_string(p.Y);
+  return s;
+}
+
+class AxisEditButtonFace : public AxisPaintCanvas {
+ protected:
+  void Draw(TEditButtonStyleVd Style, const TRect& Button, const TRect& Clip, int Down, bool DrawEdge,
+            gfx::TColor FillColor, rtl::Integer Transparency, gfx::TBitmap* Glyph = nullptr, bool IsFlat = false,
+            bool DrawFace = true) {
+    Grid->DrawEditButton(nullptr, C(), Style, Button, Clip, Down, IsFlat, DrawEdge, true, FillColor, Glyph,
+                         Transparency, nullptr, -1, DrawFace);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const gfx::TDrawRecord& r : Log.Records()) out.push_back(PaintRecordText(r));
+    return out;
+  }
+};
+
+TEST_F(AxisEditButtonFace, TranslucentButtonsBlendAtTheirAlphaAndOpaqueOnesPaintDirectly) {
+  const TRect button{20, 10, 40, 30};
+  const TRect cell{0, 0, 100, 40};
+  Draw(ebsDropDownVd, button, cell, 0, false, gfx::clNone, 0);
+  EXPECT_TRUE(Of(gfx::dkAlphaBlend).empty());
+  const gfx::COLORREF face = gfx::GetPixel(C()->Handle(), 22, 12);
+  ASSERT_NE(face, 0xFFFFFFu);
+  struct {
+    rtl::Integer Transparency;
+    int Alpha;  // -1: painted directly
+  } const cases[] = {{50, 127}, {100, 0}, {1, 252}, {150, 0}, {-20, -1}};  // out of range is clamped
+  for (const auto& c : cases) {
+    C()->Brush()->SetColor(gfx::clWhite);
+    C()->FillRect(TRect{0, 0, 200, 100});
+    Log.Clear();
+    Draw(ebsDropDownVd, button, cell, 0, false, gfx::clNone, c.Transparency);
+    const auto blends = Of(gfx::dkAlphaBlend);
+    const gfx::COLORREF px = gfx::GetPixel(C()->Handle(), 22, 12);
+    if (c.Alpha < 0) {
+      EXPECT_TRUE(blends.empty());
+      EXPECT_EQ(px, face);
+      continue;
+    }
+    ASSERT_EQ(blends.size(), 1u) << c.Transparency;
+    EXPECT_EQ(blends[0].Flags, c.Alpha);
+    EXPECT_EQ(blends[0].Rect, button);
+    if (c.Alpha == 0) {
+      EXPECT_EQ(px, 0xFFFFFFu);
+    } else if (c.Alpha == 127) {
+      for (int shift : {0, 8, 16}) {
+        const int f = (face >> shift) & 0xFF, p = (px >> shift) & 0xFF;
+        EXPECT_NEAR(p, (f * 127 + 255 * 128) / 255, 1);
+      }
+    }
+  }
+  EXPECT_FALSE(CacheAlphaBitmapCapturedVd());
+}
+
+TEST_F(AxisEditButtonFace, AButtonOutsideItsCellIsClippedAndTheClipGivenBack) {
+  Draw(ebsEllipsisVd, TRect{80, 10, 120, 30}, TRect{0, 0, 100, 40}, 0, false, gfx::clNone, 0);
+  EXPECT_EQ(gfx::GetPixel(C()->Handle(), 110, 20), 0xFFFFFFu);
+  EXPECT_NE(gfx::GetPixel(C()->Handle(), 90, 20), 0xFFFFFFu);
+  gfx::HRGN clip = SaveClipRgnVd(C()->Handle());
+  EXPECT_EQ(clip, nullptr);
+  if (clip != nullptr) gfx::DeleteObject(clip);
+}
+
+TEST_F(AxisEditButtonFace, ASeparatorLineStartsTheButtonWithoutStyles) {
+  struct {
+    bool IsFlat;
+    gfx::TColor Fill;
+    gfx::TColor Line;  // clNone: no line
+  } const cases[] = {{false, gfx::clRed, gfx::clRed}, {true, gfx::clRed, gfx::clBtnFace}, {false, gfx::clNone, gfx::clNone}};
+  for (const auto& c : cases) {
+    Log.Clear();
+    Draw(ebsGlyphVd, TRect{20, 10, 40, 30}, TRect{0, 0, 100, 40}, 0, true, c.Fill, 0, nullptr, c.IsFlat, false);
+    std::vector<gfx::TDrawRecord> separators;
+    for (const gfx::TDrawRecord& r : Of(gfx::dkLine))
+      if (r.Points.size() == 2 && r.Points[0] == gfx::TPoint{20, 10} && r.Points[1] == gfx::TPoint{20, 30})
+        separators.push_back(r);
+    if (c.Line == gfx::clNone) {
+      EXPECT_TRUE(separators.empty());
+      continue;
+    }
+    ASSERT_EQ(separators.size(), 1u);
+    EXPECT_EQ(separators[0].Color, PaintRgb(c.Line));
+    // The face starts a pixel further in.
+    const auto fills = Of(gfx::dkFill);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.back().Rect, (TRect{21, 10, 40, 30}));
+  }
+}
+
+TEST_F(AxisEditButtonFace, AGlyphMovesOnePixelWhenDownAndRightToLeftOnePixelLeft) {
+  auto glyph = rtl::MakeOwned<gfx::TBitmap>(6, 6);
+  auto glyphAt = [&](int Down) {
+    Log.Clear();
+    Draw(ebsGlyphVd, TRect{20, 10, 40, 30}, TRect{0, 0, 100, 40}, Down, false, gfx::clNone, 0, glyph.get());
+    const auto blits = Of(gfx::dkBlit);
+    return blits.empty() ? TRect{} : blits.back().Rect;
+  };
+  const TRect up = glyphAt(0);
+  ASSERT_TRUE(CentredIn(up, TRect{22, 12, 38, 28}));
+  const TRect down = glyphAt(1);
+  EXPECT_EQ(down.Left, up.Left + 1);
+  EXPECT_EQ(down.Top, up.Top + 1);
+  Grid->SetBiDiMode(ui::bdRightToLeft);
+  const TRect mirrored = glyphAt(0);
+  EXPECT_EQ(mirrored.Left, up.Left - 1);
+  EXPECT_EQ(mirrored.Top, up.Top);
+}
+
+TEST_F(AxisEditButtonFace, EditButtonStylesMapToTheLibraryButtonFaces) {
+  const struct {
+    TEditButtonStyleVd Style;
+    TDrawButtonControlStyleVd Face;
+  } map[] = {{ebsDropDownVd, bcsDropDownVd}, {ebsEllipsisVd, bcsEllipsisVd}, {ebsUpDownVd, bcsUpDownVd},
+             {ebsPlusVd, bcsPlusVd},         {ebsMinusVd, bcsMinusVd},       {ebsAltDropDownVd, bcsAltDropDownVd},
+             {ebsAltUpDownVd, bcsAltUpDownVd}};
+  const TRect r{20, 10, 40, 30};
+  for (const auto& m : map) {
+    for (int down : {0, 2}) {
+      Log.Clear();
+      Draw(m.Style, r, TRect{0, 0, 100, 40}, down, false, gfx::clBtnFace, 0);
+      const std::vector<std::string> viaGrid = Texts();
+      Log.Clear();
+      DrawButtonControlVd(C(), r, gfx::clBtnFace, m.Face, down, false, true, true, ui::cbUnchecked, true);
+      EXPECT_EQ(viaGrid, Texts()) << m.Style << " down " << down;
+    }
+  }
 }
 
 }  // namespace
