@@ -213,6 +213,17 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
   }
   bool Focused() override { return FocusAnswer >= 0 ? FocusAnswer == 1 : vd::TCustomDBAxisGridVd::Focused(); }
   bool IsSelectionActive() override { return SelectionActive; }
+  rtl::Integer GetCellButtonTransparency(rtl::Integer, rtl::Integer, vd::TAxisBarVd*, vd::TAxisColCellParamsVd*,
+                                         vd::TEditButtonVd*) override {
+    return ButtonTransparency;
+  }
+  bool EditButtonDefaultAction(vd::TAxisBarVd*, vd::TEditButtonVd*, vd::TInCellPlaceBoxVd*, bool IsMouseDown,
+                               const gfx::TRect&) override {
+    ButtonLog.push_back(IsMouseDown ? "default down" : "default click");
+    return false;
+  }
+  rtl::Integer ButtonTransparency = 0;
+  std::vector<std::string> ButtonLog;
   bool DataCells3D = false;
   bool ByThemes = false;
   int FocusAnswer = -1;
