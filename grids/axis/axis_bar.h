@@ -425,6 +425,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
   void InvalidateGrid();
   bool GridLinkActive() const;
+  bool KeyListUsed() const;
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
   // Copies the default font into the own one with its change handler detached, and puts
   // the handler back whatever happens.
   void CopyDefaultFont(gfx::TFont* Default);

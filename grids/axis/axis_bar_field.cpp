@@ -102,50 +102,6 @@ TAxisBarVdType TAxisBarVd::GetBarType() {
   return ctCommon;
 }
 
-namespace {
-
-rtl::String BarFieldFormatText(db::TField* Field, const rtl::String& Format) {
-  if (Format.empty()) return Field->DisplayText();
-  if (Field->IsNull()) return {};
-  if (dynamic_cast<db::TNumericField*>(Field) != nullptr) return rtl::FormatFloat(Format, Field->AsFloat());
-  if (dynamic_cast<db::TDateTimeField*>(Field) != nullptr) {
-    rtl::String text;
-    rtl::DateTimeToString(text, Format, Field->AsDateTime());
-    return text;
-  }
-  return {};
-}
-
-}  // namespace
-
-rtl::String TAxisBarVd::DisplayText() {
-  TCustomDBAxisGridVd* grid = Grid();
-  if (grid == nullptr || !grid->DataSetActive()) return {};
-  if (FLookupParams->LookupActive() && grid->DataLink()->Active()) {
-    if (FDropDownSpecRow->Visible()) {
-      const rtl::Variant key = grid->DataLink()->DataSet()->GetFieldValue(FLookupParams->KeyFieldNames());
-      if (VarEqualsVd(key, FDropDownSpecRow->Value()) ||
-          (FDropDownSpecRow->ShowIfNotInKeyList() && FLookupParams->KeyFieldsIsNull()))
-        return FDropDownSpecRow->GetCellText(0);
-    }
-    return FieldValueToDisplayTextVd(FLookupParams->GetLookupValue(), FLookupParams->LookupDisplayField(),
-                                     FDisplayFormat);
-  }
-  db::TField* field = GetField();
-  if (field == nullptr || GetBarType() == ctKeyImageList) return {};
-  if (FKeyList != nullptr && FKeyList->Count() > 0) {
-    rtl::TStrings* picks = PickList();
-    const rtl::Integer index = FKeyList->IndexOf(field->Text());
-    if (index >= 0 && index < picks->Count()) return picks->Strings(index);
-    if (FNotInKeyListIndex >= 0 && FNotInKeyListIndex < picks->Count()) return picks->Strings(FNotInKeyListIndex);
-    return {};
-  }
-  const db::TFieldType type = field->DataType();
-  if (grid->DrawMemoText() && (type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo))
-    return field->AsString();
-  return BarFieldFormatText(field, FDisplayFormat);
-}
-
 TCalendarDateTimeUnitsVd DateTimeEditUnitsVd(TAxisBarVd* AxisBar) {
   db::TField* field = AxisBar->Field();
   rtl::String format = AxisBar->DisplayFormat();
