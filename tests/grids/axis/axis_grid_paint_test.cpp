@@ -17,6 +17,8 @@
 #include "platform/gfx/gdi_object.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/style_test.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
 
@@ -151,18 +153,34 @@ TEST_F(AxisCellPaint, DataCellsByBarKindInEachLook) {
   }
 }
 
-TEST_F(AxisCellPaint, LongTextEndsInAnEllipsis) {
+TEST_F(AxisCellPaint, LongTextEndsInAnEllipsisOrWrapsWhereMoreThanALineFits) {
   Bars({u"b"});
   Table.DataSet->First();
   Table.DataSet->Edit();
-  Table.Field(u"b")->SetAsString(u"alpha beta gamma delta epsilon");
+  Table.Field(u"b")->SetAsString(u"alpha beta gamma");
   Table.DataSet->Post();
-  Grid->Bar(0)->SetEndEllipsis(true);
-  std::vector<rtl::String> texts;
-  for (const gfx::TDrawRecord& r : CellRecords())
-    if (r.Kind == gfx::dkText) texts.push_back(r.Text);
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_TRUE(texts[0].ends_with(u"...")) << rtl::StringToUtf8(texts[0]);
+  TAxisBarVd* bar = Grid->Bar(0);
+  // The texts starting inside the cell (a clipped line may reach past it).
+  auto texts = [&](const TRect& Cell) {
+    std::vector<std::string> out;
+    for (const gfx::TDrawRecord& r : Paint())
+      if (r.Kind == gfx::dkText && gfx::PtInRect(Cell, r.Rect.TopLeft())) out.push_back(rtl::StringToUtf8(r.Text));
+    return out;
+  };
+  bar->SetWordWrap(false);
+  bar->SetEndEllipsis(true);
+  std::vector<std::string> drawn = texts(TRect{80, 20, 160, 40});
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_TRUE(drawn[0].ends_with("...")) << drawn[0];
+
+  bar->SetEndEllipsis(false);
+  bar->SetWordWrap(true);
+  Grid->SetRowHeights(1, 60);
+  drawn = texts(TRect{80, 20, 160, 80});
+  EXPECT_GT(drawn.size(), 1u);
+  // A row of one line does not wrap.
+  Grid->SetRowHeights(1, 16);
+  EXPECT_EQ(texts(TRect{80, 20, 160, 36}).size(), 1u);
 }
 
 TEST_F(AxisCellPaint, SelectionColoursFollowFocusAndTheActiveSelection) {
@@ -545,6 +563,67 @@ TEST_F(AxisEditButtonFace, EditButtonStylesMapToTheLibraryButtonFaces) {
       EXPECT_EQ(viaGrid, Texts()) << m.Style << " down " << down;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table of pictures: record 1 a 200 × 50 bitmap, record 2 bytes that are no picture.
+class AxisPictureCells : public AxisPaintCanvas {
+ protected:
+  AxisPictureCells() {
+    Pictures->FieldDefs()->Add(u"g", db::ftGraphic);
+    Pictures->AddRecordData({rtl::Variant::Null()});
+    Pictures->AddRecordData({rtl::Variant::Null()});
+    Source->SetDataSet(Pictures.get());
+    Pictures->Open();
+    auto bitmap = rtl::MakeOwned<gfx::TBitmap>(200, 50);
+    rtl::TMemoryStream stream;
+    bitmap->SaveToStream(&stream);
+    const auto* data = static_cast<const std::uint8_t*>(stream.Memory());
+    Put(rtl::TBytes(data, data + stream.Size()));
+    Pictures->Next();
+    Put(rtl::TBytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+    Pictures->First();
+    Grid->SetDataSource(Source.get());
+    Grid->AxisBars()->Clear();
+    Grid->AddBar(u"g");
+    Grid->SetDrawGraphicData(true);
+  }
+  void Put(const rtl::TBytes& Bytes) {
+    Pictures->Edit();
+    Pictures->FieldByName(u"g")->SetAsBytes(Bytes);
+    Pictures->Post();
+  }
+
+  rtl::Owned<db::TMemoryDataSet> Pictures{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+};
+
+TEST_F(AxisPictureCells, APictureIsFittedAndCentredAndBytesOfNoPictureSaySo) {
+  const TRect cell{10, 10, 110, 60};
+  ASSERT_EQ(Grid->Bar(0)->GetBarType(), ctGraphicData);
+  Grid->DrawGraphicCellData(C(), Grid->Bar(0), cell, gfx::clWhite, true, 1.0);
+  const auto blits = Of(gfx::dkBlit);
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_EQ(blits[0].Rect, (TRect{10, 22, 110, 47}));
+  // Zoomed to half, it fits as it is.
+  Log.Clear();
+  Grid->DrawGraphicCellData(C(), Grid->Bar(0), cell, gfx::clWhite, false, 0.5);
+  ASSERT_EQ(Of(gfx::dkBlit).size(), 1u);
+  EXPECT_EQ(Of(gfx::dkBlit)[0].Rect, (TRect{10, 22, 110, 47}));
+  EXPECT_TRUE(Of(gfx::dkFill).empty());
+
+  Pictures->Next();
+  Log.Clear();
+  Grid->DrawGraphicCellData(C(), Grid->Bar(0), cell, gfx::clWhite, true, 1.0);
+  const auto texts = Of(gfx::dkText);
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string text = rtl::StringToUtf8(texts[0].Text);
+  EXPECT_TRUE(text.ends_with(" - Incorrect image format.")) << text;
+  EXPECT_GT(text.size(), std::string(" - Incorrect image format.").size());
+  EXPECT_TRUE(Of(gfx::dkBlit).empty());
 }
 
 }  // namespace
