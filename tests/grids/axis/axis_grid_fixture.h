@@ -188,22 +188,12 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
   }
   static void FillParams(vd::TAxisBarVd* Bar, vd::TAxisColCellParamsVd* P, rtl::Integer ACol, rtl::Integer ARow,
                          vd::TGridDrawState State) {
+    Bar->FillColCellParams(P);
     P->SetCol(ACol);
     P->SetRow(ARow);
     P->SetState(State);
-    P->SetFont(Bar->Font());
-    P->SetBackground(Bar->Color());
-    P->SetAlignment(Bar->Alignment());
-    P->SetBlankCell(false);
     P->SetHighlight(false);
     P->SetSuppressActiveCellColor(false);
-    db::TField* field = Bar->Field();
-    P->SetText(field != nullptr ? field->DisplayText() : rtl::String());
-    P->SetImageIndex(field != nullptr && !field->IsNull() && field->IsNumeric() ? field->AsInteger() : -1);
-    const bool on = field != nullptr && !field->IsNull() &&
-                    (field->DataType() == db::ftBoolean ? field->AsBoolean()
-                                                        : field->IsNumeric() && field->AsInteger() != 0);
-    P->SetCheckboxState(on ? ui::cbChecked : ui::cbUnchecked);
   }
   std::vector<vd::TGridCoord> PlaceBoxCells;
   // Switches of the painting tests: data cells drawn in 3D or by the style's elements,
