@@ -101,9 +101,9 @@ class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
   }
 };
 
-class TTestAxisGridVd : public TTitledAxisGridVd {
+class TTestAxisGridVd : public TPaintingAxisGridVd {
  public:
-  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
+  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TPaintingAxisGridVd(AOwner) {}
 
   vd::TGridAxisBarsVd* CreateAxisBars() override {
     return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
@@ -160,42 +160,6 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
   void CallLoaded() { Loaded(); }
   void CallChangeScale(int M, int D) { ChangeScale(M, D); }
 
-  // --- Cell painting and place boxes, as the data grid will do them: data cells are
-  // painted by the default painter with the parameters the bar fills (filled here from
-  // the row's record), and each visible cell's box shows its column's bar.
-  vd::TAxisBarVd* BarOfCol(rtl::Integer ACol) const {
-    const rtl::Integer index = ACol - FixedColCount();
-    return index >= 0 && index < AxisBars()->Count() && ACol < ColCount() ? AxisBars()->AxisBar(index) : nullptr;
-  }
-  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, vd::TInCellPlaceBoxVd* Box) override {
-    PlaceBoxCells.push_back({ACol, ARow});
-    UpdateCellPlaceBox(ACol, ARow, ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr, Box);
-  }
-  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
-    vd::TAxisBarVd* bar = BarOfCol(ACol);
-    const rtl::Integer record = ARow - FixedRowCount();
-    if (bar == nullptr || record < 0 || !DataLink()->Active()) {
-      vd::TCustomDBAxisGridVd::DrawCell(ACol, ARow, ARect, State);
-      return;
-    }
-    const rtl::Integer active = DataLink()->ActiveRecord();
-    DataLink()->SetActiveRecord(record);
-    vd::TAxisColCellParamsVd* p = GetColCellParamsVd();
-    FillParams(bar, p, ACol, ARow, State);
-    p->SetDrawCellByThemes(ByThemes);
-    DataLink()->SetActiveRecord(active);
-    DefaultDrawDataCell({ACol, ARow}, {ACol - FixedColCount(), record}, bar, ARect, p);
-  }
-  static void FillParams(vd::TAxisBarVd* Bar, vd::TAxisColCellParamsVd* P, rtl::Integer ACol, rtl::Integer ARow,
-                         vd::TGridDrawState State) {
-    Bar->FillColCellParams(P);
-    P->SetCol(ACol);
-    P->SetRow(ARow);
-    P->SetState(State);
-    P->SetHighlight(false);
-    P->SetSuppressActiveCellColor(false);
-  }
-  std::vector<vd::TGridCoord> PlaceBoxCells;
   // Switches of the painting tests: data cells drawn in 3D or by the style's elements,
   // and the focus and selection the grid reports when set.
   bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, vd::TGridDrawState State) override {
@@ -215,7 +179,6 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
   rtl::Integer ButtonTransparency = 0;
   std::vector<std::string> ButtonLog;
   bool DataCells3D = false;
-  bool ByThemes = false;
   int FocusAnswer = -1;
   bool SelectionActive = false;
 
