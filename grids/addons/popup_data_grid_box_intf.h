@@ -4,6 +4,7 @@
 // stands before the data grid does. Without a factory no box is made, and every caller
 // takes that as "no list".
 
+#include "components/grid/grid_types.h"
 #include "components/tools/popup_inactive_form.h"
 #include "components/tools/spec_row.h"
 #include "platform/db/data_source.h"
@@ -14,6 +15,7 @@ namespace vd {
 
 class TGridAxisBarsVd;
 class TAxisBarDefValuesVd;
+class TAxisBarVd;
 
 enum TDBLookupGridVdOption {
   dlgColumnResizeVd,
@@ -26,6 +28,16 @@ enum TDBLookupGridVdOption {
 RTL_ENUM_INFO(TDBLookupGridVdOption, dlgColumnResizeVd, dlgColLinesVd, dlgRowLinesVd, dlgAutoSortMarkingVd,
               dlgMultiSortMarkingVd, dlgAutoFitRowHeightVd)
 using TDBLookupGridVdOptions = rtl::Set<TDBLookupGridVdOption>;
+
+// The inner lookup grid's events, which the column that opens the box reads and writes.
+using TDropDownBoxCheckButtonEventVd =
+    rtl::Event<void(rtl::TObject* Sender, rtl::Integer ACol, TAxisBarVd* Column, bool& Enabled)>;
+using TDropDownBoxDrawColumnCellEventVd = rtl::Event<void(rtl::TObject* Sender, const gfx::TRect& Rect,
+                                                          rtl::Integer DataCol, TAxisBarVd* Column, TGridDrawState State)>;
+using TDropDownBoxGetCellParamsEventVd = rtl::Event<void(rtl::TObject* Sender, TAxisBarVd* Column, gfx::TFont* AFont,
+                                                         gfx::TColor& Background, TGridDrawState State)>;
+using TDropDownBoxTitleBtnClickEventVd =
+    rtl::Event<void(rtl::TObject* Sender, rtl::Integer ACol, TAxisBarVd* Column)>;
 
 class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   RTL_CLASS(TCustomPopupDataGridBoxVd, TPopupInactiveFormVd)
@@ -72,6 +84,25 @@ class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   virtual TAxisBarDefValuesVd* LookupGridAxisBarDefValues() = 0;
   virtual bool LookupGridSortLocal() = 0;
   virtual void SetLookupGridSortLocal(bool Value) = 0;
+
+  // The inner grid's events; the real box keeps them in its inner grid.
+  virtual TDropDownBoxCheckButtonEventVd OnCheckButton() { return FOnCheckButton; }
+  virtual void SetOnCheckButton(TDropDownBoxCheckButtonEventVd Value) { FOnCheckButton = std::move(Value); }
+  virtual TDropDownBoxDrawColumnCellEventVd OnDrawColumnCell() { return FOnDrawColumnCell; }
+  virtual void SetOnDrawColumnCell(TDropDownBoxDrawColumnCellEventVd Value) { FOnDrawColumnCell = std::move(Value); }
+  virtual TDropDownBoxGetCellParamsEventVd OnGetCellParams() { return FOnGetCellParams; }
+  virtual void SetOnGetCellParams(TDropDownBoxGetCellParamsEventVd Value) { FOnGetCellParams = std::move(Value); }
+  virtual rtl::TNotifyEvent OnSortMarkingChanged() { return FOnSortMarkingChanged; }
+  virtual void SetOnSortMarkingChanged(rtl::TNotifyEvent Value) { FOnSortMarkingChanged = std::move(Value); }
+  virtual TDropDownBoxTitleBtnClickEventVd OnTitleBtnClick() { return FOnTitleBtnClick; }
+  virtual void SetOnTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Value) { FOnTitleBtnClick = std::move(Value); }
+
+ private:
+  TDropDownBoxCheckButtonEventVd FOnCheckButton;
+  TDropDownBoxDrawColumnCellEventVd FOnDrawColumnCell;
+  TDropDownBoxGetCellParamsEventVd FOnGetCellParams;
+  rtl::TNotifyEvent FOnSortMarkingChanged;
+  TDropDownBoxTitleBtnClickEventVd FOnTitleBtnClick;
 };
 
 using TPopupDataGridBoxFactoryVd = TCustomPopupDataGridBoxVd* (*)(rtl::TComponent* AOwner);

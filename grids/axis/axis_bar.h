@@ -19,6 +19,7 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/control_types.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
@@ -33,6 +34,7 @@ class TAxisBarEditButtonVd;
 class TCellButtonsVd;
 class TDBLookupDataVd;
 class TEditButtonControlVd;
+class TEditButtonsBoxVd;
 class TInCellPlaceBoxVd;
 
 enum TAxisBarVdValue {
@@ -83,6 +85,12 @@ using TNotInListEventVd = rtl::Event<void(rtl::TObject* Sender, const rtl::Strin
 using TColCellUpdateDataEventVd =
     rtl::Event<void(rtl::TObject* Sender, rtl::String& Text, rtl::Variant& Value, bool& UseText, bool& Handled)>;
 using TAxisBarNotifyEventVd = rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* AxisBar)>;
+using TDBAxisGridShowDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button,
+                    ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams)>;
+using TDBAxisGridCloseDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button, bool Accept,
+                    ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
 
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
@@ -405,12 +413,65 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool Stored() const { return FStored; }
   TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd; }
 
-  // --- axis_bar_interim.cpp: what the place boxes want of the bar's edit-button geometry,
-  // which is built beside them. These bodies keep to the plain bar's rules in their
-  // simplest form until it lands.
-  virtual bool IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) { return AlwaysShowEditButton(); }
+  // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
+  // in-cell edit-button box and the drop-down form hooks.
+  void DropDown();
+  virtual rtl::String GetDropDownBoxListField();
+  virtual void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                          TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  void DefaultDropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                         TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  // The list box's inner grid keeps these; reading or writing one makes the box.
+  TDropDownBoxCheckButtonEventVd GetOnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(TDropDownBoxCheckButtonEventVd Value);
+  TDropDownBoxDrawColumnCellEventVd GetOnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(TDropDownBoxDrawColumnCellEventVd Value);
+  TDropDownBoxGetCellParamsEventVd GetOnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(TDropDownBoxGetCellParamsEventVd Value);
+  TDropDownBoxTitleBtnClickEventVd GetOnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Value);
+  rtl::TNotifyEvent OnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(rtl::TNotifyEvent Value);
+
+  virtual rtl::Integer EditButtonWidth(TEditButtonVd* EditButton);
+  virtual rtl::Integer EditButtonsWidth();
   virtual rtl::Integer MainEditButtonWidth();
-  virtual rtl::Integer GetInplaceEditorButtonHeight() { return FInplaceEditorButtonHeight; }
+  virtual rtl::Integer InplaceEditorButtonHeight();
+  // The cache the data grid fills from InplaceEditorButtonHeight; 0 until then.
+  virtual rtl::Integer GetInplaceEditorButtonHeight();
+  void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  virtual rtl::Integer GetCellEditorLeftMargin();
+  virtual rtl::Integer GetCellEditorRightMargin();
+  virtual bool IsAlwaysShowEditButton(rtl::Integer ACol, rtl::Integer ARow);
+  virtual TEditButtonDrawBackTimeVd GetEditButtonsDrawBackTime();
+
+  virtual bool UseInCellEditButtons();
+  virtual gfx::TRect GetInCellControlsRect(const gfx::TRect& Rect);
+  virtual void SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box);
+  virtual void InCellEditButtonClick(rtl::TObject* Sender);
+  virtual void InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void InCellEditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  virtual void InCellEditButtonMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+                                       int Y);
+
+  virtual void GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Flag);
+  virtual void DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams);
+  virtual void DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
+                                   TDynVarsVd* DynParams);
+  const TDBAxisGridShowDropDownFormEventVd& OnOpenDropDownForm() const { return FOnOpenDropDownForm; }
+  void SetOnOpenDropDownForm(TDBAxisGridShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }
+  const TDBAxisGridCloseDropDownFormEventVd& OnCloseDropDownForm() const { return FOnCloseDropDownForm; }
+  void SetOnCloseDropDownForm(TDBAxisGridCloseDropDownFormEventVd Value) { FOnCloseDropDownForm = std::move(Value); }
+
+  // --- axis_bar_menus.cpp: menus and the remaining hooks.
+  virtual ui::TPopupMenu* GetPopupMenu();
+  virtual ui::TPopupMenu* GetSystemPopupMenu();
+  virtual void FormSystemPopupMenu(ui::TPopupMenu* APopupMenu);
+  virtual void CellDataLinkClick();
+  const TAxisBarNotifyEventVd& OnCellDataLinkClick() const { return FOnCellDataLinkClick; }
+  void SetOnCellDataLinkClick(TAxisBarNotifyEventVd Value) { FOnCellDataLinkClick = std::move(Value); }
 
  protected:
   rtl::String GetDisplayName() const override;
@@ -492,6 +553,8 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   rtl::String FLookupDisplayFields;
   bool FWordWrap = false;
   db::TField* FField = nullptr;
+  TDBAxisGridShowDropDownFormEventVd FOnOpenDropDownForm;
+  TDBAxisGridCloseDropDownFormEventVd FOnCloseDropDownForm;
 };
 
 // The text a field shows under a display format: its own display text without a format,

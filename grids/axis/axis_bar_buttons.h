@@ -46,6 +46,10 @@ class TAxisBarEditButtonVd : public TEditButtonVd, public IInCellControlVd {
   void InCellMouseMove(rtl::Integer, rtl::Integer, int, int, ui::TShiftState, TInCellPlaceBoxVd*) override {}
   void InCellCancelMode(TInCellPlaceBoxVd*) override {}
 
+ protected:
+  // A bar's button opens its forms through the bar and the grid (axis_bar_drop_down_params.cpp).
+  TDropDownFormCallParamsVd* CreateDropDownFormParams() override;
+
  private:
   TAxisBarVd* FAxisBar = nullptr;
 };

@@ -107,10 +107,6 @@ void TAxisBarVd::Changed(bool AllItems) { rtl::TCollectionItem::Changed(AllItems
 
 void TAxisBarVd::EditButtonsChanged(rtl::TObject*) { Changed(false); }
 
-void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {}
-
-void TAxisBarVd::FillMRUListValues(rtl::TObject*, rtl::TStrings*) {}
-
 void TAxisBarVd::LookupParamsChanged() {
   if (Grid() != nullptr) Grid()->AxisBarLookupDataChanged(this);
 }

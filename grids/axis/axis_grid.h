@@ -115,6 +115,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
   const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  // The key the editor's lists chose for the cell's text.
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
@@ -180,8 +182,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
                                 ui::TCheckBoxState State);
   virtual void EditButtonClick();
-  virtual bool EditButtonDefaultAction(TAxisBarVd* Bar, TEditButtonVd* Button, TInCellPlaceBoxVd* PlaceBox,
-                                       bool IsMouseDown, const gfx::TRect& CellScreenRect);
+  // The centre's default action for the button; the bar comes sixth.
+  virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
+                                       TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
+                                       const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
+                                       bool& Handled);
   virtual void EditingChanged();
   virtual void FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
                                    TAxisColCellParamsVd* Params);
@@ -285,11 +290,20 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   TGridCoord PressedCell() const { return FPressedCell; }
   void SetPressedCell(const TGridCoord& Value) { FPressedCell = Value; }
 
-  // Wanted from the concerns built beside this one (mouse tracking, the drop-down forms
-  // of cells); these bodies answer as if nothing were configured until they land.
-  bool IsMouseInRect(const gfx::TRect& ARect);
+  // Shows the cell button's drop-down form, when one is configured, for the place box;
+  // ARect is the cell on the screen. Answers Handled.
   bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
                             const gfx::TRect& ARect, bool& Handled);
+  // Wanted from the mouse tracking built beside this (axis_grid_interim.cpp): whether the
+  // mouse is over the grid inside ARect.
+  bool IsMouseInRect(const gfx::TRect& ARect);
+  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
+  rtl::Integer GetEditLimit() override;
+  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
+  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
+  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
 
  protected:
   void Loaded() override;

@@ -1,6 +1,5 @@
-// The grid's answers that cell painting and cell buttons ask of concerns built beside
-// them (mouse tracking, the drop-down forms of cells), in their plainest form until those
-// land.
+// What cell painting asks of the mouse tracking built beside it, in its plainest form
+// until that lands.
 
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_grid.h"
@@ -9,11 +8,6 @@ namespace vd {
 
 bool TCustomDBAxisGridVd::IsMouseInRect(const gfx::TRect& ARect) {
   return MouseInControl() && gfx::PtInRect(ARect, FMoveMousePos);
-}
-
-bool TCustomDBAxisGridVd::OpenCellDropDownForm(TInCellPlaceBoxVd*, TCellButtonVd*, TAxisBarVd*, const gfx::TRect&,
-                                               bool& Handled) {
-  return Handled;
 }
 
 }  // namespace vd

@@ -595,11 +595,6 @@ void TCustomDBAxisGridVd::Paint() {
   TCustomGridVd::Paint();
 }
 
-void TCustomDBAxisGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
-  InvalidatePlaceBoxes();
-  TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
-}
-
 void TCustomDBAxisGridVd::FlatChanged() {
   TCustomGridVd::FlatChanged();
   FInterlinear = Flat() ? 2 : 4;

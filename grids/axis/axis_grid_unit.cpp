@@ -3,6 +3,7 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_bars.h"
+#include "grids/axis/grid_centre.h"
 #include "platform/rtl/class_registry.h"
 
 namespace vd {
@@ -18,9 +19,11 @@ const rtl::TClass* const kAxisGridStreamClasses[] = {TColumnsWrapper::StaticClas
 
 void InitDBAxisGridsVd() {
   for (const rtl::TClass* cls : kAxisGridStreamClasses) rtl::RegisterClass(cls);
+  InitGridCentreVd();
 }
 
 void FinalizeDBAxisGridsVd() {
+  FinalizeGridCentreVd();
   for (const rtl::TClass* cls : kAxisGridStreamClasses) rtl::UnRegisterClass(cls);
 }
 

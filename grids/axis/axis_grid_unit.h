@@ -1,6 +1,7 @@
 #pragma once
 // The axis grid's unit: at start it registers the classes a stored set of bars names, so
-// that reading a bar stream can make them.
+// that reading a bar stream can make them, and sets up the grid centre and the data grids'
+// cursors (grid_centre.h).
 
 #include "platform/rtl/units.h"
 

@@ -66,8 +66,6 @@ rtl::Integer TCustomDBAxisGridVd::GetCellButtonTransparency(rtl::Integer, rtl::I
   return 0;
 }
 
-TEditButtonsBoxVd* TCustomDBAxisGridVd::GetEditButtonsBox() { return FEditButtonsBox; }
-
 win::WPARAM TCustomDBAxisGridVd::GetDeferLayoutWParam() { return 0; }
 rtl::Integer TCustomDBAxisGridVd::GetSelectedIndex() { return -1; }
 gfx::TColor TCustomDBAxisGridVd::GetGrayHighlightColor() { return ColorToGrayVd(gfx::clHighlight); }
@@ -78,7 +76,6 @@ gfx::TFont* TCustomDBAxisGridVd::GetTitleFont() {
 }
 
 bool TCustomDBAxisGridVd::IsCustomStyleActive() { return gfx::TStyleManager::IsCustomStyleActive(); }
-bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() { return false; }
 bool TCustomDBAxisGridVd::BlankCellHas3DLook() { return true; }
 bool TCustomDBAxisGridVd::IsSelectionActive() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverImageLink() { return false; }
@@ -86,7 +83,6 @@ bool TCustomDBAxisGridVd::IsMouseOverLink() { return false; }
 bool TCustomDBAxisGridVd::IsMouseOverDataLink() { return false; }
 bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
-void TCustomDBAxisGridVd::CreateEditButtonControl(TEditButtonControlVd*& Control) { Control = nullptr; }
 void TCustomDBAxisGridVd::DataChanged() {}
 
 void TCustomDBAxisGridVd::DrawBorder() {}
@@ -95,12 +91,6 @@ void TCustomDBAxisGridVd::EditButtonClick() {
   if (FOnEditButtonClick) FOnEditButtonClick(this);
 }
 
-bool TCustomDBAxisGridVd::EditButtonDefaultAction(TAxisBarVd*, TEditButtonVd*, TInCellPlaceBoxVd*, bool,
-                                                  const gfx::TRect&) {
-  return false;
-}
-
-void TCustomDBAxisGridVd::FormColumnSystemPopupMenu(TAxisBarVd*, ui::TPopupMenu*) {}
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
 
 void TCustomDBAxisGridVd::ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom) {
@@ -108,7 +98,6 @@ void TCustomDBAxisGridVd::ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bo
   if (Bottom) ARect.Bottom += 2;
 }
 
-void TCustomDBAxisGridVd::HideEditButtonsBox() {}
 void TCustomDBAxisGridVd::AxisBarLookupDataChanged(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::HandleDataScroll(rtl::Integer) {}
 
@@ -136,7 +125,6 @@ void TCustomDBAxisGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) 
 
 void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer, rtl::Integer, TAxisBarVd*) {}
 void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint&, TAxisBarVd*) {}
-void TCustomDBAxisGridVd::UpdateEditButtonsBox() {}
 void TCustomDBAxisGridVd::ResetIme() {}
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTreeElmentsAreaWidth() { return 0; }
@@ -145,8 +133,6 @@ void TCustomDBAxisGridVd::CancelEditing() {}
 
 void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint&, const TGridCoord&, TAxisBarVd*,
                                                       TAxisColCellParamsVd*) {}
-
-void TCustomDBAxisGridVd::UpdateData() {}
 
 gfx::TRect TCustomDBAxisGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomGridVd::GetEditRect(ACol, ARow);

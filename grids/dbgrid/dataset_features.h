@@ -4,6 +4,7 @@
 // question answers nil.
 
 #include "platform/db/dataset.h"
+#include "platform/rtl/string_list.h"
 
 namespace vd {
 
@@ -12,6 +13,8 @@ class TDatasetFeaturesVd : public rtl::TObject {
  public:
   // The wildcard a "like" filter of the dataset takes for any run of characters.
   virtual rtl::String GetLikeWildcardForSeveralCharacters(db::TDataSet*) { return u"*"; }
+  // Adds the field's values, as texts, to Values (a most-recently-used list's own items).
+  virtual void FillFieldUniqueValues(db::TField*, rtl::TStrings*) {}
 };
 
 // The features object registered for the dataset's class or its nearest ancestor; nullptr

@@ -63,11 +63,8 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   int FreeNotificationRequests = 0;
   std::vector<std::string> RecordNotices;
 
-  // --- Cell painting and cell buttons: the button height the data grid caches for every
-  // column, and cell buttons that log their steps.
-  rtl::Integer GetInplaceEditorButtonHeight() override { return ButtonHeight; }
+  // --- Cell buttons that log their steps.
   vd::TCellButtonsVd* CreateCellButtons() override;
-  rtl::Integer ButtonHeight = 16;
 };
 
 // Logs each step as (virtual clock ms, increment handed to the bar).
@@ -171,10 +168,13 @@ class TTestAxisGridVd : public TPaintingAxisGridVd {
                                          vd::TEditButtonVd*) override {
     return ButtonTransparency;
   }
-  bool EditButtonDefaultAction(vd::TAxisBarVd*, vd::TEditButtonVd*, vd::TInCellPlaceBoxVd*, bool IsMouseDown,
-                               const gfx::TRect&) override {
+  void EditButtonDefaultAction(ui::TWinControl* EditControl, vd::TInCellPlaceBoxVd* PlaceBox,
+                               vd::TEditButtonVd* EditButton, vd::TEditButtonControlVd* EditButtonControl,
+                               const gfx::TRect& ScreenRect, vd::TAxisBarVd* AxisBar, bool IsMouseDown,
+                               bool& Handled) override {
     ButtonLog.push_back(IsMouseDown ? "default down" : "default click");
-    return false;
+    vd::TCustomDBAxisGridVd::EditButtonDefaultAction(EditControl, PlaceBox, EditButton, EditButtonControl,
+                                                     ScreenRect, AxisBar, IsMouseDown, Handled);
   }
   rtl::Integer ButtonTransparency = 0;
   std::vector<std::string> ButtonLog;

@@ -152,3 +152,27 @@ TEST_F(AxisDropDownBox, TheActualListFieldIsTheFirstName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisDropDownBox, TheBoxEventsLiveInTheBoxWhichSettingOneMakes) {
+  SetPopupDataGridBoxFactoryVd(&MakeFakePopupBox);
+  int clicks = 0;
+  Bar->SetOnDropDownBoxTitleBtnClick([&](rtl::TObject*, rtl::Integer, TAxisBarVd*) { ++clicks; });
+  TCustomPopupDataGridBoxVd* box = Bar->DataListBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->OnTitleBtnClick());
+  box->OnTitleBtnClick()(box, 0, nullptr);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Bar->GetOnDropDownBoxTitleBtnClick());
+  EXPECT_FALSE(Bar->GetOnDropDownBoxCheckButton());
+  Bar->SetOnDropDownBoxSortMarkingChanged([&](rtl::TObject*) { ++clicks; });
+  box->OnSortMarkingChanged()(box);
+  EXPECT_EQ(clicks, 2);
+  // A change of the special row is a change of the bar.
+  Bar->ChangedCalls.clear();
+  Bar->DropDownSpecRow()->SetVisible(true);
+  EXPECT_EQ(Bar->ChangedCalls, std::vector<bool>{false});
+}
+
+}  // namespace

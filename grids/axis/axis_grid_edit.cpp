@@ -1,0 +1,142 @@
+// The axis grid's side of cell editing: the text the editor hands back and its writing
+// through the selected bar, the limit of the editor's text, the edit-button box that shows
+// the current cell's buttons, and the edit buttons' default actions and the column's system
+// menu, which the grid leaves to the centre.
+
+#include "components/edit/edit_buttons_box.h"
+#include "components/tools/field_text.h"
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
+#include "grids/axis/grid_centre.h"
+#include "grids/axis/lookup_data.h"
+
+namespace vd {
+
+rtl::Integer TCustomDBAxisGridVd::GetEditLimit() {
+  const rtl::Integer index = SelectedIndex();
+  if (index >= 0 && index < FAxisBars->Count() && FAxisBars->AxisBar(index)->KeyList()->Count() > 0) return 0;
+  db::TField* field = SelectedField();
+  if (field == nullptr) return 0;
+  if (field->DataType() == db::ftString || field->DataType() == db::ftWideString) return field->Size();
+  return 0;
+}
+
+void TCustomDBAxisGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String& Value) { FEditText = Value; }
+
+void TCustomDBAxisGridVd::UpdateData() {
+  db::TField* field = SelectedField();
+  const rtl::Integer index = SelectedIndex();
+  if (index < 0 || index >= FAxisBars->Count()) return;
+  TAxisBarVd* bar = FAxisBars->AxisBar(index);
+  TDBLookupDataVd* lookup = bar->LookupParams();
+  if (lookup->LookupActive()) {
+    db::TDataSet* list = bar->GetDropDownListDataSet();
+    auto locatable = [&] {
+      return list != nullptr &&
+             list->Locate(lookup->LookupDisplayFieldName(), rtl::Variant(FEditText), {db::loCaseInsensitive});
+    };
+    if (rtl::VarIsNull(FEditKeyValue) && !FEditText.empty() && bar->OnNotInList() && !locatable()) {
+      bool accepted = false;
+      bar->OnNotInList()(bar, FEditText, accepted);
+      if (accepted && locatable()) FEditKeyValue = list->FieldValues(lookup->LookupKeyFieldNames());
+    }
+    if (FieldsArrCanModifyVd(lookup->KeyFields())) {
+      FDataLink->DataSet()->Edit();
+      bar->UpdateDataValues(FEditText, FEditKeyValue, false);
+    }
+    return;
+  }
+  if (field == nullptr) {
+    bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+    return;
+  }
+  switch (bar->GetBarType()) {
+    case ctPickList:
+      if (bar->OnNotInList() && bar->LocatePickList(FEditText, false) == -1) {
+        bool recheck = false;
+        bar->OnNotInList()(bar, FEditText, recheck);
+      }
+      bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+      break;
+    case ctKeyPickList:
+      bar->UpdateDataValues(FEditText, FEditKeyValue, false);
+      break;
+    default:
+      bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+      break;
+  }
+}
+
+// --- The edit-button box of the current cell.
+
+TEditButtonsBoxVd* TCustomDBAxisGridVd::GetEditButtonsBox() {
+  if (FEditButtonsBox == nullptr) {
+    FEditButtonsBox = rtl::Create<TEditButtonsBoxVd>(this);
+    FEditButtonsBox->SetBounds(0, 0, 0, 0);
+    FEditButtonsBox->SetVisible(false);
+    FEditButtonsBox->SetParent(this);
+    FEditButtonsBox->SetOnCreateEditButtonControl(
+        TCreateEditButtonControlEvent(this, &TCustomDBAxisGridVd::CreateEditButtonControl));
+  }
+  return FEditButtonsBox;
+}
+
+bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() {
+  return FEditButtonsBox != nullptr && FEditButtonsBox->Visible();
+}
+
+void TCustomDBAxisGridVd::CreateEditButtonControl(TEditButtonControlVd*& Control) {
+  Control = rtl::Create<TEditButtonControlVd>(this);
+  ui::TControlStyle style = ControlStyle();
+  style.Include(ui::csReplicatable);
+  Control->SetControlStyle(style);
+  Control->SetWidth(10);
+  Control->SetHeight(17);
+  Control->SetVisible(true);
+  Control->SetTransparent(false);
+}
+
+void TCustomDBAxisGridVd::UpdateEditButtonsBox() {
+  const rtl::Integer index = SelectedIndex();
+  TAxisBarVd* bar = index >= 0 && index < FAxisBars->Count() ? FAxisBars->AxisBar(index) : nullptr;
+  if (bar == nullptr || !bar->UseInCellEditButtons()) {
+    HideEditButtonsBox();
+    return;
+  }
+  const gfx::TRect rect = bar->GetInCellControlsRect(CellRect(Col(), Row()));
+  bar->SetupInCellEditButtons(GetEditButtonsBox(), rect);
+}
+
+void TCustomDBAxisGridVd::HideEditButtonsBox() {
+  if (FEditButtonsBox != nullptr && FEditButtonsBox->Visible()) FEditButtonsBox->SetVisible(false);
+}
+
+void TCustomDBAxisGridVd::CurrentCellMoved(const TGridCoord& OldCurrent) {
+  TCustomGridVd::CurrentCellMoved(OldCurrent);
+  UpdateEditButtonsBox();
+}
+
+void TCustomDBAxisGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
+  // The place boxes follow the cells that now show.
+  InvalidatePlaceBoxes();
+  TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
+  UpdateEditButtonsBox();
+}
+
+// --- What the grid leaves to the centre.
+
+void TCustomDBAxisGridVd::EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
+                                                  TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
+                                                  const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar,
+                                                  bool IsMouseDown, bool& Handled) {
+  if (TDBAxisGridVdCenter* centre = GetAxisGridCenterVd())
+    centre->EditButtonDefaultAction(this, AxisBar, EditControl, PlaceBox, EditButton, EditButtonControl,
+                                    EditControlScreenRect, IsMouseDown, Handled);
+}
+
+void TCustomDBAxisGridVd::FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu) {
+  if (TDBAxisGridVdCenter* centre = GetAxisGridCenterVd()) centre->FormSystemPopupMenuForColumn(this, Bar, Menu);
+}
+
+}  // namespace vd
