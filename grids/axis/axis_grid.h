@@ -116,6 +116,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
   const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  // The key the editor's lists chose for the cell's text.
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
@@ -274,14 +276,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   void InvalidateRect(const TGridRect& ARect) override;
   void Dispatch(ui::TMessage& Message) override;
-  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
-  rtl::Integer GetEditLimit() override;
-  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
-  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
   void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
-  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
-  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
-  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
   void FlatChanged() override;
 
   // --- axis_grid_paint.cpp: painting a data cell and its pieces.
@@ -320,10 +315,17 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   TGridCoord PressedCell() const { return FPressedCell; }
   void SetPressedCell(const TGridCoord& Value) { FPressedCell = Value; }
 
-  // Wanted from the concerns built beside this one (mouse tracking, the drop-down forms
-  // of cells); these bodies answer as if nothing were configured until they land.
+  // Shows the cell button's drop-down form, when one is configured, for the place box;
+  // ARect is the cell on the screen. Answers Handled.
   bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
                             const gfx::TRect& ARect, bool& Handled);
+  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
+  rtl::Integer GetEditLimit() override;
+  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
+  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
+  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
 
  protected:
   void Loaded() override;
@@ -416,6 +418,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   TCellPlaceBoxVisibleListVd* FCellPlaceBoxVisibleList = nullptr;
   rtl::TObject* FHotTrackInCellControl = nullptr;
 };
+
+// Where a picture of PW × PH shows in a cell's rectangle R: shrunk into R keeping its
+// aspect ratio when larger (the shrunk side taken to the nearest pixel, halves to even),
+// kept at its size when not, and centred.
+gfx::TRect FitPictureInCellVd(const gfx::TRect& R, int PW, int PH);
 
 // Write and read a base grid's options from outside it.
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options);

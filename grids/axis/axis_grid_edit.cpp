@@ -117,6 +117,13 @@ void TCustomDBAxisGridVd::CurrentCellMoved(const TGridCoord& OldCurrent) {
   UpdateEditButtonsBox();
 }
 
+void TCustomDBAxisGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
+  // The place boxes follow the cells that now show.
+  InvalidatePlaceBoxes();
+  TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
+  UpdateEditButtonsBox();
+}
+
 // --- What the grid leaves to the centre.
 
 void TCustomDBAxisGridVd::EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,

@@ -67,8 +67,9 @@ void TCustomDBAxisGridVd::DefaultDrawDataCell(const TGridCoord& Cell, const TGri
 
   Canvas()->Brush()->SetColor(Params->Background());
   DrawDataCellBackground(Cell, AreaCell, Bar, r, Params);
+  // The boxes are laid out relative to the whole cell, 3D inset included.
   if (!Params->BlankCell() && FDefaultDrawing && r.Right > r.Left)
-    DrawPlaceBoxControls(Cell, AreaCell, Bar, r, Params);
+    DrawPlaceBoxControls(Cell, AreaCell, Bar, AreaRect, Params);
   if (Params->BlankCell()) FillDataCellByStyle(r, Params->Highlight(), threeD, Params);
   if (threeD && !Params->DrawCellByThemes())
     DrawCellFrame3D(Canvas(), frameRect, false, Params->Highlight(), true, !(Flat() && gfx::StyleServicesEnabled()),
@@ -235,7 +236,7 @@ void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord& Cell, const TGri
       gfx::TRect box{r.Left, r.Top, r.Left + size.cx, r.Top + size.cy};
       if (r.Right - r.Left > size.cx) gfx::OffsetRect(box, (r.Right - r.Left - size.cx) / 2, 0);
       if (r.Bottom - r.Top > size.cy) gfx::OffsetRect(box, 0, (r.Bottom - r.Top - size.cy) / 2);
-      PaintButton(c, box, c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), true, true, Params->CheckboxState());
+      PaintButton(c, box, c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true, Params->CheckboxState());
       break;
     }
     case ctGraphicData:
@@ -284,21 +285,25 @@ void TCustomDBAxisGridVd::DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd*
     if (Fill) ACanvas->FillRect(ARect);
     return;
   }
-  const int rw = ARect.Right - ARect.Left;
-  const int rh = ARect.Bottom - ARect.Top;
-  gfx::TRect p{ARect.Left, ARect.Top, ARect.Left + pw, ARect.Top + ph};
-  if (pw > rw || ph > rh) {
-    const double xr = static_cast<double>(pw) / rw;
-    const double yr = static_cast<double>(ph) / rh;
-    p = ARect;
+  if (Fill) ACanvas->FillRect(ARect);
+  ACanvas->StretchDraw(FitPictureInCellVd(ARect, pw, ph), graphic);
+}
+
+gfx::TRect FitPictureInCellVd(const gfx::TRect& R, int PW, int PH) {
+  const int rw = R.Right - R.Left;
+  const int rh = R.Bottom - R.Top;
+  gfx::TRect p{R.Left, R.Top, R.Left + PW, R.Top + PH};
+  if (rw > 0 && rh > 0 && (PW > rw || PH > rh)) {
+    const double xr = static_cast<double>(PW) / rw;
+    const double yr = static_cast<double>(PH) / rh;
+    p = R;
     if (xr > yr)
-      p.Bottom = p.Top + AxisPaintRoundEven(ph / xr);
+      p.Bottom = p.Top + AxisPaintRoundEven(PH / xr);
     else
-      p.Right = p.Left + AxisPaintRoundEven(pw / yr);
+      p.Right = p.Left + AxisPaintRoundEven(PW / yr);
   }
   gfx::OffsetRect(p, (rw - (p.Right - p.Left)) / 2, (rh - (p.Bottom - p.Top)) / 2);
-  if (Fill) ACanvas->FillRect(ARect);
-  ACanvas->StretchDraw(p, graphic);
+  return p;
 }
 
 void TCustomDBAxisGridVd::DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
@@ -588,12 +593,6 @@ void TCustomDBAxisGridVd::Paint() {
   if (FCellPlaceBoxVisibleList != nullptr && !FCellPlaceBoxVisibleList->BufferValid())
     FCellPlaceBoxVisibleList->UpdateData();
   TCustomGridVd::Paint();
-}
-
-void TCustomDBAxisGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
-  InvalidatePlaceBoxes();
-  TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
-  UpdateEditButtonsBox();
 }
 
 void TCustomDBAxisGridVd::FlatChanged() {

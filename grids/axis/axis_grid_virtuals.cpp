@@ -58,7 +58,6 @@ rtl::Integer TCustomDBAxisGridVd::GetCellButtonTransparency(rtl::Integer, rtl::I
   return 0;
 }
 
-
 win::WPARAM TCustomDBAxisGridVd::GetDeferLayoutWParam() { return 0; }
 rtl::Integer TCustomDBAxisGridVd::GetSelectedIndex() { return -1; }
 gfx::TColor TCustomDBAxisGridVd::GetGrayHighlightColor() { return ColorToGrayVd(gfx::clHighlight); }

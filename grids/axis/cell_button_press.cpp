@@ -67,9 +67,8 @@ void TCellButtonVd::InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, i
   }
   if (!handled && DefaultAction()) UpDownClick(Y, PlaceBox->CtrlClientRect().Height(), handled);
   if (!handled && DefaultAction() && !grid->IsDropDownCloseQueued(PlaceBox)) {
-    bool done = false;
-    grid->EditButtonDefaultAction(nullptr, PlaceBox, this, nullptr, s, bar, true, done);
-    if (done) grid->InvalidateCell(Col, Row);
+    grid->EditButtonDefaultAction(nullptr, PlaceBox, this, nullptr, s, bar, true, handled);
+    if (handled) grid->InvalidateCell(Col, Row);
   }
 }
 
@@ -96,9 +95,8 @@ void TCellButtonVd::InCellMouseUp(rtl::Integer Col, rtl::Integer Row, int X, int
       }
       if (!handled && DefaultAction() && !grid->IsDropDownCloseQueued(PlaceBox)) {
         const gfx::TRect s = CellButtonScreenRect(grid, grid->GetColCellRect(Col, Row, bar));
-        bool done = false;
-        grid->EditButtonDefaultAction(nullptr, PlaceBox, this, nullptr, s, bar, false, done);
-        if (done) grid->InvalidateCell(Col, Row);
+        grid->EditButtonDefaultAction(nullptr, PlaceBox, this, nullptr, s, bar, false, handled);
+        if (handled) grid->InvalidateCell(Col, Row);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/style.h"
@@ -288,6 +289,21 @@ void TCustomDBAxisGridVd::WMCancelMode(ui::TMessage& Message) {
     FMouseDownInCellPlaceBox->ReleasePressedControl();
     FMouseDownInCellPlaceBox = nullptr;
   }
+}
+
+bool TCustomDBAxisGridVd::OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
+                                               const gfx::TRect& ARect, bool& Handled) {
+  auto* params = dynamic_cast<TAxisBarDropDownFormCallParamsVd*>(CellButton->DropDownFormParams());
+  if (params == nullptr) return Handled;
+  params->FEditButtonControl = nullptr;
+  params->FDataLink = FDataLink;
+  params->FField = Bar->Field();
+  params->FOnGetActualDropDownFormProc = nullptr;
+  params->FPlaceBox = Box;
+  params->FEditControl = nullptr;
+  params->FEditControlScreenRect = ARect;
+  params->CheckShowDropDownForm(Handled);
+  return Handled;
 }
 
 bool TCustomDBAxisGridVd::IsDropDownCloseQueued(TInCellPlaceBoxVd* Box) {

@@ -180,7 +180,7 @@ TEST_F(AxisBarButtonSizes, TheEditorButtonHeightIsTheNarrowestButtonsWidthAndAHa
   Bar->EditButton()->SetWidth(17);
   extra->SetWidth(17);
   EXPECT_EQ(Bar->InplaceEditorButtonHeight(), 26);
-  EXPECT_EQ(Bar->vd::TAxisBarVd::GetInplaceEditorButtonHeight(), 0) << "the cache is the data grid's to fill";
+  EXPECT_EQ(Bar->GetInplaceEditorButtonHeight(), 0) << "the cache is the data grid's to fill";
 }
 
 TEST_F(AxisBarButtonSizes, CellEditorMarginsAddTheVisibleCellButtonsOfEachSide) {

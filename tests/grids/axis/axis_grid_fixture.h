@@ -65,12 +65,8 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   int FreeNotificationRequests = 0;
   std::vector<std::string> RecordNotices;
 
-  // --- Cell painting and cell buttons: the button height the data grid caches for every
-  // column, and cell buttons that log their steps.
-  rtl::Integer GetInplaceEditorButtonHeight() override { return ButtonHeight; }
+  // --- Cell buttons that log their steps.
   vd::TCellButtonsVd* CreateCellButtons() override;
-  rtl::Integer ButtonHeight = 16;
-
   // --- Mouse tracking and data hints: the text area the data grid's column would leave
   // (here the cell's, its right edge moved by TextAreaShift), and right-to-left alignment
   // on demand, as a right-to-left system would give it.
@@ -111,9 +107,9 @@ class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
   }
 };
 
-class TTestAxisGridVd : public TTitledAxisGridVd {
+class TTestAxisGridVd : public TPaintingAxisGridVd {
  public:
-  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
+  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TPaintingAxisGridVd(AOwner) {}
 
   vd::TGridAxisBarsVd* CreateAxisBars() override {
     return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
@@ -170,51 +166,30 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
   void CallLoaded() { Loaded(); }
   void CallChangeScale(int M, int D) { ChangeScale(M, D); }
 
-  // --- Cell painting and place boxes, as the data grid will do them: data cells are
-  // painted by the default painter with the parameters the bar fills (filled here from
-  // the row's record), and each visible cell's box shows its column's bar.
-  vd::TAxisBarVd* BarOfCol(rtl::Integer ACol) const {
-    const rtl::Integer index = ACol - FixedColCount();
-    return index >= 0 && index < AxisBars()->Count() && ACol < ColCount() ? AxisBars()->AxisBar(index) : nullptr;
+  // Switches of the painting tests: data cells drawn in 3D or by the style's elements,
+  // and the focus and selection the grid reports when set.
+  bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, vd::TGridDrawState State) override {
+    return DataCells3D || vd::TCustomDBAxisGridVd::CellHas3DLook(ACol, ARow, State);
   }
-  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, vd::TInCellPlaceBoxVd* Box) override {
-    PlaceBoxCells.push_back({ACol, ARow});
-    UpdateCellPlaceBox(ACol, ARow, ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr, Box);
+  bool Focused() override { return FocusAnswer >= 0 ? FocusAnswer == 1 : vd::TCustomDBAxisGridVd::Focused(); }
+  bool IsSelectionActive() override { return SelectionActive; }
+  rtl::Integer GetCellButtonTransparency(rtl::Integer, rtl::Integer, vd::TAxisBarVd*, vd::TAxisColCellParamsVd*,
+                                         vd::TEditButtonVd*) override {
+    return ButtonTransparency;
   }
-  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
-    vd::TAxisBarVd* bar = BarOfCol(ACol);
-    const rtl::Integer record = ARow - FixedRowCount();
-    if (bar == nullptr || record < 0 || !DataLink()->Active()) {
-      vd::TCustomDBAxisGridVd::DrawCell(ACol, ARow, ARect, State);
-      return;
-    }
-    const rtl::Integer active = DataLink()->ActiveRecord();
-    DataLink()->SetActiveRecord(record);
-    vd::TAxisColCellParamsVd* p = GetColCellParamsVd();
-    FillParams(bar, p, ACol, ARow, State);
-    DataLink()->SetActiveRecord(active);
-    DefaultDrawDataCell({ACol, ARow}, {ACol - FixedColCount(), record}, bar, ARect, p);
+  void EditButtonDefaultAction(ui::TWinControl* EditControl, vd::TInCellPlaceBoxVd* PlaceBox,
+                               vd::TEditButtonVd* EditButton, vd::TEditButtonControlVd* EditButtonControl,
+                               const gfx::TRect& ScreenRect, vd::TAxisBarVd* AxisBar, bool IsMouseDown,
+                               bool& Handled) override {
+    ButtonLog.push_back(IsMouseDown ? "default down" : "default click");
+    vd::TCustomDBAxisGridVd::EditButtonDefaultAction(EditControl, PlaceBox, EditButton, EditButtonControl,
+                                                     ScreenRect, AxisBar, IsMouseDown, Handled);
   }
-  static void FillParams(vd::TAxisBarVd* Bar, vd::TAxisColCellParamsVd* P, rtl::Integer ACol, rtl::Integer ARow,
-                         vd::TGridDrawState State) {
-    P->SetCol(ACol);
-    P->SetRow(ARow);
-    P->SetState(State);
-    P->SetFont(Bar->Font());
-    P->SetBackground(Bar->Color());
-    P->SetAlignment(Bar->Alignment());
-    P->SetBlankCell(false);
-    P->SetHighlight(false);
-    P->SetSuppressActiveCellColor(false);
-    db::TField* field = Bar->Field();
-    P->SetText(field != nullptr ? field->DisplayText() : rtl::String());
-    P->SetImageIndex(field != nullptr && !field->IsNull() && field->IsNumeric() ? field->AsInteger() : -1);
-    const bool on = field != nullptr && !field->IsNull() &&
-                    (field->DataType() == db::ftBoolean ? field->AsBoolean()
-                                                        : field->IsNumeric() && field->AsInteger() != 0);
-    P->SetCheckboxState(on ? ui::cbChecked : ui::cbUnchecked);
-  }
-  std::vector<vd::TGridCoord> PlaceBoxCells;
+  rtl::Integer ButtonTransparency = 0;
+  std::vector<std::string> ButtonLog;
+  bool DataCells3D = false;
+  int FocusAnswer = -1;
+  bool SelectionActive = false;
 
   // --- Mouse tracking and data hints, as the data grid does them: the hot cell's bar and
   // its bounds read from the row's record; CM_HINTSHOW asks the default data hint for the

@@ -31,6 +31,9 @@ class TFocusGridVd : public vd_test::TTestAxisGridVd {
     ++Enters;
     vd_test::TTestAxisGridVd::DoEnter();
   }
+  // The grid's own answers, not the painting tests' stand-in.
+  bool IsSelectionActive() override { return vd::TCustomDBAxisGridVd::IsSelectionActive(); }
+  bool Active() const { return vd::TCustomDBAxisGridVd::SelectionActive(); }
   void UpdateSelectionActive() override {
     ++SelectionUpdates;
     vd_test::TTestAxisGridVd::UpdateSelectionActive();
@@ -114,13 +117,13 @@ TEST_F(AxisGridFocus, TheSelectionIsActiveWhileTheFocusIsInTheGridOrAWindowInsid
   TBox* inside = AddBox(Grid, 5);
   Grid->SetFocus();
   EXPECT_TRUE(Grid->IsSelectionActive());
-  EXPECT_TRUE(Grid->SelectionActive());
+  EXPECT_TRUE(Grid->Active());
   inside->SetFocus();
   EXPECT_TRUE(Grid->IsSelectionActive());
-  EXPECT_TRUE(Grid->SelectionActive());
+  EXPECT_TRUE(Grid->Active());
   Other->SetFocus();
   EXPECT_FALSE(Grid->IsSelectionActive());
-  EXPECT_FALSE(Grid->SelectionActive());
+  EXPECT_FALSE(Grid->Active());
 
   // The in-place editor is a window inside the grid too.
   SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd});
@@ -142,14 +145,14 @@ TEST_F(AxisGridFocus, FocusMessagesRepaintOnlyWhenTheSelectionChangesState) {
   Grid->SetFocus();
   EXPECT_EQ(Grid->Enters, 0);
   EXPECT_EQ(Grid->SelectionUpdates, 0);
-  EXPECT_TRUE(Grid->SelectionActive());
+  EXPECT_TRUE(Grid->Active());
   // A focus notice that changes nothing repaints nothing.
   Grid->Perform(win::WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(Grid->SelectionUpdates, 0);
 
   Other->SetFocus();
   EXPECT_GE(Grid->SelectionUpdates, 1);
-  EXPECT_FALSE(Grid->SelectionActive());
+  EXPECT_FALSE(Grid->Active());
   Grid->SelectionUpdates = 0;
   Grid->Perform(win::WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(Grid->SelectionUpdates, 0);

@@ -32,6 +32,7 @@ class AxisGridMouse : public TStdTest {
     Grid->SetDataSource(Table.Source.get());
     Grid->AxisBars()->Clear();
     Bar = Grid->AddBar(u"b");
+    Bar->SetInplaceEditorButtonHeightCache(16);
     Grid->SetRowCount(3);
     Grid->DataLink()->SetBufferCount(2);
     Grid->HandleNeeded();

@@ -33,7 +33,8 @@ class AxisPaintTest : public TStdTest {
 
   // Bars for the named fields in grid columns 1.., one row per record.
   void Bars(std::initializer_list<const char16_t*> Fields) {
-    for (const char16_t* f : Fields) Grid->AddBar(f);
+    // Buttons in cells are 16 high, as the data grid caches for every column.
+    for (const char16_t* f : Fields) Grid->AddBar(f)->SetInplaceEditorButtonHeightCache(16);
     Grid->SetRowCount(Grid->FixedRowCount() + 2);
     for (rtl::Integer c = 0; c < Grid->ColCount(); ++c) Grid->SetColWidths(c, 80);
   }

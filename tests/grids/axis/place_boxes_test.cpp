@@ -155,7 +155,7 @@ TEST_F(PlaceBoxes, TheBufferMapsFixedScrollingAndTrailingCellsAndRebuildsInNineB
   for (const auto& c : cases)
     EXPECT_EQ(list->GridToPlaceBoxArrayCoord(c.Cell), c.Slot) << c.Cell.X << "," << c.Cell.Y;
 
-  Grid->PlaceBoxCells.clear();
+  Grid->LogPlaceBoxCells = true;
   list->UpdateData();
   // Blocks by kind: F fixed, S scrolling, T trailing; columns first, then rows.
   auto kind = [](rtl::Integer I, TGridAxisDataVd* A) {
