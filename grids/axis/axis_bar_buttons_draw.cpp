@@ -18,6 +18,20 @@ gfx::TRect ButtonsDrawRect(TInCellPlaceBoxVd* PlaceBox, const gfx::TRect& AreaRe
 
 bool ButtonsDrawUpDown(TEditButtonStyleVd Style) { return Style == ebsUpDownVd || Style == ebsAltUpDownVd; }
 
+// Where a button of a cell is, how translucent the grid wants it and whether the mouse is
+// over it.
+struct TButtonsDrawPlace {
+  TButtonsDrawPlace(TAxisBarEditButtonVd* Button, const TGridCoord& Cell, TAxisBarVd* AxisBar,
+                    const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params, TInCellPlaceBoxVd* PlaceBox)
+      : Grid(AxisBar->Grid()), Rect(ButtonsDrawRect(PlaceBox, AreaRect)),
+        Transparency(Grid->GetCellButtonTransparency(Cell.X, Cell.Y, AxisBar, Params, Button)),
+        Hot(Grid->IsMouseInRect(Rect)) {}
+  TCustomDBAxisGridVd* Grid;
+  gfx::TRect Rect;
+  rtl::Integer Transparency;
+  bool Hot;
+};
+
 // Whether the grid's press is on this place box in this cell.
 bool ButtonsDrawPressedHere(TCustomDBAxisGridVd* Grid, TInCellPlaceBoxVd* PlaceBox, const TGridCoord& Cell) {
   return Grid->MouseDownInCellPlaceBox() == PlaceBox && Grid->PressedCell() == Cell;
@@ -28,10 +42,11 @@ bool ButtonsDrawPressedHere(TCustomDBAxisGridVd* Grid, TInCellPlaceBoxVd* PlaceB
 void TAxisBarEditButtonVd::DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord&,
                                       TAxisBarVd* AxisBar, const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
                                       TInCellPlaceBoxVd* PlaceBox) {
-  TCustomDBAxisGridVd* grid = AxisBar->Grid();
-  const gfx::TRect r = ButtonsDrawRect(PlaceBox, AreaRect);
-  const rtl::Integer transparency = grid->GetCellButtonTransparency(Cell.X, Cell.Y, AxisBar, Params, this);
-  const bool hot = grid->IsMouseInRect(r);
+  const TButtonsDrawPlace place(this, Cell, AxisBar, AreaRect, Params, PlaceBox);
+  TCustomDBAxisGridVd* grid = place.Grid;
+  const gfx::TRect r = place.Rect;
+  const rtl::Integer transparency = place.Transparency;
+  const bool hot = place.Hot;
   bool drawBack = false;
   rtl::Integer t = 0;
   switch (DrawBackTime()) {
@@ -53,10 +68,11 @@ void TAxisBarEditButtonVd::DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Ce
 void TCellButtonVd::DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord& AreaCell,
                                TAxisBarVd* AxisBar, const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
                                TInCellPlaceBoxVd* PlaceBox) {
-  TCustomDBAxisGridVd* grid = AxisBar->Grid();
-  const gfx::TRect r = ButtonsDrawRect(PlaceBox, AreaRect);
-  const rtl::Integer transparency = grid->GetCellButtonTransparency(Cell.X, Cell.Y, AxisBar, Params, this);
-  const bool hot = grid->IsMouseInRect(r);
+  const TButtonsDrawPlace place(this, Cell, AxisBar, AreaRect, Params, PlaceBox);
+  TCustomDBAxisGridVd* grid = place.Grid;
+  const gfx::TRect r = place.Rect;
+  const rtl::Integer transparency = place.Transparency;
+  const bool hot = place.Hot;
   TCellButtonDrawParamsVd* p = FButtonDrawParams;
   p->FMasterRect = AreaRect;
   p->HotTrack = hot;

@@ -11,6 +11,7 @@
 #include "components/tools/cell_text.h"
 #include "components/tools/clip_region.h"
 #include "components/tools/color_math.h"
+#include "components/tools/edit_button_control.h"
 #include "components/tools/vd_manager.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_grid.h"
@@ -313,29 +314,6 @@ void TCustomDBAxisGridVd::DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRe
 
 // --- Buttons and frames.
 
-namespace {
-
-TDrawButtonControlStyleVd AxisPaintButtonStyle(TEditButtonStyleVd Style) {
-  switch (Style) {
-    case ebsEllipsisVd:
-      return bcsEllipsisVd;
-    case ebsUpDownVd:
-      return bcsUpDownVd;
-    case ebsPlusVd:
-      return bcsPlusVd;
-    case ebsMinusVd:
-      return bcsMinusVd;
-    case ebsAltDropDownVd:
-      return bcsAltDropDownVd;
-    case ebsAltUpDownVd:
-      return bcsAltUpDownVd;
-    default:
-      return bcsDropDownVd;
-  }
-}
-
-}  // namespace
-
 void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style,
                                          gfx::TRect ButtonRect, const gfx::TRect& ClipRect, rtl::Integer Down,
                                          bool IsFlat, bool DrawEdge, bool Active, gfx::TColor FillColor,
@@ -422,7 +400,7 @@ void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEd
     DrawImageInRectVd(Images, Images == nullptr ? Glyph : nullptr, canvas, r, ImageIndex, 0, 0, rtl::taCenter, r, 1,
                       true);
   } else {
-    DrawButtonControlVd(canvas, r, FillColor, AxisPaintButtonStyle(Style), static_cast<int>(Down), IsFlat, Active,
+    DrawButtonControlVd(canvas, r, FillColor, EditButtonPainterStyleVd(Style), static_cast<int>(Down), IsFlat, Active,
                         true, ui::cbUnchecked, DrawFace);
   }
 
