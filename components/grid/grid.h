@@ -135,6 +135,10 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Integer Row() const { return FCurCell.Y; }
   void SetRow(rtl::Integer Value);
   TGridCoord AnchorCell() const { return FAnchorCell; }
+  bool MouseInControl() const { return FMouseInControl; }
+  TGridCoord HotTrackCell() const { return FHotTrackCell; }
+  // The client point of the last hit test the window system asked for.
+  gfx::TPoint HitTest() const { return FHitTest; }
   bool EditorMode() const { return FEditorMode; }
   bool BufferedPaint() const { return FBufferedPaint; }
   bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }

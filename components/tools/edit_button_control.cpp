@@ -185,9 +185,7 @@ void TEditButtonControlVd::DrawImages(const gfx::TRect& Rect) {
   list->Draw(Canvas(), x, y, index, Enabled());
 }
 
-namespace {
-
-TDrawButtonControlStyleVd PainterStyle(TEditButtonStyleVd Style) {
+TDrawButtonControlStyleVd EditButtonPainterStyleVd(TEditButtonStyleVd Style) {
   switch (Style) {
     case ebsEllipsisVd:
       return bcsEllipsisVd;
@@ -205,8 +203,6 @@ TDrawButtonControlStyleVd PainterStyle(TEditButtonStyleVd Style) {
       return bcsDropDownVd;
   }
 }
-
-}  // namespace
 
 void TEditButtonControlVd::DefaultPaint() {
   const bool hot = IsHot();
@@ -232,7 +228,7 @@ void TEditButtonControlVd::DefaultPaint() {
   if (FStyle != ebsGlyphVd) {
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(client);
-    EditButtonPaintersVd().DrawButtonControl(canvas, client, gfx::clWindow, PainterStyle(FStyle), downButton, Flat(),
+    EditButtonPaintersVd().DrawButtonControl(canvas, client, gfx::clWindow, EditButtonPainterStyleVd(FStyle), downButton, Flat(),
                                              hot, Enabled(), ui::cbUnchecked, drawBack);
     return;
   }

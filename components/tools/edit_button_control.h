@@ -17,6 +17,10 @@ struct TEditButtonPaintersVd {
 };
 TEditButtonPaintersVd& EditButtonPaintersVd();
 
+// The face the library's button painter draws for an edit button's style; the glyph style,
+// which has no face of its own, draws as a drop-down.
+TDrawButtonControlStyleVd EditButtonPainterStyleVd(TEditButtonStyleVd Style);
+
 class TEditButtonControlVd : public ui::TSpeedButton {
   RTL_CLASS(TEditButtonControlVd, ui::TSpeedButton)
  public:

@@ -127,7 +127,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void DataRecordChanged(db::TField* Field);
   virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
   // Descendants that place text areas give this a body; here it raises.
-  virtual void SetTextArea();
+  virtual void SetTextArea(gfx::TRect& R);
   virtual void RestoreDefaults();
   void RefreshDefaultFont();
 

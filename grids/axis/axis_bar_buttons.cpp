@@ -133,6 +133,9 @@ void TCellButtonVd::Assign(rtl::TPersistent* Source) {
     FHorzPlacement = src->HorzPlacement();
     FPressable = src->Pressable();
     FOnGetEnabledState = src->OnGetEnabledState();
+    FOnDraw = src->OnDraw();
+    FOnMouseDown = src->OnMouseDown();
+    FOnMouseClick = src->OnMouseClick();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "components/grid/grid_types.h"
 #include "components/tools/edit_buttons.h"
+#include "grids/axis/place_boxes.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/types.h"
 #include "platform/ui/timer.h"
@@ -15,11 +16,12 @@ namespace vd {
 class TAxisBarVd;
 class TInCellPlaceBoxVd;
 class TCustomDBAxisGridVd;
+class TAxisColCellParamsVd;
 
 enum TCellButtonStyleVd { cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown, cbsAltUpDown, cbsAltDropDown };
 RTL_ENUM_INFO(TCellButtonStyleVd, cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown, cbsAltUpDown, cbsAltDropDown)
 
-class TAxisBarEditButtonVd : public TEditButtonVd {
+class TAxisBarEditButtonVd : public TEditButtonVd, public IInCellControlVd {
   RTL_CLASS(TAxisBarEditButtonVd, TEditButtonVd)
  public:
   // The collection's owner must be a bar.
@@ -32,9 +34,17 @@ class TAxisBarEditButtonVd : public TEditButtonVd {
 
   TAxisBarVd* AxisBar() const { return FAxisBar; }
 
-  // What a control placed in a cell is asked; drawing and the mouse come with cell painting.
-  virtual bool InCellMouseDownOpensEditor() { return true; }
-  virtual void InCellCancelMode(TInCellPlaceBoxVd*) {}
+  // What a control placed in a cell is asked. A press on an edit button drawn in a cell
+  // opens the grid's editor, whose own button takes the press.
+  bool InCellMouseDownOpensEditor() override { return true; }
+  void DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* AxisBar,
+                  const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params, TInCellPlaceBoxVd* PlaceBox) override;
+  void InCellMouseDown(rtl::Integer, rtl::Integer, int, int, ui::TShiftState, ui::TMouseButton,
+                       TInCellPlaceBoxVd*) override {}
+  void InCellMouseUp(rtl::Integer, rtl::Integer, int, int, ui::TShiftState, ui::TMouseButton,
+                     TInCellPlaceBoxVd*) override {}
+  void InCellMouseMove(rtl::Integer, rtl::Integer, int, int, ui::TShiftState, TInCellPlaceBoxVd*) override {}
+  void InCellCancelMode(TInCellPlaceBoxVd*) override {}
 
  protected:
   // A bar's button opens its forms through the bar and the grid (axis_bar_drop_down_params.cpp).
@@ -113,6 +123,14 @@ class TCellButtonMouseParamsVd : public rtl::TObject {
 class TCellButtonVd;
 using TCellButtonGetEnabledStateEventVd =
     rtl::Event<void(TCustomDBAxisGridVd* Grid, TAxisBarVd* AxisBar, TCellButtonVd* CellButton, bool& ButtonEnabled)>;
+using TDrawCellButtonEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, TAxisBarVd* AxisBar, TCellButtonVd* CellButton, gfx::TCanvas* Canvas,
+                    const TGridCoord& Cell, const TGridCoord& AreaCell, const gfx::TRect& ARect,
+                    TCellButtonDrawParamsVd* ButtonDrawParams, bool& Handled)>;
+using TMouseCellButtonEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, TAxisBarVd* AxisBar, TCellButtonVd* CellButton,
+                    ui::TMouseButton MouseButton, ui::TShiftState Shift, const gfx::TPoint& InButtonPos,
+                    TCellButtonMouseParamsVd* ButtonMouseParams, bool& Handled)>;
 
 class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   RTL_CLASS(TCellButtonVd, TAxisBarVisibleEditButtonVd)
@@ -126,8 +144,28 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
 
   bool InCellMouseDownOpensEditor() override { return false; }
   void InCellCancelMode(TInCellPlaceBoxVd*) override { FUpDownButtonNum = 0; }
+  void DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* AxisBar,
+                  const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params, TInCellPlaceBoxVd* PlaceBox) override;
+  void InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, int Y, ui::TShiftState Shift,
+                       ui::TMouseButton Button, TInCellPlaceBoxVd* PlaceBox) override;
+  void InCellMouseUp(rtl::Integer Col, rtl::Integer Row, int X, int Y, ui::TShiftState Shift,
+                     ui::TMouseButton Button, TInCellPlaceBoxVd* PlaceBox) override;
 
   virtual bool GetEnabledState();
+  // Steps on a press of an up/down button: Y tells the half (relative to the button).
+  virtual void UpDownClick(int Y, int ButtonHeight, bool& Handled);
+  virtual void TimerEvent(rtl::TObject* Sender);
+  virtual void StartTimer(rtl::Integer Interval);
+  virtual void StepValue();
+  // What StepValue hands the bar: ±Increment for numbers, ±1 on bars that step through a
+  // list, which count only exactly 1 as forward.
+  long double StepIncrement();
+  virtual void StartRepressGuard(TInCellPlaceBoxVd* PlaceBox);
+  virtual void RepressGuardTimer(rtl::TObject* Sender);
+  virtual void DefaultDrawEditButton(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                     const gfx::TRect& ARect, TCellButtonDrawParamsVd* Params);
+  // A press and release at the grid's current cell, as the button's shortcut does.
+  void DoDownUpAction();
 
   TEditButtonHorzPlacementVd HorzPlacement() const { return FHorzPlacement; }
   void SetHorzPlacement(TEditButtonHorzPlacementVd Value);
@@ -137,6 +175,14 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   void SetPressable(bool Value) { FPressable = Value; }
   const TCellButtonGetEnabledStateEventVd& OnGetEnabledState() const { return FOnGetEnabledState; }
   void SetOnGetEnabledState(TCellButtonGetEnabledStateEventVd Value) { FOnGetEnabledState = std::move(Value); }
+  const TDrawCellButtonEventVd& OnDraw() const { return FOnDraw; }
+  void SetOnDraw(TDrawCellButtonEventVd Value) { FOnDraw = std::move(Value); }
+  const TMouseCellButtonEventVd& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseCellButtonEventVd Value) { FOnMouseDown = std::move(Value); }
+  const TMouseCellButtonEventVd& OnMouseClick() const { return FOnMouseClick; }
+  void SetOnMouseClick(TMouseCellButtonEventVd Value) { FOnMouseClick = std::move(Value); }
+  bool WaitingForRepress() const { return FWaitingForRepress; }
+  ui::TTimer* Timer() const { return FTimer; }
   TCellButtonDrawParamsVd* ButtonDrawParams() const { return FButtonDrawParams; }
   TCellButtonMouseParamsVd* CellButtonMouseParams() const { return FCellButtonMouseParams; }
   rtl::Integer UpDownButtonNum() const { return FUpDownButtonNum; }
@@ -149,8 +195,11 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   bool FWaitingForRepress = false;
   TInCellPlaceBoxVd* FPressedPlaceBox = nullptr;
   TCellButtonGetEnabledStateEventVd FOnGetEnabledState;
+  TDrawCellButtonEventVd FOnDraw;
   TCellButtonDrawParamsVd* FButtonDrawParams = nullptr;
   TCellButtonMouseParamsVd* FCellButtonMouseParams = nullptr;
+  TMouseCellButtonEventVd FOnMouseDown;
+  TMouseCellButtonEventVd FOnMouseClick;
   bool FPressable = true;
 };
 

@@ -113,7 +113,7 @@ void TAxisBarVd::LookupParamsChanged() {
 
 void TAxisBarVd::DataRecordChanged(db::TField*) {}
 
-void TAxisBarVd::SetTextArea() {
+void TAxisBarVd::SetTextArea(gfx::TRect&) {
   throw rtl::Exception(u" TAxisBarVd.SetTextArea must be realized in the inherited class.");
 }
 

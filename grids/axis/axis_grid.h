@@ -6,10 +6,13 @@
 
 #include "components/base/dyn_vars.h"
 #include "components/grid/grid.h"
+#include "components/tools/button_painting.h"
+#include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
 #include "platform/gfx/graphic.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -20,9 +23,11 @@ class TGridAxisBarsVd;
 class TAxisBarEditButtonVd;
 class TCellPlaceBoxVisibleListVd;
 class TControlBorderVd;
+class TDBAxisGridDataHintParamsVd;
 class TEditButtonsBoxVd;
 class TEditButtonControlVd;
 class TInCellPlaceBoxVd;
+class TCellButtonVd;
 class IMemTableVd;
 
 enum TDBGridVdAllowedOperation { alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd };
@@ -116,6 +121,30 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
+  // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
+  TControlBorderVd* Border() const { return FBorder; }
+  void SetBorder(TControlBorderVd* Value);
+  bool SelectionActive() const { return FSelectionActive; }
+  // Asks the window to compute its frame again, when it has one.
+  void UpdateFrame();
+  void BroadcastDesignChange();
+
+  // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse, and the
+  // grid timer for automatic scrolling.
+  bool IsMouseInRect(const gfx::TRect& ARect);
+  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
+  void UpdateHotTrackInfo(int X, int Y) override;
+  // The hot cell's text and image bounds, relative to the cell's top-left corner.
+  const std::vector<gfx::TRect>& MouseCellTextBounds() const { return FMouseCellTextBounds; }
+  void ClearMouseCellTextBounds() { FMouseCellTextBounds.clear(); }
+  rtl::Integer MousePointInCellTextBoundIndex() const { return FMousePointInCellTextBoundIndex; }
+  TAxisBarVd* HotTrackAxisBar() const { return FHotTrackAxisBar; }
+  void SetHotTrackAxisBar(TAxisBarVd* Value) { FHotTrackAxisBar = Value; }
+  rtl::TObject* HotTrackInCellControl() const { return FHotTrackInCellControl; }
+  void ResetTimer(rtl::Integer Interval);
+  void StopTimer();
+  bool TimerActive() const { return FTimerActive; }
+
   // The virtual operations, in the order the class introduces them. Those of painting,
   // editing, focus, hints and place boxes answer as the plain axis grid does until their
   // concerns are built (axis_grid_virtuals.cpp).
@@ -173,10 +202,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
                                    const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
                                    const gfx::TRect& ContentRect);
   virtual void DrawBorder();
-  virtual void DrawGraphicCellData(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  virtual void DrawCheckBoxCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd* Bar, const gfx::TRect& ARect,
+                                   gfx::TColor BrushColor, bool Fill, double Zoom);
+  virtual void DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
+                                ui::TCheckBoxState State);
   virtual void EditButtonClick();
   // The centre's default action for the button; the bar comes sixth.
   virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
@@ -184,13 +213,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
                                        const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
                                        bool& Handled);
   virtual void EditingChanged();
-  virtual void FillDataCellByStyle(const gfx::TRect& ARect, TAxisColCellParamsVd* Params);
-  virtual void FillCellBackground(const gfx::TRect& ARect, gfx::TColor Color);
+  virtual void FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
+                                   TAxisColCellParamsVd* Params);
+  virtual void FillCellBackground(gfx::TCanvas* ACanvas, TGridCellFillStyleVd FillStyle, const gfx::TRect& ARect,
+                                  bool Pressed, bool Selected, const gfx::TRect& ClipRect, bool The3DRect,
+                                  bool IsFocused, gfx::TColor StartGradientColor);
   virtual void FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu);
   virtual void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
   virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
-  virtual void GetCustomStyleCellColors(TAxisColCellParamsVd* Params, gfx::TColor& FontColor, gfx::TColor& BackColor);
-  virtual void GetCustomStyleGradientColors(TAxisColCellParamsVd* Params, gfx::TColor& FromColor, gfx::TColor& ToColor);
+  // Kind 1 fixed cells, 2 classic fixed cells, 3 gradient fixed cells.
+  virtual void GetCustomStyleCellColors(gfx::TColor& FillColor, gfx::TColor& TextColor, gfx::TColor& GradientColor1,
+                                        gfx::TColor& GradientColor2, rtl::Integer Kind, bool Selected, bool Pressed);
+  virtual void GetCustomStyleGradientColors(gfx::TColor& StartColor, gfx::TColor& BrushColor, bool Selected,
+                                            bool Pressed);
   virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
   virtual void ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom);
   virtual void HideEditButtonsBox();
@@ -217,18 +252,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   virtual void BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect, TAxisBarVd* Bar,
                                  TInCellPlaceBoxVd* Box);
   virtual void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box);
-  virtual void WriteDataCellText(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar, gfx::TRect ARect,
-                                 TAxisColCellParamsVd* Params);
+  virtual void WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX,
+                                 int DY, const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout,
+                                 bool MultiLine, bool EndEllipsis, int LeftMarg, int RightMarg);
   virtual bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                  const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual rtl::Integer GetCellTreeElmentsAreaWidth();
-  virtual void HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
+  virtual bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
                                       TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont);
   virtual void CancelEditing();
   virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                                    const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
-                                           TAxisColCellParamsVd* Params);
+                                           TDBAxisGridDataHintParamsVd* Params);
   virtual void UpdateData();
 
   // Base-grid operations this class answers for itself.
@@ -240,11 +276,53 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   void InvalidateRect(const TGridRect& ARect) override;
   void Dispatch(ui::TMessage& Message) override;
+  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
+  void FlatChanged() override;
+
+  // --- axis_grid_paint.cpp: painting a data cell and its pieces.
+  // Down: 0 not pressed, else the pressed part (2 the lower half of an up/down button).
+  void DrawEditButton(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style, gfx::TRect ButtonRect,
+                      const gfx::TRect& ClipRect, rtl::Integer Down, bool IsFlat, bool DrawEdge, bool Active,
+                      gfx::TColor FillColor, gfx::TBitmap* Glyph, rtl::Integer Transparency,
+                      gfx::TCustomImageList* Images, rtl::Integer ImageIndex, bool DrawFace);
+  // Highlighted takes no part in the drawing.
+  void DrawCellFrame3D(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Sunken, bool Highlighted, bool LeftSide,
+                       bool RightBottomSides, bool IsFlat);
+  void WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX, int DY,
+                     const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                     bool EndEllipsis, int LeftMarg, int RightMarg);
+  void PaintButton(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FillColor,
+                   TDrawButtonControlStyleVd Style, int DownButton, bool IsFlat, bool Active, bool Enabled,
+                   ui::TCheckBoxState State);
+  void DrawClipImage(gfx::TCustomImageList* Images, gfx::TBitmap* Bitmap, gfx::TCanvas* ACanvas,
+                     const gfx::TRect& ARect, rtl::Integer ImageIndex, int DX, rtl::TAlignment Alignment,
+                     const gfx::TRect& ClipRect);
+  using TCustomGridVd::CellRect;
+  gfx::TRect CellRect(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines);
+  // In unscrolled coordinates.
+  gfx::TRect CellRectAbs(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines);
+  gfx::TRect ExcludeGridLines(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& SourceRect);
+  gfx::TRect GetCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2);
+
+  // --- place_boxes.cpp: the controls of the visible cells.
+  // Draws the cell's controls, and its data into the data area.
+  void DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                            const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList; }
+  TInCellPlaceBoxVd* MouseDownInCellPlaceBox() const { return FMouseDownInCellPlaceBox; }
+  void SetMouseDownInCellPlaceBox(TInCellPlaceBoxVd* Value) { FMouseDownInCellPlaceBox = Value; }
+  // The cell of the last press, kept by the data grid; (-1, -1) when none.
+  TGridCoord PressedCell() const { return FPressedCell; }
+  void SetPressedCell(const TGridCoord& Value) { FPressedCell = Value; }
+
+  // Shows the cell button's drop-down form, when one is configured, for the place box;
+  // ARect is the cell on the screen. Answers Handled.
+  bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
+                            const gfx::TRect& ARect, bool& Handled);
   // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
   rtl::Integer GetEditLimit() override;
   void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
   void CurrentCellMoved(const TGridCoord& OldCurrent) override;
-  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
   rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
   void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
   rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
@@ -255,6 +333,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void DefineProperties(rtl::TFiler* Filer) override;
   void ChangeScale(int M, int D) override;
   void CreateWnd() override;
+  void CreateParams(ui::TCreateParams& Params) override;
+  void WndProc(ui::TMessage& Message) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void Paint() override;
 
  private:
   friend class TAxisGridDataLinkVd;
@@ -263,6 +347,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
 
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);
+  bool DispatchFocusAndBorder(ui::TMessage& Message);
+  void WMSetFocus(ui::TMessage& Message);
+  void WMKillFocus(ui::TMessage& Message);
+  void WMNCCalcSize(ui::TMessage& Message);
+  void WMCancelMode(ui::TMessage& Message);
+  void InvalidatePlaceBoxes();
   void ReadBars(rtl::TReader* Reader);
   void WriteBars(rtl::TWriter* Writer);
   bool BarsStored(rtl::TFiler* Filer);
@@ -312,7 +402,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   gfx::TPoint FMoveMousePos;
   bool FNoDesigntControler = false;
   rtl::TNotifyEvent FOnTopLeftChanged;
-  TGridCoord FPressedCell;
+  TGridCoord FPressedCell{-1, -1};
   bool FSelectionActive = false;
   bool FTimerActive = false;
   rtl::Integer FTimerInterval = 0;
@@ -328,6 +418,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   TCellPlaceBoxVisibleListVd* FCellPlaceBoxVisibleList = nullptr;
   rtl::TObject* FHotTrackInCellControl = nullptr;
 };
+
+// Where a picture of PW × PH shows in a cell's rectangle R: shrunk into R keeping its
+// aspect ratio when larger (the shrunk side taken to the nearest pixel, halves to even),
+// kept at its size when not, and centred.
+gfx::TRect FitPictureInCellVd(const gfx::TRect& R, int PW, int PH);
 
 // Write and read a base grid's options from outside it.
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options);

@@ -3,7 +3,9 @@
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/axis_grid_line_params.h"
+#include "grids/axis/control_border.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
 
@@ -27,6 +29,8 @@ void TCustomDBAxisGridVd::Construct() {
   FColCellParamsVd = CreateColCellParams();
   FDummiFont = rtl::Create<gfx::TFont>();
   FDynProps = rtl::Create<TDynVarsVd>(this);
+  FBorder = rtl::Create<TControlBorderVd>(this);
+  FCellPlaceBoxVisibleList = rtl::Create<TCellPlaceBoxVisibleListVd>(this);
 }
 
 void TCustomDBAxisGridVd::Destroy() {
@@ -42,6 +46,8 @@ void TCustomDBAxisGridVd::Destroy() {
   rtl::FreeAndNil(FVisibleAxisBars);
   rtl::FreeAndNil(FDataLink);
   rtl::FreeAndNil(FDynProps);
+  rtl::FreeAndNil(FBorder);
+  rtl::FreeAndNil(FCellPlaceBoxVisibleList);
   TCustomGridVd::Destroy();
   rtl::FreeAndNil(FHintFont);
   rtl::FreeAndNil(FDummiFont);
@@ -56,6 +62,7 @@ void TCustomDBAxisGridVd::CreateWnd() {
   FInplaceEditorButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
   FOriginalImeName = ImeName();
   FOriginalImeMode = ImeMode();
+  if (Designing()) BroadcastDesignChange();
 }
 
 TAxisBarDefValuesVd* TCustomDBAxisGridVd::CreateAxisBarDefValues() { return rtl::Create<TAxisBarDefValuesVd>(this); }

@@ -116,6 +116,8 @@ void TCustomDBAxisGridVd::CurrentCellMoved(const TGridCoord& OldCurrent) {
 }
 
 void TCustomDBAxisGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
+  // The place boxes follow the cells that now show.
+  InvalidatePlaceBoxes();
   TCustomGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
   UpdateEditButtonsBox();
 }

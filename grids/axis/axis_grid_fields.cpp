@@ -70,10 +70,14 @@ void TCustomDBAxisGridVd::InvalidateGridRect(const TGridRect& GridRect) {
 
 void TCustomDBAxisGridVd::Invalidate() {
   if (Destroying()) return;
+  InvalidatePlaceBoxes();
   TCustomGridVd::Invalidate();
 }
 
-void TCustomDBAxisGridVd::InvalidateRect(const TGridRect& ARect) { TCustomGridVd::InvalidateRect(ARect); }
+void TCustomDBAxisGridVd::InvalidateRect(const TGridRect& ARect) {
+  InvalidatePlaceBoxes();
+  TCustomGridVd::InvalidateRect(ARect);
+}
 
 // --- What the data link relays.
 

@@ -68,8 +68,14 @@ void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
     case win::CM_FONTCHANGED:
       CMFontChanged(Message);
       break;
+    case win::WM_CANCELMODE:
+      WMCancelMode(Message);
+      break;
+    case win::WM_ERASEBKGND:
+      Message.Result = 1;
+      break;
     default:
-      TCustomGridVd::Dispatch(Message);
+      if (!DispatchFocusAndBorder(Message)) TCustomGridVd::Dispatch(Message);
   }
 }
 

@@ -27,14 +27,6 @@ void TCustomDBAxisGridVd::CellEditorKeyDown(rtl::Word&, ui::TShiftState) {}
 void TCustomDBAxisGridVd::CellEditorKeyPress(rtl::Char&) {}
 void TCustomDBAxisGridVd::CellEditorKeyUp(rtl::Word&, ui::TShiftState) {}
 void TCustomDBAxisGridVd::CellEditorWndProc(ui::TMessage&) {}
-rtl::Integer TCustomDBAxisGridVd::GetCellTextBoundIndexAtPos(rtl::Integer, rtl::Integer, int, int) { return -1; }
-
-bool TCustomDBAxisGridVd::AcquireFocus() {
-  if (Focused()) return true;
-  if (!FAcquireFocus || !CanFocus()) return true;
-  SetFocus();
-  return Focused();
-}
 
 bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
   if (!FDataLink->Active()) return false;
@@ -51,10 +43,6 @@ bool TCustomDBAxisGridVd::CanEditColumnData(rtl::Integer) { return false; }
 bool TCustomDBAxisGridVd::CanModifyCellData() { return false; }
 bool TCustomDBAxisGridVd::CanEditAcceptFilterKey() { return false; }
 
-gfx::TRect TCustomDBAxisGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd*) {
-  return CellRect(ACol, ARow);
-}
-
 bool TCustomDBAxisGridVd::CellHas3DLook(rtl::Integer, rtl::Integer, TGridDrawState State) {
   return State.Contains(gdFixed);
 }
@@ -62,19 +50,12 @@ bool TCustomDBAxisGridVd::CellHas3DLook(rtl::Integer, rtl::Integer, TGridDrawSta
 rtl::TAlignment TCustomDBAxisGridVd::GetDefaultTitleAlignment() { return rtl::taLeftJustify; }
 gfx::TColor TCustomDBAxisGridVd::GetDefaultTitleColor() { return FixedColor(); }
 TAxisBarVd* TCustomDBAxisGridVd::GetAxisBarAtPos(int, int) { return nullptr; }
-TInCellPlaceBoxVd* TCustomDBAxisGridVd::GetCellPlaceBox(rtl::Integer, rtl::Integer) { return nullptr; }
 TAxisColCellParamsVd* TCustomDBAxisGridVd::GetColCellParamsVd() { return FColCellParamsVd; }
 rtl::Integer TCustomDBAxisGridVd::GetEditorTextLeftMargin(TAxisBarVd*) { return 3; }
 
 rtl::Integer TCustomDBAxisGridVd::GetCellButtonTransparency(rtl::Integer, rtl::Integer, TAxisBarVd*,
                                                             TAxisColCellParamsVd*, TEditButtonVd*) {
   return 0;
-}
-
-TGridCellFillStyleVd TCustomDBAxisGridVd::GetCellFillStyle() { return cfstDefaultVd; }
-
-rtl::TObject* TCustomDBAxisGridVd::GetInCellControlAtPos(rtl::Integer, rtl::Integer, TAxisBarVd*, int, int) {
-  return nullptr;
 }
 
 win::WPARAM TCustomDBAxisGridVd::GetDeferLayoutWParam() { return 0; }
@@ -88,34 +69,16 @@ gfx::TFont* TCustomDBAxisGridVd::GetTitleFont() {
 
 bool TCustomDBAxisGridVd::IsCustomStyleActive() { return gfx::TStyleManager::IsCustomStyleActive(); }
 bool TCustomDBAxisGridVd::BlankCellHas3DLook() { return true; }
-bool TCustomDBAxisGridVd::IsSelectionActive() { return false; }
-bool TCustomDBAxisGridVd::IsMouseOverImageLink() { return false; }
-bool TCustomDBAxisGridVd::IsMouseOverLink() { return false; }
-bool TCustomDBAxisGridVd::IsMouseOverDataLink() { return false; }
-bool TCustomDBAxisGridVd::IsDropDownCloseQueued(TInCellPlaceBoxVd*) { return false; }
 bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
 
-void TCustomDBAxisGridVd::DrawDataCellBackground(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                                 TAxisColCellParamsVd*) {}
-void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                              TAxisColCellParamsVd*, const gfx::TRect&) {}
-void TCustomDBAxisGridVd::DrawBorder() {}
-void TCustomDBAxisGridVd::DrawGraphicCellData(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                              TAxisColCellParamsVd*) {}
-void TCustomDBAxisGridVd::DrawCheckBoxCell(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                           TAxisColCellParamsVd*) {}
 
 void TCustomDBAxisGridVd::EditButtonClick() {
   if (FOnEditButtonClick) FOnEditButtonClick(this);
 }
 
-void TCustomDBAxisGridVd::FillDataCellByStyle(const gfx::TRect&, TAxisColCellParamsVd*) {}
-void TCustomDBAxisGridVd::FillCellBackground(const gfx::TRect&, gfx::TColor) {}
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
-void TCustomDBAxisGridVd::GetCustomStyleCellColors(TAxisColCellParamsVd*, gfx::TColor&, gfx::TColor&) {}
-void TCustomDBAxisGridVd::GetCustomStyleGradientColors(TAxisColCellParamsVd*, gfx::TColor&, gfx::TColor&) {}
 
 void TCustomDBAxisGridVd::ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom) {
   if (Right) ARect.Right += 2;
@@ -125,13 +88,7 @@ void TCustomDBAxisGridVd::ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bo
 void TCustomDBAxisGridVd::AxisBarLookupDataChanged(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::HandleDataScroll(rtl::Integer) {}
 
-void TCustomDBAxisGridVd::UpdateSelectionActive() {
-  Invalidate();
-  FSelectionActive = IsSelectionActive();
-}
-
 void TCustomDBAxisGridVd::UpdateBarsMetrics() {}
-void TCustomDBAxisGridVd::UpdateIme() {}
 
 void TCustomDBAxisGridVd::SetSelectedIndex(rtl::Integer) {
   VirtualsMustBeRealized(u" TCustomDBAxisGridVd.SetSelectedIndex must be realized in the inherited class.");
@@ -143,41 +100,10 @@ void TCustomDBAxisGridVd::SetTitleFont(gfx::TFont*) {
 
 void TCustomDBAxisGridVd::SyncCurrentCellToRecord() {}
 
-void TCustomDBAxisGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) {
-  VirtualsMustBeRealized(u" UpdateCellTextBoundsAtPos must be realized in the inherited class.");
-}
-
-void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer, rtl::Integer, TAxisBarVd*) {}
-void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint&, TAxisBarVd*) {}
-void TCustomDBAxisGridVd::ResetIme() {}
-void TCustomDBAxisGridVd::UpdateCellPlaceBox(rtl::Integer, rtl::Integer, TAxisBarVd*, TInCellPlaceBoxVd*) {}
-void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer, rtl::Integer, const gfx::TRect&, TAxisBarVd*,
-                                            TInCellPlaceBoxVd*) {}
-
-void TCustomDBAxisGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {
-  VirtualsMustBeRealized(u"Realize TCustomDBAxisGridVd.UpdatePlaceBoxListForCell in an inherited class");
-}
-
-void TCustomDBAxisGridVd::WriteDataCellText(const TGridCoord&, const TGridCoord&, TAxisBarVd*, gfx::TRect,
-                                            TAxisColCellParamsVd*) {}
-
-bool TCustomDBAxisGridVd::CheckFillDataCell(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                            TAxisColCellParamsVd*) {
-  return false;
-}
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTreeElmentsAreaWidth() { return 0; }
 
-void TCustomDBAxisGridVd::HighlightDataCellColor(rtl::Integer, rtl::Integer, const rtl::String&, TGridDrawState,
-                                                 gfx::TColor&, gfx::TFont*) {}
-
 void TCustomDBAxisGridVd::CancelEditing() {}
-
-void TCustomDBAxisGridVd::DefaultDrawDataCell(const TGridCoord&, const TGridCoord&, TAxisBarVd*, const gfx::TRect&,
-                                              TAxisColCellParamsVd*) {}
-
-void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint&, const TGridCoord&, TAxisBarVd*,
-                                                      TAxisColCellParamsVd*) {}
 
 gfx::TRect TCustomDBAxisGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomGridVd::GetEditRect(ACol, ARow);

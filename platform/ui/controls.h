@@ -702,4 +702,10 @@ bool IsKeyMsg(win::MSG& Msg);
 // menu pops up only when its AutoPopup is on).
 void PopupMenuPopup(TPopupMenu* Menu, TPoint Screen, TControl* Component);
 
+// Switching the input method of the system: the named one becomes active for the
+// process, and a window's conversion mode is set. There is no input method here, so
+// both leave everything as it is.
+void SetImeName(const TImeName& Name);
+void SetImeMode(HWND Wnd, TImeMode Mode);
+
 }  // namespace ui

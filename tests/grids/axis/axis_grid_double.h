@@ -4,9 +4,13 @@
 // less the fixed ones. The tests and the benchmark build on it; it needs no test framework.
 
 #include <algorithm>
+#include <vector>
 
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
+#include "grids/axis/col_cell_params.h"
 
 namespace vd_test {
 
@@ -42,6 +46,51 @@ class TTitledAxisGridVd : public vd::TCustomDBAxisGridVd {
 
  private:
   gfx::TFont* FTitleFont = nullptr;
+};
+
+// --- Cell painting and place boxes, as the data grid will do them: data cells are
+// painted by the default painter with the parameters the bar fills for the row's record,
+// and each visible cell's box shows its column's bar (bar i in grid column i + 1).
+class TPaintingAxisGridVd : public TTitledAxisGridVd {
+ public:
+  explicit TPaintingAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
+
+  vd::TAxisBarVd* BarOfCol(rtl::Integer ACol) const {
+    const rtl::Integer index = ACol - FixedColCount();
+    return index >= 0 && index < AxisBars()->Count() && ACol < ColCount() ? AxisBars()->AxisBar(index) : nullptr;
+  }
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, vd::TInCellPlaceBoxVd* Box) override {
+    if (LogPlaceBoxCells) PlaceBoxCells.push_back({ACol, ARow});
+    UpdateCellPlaceBox(ACol, ARow, ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr, Box);
+  }
+  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
+    vd::TAxisBarVd* bar = BarOfCol(ACol);
+    const rtl::Integer record = ARow - FixedRowCount();
+    if (bar == nullptr || record < 0 || record >= DataLink()->RecordCount() || !DataLink()->Active()) {
+      vd::TCustomDBAxisGridVd::DrawCell(ACol, ARow, ARect, State);
+      return;
+    }
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(record);
+    vd::TAxisColCellParamsVd* p = GetColCellParamsVd();
+    FillParams(bar, p, ACol, ARow, State);
+    p->SetDrawCellByThemes(ByThemes);
+    DefaultDrawDataCell({ACol, ARow}, {ACol - FixedColCount(), record}, bar, ARect, p);
+    DataLink()->SetActiveRecord(active);
+  }
+  static void FillParams(vd::TAxisBarVd* Bar, vd::TAxisColCellParamsVd* P, rtl::Integer ACol, rtl::Integer ARow,
+                         vd::TGridDrawState State) {
+    Bar->FillColCellParams(P);
+    P->SetCol(ACol);
+    P->SetRow(ARow);
+    P->SetState(State);
+    P->SetHighlight(false);
+    P->SetSuppressActiveCellColor(false);
+  }
+
+  bool ByThemes = false;
+  bool LogPlaceBoxCells = false;
+  std::vector<vd::TGridCoord> PlaceBoxCells;
 };
 
 }  // namespace vd_test

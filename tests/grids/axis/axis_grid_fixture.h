@@ -7,19 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/axis_bar_title.h"
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/axis_grid_hints.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/hint_window.h"
 #include "tests/grids/axis/axis_grid_double.h"
 
 namespace vd_test {
@@ -57,7 +64,34 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   bool FailBind = false;
   int FreeNotificationRequests = 0;
   std::vector<std::string> RecordNotices;
+
+  // --- Cell buttons that log their steps.
+  vd::TCellButtonsVd* CreateCellButtons() override;
+  // --- Mouse tracking and data hints: the text area the data grid's column would leave
+  // (here the cell's, its right edge moved by TextAreaShift), and right-to-left alignment
+  // on demand, as a right-to-left system would give it.
+  void SetTextArea(gfx::TRect& R) override { R.Right += TextAreaShift; }
+  bool UseRightToLeftAlignment() override { return RightToLeft; }
+  int TextAreaShift = 0;
+  bool RightToLeft = false;
 };
+
+// Logs each step as (virtual clock ms, increment handed to the bar).
+class TTestCellButtonVd : public vd::TCellButtonVd {
+  RTL_CLASS(TTestCellButtonVd, vd::TCellButtonVd)
+ public:
+  explicit TTestCellButtonVd(rtl::TCollection* Collection) : vd::TCellButtonVd(Collection) {}
+  void StepValue() override {
+    Steps.push_back({Clock != nullptr ? Clock() : 0, static_cast<double>(StepIncrement())});
+    vd::TCellButtonVd::StepValue();
+  }
+  std::function<std::uint64_t()> Clock;
+  std::vector<std::pair<std::uint64_t, double>> Steps;
+};
+
+inline vd::TCellButtonsVd* TTestAxisBarVd::CreateCellButtons() {
+  return rtl::Create<vd::TCellButtonsVd>(this, TTestCellButtonVd::StaticClass());
+}
 
 // Counts the collection's change notices.
 class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
@@ -73,9 +107,9 @@ class TTestAxisBarsVd : public vd::TGridAxisBarsVd {
   }
 };
 
-class TTestAxisGridVd : public TTitledAxisGridVd {
+class TTestAxisGridVd : public TPaintingAxisGridVd {
  public:
-  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TTitledAxisGridVd(AOwner) {}
+  explicit TTestAxisGridVd(rtl::TComponent* AOwner) : TPaintingAxisGridVd(AOwner) {}
 
   vd::TGridAxisBarsVd* CreateAxisBars() override {
     return rtl::Create<TTestAxisBarsVd>(this, TTestAxisBarVd::StaticClass());
@@ -131,6 +165,83 @@ class TTestAxisGridVd : public TTitledAxisGridVd {
 
   void CallLoaded() { Loaded(); }
   void CallChangeScale(int M, int D) { ChangeScale(M, D); }
+
+  // Switches of the painting tests: data cells drawn in 3D or by the style's elements,
+  // and the focus and selection the grid reports when set.
+  bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, vd::TGridDrawState State) override {
+    return DataCells3D || vd::TCustomDBAxisGridVd::CellHas3DLook(ACol, ARow, State);
+  }
+  bool Focused() override { return FocusAnswer >= 0 ? FocusAnswer == 1 : vd::TCustomDBAxisGridVd::Focused(); }
+  bool IsSelectionActive() override { return SelectionActive; }
+  rtl::Integer GetCellButtonTransparency(rtl::Integer, rtl::Integer, vd::TAxisBarVd*, vd::TAxisColCellParamsVd*,
+                                         vd::TEditButtonVd*) override {
+    return ButtonTransparency;
+  }
+  void EditButtonDefaultAction(ui::TWinControl* EditControl, vd::TInCellPlaceBoxVd* PlaceBox,
+                               vd::TEditButtonVd* EditButton, vd::TEditButtonControlVd* EditButtonControl,
+                               const gfx::TRect& ScreenRect, vd::TAxisBarVd* AxisBar, bool IsMouseDown,
+                               bool& Handled) override {
+    ButtonLog.push_back(IsMouseDown ? "default down" : "default click");
+    vd::TCustomDBAxisGridVd::EditButtonDefaultAction(EditControl, PlaceBox, EditButton, EditButtonControl,
+                                                     ScreenRect, AxisBar, IsMouseDown, Handled);
+  }
+  rtl::Integer ButtonTransparency = 0;
+  std::vector<std::string> ButtonLog;
+  bool DataCells3D = false;
+  int FocusAnswer = -1;
+  bool SelectionActive = false;
+
+  // --- Mouse tracking and data hints, as the data grid does them: the hot cell's bar and
+  // its bounds read from the row's record; CM_HINTSHOW asks the default data hint for the
+  // data cell under the pointer with the cell as cursor rectangle.
+  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override {
+    ClearMouseCellTextBounds();
+    vd::TAxisBarVd* bar = ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr;
+    SetHotTrackAxisBar(bar);
+    if (bar != nullptr) OnRecord(ARow, [&] { UpdateMouseCellTextBounds(ACol, ARow, bar); });
+  }
+  void Dispatch(ui::TMessage& Message) override {
+    if (Message.Msg == win::CM_HINTSHOW) {
+      auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam);
+      Message.Result = DataHint(*info) ? 0 : 1;
+      return;
+    }
+    TTitledAxisGridVd::Dispatch(Message);
+  }
+  bool DataHint(ui::THintInfo& Info) {
+    const vd::TGridCoord cell = MouseCoord(Info.CursorPos.X, Info.CursorPos.Y);
+    vd::TAxisBarVd* bar = cell.Y >= FixedRowCount() ? BarOfCol(cell.X) : nullptr;
+    if (bar == nullptr) return false;
+    vd::TDBAxisGridDataHintParamsVd params;
+    params.HintPos = ScreenToClient(Info.HintPos);
+    params.HintMaxWidth = Info.HintMaxWidth;
+    params.HideTimeout = Info.HideTimeout;
+    params.HintStr = Hint();
+    params.CursorRect = CellRect(cell.X, cell.Y);
+    OnRecord(cell.Y, [&] { DefaultFillDataHintShowInfo(Info.CursorPos, cell, bar, &params); });
+    Info.HintPos = ClientToScreen(params.HintPos);
+    Info.HintMaxWidth = params.HintMaxWidth;
+    Info.HideTimeout = params.HideTimeout;
+    Info.CursorRect = params.CursorRect;
+    Info.HintStr = params.HintStr;
+    HintButton = params.EditButtonControl;
+    return !Info.HintStr.empty();
+  }
+  // Runs Action with the row's record active.
+  void OnRecord(rtl::Integer ARow, const std::function<void()>& Action) {
+    const rtl::Integer record = ARow - FixedRowCount();
+    if (!DataLink()->Active() || record >= DataLink()->RecordCount()) return Action();
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(record);
+    Action();
+    DataLink()->SetActiveRecord(active);
+  }
+  void SetGridTimer(bool Enabled, rtl::Integer Interval) override {
+    TimerCalls.push_back(Enabled ? "on " + std::to_string(Interval) : "off");
+    TTitledAxisGridVd::SetGridTimer(Enabled, Interval);
+  }
+  vd::TEditButtonVd* HintButton = nullptr;
+  std::vector<std::string> TimerCalls;
 
   int Layouts = 0;
   bool Logging = false;

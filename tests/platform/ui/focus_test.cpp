@@ -146,5 +146,21 @@ TEST_F(TFocus, OnAFormTheFormDecidesAndTheFocusLeavesAControlThatHidesOrIsDisabl
   rtl::Free(form);
 }
 
+TEST_F(TFocus, SwitchingTheInputMethodLeavesFocusAndSettingsAlone) {
+  auto* host = MakeHost();
+  Build(host);
+  A->SetImeName(u"Pinyin");
+  A->SetImeMode(imChinese);
+  A->SetFocus();
+  Log.clear();
+  ui::SetImeName(A->ImeName());
+  ui::SetImeMode(A->Handle(), A->ImeMode());
+  ui::SetImeMode(0, imOpen);
+  EXPECT_TRUE(A->Focused());
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(A->ImeName(), u"Pinyin");
+  EXPECT_EQ(A->ImeMode(), imChinese);
+}
+
 }  // namespace
 }  // namespace control_test

@@ -1,0 +1,581 @@
+// Painting one data cell of the axis grid: its background and selection colours, its
+// content by the bar's kind, 3D frames, the buttons drawn inside it, and the right-to-left
+// wrappers around the library's painters. The data grid's DrawCell calls these.
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/tools/button_painting.h"
+#include "components/tools/cache_alpha_bitmap.h"
+#include "components/tools/cell_drawing.h"
+#include "components/tools/cell_text.h"
+#include "components/tools/clip_region.h"
+#include "components/tools/color_math.h"
+#include "components/tools/edit_button_control.h"
+#include "components/tools/vd_manager.h"
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_grid.h"
+#include "grids/axis/place_boxes.h"
+#include "platform/db/fields.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/graphic_errors.h"
+#include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+// --- The cell as a whole.
+
+void TCustomDBAxisGridVd::DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                              const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) {
+  bool threeD = CellHas3DLook(Cell.X, Cell.Y, Params->State());
+  if (Params->BlankCell() && !threeD) threeD = BlankCellHas3DLook();
+  gfx::TRect r = AreaRect;
+  const gfx::TRect frameRect = AreaRect;
+  const rtl::Integer offset = Bar != nullptr ? Bar->GetDataCellHorzOffset() : 3;
+  if (threeD) {
+    Params->FXFrameOffs = offset - 1;
+    if (Params->DrawCellByThemes()) {
+      ExtendThemedCellRect(r, true, true);
+    } else if (Flat()) {
+      ++r.Left;
+      ++r.Top;
+    } else {
+      gfx::InflateRect(r, -1, -1);
+    }
+  } else {
+    Params->FXFrameOffs = offset;
+  }
+  Params->FYFrameOffs = std::min<rtl::Integer>(Params->FXFrameOffs, 2);
+  if (Flat() && Params->FYFrameOffs > 0) --Params->FYFrameOffs;
+  Params->FThe3DRect = threeD;
+
+  if (!Params->SuppressActiveCellColor() && Params->BlankCell()) Params->SetBackground(FixedColor());
+  if (Params->SuppressActiveCellColor() && Cell.Y == Row() &&
+      (Cell.X == Col() || Options().Contains(goRowSelectVd))) {
+    Params->SetHighlight(false);
+  } else {
+    gfx::TColor background = Params->Background();
+    Params->SetHighlight(HighlightDataCellColor(AreaCell.X, AreaCell.Y, Params->Text(), Params->State(), background,
+                                                Canvas()->Font()));
+    Params->SetBackground(background);
+  }
+  if (Params->Highlight()) {
+    TGridDrawState state = Params->State();
+    state.Include(gdSelected);
+    Params->SetState(state);
+  }
+
+  Canvas()->Brush()->SetColor(Params->Background());
+  DrawDataCellBackground(Cell, AreaCell, Bar, r, Params);
+  // The boxes are laid out relative to the whole cell, 3D inset included.
+  if (!Params->BlankCell() && FDefaultDrawing && r.Right > r.Left)
+    DrawPlaceBoxControls(Cell, AreaCell, Bar, AreaRect, Params);
+  if (Params->BlankCell()) FillDataCellByStyle(r, Params->Highlight(), threeD, Params);
+  if (threeD && !Params->DrawCellByThemes())
+    DrawCellFrame3D(Canvas(), frameRect, false, Params->Highlight(), true, !(Flat() && gfx::StyleServicesEnabled()),
+                    Flat());
+}
+
+void TCustomDBAxisGridVd::DrawDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) {
+  Params->SetCellBackgroundDrawnByThemed(false);
+  Params->SetIsCellFilled(CheckFillDataCell(Cell, AreaCell, Bar, AreaRect, Params));
+  // Over a showing background picture the grid's own colour lets the picture through.
+  if (IsBackgroundShowing() && Canvas()->Brush()->Color() == InternalColor()) Params->SetIsCellFilled(true);
+  if (!Params->IsCellFilled()) {
+    Canvas()->FillRect(AreaRect);
+    Params->SetIsCellFilled(true);
+  }
+}
+
+bool TCustomDBAxisGridVd::CheckFillDataCell(const TGridCoord& Cell, const TGridCoord&, TAxisBarVd*,
+                                            const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) {
+  const bool threeD = CellHas3DLook(Cell.X, Cell.Y, Params->State());
+  const bool selected = GetColCellParamsVd()->State().Contains(gdSelected);
+  if (!threeD || selected || !(Params->DrawCellByThemes() || (Flat() && gfx::StyleServicesEnabled()))) return false;
+  const TGridCellFillStyleVd style = Params->DrawCellByThemes() ? cfstThemedVd : GetCellFillStyle();
+  FillCellBackground(Canvas(), style, AreaRect, false, selected, gfx::TRect{}, threeD,
+                     Params->State().Contains(gdFocused), gfx::clDefault);
+  return true;
+}
+
+TGridCellFillStyleVd TCustomDBAxisGridVd::GetCellFillStyle() {
+  if (Flat()) return cfstSolidVd;
+  if (gfx::StyleServicesEnabled()) return cfstThemedVd;
+  return cfstSolidVd;
+}
+
+void TCustomDBAxisGridVd::FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
+                                              TAxisColCellParamsVd* Params) {
+  FillCellBackground(Canvas(), Params->DrawCellByThemes() ? cfstThemedVd : GetCellFillStyle(), ARect, false, Selected,
+                     ARect, The3DRect, false, gfx::clDefault);
+}
+
+void TCustomDBAxisGridVd::FillCellBackground(gfx::TCanvas* ACanvas, TGridCellFillStyleVd FillStyle,
+                                             const gfx::TRect& ARect, bool Pressed, bool Selected,
+                                             const gfx::TRect& ClipRect, bool, bool, gfx::TColor StartGradientColor) {
+  const bool noClip = ClipRect == gfx::TRect{};
+  if (FillStyle == cfstThemedVd && gfx::StyleServicesEnabled()) {
+    const auto details =
+        gfx::TCustomStyleServices::GetElementDetails(Pressed || Selected ? gfx::tgCellSelected : gfx::tgCellNormal);
+    ACanvas->FillRect(noClip ? ARect : ClipRect);
+    gfx::StyleServices()->DrawElement(ACanvas->Handle(), details, ARect, noClip ? nullptr : &ClipRect);
+    return;
+  }
+  if (FillStyle == cfstGradientVd) {
+    gfx::TColor start = StartGradientColor;
+    gfx::TColor brush = ACanvas->Brush()->Color();
+    if (IsCustomStyleActive()) {
+      GetCustomStyleGradientColors(start, brush, Selected, Pressed);
+    } else if (Selected) {
+      start = MixColorsVd(brush, gfx::clWindow, 127);
+    } else if (StartGradientColor == gfx::clDefault) {
+      start = ColorToGrayVd(MixColorsVd(brush, Color(), 240));
+    }
+    FillGradientRectVd(ACanvas, ARect, start, brush);
+    return;
+  }
+  ACanvas->FillRect(ARect);
+}
+
+void TCustomDBAxisGridVd::GetCustomStyleCellColors(gfx::TColor& FillColor, gfx::TColor& TextColor,
+                                                   gfx::TColor& GradientColor1, gfx::TColor& GradientColor2,
+                                                   rtl::Integer Kind, bool Selected, bool Pressed) {
+  FillColor = TextColor = GradientColor1 = GradientColor2 = gfx::clNone;
+  if (!IsCustomStyleActive() || Kind < 1 || Kind > 3) return;
+  static const gfx::TThemedGrid kElements[3][4] = {
+      {gfx::tgFixedCellNormal, gfx::tgFixedCellPressed, gfx::tgFixedCellHot, gfx::tgFixedCellPressed},
+      {gfx::tgClassicFixedCellNormal, gfx::tgClassicFixedCellPressed, gfx::tgClassicFixedCellHot,
+       gfx::tgClassicFixedCellPressed},
+      {gfx::tgGradientFixedCellNormal, gfx::tgGradientFixedCellPressed, gfx::tgGradientFixedCellHot,
+       gfx::tgGradientFixedCellPressed}};
+  const auto details = gfx::TCustomStyleServices::GetElementDetails(
+      kElements[Kind - 1][2 * static_cast<int>(Selected) + static_cast<int>(Pressed)]);
+  gfx::TCustomStyleServices* style = gfx::StyleServices();
+  style->GetElementColor(details, gfx::ecFillColor, FillColor);
+  style->GetElementColor(details, gfx::ecTextColor, TextColor);
+  if (Kind == 3) {
+    style->GetElementColor(details, gfx::ecGradientColor1, GradientColor1);
+    style->GetElementColor(details, gfx::ecGradientColor2, GradientColor2);
+  }
+}
+
+void TCustomDBAxisGridVd::GetCustomStyleGradientColors(gfx::TColor& StartColor, gfx::TColor& BrushColor, bool Selected,
+                                                       bool Pressed) {
+  gfx::TColor fill, text;
+  GetCustomStyleCellColors(fill, text, StartColor, BrushColor, 3, Selected, Pressed);
+}
+
+bool TCustomDBAxisGridVd::HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String&,
+                                                 TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont) {
+  (void)DataCol;
+  (void)DataRow;
+  if (IsAlternativeDrawMode()) return false;
+  if (!Focused() || !AState.Contains(gdSelected)) return false;
+  if (!IsSelectionActive() || IsThemedSelectionStyle(AState)) {
+    AColor = gfx::clBtnFace;
+  } else {
+    AColor = gfx::clHighlight;
+    if (IsCustomStyleActive())
+      gfx::StyleServices()->GetElementColor(gfx::TCustomStyleServices::GetElementDetails(gfx::tgClassicCellSelected),
+                                            gfx::ecFillColor, AColor);
+    AFont->SetColor(gfx::clHighlightText);
+  }
+  return true;
+}
+
+// --- The content.
+
+void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord& Cell, const TGridCoord&, TAxisBarVd* Bar,
+                                              const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
+                                              const gfx::TRect& ContentRect) {
+  gfx::TRect r = ContentRect;
+  gfx::OffsetRect(r, AreaRect.Left, AreaRect.Top);
+  if (r.Right <= r.Left) return;
+  gfx::TCanvas* c = Canvas();
+  auto fillOnce = [&] {
+    if (!Params->IsCellFilled()) {
+      c->FillRect(r);
+      Params->SetIsCellFilled(true);
+    }
+  };
+  if (Params->Highlight() && IsThemedSelectionStyle(Params->State())) {
+    fillOnce();
+    DrawThemedSelection(Cell.X, Cell.Y, Params->State(), r);
+    Params->SetCellBackgroundDrawnByThemed(true);
+  }
+  if (Bar == nullptr) return;
+  if (Bar->ImageList() != nullptr && Bar->ShowImageAndText()) {
+    const gfx::TRect strip{r.Left, r.Top, r.Left + Bar->ImageList()->Width() + 4, r.Bottom};
+    if (!Params->IsCellFilled()) {
+      c->Brush()->SetColor(Bar->Color());
+      c->FillRect(strip);
+    }
+    DrawImageInRectVd(Bar->ImageList(), nullptr, c, strip, Params->ImageIndex(), 0, 0, rtl::taCenter, strip, 1, true);
+    c->Brush()->SetColor(Params->Background());
+    r.Left = strip.Right + 1;
+  }
+  switch (Bar->GetBarType()) {
+    case ctCommon:
+    case ctPickList:
+    case ctLookupField:
+    case ctKeyPickList:
+    case ctDataList: {
+      const bool wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(r.Bottom - r.Top);
+      WriteDataCellText(Bar, c, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
+                        Params->Text(), Params->Alignment(), Bar->Layout(), wordWrap, Bar->EndEllipsis(), 0, 0);
+      break;
+    }
+    case ctKeyImageList:
+      fillOnce();
+      DrawClipImage(Bar->ImageList(), nullptr, c, r, Params->ImageIndex(), 0, rtl::taCenter, r);
+      break;
+    case ctCheckboxes: {
+      fillOnce();
+      const gfx::TSize size = CheckBoxCellSizeVd();
+      gfx::TRect box{r.Left, r.Top, r.Left + size.cx, r.Top + size.cy};
+      if (r.Right - r.Left > size.cx) gfx::OffsetRect(box, (r.Right - r.Left - size.cx) / 2, 0);
+      if (r.Bottom - r.Top > size.cy) gfx::OffsetRect(box, 0, (r.Bottom - r.Top - size.cy) / 2);
+      PaintButton(c, box, c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true, Params->CheckboxState());
+      break;
+    }
+    case ctGraphicData:
+      DrawGraphicCellData(c, Bar, r, c->Brush()->Color(), !Params->IsCellFilled(), 1.0);
+      break;
+  }
+}
+
+namespace {
+
+// Round half to even, as the picture fitting asks; callers keep the quotient finite.
+int AxisPaintRoundEven(double Value) { return static_cast<int>(std::nearbyint(Value)); }
+
+void AxisPaintCentredText(gfx::TCanvas* Canvas, const gfx::TRect& R, const rtl::String& Text) {
+  const gfx::TSize size = Canvas->TextExtent(Text);
+  Canvas->TextRect(R, R.Left + (R.Right - R.Left - size.cx) / 2, R.Top + (R.Bottom - R.Top - size.cy) / 2, Text);
+}
+
+}  // namespace
+
+void TCustomDBAxisGridVd::DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd* Bar, const gfx::TRect& ARect,
+                                              gfx::TColor BrushColor, bool Fill, double Zoom) {
+  // An empty rectangle has nothing to draw into, and the fitting below would divide by
+  // its width or height.
+  if (ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top) return;
+  ACanvas->Brush()->SetColor(BrushColor);
+  if (!DrawGraphicData()) {
+    db::TField* field = Bar != nullptr ? Bar->Field() : nullptr;
+    ACanvas->Font()->Assign(Font());
+    AxisPaintCentredText(ACanvas, ARect, field != nullptr ? field->DisplayText() : rtl::String());
+    return;
+  }
+  rtl::Owned<gfx::TPicture> picture;
+  try {
+    picture.reset(LoadFieldPicture(Bar));
+  } catch (const gfx::EInvalidGraphic& E) {
+    ACanvas->Font()->Assign(Font());
+    AxisPaintCentredText(ACanvas, ARect, E.Message() + u" - Incorrect image format.");
+    return;
+  }
+  gfx::TGraphic* graphic = picture->Graphic();
+  const int pw = static_cast<int>(std::trunc(picture->Width() * Zoom));
+  const int ph = static_cast<int>(std::trunc(picture->Height() * Zoom));
+  if (graphic == nullptr || graphic->Empty() || pw <= 0 || ph <= 0) {
+    // Nothing to stretch: a picture without size only gets the fill.
+    if (Fill) ACanvas->FillRect(ARect);
+    return;
+  }
+  if (Fill) ACanvas->FillRect(ARect);
+  ACanvas->StretchDraw(FitPictureInCellVd(ARect, pw, ph), graphic);
+}
+
+gfx::TRect FitPictureInCellVd(const gfx::TRect& R, int PW, int PH) {
+  const int rw = R.Right - R.Left;
+  const int rh = R.Bottom - R.Top;
+  gfx::TRect p{R.Left, R.Top, R.Left + PW, R.Top + PH};
+  if (rw > 0 && rh > 0 && (PW > rw || PH > rh)) {
+    const double xr = static_cast<double>(PW) / rw;
+    const double yr = static_cast<double>(PH) / rh;
+    p = R;
+    if (xr > yr)
+      p.Bottom = p.Top + AxisPaintRoundEven(PH / xr);
+    else
+      p.Right = p.Left + AxisPaintRoundEven(PW / yr);
+  }
+  gfx::OffsetRect(p, (rw - (p.Right - p.Left)) / 2, (rh - (p.Bottom - p.Top)) / 2);
+  return p;
+}
+
+void TCustomDBAxisGridVd::DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
+                                           ui::TCheckBoxState State) {
+  DrawCheckBoxVd(ACanvas->Handle(), ARect, State, true, IsFlat, false, true);
+}
+
+// --- Buttons and frames.
+
+void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style,
+                                         gfx::TRect ButtonRect, const gfx::TRect& ClipRect, rtl::Integer Down,
+                                         bool IsFlat, bool DrawEdge, bool Active, gfx::TColor FillColor,
+                                         gfx::TBitmap* Glyph, rtl::Integer Transparency,
+                                         gfx::TCustomImageList* Images, rtl::Integer ImageIndex, bool DrawFace) {
+  const bool rtl = UseRightToLeftAlignment();
+  if (rtl) gfx::OffsetRect(ButtonRect, -1, 0);
+  // A percentage outside 0..100 from a descendant or a handler would make an alpha
+  // outside 0..255.
+  Transparency = std::clamp<rtl::Integer>(Transparency, 0, 100);
+  gfx::TCanvas* canvas = ACanvas;
+  TCacheAlphaBitmapVd* alpha = nullptr;
+  if (Transparency > 0) {
+    alpha = GetCacheAlphaBitmapVd(ClientWidth(), ClientHeight());
+    alpha->Capture();
+    canvas = alpha->Canvas();
+    canvas->Brush()->SetColor(FillColor == gfx::clNone ? gfx::clBtnFace : FillColor);
+    canvas->FillRect(ButtonRect);
+    if (FillColor != gfx::clNone) {
+      gfx::TRect visible;
+      if (gfx::IntersectRect(visible, ButtonRect, ClipRect)) {
+        ACanvas->Brush()->SetColor(FillColor);
+        ACanvas->FillRect(visible);
+      }
+    }
+  }
+  rtl::ScopeExit releaseAlpha([&] {
+    if (alpha != nullptr) alpha->Release();
+  });
+
+  gfx::HRGN oldClip = nullptr;
+  bool clipped = false;
+  if (ButtonRect.Left < ClipRect.Left || ButtonRect.Top < ClipRect.Top || ButtonRect.Right > ClipRect.Right ||
+      ButtonRect.Bottom > ClipRect.Bottom) {
+    gfx::TRect clip = ClipRect;
+    if (rtl && CanvasRightToLeftReflected()) {
+      const int left = clip.Left;
+      clip.Left = ClientWidth() - clip.Right;
+      clip.Right = ClientWidth() - left;
+    }
+    oldClip = IntersectCanvasClipRectVd(canvas, clip);
+    clipped = true;
+  }
+  rtl::ScopeExit restoreClip([&] {
+    if (clipped) RestoreCanvasClipRgnVd(canvas, oldClip);
+  });
+  const bool reflected = rtl && CanvasRightToLeftReflected() && canvas == Canvas();
+  gfx::TRect r = ButtonRect;
+  if (reflected) RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&] {
+    if (reflected) ReflectCanvas();
+  });
+
+  const bool styled = gfx::StyleServicesEnabled();
+  if (DrawEdge && !styled) {
+    const int x = rtl ? r.Right - 1 : r.Left;
+    if (IsFlat || FillColor != gfx::clNone) {
+      canvas->Pen()->SetColor(IsFlat ? gfx::clBtnFace : FillColor);
+      canvas->MoveTo(x, r.Top);
+      canvas->LineTo(x, r.Bottom);
+    }
+    if (rtl)
+      --r.Right;
+    else
+      ++r.Left;
+  }
+  if (Style == ebsGlyphVd) {
+    if (DrawFace) {
+      if (!DrawEdge || styled || IsFlat) {
+        DrawButtonFrameVd(canvas, r, FillColor, true, Active, IsFlat, Down != 0);
+        gfx::InflateRect(r, -2, -2);
+      } else {
+        canvas->Brush()->SetColor(FillColor);
+        canvas->FrameRect(r);
+        gfx::InflateRect(r, -1, -1);
+        canvas->Brush()->SetColor(gfx::clBtnFace);
+        canvas->FillRect(r);
+      }
+    } else if (FillColor != gfx::clNone) {
+      canvas->Brush()->SetColor(FillColor);
+      canvas->FillRect(r);
+    }
+    if (Down != 0) gfx::OffsetRect(r, 1, 1);
+    DrawImageInRectVd(Images, Images == nullptr ? Glyph : nullptr, canvas, r, ImageIndex, 0, 0, rtl::taCenter, r, 1,
+                      true);
+  } else {
+    DrawButtonControlVd(canvas, r, FillColor, EditButtonPainterStyleVd(Style), static_cast<int>(Down), IsFlat, Active,
+                        true, ui::cbUnchecked, DrawFace);
+  }
+
+  if (alpha != nullptr) {
+    gfx::TRect part;
+    if (gfx::IntersectRect(part, ButtonRect, ClipRect)) {
+      gfx::BLENDFUNCTION blend;
+      blend.SourceConstantAlpha = static_cast<rtl::Byte>((100 - Transparency) * 255 / 100);
+      blend.AlphaFormat = VoDidManager()->UseAlphaFormatInAlphaBlend() ? gfx::AC_SRC_ALPHA : 0;
+      gfx::AlphaBlend(ACanvas->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
+                      alpha->Canvas()->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
+                      blend);
+    }
+  }
+}
+
+void TCustomDBAxisGridVd::DrawCellFrame3D(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Sunken, bool,
+                                          bool LeftSide, bool RightBottomSides, bool IsFlat) {
+  const unsigned edge = Sunken ? gfx::BDR_SUNKENINNER : gfx::BDR_RAISEDINNER;
+  gfx::HDC dc = ACanvas->Handle();
+  gfx::TRect r = ARect;
+  const bool rtl = RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&] {
+    if (rtl) ReflectCanvas();
+  });
+  if (IsFlat) {
+    ACanvas->Pen()->SetColor(ACanvas->Brush()->Color());
+    if (!rtl) {
+      if (RightBottomSides)
+        ACanvas->Polyline({{r.Left, r.Bottom - 1}, {r.Right - 1, r.Bottom - 1}, {r.Right - 1, r.Top - 1}});
+      else
+        ACanvas->Polyline({{r.Left, r.Bottom - 1}, {r.Right, r.Bottom - 1}});
+      gfx::TRect e = r;
+      gfx::DrawEdge(dc, e, edge, LeftSide ? gfx::BF_LEFT | gfx::BF_TOP : gfx::BF_TOP);
+    } else {
+      ACanvas->Polyline({{r.Left, r.Bottom - 1}, {r.Right, r.Bottom - 1}});
+      gfx::TRect e = r;
+      if (RightBottomSides) gfx::DrawEdge(dc, e, edge, gfx::BF_LEFT);
+      e = r;
+      gfx::DrawEdge(dc, e, edge, gfx::BF_TOP);
+      if (LeftSide) ACanvas->Polyline({{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom}});
+    }
+    return;
+  }
+  gfx::TRect e = r;
+  if (RightBottomSides && LeftSide) {
+    gfx::DrawEdge(dc, e, edge, gfx::BF_RECT);
+    return;
+  }
+  const unsigned leftTop = rtl ? gfx::BF_TOP | gfx::BF_RIGHT : gfx::BF_LEFT | gfx::BF_TOP;
+  const unsigned rightBottom = rtl ? gfx::BF_LEFT | gfx::BF_BOTTOM : gfx::BF_RIGHT | gfx::BF_BOTTOM;
+  gfx::DrawEdge(dc, e, edge, LeftSide ? leftTop : gfx::BF_TOP);
+  e = r;
+  gfx::DrawEdge(dc, e, edge, RightBottomSides ? rightBottom : gfx::BF_BOTTOM);
+}
+
+// --- Right-to-left wrappers.
+
+void TCustomDBAxisGridVd::WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                        bool FillRect, int DX, int DY, const rtl::String& Text,
+                                        rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                                        bool EndEllipsis, int LeftMarg, int RightMarg) {
+  gfx::TRect r = ARect;
+  const bool reflected = RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&] {
+    if (reflected) ReflectCanvas();
+  });
+  const bool rtlAlign = Bar != nullptr ? Bar->BiDiMode() != ui::bdLeftToRight && UseRightToLeftAlignment()
+                                       : UseRightToLeftAlignment();
+  if (rtlAlign) {
+    if (Alignment == rtl::taLeftJustify)
+      Alignment = rtl::taRightJustify;
+    else if (Alignment == rtl::taRightJustify)
+      Alignment = rtl::taLeftJustify;
+    std::swap(LeftMarg, RightMarg);
+  }
+  WriteCellTextVd(ACanvas, r, FillRect, DX, DY, Text, Alignment, Layout, MultiLine, EndEllipsis, LeftMarg, RightMarg,
+                  rtlAlign, !MultiLine);
+}
+
+void TCustomDBAxisGridVd::WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                            bool FillRect, int DX, int DY, const rtl::String& Text,
+                                            rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                                            bool EndEllipsis, int LeftMarg, int RightMarg) {
+  WriteCellText(Bar, ACanvas, ARect, FillRect, DX, DY, Text, Alignment, Layout, MultiLine, EndEllipsis, LeftMarg,
+                RightMarg);
+}
+
+void TCustomDBAxisGridVd::PaintButton(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FillColor,
+                                      TDrawButtonControlStyleVd Style, int DownButton, bool IsFlat, bool Active,
+                                      bool Enabled, ui::TCheckBoxState State) {
+  gfx::TRect r = ARect;
+  const bool reflected = RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&] {
+    if (reflected) ReflectCanvas();
+  });
+  DrawButtonControlVd(ACanvas, r, FillColor, Style, DownButton, IsFlat, Active, Enabled, State);
+}
+
+void TCustomDBAxisGridVd::DrawClipImage(gfx::TCustomImageList* Images, gfx::TBitmap* Bitmap, gfx::TCanvas* ACanvas,
+                                        const gfx::TRect& ARect, rtl::Integer ImageIndex, int DX,
+                                        rtl::TAlignment Alignment, const gfx::TRect& ClipRect) {
+  gfx::TRect r = ARect;
+  gfx::TRect clip = ClipRect;
+  const bool reflected = RestoreCanvasOrientationForRect(r);
+  if (reflected) {
+    const int left = clip.Left;
+    clip.Left = ClientWidth() - clip.Right;
+    clip.Right = ClientWidth() - left;
+  }
+  rtl::ScopeExit remirror([&] {
+    if (reflected) ReflectCanvas();
+  });
+  DrawImageInRectVd(Images, Bitmap, ACanvas, r, ImageIndex, DX, 0, Alignment, clip, 1, true);
+}
+
+// --- Geometry.
+
+gfx::TRect TCustomDBAxisGridVd::CellRect(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines) {
+  const gfx::TRect r = TCustomGridVd::CellRect(ACol, ARow);
+  return IncludeCellLines ? r : ExcludeGridLines(ACol, ARow, r);
+}
+
+namespace {
+
+rtl::Integer AxisPaintAbsPos(TGridAxisDataVd* Axis, rtl::Integer Index) {
+  if (Index < Axis->FixedCelCount()) return Axis->GetFixedCelPos(Index);
+  if (Index < Axis->CelCount())
+    return Axis->FixedBoundary() + static_cast<rtl::Integer>(Axis->GetRolLocCelPosArr(Index - Axis->FixedCelCount()));
+  return Axis->ContraStart() + static_cast<rtl::Integer>(Axis->SumCelLens(Axis->CelCount(), Index - Axis->CelCount()));
+}
+
+}  // namespace
+
+gfx::TRect TCustomDBAxisGridVd::CellRectAbs(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines) {
+  HorzAxis()->CheckUpdateRolCelPosArr();
+  VertAxis()->CheckUpdateRolCelPosArr();
+  const rtl::Integer x = AxisPaintAbsPos(HorzAxis(), ACol);
+  const rtl::Integer y = AxisPaintAbsPos(VertAxis(), ARow);
+  const gfx::TRect r{x, y, x + ColWidths(ACol), y + RowHeights(ARow)};
+  return IncludeCellLines ? r : ExcludeGridLines(ACol, ARow, r);
+}
+
+gfx::TRect TCustomDBAxisGridVd::ExcludeGridLines(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& SourceRect) {
+  gfx::TRect r = SourceRect;
+  if (IsCellBorderVisible(ACol, ARow, cbtRightVd) && r.Right - r.Left >= ColWidths(ACol)) {
+    if (UseRightToLeftAlignment())
+      r.Left += GridLineWidth();
+    else
+      r.Right -= GridLineWidth();
+  }
+  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom -= GridLineWidth();
+  return r;
+}
+
+gfx::TRect TCustomDBAxisGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd*) {
+  return CellRectAbs(ACol, ARow, false);
+}
+
+gfx::TRect TCustomDBAxisGridVd::GetCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2,
+                                             rtl::Integer Row2) {
+  return CellsRect(Col1, Row1, Col2, Row2);
+}
+
+// --- The grid's painting around the cells.
+
+void TCustomDBAxisGridVd::Paint() {
+  if (FCellPlaceBoxVisibleList != nullptr && !FCellPlaceBoxVisibleList->BufferValid())
+    FCellPlaceBoxVisibleList->UpdateData();
+  TCustomGridVd::Paint();
+}
+
+void TCustomDBAxisGridVd::FlatChanged() {
+  TCustomGridVd::FlatChanged();
+  FInterlinear = Flat() ? 2 : 4;
+}
+
+}  // namespace vd

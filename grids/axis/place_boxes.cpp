@@ -1,0 +1,316 @@
+#include "grids/axis/place_boxes.h"
+
+#include <algorithm>
+
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_drop_down_params.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/axis_grid.h"
+#include "platform/gfx/style.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+// --- One cell's box.
+
+void TInCellPlaceBoxVd::Destroy() {
+  ResetChildList();
+  rtl::FreeAndNil(FChildItems);
+  rtl::TPersistent::Destroy();
+}
+
+TInCellPlaceBoxVd* TInCellPlaceBoxVd::AddChild() {
+  if (FChildItems == nullptr) FChildItems = rtl::Create<TObjectListVd>(true);
+  if (FCount < FChildItems->Count()) return static_cast<TInCellPlaceBoxVd*>(FChildItems->Items(FCount++));
+  auto* child = rtl::Create<TInCellPlaceBoxVd>();
+  FChildItems->Add(child);
+  FCount = FChildItems->Count();
+  return child;
+}
+
+void TInCellPlaceBoxVd::ClearChildList() {
+  if (FChildItems != nullptr)
+    for (rtl::Integer i = 0; i < FChildItems->Count(); ++i) {
+      auto* child = static_cast<TInCellPlaceBoxVd*>(FChildItems->Items(i));
+      child->ClearChildList();
+      child->Clear();
+    }
+  FCount = 0;
+}
+
+void TInCellPlaceBoxVd::Clear() {
+  ClearChildList();
+  FControl = nullptr;
+  FControlRect = gfx::TRect{};
+  FCtrlClientRect = gfx::TRect{};
+}
+
+void TInCellPlaceBoxVd::ResetChildList() {
+  if (FChildItems != nullptr) FChildItems->Clear();
+  FCount = 0;
+}
+
+TInCellPlaceBoxVd* TInCellPlaceBoxVd::GetChildItem(rtl::Integer Index) const {
+  return static_cast<TInCellPlaceBoxVd*>(FChildItems->Items(Index));
+}
+
+TInCellPlaceBoxVd* TInCellPlaceBoxVd::GetChildAtPos(int X, int Y) const {
+  for (rtl::Integer i = 0; i < FCount; ++i) {
+    TInCellPlaceBoxVd* child = GetChildItem(i);
+    const gfx::TRect& r = child->CtrlClientRect();
+    if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return child;
+  }
+  return nullptr;
+}
+
+TInCellPlaceBoxVd* TInCellPlaceBoxVd::FindChildBoxByControl(rtl::TObject* Control) const {
+  for (rtl::Integer i = 0; i < FCount; ++i) {
+    TInCellPlaceBoxVd* child = GetChildItem(i);
+    if (child->Control() == Control) return child;
+    if (TInCellPlaceBoxVd* inner = child->FindChildBoxByControl(Control)) return inner;
+  }
+  return nullptr;
+}
+
+void TInCellPlaceBoxVd::ReleasePressedControl() {
+  if (auto* control = dynamic_cast<IInCellControlVd*>(FControl)) control->InCellCancelMode(this);
+}
+
+// --- The buffer of the visible cells.
+
+void TCellPlaceBoxVisibleListVd::Destroy() {
+  Reset();
+  rtl::TPersistent::Destroy();
+}
+
+void TCellPlaceBoxVisibleListVd::Clear() {
+  for (auto& column : FBuffer)
+    for (TInCellPlaceBoxVd* box : column) box->Clear();
+}
+
+void TCellPlaceBoxVisibleListVd::Reset() {
+  for (auto& column : FBuffer)
+    for (TInCellPlaceBoxVd* box : column) rtl::Free(box);
+  FBuffer.clear();
+  FBufferValid = false;
+}
+
+void TCellPlaceBoxVisibleListVd::ValidateBuffer() {
+  if (!FBufferValid) UpdateData();
+}
+
+void TCellPlaceBoxVisibleListVd::SetColRowCount(rtl::Integer AColCount, rtl::Integer ARowCount) {
+  if (static_cast<rtl::Integer>(FBuffer.size()) < AColCount) FBuffer.resize(static_cast<std::size_t>(AColCount));
+  for (rtl::Integer c = 0; c < AColCount; ++c) {
+    auto& column = FBuffer[static_cast<std::size_t>(c)];
+    if (static_cast<rtl::Integer>(column.size()) < ARowCount) column.resize(static_cast<std::size_t>(ARowCount), nullptr);
+    for (TInCellPlaceBoxVd*& box : column)
+      if (box == nullptr) box = rtl::Create<TInCellPlaceBoxVd>();
+  }
+}
+
+TInCellPlaceBoxVd* TCellPlaceBoxVisibleListVd::GetPlaceBox(rtl::Integer ACol, rtl::Integer ARow) const {
+  if (ACol < 0 || ARow < 0 || ACol >= static_cast<rtl::Integer>(FBuffer.size())) return nullptr;
+  const auto& column = FBuffer[static_cast<std::size_t>(ACol)];
+  if (ARow >= static_cast<rtl::Integer>(column.size())) return nullptr;
+  return column[static_cast<std::size_t>(ARow)];
+}
+
+namespace {
+
+rtl::Integer PlaceBoxAxisCoord(TGridAxisDataVd* Axis, rtl::Integer Coord) {
+  if (Coord < Axis->FixedCelCount()) return Coord;
+  if (Coord < Axis->CelCount()) return Coord - Axis->RolStartVisCel();
+  return Axis->RolLastVisCel() + Coord + Axis->FixedCelCount() - Axis->RolStartVisCel() - Axis->CelCount() + 1;
+}
+
+}  // namespace
+
+gfx::TPoint TCellPlaceBoxVisibleListVd::GridToPlaceBoxArrayCoord(const TGridCoord& GridCoord) const {
+  return gfx::TPoint{PlaceBoxAxisCoord(FGrid->HorzAxis(), GridCoord.X), PlaceBoxAxisCoord(FGrid->VertAxis(), GridCoord.Y)};
+}
+
+void TCellPlaceBoxVisibleListVd::UpdateCellsBlock(rtl::Integer BufCol, rtl::Integer BufRow, rtl::Integer ColCount,
+                                                  rtl::Integer RowCount, rtl::Integer GridCol, rtl::Integer GridRow) {
+  for (rtl::Integer i = 0; i < ColCount; ++i)
+    for (rtl::Integer j = 0; j < RowCount; ++j)
+      FGrid->UpdatePlaceBoxListForCell(GridCol + i, GridRow + j, GetPlaceBox(BufCol + i, BufRow + j));
+}
+
+void TCellPlaceBoxVisibleListVd::UpdateData() {
+  TGridAxisDataVd* h = FGrid->HorzAxis();
+  TGridAxisDataVd* v = FGrid->VertAxis();
+  // Per axis: fixed, visible scrolling and trailing counts, and the grid index of the
+  // first visible scrolling cell.
+  const rtl::Integer hf = h->FixedCelCount();
+  const rtl::Integer hr = std::max<rtl::Integer>(0, h->RolLastVisCel() - h->RolStartVisCel() + 1);
+  const rtl::Integer ht = h->ContraCelCount();
+  const rtl::Integer vf = v->FixedCelCount();
+  const rtl::Integer vr = std::max<rtl::Integer>(0, v->RolLastVisCel() - v->RolStartVisCel() + 1);
+  const rtl::Integer vt = v->ContraCelCount();
+  SetColRowCount(hf + hr + ht, vf + vr + vt);
+  const rtl::Integer hs = hf + h->RolStartVisCel();
+  const rtl::Integer vs = vf + v->RolStartVisCel();
+  UpdateCellsBlock(0, 0, hf, vf, 0, 0);
+  UpdateCellsBlock(hf, 0, hr, vf, hs, 0);
+  UpdateCellsBlock(0, vf, hf, vr, 0, vs);
+  UpdateCellsBlock(hf, vf, hr, vr, hs, vs);
+  UpdateCellsBlock(hf + hr, 0, ht, vf, h->CelCount(), 0);
+  UpdateCellsBlock(hf + hr, vf, ht, vr, h->CelCount(), vs);
+  UpdateCellsBlock(0, vf + vr, hf, vt, 0, v->CelCount());
+  UpdateCellsBlock(hf, vf + vr, hr, vt, hs, v->CelCount());
+  UpdateCellsBlock(hf + hr, vf + vr, ht, vt, h->CelCount(), v->CelCount());
+  FBufferValid = true;
+}
+
+// --- The grid's side.
+
+TInCellPlaceBoxVd* TCustomDBAxisGridVd::GetCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow) {
+  if (FCellPlaceBoxVisibleList == nullptr) return nullptr;
+  FCellPlaceBoxVisibleList->ValidateBuffer();
+  const gfx::TPoint at = FCellPlaceBoxVisibleList->GridToPlaceBoxArrayCoord(TGridCoord{ACol, ARow});
+  return FCellPlaceBoxVisibleList->GetPlaceBox(at.X, at.Y);
+}
+
+rtl::TObject* TCustomDBAxisGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd*, int X,
+                                                        int Y) {
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(ACol, ARow);
+  if (box == nullptr) return nullptr;
+  TInCellPlaceBoxVd* child = box->GetChildAtPos(X, Y);
+  return child != nullptr ? child->Control() : nullptr;
+}
+
+void TCustomDBAxisGridVd::UpdateCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
+                                             TInCellPlaceBoxVd* Box) {
+  const gfx::TRect r = ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
+  BuildCellPlaceBox(ACol, ARow, r, Bar, Box);
+}
+
+namespace {
+
+// A button's width in a cell: the editor's button width when it has none of its own.
+rtl::Integer PlaceBoxButtonWidth(TEditButtonVd* Button, rtl::Integer EditorButtonWidth, rtl::Integer Extra) {
+  return Button->Width() < 1 ? EditorButtonWidth + Extra : Button->Width() + 2 * Extra;
+}
+
+}  // namespace
+
+void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect,
+                                            TAxisBarVd* Bar, TInCellPlaceBoxVd* Box) {
+  Box->Clear();
+  if (Bar == nullptr) return;
+  gfx::TRect r = CellRect;
+  if (CellHas3DLook(ACol, ARow, TGridDrawState{})) gfx::InflateRect(r, -1, -1);
+  const rtl::Integer extra = Flat() && !gfx::StyleServicesEnabled() ? 1 : 0;
+
+  TInCellPlaceBoxVd* data = Box->AddChild();
+  std::vector<std::pair<TInCellPlaceBoxVd*, rtl::Integer>> controls;
+  auto addControl = [&](TEditButtonVd* Button, rtl::Integer Width) {
+    TInCellPlaceBoxVd* child = Box->AddChild();
+    child->SetControl(Button);
+    controls.emplace_back(child, Width);
+  };
+  if (Bar->IsAlwaysShowEditButton(ACol, ARow)) {
+    if (Bar->EditButton()->Visible()) addControl(Bar->EditButton(), Bar->MainEditButtonWidth());
+    for (rtl::Integer i = 0; i < Bar->EditButtons()->Count(); ++i) {
+      TEditButtonVd* button = Bar->EditButtons()->EditButton(i);
+      if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FInplaceEditorButtonWidth, extra));
+    }
+  }
+  for (rtl::Integer i = 0; i < Bar->CellButtons()->Count(); ++i) {
+    TCellButtonVd* button = Bar->CellButtons()->GetCellButton(i);
+    if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FInplaceEditorButtonWidth, extra));
+  }
+
+  rtl::Integer controlsWidth = 0;
+  const int buttonHeight = std::min<int>(Bar->GetInplaceEditorButtonHeight(), r.Bottom);
+  for (auto& [child, width] : controls) {
+    child->SetCtrlClientRect(gfx::TRect{0, 0, width, buttonHeight});
+    child->SetAreaRect(gfx::TRect{0, 0, width, r.Bottom});
+    controlsWidth += width;
+  }
+  gfx::TRect dataRect = r;
+  dataRect.Right = std::max<int>(dataRect.Left, dataRect.Right - controlsWidth);
+  data->SetCtrlClientRect(dataRect);
+  data->SetAreaRect(dataRect);
+
+  // Left cell buttons, the data, the edit buttons, then the right cell buttons.
+  int p = 0;
+  auto place = [&p](TInCellPlaceBoxVd* Child) {
+    gfx::TRect client = Child->CtrlClientRect();
+    gfx::TRect area = Child->AreaRect();
+    gfx::OffsetRect(client, p, 0);
+    gfx::OffsetRect(area, p, 0);
+    Child->SetCtrlClientRect(client);
+    Child->SetAreaRect(area);
+    p += area.Right - area.Left;
+  };
+  auto isCellButton = [](TInCellPlaceBoxVd* Child) { return dynamic_cast<TCellButtonVd*>(Child->Control()) != nullptr; };
+  for (auto& [child, width] : controls)
+    if (isCellButton(child) && static_cast<TCellButtonVd*>(child->Control())->HorzPlacement() == ebhpLeftVd)
+      place(child);
+  gfx::TRect moved = data->CtrlClientRect();
+  gfx::OffsetRect(moved, p, 0);
+  data->SetCtrlClientRect(moved);
+  data->SetAreaRect(moved);
+  p = moved.Right;
+  for (auto& [child, width] : controls)
+    if (!isCellButton(child)) place(child);
+  for (auto& [child, width] : controls)
+    if (isCellButton(child) && static_cast<TCellButtonVd*>(child->Control())->HorzPlacement() == ebhpRightVd)
+      place(child);
+}
+
+void TCustomDBAxisGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {
+  throw rtl::Exception(u"Realize TCustomDBAxisGridVd.UpdatePlaceBoxListForCell in an inherited class");
+}
+
+void TCustomDBAxisGridVd::DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                               const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) {
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
+  // A cell outside the buffer has no box: nothing of it is drawn rather than another's.
+  if (box == nullptr) return;
+  for (rtl::Integer i = 0; i < box->ChildCount(); ++i) {
+    TInCellPlaceBoxVd* child = box->GetChildItem(i);
+    if (auto* control = dynamic_cast<IInCellControlVd*>(child->Control()))
+      control->DrawInCell(Canvas(), Cell, AreaCell, Bar, AreaRect, Params, child);
+    else if (child->Control() == nullptr)
+      DrawDataCellContent(Cell, AreaCell, Bar, AreaRect, Params, child->CtrlClientRect());
+  }
+}
+
+void TCustomDBAxisGridVd::InvalidatePlaceBoxes() {
+  if (FCellPlaceBoxVisibleList != nullptr) FCellPlaceBoxVisibleList->Invalidate();
+}
+
+void TCustomDBAxisGridVd::WMCancelMode(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  if (FMouseDownInCellPlaceBox != nullptr) {
+    FMouseDownInCellPlaceBox->ReleasePressedControl();
+    FMouseDownInCellPlaceBox = nullptr;
+  }
+}
+
+bool TCustomDBAxisGridVd::OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
+                                               const gfx::TRect& ARect, bool& Handled) {
+  auto* params = dynamic_cast<TAxisBarDropDownFormCallParamsVd*>(CellButton->DropDownFormParams());
+  if (params == nullptr) return Handled;
+  params->FEditButtonControl = nullptr;
+  params->FDataLink = FDataLink;
+  params->FField = Bar->Field();
+  params->FOnGetActualDropDownFormProc = nullptr;
+  params->FPlaceBox = Box;
+  params->FEditControl = nullptr;
+  params->FEditControlScreenRect = ARect;
+  params->CheckShowDropDownForm(Handled);
+  return Handled;
+}
+
+bool TCustomDBAxisGridVd::IsDropDownCloseQueued(TInCellPlaceBoxVd* Box) {
+  if (!HandleAllocated()) return false;
+  win::MSG msg{};
+  if (!win::PeekMessage(msg, Handle(), win::WM_USER, win::WM_USER, win::PM_NOREMOVE)) return false;
+  return msg.wParam == reinterpret_cast<win::WPARAM>(Handle()) && msg.lParam == reinterpret_cast<win::LPARAM>(Box);
+}
+
+}  // namespace vd
