@@ -79,8 +79,11 @@ struct TBenchData {
     Data->FieldDefs()->Add(u"name", db::ftString, 16);
     Data->FieldDefs()->Add(u"amount", db::ftFloat);
     Data->ReserveRecords(kRecords);
+    // Texts of the same length all through, so that a page far down draws as much as one
+    // at the top.
     for (int i = 1; i <= kRecords; ++i)
-      Data->AddRecordData({i, u"name " + rtl::Utf8ToString(std::to_string(i % 997)), i * 0.25});
+      Data->AddRecordData({100000 + i % 900000, u"name " + rtl::Utf8ToString(std::to_string(100 + i % 900)),
+                           1000 + (i % 1000) * 0.25});
     Source->SetDataSet(Data.get());
     Data->Open();
   }

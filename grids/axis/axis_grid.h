@@ -291,6 +291,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX, int DY,
                      const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
                      bool EndEllipsis, int LeftMarg, int RightMarg);
+  // Text turned to read from bottom to top, as vertical titles show it.
+  void WriteSimpleText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX, int DY,
+                       const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                       bool EndEllipsis);
   void PaintButton(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, gfx::TColor FillColor,
                    TDrawButtonControlStyleVd Style, int DownButton, bool IsFlat, bool Active, bool Enabled,
                    ui::TCheckBoxState State);

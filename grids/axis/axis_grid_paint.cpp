@@ -459,6 +459,22 @@ void TCustomDBAxisGridVd::DrawCellFrame3D(gfx::TCanvas* ACanvas, const gfx::TRec
 
 // --- Right-to-left wrappers.
 
+namespace {
+
+// Whether text of the bar (or, without one, of the grid) reads right to left, where left
+// and right alignment swap.
+bool AxisPaintTextRightToLeft(TCustomDBAxisGridVd* Grid, TAxisBarVd* Bar) {
+  return Bar != nullptr ? Bar->UseRightToLeftAlignment() : Grid->UseRightToLeftAlignment();
+}
+
+rtl::TAlignment AxisPaintMirroredAlignment(rtl::TAlignment Alignment) {
+  if (Alignment == rtl::taLeftJustify) return rtl::taRightJustify;
+  if (Alignment == rtl::taRightJustify) return rtl::taLeftJustify;
+  return Alignment;
+}
+
+}  // namespace
+
 void TCustomDBAxisGridVd::WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
                                         bool FillRect, int DX, int DY, const rtl::String& Text,
                                         rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
@@ -468,17 +484,26 @@ void TCustomDBAxisGridVd::WriteCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, 
   rtl::ScopeExit remirror([&] {
     if (reflected) ReflectCanvas();
   });
-  const bool rtlAlign = Bar != nullptr ? Bar->BiDiMode() != ui::bdLeftToRight && UseRightToLeftAlignment()
-                                       : UseRightToLeftAlignment();
+  const bool rtlAlign = AxisPaintTextRightToLeft(this, Bar);
   if (rtlAlign) {
-    if (Alignment == rtl::taLeftJustify)
-      Alignment = rtl::taRightJustify;
-    else if (Alignment == rtl::taRightJustify)
-      Alignment = rtl::taLeftJustify;
+    Alignment = AxisPaintMirroredAlignment(Alignment);
     std::swap(LeftMarg, RightMarg);
   }
   WriteCellTextVd(ACanvas, r, FillRect, DX, DY, Text, Alignment, Layout, MultiLine, EndEllipsis, LeftMarg, RightMarg,
                   rtlAlign, !MultiLine);
+}
+
+void TCustomDBAxisGridVd::WriteSimpleText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                          bool FillRect, int DX, int DY, const rtl::String& Text,
+                                          rtl::TAlignment Alignment, ui::TTextLayout Layout, bool MultiLine,
+                                          bool EndEllipsis) {
+  gfx::TRect r = ARect;
+  const bool reflected = RestoreCanvasOrientationForRect(r);
+  rtl::ScopeExit remirror([&] {
+    if (reflected) ReflectCanvas();
+  });
+  if (AxisPaintTextRightToLeft(this, Bar)) Alignment = AxisPaintMirroredAlignment(Alignment);
+  WriteRotatedCellTextVd(ACanvas, r, FillRect, DX, DY, Text, Alignment, Layout, MultiLine, EndEllipsis);
 }
 
 void TCustomDBAxisGridVd::WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
