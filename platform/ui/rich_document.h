@@ -145,6 +145,9 @@ class TRichDocument {
 // Raised by ReadRtf for input it cannot take.
 RTL_DECLARE_EXCEPTION(ERtfError, rtl::Exception);
 
+// Whether RTF carries C as text: control characters other than the tab do not.
+constexpr bool IsTextCharacter(char16_t C) { return C == u'\t' || (C >= 0x20 && C != 0x7F); }
+
 // Whether Data starts as RTF does: "{\rtf", or "{\urtf" as some writers put it.
 bool IsRtf(std::string_view Data);
 // Reads RTF. Unknown control words and destinations are skipped, a missing closing
