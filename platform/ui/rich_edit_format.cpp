@@ -230,15 +230,31 @@ bool TCustomRichEdit::SetParaFormat(const TParaFormat& M) {
   return true;
 }
 
-void TCustomRichEdit::FormatEdited(TRichDocument Before, bool EndTypingRun) {
-  if (FDocument == Before) return;
-  FUndoDocument = std::move(Before);
+void TCustomRichEdit::FormatEdited(const TRichDocument& Before, bool EndTypingRun) {
+  // Formats change no paragraph count: the step is the paragraphs that differ.
+  const auto& Old = Before.Paragraphs();
+  const auto& Now = FDocument.Paragraphs();
+  if (Old.size() != Now.size()) {
+    FUndo = TUndoStep{0, static_cast<int>(Now.size()), Old};
+    FUndoAnchor = FAnchor;
+    FUndoCaret = FCaret;
+    FCanUndo = true;
+    FModified = true;
+    DocumentChanged();
+    return;
+  }
+  int First = 0;
+  int End = static_cast<int>(Now.size());
+  while (First < End && Old[static_cast<std::size_t>(First)] == Now[static_cast<std::size_t>(First)]) ++First;
+  if (First == End) return;
+  while (End > First && Old[static_cast<std::size_t>(End - 1)] == Now[static_cast<std::size_t>(End - 1)]) --End;
+  FUndo = TUndoStep{First, End - First, std::vector<TRichParagraph>(Old.begin() + First, Old.begin() + End)};
   FUndoAnchor = FAnchor;
   FUndoCaret = FCaret;
   FCanUndo = true;
   if (EndTypingRun) FTypingRun = false;
   FModified = true;
-  DocumentChanged();
+  DocumentChanged(First, End - First, End - First);
 }
 
 LRESULT TCustomRichEdit::CharFormatMessage(TMessage& Message) {
