@@ -138,7 +138,8 @@ bool TCustomRichEdit::EditWndProc(TMessage& Message) {
       return true;
     }
     case win::WM_GETTEXTLENGTH:
-      Message.Result = static_cast<LRESULT>(GetText().size());
+      // Each break is CR LF in the text: counted without building it.
+      Message.Result = static_cast<LRESULT>(FDocument.Length() + FDocument.ParagraphCount() - 1);
       return true;
     case win::WM_GETTEXT:
       Message.Result = detail::CopyTextOut(Message, GetText());

@@ -73,6 +73,7 @@ TEST_F(TRichEditTest, TypingGoesIntoParagraphsInTheTypingAttributes) {
   TRichEdit* rich = MakeRich();
   TypeInto(rich, u"Hello\rworld");
   EXPECT_EQ(rich->Text(), u"Hello\r\nworld");
+  EXPECT_EQ(Perform(rich, win::WM_GETTEXTLENGTH, 0, 0), 12);
   EXPECT_EQ(rich->Lines()->Count(), 2);
   EXPECT_EQ(rich->Lines()->Strings(1), u"world");
   // One unit for each break.
