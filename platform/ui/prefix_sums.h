@@ -32,8 +32,7 @@ class TPrefixSums {
     if (Delta == 0) return;
     FValues[static_cast<std::size_t>(Index)] = Value;
     FTotal += Delta;
-    for (std::size_t I = static_cast<std::size_t>(Index) + 1; I < FTree.size(); I += I & (~I + 1))
-      FTree[I] += Delta;
+    for (std::size_t I = static_cast<std::size_t>(Index) + 1; I < FTree.size(); I += I & (~I + 1)) FTree[I] += Delta;
   }
 
   // The sum of the values before Index.
