@@ -369,9 +369,11 @@ class TCustomRichEdit : public TEditBase {
   TParaFormat GetParaFormat() const;
   bool SetParaFormat(const TParaFormat& Format);
   void SelectionParagraphs(int& First, int& Last) const;
-  // A change of formats as an edit: undone back to Before, the edit modified; nothing
-  // where the formats did not change. EndTypingRun makes the next typing its own undo step.
-  void FormatEdited(const TRichDocument& Before, bool EndTypingRun);
+  // A change of formats as an edit: undone back to Before, the paragraphs from First as
+  // they were, the edit modified; nothing where the formats did not change. EndTypingRun
+  // makes the next typing its own undo step.
+  void FormatEdited(int First, std::vector<TRichParagraph> Before, bool EndTypingRun);
+  std::vector<TRichParagraph> ParagraphsOf(int First, int Last) const;
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
   void DeleteKey(bool Forward) override;
