@@ -119,6 +119,8 @@ void BM_RichEditTypeCharacter(benchmark::State& state, int Paragraphs) {
   ui::TRichEdit* edit = shown->Edit;
   for (auto _ : state) {
     for (int I = 0; I < kRun; ++I) {
+      // The key as the keyboard brings it: its key-down, then its character.
+      edit->Perform(win::WM_KEYDOWN, 'X', 0);
       edit->Perform(win::WM_CHAR, u'x', 0);
       edit->Update();
     }

@@ -377,6 +377,9 @@ class TCustomRichEdit : public TEditBase {
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
   void DeleteKey(bool Forward) override;
+  // From the paragraph at hand, so a key after an edit builds no text of the whole.
+  int CharLeft(int Index) override;
+  int CharRight(int Index) override;
   int VerticalMove(int Lines) override;
   void CopySelection();
   void PasteClipboard();

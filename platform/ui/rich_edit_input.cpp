@@ -229,6 +229,24 @@ int TCustomRichEdit::VerticalMove(int Lines) {
   return std::clamp(Index, L.Start, L.End);
 }
 
+int TCustomRichEdit::CharLeft(int Index) {
+  Index = std::clamp(Index, 0, FDocument.Length());
+  const int Para = FDocument.ParagraphAt(Index);
+  const int Start = FDocument.ParagraphStart(Para);
+  // A break is one unit.
+  if (Index == Start) return std::max(Index - 1, 0);
+  return Start + detail::EditCharLeft(FDocument.Paragraph(Para).Text(), Index - Start);
+}
+
+int TCustomRichEdit::CharRight(int Index) {
+  Index = std::clamp(Index, 0, FDocument.Length());
+  const int Para = FDocument.ParagraphAt(Index);
+  const int Start = FDocument.ParagraphStart(Para);
+  const TRichParagraph& P = FDocument.Paragraph(Para);
+  if (Index == Start + P.Length()) return std::min(Index + 1, FDocument.Length());
+  return Start + detail::EditCharRight(P.Text(), Index - Start);
+}
+
 void TCustomRichEdit::DeleteKey(bool Forward) {
   DeleteByKey(Forward,
               [this](int Start, int Length) { ReplaceRange(Start, Length, nullptr, String(), nullptr, true); });

@@ -307,24 +307,86 @@ TEST_F(TRichEditTest, AfterEditsTheKeptLayoutEqualsOneMadeAfresh) {
     const char* Name;
     std::function<void()> Edit;
   } Steps[] = {
-      {"typing that wraps a line anew", [&] { rich->SetSelStart(4); H.Type(u"xxxxxxxx "); }},
-      {"a break in the middle", [&] { rich->SetSelStart(20); H.Type(u"\r"); }},
-      {"a break at the end", [&] { rich->SetSelStart(rich->Document().Length()); H.Type(u"\rnew"); }},
-      {"backspace joining paragraphs", [&] { rich->SetSelStart(rich->Document().Length() - 3); H.Type(u"\b"); }},
-      {"delete across several paragraphs", [&] { Select(rich, 10, 40); H.Press(win::VK_DELETE); }},
-      {"typing over a selection with breaks", [&] { Select(rich, 2, 5); H.Type(u"a\rb\rc"); }},
+      {"typing that wraps a line anew",
+       [&] {
+         rich->SetSelStart(4);
+         H.Type(u"xxxxxxxx ");
+       }},
+      {"a break in the middle",
+       [&] {
+         rich->SetSelStart(20);
+         H.Type(u"\r");
+       }},
+      {"a break at the end",
+       [&] {
+         rich->SetSelStart(rich->Document().Length());
+         H.Type(u"\rnew");
+       }},
+      {"backspace joining paragraphs",
+       [&] {
+         rich->SetSelStart(rich->Document().Length() - 3);
+         H.Type(u"\b");
+       }},
+      {"delete across several paragraphs",
+       [&] {
+         Select(rich, 10, 40);
+         H.Press(win::VK_DELETE);
+       }},
+      {"typing over a selection with breaks",
+       [&] {
+         Select(rich, 2, 5);
+         H.Type(u"a\rb\rc");
+       }},
       {"undo of the typing", [&] { rich->Undo(); }},
       {"redo", [&] { rich->Undo(); }},
-      {"a size on a range", [&] { Select(rich, 3, 9); rich->SelAttributes()->SetSize(20); }},
+      {"a size on a range",
+       [&] {
+         Select(rich, 3, 9);
+         rich->SelAttributes()->SetSize(20);
+       }},
       {"undo of the format", [&] { rich->Undo(); }},
-      {"the last paragraph joined", [&] { rich->SetSelStart(rich->Document().Length()); H.Type(u"\b\b\b\b"); }},
-      {"everything deleted", [&] { rich->SelectAll(); H.Press(win::VK_DELETE); }},
+      {"the last paragraph joined",
+       [&] {
+         rich->SetSelStart(rich->Document().Length());
+         H.Type(u"\b\b\b\b");
+       }},
+      {"everything deleted",
+       [&] {
+         rich->SelectAll();
+         H.Press(win::VK_DELETE);
+       }},
       {"typing into nothing", [&] { H.Type(u"a\r\rb"); }},
   };
   Check("loaded");
   for (const auto& Step : Steps) {
     Step.Edit();
     Check(Step.Name);
+  }
+}
+
+TEST_F(TRichEditTest, BackspaceAndDeleteTakeOneCharacterOrOneBreak) {
+  TRichEdit* rich = MakeRich();
+  const struct {
+    int Caret;
+    bool Forward;
+    const char* Left;  // UTF-8, paragraphs joined by "/"
+  } cases[] = {
+      {3, false, "a/b"},   // a surrogate pair before the caret
+      {1, true, "a/b"},    // and after it
+      {4, false, "a😀b"},   // the break before the caret
+      {3, true, "a😀b"},    // the break after it
+      {0, false, "a😀/b"},  // nothing before the start
+      {5, true, "a😀/b"},   // nothing after the end
+  };
+  for (const auto& c : cases) {
+    rich->SetText(rtl::U("a😀\r\nb"));
+    rich->SetFocus();
+    rich->SetSelStart(c.Caret);
+    if (c.Forward)
+      H.Press(win::VK_DELETE);
+    else
+      H.Type(u"\b");
+    EXPECT_EQ(rich->Document().Text(u"/"), rtl::U(c.Left)) << c.Caret << (c.Forward ? " delete" : " backspace");
   }
 }
 
