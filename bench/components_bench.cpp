@@ -2,9 +2,16 @@
 // with the bitmap cache off (painted in place) and on (copied from the cache), beside a
 // plain StretchBlt of a ready bitmap of the same size, which bounds what a cached face
 // can cost. The closing table gives faces per second and both ratios to StretchBlt.
+//
+// Typing into the rich edit: a character typed in the middle of a document of 10
+// paragraphs and of 1 000 000, each followed by the paint of the lines shown; runs of 16
+// characters are undone so the paragraph does not grow. The cost of a character does not
+// grow with the document: the edit lays out again only the paragraph it changed.
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench/summary.h"
@@ -18,6 +25,12 @@
 #include "platform/gfx/surface.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/rich_edit.h"
+#include "platform/ui/ui_unit.h"
+#include "platform/win/headless/headless.h"
+#include "platform/win/messages.h"
+#include "platform/win/win_unit.h"
 
 namespace {
 
@@ -66,26 +79,89 @@ void BM_StretchBlt(benchmark::State& state, int Index) {
   state.SetItemsProcessed(state.iterations() * kFaces);
 }
 
+// A shown rich edit holding Paragraphs paragraphs of 17 characters, the caret at the start
+// of the middle one. It shows 7 lines, so the short document fills it as the long one
+// does and both paint the same lines.
+struct TShownRichEdit {
+  explicit TShownRichEdit(int Paragraphs) {
+    Form.reset(rtl::Create<ui::TForm>(nullptr));
+    Form->SetBounds(0, 0, 340, 160);
+    Edit = rtl::Create<ui::TRichEdit>(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(0, 0, 300, 100);
+    rtl::String Text;
+    Text.reserve(static_cast<std::size_t>(Paragraphs) * 19);
+    for (int I = 0; I < Paragraphs; ++I) {
+      std::string Digits = std::to_string(I);
+      Digits.insert(0, 7 - std::min<std::size_t>(Digits.size(), 7), '0');
+      if (I > 0) Text += u"\r\n";
+      Text += u"paragraph ";
+      for (const char C : Digits) Text += static_cast<char16_t>(C);
+    }
+    Edit->SetText(Text);
+    Form->Show();
+    Edit->SetFocus();
+    Edit->SetSelStart(Paragraphs / 2 * 18);
+    Edit->Update();
+  }
+  rtl::Owned<ui::TForm> Form;
+  ui::TRichEdit* Edit = nullptr;
+};
+
+// Made once for each size: the benchmark's function runs several times.
+std::map<int, std::unique_ptr<TShownRichEdit>> gRichEdits;
+
+constexpr int kRun = 16;
+
+void BM_RichEditTypeCharacter(benchmark::State& state, int Paragraphs) {
+  auto& shown = gRichEdits[Paragraphs];
+  if (!shown) shown = std::make_unique<TShownRichEdit>(Paragraphs);
+  ui::TRichEdit* edit = shown->Edit;
+  for (auto _ : state) {
+    for (int I = 0; I < kRun; ++I) {
+      // The key as the keyboard brings it: its key-down, then its character.
+      edit->Perform(win::WM_KEYDOWN, 'X', 0);
+      edit->Perform(win::WM_CHAR, u'x', 0);
+      edit->Update();
+    }
+    edit->Perform(win::EM_UNDO, 0, 0);
+    edit->Update();
+  }
+  state.SetItemsProcessed(state.iterations() * kRun);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, vd::ToolCtrlsVdUnit});
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit, vd::ToolCtrlsVdUnit});
   for (int i = 0; i < 3; ++i) {
     const std::string size = SizeName(i);
     benchmark::RegisterBenchmark(("faces/painted/" + size).c_str(), DrawFaces, i, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("faces/cached/" + size).c_str(), DrawFaces, i, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("faces/stretchblt/" + size).c_str(), BM_StretchBlt, i)->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("rich_edit/type/10/", BM_RichEditTypeCharacter, 10)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("rich_edit/type/1000000/", BM_RichEditTypeCharacter, 1000000)
+      ->Unit(benchmark::kMicrosecond);
   bench::TSummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  {
+    // The rich edit's windows live in the headless window system.
+    win::headless::THeadless headless;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    gRichEdits.clear();
+  }
   bench::TSummaryReporter::Heading("faces per second");
   for (int i = 0; i < 3; ++i) {
     const std::string size = SizeName(i);
     reporter.Row("button face painted " + size + " vs StretchBlt", "faces/painted/" + size, "faces/stretchblt/" + size);
     reporter.Row("button face cached " + size + " vs StretchBlt", "faces/cached/" + size, "faces/stretchblt/" + size);
   }
+  // A document of 1 000 000 paragraphs against one of 10: 1 means a typed character costs
+  // the same whatever the document's length.
+  bench::TSummaryReporter::Heading("characters per second");
+  reporter.Row("typed character, 1 000 000 paragraphs vs 10", "rich_edit/type/1000000/", "rich_edit/type/10/");
   rtl::Units::Finalize();
   benchmark::Shutdown();
   return 0;

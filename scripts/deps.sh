@@ -17,6 +17,13 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
   xvfb x11-xserver-utils x11-utils xdotool trayer
 )
+# The rich edit's real peer converts RTF headless. The writer without its GUI conflicts
+# with the full suite, which converts as well: a machine that has the full writer keeps it.
+if dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "install ok installed"; then
+  packages+=(libreoffice-writer)
+else
+  packages+=(libreoffice-writer-nogui)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,15 +17,17 @@ bool DrawStyleListViewThemingAvailable() { return gfx::StyleServices()->ListView
 TGridDrawStyleVd* GetGridDefaultDrawStyle() { return g_gridDefaultDrawStyle; }
 
 void InitGridVd() {
+  gfx::TStyleManager::RegisterStyleHook(TCustomGridVd::StaticClass(), gfx::TScrollingStyleHook::StaticClass());
   if (g_gridDefaultDrawStyle == nullptr) g_gridDefaultDrawStyle = rtl::Create<TGridDrawStyleVd>(nullptr);
 }
 
 // Taken out of its variable before it is freed, so that the grids it detaches do not
-// attach themselves to it again.
+// attach themselves to it again; the style hook goes after it.
 void FinalizeGridVd() {
   TGridDrawStyleVd* style = g_gridDefaultDrawStyle;
   g_gridDefaultDrawStyle = nullptr;
   rtl::Free(style);
+  gfx::TStyleManager::UnRegisterStyleHook(TCustomGridVd::StaticClass(), gfx::TScrollingStyleHook::StaticClass());
 }
 
 TGridSelectionDrawStyleVd GridBuiltInSelectionStyle() {

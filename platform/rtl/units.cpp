@@ -41,5 +41,11 @@ bool IsInitialized(const char* name) {
   return false;
 }
 
+std::vector<std::string> InitializedNames() {
+  std::vector<std::string> names;
+  for (const TUnit& unit : Initialized()) names.emplace_back(unit.Name);
+  return names;
+}
+
 }  // namespace Units
 }  // namespace rtl

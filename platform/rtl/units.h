@@ -4,6 +4,8 @@
 // in reverse at exit. Nothing is done in static constructors or destructors.
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace rtl {
 
@@ -21,6 +23,8 @@ void Initialize(std::initializer_list<TUnit> units);
 // nothing throws at exit.
 void Finalize();
 bool IsInitialized(const char* name);
+// The names of the initialised units in the order their initialisers ran.
+std::vector<std::string> InitializedNames();
 
 }  // namespace Units
 

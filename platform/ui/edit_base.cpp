@@ -388,7 +388,6 @@ void TEditBase::DeleteByKey(bool Forward, const std::function<void(int Start, in
 }
 
 void TEditBase::EditKeyDown(Word Key, TShiftState Shift) {
-  const String& text = EditText();
   const bool multiLine = IsMultiLine();
   const bool extend = Shift.Contains(ssShift);
   const bool ctrl = Shift.Contains(ssCtrl);
@@ -398,7 +397,7 @@ void TEditBase::EditKeyDown(Word Key, TShiftState Shift) {
   switch (Key) {
     case win::VK_LEFT:
     case win::VK_RIGHT:
-      MoveCaret(EditArrowTarget(text, FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
+      MoveCaret(EditArrowTarget(EditText(), FAnchor, FCaret, Key == win::VK_RIGHT, ctrl, extend), extend);
       break;
     case win::VK_HOME:
       if (!multiLine || ctrl)
@@ -408,7 +407,7 @@ void TEditBase::EditKeyDown(Word Key, TShiftState Shift) {
       break;
     case win::VK_END:
       if (!multiLine || ctrl)
-        MoveCaret(static_cast<int>(text.size()), extend);
+        MoveCaret(static_cast<int>(EditText().size()), extend);
       else
         MoveCaret(LineSpan(LineFromChar(FCaret)).End, extend);
       break;

@@ -141,9 +141,10 @@ class TEditBase : public TWinControl {
   virtual void MakeCaret() = 0;
 
   // --- What both do alike (edit_base.cpp).
-  // One caret step left or right of Index over the text.
-  int CharLeft(int Index);
-  int CharRight(int Index);
+  // The positions one character before and after Index (a CR LF pair and a surrogate pair
+  // are one); a model that keeps no whole text answers them from what it keeps.
+  virtual int CharLeft(int Index);
+  virtual int CharRight(int Index);
   void MoveCaret(int NewCaret, bool Extend);
   // Selects the word (or run of blanks) a double click at Index selects.
   void SelectWordAt(int Index);

@@ -86,13 +86,25 @@ TRichDocument TRichDocument::FromParagraphs(std::vector<TRichParagraph> Paragrap
   if (Paragraphs.empty()) return Document;
   Document.FParagraphs = std::move(Paragraphs);
   for (TRichParagraph& Para : Document.FParagraphs) Normalize(Para);
+  Document.Restructured();
   return Document;
 }
 
-int TRichDocument::Length() const {
-  int N = static_cast<int>(FParagraphs.size()) - 1;
-  for (const TRichParagraph& Para : FParagraphs) N += Para.Length();
-  return N;
+int TRichDocument::Length() const { return static_cast<int>(Offsets().Total()) - 1; }
+
+const detail::TPrefixSums& TRichDocument::Offsets() const {
+  if (!FOffsetsValid) {
+    std::vector<int> Sizes;
+    Sizes.reserve(FParagraphs.size());
+    for (const TRichParagraph& Para : FParagraphs) Sizes.push_back(Para.Length() + 1);
+    FOffsets.Assign(Sizes);
+    FOffsetsValid = true;
+  }
+  return FOffsets;
+}
+
+void TRichDocument::Resized(int Index) {
+  if (FOffsetsValid) FOffsets.Set(Index, FParagraphs[static_cast<std::size_t>(Index)].Length() + 1);
 }
 
 String TRichDocument::Text(const String& Break) const {
@@ -109,24 +121,17 @@ String TRichDocument::TextRange(int Start, int Count, const String& Break) const
 }
 
 int TRichDocument::ParagraphAt(int Pos) const {
-  int Start = 0;
-  for (int I = 0; I < ParagraphCount(); ++I) {
-    const int End = Start + FParagraphs[static_cast<std::size_t>(I)].Length();
-    if (Pos <= End) return I;
-    Start = End + 1;
-  }
-  return ParagraphCount() - 1;
+  // A position at a break belongs to the paragraph the break ends.
+  return std::min(Offsets().Find(std::max(Pos, 0)), ParagraphCount() - 1);
 }
 
 int TRichDocument::ParagraphStart(int Index) const {
-  Index = std::clamp(Index, 0, ParagraphCount() - 1);
-  int Start = 0;
-  for (int I = 0; I < Index; ++I) Start += FParagraphs[static_cast<std::size_t>(I)].Length() + 1;
-  return Start;
+  return static_cast<int>(Offsets().Before(std::clamp(Index, 0, ParagraphCount() - 1)));
 }
 
 void TRichDocument::Clear(const TRichCharFormat& Format) {
   FParagraphs.assign(1, TRichParagraph{{TRichRun{String(), Format}}, TRichParaFormat{}});
+  Restructured();
 }
 
 void TRichDocument::SetText(const String& Text, const TRichCharFormat& Format) {
@@ -199,6 +204,7 @@ void TRichDocument::InsertDocument(int Pos, const TRichDocument& Document) {
     std::vector<TRichRun> Runs = Source[0].Runs;
     Runs.insert(Runs.end(), Tail.begin(), Tail.end());
     Compose(Target, Runs, Tail.empty() ? Source[0].Runs.front() : Tail.front());
+    Resized(Index);
     return;
   }
   // The first piece ends with the inserted document's first break, so it takes that
@@ -212,6 +218,7 @@ void TRichDocument::InsertDocument(int Pos, const TRichDocument& Document) {
   Compose(Last, Tail, LastFallback);
   Last.Format = Own;
   FParagraphs.insert(FParagraphs.begin() + Index + 1, Middle.begin(), Middle.end());
+  Restructured();
 }
 
 void TRichDocument::Delete(int Pos, int Count) {
@@ -230,6 +237,7 @@ void TRichDocument::Delete(int Pos, int Count) {
                     Head.Runs.begin() + static_cast<std::ptrdiff_t>(To));
     if (Head.Length() == 0) Head.Runs.assign(1, TRichRun{String(), Kept});
     Normalize(Head);
+    Resized(First);
     return;
   }
   TRichParagraph& Tail = FParagraphs[static_cast<std::size_t>(Last)];
@@ -243,6 +251,25 @@ void TRichDocument::Delete(int Pos, int Count) {
   if (Head.Length() == 0) Head.Runs.assign(1, TRichRun{String(), Kept});
   Normalize(Head);
   FParagraphs.erase(FParagraphs.begin() + First + 1, FParagraphs.begin() + Last + 1);
+  Restructured();
+}
+
+void TRichDocument::ReplaceParagraphs(int First, int Count, std::vector<TRichParagraph> Paragraphs) {
+  First = std::clamp(First, 0, ParagraphCount());
+  Count = std::clamp(Count, 0, ParagraphCount() - First);
+  for (TRichParagraph& Para : Paragraphs) Normalize(Para);
+  if (static_cast<int>(Paragraphs.size()) == Count) {
+    for (int I = 0; I < Count; ++I) {
+      FParagraphs[static_cast<std::size_t>(First + I)] = std::move(Paragraphs[static_cast<std::size_t>(I)]);
+      Resized(First + I);
+    }
+    return;
+  }
+  FParagraphs.erase(FParagraphs.begin() + First, FParagraphs.begin() + First + Count);
+  FParagraphs.insert(FParagraphs.begin() + First, std::make_move_iterator(Paragraphs.begin()),
+                     std::make_move_iterator(Paragraphs.end()));
+  if (FParagraphs.empty()) FParagraphs.push_back(TRichParagraph{{TRichRun{}}, {}});
+  Restructured();
 }
 
 TRichDocument TRichDocument::Copy(int Pos, int Count) const {

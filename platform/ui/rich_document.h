@@ -22,6 +22,7 @@
 #include "platform/gfx/font.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/control_types.h"
+#include "platform/ui/prefix_sums.h"
 
 namespace ui {
 
@@ -129,10 +130,19 @@ class TRichDocument {
   void ApplyParaFormat(int First, int Last, const TRichParaFormat& Format, TParaFormatFields Fields);
   // Sets the format of every run (and the typing format of empty paragraphs).
   void ApplyCharFormatAll(const TRichCharFormat& Format, TCharFormatFields Fields);
+  // Puts Paragraphs (normalised) in the place of the Count paragraphs from First; the
+  // document keeps at least one paragraph.
+  void ReplaceParagraphs(int First, int Count, std::vector<TRichParagraph> Paragraphs);
 
-  friend bool operator==(const TRichDocument&, const TRichDocument&) = default;
+  friend bool operator==(const TRichDocument& A, const TRichDocument& B) { return A.FParagraphs == B.FParagraphs; }
 
  private:
+  // The offsets of the paragraphs: kept through edits inside one paragraph, built again
+  // on the next look after paragraphs come or go.
+  const detail::TPrefixSums& Offsets() const;
+  void Resized(int Index);
+  void Restructured() { FOffsetsValid = false; }
+
   // Splits runs so that a run boundary falls at Offset of paragraph Para; answers the
   // index of the run starting there (Runs.size() at the end).
   static std::size_t SplitAt(TRichParagraph& Para, int Offset);
@@ -140,10 +150,16 @@ class TRichDocument {
   static void Normalize(TRichParagraph& Para);
 
   std::vector<TRichParagraph> FParagraphs;
+  // Each paragraph's length with its break.
+  mutable detail::TPrefixSums FOffsets;
+  mutable bool FOffsetsValid = false;
 };
 
 // Raised by ReadRtf for input it cannot take.
 RTL_DECLARE_EXCEPTION(ERtfError, rtl::Exception);
+
+// Whether RTF carries C as text: control characters other than the tab do not.
+constexpr bool IsTextCharacter(char16_t C) { return C == u'\t' || (C >= 0x20 && C != 0x7F); }
 
 // Whether Data starts as RTF does: "{\rtf", or "{\urtf" as some writers put it.
 bool IsRtf(std::string_view Data);

@@ -180,10 +180,9 @@ void TCustomRichEdit::ReplaceDocument(const TRichDocument& Document) {
   FTopLine = 0;
   FGoalX = -1;
   FModified = false;
-  FCanUndo = false;
+  ForgetUndo();
   FTypingRun = false;
   FTypingFormatSet = false;
-  FUndoDocument = TRichDocument();
   FTextCacheValid = false;
   InvalidateLayout();
   UpdateScrollBars();
@@ -193,11 +192,38 @@ void TCustomRichEdit::ReplaceDocument(const TRichDocument& Document) {
   NotifySelection();
 }
 
-void TCustomRichEdit::SaveUndo() {
-  FUndoDocument = FDocument;
-  FUndoAnchor = FAnchor;
-  FUndoCaret = FCaret;
-  FCanUndo = true;
+void TCustomRichEdit::ForgetUndo() {
+  FCanUndo = false;
+  FUndo = TUndoStep{};
+}
+
+void TCustomRichEdit::KeepForUndo(int First, int Last, bool NewStep) {
+  const auto& Paragraphs = FDocument.Paragraphs();
+  auto Take = [&](int From, int To) {
+    return std::vector<TRichParagraph>(Paragraphs.begin() + From, Paragraphs.begin() + To);
+  };
+  if (NewStep || !FCanUndo) {
+    FUndo = TUndoStep{First, Last - First + 1, Take(First, Last + 1)};
+    FUndoAnchor = FAnchor;
+    FUndoCaret = FCaret;
+    FCanUndo = true;
+    return;
+  }
+  // Paragraphs outside the step are as they were before it began.
+  if (First < FUndo.First) {
+    std::vector<TRichParagraph> Before = Take(First, FUndo.First);
+    FUndo.Paragraphs.insert(FUndo.Paragraphs.begin(), std::make_move_iterator(Before.begin()),
+                            std::make_move_iterator(Before.end()));
+    FUndo.Count += FUndo.First - First;
+    FUndo.First = First;
+  }
+  const int End = FUndo.First + FUndo.Count;
+  if (Last >= End) {
+    std::vector<TRichParagraph> After = Take(End, Last + 1);
+    FUndo.Paragraphs.insert(FUndo.Paragraphs.end(), std::make_move_iterator(After.begin()),
+                            std::make_move_iterator(After.end()));
+    FUndo.Count += Last + 1 - End;
+  }
 }
 
 bool TCustomRichEdit::ReplaceRange(int Start, int Length, const TRichDocument* Piece, const String& Text,
@@ -207,12 +233,14 @@ bool TCustomRichEdit::ReplaceRange(int Start, int Length, const TRichDocument* P
   Length = std::clamp(Length, 0, Size - Start);
   const bool Inserts = Piece != nullptr ? (Piece->Length() > 0 || Piece->ParagraphCount() > 1) : !Text.empty();
   if (Length == 0 && !Inserts) return false;
+  const int First = FDocument.ParagraphAt(Start);
+  const int Last = FDocument.ParagraphAt(Start + Length);
+  const int CountBefore = FDocument.ParagraphCount();
   if (CanUndo) {
-    // Typing in a row is undone as one step.
-    if (!(FTyping && FTypingRun)) SaveUndo();
+    // Typing in a row is undone as one step; undo keeps only the paragraphs it touched.
+    KeepForUndo(First, Last, !(FTyping && FTypingRun));
   } else {
-    FCanUndo = false;
-    FUndoDocument = TRichDocument();
+    ForgetUndo();
   }
   const TRichCharFormat TextFormat = Format != nullptr ? *Format : InsertFormat();
   FDocument.Delete(Start, Length);
@@ -221,18 +249,23 @@ bool TCustomRichEdit::ReplaceRange(int Start, int Length, const TRichDocument* P
     FDocument.InsertDocument(Start, *Piece);
   else
     FDocument.Insert(Start, Text, TextFormat);
+  const int Added = FDocument.ParagraphCount() - CountBefore;
+  if (FCanUndo) FUndo.Count += Added;
   FAnchor = FCaret = Start + (FDocument.Length() - Before);
   FTypingRun = FTyping;
   FTypingFormatSet = false;
   FGoalX = -1;
   FModified = true;
-  DocumentChanged();
+  DocumentChanged(First, Last - First + 1, Last - First + 1 + Added);
   return true;
 }
 
-void TCustomRichEdit::DocumentChanged() {
+void TCustomRichEdit::DocumentChanged(int First, int Count, int NewCount) {
   FTextCacheValid = false;
-  InvalidateLayout();
+  if (Count < 0)
+    InvalidateLayout();
+  else
+    RelayOut(First, Count, NewCount);
   ScrollCaret();
   UpdateScrollBars();
   Invalidate();
@@ -271,8 +304,14 @@ bool TCustomRichEdit::DeleteSelection() {
 
 bool TCustomRichEdit::DoUndo() {
   if (!FCanUndo) return false;
-  // Undoing again redoes: the state before and the state now change places.
-  std::swap(FDocument, FUndoDocument);
+  // Undoing again redoes: the paragraphs before and the paragraphs now change places.
+  const auto& Paragraphs = FDocument.Paragraphs();
+  const int First = std::clamp(FUndo.First, 0, FDocument.ParagraphCount());
+  const int Count = std::clamp(FUndo.Count, 0, FDocument.ParagraphCount() - First);
+  std::vector<TRichParagraph> Now(Paragraphs.begin() + First, Paragraphs.begin() + First + Count);
+  const int NewCount = static_cast<int>(FUndo.Paragraphs.size());
+  FDocument.ReplaceParagraphs(First, Count, std::move(FUndo.Paragraphs));
+  FUndo = TUndoStep{First, NewCount, std::move(Now)};
   std::swap(FAnchor, FUndoAnchor);
   std::swap(FCaret, FUndoCaret);
   const int Size = FDocument.Length();
@@ -282,7 +321,7 @@ bool TCustomRichEdit::DoUndo() {
   FTypingFormatSet = false;
   FGoalX = -1;
   FModified = true;
-  DocumentChanged();
+  DocumentChanged(First, Count, NewCount);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/edit_base.h"
+#include "platform/ui/prefix_sums.h"
 #include "platform/ui/rich_document.h"
 
 namespace ui {
@@ -289,6 +290,20 @@ class TCustomRichEdit : public TEditBase {
     std::vector<int> X;
     std::vector<int> Run;
   };
+  // A paragraph as laid out: its lines with their ranges from the paragraph's start and
+  // their tops from the paragraph's top, so that an edit elsewhere leaves them as they are.
+  struct TParaLayout {
+    TParaMeasure Measure;
+    std::vector<TRichLine> Lines;
+    int Height = 0;
+  };
+  // What undoing puts back: the paragraphs a change replaced, now Count paragraphs from
+  // First.
+  struct TUndoStep {
+    int First = 0;
+    int Count = 0;
+    std::vector<TRichParagraph> Paragraphs;
+  };
 
   // --- The model (rich_edit.cpp).
   TRichDocument FDocument;
@@ -297,7 +312,7 @@ class TCustomRichEdit : public TEditBase {
   TRichCharFormat FTypingFormat;
   bool FTypingFormatSet = false;
   TRichCharFormat FDefaultFormat;
-  TRichDocument FUndoDocument;
+  TUndoStep FUndo;
   LPARAM FEventMask = win::ENM_CHANGE | ENM_SELCHANGE;
   int FNotifiedAnchor = 0;
   int FNotifiedCaret = 0;
@@ -313,15 +328,19 @@ class TCustomRichEdit : public TEditBase {
   TNotifyEvent FOnSelectionChange;
 
   // --- The view (rich_edit_view.cpp).
-  std::vector<TRichLine> FLayout;
-  std::vector<TParaMeasure> FMeasures;
+  std::vector<TParaLayout> FParas;
+  detail::TPrefixSums FLineCounts;
+  detail::TPrefixSums FHeights;
   int FLayoutWidth = 0;
   int FCaretHeight = 0;
 
   // rich_edit.cpp
   TRichCharFormat InsertFormat() const;
   void ReplaceDocument(const TRichDocument& Document);
-  void SaveUndo();
+  void ForgetUndo();
+  // Makes the undo step cover the paragraphs First to Last before a change to them: a new
+  // step, or, in a typing run, the step so far grown by the paragraphs still untouched.
+  void KeepForUndo(int First, int Last, bool NewStep);
   // The one primitive every change of the text goes through: replaces [Start, Start +
   // Length) with Piece, or with Text in Format (null: what typing would insert), and
   // leaves the caret after it. Answers whether the document changed.
@@ -333,7 +352,9 @@ class TCustomRichEdit : public TEditBase {
   bool DeleteSelection();
   bool DoUndo() override;
   void SetSelection(int Anchor, int Caret) override;
-  void DocumentChanged();
+  // After the Count paragraphs from First were replaced by NewCount paragraphs; a
+  // negative Count: anything may have changed.
+  void DocumentChanged(int First = 0, int Count = -1, int NewCount = 0);
   void NotifySelection();
   int RoomFor(int Replaced) const;
   // Value with every break one CR, cut to Room units (all when Room is negative) without
@@ -348,22 +369,38 @@ class TCustomRichEdit : public TEditBase {
   TParaFormat GetParaFormat() const;
   bool SetParaFormat(const TParaFormat& Format);
   void SelectionParagraphs(int& First, int& Last) const;
-  // A change of formats as an edit: undone back to Before, the edit modified; nothing
-  // where the formats did not change. EndTypingRun makes the next typing its own undo step.
-  void FormatEdited(TRichDocument Before, bool EndTypingRun);
+  // A change of formats as an edit: undone back to Before, the paragraphs from First as
+  // they were, the edit modified; nothing where the formats did not change. EndTypingRun
+  // makes the next typing its own undo step.
+  void FormatEdited(int First, std::vector<TRichParagraph> Before, bool EndTypingRun);
+  std::vector<TRichParagraph> ParagraphsOf(int First, int Last) const;
   // rich_edit_input.cpp
   LRESULT EditMessage(TMessage& Message);
   void DeleteKey(bool Forward) override;
+  // From the paragraph at hand, so a key after an edit builds no text of the whole.
+  int CharLeft(int Index) override;
+  int CharRight(int Index) override;
   int VerticalMove(int Lines) override;
   void CopySelection();
   void PasteClipboard();
   // rich_edit_view.cpp
   TRect FormatRect() override;
   void InvalidateLayout() override;
-  const std::vector<TRichLine>& Layout();
+  // Lays the text out when the layout is not valid or the width changed; after a change
+  // of some paragraphs lays out only those (RelayOut).
+  void EnsureLayout();
+  void RelayOut(int First, int Count, int NewCount);
+  // Line Index with its positions and top in the document.
+  TRichLine Line(int Index);
+  const TParaMeasure& MeasureOf(int Para) const { return FParas[static_cast<std::size_t>(Para)].Measure; }
+  // Hands Visit the lines from line From on, downwards or (Down false) upwards, until it
+  // answers false: each step costs no more than the line it reaches.
+  void ForLines(int From, bool Down, const std::function<bool(const TRichLine&)>& Visit);
+  // The line at Y from the document's top (the last line below the end).
+  int LineAtY(int Y);
   int LineCount() override;
   TLineSpan LineSpan(int Line) override;
-  void LayoutParagraph(int Para, int ParaStart, int& Top, int Width);
+  TParaLayout LayOutParagraph(int Para, int Width);
   int MaxTopLine();
   TParaMeasure MeasureParagraph(int Para);
   int LineFromChar(int Index) override;

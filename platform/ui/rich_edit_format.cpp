@@ -151,9 +151,9 @@ bool TCustomRichEdit::SetCharFormat(WPARAM Which, const TCharFormat& Message) {
     TRichCharFormat Format = FDefaultFormat;
     TCharFormatFields Fields;
     FromMessage(Message, Format, Fields);
-    TRichDocument Before = FDocument;
+    std::vector<TRichParagraph> Before = FDocument.Paragraphs();
     FDocument.ApplyCharFormatAll(Format, Fields);
-    FormatEdited(std::move(Before), false);
+    FormatEdited(0, std::move(Before), false);
     return true;
   }
   if (FAnchor == FCaret) {
@@ -169,9 +169,12 @@ bool TCustomRichEdit::SetCharFormat(WPARAM Which, const TCharFormat& Message) {
   TRichCharFormat Format;
   TCharFormatFields Fields;
   FromMessage(Message, Format, Fields);
-  TRichDocument Before = FDocument;
-  FDocument.ApplyCharFormat(std::min(FAnchor, FCaret), std::abs(FAnchor - FCaret), Format, Fields);
-  FormatEdited(std::move(Before), true);
+  const int From = std::min(FAnchor, FCaret);
+  const int To = std::max(FAnchor, FCaret);
+  const int First = FDocument.ParagraphAt(From);
+  std::vector<TRichParagraph> Before = ParagraphsOf(First, FDocument.ParagraphAt(To));
+  FDocument.ApplyCharFormat(From, To - From, Format, Fields);
+  FormatEdited(First, std::move(Before), true);
   return true;
 }
 
@@ -224,21 +227,35 @@ bool TCustomRichEdit::SetParaFormat(const TParaFormat& M) {
   int First = 0;
   int Last = 0;
   SelectionParagraphs(First, Last);
-  TRichDocument Before = FDocument;
+  std::vector<TRichParagraph> Before = ParagraphsOf(First, Last);
   FDocument.ApplyParaFormat(First, Last, F, Fields);
-  FormatEdited(std::move(Before), true);
+  FormatEdited(First, std::move(Before), true);
   return true;
 }
 
-void TCustomRichEdit::FormatEdited(TRichDocument Before, bool EndTypingRun) {
-  if (FDocument == Before) return;
-  FUndoDocument = std::move(Before);
+std::vector<TRichParagraph> TCustomRichEdit::ParagraphsOf(int First, int Last) const {
+  const auto& Paragraphs = FDocument.Paragraphs();
+  return std::vector<TRichParagraph>(Paragraphs.begin() + First, Paragraphs.begin() + Last + 1);
+}
+
+void TCustomRichEdit::FormatEdited(int First, std::vector<TRichParagraph> Before, bool EndTypingRun) {
+  // Formats change no paragraph count: the step is the paragraphs that differ.
+  const auto& Now = FDocument.Paragraphs();
+  int From = 0;
+  int End = static_cast<int>(Before.size());
+  auto Same = [&](int I) { return Before[static_cast<std::size_t>(I)] == Now[static_cast<std::size_t>(First + I)]; };
+  while (From < End && Same(From)) ++From;
+  if (From == End) return;
+  while (End > From && Same(End - 1)) --End;
+  Before.erase(Before.begin() + End, Before.end());
+  Before.erase(Before.begin(), Before.begin() + From);
+  FUndo = TUndoStep{First + From, End - From, std::move(Before)};
   FUndoAnchor = FAnchor;
   FUndoCaret = FCaret;
   FCanUndo = true;
   if (EndTypingRun) FTypingRun = false;
   FModified = true;
-  DocumentChanged();
+  DocumentChanged(First + From, End - From, End - From);
 }
 
 LRESULT TCustomRichEdit::CharFormatMessage(TMessage& Message) {

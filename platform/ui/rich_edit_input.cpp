@@ -87,8 +87,7 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
       FLimit = std::max(static_cast<int>(Message.LParam), 0);
       return 0;
     case win::EM_EMPTYUNDOBUFFER:
-      FCanUndo = false;
-      FUndoDocument = TRichDocument();
+      ForgetUndo();
       return 0;
     case win::EM_REPLACESEL: {
       const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
@@ -101,8 +100,8 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
     case win::EM_LINELENGTH: {
       // The length of the line holding the character, or the caret's.
       const int Index = WParamInt(Message.WParam);
-      const TRichLine& Line = Layout()[static_cast<std::size_t>(LineFromChar(Index < 0 ? FCaret : Index))];
-      return Line.End - Line.Start;
+      const TRichLine L = Line(LineFromChar(Index < 0 ? FCaret : Index));
+      return L.End - L.Start;
     }
     case win::EM_LINESCROLL:
       SetTopLine(FTopLine + static_cast<int>(Message.LParam));
@@ -139,7 +138,8 @@ bool TCustomRichEdit::EditWndProc(TMessage& Message) {
       return true;
     }
     case win::WM_GETTEXTLENGTH:
-      Message.Result = static_cast<LRESULT>(GetText().size());
+      // Each break is CR LF in the text: counted without building it.
+      Message.Result = static_cast<LRESULT>(FDocument.Length() + FDocument.ParagraphCount() - 1);
       return true;
     case win::WM_GETTEXT:
       Message.Result = detail::CopyTextOut(Message, GetText());
@@ -220,15 +220,31 @@ void TCustomRichEdit::PasteClipboard() {
 // --- The keyboard.
 
 int TCustomRichEdit::VerticalMove(int Lines) {
-  const auto& Layout = this->Layout();
-  const int Line = LineFromChar(FCaret);
-  const int Target = std::clamp(Line + Lines, 0, static_cast<int>(Layout.size()) - 1);
+  const int Target = std::clamp(LineFromChar(FCaret) + Lines, 0, LineCount() - 1);
   // The column is kept as a pixel position across a run of vertical moves.
   if (FGoalX < 0) FGoalX = PosFromChar(FCaret).X;
-  const TRichLine& L = Layout[static_cast<std::size_t>(Target)];
-  const int Y = FormatRect().Top + L.Top - Layout[static_cast<std::size_t>(FTopLine)].Top;
+  const TRichLine L = Line(Target);
+  const int Y = FormatRect().Top + L.Top - Line(FTopLine).Top;
   const int Index = CharFromPos({FGoalX, Y});
   return std::clamp(Index, L.Start, L.End);
+}
+
+int TCustomRichEdit::CharLeft(int Index) {
+  Index = std::clamp(Index, 0, FDocument.Length());
+  const int Para = FDocument.ParagraphAt(Index);
+  const int Start = FDocument.ParagraphStart(Para);
+  // A break is one unit.
+  if (Index == Start) return std::max(Index - 1, 0);
+  return Start + detail::EditCharLeft(FDocument.Paragraph(Para).Text(), Index - Start);
+}
+
+int TCustomRichEdit::CharRight(int Index) {
+  Index = std::clamp(Index, 0, FDocument.Length());
+  const int Para = FDocument.ParagraphAt(Index);
+  const int Start = FDocument.ParagraphStart(Para);
+  const TRichParagraph& P = FDocument.Paragraph(Para);
+  if (Index == Start + P.Length()) return std::min(Index + 1, FDocument.Length());
+  return Start + detail::EditCharRight(P.Text(), Index - Start);
 }
 
 void TCustomRichEdit::DeleteKey(bool Forward) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/numbers.h"
@@ -99,10 +100,12 @@ TCustomRichEdit::TParaMeasure TCustomRichEdit::MeasureParagraph(int Para) {
   return M;
 }
 
-void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Width) {
+TCustomRichEdit::TParaLayout TCustomRichEdit::LayOutParagraph(int Para, int Width) {
+  TParaLayout Result;
+  Result.Measure = MeasureParagraph(Para);
   const TRichParagraph& P = FDocument.Paragraph(Para);
   const TRichParaFormat& F = P.Format;
-  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(Para)];
+  const TParaMeasure& M = Result.Measure;
   const String Text = P.Text();
   const int Size = static_cast<int>(Text.size());
   gfx::TTextEngine& Engine = gfx::CurrentTextEngine();
@@ -116,13 +119,12 @@ void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Wid
     RestLeft = std::max(RestLeft, FirstLeft + Space);
     FirstLeft = RestLeft;
   }
+  int Top = 0;
   auto AddLine = [&](int S, int E, int Next, bool First) {
     TRichLine L;
-    L.Para = Para;
-    L.ParaStart = ParaStart;
-    L.Start = ParaStart + S;
-    L.End = ParaStart + E;
-    L.Next = ParaStart + Next;
+    L.Start = S;
+    L.End = E;
+    L.Next = Next;
     L.Top = Top;
     L.First = First;
     // As tall as its tallest run; an empty line as its paragraph's typing format.
@@ -158,12 +160,13 @@ void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Wid
     if (Free > 0 && F.Alignment == taCenter) Offset = Free / 2;
     L.X = Left + Offset;
     Top += L.Height;
-    FLayout.push_back(L);
+    Result.Lines.push_back(L);
   };
   const int AfterBreak = Para + 1 < FDocument.ParagraphCount() ? Size + 1 : Size;
   if (!FWordWrap || Size == 0) {
     AddLine(0, Size, AfterBreak, true);
-    return;
+    Result.Height = Top;
+    return Result;
   }
   int S = 0;
   for (;;) {
@@ -192,62 +195,184 @@ void TCustomRichEdit::LayoutParagraph(int Para, int ParaStart, int& Top, int Wid
     S = Cut;
   }
   AddLine(S, Size, AfterBreak, S == 0);
+  Result.Height = Top;
+  return Result;
 }
 
-int TCustomRichEdit::LineCount() { return static_cast<int>(Layout().size()); }
-
-TEditBase::TLineSpan TCustomRichEdit::LineSpan(int Line) {
-  const TRichLine& line = Layout()[static_cast<std::size_t>(Line)];
-  return {line.Start, line.End};
+int TCustomRichEdit::LineCount() {
+  EnsureLayout();
+  return static_cast<int>(FLineCounts.Total());
 }
 
-const std::vector<TCustomRichEdit::TRichLine>& TCustomRichEdit::Layout() {
+TEditBase::TLineSpan TCustomRichEdit::LineSpan(int Index) {
+  const TRichLine L = Line(Index);
+  return {L.Start, L.End};
+}
+
+void TCustomRichEdit::EnsureLayout() {
   const int Width = FormatRect().Width();
-  if (FLayoutValid && Width == FLayoutWidth) return FLayout;
-  FLayout.clear();
-  FMeasures.clear();
-  for (int I = 0; I < FDocument.ParagraphCount(); ++I) FMeasures.push_back(MeasureParagraph(I));
-  int Top = 0;
-  int Start = 0;
+  if (FLayoutValid && Width == FLayoutWidth) return;
+  FParas.clear();
+  FParas.reserve(static_cast<std::size_t>(FDocument.ParagraphCount()));
+  std::vector<int> Counts;
+  std::vector<int> Heights;
   for (int I = 0; I < FDocument.ParagraphCount(); ++I) {
-    LayoutParagraph(I, Start, Top, Width);
-    Start += FDocument.Paragraph(I).Length() + 1;
+    FParas.push_back(LayOutParagraph(I, Width));
+    Counts.push_back(static_cast<int>(FParas.back().Lines.size()));
+    Heights.push_back(FParas.back().Height);
   }
+  FLineCounts.Assign(Counts);
+  FHeights.Assign(Heights);
   FLayoutValid = true;
   FLayoutWidth = Width;
-  FTopLine = std::clamp(FTopLine, 0, static_cast<int>(FLayout.size()) - 1);
-  return FLayout;
+  FTopLine = std::clamp(FTopLine, 0, LineCount() - 1);
+}
+
+void TCustomRichEdit::RelayOut(int First, int Count, int NewCount) {
+  const int Width = FormatRect().Width();
+  if (!FLayoutValid || Width != FLayoutWidth || First < 0 || Count < 0 ||
+      First + Count > static_cast<int>(FParas.size()) ||
+      static_cast<int>(FParas.size()) - Count + NewCount != FDocument.ParagraphCount()) {
+    FLayoutValid = false;
+    return;
+  }
+  auto Refresh = [&](int I) {
+    FParas[static_cast<std::size_t>(I)] = LayOutParagraph(I, Width);
+    FLineCounts.Set(I, static_cast<int>(FParas[static_cast<std::size_t>(I)].Lines.size()));
+    FHeights.Set(I, FParas[static_cast<std::size_t>(I)].Height);
+  };
+  // The paragraphs after the change keep their lines: where they start and stand follows
+  // from the sums.
+  if (Count == NewCount) {
+    for (int I = First; I < First + Count; ++I) Refresh(I);
+  } else {
+    std::vector<TParaLayout> Fresh;
+    for (int I = First; I < First + NewCount; ++I) Fresh.push_back(LayOutParagraph(I, Width));
+    FParas.erase(FParas.begin() + First, FParas.begin() + First + Count);
+    FParas.insert(FParas.begin() + First, std::make_move_iterator(Fresh.begin()), std::make_move_iterator(Fresh.end()));
+    std::vector<int> Counts;
+    std::vector<int> Heights;
+    Counts.reserve(FParas.size());
+    Heights.reserve(FParas.size());
+    for (const TParaLayout& P : FParas) {
+      Counts.push_back(static_cast<int>(P.Lines.size()));
+      Heights.push_back(P.Height);
+    }
+    FLineCounts.Assign(Counts);
+    FHeights.Assign(Heights);
+    // The last line of the document has no break after it: a paragraph that became the
+    // last one is laid out again.
+    if (NewCount == 0 && First > 0 && First == static_cast<int>(FParas.size())) Refresh(First - 1);
+  }
+  FTopLine = std::clamp(FTopLine, 0, LineCount() - 1);
+}
+
+TCustomRichEdit::TRichLine TCustomRichEdit::Line(int Index) {
+  EnsureLayout();
+  Index = std::clamp(Index, 0, static_cast<int>(FLineCounts.Total()) - 1);
+  const int Para = FLineCounts.Find(Index);
+  const TParaLayout& P = FParas[static_cast<std::size_t>(Para)];
+  TRichLine L = P.Lines[static_cast<std::size_t>(Index - FLineCounts.Before(Para))];
+  L.Para = Para;
+  const int Start = FDocument.ParagraphStart(Para);
+  const int Top = static_cast<int>(FHeights.Before(Para));
+  L.ParaStart = Start;
+  L.Start += Start;
+  L.End += Start;
+  L.Next += Start;
+  L.Top += Top;
+  return L;
+}
+
+void TCustomRichEdit::ForLines(int From, bool Down, const std::function<bool(const TRichLine&)>& Visit) {
+  EnsureLayout();
+  const int Total = static_cast<int>(FLineCounts.Total());
+  if (From < 0 || From >= Total) return;
+  int Para = FLineCounts.Find(From);
+  int Local = From - static_cast<int>(FLineCounts.Before(Para));
+  int ParaStart = FDocument.ParagraphStart(Para);
+  int ParaTop = static_cast<int>(FHeights.Before(Para));
+  for (;;) {
+    const TParaLayout& P = FParas[static_cast<std::size_t>(Para)];
+    TRichLine L = P.Lines[static_cast<std::size_t>(Local)];
+    L.Para = Para;
+    L.ParaStart = ParaStart;
+    L.Start += ParaStart;
+    L.End += ParaStart;
+    L.Next += ParaStart;
+    L.Top += ParaTop;
+    if (!Visit(L)) return;
+    if (Down) {
+      if (++Local < static_cast<int>(P.Lines.size())) continue;
+      if (Para + 1 >= static_cast<int>(FParas.size())) return;
+      ParaStart += FDocument.Paragraph(Para).Length() + 1;
+      ParaTop += P.Height;
+      ++Para;
+      Local = 0;
+    } else {
+      if (--Local >= 0) continue;
+      if (Para == 0) return;
+      --Para;
+      const TParaLayout& Above = FParas[static_cast<std::size_t>(Para)];
+      ParaStart -= FDocument.Paragraph(Para).Length() + 1;
+      ParaTop -= Above.Height;
+      Local = static_cast<int>(Above.Lines.size()) - 1;
+    }
+  }
+}
+
+int TCustomRichEdit::LineAtY(int Y) {
+  EnsureLayout();
+  const int Para = std::min(FHeights.Find(std::max(Y, 0)), static_cast<int>(FParas.size()) - 1);
+  const TParaLayout& P = FParas[static_cast<std::size_t>(Para)];
+  const int Local = Y - static_cast<int>(FHeights.Before(Para));
+  std::size_t Index = 0;
+  while (Index + 1 < P.Lines.size() && P.Lines[Index].Top + P.Lines[Index].Height <= Local) ++Index;
+  return static_cast<int>(FLineCounts.Before(Para)) + static_cast<int>(Index);
 }
 
 int TCustomRichEdit::LineFromChar(int Index) {
-  const auto& Lines = Layout();
+  EnsureLayout();
   Index = std::clamp(Index, 0, FDocument.Length());
-  auto It = std::upper_bound(Lines.begin(), Lines.end(), Index, [](int I, const TRichLine& L) { return I < L.Start; });
-  return std::max(static_cast<int>(It - Lines.begin()) - 1, 0);
+  const int Para = FDocument.ParagraphAt(Index);
+  const TParaLayout& P = FParas[static_cast<std::size_t>(Para)];
+  const int Local = Index - FDocument.ParagraphStart(Para);
+  // The last line starting at or before the position: a position at a wrap is the start
+  // of the lower line.
+  auto It = std::upper_bound(P.Lines.begin(), P.Lines.end(), Local,
+                             [](int I, const TRichLine& L) { return I < L.Start; });
+  return static_cast<int>(FLineCounts.Before(Para)) + std::max(static_cast<int>(It - P.Lines.begin()) - 1, 0);
 }
 
 int TCustomRichEdit::VisibleLineCount() {
-  const auto& Lines = Layout();
   const int Height = FormatRect().Height();
   int Count = 0;
   int Used = 0;
-  for (std::size_t I = static_cast<std::size_t>(FTopLine); I < Lines.size(); ++I) {
-    Used += Lines[I].Height;
-    if (Used > Height) break;
+  ForLines(FTopLine, true, [&](const TRichLine& L) {
+    Used += L.Height;
+    if (Used > Height) return false;
     ++Count;
-  }
+    return true;
+  });
   return std::max(Count, 1);
 }
 
 int TCustomRichEdit::MaxTopLine() {
-  const auto& Lines = Layout();
   const int Height = FormatRect().Height();
-  int Top = static_cast<int>(Lines.size()) - 1;
-  int Used = Lines.back().Height;
-  while (Top > 0 && Used + Lines[static_cast<std::size_t>(Top - 1)].Height <= Height) {
+  const int Last = LineCount() - 1;
+  int Top = Last;
+  int Used = -1;
+  // Up from the last line, which is always shown, while the lines above it still fit.
+  ForLines(Last, false, [&](const TRichLine& L) {
+    if (Used < 0) {
+      Used = L.Height;
+      return true;
+    }
+    if (Used + L.Height > Height) return false;
+    Used += L.Height;
     --Top;
-    Used += Lines[static_cast<std::size_t>(Top)].Height;
-  }
+    return true;
+  });
   return Top;
 }
 
@@ -261,15 +386,15 @@ void TCustomRichEdit::SetTopLine(int Value) {
 }
 
 void TCustomRichEdit::ScrollCaret() {
-  const auto& Lines = Layout();
-  const int Line = LineFromChar(FCaret);
+  const int Index = LineFromChar(FCaret);
+  const TRichLine Caret = Line(Index);
   const int Height = FormatRect().Height();
-  int Top = std::min(FTopLine, Line);
-  // Down until the caret's line fits below the top.
-  while (Top < Line && Lines[static_cast<std::size_t>(Line)].Top + Lines[static_cast<std::size_t>(Line)].Height -
-                               Lines[static_cast<std::size_t>(Top)].Top >
-                           Height)
-    ++Top;
+  // Down until the caret's line fits below the top: from the line where that can first
+  // be, so a caret far below costs no walk over the lines between.
+  int Top = std::min(FTopLine, Index);
+  const int Need = Caret.Top + Caret.Height - Height;
+  if (Line(Top).Top < Need) Top = std::max(Top, std::min(LineAtY(Need), Index));
+  while (Top < Index && Caret.Top + Caret.Height - Line(Top).Top > Height) ++Top;
   Top = std::clamp(Top, 0, MaxTopLine());
   if (Top != FTopLine) {
     FTopLine = Top;
@@ -283,29 +408,24 @@ void TCustomRichEdit::UpdateScrollBars() {
   if (!HandleAllocated() || FUpdatingBars || (FScrollBars != ssVertical && FScrollBars != ssBoth)) return;
   FUpdatingBars = true;
   rtl::ScopeExit restore([&] { FUpdatingBars = false; });
-  detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(static_cast<int>(Layout().size()) - 1, 0),
-                           VisibleLineCount(), FTopLine);
+  detail::SetEditScrollBar(FHandle, win::SB_VERT, std::max(LineCount() - 1, 0), VisibleLineCount(), FTopLine);
 }
 
 TPoint TCustomRichEdit::PosFromChar(int Index) {
   const TRect R = FormatRect();
-  const auto& Lines = Layout();
-  const TRichLine& L = Lines[static_cast<std::size_t>(LineFromChar(Index))];
-  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+  const TRichLine L = Line(LineFromChar(Index));
+  const TParaMeasure& M = MeasureOf(L.Para);
   const int K = std::clamp(Index, L.Start, L.End) - L.ParaStart;
   const int X = R.Left + L.X + M.X[static_cast<std::size_t>(K)] - M.X[static_cast<std::size_t>(L.Start - L.ParaStart)];
-  const int Y = R.Top + L.Top - Lines[static_cast<std::size_t>(FTopLine)].Top;
+  const int Y = R.Top + L.Top - Line(FTopLine).Top;
   return {X, Y};
 }
 
 int TCustomRichEdit::CharFromPos(TPoint P) {
   const TRect R = FormatRect();
-  const auto& Lines = Layout();
-  const int Y = P.Y - R.Top + Lines[static_cast<std::size_t>(FTopLine)].Top;
-  std::size_t Index = 0;
-  while (Index + 1 < Lines.size() && Lines[Index].Top + Lines[Index].Height <= Y) ++Index;
-  const TRichLine& L = Lines[Index];
-  const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+  const int Y = P.Y - R.Top + Line(FTopLine).Top;
+  const TRichLine L = Line(LineAtY(Y));
+  const TParaMeasure& M = MeasureOf(L.Para);
   const int S = L.Start - L.ParaStart;
   const int E = L.End - L.ParaStart;
   const int X = P.X - R.Left - L.X + M.X[static_cast<std::size_t>(S)];
@@ -349,19 +469,17 @@ void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {
   Canvas->FillRect(ClientRect());
   const TRect R = FormatRect();
   if (R.Right <= R.Left || R.Bottom <= R.Top) return;
-  const auto& Lines = Layout();
   const bool Focused = HandleAllocated() && win::GetFocus() == FHandle;
   const bool ShowSelection = FAnchor != FCaret && (Focused || !FHideSelection);
   const int SelFrom = std::min(FAnchor, FCaret);
   const int SelTo = std::max(FAnchor, FCaret);
-  const int TopY = Lines[static_cast<std::size_t>(FTopLine)].Top;
+  const int TopY = Line(FTopLine).Top;
   gfx::TTextEngine& Engine = gfx::CurrentTextEngine();
-  for (std::size_t I = static_cast<std::size_t>(FTopLine); I < Lines.size(); ++I) {
-    const TRichLine& L = Lines[I];
+  ForLines(FTopLine, true, [&](const TRichLine& L) {
     const int Y = R.Top + L.Top - TopY;
-    if (Y >= R.Bottom) break;
+    if (Y >= R.Bottom) return false;
     const TRichParagraph& P = FDocument.Paragraph(L.Para);
-    const TParaMeasure& M = FMeasures[static_cast<std::size_t>(L.Para)];
+    const TParaMeasure& M = MeasureOf(L.Para);
     const int S = L.Start - L.ParaStart;
     const int E = L.End - L.ParaStart;
     const int Base = R.Left + L.X - M.X[static_cast<std::size_t>(S)];
@@ -411,7 +529,8 @@ void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {
       }
       K = J;
     }
-  }
+    return true;
+  });
 }
 
 // --- The caret.
@@ -425,7 +544,7 @@ void TCustomRichEdit::MakeCaret() {
 
 void TCustomRichEdit::UpdateCaret() {
   if (!FHasCaret || !HandleAllocated()) return;
-  const int Height = Layout()[static_cast<std::size_t>(LineFromChar(FCaret))].Height;
+  const int Height = Line(LineFromChar(FCaret)).Height;
   if (Height != FCaretHeight) {
     win::CreateCaret(FHandle, 0, 1, Height);
     win::ShowCaret(FHandle);

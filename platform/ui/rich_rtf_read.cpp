@@ -422,7 +422,9 @@ class TRtfReader {
       FFontNumber = Param;
       FFontEntry = TFontEntry{};
       FFontOpen = true;
-    } else if (Word == "fcharset" && HasParam) {
+    } else if (Word == "fcharset" && HasParam && Param >= 0 && Param <= 255) {
+      // A character set beyond a byte is no character set: the font keeps the default,
+      // rather than a wrapped number naming some other code page.
       FFontEntry.Charset = Param;
     }
   }
@@ -559,12 +561,21 @@ class TRtfReader {
       Text = rtl::Utf8ToString(Bytes);
     } else if (UConverter* C = Converter(Page) != nullptr ? Converter(Page) : Converter(kDefaultCodePage);
                C != nullptr) {
+      // Bytes the code page does not map read as substitutes; a code page that maps a
+      // byte to more than two units gets a buffer of the size it asks for.
       Text.resize(Bytes.size() * 2 + 1);
-      UErrorCode Status = U_ZERO_ERROR;
-      ucnv_reset(C);
-      const int32_t N = ucnv_toUChars(C, reinterpret_cast<UChar*>(Text.data()), static_cast<int32_t>(Text.size()),
-                                      Bytes.data(), static_cast<int32_t>(Bytes.size()), &Status);
-      Text.resize(U_SUCCESS(Status) ? static_cast<std::size_t>(N) : 0);
+      for (int Attempt = 0; Attempt < 2; ++Attempt) {
+        UErrorCode Status = U_ZERO_ERROR;
+        ucnv_reset(C);
+        const int32_t N = ucnv_toUChars(C, reinterpret_cast<UChar*>(Text.data()), static_cast<int32_t>(Text.size()),
+                                        Bytes.data(), static_cast<int32_t>(Bytes.size()), &Status);
+        if (Status == U_BUFFER_OVERFLOW_ERROR) {
+          Text.resize(static_cast<std::size_t>(N) + 1);
+          continue;
+        }
+        Text.resize(U_SUCCESS(Status) ? static_cast<std::size_t>(N) : 0);
+        break;
+      }
     } else {
       // Without converters the bytes are read as Latin-1.
       for (const char B : Bytes) Text += static_cast<char16_t>(static_cast<unsigned char>(B));
@@ -580,10 +591,11 @@ class TRtfReader {
     }
     if (FState.Dest != dText) return;
     // Control characters other than the tab are no text: a CR or LF (from \u10 or \'0d)
-    // inside a paragraph would read as a break the document does not have.
+    // inside a paragraph would read as a break the document does not have, and DEL reads
+    // as another control character in some code pages.
     String Clean;
     for (const char16_t C : Text)
-      if (C >= 0x20 || C == u'\t') Clean += C;
+      if (IsTextCharacter(C)) Clean += C;
     if (Clean.empty()) return;
     const TRichCharFormat Format = CurrentFormat();
     if (!FRuns.empty() && FRuns.back().Format == Format)

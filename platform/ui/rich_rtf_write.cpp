@@ -29,7 +29,7 @@ void AppendText(std::string& Out, std::u16string_view Text, std::string_view Hex
       Out += static_cast<char>(C);
     } else if (C == u'\t') {
       Out += "\\tab ";
-    } else if (C < 0x20) {
+    } else if (!IsTextCharacter(C)) {
       continue;
     } else if (C < 0x80) {
       Out += static_cast<char>(C);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/components/edit/edit_fixture.h"
+#include "tests/peers/net/peer_daemon.h"
 #include "tests/platform/ui/std_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -289,6 +292,70 @@ TEST_F(DBRichEditTest, ARefusedRecordOnExitKeepsTheFocus) {
   H.Pump();
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(edit->Focused());
+}
+
+// The real peer: LibreOffice, headless, reads the RTF the edit saved, and writes RTF of its
+// own from HTML that the edit reads. Each conversion starts the office anew (some
+// seconds); both share one profile folder, which the first one fills.
+class TOfficeConverter {
+ public:
+  static constexpr const char* kOffice = "/usr/bin/soffice";
+  // Converts File in the folder to Target ("txt:Text (encoded):UTF8", "rtf"), opening it
+  // with InFilter when given; the converted file's bytes, "" when it failed.
+  std::string Convert(const std::string& File, const std::string& Target, const std::string& InFilter = {}) {
+    std::vector<std::string> argv = {
+        kOffice,        "--headless", "--norestore", "-env:UserInstallation=file://" + Folder.Native("profile"),
+        "--convert-to", Target,       "--outdir",    Folder.Native("out")};
+    if (!InFilter.empty()) argv.push_back("--infilter=" + InFilter);
+    argv.push_back(Folder.Native(File));
+    if (peers::RunCommand(argv) != 0) return {};
+    const std::string Out = "out/" + File.substr(0, File.rfind('.')) + "." + Target.substr(0, Target.find(':'));
+    return std::filesystem::exists(Folder.Native(Out)) ? Folder.Read(Out) : std::string();
+  }
+  TempDir Folder;
+};
+
+TEST_F(DBRichEditTest, LibreOfficeReadsTheSavedRtfAndItsRtfLoadsWithRunsAndAlignment) {
+  if (const std::string missing = peers::MissingBinary(TOfficeConverter::kOffice, "libreoffice-writer-nogui");
+      !missing.empty())
+    GTEST_SKIP() << missing;
+  TOfficeConverter office;
+
+  // Typed into the edit, saved into the blob field as RTF, read by LibreOffice as text.
+  SetNotes(u"");
+  TCustomDBRichEditVd* edit = MakeEdit(u"Notes");
+  edit->SetFocus();
+  H.Type(rtl::U("Hello, Привет\rёж € {x}"));
+  Other()->SetFocus();
+  DataSet->Post();
+  const std::string saved = rtl::StringToUtf8(Field(u"Notes")->AsString());
+  ASSERT_TRUE(saved.starts_with("{\\rtf")) << saved;
+  office.Folder.Write("ours.rtf", saved);
+  std::string text = office.Convert("ours.rtf", "txt:Text (encoded):UTF8");
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  std::erase(text, '\r');
+  while (text.ends_with('\n')) text.pop_back();
+  EXPECT_EQ(text, "Hello, Привет\nёж € {x}") << saved;
+  rtl::Free(edit);
+
+  // Written by LibreOffice from HTML, read into the edit with its runs and alignment.
+  office.Folder.Write("page.html",
+                      "<html><head><meta charset=\"utf-8\"></head><body>"
+                      "<p>plain <b>жирный</b> <i>italic</i></p><p align=\"center\">центр</p></body></html>");
+  const std::string rtf = office.Convert("page.html", "rtf", "HTML (StarWriter)");
+  ASSERT_TRUE(rtf.starts_with("{\\rtf")) << rtf.substr(0, 200);
+  SetNotes(rtl::Utf8ToString(rtf));
+  edit = MakeEdit(u"Notes");
+  const ui::TRichDocument& document = edit->Document();
+  ASSERT_GE(document.ParagraphCount(), 2);
+  EXPECT_EQ(document.Paragraph(0).Text(), rtl::U("plain жирный italic"));
+  EXPECT_EQ(document.Paragraph(1).Text(), rtl::U("центр"));
+  auto styleAt = [&](int Pos) { return document.CharFormatAt(Pos).Style; };
+  EXPECT_EQ(styleAt(0), gfx::TFontStyles{});
+  EXPECT_EQ(styleAt(6), gfx::TFontStyles{gfx::fsBold});
+  EXPECT_EQ(styleAt(13), gfx::TFontStyles{gfx::fsItalic});
+  EXPECT_EQ(document.Paragraph(0).Format.Alignment, ui::taLeftJustify);
+  EXPECT_EQ(document.Paragraph(1).Format.Alignment, ui::taCenter);
 }
 
 }  // namespace

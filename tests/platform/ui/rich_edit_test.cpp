@@ -7,6 +7,8 @@
 
 #include "platform/ui/rich_edit.h"
 
+#include <functional>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/win/keys.h"
@@ -71,6 +73,7 @@ TEST_F(TRichEditTest, TypingGoesIntoParagraphsInTheTypingAttributes) {
   TRichEdit* rich = MakeRich();
   TypeInto(rich, u"Hello\rworld");
   EXPECT_EQ(rich->Text(), u"Hello\r\nworld");
+  EXPECT_EQ(Perform(rich, win::WM_GETTEXTLENGTH, 0, 0), 12);
   EXPECT_EQ(rich->Lines()->Count(), 2);
   EXPECT_EQ(rich->Lines()->Strings(1), u"world");
   // One unit for each break.
@@ -261,6 +264,130 @@ TEST_F(TRichEditTest, LineFromCharAndLineIndexGiveLineAndColumnOfWrappedText) {
   EXPECT_EQ(Perform(rich, win::EM_EXLINEFROMCHAR, 0, 5), 1);
   rich->SetWordWrap(false);
   EXPECT_EQ(Perform(rich, win::EM_GETLINECOUNT, 0, 0), 3);
+}
+
+// What the view shows of every position: its line, its point from the document's top,
+// and each line's start and length.
+struct TLayoutSnapshot {
+  std::vector<int> Lines;
+  std::vector<std::pair<int, int>> Points;
+  std::vector<std::pair<int, int>> Spans;
+  friend bool operator==(const TLayoutSnapshot&, const TLayoutSnapshot&) = default;
+};
+
+TEST_F(TRichEditTest, AfterEditsTheKeptLayoutEqualsOneMadeAfresh) {
+  TRichEdit* rich = MakeRich(12, 6);
+  Load(rich,
+       R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs16 one two three four five six\par\pard\qc middle\par)"
+       R"(\pard{\pntext\'b7\tab}{\*\pn\pnlvlblt}\fs30 big bullet text that wraps\par\pard\li300 indented\par last})");
+  TRichEdit* fresh = MakeRich(12, 6);
+  auto Snapshot = [&](TRichEdit* Rich) {
+    TLayoutSnapshot S;
+    const int Size = Rich->Document().Length();
+    const int TopY = static_cast<short>((Perform(Rich, win::EM_POSFROMCHAR, 0, 0) >> 16) & 0xFFFF);
+    for (int I = 0; I <= Size; ++I) {
+      S.Lines.push_back(Perform(Rich, win::EM_EXLINEFROMCHAR, 0, I));
+      const int P = Perform(Rich, win::EM_POSFROMCHAR, static_cast<win::WPARAM>(I), 0);
+      S.Points.emplace_back(static_cast<short>(P & 0xFFFF), static_cast<short>((P >> 16) & 0xFFFF) - TopY);
+    }
+    const int Count = Perform(Rich, win::EM_GETLINECOUNT, 0, 0);
+    for (int L = 0; L < Count; ++L) {
+      const int Start = Perform(Rich, win::EM_LINEINDEX, static_cast<win::WPARAM>(L), 0);
+      S.Spans.emplace_back(Start, Perform(Rich, win::EM_LINELENGTH, static_cast<win::WPARAM>(Start), 0));
+    }
+    return S;
+  };
+  auto Check = [&](const char* Step) {
+    Load(fresh, Rtf(rich));
+    ASSERT_EQ(fresh->Document(), rich->Document()) << Step;
+    EXPECT_TRUE(Snapshot(rich) == Snapshot(fresh)) << Step;
+  };
+  rich->SetFocus();
+  const struct {
+    const char* Name;
+    std::function<void()> Edit;
+  } Steps[] = {
+      {"typing that wraps a line anew",
+       [&] {
+         rich->SetSelStart(4);
+         H.Type(u"xxxxxxxx ");
+       }},
+      {"a break in the middle",
+       [&] {
+         rich->SetSelStart(20);
+         H.Type(u"\r");
+       }},
+      {"a break at the end",
+       [&] {
+         rich->SetSelStart(rich->Document().Length());
+         H.Type(u"\rnew");
+       }},
+      {"backspace joining paragraphs",
+       [&] {
+         rich->SetSelStart(rich->Document().Length() - 3);
+         H.Type(u"\b");
+       }},
+      {"delete across several paragraphs",
+       [&] {
+         Select(rich, 10, 40);
+         H.Press(win::VK_DELETE);
+       }},
+      {"typing over a selection with breaks",
+       [&] {
+         Select(rich, 2, 5);
+         H.Type(u"a\rb\rc");
+       }},
+      {"undo of the typing", [&] { rich->Undo(); }},
+      {"redo", [&] { rich->Undo(); }},
+      {"a size on a range",
+       [&] {
+         Select(rich, 3, 9);
+         rich->SelAttributes()->SetSize(20);
+       }},
+      {"undo of the format", [&] { rich->Undo(); }},
+      {"the last paragraph joined",
+       [&] {
+         rich->SetSelStart(rich->Document().Length());
+         H.Type(u"\b\b\b\b");
+       }},
+      {"everything deleted",
+       [&] {
+         rich->SelectAll();
+         H.Press(win::VK_DELETE);
+       }},
+      {"typing into nothing", [&] { H.Type(u"a\r\rb"); }},
+  };
+  Check("loaded");
+  for (const auto& Step : Steps) {
+    Step.Edit();
+    Check(Step.Name);
+  }
+}
+
+TEST_F(TRichEditTest, BackspaceAndDeleteTakeOneCharacterOrOneBreak) {
+  TRichEdit* rich = MakeRich();
+  const struct {
+    int Caret;
+    bool Forward;
+    const char* Left;  // UTF-8, paragraphs joined by "/"
+  } cases[] = {
+      {3, false, "a/b"},   // a surrogate pair before the caret
+      {1, true, "a/b"},    // and after it
+      {4, false, "a😀b"},   // the break before the caret
+      {3, true, "a😀b"},    // the break after it
+      {0, false, "a😀/b"},  // nothing before the start
+      {5, true, "a😀/b"},   // nothing after the end
+  };
+  for (const auto& c : cases) {
+    rich->SetText(rtl::U("a😀\r\nb"));
+    rich->SetFocus();
+    rich->SetSelStart(c.Caret);
+    if (c.Forward)
+      H.Press(win::VK_DELETE);
+    else
+      H.Type(u"\b");
+    EXPECT_EQ(rich->Document().Text(u"/"), rtl::U(c.Left)) << c.Caret << (c.Forward ? " delete" : " backspace");
+  }
 }
 
 TEST_F(TRichEditTest, LayoutFollowsFontsIndentsAlignmentAndBullets) {

@@ -217,6 +217,31 @@ TEST(TRichRtfTest, CharsetsCarryThroughTheFontTable) {
   EXPECT_EQ(ReadRtf(Rtf), D);
 }
 
+// Found by fuzzing: a character set number beyond a byte wrapped to one naming another
+// code page (384 to 128, Shift-JIS), and DEL, kept as text, read back in that code page
+// as another control character.
+TEST(TRichRtfTest, OddCharsetsAndDelKeepTextThroughAWriteAndARead) {
+  const struct {
+    const char* Name;
+    std::string Rtf;
+    const char* Text;  // UTF-8, paragraphs joined by "/"
+    gfx::TFontCharset Charset;
+  } Cases[] = {
+      {"the fuzzer's input", "{\\rtf{\\fonttbl\\f\\fcharset384}\x7f", "", gfx::ANSI_CHARSET},
+      {"charset beyond a byte reads in the document's code page",
+       "{\\rtf1{\\fonttbl{\\f0\\fcharset384 A;}}\\f0 caf\xe9\\row x}", "café/x", gfx::ANSI_CHARSET},
+      {"DEL is no text", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 A;}}\\f0 a\x7f\x83\x41\\row b\\u127?}", "aア/b", 128},
+  };
+  for (const auto& Case : Cases) {
+    const TRichDocument D = ReadRtf(Case.Rtf, Fmt());
+    EXPECT_EQ(D.Text(u"/"), rtl::U(Case.Text)) << Case.Name;
+    EXPECT_EQ(D.CharFormatAt(0).Charset, Case.Charset) << Case.Name;
+    const std::string Rtf = WriteRtf(D);
+    EXPECT_EQ(Rtf.find('\x7f'), std::string::npos) << Case.Name;
+    EXPECT_EQ(ReadRtf(Rtf, Fmt()), D) << Case.Name << "\n" << Rtf;
+  }
+}
+
 // --- Reading foreign RTF.
 
 struct TReadCase {
