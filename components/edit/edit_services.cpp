@@ -189,14 +189,18 @@ void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Dat
 bool PopupEditButtonMenuVd(rtl::TComponent* Edit, TEditButtonVd* Button, TEditButtonControlVd* Control) {
   ui::TPopupMenu* menu = Button->DropdownMenu();
   if (menu == nullptr) return false;
+  PopupMenuUnderButtonControlVd(menu, Edit, Control);
+  return true;
+}
+
+void PopupMenuUnderButtonControlVd(ui::TPopupMenu* Menu, rtl::TComponent* Component, TEditButtonControlVd* Control) {
   const ui::TPoint corner =
-      Control->ClientToScreen({menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
-  menu->SetPopupComponent(Edit);
-  menu->Popup(corner.X, corner.Y);
+      Control->ClientToScreen({Menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
+  Menu->SetPopupComponent(Component);
+  Menu->Popup(corner.X, corner.Y);
   // The click that brought the menu is spent; the button comes up.
   ConsumePendingClickVd(Control);
   Control->Perform(win::WM_LBUTTONUP, 0, 0);
-  return true;
 }
 
 ui::TRect EditButtonsRectVd(ui::TWinControl* Edit, int ButtonsWidth, bool FlatSingleBorder, bool RightToLeft) {

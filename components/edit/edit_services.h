@@ -49,6 +49,8 @@ void CloseEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Dat
 // A button's drop-down menu popped up under its control for Edit (false: it has none); the
 // click that brought it is spent and the control comes up.
 bool PopupEditButtonMenuVd(rtl::TComponent* Edit, TEditButtonVd* Button, TEditButtonControlVd* Control);
+// Any menu popped up the same way, on behalf of Component.
+void PopupMenuUnderButtonControlVd(ui::TPopupMenu* Menu, rtl::TComponent* Component, TEditButtonControlVd* Control);
 // Where an edit's buttons box goes in its client area: along the right edge (the left in
 // right-to-left reading), full height, inset by a pixel inside a flat single border.
 ui::TRect EditButtonsRectVd(ui::TWinControl* Edit, int ButtonsWidth, bool FlatSingleBorder, bool RightToLeft);

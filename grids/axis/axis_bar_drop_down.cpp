@@ -9,12 +9,10 @@
 #include "components/edit/edit_services.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/drop_down_form.h"
-#include "components/tools/input_routines.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"
-#include "grids/axis/grid_centre.h"
 #include "grids/axis/lookup_data.h"
 #include "grids/dbgrid/dataset_features.h"
 #include "platform/gfx/metrics.h"
@@ -45,13 +43,6 @@ void TAxisBarVd::DropDown() {}
 void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   Changed(false);
   if (FDataListBox != nullptr && FDataListBox->SpecRow() != nullptr) FDataListBox->SpecRow()->Assign(FDropDownSpecRow);
-}
-
-db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
-  if (FDropDownBox->ListSource() != nullptr && FDropDownBox->ListSource()->DataSet() != nullptr)
-    return FDropDownBox->ListSource()->DataSet();
-  if (FLookupParams->LookupIsSetUp()) return FLookupParams->LookupDataSet();
-  return nullptr;
 }
 
 rtl::String TAxisBarVd::GetDropDownBoxListField() {
@@ -292,10 +283,7 @@ void TAxisBarVd::InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool
   }
   TEditButtonVd* button = FEditButtons->EditButton(line - 1);
   if (button->OnDown()) button->OnDown()(Sender, TopButton, AutoRepeat, Handled);
-  if (!Handled && button->DropdownMenu() != nullptr) {
-    PopupMenuUnderButtonControlVd(button->DropdownMenu(), grid, control);
-    Handled = true;
-  }
+  if (!Handled) Handled = PopupEditButtonMenuVd(grid, button, control);
   if (!Handled && button->DefaultAction())
     grid->EditButtonDefaultAction(nullptr, nullptr, button, control, gfx::TRect{}, this, true, Handled);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "components/base/text_drawing.h"
 #include "components/grid/grid_out_boundary.h"
 #include "components/tools/field_text.h"
 #include "components/tools/text_search.h"
@@ -318,7 +319,7 @@ bool TAxisBarVd::CurLineWordWrap(rtl::Integer RowHeight) {
     canvas->Font()->Assign(Font());
   }
   gfx::TTextMetric metric{};
-  gfx::GetTextMetrics(canvas->Handle(), metric);
+  GetTextMetricsVd(canvas, metric);
   if (swap) RestoreFontDataVd(saved, canvas->Font());
   return grid->Interlinear() + metric.tmHeight < RowHeight;
 }

@@ -116,6 +116,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
   const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  // The key the editor's lists chose for the cell's text.
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 

@@ -1,3 +1,4 @@
+#include "components/edit/edit_buttons_box.h"
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
@@ -34,6 +35,9 @@ void TCustomDBAxisGridVd::Construct() {
 
 void TCustomDBAxisGridVd::Destroy() {
   Destroying();
+  // Its button controls are the grid's components too: it must let them go before the
+  // grid frees its components.
+  rtl::FreeAndNil(FEditButtonsBox);
   SetDataSource(nullptr);
   FIntMemTable = nullptr;
   rtl::FreeAndNil(FColCellParamsVd);

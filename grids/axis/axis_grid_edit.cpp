@@ -4,6 +4,7 @@
 // menu, which the grid leaves to the centre.
 
 #include "components/edit/edit_buttons_box.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/field_text.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
@@ -87,14 +88,11 @@ bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() {
 }
 
 void TCustomDBAxisGridVd::CreateEditButtonControl(TEditButtonControlVd*& Control) {
-  Control = rtl::Create<TEditButtonControlVd>(this);
+  Control = CreateEditButtonControlVd(this);
+  // The grid's own style, so that the control paints as part of the grid.
   ui::TControlStyle style = ControlStyle();
   style.Include(ui::csReplicatable);
   Control->SetControlStyle(style);
-  Control->SetWidth(10);
-  Control->SetHeight(17);
-  Control->SetVisible(true);
-  Control->SetTransparent(false);
 }
 
 void TCustomDBAxisGridVd::UpdateEditButtonsBox() {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "components/base/cursors.h"
+#include "components/edit/edit_services.h"
 #include "components/tools/graphic_providers.h"
-#include "components/tools/input_routines.h"
 #include "components/tools/memo_edit_form_hook.h"
 #include "components/tools/picture_edit_form_hook.h"
 #include "grids/axis/axis_bar.h"
@@ -155,16 +155,6 @@ int AxisGridRightCursorVd() {
 int AxisGridLeftCursorVd() {
   CentreEnsureCursors();
   return CentreLeftCursor;
-}
-
-void PopupMenuUnderButtonControlVd(ui::TPopupMenu* Menu, rtl::TComponent* Component, TEditButtonControlVd* Control) {
-  const gfx::TPoint corner =
-      Control->ClientToScreen({Menu->Alignment() == ui::paRight ? Control->Width() : 0, Control->Height()});
-  Menu->SetPopupComponent(Component);
-  Menu->Popup(corner.X, corner.Y);
-  // The click that brought the menu is spent; the button comes up.
-  ConsumePendingClickVd(Control);
-  Control->Perform(win::WM_LBUTTONUP, 0, 0);
 }
 
 void InitGridCentreVd() {

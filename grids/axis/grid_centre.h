@@ -71,11 +71,6 @@ int AxisGridLeftCursorVd();
 // When set, the data grid's title drag window is not double-buffered.
 extern bool AxisGridTitleDragNoDoubleBufferVd;
 
-// Pops Menu up under the button control (at its bottom-left corner, bottom-right for a
-// right-aligned menu) on behalf of Component; then the click that brought it is spent and
-// the control comes up.
-void PopupMenuUnderButtonControlVd(ui::TPopupMenu* Menu, rtl::TComponent* Component, TEditButtonControlVd* Control);
-
 // The unit's start and end; each runs once however often it is called.
 void InitGridCentreVd();
 void FinalizeGridCentreVd();
