@@ -14,62 +14,15 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
-#include "tests/grids/axis/axis_bar_value_fixture.h"
+#include "tests/grids/axis/axis_inplace_edit_fixture.h"
 
 using rtl::String;
 using namespace vd;
-using vd_test::AxisBarValues;
+using vd_test::AxisGridEditorGates;
+using vd_test::TGatesNotingEdit;
 using vd_test::THookedAxisBarVd;
 
 namespace {
-
-// Records the list lock the editor sees while the grid reloads it.
-class TGatesNotingEdit : public TDBAxisGridInplaceEdit {
- public:
-  using TDBAxisGridInplaceEdit::TDBAxisGridInplaceEdit;
-  void Hide() override {
-    LockSeenOnHide.push_back(LockCloseList());
-    TDBAxisGridInplaceEdit::Hide();
-  }
-  std::vector<bool> LockSeenOnHide;
-};
-
-// As the data grid does, a modification asks the cell; its editor notes the list lock.
-class TGatesGridVd : public vd_test::TValueGridVd {
- public:
-  using vd_test::TValueGridVd::TValueGridVd;
-  bool CanEditModify() override { return CanModifyCellData(); }
-  TInplaceEdit* CreateInplaceEdit() override { return rtl::Create<TGatesNotingEdit>(this); }
-};
-
-class AxisGridEditorGates : public AxisBarValues {
- public:
-  AxisGridEditorGates() {
-    rtl::Free(Grid);
-    Grid = Gates = rtl::Create<TGatesGridVd>(nullptr);
-    Grid->SetDataSource(Source.get());
-    Grid->AxisBars()->Clear();
-    Form->SetBounds(0, 0, 500, 300);
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, 400, 200);
-    SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd, goAlwaysShowEditorVd});
-    Form->Show();
-    H.Pump();
-  }
-  ~AxisGridEditorGates() override { Grid->SetParent(nullptr); }
-
-  // Selects the bar and opens the editor over it.
-  void Edit(THookedAxisBarVd* Bar) {
-    Grid->SetSelectedIndex(Bar->Index());
-    Grid->ShowEditor();
-    H.Pump();
-  }
-  TDBAxisGridInplaceEdit* Editor() const { return Grid->AxisInplaceEditor(); }
-
-  win::headless::THeadless H;
-  rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
-  TGatesGridVd* Gates = nullptr;
-};
 
 TEST_F(AxisGridEditorGates, TheEditorShowsOnlyOverAnEditableBarOfAnActiveLink) {
   THookedAxisBarVd* s = Grid->Add(u"s");
