@@ -3,6 +3,7 @@
 
 #include "grids/axis/axis_inplace_edit.h"
 
+#include "components/base/text_drawing.h"
 #include "components/tools/drop_down_call_params.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bar_buttons.h"
@@ -84,6 +85,31 @@ void TDBAxisGridInplaceEdit::UpdateEditStyle() {
   if (style == FEditStyle) return;
   FEditStyle = style;
   Invalidate();
+}
+
+gfx::TRect TDBAxisGridInplaceEdit::CalcCoreControlRect() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid == nullptr) return TInplaceEdit::GetCoreControlRect();
+  TAxisBarVd* bar = GetAxisBar();
+  const bool flat = grid->Flat();
+  gfx::TRect r{grid->GetEditorTextLeftMargin(bar), flat ? 1 : 2, Width() - 2, flat ? Height() - 1 : Height()};
+  // A row barely taller than the text would clip it: give the edit a pixel more each way.
+  const int fh = GetFontTextHeightVd(grid->Canvas(), Font(), false);
+  if (fh - 1 >= r.Height()) r.Top -= 1;
+  if (r.Height() < fh && r.Bottom < Height()) r.Bottom += 1;
+  const bool rightToLeft = UseRightToLeftAlignment();
+  if (rightToLeft)
+    r.Left += ButtonsWidth();
+  else
+    r.Right -= ButtonsWidth();
+  if (bar != nullptr && bar->ImageList() != nullptr && bar->ShowImageAndText()) {
+    const int image = bar->ImageList()->Width() + 5;
+    if (rightToLeft)
+      r.Right -= image;
+    else
+      r.Left += image;
+  }
+  return r;
 }
 
 void TDBAxisGridInplaceEdit::UpdateContents() {

@@ -71,6 +71,12 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   rtl::Integer FixedDownButton() const { return FFixedDownButton; }
 
   virtual void UpdateEditStyle();
+  gfx::TRect GetCoreControlRect() override { return CalcCoreControlRect(); }
+  // Where the inner edit lies: inside the frame, after the text margin, clear of the
+  // buttons and of the cell's image.
+  virtual gfx::TRect CalcCoreControlRect();
+  // The width the edit buttons take; none until the editor lays buttons out.
+  virtual rtl::Integer ButtonsWidth() { return 0; }
   virtual void UpdateImageIndex() {}
   // The user changed the text since the last check of the recent-values list.
   virtual void UserTextChanged();

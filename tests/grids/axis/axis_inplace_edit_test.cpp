@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/base/text_drawing.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/column_drop_down_box.h"
 #include "grids/axis/axis_inplace_edit.h"
@@ -154,6 +155,40 @@ TEST_F(AxisInplaceEdit, TheHooksHaveTheLastWordOnReadOnly) {
   EXPECT_EQ(Data->State(), db::dsEdit);
   EXPECT_EQ(Grid->DataLink()->IsModified(), true);
   Grid->SetReadOnly(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, TheInnerEditLiesInsideTheFrameClearOfTheImage) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  Grid->SetDefaultRowHeight(30);
+  Edit(s);
+  const int w = Editor()->Width();
+  const int h = Editor()->Height();
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 2, w - 2, h})) << "raised frame";
+  Grid->SetFlat(true);
+  Grid->InvalidateEditor();
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2, h - 1})) << "flat";
+  EXPECT_EQ(Editor()->EditCoreControl()->BoundsRect(), Editor()->CalcCoreControlRect());
+
+  rtl::Owned<gfx::TImageList> images{rtl::Create<gfx::TImageList>(nullptr)};
+  images->SetWidth(16);
+  s->SetImageList(images.get());
+  s->SetShowImageAndText(true);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3 + 21, 1, w - 2, h - 1})) << "the image and 5 pixels";
+  Editor()->SetBiDiMode(ui::bdRightToLeft);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2 - 21, h - 1})) << "right to left";
+  Editor()->SetBiDiMode(ui::bdLeftToRight);
+  s->SetImageList(nullptr);
+
+  // A cell hardly taller than the text: the edit grows a pixel up, then one down.
+  const int fh = GetFontTextHeightVd(Grid->Canvas(), Editor()->Font(), false);
+  Editor()->SetBounds(Editor()->Left(), Editor()->Top(), w, fh);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 0, w - 2, fh})) << "flat";
+  Grid->SetFlat(false);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2, fh})) << "raised: up only, the bottom is the edge";
 }
 
 }  // namespace
