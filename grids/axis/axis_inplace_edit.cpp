@@ -144,7 +144,22 @@ void TDBAxisGridInplaceEdit::UpdateContents() {
   SetEditMask(bar->GetEditMask());
   SetText(params->Text());
   SetMaxLength(grid->GetEditLimit());
-  UpdateImageIndex();
+}
+
+void TDBAxisGridInplaceEdit::UpdateImageIndex() {
+  TAxisBarVd* bar = GetAxisBar();
+  if (bar == nullptr || bar->ImageList() == nullptr) return;
+  rtl::Integer index = FImageIndex;
+  if (bar->PickList()->Count() == 0) {
+    db::TField* field = bar->Field();
+    if (field != nullptr && field->IsNumeric()) index = field->IsNull() ? -1 : field->AsInteger();
+  } else {
+    index = bar->PickList()->IndexOf(Text());
+  }
+  if (index == -1) index = bar->NotInKeyListIndex();
+  if (index == FImageIndex) return;
+  FImageIndex = index;
+  Invalidate();
 }
 
 }  // namespace vd

@@ -77,7 +77,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   virtual gfx::TRect CalcCoreControlRect();
   // The width the edit buttons take; none until the editor lays buttons out.
   virtual rtl::Integer ButtonsWidth() { return 0; }
-  virtual void UpdateImageIndex() {}
+  // The image the cell's value or text picks from the bar's image list.
+  virtual void UpdateImageIndex();
   // The user changed the text since the last check of the recent-values list.
   virtual void UserTextChanged();
 

@@ -192,3 +192,37 @@ TEST_F(AxisInplaceEdit, TheInnerEditLiesInsideTheFrameClearOfTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, TheImageComesFromTheNumberOrThePickListElseTheNotInListImage) {
+  rtl::Owned<gfx::TImageList> images{rtl::Create<gfx::TImageList>(nullptr)};
+  THookedAxisBarVd* i = Grid->Add(u"i");
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  for (THookedAxisBarVd* bar : {i, s}) {
+    // Images beside the text keep the cells editable.
+    bar->SetShowImageAndText(true);
+    bar->SetNotInKeyListIndex(7);
+    bar->Hook = [](bool EditMode, TAxisColCellParamsVd* P) {
+      if (EditMode) P->SetImageIndex(3);
+    };
+  }
+  auto imageAfterTyping = [&](THookedAxisBarVd* Bar, const char16_t* Text) {
+    Edit(Bar);
+    if (Text != nullptr) Editor()->SetText(Text);
+    Editor()->UserTextChanged();
+    return Editor()->ImageIndex();
+  };
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 3) << "no image list: the cell's image stays";
+  i->SetImageList(images.get());
+  s->SetImageList(images.get());
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 5) << "a number picks its image";
+  EXPECT_EQ(imageAfterTyping(s, nullptr), 3) << "a text without a pick list keeps the cell's image";
+  SetLines(s->PickList(), {u"x", u"abc"});
+  EXPECT_EQ(imageAfterTyping(s, u"abc"), 1) << "the pick list's index of the text";
+  EXPECT_EQ(imageAfterTyping(s, u"zz"), 7) << "a text not in the list";
+  Put(u"i", rtl::Variant::Null());
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 7) << "a number that is not there";
+}
+
+}  // namespace
