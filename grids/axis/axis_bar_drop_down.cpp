@@ -45,6 +45,13 @@ void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   if (FDataListBox != nullptr && FDataListBox->SpecRow() != nullptr) FDataListBox->SpecRow()->Assign(FDropDownSpecRow);
 }
 
+db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
+  if (FDropDownBox->ListSource() != nullptr && FDropDownBox->ListSource()->DataSet() != nullptr)
+    return FDropDownBox->ListSource()->DataSet();
+  if (FLookupParams->LookupIsSetUp()) return FLookupParams->LookupDataSet();
+  return nullptr;
+}
+
 rtl::String TAxisBarVd::GetDropDownBoxListField() {
   if (GetBarType() != ctDataList) return FLookupParams->LookupDisplayFieldName();
   rtl::String field = FDropDownBox->GetActualListField();

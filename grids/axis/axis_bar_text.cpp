@@ -276,11 +276,4 @@ rtl::Variant TAxisBarVd::GetValueAsVariant() {
 
 void TAxisBarVd::SetValueFromVariantText(const rtl::Variant& Value) { SetValueAsText(rtl::VarToStr(Value)); }
 
-db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
-  if (FDropDownBox->ListSource() != nullptr && FDropDownBox->ListSource()->DataSet() != nullptr)
-    return FDropDownBox->ListSource()->DataSet();
-  if (FLookupParams->LookupIsSetUp()) return FLookupParams->LookupDataSet();
-  return nullptr;
-}
-
 }  // namespace vd

@@ -5,6 +5,7 @@
 // selection belong to the data grid, which fills the operations left empty here.
 
 #include "components/base/dyn_vars.h"
+#include "components/edit/db_edit_intf.h"
 #include "components/grid/grid.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/edit_buttons.h"
@@ -28,6 +29,7 @@ class TEditButtonsBoxVd;
 class TEditButtonControlVd;
 class TInCellPlaceBoxVd;
 class TCellButtonVd;
+class TDBAxisGridInplaceEdit;
 class IMemTableVd;
 
 enum TDBGridVdAllowedOperation { alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd };
@@ -48,7 +50,7 @@ constexpr win::UINT WM_DEFERLAYOUTVD = win::WM_USER + 100;
 inline constexpr const char16_t* FieldNameNotFound = u"Field name '%s' not found";
 inline constexpr const char16_t* SGridTooManyColumnsVd = u"Grid requested to display more than 256 columns";
 
-class TCustomDBAxisGridVd : public TCustomGridVd {
+class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
  public:
   explicit TCustomDBAxisGridVd(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
@@ -267,6 +269,25 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
                                            TDBAxisGridDataHintParamsVd* Params);
   virtual void UpdateData();
 
+  // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the
+  // cell, and the holder side of edits that serve as cell editors.
+  TDBAxisGridInplaceEdit* AxisInplaceEditor() const;
+  bool IsInplaceEditorVisible() const;
+  // The bar of the current cell, or nullptr.
+  TAxisBarVd* SelectedAxisBar();
+  bool CanEditShow() override;
+  bool CanEditAcceptKey(char16_t Key) override;
+  bool CanEditModify() override;
+  TInplaceEdit* CreateInplaceEdit() override;
+  bool EditorCanModify(ui::TControl* Editor) override;
+  void GetEditorMouseDownInfo(ui::TPoint& Pos, int& Time) override;
+  void EditorWndProc(ui::TControl* Editor, ui::TMessage& Message) override;
+  void EditorKeyDown(ui::TControl* Editor, win::WORD& Key, ui::TShiftState Shift) override;
+  void EditorKeyPress(ui::TControl* Editor, char16_t& Key) override;
+  void EditorKeyUp(ui::TControl* Editor, win::WORD& Key, ui::TShiftState Shift) override;
+  void FocusEditorWindow(ui::TWinControl* Control) override;
+  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+
   // Base-grid operations this class answers for itself.
   gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
   TGridLineColorsVd* CreateGridLineColors() override;
@@ -352,6 +373,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd {
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);
   bool DispatchFocusAndBorder(ui::TMessage& Message);
+  bool DispatchEditorMessage(ui::TMessage& Message);
   void WMSetFocus(ui::TMessage& Message);
   void WMKillFocus(ui::TMessage& Message);
   void WMNCCalcSize(ui::TMessage& Message);

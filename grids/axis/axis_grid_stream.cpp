@@ -75,7 +75,7 @@ void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
       Message.Result = 1;
       break;
     default:
-      if (!DispatchFocusAndBorder(Message)) TCustomGridVd::Dispatch(Message);
+      if (!DispatchFocusAndBorder(Message) && !DispatchEditorMessage(Message)) TCustomGridVd::Dispatch(Message);
   }
 }
 

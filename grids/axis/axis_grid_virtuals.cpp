@@ -40,7 +40,6 @@ bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
 
 rtl::String TCustomDBAxisGridVd::GetBarsPropertyName() { return u"<Define property Name>"; }
 bool TCustomDBAxisGridVd::CanEditColumnData(rtl::Integer) { return false; }
-bool TCustomDBAxisGridVd::CanModifyCellData() { return false; }
 bool TCustomDBAxisGridVd::CanEditAcceptFilterKey() { return false; }
 
 bool TCustomDBAxisGridVd::CellHas3DLook(rtl::Integer, rtl::Integer, TGridDrawState State) {
@@ -108,8 +107,6 @@ void TCustomDBAxisGridVd::CancelEditing() {}
 gfx::TRect TCustomDBAxisGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomGridVd::GetEditRect(ACol, ARow);
 }
-
-void TCustomDBAxisGridVd::InvalidateEditor() { TCustomGridVd::InvalidateEditor(); }
 
 // The data grid answers these for its cells.
 rtl::String TCustomDBAxisGridVd::GetEditMask(rtl::Integer, rtl::Integer) {

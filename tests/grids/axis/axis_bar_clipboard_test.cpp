@@ -185,6 +185,8 @@ TEST_F(AxisBarClipboard, AWriteWhileTheEditorShowsGoesIntoTheRecentListUnlessThe
   Grid->SetBounds(0, 0, 280, 180);
   form->Show();
   SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd, goAlwaysShowEditorVd});
+  // The editor shows over the text, not over the picture.
+  Grid->SetSelectedIndex(Text->Index());
   Grid->ShowEditor();
   ASSERT_TRUE(Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Showing());
   Text->MRUList()->SetActive(true);

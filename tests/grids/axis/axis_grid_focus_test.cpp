@@ -12,6 +12,7 @@
 #include "grids/axis/control_border.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"
+#include "platform/rtl/scope.h"
 #include "platform/win/backend.h"
 #include "platform/win/input.h"
 #include "platform/win/position.h"
@@ -125,7 +126,13 @@ TEST_F(AxisGridFocus, TheSelectionIsActiveWhileTheFocusIsInTheGridOrAWindowInsid
   EXPECT_FALSE(Grid->IsSelectionActive());
   EXPECT_FALSE(Grid->Active());
 
-  // The in-place editor is a window inside the grid too.
+  // The in-place editor is a window inside the grid too; it shows only over a field.
+  vd_test::TAxisTable table;
+  table.DataSet->Open();
+  Grid->SetDataSource(table.Source.get());
+  rtl::ScopeExit unbind([this] { Grid->SetDataSource(nullptr); });
+  Grid->AxisBars()->Clear();
+  Grid->AddBar(u"b");
   SetGridOptionsVd(Grid, GetGridOptionsVd(Grid) + TGridOptionsVd{goEditingVd});
   Grid->SetFocus();
   Grid->ShowEditor();

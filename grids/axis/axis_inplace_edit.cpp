@@ -1,0 +1,165 @@
+// The axis grid's in-place editor: what it takes from the current cell, and the edit
+// style the cell's bar asks for.
+
+#include "grids/axis/axis_inplace_edit.h"
+
+#include "components/base/text_drawing.h"
+#include "components/tools/drop_down_call_params.h"
+#include "grids/axis/axis_bar.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/axis_bars.h"
+#include "grids/axis/axis_grid.h"
+#include "grids/axis/lookup_data.h"
+
+namespace vd {
+
+namespace {
+
+bool InplaceIsDateType(db::TFieldType Type) {
+  return Type == db::ftDate || Type == db::ftDateTime || Type == db::ftTimeStamp;
+}
+
+// The list styles the drop-down button styles share; nullopt-free: false when none fits.
+bool InplaceListStyle(TAxisBarVd* Bar, bool Alt, TEditStyle& Style) {
+  const TAxisBarVdType type = Bar->GetBarType();
+  if (Bar->LookupParams()->LookupActive()) {
+    Style = Alt ? esAltLookupDataList : esLookupDataList;
+  } else if ((type == ctPickList || type == ctKeyPickList) && !Bar->ReadOnly()) {
+    Style = Alt ? esAltPickList : esPickList;
+  } else if (type == ctDataList) {
+    Style = Alt ? esAltDataList : esDataList;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEditStyle EditButtonStyleForBarVd(TAxisBarVd* Bar) {
+  if (Bar == nullptr) return esSimple;
+  db::TField* field = Bar->Field();
+  TEditStyle style = esSimple;
+  switch (Bar->ButtonStyle()) {
+    case cbsAuto:
+      if (InplaceListStyle(Bar, false, style)) return style;
+      if (field != nullptr && InplaceIsDateType(field->DataType()) && !Bar->ReadOnly()) return esDateCalendar;
+      if (TDropDownFormCallParamsVd* form = Bar->DropDownFormParams();
+          form != nullptr && (form->DropDownForm() != nullptr || !form->DropDownFormClassName().empty()))
+        return esDropDown;
+      return esSimple;
+    case cbsEllipsis: return esEllipsis;
+    case cbsNone: return esSimple;
+    case cbsUpDown: return esUpDown;
+    case cbsDropDown: return InplaceListStyle(Bar, false, style) ? style : esDropDown;
+    case cbsAltUpDown: return esAltUpDown;
+    case cbsAltDropDown:
+      if (InplaceListStyle(Bar, true, style)) return style;
+      // The "Alt" drop-down offers the calendar for times too, and whether the bar may write.
+      if (field != nullptr && (InplaceIsDateType(field->DataType()) || field->DataType() == db::ftTime))
+        return esAltCalendar;
+      return esAltDropDown;
+  }
+  return esSimple;
+}
+
+TCustomDBAxisGridVd* TDBAxisGridInplaceEdit::AxisGrid() const { return dynamic_cast<TCustomDBAxisGridVd*>(Grid()); }
+
+TAxisBarVd* TDBAxisGridInplaceEdit::GetAxisBar() const {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid == nullptr || grid->AxisBars() == nullptr) return nullptr;
+  const rtl::Integer index = grid->SelectedIndex();
+  return index >= 0 && index < grid->AxisBars()->Count() ? grid->AxisBars()->AxisBar(index) : nullptr;
+}
+
+void TDBAxisGridInplaceEdit::SetEditButtonStyle(TEditStyle Value) {
+  FEditButtonStyle = Value;
+  UpdateEditStyle();
+  Invalidate();
+}
+
+// The buttons' own styles decide only once the editor lays out its buttons; until then a
+// bar that asks for no style gets the plain editor, never the previous cell's style.
+void TDBAxisGridInplaceEdit::UpdateEditStyle() {
+  const TEditStyle style = FEditButtonStyle != esSimple ? FEditButtonStyle : esSimple;
+  if (style == FEditStyle) return;
+  FEditStyle = style;
+  Invalidate();
+}
+
+gfx::TRect TDBAxisGridInplaceEdit::CalcCoreControlRect() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid == nullptr) return TInplaceEdit::GetCoreControlRect();
+  TAxisBarVd* bar = GetAxisBar();
+  const bool flat = grid->Flat();
+  gfx::TRect r{grid->GetEditorTextLeftMargin(bar), flat ? 1 : 2, Width() - 2, flat ? Height() - 1 : Height()};
+  // A row barely taller than the text would clip it: give the edit a pixel more each way.
+  const int fh = GetFontTextHeightVd(grid->Canvas(), Font(), false);
+  if (fh - 1 >= r.Height()) r.Top -= 1;
+  if (r.Height() < fh && r.Bottom < Height()) r.Bottom += 1;
+  const bool rightToLeft = UseRightToLeftAlignment();
+  if (rightToLeft)
+    r.Left += ButtonsWidth();
+  else
+    r.Right -= ButtonsWidth();
+  if (bar != nullptr && bar->ImageList() != nullptr && bar->ShowImageAndText()) {
+    const int image = bar->ImageList()->Width() + 5;
+    if (rightToLeft)
+      r.Right -= image;
+    else
+      r.Left += image;
+  }
+  return r;
+}
+
+void TDBAxisGridInplaceEdit::UpdateContents() {
+  FFixedDownButton = -1;
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  TAxisBarVd* bar = GetAxisBar();
+  if (grid == nullptr || bar == nullptr) {
+    TInplaceEdit::UpdateContents();
+    return;
+  }
+  SetEditButtonStyle(EditButtonStyleForBarVd(bar));
+  SetFont(bar->Font());
+
+  const bool readOnlyByBar = !bar->CanModify(false);
+  TAxisColCellParamsVd* params = grid->GetColCellParamsVd();
+  bar->FillColCellParams(params);
+  gfx::TColor background = bar->Color();
+  params->SetFont(Font());
+  params->SetState(TGridDrawState{gdFocused});
+  bar->GetEditText();
+  params->SetText(grid->EditText());
+  params->SetReadOnly(readOnlyByBar);
+  grid->GetCellParams(bar, Font(), background, TGridDrawState{gdFocused});
+  params->SetBackground(background);
+  if (!grid->ComponentState().Contains(rtl::csLoading)) bar->GetColCellParams(true, params);
+  SetColor(params->Background());
+  FImageIndex = params->ImageIndex();
+  // The hooks have the last word on read-only, whichever way they turned it.
+  StoreReadOnly(params->ReadOnly());
+
+  SetText(u"");
+  SetEditMask(bar->GetEditMask());
+  SetText(params->Text());
+  SetMaxLength(grid->GetEditLimit());
+}
+
+void TDBAxisGridInplaceEdit::UpdateImageIndex() {
+  TAxisBarVd* bar = GetAxisBar();
+  if (bar == nullptr || bar->ImageList() == nullptr) return;
+  rtl::Integer index = FImageIndex;
+  if (bar->PickList()->Count() == 0) {
+    db::TField* field = bar->Field();
+    if (field != nullptr && field->IsNumeric()) index = field->IsNull() ? -1 : field->AsInteger();
+  } else {
+    index = bar->PickList()->IndexOf(Text());
+  }
+  if (index == -1) index = bar->NotInKeyListIndex();
+  if (index == FImageIndex) return;
+  FImageIndex = index;
+  Invalidate();
+}
+
+}  // namespace vd

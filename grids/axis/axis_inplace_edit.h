@@ -1,0 +1,100 @@
+#pragma once
+// The axis grid's in-place editor: the base grid's editor plus what the axis grid reads of
+// it while it decides whether a key or a modification is allowed, and what it tells it
+// about the user's typing.
+
+#include "components/grid/inplace_edit.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/published.h"
+
+namespace vd {
+
+class TAxisBarVd;
+class TCustomDBAxisGridVd;
+
+enum TEditStyle {
+  esSimple,
+  esEllipsis,
+  esPickList,
+  esLookupDataList,
+  esDateCalendar,
+  esUpDown,
+  esDropDown,
+  esAltUpDown,
+  esAltDropDown,
+  esAltCalendar,
+  esAltPickList,
+  esAltLookupDataList,
+  esDataList,
+  esAltDataList
+};
+RTL_ENUM_INFO(TEditStyle, esSimple, esEllipsis, esPickList, esLookupDataList, esDateCalendar, esUpDown, esDropDown,
+              esAltUpDown, esAltDropDown, esAltCalendar, esAltPickList, esAltLookupDataList, esDataList, esAltDataList)
+
+// The edit style a bar's button style and type ask for.
+TEditStyle EditButtonStyleForBarVd(TAxisBarVd* Bar);
+
+class TDBAxisGridInplaceEdit : public TInplaceEdit {
+  RTL_CLASS(TDBAxisGridInplaceEdit, TInplaceEdit)
+ public:
+  explicit TDBAxisGridInplaceEdit(rtl::TComponent* AOwner) : TInplaceEdit(AOwner) {}
+  // The inner edit's notifications come to this window; the grid hears them as if the
+  // edit were its own child.
+  void Dispatch(ui::TMessage& Message) override;
+
+  // Whether ReadOnly was set from the current cell's parameters; the grid then trusts it
+  // over its own rules.
+  bool ReadOnlyStored() const { return FReadOnlyStored; }
+  void SetReadOnlyStored(bool Value) { FReadOnlyStored = Value; }
+  // Sets ReadOnly for the current cell and marks it as stored.
+  void StoreReadOnly(bool Value) {
+    SetReadOnly(Value);
+    FReadOnlyStored = true;
+  }
+  bool ListVisible() const { return FListVisible; }
+  void SetListVisible(bool Value) { FListVisible = Value; }
+  // While set, closing the list leaves it on screen: the grid is only re-reading the text.
+  bool LockCloseList() const { return FLockCloseList; }
+  void SetLockCloseList(bool Value) { FLockCloseList = Value; }
+  bool UserTextChangedFlag() const { return FUserTextChanged; }
+  void SetUserTextChangedFlag(bool Value) { FUserTextChanged = Value; }
+
+  // Loads the current cell: its edit style, look, text, mask, limit and read-only state.
+  void UpdateContents() override;
+  TCustomDBAxisGridVd* AxisGrid() const;
+  // The grid's bar at its selected index, or nullptr.
+  TAxisBarVd* GetAxisBar() const;
+  TEditStyle EditButtonStyle() const { return FEditButtonStyle; }
+  void SetEditButtonStyle(TEditStyle Value);
+  TEditStyle EditStyle() const { return FEditStyle; }
+  rtl::Integer ImageIndex() const { return FImageIndex; }
+  rtl::Integer FixedDownButton() const { return FFixedDownButton; }
+
+  virtual void UpdateEditStyle();
+  gfx::TRect GetCoreControlRect() override { return CalcCoreControlRect(); }
+  // Where the inner edit lies: inside the frame, after the text margin, clear of the
+  // buttons and of the cell's image.
+  virtual gfx::TRect CalcCoreControlRect();
+  // The width the edit buttons take; none until the editor lays buttons out.
+  virtual rtl::Integer ButtonsWidth() { return 0; }
+  // The image the cell's value or text picks from the bar's image list.
+  virtual void UpdateImageIndex();
+  // The user changed the text since the last check of the recent-values list.
+  virtual void UserTextChanged();
+
+ private:
+  TEditStyle FEditButtonStyle = esSimple;
+  TEditStyle FEditStyle = esSimple;
+  rtl::Integer FImageIndex = -1;
+  rtl::Integer FFixedDownButton = -1;
+  bool FReadOnlyStored = false;
+  bool FListVisible = false;
+  bool FLockCloseList = false;
+  bool FUserTextChanged = false;
+};
+
+// Whether the grid may write Field: a data field that can be modified, or a lookup field
+// whose key fields are all modifiable.
+bool FieldCanModifyForGridVd(db::TField* Field);
+
+}  // namespace vd

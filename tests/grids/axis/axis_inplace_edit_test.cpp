@@ -1,0 +1,228 @@
+// What the axis grid's in-place editor takes from the current cell: its edit style from
+// the bar's button style, type and field, and its look, text, mask, limit and read-only
+// state after the cell-parameter hooks.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "components/base/text_drawing.h"
+#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/column_drop_down_box.h"
+#include "grids/axis/axis_inplace_edit.h"
+#include "components/tools/drop_down_call_params.h"
+#include "tests/grids/axis/axis_inplace_edit_fixture.h"
+
+using rtl::String;
+using namespace vd;
+using vd_test::AxisGridEditorGates;
+using vd_test::THookedAxisBarVd;
+
+namespace {
+
+using AxisInplaceEdit = AxisGridEditorGates;
+
+TEST_F(AxisInplaceEdit, TheEditStyleFollowsButtonStyleBarTypeAndField) {
+  // t Time, d Date, s String, i Integer.
+  rtl::Owned<db::TMemoryDataSet> cells{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  cells->FieldDefs()->Add(u"t", db::ftTime);
+  cells->FieldDefs()->Add(u"d", db::ftDate);
+  cells->FieldDefs()->Add(u"s", db::ftString, 10);
+  cells->FieldDefs()->Add(u"i", db::ftInteger);
+  cells->AddRecordData({rtl::Variant::Null(), rtl::Variant::Null(), rtl::Variant(String(u"x")), rtl::Variant(1)});
+  cells->Open();
+  rtl::Owned<db::TDataSource> cellSource{rtl::Create<db::TDataSource>(nullptr)};
+  cellSource->SetDataSet(cells.get());
+  rtl::Owned<db::TDataSource> listSource{rtl::Create<db::TDataSource>(nullptr)};
+  listSource->SetDataSet(Customers.DataSet.get());
+  Grid->SetDataSource(cellSource.get());
+
+  enum Kind { Plain, Picks, KeyPicks, Lookup, DataList, FormClass };
+  struct Case {
+    TCellButtonStyleVd Buttons;
+    const char16_t* Field;
+    Kind Of;
+    bool ReadOnly;
+    TEditStyle Style;
+  };
+  const std::vector<Case> cases{
+      {cbsAuto, u"s", Plain, false, esSimple},
+      {cbsAuto, u"s", Picks, false, esPickList},
+      {cbsAuto, u"s", Picks, true, esSimple},
+      {cbsAuto, u"s", KeyPicks, false, esPickList},
+      {cbsAuto, u"i", Lookup, false, esLookupDataList},
+      {cbsAuto, u"s", DataList, false, esDataList},
+      {cbsAuto, u"d", Plain, false, esDateCalendar},
+      {cbsAuto, u"d", Plain, true, esSimple},
+      {cbsAuto, u"t", Plain, false, esSimple},
+      {cbsAuto, u"s", FormClass, false, esDropDown},
+      {cbsEllipsis, u"s", Picks, false, esEllipsis},
+      {cbsNone, u"s", Picks, false, esSimple},
+      {cbsUpDown, u"i", Plain, false, esUpDown},
+      {cbsAltUpDown, u"i", Plain, false, esAltUpDown},
+      {cbsDropDown, u"s", Plain, false, esDropDown},
+      {cbsDropDown, u"s", Picks, false, esPickList},
+      {cbsDropDown, u"s", Picks, true, esDropDown},
+      {cbsDropDown, u"i", Lookup, false, esLookupDataList},
+      {cbsDropDown, u"s", DataList, false, esDataList},
+      {cbsAltDropDown, u"t", Plain, false, esAltCalendar},
+      {cbsAltDropDown, u"d", Plain, true, esAltCalendar},
+      {cbsAltDropDown, u"s", Plain, false, esAltDropDown},
+      {cbsAltDropDown, u"s", Picks, false, esAltPickList},
+      {cbsAltDropDown, u"i", Lookup, false, esAltLookupDataList},
+      {cbsAltDropDown, u"s", DataList, false, esAltDataList},
+  };
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    Grid->AxisBars()->Clear();
+    THookedAxisBarVd* bar = Grid->Add(c.Field);
+    bar->SetButtonStyle(c.Buttons);
+    bar->SetReadOnly(c.ReadOnly);
+    if (c.Of == Picks || c.Of == KeyPicks) SetLines(bar->PickList(), {u"x", u"y"});
+    if (c.Of == KeyPicks) SetLines(bar->KeyList(), {u"1", u"2"});
+    if (c.Of == Lookup) LookUpCustomers(bar);
+    if (c.Of == DataList) bar->DropDownBox()->SetListSource(listSource.get());
+    if (c.Of == FormClass) bar->DropDownFormParams()->SetDropDownFormClassName(u"TPickForm");
+    EXPECT_EQ(EditButtonStyleForBarVd(bar), c.Style) << "case " << n;
+    Edit(bar);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->EditStyle(), c.Style) << "the editor over case " << n;
+  }
+  Grid->SetDataSource(Source.get());
+}
+
+TEST_F(AxisInplaceEdit, TheEditorTakesTheCellsLookAndTextAfterTheHooks) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  s->Font()->SetSize(17);
+  s->SetColor(gfx::clYellow);
+  Edit(s);
+  EXPECT_EQ(Editor()->Font()->Size(), 17);
+  EXPECT_EQ(Editor()->Color(), gfx::clYellow);
+  EXPECT_EQ(Editor()->Text(), u"abc");
+  EXPECT_EQ(Editor()->MaxLength(), 20) << "the field's size";
+  s->SetEditMask(u"aaa;0;_");
+  Grid->InvalidateEditor();
+  EXPECT_EQ(String(Editor()->EditMask()), u"aaa;0;_");
+  EXPECT_EQ(Editor()->Text(), u"abc");
+
+  s->SetEditMask(u"");
+  s->Hook = [](bool EditMode, TAxisColCellParamsVd* P) {
+    if (!EditMode) return;
+    P->SetBackground(gfx::clAqua);
+    P->SetText(u"hooked");
+    P->SetImageIndex(4);
+  };
+  Grid->InvalidateEditor();
+  EXPECT_EQ(Editor()->Color(), gfx::clAqua);
+  EXPECT_EQ(Editor()->Text(), u"hooked");
+  EXPECT_EQ(Editor()->ImageIndex(), 4);
+  EXPECT_EQ(Editor()->FixedDownButton(), -1);
+}
+
+TEST_F(AxisInplaceEdit, TheHooksHaveTheLastWordOnReadOnly) {
+  struct Case {
+    const char* Why;
+    bool BarReadOnly;
+    bool GridReadOnly;
+    int HookSets;  // -1 leaves it, else the value
+    bool ReadOnly;
+  };
+  for (const Case& c : {Case{"a writable bar, hook unchanged", false, false, -1, false},
+                        Case{"a read-only bar, hook unchanged", true, false, -1, true},
+                        Case{"a hook makes a writable bar read-only", false, false, 1, true},
+                        Case{"a hook makes a cell of a read-only grid writable", false, true, 0, false}}) {
+    Data->Cancel();
+    Grid->SetReadOnly(c.GridReadOnly);
+    Grid->AxisBars()->Clear();
+    THookedAxisBarVd* s = Grid->Add(u"s");
+    s->SetReadOnly(c.BarReadOnly);
+    const int sets = c.HookSets;
+    s->Hook = [sets](bool EditMode, TAxisColCellParamsVd* P) {
+      if (EditMode && sets >= 0) P->SetReadOnly(sets == 1);
+    };
+    Edit(s);
+    EXPECT_TRUE(Editor()->ReadOnlyStored()) << c.Why;
+    EXPECT_EQ(Editor()->ReadOnly(), c.ReadOnly) << c.Why;
+    EXPECT_EQ(Grid->CanEditAcceptKey(u'x'), !c.ReadOnly) << c.Why;
+  }
+  // The one writable cell of the read-only grid takes typing into the record.
+  Editor()->SetFocus();
+  H.Pump();
+  H.Type(u"x");
+  H.Pump();
+  EXPECT_EQ(Data->State(), db::dsEdit);
+  EXPECT_EQ(Grid->DataLink()->IsModified(), true);
+  Grid->SetReadOnly(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, TheInnerEditLiesInsideTheFrameClearOfTheImage) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  Grid->SetDefaultRowHeight(30);
+  Edit(s);
+  const int w = Editor()->Width();
+  const int h = Editor()->Height();
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 2, w - 2, h})) << "raised frame";
+  Grid->SetFlat(true);
+  Grid->InvalidateEditor();
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2, h - 1})) << "flat";
+  EXPECT_EQ(Editor()->EditCoreControl()->BoundsRect(), Editor()->CalcCoreControlRect());
+
+  rtl::Owned<gfx::TImageList> images{rtl::Create<gfx::TImageList>(nullptr)};
+  images->SetWidth(16);
+  s->SetImageList(images.get());
+  s->SetShowImageAndText(true);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3 + 21, 1, w - 2, h - 1})) << "the image and 5 pixels";
+  Editor()->SetBiDiMode(ui::bdRightToLeft);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2 - 21, h - 1})) << "right to left";
+  Editor()->SetBiDiMode(ui::bdLeftToRight);
+  s->SetImageList(nullptr);
+
+  // A cell hardly taller than the text: the edit grows a pixel up, then one down.
+  const int fh = GetFontTextHeightVd(Grid->Canvas(), Editor()->Font(), false);
+  Editor()->SetBounds(Editor()->Left(), Editor()->Top(), w, fh);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 0, w - 2, fh})) << "flat";
+  Grid->SetFlat(false);
+  EXPECT_EQ(Editor()->CalcCoreControlRect(), (gfx::TRect{3, 1, w - 2, fh})) << "raised: up only, the bottom is the edge";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, TheImageComesFromTheNumberOrThePickListElseTheNotInListImage) {
+  rtl::Owned<gfx::TImageList> images{rtl::Create<gfx::TImageList>(nullptr)};
+  THookedAxisBarVd* i = Grid->Add(u"i");
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  for (THookedAxisBarVd* bar : {i, s}) {
+    // Images beside the text keep the cells editable.
+    bar->SetShowImageAndText(true);
+    bar->SetNotInKeyListIndex(7);
+    bar->Hook = [](bool EditMode, TAxisColCellParamsVd* P) {
+      if (EditMode) P->SetImageIndex(3);
+    };
+  }
+  auto imageAfterTyping = [&](THookedAxisBarVd* Bar, const char16_t* Text) {
+    Edit(Bar);
+    if (Text != nullptr) Editor()->SetText(Text);
+    Editor()->UserTextChanged();
+    return Editor()->ImageIndex();
+  };
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 3) << "no image list: the cell's image stays";
+  i->SetImageList(images.get());
+  s->SetImageList(images.get());
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 5) << "a number picks its image";
+  EXPECT_EQ(imageAfterTyping(s, nullptr), 3) << "a text without a pick list keeps the cell's image";
+  SetLines(s->PickList(), {u"x", u"abc"});
+  EXPECT_EQ(imageAfterTyping(s, u"abc"), 1) << "the pick list's index of the text";
+  EXPECT_EQ(imageAfterTyping(s, u"zz"), 7) << "a text not in the list";
+  Put(u"i", rtl::Variant::Null());
+  EXPECT_EQ(imageAfterTyping(i, nullptr), 7) << "a number that is not there";
+}
+
+}  // namespace
