@@ -44,6 +44,10 @@ class TGridLineColorsVd : public rtl::TPersistent {
   void SetBrightColor(gfx::TColor Value) { Store(FBrightColor, Value); }
   gfx::TColor DarkColor() { return GetDarkColor(); }
   void SetDarkColor(gfx::TColor Value) { Store(FDarkColor, Value); }
+  // Whether a base colour was set rather than left to be derived, for descendants that
+  // derive it their own way.
+  bool BrightColorSet() const { return FBrightColor != gfx::clDefault; }
+  bool DarkColorSet() const { return FDarkColor != gfx::clDefault; }
   void SetDataHorzColor(gfx::TColor Value) { Store(FDataHorzColor, Value); }
   void SetDataVertColor(gfx::TColor Value) { Store(FDataVertColor, Value); }
   void SetFixedHorzColor(gfx::TColor Value) { Store(FFixedHorzColor, Value); }

@@ -112,14 +112,14 @@ gfx::TColor TDBAxisGridLineParamsVd::CustomStyleBorderColor(bool Fixed) {
 }
 
 gfx::TColor TDBAxisGridLineParamsVd::GetBrightColor() {
-  if (FBrightColorSet != gfx::clDefault) return TGridLineColorsVd::GetBrightColor();
+  if (BrightColorSet()) return TGridLineColorsVd::GetBrightColor();
   if (AxisGrid()->IsCustomStyleActive()) return CustomStyleBorderColor(false);
   if (gfx::StyleServicesEnabled() && GetActualColorScheme() == glcsThemedVd) return gfx::clBtnFace;
   return TGridLineColorsVd::GetBrightColor();
 }
 
 gfx::TColor TDBAxisGridLineParamsVd::GetDarkColor() {
-  if (FDarkColorSet != gfx::clDefault) return TGridLineColorsVd::GetDarkColor();
+  if (DarkColorSet()) return TGridLineColorsVd::GetDarkColor();
   if (AxisGrid()->IsCustomStyleActive()) return CustomStyleBorderColor(true);
   const TDBGridLinesColorSchemeVd scheme = GetActualColorScheme();
   if (gfx::StyleServicesEnabled() && sys::CheckWin32Version(6) && scheme == glcsThemedVd) {

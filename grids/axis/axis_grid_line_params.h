@@ -36,16 +36,6 @@ class TDBAxisGridLineParamsVd : public TGridLineColorsVd {
   bool DataHorzLinesStored() const { return FDataHorzLinesStored; }
   bool DataVertLines() { return FDataVertLinesStored ? FDataVertLines : DefaultDataVertLines(); }
   bool DataVertLinesStored() const { return FDataVertLinesStored; }
-  // The base keeps the colours as set out of reach; these remember them as well, so that
-  // "set" and "left to the scheme" can be told apart.
-  void SetBrightColor(gfx::TColor Value) {
-    FBrightColorSet = Value;
-    TGridLineColorsVd::SetBrightColor(Value);
-  }
-  void SetDarkColor(gfx::TColor Value) {
-    FDarkColorSet = Value;
-    TGridLineColorsVd::SetDarkColor(Value);
-  }
   gfx::TColor DataBoundaryColor() const { return FDataBoundaryColor; }
   void SetDataBoundaryColor(gfx::TColor Value);
   bool GridBoundaries() const { return FGridBoundaries; }
@@ -57,8 +47,6 @@ class TDBAxisGridLineParamsVd : public TGridLineColorsVd {
   // The border colour of the style element the actual scheme picks, under a custom style.
   gfx::TColor CustomStyleBorderColor(bool Fixed);
 
-  gfx::TColor FBrightColorSet = gfx::clDefault;
-  gfx::TColor FDarkColorSet = gfx::clDefault;
   TDBGridLinesColorSchemeVd FColorScheme = glcsDefaultVd;
   gfx::TColor FDataBoundaryColor = gfx::clDefault;
   bool FDataHorzLines = false;

@@ -15,6 +15,7 @@
 #include "components/tools/vd_manager.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/place_boxes.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/dc.h"
@@ -571,13 +572,13 @@ gfx::TRect TCustomDBAxisGridVd::CellRectAbs(rtl::Integer ACol, rtl::Integer ARow
 
 gfx::TRect TCustomDBAxisGridVd::ExcludeGridLines(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& SourceRect) {
   gfx::TRect r = SourceRect;
-  if (IsCellBorderVisible(ACol, ARow, cbtRightVd) && r.Right - r.Left >= ColWidths(ACol)) {
+  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtRightVd) && r.Right - r.Left >= ColWidths(ACol)) {
     if (UseRightToLeftAlignment())
       r.Left += GridLineWidth();
     else
       r.Right -= GridLineWidth();
   }
-  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom -= GridLineWidth();
+  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtBottomVd)) r.Bottom -= GridLineWidth();
   return r;
 }
 

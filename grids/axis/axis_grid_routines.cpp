@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "components/grid/grid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/gfx/color.h"
@@ -83,6 +84,10 @@ TGridRect MakeGridRectVd(rtl::Integer Left, rtl::Integer Top, rtl::Integer Right
 }
 
 rtl::Integer MinIntVd(rtl::Integer A, rtl::Integer B) { return A < B ? A : B; }
+
+bool IsCellBorderVisibleVd(TCustomGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd Side) {
+  return Grid->IsCellBorderVisible(ACol, ARow, Side);
+}
 
 void RaiseInvalidGridOperationVd(const rtl::String& Msg) { throw EInvalidGridOperationVd(Msg); }
 

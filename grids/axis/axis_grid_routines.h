@@ -13,6 +13,7 @@
 namespace vd {
 
 class TAxisBarVd;
+class TCustomGridVd;
 
 struct TFontDataVd {
   rtl::Integer Height = 0;
@@ -33,6 +34,8 @@ void RestoreFontDataVd(const TFontDataVd& Data, gfx::TFont* Font);
 rtl::Integer FieldValueAsIntegerVd(db::TField* Field, rtl::Integer Default);
 TGridRect MakeGridRectVd(rtl::Integer Left, rtl::Integer Top, rtl::Integer Right, rtl::Integer Bottom);
 rtl::Integer MinIntVd(rtl::Integer A, rtl::Integer B);
+// Whether the grid draws the line of that side of the cell, as its border parameters say.
+bool IsCellBorderVisibleVd(TCustomGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd Side);
 [[noreturn]] void RaiseInvalidGridOperationVd(const rtl::String& Msg);
 // Whether Text, measured as the cell would draw it, is wider or taller than Rect leaves.
 bool CellTextOverflowsVd(unsigned Flags, gfx::TCanvas* Canvas, rtl::Integer Indent, bool EndEllipsis, bool Aligned,

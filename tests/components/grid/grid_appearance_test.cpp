@@ -38,8 +38,13 @@ TEST_F(GridAppearanceTest, DefaultLineColoursFollowTheGridsColour) {
   EXPECT_EQ(colors->GetFixedVertColor(), gfx::clGray);
   Grid->SetColor(gfx::clSilver);
   EXPECT_EQ(colors->GetBrightColor(), gfx::clGray);
+  EXPECT_FALSE(colors->BrightColorSet());
   colors->SetBrightColor(0x123456);
   EXPECT_EQ(colors->GetDataHorzColor(), 0x123456);
+  EXPECT_TRUE(colors->BrightColorSet());
+  EXPECT_FALSE(colors->DarkColorSet());
+  colors->SetBrightColor(gfx::clDefault);
+  EXPECT_FALSE(colors->BrightColorSet());
 }
 
 TEST_F(GridAppearanceTest, UnderACustomStyleBothBaseColoursAreTheFixedCellsBorder) {

@@ -16,6 +16,7 @@
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
+#include "tests/grids/axis/stand_in_drop_down_form.h"
 
 using rtl::String;
 using rtl::Variant;
@@ -23,34 +24,9 @@ using namespace vd;
 using vd_test::TAxisTable;
 using vd_test::TTestAxisBarVd;
 using vd_test::TTestAxisGridVd;
+using vd_test::TParamsStandInForm;
 
 namespace {
-
-// A drop-down form that shows nothing: it keeps its opening until told to finish it.
-class TParamsStandInForm : public ui::TForm, public virtual IDropDownFormVd {
- public:
-  explicit TParamsStandInForm(rtl::TComponent* AOwner) : ui::TForm(AOwner) {}
-  bool Execute(ui::TControl*, ui::TControl*, TDropDownAlign, TDynVarsVd*) override { return false; }
-  bool ReadOnly() override { return false; }
-  void ExecuteNomodal(const gfx::TRect&, ui::TControl*, TDropDownAlign, TDynVarsVd* DynParams,
-                      TDropDownFormSysParams* SysParams, TDropDownFormCallbackProcVd CallbackProc) override {
-    FDynParams = DynParams;
-    FSysParams = SysParams;
-    FCallback = std::move(CallbackProc);
-  }
-  void Close() override {}
-  void SetReadOnly(bool) override {}
-  void Finish(bool Accept) {
-    TDropDownFormCallbackProcVd callback = std::move(FCallback);
-    callback(this, Accept, FDynParams, FSysParams);
-  }
-  TDropDownFormSysParams* SysParams() const { return FSysParams; }
-
- private:
-  TDynVarsVd* FDynParams = nullptr;
-  TDropDownFormSysParams* FSysParams = nullptr;
-  TDropDownFormCallbackProcVd FCallback;
-};
 
 class AxisBarDropDownParams : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "grids/axis/axis_bar.h"
+#include "grids/dbgrid/dataset_features.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/gfx/bitmap.h"
@@ -265,6 +266,57 @@ TEST_F(AxisBarStep, CellParametersDescribeTheCellAndTheHookDecidesLinks) {
   EXPECT_FALSE(bar->GetCellImageIsLink());
   EXPECT_TRUE(bar->CellTextEditing());
   EXPECT_EQ(modes, (std::vector<bool>{false, false, false}));
+}
+
+// A features object that lists a field's values with a tag saying which one answered.
+class TTaggedDatasetFeaturesVd : public TDatasetFeaturesVd {
+ public:
+  TTaggedDatasetFeaturesVd(const rtl::TClass* DataSetClass, String Tag)
+      : TDatasetFeaturesVd(DataSetClass), FTag(std::move(Tag)) {}
+  void FillFieldUniqueValues(db::TField* Field, rtl::TStrings* Values) override {
+    Values->Add(FTag + u":" + Field->AsString());
+  }
+
+ private:
+  String FTag;
+};
+
+TEST_F(AxisBarValues, RecentListsOwnItemsComeFromTheNearestRegisteredFeaturesOfAnOpenDataSet) {
+  THookedAxisBarVd* bar = Grid->Add(u"s");
+  TMRUListVd* mru = bar->MRUList();
+  mru->SetListSourceKind(lskDataSetFieldValuesVd);
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+
+  // Registered for the base class first, so only the distance can pick the nearer one.
+  auto* base = rtl::Create<TTaggedDatasetFeaturesVd>(db::TDataSet::StaticClass(), u"base");
+  auto* memory = rtl::Create<TTaggedDatasetFeaturesVd>(db::TMemoryDataSet::StaticClass(), u"memory");
+  RegisterDataSetFeatures(base);
+  RegisterDataSetFeatures(memory);
+  EXPECT_THROW(RegisterDataSetFeatures(memory), rtl::EListError);
+  EXPECT_EQ(FindDataSetFeatures(nullptr), nullptr);
+  EXPECT_EQ(FindDataSetClassFeatures(rtl::TComponent::StaticClass()), nullptr);
+  mru->PrepareActiveItems();
+  ASSERT_EQ(mru->ActiveItems()->Count(), 1);
+  EXPECT_EQ(mru->ActiveItems()->Strings(0), u"memory:abc");
+
+  UnregisterDataSetFeatures(memory);
+  mru->ActiveItems()->Clear();
+  mru->PrepareActiveItems();
+  ASSERT_EQ(mru->ActiveItems()->Count(), 1);
+  EXPECT_EQ(mru->ActiveItems()->Strings(0), u"base:abc");
+
+  // A closed dataset and an unbound bar ask nothing.
+  mru->ActiveItems()->Clear();
+  Data->Close();
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+  Data->Open();
+  bar->SetFieldName(u"");
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+  UnregisterDataSetFeatures(base);
+  EXPECT_EQ(FindDataSetFeatures(Data.get()), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "components/tools/cache_alpha_bitmap.h"
 #include "components/tools/clip_region.h"
 #include "components/tools/color_math.h"
+#include "grids/axis/axis_grid_routines.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_object.h"
 #include "platform/gfx/image_list.h"
@@ -378,6 +379,11 @@ TEST_F(AxisPaintCanvas, GridLinesComeOffTheCellWhereTheGridDrawsThem) {
   noLines.Exclude(goHorzLineVd);
   Grid->SetOptions(noLines);
   EXPECT_EQ(Grid->ExcludeGridLines(1, 1, full), full);
+  noLines.Include(goHorzLineVd);
+  Grid->SetOptions(noLines);
+  EXPECT_FALSE(IsCellBorderVisibleVd(Grid, 1, 1, cbtRightVd));
+  EXPECT_TRUE(IsCellBorderVisibleVd(Grid, 1, 1, cbtBottomVd));
+  EXPECT_EQ(Grid->ExcludeGridLines(1, 1, full), (TRect{80, 20, 160, 39}));
   Grid->SetOptions(options);
   Grid->SetBiDiMode(ui::bdRightToLeft);
   EXPECT_EQ(Grid->ExcludeGridLines(1, 1, full), (TRect{81, 20, 160, 39}));

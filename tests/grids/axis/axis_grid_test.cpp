@@ -169,6 +169,20 @@ TEST_F(AxisGrid, TheThemedSchemesDarkColourComesFromTheHeaderOrIsFixed) {
   EXPECT_EQ(lines->GetDarkColor(), gfx::clGray);
   lines->SetDarkColor(gfx::clRed);
   EXPECT_EQ(lines->GetDarkColor(), gfx::clRed);
+  // A colour set through the base grid's line colours wins over the scheme as well, and
+  // clearing it hands the colour back to the scheme.
+  TGridLineColorsVd* base = Grid->GridLineColors();
+  lines->Scheme = glcsThemedVd;
+  gfx::TStyleManager::SetActiveStyle(std::make_shared<gfx::TThemedStyleServices>());
+  base->SetBrightColor(gfx::clNavy);
+  const gfx::TColor setBright = lines->GetBrightColor();
+  base->SetBrightColor(gfx::clDefault);
+  const gfx::TColor schemeBright = lines->GetBrightColor();
+  gfx::TStyleManager::SetActiveStyle(nullptr);
+  EXPECT_EQ(setBright, gfx::clNavy);
+  EXPECT_EQ(schemeBright, gfx::clBtnFace);
+  base->SetDarkColor(gfx::clDefault);
+  EXPECT_EQ(lines->GetDarkColor(), static_cast<gfx::TColor>(0xB8C7CB));
 }
 
 TEST_F(AxisGrid, ACustomStyleGivesTheBorderColourOfTheSchemesElement) {

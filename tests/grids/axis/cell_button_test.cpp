@@ -11,7 +11,9 @@
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "grids/axis/axis_bar_drop_down_params.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
+#include "tests/grids/axis/stand_in_drop_down_form.h"
 
 using namespace vd;
 using gfx::TRect;
@@ -220,6 +222,24 @@ TEST_F(CellButtons, AMenuClosedByAPressOnItsButtonIsNotReopenedWithin100Ms) {
   EXPECT_EQ(menu->Shown.size(), 2u);
 }
 
+TEST_F(CellButtons, APressThatOpensTheCellsFormKeepsTheButtonDownOnTheCurrentRowUntilItCloses) {
+  Button->SetStyle(ebsEllipsisVd);
+  auto* form = rtl::Create<vd_test::TParamsStandInForm>(Owner);
+  dynamic_cast<TAxisBarDropDownFormCallParamsVd*>(Button->DropDownFormParams())->SetDropDownForm(form);
+  Grid->SetRow(1);
+  Press(3);
+  EXPECT_TRUE(Button->PersistentDown());
+  // The form took the press: no default action.
+  EXPECT_TRUE(Grid->ButtonLog.empty());
+  Release(14, 3);
+  Grid->SetPressedCell({-1, -1});
+  EXPECT_EQ(DrawnFirstRow().Down, 1);
+  form->Finish(false);
+  EXPECT_FALSE(Button->PersistentDown());
+  EXPECT_EQ(DrawnFirstRow().Down, 0);
+  H.Pump();
+}
+
 TEST_F(CellButtons, NoRepressGuardStartsWhileARepeatRuns) {
   Button->SetStyle(ebsUpDownVd);
   Press(2);
@@ -323,6 +343,15 @@ TEST_F(CellButtons, AnEditButtonShownInTheCellIsTranslucentOnlyWithItsBackAlways
       blends += r.Kind == gfx::dkAlphaBlend && r.Flags == 153;
     EXPECT_EQ(blends, c.Blends) << c.Time;
   }
+  // With the mouse over it, even a button whose back is always drawn paints opaque.
+  edit->SetDrawBackTime(edbtAlwaysVd);
+  TRect r = Grid->GetCellPlaceBox(1, 1)->FindChildBoxByControl(edit)->CtrlClientRect();
+  gfx::OffsetRect(r, 80, 20);
+  for (int dy : {1, 0}) H.MoveTo(At(Grid, r.Left + 2, r.Top + 2 + dy));
+  ASSERT_TRUE(Grid->IsMouseInRect(r));
+  int blends = 0;
+  for (const gfx::TDrawRecord& rec : Inside(Paint(), TRect{80, 20, 160, 40})) blends += rec.Kind == gfx::dkAlphaBlend;
+  EXPECT_EQ(blends, 0);
 }
 
 }  // namespace
