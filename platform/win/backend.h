@@ -70,6 +70,10 @@ class TBackend {
   virtual void WindowPainted(HWND TopLevel, const TRect& Dirty) { (void)TopLevel, (void)Dirty; }
   virtual void CursorChanged(HCURSOR Cursor) { (void)Cursor; }
   virtual void ClipboardChanged() {}
+  // The clipboard is about to be read (opened, or asked what it holds) while nobody holds
+  // it open: a back end whose clipboard is shared with other programs brings in what
+  // they offer now (SetOutsideClipboard).
+  virtual void ClipboardReading() {}
   virtual void Beep(UINT Type) { (void)Type; }
 
   // An answer for a dialog, or nullopt when the framework should show its own modal

@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/backend.h"
@@ -49,6 +50,9 @@ class TGtkBackend : public TBackend {
   void WindowPainted(HWND TopLevel, const TRect& Dirty) override;
   void CursorChanged(HCURSOR Cursor) override;
   void Beep(UINT Type) override;
+  // The X clipboard (system_clipboard.cpp).
+  void ClipboardChanged() override;
+  void ClipboardReading() override;
 
   TGtkWindow* Find(HWND Wnd);
   TGtkWindow* FindByWidget(GtkWidget* Widget);
@@ -110,6 +114,9 @@ class TGtkBackend : public TBackend {
   unsigned FActivationSerial = 0;
   guint FDeactivateSource = 0;
   std::vector<gulong> FScreenHandlers;
+  // What another program's clipboard offer was when last brought in: its X window and
+  // targets (an offer that is still the same is not read again).
+  std::string FOutsideOffer;
   // The caret as last drawn: owner, rectangle in its top-level window, visible.
   HWND FCaretTop = 0;
   TRect FCaretRect{};
