@@ -39,16 +39,23 @@ struct TDialogRequest {
   UINT Flags = 0;
   // The window the box is asked for (0: none given).
   HWND Owner = 0;
-  // File dialogs: the initial name, the filter text, the initial folder.
+  // File dialogs: the initial name, the filter text, the initial folder, the filter
+  // shown first (1-based; 0: none said).
   rtl::String FileName;
   rtl::String Filter;
   rtl::String InitialDir;
+  int FilterIndex = 0;
 };
 
 struct TDialogAnswer {
   // The button's result (IDOK, IDYES, mrOk...) or, for file dialogs, 1 = accepted.
   int Result = 0;
   rtl::String FileName;
+  // File dialogs: the filter chosen last (1-based; 0: not told), and whether the
+  // back end's own dialog already made the existence and overwrite checks the request's
+  // flags ask for on FileName.
+  int FilterIndex = 0;
+  bool Checked = false;
 };
 
 class TBackend {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ class TGtkBackend : public TBackend {
   // The X clipboard (system_clipboard.cpp).
   void ClipboardChanged() override;
   void ClipboardReading() override;
+  // GTK's own dialogs (common_dialogs.cpp).
+  std::optional<TDialogAnswer> AnswerDialog(const TDialogRequest& Request) override;
+  // The next SyncActivation presents the active window again (after a dialog of GTK's
+  // own held the keyboard).
+  void ForgetPresented() { FPresented = 0; }
 
   TGtkWindow* Find(HWND Wnd);
   TGtkWindow* FindByWidget(GtkWidget* Widget);
@@ -121,6 +127,11 @@ class TGtkBackend : public TBackend {
   HWND FCaretTop = 0;
   TRect FCaretRect{};
 };
+
+// Shows a GTK dialog modal to Owner (or the active window) and runs it; on an accepting
+// response (accept or OK) Read runs while the dialog still holds its choice. Answers
+// whether it was accepted.
+bool RunModalAccepting(TGtkBackend& Backend, GtkWidget* Dialog, HWND Owner, const std::function<void()>& Read);
 
 // Connects the input signals of a new GTK window (gtk_input.cpp).
 void ConnectInput(TGtkBackend* Backend, TGtkWindow& W);

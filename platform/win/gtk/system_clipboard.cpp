@@ -256,11 +256,14 @@ void TGtkBackend::ClipboardChanged() {
 }
 
 void TGtkBackend::ClipboardReading() {
-  if (Backend() != this || GOffer != nullptr) return;
+  if (Backend() != this) return;
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
   Display* x = GDK_DISPLAY_XDISPLAY(display);
+  // Asked of the server, not of our offer: another program may have taken the selection
+  // before GTK has told us.
   const Window owner = XGetSelectionOwner(x, gdk_x11_get_xatom_by_name_for_display(display, "CLIPBOARD"));
+  if (GOffer != nullptr && owner != None && gdk_x11_window_lookup_for_display(display, owner) != nullptr) return;
   GtkClipboard* clipboard = SystemClipboard();
   std::vector<std::string> targets;
   if (owner != None) {

@@ -36,8 +36,11 @@ class ClipboardTest : public TDesktopTest {
       std::ofstream out(file, std::ios::binary);
       out << Bytes;
     }
+    const unsigned long before = ClipboardOwner();
     ASSERT_EQ(Serve({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
     RemoveFile(file);
+    // xclip leaves a child behind that takes the selection and serves it.
+    ASSERT_TRUE(Until([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
   }
   std::string XclipOut(const std::string& Target = "UTF8_STRING") {
     std::string out;

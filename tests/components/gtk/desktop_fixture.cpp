@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,4 +32,45 @@ void TDesktopTest::Reap(pid_t Pid) {
 void TDesktopTest::RemoveFile(const std::string& Path) {
   std::error_code ignored;
   std::filesystem::remove(Path, ignored);
+}
+
+namespace {
+
+gboolean CancelDialogs(gpointer Fired) {
+  *static_cast<bool*>(Fired) = true;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w != nullptr; w = w->next)
+    if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+  g_list_free(windows);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+bool TDesktopTest::Drive(const std::string& Script, const std::function<void()>& Call, unsigned LimitMs) {
+  const pid_t pid = X().Start({"/bin/sh", "-c", Script});
+  bool fired = false;
+  const guint watchdog = g_timeout_add(LimitMs, CancelDialogs, &fired);
+  Call();
+  if (!fired) g_source_remove(watchdog);
+  int code = -1;
+  // The driver may still be finishing its last words after the dialog closed.
+  const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, 10000);
+  if (!ended) Reap(pid);
+  return !fired && ended && code == 0;
+}
+
+std::string TDesktopTest::FocusDialog(const std::string& Title) {
+  return "xdotool search --sync --onlyvisible --name '^" + Title + "$' windowfocus --sync %1";
+}
+
+std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::string& Text) {
+  const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
+  return "xdotool type '" + Text + "' && w=$(" + find + " | head -n 1) && while " + find +
+         " >/dev/null; do xdotool key --window \"$w\" Return; sleep 0.2; done";
+}
+
+unsigned long TDesktopTest::ClipboardOwner() {
+  GdkDisplay* display = gdk_display_get_default();
+  return XGetSelectionOwner(GDK_DISPLAY_XDISPLAY(display), gdk_x11_get_xatom_by_name_for_display(display, "CLIPBOARD"));
 }

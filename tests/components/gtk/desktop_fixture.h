@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ class TDesktopTest : public ::testing::Test {
     FStarted.push_back(pid);
     return pid;
   }
+
+  // Runs Call (which shows a modal GTK dialog and waits for it) while Script, a shell
+  // command started in the background, works the dialog with real X input. A dialog
+  // still open after LimitMs is cancelled, so a script that went wrong fails the test
+  // instead of hanging it; answers whether the script ended well before that.
+  bool Drive(const std::string& Script, const std::function<void()>& Call, unsigned LimitMs = 60000);
+  // The xdotool command that waits for the GTK dialog titled Title and gives it the
+  // keyboard; what follows it in Script goes to the dialog.
+  static std::string FocusDialog(const std::string& Title);
+  // Commands that type Text into the dialog titled Title, then press Return in it for
+  // as long as it stays open: GTK's file chooser takes a Return only once it has looked
+  // at the folder typed, which it does in the background.
+  static std::string TypeAndAccept(const std::string& Title, const std::string& Text);
+
+  // The X window that owns the clipboard now (0: none).
+  static unsigned long ClipboardOwner();
 
   static std::string ReadFile(const std::string& Path);
   static void RemoveFile(const std::string& Path);
