@@ -65,8 +65,12 @@ std::string TDesktopTest::FocusDialog(const std::string& Title) {
 }
 
 std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::string& Text) {
+  return "xdotool type '" + Text + "' && " + Accept(Title);
+}
+
+std::string TDesktopTest::Accept(const std::string& Title) {
   const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
-  return "xdotool type '" + Text + "' && w=$(" + find + " | head -n 1) && while " + find +
+  return "w=$(" + find + " | head -n 1) && while " + find +
          " >/dev/null; do xdotool key --window \"$w\" Return; sleep 0.2; done";
 }
 
