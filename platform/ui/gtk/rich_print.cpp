@@ -318,6 +318,11 @@ void DrawPage(GtkPrintOperation*, GtkPrintContext* Context, gint Page, gpointer 
 void PrintRichDocument(const String& Caption, const TRichDocument& Document) {
   TPrintChoice& choice = Choice();
   const bool chosen = std::exchange(choice.Pending, false);
+  const auto& paragraphs = Document.Paragraphs();
+  // Known before anything is started: no file is begun for a print that paints nothing.
+  if (std::none_of(paragraphs.begin(), paragraphs.end(), [](const TRichParagraph& p) { return p.Length() > 0; }))
+    throw rtl::Exception((Caption.empty() ? String(u"Cannot print") : u"Cannot print \"" + Caption + u"\"") +
+                         u": The document has no text to print");
   GtkPrintOperation* operation = gtk_print_operation_new();
   gtk_print_operation_set_job_name(operation, rtl::StringToUtf8(Caption.empty() ? u"Document" : Caption).c_str());
   gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
@@ -364,8 +369,11 @@ void InstallPrinting() {
 void RemovePrinting() {
   SetRichEditPrintHandler(nullptr);
   win::gtk::SetPrintDialogAnswerer(nullptr);
+  // The next installation starts without a remembered choice.
   TPrintChoice& choice = Choice();
-  choice.Pending = false;
+  if (choice.Settings != nullptr) g_object_unref(choice.Settings);
+  if (choice.Setup != nullptr) g_object_unref(choice.Setup);
+  choice = TPrintChoice{};
 }
 
 }  // namespace ui::gtk

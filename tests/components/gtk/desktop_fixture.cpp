@@ -68,10 +68,10 @@ std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::str
   return "xdotool type '" + Text + "' && " + Accept(Title);
 }
 
-std::string TDesktopTest::Accept(const std::string& Title) {
+std::string TDesktopTest::Accept(const std::string& Title, const std::string& Key) {
   const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
   return "w=$(" + find + " | head -n 1) && while " + find +
-         " >/dev/null; do xdotool key --window \"$w\" Return; sleep 0.2; done";
+         " >/dev/null; do xdotool key --window \"$w\" " + Key + "; sleep 0.2; done";
 }
 
 unsigned long TDesktopTest::ClipboardOwner() {

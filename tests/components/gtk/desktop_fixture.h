@@ -96,8 +96,8 @@ class TDesktopTest : public ::testing::Test {
   // as long as it stays open: GTK's file chooser takes a Return only once it has looked
   // at the folder typed, which it does in the background.
   static std::string TypeAndAccept(const std::string& Title, const std::string& Text);
-  // Commands that press Return in the dialog titled Title for as long as it stays open.
-  static std::string Accept(const std::string& Title);
+  // Commands that press Key in the dialog titled Title for as long as it stays open.
+  static std::string Accept(const std::string& Title, const std::string& Key = "Return");
 
   // The X window that owns the clipboard now (0: none).
   static unsigned long ClipboardOwner();

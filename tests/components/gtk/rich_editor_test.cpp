@@ -18,6 +18,8 @@
 
 namespace {
 
+using rtl::String;
+
 class RichEditorTest : public TDesktopTest {
  protected:
   void SetUp() override {
@@ -55,6 +57,34 @@ TEST_F(RichEditorTest, PrintToFileWritesAPdfWithTheDocumentsText) {
   ASSERT_TRUE(Until([&] { return std::filesystem::exists(pdf) && Serve({"pdftotext", pdf, "-"}, &text) == 0; }));
   EXPECT_NE(text.find("Приём у врача"), std::string::npos) << text;
   EXPECT_NE(text.find("Dr. Ivanova, room 12"), std::string::npos) << text;
+}
+
+TEST_F(RichEditorTest, AnAcceptedPrintOfNothingIsAnErrorWithTheReason) {
+  vd::TRichEditWinVd* form = ShowEditor(u"");
+  String message;
+  ASSERT_TRUE(Drive(AcceptPrint(), [&] {
+    try {
+      form->FilePrint(nullptr);
+    } catch (const rtl::Exception& e) {
+      message = e.Message();
+    }
+  }));
+  EXPECT_NE(message.find(u"no text to print"), String::npos) << rtl::StringToUtf8(message);
+  EXPECT_FALSE(std::filesystem::exists(Dir.Native("output.pdf")));
+}
+
+TEST_F(RichEditorTest, TheFontDialogChangesTheSelectionsFont) {
+  vd::TRichEditWinVd* form = ShowEditor(u"Surgery hours");
+  form->Editor->SelectAll();
+  form->Editor->SelAttributes()->SetName(u"DejaVu Sans");
+  form->Editor->SelAttributes()->SetSize(10);
+  // The chooser opens on the selection's font; a size is typed into its size field and
+  // (taken as focus leaves it) and the Select button pressed by its mnemonic.
+  ASSERT_TRUE(Drive(FocusDialog("Font") + " key Tab Tab Tab Tab && xdotool key ctrl+a && xdotool type 20 && xdotool key Tab && " +
+                        Accept("Font", "alt+s"),
+                    [form] { form->SelectFont(nullptr); }));
+  EXPECT_EQ(form->Editor->SelAttributes()->Name(), u"DejaVu Sans");
+  EXPECT_EQ(form->Editor->SelAttributes()->Size(), 20);
 }
 
 }  // namespace
