@@ -47,17 +47,25 @@ gboolean CancelDialogs(gpointer Fired) {
 
 }  // namespace
 
-bool TDesktopTest::Drive(const std::string& Script, const std::function<void()>& Call, unsigned LimitMs) {
-  const pid_t pid = X().Start({"/bin/sh", "-c", Script});
+::testing::AssertionResult TDesktopTest::Drive(const std::string& Script, const std::function<void()>& Call,
+                                               unsigned LimitMs) {
+  const std::string log = OutputFile();
+  const pid_t pid = X().Start({"/bin/sh", "-xc", "{ " + Script + "; } > '" + log + "' 2>&1"});
   bool fired = false;
   const guint watchdog = g_timeout_add(LimitMs, CancelDialogs, &fired);
   Call();
   if (!fired) g_source_remove(watchdog);
   int code = -1;
-  // The driver may still be finishing its last words after the dialog closed.
-  const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, 10000);
+  // The driver ends by itself once the dialog it works is gone; how long that takes on
+  // a busy machine is not ours to guess, so only a driver that hangs is stopped.
+  const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, LimitMs);
   if (!ended) Reap(pid);
-  return !fired && ended && code == 0;
+  const std::string said = ReadFile(log);
+  RemoveFile(log);
+  if (fired) return ::testing::AssertionFailure() << "the dialog was still open after " << LimitMs << " ms:\n" << said;
+  if (!ended) return ::testing::AssertionFailure() << "the driver did not end after the dialog closed:\n" << said;
+  if (code != 0) return ::testing::AssertionFailure() << "the driver failed with " << code << ":\n" << said;
+  return ::testing::AssertionSuccess();
 }
 
 std::string TDesktopTest::FocusDialog(const std::string& Title) {

@@ -87,8 +87,10 @@ class TDesktopTest : public ::testing::Test {
   // Runs Call (which shows a modal GTK dialog and waits for it) while Script, a shell
   // command started in the background, works the dialog with real X input. A dialog
   // still open after LimitMs is cancelled, so a script that went wrong fails the test
-  // instead of hanging it; answers whether the script ended well before that.
-  bool Drive(const std::string& Script, const std::function<void()>& Call, unsigned LimitMs = 60000);
+  // instead of hanging it; answers whether the script ended well, with what it said
+  // when it did not.
+  ::testing::AssertionResult Drive(const std::string& Script, const std::function<void()>& Call,
+                                   unsigned LimitMs = 60000);
   // The xdotool command that waits for the GTK dialog titled Title and gives it the
   // keyboard; what follows it in Script goes to the dialog.
   static std::string FocusDialog(const std::string& Title);
