@@ -126,7 +126,9 @@ TEST_F(ClipboardTest, WhatWasCopiedIsServedAfterItsWindowClosesUntilAnotherProgr
   EXPECT_EQ(XclipOut(), "kept");
 
   OfferFromXclip("theirs", "UTF8_STRING");
-  EXPECT_EQ(ui::Clipboard()->AsText(), u"theirs");
+  // The new owner's offer reaches us through GTK's own selection traffic, which a busy
+  // machine can delay past the owner change the server already reports.
+  EXPECT_TRUE(Until([] { return ui::Clipboard()->AsText() == u"theirs"; }));
   EXPECT_EQ(XclipOut(), "theirs");
 }
 
