@@ -15,7 +15,7 @@ packages=(
   openssl libssl3 libssl-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
-  xvfb x11-xserver-utils x11-utils xdotool trayer
+  xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils
 )
 # The rich edit's real peer converts RTF headless. The writer without its GUI conflicts
 # with the full suite, which converts as well: a machine that has the full writer keeps it.

@@ -74,6 +74,7 @@ bool TOpenDialog::Execute() {
   request.FileName = FFileName;
   request.Filter = FFilter;
   request.InitialDir = FInitialDir;
+  request.FilterIndex = FFilterIndex;
   request.Flags = OptionFlags(FOptions);
 
   DoShow();
@@ -83,6 +84,7 @@ bool TOpenDialog::Execute() {
   for (;;) {
     std::optional<win::TDialogAnswer> answer = win::AskDialog(request);
     if (!answer || answer->Result == 0 || answer->Result == win::IDCANCEL) break;
+    if (answer->FilterIndex > 0) FFilterIndex = answer->FilterIndex;
 
     rtl::TStringList names;
     names.SetText(answer->FileName);
@@ -93,8 +95,11 @@ bool TOpenDialog::Execute() {
     bool allPass = true;
     for (int i = 0; i < names.Count() && allPass; ++i) {
       const String name = WithDefaultExt(names.Strings(i));
+      // A name the back end's dialog checked itself is not asked about twice; one the
+      // default extension changed was not the name it checked.
+      const bool checked = answer->Checked && name == names.Strings(i);
       names.SetStrings(i, name);
-      allPass = AcceptFileName(name);
+      allPass = checked || AcceptFileName(name);
     }
     if (!allPass) {
       request.FileName = answer->FileName;

@@ -6,12 +6,14 @@
 // dialog does.
 //
 // What the back end is told: Caption = Title (empty: the back end's own "Open" / "Save
-// As"), FileName, Filter, InitialDir, and Flags = the options as bits (bit n for the
-// option of value n). The checks the classic dialog makes before it closes are made
+// As"), FileName, Filter, FilterIndex, InitialDir, and Flags = the options as bits (bit
+// n for the option of value n); an answer's FilterIndex, when given, becomes
+// FilterIndex. The checks the classic dialog makes before it closes are made
 // here after the answer: a missing file (ofFileMustExist) or folder (ofPathMustExist)
 // is reported in a message box and the dialog is asked again; an existing file with
 // ofOverwritePrompt asks "... already exists. Do you want to replace it?" and a No asks
-// the dialog again.
+// the dialog again. A name the back end's own dialog checked (the answer's Checked) is
+// not checked again.
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/set.h"

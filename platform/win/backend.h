@@ -39,16 +39,23 @@ struct TDialogRequest {
   UINT Flags = 0;
   // The window the box is asked for (0: none given).
   HWND Owner = 0;
-  // File dialogs: the initial name, the filter text, the initial folder.
+  // File dialogs: the initial name, the filter text, the initial folder, the filter
+  // shown first (1-based; 0: none said).
   rtl::String FileName;
   rtl::String Filter;
   rtl::String InitialDir;
+  int FilterIndex = 0;
 };
 
 struct TDialogAnswer {
   // The button's result (IDOK, IDYES, mrOk...) or, for file dialogs, 1 = accepted.
   int Result = 0;
   rtl::String FileName;
+  // File dialogs: the filter chosen last (1-based; 0: not told), and whether the
+  // back end's own dialog already made the existence and overwrite checks the request's
+  // flags ask for on FileName.
+  int FilterIndex = 0;
+  bool Checked = false;
 };
 
 class TBackend {
@@ -70,6 +77,10 @@ class TBackend {
   virtual void WindowPainted(HWND TopLevel, const TRect& Dirty) { (void)TopLevel, (void)Dirty; }
   virtual void CursorChanged(HCURSOR Cursor) { (void)Cursor; }
   virtual void ClipboardChanged() {}
+  // The clipboard is about to be read (opened, or asked what it holds) while nobody holds
+  // it open: a back end whose clipboard is shared with other programs brings in what
+  // they offer now (SetOutsideClipboard).
+  virtual void ClipboardReading() {}
   virtual void Beep(UINT Type) { (void)Type; }
 
   // An answer for a dialog, or nullopt when the framework should show its own modal

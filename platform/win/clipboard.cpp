@@ -119,6 +119,18 @@ TClipboardState* State() {
   return system != nullptr ? &system->Clipboard : nullptr;
 }
 
+// The state for a reader: while nobody holds the clipboard open, the back end first
+// brings in what other programs offer.
+TClipboardState* ReadState() {
+  TClipboardState* state = State();
+  if (state != nullptr && state->OpenCount == 0)
+    if (TBackend* backend = Backend()) {
+      backend->ClipboardReading();
+      state = State();
+    }
+  return state;
+}
+
 HGLOBAL FindFormat(const std::vector<std::pair<UINT, HGLOBAL>>& List, UINT Format) {
   for (const auto& [format, block] : List)
     if (format == Format) return block;
@@ -290,7 +302,7 @@ rtl::String GetClipboardFormatName(UINT Format) {
 // --- Opening.
 
 bool OpenClipboard(HWND Owner) {
-  TClipboardState* state = State();
+  TClipboardState* state = ReadState();
   if (state == nullptr) return false;
   if (state->OpenCount > 0) {
     if (state->OpenBy != Owner) return false;
@@ -349,17 +361,17 @@ HANDLE GetClipboardData(UINT Format) {
 }
 
 bool IsClipboardFormatAvailable(UINT Format) {
-  TClipboardState* state = State();
+  TClipboardState* state = ReadState();
   return state != nullptr && Format != 0 && (Has(*state, Format) || CanSynthesize(*state, Format));
 }
 
 int CountClipboardFormats() {
-  TClipboardState* state = State();
+  TClipboardState* state = ReadState();
   return state == nullptr ? 0 : static_cast<int>(AvailableFormats(*state).size());
 }
 
 UINT EnumClipboardFormats(UINT Format) {
-  TClipboardState* state = State();
+  TClipboardState* state = Format == 0 ? ReadState() : State();
   if (state == nullptr) return 0;
   std::vector<UINT> formats = AvailableFormats(*state);
   if (Format == 0) return formats.empty() ? 0 : formats.front();
@@ -392,6 +404,26 @@ std::unique_ptr<gfx::TSurface> GetClipboardBitmap() {
   TClipboardState* state = State();
   if (state == nullptr || !state->Bitmap) return nullptr;
   return CopySurface(*state->Bitmap);
+}
+
+bool SetOutsideClipboard(const std::vector<std::pair<UINT, std::string>>& Formats,
+                         std::unique_ptr<gfx::TSurface> Bitmap) {
+  TClipboardState* state = State();
+  if (state == nullptr || state->OpenCount > 0) return false;
+  Empty(*state);
+  for (const auto& [format, bytes] : Formats) {
+    if (format == 0 || format == CF_BITMAP) continue;
+    if (HGLOBAL block = BlockFromBytes(bytes.data(), bytes.size())) Put(*state, format, block);
+  }
+  if (Bitmap) {
+    if (HGLOBAL token = GlobalAlloc(GMEM_MOVEABLE, 0)) {
+      Put(*state, CF_BITMAP, token);
+      state->Bitmap = std::move(Bitmap);
+    }
+  }
+  state->Owner = 0;
+  state->Changed = false;
+  return true;
 }
 
 // --- Windows going away.

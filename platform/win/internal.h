@@ -2,7 +2,11 @@
 // Calls between the window system's concerns. Internal to platform/win: the files that
 // implement each group are named above it.
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/region.h"
 #include "platform/win/system.h"
@@ -122,6 +126,12 @@ void EraseNow(TWindowRecord* Window);
 
 // --- clipboard.cpp
 void ForgetWindowClipboard(HWND Wnd);
+// What another program offers, put in place of the clipboard's contents by a back end
+// whose clipboard is shared: each format's bytes become a block the clipboard owns,
+// Bitmap (may be null) the picture; nobody of ours owns it. Answers false (nothing
+// changed) while the clipboard is open.
+bool SetOutsideClipboard(const std::vector<std::pair<UINT, std::string>>& Formats,
+                         std::unique_ptr<gfx::TSurface> Bitmap);
 
 // --- position.cpp / frame.cpp / scrollbars.cpp / defproc.cpp / monitor.cpp
 // The frame's insets of a window by its styles: border, client edge, thick frame,

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/gtk/rich_print.h"
 
 namespace ui::gtk {
 
@@ -41,6 +42,7 @@ void InstallGtkParts() {
     throw rtl::Exception(u"The GTK parts need the display open first (win::gtk::OpenDisplay)");
   previous.Factory = SetBrowserEngineFactory([] { return std::make_unique<TWebKitEngine>(); });
   previous.Host = SetTrayIconHost(GtkTrayIconHost());
+  InstallPrinting();
   previous.Installed = true;
 }
 
@@ -49,6 +51,7 @@ void RemoveGtkParts() {
   if (!previous.Installed) return;
   SetBrowserEngineFactory(std::move(previous.Factory));
   SetTrayIconHost(previous.Host == HeadlessTrayIconHost() ? nullptr : previous.Host);
+  RemovePrinting();
   previous = TPrevious{};
 }
 

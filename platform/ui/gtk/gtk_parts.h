@@ -1,7 +1,8 @@
 #pragma once
 // The framework's parts that need the real display: the browser engine (a WebKitGTK
-// view placed over its control) and the tray host (GTK status icons). Installing them
-// makes every browser control and tray icon made from then on use them.
+// view placed over its control), the tray host (GTK status icons) and printing
+// (rich_print.h). Installing them makes every browser control and tray icon made from
+// then on use them, and prints go to GTK's print operation.
 
 #include <optional>
 #include <string>

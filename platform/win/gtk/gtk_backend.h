@@ -15,7 +15,9 @@
 // list, which also holds monitors an administrator defined with `xrandr --setmonitor`
 // to split one wide output (GDK 3 drops those, as they have no output of their own).
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/win/backend.h"
@@ -45,6 +47,10 @@ std::unique_ptr<TBackend> MakeBackend();
 GtkWidget* WindowContainer(HWND TopLevel);
 // The GTK window showing TopLevel, or null.
 GtkWidget* WindowWidget(HWND TopLevel);
+
+// Who answers the window system's "PrintDialog" requests on the GTK back end (the
+// printing part installs itself; none: the framework's own answer).
+void SetPrintDialogAnswerer(std::function<std::optional<TDialogAnswer>(const TDialogRequest&)> Answerer);
 
 // Runs GTK's pending events without waiting, then for up to Ms milliseconds more.
 void ProcessEvents(unsigned Ms = 0);

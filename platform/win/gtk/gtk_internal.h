@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/backend.h"
@@ -49,6 +51,14 @@ class TGtkBackend : public TBackend {
   void WindowPainted(HWND TopLevel, const TRect& Dirty) override;
   void CursorChanged(HCURSOR Cursor) override;
   void Beep(UINT Type) override;
+  // The X clipboard (system_clipboard.cpp).
+  void ClipboardChanged() override;
+  void ClipboardReading() override;
+  // GTK's own dialogs (common_dialogs.cpp).
+  std::optional<TDialogAnswer> AnswerDialog(const TDialogRequest& Request) override;
+  // The next SyncActivation presents the active window again (after a dialog of GTK's
+  // own held the keyboard).
+  void ForgetPresented() { FPresented = 0; }
 
   TGtkWindow* Find(HWND Wnd);
   TGtkWindow* FindByWidget(GtkWidget* Widget);
@@ -110,10 +120,18 @@ class TGtkBackend : public TBackend {
   unsigned FActivationSerial = 0;
   guint FDeactivateSource = 0;
   std::vector<gulong> FScreenHandlers;
+  // What another program's clipboard offer was when last brought in: its X window and
+  // targets (an offer that is still the same is not read again).
+  std::string FOutsideOffer;
   // The caret as last drawn: owner, rectangle in its top-level window, visible.
   HWND FCaretTop = 0;
   TRect FCaretRect{};
 };
+
+// Shows a GTK dialog modal to Owner (or the active window) and runs it; on an accepting
+// response (accept or OK) Read runs while the dialog still holds its choice. Answers
+// whether it was accepted.
+bool RunModalAccepting(TGtkBackend& Backend, GtkWidget* Dialog, HWND Owner, const std::function<void()>& Read);
 
 // Connects the input signals of a new GTK window (gtk_input.cpp).
 void ConnectInput(TGtkBackend* Backend, TGtkWindow& W);

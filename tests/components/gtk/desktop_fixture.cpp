@@ -1,0 +1,88 @@
+#include "tests/components/gtk/desktop_fixture.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+std::string TDesktopTest::ReadFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string TDesktopTest::OutputFile() {
+  return (std::filesystem::temp_directory_path() /
+          ("vd_desktop_" + std::to_string(::getpid()) + "_" + std::to_string(++FOutputs)))
+      .string();
+}
+
+void TDesktopTest::Reap(pid_t Pid) {
+  if (testing_x::TXSession::Finished(Pid)) return;
+  ::kill(Pid, SIGTERM);
+  ::waitpid(Pid, nullptr, 0);
+}
+
+void TDesktopTest::RemoveFile(const std::string& Path) {
+  std::error_code ignored;
+  std::filesystem::remove(Path, ignored);
+}
+
+namespace {
+
+gboolean CancelDialogs(gpointer Fired) {
+  *static_cast<bool*>(Fired) = true;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w != nullptr; w = w->next)
+    if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+  g_list_free(windows);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+::testing::AssertionResult TDesktopTest::Drive(const std::string& Script, const std::function<void()>& Call,
+                                               unsigned LimitMs) {
+  const std::string log = OutputFile();
+  const pid_t pid = X().Start({"/bin/sh", "-xc", "{ " + Script + "; } > '" + log + "' 2>&1"});
+  bool fired = false;
+  const guint watchdog = g_timeout_add(LimitMs, CancelDialogs, &fired);
+  Call();
+  if (!fired) g_source_remove(watchdog);
+  int code = -1;
+  // The driver ends by itself once the dialog it works is gone; how long that takes on
+  // a busy machine is not ours to guess, so only a driver that hangs is stopped.
+  const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, LimitMs);
+  if (!ended) Reap(pid);
+  const std::string said = ReadFile(log);
+  RemoveFile(log);
+  if (fired) return ::testing::AssertionFailure() << "the dialog was still open after " << LimitMs << " ms:\n" << said;
+  if (!ended) return ::testing::AssertionFailure() << "the driver did not end after the dialog closed:\n" << said;
+  if (code != 0) return ::testing::AssertionFailure() << "the driver failed with " << code << ":\n" << said;
+  return ::testing::AssertionSuccess();
+}
+
+std::string TDesktopTest::FocusDialog(const std::string& Title) {
+  return "xdotool search --sync --onlyvisible --name '^" + Title + "$' windowfocus --sync %1";
+}
+
+std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::string& Text) {
+  return "xdotool type '" + Text + "' && " + Accept(Title);
+}
+
+std::string TDesktopTest::Accept(const std::string& Title, const std::string& Key) {
+  const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
+  return "w=$(" + find + " | head -n 1) && while " + find +
+         " >/dev/null; do xdotool key --window \"$w\" " + Key + "; sleep 0.2; done";
+}
+
+unsigned long TDesktopTest::ClipboardOwner() {
+  GdkDisplay* display = gdk_display_get_default();
+  return XGetSelectionOwner(GDK_DISPLAY_XDISPLAY(display), gdk_x11_get_xatom_by_name_for_display(display, "CLIPBOARD"));
+}
