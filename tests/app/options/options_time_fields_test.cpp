@@ -21,6 +21,12 @@ TEST_F(OptionsTest, HoldingTheLowerHalfStepsTheEndHoursDownAndApplyWritesAPureTi
   EXPECT_EQ(form->edBeginTime()->Text(), u"08:00");
   EXPECT_EQ(form->edEndTime()->Text(), u"20:00");
   EXPECT_FALSE(form->IsModified());
+  // Unchanged, closing to the tray asks nothing.
+  form->actCancel()->Execute();
+  H.Pump();
+  EXPECT_TRUE(H.Dialogs().empty());
+  EXPECT_FALSE(form->Visible());
+  Open();
 
   vd::TDBDateTimeEditVd* edit = form->edEndTime();
   ui::TControl* button = edit->GetEditButtonControlByEditButton(edit->EditButton());
