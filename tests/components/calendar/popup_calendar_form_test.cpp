@@ -148,6 +148,7 @@ TEST_F(PopupCalendarForm, ConfirmationsCloseOnceWithTheChoice) {
   EXPECT_FALSE(Popup->Visible());
   Open(units, At(2024, 3, 15, 9, 30));
   EXPECT_EQ(time, Popup->Calendar->CurrentCalendarView());
+  Intf->CancelPopup();
 }
 
 TEST_F(PopupCalendarForm, EscapeCancelAndDeactivationCloseWithoutAccepting) {
