@@ -1,11 +1,15 @@
 // The window's time fields as the operator works them: stepped with the up/down button,
 // the keys and the wheel, typed and repaired, cleared; applied as times of day only.
+#include <gmock/gmock.h>
+
 #include "platform/rtl/datetime.h"
 #include "platform/win/keys.h"
 #include "tests/app/options/options_fixture.h"
 
 namespace options_testing {
 namespace {
+
+using ::testing::HasSubstr;
 
 gfx::TPoint OptionsScreenPoint(ui::TControl* Control, int X, int Y) {
   return Control->ClientToScreen(gfx::TPoint{X, Y});
@@ -17,13 +21,23 @@ TEST_F(OptionsTest, HoldingTheLowerHalfStepsTheEndHoursDownAndApplyWritesAPureTi
   EXPECT_EQ(form->edBeginTime()->Text(), u"08:00");
   EXPECT_EQ(form->edEndTime()->Text(), u"20:00");
   EXPECT_FALSE(form->IsModified());
+  // Unchanged, closing to the tray asks nothing.
+  form->actCancel()->Execute();
+  H.Pump();
+  EXPECT_TRUE(H.Dialogs().empty());
+  EXPECT_FALSE(form->Visible());
+  Open();
 
   vd::TDBDateTimeEditVd* edit = form->edEndTime();
   ui::TControl* button = edit->GetEditButtonControlByEditButton(edit->EditButton());
   ASSERT_NE(button, nullptr);
   const gfx::TPoint lower = OptionsScreenPoint(button, button->Width() / 2, button->Height() - 3);
+  EXPECT_THAT(Page(), HasSubstr(R"(workname:"Алексеев Д.С.",spec:"Терапевт",aud:"103",worktime:"14:00-20:00")"));
   H.MouseDown(lower);
   EXPECT_TRUE(edit->Focused());
+  // Focused by the press, the caret starts at the hours, which stay selected once stepped.
+  EXPECT_EQ(edit->SelStart(), 0);
+  EXPECT_EQ(edit->SelLength(), 2);
   EXPECT_EQ(edit->Text(), u"19:00");
   H.Advance(400);
   EXPECT_EQ(edit->Text(), u"18:00");
@@ -39,6 +53,9 @@ TEST_F(OptionsTest, HoldingTheLowerHalfStepsTheEndHoursDownAndApplyWritesAPureTi
   // The editor keeps a date of its own in its value; the viewer is given the time alone.
   EXPECT_EQ(FViewer->EndTime(), rtl::EncodeTime(18, 0, 0, 0));
   EXPECT_EQ(Calls("schedule").size(), 1u);
+  // Monday's 14:00-20:00 lies outside the new window; the morning stays.
+  EXPECT_THAT(Page(), HasSubstr(R"(workname:"Алексеев Д.С.",spec:"Терапевт",aud:"103",worktime:"00:00-00:00")"));
+  EXPECT_THAT(Page(), HasSubstr(R"(workname:"Иванова М.П.",spec:"Терапевт",aud:"101",worktime:"08:00-14:00")"));
 }
 
 TEST_F(OptionsTest, ATypedTimeIsRepairedOnLeavingAndApplied) {

@@ -8,6 +8,7 @@
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/image_transformator.h"
+#include "platform/ui/extctrls.h"
 #include "platform/win/backend.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
@@ -332,6 +333,19 @@ TEST_F(CalendarPickerWindow, TheCalendarFontIsDerivedFromAFreshMasterFont) {
     Picker->ResetCalendarFont();
     EXPECT_EQ(11, Picker->Font()->Size());
   }
+}
+
+TEST_F(CalendarPickerWindow, ChildrenTakeTheDerivedFontNotTheMaster) {
+  // The inherited font-change handling hands the font on to the children, so the
+  // derivation from a new parent font must come first.
+  auto* child = rtl::Create<ui::TPanel>(Owner);
+  child->SetParent(Picker);
+  child->SetParentFont(true);
+  Form->Font()->SetSize(12);
+  H.Pump();
+  EXPECT_EQ(13, Picker->Font()->Size());
+  EXPECT_EQ(13, child->Font()->Size());
+  EXPECT_EQ(Picker->Font()->Name(), child->Font()->Name());
 }
 
 }  // namespace

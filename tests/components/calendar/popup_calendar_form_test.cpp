@@ -130,6 +130,25 @@ TEST_F(PopupCalendarForm, ConfirmationsCloseOnceWithTheChoice) {
   H.Pump();
   ASSERT_EQ(1u, Closes.size());
   EXPECT_TRUE(Closes[0].Accept);
+
+  // The time view's OK cell, reached from the days view; showing again with the same
+  // units goes back to the time view.
+  Closes.clear();
+  const TCalendarDateTimeUnitsVd units{cdtuYearVd, cdtuMonthVd, cdtuDayVd, cdtuHourVd, cdtuMinuteVd};
+  Open(units, At(2024, 3, 15, 9, 30));
+  Popup->Calendar->DaysView()->ZoomCalendarView(true, false);
+  TTimeCalendarViewVd* time = Popup->Calendar->TimeView();
+  ASSERT_EQ(time, Popup->Calendar->CurrentCalendarView());
+  const gfx::TRect ok = time->CellRect(time->OkButtonCol(), 5);
+  H.Click(time->Handle(), gfx::TPoint{ok.Left + 2, ok.Top + 2});
+  H.Pump();
+  ASSERT_EQ(1u, Closes.size());
+  EXPECT_TRUE(Closes[0].Accept);
+  EXPECT_EQ(Text(At(2024, 3, 15, 9, 30)), Text(Closes[0].Value));
+  EXPECT_FALSE(Popup->Visible());
+  Open(units, At(2024, 3, 15, 9, 30));
+  EXPECT_EQ(time, Popup->Calendar->CurrentCalendarView());
+  Intf->CancelPopup();
 }
 
 TEST_F(PopupCalendarForm, EscapeCancelAndDeactivationCloseWithoutAccepting) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
@@ -16,7 +18,14 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "components/tools/buttons_bitmap_cache.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"
+#include "platform/gfx/recorder.h"
+#include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
+#include "platform/gfx/surface.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -352,6 +361,36 @@ TEST_F(DateTimeEditTest, TheUpDownBoxTakesTheRightEdgeAndTheLabelWaitsHidden) {
   ASSERT_NE(edit->ControlLabel(), nullptr);
   EXPECT_FALSE(edit->ControlLabel()->Visible());
   EXPECT_EQ(edit->ControlLabel()->Parent(), nullptr);
+}
+
+TEST_F(DateTimeEditTest, TheUpDownFaceIsPaintedInItsBox) {
+  TProbeDateTimeEdit* edit = MakeTimeEdit();
+  edit->HandleNeeded();
+  // The recording style names the faces it draws; painted in place, not copied from the cache.
+  auto style = std::make_shared<gfx::TTestStyleServices>();
+  gfx::TStyleManager::SetActiveStyle(style);
+  const bool savedCache = vd::UseButtonsBitmapCache;
+  vd::UseButtonsBitmapCache = false;
+  rtl::ScopeExit restore([savedCache] {
+    vd::UseButtonsBitmapCache = savedCache;
+    gfx::TStyleManager::SetActiveStyle(nullptr);
+  });
+  gfx::TDrawLog log;
+  gfx::TSurface surface{edit->Width(), edit->Height()};
+  gfx::TDeviceContext dc{&surface};
+  dc.SetRecorder(&log);
+  edit->PaintTo(&dc, 0, 0);
+  std::vector<gfx::TDrawRecord> faces;
+  for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkElement))
+    if (r.Name.rfind(u"tsUp", 0) == 0 || r.Name.rfind(u"tsDown", 0) == 0) faces.push_back(r);
+  ASSERT_EQ(faces.size(), 2u);
+  const gfx::TRect box = edit->GetEditButtonsRect();
+  const int half = box.Height() / 2;
+  EXPECT_EQ(faces[0].Name, u"tsUpNormal");
+  EXPECT_EQ(faces[1].Name, u"tsDownNormal");
+  EXPECT_EQ(faces[0].Rect.Width(), box.Width());
+  EXPECT_EQ(faces[0].Rect.Height(), half);
+  EXPECT_EQ(faces[1].Rect.Bottom - faces[0].Rect.Top, box.Height());
 }
 
 TEST_F(DateTimeEditTest, ABoundEditorChangesOnlyTheElementsOfItsFormat) {
