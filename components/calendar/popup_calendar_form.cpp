@@ -30,7 +30,15 @@ void TPopupDateTimeCalendarFormVd::Construct() {
 
 void TPopupDateTimeCalendarFormVd::Destroy() {
   FCloseCallback = nullptr;
+  // Freed while still open: PopupClosed never runs, so the parameters made for the
+  // showing would be left behind.
+  TDropDownFormSysParams* openSysParams = SysParams();
+  if (openSysParams != nullptr) {
+    rtl::Free(GetDynParams());
+    SetDynParams(nullptr);
+  }
   TCustomDropDownFormVd::Destroy();
+  rtl::Free(openSysParams);
 }
 
 rtl::HRESULT TPopupDateTimeCalendarFormVd::QueryInterface(const rtl::TGUID& IID, void** Obj) {

@@ -106,6 +106,16 @@ TEST_F(PopupCalendarForm, TheEditControlsRoadSetsUpAndShowsAtThePoint) {
   Intf->CancelPopup();
 }
 
+TEST_F(PopupCalendarForm, FreedWhileOpenItCallsNoOneBackAndLeavesNothingBehind) {
+  Open({cdtuYearVd, cdtuMonthVd, cdtuDayVd}, At(2024, 3, 15));
+  ASSERT_TRUE(Popup->Visible());
+  rtl::Free(Popup);
+  Popup = nullptr;
+  H.Pump();
+  // The leak checker of the sanitizer build sees the showing's parameters if they stay.
+  EXPECT_TRUE(Closes.empty());
+}
+
 TEST_F(PopupCalendarForm, ConfirmationsCloseOnceWithTheChoice) {
   // A day click where the days are the finest unit.
   Open({cdtuYearVd, cdtuMonthVd, cdtuDayVd}, At(2024, 3, 15));
