@@ -10,6 +10,11 @@
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/lookup_data.h"
+#include "platform/ui/control_types.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/styles.h"
 
 namespace vd {
 
@@ -140,10 +145,79 @@ void TDBAxisGridInplaceEdit::UpdateContents() {
   // The hooks have the last word on read-only, whichever way they turned it.
   StoreReadOnly(params->ReadOnly());
 
+  SetWordWrap(bar->CurLineWordWrap(bar->GetCellHeight(grid->Row())));
+
   SetText(u"");
   SetEditMask(bar->GetEditMask());
   SetText(params->Text());
   SetMaxLength(grid->GetEditLimit());
+}
+
+TInplaceEditCoreControl* TDBAxisGridInplaceEdit::CreateEditCoreControl() {
+  return rtl::Create<TDBAxisGridnplaceEditCoreControl>(this);
+}
+
+void TDBAxisGridInplaceEdit::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  // Wrapping is a style of the edit's window, fixed when the window is made.
+  if (EditCoreControl() != nullptr && EditCoreControl()->HandleAllocated()) EditCoreControl()->RecreateWnd();
+}
+
+bool TDBAxisGridInplaceEdit::KeepsLineKey(ui::Word Key) const {
+  if (!FWordWrap || (Key != win::VK_UP && Key != win::VK_DOWN)) return false;
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid == nullptr || !grid->Options().Contains(goAlwaysShowEditorVd)) return true;
+  // With the editor always shown, the grid has no other way to leave the cell: the edge
+  // lines and a whole selection hand the key to it.
+  TInplaceEditCoreControl* edit = EditCoreControl();
+  const int length = static_cast<int>(edit->EditText().size());
+  if (edit->SelStart() == 0 && edit->SelLength() == length) return false;
+  const win::HWND wnd = edit->Handle();
+  const win::LRESULT caretLine =
+      win::SendMessage(wnd, win::EM_LINEFROMCHAR, static_cast<win::WPARAM>(edit->SelStart() + edit->SelLength()), 0);
+  if (Key == win::VK_UP) return caretLine > 0;
+  return caretLine < win::SendMessage(wnd, win::EM_GETLINECOUNT, 0, 0) - 1;
+}
+
+void TDBAxisGridInplaceEdit::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
+  if ((FEditStyle == esEllipsis || FEditStyle == esDropDown) && Key == win::VK_RETURN &&
+      Shift == ui::TShiftState{ui::ssCtrl}) {
+    // The line feed Ctrl+Enter has already queued is the button's, not the text's.
+    win::MSG pending{};
+    win::PeekMessage(pending, EditCoreControl()->Handle(), win::WM_CHAR, win::WM_CHAR, win::PM_REMOVE);
+    if (TCustomDBAxisGridVd* grid = AxisGrid()) grid->EditButtonClick();
+    Key = 0;
+    return;
+  }
+  TInplaceEdit::KeyDown(Key, Shift);
+}
+
+void TDBAxisGridInplaceEdit::KeyPress(char16_t& Key) {
+  // A single-line cell takes no line break from Ctrl+Enter.
+  if (Key == u'\n' && !FWordWrap && ui::KeyboardStateToShiftState() == ui::TShiftState{ui::ssCtrl}) {
+    Key = 0;
+    return;
+  }
+  TInplaceEdit::KeyPress(Key);
+}
+
+void TDBAxisGridnplaceEditCoreControl::CreateParams(ui::TCreateParams& Params) {
+  TInplaceEditCoreControl::CreateParams(Params);
+  Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL | win::WS_CLIPCHILDREN;
+  if (FAxisEdit->WordWrap())
+    Params.Style &= ~win::ES_AUTOHSCROLL;
+  else
+    Params.Style |= win::ES_AUTOHSCROLL;
+}
+
+void TDBAxisGridnplaceEditCoreControl::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
+  if (FAxisEdit->KeepsLineKey(Key)) {
+    // The edit moves the caret itself; the grid must not see the key as navigation.
+    ui::TCustomMaskEdit::KeyDown(Key, Shift);
+    return;
+  }
+  TInplaceEditCoreControl::KeyDown(Key, Shift);
 }
 
 void TDBAxisGridInplaceEdit::UpdateImageIndex() {

@@ -226,3 +226,113 @@ TEST_F(AxisInplaceEdit, TheImageComesFromTheNumberOrThePickListElseTheNotInListI
 }
 
 }  // namespace
+
+namespace {
+
+// A row tall enough for two lines makes a wrapping bar's editor multi-line.
+class AxisInplaceEditLines : public AxisInplaceEdit {
+ public:
+  THookedAxisBarVd* WrappedBar(bool Wrap) {
+    THookedAxisBarVd* s = Grid->Add(u"s");
+    s->SetWordWrap(Wrap);
+    Grid->SetDefaultRowHeight(60);
+    Edit(s);
+    Editor()->SetFocus();
+    H.Pump();
+    return s;
+  }
+  int CaretLine() {
+    TInplaceEditCoreControl* edit = Editor()->EditCoreControl();
+    return static_cast<int>(win::SendMessage(edit->Handle(), win::EM_LINEFROMCHAR, edit->SelStart(), 0));
+  }
+};
+
+TEST_F(AxisInplaceEditLines, AWordWrapChangeMakesTheEditsWindowAgainWithTheWrappingStyle) {
+  THookedAxisBarVd* s = WrappedBar(false);
+  TInplaceEditCoreControl* edit = Editor()->EditCoreControl();
+  const auto style = [&] { return win::GetWindowLong(edit->Handle(), win::GWL_STYLE); };
+  EXPECT_FALSE(Editor()->WordWrap());
+  EXPECT_NE(style() & win::ES_MULTILINE, 0);
+  EXPECT_NE(style() & win::ES_AUTOVSCROLL, 0);
+  EXPECT_NE(style() & win::ES_AUTOHSCROLL, 0) << "a single line scrolls sideways";
+  const win::HWND before = edit->Handle();
+  s->SetWordWrap(true);
+  Grid->InvalidateEditor();
+  H.Pump();
+  EXPECT_TRUE(Editor()->WordWrap());
+  EXPECT_NE(edit->Handle(), before) << "a new window";
+  EXPECT_EQ(style() & win::ES_AUTOHSCROLL, 0) << "wrapped lines do not scroll sideways";
+  EXPECT_EQ(Editor()->Text(), u"abc") << "the text survives the new window";
+  s->SetWordWrap(false);
+  Grid->InvalidateEditor();
+  EXPECT_FALSE(Editor()->WordWrap());
+  EXPECT_NE(style() & win::ES_AUTOHSCROLL, 0) << "and back";
+}
+
+TEST_F(AxisInplaceEditLines, CtrlEnterBreaksOnlyAWrappedLineAndIsTheButtonsInAnEllipsisCell) {
+  THookedAxisBarVd* s = WrappedBar(false);
+  int clicks = 0;
+  Grid->SetOnEditButtonClick([&](rtl::TObject*) { ++clicks; });
+  Editor()->SetSel(3, 0);
+  H.Press(win::VK_RETURN, win::headless::ksCtrl);
+  EXPECT_EQ(Editor()->Text(), u"abc") << "no line break in a single-line cell";
+
+  s->SetButtonStyle(cbsEllipsis);
+  Grid->InvalidateEditor();
+  ASSERT_EQ(Editor()->EditStyle(), esEllipsis);
+  s->SetWordWrap(true);
+  Grid->InvalidateEditor();
+  Editor()->SetSel(3, 0);
+  H.Press(win::VK_RETURN, win::headless::ksCtrl);
+  EXPECT_EQ(clicks, 1) << "the grid's button click";
+  EXPECT_EQ(Editor()->Text(), u"abc") << "the queued line feed went with the click";
+
+  s->SetButtonStyle(cbsNone);
+  Grid->InvalidateEditor();
+  Editor()->SetSel(3, 0);
+  H.Press(win::VK_RETURN, win::headless::ksCtrl);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(Editor()->Text().find(u'\n'), String::npos) << "a wrapped cell takes the line break";
+}
+
+TEST_F(AxisInplaceEditLines, UpAndDownMoveBetweenLinesUnlessTheEditorAlwaysShowsAndTheCaretIsAtTheEdge) {
+  THookedAxisBarVd* s = WrappedBar(true);
+  int gridKeys = 0;
+  Grid->SetOnKeyDown([&](rtl::TObject*, rtl::Word&, ui::TShiftState) { ++gridKeys; });
+  struct Case {
+    const char* Why;
+    bool AlwaysShow;
+    int Start, Length;
+    rtl::Word Key;
+    int Line;  // the caret's line after the key; -1: the key went to the grid
+  };
+  // Lines: "aa" 0..2, "bb" 4..6, "cc" 8..10.
+  for (const Case& c : {Case{"down inside", true, 4, 0, win::VK_DOWN, 2}, Case{"up inside", true, 4, 0, win::VK_UP, 0},
+                        Case{"up on the first line", true, 1, 0, win::VK_UP, -1},
+                        Case{"down on the last line", true, 9, 0, win::VK_DOWN, -1},
+                        Case{"all selected", true, 0, 10, win::VK_DOWN, -1},
+                        Case{"up on the first line, editor not always shown", false, 1, 0, win::VK_UP, 0},
+                        Case{"all selected, editor not always shown: up from the caret at the end", false, 0, 10, win::VK_UP, 1}}) {
+    TGridOptionsVd options = GetGridOptionsVd(Grid);
+    if (c.AlwaysShow)
+      options += TGridOptionsVd{goAlwaysShowEditorVd};
+    else
+      options -= TGridOptionsVd{goAlwaysShowEditorVd};
+    SetGridOptionsVd(Grid, options);
+    Edit(s);
+    Editor()->SetFocus();
+    Editor()->SetText(u"aa\r\nbb\r\ncc");
+    Editor()->SetSel(c.Start, c.Length);
+    H.Pump();
+    gridKeys = 0;
+    H.Press(c.Key);
+    if (c.Line < 0) {
+      EXPECT_EQ(gridKeys, 1) << c.Why;
+    } else {
+      EXPECT_EQ(gridKeys, 0) << c.Why;
+      EXPECT_EQ(CaretLine(), c.Line) << c.Why;
+    }
+  }
+}
+
+}  // namespace
