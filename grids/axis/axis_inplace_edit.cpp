@@ -3,6 +3,8 @@
 
 #include "grids/axis/axis_inplace_edit.h"
 
+#include <algorithm>
+
 #include "components/base/text_drawing.h"
 #include "components/tools/drop_down_call_params.h"
 #include "grids/axis/axis_bar.h"
@@ -10,6 +12,8 @@
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/lookup_data.h"
+#include "platform/ui/clipbrd.h"
+#include "platform/win/clipboard.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -218,6 +222,95 @@ void TDBAxisGridnplaceEditCoreControl::KeyDown(ui::Word& Key, ui::TShiftState Sh
     return;
   }
   TInplaceEditCoreControl::KeyDown(Key, Shift);
+}
+
+namespace {
+
+// The first row of the list whose text starts with Text: as typed, then, when the bar
+// allows it, ignoring case.
+bool InplaceLocateListText(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& Text) {
+  const rtl::String field = Bar->GetDropDownBoxListField();
+  if (List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey})) return true;
+  return Bar->CaseInsensitiveTextSearch() &&
+         List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey, db::loCaseInsensitive});
+}
+
+}  // namespace
+
+bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  TAxisBarVd* bar = GetAxisBar();
+  if (grid == nullptr || bar == nullptr) return TInplaceEdit::HandlePaste(Message);
+  if (!grid->CanEditByAllowedOperations() || !bar->CanModify(false)) return true;
+  ui::TClipboard* clipboard = ui::Clipboard();
+  const TAxisBarVdType type = bar->GetBarType();
+  const bool limited = bar->LimitTextToListValues();
+  const rtl::String text = Text();
+  const int start = SelStart();
+  const int length = SelLength();
+  const bool listBar = ((type == ctPickList || type == ctDataList) && limited) || type == ctLookupField ||
+                       type == ctKeyPickList;
+  if (!listBar) {
+    if (!EditCanModify() || !(clipboard->HasFormat(win::CF_TEXT) || clipboard->HasFormat(win::CF_OEMTEXT) ||
+                              clipboard->HasFormat(win::CF_UNICODETEXT)))
+      return TInplaceEdit::HandlePaste(Message);
+    rtl::String acceptable = bar->GetAcceptableEditText(clipboard->AsText());
+    if (const int limit = MaxLength(); limit > 0) {
+      // A text already past the limit takes nothing rather than a negative cut.
+      const int room = std::max(0, limit - static_cast<int>(text.size()) + length);
+      if (static_cast<int>(acceptable.size()) > room) acceptable.resize(static_cast<std::size_t>(room));
+    }
+    const rtl::String pasted = text.substr(0, static_cast<std::size_t>(start)) + acceptable +
+                               text.substr(static_cast<std::size_t>(start + length));
+    if (grid->DataLink()->Edit()) {
+      grid->DataLink()->Modified();
+      SetText(pasted);
+      SetSel(start + static_cast<int>(acceptable.size()), 0);
+      grid->SetEditText(grid->Col(), grid->Row(), pasted);
+      win::SendMessage(EditCoreControl()->Handle(), win::EM_SCROLLCARET, 0, 0);
+    }
+    return true;
+  }
+  if (!clipboard->HasFormat(win::CF_TEXT)) return true;
+  const rtl::String wanted = text.substr(0, static_cast<std::size_t>(start)) + clipboard->AsText() +
+                             text.substr(static_cast<std::size_t>(start + length));
+  db::TDataSet* list = bar->GetDropDownListDataSet();
+  if ((type == ctLookupField || type == ctDataList) && list != nullptr) {
+    rtl::String shown = wanted;
+    rtl::Variant value = rtl::Variant::Null();
+    const bool found = InplaceLocateListText(bar, list, wanted);
+    if (found) {
+      db::TField* listField = list->FindField(bar->GetDropDownBoxListField());
+      if (listField != nullptr) shown = listField->Text();
+      value = list->FieldValues(type == ctDataList ? bar->GetDropDownBoxListField()
+                                                   : bar->LookupParams()->LookupKeyFieldNames());
+    } else if (limited) {
+      return true;
+    }
+    if (grid->DataLink()->Edit()) {
+      grid->DataLink()->Modified();
+      SetText(shown);
+      // A completed text shows what the list added to the pasted part as selected.
+      const int end = static_cast<int>(shown.size());
+      if (found)
+        SetSel(std::min(static_cast<int>(wanted.size()), end), end - std::min(static_cast<int>(wanted.size()), end));
+      else
+        SetSel(end, 0);
+      grid->SetEditKeyValue(value);
+      grid->SetEditText(grid->Col(), grid->Row(), Text());
+    }
+    return true;
+  }
+  const rtl::Integer index = bar->LocatePickList(wanted, true);
+  const bool matched = index >= 0 && grid->CanModifyCellData();
+  if (!matched && limited) return true;
+  if (grid->DataLink()->Edit()) {
+    if (grid->DataLink()->Editing()) grid->DataLink()->Modified();
+    SetText(matched ? bar->PickList()->Strings(index) : wanted);
+    grid->SetEditText(grid->Col(), grid->Row(), Text());
+    if (matched && bar->KeyList()->Count() > 0) grid->SetEditKeyValue(rtl::Variant(bar->KeyList()->Strings(index)));
+  }
+  return true;
 }
 
 void TDBAxisGridInplaceEdit::UpdateImageIndex() {

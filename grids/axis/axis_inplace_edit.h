@@ -39,6 +39,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
  public:
   explicit TDBAxisGridInplaceEdit(rtl::TComponent* AOwner) : TInplaceEdit(AOwner) {}
   TInplaceEditCoreControl* CreateEditCoreControl() override;
+  // A paste goes through the bar: cut to what it accepts and to the limit, or matched
+  // against its list.
+  bool HandlePaste(ui::TMessage& Message) override;
   // The inner edit's notifications come to this window; the grid hears them as if the
   // edit were its own child.
   void Dispatch(ui::TMessage& Message) override;

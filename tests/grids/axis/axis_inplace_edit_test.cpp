@@ -13,6 +13,7 @@
 #include "grids/axis/column_drop_down_box.h"
 #include "grids/axis/axis_inplace_edit.h"
 #include "components/tools/drop_down_call_params.h"
+#include "platform/ui/clipbrd.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
 
 using rtl::String;
@@ -333,6 +334,67 @@ TEST_F(AxisInplaceEditLines, UpAndDownMoveBetweenLinesUnlessTheEditorAlwaysShows
       EXPECT_EQ(CaretLine(), c.Line) << c.Why;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, APasteIsCutToTheLimitOrMatchedAgainstTheList) {
+  struct Case {
+    const char* Why;
+    int Picks;  // 0 free text, 1 pick list, 2 key pick list
+    bool Limit, ReadOnly;
+    const char16_t* Before;
+    int Start, Length;
+    const char16_t* Clip;
+    const char16_t* After;
+    int Caret;
+    rtl::Variant Key;
+  };
+  const rtl::Variant none = rtl::Variant::Null();
+  const std::vector<Case> cases{
+      {"the middle two of six replaced, cut to eight", 0, false, false, u"abcdef", 2, 2, u"12345", u"ab1234ef", 6, none},
+      {"a text already past the limit takes nothing", 0, false, false, u"abcdefghij", 0, 0, u"xy", u"abcdefghij", 0,
+       none},
+      {"a cell that cannot be modified refuses", 0, false, true, u"abc", 3, 0, u"x", u"abc", -1, none},
+      {"a pick list completes the text and gives the key", 2, true, false, u"", 0, 0, u"BAN", u"banana", -1,
+       rtl::Variant(String(u"2"))},
+      {"not in a limited list: dropped", 1, true, false, u"", 0, 0, u"cherry", u"", -1, none},
+      {"not in an open list: taken as it is", 1, false, false, u"", 0, 0, u"cherry", u"cherry", -1, none},
+  };
+  for (const Case& c : cases) {
+    Data->Cancel();
+    Grid->AxisBars()->Clear();
+    THookedAxisBarVd* s = Grid->Add(u"s");
+    s->SetReadOnly(c.ReadOnly);
+    if (c.Picks > 0) SetLines(s->PickList(), {u"apple", u"banana"});
+    if (c.Picks > 1) SetLines(s->KeyList(), {u"1", u"2"});
+    s->SetLimitTextToListValues(c.Limit);
+    Put(u"s", rtl::Variant(String(c.Before)));
+    // In edit mode already: entering it would load the cell afresh, limit and all.
+    Data->Edit();
+    Edit(s);
+    Editor()->SetMaxLength(8);
+    Editor()->SetSel(c.Start, c.Length);
+    Grid->SetEditKeyValue(none);
+    ui::Clipboard()->SetAsText(c.Clip);
+    win::SendMessage(Editor()->EditCoreControl()->Handle(), win::WM_PASTE, 0, 0);
+    H.Pump();
+    EXPECT_EQ(Editor()->Text(), c.After) << c.Why;
+    if (c.Caret >= 0) {
+      EXPECT_EQ(Editor()->SelStart(), c.Caret) << c.Why;
+    }
+    if (String(c.After) != c.Before) {
+      EXPECT_EQ(Grid->EditText(), c.After) << c.Why;
+      EXPECT_TRUE(Grid->DataLink()->IsModified()) << c.Why;
+    }
+    EXPECT_EQ(rtl::VarIsNull(Grid->EditKeyValue()), rtl::VarIsNull(c.Key)) << c.Why;
+    if (!rtl::VarIsNull(c.Key)) {
+      EXPECT_EQ(Grid->EditKeyValue().AsString(), c.Key.AsString()) << c.Why;
+    }
+  }
+  Data->Cancel();
 }
 
 }  // namespace
