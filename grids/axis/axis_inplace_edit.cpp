@@ -24,6 +24,10 @@ namespace vd {
 
 namespace {
 
+bool InplaceIsLookupStyle(TEditStyle Style) {
+  return Style == esLookupDataList || Style == esAltLookupDataList || Style == esDataList || Style == esAltDataList;
+}
+
 bool InplaceIsDateType(db::TFieldType Type) {
   return Type == db::ftDate || Type == db::ftDateTime || Type == db::ftTimeStamp;
 }
@@ -194,7 +198,68 @@ void TDBAxisGridInplaceEdit::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
     Key = 0;
     return;
   }
+  if (Key == win::VK_DELETE && Shift.Empty() && DeleteListText()) {
+    Key = 0;
+    return;
+  }
   TInplaceEdit::KeyDown(Key, Shift);
+}
+
+// Delete in a cell whose text is a list's value: all of it clears the value, a part of it
+// only by the bar's leave (OnNotInList). Answers whether the key was used up.
+bool TDBAxisGridInplaceEdit::DeleteListText() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  TAxisBarVd* bar = GetAxisBar();
+  if (grid == nullptr || bar == nullptr) return false;
+  const TAxisBarVdType type = bar->GetBarType();
+  if (!(type == ctLookupField || type == ctKeyPickList || (type == ctPickList && bar->LimitTextToListValues())) ||
+      !bar->CanModify(false))
+    return false;
+  const int start = SelStart();
+  const int length = SelLength();
+  const rtl::String text = Text();
+  if (start == 0 && length == static_cast<int>(text.size()) && bar->CanModify(true)) {
+    if (InplaceIsLookupStyle(FEditStyle)) {
+      for (db::TField* key : bar->LookupParams()->KeyFields())
+        if (!key->CanModify()) return true;
+      grid->DataLink()->Edit();
+      grid->DataLink()->Modified();
+      grid->SetEditKeyValue(rtl::Variant::Null());
+      grid->SetEditText(grid->Col(), grid->Row(), u"");
+      SetText(u"");
+      return true;
+    }
+    if ((FEditStyle == esPickList || FEditStyle == esAltPickList) && type == ctKeyPickList) {
+      SetText(u"");
+      grid->SetEditText(grid->Col(), grid->Row(), Text());
+      grid->SetEditKeyValue(rtl::Variant::Null());
+      return true;
+    }
+    return false;
+  }
+  if (bar->OnNotInList()) {
+    if (bar->CanModify(true)) {
+      SetText(text.substr(0, static_cast<std::size_t>(start)) + text.substr(static_cast<std::size_t>(start + length)));
+      SetSel(start, 0);
+    }
+    UpdateEditValueFromText();
+  }
+  return true;
+}
+
+void TDBAxisGridInplaceEdit::UpdateEditValueFromText() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  TAxisBarVd* bar = GetAxisBar();
+  if (grid == nullptr || bar == nullptr || !bar->CanModify(true)) return;
+  grid->SetEditText(grid->Col(), grid->Row(), Text());
+  if (!InplaceIsLookupStyle(FEditStyle)) return;
+  TDBLookupDataVd* lookup = bar->LookupParams();
+  db::TDataSet* list = bar->GetDropDownListDataSet();
+  if (list != nullptr && !lookup->LookupDisplayFieldName().empty() &&
+      list->Locate(lookup->LookupDisplayFieldName(), rtl::Variant(Text()), db::TLocateOptions{db::loCaseInsensitive}))
+    grid->SetEditKeyValue(list->FieldValues(lookup->LookupKeyFieldNames()));
+  else
+    grid->SetEditKeyValue(rtl::Variant::Null());
 }
 
 void TDBAxisGridInplaceEdit::KeyPress(char16_t& Key) {

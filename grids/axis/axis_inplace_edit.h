@@ -91,12 +91,16 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   // Whether Up or Down stays in a wrapped cell to move the caret between its lines,
   // instead of moving the grid to another row.
   bool KeepsLineKey(ui::Word Key) const;
+  // After a deletion: the grid's text, and in a lookup cell the key the text names.
+  void UpdateEditValueFromText();
 
  protected:
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
 
  private:
+  bool DeleteListText();
+
   TEditStyle FEditButtonStyle = esSimple;
   TEditStyle FEditStyle = esSimple;
   rtl::Integer FImageIndex = -1;

@@ -398,3 +398,53 @@ TEST_F(AxisInplaceEdit, APasteIsCutToTheLimitOrMatchedAgainstTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, DeleteClearsAListValueWholeAndAPartOnlyByTheBarsLeave) {
+  struct Case {
+    const char* Why;
+    bool Lookup, NotInList;
+    int Start, Length;
+    const char16_t* After;
+    bool KeyCleared;
+  };
+  for (const Case& c : {Case{"all of a key pick-list text", false, false, 0, 5, u"", true},
+                        Case{"a part of it", false, false, 1, 2, u"Apple", false},
+                        Case{"a part of it with OnNotInList: the text, the key left to the bar's check", false, true, 1, 2, u"Ale",
+                             false},
+                        Case{"all of a lookup text", true, false, 0, -1, u"", true},
+                        Case{"a part of a lookup text", true, false, 1, 1, nullptr, false}}) {
+    Data->Cancel();
+    Grid->AxisBars()->Clear();
+    THookedAxisBarVd* bar = Grid->Add(c.Lookup ? u"i" : u"s");
+    if (c.Lookup) {
+      Put(u"i", rtl::Variant(2));
+      LookUpCustomers(bar);
+    } else {
+      SetLines(bar->PickList(), {u"Apple", u"Banana"});
+      SetLines(bar->KeyList(), {u"abc", u"x"});
+    }
+    if (c.NotInList) bar->SetOnNotInList([](rtl::TObject*, const String&, bool&) {});
+    Edit(bar);
+    Editor()->SetFocus();
+    H.Pump();
+    const String before = Editor()->Text();
+    ASSERT_FALSE(before.empty()) << c.Why;
+    Grid->SetEditKeyValue(rtl::Variant(1));
+    Editor()->SetSel(c.Start, c.Length < 0 ? static_cast<int>(before.size()) : c.Length);
+    H.Press(win::VK_DELETE);
+    EXPECT_EQ(Editor()->Text(), c.After != nullptr ? String(c.After) : before) << c.Why;
+    EXPECT_EQ(rtl::VarIsNull(Grid->EditKeyValue()), c.KeyCleared) << c.Why;
+    if (c.KeyCleared) {
+      EXPECT_EQ(Grid->EditText(), Editor()->Text()) << c.Why;
+    }
+    if (c.Lookup && c.KeyCleared) {
+      EXPECT_EQ(Data->State(), db::dsEdit) << c.Why;
+      EXPECT_TRUE(Grid->DataLink()->IsModified()) << c.Why;
+    }
+  }
+  Data->Cancel();
+}
+
+}  // namespace
