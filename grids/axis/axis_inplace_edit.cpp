@@ -12,6 +12,7 @@
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/lookup_data.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/clipboard.h"
 #include "platform/ui/control_types.h"
@@ -263,6 +264,11 @@ void TDBAxisGridInplaceEdit::UpdateEditValueFromText() {
 }
 
 void TDBAxisGridInplaceEdit::KeyPress(char16_t& Key) {
+  // Either separator key types the one the locale writes numbers with.
+  if (Key == u'.' || Key == u',') {
+    TAxisBarVd* bar = GetAxisBar();
+    if (bar != nullptr && bar->Field() != nullptr && bar->Field()->IsNumeric()) Key = rtl::FormatSettings().DecimalSeparator;
+  }
   // A single-line cell takes no line break from Ctrl+Enter.
   if (Key == u'\n' && !FWordWrap && ui::KeyboardStateToShiftState() == ui::TShiftState{ui::ssCtrl}) {
     Key = 0;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "components/base/text_drawing.h"
+#include "platform/rtl/format_settings.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/column_drop_down_box.h"
 #include "grids/axis/axis_inplace_edit.h"
@@ -445,6 +447,29 @@ TEST_F(AxisInplaceEdit, DeleteClearsAListValueWholeAndAPartOnlyByTheBarsLeave) {
     }
   }
   Data->Cancel();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisInplaceEdit, ANumericCellTypesEitherSeparatorAsTheLocales) {
+  THookedAxisBarVd* f = Grid->Add(u"f");
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  const rtl::Char saved = rtl::FormatSettings().DecimalSeparator;
+  rtl::FormatSettings().DecimalSeparator = u',';
+  Put(u"f", rtl::Variant(2));
+  for (auto [bar, typed, after] : {std::tuple{f, u".", u"2,"}, std::tuple{f, u",", u"2,"}, std::tuple{s, u".", u"abc."}}) {
+    Data->Cancel();
+    Edit(bar);
+    Editor()->SetFocus();
+    H.Pump();
+    Editor()->SetSel(static_cast<int>(Editor()->Text().size()), 0);
+    H.Type(typed);
+    EXPECT_EQ(Editor()->Text(), after) << (typed[0] == u'.' ? "typed a point" : "typed a comma");
+  }
+  Data->Cancel();
+  rtl::FormatSettings().DecimalSeparator = saved;
 }
 
 }  // namespace
