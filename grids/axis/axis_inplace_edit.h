@@ -38,6 +38,10 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   RTL_CLASS(TDBAxisGridInplaceEdit, TInplaceEdit)
  public:
   explicit TDBAxisGridInplaceEdit(rtl::TComponent* AOwner) : TInplaceEdit(AOwner) {}
+  TInplaceEditCoreControl* CreateEditCoreControl() override;
+  // A paste goes through the bar: cut to what it accepts and to the limit, or matched
+  // against its list.
+  bool HandlePaste(ui::TMessage& Message) override;
   // The inner edit's notifications come to this window; the grid hears them as if the
   // edit were its own child.
   void Dispatch(ui::TMessage& Message) override;
@@ -81,8 +85,22 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   virtual void UpdateImageIndex();
   // The user changed the text since the last check of the recent-values list.
   virtual void UserTextChanged();
+  // Whether the inner edit wraps the cell's lines; a change makes its window again.
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  // Whether Up or Down stays in a wrapped cell to move the caret between its lines,
+  // instead of moving the grid to another row.
+  bool KeepsLineKey(ui::Word Key) const;
+  // After a deletion: the grid's text, and in a lookup cell the key the text names.
+  void UpdateEditValueFromText();
+
+ protected:
+  void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
 
  private:
+  bool DeleteListText();
+
   TEditStyle FEditButtonStyle = esSimple;
   TEditStyle FEditStyle = esSimple;
   rtl::Integer FImageIndex = -1;
@@ -91,6 +109,24 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   bool FListVisible = false;
   bool FLockCloseList = false;
   bool FUserTextChanged = false;
+  bool FWordWrap = false;
+};
+
+// The editor's inner edit: always multi-line, so that a tall cell can wrap its text.
+class TDBAxisGridnplaceEditCoreControl : public TInplaceEditCoreControl {
+  RTL_CLASS(TDBAxisGridnplaceEditCoreControl, TInplaceEditCoreControl)
+ public:
+  explicit TDBAxisGridnplaceEditCoreControl(TDBAxisGridInplaceEdit* AOwner)
+      : TInplaceEditCoreControl(AOwner), FAxisEdit(AOwner) {}
+  TDBAxisGridInplaceEdit* ParentEdit() const { return FAxisEdit; }
+  TAxisBarVd* AxisBar() const { return FAxisEdit->GetAxisBar(); }
+
+ protected:
+  void CreateParams(ui::TCreateParams& Params) override;
+  void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+
+ private:
+  TDBAxisGridInplaceEdit* FAxisEdit;
 };
 
 // Whether the grid may write Field: a data field that can be modified, or a lookup field
