@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bars.h"
@@ -143,25 +144,19 @@ BENCHMARK_CAPTURE(BM_LookupPage, dataset1000000, 1000000, false)->Iterations(2)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  vd::InitializeGridUnits();
-  {
-    win::headless::THeadless headless;
-    bench::TSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::TSummaryReporter::Heading("pages per second");
-    reporter.Row("page scroll at record 900 000 vs at record 10", "BM_PageScroll/record900000",
-                 "BM_PageScroll/record10");
-    reporter.Row("cached page, 1 000 000 pairs vs 1 000 pairs", "BM_LookupPage/cache1000000",
-                 "BM_LookupPage/cache1000");
-    reporter.Row("cached vs dataset Lookup, 1 000 pairs", "BM_LookupPage/cache1000", "BM_LookupPage/dataset1000");
-    reporter.Row("cached vs dataset Lookup, 1 000 000 pairs", "BM_LookupPage/cache1000000",
-                 "BM_LookupPage/dataset1000000");
-    gWorld.reset();
-  }
-  benchmark::Shutdown();
-  rtl::Units::Finalize();
-  return 0;
+  return RunGridBenchmarks(
+      argc, argv,
+      [](bench::TSummaryReporter& reporter) {
+        bench::TSummaryReporter::Heading("pages per second");
+        reporter.Row("page scroll at record 900 000 vs at record 10", "BM_PageScroll/record900000",
+                     "BM_PageScroll/record10");
+        reporter.Row("cached page, 1 000 000 pairs vs 1 000 pairs", "BM_LookupPage/cache1000000",
+                     "BM_LookupPage/cache1000");
+        reporter.Row("cached vs dataset Lookup, 1 000 pairs", "BM_LookupPage/cache1000", "BM_LookupPage/dataset1000");
+        reporter.Row("cached vs dataset Lookup, 1 000 000 pairs", "BM_LookupPage/cache1000000",
+                     "BM_LookupPage/dataset1000000");
+      },
+      [] {
+        gWorld.reset();
+      });
 }

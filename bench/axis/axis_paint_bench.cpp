@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_bar_buttons.h"
@@ -135,22 +136,16 @@ BENCHMARK_CAPTURE(BM_PlaceBoxRebuild, cols2000, 2000)->Unit(benchmark::kMicrosec
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  vd::InitializeGridUnits();
-  {
-    win::headless::THeadless headless;
-    bench::TSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::TSummaryReporter::Heading("repaints and rebuilds per second");
-    reporter.Row("repaint of 40 x 20 cells, record 900 000 vs top", "BM_Repaint/record900000", "BM_Repaint/top");
-    reporter.Row("place-box rebuild, 2 000 vs 20 columns", "BM_PlaceBoxRebuild/cols2000",
-                 "BM_PlaceBoxRebuild/cols20");
-    gPaint.reset();
-    gData.reset();
-  }
-  benchmark::Shutdown();
-  rtl::Units::Finalize();
-  return 0;
+  return RunGridBenchmarks(
+      argc, argv,
+      [](bench::TSummaryReporter& reporter) {
+        bench::TSummaryReporter::Heading("repaints and rebuilds per second");
+        reporter.Row("repaint of 40 x 20 cells, record 900 000 vs top", "BM_Repaint/record900000", "BM_Repaint/top");
+        reporter.Row("place-box rebuild, 2 000 vs 20 columns", "BM_PlaceBoxRebuild/cols2000",
+                     "BM_PlaceBoxRebuild/cols20");
+      },
+      [] {
+        gPaint.reset();
+        gData.reset();
+      });
 }

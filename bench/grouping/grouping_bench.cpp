@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "components/tools/variant_helpers.h"
 #include "grids/axis/axis_bar.h"
@@ -194,24 +195,18 @@ BENCHMARK(BM_SortFullKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  vd::InitializeGridUnits();
-  {
-    win::headless::THeadless headless;
-    bench::TSummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bench::TSummaryReporter::Heading("runs per second");
-    reporter.Row("post update, 1 000 000 vs 1 000 records", "BM_PostUpdate/records1000000", "BM_PostUpdate/records1000");
-    reporter.Row("flat page at row 900 000 vs at the top", "BM_FlatPage/row900000", "BM_FlatPage/top");
-    reporter.Row("recalculation vs a plain scan, 1 000 000", "BM_RecalcAll", "BM_PlainScan");
-    reporter.Row("tree rebuild vs sorting the keys, 100 000", "BM_RebuildTree", "BM_SortFullKeys");
-    gSmallSums.reset();
-    gLargeSums.reset();
-    gLargeTree.reset();
-  }
-  benchmark::Shutdown();
-  rtl::Units::Finalize();
-  return 0;
+  return RunGridBenchmarks(
+      argc, argv,
+      [](bench::TSummaryReporter& reporter) {
+        bench::TSummaryReporter::Heading("runs per second");
+        reporter.Row("post update, 1 000 000 vs 1 000 records", "BM_PostUpdate/records1000000", "BM_PostUpdate/records1000");
+        reporter.Row("flat page at row 900 000 vs at the top", "BM_FlatPage/row900000", "BM_FlatPage/top");
+        reporter.Row("recalculation vs a plain scan, 1 000 000", "BM_RecalcAll", "BM_PlainScan");
+        reporter.Row("tree rebuild vs sorting the keys, 100 000", "BM_RebuildTree", "BM_SortFullKeys");
+      },
+      [] {
+        gSmallSums.reset();
+        gLargeSums.reset();
+        gLargeTree.reset();
+      });
 }
