@@ -20,7 +20,12 @@ endfunction()
 # suppressions of the executables that load libraries we do not build.
 function(vd_test_environment test)
   cmake_parse_arguments(ARG "" "LSAN_SUPPRESSIONS" "" ${ARGN})
-  set(_env "TZ=Europe/Moscow" "LC_ALL=C.UTF-8" ${ARG_UNPARSED_ARGUMENTS})
+  # The logging's inter-process locks leave a small file per log path in the runtime folder;
+  # tests log to fresh temporary paths, so they keep theirs in the build tree, not in /tmp.
+  set(_runtime ${CMAKE_BINARY_DIR}/runtime)
+  file(MAKE_DIRECTORY ${_runtime})
+  file(CHMOD ${_runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(_env "TZ=Europe/Moscow" "LC_ALL=C.UTF-8" "XDG_RUNTIME_DIR=${_runtime}" ${ARG_UNPARSED_ARGUMENTS})
   if(VD_SANITIZE OR VD_FUZZ)
     set(_log ${CMAKE_BINARY_DIR}/sanitizer/${test})
     file(MAKE_DIRECTORY ${_log})
