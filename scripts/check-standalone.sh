@@ -9,6 +9,14 @@
 # from its neighbours shows in the check (an undeclared name, a missing include, a function
 # declared but defined only in another file of the batch, which is reported as never
 # defined). That saves most of a build's time; nothing is linked.
+#
+# Checking all of the tree's files takes longer than the test build itself, so by default
+# only what changed is checked: the files changed since the last full check, whose commit
+# scripts/standalone-base records, and every file that includes a changed header, directly
+# or not (scripts/standalone-files.py). A change to the build's configuration checks all.
+# FULL=1 checks every file; RECORD=1 with it, on a clean tree, records HEAD as the new base
+# when the check passes (commit scripts/standalone-base afterwards), which keeps the
+# checks of later runs short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +25,31 @@ launcher="$PWD/scripts/syntax-only.sh"
 # No optimisation and no debug information; the checking launcher instead of ccache, which
 # keeps nothing of a check (ninja's own record keeps a second run in the same folder short).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DVD_UNITY=OFF -DVD_WERROR=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}"
-echo "check-standalone.sh: every source file compiles on its own"
+
+base=$(cat scripts/standalone-base 2>/dev/null || true)
+objects=all
+if [ "${FULL:-0}" != 1 ] && [ -n "$base" ]; then
+  objects=$(python3 scripts/standalone-files.py "$base" "$build/compile_commands.json")
+fi
+if [ "$objects" = all ]; then
+  cmake --build "$build" -j "${JOBS:-$(nproc)}"
+  echo "check-standalone.sh: every source file compiles on its own"
+  if [ "${RECORD:-0}" = 1 ]; then
+    if [ -n "$(git status --porcelain)" ]; then
+      echo "check-standalone.sh: the tree has changes; the base is not recorded" >&2
+      exit 1
+    fi
+    git rev-parse HEAD >scripts/standalone-base
+    echo "check-standalone.sh: recorded $(cat scripts/standalone-base) as the base"
+  fi
+elif [ -z "$objects" ]; then
+  echo "check-standalone.sh: no source file changed since the last full check ($base)"
+else
+  count=$(printf '%s\n' "$objects" | wc -l)
+  # shellcheck disable=SC2086 # one object path per line, none with blanks
+  ninja -C "$build" -j "${JOBS:-$(nproc)}" $objects
+  echo "check-standalone.sh: the $count files changed since the last full check ($base)" \
+    "or including a changed header compile on their own"
+fi

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   ccache mold
   hyphen-ru
   googletest libgtest-dev libgmock-dev libbenchmark-dev

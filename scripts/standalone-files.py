@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The objects scripts/check-standalone.sh must check after the changes since BASE.
+
+Usage: standalone-files.py BASE COMPILE_COMMANDS
+
+Prints "all" when every file must be checked (no usable BASE, or a change to the build's
+own configuration); otherwise one object path per line: the sources changed since BASE
+(committed or not) and every source that includes a changed header, directly or through
+other headers. Includes are resolved as the build resolves them: from the tree's top
+folder, else beside the including file.
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+
+# A change to any of these can change how every file compiles.
+BUILD_CONFIG = ("CMakeLists.txt", "cmake/", "scripts/check-standalone.sh",
+                "scripts/syntax-only.sh", "scripts/standalone-files.py")
+SOURCE_EXT = (".cpp", ".cc", ".cxx", ".c")
+HEADER_EXT = (".h", ".hpp", ".inc")
+
+
+def git(*args):
+    return subprocess.run(["git", *args], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def changed_files(base):
+    names = set(git("diff", "--name-only", base).split())
+    names |= set(git("ls-files", "--others", "--exclude-standard").split())
+    return names
+
+
+def include_graph(files):
+    """Maps each tracked file to the tracked files it includes with quotes."""
+    tracked = set(files)
+    graph = {}
+    for name in files:
+        if not name.endswith(SOURCE_EXT + HEADER_EXT) or not os.path.isfile(name):
+            continue
+        found = []
+        with open(name, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                stripped = line.lstrip()
+                if not stripped.startswith("#"):
+                    continue
+                rest = stripped[1:].lstrip()
+                if not rest.startswith("include"):
+                    continue
+                quote = rest.find('"')
+                end = rest.find('"', quote + 1)
+                if quote < 0 or end < 0:
+                    continue
+                target = rest[quote + 1:end]
+                beside = os.path.normpath(os.path.join(os.path.dirname(name), target))
+                if target in tracked:
+                    found.append(target)
+                elif beside in tracked:
+                    found.append(beside)
+        graph[name] = found
+    return graph
+
+
+def object_of(command):
+    """The object a compile command writes (its -o argument)."""
+    words = shlex.split(command)
+    for i, word in enumerate(words[:-1]):
+        if word == "-o":
+            return words[i + 1]
+    return None
+
+
+def main():
+    base, compile_commands = sys.argv[1], sys.argv[2]
+    try:
+        git("cat-file", "-e", base + "^{commit}")
+    except subprocess.CalledProcessError:
+        print("all")
+        return
+    changed = changed_files(base)
+    if any(n == c or n.endswith("/" + c) or (c.endswith("/") and n.startswith(c))
+           for n in changed for c in BUILD_CONFIG):
+        print("all")
+        return
+
+    tracked = git("ls-files").split() + git("ls-files", "--others",
+                                            "--exclude-standard").split()
+    graph = include_graph(tracked)
+    included_by = {}
+    for name, targets in graph.items():
+        for target in targets:
+            included_by.setdefault(target, []).append(name)
+
+    affected = set(n for n in changed if os.path.isfile(n))
+    queue = list(affected)
+    while queue:
+        for parent in included_by.get(queue.pop(), []):
+            if parent not in affected:
+                affected.add(parent)
+                queue.append(parent)
+
+    top = os.getcwd()
+    with open(compile_commands, encoding="utf-8") as f:
+        commands = json.load(f)
+    for entry in commands:
+        source = os.path.relpath(os.path.join(entry["directory"], entry["file"]), top)
+        if source in affected:
+            output = entry.get("output") or object_of(entry["command"])
+            if output:
+                print(output)
+
+
+if __name__ == "__main__":
+    main()
