@@ -126,7 +126,8 @@ void TDBAxisGridInplaceEdit::SelectActiveList() {
       FDataList = box;
     }
     if (FDataList != nullptr && AxisGrid() != nullptr) FDataList->SetDrawMemoText(AxisGrid()->DrawMemoText());
-    active = FDataList;
+    // Without a box of its own the bar has no list: never another bar's box.
+    active = box;
   } else if (ListsIsCalendarStyle(FEditStyle)) {
     if (FPopupMonthCalendar == nullptr) {
       const TVoDidManager* manager = VoDidManager();
@@ -455,17 +456,17 @@ void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant&
                                             const rtl::String& SelectedItem) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   if (FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true)) {
-    grid->DataSource()->DataSet()->Edit();
-    if (grid->DataLink()->Editing()) {
-      try {
+    try {
+      grid->DataSource()->DataSet()->Edit();
+      if (grid->DataLink()->Editing()) {
         grid->DataLink()->Modified();
         grid->SetEditKeyValue(Value);
         if (Selected) grid->SetEditText(grid->Col(), grid->Row(), SelectedItem);
-      } catch (...) {
-        // The cell shows that the field kept its value and was touched.
-        SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
-        throw;
       }
+    } catch (...) {
+      // The cell shows that the field kept its value and was touched.
+      SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
+      throw;
     }
     if (Selected) SetText(SelectedItem);
     SelectAll();

@@ -108,8 +108,11 @@ class TFakeDataListBox : public TCustomPopupDataGridBoxVd {
   std::vector<TKeyRecord> Keys;
 
  protected:
+  // Down and Up step through the customers by key.
   void WndProc(ui::TMessage& Message) override {
     if (ListsTestIsKey(Message.Msg)) Keys.push_back({Message.Msg, Message.WParam});
+    if (Message.Msg == win::WM_KEYDOWN && (Message.WParam == win::VK_DOWN || Message.WParam == win::VK_UP))
+      FKeyValue = rtl::Variant(FKeyValue.AsInteger() + (Message.WParam == win::VK_DOWN ? 1 : -1));
     TCustomPopupDataGridBoxVd::WndProc(Message);
   }
 
@@ -489,6 +492,11 @@ TEST_F(AxisInplaceEditLists, NavigationKeysGoToTheOpenList) {
     Editor()->CloseUp(false);
     EXPECT_EQ(Editor()->Text(), u"item 110") << "closing without accepting: " << c.Why;
   }
+  Open(bar);
+  Editor()->SetSel(8, 0);
+  H.Type(u"(");
+  EXPECT_EQ(Editor()->PickList()->ItemIndex(), 10) << "'(' has the down arrow's code but is typing";
+  EXPECT_EQ(Editor()->Text(), u"item 110(");
 }
 
 TEST_F(AxisInplaceEditLists, TheCalendarTakesTheCellAndLeftAndRightAndWritesItsChoice) {
@@ -560,7 +568,9 @@ TEST_F(AxisInplaceEditLists, AcceptingTheLookupListWritesItsKeyAndText) {
   Open(bar);
   ASSERT_TRUE(IsOpen());
   EXPECT_EQ(Editor()->Text(), u"Bob");
-  Box()->SetKeyValue(rtl::Variant(3));
+  H.Press(win::VK_DOWN);
+  EXPECT_EQ(Box()->Keys, (std::vector<TKeyRecord>{{win::WM_KEYDOWN, win::VK_DOWN}}));
+  EXPECT_EQ(Editor()->Text(), u"Cy") << "the text follows the list";
   H.Press(win::VK_RETURN);
   EXPECT_FALSE(Editor()->ListVisible());
   EXPECT_EQ(Shown(Grid->EditKeyValue()), "3");
@@ -568,7 +578,9 @@ TEST_F(AxisInplaceEditLists, AcceptingTheLookupListWritesItsKeyAndText) {
   EXPECT_EQ(Grid->EditText(), u"Cy");
 
   Editor()->DropDown();
-  Box()->SetKeyValue(rtl::Variant(1));
+  H.Press(win::VK_UP);
+  H.Press(win::VK_UP);
+  EXPECT_EQ(Editor()->Text(), u"Ann");
   H.Press(win::VK_ESCAPE);
   EXPECT_EQ(Shown(Grid->EditKeyValue()), "3") << "Esc writes nothing";
   EXPECT_EQ(Editor()->Text(), u"Cy");
