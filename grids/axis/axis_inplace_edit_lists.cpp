@@ -205,11 +205,9 @@ void TDBAxisGridInplaceEdit::DropDown() {
   }
   // Only one list is open at a time.
   if (MRUList() != nullptr && MRUList()->DroppedDown()) CloseUpMRUList(false);
-  if (FActiveList == FDataList && FDataList != nullptr) {
-    // The box keeps its own record of a user resize; a fresh opening starts without one.
-  } else if (FActiveList == FPickList && FPickList != nullptr) {
-    FPickList->SetSizeGripResized(false);
-  }
+  // A fresh opening starts without a record of the user's resize; the lookup box clears
+  // its own when it opens.
+  if (FActiveList == FPickList) FPickList->SetSizeGripResized(false);
   FListVisible = true;
   Invalidate();
   if (!FVisibleListWantFocus && AxisGrid() != nullptr) AxisGrid()->SetFocusInternally(EditCoreControl());
