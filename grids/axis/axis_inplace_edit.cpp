@@ -95,9 +95,11 @@ void TDBAxisGridInplaceEdit::SetEditButtonStyle(TEditStyle Value) {
 // bar that asks for no style gets the plain editor, never the previous cell's style.
 void TDBAxisGridInplaceEdit::UpdateEditStyle() {
   const TEditStyle style = FEditButtonStyle != esSimple ? FEditButtonStyle : esSimple;
-  if (style == FEditStyle) return;
-  FEditStyle = style;
-  Invalidate();
+  if (style != FEditStyle) {
+    FEditStyle = style;
+    Invalidate();
+  }
+  SelectActiveList();
 }
 
 gfx::TRect TDBAxisGridInplaceEdit::CalcCoreControlRect() {
