@@ -231,6 +231,8 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
       grid->SetEditKeyValue(rtl::Variant::Null());
       grid->SetEditText(grid->Col(), grid->Row(), u"");
       SetText(u"");
+      ListFollowsText();
+      if (ListAutoFilters(bar)) ApplyListTextFilter(u"");
       return true;
     }
     if ((FEditStyle == esPickList || FEditStyle == esAltPickList) && type == ctKeyPickList) {
@@ -247,6 +249,7 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
       SetSel(start, 0);
     }
     UpdateEditValueFromText();
+    ListFollowsText();
   }
   return true;
 }

@@ -116,6 +116,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
 
  protected:
   void ProcessKeyChar(char16_t& Key);
+  void KeyUp(ui::Word& Key, ui::TShiftState Shift) override;
 
  private:
   // Backspace in a list cell: the caret steps left over a limited value, or the character
@@ -125,6 +126,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   void CompleteFromLookupList(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& S);
   // Whether a cut or clear must leave the text: a part of a limited list value.
   bool RefusesPartOfListValue() const;
+  // Whether the open list filters its source by the typed text.
+  bool ListAutoFilters(TAxisBarVd* Bar) const;
+  void ListFollowsText();
 
   rtl::String FCharKeyStr;
   // The key-down of this backspace has done the deletion; its character must not do

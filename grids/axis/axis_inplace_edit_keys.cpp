@@ -5,13 +5,18 @@
 #include <algorithm>
 
 #include "components/base/platform_helpers.h"
+#include "components/grid/popup_list_box.h"
+#include "components/tools/mru_list.h"
+#include "grids/addons/popup_data_grid_box_intf.h"
 #include "grids/axis/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/axis_inplace_edit.h"
+#include "grids/axis/column_drop_down_box.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/rtl/chars.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -67,6 +72,31 @@ void TDBAxisGridInplaceEdit::KeyPress(char16_t& Key) {
     return;
   }
   TInplaceEdit::KeyPress(Key);
+  // Backspace in an empty cell has nothing to change, so it offers every recent value.
+  if (Key == u'\b' && MRUList() != nullptr && MRUList()->Active() && Visible() && !FDroppedDown && Text().empty())
+    DropDownMRUList();
+}
+
+void TDBAxisGridInplaceEdit::KeyUp(ui::Word& Key, ui::TShiftState Shift) {
+  TInplaceEdit::KeyUp(Key, Shift);
+  // The list's grid ends a sort marking by Ctrl when Ctrl comes up.
+  if (Key == win::VK_CONTROL && KeysIsLookupStyle(FEditStyle) && FListVisible && FDataList != nullptr)
+    if (ui::TWinControl* inner = FDataList->InnerDataGrid()) inner->Perform(win::WM_KEYUP, Key, 0);
+}
+
+bool TDBAxisGridInplaceEdit::ListAutoFilters(TAxisBarVd* Bar) const {
+  return FListVisible && Bar->DropDownBox()->ListSourceAutoFilter();
+}
+
+// After a deletion the open list shows the row of what is left.
+void TDBAxisGridInplaceEdit::ListFollowsText() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  TAxisBarVd* bar = GetAxisBar();
+  if (grid == nullptr || bar == nullptr) return;
+  if (FDataList != nullptr)
+    FDataList->SetKeyValue(grid->EditKeyValue());
+  else if (FPickList != nullptr)
+    FPickList->SetItemIndex(bar->LocatePickList(grid->EditText(), false));
 }
 
 void TDBAxisGridInplaceEdit::ProcessKeyChar(char16_t& Key) {
@@ -111,11 +141,20 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
     return;
   }
   if (!backspace) {
+    // The search and the filter going and coming back around the new text move the list
+    // unseen: it is shown once, as it ends up.
+    db::TDataSource* source = bar->DropDownBox()->ListSource();
+    db::TDataSet* shown = ListAutoFilters(bar) && source != nullptr ? source->DataSet() : nullptr;
+    if (shown != nullptr) shown->DisableControls();
+    rtl::ScopeExit enable([shown] {
+      if (shown != nullptr) shown->EnableControls();
+    });
     CompleteFromLookupList(bar, list, S);
     // Found or not, the editor has set the text itself.
     S.clear();
     return;
   }
+  if (ListAutoFilters(bar)) ApplyListTextFilter(Text().substr(0, KeysAt(SelStart())));
   if (KeysIsListBar(type)) S.clear();
 }
 
@@ -136,6 +175,7 @@ bool TDBAxisGridInplaceEdit::CompleteFromPickList(TAxisBarVd* Bar, rtl::String& 
   SetSel(typed, end - typed);
   grid->SetEditText(grid->Col(), grid->Row(), Text());
   if (Bar->KeyList()->Count() > 0) grid->SetEditKeyValue(rtl::Variant(Bar->KeyList()->Strings(index)));
+  if (FPickList != nullptr && FPickList->Items()->Count() > index) FPickList->SetItemIndex(index);
   return true;
 }
 
@@ -147,6 +187,8 @@ void TDBAxisGridInplaceEdit::CompleteFromLookupList(TAxisBarVd* Bar, db::TDataSe
   const bool found = FindListText(Bar, List, prefix, shown, value);
   if (!found && Bar->LimitTextToListValues()) return;
   if (!grid->DataLink()->Edit() || !grid->DataLink()->Editing()) return;
+  const bool filtered = ListAutoFilters(Bar);
+  if (filtered) ApplyListTextFilter(rtl::String());
   grid->DataLink()->Modified();
   SetText(shown);
   const int end = static_cast<int>(shown.size());
@@ -159,6 +201,8 @@ void TDBAxisGridInplaceEdit::CompleteFromLookupList(TAxisBarVd* Bar, db::TDataSe
   }
   grid->SetEditKeyValue(value);
   grid->SetEditText(grid->Col(), grid->Row(), Text());
+  if (FDataList != nullptr) FDataList->SetKeyValue(value);
+  if (filtered) ApplyListTextFilter(Text().substr(0, KeysAt(SelStart())));
 }
 
 bool TDBAxisGridInplaceEdit::BackspaceListText() {
@@ -186,6 +230,7 @@ bool TDBAxisGridInplaceEdit::BackspaceListText() {
   SetText(text);
   SetSel(from, 0);
   UpdateEditValueFromText();
+  ListFollowsText();
   FBackspaceDone = true;
   return true;
 }

@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "components/grid/popup_list_box.h"
+#include "components/tools/mru_list.h"
 #include "grids/axis/axis_inplace_edit.h"
+#include "grids/axis/column_drop_down_box.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/win/messages.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
+#include "tests/grids/axis/fake_popup_box.h"
 
 using rtl::String;
 using namespace vd;
 using vd_test::AxisGridEditorGates;
+using vd_test::TFakePopupBoxVd;
 using vd_test::Shown;
 using vd_test::THookedAxisBarVd;
 
@@ -235,6 +240,133 @@ TEST_F(AxisInplaceEditKeys, TheTextFillsTheInnerEditAtEverySize) {
     EXPECT_EQ(formatRect(), edit->ClientRect()) << width;
     EXPECT_EQ(edit->BoundsRect(), Editor()->CalcCoreControlRect()) << width;
   }
+}
+
+// How often the list's viewers are told to show it all again, and how often only that
+// its current row moved.
+class TKeysListWatch : public db::TDataLink {
+ public:
+  TKeysListWatch() { SetVisualControl(true); }
+  void DataSetChanged() override { ++Repaints; }
+  void DataSetScrolled(rtl::Integer) override { ++Scrolls; }
+  int Repaints = 0;
+  int Scrolls = 0;
+};
+
+// A window that notes the key-ups it is sent.
+class TKeysNotedWindow : public ui::TWinControl {
+ public:
+  using ui::TWinControl::TWinControl;
+  void Dispatch(ui::TMessage& Message) override {
+    if (Message.Msg == win::WM_KEYUP) KeyUps.push_back(static_cast<int>(Message.WParam));
+    ui::TWinControl::Dispatch(Message);
+  }
+  std::vector<int> KeyUps;
+};
+
+vd::TCustomPopupDataGridBoxVd* KeysMakeFakeBox(rtl::TComponent* AOwner) {
+  return rtl::Create<TFakePopupBoxVd>(AOwner);
+}
+
+// The lookup cell's list open over a source on People that the list filters as the user
+// types.
+class AxisInplaceEditOpenList : public AxisInplaceEditKeys {
+ public:
+  AxisInplaceEditOpenList() {
+    SetPopupDataGridBoxFactoryVd(&KeysMakeFakeBox);
+    ListSource->SetDataSet(People.get());
+    Watch.SetDataSource(ListSource.get());
+  }
+  ~AxisInplaceEditOpenList() override {
+    Watch.SetDataSource(nullptr);
+    Grid->AxisBars()->Clear();
+    SetPopupDataGridBoxFactoryVd(nullptr);
+  }
+  THookedAxisBarVd* OpenLookup() {
+    THookedAxisBarVd* bar = LookupBar();
+    bar->DropDownBox()->SetListSource(ListSource.get());
+    bar->DropDownBox()->SetListSourceAutoFilter(true);
+    bar->SetLimitTextToListValues(false);
+    Focus(bar, u"Ann", 0, 3);
+    Editor()->DropDown();
+    return bar;
+  }
+  TFakePopupBoxVd* Box() const { return static_cast<TFakePopupBoxVd*>(Editor()->DataList()); }
+
+  rtl::Owned<db::TDataSource> ListSource{rtl::Create<db::TDataSource>(nullptr)};
+  TKeysListWatch Watch;
+};
+
+TEST_F(AxisInplaceEditOpenList, EachCharacterSearchesOnceAndRepaintsTheFilteredListOnce) {
+  OpenLookup();
+  ASSERT_TRUE(Editor()->ListVisible());
+  ASSERT_NE(Box(), nullptr);
+  struct Step {
+    const char16_t* Typed;
+    int Locates;
+    const char16_t* After;
+    std::string Key;
+  };
+  for (const Step& c : {Step{u"b", 2, u"Bob", "2"}, Step{u"o", 1, u"Bob", "2"}, Step{u"x", 2, u"Box", "Null"}}) {
+    People->Locates = 0;
+    Watch.Repaints = 0;
+    H.Type(c.Typed);
+    const std::string why = rtl::StringToUtf8(c.After);
+    ASSERT_TRUE(Editor()->ListVisible()) << why;
+    ASSERT_TRUE(Editor()->EditCoreControl()->Focused()) << why;
+    EXPECT_EQ(People->Locates, c.Locates) << why;
+    EXPECT_EQ(Watch.Repaints, 1) << why << ": the filter comes off and back on unseen";
+    EXPECT_FALSE(People->ControlsDisabled()) << why;
+    EXPECT_EQ(Editor()->Text(), c.After) << why;
+    EXPECT_EQ(Shown(Grid->EditKeyValue()), c.Key) << why;
+    EXPECT_EQ(Shown(Box()->KeyValue()), c.Key) << why << ": the list shows the row";
+  }
+  EXPECT_TRUE(People->Filtered());
+  EXPECT_NE(People->Filter().find(u"'Box"), String::npos) << rtl::StringToUtf8(People->Filter());
+
+  // Backspace takes the last character off and the filter follows what is left.
+  Watch.Repaints = 0;
+  H.Press(win::VK_BACK);
+  EXPECT_EQ(Editor()->Text(), u"Bo");
+  EXPECT_NE(People->Filter().find(u"'Bo"), String::npos) << rtl::StringToUtf8(People->Filter());
+  EXPECT_EQ(Shown(Box()->KeyValue()), "Null");
+  // Delete of all of it takes the filter off.
+  Editor()->SelectAll();
+  H.Press(win::VK_DELETE);
+  EXPECT_EQ(Editor()->Text(), u"");
+  EXPECT_TRUE(People->Filter().empty()) << rtl::StringToUtf8(People->Filter());
+}
+
+TEST_F(AxisInplaceEditOpenList, ReleasedCtrlReachesTheOpenListsGrid) {
+  TKeysNotedWindow inner{nullptr};
+  OpenLookup();
+  ASSERT_NE(Box(), nullptr);
+  Box()->Inner = &inner;
+  H.Press(win::VK_CONTROL);
+  H.Press(win::VK_SHIFT);
+  Editor()->CloseUp(false);
+  H.Press(win::VK_CONTROL);
+  EXPECT_EQ(inner.KeyUps, std::vector<int>{win::VK_CONTROL}) << "only Ctrl, only while the list is open";
+  Box()->Inner = nullptr;
+}
+
+TEST_F(AxisInplaceEditKeys, ACompletedItemIsTheOpenPickListsItemAndBackspaceInAnEmptyCellOffersTheRecentValues) {
+  THookedAxisBarVd* bar = PickBar(true);
+  Focus(bar, u"", 0, 0);
+  Editor()->DropDown();
+  ASSERT_NE(Editor()->PickList(), nullptr);
+  H.Type(u"b");
+  EXPECT_EQ(Editor()->PickList()->ItemIndex(), 1);
+  Editor()->CloseUp(false);
+
+  Grid->AxisBars()->Clear();
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  s->MRUList()->SetActive(true);
+  s->MRUList()->Add(u"apple");
+  Focus(s, u"", 0, 0);
+  ASSERT_FALSE(s->MRUList()->DroppedDown());
+  H.Press(win::VK_BACK);
+  EXPECT_TRUE(s->MRUList()->DroppedDown()) << "an empty cell offers every recent value";
 }
 
 }  // namespace
