@@ -5,6 +5,7 @@
 
 #include "components/edit/db_edit_intf.h"
 #include "components/grid/inplace_edit.h"
+#include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/published.h"
 
