@@ -202,7 +202,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   void DropDownPickList(TAxisBarVd* Bar, bool RightToLeft);
   void DropDownCalendar(TAxisBarVd* Bar, bool RightToLeft);
   void DropDownCalculator(TAxisBarVd* Bar, bool RightToLeft);
-  void AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected);
+  void AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected, const rtl::String& SelectedItem);
   void RemoveListFilter(TAxisBarVd* Bar);
   void ListTextFollowsSelection();
   void PlaceMRUList();

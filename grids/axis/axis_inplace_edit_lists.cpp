@@ -350,6 +350,7 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   rtl::Variant value = rtl::Variant::Null();
   bool selected = false;
+  rtl::String selectedText;
   // The grid only re-reads the editor: the list stays open and stays usable.
   if (FLockCloseList) return;
   FDroppedDown = false;
@@ -363,6 +364,8 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   if (FActiveList == FDataList) {
     value = FDataList->KeyValue();
     selected = FDataList->LocateKey() || (FDataList->SpecRow() != nullptr && FDataList->SpecRow()->Selected());
+    // Read while the box still has its rows.
+    if (selected) selectedText = FDataList->SelectedItem();
     if (bar != nullptr && FDataList->SizeGripResized()) {
       bar->SetDropDownRows(static_cast<rtl::Cardinal>(FDataList->RowCount()));
       bar->SetDropDownWidth(FDataList->Width());
@@ -399,7 +402,7 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
 
   if (Accept) {
     if (FActiveList == FDataList) {
-      AcceptDataList(bar, value, selected);
+      AcceptDataList(bar, value, selected, selectedText);
     } else if (FActiveList == FPopupMonthCalendar) {
       auto* picker = ListsInterface<IPopupDateTimePickerVd>(FPopupMonthCalendar);
       if (picker != nullptr && bar->CanModify(true) && grid->CanModifyCellData() && bar->Field() != nullptr) {
@@ -448,7 +451,8 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   }
 }
 
-void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected) {
+void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected,
+                                            const rtl::String& SelectedItem) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   if (FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true)) {
     grid->DataSource()->DataSet()->Edit();
@@ -456,14 +460,14 @@ void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant&
       try {
         grid->DataLink()->Modified();
         grid->SetEditKeyValue(Value);
-        if (Selected) grid->SetEditText(grid->Col(), grid->Row(), FDataList->SelectedItem());
+        if (Selected) grid->SetEditText(grid->Col(), grid->Row(), SelectedItem);
       } catch (...) {
         // The cell shows that the field kept its value and was touched.
         SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
         throw;
       }
     }
-    if (Selected) SetText(FDataList->SelectedItem());
+    if (Selected) SetText(SelectedItem);
     SelectAll();
     grid->UpdateData();
   }
@@ -580,8 +584,11 @@ void TDBAxisGridInplaceEdit::ListKeyDown(ui::Word& Key, ui::TShiftState Shift) {
   }
 }
 
-// The text shows what the list now points at.
+// The text shows what the list now points at. The cell's own text stays what it was
+// until the list is accepted, so that Esc can bring it back.
 void TDBAxisGridInplaceEdit::ListTextFollowsSelection() {
+  TCustomDBAxisGridVd* grid = AxisGrid();
+  const rtl::String kept = grid != nullptr ? grid->EditText() : rtl::String();
   if (ListsIsPickStyle(FEditStyle) && FPickList != nullptr) {
     const rtl::Integer index = FPickList->ItemIndex();
     if (index >= 0 && index < FPickList->Items()->Count() && FPickList->Items()->Strings(index) != Text())
@@ -589,6 +596,7 @@ void TDBAxisGridInplaceEdit::ListTextFollowsSelection() {
   } else if (ListsIsLookupStyle(FEditStyle) && FDataList != nullptr) {
     SetText(FDataList->SelectedItem());
   }
+  if (grid != nullptr) grid->SetEditText(grid->Col(), grid->Row(), kept);
 }
 
 bool TDBAxisGridInplaceEdit::ListWndProcKey(ui::TMessage& Message) {
