@@ -105,6 +105,8 @@ class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   virtual void SetOnColumnMoved(rtl::TNotifyEvent Value) { FOnColumnMoved = std::move(Value); }
   // Whether the key value names a row of the list.
   virtual bool LocateKey() { return false; }
+  // The box's inner lookup grid; none in a box that has no window of its own for it.
+  virtual ui::TWinControl* InnerDataGrid() { return nullptr; }
 
  private:
   TDropDownBoxCheckButtonEventVd FOnCheckButton;

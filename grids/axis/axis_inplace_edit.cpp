@@ -12,7 +12,6 @@
 #include "grids/axis/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/lookup_data.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/clipboard.h"
 #include "platform/ui/control_types.h"
@@ -192,6 +191,7 @@ bool TDBAxisGridInplaceEdit::KeepsLineKey(ui::Word Key) const {
 }
 
 void TDBAxisGridInplaceEdit::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
+  FBackspaceDone = false;
   if ((FEditStyle == esEllipsis || FEditStyle == esDropDown) && Key == win::VK_RETURN &&
       Shift == ui::TShiftState{ui::ssCtrl}) {
     // The line feed Ctrl+Enter has already queued is the button's, not the text's.
@@ -205,6 +205,7 @@ void TDBAxisGridInplaceEdit::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
     Key = 0;
     return;
   }
+  if (Key == win::VK_BACK && BackspaceListText()) return;
   TInplaceEdit::KeyDown(Key, Shift);
 }
 
@@ -230,6 +231,8 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
       grid->SetEditKeyValue(rtl::Variant::Null());
       grid->SetEditText(grid->Col(), grid->Row(), u"");
       SetText(u"");
+      ListFollowsText();
+      if (ListAutoFilters(bar)) ApplyListTextFilter(u"");
       return true;
     }
     if ((FEditStyle == esPickList || FEditStyle == esAltPickList) && type == ctKeyPickList) {
@@ -246,6 +249,7 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
       SetSel(start, 0);
     }
     UpdateEditValueFromText();
+    ListFollowsText();
   }
   return true;
 }
@@ -265,20 +269,6 @@ void TDBAxisGridInplaceEdit::UpdateEditValueFromText() {
     grid->SetEditKeyValue(rtl::Variant::Null());
 }
 
-void TDBAxisGridInplaceEdit::KeyPress(char16_t& Key) {
-  // Either separator key types the one the locale writes numbers with.
-  if (Key == u'.' || Key == u',') {
-    TAxisBarVd* bar = GetAxisBar();
-    if (bar != nullptr && bar->Field() != nullptr && bar->Field()->IsNumeric()) Key = rtl::FormatSettings().DecimalSeparator;
-  }
-  // A single-line cell takes no line break from Ctrl+Enter.
-  if (Key == u'\n' && !FWordWrap && ui::KeyboardStateToShiftState() == ui::TShiftState{ui::ssCtrl}) {
-    Key = 0;
-    return;
-  }
-  TInplaceEdit::KeyPress(Key);
-}
-
 void TDBAxisGridnplaceEditCoreControl::CreateParams(ui::TCreateParams& Params) {
   TInplaceEditCoreControl::CreateParams(Params);
   Params.Style |= win::ES_MULTILINE | win::ES_AUTOVSCROLL | win::WS_CLIPCHILDREN;
@@ -296,19 +286,6 @@ void TDBAxisGridnplaceEditCoreControl::KeyDown(ui::Word& Key, ui::TShiftState Sh
   }
   TInplaceEditCoreControl::KeyDown(Key, Shift);
 }
-
-namespace {
-
-// The first row of the list whose text starts with Text: as typed, then, when the bar
-// allows it, ignoring case.
-bool InplaceLocateListText(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& Text) {
-  const rtl::String field = Bar->GetDropDownBoxListField();
-  if (List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey})) return true;
-  return Bar->CaseInsensitiveTextSearch() &&
-         List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey, db::loCaseInsensitive});
-}
-
-}  // namespace
 
 bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   TCustomDBAxisGridVd* grid = AxisGrid();
@@ -351,15 +328,8 @@ bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   if ((type == ctLookupField || type == ctDataList) && list != nullptr) {
     rtl::String shown = wanted;
     rtl::Variant value = rtl::Variant::Null();
-    const bool found = InplaceLocateListText(bar, list, wanted);
-    if (found) {
-      db::TField* listField = list->FindField(bar->GetDropDownBoxListField());
-      if (listField != nullptr) shown = listField->Text();
-      value = list->FieldValues(type == ctDataList ? bar->GetDropDownBoxListField()
-                                                   : bar->LookupParams()->LookupKeyFieldNames());
-    } else if (limited) {
-      return true;
-    }
+    const bool found = FindListText(bar, list, wanted, shown, value);
+    if (!found && limited) return true;
     if (grid->DataLink()->Edit()) {
       grid->DataLink()->Modified();
       SetText(shown);

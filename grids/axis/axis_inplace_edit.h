@@ -100,6 +100,42 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // After a deletion: the grid's text, and in a lookup cell the key the text names.
   void UpdateEditValueFromText();
 
+  // Typing and completion
+  // Completes S (one typed character, or both halves of a pair) from the cell's pick list
+  // or lookup list; S comes back empty when the editor has set the text itself.
+  virtual void ProcessCharKeyStr(rtl::String& S);
+  // Cut and clear of a list value take all of it or nothing.
+  bool HandleCut(ui::TMessage& Message) override;
+  bool HandleClear(ui::TMessage& Message) override;
+  // The editor text with its selected part taken out.
+  rtl::String GetTextWithoutSelection() const;
+  // The list row whose text starts with Text (as typed, then ignoring case when the bar
+  // allows it): the row's text in Shown and its key (or, for a data-list bar, its text)
+  // in Value. False leaves both.
+  bool FindListText(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& Text, rtl::String& Shown,
+                    rtl::Variant& Value);
+
+ protected:
+  void ProcessKeyChar(char16_t& Key);
+  void KeyUp(ui::Word& Key, ui::TShiftState Shift) override;
+
+ private:
+  // Backspace in a list cell: the caret steps left over a limited value, or the character
+  // before it goes and the key follows the rest. Answers whether the key was a list key.
+  bool BackspaceListText();
+  bool CompleteFromPickList(TAxisBarVd* Bar, rtl::String& S);
+  void CompleteFromLookupList(TAxisBarVd* Bar, db::TDataSet* List, const rtl::String& S);
+  // Whether a cut or clear must leave the text: a part of a limited list value.
+  bool RefusesPartOfListValue() const;
+  // Whether the open list filters its source by the typed text.
+  bool ListAutoFilters(TAxisBarVd* Bar) const;
+  void ListFollowsText();
+
+  rtl::String FCharKeyStr;
+  // The key-down of this backspace has done the deletion; its character must not do
+  // another.
+  bool FBackspaceDone = false;
+
   // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
  public:
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
@@ -213,6 +249,8 @@ class TDBAxisGridnplaceEditCoreControl : public TInplaceEditCoreControl {
 
  protected:
   void CreateParams(ui::TCreateParams& Params) override;
+  // The text fills the whole client area, whatever the margins, at every size.
+  void Resize() override;
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
 
   // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).

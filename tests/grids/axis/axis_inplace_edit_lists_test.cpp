@@ -802,7 +802,8 @@ TEST_F(AxisInplaceEditMRU, EnterTakesTheChosenTextAndEscClosesIt) {
 
 TEST_F(AxisInplaceEditMRU, ItIsNeverOpenWithAnotherList) {
   THookedAxisBarVd* bar = MRUBar();
-  SetLines(bar->PickList(), {u"apple", u"pear"});
+  // Items the typing does not complete to: the text stays what was typed.
+  SetLines(bar->PickList(), {u"pear", u"plum"});
   Grid->InvalidateEditor();
   H.Pump();
   ASSERT_EQ(Editor()->EditStyle(), esPickList);

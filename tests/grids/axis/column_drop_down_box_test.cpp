@@ -5,6 +5,7 @@
 
 #include "grids/addons/popup_data_grid_box_intf.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
+#include "tests/grids/axis/fake_popup_box.h"
 
 using rtl::String;
 using namespace vd;
@@ -14,66 +15,7 @@ using vd_test::TTestAxisGridVd;
 
 namespace {
 
-class TFakePopupBoxVd : public TCustomPopupDataGridBoxVd {
- public:
-  explicit TFakePopupBoxVd(rtl::TComponent* AOwner) : TCustomPopupDataGridBoxVd(AOwner) {}
-  void Destroy() override {
-    FColumns.reset();
-    FDefaults.reset();
-    TCustomPopupDataGridBoxVd::Destroy();
-  }
-
-  void StartInitSize() override {}
-  void StopInitSize() override {}
-  rtl::Integer RowCount() override { return FRowCount; }
-  void SetRowCount(rtl::Integer Value) override { FRowCount = Value; }
-  rtl::Integer CalcAutoHeightForRowCount(rtl::Integer RowCount) override { return RowCount * 20; }
-  rtl::Integer GetColumnsWidthToFit() override { return 100; }
-  rtl::String KeyField() override { return FKeyField; }
-  void SetKeyField(const rtl::String& Value) override { FKeyField = Value; }
-  rtl::String ListField() override { return FListField; }
-  void SetListField(const rtl::String& Value) override { FListField = Value; }
-  rtl::Integer ListFieldIndex() override { return 0; }
-  void SetListFieldIndex(rtl::Integer) override {}
-  db::TDataSource* ListSource() override { return FListSource; }
-  void SetListSource(db::TDataSource* Value) override { FListSource = Value; }
-  rtl::Variant KeyValue() override { return FKeyValue; }
-  void SetKeyValue(const rtl::Variant& Value) override { FKeyValue = Value; }
-  rtl::String SelectedItem() override { return {}; }
-  TSpecRowVd* SpecRow() override { return nullptr; }
-  bool ShowTitles() override { return false; }
-  void SetShowTitles(bool) override {}
-  bool UseMultiTitle() override { return false; }
-  void SetUseMultiTitle(bool) override {}
-  bool AutoFitColWidths() override { return false; }
-  void SetAutoFitColWidths(bool) override {}
-  bool DrawMemoText() override { return false; }
-  void SetDrawMemoText(bool) override {}
-  bool SizeGripAlwaysShow() override { return false; }
-  void SetSizeGripAlwaysShow(bool) override {}
-  bool SizeGripResized() override { return false; }
-  TDBLookupGridVdOptions Options() override { return FOptions; }
-  void SetOptions(TDBLookupGridVdOptions Value) override { FOptions = Value; }
-  void ResetHighlightSubstr(const rtl::String&) override {}
-  gfx::TRect DataRect() override { return {}; }
-  void SetAxisBarOwner(rtl::TPersistent* Value) override { AxisBarOwner = Value; }
-  TGridAxisBarsVd* LookupGridAxisBars() override { return FColumns.get(); }
-  TAxisBarDefValuesVd* LookupGridAxisBarDefValues() override { return FDefaults.get(); }
-  bool LookupGridSortLocal() override { return FSortLocal; }
-  void SetLookupGridSortLocal(bool Value) override { FSortLocal = Value; }
-
-  rtl::TPersistent* AxisBarOwner = nullptr;
-
- private:
-  rtl::Owned<TGridAxisBarsVd> FColumns{rtl::Create<TGridAxisBarsVd>(nullptr, TAxisBarVd::StaticClass())};
-  rtl::Owned<TAxisBarDefValuesVd> FDefaults{rtl::Create<TAxisBarDefValuesVd>(nullptr)};
-  rtl::Integer FRowCount = 0;
-  rtl::String FKeyField, FListField;
-  db::TDataSource* FListSource = nullptr;
-  rtl::Variant FKeyValue;
-  TDBLookupGridVdOptions FOptions;
-  bool FSortLocal = false;
-};
+using vd_test::TFakePopupBoxVd;
 
 TCustomPopupDataGridBoxVd* MakeFakePopupBox(rtl::TComponent* AOwner) { return rtl::Create<TFakePopupBoxVd>(AOwner); }
 
