@@ -57,7 +57,6 @@ void TButtonControl::Dispatch(TMessage& Message) {
       NotifyClicked();
       return;
     case win::WM_CANCELMODE:
-    case win::WM_KILLFOCUS:
       EndPress();
       TCustomControl::Dispatch(Message);
       return;
@@ -69,6 +68,12 @@ void TButtonControl::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       return;
   }
+}
+
+void TButtonControl::WindowFocusChanged(bool Focused) {
+  // A press held by the mouse or the space bar ends with the focus.
+  if (!Focused) EndPress();
+  TCustomControl::WindowFocusChanged(Focused);
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -133,32 +133,31 @@ void TCustomMaskEdit::Reset() {
 
 // --- Messages.
 
-void TCustomMaskEdit::CMEnter(TMessage& Message) {
+void TCustomMaskEdit::DoEnter() {
   if (!FReEnter) FOldValue = EditBuffer();
   const bool ByMouse = FControlState.Contains(csLButtonDown);
-  TCustomEdit::Dispatch(Message);
+  TCustomEdit::DoEnter();
   if (!IsMasked() || !HandleAllocated()) return;
   // Entered from the keyboard without a selection, the caret starts at the first input
   // position; a click leaves it where it fell (CheckCursor after the button is up).
   if (SelLength() == 0 || (!ByMouse && SelLength() == 1)) SetCursor(ByMouse ? SelStart() : 0);
 }
 
-void TCustomMaskEdit::CMExit(TMessage& Message) {
+void TCustomMaskEdit::DoExit() {
   if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
     ValidateEdit();
     CheckCursor();
   }
-  TCustomEdit::Dispatch(Message);
+  TCustomEdit::DoExit();
+}
+
+void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) CheckCursor();
 }
 
 void TCustomMaskEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_WANTSPECIALKEY:
       TCustomEdit::Dispatch(Message);
       // Esc reaches a changed masked edit, to abandon the change, before the form.
@@ -196,10 +195,6 @@ void TCustomMaskEdit::Dispatch(TMessage& Message) {
     case win::EM_SETSEL:
       TCustomEdit::Dispatch(Message);
       if (IsMasked() && SelLength() == 0) SetCursor(SelStart());
-      return;
-    case win::WM_LBUTTONUP:
-      TCustomEdit::Dispatch(Message);
-      CheckCursor();
       return;
     default:
       break;

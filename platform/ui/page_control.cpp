@@ -342,8 +342,6 @@ void TPageControl::Dispatch(TMessage& Message) {
       LayoutSheets();
       Invalidate();
       return;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
     case win::CM_ENABLEDCHANGED:
       TCustomControl::Dispatch(Message);
       Invalidate();
@@ -352,6 +350,11 @@ void TPageControl::Dispatch(TMessage& Message) {
       break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+void TPageControl::WindowFocusChanged(bool Focused) {
+  TCustomControl::WindowFocusChanged(Focused);
+  Invalidate();
 }
 
 void TPageControl::CMDialogKey(TMessage& Message) {
