@@ -195,9 +195,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       TEditBase::Dispatch(Message);
       if (FAutoSize) AdjustSize();
       return;
-    default:
-      TEditBase::Dispatch(Message);
-      return;
+    default: return TEditBase::Dispatch(Message);
   }
 }
 

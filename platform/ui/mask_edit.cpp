@@ -135,12 +135,12 @@ void TCustomMaskEdit::Reset() {
 
 void TCustomMaskEdit::DoEnter() {
   if (!FReEnter) FOldValue = EditBuffer();
-  const bool ByMouse = FControlState.Contains(csLButtonDown);
+  const bool byMouse = FControlState.Contains(csLButtonDown);
   TCustomEdit::DoEnter();
   if (!IsMasked() || !HandleAllocated()) return;
   // Entered from the keyboard without a selection, the caret starts at the first input
   // position; a click leaves it where it fell (CheckCursor after the button is up).
-  if (SelLength() == 0 || (!ByMouse && SelLength() == 1)) SetCursor(ByMouse ? SelStart() : 0);
+  if (SelLength() == 0 || (!byMouse && SelLength() == 1)) SetCursor(byMouse ? SelStart() : 0);
 }
 
 void TCustomMaskEdit::DoExit() {
@@ -184,12 +184,12 @@ void TCustomMaskEdit::Dispatch(TMessage& Message) {
     case win::WM_SETTEXT: {
       if (!IsMasked()) break;
       // The window's text is the edit text: whatever comes is put into its shape.
-      const LPARAM Original = Message.LParam;
-      const String Shaped =
-          FMask.NormalizeEditText(Original != 0 ? String(reinterpret_cast<const char16_t*>(Original)) : String());
-      Message.LParam = reinterpret_cast<LPARAM>(Shaped.c_str());
+      const LPARAM original = Message.LParam;
+      const String shaped =
+          FMask.NormalizeEditText(original != 0 ? String(reinterpret_cast<const char16_t*>(original)) : String());
+      Message.LParam = reinterpret_cast<LPARAM>(shaped.c_str());
       TCustomEdit::Dispatch(Message);
-      Message.LParam = Original;
+      Message.LParam = original;
       return;
     }
     case win::EM_SETSEL:

@@ -334,9 +334,7 @@ void TPageControl::Paint() {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_DIALOGKEY:
-      CMDialogKey(Message);
-      return;
+    case win::CM_DIALOGKEY: return CMDialogKey(Message);
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       LayoutSheets();
