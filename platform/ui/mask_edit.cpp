@@ -143,13 +143,9 @@ void TCustomMaskEdit::DoEnter() {
   if (SelLength() == 0 || (!byMouse && SelLength() == 1)) SetCursor(byMouse ? SelStart() : 0);
 }
 
-void TCustomMaskEdit::DoExit() {
-  if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
-    ValidateEdit();
-    CheckCursor();
-  }
-  TCustomEdit::DoExit();
-}
+// Leaving validates before DoExit, in the CM_EXIT case: descendants that take CM_EXIT
+// themselves validate and then call DoExit for OnExit alone.
+void TCustomMaskEdit::DoExit() { TCustomEdit::DoExit(); }
 
 void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseUp(Button, Shift, X, Y);
@@ -158,6 +154,12 @@ void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomMaskEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case win::CM_EXIT:
+      if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
+        ValidateEdit();
+        CheckCursor();
+      }
+      return TCustomEdit::Dispatch(Message);
     case win::CM_WANTSPECIALKEY:
       TCustomEdit::Dispatch(Message);
       // Esc reaches a changed masked edit, to abandon the change, before the form.

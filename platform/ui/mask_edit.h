@@ -70,7 +70,7 @@ class TCustomMaskEdit : public TCustomEdit {
   // A click leaves the caret where it fell, moved onto an input position once the
   // button is up.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  // Entering keeps the value to go back to on Esc; leaving validates the text.
+  // Entering keeps the value to go back to on Esc (leaving validates on CM_EXIT).
   void DoEnter() override;
   void DoExit() override;
   // Pasting goes through here: masked, the characters are fitted position by position.
