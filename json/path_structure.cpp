@@ -4,6 +4,7 @@
 
 #include "json/member_table.h"
 #include "json/value.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace json {
@@ -52,24 +53,18 @@ IJsonObject TJsonObject::Clone() {
   // writers leave it out, instead of recursing without end.
   if (FProcessing) return nullptr;
   IJsonObject copy = Create(FDataType);
-  FProcessing = true;
-  try {
-    if (FDataType == stObject) {
-      TJsonTableString* target = copy->AsObject();
-      const auto it = FO.Obj->GetEnumerator();
-      while (it->MoveNext()) {
-        const TJsonAvlEntry* entry = it->GetIter();
-        target->PutO(entry->Name(), CloneOrNil(entry->Value()));
-      }
-    } else {
-      TJsonArray* target = copy->AsArray();
-      for (rtl::Integer i = 0; i < FO.Arr->Length(); ++i) target->Add(CloneOrNil(FO.Arr->GetO(i)));
+  rtl::TemporaryChange<bool> processing(FProcessing, true);
+  if (FDataType == stObject) {
+    TJsonTableString* target = copy->AsObject();
+    const auto it = FO.Obj->GetEnumerator();
+    while (it->MoveNext()) {
+      const TJsonAvlEntry* entry = it->GetIter();
+      target->PutO(entry->Name(), CloneOrNil(entry->Value()));
     }
-  } catch (...) {
-    FProcessing = false;
-    throw;
+  } else {
+    TJsonArray* target = copy->AsArray();
+    for (rtl::Integer i = 0; i < FO.Arr->Length(); ++i) target->Add(CloneOrNil(FO.Arr->GetO(i)));
   }
-  FProcessing = false;
   return copy;
 }
 

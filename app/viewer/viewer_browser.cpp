@@ -4,6 +4,7 @@
 
 #include "app/viewer/viewer.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/scope.h"
 #include "platform/win/queue.h"
 
 namespace app {
@@ -125,15 +126,14 @@ void TfrmViewer::ClearBrowser(ui::TWebBrowser* Browser) {
   const rtl::UInt64 deadline = rtl::GetTickCount64() + ClearBrowserTimeout;
   const win::UINT_PTR timer =
       win::SetTimer(0, 0, ClearBrowserTimeout, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {});
-  try {
+  {
+    rtl::ScopeExit stop([&] {
+      if (timer != 0) win::KillTimer(0, timer);
+    });
     while (Browser->ReadyState() != ui::READYSTATE_COMPLETE && Visible() && rtl::GetTickCount64() < deadline &&
            !ui::Application()->Terminated())
       ui::Application()->HandleMessage();
-  } catch (...) {
-    if (timer != 0) win::KillTimer(0, timer);
-    throw;
   }
-  if (timer != 0) win::KillTimer(0, timer);
   if (Browser == FWebBroser && Browser->ReadyState() == ui::READYSTATE_COMPLETE) FAwaitingDocument = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/scope.h"
 
 namespace db {
 
@@ -142,13 +143,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
   FUpdating = true;
-  try {
-    UpdateData();
-  } catch (...) {
-    FUpdating = false;
-    throw;
-  }
-  FUpdating = false;
+  rtl::ScopeExit restore([&] { FUpdating = false; });
+  UpdateData();
 }
 
 void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info) {

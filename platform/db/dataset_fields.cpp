@@ -6,6 +6,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/field_lists.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace db {
@@ -125,27 +126,19 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
     Buffer.Values.resize(static_cast<std::size_t>(FSlotCount), rtl::Variant::Null());
   for (std::size_t i = static_cast<std::size_t>(FDataSlotCount); i < Buffer.Values.size(); ++i)
     Buffer.Values[i] = rtl::Variant::Null();
-  TRecordBuffer* const saved_buffer = FTempBuffer;
   const TDataSetState saved_state = SetTempState(dsCalcFields);
-  FTempBuffer = &Buffer;
-  try {
-    for (TField* field : *FFields) {
-      if (field->FieldKind() != fkLookup) continue;
-      TDataSet* source = field->LookupDataSet();
-      if (source == nullptr || source->FSearchDepth > 0 || field->KeyFields().empty() ||
-          field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
-        continue;
-      const rtl::Variant keys = GetFieldValue(field->KeyFields());
-      field->SetValue(source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField()));
-    }
-    DoEvent(FOnCalcFields);
-  } catch (...) {
-    FTempBuffer = saved_buffer;
-    RestoreState(saved_state);
-    throw;
+  rtl::ScopeExit restore([&] { RestoreState(saved_state); });
+  rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
+  for (TField* field : *FFields) {
+    if (field->FieldKind() != fkLookup) continue;
+    TDataSet* source = field->LookupDataSet();
+    if (source == nullptr || source->FSearchDepth > 0 || field->KeyFields().empty() ||
+        field->LookupKeyFields().empty() || field->LookupResultField().empty() || !source->Active())
+      continue;
+    const rtl::Variant keys = GetFieldValue(field->KeyFields());
+    field->SetValue(source->Lookup(field->LookupKeyFields(), keys, field->LookupResultField()));
   }
-  FTempBuffer = saved_buffer;
-  RestoreState(saved_state);
+  DoEvent(FOnCalcFields);
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
 #include "platform/db/filter_expression.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace db {
@@ -82,18 +83,10 @@ bool TDataSet::RecordAccepted(TRecordBuffer& Buffer) {
   if (FFilterExpr != nullptr && !FFilterExpr->Evaluate(Buffer, FFilterOptions)) return false;
   if (!FOnFilterRecord) return true;
   bool accept = true;
-  TRecordBuffer* const saved_buffer = FTempBuffer;
   const TDataSetState saved_state = SetTempState(dsFilter);
-  FTempBuffer = &Buffer;
-  try {
-    FOnFilterRecord(this, accept);
-  } catch (...) {
-    FTempBuffer = saved_buffer;
-    RestoreState(saved_state);
-    throw;
-  }
-  FTempBuffer = saved_buffer;
-  RestoreState(saved_state);
+  rtl::ScopeExit restore([&] { RestoreState(saved_state); });
+  rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
+  FOnFilterRecord(this, accept);
   return accept;
 }
 

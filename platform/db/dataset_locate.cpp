@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace db {
@@ -61,6 +62,7 @@ bool TDataSet::SearchRecord(const String& KeyFields, const rtl::Variant& KeyValu
   }
   CursorPosChanged();
   ++FSearchDepth;
+  rtl::ScopeExit restore([&] { --FSearchDepth; });
   try {
     InternalFirst();
     while (GetRecord(Scan, gmNext) == grOK) {
@@ -72,17 +74,13 @@ bool TDataSet::SearchRecord(const String& KeyFields, const rtl::Variant& KeyValu
                                         : rtl::Variant::Null();
         match = KeyMatches(value, keys[i], Options);
       }
-      if (match) {
-        --FSearchDepth;
-        return true;
-      }
+      if (match) return true;
     }
   } catch (...) {
-    --FSearchDepth;
+    // The scan moved the cursor; the record found before it is no longer current.
     CursorPosChanged();
     throw;
   }
-  --FSearchDepth;
   return false;
 }
 
@@ -107,15 +105,10 @@ rtl::Variant TDataSet::Lookup(const String& KeyFields, const rtl::Variant& KeyVa
   const bool found = SearchRecord(KeyFields, KeyValues, {}, scan);
   // The search read its records without their lookups into this dataset; the record found
   // gets all of its calculated values.
-  if (found && HasCalcFields()) {
-    try {
-      GetCalcFields(scan);
-    } catch (...) {
-      CursorPosChanged();
-      throw;
-    }
+  {
+    rtl::ScopeExit moved([&] { CursorPosChanged(); });
+    if (found && HasCalcFields()) GetCalcFields(scan);
   }
-  CursorPosChanged();
   if (!found) return rtl::Variant::Null();
   return ValuesFromBuffer(scan, results);
 }

@@ -7,6 +7,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/scope.h"
 
 namespace db {
 
@@ -197,15 +198,10 @@ void TDataSet::Resync(TResyncModes Mode) {
   Integer count = Mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
   MoveBuffer(FRecordCount, 0);
   ActivateBuffers();
-  try {
-    while (count > 0 && GetPriorRecord()) --count;
-    GetNextRecords();
-    GetPriorRecords();
-  } catch (...) {
-    DataEvent(deDataSetChange, 0);
-    throw;
-  }
-  DataEvent(deDataSetChange, 0);
+  rtl::ScopeExit changed([&] { DataEvent(deDataSetChange, 0); });
+  while (count > 0 && GetPriorRecord()) --count;
+  GetNextRecords();
+  GetPriorRecords();
 }
 
 // ---- Moving --------------------------------------------------------------------------
@@ -214,16 +210,14 @@ void TDataSet::First() {
   CheckBrowseMode();
   DoBeforeScroll();
   ClearBuffers();
-  try {
+  {
+    rtl::ScopeExit changed([&] {
+      FBOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalFirst();
     GetNextRecords();
-  } catch (...) {
-    FBOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FBOF = true;
-  DataEvent(deDataSetChange, 0);
   DoAfterScroll();
 }
 
@@ -231,16 +225,14 @@ void TDataSet::Last() {
   CheckBrowseMode();
   DoBeforeScroll();
   ClearBuffers();
-  try {
+  {
+    rtl::ScopeExit changed([&] {
+      FEOF = true;
+      DataEvent(deDataSetChange, 0);
+    });
     InternalLast();
     GetPriorRecords();
-  } catch (...) {
-    FEOF = true;
-    DataEvent(deDataSetChange, 0);
-    throw;
   }
-  FEOF = true;
-  DataEvent(deDataSetChange, 0);
   DoAfterScroll();
 }
 
@@ -253,13 +245,13 @@ Integer TDataSet::MoveBy(Integer Distance) {
     FEOF = false;
     const Integer old_count = FRecordCount;
     Integer scroll = 0;
-    auto finish = [&] {
-      if (FRecordCount != old_count)
-        DataEvent(deDataSetChange, 0);
-      else
-        DataEvent(deDataSetScroll, scroll);
-    };
-    try {
+    {
+      rtl::ScopeExit finish([&] {
+        if (FRecordCount != old_count)
+          DataEvent(deDataSetChange, 0);
+        else
+          DataEvent(deDataSetScroll, scroll);
+      });
       while (Distance > 0) {
         if (FActiveRecord < FRecordCount - 1) {
           ++FActiveRecord;
@@ -290,11 +282,7 @@ Integer TDataSet::MoveBy(Integer Distance) {
         ++Distance;
         --result;
       }
-    } catch (...) {
-      finish();
-      throw;
     }
-    finish();
     DoAfterScroll();
   }
   return result;

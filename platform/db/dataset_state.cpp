@@ -9,6 +9,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/filter_expression.h"
+#include "platform/rtl/scope.h"
 
 namespace db {
 
@@ -130,19 +131,14 @@ void TDataSet::DoInternalOpen() {
 
 void TDataSet::CloseCursor() {
   FFilterExpr.reset();
-  if (IsCursorOpen() || FInternalOpenComplete) {
-    try {
-      InternalClose();
-    } catch (...) {
+  {
+    rtl::ScopeExit unbind([&] {
       FInternalOpenComplete = false;
       BindFields(false);
       if (FDefaultFields) DestroyFields();
-      throw;
-    }
+    });
+    if (IsCursorOpen() || FInternalOpenComplete) InternalClose();
   }
-  FInternalOpenComplete = false;
-  BindFields(false);
-  if (FDefaultFields) DestroyFields();
   FDefaultFields = false;
   FBuffers.clear();
   FBufferCount = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace db {
@@ -101,19 +102,16 @@ void TFieldDef::Assign(rtl::TPersistent* Source) {
   }
   TFieldDefs* defs = FieldDefs();
   if (defs != nullptr) defs->BeginUpdate();
-  try {
-    SetName(def->FName);
-    FDataType = def->FDataType;
-    FSize = def->FSize;
-    FPrecision = def->FPrecision;
-    FAttributes = def->FAttributes;
-    FInternalCalcField = def->FInternalCalcField;
-    Changed(false);
-  } catch (...) {
+  rtl::ScopeExit restore([&] {
     if (defs != nullptr) defs->EndUpdate();
-    throw;
-  }
-  if (defs != nullptr) defs->EndUpdate();
+  });
+  SetName(def->FName);
+  FDataType = def->FDataType;
+  FSize = def->FSize;
+  FPrecision = def->FPrecision;
+  FAttributes = def->FAttributes;
+  FInternalCalcField = def->FInternalCalcField;
+  Changed(false);
 }
 
 // ---- TFieldDefs ----
@@ -127,18 +125,12 @@ TFieldDef* TFieldDefs::Add(const String& Name, TFieldType DataType, Integer Size
   if (Name.empty()) DatabaseError(SFieldNameMissing, FDataSet);
   if (IndexOf(Name) >= 0) DatabaseErrorFmt(SDuplicateFieldName, {Name}, FDataSet);
   BeginUpdate();
-  TFieldDef* def = nullptr;
-  try {
-    def = AddFieldDef();
-    def->SetName(Name);
-    def->SetDataType(DataType);
-    def->SetSize(Size);
-    def->SetRequired(Required);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  rtl::ScopeExit restore([&] { EndUpdate(); });
+  TFieldDef* def = AddFieldDef();
+  def->SetName(Name);
+  def->SetDataType(DataType);
+  def->SetSize(Size);
+  def->SetRequired(Required);
   return def;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 
 namespace db {
@@ -31,15 +32,11 @@ void TField::SetData(const Variant& V) {
     // The handler reads the field and sees the value it is asked about.
     FValidateValue = V;
     FValidating = true;
-    try {
-      FOnValidate(this);
-    } catch (...) {
+    rtl::ScopeExit restore([&] {
       FValidating = false;
       FValidateValue = Variant();
-      throw;
-    }
-    FValidating = false;
-    FValidateValue = Variant();
+    });
+    FOnValidate(this);
   }
   FDataSet->SetFieldData(this, V);
   if (editing && FOnChange) FOnChange(this);

@@ -8,6 +8,7 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
 
 namespace db {
 
@@ -117,14 +118,8 @@ void TMemoryDataSet::FillBuffer(TRecordBuffer& Buffer, const TRecord& Record) {
   if (HasCalcFields()) {
     // A lookup field into this same dataset searches it while the record is read: the
     // cursor must come back to where the read stands.
-    const std::ptrdiff_t cursor = FCursor;
-    try {
-      GetCalcFields(Buffer);
-    } catch (...) {
-      FCursor = cursor;
-      throw;
-    }
-    FCursor = cursor;
+    rtl::TemporaryChange<std::ptrdiff_t> cursor(FCursor, FCursor);
+    GetCalcFields(Buffer);
   }
   Buffer.Bookmark = BookmarkOf(Record);
   Buffer.BookmarkFlag = bfCurrent;

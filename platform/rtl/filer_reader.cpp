@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/published.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
 namespace rtl {
@@ -267,16 +268,9 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
 void TReader::ReadData(TComponent* Instance) {
   while (!EndOfList()) ReadProperty(Instance);
   ReadListEnd();
-  TComponent* parent = FParent;
-  FParent = Instance;
-  try {
-    while (!EndOfList()) ReadComponent(nullptr);
-    ReadListEnd();
-  } catch (...) {
-    FParent = parent;
-    throw;
-  }
-  FParent = parent;
+  TemporaryChange<TComponent*> parent(FParent, Instance);
+  while (!EndOfList()) ReadComponent(nullptr);
+  ReadListEnd();
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
@@ -298,13 +292,10 @@ void TReader::ReadProperty(TPersistent* Instance) {
     }
     // A definition of that name clears FPropName and reads the value.
     FPropName = path.back();
-    try {
+    {
+      ScopeExit seen([&] { value_started = FPropName.empty(); });
       target->DefineProperties(this);
-    } catch (...) {
-      value_started = FPropName.empty();
-      throw;
     }
-    value_started = FPropName.empty();
     FPropName.clear();
     if (!value_started) PropertyNotFound(name);
   } catch (const Exception& e) {
@@ -388,22 +379,17 @@ Int64 TReader::ReadSet(const TPropInfo* Prop) {
 
 void TReader::ReadCollection(TCollection* Collection) {
   Collection->BeginUpdate();
-  try {
-    // The stream holds the whole collection: an empty one leaves it empty.
-    Collection->Clear();
-    while (!EndOfList()) {
-      if (const TValueType tag = NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32) ReadInteger();
-      TCollectionItem* item = Collection->Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  ScopeExit restore([&] { Collection->EndUpdate(); });
+  // The stream holds the whole collection: an empty one leaves it empty.
+  Collection->Clear();
+  while (!EndOfList()) {
+    if (const TValueType tag = NextValue(); tag == vaInt8 || tag == vaInt16 || tag == vaInt32) ReadInteger();
+    TCollectionItem* item = Collection->Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
   }
-  Collection->EndUpdate();
+  ReadListEnd();
 }
 
 }  // namespace rtl

@@ -6,6 +6,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/published.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
@@ -83,13 +84,10 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
 void TWriter::WriteComponent(TComponent* Component) {
   const bool was_writing = Component->ComponentState().Contains(csWriting);
   Component->IncludeState(csWriting);
-  try {
-    Component->WriteState(this);
-  } catch (...) {
+  ScopeExit restore([&] {
     if (!was_writing) Component->ExcludeState(csWriting);
-    throw;
-  }
-  if (!was_writing) Component->ExcludeState(csWriting);
+  });
+  Component->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* Instance) {

@@ -8,8 +8,10 @@
 
 namespace rtl {
 
-// Runs its action when the scope ends, however it ends. The action must not throw: it
-// may run while an exception is already on its way out.
+// Runs its action when the scope ends, however it ends. The undoing often ends in
+// notifications (EndUpdate, a data event) whose handlers may throw: after a normal exit
+// their exception goes on to the caller as it would from a plain call, while an exception
+// already on its way out wins over one from the undoing rather than ending the process.
 template <typename F>
 class ScopeExit {
 public:
@@ -17,8 +19,16 @@ public:
       : action_(std::move(action)) {}
   ScopeExit(const ScopeExit&) = delete;
   ScopeExit& operator=(const ScopeExit&) = delete;
-  ~ScopeExit() {
-    if (active_) action_();
+  ~ScopeExit() noexcept(false) {
+    if (!active_) return;
+    if (std::uncaught_exceptions() == unwinding_) {
+      action_();
+      return;
+    }
+    try {
+      action_();
+    } catch (...) {
+    }
   }
   // The work succeeded and nothing needs undoing.
   void Release() noexcept { active_ = false; }
@@ -26,6 +36,7 @@ public:
 private:
   F action_;
   bool active_ = true;
+  int unwinding_ = std::uncaught_exceptions();
 };
 
 template <typename F>

@@ -1,6 +1,7 @@
 #include "platform/sys/ini_file.h"
 
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
 #include "platform/sys/atomic_file.h"
@@ -95,38 +96,23 @@ void TIniFile::WriteString(const rtl::String& Section, const rtl::String& Ident,
 
 void TIniFile::ReadSection(const rtl::String& Section, rtl::TStrings* Strings) {
   Strings->BeginUpdate();
-  try {
-    Strings->Clear();
-    for (const auto& pair : Load(false).SectionValues(Section)) Strings->Add(pair.first);
-  } catch (...) {
-    Strings->EndUpdate();
-    throw;
-  }
-  Strings->EndUpdate();
+  rtl::ScopeExit restore([&] { Strings->EndUpdate(); });
+  Strings->Clear();
+  for (const auto& pair : Load(false).SectionValues(Section)) Strings->Add(pair.first);
 }
 
 void TIniFile::ReadSections(rtl::TStrings* Strings) {
   Strings->BeginUpdate();
-  try {
-    Strings->Clear();
-    for (const rtl::String& name : Load(false).SectionNames()) Strings->Add(name);
-  } catch (...) {
-    Strings->EndUpdate();
-    throw;
-  }
-  Strings->EndUpdate();
+  rtl::ScopeExit restore([&] { Strings->EndUpdate(); });
+  Strings->Clear();
+  for (const rtl::String& name : Load(false).SectionNames()) Strings->Add(name);
 }
 
 void TIniFile::ReadSectionValues(const rtl::String& Section, rtl::TStrings* Strings) {
   Strings->BeginUpdate();
-  try {
-    Strings->Clear();
-    for (const auto& pair : Load(false).SectionValues(Section)) Strings->Add(pair.first + u"=" + Unquoted(pair.second));
-  } catch (...) {
-    Strings->EndUpdate();
-    throw;
-  }
-  Strings->EndUpdate();
+  rtl::ScopeExit restore([&] { Strings->EndUpdate(); });
+  Strings->Clear();
+  for (const auto& pair : Load(false).SectionValues(Section)) Strings->Add(pair.first + u"=" + Unquoted(pair.second));
 }
 
 void TIniFile::EraseSection(const rtl::String& Section) {

@@ -1,6 +1,7 @@
 #include "platform/sys/reg_ini_file.h"
 
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 
 namespace sys {
@@ -13,13 +14,8 @@ TRegIniFile::TRegIniFile(const rtl::String& FileName) : FFileName(FileName) {
 template <class F>
 void TRegIniFile::InSection(const rtl::String& Section, bool CanCreate, F Operation) {
   TKeyState saved = SaveKeyState();
-  try {
-    Operation(OpenKey(Section, CanCreate));
-  } catch (...) {
-    RestoreKeyState(saved);
-    throw;
-  }
-  RestoreKeyState(saved);
+  rtl::ScopeExit restore([&] { RestoreKeyState(saved); });
+  Operation(OpenKey(Section, CanCreate));
 }
 
 rtl::String TRegIniFile::ReadString(const rtl::String& Section, const rtl::String& Ident, const rtl::String& Default) {

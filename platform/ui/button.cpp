@@ -53,22 +53,20 @@ void TButtonControl::Dispatch(TMessage& Message) {
     case win::CN_COMMAND:
       if (win::HIWORD(Message.WParam) == win::BN_CLICKED) ButtonClicked();
       return;
-    case win::BM_CLICK:
-      NotifyClicked();
-      return;
+    case win::BM_CLICK: return NotifyClicked();
     case win::WM_CANCELMODE:
-    case win::WM_KILLFOCUS:
-      EndPress();
-      TCustomControl::Dispatch(Message);
-      return;
     case win::CM_ENABLEDCHANGED:
       EndPress();
       TCustomControl::Dispatch(Message);
       return;
-    default:
-      TCustomControl::Dispatch(Message);
-      return;
+    default: return TCustomControl::Dispatch(Message);
   }
+}
+
+void TButtonControl::WindowFocusChanged(bool Focused) {
+  // A press held by the mouse or the space bar ends with the focus.
+  if (!Focused) EndPress();
+  TCustomControl::WindowFocusChanged(Focused);
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -186,18 +184,10 @@ void TButton::Construct() {
 
 void TButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_DIALOGKEY:
-      CMDialogKey(Message);
-      return;
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      return;
-    case win::CM_FOCUSCHANGED:
-      CMFocusChanged(Message);
-      return;
-    default:
-      TButtonControl::Dispatch(Message);
-      return;
+    case win::CM_DIALOGKEY: return CMDialogKey(Message);
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_FOCUSCHANGED: return CMFocusChanged(Message);
+    default: return TButtonControl::Dispatch(Message);
   }
 }
 

@@ -98,12 +98,8 @@ void TCustomCheckBox::Dispatch(TMessage& Message) {
       Message.Result = 0;
       return;
     }
-    case win::CM_DIALOGCHAR:
-      CMDialogCharClicks(Message);
-      return;
-    default:
-      TButtonControl::Dispatch(Message);
-      return;
+    case win::CM_DIALOGCHAR: return CMDialogCharClicks(Message);
+    default: return TButtonControl::Dispatch(Message);
   }
 }
 
@@ -188,12 +184,8 @@ void TRadioButton::Dispatch(TMessage& Message) {
       Message.Result = 0;
       return;
     }
-    case win::CM_DIALOGCHAR:
-      CMDialogCharClicks(Message);
-      return;
-    default:
-      TButtonControl::Dispatch(Message);
-      return;
+    case win::CM_DIALOGCHAR: return CMDialogCharClicks(Message);
+    default: return TButtonControl::Dispatch(Message);
   }
 }
 

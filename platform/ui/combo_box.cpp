@@ -68,17 +68,6 @@ void TCustomComboBox::Destroy() {
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_SETFOCUS:
-      TCustomControl::Dispatch(Message);
-      // The edit part takes the focus with all its text selected.
-      if (HasEditPart()) SelectAll();
-      Invalidate();
-      return;
-    case win::WM_KILLFOCUS:
-      TCustomControl::Dispatch(Message);
-      CloseList();
-      Invalidate();
-      return;
     case win::CM_CANCELMODE:
       if (Message.LParam != reinterpret_cast<LPARAM>(this) && Message.LParam != reinterpret_cast<LPARAM>(FListBox))
         CloseList();
@@ -98,6 +87,16 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
       break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+void TCustomComboBox::WindowFocusChanged(bool Focused) {
+  TCustomControl::WindowFocusChanged(Focused);
+  // The edit part takes the focus with all its text selected.
+  if (!Focused)
+    CloseList();
+  else if (HasEditPart())
+    SelectAll();
+  Invalidate();
 }
 
 LRESULT TCustomComboBox::WantedKeys() {

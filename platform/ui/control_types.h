@@ -82,6 +82,8 @@ enum TControlStateItem {
   csFocusing,
   csCreating,
   csPaintCopy,
+  // The control paints its window itself (PaintWindow) instead of leaving a window
+  // without graphic children to the window's own procedure.
   csCustomPaint,
   csDestroyingHandle,
   csDocking,

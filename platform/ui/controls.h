@@ -524,6 +524,10 @@ class TWinControl : public TControl {
   void PaintControls(win::HDC DC, TControl* First);
   virtual void DoEnter();
   virtual void DoExit();
+  // The window got or lost the keyboard focus, after OnEnter / OnExit. Unlike DoEnter and
+  // DoExit it also follows the whole application losing and regaining the focus, which
+  // is when a focus mark has to be drawn or taken away.
+  virtual void WindowFocusChanged(bool Focused);
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);
@@ -668,12 +672,10 @@ class TCustomControl : public TWinControl {
   explicit TCustomControl(rtl::TComponent* AOwner);
   void Destroy() override;
   gfx::TCanvas* Canvas() const { return FCanvas.get(); }
-  void Dispatch(TMessage& Message) override;
 
  protected:
   virtual void Paint();
   void PaintWindow(win::HDC DC) override;
-  void WMPaint(TMessage& Message);
 
  private:
   rtl::Owned<TControlCanvas> FCanvas;

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "platform/gfx/text_engine.h"
-#include "platform/rtl/scope.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/edit_common.h"
 #include "platform/win/cursor.h"
@@ -17,7 +16,10 @@
 
 namespace ui {
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {}
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
+  // The edit paints itself, children or not.
+  FControlState.Include(csCustomPaint);
+}
 
 void TCustomEdit::Construct() {
   TWinControl::Construct();
@@ -173,21 +175,14 @@ void TCustomEdit::SetTextInternal(const String& Value) { SetEditText(Value); }
 
 int TCustomEdit::LineHeight() { return gfx::CurrentTextEngine().Metrics(Font()->Description()).tmHeight; }
 
+void TCustomEdit::DoEnter() {
+  // Tabbing into a single-line edit selects its text; a click places the caret.
+  if (FAutoSelect && !FControlState.Contains(csLButtonDown) && !FMultiLine) SelectAll();
+  TEditBase::DoEnter();
+}
+
 void TCustomEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_PAINT:
-      // The edit paints itself, children or not.
-      FControlState.Include(csCustomPaint);
-      {
-        rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
-        TEditBase::Dispatch(Message);
-      }
-      return;
-    case win::CM_ENTER:
-      // Tabbing into a single-line edit selects its text; a click places the caret.
-      if (FAutoSelect && !FControlState.Contains(csLButtonDown) && !FMultiLine) SelectAll();
-      TEditBase::Dispatch(Message);
-      return;
     case win::CM_FONTCHANGED:
       TEditBase::Dispatch(Message);
       InvalidateLayout();
@@ -200,9 +195,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
       TEditBase::Dispatch(Message);
       if (FAutoSize) AdjustSize();
       return;
-    default:
-      TEditBase::Dispatch(Message);
-      return;
+    default: return TEditBase::Dispatch(Message);
   }
 }
 

@@ -76,6 +76,7 @@ class TCustomEdit : public TEditBase {
   void CreateWnd() override;
   void DestroyWnd() override;
   void PaintWindow(win::HDC DC) override;
+  void DoEnter() override;
   String GetText() override;
   void SetTextInternal(const String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;

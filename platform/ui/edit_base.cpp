@@ -132,9 +132,7 @@ void TEditBase::Dispatch(TMessage& Message) {
       if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
       TWinControl::Dispatch(Message);
       return;
-    default:
-      TWinControl::Dispatch(Message);
-      return;
+    default: return TWinControl::Dispatch(Message);
   }
 }
 

@@ -121,38 +121,20 @@ void TCustomForm::WatchControl(TWinControl* Control) {
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_VISIBLECHANGED:
-      VisibleChanged(Message);
-      return;
-    case win::CM_SHOWINGCHANGED:
-      ShowingChanged(Message);
-      return;
-    case win::CM_DIALOGKEY:
-      DialogKey(Message);
-      return;
-    case win::CM_ACTIVATE:
-      Activate();
-      return;
-    case win::CM_DEACTIVATE:
-      Deactivate();
-      return;
+    case win::CM_VISIBLECHANGED: return VisibleChanged(Message);
+    case win::CM_SHOWINGCHANGED: return ShowingChanged(Message);
+    case win::CM_DIALOGKEY: return DialogKey(Message);
+    case win::CM_ACTIVATE: return Activate();
+    case win::CM_DEACTIVATE: return Deactivate();
     case win::CM_RELEASE:
       // Reached only through a loop other than the application's (which frees the form
       // before dispatching): the form is freed at the application's next message.
       if (Application() != nullptr) Application()->DeferRelease(FHandle);
       return;
-    case win::WM_CLOSE:
-      WMClose(Message);
-      return;
-    case win::WM_SYSCOMMAND:
-      WMSysCommand(Message);
-      return;
-    case win::WM_ACTIVATE:
-      WMActivate(Message);
-      return;
-    case win::WM_SIZE:
-      WMSize(Message);
-      return;
+    case win::WM_CLOSE: return WMClose(Message);
+    case win::WM_SYSCOMMAND: return WMSysCommand(Message);
+    case win::WM_ACTIVATE: return WMActivate(Message);
+    case win::WM_SIZE: return WMSize(Message);
     default:
       TCustomControl::Dispatch(Message);
   }

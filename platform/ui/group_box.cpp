@@ -20,9 +20,7 @@ void TCustomGroupBox::Construct() {
 
 void TCustomGroupBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      return;
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
     case win::CM_TEXTCHANGED:
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
@@ -30,9 +28,7 @@ void TCustomGroupBox::Dispatch(TMessage& Message) {
       Invalidate();
       Realign();
       return;
-    default:
-      TCustomControl::Dispatch(Message);
-      return;
+    default: return TCustomControl::Dispatch(Message);
   }
 }
 

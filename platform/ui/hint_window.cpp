@@ -61,9 +61,7 @@ void THintWindow::Dispatch(TMessage& Message) {
     case win::WM_MOUSEACTIVATE:
       Message.Result = win::MA_NOACTIVATE;
       return;
-    default:
-      TCustomControl::Dispatch(Message);
-      return;
+    default: return TCustomControl::Dispatch(Message);
   }
 }
 

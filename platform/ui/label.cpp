@@ -35,20 +35,13 @@ void TCustomLabel::Construct() {
 
 void TCustomLabel::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      return;
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
     case win::CM_TEXTCHANGED:
-      TGraphicControl::Dispatch(Message);
-      AdjustBounds();
-      return;
     case win::CM_FONTCHANGED:
       TGraphicControl::Dispatch(Message);
       AdjustBounds();
       return;
-    default:
-      TGraphicControl::Dispatch(Message);
-      return;
+    default: return TGraphicControl::Dispatch(Message);
   }
 }
 

@@ -57,11 +57,6 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       if (ItemAtPos(win::LParamToPoint(Message.LParam), true) >= 0) DblClick();
       return;
     }
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-      TCustomControl::Dispatch(Message);
-      InvalidateItem(FItemIndex);
-      return;
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       for (int i = 0; i < Count(); ++i) FItems->Item(i).Height = 0;
@@ -75,6 +70,11 @@ void TCustomListBox::Dispatch(TMessage& Message) {
       break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+void TCustomListBox::WindowFocusChanged(bool Focused) {
+  TCustomControl::WindowFocusChanged(Focused);
+  InvalidateItem(FItemIndex);
 }
 
 LRESULT TCustomListBox::WantedKeys() { return win::DLGC_WANTARROWS | win::DLGC_WANTCHARS; }

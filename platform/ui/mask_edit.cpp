@@ -133,32 +133,33 @@ void TCustomMaskEdit::Reset() {
 
 // --- Messages.
 
-void TCustomMaskEdit::CMEnter(TMessage& Message) {
+void TCustomMaskEdit::DoEnter() {
   if (!FReEnter) FOldValue = EditBuffer();
-  const bool ByMouse = FControlState.Contains(csLButtonDown);
-  TCustomEdit::Dispatch(Message);
+  const bool byMouse = FControlState.Contains(csLButtonDown);
+  TCustomEdit::DoEnter();
   if (!IsMasked() || !HandleAllocated()) return;
   // Entered from the keyboard without a selection, the caret starts at the first input
   // position; a click leaves it where it fell (CheckCursor after the button is up).
-  if (SelLength() == 0 || (!ByMouse && SelLength() == 1)) SetCursor(ByMouse ? SelStart() : 0);
+  if (SelLength() == 0 || (!byMouse && SelLength() == 1)) SetCursor(byMouse ? SelStart() : 0);
 }
 
-void TCustomMaskEdit::CMExit(TMessage& Message) {
-  if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
-    ValidateEdit();
-    CheckCursor();
-  }
-  TCustomEdit::Dispatch(Message);
+// Leaving validates before DoExit, in the CM_EXIT case: descendants that take CM_EXIT
+// themselves validate and then call DoExit for OnExit alone.
+void TCustomMaskEdit::DoExit() { TCustomEdit::DoExit(); }
+
+void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomEdit::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) CheckCursor();
 }
 
 void TCustomMaskEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
     case win::CM_EXIT:
-      CMExit(Message);
-      return;
+      if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
+        ValidateEdit();
+        CheckCursor();
+      }
+      return TCustomEdit::Dispatch(Message);
     case win::CM_WANTSPECIALKEY:
       TCustomEdit::Dispatch(Message);
       // Esc reaches a changed masked edit, to abandon the change, before the form.
@@ -185,21 +186,17 @@ void TCustomMaskEdit::Dispatch(TMessage& Message) {
     case win::WM_SETTEXT: {
       if (!IsMasked()) break;
       // The window's text is the edit text: whatever comes is put into its shape.
-      const LPARAM Original = Message.LParam;
-      const String Shaped =
-          FMask.NormalizeEditText(Original != 0 ? String(reinterpret_cast<const char16_t*>(Original)) : String());
-      Message.LParam = reinterpret_cast<LPARAM>(Shaped.c_str());
+      const LPARAM original = Message.LParam;
+      const String shaped =
+          FMask.NormalizeEditText(original != 0 ? String(reinterpret_cast<const char16_t*>(original)) : String());
+      Message.LParam = reinterpret_cast<LPARAM>(shaped.c_str());
       TCustomEdit::Dispatch(Message);
-      Message.LParam = Original;
+      Message.LParam = original;
       return;
     }
     case win::EM_SETSEL:
       TCustomEdit::Dispatch(Message);
       if (IsMasked() && SelLength() == 0) SetCursor(SelStart());
-      return;
-    case win::WM_LBUTTONUP:
-      TCustomEdit::Dispatch(Message);
-      CheckCursor();
       return;
     default:
       break;

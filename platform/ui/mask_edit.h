@@ -67,6 +67,12 @@ class TCustomMaskEdit : public TCustomEdit {
 
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // A click leaves the caret where it fell, moved onto an input position once the
+  // button is up.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Entering keeps the value to go back to on Esc (leaving validates on CM_EXIT).
+  void DoEnter() override;
+  void DoExit() override;
   // Pasting goes through here: masked, the characters are fitted position by position.
   bool InsertText(const String& Value) override;
   String GetText() override;
@@ -85,8 +91,6 @@ class TCustomMaskEdit : public TCustomEdit {
   void SetShapedText(const String& Shaped);
   // Replaces the edit text with NewText (same length) as one change; false when equal.
   bool ApplyEditText(const String& NewText, bool UserEdit);
-  void CMEnter(TMessage& Message);
-  void CMExit(TMessage& Message);
   // mask_edit_keys.cpp
   void ArrowKeys(Word Key, TShiftState Shift);
   void HomeEndKeys(Word Key, TShiftState Shift);

@@ -141,15 +141,9 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
 
 void TCustomMemo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_VSCROLL:
-      WMVScroll(Message);
-      return;
-    case win::WM_HSCROLL:
-      WMHScroll(Message);
-      return;
-    default:
-      TCustomEdit::Dispatch(Message);
-      return;
+    case win::WM_VSCROLL: return WMVScroll(Message);
+    case win::WM_HSCROLL: return WMHScroll(Message);
+    default: return TCustomEdit::Dispatch(Message);
   }
 }
 

@@ -334,16 +334,12 @@ void TPageControl::Paint() {
 
 void TPageControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_DIALOGKEY:
-      CMDialogKey(Message);
-      return;
+    case win::CM_DIALOGKEY: return CMDialogKey(Message);
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       LayoutSheets();
       Invalidate();
       return;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
     case win::CM_ENABLEDCHANGED:
       TCustomControl::Dispatch(Message);
       Invalidate();
@@ -352,6 +348,11 @@ void TPageControl::Dispatch(TMessage& Message) {
       break;
   }
   TCustomControl::Dispatch(Message);
+}
+
+void TPageControl::WindowFocusChanged(bool Focused) {
+  TCustomControl::WindowFocusChanged(Focused);
+  Invalidate();
 }
 
 void TPageControl::CMDialogKey(TMessage& Message) {

@@ -39,7 +39,7 @@ void Frame3D(gfx::TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomCo
 namespace {
 
 // The non-client edge of a bevel kind: an etched pair of one-pixel lines.
-constexpr int KindEdgeSize = 2;
+constexpr int kKindEdgeSize = 2;
 
 void BevelColors(TBevelCut Cut, TColor Face, TColor& Top, TColor& Bottom) {
   switch (Cut) {
@@ -73,12 +73,8 @@ void TCustomPanel::Construct() {
 
 void TCustomPanel::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_NCCALCSIZE:
-      WMNCCalcSize(Message);
-      return;
-    case win::WM_NCPAINT:
-      WMNCPaint(Message);
-      return;
+    case win::WM_NCCALCSIZE: return WMNCCalcSize(Message);
+    case win::WM_NCPAINT: return WMNCPaint(Message);
     case win::CM_TEXTCHANGED:
       TCustomControl::Dispatch(Message);
       Invalidate();
@@ -87,9 +83,7 @@ void TCustomPanel::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
       return;
-    default:
-      TCustomControl::Dispatch(Message);
-      return;
+    default: return TCustomControl::Dispatch(Message);
   }
 }
 
@@ -109,10 +103,10 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) {
 TRect TCustomPanel::BevelKindInsets() const {
   TRect Insets{};
   if (FBevelKind == bkNone) return Insets;
-  if (FBevelEdges.Contains(beLeft)) Insets.Left = KindEdgeSize;
-  if (FBevelEdges.Contains(beTop)) Insets.Top = KindEdgeSize;
-  if (FBevelEdges.Contains(beRight)) Insets.Right = KindEdgeSize;
-  if (FBevelEdges.Contains(beBottom)) Insets.Bottom = KindEdgeSize;
+  if (FBevelEdges.Contains(beLeft)) Insets.Left = kKindEdgeSize;
+  if (FBevelEdges.Contains(beTop)) Insets.Top = kKindEdgeSize;
+  if (FBevelEdges.Contains(beRight)) Insets.Right = kKindEdgeSize;
+  if (FBevelEdges.Contains(beBottom)) Insets.Bottom = kKindEdgeSize;
   return Insets;
 }
 

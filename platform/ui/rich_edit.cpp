@@ -146,9 +146,7 @@ void TCustomRichEdit::Dispatch(TMessage& Message) {
       FDefAttributes->Assign(Font());
       return;
     }
-    default:
-      TEditBase::Dispatch(Message);
-      return;
+    default: return TEditBase::Dispatch(Message);
   }
 }
 

@@ -20,11 +20,11 @@ namespace ui {
 namespace {
 
 // The press repeats after this long, then at the faster rate, while it lasts.
-constexpr UINT RepeatTimer = 1;
-constexpr UINT FirstRepeatDelay = 400;
-constexpr UINT RepeatInterval = 100;
+constexpr UINT kScrollRepeatTimer = 1;
+constexpr UINT kScrollFirstRepeatDelay = 400;
+constexpr UINT kScrollRepeatInterval = 100;
 // The thumb never gets shorter than this.
-constexpr int MinThumbSize = 8;
+constexpr int kMinThumbSize = 8;
 
 std::int64_t RangeOf(int AMin, int AMax) {
   return static_cast<std::int64_t>(AMax) - static_cast<std::int64_t>(AMin) + 1;
@@ -46,16 +46,16 @@ void TScrollBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::CN_HSCROLL:
     case win::CN_VSCROLL: {
-      const auto Code = static_cast<TScrollCode>(win::LOWORD(Message.WParam));
+      const auto code = static_cast<TScrollCode>(win::LOWORD(Message.WParam));
       // Our own codes carry the tracked position; others the position in their high word.
-      const int TrackPos =
+      const int trackPos =
           FPressedPart == spThumb ? MirroredPos(FTrackPos) : static_cast<std::int16_t>(win::HIWORD(Message.WParam));
-      DoScroll(Code, TrackPos);
+      DoScroll(code, trackPos);
       Message.Result = 0;
       return;
     }
     case win::WM_TIMER:
-      if (Message.WParam == RepeatTimer) {
+      if (Message.WParam == kScrollRepeatTimer) {
         RepeatPress();
         return;
       }
@@ -70,9 +70,7 @@ void TScrollBar::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       Invalidate();
       return;
-    default:
-      TCustomControl::Dispatch(Message);
-      return;
+    default: return TCustomControl::Dispatch(Message);
   }
 }
 
@@ -182,7 +180,7 @@ TScrollBar::TGeometry TScrollBar::Geometry(int APosition) {
   if (!Enabled() || FMax <= FMin || FPageSize > FMax - FMin) return G;
   const std::int64_t Range = RangeOf(FMin, FMax);
   int Size = FPageSize > 0 ? static_cast<int>(static_cast<std::int64_t>(Track) * FPageSize / Range) : Thick;
-  Size = std::max(Size, MinThumbSize);
+  Size = std::max(Size, kMinThumbSize);
   if (Size > Track) return G;
   const int Span = TrackMax() - FMin;
   const int Pos = std::clamp(APosition, FMin, TrackMax());
@@ -251,7 +249,7 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
       Invalidate();
       SendScroll(CodeOfPart(Part, spLineUp, spPageUp, spPageDown));
       // The scroll handler may have ended the press (a cancel mode, a disabled bar).
-      if (FPressedPart != spNone && HandleAllocated()) win::SetTimer(Handle(), RepeatTimer, FirstRepeatDelay);
+      if (FPressedPart != spNone && HandleAllocated()) win::SetTimer(Handle(), kScrollRepeatTimer, kScrollFirstRepeatDelay);
       return;
   }
 }
@@ -285,10 +283,10 @@ void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TScrollBar::RepeatPress() {
   if (FPressedPart == spNone || FPressedPart == spThumb || !HandleAllocated()) {
-    if (HandleAllocated()) win::KillTimer(Handle(), RepeatTimer);
+    if (HandleAllocated()) win::KillTimer(Handle(), kScrollRepeatTimer);
     return;
   }
-  win::SetTimer(Handle(), RepeatTimer, RepeatInterval);
+  win::SetTimer(Handle(), kScrollRepeatTimer, kScrollRepeatInterval);
   TPoint P{};
   win::GetCursorPos(P);
   P = ScreenToClient(P);
@@ -302,7 +300,7 @@ void TScrollBar::StopPress() {
   if (FPressedPart == spNone) return;
   FPressedPart = spNone;
   FPressedOver = false;
-  if (HandleAllocated()) win::KillTimer(Handle(), RepeatTimer);
+  if (HandleAllocated()) win::KillTimer(Handle(), kScrollRepeatTimer);
   Invalidate();
 }
 

@@ -30,29 +30,17 @@ void TSpeedButton::Construct() {
 
 void TSpeedButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_BUTTONPRESSED:
-      CMButtonPressed(Message);
-      return;
-    case win::CM_DIALOGCHAR:
-      CMDialogChar(Message);
-      return;
-    case win::CM_ENABLEDCHANGED:
-      CMEnabledChanged(Message);
-      return;
-    case win::CM_MOUSEENTER:
-      CMMouseEnter(Message);
-      return;
-    case win::CM_MOUSELEAVE:
-      CMMouseLeave(Message);
-      return;
+    case win::CM_BUTTONPRESSED: return CMButtonPressed(Message);
+    case win::CM_DIALOGCHAR: return CMDialogChar(Message);
+    case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
+    case win::CM_MOUSEENTER: return CMMouseEnter(Message);
+    case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
     case win::WM_LBUTTONDBLCLK:
       TGraphicControl::Dispatch(Message);
       // The second press of a double click on a down button is its double click.
       if (FDown) DblClick();
       return;
-    default:
-      TGraphicControl::Dispatch(Message);
-      return;
+    default: return TGraphicControl::Dispatch(Message);
   }
 }
 

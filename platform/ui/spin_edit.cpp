@@ -156,23 +156,17 @@ void TSpinEdit::LayoutButton() {
 }
 
 void TSpinEdit::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_PASTE:
-    case win::WM_CUT:
-      if (!FEditorEnabled || ReadOnly()) return;
-      break;
-    case win::CM_EXIT: {
-      TCustomEdit::Dispatch(Message);
-      // A number typed beyond the limits is brought back within them on leaving; text
-      // that is no number stays for the user to mend.
-      int typed = 0;
-      if (rtl::TryStrToInt(Text(), typed) && CheckValue(typed) != typed) SetValue(typed);
-      return;
-    }
-    default:
-      break;
-  }
+  // Only an editor the user may type in takes a paste or gives up a cut.
+  if ((Message.Msg == win::WM_PASTE || Message.Msg == win::WM_CUT) && (!FEditorEnabled || ReadOnly())) return;
   TCustomEdit::Dispatch(Message);
+}
+
+void TSpinEdit::DoExit() {
+  TCustomEdit::DoExit();
+  // A number typed beyond the limits is brought back within them on leaving; text that
+  // is no number stays for the user to mend.
+  int typed = 0;
+  if (rtl::TryStrToInt(Text(), typed) && CheckValue(typed) != typed) SetValue(typed);
 }
 
 int TSpinEdit::CheckValue(long long NewValue) const {

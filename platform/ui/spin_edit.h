@@ -80,6 +80,7 @@ class TSpinEdit : public TCustomEdit {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   bool IsValidChar(char16_t Key) override;
+  void DoExit() override;
   void CreateWnd() override;
   void Resize() override;
 

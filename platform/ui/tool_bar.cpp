@@ -17,9 +17,9 @@ namespace ui {
 namespace {
 
 // A separator's width unless the program gives it another.
-constexpr int SeparatorWidth = 8;
+constexpr int kSeparatorWidth = 8;
 // Room around a caption on a button that shows captions.
-constexpr int CaptionMargin = 6;
+constexpr int kCaptionMargin = 6;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void TToolButton::Dispatch(TMessage& Message) {
     case win::CM_TEXTCHANGED:
       TGraphicControl::Dispatch(Message);
       // A wider caption may widen every button of a bar that shows captions.
-      if (TToolBar* Bar = ToolBar(); Bar != nullptr && Bar->ShowCaptions()) Bar->Realign();
+      if (TToolBar* bar = ToolBar(); bar != nullptr && bar->ShowCaptions()) bar->Realign();
       Invalidate();
       return;
     default:
@@ -71,7 +71,7 @@ void TToolButton::SetStyle(TToolButtonStyle Value) {
   if (IsSeparator() != WasSeparator) {
     if (IsSeparator()) {
       FControlStyle.Exclude(csClickEvents);
-      SetWidth(SeparatorWidth);
+      SetWidth(kSeparatorWidth);
     } else {
       FControlStyle.Include(csClickEvents);
     }
@@ -262,9 +262,7 @@ void TToolBar::Construct() {
 
 void TToolBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_CONTROLCHANGE:
-      CMControlChange(Message);
-      return;
+    case win::CM_CONTROLCHANGE: return CMControlChange(Message);
     default:
       TCustomControl::Dispatch(Message);
   }
@@ -350,8 +348,8 @@ TSize TToolBar::ButtonSize() {
     if (!B->IsSeparator()) TextWidth = std::max(TextWidth, Measure.Canvas()->TextWidth(B->Caption()));
   const int TextHeight = Measure.Canvas()->TextHeight(u"Wg");
   const int ImageHeight = FImages != nullptr ? FImages->Height() + 2 : 0;
-  Size.cx = std::max(Size.cx, TextWidth + 2 * CaptionMargin);
-  Size.cy = std::max(Size.cy, ImageHeight + TextHeight + CaptionMargin);
+  Size.cx = std::max(Size.cx, TextWidth + 2 * kCaptionMargin);
+  Size.cy = std::max(Size.cy, ImageHeight + TextHeight + kCaptionMargin);
   return Size;
 }
 

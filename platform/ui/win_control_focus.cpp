@@ -140,25 +140,31 @@ TWinControl* CommonParent(TWinControl* A, TWinControl* B) {
 
 void TWinControl::WMSetFocus(TMessage& Message) {
   DefaultHandler(Message);
-  if (GetParentForm(this) != nullptr) return;
-  TWinControl* old = FindControl(static_cast<HWND>(Message.WParam));
-  if (old != nullptr && GetParentForm(old) == nullptr && detail::TopControl(old) == detail::TopControl(this)) {
-    TWinControl* common = CommonParent(old, this);
-    ExitChain(old, common);
-    EnterChain(this, common);
-  } else {
-    EnterChain(this, nullptr);
+  if (GetParentForm(this) == nullptr) {
+    TWinControl* old = FindControl(static_cast<HWND>(Message.WParam));
+    if (old != nullptr && GetParentForm(old) == nullptr && detail::TopControl(old) == detail::TopControl(this)) {
+      TWinControl* common = CommonParent(old, this);
+      ExitChain(old, common);
+      EnterChain(this, common);
+    } else {
+      EnterChain(this, nullptr);
+    }
   }
+  WindowFocusChanged(true);
 }
 
 void TWinControl::WMKillFocus(TMessage& Message) {
   DefaultHandler(Message);
-  if (GetParentForm(this) != nullptr) return;
-  TWinControl* New = FindControl(static_cast<HWND>(Message.WParam));
-  // Within the same tree the new control's WM_SETFOCUS does the whole change.
-  if (New != nullptr && GetParentForm(New) == nullptr && detail::TopControl(New) == detail::TopControl(this)) return;
-  ExitChain(this, nullptr);
+  if (GetParentForm(this) == nullptr) {
+    TWinControl* next = FindControl(static_cast<HWND>(Message.WParam));
+    // Within the same tree the new control's WM_SETFOCUS does the whole change.
+    if (next == nullptr || GetParentForm(next) != nullptr || detail::TopControl(next) != detail::TopControl(this))
+      ExitChain(this, nullptr);
+  }
+  WindowFocusChanged(false);
 }
+
+void TWinControl::WindowFocusChanged(bool) {}
 
 void TWinControl::DoEnter() {
   if (FOnEnter) FOnEnter(this);

@@ -346,6 +346,7 @@ void TGraphicControl::WMPaint(TMessage& Message) {
 
 TCustomControl::TCustomControl(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   FCanvas.reset(detail::NewControlCanvas(this));
+  FControlState.Include(csCustomPaint);
 }
 
 void TCustomControl::Destroy() {
@@ -353,20 +354,7 @@ void TCustomControl::Destroy() {
   TWinControl::Destroy();
 }
 
-void TCustomControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == win::WM_PAINT)
-    WMPaint(Message);
-  else
-    TWinControl::Dispatch(Message);
-}
-
 void TCustomControl::Paint() {}
-
-void TCustomControl::WMPaint(TMessage& Message) {
-  FControlState.Include(csCustomPaint);
-  rtl::ScopeExit restore([&] { FControlState.Exclude(csCustomPaint); });
-  TWinControl::WMPaint(Message);
-}
 
 void TCustomControl::PaintWindow(win::HDC DC) {
   detail::PaintWithCanvas(FCanvas.get(), DC, [this] { Paint(); });

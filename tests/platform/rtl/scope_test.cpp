@@ -28,6 +28,19 @@ TEST(ScopeExit, ReleasedGuardDoesNothing) {
   EXPECT_EQ(runs, 0);
 }
 
+// An EndUpdate whose change handler throws must reach the caller like any failure, not end
+// the process; when the block already failed, its own exception is the one that arrives.
+TEST(ScopeExit, ThrowingActionReachesTheCallerAndLosesToAnEarlierFailure) {
+  const auto endUpdate = [] { throw std::logic_error("handler failed"); };
+  EXPECT_THROW({ rtl::ScopeExit guard(endUpdate); }, std::logic_error);
+  EXPECT_THROW(
+      {
+        rtl::ScopeExit guard(endUpdate);
+        throw std::runtime_error("work failed");
+      },
+      std::runtime_error);
+}
+
 TEST(TemporaryChange, RestoresOnEveryExit) {
   std::string mode = "idle";
   {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/win/input.h"
 #include "platform/win/position.h"
 #include "tests/platform/ui/std_fixture.h"
 
@@ -87,6 +89,24 @@ class TTabEdit : public TEdit {
   LRESULT WantedKeys() override { return TEdit::WantedKeys() | win::DLGC_WANTTAB; }
 };
 
+// Marks whether its window holds the keyboard focus, and counts the form-level exits.
+class TFocusMark : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<bool> Marks;
+  int Exits = 0;
+
+ protected:
+  void WindowFocusChanged(bool Focused) override {
+    TCustomControl::WindowFocusChanged(Focused);
+    Marks.push_back(Focused);
+  }
+  void DoExit() override {
+    TCustomControl::DoExit();
+    ++Exits;
+  }
+};
+
 class CustomControlTest : public TStdTest {
  protected:
   gfx::COLORREF PixelAt(TControl* Control, int X, int Y) {
@@ -160,6 +180,20 @@ TEST_F(CustomControlTest, AnEditAddsTabToTheKeysItWantsAndKeepsTheOnesItHad) {
   plain->SetFocus();
   H.Press(win::VK_TAB);
   EXPECT_NE(Form->ActiveControl(), plain);
+}
+
+// The focus mark follows the window's keyboard focus, which can go (to another program, to
+// no window) while the control stays the form's active control and hears no exit.
+TEST_F(CustomControlTest, TheWindowFocusReachesTheControlWithoutAnExit) {
+  auto* mark = Make<TFocusMark>(10, 10, 100, 20);
+  Make<TButton>(10, 60, 75, 25);
+  mark->SetFocus();
+  EXPECT_EQ(mark->Marks, std::vector<bool>{true});
+  win::SetFocus(0);
+  win::SetFocus(mark->Handle());
+  EXPECT_EQ(mark->Marks, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(mark->Exits, 0);
+  EXPECT_EQ(Form->ActiveControl(), mark);
 }
 
 }  // namespace
