@@ -34,10 +34,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The display waits on purpose for the page to stay unchanged for a while before it saves
-# it (TFirstSlideSnapshot::DrawDelay, 1.5 s); "ready" is the wall time less that wait.
-settle=1.5
-printf '%8s %12s %12s %12s %18s\n' doctors "wall (s)" "ready (s)" "CPU (s)" "file-status calls"
+# The display saves the page as soon as it is complete and painted, so the wall time of
+# the run is the time to the first page ready (and the short exit after it).
+printf '%8s %12s %12s %18s\n' doctors "wall (s)" "CPU (s)" "file-status calls"
 for count in "$@"; do
   "$repo/bench/clinic_doctors.sh" "$count" >"$work/doctors.json"
   "$build/tests/clinic_double" --port 0 --data "$work/doctors.json" >"$work/double.out" 2>"$work/double.err" &
@@ -72,8 +71,7 @@ for count in "$@"; do
   cpu=$(awk '{ print $1 + $2 }' "$work/cpu.txt")
   run strace -f -c -o "$work/strace.txt" -e trace=stat,lstat,fstat,newfstatat,statx
   calls=$(awk '$NF ~ /^(stat|lstat|fstat|newfstatat|statx)$/ { sum += $4 } END { print sum + 0 }' "$work/strace.txt")
-  printf '%8d %12.3f %12.3f %12.3f %18d\n' "$count" "$seconds" "$(awk -v s="$seconds" -v d="$settle" 'BEGIN { print s - d }')" \
-    "$cpu" "$calls"
+  printf '%8d %12.3f %12.3f %18d\n' "$count" "$seconds" "$cpu" "$calls"
 
   kill "$double" 2>/dev/null && wait "$double" 2>/dev/null || true
   double=

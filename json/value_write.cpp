@@ -1,9 +1,10 @@
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "json/digit_chars.h"
 #include "json/value.h"
+#include "json/writers.h"
 #include "platform/rtl/utf.h"
 
 namespace json {
@@ -79,10 +80,14 @@ rtl::Integer WriteEscaped(Sink* writer, const rtl::Char* p, std::size_t n, bool 
   return r;
 }
 
-// Digits and signs, for any sink.
-rtl::Integer AppendAscii(TJsonWriter* writer, const char* p, rtl::Integer n) {
-  rtl::Char text[32];
-  for (rtl::Integer i = 0; i < n; ++i) text[i] = static_cast<rtl::Char>(p[i]);
+// Digits and signs, for any sink: make writes them to a buffer of kFloatJsonChars and
+// answers their count.
+template <class Make>
+rtl::Integer AppendNumber(TJsonWriter* writer, Make make) {
+  char digits[kFloatJsonChars];
+  const rtl::Integer n = make(digits);
+  rtl::Char text[kFloatJsonChars];
+  for (rtl::Integer i = 0; i < n; ++i) text[i] = static_cast<rtl::Char>(digits[i]);
   return writer->Append(text, n);
 }
 
@@ -109,15 +114,22 @@ class TTextSink {
     }
     return n;
   }
-  rtl::Integer AppendAscii(const char* p, rtl::Integer n) {
-    const auto count = static_cast<std::size_t>(n);
-    Room(count);
-    if constexpr (sizeof(C) == 1)
-      std::memcpy(FText.data() + FUsed, p, count);
-    else
-      for (std::size_t i = 0; i < count; ++i) FText[FUsed + i] = static_cast<C>(p[i]);
-    FUsed += count;
-    return n;
+  // Bytes are written where they go, with no copy.
+  template <class Make>
+  rtl::Integer AppendNumber(Make make) {
+    constexpr auto kRoom = static_cast<std::size_t>(kFloatJsonChars);
+    Room(kRoom);
+    if constexpr (sizeof(C) == 1) {
+      const rtl::Integer n = make(FText.data() + FUsed);
+      FUsed += static_cast<std::size_t>(n);
+      return n;
+    } else {
+      char digits[kRoom];
+      const rtl::Integer n = make(digits);
+      for (rtl::Integer i = 0; i < n; ++i) FText[FUsed + static_cast<std::size_t>(i)] = static_cast<C>(digits[i]);
+      FUsed += static_cast<std::size_t>(n);
+      return n;
+    }
   }
   std::basic_string<C> Take() {
     FText.resize(FUsed);
@@ -138,9 +150,9 @@ class TTextSink {
   std::size_t FUsed = 0;
 };
 
-template <class C>
-rtl::Integer AppendAscii(TTextSink<C>* writer, const char* p, rtl::Integer n) {
-  return writer->AppendAscii(p, n);
+template <class C, class Make>
+rtl::Integer AppendNumber(TTextSink<C>* writer, Make make) {
+  return writer->AppendNumber(make);
 }
 
 struct TProcessingMark {
@@ -172,19 +184,13 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
       return writer->Append(u"null", 4);
     case stBoolean:
       return FO.Bool ? writer->Append(u"true", 4) : writer->Append(u"false", 5);
-    case stDouble: {
-      char text[kFloatJsonChars];
-      return AppendAscii(writer, text, FloatToJsonChars(FO.Dbl, text));
-    }
-    case stCurrency: {
-      char text[kFloatJsonChars];
-      return AppendAscii(writer, text, CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), text));
-    }
-    case stInt: {
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, FO.Int).ptr;
-      return AppendAscii(writer, digits, static_cast<rtl::Integer>(end - digits));
-    }
+    case stDouble:
+      return AppendNumber(writer, [&](char* out) { return FloatToJsonChars(FO.Dbl, out); });
+    case stCurrency:
+      return AppendNumber(writer,
+                          [&](char* out) { return CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), out); });
+    case stInt:
+      return AppendNumber(writer, [&](char* out) { return static_cast<rtl::Integer>(IntChars(FO.Int, out) - out); });
     case stString: {
       writer->Append(u"\"", 1);
       WriteEscaped(writer, FO.Str->data(), FO.Str->size(), escape);

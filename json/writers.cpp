@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,8 @@
 #include <new>
 #include <string_view>
 
+#include "json/digit_chars.h"
+#include "json/shortest_double.h"
 #include "platform/rtl/utf.h"
 
 namespace json {
@@ -168,69 +171,80 @@ void TJsonWriterSock::Reset() {
 
 // ---- numbers -------------------------------------------------------------------------
 
-// The shortest digits that read back as the same double (std::to_chars), laid out in the
-// general format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At
-// most one 15-digit decimal lies within half an ulp of a double, so every double that 15
-// digits already carried keeps its text; only the others gain their 16th and 17th digit.
+namespace {
+
+// Subnormals carry fewer digits than 15, so their 15-digit text can read back while
+// differing from the shortest; it stays what they were always written as.
+TShortestDecimal FloatSubnormalDecimal(double x) {
+  char fifteen[32];
+  const auto r = std::to_chars(fifteen, fifteen + sizeof fifteen, x, std::chars_format::scientific, 14);
+  double back = 0;
+  std::from_chars(fifteen, r.ptr, back);
+  if (back != x) return ShortestDecimal(x);
+  std::uint64_t digits = 0;
+  const char* p = fifteen;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  int exponent = 0;
+  std::from_chars(p + 1, r.ptr, exponent);
+  exponent -= 14;
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
+  }
+  return {digits, exponent};
+}
+
+}  // namespace
+
+// The shortest digits that read back as the same double, laid out in the general
+// format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At most one
+// 15-digit decimal lies within half an ulp of a double, so every double that 15 digits
+// already carried keeps its text; only the others gain their 16th and 17th digit. The
+// pieces move in copies of a fixed size, which stay inline; what they carry past the
+// text's end lands in the room kFloatJsonChars leaves.
 rtl::Integer FloatToJsonChars(double x, char* out) {
   char* o = out;
   if (!std::isfinite(x)) {
     std::memcpy(o, "null", 4);
     return 4;
   }
-  char sci[32];
-  auto r = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific);
-  if (x != 0 && std::fabs(x) < std::numeric_limits<double>::min()) {
-    // Subnormals carry fewer digits than 15, so their 15-digit text can read back while
-    // differing from the shortest; it stays what they were always written as.
-    char fifteen[32];
-    const auto r15 = std::to_chars(fifteen, fifteen + sizeof fifteen, x, std::chars_format::scientific, 14);
-    double back = 0;
-    std::from_chars(fifteen, r15.ptr, back);
-    if (back == x) {
-      std::memcpy(sci, fifteen, static_cast<std::size_t>(r15.ptr - fifteen));
-      r.ptr = sci + (r15.ptr - fifteen);
-    }
-  }
-  const char* p = sci;
-  if (*p == '-') ++p;
-  char digits[20];
-  int n = 0;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
-  while (n > 1 && digits[n - 1] == '0') --n;
-  if (n == 1 && digits[0] == '0') {
-    *o++ = '0';
+  if (x == 0) {
+    *o = '0';
     return 1;
   }
-  if (sci[0] == '-') *o++ = '-';
+  if (x < 0) *o++ = '-';
+  const double magnitude = std::fabs(x);
+  const TShortestDecimal decimal =
+      magnitude < std::numeric_limits<double>::min() ? FloatSubnormalDecimal(magnitude) : ShortestDecimal(magnitude);
+  char digits[40] = {};
+  const auto n = static_cast<int>(DigitChars(decimal.Digits, digits) - digits);
+  const int exponent = decimal.Exponent + n - 1;
   if (exponent >= -5 && exponent < 15) {
     if (exponent < 0) {
-      *o++ = '0';
-      *o++ = '.';
-      for (int i = exponent + 1; i < 0; ++i) *o++ = '0';
-      for (int i = 0; i < n; ++i) *o++ = digits[i];
+      std::memcpy(o, "0.0000", 6);
+      o += 1 - exponent;
+      std::memcpy(o, digits, 17);
+      o += n;
+    } else if (n > exponent + 1) {
+      std::memcpy(o, digits, 16);
+      o[exponent + 1] = '.';
+      std::memcpy(o + exponent + 2, digits + exponent + 1, 16);
+      o += n + 1;
     } else {
-      for (int i = 0; i <= exponent; ++i) *o++ = i < n ? digits[i] : '0';
-      if (n > exponent + 1) {
-        *o++ = '.';
-        for (int i = exponent + 1; i < n; ++i) *o++ = digits[i];
-      }
+      std::memcpy(o, digits, 16);
+      std::memset(o + n, '0', 16);
+      o += exponent + 1;
     }
     return static_cast<rtl::Integer>(o - out);
   }
-  *o++ = digits[0];
-  if (n > 1) {
-    *o++ = '.';
-    for (int i = 1; i < n; ++i) *o++ = digits[i];
-  }
+  o[0] = digits[0];
+  o[1] = '.';
+  std::memcpy(o + 2, digits + 1, 16);
+  o += n > 1 ? n + 1 : 1;
   *o++ = 'E';
   if (exponent < 0) *o++ = '-';
-  char e[8];
-  const auto re = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent);
-  for (const char* q = e; q != re.ptr; ++q) *o++ = *q;
+  o = DigitChars(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent), o);
   return static_cast<rtl::Integer>(o - out);
 }
 
@@ -244,16 +258,14 @@ rtl::String FloatToJsonText(double x) {
 // currency text with "." gives them; written here to spare the writer a string each.
 rtl::Integer CurrToJsonChars(rtl::Currency c, char* out) {
   const rtl::Int64 raw = c.Raw();
-  std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+  const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
   char* o = out;
   if (raw < 0) *o++ = '-';
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / 10000).ptr;
-  for (const char* d = digits; d != end; ++d) *o++ = *d;
-  std::uint64_t fraction = magnitude % 10000;
+  o = DigitChars(magnitude / 10000, o);
+  auto fraction = static_cast<std::uint32_t>(magnitude % 10000);
   if (fraction != 0) {
     *o++ = '.';
-    for (std::uint64_t scale = 1000; fraction != 0; scale /= 10) {
+    for (std::uint32_t scale = 1000; fraction != 0; scale /= 10) {
       *o++ = static_cast<char>('0' + fraction / scale);
       fraction %= scale;
     }

@@ -115,9 +115,9 @@ class TJsonWriterSock : public TJsonWriter {
 
 // Number texts with "." whatever the locale; non-finite doubles give "null", the only
 // valid JSON for them. A double's text has the fewest digits that read back as the same
-// double. FloatToJsonChars writes it to out (room for kFloatJsonChars characters) and answers
-// its length, so writers need no string of their own.
-inline constexpr rtl::Integer kFloatJsonChars = 32;
+// double. FloatToJsonChars writes it to out (room for kFloatJsonChars characters, which it
+// may fill past the text) and answers its length, so writers need no string of their own.
+inline constexpr rtl::Integer kFloatJsonChars = 48;
 rtl::Integer FloatToJsonChars(double x, char* out);
 rtl::String FloatToJsonText(double x);
 rtl::Integer CurrToJsonChars(rtl::Currency c, char* out);

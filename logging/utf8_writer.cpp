@@ -1,6 +1,7 @@
 #include "logging/utf8_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace logging {
@@ -57,7 +58,18 @@ void TLogUtf8Writer::append(const char16_t* Src, std::size_t N) {
     FPending = 0;
   }
   while (I < N) {
-    // A run of ASCII, the bulk of nearly every entry, goes in one tight loop.
+    // A run of ASCII, the bulk of nearly every entry, goes eight units at a time while
+    // no unit of the eight has a bit above the seventh, then in one tight loop.
+    while (I + 8 <= N) {
+      std::uint64_t Low;
+      std::uint64_t High;
+      std::memcpy(&Low, Src + I, sizeof Low);
+      std::memcpy(&High, Src + I + 4, sizeof High);
+      if (((Low | High) & 0xFF80FF80FF80FF80ull) != 0) break;
+      for (std::size_t K = 0; K < 8; ++K) P[K] = static_cast<char>(Src[I + K]);
+      P += 8;
+      I += 8;
+    }
     while (I < N && Src[I] < 0x80) *P++ = static_cast<char>(Src[I++]);
     if (I == N) break;
     char32_t C = Src[I++];

@@ -1,16 +1,58 @@
 #include "platform/gfx/surface.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace gfx {
 
 namespace {
 
+// Images of a window or a screen run to megabytes. Their pixels get a mapping of their
+// own, advised onto huge pages: first touching an image in 4 KB pages takes a fault per
+// page, which costs a visible part of a second for a screen-sized image on a busy
+// virtual machine; a huge page takes one fault for 2 MB. A fresh mapping reads as zero,
+// as cairo's own images do.
+constexpr std::size_t kSurfaceHugePage = std::size_t{2} << 20;
+constexpr std::size_t kSurfaceMappedBytes = std::size_t{1} << 20;
+
+struct TSurfaceMapping {
+  void* Base;
+  std::size_t Size;
+};
+
+const cairo_user_data_key_t kSurfaceMappingKey{};
+
+void SurfaceUnmap(void* Data) {
+  auto* mapping = static_cast<TSurfaceMapping*>(Data);
+  ::munmap(mapping->Base, mapping->Size);
+  delete mapping;
+}
+
 cairo_surface_t* NewImage(int Width, int Height) {
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, Width);
+  const std::size_t bytes = stride > 0 ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height) : 0;
+  if (bytes < kSurfaceMappedBytes) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+  // One huge page more than needed, so that the pixels can start on a huge-page boundary.
+  const std::size_t size = bytes + kSurfaceHugePage;
+  void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+  const auto start = (reinterpret_cast<std::uintptr_t>(base) + kSurfaceHugePage - 1) & ~(kSurfaceHugePage - 1);
+  auto* pixels = reinterpret_cast<unsigned char*>(start);
+  ::madvise(pixels, bytes, MADV_HUGEPAGE);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, Width, Height, stride);
+  auto* mapping = new TSurfaceMapping{base, size};
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kSurfaceMappingKey, mapping, &SurfaceUnmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    SurfaceUnmap(mapping);
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+  }
+  return surface;
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "json/shortest_double.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+namespace json {
+
+namespace {
+
+struct TShortestPow10 {
+  std::uint64_t Hi;
+  std::uint64_t Lo;
+};
+
+constexpr int kShortestPow10Min = -292;
+constexpr TShortestPow10 kShortestPow10[] = {
+#include "json/shortest_double_pow10.inc"
+};
+static_assert(sizeof kShortestPow10 / sizeof kShortestPow10[0] == 326 - kShortestPow10Min + 1);
+
+// floor(e * log2 10), floor(e * log10 2) and floor(log10(3/4 * 2^e)): fixed-point
+// products that are exact over the exponents a double can reach.
+constexpr int ShortestFloorLog2Pow10(int e) { return (e * 1741647) >> 19; }
+constexpr int ShortestFloorLog10Pow2(int e) { return (e * 1262611) >> 22; }
+constexpr int ShortestFloorLog10ThreeQuartersPow2(int e) { return (e * 1262611 - 524031) >> 22; }
+
+// A 192-bit product, g * cp, in three words from the most significant.
+struct TShortestProduct {
+  std::uint64_t Hi;
+  std::uint64_t Mid;
+  std::uint64_t Lo;
+};
+
+inline TShortestProduct ShortestMultiply(const TShortestPow10& g, std::uint64_t cp) {
+  const unsigned __int128 x = static_cast<unsigned __int128>(g.Lo) * cp;
+  const unsigned __int128 y = static_cast<unsigned __int128>(g.Hi) * cp + static_cast<std::uint64_t>(x >> 64);
+  return {static_cast<std::uint64_t>(y >> 64), static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x)};
+}
+
+inline TShortestProduct ShortestAdd(const TShortestProduct& a, const TShortestProduct& b) {
+  const unsigned __int128 low = (static_cast<unsigned __int128>(a.Mid) << 64 | a.Lo) +
+                                (static_cast<unsigned __int128>(b.Mid) << 64 | b.Lo);
+  const bool carry = (low >> 64) < a.Mid || ((low >> 64) == a.Mid && static_cast<std::uint64_t>(low) < a.Lo);
+  return {a.Hi + b.Hi + (carry ? 1 : 0), static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
+}
+
+inline TShortestProduct ShortestSubtract(const TShortestProduct& a, const TShortestProduct& b) {
+  const unsigned __int128 aLow = static_cast<unsigned __int128>(a.Mid) << 64 | a.Lo;
+  const unsigned __int128 bLow = static_cast<unsigned __int128>(b.Mid) << 64 | b.Lo;
+  const unsigned __int128 low = aLow - bLow;
+  return {a.Hi - b.Hi - (aLow < bLow ? 1 : 0), static_cast<std::uint64_t>(low >> 64), static_cast<std::uint64_t>(low)};
+}
+
+// g * cp / 2^128 with its fraction folded into the lowest bit (round to odd): an odd
+// answer says "not exact", which keeps the comparisons with the interval's ends honest
+// though g itself is a hair above the power it stands for.
+inline std::uint64_t ShortestRoundToOdd(const TShortestProduct& p) { return p.Hi | (p.Mid > 1 ? 1 : 0); }
+
+// g * 2^shift for a shift of 1 to 6, exactly.
+inline TShortestProduct ShortestShifted(const TShortestPow10& g, int shift) {
+  return {g.Hi >> (64 - shift), g.Hi << shift | g.Lo >> (64 - shift), g.Lo << shift};
+}
+
+inline TShortestDecimal ShortestWithoutTrailingZeros(std::uint64_t digits, int exponent) {
+  if (digits % 10 != 0) return {digits, exponent};
+  // At most sixteen zeros follow the first digit of seventeen.
+  for (const auto& [power, count] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}})
+    if (digits % power == 0) {
+      digits /= power;
+      exponent += count;
+    }
+  if (digits % 10 == 0) {
+    digits /= 10;
+    ++exponent;
+  }
+  return {digits, exponent};
+}
+
+}  // namespace
+
+TShortestDecimal ShortestDecimal(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+
+  // x = c * 2^q.
+  std::uint64_t c = fraction;
+  int q = 1 - 1075;
+  if (biased != 0) {
+    c |= std::uint64_t{1} << 52;
+    q = biased - 1075;
+    // A whole number below 2^53 is exactly its own digits, and no shorter text reads
+    // back as it: its neighbours are at most one apart.
+    if (q <= 0 && q > -53 && (c & ((std::uint64_t{1} << -q) - 1)) == 0)
+      return ShortestWithoutTrailingZeros(c >> -q, 0);
+  }
+
+  // The doubles that read back as x lie between the midpoints to its neighbours; the
+  // midpoints themselves belong to x when c is even (ties round to even). Below a power
+  // of two the lower neighbour is half as far.
+  const bool even = (c & 1) == 0;
+  const bool lowerCloser = fraction == 0 && biased > 1;
+  const std::uint64_t cb = 4 * c;
+
+  // 10^k is below the width of that interval and 10^(k+1) above it, so it holds at least
+  // one multiple of 10^k and at most one of 10^(k+1).
+  const int k = lowerCloser ? ShortestFloorLog10ThreeQuartersPow2(q) : ShortestFloorLog10Pow2(q);
+  const int h = q + ShortestFloorLog2Pow10(-k) + 1;
+  const TShortestPow10& g = kShortestPow10[-k - kShortestPow10Min];
+
+  // The ends are 2 (or, for the lower one, 1.5) quarters from the middle: their products
+  // follow from the middle's by adding and subtracting g shifted, exactly.
+  const TShortestProduct pb = ShortestMultiply(g, cb << h);
+  const TShortestProduct half = ShortestShifted(g, h + 1);
+  const TShortestProduct pl = ShortestSubtract(pb, lowerCloser ? ShortestShifted(g, h) : half);
+  const std::uint64_t vbl = ShortestRoundToOdd(pl);
+  const std::uint64_t vb = ShortestRoundToOdd(pb);
+  const std::uint64_t vbr = ShortestRoundToOdd(ShortestAdd(pb, half));
+  const std::uint64_t lower = vbl + (even ? 0 : 1);
+  const std::uint64_t upper = vbr - (even ? 0 : 1);
+
+  // vb is x / 10^k in quarters. One digit fewer first: a multiple of 10^(k+1) inside.
+  const std::uint64_t s = vb / 4;
+  if (s >= 10) {
+    const std::uint64_t sp = s / 10;
+    const std::uint64_t up = sp * 40;
+    const std::uint64_t wp = up + 40;
+    const bool upInside = lower <= up;
+    const bool wpInside = wp <= upper;
+    if (upInside != wpInside) return ShortestWithoutTrailingZeros(wpInside ? sp + 1 : sp, k + 1);
+  }
+
+  // Else the multiple of 10^k inside, the nearer of two when both are.
+  const std::uint64_t u = s * 4;
+  const std::uint64_t w = u + 4;
+  const bool uInside = lower <= u;
+  const bool wInside = w <= upper;
+  if (uInside && !wInside) return ShortestWithoutTrailingZeros(s, k);
+  if (!uInside && wInside) return ShortestWithoutTrailingZeros(s + 1, k);
+  const std::uint64_t mid = u + 2;
+  const bool roundUp = vb > mid || (vb == mid && (s & 1) != 0);
+  return ShortestWithoutTrailingZeros(roundUp ? s + 1 : s, k);
+}
+
+}  // namespace json

@@ -1,0 +1,20 @@
+#pragma once
+// The shortest decimal that reads back as a given double: the fewest significant digits
+// whose nearest double is that double, and of several such the one nearest to it (an
+// exact tie goes to the even last digit). Exact integer arithmetic on 128-bit products
+// with one table of powers of ten; no rounding by the floating-point unit.
+
+#include <cstdint>
+
+namespace json {
+
+struct TShortestDecimal {
+  // The value is Digits * 10^Exponent; Digits carries no trailing zero (1 to 17 digits).
+  std::uint64_t Digits;
+  int Exponent;
+};
+
+// x finite and greater than zero.
+TShortestDecimal ShortestDecimal(double x);
+
+}  // namespace json
