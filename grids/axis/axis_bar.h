@@ -450,6 +450,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
   virtual void LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
   virtual void UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box);
+  // The main button and the extra ones as the box's lines, laid out in one pass.
+  void LoadEditButtonsBox(TEditButtonsBoxVd* Box, rtl::Integer MaxButtonHeight);
+  // Gives the default action to one button at most: the main button when it shows and
+  // its presses and clicks are not handled, else the first extra button without handlers.
+  void AssignEditButtonDefaultActions();
   virtual void InCellEditButtonClick(rtl::TObject* Sender);
   virtual void InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void InCellEditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
