@@ -352,6 +352,8 @@ class TCustomGridVd : public TCustomControlVd {
   void HideInplaceEdit();
   // Gives the window focus to Control without the grid's focus handlers doing editor work.
   void SetFocusInternally(ui::TWinControl* Control);
+  // While SetFocusInternally moves the focus; the editor's lists stay open through it.
+  bool InternalFocusResetting() const { return FInternalFocusResetting; }
   // What the in-place editor hands back: keys typed in it and its double clicks run the
   // grid's own handling.
   void EditorKeyDown(rtl::Word& Key, ui::TShiftState Shift) { KeyDown(Key, Shift); }

@@ -38,6 +38,8 @@ using TDropDownBoxGetCellParamsEventVd = rtl::Event<void(rtl::TObject* Sender, T
                                                          gfx::TColor& Background, TGridDrawState State)>;
 using TDropDownBoxTitleBtnClickEventVd =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer ACol, TAxisBarVd* Column)>;
+// A click in the box that ends the choice, accepting it or not.
+using TDropDownBoxMouseCloseUpEventVd = rtl::Event<void(rtl::TObject* Sender, bool Accept)>;
 
 class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   RTL_CLASS(TCustomPopupDataGridBoxVd, TPopupInactiveFormVd)
@@ -96,6 +98,13 @@ class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   virtual void SetOnSortMarkingChanged(rtl::TNotifyEvent Value) { FOnSortMarkingChanged = std::move(Value); }
   virtual TDropDownBoxTitleBtnClickEventVd OnTitleBtnClick() { return FOnTitleBtnClick; }
   virtual void SetOnTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Value) { FOnTitleBtnClick = std::move(Value); }
+  virtual TDropDownBoxMouseCloseUpEventVd OnMouseCloseUp() { return FOnMouseCloseUp; }
+  virtual void SetOnMouseCloseUp(TDropDownBoxMouseCloseUpEventVd Value) { FOnMouseCloseUp = std::move(Value); }
+  // Heard after the user moved a column of the box.
+  virtual rtl::TNotifyEvent OnColumnMoved() { return FOnColumnMoved; }
+  virtual void SetOnColumnMoved(rtl::TNotifyEvent Value) { FOnColumnMoved = std::move(Value); }
+  // Whether the key value names a row of the list.
+  virtual bool LocateKey() { return false; }
 
  private:
   TDropDownBoxCheckButtonEventVd FOnCheckButton;
@@ -103,6 +112,8 @@ class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   TDropDownBoxGetCellParamsEventVd FOnGetCellParams;
   rtl::TNotifyEvent FOnSortMarkingChanged;
   TDropDownBoxTitleBtnClickEventVd FOnTitleBtnClick;
+  TDropDownBoxMouseCloseUpEventVd FOnMouseCloseUp;
+  rtl::TNotifyEvent FOnColumnMoved;
 };
 
 using TPopupDataGridBoxFactoryVd = TCustomPopupDataGridBoxVd* (*)(rtl::TComponent* AOwner);

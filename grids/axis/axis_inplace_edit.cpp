@@ -95,9 +95,11 @@ void TDBAxisGridInplaceEdit::SetEditButtonStyle(TEditStyle Value) {
 // A bar that asks for no style leaves it to its first visible button.
 void TDBAxisGridInplaceEdit::UpdateEditStyle() {
   const TEditStyle style = FEditButtonStyle != esSimple ? FEditButtonStyle : EditStyleOfButtons();
-  if (style == FEditStyle) return;
-  FEditStyle = style;
-  Invalidate();
+  if (style != FEditStyle) {
+    FEditStyle = style;
+    Invalidate();
+  }
+  SelectActiveList();
 }
 
 gfx::TRect TDBAxisGridInplaceEdit::CalcCoreControlRect() {

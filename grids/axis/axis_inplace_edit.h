@@ -3,6 +3,7 @@
 // it while it decides whether a key or a modification is allowed, and what it tells it
 // about the user's typing.
 
+#include "components/edit/db_edit_intf.h"
 #include "components/edit/edit_buttons_box.h"
 #include "components/grid/inplace_edit.h"
 #include "platform/db/fields.h"
@@ -12,6 +13,10 @@ namespace vd {
 
 class TAxisBarVd;
 class TCustomDBAxisGridVd;
+class TCustomPopupDataGridBoxVd;
+class TMRUListVd;
+class TMRUListboxVd;
+class TPopupListboxFormVd;
 
 enum TEditStyle {
   esSimple,
@@ -35,7 +40,7 @@ RTL_ENUM_INFO(TEditStyle, esSimple, esEllipsis, esPickList, esLookupDataList, es
 // The edit style a bar's button style and type ask for.
 TEditStyle EditButtonStyleForBarVd(TAxisBarVd* Bar);
 
-class TDBAxisGridInplaceEdit : public TInplaceEdit {
+class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   RTL_CLASS(TDBAxisGridInplaceEdit, TInplaceEdit)
  public:
   explicit TDBAxisGridInplaceEdit(rtl::TComponent* AOwner) : TInplaceEdit(AOwner) {}
@@ -144,9 +149,94 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit {
   TEditButtonVd* ButtonOfLine(int Line) const;
   int LineOfControl(rtl::TObject* Control) const;
   TEditButtonControlVd* MainButtonControl() const;
+  void ForwardMouseToList(TEditButtonControlVd* Control, int X, int Y);
 
   TEditButtonsBoxVd* FButtonsBox = nullptr;
   bool FNoClickCloseUp = false;
+
+  // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
+ public:
+  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+  rtl::Integer _AddRef() override { return -1; }
+  rtl::Integer _Release() override { return -1; }
+  // Chooses the list the edit style drops down; the end of every style change.
+  void SelectActiveList();
+  // Opens the active list under (or over) the cell.
+  virtual void DropDown();
+  // Closes the open list, writing its choice when Accept; also the calendar's and the
+  // calculator's close-up callback.
+  void CloseUp(bool Accept) override;
+  // The wheel of the cell goes to the active list; false without one.
+  virtual bool ListDoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
+  void PickListMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  void DataListMouseCloseUp(rtl::TObject* Sender, bool Accept);
+  // The calculator, made on first use from the library manager's class.
+  virtual ui::TWinControl* GetPopupCalculator();
+  // Whether the cell drops the calculator down: a drop-down form style over a number.
+  bool IsCalculatorStyle();
+  // Filters the list source by the typed text as the drop-down box asks.
+  void ApplyListTextFilter(const rtl::String& Text);
+  // Routes a key message of the inner edit to the open lists; true when it went no
+  // further.
+  bool ListWndProcKey(ui::TMessage& Message);
+  // After each message of the inner edit: opens, refilters or closes the MRU list.
+  void CheckMRUCompletion();
+  // Losing the focus to anything but the open list closes it.
+  void CoreControlKillFocus(win::HWND FocusedWnd) override;
+  void Hide() override;
+  ui::TWinControl* ActiveList() const { return FActiveList; }
+  TCustomPopupDataGridBoxVd* DataList() const { return FDataList; }
+  TPopupListboxFormVd* PickList() const { return FPickList; }
+  ui::TWinControl* PopupMonthCalendar() const { return FPopupMonthCalendar; }
+  ui::TWinControl* PopupCalculator() const { return FPopupCalculator; }
+  bool DroppedDown() const { return FDroppedDown; }
+  bool VisibleListWantFocus() const { return FVisibleListWantFocus; }
+
+  // The recent-values list of the current cell's bar.
+  TMRUListVd* MRUList() const;
+  TMRUListboxVd* GetMRUListControl();
+  virtual TMRUListboxVd* CreateMRUListControl();
+  void DropDownMRUList();
+  void CloseUpMRUList(bool Accept);
+  void MRUListMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  virtual void FilterMRUItem(const rtl::String& AItem, bool& Accept);
+  TMRUListboxVd* MRUListControl() const { return FMRUListControl; }
+
+ protected:
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  // The first visible edit button shows pressed while a list is open
+  // (axis_inplace_edit_buttons.cpp).
+  virtual void SetListButtonDown(bool Down);
+  void CMCancelMode(ui::TMessage& Message);
+
+ private:
+  void ListKeyDown(ui::Word& Key, ui::TShiftState Shift);
+  bool ListHasFocus(win::HWND Wnd) const;
+  bool IsMRUListWindow(win::HWND Wnd) const;
+  db::TDataSource* LookupSource();
+  void DropDownDataList(TAxisBarVd* Bar, bool RightToLeft);
+  void DropDownPickList(TAxisBarVd* Bar, bool RightToLeft);
+  void DropDownCalendar(TAxisBarVd* Bar, bool RightToLeft);
+  void DropDownCalculator(TAxisBarVd* Bar, bool RightToLeft);
+  void AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected, const rtl::String& SelectedItem);
+  void RemoveListFilter(TAxisBarVd* Bar);
+  void ListTextFollowsSelection();
+  void PlaceMRUList();
+  void PopupClosed(ui::TWinControl* Control, bool Accept) { (void)Control; CloseUp(Accept); }
+  void ListColumnMoved(rtl::TObject* Sender) { (void)Sender; FListColumnMothed = true; }
+
+  ui::TWinControl* FActiveList = nullptr;
+  TCustomPopupDataGridBoxVd* FDataList = nullptr;
+  TPopupListboxFormVd* FPickList = nullptr;
+  ui::TWinControl* FPopupMonthCalendar = nullptr;
+  ui::TWinControl* FPopupCalculator = nullptr;
+  TMRUListboxVd* FMRUListControl = nullptr;
+  db::TDataSource* FLookupSource = nullptr;
+  bool FDroppedDown = false;
+  bool FVisibleListWantFocus = false;
+  bool FListColumnMothed = false;
 
  protected:
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
@@ -178,6 +268,12 @@ class TDBAxisGridnplaceEditCoreControl : public TInplaceEditCoreControl {
  protected:
   void CreateParams(ui::TCreateParams& Params) override;
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+
+  // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
+ public:
+  void WndProc(ui::TMessage& Message) override;
+  void Dispatch(ui::TMessage& Message) override;
+  bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
 
  private:
   TDBAxisGridInplaceEdit* FAxisEdit;

@@ -11,9 +11,13 @@
 #include "grids/axis/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_inplace_edit.h"
+#include "grids/addons/popup_data_grid_box_intf.h"
 #include "grids/axis/lookup_data.h"
 #include "platform/db/field_lists.h"
 #include "platform/ui/control_types.h"
+#include "platform/win/messages.h"
+#include "platform/win/position.h"
+#include "platform/win/window.h"
 
 namespace vd {
 
@@ -160,6 +164,11 @@ TEditStyle TDBAxisGridInplaceEdit::EditStyleOfButtons() {
   }
 }
 
+void TDBAxisGridInplaceEdit::SetListButtonDown(bool Down) {
+  const int index = FirstVisibleButtonIndex();
+  if (index >= 0) FButtonsBox->BtnCtlList()[static_cast<std::size_t>(index)].EditButtonControl->SetAlwaysDown(Down);
+}
+
 // --- Finding buttons.
 
 TEditButtonVd* TDBAxisGridInplaceEdit::ButtonOfLine(int Line) const {
@@ -268,6 +277,11 @@ void TDBAxisGridInplaceEdit::ButtonDefaultAction(bool BottomHalf, bool& Handled)
     Handled = true;
     return;
   }
+  if (DroppedDown()) return;
+  DropDown();
+  Handled = DroppedDown();
+  // The click that ends this press must leave the new list open.
+  FNoClickCloseUp = true;
 }
 
 void TDBAxisGridInplaceEdit::ButtonsBoxClick(rtl::TObject* Sender) {
@@ -283,10 +297,35 @@ void TDBAxisGridInplaceEdit::ButtonsBoxClick(rtl::TObject* Sender) {
       grid->EditButtonDefaultAction(this, nullptr, button, dynamic_cast<TEditButtonControlVd*>(Sender), gfx::TRect{},
                                     GetAxisBar(), false, handled);
   }
+  // A later click on the button that opened the list closes it.
+  if (!handled && DroppedDown() && !FNoClickCloseUp && line >= 0 && (line == 0 || line == FirstVisibleButtonIndex()))
+    CloseUp(false);
   FNoClickCloseUp = false;
 }
 
-void TDBAxisGridInplaceEdit::ButtonsBoxMouseMove(rtl::TObject*, ui::TShiftState, int, int) {}
+void TDBAxisGridInplaceEdit::ButtonsBoxMouseMove(rtl::TObject* Sender, ui::TShiftState, int X, int Y) {
+  if (LineOfControl(Sender) == 0) ForwardMouseToList(static_cast<TEditButtonControlVd*>(Sender), X, Y);
+}
+
+// A press on the button dragged into the list it opened becomes a press in the list, so
+// that one gesture opens the list and picks from it.
+void TDBAxisGridInplaceEdit::ForwardMouseToList(TEditButtonControlVd* Control, int X, int Y) {
+  if (!ListVisible() || FActiveList == nullptr || !FActiveList->HandleAllocated() || !Control->MouseCapture()) return;
+  const gfx::TPoint point = FActiveList->ScreenToClient(Control->ClientToScreen(gfx::TPoint{X, Y}));
+  const gfx::TRect data =
+      FDataList != nullptr && FActiveList == FDataList ? FDataList->DataRect() : FActiveList->ClientRect();
+  if (!gfx::PtInRect(data, point)) return;
+  Control->Perform(win::WM_CANCELMODE, 0, 0);
+  // A list made of a frame around its rows takes the press in the window under the point.
+  win::HWND target = FActiveList->Handle();
+  win::TPoint at = point;
+  for (win::HWND child = win::ChildWindowFromPoint(target, at); child != 0 && child != target;
+       child = win::ChildWindowFromPoint(target, at)) {
+    win::MapWindowPoints(target, child, &at, 1);
+    target = child;
+  }
+  win::SendMessage(target, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(at));
+}
 
 void TDBAxisGridInplaceEdit::ButtonsBoxMouseUp(rtl::TObject* Sender, ui::TMouseButton, ui::TShiftState, int X,
                                                int Y) {
@@ -310,6 +349,7 @@ bool TDBAxisGridInplaceEdit::ButtonShortCutKeyDown(ui::Word Key, ui::TShiftState
       SetText(specRow->GetCellText(0));
       grid->SetEditText(grid->Col(), grid->Row(), Text());
       grid->SetEditKeyValue(specRow->Value());
+      if (FDataList != nullptr) FDataList->SetKeyValue(specRow->Value());
       SelectAll();
     }
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/grid/popup_list_box.h"
 #include "components/tools/spec_row.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_inplace_edit.h"
@@ -24,6 +25,9 @@ namespace {
 
 class AxisInplaceEditButtons : public vd_test::AxisGridEditorGates {
  public:
+  ~AxisInplaceEditButtons() override {
+    if (Editor() != nullptr) Editor()->CloseUp(false);
+  }
   TEditButtonsBoxVd* Box() const { return Editor()->ButtonsBox(); }
   TEditButtonControlVd* Control(int Line) const {
     return Box()->BtnCtlList()[static_cast<std::size_t>(Line)].EditButtonControl;
@@ -33,6 +37,16 @@ class AxisInplaceEditButtons : public vd_test::AxisGridEditorGates {
     TEditButtonControlVd* control = Control(Line);
     const int y = Lower ? control->Height() * 3 / 4 : control->Height() / 4;
     H.Click(Box()->Handle(), win::TPoint{control->Left() + control->Width() / 2, control->Top() + y});
+  }
+  win::TPoint ControlCentre(int Line) const {
+    TEditButtonControlVd* control = Control(Line);
+    return control->ClientToScreen(win::TPoint{control->Width() / 2, control->Height() / 2});
+  }
+  // A pick-list cell over s: a, abc, z.
+  THookedAxisBarVd* PickBar() {
+    THookedAxisBarVd* bar = Grid->Add(u"s");
+    SetLines(bar->PickList(), {u"a", u"abc", u"z"});
+    return bar;
   }
   // Throws away whatever close notices the tests left for the editor.
   void DrainNotices() {
@@ -196,6 +210,49 @@ TEST_F(AxisInplaceEditButtons, AnUpDownButtonStepsUpAboveAndDownBelowAndAListFor
   Grid->Log.clear();
   ClickButton(0);
   EXPECT_EQ(updates(), 1);
+}
+
+TEST_F(AxisInplaceEditButtons, APressOpensTheListItsOwnClickLeavesItOpenAndTheNextClickClosesIt) {
+  Edit(PickBar());
+  ASSERT_EQ(Editor()->EditStyle(), esPickList);
+  ClickButton(0);
+  EXPECT_TRUE(Editor()->DroppedDown());
+  EXPECT_TRUE(Editor()->ListVisible());
+  EXPECT_TRUE(Control(0)->AlwaysDown()) << "the button shows the open list";
+  EXPECT_FALSE(Editor()->NoClickCloseUp());
+  ClickButton(0);
+  EXPECT_FALSE(Editor()->DroppedDown());
+  EXPECT_FALSE(Control(0)->AlwaysDown());
+
+  // Released off the button, the press that opened the list is taken back, not the list.
+  H.MouseDown(ControlCentre(0));
+  EXPECT_TRUE(Editor()->NoClickCloseUp());
+  H.MouseUp(Editor()->ClientToScreen(win::TPoint{2, 2}));
+  EXPECT_TRUE(Editor()->DroppedDown());
+  EXPECT_FALSE(Editor()->NoClickCloseUp());
+  ClickButton(0);
+  EXPECT_FALSE(Editor()->DroppedDown());
+}
+
+TEST_F(AxisInplaceEditButtons, APressDraggedIntoTheOpenListPicksFromIt) {
+  Edit(PickBar());
+  H.MouseDown(ControlCentre(0));
+  ASSERT_TRUE(Editor()->ListVisible());
+  ui::TWinControl* list = Editor()->ActiveList();
+  // Still over the button: the button keeps the mouse.
+  H.MoveTo(win::TPoint{ControlCentre(0).X, ControlCentre(0).Y + 1});
+  EXPECT_TRUE(Control(0)->MouseCapture());
+  H.StartLog();
+  const int itemHeight = Editor()->PickList()->ItemHeight();
+  const win::TPoint third = list->ClientToScreen(win::TPoint{5, itemHeight * 2 + itemHeight / 2});
+  H.MoveTo(third);
+  EXPECT_FALSE(Control(0)->MouseCapture()) << "the button let go";
+  EXPECT_EQ(H.Messages(Editor()->PickList()->ListGrid()->Handle(), {win::WM_LBUTTONDOWN}).size(), 1u)
+      << "the list's rows were pressed";
+  H.StopLog();
+  H.MouseUp(third);
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_EQ(Editor()->Text(), u"z") << "the release in the list picked the item under it";
 }
 
 TEST_F(AxisInplaceEditButtons, AFormsCloseNoticeIsPendingOnlyForTheEditorsWindowAndItsButton) {
