@@ -385,6 +385,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   const TButtonClickEventVd& OnEditButtonClick() const;
   void SetOnEditButtonClick(TButtonClickEventVd Value);
   const TButtonDownEventVd& OnEditButtonDown() const;
+  // The grid's editor's main button held down, while the editor edits this bar; False and
+  // ignored otherwise.
+  bool EditButtonPressed();
+  void SetEditButtonPressed(bool Value);
   void SetOnEditButtonDown(TButtonDownEventVd Value);
   TAxisBarTitleVd* Title() const { return FTitle; }
   void SetTitle(TAxisBarTitleVd* Value);

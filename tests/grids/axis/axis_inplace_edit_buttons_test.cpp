@@ -89,6 +89,21 @@ TEST_F(AxisInplaceEditButtons, TheBoxLiesAlongTheRightEdgeOrTheLeftRightToLeftAn
   EXPECT_EQ(Editor()->EditCoreControl()->BoundsRect(), (gfx::TRect{3, 2, w - 2, h}));
 }
 
+TEST_F(AxisInplaceEditButtons, TheEditedBarHoldsTheMainButtonDownUntilTheNextCell) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  THookedAxisBarVd* i = Grid->Add(u"i");
+  s->SetButtonStyle(cbsEllipsis);
+  Edit(s);
+  i->SetEditButtonPressed(true);
+  EXPECT_FALSE(Control(0)->AlwaysDown()) << "another bar's write is ignored";
+  s->SetEditButtonPressed(true);
+  EXPECT_TRUE(Control(0)->AlwaysDown());
+  EXPECT_TRUE(s->EditButtonPressed());
+  EXPECT_FALSE(i->EditButtonPressed());
+  Edit(s);
+  EXPECT_FALSE(s->EditButtonPressed()) << "loading a cell releases it";
+}
+
 TEST_F(AxisInplaceEditButtons, ABarThatAsksNoStyleTakesItFromItsFirstVisibleButton) {
   // The main button is hidden (cbsNone); the one extra button decides.
   enum Setup { Plain, Picks, Lookup, LookupOnReadOnlyGrid, ReadOnlyBar, Hidden };
