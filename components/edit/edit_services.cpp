@@ -45,6 +45,14 @@ win::LPARAM EditServicesNoticeParam(ui::TWinControl* EditControl, TEditButtonVd*
 
 }  // namespace
 
+bool DropDownFormCloseQueuedVd(ui::TWinControl* EditControl, TEditButtonVd* Button) {
+  if (!EditControl->HandleAllocated()) return false;
+  win::MSG notice{};
+  const win::HWND wnd = EditControl->Handle();
+  return win::PeekMessage(notice, wnd, win::WM_USER, win::WM_USER, win::PM_NOREMOVE) &&
+         notice.wParam == static_cast<win::WPARAM>(wnd) && notice.lParam == EditServicesNoticeParam(EditControl, Button);
+}
+
 bool IsDropDownWindowVd(ui::TWinControl* DropDown, win::HWND Wnd) {
   if (Wnd == 0 || DropDown == nullptr || !DropDown->HandleAllocated()) return false;
   return Wnd == DropDown->Handle() || win::IsChild(DropDown->Handle(), Wnd);
@@ -73,15 +81,9 @@ void OpenEditDropDownFormVd(ui::TWinControl* EditControl, TFieldDataLinkVd* Data
     return;
   }
   // The press that closed the form is not to open it again.
-  if (EditControl->HandleAllocated()) {
-    win::MSG notice{};
-    const win::HWND wnd = EditControl->Handle();
-    if (win::PeekMessage(notice, wnd, win::WM_USER, win::WM_USER, win::PM_NOREMOVE) &&
-        notice.wParam == static_cast<win::WPARAM>(wnd) &&
-        notice.lParam == EditServicesNoticeParam(EditControl, EditButton)) {
-      Handled = true;
-      return;
-    }
+  if (DropDownFormCloseQueuedVd(EditControl, EditButton)) {
+    Handled = true;
+    return;
   }
   TDropDownFormCallParamsVd* params = EditButton != nullptr ? EditButton->DropDownFormParams() : nullptr;
   if (params == nullptr) return;

@@ -43,6 +43,9 @@ T* CreateOwnedOfClassVd(const rtl::TClass* Class, rtl::TComponent* Owner) {
   return nullptr;
 }
 
+// Whether the notice a closing drop-down form posts to EditControl, for Button (nullptr:
+// for the edit itself), still waits in the queue.
+bool DropDownFormCloseQueuedVd(ui::TWinControl* EditControl, TEditButtonVd* Button);
 // Whether Wnd is the window of a drop-down an edit opened, or a window inside it.
 bool IsDropDownWindowVd(ui::TWinControl* DropDown, win::HWND Wnd);
 // Whether Control is the drop-down itself or one of its controls.

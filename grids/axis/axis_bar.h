@@ -385,6 +385,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   const TButtonClickEventVd& OnEditButtonClick() const;
   void SetOnEditButtonClick(TButtonClickEventVd Value);
   const TButtonDownEventVd& OnEditButtonDown() const;
+  // The grid's editor's main button held down, while the editor edits this bar; False and
+  // ignored otherwise.
+  bool EditButtonPressed();
+  void SetEditButtonPressed(bool Value);
   void SetOnEditButtonDown(TButtonDownEventVd Value);
   TAxisBarTitleVd* Title() const { return FTitle; }
   void SetTitle(TAxisBarTitleVd* Value);
@@ -450,6 +454,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
   virtual void LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
   virtual void UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box);
+  // The main button and the extra ones as the box's lines, laid out in one pass.
+  void LoadEditButtonsBox(TEditButtonsBoxVd* Box, rtl::Integer MaxButtonHeight);
+  // Gives the default action to one button at most: the main button when it shows and
+  // its presses and clicks are not handled, else the first extra button without handlers.
+  void AssignEditButtonDefaultActions();
   virtual void InCellEditButtonClick(rtl::TObject* Sender);
   virtual void InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
   virtual void InCellEditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);

@@ -212,15 +212,7 @@ void TAxisBarVd::SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect
 }
 
 void TAxisBarVd::LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect) {
-  Box->BeginLayout();
-  {
-    rtl::ScopeExit endLayout([Box] { Box->EndLayout(); });
-    Box->SetButtonsCount(FEditButtons->Count() + 1);
-    Box->SetFlat(Grid() != nullptr && Grid()->Flat());
-    Box->SetMaxButtonHeight(Rect.Bottom - Rect.Top);
-    Box->Line(0).EditButton = FEditButton;
-    for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) Box->Line(i + 1).EditButton = FEditButtons->EditButton(i);
-  }
+  LoadEditButtonsBox(Box, Rect.Bottom - Rect.Top);
   if (Box->ButtonsWidth() <= 0) {
     Box->SetVisible(false);
     return;
@@ -229,9 +221,23 @@ void TAxisBarVd::LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRec
   Box->SetVisible(true);
 }
 
+void TAxisBarVd::LoadEditButtonsBox(TEditButtonsBoxVd* Box, rtl::Integer MaxButtonHeight) {
+  Box->BeginLayout();
+  rtl::ScopeExit endLayout([Box] { Box->EndLayout(); });
+  Box->SetButtonsCount(FEditButtons->Count() + 1);
+  Box->SetFlat(Grid() != nullptr && Grid()->Flat());
+  Box->SetMaxButtonHeight(MaxButtonHeight);
+  Box->Line(0).EditButton = FEditButton;
+  for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) Box->Line(i + 1).EditButton = FEditButtons->EditButton(i);
+}
+
 void TAxisBarVd::UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box) {
   Box->SetBorderActive(true);
   Box->UpdateEditButtonControlsState();
+  AssignEditButtonDefaultActions();
+}
+
+void TAxisBarVd::AssignEditButtonDefaultActions() {
   const bool mainCarries = FEditButton->Visible() && !OnEditButtonClick() && !OnEditButtonDown();
   FEditButton->SetParentDefinedDefaultAction(mainCarries);
   bool carried = mainCarries;

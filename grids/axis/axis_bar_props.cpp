@@ -2,6 +2,7 @@
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_bar_title.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/axis_inplace_edit.h"
 #include "grids/axis/lookup_data.h"
 
 namespace vd {
@@ -338,6 +339,24 @@ const TButtonClickEventVd& TAxisBarVd::OnEditButtonClick() const { return FEditB
 void TAxisBarVd::SetOnEditButtonClick(TButtonClickEventVd Value) { FEditButton->SetOnClick(std::move(Value)); }
 
 const TButtonDownEventVd& TAxisBarVd::OnEditButtonDown() const { return FEditButton->OnDown(); }
+
+namespace {
+
+TDBAxisGridInplaceEdit* PropsEditorOfBar(TAxisBarVd* Bar) {
+  TDBAxisGridInplaceEdit* editor = Bar->Grid() != nullptr ? Bar->Grid()->AxisInplaceEditor() : nullptr;
+  return editor != nullptr && editor->GetAxisBar() == Bar ? editor : nullptr;
+}
+
+}  // namespace
+
+bool TAxisBarVd::EditButtonPressed() {
+  TDBAxisGridInplaceEdit* editor = PropsEditorOfBar(this);
+  return editor != nullptr && editor->EditButtonPressed();
+}
+
+void TAxisBarVd::SetEditButtonPressed(bool Value) {
+  if (TDBAxisGridInplaceEdit* editor = PropsEditorOfBar(this)) editor->SetEditButtonPressed(Value);
+}
 
 void TAxisBarVd::SetOnEditButtonDown(TButtonDownEventVd Value) { FEditButton->SetOnDown(std::move(Value)); }
 

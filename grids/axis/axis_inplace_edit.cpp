@@ -91,10 +91,9 @@ void TDBAxisGridInplaceEdit::SetEditButtonStyle(TEditStyle Value) {
   Invalidate();
 }
 
-// The buttons' own styles decide only once the editor lays out its buttons; until then a
-// bar that asks for no style gets the plain editor, never the previous cell's style.
+// A bar that asks for no style leaves it to its first visible button.
 void TDBAxisGridInplaceEdit::UpdateEditStyle() {
-  const TEditStyle style = FEditButtonStyle != esSimple ? FEditButtonStyle : esSimple;
+  const TEditStyle style = FEditButtonStyle != esSimple ? FEditButtonStyle : EditStyleOfButtons();
   if (style != FEditStyle) {
     FEditStyle = style;
     Invalidate();
@@ -161,6 +160,7 @@ void TDBAxisGridInplaceEdit::UpdateContents() {
   SetEditMask(bar->GetEditMask());
   SetText(params->Text());
   SetMaxLength(grid->GetEditLimit());
+  SetEditButtonPressed(false);
 }
 
 TInplaceEditCoreControl* TDBAxisGridInplaceEdit::CreateEditCoreControl() {
@@ -282,6 +282,11 @@ void TDBAxisGridnplaceEditCoreControl::KeyDown(ui::Word& Key, ui::TShiftState Sh
   if (FAxisEdit->KeepsLineKey(Key)) {
     // The edit moves the caret itself; the grid must not see the key as navigation.
     ui::TCustomMaskEdit::KeyDown(Key, Shift);
+    return;
+  }
+  // Before grid navigation: Alt shortcuts arrive here as system keys too.
+  if (FAxisEdit->ButtonShortCutKeyDown(Key, Shift)) {
+    Key = 0;
     return;
   }
   TInplaceEditCoreControl::KeyDown(Key, Shift);

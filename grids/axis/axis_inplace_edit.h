@@ -4,6 +4,7 @@
 // about the user's typing.
 
 #include "components/edit/db_edit_intf.h"
+#include "components/edit/edit_buttons_box.h"
 #include "components/grid/inplace_edit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
@@ -85,8 +86,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // Where the inner edit lies: inside the frame, after the text margin, clear of the
   // buttons and of the cell's image.
   virtual gfx::TRect CalcCoreControlRect();
-  // The width the edit buttons take; none until the editor lays buttons out.
-  virtual rtl::Integer ButtonsWidth() { return 0; }
+  // The width the edit buttons take off the inner edit; none while the box is hidden.
+  virtual rtl::Integer ButtonsWidth();
   // The image the cell's value or text picks from the bar's image list.
   virtual void UpdateImageIndex();
   // The user changed the text since the last check of the recent-values list.
@@ -135,6 +136,60 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // The key-down of this backspace has done the deletion; its character must not do
   // another.
   bool FBackspaceDone = false;
+ public:
+  // Edit buttons
+  void Construct() override;
+  void Destroy() override;
+  TEditButtonsBoxVd* ButtonsBox() const { return FButtonsBox; }
+  // The buttons are laid out before the inner edit is placed beside them.
+  void UpdateCoreControlBounds() override;
+  // The bar's main and extra buttons in the box, along the right edge (the left one
+  // right to left); the box hides when they take no width.
+  void UpdateEditButtons();
+  // At most one button carries the default action: the main button unless the bar
+  // handles its presses or clicks, else the first extra button without handlers.
+  void UpdateButtonDefaultActions();
+  // The first extra button with this shortcut; nullptr for none or for 0.
+  TEditButtonVd* FindEditButtonByShortCut(ui::TShortCut ShortCut) const;
+  // Line of the first visible control in the box, -1 when none shows.
+  int FirstVisibleButtonIndex() const;
+  // The main button's held-down look, which the bar reads and writes.
+  bool EditButtonPressed() const;
+  void SetEditButtonPressed(bool Value);
+  // Whether a drop-down form's close notice for EditButton (nullptr: for the editor) is
+  // still queued: the press that closed the form must not open it again.
+  virtual bool DropDownFormClosePending(TEditButtonControlVd* MainButtonControl, TEditButtonVd* EditButton);
+  // Up/down styles step the value; the others open their list.
+  virtual void ButtonDefaultAction(bool BottomHalf, bool& Handled);
+  virtual void ShowButtonDropDownForm(TEditButtonVd* EditButton, TEditButtonControlVd* ButtonControl, bool& Handled);
+  virtual void CreateEditButtonControl(TEditButtonControlVd*& Control);
+  virtual void ButtonsBoxClick(rtl::TObject* Sender);
+  virtual void ButtonsBoxDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void ButtonsBoxMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  virtual void ButtonsBoxMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  bool NoClickCloseUp() const { return FNoClickCloseUp; }
+  // The style the first visible button asks for, when the bar's button style asks none.
+  TEditStyle EditStyleOfButtons();
+  // The special row's shortcut in a lookup cell, or an extra button's shortcut, pressed
+  // as Key with Shift; answers whether it was used.
+  bool ButtonShortCutKeyDown(ui::Word Key, ui::TShiftState Shift);
+
+ protected:
+  // A drop-down form or the grid's centre knows the editor only as a window control;
+  // through it they read and write the inner edit's text.
+  ui::String GetText() override;
+  void SetTextInternal(const ui::String& Value) override;
+
+ private:
+  // The bar's button on a line of the box, read from the bar so that a line never
+  // points at a button freed since the last layout.
+  TEditButtonVd* ButtonOfLine(int Line) const;
+  int LineOfControl(rtl::TObject* Control) const;
+  TEditButtonControlVd* MainButtonControl() const;
+  void ForwardMouseToList(TEditButtonControlVd* Control, int X, int Y);
+
+  TEditButtonsBoxVd* FButtonsBox = nullptr;
+  bool FNoClickCloseUp = false;
 
   // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
  public:
@@ -188,9 +243,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
-  // The first visible edit button shows pressed while a list is open; the buttons box
-  // does that when it is there.
-  virtual void SetListButtonDown(bool Down) { (void)Down; }
+  // The first visible edit button shows pressed while a list is open
+  // (axis_inplace_edit_buttons.cpp).
+  virtual void SetListButtonDown(bool Down);
   void CMCancelMode(ui::TMessage& Message);
 
  private:

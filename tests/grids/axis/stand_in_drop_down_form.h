@@ -21,11 +21,16 @@ class TParamsStandInForm : public ui::TForm, public virtual vd::IDropDownFormVd 
   }
   void Close() override {}
   void SetReadOnly(bool) override {}
+  // The callback frees the opening's parameters; the form forgets them.
   void Finish(bool Accept) {
     vd::TDropDownFormCallbackProcVd callback = std::move(FCallback);
-    callback(this, Accept, FDynParams, FSysParams);
+    vd::TDynVarsVd* dynParams = std::exchange(FDynParams, nullptr);
+    vd::TDropDownFormSysParams* sysParams = std::exchange(FSysParams, nullptr);
+    callback(this, Accept, dynParams, sysParams);
   }
   vd::TDropDownFormSysParams* SysParams() const { return FSysParams; }
+  // What the opening passed; nullptr while the form is not open.
+  vd::TDynVarsVd* DynParams() const { return FDynParams; }
 
  private:
   vd::TDynVarsVd* FDynParams = nullptr;
