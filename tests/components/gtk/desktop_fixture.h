@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/component.h"
@@ -55,6 +56,18 @@ class TDesktopTest : public ::testing::Test {
       if (std::chrono::steady_clock::now() >= deadline) return Condition();
       ui::Application()->ProcessMessages();
       win::Backend()->Wait(20);
+    }
+    return true;
+  }
+
+  // Waits until Condition holds or LimitMs passed without running the program's loop
+  // (what the X server sends meanwhile stays unhandled); answers Condition.
+  template <class F>
+  static bool ServerUntil(F&& Condition, unsigned LimitMs = 30000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+    while (!Condition()) {
+      if (std::chrono::steady_clock::now() >= deadline) return Condition();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }
