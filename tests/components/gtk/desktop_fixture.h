@@ -114,6 +114,16 @@ class TDesktopTest : public ::testing::Test {
   // Commands that press Key in the dialog titled Title for as long as it stays open.
   static std::string Accept(const std::string& Title, const std::string& Key = "Return");
 
+  // A drag of files from another program: the drag source (a program of our own) shown
+  // beside the form offers Uris; the pointer presses on it and moves in steps to each
+  // stop in turn, waiting at each for the target's answer to a position there, then
+  // releases. Answers what the source reported (drag_source_main.cpp), once it has ended.
+  struct TDragStop {
+    win::TPoint At;      // screen
+    const char* Answer;  // what to wait for there: "accept" or "refuse"
+  };
+  std::string Drag(const std::vector<std::string>& Uris, const std::vector<TDragStop>& Stops);
+
   // The X window that owns the clipboard now (0: none).
   static unsigned long ClipboardOwner();
 

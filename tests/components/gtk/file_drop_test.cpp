@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/rtl/utf.h"
@@ -52,47 +51,6 @@ class FileDropTest : public TDesktopTest {
     TDesktopTest::TearDown();
   }
 
-  struct TStop {
-    win::TPoint At;      // screen
-    const char* Status;  // the target's answer to wait for there: "accept" or "refuse"
-  };
-  // Starts the drag source beside the form offering Uris, presses on it and moves the
-  // pointer in steps to each stop in turn, waiting at each for the target's answer to a
-  // position there; then releases. Answers what the source reported, once it has ended.
-  std::string Drag(const std::vector<std::string>& Uris, const std::vector<TStop>& Stops) {
-    const std::string log = OutputFile();
-    std::string source = "'" DRAG_SOURCE_EXE "' 700 150";
-    for (const std::string& uri : Uris) source += " '" + uri + "'";
-    // Every step waits for the state it needs: the window shown, the drag begun, the
-    // target's latest answer (each move over the target asks again).
-    std::string script = "log='" + log + "'; said() { grep -q \"^$1\" \"$log\"; }; " +
-                         "answer() { grep '^status' \"$log\" | tail -n 1; }; " + source +
-                         " > \"$log\" & src=$!; trap 'kill $src 2>/dev/null' EXIT; trap 'exit 143' TERM; "
-                         "until said ready; do sleep 0.05; done; "
-                         "xdotool mousemove 760 210 mousedown 1; "
-                         "until said began; do sleep 0.05; done; ";
-    // Over to the first stop in steps (XDND looks at the window under the pointer at
-    // each motion), from one stop to the next straight.
-    std::string steps = "680 600 520 440 ";
-    for (const TStop& stop : Stops) {
-      const std::string x = std::to_string(stop.At.X), y = std::to_string(stop.At.Y);
-      script += "for x in " + std::exchange(steps, "") + x + "; do xdotool mousemove $x " + y + "; done; " +
-                "until [ \"$(answer)\" = 'status " + stop.Status + "' ]; do xdotool mousemove " +
-                std::to_string(stop.At.X + 1) + " " + y + "; xdotool mousemove " + x + " " + y + "; sleep 0.05; done; ";
-    }
-    script += "xdotool mouseup 1; until said end; do sleep 0.05; done";
-    const pid_t pid = Background({"/bin/sh", "-c", script});
-    int code = -1;
-    const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, 60000);
-    // A drop's message is handled by the loop after the source has ended.
-    const bool accepted = std::string(Stops.back().Status) == "accept";
-    Until([this] { return !Drops.empty(); }, ended && code == 0 && accepted ? 30000 : 0);
-    std::string said = ReadFile(log);
-    RemoveFile(log);
-    EXPECT_TRUE(ended && code == 0) << "the drag did not come to an end:\n" << said;
-    return said;
-  }
-
   // A panel on the form that takes files, where the form itself takes none; answers
   // the panel's client origin on the screen.
   win::TPoint AcceptingPanel() {
@@ -125,8 +83,9 @@ TEST_F(FileDropTest, FilesDroppedOnAWindowThatAcceptsThemArriveAsTheDropMessageW
       {{{panel.X + 50, panel.Y + 40}, "accept"}});
   EXPECT_NE(said.find("served"), std::string::npos) << said;
   EXPECT_EQ(said.find("failed"), std::string::npos) << said;
-
-  ASSERT_EQ(Drops.size(), 1u) << said;
+  // The drop's message is handled by the program's loop after the source has ended.
+  ASSERT_TRUE(Until([this] { return !Drops.empty(); })) << said;
+  EXPECT_EQ(Drops.size(), 1u);
   EXPECT_EQ(Drops[0].Wnd, FPanel->Handle());
   EXPECT_EQ(Drops[0].Files, (std::vector<String>{u"/tmp/drops/two words.txt", rtl::U("/tmp/drops/Приём.txt"),
                                                  u"/tmp/drops/local.csv"}));
