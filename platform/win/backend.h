@@ -115,6 +115,9 @@ void DeliverKey(WORD VirtualKey, bool Down);
 void DeliverChar(char16_t Ch);
 void DeliverGesture(DWORD Id, DWORD Flags, TPoint Screen);
 void DeliverDropFiles(TPoint Screen, const std::vector<rtl::String>& Files);
+// The window that files dropped at Screen would go to (0: none takes them), for a back
+// end that answers another program's drag before the files are known.
+HWND FilesDropTarget(TPoint Screen);
 
 // --- What tests observe. Every message a window procedure receives (sent or
 // dispatched) is reported to the observer, before the procedure runs.

@@ -17,12 +17,17 @@ void DragAcceptFiles(HWND Wnd, bool Accept) {
   if (TWindowRecord* R = CheckWindow(Wnd)) R->Input.AcceptFiles = Accept;
 }
 
-void DeliverDropFiles(TPoint Screen, const std::vector<rtl::String>& Files) {
+HWND FilesDropTarget(TPoint Screen) {
   // The window under the point takes the files when it accepts them, else the nearest
   // ancestor that does; a disabled window takes none.
   TWindowRecord* R = FindWindowRecord(WindowFromPoint(Screen));
   while (R && !AcceptsFiles(R)) R = FindWindowRecord(R->Parent);
-  if (!R || !IsEnabledChain(R)) return;
+  return R && IsEnabledChain(R) ? R->Handle : 0;
+}
+
+void DeliverDropFiles(TPoint Screen, const std::vector<rtl::String>& Files) {
+  TWindowRecord* R = FindWindowRecord(FilesDropTarget(Screen));
+  if (!R) return;
 
   TInputState& In = Input();
   const TRect Client = ScreenClientRect(R);

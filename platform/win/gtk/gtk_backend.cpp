@@ -283,6 +283,7 @@ void TGtkBackend::Create(HWND Wnd) {
 
   TGtkWindow& kept = FWindows.emplace(Wnd, w).first->second;
   ConnectInput(this, kept);
+  ConnectDrops(this, kept);
   Place(kept);
   FollowStyle(kept);
 }

@@ -135,6 +135,8 @@ bool RunModalAccepting(TGtkBackend& Backend, GtkWidget* Dialog, HWND Owner, cons
 
 // Connects the input signals of a new GTK window (gtk_input.cpp).
 void ConnectInput(TGtkBackend* Backend, TGtkWindow& W);
+// Makes a new GTK window a drop site for files dragged from other programs (file_drops.cpp).
+void ConnectDrops(TGtkBackend* Backend, TGtkWindow& W);
 // Paints the backing image (and the caret) of W.
 gboolean DrawWindow(GtkWidget* Widget, cairo_t* Cr, gpointer Data);
 

@@ -131,8 +131,8 @@ std::string ClipBmp(const gfx::TSurface& Image) {
 // A picture another program offers as PNG or BMP; null when it does not decode.
 std::unique_ptr<gfx::TSurface> ClipDecodePicture(const std::string& Bytes) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(Bytes.data()), Bytes.size(),
-                                               nullptr) != FALSE;
+  const bool written =
+      gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(Bytes.data()), Bytes.size(), nullptr) != FALSE;
   const bool closed = gdk_pixbuf_loader_close(loader, nullptr) != FALSE;
   GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   std::unique_ptr<gfx::TSurface> image;
@@ -192,7 +192,8 @@ std::unique_ptr<TClipOffer> ClipMakeOffer(const TClipboardState& State) {
       offer->Entries.push_back({kBmpTarget, ClipBmp(*State.Bitmap)});
     } else if (format >= 0xC000) {
       const rtl::String name = GetClipboardFormatName(format);
-      if (!name.empty()) offer->Entries.push_back({kPrivatePrefix + rtl::StringToUtf8(name), ClipBlockBytes(block, false)});
+      if (!name.empty())
+        offer->Entries.push_back({kPrivatePrefix + rtl::StringToUtf8(name), ClipBlockBytes(block, false)});
     }
   }
   return offer;
@@ -219,6 +220,32 @@ std::optional<std::string> ClipFetch(GtkClipboard* Clipboard, const std::string&
   }
   gtk_selection_data_free(data);
   return bytes;
+}
+
+// The targets the owner offers now. Asked of the owner each time: GTK's own list of them
+// is kept until it has handled the news of a new owner, which can come after the server
+// already names that owner.
+std::vector<std::string> ClipFetchTargets(GtkClipboard* Clipboard) {
+  std::vector<std::string> targets;
+  GtkSelectionData* data = gtk_clipboard_wait_for_contents(Clipboard, gdk_atom_intern_static_string("TARGETS"));
+  if (data == nullptr) return targets;
+  GdkAtom* atoms = nullptr;
+  gint count = 0;
+  if (gtk_selection_data_get_targets(data, &atoms, &count)) {
+    for (gint i = 0; i < count; ++i) targets.push_back(ClipAtomName(atoms[i]));
+    g_free(atoms);
+  }
+  gtk_selection_data_free(data);
+  return targets;
+}
+
+// Whether the X window Owner is one of this program's. GDK also knows windows of other
+// programs it has dealt with (a program that read our selection), by numbers the server
+// gives out again once that program has gone.
+bool ClipOwnedHere(GdkDisplay* Display, Window Owner) {
+  if (Owner == None) return false;
+  GdkWindow* window = gdk_x11_window_lookup_for_display(Display, Owner);
+  return window != nullptr && gdk_window_get_window_type(window) != GDK_WINDOW_FOREIGN;
 }
 
 std::vector<std::pair<UINT, std::string>> ClipTextBlock(const rtl::String& Text) {
@@ -263,17 +290,9 @@ void TGtkBackend::ClipboardReading() {
   // Asked of the server, not of our offer: another program may have taken the selection
   // before GTK has told us.
   const Window owner = XGetSelectionOwner(x, gdk_x11_get_xatom_by_name_for_display(display, "CLIPBOARD"));
-  if (GOffer != nullptr && owner != None && gdk_x11_window_lookup_for_display(display, owner) != nullptr) return;
+  if (GOffer != nullptr && ClipOwnedHere(display, owner)) return;
   GtkClipboard* clipboard = SystemClipboard();
-  std::vector<std::string> targets;
-  if (owner != None) {
-    GdkAtom* atoms = nullptr;
-    gint count = 0;
-    if (gtk_clipboard_wait_for_targets(clipboard, &atoms, &count)) {
-      for (gint i = 0; i < count; ++i) targets.push_back(ClipAtomName(atoms[i]));
-      g_free(atoms);
-    }
-  }
+  const std::vector<std::string> targets = owner != None ? ClipFetchTargets(clipboard) : std::vector<std::string>{};
   std::string key = std::to_string(owner);
   for (const std::string& t : targets) key += "\n" + t;
   if (key == FOutsideOffer) return;
@@ -293,9 +312,8 @@ void TGtkBackend::ClipboardReading() {
       break;
     }
   }
-  const std::pair<const char*, const char16_t*> named[] = {{kRtfTarget, kRtfFormatName},
-                                                           {"application/rtf", kRtfFormatName},
-                                                           {kHtmlTarget, kHtmlFormatName}};
+  const std::pair<const char*, const char16_t*> named[] = {
+      {kRtfTarget, kRtfFormatName}, {"application/rtf", kRtfFormatName}, {kHtmlTarget, kHtmlFormatName}};
   for (const auto& [target, name] : named) {
     const UINT format = RegisterClipboardFormat(name);
     bool already = false;

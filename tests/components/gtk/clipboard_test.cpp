@@ -37,10 +37,12 @@ class ClipboardTest : public TDesktopTest {
       out << Bytes;
     }
     const unsigned long before = ClipboardOwner();
-    ASSERT_EQ(Serve({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
+    // Nothing of the program's loop runs until the paste, as when one comes straight
+    // after the other program's copy: what the server tells us of it is not yet handled.
+    ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
     RemoveFile(file);
     // xclip leaves a child behind that takes the selection and serves it.
-    ASSERT_TRUE(Until([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
+    ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
   }
   std::string XclipOut(const std::string& Target = "UTF8_STRING") {
     std::string out;
@@ -75,6 +77,8 @@ TEST_F(ClipboardTest, TextAnotherProgramOffersPastesIntoAnEdit) {
       {"another encoding", "caf\xe9 ok", "UTF8_STRING", u"caf\uFFFD ok"},
       // An encoded lone surrogate (as a careless UTF-16 conversion writes it).
       {"lone surrogate", "a\xed\xa0\x80z", "UTF8_STRING", u"a\uFFFDz"},
+      // Offered just after the UTF8_STRING offers above: the new owner's own targets
+      // count, not those of the one before.
       {"Latin-1 STRING", "caf\xe9", "STRING", u"caf\u00E9"},
   };
   for (const TCase& c : cases) {
@@ -126,9 +130,10 @@ TEST_F(ClipboardTest, WhatWasCopiedIsServedAfterItsWindowClosesUntilAnotherProgr
   EXPECT_EQ(XclipOut(), "kept");
 
   OfferFromXclip("theirs", "UTF8_STRING");
-  // The new owner's offer reaches us through GTK's own selection traffic, which a busy
-  // machine can delay past the owner change the server already reports.
-  EXPECT_TRUE(Until([] { return ui::Clipboard()->AsText() == u"theirs"; }));
+  // Read at once: the server has a new owner, while the loss of ours is still on its
+  // way to us, and xclip's window may carry the number of the window the earlier xclip
+  // read through (a number this program still knows, as another program's).
+  EXPECT_EQ(ui::Clipboard()->AsText(), u"theirs");
   EXPECT_EQ(XclipOut(), "theirs");
 }
 

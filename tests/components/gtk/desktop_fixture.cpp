@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 std::string TDesktopTest::ReadFile(const std::string& Path) {
   std::ifstream in(Path, std::ios::binary);
@@ -80,6 +81,37 @@ std::string TDesktopTest::Accept(const std::string& Title, const std::string& Ke
   const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
   return "w=$(" + find + " | head -n 1) && while " + find +
          " >/dev/null; do xdotool key --window \"$w\" " + Key + "; sleep 0.2; done";
+}
+
+std::string TDesktopTest::Drag(const std::vector<std::string>& Uris, const std::vector<TDragStop>& Stops) {
+  const std::string log = OutputFile();
+  std::string source = "'" DRAG_SOURCE_EXE "' 700 150";
+  for (const std::string& uri : Uris) source += " '" + uri + "'";
+  // Every step waits for the state it needs: the window shown, the drag begun, the
+  // target's latest answer (each move over the target asks again).
+  std::string script = "log='" + log + "'; said() { grep -q \"^$1\" \"$log\"; }; " +
+                       "answer() { grep '^status' \"$log\" | tail -n 1; }; " + source +
+                       " > \"$log\" & src=$!; trap 'kill $src 2>/dev/null' EXIT; trap 'exit 143' TERM; "
+                       "until said ready; do sleep 0.05; done; "
+                       "xdotool mousemove 760 210 mousedown 1; "
+                       "until said began; do sleep 0.05; done; ";
+  // Over to the first stop in steps (XDND looks at the window under the pointer at each
+  // motion), from one stop to the next straight.
+  std::string steps = "680 600 520 440 ";
+  for (const TDragStop& stop : Stops) {
+    const std::string x = std::to_string(stop.At.X), y = std::to_string(stop.At.Y);
+    script += "for x in " + std::exchange(steps, "") + x + "; do xdotool mousemove $x " + y + "; done; " +
+              "until [ \"$(answer)\" = 'status " + stop.Answer + "' ]; do xdotool mousemove " +
+              std::to_string(stop.At.X + 1) + " " + y + "; xdotool mousemove " + x + " " + y + "; sleep 0.05; done; ";
+  }
+  script += "xdotool mouseup 1; until said end; do sleep 0.05; done";
+  const pid_t pid = Background({"/bin/sh", "-c", script});
+  int code = -1;
+  const bool ended = Until([&] { return testing_x::TXSession::Finished(pid, &code); }, 60000);
+  std::string said = ReadFile(log);
+  RemoveFile(log);
+  EXPECT_TRUE(ended && code == 0) << "the drag did not come to an end:\n" << said;
+  return said;
 }
 
 unsigned long TDesktopTest::ClipboardOwner() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/component.h"
@@ -59,6 +60,18 @@ class TDesktopTest : public ::testing::Test {
     return true;
   }
 
+  // Waits until Condition holds or LimitMs passed without running the program's loop
+  // (what the X server sends meanwhile stays unhandled); answers Condition.
+  template <class F>
+  static bool ServerUntil(F&& Condition, unsigned LimitMs = 30000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+    while (!Condition()) {
+      if (std::chrono::steady_clock::now() >= deadline) return Condition();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   // Runs Argv on the display in the background while the program's loop serves (the
   // clipboard's other side must be answered by this loop); answers its exit code and
   // its standard output, or -1 when it did not end within LimitMs.
@@ -100,6 +113,16 @@ class TDesktopTest : public ::testing::Test {
   static std::string TypeAndAccept(const std::string& Title, const std::string& Text);
   // Commands that press Key in the dialog titled Title for as long as it stays open.
   static std::string Accept(const std::string& Title, const std::string& Key = "Return");
+
+  // A drag of files from another program: the drag source (a program of our own) shown
+  // beside the form offers Uris; the pointer presses on it and moves in steps to each
+  // stop in turn, waiting at each for the target's answer to a position there, then
+  // releases. Answers what the source reported (drag_source_main.cpp), once it has ended.
+  struct TDragStop {
+    win::TPoint At;      // screen
+    const char* Answer;  // what to wait for there: "accept" or "refuse"
+  };
+  std::string Drag(const std::vector<std::string>& Uris, const std::vector<TDragStop>& Stops);
 
   // The X window that owns the clipboard now (0: none).
   static unsigned long ClipboardOwner();

@@ -1,6 +1,7 @@
 // The rich-text editor form on the real display: GTK's font chooser changes the
-// selection's font, and GTK's print dialog with "Print to File" writes a PDF holding
-// the document's text; a print that has nothing to paint is an error, not a success.
+// selection's font, GTK's print dialog with "Print to File" writes a PDF holding the
+// document's text (a print that has nothing to paint is an error, not a success), and a
+// file another program drags onto the form is loaded.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -15,6 +16,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/rich_edit.h"
+#include "platform/win/position.h"
 #include "tests/components/gtk/desktop_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -139,6 +141,21 @@ TEST_F(RichEditorTest, TheFontDialogChangesTheSelectionsFont) {
   ASSERT_TRUE(driven);
   EXPECT_EQ(form->Editor->SelAttributes()->Name(), u"DejaVu Sans");
   EXPECT_EQ(form->Editor->SelAttributes()->Size(), 20);
+}
+
+TEST_F(RichEditorTest, AFileDraggedFromAnotherProgramOntoTheFormIsLoaded) {
+  vd::TRichEditWinVd* form = ShowEditor(u"");
+  const std::string file = Dir.Native("Приём list.txt");
+  std::ofstream(file) << "Dr. Ivanova, room 12\n";
+  gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+  ASSERT_NE(uri, nullptr);
+  const std::string escaped = uri;
+  g_free(uri);
+  win::TPoint at{40, 20};
+  ASSERT_TRUE(win::ClientToScreen(form->Editor->Handle(), at));
+  const std::string said = Drag({escaped}, {{at, "accept"}});
+  EXPECT_TRUE(Until([form] { return form->Editor->Text().find(u"Dr. Ivanova, room 12") != String::npos; }))
+      << said << rtl::StringToUtf8(form->Editor->Text());
 }
 
 }  // namespace
