@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git python3
-  ccache mold
+  ccache mold lld
   hyphen-ru
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev tzdata

@@ -141,7 +141,6 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   bool FRunTimeCustomizable = false;
   bool FRunTimeCustomizableStored = false;
   bool FRowHeightNeedUpdate = false;
-  rtl::Integer FAutoCalcHeight = 0;
 };
 
 class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {

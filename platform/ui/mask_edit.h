@@ -35,7 +35,9 @@ class TCustomMaskEdit : public TCustomEdit {
   void SetEditMask(const TEditMask& Value);
   bool IsMasked() const { return FMask.IsMasked(); }
   const TParsedMask& Mask() const { return FMask; }
-  // The text as shown, literals and blank characters included.
+  // The text as shown, literals and blank characters included: public here, where the
+  // edit text differs from Text.
+  const String& EditText() override { return EditBuffer(); }
   const String& EditText() const { return EditBuffer(); }
   // Brought into the mask's shape: position by position when the length fits.
   void SetEditText(const String& Value);

@@ -150,7 +150,7 @@ TEST_F(ClinicDoubleTest, CleanExchangeAnswersEachRefsMethodAndRecordsNoViolation
   EXPECT_TRUE(r.Has("Content-Length: " + std::to_string(r.Body.size()))) << r.Head;
   EXPECT_TRUE(r.Has("Connection: close")) << r.Head;
   const Json clinics = Json::parse(r.Body);
-  EXPECT_EQ(kId, clinics["id"]);
+  EXPECT_EQ(kId, clinics["id"].get<std::string>());
   EXPECT_EQ("2.0", clinics["jsonrpc"]);
   EXPECT_EQ(Json::parse(R"([{"clinicId":1,"clinicName":"ГБУЗ «Городская поликлиника № 3»"},
                             {"clinicId":2,"clinicName":"ГБУЗ «Детская городская поликлиника № 1»"}])"),
@@ -407,7 +407,7 @@ TEST_F(ClinicDoubleTest, RequestLogKeepsWhatWasSent) {
   EXPECT_EQ("/api/refs", r.Path);
   EXPECT_EQ("HTTP/1.1", r.Version);
   EXPECT_EQ("Workers.ByClinic", r.Method);
-  EXPECT_EQ(kId, r.Id);
+  EXPECT_EQ(kId, r.Id.get<std::string>());
   EXPECT_EQ(Json({{"clinicId", 1}, {"token", "tok-1"}}), r.Params);
   EXPECT_EQ("300", r.Header("keep-alive"));
   EXPECT_EQ("Keep-Alive", r.Headers[1].first);
@@ -427,7 +427,7 @@ TEST_F(ClinicDoubleTest, FaultsPlayOnceOrAlwaysPerMethod) {
   EXPECT_EQ(2, Json::parse(Post("/api/refs", clinics).Body)["error"]["code"]);
   const Json second = Json::parse(Post("/api/refs", clinics).Body);
   EXPECT_EQ(Json::parse(R"({"code":7,"message":"Сбой","data":{"where":"db"}})"), second["error"]);
-  EXPECT_EQ(kId, second["id"]);
+  EXPECT_EQ(kId, second["id"].get<std::string>());
   EXPECT_TRUE(Json::parse(Post("/api/refs", clinics).Body).contains("result"));
   // A fault of another method leaves this one alone.
   Double.AddFault("schedule", peers::ClinicFault::Close());

@@ -332,7 +332,9 @@ TEST_F(TimeView, TwelveHourTextsAndTheClockChange) {
   // The clock changing in the settings rebuilds the grid.
   Clock12(false);
   EXPECT_EQ(Types(), "..H:M..");
-  EXPECT_EQ(TextsIn(PaintRecords(View), View->CellRect(2, 2)), "23");
+  // The cell is taken before the paint that shows it: painting settles the new layout.
+  const gfx::TRect hourCell = View->CellRect(2, 2);
+  EXPECT_EQ(TextsIn(PaintRecords(View), hourCell), "23");
 }
 
 TEST_F(TimeView, ARealMouseHotTracksTheArrowAndHoldingItRepeats) {

@@ -104,7 +104,7 @@ class DropDownCallTest : public ::testing::Test {
     Data->FieldDefs()->Add(u"Code", db::ftInteger);
     Data->AddRecordData({1, u"one", 11});
     Data->Open();
-    Data->SetAfterPost([this](db::TDataSet*) { NoteCall("post"); });
+    Data->SetAfterPost([](db::TDataSet*) { NoteCall("post"); });
     Source->SetDataSet(Data.get());
     Link->SetDataSource(Source.get());
 

@@ -20,6 +20,8 @@ namespace vd_test {
 class TMemTableDouble : public vd::IMemTableVd {
  public:
   explicit TMemTableDouble(db::TDataSet* DataSet) : FDataSet(DataSet) {}
+  // Owned on its own by some tests and a base of a dataset in others.
+  virtual ~TMemTableDouble() = default;
   rtl::HRESULT QueryInterface(const rtl::TGUID&, void**) override { return rtl::E_NOINTERFACE; }
   rtl::Integer _AddRef() override { return -1; }
   rtl::Integer _Release() override { return -1; }
@@ -67,7 +69,7 @@ class TMemTableDouble : public vd::IMemTableVd {
   std::vector<db::TBookmark> FSaved;
 };
 
-class TGroupingHostDouble : public vd::TGridDataGroupsHostVd {
+class TGroupingHostDouble final : public vd::TGridDataGroupsHostVd {
  public:
   explicit TGroupingHostDouble(vd::TCustomDBAxisGridVd* Grid) : FGrid(Grid) {}
   gfx::TColor Color() override { return GridColor; }
