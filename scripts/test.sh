@@ -53,4 +53,13 @@ ctest_with_reports "$fuzz_build" -j "$jobs"
 
 # Every source file must compile on its own, though the test build compiles them in
 # unity batches: a file leaning on what another of its batch included would show here.
-bash scripts/check-standalone.sh
+# The main branch checks every file (about half of this script's time on two cores); a
+# branch checks what it changed since it left main and what includes that, as main passed
+# the whole check there. STANDALONE=all checks every file on a branch too.
+standalone_base=
+if [ "${STANDALONE:-}" != all ]; then
+  main=$(git rev-parse -q --verify origin/main || git rev-parse -q --verify main || true)
+  [ -n "$main" ] && standalone_base=$(git merge-base HEAD "$main" || true)
+  [ "$standalone_base" = "$(git rev-parse HEAD)" ] && standalone_base=
+fi
+bash scripts/check-standalone.sh $standalone_base
