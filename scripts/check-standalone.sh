@@ -34,10 +34,11 @@ if [ $# -eq 0 ]; then
 fi
 
 ref=$1
-changed=$(git diff --name-only --diff-filter=d "$ref" -- '*.cpp' '*.h')
-sources=$(printf '%s\n' "$changed" | grep -E '\.cpp$' || true)
-# The headers changed, then the headers that include them, until no new one is found; the
-# sources that include any of them are checked too.
+# A renamed file counts as deleted and added, so what included its old name is found too.
+changed=$(git diff --name-only --no-renames "$ref" -- '*.cpp' '*.h')
+sources=$(git diff --name-only --no-renames --diff-filter=d "$ref" -- '*.cpp')
+# The headers changed (deleted ones too), then the headers that include them, until no new
+# one is found; the sources that include any of them are checked too.
 headers=$(printf '%s\n' "$changed" | grep -E '\.h$' || true)
 new=$headers
 while [ -n "$new" ]; do
