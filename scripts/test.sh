@@ -58,8 +58,8 @@ ctest_with_reports "$fuzz_build" -j "$jobs"
 # the whole check there. STANDALONE=all checks every file on a branch too.
 standalone_base=
 if [ "${STANDALONE:-}" != all ]; then
-  main=$(git rev-parse -q --verify origin/main || git rev-parse -q --verify main || true)
-  [ -n "$main" ] && standalone_base=$(git merge-base HEAD "$main" || true)
-  [ "$standalone_base" = "$(git rev-parse HEAD)" ] && standalone_base=
+  main=$(git rev-parse -q --verify origin/main 2>/dev/null || git rev-parse -q --verify main 2>/dev/null || true)
+  if [ -n "$main" ]; then standalone_base=$(git merge-base HEAD "$main" || true); fi
+  if [ "$standalone_base" = "$(git rev-parse HEAD)" ]; then standalone_base=; fi
 fi
 bash scripts/check-standalone.sh $standalone_base
