@@ -48,15 +48,33 @@ function(vd_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# SHARDS n (above 1) runs the executable as n ctest tests <name>_0 ... <name>_<n-1>, each
+# every n-th of its tests (GoogleTest's own sharding), so one executable that takes much
+# longer than the others does not hold the end of a parallel ctest run; COST, when given,
+# has ctest start the executable's tests before cheaper ones.
 function(vd_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   add_executable(${name} ${_src})
   vd_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vd_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/string_printer.h)
-  add_test(NAME ${name} COMMAND ${name})
-  vd_test_environment(${name})
+  if(ARG_SHARDS GREATER 1)
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_shard RANGE ${_last})
+      add_test(NAME ${name}_${_shard} COMMAND ${name})
+      vd_test_environment(${name}_${_shard} "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${_shard}")
+      if(ARG_COST)
+        set_tests_properties(${name}_${_shard} PROPERTIES COST ${ARG_COST})
+      endif()
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    vd_test_environment(${name})
+    if(ARG_COST)
+      set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+    endif()
+  endif()
 endfunction()
 
 # One libFuzzer executable per <dir>/<name>_fuzz.cpp, linked to every project library, so
