@@ -11,7 +11,7 @@ packages=(
   rapidjson-dev nlohmann-json3-dev
   libspdlog-dev libcurl4-openssl-dev
   nginx tinyproxy dante-server gzip unzip imagemagick
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   openssl libssl3 libssl-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev

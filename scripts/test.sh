@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The whole test suite, as CI runs it: dependencies, a sanitizer build with warnings as
-# errors, and every test executable through ctest; then a clang build of the libFuzzer
-# targets, whose ctest replays each seed corpus and fuzzes each target briefly.
+# The whole test suite, as CI runs it: dependencies, a clang sanitizer build with warnings
+# as errors, and every test executable through ctest, which also replays each libFuzzer
+# target's seed corpus; then the demo as a new user runs it, and every source file checked
+# on its own by GCC, which builds the release program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,11 @@ bash scripts/deps.sh
 
 build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON
+# clang compiles the tree about twice as fast as GCC, its UndefinedBehaviorSanitizer also
+# checks the values loaded into enums, and the same build links the fuzz targets, so its
+# ctest replays their corpora under the same sanitizers.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON -DVD_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
 cmake --build "$build" -j "$jobs"
 # Each test's sanitizer options come with it from ctest; their reports go to files under
 # the build's sanitizer/ folder, shown here when a test fails.
@@ -43,13 +48,6 @@ grep -q "Морозова" out/page.html || {
   exit 1
 }
 echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"
-
-# Tests are off there: the fuzz build needs neither GoogleTest nor the test main.
-fuzz_build=${FUZZ_BUILD_DIR:-build/fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVD_FUZZ=ON \
-  -DVD_TESTS=OFF -DVD_WERROR=ON
-cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
-ctest_with_reports "$fuzz_build" -j "$jobs"
 
 # Every source file must compile on its own, though the test build compiles them in
 # unity batches: a file leaning on what another of its batch included would show here.
