@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/dc_raster.h"
+#include "platform/gfx/region.h"
 
 namespace gfx {
 
@@ -62,6 +64,17 @@ void ForEachBlitPixel(const TDeviceContext& Dest, const TRect& DestSurface, doub
   (void)Dest;
 }
 
+// Whether the clip is one rectangle holding all of Dest, the usual case of a control
+// painting into its own window: then no pixel needs its own test against the clip, and the
+// copy's pixels are counted before they are gathered.
+bool BlitClipHoldsRect(const TRegion& Clip, const TRect& Dest, std::vector<TBlitPixel>& Pixels) {
+  if (Clip.Kind() != SIMPLEREGION) return false;
+  const TRect box = Clip.Box();
+  if (Dest.Left < box.Left || Dest.Top < box.Top || Dest.Right > box.Right || Dest.Bottom > box.Bottom) return false;
+  Pixels.reserve(static_cast<std::size_t>(Dest.Right - Dest.Left) * static_cast<std::size_t>(Dest.Bottom - Dest.Top));
+  return true;
+}
+
 }  // namespace
 
 void TDeviceContext::StretchBlt(int X, int Y, int Width, int Height, const TDeviceContext* Source, int XSrc, int YSrc,
@@ -99,8 +112,9 @@ void TDeviceContext::StretchBlt(int X, int Y, int Width, int Height, const TDevi
   // (scrolling) reads what was there.
   std::vector<TBlitPixel> pixels;
   const TRegion& clip = EffectiveClip();
+  const bool whole = BlitClipHoldsRect(clip, dest, pixels);
   ForEachBlitPixel(*this, dest, d0x, d0y, d1x, d1y, src, s0x, s0y, s1x, s1y, [&](int x, int y, int sx, int sy) {
-    if (!clip.Contains(x, y)) return;
+    if (!whole && !clip.Contains(x, y)) return;
     const rtl::Cardinal s = src != nullptr ? reinterpret_cast<const rtl::Cardinal*>(src->ScanLine(sy))[sx] : 0;
     pixels.push_back({x, y, s});
   });
@@ -136,8 +150,9 @@ void TDeviceContext::AlphaBlend(int X, int Y, int Width, int Height, const TDevi
   src->Flush();
   std::vector<TBlitPixel> pixels;
   const TRegion& clip = EffectiveClip();
+  const bool whole = BlitClipHoldsRect(clip, dest, pixels);
   ForEachBlitPixel(*this, dest, d0x, d0y, d1x, d1y, src, s0x, s0y, s1x, s1y, [&](int x, int y, int sx, int sy) {
-    if (clip.Contains(x, y)) pixels.push_back({x, y, reinterpret_cast<const rtl::Cardinal*>(src->ScanLine(sy))[sx]});
+    if (whole || clip.Contains(x, y)) pixels.push_back({x, y, reinterpret_cast<const rtl::Cardinal*>(src->ScanLine(sy))[sx]});
   });
   const unsigned constant = Blend.SourceConstantAlpha;
   const bool per_pixel = (Blend.AlphaFormat & AC_SRC_ALPHA) != 0;
