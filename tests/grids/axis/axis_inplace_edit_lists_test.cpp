@@ -29,6 +29,7 @@
 #include "platform/win/position.h"
 #include "platform/win/window.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
+#include "tests/grids/axis/fake_popup_box.h"
 
 using rtl::String;
 using namespace vd;
@@ -49,59 +50,21 @@ struct TKeyRecord {
 bool ListsTestIsKey(win::UINT Msg) { return Msg == win::WM_KEYDOWN || Msg == win::WM_CHAR || Msg == win::WM_SYSKEYDOWN; }
 
 // The lookup box: its key value names a customer, whose name is the selected item.
-class TFakeDataListBox : public TCustomPopupDataGridBoxVd {
-  RTL_CLASS(TFakeDataListBox, TCustomPopupDataGridBoxVd)
+class TFakeDataListBox : public vd_test::TFakePopupBoxVd {
+  RTL_CLASS(TFakeDataListBox, vd_test::TFakePopupBoxVd)
  public:
-  explicit TFakeDataListBox(rtl::TComponent* AOwner) : TCustomPopupDataGridBoxVd(AOwner) {}
-  void Destroy() override {
-    FColumns.reset();
-    FDefaults.reset();
-    TCustomPopupDataGridBoxVd::Destroy();
-  }
-  void StartInitSize() override {}
-  void StopInitSize() override {}
-  rtl::Integer RowCount() override { return FRowCount; }
-  void SetRowCount(rtl::Integer Value) override { FRowCount = Value; }
+  explicit TFakeDataListBox(rtl::TComponent* AOwner) : vd_test::TFakePopupBoxVd(AOwner) {}
   rtl::Integer CalcAutoHeightForRowCount(rtl::Integer Rows) override { return Rows * 20 + 4; }
   rtl::Integer GetColumnsWidthToFit() override { return FitWidth; }
-  rtl::String KeyField() override { return FKeyField; }
-  void SetKeyField(const rtl::String& Value) override { FKeyField = Value; }
-  rtl::String ListField() override { return FListField; }
-  void SetListField(const rtl::String& Value) override { FListField = Value; }
-  rtl::Integer ListFieldIndex() override { return 0; }
-  void SetListFieldIndex(rtl::Integer) override {}
-  db::TDataSource* ListSource() override { return FListSource; }
-  void SetListSource(db::TDataSource* Value) override { FListSource = Value; }
-  rtl::Variant KeyValue() override { return FKeyValue; }
-  void SetKeyValue(const rtl::Variant& Value) override { FKeyValue = Value; }
   bool LocateKey() override {
-    db::TDataSet* data = FListSource != nullptr ? FListSource->DataSet() : nullptr;
-    return data != nullptr && !rtl::VarIsNull(FKeyValue) && data->Locate(FKeyField, FKeyValue, {});
+    db::TDataSet* data = ListSource() != nullptr ? ListSource()->DataSet() : nullptr;
+    return data != nullptr && !rtl::VarIsNull(KeyValue()) && data->Locate(KeyField(), KeyValue(), {});
   }
   rtl::String SelectedItem() override {
-    return LocateKey() ? FListSource->DataSet()->FieldByName(FListField)->Text() : rtl::String();
+    return LocateKey() ? ListSource()->DataSet()->FieldByName(ListField())->Text() : rtl::String();
   }
-  TSpecRowVd* SpecRow() override { return nullptr; }
-  bool ShowTitles() override { return false; }
-  void SetShowTitles(bool) override {}
-  bool UseMultiTitle() override { return false; }
-  void SetUseMultiTitle(bool) override {}
-  bool AutoFitColWidths() override { return false; }
-  void SetAutoFitColWidths(bool) override {}
-  bool DrawMemoText() override { return false; }
-  void SetDrawMemoText(bool) override {}
-  bool SizeGripAlwaysShow() override { return false; }
-  void SetSizeGripAlwaysShow(bool) override {}
   bool SizeGripResized() override { return GripResized; }
-  TDBLookupGridVdOptions Options() override { return {}; }
-  void SetOptions(TDBLookupGridVdOptions) override {}
-  void ResetHighlightSubstr(const rtl::String&) override {}
   gfx::TRect DataRect() override { return ClientRect(); }
-  void SetAxisBarOwner(rtl::TPersistent*) override {}
-  TGridAxisBarsVd* LookupGridAxisBars() override { return FColumns.get(); }
-  TAxisBarDefValuesVd* LookupGridAxisBarDefValues() override { return FDefaults.get(); }
-  bool LookupGridSortLocal() override { return false; }
-  void SetLookupGridSortLocal(bool) override {}
 
   rtl::Integer FitWidth = 100;
   bool GripResized = false;
@@ -112,17 +75,9 @@ class TFakeDataListBox : public TCustomPopupDataGridBoxVd {
   void WndProc(ui::TMessage& Message) override {
     if (ListsTestIsKey(Message.Msg)) Keys.push_back({Message.Msg, Message.WParam});
     if (Message.Msg == win::WM_KEYDOWN && (Message.WParam == win::VK_DOWN || Message.WParam == win::VK_UP))
-      FKeyValue = rtl::Variant(FKeyValue.AsInteger() + (Message.WParam == win::VK_DOWN ? 1 : -1));
-    TCustomPopupDataGridBoxVd::WndProc(Message);
+      SetKeyValue(rtl::Variant(KeyValue().AsInteger() + (Message.WParam == win::VK_DOWN ? 1 : -1)));
+    vd_test::TFakePopupBoxVd::WndProc(Message);
   }
-
- private:
-  rtl::Owned<TGridAxisBarsVd> FColumns{rtl::Create<TGridAxisBarsVd>(nullptr, TAxisBarVd::StaticClass())};
-  rtl::Owned<TAxisBarDefValuesVd> FDefaults{rtl::Create<TAxisBarDefValuesVd>(nullptr)};
-  rtl::Integer FRowCount = 0;
-  rtl::String FKeyField, FListField;
-  db::TDataSource* FListSource = nullptr;
-  rtl::Variant FKeyValue;
 };
 
 TCustomPopupDataGridBoxVd* MakeFakeDataListBox(rtl::TComponent* AOwner) {
