@@ -134,9 +134,9 @@ String TCollection::GetNamePath() const {
   const String name = ClassName();
   TPersistent* owner = GetOwner();
   if (owner == nullptr) return name;
-  const String owner_path = owner->GetNamePath();
-  if (owner_path.empty() || FPropName.empty()) return name;
-  return owner_path + u"." + FPropName;
+  const String ownerPath = owner->GetNamePath();
+  if (ownerPath.empty() || FPropName.empty()) return name;
+  return ownerPath + u"." + FPropName;
 }
 
 void TCollection::Update(TCollectionItem*) {}

@@ -164,14 +164,14 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
   bool created = false;
   try {
     TFilerFlags flags;
-    Integer child_pos;
-    ReadPrefix(flags, child_pos);
-    const String class_name = ReadStr();
+    Integer childPos;
+    ReadPrefix(flags, childPos);
+    const String className = ReadStr();
     const String name = ReadStr();
     if (ARoot == nullptr) {
-      const TClass* cls = GetClass(class_name);
+      const TClass* cls = GetClass(className);
       if (cls == nullptr || !cls->InheritsFrom(TComponent::StaticClass()))
-        throw EClassNotFound(u"Class " + class_name + u" not found");
+        throw EClassNotFound(u"Class " + className + u" not found");
       ARoot = cls->CreateComponent(nullptr);
       created = true;
       if (!name.empty()) ARoot->SetName(name);
@@ -227,9 +227,9 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
   BeginReading(outermost);
   try {
     TFilerFlags flags;
-    Integer child_pos;
-    ReadPrefix(flags, child_pos);
-    const String class_name = ReadStr();
+    Integer childPos;
+    ReadPrefix(flags, childPos);
+    const String className = ReadStr();
     const String name = ReadStr();
     if (FRoot == nullptr && Component != nullptr) {
       FRoot = Component;
@@ -237,7 +237,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     }
     bool created = false;
     if (Component == nullptr) {
-      Component = FindComponentInstance(class_name, name, flags, created);
+      Component = FindComponentInstance(className, name, flags, created);
       if (FParent != nullptr && Component->HasParent()) Component->SetParentComponent(FParent);
     }
     TComponent* parent = FParent;
@@ -275,7 +275,7 @@ void TReader::ReadData(TComponent* Instance) {
 
 void TReader::ReadProperty(TPersistent* Instance) {
   const String name = ReadStr();
-  bool value_started = false;
+  bool valueStarted = false;
   try {
     const std::vector<String> path = SplitDots(name);
     TPersistent* target = Instance;
@@ -286,23 +286,23 @@ void TReader::ReadProperty(TPersistent* Instance) {
       if (target == nullptr) PropertyNotFound(name);
     }
     if (const TPropInfo* prop = GetPropInfo(target, path.back()); prop != nullptr) {
-      value_started = true;
+      valueStarted = true;
       ReadPropValue(target, prop);
       return;
     }
     // A definition of that name clears FPropName and reads the value.
     FPropName = path.back();
     {
-      ScopeExit seen([&] { value_started = FPropName.empty(); });
+      ScopeExit seen([&] { valueStarted = FPropName.empty(); });
       target->DefineProperties(this);
     }
     FPropName.clear();
-    if (!value_started) PropertyNotFound(name);
+    if (!valueStarted) PropertyNotFound(name);
   } catch (const Exception& e) {
     FPropName.clear();
     if (!HandleError(e.Message())) throw;
     // A property nobody knows still has its value in the stream.
-    if (!value_started) SkipValue();
+    if (!valueStarted) SkipValue();
   }
 }
 

@@ -82,10 +82,10 @@ void TWriter::WriteDescendent(TComponent* ARoot, TComponent* AAncestor) {
 }
 
 void TWriter::WriteComponent(TComponent* Component) {
-  const bool was_writing = Component->ComponentState().Contains(csWriting);
+  const bool wasWriting = Component->ComponentState().Contains(csWriting);
   Component->IncludeState(csWriting);
   ScopeExit restore([&] {
-    if (!was_writing) Component->ExcludeState(csWriting);
+    if (!wasWriting) Component->ExcludeState(csWriting);
   });
   Component->WriteState(this);
 }
@@ -104,16 +104,16 @@ void TWriter::WriteData(TComponent* Instance) {
   WriteListEnd();
 
   // Children are matched to the ancestor's by name; one without a match is written whole.
-  std::vector<TComponent*> ancestor_children;
+  std::vector<TComponent*> ancestorChildren;
   if (auto* ancestor = dynamic_cast<TComponent*>(FAncestor); ancestor != nullptr)
-    ancestor->GetChildren([&](TComponent* Child) { ancestor_children.push_back(Child); }, FRootAncestor);
+    ancestor->GetChildren([&](TComponent* Child) { ancestorChildren.push_back(Child); }, FRootAncestor);
   {
     TRestore<TPersistent*> ancestor(FAncestor);
     Instance->GetChildren(
         [&](TComponent* Child) {
           FAncestor = nullptr;
           if (!Child->Name().empty())
-            for (TComponent* candidate : ancestor_children)
+            for (TComponent* candidate : ancestorChildren)
               if (SameText(candidate->Name(), Child->Name())) FAncestor = candidate;
           WriteComponent(Child);
         },
@@ -134,10 +134,10 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
   TPersistent* ancestor = FAncestor != nullptr && typeid(*FAncestor) == typeid(*Instance) ? FAncestor : nullptr;
   if (Prop->Kind == tkClass) {
     TObject* value = Prop->GetObject(Instance);
-    TObject* ancestor_value = ancestor != nullptr ? Prop->GetObject(ancestor) : nullptr;
+    TObject* ancestorValue = ancestor != nullptr ? Prop->GetObject(ancestor) : nullptr;
     if (auto* collection = dynamic_cast<TCollection*>(value); collection != nullptr) {
-      auto* ancestor_collection = dynamic_cast<TCollection*>(ancestor_value);
-      if (ancestor != nullptr ? ancestor_collection != nullptr && CollectionsEqual(collection, ancestor_collection)
+      auto* ancestorCollection = dynamic_cast<TCollection*>(ancestorValue);
+      if (ancestor != nullptr ? ancestorCollection != nullptr && CollectionsEqual(collection, ancestorCollection)
                               : collection->Count() == 0)
         return;
       WritePropName(Prop->Name);
@@ -149,8 +149,8 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
                                                 : value == nullptr && IsComponentClass(Prop->PropClass);
     if (reference) {
       if (Prop->SetObject == nullptr) return;
-      auto* ancestor_component = dynamic_cast<TComponent*>(ancestor_value);
-      if (ancestor != nullptr ? ReferencesEqual(component, ancestor_component) : component == nullptr) return;
+      auto* ancestorComponent = dynamic_cast<TComponent*>(ancestorValue);
+      if (ancestor != nullptr ? ReferencesEqual(component, ancestorComponent) : component == nullptr) return;
       if (component == nullptr) {
         WritePropName(Prop->Name);
         WriteValue(vaNil);
@@ -166,9 +166,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     }
     if (auto* persistent = dynamic_cast<TPersistent*>(value); persistent != nullptr) {
       TRestore<String> path(FPropPath);
-      TRestore<TPersistent*> saved_ancestor(FAncestor);
+      TRestore<TPersistent*> savedAncestor(FAncestor);
       FPropPath += Prop->Name + u".";
-      FAncestor = dynamic_cast<TPersistent*>(ancestor_value);
+      FAncestor = dynamic_cast<TPersistent*>(ancestorValue);
       WriteProperties(persistent);
     }
     return;

@@ -16,27 +16,27 @@ template <typename F>
 class ScopeExit {
 public:
   explicit ScopeExit(F action) noexcept(std::is_nothrow_move_constructible_v<F>)
-      : action_(std::move(action)) {}
+      : FAction(std::move(action)) {}
   ScopeExit(const ScopeExit&) = delete;
   ScopeExit& operator=(const ScopeExit&) = delete;
   ~ScopeExit() noexcept(false) {
-    if (!active_) return;
-    if (std::uncaught_exceptions() == unwinding_) {
-      action_();
+    if (!FActive) return;
+    if (std::uncaught_exceptions() == FUnwinding) {
+      FAction();
       return;
     }
     try {
-      action_();
+      FAction();
     } catch (...) {
     }
   }
   // The work succeeded and nothing needs undoing.
-  void Release() noexcept { active_ = false; }
+  void Release() noexcept { FActive = false; }
 
 private:
-  F action_;
-  bool active_ = true;
-  int unwinding_ = std::uncaught_exceptions();
+  F FAction;
+  bool FActive = true;
+  int FUnwinding = std::uncaught_exceptions();
 };
 
 template <typename F>
@@ -46,18 +46,18 @@ ScopeExit(F) -> ScopeExit<F>;
 template <typename T>
 class TemporaryChange {
 public:
-  TemporaryChange(T& variable, T value) : variable_(variable), old_(std::move(variable)) {
-    variable_ = std::move(value);
+  TemporaryChange(T& variable, T value) : FVariable(variable), FOld(std::move(variable)) {
+    FVariable = std::move(value);
   }
   TemporaryChange(const TemporaryChange&) = delete;
   TemporaryChange& operator=(const TemporaryChange&) = delete;
-  ~TemporaryChange() { variable_ = std::move(old_); }
+  ~TemporaryChange() { FVariable = std::move(FOld); }
 
-  const T& OldValue() const noexcept { return old_; }
+  const T& OldValue() const noexcept { return FOld; }
 
 private:
-  T& variable_;
-  T old_;
+  T& FVariable;
+  T FOld;
 };
 
 }  // namespace rtl

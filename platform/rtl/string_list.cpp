@@ -12,9 +12,9 @@ namespace rtl {
 
 namespace {
 
-const Char kListIndexError[] = u"List index out of bounds (%d)";
-const Char kSortedListError[] = u"Operation not allowed on sorted list";
-const Char kDuplicateString[] = u"String list does not allow duplicates";
+constexpr Char kListIndexError[] = u"List index out of bounds (%d)";
+constexpr Char kSortedListError[] = u"Operation not allowed on sorted list";
+constexpr Char kDuplicateString[] = u"String list does not allow duplicates";
 
 }  // namespace
 

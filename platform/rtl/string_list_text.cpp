@@ -131,11 +131,11 @@ void TStrings::SplitDelimited(const String& Value, Char ADelimiter, Char AQuoteC
   Clear();
   const size_t n = Value.size();
   size_t p = 0;
-  auto skip_blanks = [&] {
+  auto skipBlanks = [&] {
     if (!Strict)
       while (p < n && IsBlank(Value[p])) ++p;
   };
-  skip_blanks();
+  skipBlanks();
   while (p < n) {
     if (Value[p] == AQuoteChar) {
       Add(ExtractQuoted(Value, p, AQuoteChar));
@@ -144,12 +144,12 @@ void TStrings::SplitDelimited(const String& Value, Char ADelimiter, Char AQuoteC
       while (p < n && Value[p] != ADelimiter && (Strict || !IsBlank(Value[p]))) ++p;
       Add(Value.substr(start, p - start));
     }
-    skip_blanks();
+    skipBlanks();
     if (p < n && Value[p] == ADelimiter) {
       // A delimiter at the very end stands before one more, empty, item.
       if (p + 1 == n) Add(String());
       ++p;
-      skip_blanks();
+      skipBlanks();
     }
   }
 }
