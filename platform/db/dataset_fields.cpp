@@ -126,8 +126,8 @@ void TDataSet::GetCalcFields(TRecordBuffer& Buffer) {
     Buffer.Values.resize(static_cast<std::size_t>(FSlotCount), rtl::Variant::Null());
   for (std::size_t i = static_cast<std::size_t>(FDataSlotCount); i < Buffer.Values.size(); ++i)
     Buffer.Values[i] = rtl::Variant::Null();
-  const TDataSetState saved_state = SetTempState(dsCalcFields);
-  rtl::ScopeExit restore([&] { RestoreState(saved_state); });
+  const TDataSetState savedState = SetTempState(dsCalcFields);
+  rtl::ScopeExit restore([&] { RestoreState(savedState); });
   rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
   for (TField* field : *FFields) {
     if (field->FieldKind() != fkLookup) continue;

@@ -83,8 +83,8 @@ bool TDataSet::RecordAccepted(TRecordBuffer& Buffer) {
   if (FFilterExpr != nullptr && !FFilterExpr->Evaluate(Buffer, FFilterOptions)) return false;
   if (!FOnFilterRecord) return true;
   bool accept = true;
-  const TDataSetState saved_state = SetTempState(dsFilter);
-  rtl::ScopeExit restore([&] { RestoreState(saved_state); });
+  const TDataSetState savedState = SetTempState(dsFilter);
+  rtl::ScopeExit restore([&] { RestoreState(savedState); });
   rtl::TemporaryChange<TRecordBuffer*> buffer(FTempBuffer, &Buffer);
   FOnFilterRecord(this, accept);
   return accept;

@@ -31,16 +31,16 @@ bool KeyMatches(const rtl::Variant& Value, const rtl::Variant& Key, TLocateOptio
 }  // namespace
 
 rtl::Variant TDataSet::ValuesFromBuffer(const TRecordBuffer& Buffer, const std::vector<TField*>& List) const {
-  auto value_of = [&](const TField* field) {
+  auto valueOf = [&](const TField* field) {
     const Integer slot = FieldSlot(field);
     if (slot < 0 || static_cast<std::size_t>(slot) >= Buffer.Values.size()) return rtl::Variant::Null();
     const rtl::Variant& v = Buffer.Values[static_cast<std::size_t>(slot)];
     return rtl::VarIsEmpty(v) ? rtl::Variant::Null() : v;
   };
-  if (List.size() == 1) return value_of(List[0]);
+  if (List.size() == 1) return valueOf(List[0]);
   std::vector<rtl::Variant> values;
   values.reserve(List.size());
-  for (const TField* field : List) values.push_back(value_of(field));
+  for (const TField* field : List) values.push_back(valueOf(field));
   return rtl::VarArrayOf(values);
 }
 

@@ -243,11 +243,11 @@ Integer TDataSet::MoveBy(Integer Distance) {
   if ((Distance > 0 && !FEOF) || (Distance < 0 && !FBOF)) {
     FBOF = false;
     FEOF = false;
-    const Integer old_count = FRecordCount;
+    const Integer oldCount = FRecordCount;
     Integer scroll = 0;
     {
       rtl::ScopeExit finish([&] {
-        if (FRecordCount != old_count)
+        if (FRecordCount != oldCount)
           DataEvent(deDataSetChange, 0);
         else
           DataEvent(deDataSetScroll, scroll);
