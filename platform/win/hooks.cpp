@@ -19,91 +19,91 @@ constexpr char16_t kUtilityClassName[] = u"UtilityWindow";
 // object freeing its utility window after the system was uninstalled still frees its
 // procedure; handles are never reused, so a stale entry names no later window.
 std::map<HWND, WNDPROC>& UtilityProcs() {
-  static auto* Procs = new std::map<HWND, WNDPROC>();
-  return *Procs;
+  static auto* procs = new std::map<HWND, WNDPROC>();
+  return *procs;
 }
 
 void CallHookAt(std::size_t Index, int Code, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
-  TWindowSystem& S = System();
-  if (Index >= S.CbtHooks.size()) return;
+  TWindowSystem& s = System();
+  if (Index >= s.CbtHooks.size()) return;
   // A copy: the hook may unhook itself or others while it runs.
-  HOOKPROC Proc = S.CbtHooks[Index].second;
-  Result = Proc(Code, WParam, LParam);
+  HOOKPROC proc = s.CbtHooks[Index].second;
+  Result = proc(Code, WParam, LParam);
 }
 
 }  // namespace
 
 void CallCbtHooks(int Code, WPARAM WParam, LPARAM LParam) {
-  TWindowSystem* S = SystemOrNull();
-  if (!S || S->CbtHooks.empty()) return;
-  LRESULT Result = 0;
-  CallHookAt(0, Code, WParam, LParam, Result);
+  TWindowSystem* s = SystemOrNull();
+  if (!s || s->CbtHooks.empty()) return;
+  LRESULT result = 0;
+  CallHookAt(0, Code, WParam, LParam, result);
 }
 
 HHOOK SetWindowsHookEx(int IdHook, HOOKPROC Proc, HINSTANCE Module, DWORD ThreadId) {
   (void)Module, (void)ThreadId;
-  TWindowSystem& S = System();
+  TWindowSystem& s = System();
   if (IdHook != WH_CBT || !Proc) {
-    S.LastError = ERROR_INVALID_PARAMETER;
+    s.LastError = ERROR_INVALID_PARAMETER;
     return 0;
   }
-  HHOOK Hook = S.NextHook++;
+  HHOOK hook = s.NextHook++;
   // The newest hook is called first.
-  S.CbtHooks.insert(S.CbtHooks.begin(), {Hook, std::move(Proc)});
-  return Hook;
+  s.CbtHooks.insert(s.CbtHooks.begin(), {hook, std::move(Proc)});
+  return hook;
 }
 
 bool UnhookWindowsHookEx(HHOOK Hook) {
-  TWindowSystem* S = SystemOrNull();
-  if (!S) return false;
-  auto It = std::find_if(S->CbtHooks.begin(), S->CbtHooks.end(), [&](const auto& Each) { return Each.first == Hook; });
-  if (It == S->CbtHooks.end()) return false;
-  S->CbtHooks.erase(It);
+  TWindowSystem* s = SystemOrNull();
+  if (!s) return false;
+  auto it = std::find_if(s->CbtHooks.begin(), s->CbtHooks.end(), [&](const auto& Each) { return Each.first == Hook; });
+  if (it == s->CbtHooks.end()) return false;
+  s->CbtHooks.erase(it);
   return true;
 }
 
 LRESULT CallNextHookEx(HHOOK Hook, int Code, WPARAM WParam, LPARAM LParam) {
-  TWindowSystem* S = SystemOrNull();
-  if (!S) return 0;
-  auto It = std::find_if(S->CbtHooks.begin(), S->CbtHooks.end(), [&](const auto& Each) { return Each.first == Hook; });
-  if (It == S->CbtHooks.end()) return 0;
-  LRESULT Result = 0;
-  CallHookAt(static_cast<std::size_t>(It - S->CbtHooks.begin()) + 1, Code, WParam, LParam, Result);
-  return Result;
+  TWindowSystem* s = SystemOrNull();
+  if (!s) return 0;
+  auto it = std::find_if(s->CbtHooks.begin(), s->CbtHooks.end(), [&](const auto& Each) { return Each.first == Hook; });
+  if (it == s->CbtHooks.end()) return 0;
+  LRESULT result = 0;
+  CallHookAt(static_cast<std::size_t>(it - s->CbtHooks.begin()) + 1, Code, WParam, LParam, result);
+  return result;
 }
 
 HWND AllocateHWnd(TWndMethod Method) {
-  WNDCLASS Class;
-  if (!GetClassInfo(0, kUtilityClassName, Class)) {
-    Class = WNDCLASS{};
-    Class.lpszClassName = kUtilityClassName;
-    RegisterClass(Class);
+  WNDCLASS windowClass;
+  if (!GetClassInfo(0, kUtilityClassName, windowClass)) {
+    windowClass = WNDCLASS{};
+    windowClass.lpszClassName = kUtilityClassName;
+    RegisterClass(windowClass);
   }
-  HWND Wnd = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilityClassName, {}, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE);
-  if (Wnd == 0) return 0;
-  WNDPROC Proc = MakeObjectInstance([Method = std::move(Method)](TMessage& Message) {
+  HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilityClassName, {}, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE);
+  if (wnd == 0) return 0;
+  WNDPROC proc = MakeObjectInstance([method = std::move(Method)](TMessage& Message) {
     try {
-      Method(Message);
+      method(Message);
     } catch (const std::exception&) {
-      TWindowSystem* Current = SystemOrNull();
-      if (!Current || !Current->UtilityExceptionHandler) throw;
+      TWindowSystem* current = SystemOrNull();
+      if (!current || !current->UtilityExceptionHandler) throw;
       // A copy: the handler may replace itself.
-      TExceptionHandler Handler = Current->UtilityExceptionHandler;
-      Handler();
+      TExceptionHandler handler = current->UtilityExceptionHandler;
+      handler();
     }
   });
-  SetWindowLongPtr(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
-  UtilityProcs()[Wnd] = Proc;
-  return Wnd;
+  SetWindowLongPtr(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+  UtilityProcs()[wnd] = proc;
+  return wnd;
 }
 
 void DeallocateHWnd(HWND Wnd) {
-  auto It = UtilityProcs().find(Wnd);
-  WNDPROC Proc = It == UtilityProcs().end() ? nullptr : It->second;
-  if (It != UtilityProcs().end()) UtilityProcs().erase(It);
+  auto it = UtilityProcs().find(Wnd);
+  WNDPROC proc = it == UtilityProcs().end() ? nullptr : it->second;
+  if (it != UtilityProcs().end()) UtilityProcs().erase(it);
   // The procedure is freed even when a handler throws during the destruction.
-  rtl::ScopeExit freeProc([Proc] {
-    if (Proc) FreeObjectInstance(Proc);
+  rtl::ScopeExit freeProc([proc] {
+    if (proc) FreeObjectInstance(proc);
   });
   if (FindWindowRecord(Wnd)) DestroyWindow(Wnd);
 }
