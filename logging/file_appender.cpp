@@ -18,7 +18,7 @@ void TLogFileAppender::Destroy() {
 }
 
 void TLogFileAppender::SetOption(const String& Name, const String& Value) {
-  sys::TLockGuard Guard(FCriticalAppender);
+  sys::TLockGuard guard(FCriticalAppender);
   TLogStreamAppender::SetOption(Name, Value);
   if (Name == u"append") {
     if (Value.empty()) return;
@@ -43,19 +43,19 @@ rtl::Owned<rtl::TStream> TLogFileAppender::OpenLogStream(const String& AFileName
   if (Append && rtl::FileExists(AFileName))
     return rtl::Owned<rtl::TStream>(
         rtl::Create<rtl::TFileStream>(AFileName, rtl::fmOpenReadWrite | rtl::fmAppend | ShareMode));
-  const String Dir = rtl::ExtractFileDir(AFileName);
-  if (!Dir.empty() && !rtl::DirectoryExists(Dir)) rtl::ForceDirectories(Dir);
+  const String dir = rtl::ExtractFileDir(AFileName);
+  if (!dir.empty() && !rtl::DirectoryExists(dir)) rtl::ForceDirectories(dir);
   return rtl::Owned<rtl::TStream>(rtl::Create<rtl::TFileStream>(AFileName, rtl::fmCreate | rtl::fmAppend | ShareMode));
 }
 
 void TLogFileAppender::CloseLogFile() {
-  sys::TLockGuard Guard(FCriticalAppender);
+  sys::TLockGuard guard(FCriticalAppender);
   FStream.reset();
   FMutex.reset();
 }
 
 void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool Append) {
-  sys::TLockGuard Guard(FCriticalAppender);
+  sys::TLockGuard guard(FCriticalAppender);
   if (KeepMutex)
     FStream.reset();
   else
@@ -96,12 +96,12 @@ void TLogFileAppender::SetLogFile(const String& AFileName, bool KeepMutex, bool 
 
 void TLogFileAppender::BeginFileWrite() {
   if (FLockCounter == 0) {
-    const bool Locks = UsesMutex() && FMutex;
-    if (Locks) FMutex->Acquire();
+    const bool locks = UsesMutex() && FMutex;
+    if (locks) FMutex->Acquire();
     if (IsMinimalLock()) {
       // A file that fails to open must not keep other processes waiting on the lock.
       rtl::ScopeExit release([&] {
-        if (Locks) FMutex->Release();
+        if (locks) FMutex->Release();
       });
       FStream = OpenLogStream(FFileName, FAppend || FOpenedSinceSet, rtl::fmShareDenyNone);
       FOpenedSinceSet = true;

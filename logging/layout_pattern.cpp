@@ -52,10 +52,10 @@ bool IsDigit(rtl::Char C) { return C >= u'0' && C <= u'9'; }
 
 // Reads up to six digits at Pos; longer numbers are left to Format, which bounds them.
 bool ReadSmallNumber(const String& Text, size_t& Pos, rtl::Integer& Value) {
-  const size_t Start = Pos;
+  const size_t start = Pos;
   Value = 0;
   while (Pos < Text.size() && IsDigit(Text[Pos])) {
-    if (Pos - Start == 6) return false;
+    if (Pos - start == 6) return false;
     Value = Value * 10 + (Text[Pos++] - u'0');
   }
   return true;
@@ -65,33 +65,33 @@ bool ReadSmallNumber(const String& Text, size_t& Pos, rtl::Integer& Value) {
 // specifiers are written without a trip through Format. Any other shape (argument index,
 // "*", stray characters) is left to Format.
 void DecodePlain(TLogPatternPart& Part) {
-  const String& Text = Part.Text;
-  size_t Pos = 1;
-  bool Left = false;
-  if (Pos < Text.size() && Text[Pos] == u'-') {
-    Left = true;
-    ++Pos;
+  const String& text = Part.Text;
+  size_t pos = 1;
+  bool left = false;
+  if (pos < text.size() && text[pos] == u'-') {
+    left = true;
+    ++pos;
   }
-  rtl::Integer Width = -1;
-  if (Pos < Text.size() && IsDigit(Text[Pos]) && !ReadSmallNumber(Text, Pos, Width)) return;
-  rtl::Integer Precision = -1;
-  if (Pos < Text.size() && Text[Pos] == u'.') {
-    ++Pos;
-    if (!ReadSmallNumber(Text, Pos, Precision)) return;
+  rtl::Integer width = -1;
+  if (pos < text.size() && IsDigit(text[pos]) && !ReadSmallNumber(text, pos, width)) return;
+  rtl::Integer precision = -1;
+  if (pos < text.size() && text[pos] == u'.') {
+    ++pos;
+    if (!ReadSmallNumber(text, pos, precision)) return;
   }
-  if (Pos + 1 != Text.size()) return;
+  if (pos + 1 != text.size()) return;
   Part.Plain = true;
-  Part.LeftJustify = Left;
-  Part.Width = Width;
-  Part.Precision = Precision;
+  Part.LeftJustify = left;
+  Part.Width = width;
+  Part.Precision = precision;
 }
 
 template <class TOut>
 void AppendPadded(TOut& Out, const rtl::Char* Text, size_t Length, const TLogPatternPart& Part) {
-  const size_t Pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > Length ? Part.Width - Length : 0;
-  if (!Part.LeftJustify) Out.append(Pad, u' ');
+  const size_t pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > Length ? Part.Width - Length : 0;
+  if (!Part.LeftJustify) Out.append(pad, u' ');
   Out.append(Text, Length);
-  if (Part.LeftJustify) Out.append(Pad, u' ');
+  if (Part.LeftJustify) Out.append(pad, u' ');
 }
 
 template <class TOut>
@@ -100,9 +100,9 @@ void AppendText(TOut& Out, const String& Text, const TLogPatternPart& Part) {
     Out += rtl::Format(Part.Text, {Text});
     return;
   }
-  size_t Length = Text.size();
-  if (Part.Precision >= 0 && static_cast<size_t>(Part.Precision) < Length) Length = Part.Precision;
-  AppendPadded(Out, Text.data(), Length, Part);
+  size_t length = Text.size();
+  if (Part.Precision >= 0 && static_cast<size_t>(Part.Precision) < length) length = Part.Precision;
+  AppendPadded(Out, Text.data(), length, Part);
 }
 
 template <class TOut>
@@ -111,45 +111,45 @@ void AppendInteger(TOut& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
     Out += rtl::Format(Part.Text, {Value});
     return;
   }
-  char Digits[24];
-  const bool Negative = Value < 0;
-  const rtl::UInt64 Magnitude = Negative ? 0 - static_cast<rtl::UInt64>(Value) : static_cast<rtl::UInt64>(Value);
-  const auto Result = std::to_chars(Digits, Digits + sizeof Digits, Magnitude);
-  const size_t Count = static_cast<size_t>(Result.ptr - Digits);
-  const size_t Zeros = Part.Precision > 0 && static_cast<size_t>(Part.Precision) > Count ? Part.Precision - Count : 0;
-  const size_t Total = (Negative ? 1 : 0) + Zeros + Count;
-  rtl::Char Local[32];
-  String Large;
-  rtl::Char* Target = Local;
-  if (Total > sizeof Local / sizeof Local[0]) {
-    Large.resize(Total);
-    Target = Large.data();
+  char digits[24];
+  const bool negative = Value < 0;
+  const rtl::UInt64 magnitude = negative ? 0 - static_cast<rtl::UInt64>(Value) : static_cast<rtl::UInt64>(Value);
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
+  const size_t count = static_cast<size_t>(result.ptr - digits);
+  const size_t zeros = Part.Precision > 0 && static_cast<size_t>(Part.Precision) > count ? Part.Precision - count : 0;
+  const size_t total = (negative ? 1 : 0) + zeros + count;
+  rtl::Char local[32];
+  String large;
+  rtl::Char* target = local;
+  if (total > sizeof local / sizeof local[0]) {
+    large.resize(total);
+    target = large.data();
   }
-  size_t Length = 0;
-  if (Negative) Target[Length++] = u'-';
-  for (size_t I = 0; I < Zeros; ++I) Target[Length++] = u'0';
-  for (size_t I = 0; I < Count; ++I) Target[Length++] = static_cast<rtl::Char>(Digits[I]);
-  AppendPadded(Out, Target, Length, Part);
+  size_t length = 0;
+  if (negative) target[length++] = u'-';
+  for (size_t i = 0; i < zeros; ++i) target[length++] = u'0';
+  for (size_t i = 0; i < count; ++i) target[length++] = static_cast<rtl::Char>(digits[i]);
+  AppendPadded(Out, target, length, Part);
 }
 
 constexpr char16_t kUnknownText[] = u"Unknown";
 
 // A number in a specifier above this is refused: a width or precision that large pads
 // every entry with megabytes of blanks, never what a log line means.
-constexpr rtl::Integer MaxSpecifierNumber = 4096;
+constexpr rtl::Integer kMaxSpecifierNumber = 4096;
 
-// True when a run of digits in the specifier exceeds MaxSpecifierNumber.
+// True when a run of digits in the specifier exceeds kMaxSpecifierNumber.
 bool HasOversizedNumber(const String& Text) {
-  rtl::Integer Value = 0;
-  bool InRun = false;
-  for (rtl::Char C : Text) {
-    if (!IsDigit(C)) {
-      InRun = false;
+  rtl::Integer value = 0;
+  bool inRun = false;
+  for (rtl::Char c : Text) {
+    if (!IsDigit(c)) {
+      inRun = false;
       continue;
     }
-    Value = InRun ? Value * 10 + (C - u'0') : C - u'0';
-    InRun = true;
-    if (Value > MaxSpecifierNumber) return true;
+    value = inRun ? value * 10 + (c - u'0') : c - u'0';
+    inRun = true;
+    if (value > kMaxSpecifierNumber) return true;
   }
   return false;
 }
@@ -164,54 +164,54 @@ void TLogPatternLayout::SetPattern(const String& Value) {
   FPattern = Value;
   FPatternParts.clear();
   FOversized.clear();
-  size_t Pos = 0;
-  const size_t Size = Value.size();
-  while (Pos < Size) {
-    if (Value[Pos] != u'%') {
-      const size_t Start = Pos;
-      while (Pos < Size && Value[Pos] != u'%') ++Pos;
-      FPatternParts.push_back(TLogPatternPart{Value.substr(Start, Pos - Start)});
+  size_t pos = 0;
+  const size_t size = Value.size();
+  while (pos < size) {
+    if (Value[pos] != u'%') {
+      const size_t start = pos;
+      while (pos < size && Value[pos] != u'%') ++pos;
+      FPatternParts.push_back(TLogPatternPart{Value.substr(start, pos - start)});
       continue;
     }
-    const size_t Start = Pos++;
-    while (Pos < Size && !IsConversionChar(Value[Pos])) ++Pos;
-    TLogPatternPart Part;
-    Part.Text = Value.substr(Start, Pos - Start);
-    if (Pos < Size) {
-      Part.Kind = Value[Pos++];
-      Part.Text += IsIntegerKind(Part.Kind) ? u'd' : u's';
+    const size_t start = pos++;
+    while (pos < size && !IsConversionChar(Value[pos])) ++pos;
+    TLogPatternPart part;
+    part.Text = Value.substr(start, pos - start);
+    if (pos < size) {
+      part.Kind = Value[pos++];
+      part.Text += IsIntegerKind(part.Kind) ? u'd' : u's';
     } else {
       // The pattern ended inside a specifier: what was collected formats the message.
-      Part.Kind = u'm';
-      Part.Text += u's';
+      part.Kind = u'm';
+      part.Text += u's';
     }
-    if (!IgnoresFlags(Part.Kind)) {
-      if (HasOversizedNumber(Part.Text)) {
-        if (FOversized.empty()) FOversized = Part.Text;
+    if (!IgnoresFlags(part.Kind)) {
+      if (HasOversizedNumber(part.Text)) {
+        if (FOversized.empty()) FOversized = part.Text;
       } else {
-        DecodePlain(Part);
+        DecodePlain(part);
       }
     }
-    FPatternParts.push_back(std::move(Part));
+    FPatternParts.push_back(std::move(part));
   }
   // Format raises for such a specifier at every event; name it now, where the pattern is
   // set, rather than only through the appender's error handler later.
-  for (const TLogPatternPart& Part : FPatternParts) {
-    if (Part.Kind == 0 || Part.Plain || IgnoresFlags(Part.Kind)) continue;
-    if (HasOversizedNumber(Part.Text)) {
+  for (const TLogPatternPart& part : FPatternParts) {
+    if (part.Kind == 0 || part.Plain || IgnoresFlags(part.Kind)) continue;
+    if (HasOversizedNumber(part.Text)) {
       if (LogLog != nullptr)
         LogLog->Error(u"Invalid specifier \"%s\" in pattern \"%s\": %s",
-                      {Part.Text, Value, OversizedMessage(Part.Text)});
+                      {part.Text, Value, OversizedMessage(part.Text)});
       continue;
     }
     try {
-      if (IsIntegerKind(Part.Kind))
-        rtl::Format(Part.Text, {rtl::Int64(0)});
+      if (IsIntegerKind(part.Kind))
+        rtl::Format(part.Text, {rtl::Int64(0)});
       else
-        rtl::Format(Part.Text, {String()});
-    } catch (const rtl::Exception& E) {
+        rtl::Format(part.Text, {String()});
+    } catch (const rtl::Exception& e) {
       if (LogLog != nullptr)
-        LogLog->Error(u"Invalid specifier \"%s\" in pattern \"%s\": %s", {Part.Text, Value, E.Message()});
+        LogLog->Error(u"Invalid specifier \"%s\" in pattern \"%s\": %s", {part.Text, Value, e.Message()});
     }
   }
 }
@@ -223,7 +223,7 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
 
 template <class TOut>
 void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
-  std::lock_guard<std::mutex> Guard(FDateLock);
+  std::lock_guard<std::mutex> guard(FDateLock);
   if (!FDateValid || Now != FDateTime || FDateTextFormat != FDateFormat) {
     // Cleared first, so that a format that raises leaves no stale text behind.
     FDateValid = false;
@@ -236,54 +236,54 @@ void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
 }
 
 String TLogPatternLayout::Format(const TLogEvent& Event) {
-  String Out;
-  Out.reserve(Event.Message().size() + 96);
-  FormatParts(Event, Out);
-  return Out;
+  String out;
+  out.reserve(Event.Message().size() + 96);
+  FormatParts(Event, out);
+  return out;
 }
 
 void TLogPatternLayout::FormatUtf8(const TLogEvent& Event, std::string& Out) {
-  TLogUtf8Writer Writer(Out);
-  FormatParts(Event, Writer);
-  Writer.Finish();
+  TLogUtf8Writer writer(Out);
+  FormatParts(Event, writer);
+  writer.Finish();
 }
 
 template <class TOut>
 void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
   if (!FOversized.empty()) throw rtl::EConvertError(OversizedMessage(FOversized));
-  for (const TLogPatternPart& Part : FPatternParts) {
-    switch (Part.Kind) {
+  for (const TLogPatternPart& part : FPatternParts) {
+    switch (part.Kind) {
       case 0:
-        Out += Part.Text;
+        Out += part.Text;
         break;
       case u'c':
-        AppendText(Out, Event.LoggerName(), Part);
+        AppendText(Out, Event.LoggerName(), part);
         break;
       case u'd':
         // The time of formatting, as the entry is written.
         AppendDate(Out, rtl::Now());
         break;
       case u'e':
-        AppendText(Out, Event.ErrorMessage(), Part);
+        AppendText(Out, Event.ErrorMessage(), part);
         break;
       case u'm':
-        AppendText(Out, Event.Message(), Part);
+        AppendText(Out, Event.Message(), part);
         break;
       case u'n':
         Out += u'\r';
         Out += u'\n';
         break;
       case u'p':
-        AppendText(Out, Event.Level()->Name(), Part);
+        AppendText(Out, Event.Level()->Name(), part);
         break;
       case u'r':
-        AppendInteger(Out, Event.ElapsedTime(), Part);
+        AppendInteger(Out, Event.ElapsedTime(), part);
         break;
       case u't':
-        AppendInteger(Out, Event.ThreadId(), Part);
+        AppendInteger(Out, Event.ThreadId(), part);
         break;
       case u'x':
-        AppendText(Out, Event.NDC(), Part);
+        AppendText(Out, Event.NDC(), part);
         break;
       case u'%':
         Out += u'%';
@@ -298,7 +298,7 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
         Out += Event.HostName();
         break;
       default:
-        AppendText(Out, String(kUnknownText), Part);
+        AppendText(Out, String(kUnknownText), part);
         break;
     }
   }

@@ -23,22 +23,22 @@ void TLogRollingFileAppender::Init() {
 }
 
 rtl::Int64 TLogRollingFileAppender::ParseFileSize(const String& Value) {
-  String Count = Value;
-  int Shift = 0;
+  String count = Value;
+  int shift = 0;
   if (Value.size() >= 2) {
-    const String Unit = Value.substr(Value.size() - 2);
-    Shift = Unit == u"KB" ? 10 : Unit == u"MB" ? 20 : Unit == u"GB" ? 30 : 0;
-    if (Shift != 0) Count.resize(Value.size() - 2);
+    const String unit = Value.substr(Value.size() - 2);
+    shift = unit == u"KB" ? 10 : unit == u"MB" ? 20 : unit == u"GB" ? 30 : 0;
+    if (shift != 0) count.resize(Value.size() - 2);
   }
-  rtl::Int64 Size = 0;
+  rtl::Int64 size = 0;
   // Zero, negative or too large for 64 bits: none is a size a file can be limited to.
-  if (!rtl::TryStrToInt64(Count, Size) || Size <= 0 || Size > (std::numeric_limits<rtl::Int64>::max() >> Shift))
+  if (!rtl::TryStrToInt64(count, size) || size <= 0 || size > (std::numeric_limits<rtl::Int64>::max() >> shift))
     return DefaultMaxFileSize;
-  return Size << Shift;
+  return size << shift;
 }
 
 void TLogRollingFileAppender::SetOption(const String& Name, const String& Value) {
-  sys::TLockGuard Guard(FCriticalAppender);
+  sys::TLockGuard guard(FCriticalAppender);
   TLogFileAppender::SetOption(Name, Value);
   if (Value.empty()) return;
   if (Name == u"maxFileSize")
@@ -55,16 +55,16 @@ void TLogRollingFileAppender::WriteEncodedEntry() {
   // exclusive model counts in memory after the first read.
   if (FStream && (FCurrentSize == 0 || UsesMutex()))
     FCurrentSize = FStream->Seek(0, rtl::soEnd);  // every write goes to the end anyway
-  const rtl::Int64 SizeBefore = FCurrentSize;
+  const rtl::Int64 sizeBefore = FCurrentSize;
   FCurrentSize += static_cast<rtl::Int64>(FEncoded.size());
   // An empty file is not rolled over for one entry larger than the limit: that would
   // only push a real backup out for an empty one.
-  if (FStream && FCurrentSize > FMaxFileSize && SizeBefore > 0 && !FRollingOver) {
+  if (FStream && FCurrentSize > FMaxFileSize && sizeBefore > 0 && !FRollingOver) {
     FCurrentSize = 0;
     // The header written into the fresh file goes through here and reuses the buffer.
-    std::string Entry = std::move(FEncoded);
+    std::string entry = std::move(FEncoded);
     RollOver();
-    FEncoded = std::move(Entry);
+    FEncoded = std::move(entry);
     // The header of a fresh file is counted along with the entry about to follow it.
     FCurrentSize = FStream ? FStream->Seek(0, rtl::soEnd) + static_cast<rtl::Int64>(FEncoded.size()) : 0;
   }
@@ -72,17 +72,17 @@ void TLogRollingFileAppender::WriteEncodedEntry() {
 }
 
 void TLogRollingFileAppender::RollOver() {
-  sys::TLockGuard Guard(FCriticalAppender);
-  const rtl::Integer N = FMaxBackupIndex;
-  if (N <= 0) return;
+  sys::TLockGuard guard(FCriticalAppender);
+  const rtl::Integer n = FMaxBackupIndex;
+  if (n <= 0) return;
   rtl::TemporaryChange rolling(FRollingOver, true);
   // The backups form an unbroken chain from 1, as roll-overs make them: only that chain is
   // shifted, so a roll costs what exists rather than the limit (which may be a billion).
   // A file beyond a gap someone made stays where it is; the chain moves into the gap.
-  rtl::Integer Last = 0;
-  while (Last < N - 1 && rtl::FileExists(Backup(FFileName, Last + 1))) ++Last;
-  rtl::DeleteFile(Backup(FFileName, N));
-  for (rtl::Integer I = Last; I >= 1; --I) rtl::RenameFile(Backup(FFileName, I), Backup(FFileName, I + 1));
+  rtl::Integer last = 0;
+  while (last < n - 1 && rtl::FileExists(Backup(FFileName, last + 1))) ++last;
+  rtl::DeleteFile(Backup(FFileName, n));
+  for (rtl::Integer i = last; i >= 1; --i) rtl::RenameFile(Backup(FFileName, i), Backup(FFileName, i + 1));
   if (FLockingModel == InterProcessLock) {
     // Other processes keep this file open: it is copied away and emptied in place.
     if (FStream && rtl::CopyFile(FFileName, Backup(FFileName, 1), true)) FStream->SetSize(0);
