@@ -176,8 +176,8 @@ int RunDisplay(int argc, char** argv) {
     if (!folder.empty()) snapshot.reset(new TFirstSlideSnapshot(folder, SnapshotWriters(kind)));
     code = startup.Execute();
     if (snapshot && snapshot->ExitCode() != 0) code = 1;
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "clinic_display: %s\n", E.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "clinic_display: %s\n", e.what());
     code = 1;
   }
   RemoveDisplayParts(kind);

@@ -30,11 +30,11 @@ void TfrmViewer::ShowSlide() {
       rtl::TMemoryStream stream;
       try {
         BuildPage(&stream);
-      } catch (const rtl::EFOpenError& E) {
-        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+      } catch (const rtl::EFOpenError& e) {
+        if (!TemplateErrorIsNew(e)) return EndSlideShow();
         throw;
-      } catch (const ETemplateEncodingError& E) {
-        if (!TemplateErrorIsNew(E)) return EndSlideShow();
+      } catch (const ETemplateEncodingError& e) {
+        if (!TemplateErrorIsNew(e)) return EndSlideShow();
         throw;
       }
       FTemplateError.clear();
