@@ -221,18 +221,31 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
   if (Name == u"pattern" && !Value.empty()) SetPattern(Value);
 }
 
+namespace {
+
+struct TLogDateCache {
+  const TLogPatternLayout* Layout = nullptr;
+  rtl::TDateTime Time = 0;
+  String Format;
+  String Text;
+};
+
+thread_local TLogDateCache tLogDateCache;
+
+}  // namespace
+
 template <class TOut>
 void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
-  std::lock_guard<std::mutex> Guard(FDateLock);
-  if (!FDateValid || Now != FDateTime || FDateTextFormat != FDateFormat) {
-    // Cleared first, so that a format that raises leaves no stale text behind.
-    FDateValid = false;
-    FDateText = rtl::FormatDateTime(FDateFormat, Now);
-    FDateTextFormat = FDateFormat;
-    FDateTime = Now;
-    FDateValid = true;
+  TLogDateCache& Cache = tLogDateCache;
+  if (Cache.Layout != this || Now != Cache.Time || Cache.Format != FDateFormat) {
+    // Forgotten first, so that a format that raises leaves no stale text behind.
+    Cache.Layout = nullptr;
+    Cache.Text = rtl::FormatDateTime(FDateFormat, Now);
+    Cache.Format = FDateFormat;
+    Cache.Time = Now;
+    Cache.Layout = this;
   }
-  Out += FDateText;
+  Out += Cache.Text;
 }
 
 String TLogPatternLayout::Format(const TLogEvent& Event) {
