@@ -1,6 +1,8 @@
 #include "logging/layout_pattern.h"
 
 #include <charconv>
+#include <string>
+#include <type_traits>
 
 #include "logging/event.h"
 #include "logging/level.h"
@@ -86,11 +88,16 @@ void DecodePlain(TLogPatternPart& Part) {
   Part.Precision = Precision;
 }
 
-template <class TOut>
-void AppendPadded(TOut& Out, const rtl::Char* Text, size_t Length, const TLogPatternPart& Part) {
+// ASCII bytes: copied as they are into UTF-8, unit by unit into UTF-16.
+void AppendAsciiBytes(TLogUtf8Writer& Out, const char* Bytes, size_t Length) { Out.appendAscii(Bytes, Length); }
+void AppendAsciiBytes(String& Out, const char* Bytes, size_t Length) { Out.append(Bytes, Bytes + Length); }
+
+// Put writes Length units; blanks pad them to the specifier's width.
+template <class TOut, class TPut>
+void AppendPadded(TOut& Out, size_t Length, const TLogPatternPart& Part, TPut Put) {
   const size_t Pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > Length ? Part.Width - Length : 0;
   if (!Part.LeftJustify) Out.append(Pad, u' ');
-  Out.append(Text, Length);
+  Put();
   if (Part.LeftJustify) Out.append(Pad, u' ');
 }
 
@@ -102,7 +109,7 @@ void AppendText(TOut& Out, const String& Text, const TLogPatternPart& Part) {
   }
   size_t Length = Text.size();
   if (Part.Precision >= 0 && static_cast<size_t>(Part.Precision) < Length) Length = Part.Precision;
-  AppendPadded(Out, Text.data(), Length, Part);
+  AppendPadded(Out, Length, Part, [&] { Out.append(Text.data(), Length); });
 }
 
 template <class TOut>
@@ -118,18 +125,28 @@ void AppendInteger(TOut& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
   const size_t Count = static_cast<size_t>(Result.ptr - Digits);
   const size_t Zeros = Part.Precision > 0 && static_cast<size_t>(Part.Precision) > Count ? Part.Precision - Count : 0;
   const size_t Total = (Negative ? 1 : 0) + Zeros + Count;
-  rtl::Char Local[32];
-  String Large;
-  rtl::Char* Target = Local;
-  if (Total > sizeof Local / sizeof Local[0]) {
+  char Local[32];
+  std::string Large;
+  char* Target = Local;
+  if (Total > sizeof Local) {
     Large.resize(Total);
     Target = Large.data();
   }
   size_t Length = 0;
-  if (Negative) Target[Length++] = u'-';
-  for (size_t I = 0; I < Zeros; ++I) Target[Length++] = u'0';
-  for (size_t I = 0; I < Count; ++I) Target[Length++] = static_cast<rtl::Char>(Digits[I]);
-  AppendPadded(Out, Target, Length, Part);
+  if (Negative) Target[Length++] = '-';
+  for (size_t I = 0; I < Zeros; ++I) Target[Length++] = '0';
+  for (size_t I = 0; I < Count; ++I) Target[Length++] = Digits[I];
+  AppendPadded(Out, Length, Part, [&] { AppendAsciiBytes(Out, Target, Length); });
+}
+
+// The bytes of Text when every unit of it is ASCII, else none.
+std::string AsciiBytesOf(const String& Text) {
+  std::string Bytes;
+  for (const rtl::Char C : Text) {
+    if (C >= 0x80) return std::string();
+    Bytes += static_cast<char>(C);
+  }
+  return Bytes;
 }
 
 constexpr char16_t kUnknownText[] = u"Unknown";
@@ -170,7 +187,10 @@ void TLogPatternLayout::SetPattern(const String& Value) {
     if (Value[Pos] != u'%') {
       const size_t Start = Pos;
       while (Pos < Size && Value[Pos] != u'%') ++Pos;
-      FPatternParts.push_back(TLogPatternPart{Value.substr(Start, Pos - Start)});
+      TLogPatternPart Literal;
+      Literal.Text = Value.substr(Start, Pos - Start);
+      Literal.Ascii = AsciiBytesOf(Literal.Text);
+      FPatternParts.push_back(std::move(Literal));
       continue;
     }
     const size_t Start = Pos++;
@@ -228,6 +248,7 @@ struct TLogDateCache {
   rtl::TDateTime Time = 0;
   String Format;
   String Text;
+  std::string Ascii;
 };
 
 thread_local TLogDateCache tLogDateCache;
@@ -241,9 +262,16 @@ void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
     // Forgotten first, so that a format that raises leaves no stale text behind.
     Cache.Layout = nullptr;
     Cache.Text = rtl::FormatDateTime(FDateFormat, Now);
+    Cache.Ascii = AsciiBytesOf(Cache.Text);
     Cache.Format = FDateFormat;
     Cache.Time = Now;
     Cache.Layout = this;
+  }
+  if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
+    if (!Cache.Ascii.empty()) {
+      Out.appendAscii(Cache.Ascii.data(), Cache.Ascii.size());
+      return;
+    }
   }
   Out += Cache.Text;
 }
@@ -267,6 +295,12 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
   for (const TLogPatternPart& Part : FPatternParts) {
     switch (Part.Kind) {
       case 0:
+        if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
+          if (!Part.Ascii.empty()) {
+            Out.appendAscii(Part.Ascii.data(), Part.Ascii.size());
+            break;
+          }
+        }
         Out += Part.Text;
         break;
       case u'c':
@@ -283,8 +317,7 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
         AppendText(Out, Event.Message(), Part);
         break;
       case u'n':
-        Out += u'\r';
-        Out += u'\n';
+        AppendAsciiBytes(Out, "\r\n", 2);
         break;
       case u'p':
         AppendText(Out, Event.Level()->Name(), Part);

@@ -28,6 +28,9 @@ struct TLogPatternPart {
   bool LeftJustify = false;
   rtl::Integer Width = -1;
   rtl::Integer Precision = -1;
+  // A literal text's bytes when it is all ASCII (else empty): entries encoded as UTF-8
+  // take them as they are.
+  std::string Ascii;
 };
 
 class TLogPatternLayout : public TLogCustomLayout {

@@ -82,6 +82,18 @@ void TLogUtf8Writer::append(const char16_t* Src, std::size_t N) {
       P += 8;
       I += 8;
     }
+    // Four units in one word: each unit's low byte moved next to the one before.
+    if (I + 4 <= N) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Src + I, sizeof Word);
+      if ((Word & 0xFF80FF80FF80FF80ull) == 0) {
+        Word = (Word | (Word >> 8)) & 0x0000FFFF0000FFFFull;
+        const auto Bytes = static_cast<std::uint32_t>(Word | (Word >> 16));
+        std::memcpy(P, &Bytes, sizeof Bytes);
+        P += 4;
+        I += 4;
+      }
+    }
     while (I < N && Src[I] < 0x80) *P++ = static_cast<char>(Src[I++]);
     if (I == N) break;
     char32_t C = Src[I++];
@@ -113,11 +125,13 @@ void TLogUtf8Writer::append(std::size_t Count, char16_t C) {
   FPos += Count;
 }
 
+void TLogUtf8Writer::PutPendingAlone() {
+  FPos = static_cast<std::size_t>(Utf8WriterPut(Room(3), 0xFFFD) - FOut.data());
+  FPending = 0;
+}
+
 void TLogUtf8Writer::Finish() {
-  if (FPending != 0) {
-    FPos = static_cast<std::size_t>(Utf8WriterPut(Room(3), 0xFFFD) - FOut.data());
-    FPending = 0;
-  }
+  if (FPending != 0) PutPendingAlone();
   FOut.resize(FPos);
 }
 
