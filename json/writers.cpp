@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -196,30 +197,19 @@ TShortestDecimal FloatSubnormalDecimal(double x) {
 }
 
 // The number of decimal digits of v > 0: log10 estimated from the bit length (1233 /
-// 4096 is just above log10 2), then corrected by one comparison.
+// 4096 is just below log10 2), then corrected by one comparison.
 int FloatDigitCount(std::uint64_t v) {
-  static constexpr std::uint64_t kPowers[] = {1,
-                                              10,
-                                              100,
-                                              1000,
-                                              10000,
-                                              100000,
-                                              1000000,
-                                              10000000,
-                                              100000000,
-                                              1000000000,
-                                              10000000000,
-                                              100000000000,
-                                              1000000000000,
-                                              10000000000000,
-                                              100000000000000,
-                                              1000000000000000,
-                                              10000000000000000,
-                                              100000000000000000,
-                                              1000000000000000000,
-                                              10000000000000000000U};
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;  // wraps once, after the last
+    }
+    return powers;
+  }();
   const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-  return t + (v >= kPowers[t] ? 1 : 0);
+  return t + (v >= kPowers[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
 }  // namespace
