@@ -1,7 +1,8 @@
 #pragma once
-// Decimal digits of unsigned integers, two at a time from a table of pairs and eight at a
-// time in 32-bit arithmetic: the writers print every integer, amount and double with it.
+// Decimal digits of unsigned integers, eight at a time in one 64-bit word: the writers
+// print every integer, amount and double with it.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -9,52 +10,53 @@ namespace json {
 
 namespace detail {
 
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The word's lowest byte lands first in memory.
+static_assert(std::endian::native == std::endian::little);
 
-inline void DigitPair(std::uint32_t v, char* out) { std::memcpy(out, kDigitPairs + 2 * v, 2); }
+// The eight digits of v < 10^8, leading zeros included, as values 0 to 9 with the first
+// digit in the lowest byte. Two halves of four digits, then four pairs, then eight
+// digits, each step dividing every lane at once by a multiply and shift that is exact
+// for the lane's range (5243 / 2^19 for below 10^4, 103 / 2^10 for below 100).
+inline std::uint64_t DigitsEightWord(std::uint32_t v) {
+  const std::uint64_t fours = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  const std::uint64_t hundreds = ((fours * 5243) >> 19) & 0x0000007F0000007FULL;
+  const std::uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+  return tens | ((pairs - tens * 10) << 8);
+}
+
+inline constexpr std::uint64_t kDigitZeros = 0x3030303030303030ULL;
 
 // Exactly eight digits, leading zeros included.
 inline void DigitsEight(std::uint32_t v, char* out) {
-  const std::uint32_t high = v / 10000;
-  const std::uint32_t low = v % 10000;
-  DigitPair(high / 100, out);
-  DigitPair(high % 100, out + 2);
-  DigitPair(low / 100, out + 4);
-  DigitPair(low % 100, out + 6);
+  const std::uint64_t text = DigitsEightWord(v) + kDigitZeros;
+  std::memcpy(out, &text, 8);
 }
 
-// Up to eight digits without leading zeros (one "0" for zero).
+// Up to eight digits without leading zeros (one "0" for zero); writes eight bytes at out
+// whatever the length, and answers the end of the digits. The bit above the last digit's
+// byte stops the count of leading zeros at seven, which makes zero one digit.
 inline char* DigitsUpToEight(std::uint32_t v, char* out) {
-  const int n = v < 100 ? (v < 10 ? 1 : 2)
-                : v < 10000 ? (v < 1000 ? 3 : 4)
-                : v < 1000000 ? (v < 100000 ? 5 : 6)
-                : (v < 10000000 ? 7 : 8);
-  char* o = out + n;
-  while (v >= 100) {
-    o -= 2;
-    DigitPair(v % 100, o);
-    v /= 100;
-  }
-  if (v >= 10)
-    DigitPair(v, o - 2);
-  else
-    o[-1] = static_cast<char>('0' + v);
-  return out + n;
+  const std::uint64_t word = DigitsEightWord(v);
+  const int zeros = std::countr_zero(word | (std::uint64_t{1} << 56)) / 8;
+  const std::uint64_t text = (word >> (8 * zeros)) + kDigitZeros;
+  std::memcpy(out, &text, 8);
+  return out + 8 - zeros;
 }
 
 }  // namespace detail
 
-// The digits of v at out (room for 20); answers the end.
+// The digits of v at out (room for 20; bytes past the digits may be written within it);
+// answers the end.
 inline char* DigitChars(std::uint64_t v, char* out) {
   if (v < 100000000) return detail::DigitsUpToEight(static_cast<std::uint32_t>(v), out);
   const std::uint64_t high = v / 100000000;
   const auto low = static_cast<std::uint32_t>(v % 100000000);
-  char* o = high < 100000000 ? detail::DigitsUpToEight(static_cast<std::uint32_t>(high), out)
-                             : detail::DigitsUpToEight(static_cast<std::uint32_t>(high / 100000000), out);
-  if (high >= 100000000) {
+  char* o;
+  if (high < 100000000) {
+    o = detail::DigitsUpToEight(static_cast<std::uint32_t>(high), out);
+  } else {
+    o = detail::DigitsUpToEight(static_cast<std::uint32_t>(high / 100000000), out);
     detail::DigitsEight(static_cast<std::uint32_t>(high % 100000000), o);
     o += 8;
   }
@@ -62,9 +64,10 @@ inline char* DigitChars(std::uint64_t v, char* out) {
   return o + 8;
 }
 
-// A signed integer's digits, with "-" before a negative one; answers the end.
+// A signed integer's digits, with "-" before a negative one (room for 21); answers the end.
 inline char* IntChars(std::int64_t v, char* out) {
-  if (v < 0) *out++ = '-';
+  *out = '-';
+  out += v < 0 ? 1 : 0;
   return DigitChars(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v), out);
 }
 

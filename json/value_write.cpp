@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -80,10 +82,11 @@ rtl::Integer WriteEscaped(Sink* writer, const rtl::Char* p, std::size_t n, bool 
   return r;
 }
 
-// Digits and signs, for any sink: make writes them to a buffer of kFloatJsonChars and
-// answers their count.
+// Digits and signs, for any sink, after a comma when asked: make writes them to a buffer
+// of kFloatJsonChars and answers their count.
 template <class Make>
-rtl::Integer AppendNumber(TJsonWriter* writer, Make make) {
+rtl::Integer AppendNumber(TJsonWriter* writer, bool comma, Make make) {
+  if (comma) writer->Append(u",", 1);
   char digits[kFloatJsonChars];
   const rtl::Integer n = make(digits);
   rtl::Char text[kFloatJsonChars];
@@ -91,20 +94,27 @@ rtl::Integer AppendNumber(TJsonWriter* writer, Make make) {
   return writer->Append(text, n);
 }
 
-// A growing text of UTF-16 units, or of UTF-8 bytes encoded as the pieces come.
+// A growing text of UTF-16 units, or of UTF-8 bytes encoded as the pieces come. It grows
+// in place where the allocator can (large blocks are remapped, not copied) and leaves
+// its free room unwritten; the finished text is copied once into the string.
 template <class C>
 class TTextSink {
  public:
+  TTextSink() = default;
+  TTextSink(const TTextSink&) = delete;
+  TTextSink& operator=(const TTextSink&) = delete;
+  ~TTextSink() { std::free(FText); }
+
   // Most pieces are a unit or two of ASCII: those stay inline.
   [[gnu::always_inline]] rtl::Integer Append(const rtl::Char* p, rtl::Integer n) {
     const auto count = static_cast<std::size_t>(n);
     if constexpr (sizeof(C) == sizeof(rtl::Char)) {
       Room(count);
-      std::memcpy(FText.data() + FUsed, p, count * sizeof(C));
+      std::memcpy(FText + FUsed, p, count * sizeof(C));
       FUsed += count;
     } else {
       Room(3 * count);
-      C* o = FText.data() + FUsed;
+      C* o = FText + FUsed;
       std::size_t i = 0;
       while (i < count && p[i] < 0x80) {
         o[i] = static_cast<C>(p[i]);
@@ -114,46 +124,53 @@ class TTextSink {
     }
     return n;
   }
-  // Bytes are written where they go, with no copy.
+  // Bytes are written where they go, with no copy; the comma before an element shares
+  // the number's room.
   template <class Make>
-  rtl::Integer AppendNumber(Make make) {
+  rtl::Integer AppendNumber(bool comma, Make make) {
     constexpr auto kRoom = static_cast<std::size_t>(kFloatJsonChars);
-    Room(kRoom);
+    Room(kRoom + 1);
+    C* o = FText + FUsed;
+    *o = C(',');
+    o += comma ? 1 : 0;
     if constexpr (sizeof(C) == 1) {
-      const rtl::Integer n = make(FText.data() + FUsed);
-      FUsed += static_cast<std::size_t>(n);
+      const rtl::Integer n = make(o);
+      FUsed = static_cast<std::size_t>(o + n - FText);
       return n;
     } else {
       char digits[kRoom];
       const rtl::Integer n = make(digits);
-      for (rtl::Integer i = 0; i < n; ++i) FText[FUsed + static_cast<std::size_t>(i)] = static_cast<C>(digits[i]);
-      FUsed += static_cast<std::size_t>(n);
+      for (rtl::Integer i = 0; i < n; ++i) o[i] = static_cast<C>(digits[i]);
+      FUsed = static_cast<std::size_t>(o + n - FText);
       return n;
     }
   }
-  std::basic_string<C> Take() {
-    FText.resize(FUsed);
-    return std::move(FText);
-  }
+  std::basic_string<C> Take() const { return std::basic_string<C>(FText, FUsed); }
 
  private:
   void Room(std::size_t count) {
-    if (FText.size() - FUsed < count) Grow(count);
+    if (FSize - FUsed < count) Grow(count);
   }
   [[gnu::noinline]] void Grow(std::size_t count) {
-    std::size_t size = FText.size() < 256 ? 256 : 2 * FText.size();
+    std::size_t size = FSize < 256 ? 256 : 2 * FSize;
     if (size < FUsed + count) size = FUsed + count;
-    FText.resize(size);
+    void* text = std::realloc(FText, size * sizeof(C));
+    if (text == nullptr) throw std::bad_alloc();
+    FText = static_cast<C*>(text);
+    FSize = size;
   }
 
-  std::basic_string<C> FText;
+  C* FText = nullptr;
+  std::size_t FSize = 0;
   std::size_t FUsed = 0;
 };
 
 template <class C, class Make>
-rtl::Integer AppendNumber(TTextSink<C>* writer, Make make) {
-  return writer->AppendNumber(make);
+rtl::Integer AppendNumber(TTextSink<C>* writer, bool comma, Make make) {
+  return writer->AppendNumber(comma, make);
 }
+
+bool IsNumber(TJsonType t) { return t == stInt || t == stDouble || t == stCurrency; }
 
 struct TProcessingMark {
   TJsonObject* obj;
@@ -172,6 +189,20 @@ bool Skipped(const TJsonObject* v) { return v != nullptr && (v->IsType(stMethod)
 struct detail::TValueWriter {
   template <class Sink>
   static rtl::Integer Write(TJsonObject* self, Sink* writer, bool indent, bool escape, rtl::Integer level);
+  // A number value, after a comma when asked.
+  template <class Sink>
+  static rtl::Integer WriteNumber(const TJsonObject* v, Sink* writer, bool comma) {
+    switch (v->FDataType) {
+      case stDouble:
+        return AppendNumber(writer, comma, [v](char* out) { return FloatToJsonChars(v->FO.Dbl, out); });
+      case stCurrency:
+        return AppendNumber(writer, comma,
+                            [v](char* out) { return CurrToJsonChars(rtl::Currency::FromRaw(v->FO.Curr), out); });
+      default:
+        return AppendNumber(writer, comma,
+                            [v](char* out) { return static_cast<rtl::Integer>(IntChars(v->FO.Int, out) - out); });
+    }
+  }
 };
 
 template <class Sink>
@@ -185,12 +216,9 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
     case stBoolean:
       return FO.Bool ? writer->Append(u"true", 4) : writer->Append(u"false", 5);
     case stDouble:
-      return AppendNumber(writer, [&](char* out) { return FloatToJsonChars(FO.Dbl, out); });
     case stCurrency:
-      return AppendNumber(writer,
-                          [&](char* out) { return CurrToJsonChars(rtl::Currency::FromRaw(FO.Curr), out); });
     case stInt:
-      return AppendNumber(writer, [&](char* out) { return static_cast<rtl::Integer>(IntChars(FO.Int, out) - out); });
+      return WriteNumber(self, writer, false);
     case stString: {
       writer->Append(u"\"", 1);
       WriteEscaped(writer, FO.Str->data(), FO.Str->size(), escape);
@@ -234,6 +262,12 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
       bool first = true;
       for (rtl::Integer i = 0; i < length; ++i) {
         TJsonObject* v = FO.Arr->Item(i);
+        // Numbers, the bulk of many arrays, are written here with their comma.
+        if (v != nullptr && IsNumber(v->FDataType)) {
+          r = WriteNumber(v, writer, !first);
+          first = false;
+          continue;
+        }
         if (Skipped(v)) continue;
         if (!first) r = writer->Append(u",", 1);
         first = false;

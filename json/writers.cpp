@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -195,14 +196,32 @@ TShortestDecimal FloatSubnormalDecimal(double x) {
   return {digits, exponent};
 }
 
+// The number of decimal digits of v > 0: log10 estimated from the bit length (1233 /
+// 4096 is just below log10 2), then corrected by one comparison.
+int FloatDigitCount(std::uint64_t v) {
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;  // wraps once, after the last
+    }
+    return powers;
+  }();
+  const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  return t + (v >= kPowers[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
 }  // namespace
 
 // The shortest digits that read back as the same double, laid out in the general
 // format's notation: fixed for decimal exponents -5 to 14, else d.dddE[-]x. At most one
 // 15-digit decimal lies within half an ulp of a double, so every double that 15 digits
 // already carried keeps its text; only the others gain their 16th and 17th digit. The
-// pieces move in copies of a fixed size, which stay inline; what they carry past the
-// text's end lands in the room kFloatJsonChars leaves.
+// digits are written once, where they end up, and only single bytes of them move: a
+// wider read of bytes just written in several pieces would wait for those writes to
+// land. What the pieces carry past the text's end lands in the room kFloatJsonChars
+// leaves.
 rtl::Integer FloatToJsonChars(double x, char* out) {
   char* o = out;
   if (!std::isfinite(x)) {
@@ -213,34 +232,34 @@ rtl::Integer FloatToJsonChars(double x, char* out) {
     *o = '0';
     return 1;
   }
-  if (x < 0) *o++ = '-';
+  // The sign is written always and kept when it belongs: signs of a document's numbers
+  // follow no pattern a branch could learn.
+  *o = '-';
+  o += std::signbit(x) ? 1 : 0;
   const double magnitude = std::fabs(x);
   const TShortestDecimal decimal =
       magnitude < std::numeric_limits<double>::min() ? FloatSubnormalDecimal(magnitude) : ShortestDecimal(magnitude);
-  char digits[40] = {};
-  const auto n = static_cast<int>(DigitChars(decimal.Digits, digits) - digits);
+  const int n = FloatDigitCount(decimal.Digits);
   const int exponent = decimal.Exponent + n - 1;
   if (exponent >= -5 && exponent < 15) {
     if (exponent < 0) {
       std::memcpy(o, "0.0000", 6);
-      o += 1 - exponent;
-      std::memcpy(o, digits, 17);
-      o += n;
+      o = DigitChars(decimal.Digits, o + 1 - exponent);
     } else if (n > exponent + 1) {
-      std::memcpy(o, digits, 16);
+      // The digits one place on; the whole part then moves back over the point's place.
+      DigitChars(decimal.Digits, o + 1);
+      for (int i = 0; i <= exponent; ++i) o[i] = o[i + 1];
       o[exponent + 1] = '.';
-      std::memcpy(o + exponent + 2, digits + exponent + 1, 16);
       o += n + 1;
     } else {
-      std::memcpy(o, digits, 16);
-      std::memset(o + n, '0', 16);
+      std::memset(DigitChars(decimal.Digits, o), '0', 16);
       o += exponent + 1;
     }
     return static_cast<rtl::Integer>(o - out);
   }
-  o[0] = digits[0];
+  DigitChars(decimal.Digits, o + 1);
+  o[0] = o[1];
   o[1] = '.';
-  std::memcpy(o + 2, digits + 1, 16);
   o += n > 1 ? n + 1 : 1;
   *o++ = 'E';
   if (exponent < 0) *o++ = '-';
@@ -260,15 +279,18 @@ rtl::Integer CurrToJsonChars(rtl::Currency c, char* out) {
   const rtl::Int64 raw = c.Raw();
   const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
   char* o = out;
-  if (raw < 0) *o++ = '-';
+  *o = '-';
+  o += raw < 0 ? 1 : 0;
   o = DigitChars(magnitude / 10000, o);
-  auto fraction = static_cast<std::uint32_t>(magnitude % 10000);
+  const auto fraction = static_cast<std::uint32_t>(magnitude % 10000);
   if (fraction != 0) {
+    // The four decimals are the word's upper half; its zero top bytes are the trailing
+    // zeros that are left out.
     *o++ = '.';
-    for (std::uint32_t scale = 1000; fraction != 0; scale /= 10) {
-      *o++ = static_cast<char>('0' + fraction / scale);
-      fraction %= scale;
-    }
+    const auto four = static_cast<std::uint32_t>(detail::DigitsEightWord(fraction) >> 32);
+    const std::uint32_t text = four + 0x30303030U;
+    std::memcpy(o, &text, 4);
+    o += 4 - std::countl_zero(four) / 8;
   }
   return static_cast<rtl::Integer>(o - out);
 }

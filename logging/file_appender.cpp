@@ -111,7 +111,7 @@ void TLogFileAppender::BeginFileWrite() {
   ++FLockCounter;
 }
 
-void TLogFileAppender::EndFileWrite() {
+void TLogFileAppender::EndFileWrite() noexcept {
   if (FLockCounter == 0 || --FLockCounter > 0) return;
   if (UsesMutex() && FMutex) FMutex->Release();
   if (IsMinimalLock()) FStream.reset();
@@ -119,8 +119,7 @@ void TLogFileAppender::EndFileWrite() {
 
 void TLogFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
-  BeginFileWrite();
-  rtl::ScopeExit end([this] { EndFileWrite(); });
+  const TFileWriteScope Scope(this);
   TLogStreamAppender::WriteEncodedEntry();
 }
 

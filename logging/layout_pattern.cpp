@@ -1,6 +1,8 @@
 #include "logging/layout_pattern.h"
 
 #include <charconv>
+#include <string>
+#include <type_traits>
 
 #include "logging/event.h"
 #include "logging/level.h"
@@ -86,11 +88,16 @@ void DecodePlain(TLogPatternPart& Part) {
   Part.Precision = precision;
 }
 
-template <class TOut>
-void AppendPadded(TOut& Out, const rtl::Char* Text, size_t Length, const TLogPatternPart& Part) {
-  const size_t pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > Length ? Part.Width - Length : 0;
+// ASCII bytes: copied as they are into UTF-8, unit by unit into UTF-16.
+void AppendAsciiBytes(TLogUtf8Writer& Out, const char* bytes, size_t length) { Out.appendAscii(bytes, length); }
+void AppendAsciiBytes(String& Out, const char* bytes, size_t length) { Out.append(bytes, bytes + length); }
+
+// Put writes length units; blanks pad them to the specifier's width.
+template <class TOut, class TPut>
+void AppendPadded(TOut& Out, size_t length, const TLogPatternPart& Part, TPut Put) {
+  const size_t pad = Part.Width > 0 && static_cast<size_t>(Part.Width) > length ? Part.Width - length : 0;
   if (!Part.LeftJustify) Out.append(pad, u' ');
-  Out.append(Text, Length);
+  Put();
   if (Part.LeftJustify) Out.append(pad, u' ');
 }
 
@@ -102,7 +109,7 @@ void AppendText(TOut& Out, const String& Text, const TLogPatternPart& Part) {
   }
   size_t length = Text.size();
   if (Part.Precision >= 0 && static_cast<size_t>(Part.Precision) < length) length = Part.Precision;
-  AppendPadded(Out, Text.data(), length, Part);
+  AppendPadded(Out, length, Part, [&] { Out.append(Text.data(), length); });
 }
 
 template <class TOut>
@@ -118,18 +125,28 @@ void AppendInteger(TOut& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
   const size_t count = static_cast<size_t>(result.ptr - digits);
   const size_t zeros = Part.Precision > 0 && static_cast<size_t>(Part.Precision) > count ? Part.Precision - count : 0;
   const size_t total = (negative ? 1 : 0) + zeros + count;
-  rtl::Char local[32];
-  String large;
-  rtl::Char* target = local;
-  if (total > sizeof local / sizeof local[0]) {
+  char local[32];
+  std::string large;
+  char* target = local;
+  if (total > sizeof local) {
     large.resize(total);
     target = large.data();
   }
   size_t length = 0;
-  if (negative) target[length++] = u'-';
-  for (size_t i = 0; i < zeros; ++i) target[length++] = u'0';
-  for (size_t i = 0; i < count; ++i) target[length++] = static_cast<rtl::Char>(digits[i]);
-  AppendPadded(Out, target, length, Part);
+  if (negative) target[length++] = '-';
+  for (size_t i = 0; i < zeros; ++i) target[length++] = '0';
+  for (size_t i = 0; i < count; ++i) target[length++] = digits[i];
+  AppendPadded(Out, length, Part, [&] { AppendAsciiBytes(Out, target, length); });
+}
+
+// The bytes of Text when every unit of it is ASCII, else none.
+std::string AsciiBytesOf(const String& Text) {
+  std::string bytes;
+  for (const rtl::Char c : Text) {
+    if (c >= 0x80) return std::string();
+    bytes += static_cast<char>(c);
+  }
+  return bytes;
 }
 
 constexpr char16_t kUnknownText[] = u"Unknown";
@@ -170,7 +187,10 @@ void TLogPatternLayout::SetPattern(const String& Value) {
     if (Value[pos] != u'%') {
       const size_t start = pos;
       while (pos < size && Value[pos] != u'%') ++pos;
-      FPatternParts.push_back(TLogPatternPart{Value.substr(start, pos - start)});
+      TLogPatternPart literal;
+      literal.Text = Value.substr(start, pos - start);
+      literal.Ascii = AsciiBytesOf(literal.Text);
+      FPatternParts.push_back(std::move(literal));
       continue;
     }
     const size_t start = pos++;
@@ -221,18 +241,39 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
   if (Name == u"pattern" && !Value.empty()) SetPattern(Value);
 }
 
+namespace {
+
+struct TLogDateCache {
+  const TLogPatternLayout* Layout = nullptr;
+  rtl::TDateTime Time = 0;
+  String Format;
+  String Text;
+  std::string Ascii;
+};
+
+thread_local TLogDateCache tLogDateCache;
+
+}  // namespace
+
 template <class TOut>
 void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
-  std::lock_guard<std::mutex> guard(FDateLock);
-  if (!FDateValid || Now != FDateTime || FDateTextFormat != FDateFormat) {
-    // Cleared first, so that a format that raises leaves no stale text behind.
-    FDateValid = false;
-    FDateText = rtl::FormatDateTime(FDateFormat, Now);
-    FDateTextFormat = FDateFormat;
-    FDateTime = Now;
-    FDateValid = true;
+  TLogDateCache& cache = tLogDateCache;
+  if (cache.Layout != this || Now != cache.Time || cache.Format != FDateFormat) {
+    // Forgotten first, so that a format that raises leaves no stale text behind.
+    cache.Layout = nullptr;
+    cache.Text = rtl::FormatDateTime(FDateFormat, Now);
+    cache.Ascii = AsciiBytesOf(cache.Text);
+    cache.Format = FDateFormat;
+    cache.Time = Now;
+    cache.Layout = this;
   }
-  Out += FDateText;
+  if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
+    if (!cache.Ascii.empty()) {
+      Out.appendAscii(cache.Ascii.data(), cache.Ascii.size());
+      return;
+    }
+  }
+  Out += cache.Text;
 }
 
 String TLogPatternLayout::Format(const TLogEvent& Event) {
@@ -254,6 +295,12 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
   for (const TLogPatternPart& part : FPatternParts) {
     switch (part.Kind) {
       case 0:
+        if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
+          if (!part.Ascii.empty()) {
+            Out.appendAscii(part.Ascii.data(), part.Ascii.size());
+            break;
+          }
+        }
         Out += part.Text;
         break;
       case u'c':
@@ -270,8 +317,7 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
         AppendText(Out, Event.Message(), part);
         break;
       case u'n':
-        Out += u'\r';
-        Out += u'\n';
+        AppendAsciiBytes(Out, "\r\n", 2);
         break;
       case u'p':
         AppendText(Out, Event.Level()->Name(), part);

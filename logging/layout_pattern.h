@@ -9,7 +9,6 @@
 // with a message part. A specifier whose width, precision or argument index exceeds 4096
 // is invalid, like one Format rejects.
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,9 @@ struct TLogPatternPart {
   bool LeftJustify = false;
   rtl::Integer Width = -1;
   rtl::Integer Precision = -1;
+  // A literal text's bytes when it is all ASCII (else empty): entries encoded as UTF-8
+  // take them as they are.
+  std::string Ascii;
 };
 
 class TLogPatternLayout : public TLogCustomLayout {
@@ -55,7 +57,8 @@ class TLogPatternLayout : public TLogCustomLayout {
  private:
   // Appends the date text of Now in the date format. The clock reads whole milliseconds
   // and entries come many to a millisecond, so the text of the last instant is kept and
-  // reused while the instant and the format stay the same.
+  // reused while the layout, the instant and the format stay the same. It is kept for
+  // each thread: a cache shared by threads would need a lock at every entry.
   template <class TOut>
   void AppendDate(TOut& Out, rtl::TDateTime Now);
   template <class TOut>
@@ -65,11 +68,6 @@ class TLogPatternLayout : public TLogCustomLayout {
   std::vector<TLogPatternPart> FPatternParts;
   // The first specifier with a number above the limit; while set, Format raises.
   String FOversized;
-  std::mutex FDateLock;
-  bool FDateValid = false;
-  rtl::TDateTime FDateTime = 0;
-  String FDateTextFormat;
-  String FDateText;
 };
 
 }  // namespace logging

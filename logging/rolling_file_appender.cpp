@@ -49,8 +49,7 @@ void TLogRollingFileAppender::SetOption(const String& Name, const String& Value)
 
 void TLogRollingFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
-  BeginFileWrite();
-  rtl::ScopeExit end([this] { EndFileWrite(); });
+  const TFileWriteScope Scope(this);
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
   if (FStream && (FCurrentSize == 0 || UsesMutex()))

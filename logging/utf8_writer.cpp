@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace logging {
 
 namespace {
@@ -61,14 +65,34 @@ void TLogUtf8Writer::append(const char16_t* Src, std::size_t N) {
     // A run of ASCII, the bulk of nearly every entry, goes eight units at a time while
     // no unit of the eight has a bit above the seventh, then in one tight loop.
     while (I + 8 <= N) {
+#if defined(__SSE2__)
+      // Eight units in one register, narrowed to eight bytes by one saturating pack.
+      const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + I));
+      const __m128i Beyond = _mm_and_si128(Units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(Beyond, _mm_setzero_si128())) != 0xFFFF) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(P), _mm_packus_epi16(Units, Units));
+#else
       std::uint64_t Low;
       std::uint64_t High;
       std::memcpy(&Low, Src + I, sizeof Low);
       std::memcpy(&High, Src + I + 4, sizeof High);
       if (((Low | High) & 0xFF80FF80FF80FF80ull) != 0) break;
       for (std::size_t K = 0; K < 8; ++K) P[K] = static_cast<char>(Src[I + K]);
+#endif
       P += 8;
       I += 8;
+    }
+    // Four units in one word: each unit's low byte moved next to the one before.
+    if (I + 4 <= N) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Src + I, sizeof Word);
+      if ((Word & 0xFF80FF80FF80FF80ull) == 0) {
+        Word = (Word | (Word >> 8)) & 0x0000FFFF0000FFFFull;
+        const auto Bytes = static_cast<std::uint32_t>(Word | (Word >> 16));
+        std::memcpy(P, &Bytes, sizeof Bytes);
+        P += 4;
+        I += 4;
+      }
     }
     while (I < N && Src[I] < 0x80) *P++ = static_cast<char>(Src[I++]);
     if (I == N) break;
@@ -101,11 +125,13 @@ void TLogUtf8Writer::append(std::size_t Count, char16_t C) {
   FPos += Count;
 }
 
+void TLogUtf8Writer::PutPendingAlone() {
+  FPos = static_cast<std::size_t>(Utf8WriterPut(Room(3), 0xFFFD) - FOut.data());
+  FPending = 0;
+}
+
 void TLogUtf8Writer::Finish() {
-  if (FPending != 0) {
-    FPos = static_cast<std::size_t>(Utf8WriterPut(Room(3), 0xFFFD) - FOut.data());
-    FPending = 0;
-  }
+  if (FPending != 0) PutPendingAlone();
   FOut.resize(FPos);
 }
 

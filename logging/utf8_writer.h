@@ -5,6 +5,7 @@
 // this way straight from their parts, with no joined UTF-16 text in between.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/rtl/types.h"
@@ -20,6 +21,12 @@ class TLogUtf8Writer {
 
   void append(const char16_t* Text, std::size_t Length);
   void append(std::size_t Count, char16_t C);
+  // Bytes known to be ASCII (pieces encoded beforehand), copied as they are.
+  void appendAscii(const char* Bytes, std::size_t Length) {
+    if (FPending != 0) PutPendingAlone();
+    std::memcpy(Room(Length), Bytes, Length);
+    FPos += Length;
+  }
   TLogUtf8Writer& operator+=(const rtl::String& Text) {
     append(Text.data(), Text.size());
     return *this;
@@ -38,6 +45,8 @@ class TLogUtf8Writer {
     return FOut.data() + FPos;
   }
   void Grow(std::size_t Count);
+  // A waiting high surrogate whose low half did not come: U+FFFD.
+  void PutPendingAlone();
 
   std::string& FOut;
   std::size_t FPos = 0;

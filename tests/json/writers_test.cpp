@@ -253,6 +253,45 @@ TEST(JsonWriters, CurrToJsonText) {
     ASSERT_EQ(CurrToJsonText(rtl::Currency::FromRaw(raw)), rtl::CurrToStr(rtl::Currency::FromRaw(raw), dot)) << raw;
 }
 
+// Integers at both ends of every digit count and across the range, in an array whose
+// numbers are written with their commas, beside other kinds of element; the UTF-16 text,
+// the UTF-8 text and the standard library's digits agree.
+TEST(JsonWriters, IntegerTextsOfEveryLength) {
+  std::vector<rtl::Int64> values = {0, INT64_MIN, INT64_MAX, INT64_MIN + 1};
+  rtl::Int64 power = 1;
+  for (int digits = 1; digits <= 18; ++digits) {
+    power *= 10;
+    for (const rtl::Int64 v : {power - 1, power, power + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  std::uint64_t seed = 88172645463325252ull;
+  for (int i = 0; i < 2000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    values.push_back(static_cast<rtl::Int64>(seed) >> (seed % 64));
+  }
+  IJsonObject list = TJsonObject::Create(stArray);
+  std::string expected = "[";
+  for (const rtl::Int64 v : values) {
+    list->AsArray()->Add(v);
+    char digits[24];
+    expected.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    expected += ',';
+  }
+  list->AsArray()->Add(nullptr);
+  list->AsArray()->Add(u"s");
+  list->AsArray()->Add(2.5);
+  list->AsArray()->AddC(rtl::Currency::FromRaw(-1));
+  list->AsArray()->Add(TJsonObject::Create(stArray));
+  expected += "null,\"s\",2.5,-0.0001,[]]";
+  EXPECT_EQ(list->AsUtf8(), expected);
+  EXPECT_EQ(list->AsJSon(), rtl::Utf8ToString(expected));
+  EXPECT_EQ(list->CalcSize(), static_cast<rtl::Integer>(expected.size()));
+}
+
 TEST(JsonWriters, NumbersIgnoreTheLocaleDecimalSeparator) {
   rtl::TFormatSettingsSaver saver;
   rtl::FormatSettings().DecimalSeparator = u',';

@@ -212,6 +212,7 @@ TEST(LogStreamAppender, PatternEntriesAreTheUtf8OfTheLayoutsText) {
       u"%.1m",
       u"%C%10p%-4r%0:m%n",
       u"[%-10",
+      u"%m%t ü%n",
   };
   const std::vector<String> Messages = {u"GET /api 200", u"Врач 😀", u"a" + High, Low + u"b", u"😀"};
   std::string Expected;
