@@ -37,7 +37,9 @@ TEST(BackendChoice, AForcedBackEndThatCannotBeHadEndsTheProgramWithAClearError) 
     SCOPED_TRACE(std::string(c.Environment) + ", module " + std::to_string(c.Module));
     app_testing::TProgramRun program(c.Module == mdBeside);
     ASSERT_TRUE(program.Ready());
-    if (c.Module == mdBroken) ASSERT_TRUE(app_testing::WriteFileBytes(program.File("libvd_gtk.so"), "not a library"));
+    if (c.Module == mdBroken) {
+      ASSERT_TRUE(app_testing::WriteFileBytes(program.File("libvd_gtk.so"), "not a library"));
+    }
     std::string message = c.Message;
     if (const auto at = message.find("{module}"); at != std::string::npos)
       message.replace(at, 8, program.File("libvd_gtk.so"));
