@@ -108,6 +108,10 @@ if [ -n "$given_settings" ]; then
   case "$given_settings" in /*) ;; *) given_settings="$PWD/$given_settings" ;; esac
   mkdir -p "$work/display"
   ln "$display_exe" "$work/display/clinic_display" 2>/dev/null || cp "$display_exe" "$work/display/clinic_display"
+  # The GTK back end is a module the program loads from beside itself.
+  if [ -f "$build/app/libvd_gtk.so" ]; then
+    ln "$build/app/libvd_gtk.so" "$work/display/" 2>/dev/null || cp "$build/app/libvd_gtk.so" "$work/display/"
+  fi
   display_exe="$work/display/clinic_display"
   [ -f "$given_settings" ] && cp "$given_settings" "$work/display/clinic_display.ini"
 fi

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "app/rpc/exceptions.h"
 #include "json/timezone.h"
@@ -44,22 +45,39 @@ bool InWindow(rtl::TDateTime Value, const TScheduleRange& Range) {
 
 bool SameDay(rtl::TDateTime Value, rtl::TDateTime Day) { return std::floor(Value) == std::floor(Day); }
 
-// The earliest accepted start and the latest accepted end on Day, compared as instants.
-// An accepted period without a readable end (possible only when ends are not checked)
-// adds its start alone.
-void WorkOfDay(json::TJsonArray* Times, rtl::TDateTime Day, const TScheduleRange& Range,
-               std::optional<rtl::TDateTime>& First, std::optional<rtl::TDateTime>& Latest) {
+// A period of a worker's times as instants, read once for all the days of the range (a
+// week asks for each period on each of its days). Periods without a readable start are
+// left out, as no day accepts them.
+struct TPeriod {
+  rtl::TDateTime Begin = 0;
+  rtl::TDateTime End = 0;
+  bool HaveEnd = false;
+};
+
+std::vector<TPeriod> ReadPeriods(json::TJsonArray* Times) {
+  std::vector<TPeriod> periods;
+  periods.reserve(static_cast<std::size_t>(Times->Length()));
   for (rtl::Integer i = 0; i < Times->Length(); ++i) {
     json::TJsonTableString* period = ObjectElement(Times, i);
     if (period == nullptr) continue;
-    rtl::TDateTime begin = 0;
-    if (!json::IsoTextToDateTime(period->GetS(u"beginTime"), begin)) continue;
-    if (!SameDay(begin, Day) || !InWindow(begin, Range)) continue;
-    rtl::TDateTime end = 0;
-    bool haveEnd = json::IsoTextToDateTime(period->GetS(u"endTime"), end);
-    if (!Range.SkipEndTime && (!haveEnd || !InWindow(end, Range))) continue;
-    if (!First || begin < *First) First = begin;
-    if (haveEnd && (!Latest || end > *Latest)) Latest = end;
+    TPeriod read;
+    if (!json::IsoTextToDateTime(period->GetS(u"beginTime"), read.Begin)) continue;
+    read.HaveEnd = json::IsoTextToDateTime(period->GetS(u"endTime"), read.End);
+    periods.push_back(read);
+  }
+  return periods;
+}
+
+// The earliest accepted start and the latest accepted end on Day, compared as instants.
+// An accepted period without a readable end (possible only when ends are not checked)
+// adds its start alone.
+void WorkOfDay(const std::vector<TPeriod>& Periods, rtl::TDateTime Day, const TScheduleRange& Range,
+               std::optional<rtl::TDateTime>& First, std::optional<rtl::TDateTime>& Latest) {
+  for (const TPeriod& period : Periods) {
+    if (!SameDay(period.Begin, Day) || !InWindow(period.Begin, Range)) continue;
+    if (!Range.SkipEndTime && (!period.HaveEnd || !InWindow(period.End, Range))) continue;
+    if (!First || period.Begin < *First) First = period.Begin;
+    if (period.HaveEnd && (!Latest || period.End > *Latest)) Latest = period.End;
   }
 }
 
@@ -71,12 +89,13 @@ TScheduleItem* MakeRecord(json::TJsonTableString* Worker, json::TJsonArray* Time
   item->SetSpecialityName(Worker->GetS(u"specialityName"));
   item->SetRoom(Worker->GetS(u"room"));
   item->SetLname(Worker->GetS(u"fio"));
+  const std::vector<TPeriod> periods = Times != nullptr ? ReadPeriods(Times) : std::vector<TPeriod>();
   for (rtl::TDateTime d = Range.Day0; d <= Range.Last; d = rtl::IncDay(d)) {
     TScheduleDay* day = Range.Weekly ? item->GetWeekDay(rtl::DayOfTheWeek(d) - 1) : nullptr;
     if (day != nullptr) day->SetDay(d);
     if (Times != nullptr) {
       std::optional<rtl::TDateTime> first, latest;
-      WorkOfDay(Times, d, Range, first, latest);
+      WorkOfDay(periods, d, Range, first, latest);
       if (day != nullptr) {
         if (first) day->SetBeginTime(*first);
         if (latest) day->SetEndTime(*latest);

@@ -20,8 +20,7 @@
 #include "platform/win/monitor.h"
 
 #ifdef VD_HAVE_GTK
-#include "platform/ui/gtk/gtk_parts.h"
-#include "platform/win/gtk/gtk_backend.h"
+#include "platform/ui/gtk_loader.h"
 #endif
 
 namespace app {
@@ -82,7 +81,7 @@ TBackendKind ChooseBackend() {
     throw rtl::Exception(rtl::Utf8ToString(variable + " must be \"gtk\" or \"headless\", not \"" + forced + "\""));
 #ifdef VD_HAVE_GTK
   std::string reason;
-  if (win::gtk::OpenDisplay(&reason)) return bkGtk;
+  if (ui::OpenGtkDisplay(&reason) != nullptr) return bkGtk;
   if (!forced.empty()) throw rtl::Exception(rtl::Utf8ToString("the GTK back end cannot start: " + reason));
   Note(reason + "; running on the headless back end (nothing is shown on any screen)");
 #else
@@ -103,8 +102,9 @@ TBackendKind InstallDisplayBackend() {
   const TBackendKind kind = ChooseBackend();
 #ifdef VD_HAVE_GTK
   if (kind == bkGtk) {
-    win::InstallWindowSystem(win::gtk::MakeBackend());
-    ui::gtk::InstallGtkParts();
+    const ui::TGtkBackEnd* gtk = ui::OpenGtkDisplay();
+    win::InstallWindowSystem(gtk->MakeBackend());
+    gtk->InstallParts();
     return kind;
   }
 #endif
@@ -130,13 +130,11 @@ TSnapshotWriters SnapshotWriters(TBackendKind Kind) {
   auto engine = [] { return frmViewer != nullptr ? frmViewer->WebBroser()->Engine() : nullptr; };
 #ifdef VD_HAVE_GTK
   if (Kind == bkGtk) {
-    writers.Screen = [](const std::string& Path, std::string& Error) { return win::gtk::SaveScreenPng(Path, &Error); };
-    writers.Page = [engine] {
-      auto* webkit = dynamic_cast<ui::gtk::TWebKitEngine*>(engine());
-      return webkit != nullptr ? webkit->PageBytes() : std::string();
-    };
-    writers.Drawn = [] {
-      return frmViewer != nullptr && win::gtk::ScreenColours(frmViewer->BoundsRect(), TFirstSlideSnapshot::DrawnColours) >=
+    const ui::TGtkBackEnd* gtk = ui::OpenGtkDisplay();
+    writers.Screen = [gtk](const std::string& Path, std::string& Error) { return gtk->SaveScreenPng(Path, &Error); };
+    writers.Page = [gtk, engine] { return gtk->PageBytes(engine()); };
+    writers.Drawn = [gtk] {
+      return frmViewer != nullptr && gtk->ScreenColours(frmViewer->BoundsRect(), TFirstSlideSnapshot::DrawnColours) >=
                                          TFirstSlideSnapshot::DrawnColours;
     };
     return writers;
@@ -155,7 +153,7 @@ TSnapshotWriters SnapshotWriters(TBackendKind Kind) {
 
 void RemoveDisplayParts(TBackendKind Kind) {
 #ifdef VD_HAVE_GTK
-  if (Kind == bkGtk) ui::gtk::RemoveGtkParts();
+  if (Kind == bkGtk) ui::OpenGtkDisplay()->RemoveParts();
 #endif
   (void)Kind;
 }

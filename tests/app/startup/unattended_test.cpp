@@ -20,6 +20,7 @@
 #include "logging/level.h"
 #include "platform/ui/dialogs.h"
 #include "tests/app/log_capture.h"
+#include "tests/app/program_run.h"
 #include "tests/app/startup/startup_fixture.h"
 
 namespace startup_testing {
@@ -200,85 +201,53 @@ TEST_F(StartupTest, SigtermEndsTheProgramAsAtLogOffAndTheAppliedOptionsAreWritte
 namespace startup_testing {
 namespace {
 
-// The program itself, headless, in a folder of its own beside the build's executable (a
-// hard link: the program finds its settings file beside the path it was started by).
-class TProgramRun {
- public:
-  TProgramRun() {
-    std::string pattern = std::filesystem::path(CLINIC_DISPLAY_EXE).parent_path() / "signal_run_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    FFolder = pattern;
-    std::error_code error;
-    std::filesystem::create_hard_link(CLINIC_DISPLAY_EXE, FFolder / "clinic_display", error);
-    if (error) std::filesystem::copy_file(CLINIC_DISPLAY_EXE, FFolder / "clinic_display", error);
-    FReady = !error;
-  }
-  ~TProgramRun() {
-    if (FPid > 0) {
-      ::kill(FPid, SIGKILL);
-      ::waitpid(FPid, nullptr, 0);
-    }
-    std::error_code error;
-    if (!FFolder.empty()) std::filesystem::remove_all(FFolder, error);
-  }
-  TProgramRun(const TProgramRun&) = delete;
-  TProgramRun& operator=(const TProgramRun&) = delete;
-
-  bool Ready() const { return FReady; }
-  std::filesystem::path File(const char* Name) const { return FFolder / Name; }
-
-  void Start() {
-    const std::string command = "cd '" + FFolder.string() +
-                                "' && exec env -u DISPLAY -u WAYLAND_DISPLAY CLINIC_DISPLAY_BACKEND=headless "
-                                "./clinic_display </dev/null >output.txt 2>&1";
-    FPid = ::fork();
-    if (FPid == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  void Signal(int Number) const { ::kill(FPid, Number); }
-  // The exit code, or -1 when it did not end by itself within a minute.
-  int WaitForExit() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (::waitpid(FPid, &status, WNOHANG) == FPid) {
-        FPid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
- private:
-  std::filesystem::path FFolder;
-  bool FReady = false;
-  pid_t FPid = -1;
-};
+// Waits until the program asked the double for the timetable: it is up then, its back end
+// chosen and its signals routed.
+bool WaitForScheduleRequest(const peers::ClinicDouble& Double) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Double.Requests("schedule").empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !Double.Requests("schedule").empty();
+}
 
 TEST_F(StartupTest, TheRunningProgramEndsWithCode0OnSigtermAndWritesItsSettings) {
-  TProgramRun program;
+  app_testing::TProgramRun program;
   ASSERT_TRUE(program.Ready());
   // No placement keys yet: only the program's orderly end writes them.
   std::erase_if(FKeys, [](const auto& Key) { return Key.first.rfind("Options.", 0) == 0; });
   ASSERT_TRUE(app_testing::WriteFileBytes(program.File("clinic_display.ini"), app_testing::SettingsText(FKeys)));
-  program.Start();
+  program.Start("CLINIC_DISPLAY_BACKEND=headless");
 
-  // Up once it asked for the timetable: the signals are routed before the first request.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (FDouble.Requests("schedule").empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_FALSE(FDouble.Requests("schedule").empty()) << app_testing::ReadFileBytes(program.File("output.txt"));
+  ASSERT_TRUE(WaitForScheduleRequest(FDouble)) << program.Output();
   program.Signal(SIGTERM);
-  EXPECT_EQ(program.WaitForExit(), 0) << app_testing::ReadFileBytes(program.File("output.txt"));
+  EXPECT_EQ(program.WaitForExit(), 0) << program.Output();
 
   const std::string settings = app_testing::ReadFileBytes(program.File("clinic_display.ini"));
   EXPECT_THAT(settings, HasSubstr("Options.Monitor=0"));
   EXPECT_THAT(settings, HasSubstr("Options.Top="));
   EXPECT_THAT(settings, HasSubstr("Viewer.Slide.People.Count=3"));
-  EXPECT_THAT(app_testing::ReadFileBytes(program.File("output.txt")), HasSubstr("SIGTERM: ending the session"));
+  EXPECT_THAT(program.Output(), HasSubstr("SIGTERM: ending the session"));
+}
+
+// A run without a display, or told to run headless, never maps the GTK back end or what
+// it needs: their relocation alone cost a start more than all its own work.
+TEST_F(StartupTest, AHeadlessRunMapsNeitherGtkNorWebKit) {
+  const char* environments[] = {"", "DISPLAY=:0 CLINIC_DISPLAY_BACKEND=headless"};
+  for (const char* environment : environments) {
+    SCOPED_TRACE(environment);
+    FDouble.ClearRequests();
+    app_testing::TProgramRun program;
+    ASSERT_TRUE(program.Ready());
+    ASSERT_TRUE(app_testing::WriteFileBytes(program.File("clinic_display.ini"), app_testing::SettingsText(FKeys)));
+    program.Start(environment);
+    ASSERT_TRUE(WaitForScheduleRequest(FDouble)) << program.Output();
+    const std::string maps = program.Maps();
+    EXPECT_THAT(maps, HasSubstr("clinic_display"));
+    for (const char* library : {"libvd_gtk", "libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk"})
+      EXPECT_THAT(maps, Not(HasSubstr(library)));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Output();
+  }
 }
 
 }  // namespace
