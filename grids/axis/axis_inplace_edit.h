@@ -307,6 +307,8 @@ class TDBAxisGridnplaceEditCoreControl : public TInplaceEditCoreControl {
   // The text fills the whole client area, whatever the margins, at every size.
   void Resize() override;
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+  // A double click on a bar that asks for it steps the value: back with Shift held.
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
   // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
  public:

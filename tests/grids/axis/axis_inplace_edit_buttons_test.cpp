@@ -227,6 +227,32 @@ TEST_F(AxisInplaceEditButtons, AnUpDownButtonStepsUpAboveAndDownBelowAndAListFor
   EXPECT_EQ(updates(), 1);
 }
 
+TEST_F(AxisInplaceEditButtons, ADoubleClickInTheTextStepsTheValueOfABarThatAsksForIt) {
+  THookedAxisBarVd* i = Grid->Add(u"i");
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  SetLines(s->PickList(), {u"a", u"abc", u"z"});
+  struct Case {
+    THookedAxisBarVd* Bar;
+    bool NextVal;
+    int Shift;
+    const char* Value;
+  };
+  const std::vector<Case> cases{
+      {i, true, 0, "6"},      {i, true, win::headless::ksShift, "4"}, {i, false, 0, "5"},
+      {s, true, 0, "z"},      {s, true, win::headless::ksShift, "a"},
+  };
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    Data->Cancel();
+    c.Bar->SetDblClickNextVal(c.NextVal);
+    Edit(c.Bar);
+    const win::TPoint at = Editor()->EditCoreControl()->ClientToScreen(win::TPoint{4, 4});
+    H.Click(at, win::mkLeft, c.Shift);
+    H.Click(at, win::mkLeft, c.Shift);
+    EXPECT_EQ(rtl::StringToUtf8(c.Bar->Field()->Text()), c.Value) << "case " << n;
+  }
+}
+
 TEST_F(AxisInplaceEditButtons, APressOpensTheListItsOwnClickLeavesItOpenAndTheNextClickClosesIt) {
   Edit(PickBar());
   ASSERT_EQ(Editor()->EditStyle(), esPickList);
