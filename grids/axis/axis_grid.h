@@ -239,6 +239,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   virtual void RecordChanged(db::TField* Field);
   virtual void HandleDataScroll(rtl::Integer Distance);
   virtual void UpdateSelectionActive();
+  // UpdateSelectionActive only when the focus crossed the grid's edge since the last one
+  // (and never while the grid is destroyed).
+  void RefreshSelectionActive();
   virtual void UpdateBarsMetrics();
   virtual void SetDataSource(db::TDataSource* Value);
   virtual void UpdateIme();

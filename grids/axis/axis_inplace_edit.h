@@ -218,7 +218,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   bool ListWndProcKey(ui::TMessage& Message);
   // After each message of the inner edit: opens, refilters or closes the MRU list.
   void CheckMRUCompletion();
-  // Losing the focus to anything but the open list closes it.
+  // Losing the focus to anything but the open list closes it. Before that the grid
+  // hears whether the focus left it: the editor lies inside the grid, its lists do not.
   void CoreControlKillFocus(win::HWND FocusedWnd) override;
   void Hide() override;
   ui::TWinControl* ActiveList() const { return FActiveList; }
@@ -241,6 +242,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
 
  protected:
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  // Coming into the editor from outside the grid makes the grid's selection active.
+  void WindowFocusChanged(bool Focused) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   // The first visible edit button shows pressed while a list is open

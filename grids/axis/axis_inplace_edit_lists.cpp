@@ -519,9 +519,16 @@ bool TDBAxisGridInplaceEdit::IsMRUListWindow(win::HWND Wnd) const {
   return Wnd == FMRUListControl->Handle() || win::IsChild(FMRUListControl->Handle(), Wnd);
 }
 
+void TDBAxisGridInplaceEdit::WindowFocusChanged(bool Focused) {
+  if (Focused)
+    if (TCustomDBAxisGridVd* grid = AxisGrid()) grid->RefreshSelectionActive();
+  TInplaceEdit::WindowFocusChanged(Focused);
+}
+
 void TDBAxisGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {
-  TInplaceEdit::CoreControlKillFocus(FocusedWnd);
   TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid != nullptr) grid->RefreshSelectionActive();
+  TInplaceEdit::CoreControlKillFocus(FocusedWnd);
   if (grid != nullptr && grid->InternalFocusResetting()) return;
   bool closed = false;
   if (FListVisible && !FVisibleListWantFocus && !ListHasFocus(FocusedWnd)) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/input.h"
+#include "platform/win/paint.h"
 #include "platform/win/position.h"
 #include "platform/win/window.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
@@ -617,6 +619,41 @@ TEST_F(AxisInplaceEditLists, FocusLossAndCancelModeCloseTheList) {
   EXPECT_TRUE(IsOpen()) << "the list's own cancel";
   Grid->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(other.get()));
   EXPECT_FALSE(Editor()->ListVisible()) << "another control's";
+  other->SetParent(nullptr);
+}
+
+// The grid draws its selection as active only while the focus is inside it: the editor
+// is, its list (a popup of its own) and another control are not.
+TEST_F(AxisInplaceEditLists, TheGridsSelectionFollowsTheFocusIntoTheEditorItsListAndOut) {
+  THookedAxisBarVd* bar = PickBar();
+  rtl::Owned<ui::TEdit> other{rtl::Create<ui::TEdit>(nullptr)};
+  other->SetParent(Form.get());
+  other->SetBounds(410, 10, 80, 20);
+  Edit(bar);
+  // Whether the step repainted the grid: nothing of it waits for a paint before.
+  auto step = [&](const std::function<void()>& Move) {
+    win::UpdateWindow(Grid->Handle());
+    Move();
+    const bool repainted = win::GetUpdateRect(Grid->Handle(), nullptr, false);
+    H.Pump();
+    return repainted;
+  };
+  other->SetFocus();
+  H.Pump();
+  ASSERT_FALSE(Gates->StoredSelectionActive());
+  EXPECT_TRUE(step([&] { win::SetFocus(Inner()); }));
+  EXPECT_TRUE(Gates->StoredSelectionActive()) << "into the editor";
+  Editor()->DropDown();
+  H.Pump();
+  ASSERT_TRUE(IsOpen());
+  EXPECT_TRUE(step([&] { win::SetFocus(Editor()->PickList()->Handle()); }));
+  EXPECT_FALSE(Gates->StoredSelectionActive()) << "into the open list";
+  EXPECT_TRUE(IsOpen());
+  EXPECT_TRUE(step([&] { win::SetFocus(Editor()->Handle()); }));
+  EXPECT_TRUE(Gates->StoredSelectionActive()) << "back into the editor";
+  EXPECT_TRUE(step([&] { other->SetFocus(); }));
+  EXPECT_FALSE(Gates->StoredSelectionActive()) << "out to another control";
+  EXPECT_FALSE(Editor()->ListVisible());
   other->SetParent(nullptr);
 }
 
