@@ -205,9 +205,12 @@ void TDBAxisGridInplaceEdit::DropDown() {
   }
   // Only one list is open at a time.
   if (MRUList() != nullptr && MRUList()->DroppedDown()) CloseUpMRUList(false);
-  // A fresh opening starts without a record of the user's resize; the lookup box clears
-  // its own when it opens.
-  if (FActiveList == FPickList) FPickList->SetSizeGripResized(false);
+  // The sizes just given at opening are no resize by the user: closing must not take
+  // them for the bar's rows and width.
+  if (FActiveList == FDataList)
+    FDataList->SetSizeGripResized(false);
+  else if (FActiveList == FPickList)
+    FPickList->SetSizeGripResized(false);
   FListVisible = true;
   Invalidate();
   if (!FVisibleListWantFocus && AxisGrid() != nullptr) AxisGrid()->SetFocusInternally(EditCoreControl());
@@ -252,6 +255,7 @@ void TDBAxisGridInplaceEdit::DropDownDataList(TAxisBarVd* Bar, bool RightToLeft)
     if (AxisGrid() != nullptr) list->SetKeyValue(AxisGrid()->EditKeyValue());
     FListColumnMothed = false;
     list->SetOnColumnMoved(rtl::TNotifyEvent(this, &TDBAxisGridInplaceEdit::ListColumnMoved));
+    if (AxisGrid() != nullptr) list->SetTitleSortMarkerStyle(AxisGrid()->GetSortMarkerStyle());
   }
   list->HandleNeeded();
   list->SetHeight(list->CalcAutoHeightForRowCount(rows));

@@ -31,6 +31,8 @@ class TGatesGridVd : public TValueGridVd {
   bool IsSelectionActive() override { return vd::TCustomDBAxisGridVd::IsSelectionActive(); }
   bool StoredSelectionActive() const { return vd::TCustomDBAxisGridVd::SelectionActive(); }
   vd::TInplaceEdit* CreateInplaceEdit() override { return rtl::Create<TGatesNotingEdit>(this); }
+  vd::TSortMarkerStyleVd GetSortMarkerStyle() override { return SortMarkers; }
+  vd::TSortMarkerStyleVd SortMarkers = vd::smstDefaultVd;
 };
 
 class AxisGridEditorGates : public AxisBarValues {

@@ -65,11 +65,9 @@ class TFakeDataListBox : public vd_test::TFakePopupBoxVd {
   rtl::String SelectedItem() override {
     return LocateKey() ? ListSource()->DataSet()->FieldByName(ListField())->Text() : rtl::String();
   }
-  bool SizeGripResized() override { return GripResized; }
   gfx::TRect DataRect() override { return ClientRect(); }
 
   rtl::Integer FitWidth = 100;
-  bool GripResized = false;
   std::vector<TKeyRecord> Keys;
 
  protected:
@@ -286,6 +284,7 @@ TEST_F(AxisInplaceEditLists, TheLookupListTakesItsRowsAndWidthFromTheBarAndTheDa
       {"fitted, never narrower than the editor", false, 7, -1, 10, 3, -1, false},
       {"a set width", false, 7, 500, 100, 3, 500, false},
   };
+  Gates->SortMarkers = smstSolidVd;
   for (const Case& c : cases) {
     Grid->AxisBars()->Clear();
     THookedAxisBarVd* bar = LookupBar();
@@ -307,6 +306,7 @@ TEST_F(AxisInplaceEditLists, TheLookupListTakesItsRowsAndWidthFromTheBarAndTheDa
     EXPECT_EQ(Box()->KeyField(), u"id");
     EXPECT_EQ(Box()->ListField(), u"name");
     EXPECT_EQ(rtl::VarToStr(Box()->KeyValue()), u"2") << "the cell's key";
+    EXPECT_EQ(Box()->TitleSortMarkerStyle, smstSolidVd) << "the grid's markers";
     Editor()->CloseUp(false);
   }
 }
@@ -587,11 +587,19 @@ TEST_F(AxisInplaceEditLists, AResizedListKeepsItsSizeInTheBar) {
   EXPECT_EQ(bar->DropDownWidth(), 230);
   EXPECT_EQ(bar->DropDownRows(), 2u);
 
+  // The box counts every size change as the user's: the sizes of its own opening are not.
   THookedAxisBarVd* lookup = LookupBar();
+  lookup->SetDropDownRows(7);
+  lookup->SetDropDownWidth(-1);
+  Open(lookup);
+  ASSERT_TRUE(IsOpen());
+  EXPECT_EQ(Box()->RowCount(), 3);
+  Editor()->CloseUp(false);
+  EXPECT_EQ(lookup->DropDownRows(), 7u);
+  EXPECT_EQ(lookup->DropDownWidth(), -1);
   Open(lookup);
   Box()->SetRowCount(4);
   Box()->SetWidth(310);
-  Box()->GripResized = true;
   Editor()->CloseUp(false);
   EXPECT_EQ(lookup->DropDownRows(), 4u);
   EXPECT_EQ(lookup->DropDownWidth(), 310);

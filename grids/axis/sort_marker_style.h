@@ -1,0 +1,9 @@
+#pragma once
+// How a grid draws the marker of a sorted column in its titles; the grid and the lookup
+// list box it drops down share it.
+
+namespace vd {
+
+enum TSortMarkerStyleVd { smstDefaultVd, smstSolidVd, smstClassicVd, smstFrameVd, smstThemeDefinedVd };
+
+}  // namespace vd
