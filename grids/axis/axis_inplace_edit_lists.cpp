@@ -454,22 +454,29 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   }
 }
 
+// The record enters edit mode already when the grid is asked whether the cell may change:
+// an error there is as much the write's as one in the write itself.
 void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected,
                                             const rtl::String& SelectedItem) {
   TCustomDBAxisGridVd* grid = AxisGrid();
-  if (FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true)) {
-    try {
+  bool written = false;
+  try {
+    written =
+        FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true);
+    if (written) {
       grid->DataSource()->DataSet()->Edit();
       if (grid->DataLink()->Editing()) {
         grid->DataLink()->Modified();
         grid->SetEditKeyValue(Value);
         if (Selected) grid->SetEditText(grid->Col(), grid->Row(), SelectedItem);
       }
-    } catch (...) {
-      // The cell shows that the field kept its value and was touched.
-      SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
-      throw;
     }
+  } catch (...) {
+    // The cell shows that the field kept its value and was touched.
+    SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
+    throw;
+  }
+  if (written) {
     if (Selected) SetText(SelectedItem);
     SelectAll();
     grid->UpdateData();

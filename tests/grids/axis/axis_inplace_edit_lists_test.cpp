@@ -543,6 +543,30 @@ TEST_F(AxisInplaceEditLists, AcceptingTheLookupListWritesItsKeyAndText) {
   EXPECT_EQ(Editor()->Text(), u"Cy");
 }
 
+// The record refuses to be edited while the chosen key is written: the list is closed,
+// the key stays, and the text shows the field's own with a space after it.
+TEST_F(AxisInplaceEditLists, AnErrorWritingTheChosenKeyLeavesTheFieldsTextAndPropagates) {
+  THookedAxisBarVd* bar = LookupBar();
+  Open(bar);
+  ASSERT_TRUE(IsOpen());
+  ASSERT_EQ(Data->State(), db::dsBrowse);
+  H.Press(win::VK_DOWN);
+  ASSERT_EQ(Editor()->Text(), u"Cy");
+  Data->SetBeforeEdit([](db::TDataSet*) { throw rtl::Exception(u"The record is locked"); });
+  EXPECT_THROW(Editor()->CloseUp(true), rtl::Exception);
+  Data->SetBeforeEdit(nullptr);
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_FALSE(Editor()->DroppedDown());
+  EXPECT_FALSE(Box()->Visible());
+  EXPECT_EQ(Editor()->Text(), u"2 ");
+  EXPECT_EQ(Shown(Grid->EditKeyValue()), "2") << "the key was not written";
+  EXPECT_EQ(Data->State(), db::dsBrowse);
+  // The editor goes on: the list opens again at the cell's key.
+  Editor()->DropDown();
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(Shown(Box()->KeyValue()), "2");
+}
+
 TEST_F(AxisInplaceEditLists, EnterWithATextNotInTheListLeavesItToTheBar) {
   THookedAxisBarVd* bar = LookupBar();
   bar->SetOnNotInList([](rtl::TObject*, const String&, bool&) {});
@@ -798,6 +822,39 @@ TEST_F(AxisInplaceEditMRU, EnterTakesTheChosenTextAndEscClosesIt) {
   H.Press(win::VK_ESCAPE);
   EXPECT_FALSE(MRUOpen());
   EXPECT_EQ(Editor()->Text(), u"b");
+}
+
+TEST_F(AxisInplaceEditMRU, AnItemPassesTheFilterByItsHeadAndThenByTheBarsHandler) {
+  THookedAxisBarVd* bar = MRUBar();
+  TMRUListVd* mru = bar->MRUList();
+  Editor()->SetText(u"Ap");
+  // The handler turns the answer round and notes whose it was.
+  rtl::TObject* sender = nullptr;
+  auto flip = [&](rtl::TObject* Sender, bool& Accept) {
+    sender = Sender;
+    Accept = !Accept;
+  };
+  struct Case {
+    const char16_t* Item;
+    bool CaseSensitive;
+    bool Flip;
+    bool Accept;
+  };
+  const Case cases[] = {
+      {u"apple", false, false, true},  {u"apple", true, false, false}, {u"Apple", true, false, true},
+      {u"AP", false, false, true},     {u"A", false, false, false},    {u"banana", false, false, false},
+      {u"apple", false, true, false},  {u"banana", true, true, true},
+  };
+  for (const Case& c : cases) {
+    mru->SetCaseSensitive(c.CaseSensitive);
+    mru->SetOnFilterItem(c.Flip ? TFilterMRUItemEventVd(flip) : TFilterMRUItemEventVd());
+    sender = nullptr;
+    bool accept = !c.Accept;
+    Editor()->FilterMRUItem(c.Item, accept);
+    EXPECT_EQ(accept, c.Accept) << rtl::StringToUtf8(c.Item) << (c.CaseSensitive ? " by case" : "")
+                                << (c.Flip ? " flipped" : "");
+    EXPECT_EQ(sender, c.Flip ? static_cast<rtl::TObject*>(bar) : nullptr);
+  }
 }
 
 TEST_F(AxisInplaceEditMRU, ItIsNeverOpenWithAnotherList) {
