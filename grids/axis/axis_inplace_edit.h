@@ -117,6 +117,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
                     rtl::Variant& Value);
 
  protected:
+  // A press on the frame around the text (outside the inner edit and the buttons) only
+  // gives the text the focus: it is no press on the grid behind.
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void ProcessKeyChar(char16_t& Key);
   void KeyUp(ui::Word& Key, ui::TShiftState Shift) override;
 

@@ -12,6 +12,7 @@
 #include "components/tools/spec_row.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_inplace_edit.h"
+#include "platform/ui/edit.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
@@ -251,6 +252,24 @@ TEST_F(AxisInplaceEditButtons, ADoubleClickInTheTextStepsTheValueOfABarThatAsksF
     H.Click(at, win::mkLeft, c.Shift);
     EXPECT_EQ(rtl::StringToUtf8(c.Bar->Field()->Text()), c.Value) << "case " << n;
   }
+}
+
+TEST_F(AxisInplaceEditButtons, APressOnTheFrameAroundTheTextFocusesTheTextAndNeverReachesTheGrid) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  rtl::Owned<ui::TEdit> other{rtl::Create<ui::TEdit>(nullptr)};
+  other->SetParent(Form.get());
+  other->SetBounds(410, 10, 80, 20);
+  Edit(s);
+  int gridDowns = 0;
+  Grid->SetOnMouseDown([&](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++gridDowns; });
+  other->SetFocus();
+  H.Pump();
+  // Left of the inner edit, inside the editor's window.
+  ASSERT_GT(Editor()->EditCoreControl()->Left(), 1);
+  H.Click(Editor()->Handle(), win::TPoint{1, Editor()->Height() / 2});
+  EXPECT_TRUE(Editor()->EditCoreControl()->Focused());
+  EXPECT_EQ(gridDowns, 0);
+  other->SetParent(nullptr);
 }
 
 TEST_F(AxisInplaceEditButtons, APressOpensTheListItsOwnClickLeavesItOpenAndTheNextClickClosesIt) {
