@@ -1,6 +1,7 @@
 // The axis grid's in-place editor and its buttons: where the box lies, which button
 // carries the default action, what a press of an up/down button or of a drop-down form's
-// button does, and the shortcuts that press buttons.
+// button does, the shortcuts that press buttons, and what the mouse does elsewhere in the
+// editor: a double click in the text, a press on the frame around it.
 
 #include <gtest/gtest.h>
 
