@@ -4,6 +4,13 @@
 
 namespace vd {
 
-enum TSortMarkerStyleVd { smstDefaultVd, smstSolidVd, smstClassicVd, smstFrameVd, smstThemeDefinedVd };
+enum TSortMarkerStyleVd {
+  smstDefaultVd,
+  smstClassicVd,
+  smst3DFrameVd,
+  smstFrameVd,
+  smstSolidVd,
+  smstThemeDefinedVd
+};
 
 }  // namespace vd
