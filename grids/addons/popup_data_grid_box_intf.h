@@ -7,6 +7,7 @@
 #include "components/grid/grid_types.h"
 #include "components/tools/popup_inactive_form.h"
 #include "components/tools/spec_row.h"
+#include "grids/axis/sort_marker_style.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/set.h"
 #include "platform/rtl/variant.h"
@@ -75,7 +76,12 @@ class TCustomPopupDataGridBoxVd : public TPopupInactiveFormVd {
   virtual void SetDrawMemoText(bool Value) = 0;
   virtual bool SizeGripAlwaysShow() = 0;
   virtual void SetSizeGripAlwaysShow(bool Value) = 0;
+  // Set by every size change but the owner's own: the user dragged the grip. The owner
+  // clears it once it has sized the box at opening.
   virtual bool SizeGripResized() = 0;
+  virtual void SetSizeGripResized(bool Value) = 0;
+  // The marker the titles draw over a sorted column.
+  virtual void SetTitleSortMarkerStyle(TSortMarkerStyleVd Value) = 0;
   virtual TDBLookupGridVdOptions Options() = 0;
   virtual void SetOptions(TDBLookupGridVdOptions Value) = 0;
   virtual void ResetHighlightSubstr(const rtl::String& Text) = 0;

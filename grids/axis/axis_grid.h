@@ -12,6 +12,7 @@
 #include "grids/axis/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
+#include "grids/axis/sort_marker_style.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/variant.h"
@@ -41,7 +42,6 @@ RTL_ENUM_INFO(TIncludeImageModuleVd, iimJpegImageModuleVd, iimGIFImageModuleVd, 
 using TIncludeImageModulesVd = rtl::Set<TIncludeImageModuleVd>;
 
 enum TGridCellFillStyleVd { cfstDefaultVd, cfstThemedVd, cfstSolidVd, cfstGradientVd };
-enum TSortMarkerStyleVd { smstDefaultVd, smstSolidVd, smstClassicVd, smstFrameVd, smstThemeDefinedVd };
 
 // The message a grid posts itself when a layout must wait for the locks to be let go.
 constexpr win::UINT WM_DEFERLAYOUTVD = win::WM_USER + 100;
@@ -239,6 +239,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   virtual void RecordChanged(db::TField* Field);
   virtual void HandleDataScroll(rtl::Integer Distance);
   virtual void UpdateSelectionActive();
+  // UpdateSelectionActive only when the focus crossed the grid's edge since the last one
+  // (and never while the grid is destroyed).
+  void RefreshSelectionActive();
   virtual void UpdateBarsMetrics();
   virtual void SetDataSource(db::TDataSource* Value);
   virtual void UpdateIme();

@@ -59,6 +59,11 @@ void TCustomDBAxisGridVd::UpdateSelectionActive() {
   FSelectionActive = IsSelectionActive();
 }
 
+void TCustomDBAxisGridVd::RefreshSelectionActive() {
+  // A grid on its way out paints nothing more.
+  if (!Destroying() && IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
+}
+
 void TCustomDBAxisGridVd::DoEnter() {
   TCustomGridVd::DoEnter();
   UpdateSelectionActive();
@@ -75,12 +80,12 @@ void TCustomDBAxisGridVd::WMSetFocus(ui::TMessage& Message) {
                           static_cast<win::HWND>(Message.WParam) == editor->Handle();
   if (!fromEditor) UpdateIme();
   TCustomGridVd::Dispatch(Message);
-  if (IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
+  RefreshSelectionActive();
 }
 
 void TCustomDBAxisGridVd::WMKillFocus(ui::TMessage& Message) {
   TCustomGridVd::Dispatch(Message);
-  if (!Destroying() && IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
+  RefreshSelectionActive();
 }
 
 // --- The input method, on far-east systems only.

@@ -292,6 +292,15 @@ void TDBAxisGridnplaceEditCoreControl::KeyDown(ui::Word& Key, ui::TShiftState Sh
   TInplaceEditCoreControl::KeyDown(Key, Shift);
 }
 
+void TDBAxisGridInplaceEdit::MouseDown(ui::TMouseButton, ui::TShiftState, int, int) { SetFocus(); }
+
+void TDBAxisGridnplaceEditCoreControl::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  TInplaceEditCoreControl::MouseDown(Button, Shift, X, Y);
+  if (!Shift.Contains(ui::ssDouble)) return;
+  if (TAxisBarVd* bar = AxisBar(); bar != nullptr && bar->DblClickNextVal())
+    bar->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
+}
+
 bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   TAxisBarVd* bar = GetAxisBar();

@@ -117,6 +117,9 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
                     rtl::Variant& Value);
 
  protected:
+  // A press on the frame around the text (outside the inner edit and the buttons) only
+  // gives the text the focus: it is no press on the grid behind.
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void ProcessKeyChar(char16_t& Key);
   void KeyUp(ui::Word& Key, ui::TShiftState Shift) override;
 
@@ -218,7 +221,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   bool ListWndProcKey(ui::TMessage& Message);
   // After each message of the inner edit: opens, refilters or closes the MRU list.
   void CheckMRUCompletion();
-  // Losing the focus to anything but the open list closes it.
+  // Losing the focus to anything but the open list closes it. Before that the grid
+  // hears whether the focus left it: the editor lies inside the grid, its lists do not.
   void CoreControlKillFocus(win::HWND FocusedWnd) override;
   void Hide() override;
   ui::TWinControl* ActiveList() const { return FActiveList; }
@@ -241,6 +245,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
 
  protected:
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  // Coming into the editor from outside the grid makes the grid's selection active.
+  void WindowFocusChanged(bool Focused) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   // The first visible edit button shows pressed while a list is open
@@ -307,6 +313,8 @@ class TDBAxisGridnplaceEditCoreControl : public TInplaceEditCoreControl {
   // The text fills the whole client area, whatever the margins, at every size.
   void Resize() override;
   void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+  // A double click on a bar that asks for it steps the value: back with Shift held.
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
   // Drop-down lists and the MRU list (axis_inplace_edit_lists.cpp).
  public:

@@ -205,9 +205,12 @@ void TDBAxisGridInplaceEdit::DropDown() {
   }
   // Only one list is open at a time.
   if (MRUList() != nullptr && MRUList()->DroppedDown()) CloseUpMRUList(false);
-  // A fresh opening starts without a record of the user's resize; the lookup box clears
-  // its own when it opens.
-  if (FActiveList == FPickList) FPickList->SetSizeGripResized(false);
+  // The sizes just given at opening are no resize by the user: closing must not take
+  // them for the bar's rows and width.
+  if (FActiveList == FDataList)
+    FDataList->SetSizeGripResized(false);
+  else if (FActiveList == FPickList)
+    FPickList->SetSizeGripResized(false);
   FListVisible = true;
   Invalidate();
   if (!FVisibleListWantFocus && AxisGrid() != nullptr) AxisGrid()->SetFocusInternally(EditCoreControl());
@@ -252,6 +255,7 @@ void TDBAxisGridInplaceEdit::DropDownDataList(TAxisBarVd* Bar, bool RightToLeft)
     if (AxisGrid() != nullptr) list->SetKeyValue(AxisGrid()->EditKeyValue());
     FListColumnMothed = false;
     list->SetOnColumnMoved(rtl::TNotifyEvent(this, &TDBAxisGridInplaceEdit::ListColumnMoved));
+    if (AxisGrid() != nullptr) list->SetTitleSortMarkerStyle(AxisGrid()->GetSortMarkerStyle());
   }
   list->HandleNeeded();
   list->SetHeight(list->CalcAutoHeightForRowCount(rows));
@@ -450,22 +454,29 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   }
 }
 
+// The record enters edit mode already when the grid is asked whether the cell may change:
+// an error there is as much the write's as one in the write itself.
 void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected,
                                             const rtl::String& SelectedItem) {
   TCustomDBAxisGridVd* grid = AxisGrid();
-  if (FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true)) {
-    try {
+  bool written = false;
+  try {
+    written =
+        FieldsArrCanModifyVd(Bar->LookupParams()->KeyFields()) && grid->CanModifyCellData() && Bar->CanModify(true);
+    if (written) {
       grid->DataSource()->DataSet()->Edit();
       if (grid->DataLink()->Editing()) {
         grid->DataLink()->Modified();
         grid->SetEditKeyValue(Value);
         if (Selected) grid->SetEditText(grid->Col(), grid->Row(), SelectedItem);
       }
-    } catch (...) {
-      // The cell shows that the field kept its value and was touched.
-      SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
-      throw;
     }
+  } catch (...) {
+    // The cell shows that the field kept its value and was touched.
+    SetText((Bar->Field() != nullptr ? Bar->Field()->Text() : rtl::String()) + u" ");
+    throw;
+  }
+  if (written) {
     if (Selected) SetText(SelectedItem);
     SelectAll();
     grid->UpdateData();
@@ -519,9 +530,16 @@ bool TDBAxisGridInplaceEdit::IsMRUListWindow(win::HWND Wnd) const {
   return Wnd == FMRUListControl->Handle() || win::IsChild(FMRUListControl->Handle(), Wnd);
 }
 
+void TDBAxisGridInplaceEdit::WindowFocusChanged(bool Focused) {
+  if (Focused)
+    if (TCustomDBAxisGridVd* grid = AxisGrid()) grid->RefreshSelectionActive();
+  TInplaceEdit::WindowFocusChanged(Focused);
+}
+
 void TDBAxisGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {
-  TInplaceEdit::CoreControlKillFocus(FocusedWnd);
   TCustomDBAxisGridVd* grid = AxisGrid();
+  if (grid != nullptr) grid->RefreshSelectionActive();
+  TInplaceEdit::CoreControlKillFocus(FocusedWnd);
   if (grid != nullptr && grid->InternalFocusResetting()) return;
   bool closed = false;
   if (FListVisible && !FVisibleListWantFocus && !ListHasFocus(FocusedWnd)) {

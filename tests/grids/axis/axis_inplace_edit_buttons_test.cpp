@@ -1,6 +1,7 @@
 // The axis grid's in-place editor and its buttons: where the box lies, which button
 // carries the default action, what a press of an up/down button or of a drop-down form's
-// button does, and the shortcuts that press buttons.
+// button does, the shortcuts that press buttons, and what the mouse does elsewhere in the
+// editor: a double click in the text, a press on the frame around it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "components/tools/spec_row.h"
 #include "grids/axis/axis_bar_buttons.h"
 #include "grids/axis/axis_inplace_edit.h"
+#include "platform/ui/edit.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
@@ -225,6 +227,50 @@ TEST_F(AxisInplaceEditButtons, AnUpDownButtonStepsUpAboveAndDownBelowAndAListFor
   Grid->Log.clear();
   ClickButton(0);
   EXPECT_EQ(updates(), 1);
+}
+
+TEST_F(AxisInplaceEditButtons, ADoubleClickInTheTextStepsTheValueOfABarThatAsksForIt) {
+  THookedAxisBarVd* i = Grid->Add(u"i");
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  SetLines(s->PickList(), {u"a", u"abc", u"z"});
+  struct Case {
+    THookedAxisBarVd* Bar;
+    bool NextVal;
+    int Shift;
+    const char* Value;
+  };
+  const std::vector<Case> cases{
+      {i, true, 0, "6"},      {i, true, win::headless::ksShift, "4"}, {i, false, 0, "5"},
+      {s, true, 0, "z"},      {s, true, win::headless::ksShift, "a"},
+  };
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    Data->Cancel();
+    c.Bar->SetDblClickNextVal(c.NextVal);
+    Edit(c.Bar);
+    const win::TPoint at = Editor()->EditCoreControl()->ClientToScreen(win::TPoint{4, 4});
+    H.Click(at, win::mkLeft, c.Shift);
+    H.Click(at, win::mkLeft, c.Shift);
+    EXPECT_EQ(rtl::StringToUtf8(c.Bar->Field()->Text()), c.Value) << "case " << n;
+  }
+}
+
+TEST_F(AxisInplaceEditButtons, APressOnTheFrameAroundTheTextFocusesTheTextAndNeverReachesTheGrid) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  rtl::Owned<ui::TEdit> other{rtl::Create<ui::TEdit>(nullptr)};
+  other->SetParent(Form.get());
+  other->SetBounds(410, 10, 80, 20);
+  Edit(s);
+  int gridDowns = 0;
+  Grid->SetOnMouseDown([&](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++gridDowns; });
+  other->SetFocus();
+  H.Pump();
+  // Left of the inner edit, inside the editor's window.
+  ASSERT_GT(Editor()->EditCoreControl()->Left(), 1);
+  H.Click(Editor()->Handle(), win::TPoint{1, Editor()->Height() / 2});
+  EXPECT_TRUE(Editor()->EditCoreControl()->Focused());
+  EXPECT_EQ(gridDowns, 0);
+  other->SetParent(nullptr);
 }
 
 TEST_F(AxisInplaceEditButtons, APressOpensTheListItsOwnClickLeavesItOpenAndTheNextClickClosesIt) {

@@ -27,7 +27,12 @@ class TGatesGridVd : public TValueGridVd {
  public:
   using TValueGridVd::TValueGridVd;
   bool CanEditModify() override { return CanModifyCellData(); }
+  // Where the focus really is, not the painting tests' switch.
+  bool IsSelectionActive() override { return vd::TCustomDBAxisGridVd::IsSelectionActive(); }
+  bool StoredSelectionActive() const { return vd::TCustomDBAxisGridVd::SelectionActive(); }
   vd::TInplaceEdit* CreateInplaceEdit() override { return rtl::Create<TGatesNotingEdit>(this); }
+  vd::TSortMarkerStyleVd GetSortMarkerStyle() override { return SortMarkers; }
+  vd::TSortMarkerStyleVd SortMarkers = vd::smstDefaultVd;
 };
 
 class AxisGridEditorGates : public AxisBarValues {

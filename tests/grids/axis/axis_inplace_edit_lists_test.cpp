@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/input.h"
+#include "platform/win/paint.h"
 #include "platform/win/position.h"
 #include "platform/win/window.h"
 #include "tests/grids/axis/axis_inplace_edit_fixture.h"
@@ -63,11 +65,9 @@ class TFakeDataListBox : public vd_test::TFakePopupBoxVd {
   rtl::String SelectedItem() override {
     return LocateKey() ? ListSource()->DataSet()->FieldByName(ListField())->Text() : rtl::String();
   }
-  bool SizeGripResized() override { return GripResized; }
   gfx::TRect DataRect() override { return ClientRect(); }
 
   rtl::Integer FitWidth = 100;
-  bool GripResized = false;
   std::vector<TKeyRecord> Keys;
 
  protected:
@@ -284,6 +284,7 @@ TEST_F(AxisInplaceEditLists, TheLookupListTakesItsRowsAndWidthFromTheBarAndTheDa
       {"fitted, never narrower than the editor", false, 7, -1, 10, 3, -1, false},
       {"a set width", false, 7, 500, 100, 3, 500, false},
   };
+  Gates->SortMarkers = smstSolidVd;
   for (const Case& c : cases) {
     Grid->AxisBars()->Clear();
     THookedAxisBarVd* bar = LookupBar();
@@ -305,6 +306,7 @@ TEST_F(AxisInplaceEditLists, TheLookupListTakesItsRowsAndWidthFromTheBarAndTheDa
     EXPECT_EQ(Box()->KeyField(), u"id");
     EXPECT_EQ(Box()->ListField(), u"name");
     EXPECT_EQ(rtl::VarToStr(Box()->KeyValue()), u"2") << "the cell's key";
+    EXPECT_EQ(Box()->TitleSortMarkerStyle, smstSolidVd) << "the grid's markers";
     Editor()->CloseUp(false);
   }
 }
@@ -541,6 +543,30 @@ TEST_F(AxisInplaceEditLists, AcceptingTheLookupListWritesItsKeyAndText) {
   EXPECT_EQ(Editor()->Text(), u"Cy");
 }
 
+// The record refuses to be edited while the chosen key is written: the list is closed,
+// the key stays, and the text shows the field's own with a space after it.
+TEST_F(AxisInplaceEditLists, AnErrorWritingTheChosenKeyLeavesTheFieldsTextAndPropagates) {
+  THookedAxisBarVd* bar = LookupBar();
+  Open(bar);
+  ASSERT_TRUE(IsOpen());
+  ASSERT_EQ(Data->State(), db::dsBrowse);
+  H.Press(win::VK_DOWN);
+  ASSERT_EQ(Editor()->Text(), u"Cy");
+  Data->SetBeforeEdit([](db::TDataSet*) { throw rtl::Exception(u"The record is locked"); });
+  EXPECT_THROW(Editor()->CloseUp(true), rtl::Exception);
+  Data->SetBeforeEdit(nullptr);
+  EXPECT_FALSE(Editor()->ListVisible());
+  EXPECT_FALSE(Editor()->DroppedDown());
+  EXPECT_FALSE(Box()->Visible());
+  EXPECT_EQ(Editor()->Text(), u"2 ");
+  EXPECT_EQ(Shown(Grid->EditKeyValue()), "2") << "the key was not written";
+  EXPECT_EQ(Data->State(), db::dsBrowse);
+  // The editor goes on: the list opens again at the cell's key.
+  Editor()->DropDown();
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(Shown(Box()->KeyValue()), "2");
+}
+
 TEST_F(AxisInplaceEditLists, EnterWithATextNotInTheListLeavesItToTheBar) {
   THookedAxisBarVd* bar = LookupBar();
   bar->SetOnNotInList([](rtl::TObject*, const String&, bool&) {});
@@ -585,11 +611,19 @@ TEST_F(AxisInplaceEditLists, AResizedListKeepsItsSizeInTheBar) {
   EXPECT_EQ(bar->DropDownWidth(), 230);
   EXPECT_EQ(bar->DropDownRows(), 2u);
 
+  // The box counts every size change as the user's: the sizes of its own opening are not.
   THookedAxisBarVd* lookup = LookupBar();
+  lookup->SetDropDownRows(7);
+  lookup->SetDropDownWidth(-1);
+  Open(lookup);
+  ASSERT_TRUE(IsOpen());
+  EXPECT_EQ(Box()->RowCount(), 3);
+  Editor()->CloseUp(false);
+  EXPECT_EQ(lookup->DropDownRows(), 7u);
+  EXPECT_EQ(lookup->DropDownWidth(), -1);
   Open(lookup);
   Box()->SetRowCount(4);
   Box()->SetWidth(310);
-  Box()->GripResized = true;
   Editor()->CloseUp(false);
   EXPECT_EQ(lookup->DropDownRows(), 4u);
   EXPECT_EQ(lookup->DropDownWidth(), 310);
@@ -617,6 +651,41 @@ TEST_F(AxisInplaceEditLists, FocusLossAndCancelModeCloseTheList) {
   EXPECT_TRUE(IsOpen()) << "the list's own cancel";
   Grid->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(other.get()));
   EXPECT_FALSE(Editor()->ListVisible()) << "another control's";
+  other->SetParent(nullptr);
+}
+
+// The grid draws its selection as active only while the focus is inside it: the editor
+// is, its list (a popup of its own) and another control are not.
+TEST_F(AxisInplaceEditLists, TheGridsSelectionFollowsTheFocusIntoTheEditorItsListAndOut) {
+  THookedAxisBarVd* bar = PickBar();
+  rtl::Owned<ui::TEdit> other{rtl::Create<ui::TEdit>(nullptr)};
+  other->SetParent(Form.get());
+  other->SetBounds(410, 10, 80, 20);
+  Edit(bar);
+  // Whether the step repainted the grid: nothing of it waits for a paint before.
+  auto step = [&](const std::function<void()>& Move) {
+    win::UpdateWindow(Grid->Handle());
+    Move();
+    const bool repainted = win::GetUpdateRect(Grid->Handle(), nullptr, false);
+    H.Pump();
+    return repainted;
+  };
+  other->SetFocus();
+  H.Pump();
+  ASSERT_FALSE(Gates->StoredSelectionActive());
+  EXPECT_TRUE(step([&] { win::SetFocus(Inner()); }));
+  EXPECT_TRUE(Gates->StoredSelectionActive()) << "into the editor";
+  Editor()->DropDown();
+  H.Pump();
+  ASSERT_TRUE(IsOpen());
+  EXPECT_TRUE(step([&] { win::SetFocus(Editor()->PickList()->Handle()); }));
+  EXPECT_FALSE(Gates->StoredSelectionActive()) << "into the open list";
+  EXPECT_TRUE(IsOpen());
+  EXPECT_TRUE(step([&] { win::SetFocus(Editor()->Handle()); }));
+  EXPECT_TRUE(Gates->StoredSelectionActive()) << "back into the editor";
+  EXPECT_TRUE(step([&] { other->SetFocus(); }));
+  EXPECT_FALSE(Gates->StoredSelectionActive()) << "out to another control";
+  EXPECT_FALSE(Editor()->ListVisible());
   other->SetParent(nullptr);
 }
 
@@ -753,6 +822,39 @@ TEST_F(AxisInplaceEditMRU, EnterTakesTheChosenTextAndEscClosesIt) {
   H.Press(win::VK_ESCAPE);
   EXPECT_FALSE(MRUOpen());
   EXPECT_EQ(Editor()->Text(), u"b");
+}
+
+TEST_F(AxisInplaceEditMRU, AnItemPassesTheFilterByItsHeadAndThenByTheBarsHandler) {
+  THookedAxisBarVd* bar = MRUBar();
+  TMRUListVd* mru = bar->MRUList();
+  Editor()->SetText(u"Ap");
+  // The handler turns the answer round and notes whose it was.
+  rtl::TObject* sender = nullptr;
+  auto flip = [&](rtl::TObject* Sender, bool& Accept) {
+    sender = Sender;
+    Accept = !Accept;
+  };
+  struct Case {
+    const char16_t* Item;
+    bool CaseSensitive;
+    bool Flip;
+    bool Accept;
+  };
+  const Case cases[] = {
+      {u"apple", false, false, true},  {u"apple", true, false, false}, {u"Apple", true, false, true},
+      {u"AP", false, false, true},     {u"A", false, false, false},    {u"banana", false, false, false},
+      {u"apple", false, true, false},  {u"banana", true, true, true},
+  };
+  for (const Case& c : cases) {
+    mru->SetCaseSensitive(c.CaseSensitive);
+    mru->SetOnFilterItem(c.Flip ? TFilterMRUItemEventVd(flip) : TFilterMRUItemEventVd());
+    sender = nullptr;
+    bool accept = !c.Accept;
+    Editor()->FilterMRUItem(c.Item, accept);
+    EXPECT_EQ(accept, c.Accept) << rtl::StringToUtf8(c.Item) << (c.CaseSensitive ? " by case" : "")
+                                << (c.Flip ? " flipped" : "");
+    EXPECT_EQ(sender, c.Flip ? static_cast<rtl::TObject*>(bar) : nullptr);
+  }
 }
 
 TEST_F(AxisInplaceEditMRU, ItIsNeverOpenWithAnotherList) {

@@ -46,7 +46,9 @@ class TFakePopupBoxVd : public vd::TCustomPopupDataGridBoxVd {
   void SetDrawMemoText(bool) override {}
   bool SizeGripAlwaysShow() override { return false; }
   void SetSizeGripAlwaysShow(bool) override {}
-  bool SizeGripResized() override { return false; }
+  bool SizeGripResized() override { return FSizeGripResized; }
+  void SetSizeGripResized(bool Value) override { FSizeGripResized = Value; }
+  void SetTitleSortMarkerStyle(vd::TSortMarkerStyleVd Value) override { TitleSortMarkerStyle = Value; }
   vd::TDBLookupGridVdOptions Options() override { return FOptions; }
   void SetOptions(vd::TDBLookupGridVdOptions Value) override { FOptions = Value; }
   void ResetHighlightSubstr(const rtl::String&) override {}
@@ -59,7 +61,18 @@ class TFakePopupBoxVd : public vd::TCustomPopupDataGridBoxVd {
 
   ui::TWinControl* InnerDataGrid() override { return Inner; }
 
+ protected:
+  // As the real box, every size change counts as the user's until the owner clears it.
+  void Resize() override {
+    vd::TCustomPopupDataGridBoxVd::Resize();
+    FSizeGripResized = true;
+  }
+
+ public:
+
   rtl::TPersistent* AxisBarOwner = nullptr;
+  // What the box was told; none until then.
+  int TitleSortMarkerStyle = -1;
   // What InnerDataGrid answers; none unless a test sets one.
   ui::TWinControl* Inner = nullptr;
 
@@ -72,6 +85,7 @@ class TFakePopupBoxVd : public vd::TCustomPopupDataGridBoxVd {
   rtl::Variant FKeyValue;
   vd::TDBLookupGridVdOptions FOptions;
   bool FSortLocal = false;
+  bool FSizeGripResized = false;
 };
 
 }  // namespace vd_test

@@ -1,0 +1,16 @@
+#pragma once
+// How a grid draws the marker of a sorted column in its titles; the grid and the lookup
+// list box it drops down share it.
+
+namespace vd {
+
+enum TSortMarkerStyleVd {
+  smstDefaultVd,
+  smstClassicVd,
+  smst3DFrameVd,
+  smstFrameVd,
+  smstSolidVd,
+  smstThemeDefinedVd
+};
+
+}  // namespace vd
