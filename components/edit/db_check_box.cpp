@@ -270,9 +270,6 @@ void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
       ui::TCustomCheckBox::Dispatch(Message);
       if (HandleAllocated()) RecreateWnd();
       return;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-    case win::WM_SIZE:
     case win::CM_ENABLEDCHANGED:
     case win::CM_TEXTCHANGED:
       ui::TCustomCheckBox::Dispatch(Message);
@@ -334,6 +331,16 @@ void TCustomDBCheckBoxVd::KeyPress(char16_t& Key) {
     FDataLink->Edit();
   else if (Key == 27)
     FDataLink->Reset();
+}
+
+void TCustomDBCheckBoxVd::WindowFocusChanged(bool Focused) {
+  ui::TCustomCheckBox::WindowFocusChanged(Focused);
+  Invalidate();
+}
+
+void TCustomDBCheckBoxVd::WindowResized() {
+  ui::TCustomCheckBox::WindowResized();
+  Invalidate();
 }
 
 void TCustomDBCheckBoxVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {

@@ -82,6 +82,8 @@ class TCustomDBCheckBoxVd : public ui::TCustomCheckBox {
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
+  void WindowFocusChanged(bool Focused) override;
+  void WindowResized() override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 

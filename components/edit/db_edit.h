@@ -281,6 +281,9 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void WindowFocusChanged(bool Focused) override;
+  void WindowResized() override;
   void SetTextInternal(const rtl::String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 

@@ -85,26 +85,12 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
       }
       ui::TCustomMaskEdit::Dispatch(Message);
       return;
-    case win::WM_SETFOCUS:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateBorderActive();
-      Invalidate();
-      return;
-    case win::WM_LBUTTONDOWN:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (!Focused() && HandleAllocated() && win::GetCapture() == Handle()) win::ReleaseCapture();
-      return;
     case win::CM_RECREATEWND: {
       const bool focused = Focused();
       ui::TCustomMaskEdit::Dispatch(Message);
       if (focused) UpdateBorderActive();
       return;
     }
-    case win::WM_SIZE:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateEditButtonsBox();
-      UpdateEditRect();
-      return;
     case win::CM_FONTCHANGED: {
       ui::TCustomMaskEdit::Dispatch(Message);
       const rtl::TComponentState state = ComponentState();
@@ -192,6 +178,28 @@ void TCustomDBEditVd::CMExit(ui::TMessage&) {
   }
   SetFocused(false);
   CheckMaskCursor();
+}
+
+void TCustomDBEditVd::WindowFocusChanged(bool Focused) {
+  ui::TCustomMaskEdit::WindowFocusChanged(Focused);
+  // Losing it needs the window that takes the focus, which only the message tells (Dispatch).
+  if (!Focused) return;
+  UpdateBorderActive();
+  Invalidate();
+}
+
+// A press whose focus was refused leaves the mouse free: the window took it with the press.
+void TCustomDBEditVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  ui::TCustomMaskEdit::MouseDown(Button, Shift, X, Y);
+  if (Button == ui::mbLeft && !Shift.Contains(ui::ssDouble) && !Focused() && HandleAllocated() &&
+      win::GetCapture() == Handle())
+    win::ReleaseCapture();
+}
+
+void TCustomDBEditVd::WindowResized() {
+  ui::TCustomMaskEdit::WindowResized();
+  UpdateEditButtonsBox();
+  UpdateEditRect();
 }
 
 void TCustomDBEditVd::CheckMaskCursor() {

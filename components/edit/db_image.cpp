@@ -325,15 +325,6 @@ void TCustomDBImageVd::Dispatch(ui::TMessage& Message) {
       }
       TCustomControlVd::Dispatch(Message);
       return;
-    case win::WM_LBUTTONDBLCLK:
-      LoadPicture();
-      TCustomControlVd::Dispatch(Message);
-      return;
-    case win::WM_SIZE:
-      TCustomControlVd::Dispatch(Message);
-      UpdateEditButtonControl();
-      Invalidate();
-      return;
     case win::CM_ENTER:
       Invalidate();
       TCustomControlVd::Dispatch(Message);
@@ -415,6 +406,17 @@ void TCustomDBImageVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift,
   TCustomControlVd::MouseDown(Button, Shift, X, Y);
   FMouseDownPos = {X, Y};
   FImageMouseDownPos = FImagePos;
+}
+
+void TCustomDBImageVd::DblClick() {
+  LoadPicture();
+  TCustomControlVd::DblClick();
+}
+
+void TCustomDBImageVd::WindowResized() {
+  TCustomControlVd::WindowResized();
+  UpdateEditButtonControl();
+  Invalidate();
 }
 
 void TCustomDBImageVd::MouseMove(ui::TShiftState Shift, int X, int Y) {

@@ -181,6 +181,8 @@ class TCustomDBImageVd : public TCustomControlVd, public virtual IControlLabelOw
   void KeyPress(char16_t& Key) override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
+  void WindowResized() override;
 
   void UpdateEditButtonControl();
   void PaintImage(gfx::TCanvas* Canvas);

@@ -298,6 +298,11 @@ void TCustomDBRichEditVd::WndProc(ui::TMessage& Message) {
   }
 }
 
+void TCustomDBRichEditVd::WindowResized() {
+  ui::TCustomRichEdit::WindowResized();
+  UpdateEditButtons();
+}
+
 void TCustomDBRichEditVd::SetChangeNotification(bool Value) {
   if (!HandleAllocated()) return;
   win::LPARAM mask = Perform(win::EM_GETEVENTMASK, 0, 0);
@@ -341,10 +346,6 @@ void TCustomDBRichEditVd::Dispatch(ui::TMessage& Message) {
       return;
     case win::CM_GETDATALINK:
       Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
-      return;
-    case win::WM_SIZE:
-      ui::TCustomRichEdit::Dispatch(Message);
-      UpdateEditButtons();
       return;
     case win::CM_VISIBLECHANGED:
       ui::TCustomRichEdit::Dispatch(Message);

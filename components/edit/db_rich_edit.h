@@ -105,6 +105,7 @@ class TCustomDBRichEditVd : public ui::TCustomRichEdit, public virtual IControlL
   void Change() override;
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  void WindowResized() override;
 
  private:
   void DataChange(rtl::TObject* Sender);

@@ -161,9 +161,6 @@ bool TCustomRichEdit::EditWndProc(TMessage& Message) {
     case win::WM_PASTE:
       if (!FEditReadOnly) PasteClipboard();
       return true;
-    case win::WM_PAINT:
-      WMPaint(Message);
-      return true;
     case win::WM_ERASEBKGND:
       // The paint fills the whole client area.
       Message.Result = 1;
