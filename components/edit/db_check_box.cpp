@@ -256,9 +256,6 @@ void TCustomDBCheckBoxVd::CreateWnd() {
 
 void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_GETDATALINK:
       Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
       return;
@@ -290,7 +287,7 @@ void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBCheckBoxVd::CMExit(ui::TMessage& Message) {
+void TCustomDBCheckBoxVd::DoExit() {
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
@@ -298,7 +295,7 @@ void TCustomDBCheckBoxVd::CMExit(ui::TMessage& Message) {
     SetFocus();
     throw;
   }
-  ui::TCustomCheckBox::Dispatch(Message);
+  ui::TCustomCheckBox::DoExit();
 }
 
 void TCustomDBCheckBoxVd::WMCancelMode(ui::TMessage& Message) {

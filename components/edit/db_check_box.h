@@ -82,6 +82,7 @@ class TCustomDBCheckBoxVd : public ui::TCustomCheckBox {
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
+  void DoExit() override;
   void WindowFocusChanged(bool Focused) override;
   void WindowResized() override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
@@ -90,7 +91,6 @@ class TCustomDBCheckBoxVd : public ui::TCustomCheckBox {
  private:
   void DataChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
-  void CMExit(ui::TMessage& Message);
   void WMCancelMode(ui::TMessage& Message);
   void ReadValueChecked(rtl::TReader* Reader);
   void WriteValueChecked(rtl::TWriter* Writer);

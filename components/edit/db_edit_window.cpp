@@ -46,9 +46,8 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
     case win::WM_PASTE:
       WMPaste(Message);
       return;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
+    // Not DoExit: leaving validates the mask here, before OnExit and the record's update,
+    // in place of the masked edit's own CM_EXIT step.
     case win::CM_EXIT:
       CMExit(Message);
       return;
@@ -155,9 +154,9 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
 
 // --- Focus.
 
-void TCustomDBEditVd::CMEnter(ui::TMessage& Message) {
+void TCustomDBEditVd::DoEnter() {
   SetFocused(true);
-  ui::TCustomMaskEdit::Dispatch(Message);
+  ui::TCustomMaskEdit::DoEnter();
   if (AutoSelect() && win::GetKeyState(win::VK_LBUTTON) >= 0) SelectAll();
   if (rtl::SysLocaleFarEast() && FDataLink->CanModify()) Perform(win::EM_SETREADONLY, FReadOnly ? 1 : 0, 0);
 }

@@ -325,13 +325,6 @@ void TCustomDBImageVd::Dispatch(ui::TMessage& Message) {
       }
       TCustomControlVd::Dispatch(Message);
       return;
-    case win::CM_ENTER:
-      Invalidate();
-      TCustomControlVd::Dispatch(Message);
-      return;
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_TEXTCHANGED:
       TCustomControlVd::Dispatch(Message);
       if (!FPictureLoaded) Invalidate();
@@ -353,7 +346,12 @@ void TCustomDBImageVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBImageVd::CMExit(ui::TMessage& Message) {
+void TCustomDBImageVd::DoEnter() {
+  Invalidate();
+  TCustomControlVd::DoEnter();
+}
+
+void TCustomDBImageVd::DoExit() {
   db::TDataSet* dataset = FDataLink->DataSet();
   if (dataset != nullptr && (dataset->State() == db::dsEdit || dataset->State() == db::dsInsert)) {
     try {
@@ -365,7 +363,7 @@ void TCustomDBImageVd::CMExit(ui::TMessage& Message) {
     }
   }
   Invalidate();
-  TCustomControlVd::Dispatch(Message);
+  TCustomControlVd::DoExit();
 }
 
 void TCustomDBImageVd::KeyDown(win::WORD& Key, ui::TShiftState Shift) {

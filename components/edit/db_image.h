@@ -182,6 +182,8 @@ class TCustomDBImageVd : public TCustomControlVd, public virtual IControlLabelOw
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void DblClick() override;
+  void DoEnter() override;
+  void DoExit() override;
   void WindowResized() override;
 
   void UpdateEditButtonControl();
@@ -195,7 +197,6 @@ class TCustomDBImageVd : public TCustomControlVd, public virtual IControlLabelOw
   void DataChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
   void PictureChanged(rtl::TObject* Sender);
-  void CMExit(ui::TMessage& Message);
   // db_image_button.cpp
   void EditButtonChanged(rtl::TObject* Sender);
   void EditButtonRefComponentChanged(rtl::TObject* Sender, rtl::TComponent* RefComponent);

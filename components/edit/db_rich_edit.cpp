@@ -338,12 +338,6 @@ void TCustomDBRichEditVd::Dispatch(ui::TMessage& Message) {
       else
         ui::TCustomRichEdit::Dispatch(Message);
       return;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_GETDATALINK:
       Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
       return;
@@ -364,16 +358,16 @@ void TCustomDBRichEditVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBRichEditVd::CMEnter(ui::TMessage& Message) {
+void TCustomDBRichEditVd::DoEnter() {
   if (!FFocused) {
     FFocused = true;
     if (!DataIndepended()) FDataLink->Reset();
   }
-  ui::TCustomRichEdit::Dispatch(Message);
+  ui::TCustomRichEdit::DoEnter();
   if (!DataIndepended() && FDataLink->CanModify() && !ReadOnly()) ui::TCustomRichEdit::SetReadOnly(false);
 }
 
-void TCustomDBRichEditVd::CMExit(ui::TMessage& Message) {
+void TCustomDBRichEditVd::DoExit() {
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
@@ -384,7 +378,7 @@ void TCustomDBRichEditVd::CMExit(ui::TMessage& Message) {
     FFocused = false;
     if (!DataIndepended()) FDataLink->Reset();
   }
-  ui::TCustomRichEdit::Dispatch(Message);
+  ui::TCustomRichEdit::DoExit();
 }
 
 // --- The window.
