@@ -256,9 +256,6 @@ void TCustomDBCheckBoxVd::CreateWnd() {
 
 void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_GETDATALINK:
       Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
       return;
@@ -270,9 +267,6 @@ void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
       ui::TCustomCheckBox::Dispatch(Message);
       if (HandleAllocated()) RecreateWnd();
       return;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-    case win::WM_SIZE:
     case win::CM_ENABLEDCHANGED:
     case win::CM_TEXTCHANGED:
       ui::TCustomCheckBox::Dispatch(Message);
@@ -293,7 +287,7 @@ void TCustomDBCheckBoxVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBCheckBoxVd::CMExit(ui::TMessage& Message) {
+void TCustomDBCheckBoxVd::DoExit() {
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
@@ -301,7 +295,7 @@ void TCustomDBCheckBoxVd::CMExit(ui::TMessage& Message) {
     SetFocus();
     throw;
   }
-  ui::TCustomCheckBox::Dispatch(Message);
+  ui::TCustomCheckBox::DoExit();
 }
 
 void TCustomDBCheckBoxVd::WMCancelMode(ui::TMessage& Message) {
@@ -334,6 +328,16 @@ void TCustomDBCheckBoxVd::KeyPress(char16_t& Key) {
     FDataLink->Edit();
   else if (Key == 27)
     FDataLink->Reset();
+}
+
+void TCustomDBCheckBoxVd::WindowFocusChanged(bool Focused) {
+  ui::TCustomCheckBox::WindowFocusChanged(Focused);
+  Invalidate();
+}
+
+void TCustomDBCheckBoxVd::WindowResized() {
+  ui::TCustomCheckBox::WindowResized();
+  Invalidate();
 }
 
 void TCustomDBCheckBoxVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {

@@ -82,13 +82,15 @@ class TCustomDBCheckBoxVd : public ui::TCustomCheckBox {
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
+  void DoExit() override;
+  void WindowFocusChanged(bool Focused) override;
+  void WindowResized() override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
  private:
   void DataChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
-  void CMExit(ui::TMessage& Message);
   void WMCancelMode(ui::TMessage& Message);
   void ReadValueChecked(rtl::TReader* Reader);
   void WriteValueChecked(rtl::TWriter* Writer);

@@ -281,6 +281,10 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void DoEnter() override;
+  void WindowFocusChanged(bool Focused) override;
+  void WindowResized() override;
   void SetTextInternal(const rtl::String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
@@ -326,7 +330,6 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void CMWantSpecialKey(ui::TMessage& Message);
   bool PressButtonByShortCut(win::WORD Key, ui::TShiftState Shift);
   // db_edit_window.cpp
-  void CMEnter(ui::TMessage& Message);
   void CMExit(ui::TMessage& Message);
   // The height AutoSize gives: the border part and the text's (or the image's) height.
   int AutoHeight();

@@ -46,9 +46,8 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
     case win::WM_PASTE:
       WMPaste(Message);
       return;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
+    // Not DoExit: leaving validates the mask here, before OnExit and the record's update,
+    // in place of the masked edit's own CM_EXIT step.
     case win::CM_EXIT:
       CMExit(Message);
       return;
@@ -85,26 +84,12 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
       }
       ui::TCustomMaskEdit::Dispatch(Message);
       return;
-    case win::WM_SETFOCUS:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateBorderActive();
-      Invalidate();
-      return;
-    case win::WM_LBUTTONDOWN:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (!Focused() && HandleAllocated() && win::GetCapture() == Handle()) win::ReleaseCapture();
-      return;
     case win::CM_RECREATEWND: {
       const bool focused = Focused();
       ui::TCustomMaskEdit::Dispatch(Message);
       if (focused) UpdateBorderActive();
       return;
     }
-    case win::WM_SIZE:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateEditButtonsBox();
-      UpdateEditRect();
-      return;
     case win::CM_FONTCHANGED: {
       ui::TCustomMaskEdit::Dispatch(Message);
       const rtl::TComponentState state = ComponentState();
@@ -169,9 +154,9 @@ void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
 
 // --- Focus.
 
-void TCustomDBEditVd::CMEnter(ui::TMessage& Message) {
+void TCustomDBEditVd::DoEnter() {
   SetFocused(true);
-  ui::TCustomMaskEdit::Dispatch(Message);
+  ui::TCustomMaskEdit::DoEnter();
   if (AutoSelect() && win::GetKeyState(win::VK_LBUTTON) >= 0) SelectAll();
   if (rtl::SysLocaleFarEast() && FDataLink->CanModify()) Perform(win::EM_SETREADONLY, FReadOnly ? 1 : 0, 0);
 }
@@ -192,6 +177,28 @@ void TCustomDBEditVd::CMExit(ui::TMessage&) {
   }
   SetFocused(false);
   CheckMaskCursor();
+}
+
+void TCustomDBEditVd::WindowFocusChanged(bool Focused) {
+  ui::TCustomMaskEdit::WindowFocusChanged(Focused);
+  // Losing it needs the window that takes the focus, which only the message tells (Dispatch).
+  if (!Focused) return;
+  UpdateBorderActive();
+  Invalidate();
+}
+
+// A press whose focus was refused leaves the mouse free: the window took it with the press.
+void TCustomDBEditVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  ui::TCustomMaskEdit::MouseDown(Button, Shift, X, Y);
+  if (Button == ui::mbLeft && !Shift.Contains(ui::ssDouble) && !Focused() && HandleAllocated() &&
+      win::GetCapture() == Handle())
+    win::ReleaseCapture();
+}
+
+void TCustomDBEditVd::WindowResized() {
+  ui::TCustomMaskEdit::WindowResized();
+  UpdateEditButtonsBox();
+  UpdateEditRect();
 }
 
 void TCustomDBEditVd::CheckMaskCursor() {

@@ -325,22 +325,6 @@ void TCustomDBImageVd::Dispatch(ui::TMessage& Message) {
       }
       TCustomControlVd::Dispatch(Message);
       return;
-    case win::WM_LBUTTONDBLCLK:
-      LoadPicture();
-      TCustomControlVd::Dispatch(Message);
-      return;
-    case win::WM_SIZE:
-      TCustomControlVd::Dispatch(Message);
-      UpdateEditButtonControl();
-      Invalidate();
-      return;
-    case win::CM_ENTER:
-      Invalidate();
-      TCustomControlVd::Dispatch(Message);
-      return;
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_TEXTCHANGED:
       TCustomControlVd::Dispatch(Message);
       if (!FPictureLoaded) Invalidate();
@@ -362,7 +346,12 @@ void TCustomDBImageVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBImageVd::CMExit(ui::TMessage& Message) {
+void TCustomDBImageVd::DoEnter() {
+  Invalidate();
+  TCustomControlVd::DoEnter();
+}
+
+void TCustomDBImageVd::DoExit() {
   db::TDataSet* dataset = FDataLink->DataSet();
   if (dataset != nullptr && (dataset->State() == db::dsEdit || dataset->State() == db::dsInsert)) {
     try {
@@ -374,7 +363,7 @@ void TCustomDBImageVd::CMExit(ui::TMessage& Message) {
     }
   }
   Invalidate();
-  TCustomControlVd::Dispatch(Message);
+  TCustomControlVd::DoExit();
 }
 
 void TCustomDBImageVd::KeyDown(win::WORD& Key, ui::TShiftState Shift) {
@@ -415,6 +404,17 @@ void TCustomDBImageVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift,
   TCustomControlVd::MouseDown(Button, Shift, X, Y);
   FMouseDownPos = {X, Y};
   FImageMouseDownPos = FImagePos;
+}
+
+void TCustomDBImageVd::DblClick() {
+  LoadPicture();
+  TCustomControlVd::DblClick();
+}
+
+void TCustomDBImageVd::WindowResized() {
+  TCustomControlVd::WindowResized();
+  UpdateEditButtonControl();
+  Invalidate();
 }
 
 void TCustomDBImageVd::MouseMove(ui::TShiftState Shift, int X, int Y) {

@@ -181,6 +181,10 @@ class TCustomDBImageVd : public TCustomControlVd, public virtual IControlLabelOw
   void KeyPress(char16_t& Key) override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void WindowResized() override;
 
   void UpdateEditButtonControl();
   void PaintImage(gfx::TCanvas* Canvas);
@@ -193,7 +197,6 @@ class TCustomDBImageVd : public TCustomControlVd, public virtual IControlLabelOw
   void DataChange(rtl::TObject* Sender);
   void UpdateDataHandler(rtl::TObject* Sender);
   void PictureChanged(rtl::TObject* Sender);
-  void CMExit(ui::TMessage& Message);
   // db_image_button.cpp
   void EditButtonChanged(rtl::TObject* Sender);
   void EditButtonRefComponentChanged(rtl::TObject* Sender, rtl::TComponent* RefComponent);

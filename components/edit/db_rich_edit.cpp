@@ -298,6 +298,11 @@ void TCustomDBRichEditVd::WndProc(ui::TMessage& Message) {
   }
 }
 
+void TCustomDBRichEditVd::WindowResized() {
+  ui::TCustomRichEdit::WindowResized();
+  UpdateEditButtons();
+}
+
 void TCustomDBRichEditVd::SetChangeNotification(bool Value) {
   if (!HandleAllocated()) return;
   win::LPARAM mask = Perform(win::EM_GETEVENTMASK, 0, 0);
@@ -333,18 +338,8 @@ void TCustomDBRichEditVd::Dispatch(ui::TMessage& Message) {
       else
         ui::TCustomRichEdit::Dispatch(Message);
       return;
-    case win::CM_ENTER:
-      CMEnter(Message);
-      return;
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
     case win::CM_GETDATALINK:
       Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
-      return;
-    case win::WM_SIZE:
-      ui::TCustomRichEdit::Dispatch(Message);
-      UpdateEditButtons();
       return;
     case win::CM_VISIBLECHANGED:
       ui::TCustomRichEdit::Dispatch(Message);
@@ -363,16 +358,16 @@ void TCustomDBRichEditVd::Dispatch(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBRichEditVd::CMEnter(ui::TMessage& Message) {
+void TCustomDBRichEditVd::DoEnter() {
   if (!FFocused) {
     FFocused = true;
     if (!DataIndepended()) FDataLink->Reset();
   }
-  ui::TCustomRichEdit::Dispatch(Message);
+  ui::TCustomRichEdit::DoEnter();
   if (!DataIndepended() && FDataLink->CanModify() && !ReadOnly()) ui::TCustomRichEdit::SetReadOnly(false);
 }
 
-void TCustomDBRichEditVd::CMExit(ui::TMessage& Message) {
+void TCustomDBRichEditVd::DoExit() {
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
@@ -383,7 +378,7 @@ void TCustomDBRichEditVd::CMExit(ui::TMessage& Message) {
     FFocused = false;
     if (!DataIndepended()) FDataLink->Reset();
   }
-  ui::TCustomRichEdit::Dispatch(Message);
+  ui::TCustomRichEdit::DoExit();
 }
 
 // --- The window.

@@ -105,13 +105,14 @@ class TCustomDBRichEditVd : public ui::TCustomRichEdit, public virtual IControlL
   void Change() override;
   void KeyDown(win::WORD& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void WindowResized() override;
 
  private:
   void DataChange(rtl::TObject* Sender);
   void EditingChange(rtl::TObject* Sender);
   void UpdateData(rtl::TObject* Sender);
-  void CMEnter(ui::TMessage& Message);
-  void CMExit(ui::TMessage& Message);
   void ReadRtfText(rtl::TReader* Reader);
   void WriteRtfText(rtl::TWriter* Writer);
   bool RtfTextStored();

@@ -380,7 +380,8 @@ class TCustomGridVd : public TCustomControlVd {
  private:
   void LoadEditor();
   bool IsEditorWindow(win::HWND Wnd);
-  void EditorMessage(ui::TMessage& Message);
+  // The messages that concern the editor; false for any other.
+  bool EditorMessage(ui::TMessage& Message);
 
  protected:
   void Paint() override;

@@ -243,7 +243,7 @@ bool TCustomGridVd::IsEditorWindow(win::HWND Wnd) {
   return Wnd == FInplaceEdit->Handle() || win::IsChild(FInplaceEdit->Handle(), Wnd);
 }
 
-void TCustomGridVd::EditorMessage(ui::TMessage& Message) {
+bool TCustomGridVd::EditorMessage(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_CHAR: {
       const auto ch = static_cast<char16_t>(Message.WParam);
@@ -251,7 +251,7 @@ void TCustomGridVd::EditorMessage(ui::TMessage& Message) {
         ShowEditorChar(ch);
       else
         TCustomControlVd::Dispatch(Message);
-      return;
+      return true;
     }
     case win::WM_SETFOCUS:
       FFocused = true;
@@ -260,7 +260,7 @@ void TCustomGridVd::EditorMessage(ui::TMessage& Message) {
         Invalidate();
         UpdateEdit();
       }
-      return;
+      return true;
     case win::WM_KILLFOCUS:
       FFocused = false;
       TCustomControlVd::Dispatch(Message);
@@ -268,17 +268,17 @@ void TCustomGridVd::EditorMessage(ui::TMessage& Message) {
       if (!FInternalFocusResetting && FInplaceEdit != nullptr &&
           !IsEditorWindow(static_cast<win::HWND>(Message.WParam)))
         HideInplaceEdit();
-      return;
+      return true;
     case win::CM_FONTCHANGED:
       if (FInplaceEdit != nullptr) FInplaceEdit->SetFont(Font());
       TCustomControlVd::Dispatch(Message);
-      return;
+      return true;
     case win::CM_WANTSPECIALKEY:
       TCustomControlVd::Dispatch(Message);
       if (FOptions.Contains(goEditingVd) && Message.WParam == win::VK_RETURN) Message.Result = 1;
-      return;
+      return true;
     default:
-      TCustomControlVd::Dispatch(Message);
+      return false;
   }
 }
 

@@ -55,15 +55,8 @@ void TCustomGridVd::Dispatch(ui::TMessage& Message) {
       ButtonsBitmapCacheVd()->Clear();
       UpdateInternalColors();
       return;
-    case win::WM_CHAR:
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-    case win::CM_FONTCHANGED:
-    case win::CM_WANTSPECIALKEY:
-      EditorMessage(Message);
-      return;
     default:
-      if (!DispatchMouse(Message)) TCustomControlVd::Dispatch(Message);
+      if (!EditorMessage(Message) && !DispatchMouse(Message)) TCustomControlVd::Dispatch(Message);
   }
 }
 

@@ -186,14 +186,15 @@ void TCustomPopupListboxVd::WndProc(ui::TMessage& Message) {
       TCustomListboxVd::WndProc(Message);
       InvalidateIndex(ItemIndex());
       return;
-    case win::WM_SIZE:
-      TCustomListboxVd::WndProc(Message);
-      if (RecordResize(Width()) && UseRightToLeftAlignment()) Invalidate();
-      return;
     default:
       TCustomListboxVd::WndProc(Message);
       return;
   }
+}
+
+void TCustomPopupListboxVd::WindowResized() {
+  TCustomListboxVd::WindowResized();
+  if (RecordResize(Width()) && UseRightToLeftAlignment()) Invalidate();
 }
 
 // --- The list that is a pop-up window.
@@ -350,11 +351,13 @@ void TPopupListboxFormVd::HandleNeeded() {
 
 void TPopupListboxFormVd::WndProc(ui::TMessage& Message) {
   TPopupInactiveFormVd::WndProc(Message);
-  if (Message.Msg == win::WM_SIZE) {
-    RecordResize(Width());
-  } else if (Message.Msg == win::CM_MOUSEWHEEL && Message.Result == 0 && FListGrid->HandleAllocated()) {
+  if (Message.Msg == win::CM_MOUSEWHEEL && Message.Result == 0 && FListGrid->HandleAllocated())
     Message.Result = FListGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-  }
+}
+
+void TPopupListboxFormVd::WindowResized() {
+  TPopupInactiveFormVd::WindowResized();
+  RecordResize(Width());
 }
 
 bool TPopupListboxFormVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {

@@ -72,6 +72,7 @@ class TCustomPopupListboxVd : public TCustomListboxVd, public TPopupListSizingVd
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   void WndProc(ui::TMessage& Message) override;
+  void WindowResized() override;
   // The row height the snapping counts with: the item height, else the text height.
   rtl::Integer SnapItemHeight();
   rtl::Integer TrackedIndex(int X, int Y);
@@ -164,6 +165,7 @@ class TPopupListboxFormVd : public TPopupInactiveFormVd, public TPopupListSizing
 
  protected:
   void WndProc(ui::TMessage& Message) override;
+  void WindowResized() override;
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
 
  private:

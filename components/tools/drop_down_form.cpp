@@ -202,9 +202,6 @@ void TCustomDropDownFormVd::WndProc(ui::TMessage& Message) {
     case win::WM_WINDOWPOSCHANGED:
       if (!ComponentState().Contains(rtl::csDestroying)) UpdateGrips(false);
       break;
-    case win::WM_SIZE:
-      if (FDropDownMode) Invalidate();
-      break;
     case win::WM_ACTIVATE:
       if (Message.WParamLo() == win::WA_INACTIVE && FDropDownMode && !Designing() && !FModalMode &&
           !FKeepFormVisible && !FActivateClosing && !FActivateShowing) {
@@ -215,6 +212,12 @@ void TCustomDropDownFormVd::WndProc(ui::TMessage& Message) {
     default:
       break;
   }
+}
+
+// In drop-down mode the border is drawn along the client area: a new size repaints it all.
+void TCustomDropDownFormVd::WindowResized() {
+  ui::TForm::WindowResized();
+  if (FDropDownMode) Invalidate();
 }
 
 // --- Painting.

@@ -159,6 +159,7 @@ class TCustomDropDownFormVd : public ui::TForm, public IDynParamsInteractableVd,
   void CreateWnd() override;
   void Loaded() override;
   void Paint() override;
+  void WindowResized() override;
   void DoClose(ui::TCloseAction& Action) override;
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 

@@ -528,6 +528,10 @@ class TWinControl : public TControl {
   // DoExit it also follows the whole application losing and regaining the focus, which
   // is when a focus mark has to be drawn or taken away.
   virtual void WindowFocusChanged(bool Focused);
+  // The window got WM_SIZE, after its realignment and Resize. Unlike Resize it follows
+  // every WM_SIZE, the window's first and one after a new frame that kept the outer size
+  // too, which is when what a control lays over its client area has to be placed again.
+  virtual void WindowResized();
   virtual void KeyDown(Word& Key, TShiftState Shift);
   virtual void KeyUp(Word& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);

@@ -16,10 +16,7 @@
 
 namespace ui {
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {
-  // The edit paints itself, children or not.
-  FControlState.Include(csCustomPaint);
-}
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TEditBase(AOwner) {}
 
 void TCustomEdit::Construct() {
   TWinControl::Construct();

@@ -16,7 +16,11 @@ namespace ui {
 
 using namespace detail;
 
-TEditBase::TEditBase(rtl::TComponent* AOwner) : TWinControl(AOwner) { FCanvas.reset(NewControlCanvas(this)); }
+TEditBase::TEditBase(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  FCanvas.reset(NewControlCanvas(this));
+  // Both edits paint themselves (PaintWindow), children or not.
+  FControlState.Include(csCustomPaint);
+}
 
 void TEditBase::Destroy() {
   FCanvas->FreeHandle();

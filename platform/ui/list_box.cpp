@@ -52,11 +52,12 @@ void TCustomListBox::Dispatch(TMessage& Message) {
         return;
       }
       break;
-    case win::WM_LBUTTONDBLCLK: {
+    // The double click comes after the whole press, descendants' MouseDown included (a
+    // check list box toggles first), and only over an item; the framework's comes before.
+    case win::WM_LBUTTONDBLCLK:
       TCustomControl::Dispatch(Message);
       if (ItemAtPos(win::LParamToPoint(Message.LParam), true) >= 0) DblClick();
       return;
-    }
     case win::CM_FONTCHANGED:
       TCustomControl::Dispatch(Message);
       for (int i = 0; i < Count(); ++i) FItems->Item(i).Height = 0;

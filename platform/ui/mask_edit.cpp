@@ -143,10 +143,6 @@ void TCustomMaskEdit::DoEnter() {
   if (SelLength() == 0 || (!byMouse && SelLength() == 1)) SetCursor(byMouse ? SelStart() : 0);
 }
 
-// Leaving validates before DoExit, in the CM_EXIT case: descendants that take CM_EXIT
-// themselves validate and then call DoExit for OnExit alone.
-void TCustomMaskEdit::DoExit() { TCustomEdit::DoExit(); }
-
 void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseUp(Button, Shift, X, Y);
   if (Button == mbLeft) CheckCursor();
@@ -154,6 +150,8 @@ void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomMaskEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    // Leaving validates before DoExit: descendants that take CM_EXIT themselves validate
+    // and then call DoExit for OnExit alone.
     case win::CM_EXIT:
       if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
         ValidateEdit();

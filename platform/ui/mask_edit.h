@@ -74,7 +74,6 @@ class TCustomMaskEdit : public TCustomEdit {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Entering keeps the value to go back to on Esc (leaving validates on CM_EXIT).
   void DoEnter() override;
-  void DoExit() override;
   // Pasting goes through here: masked, the characters are fitted position by position.
   bool InsertText(const String& Value) override;
   String GetText() override;

@@ -413,7 +413,6 @@ class TCustomRichEdit : public TEditBase {
   void PaintRich(gfx::TCanvas* Canvas);
   void MakeCaret() override;
   void UpdateCaret();
-  void WMPaint(TMessage& Message);
   void WMVScroll(TMessage& Message);
 };
 

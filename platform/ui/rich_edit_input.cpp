@@ -125,15 +125,15 @@ LRESULT TCustomRichEdit::EditMessage(TMessage& Message) {
 }
 
 bool TCustomRichEdit::EditWndProc(TMessage& Message) {
-  const UINT Msg = Message.Msg;
-  if ((Msg >= win::EM_GETSEL && Msg <= win::EM_CHARFROMPOS) || IsRichEditMessage(Msg)) {
+  const UINT msg = Message.Msg;
+  if ((msg >= win::EM_GETSEL && msg <= win::EM_CHARFROMPOS) || IsRichEditMessage(msg)) {
     Message.Result = EditMessage(Message);
     return true;
   }
-  switch (Msg) {
+  switch (msg) {
     case win::WM_SETTEXT: {
-      const auto* Text = reinterpret_cast<const char16_t*>(Message.LParam);
-      SetTextInternal(Text != nullptr ? String(Text) : String());
+      const auto* text = reinterpret_cast<const char16_t*>(Message.LParam);
+      SetTextInternal(text != nullptr ? String(text) : String());
       Message.Result = 1;
       return true;
     }
@@ -160,9 +160,6 @@ bool TCustomRichEdit::EditWndProc(TMessage& Message) {
       return true;
     case win::WM_PASTE:
       if (!FEditReadOnly) PasteClipboard();
-      return true;
-    case win::WM_PAINT:
-      WMPaint(Message);
       return true;
     case win::WM_ERASEBKGND:
       // The paint fills the whole client area.

@@ -451,18 +451,6 @@ void TCustomRichEdit::PaintWindow(win::HDC DC) {
   PaintRich(FCanvas.get());
 }
 
-void TCustomRichEdit::WMPaint(TMessage& Message) {
-  win::HDC DC = reinterpret_cast<win::HDC>(Message.WParam);
-  if (DC != nullptr) {
-    PaintWindow(DC);
-    return;
-  }
-  win::PAINTSTRUCT PS;
-  DC = win::BeginPaint(FHandle, PS);
-  rtl::ScopeExit restore([&] { win::EndPaint(FHandle, PS); });
-  PaintWindow(DC);
-}
-
 void TCustomRichEdit::PaintRich(gfx::TCanvas* Canvas) {
   Canvas->Brush()->SetStyle(gfx::bsSolid);
   Canvas->Brush()->SetColor(FColor);

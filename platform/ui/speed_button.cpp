@@ -37,7 +37,8 @@ void TSpeedButton::Dispatch(TMessage& Message) {
     case win::CM_MOUSELEAVE: return CMMouseLeave(Message);
     case win::WM_LBUTTONDBLCLK:
       TGraphicControl::Dispatch(Message);
-      // The second press of a double click on a down button is its double click.
+      // The second press of a double click on a down button is its double click, after the
+      // whole press (a descendant's MouseDown presses its own button first).
       if (FDown) DblClick();
       return;
     default: return TGraphicControl::Dispatch(Message);

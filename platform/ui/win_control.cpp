@@ -738,7 +738,10 @@ void TWinControl::WMSize(TMessage& Message) {
   DefaultHandler(Message);
   Realign();
   if ((oldWidth != FWidth || oldHeight != FHeight) && !ComponentState().Contains(rtl::csLoading)) Resize();
+  WindowResized();
 }
+
+void TWinControl::WindowResized() {}
 
 void TWinControl::WMMove(TMessage& Message) {
   UpdateBounds();

@@ -1,5 +1,5 @@
 // A control written the way new controls are: it overrides the framework's operations for
-// the mouse, the keys, focus and painting, and reads no window message itself.
+// the mouse, the keys, focus, size and painting, and reads no window message itself.
 
 #include <algorithm>
 #include <memory>
@@ -107,6 +107,24 @@ class TFocusMark : public TCustomControl {
   }
 };
 
+// Lays a strip along its right edge, placed again whenever its window changes size.
+class TStripHost : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int StripLeft = -1;
+  int Resizes = 0;
+
+ protected:
+  void WindowResized() override {
+    TCustomControl::WindowResized();
+    StripLeft = ClientWidth() - 10;
+  }
+  void Resize() override {
+    TCustomControl::Resize();
+    ++Resizes;
+  }
+};
+
 class CustomControlTest : public TStdTest {
  protected:
   gfx::COLORREF PixelAt(TControl* Control, int X, int Y) {
@@ -194,6 +212,26 @@ TEST_F(CustomControlTest, TheWindowFocusReachesTheControlWithoutAnExit) {
   EXPECT_EQ(mark->Marks, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(mark->Exits, 0);
   EXPECT_EQ(Form->ActiveControl(), mark);
+}
+
+// The window's first size comes without a change of bounds, so without Resize: what lies
+// over the client area is placed all the same.
+TEST_F(CustomControlTest, EverySizeOfTheWindowReachesTheControlAResizeOnlyAChange) {
+  auto* host = rtl::Create<TStripHost>(Owner);
+  host->SetBounds(10, 10, 100, 20);
+  const int resizes = host->Resizes;
+  host->SetParent(Form);
+  H.Pump();
+  ASSERT_TRUE(host->HandleAllocated());
+  EXPECT_EQ(host->StripLeft, 90);
+  EXPECT_EQ(host->Resizes, resizes);
+
+  host->SetBounds(10, 10, 150, 20);
+  EXPECT_EQ(host->StripLeft, 140);
+  EXPECT_EQ(host->Resizes, resizes + 1);
+  host->StripLeft = -1;
+  host->SetBounds(20, 30, 150, 20);
+  EXPECT_EQ(host->StripLeft, -1) << "a move is no new size";
 }
 
 }  // namespace
