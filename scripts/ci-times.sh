@@ -44,7 +44,12 @@ printf '%s\n' 'case $0 in scripts/test.sh) PS4="+ @\${EPOCHREALTIME}@ "; set -x 
 (
   cd "$out/clone"
   export CCACHE_DISABLE=1 JOBS="$jobs" BASH_ENV="$trace"
-  "${pin[@]}" bash scripts/test.sh 2>&1
+  code=0
+  "${pin[@]}" bash scripts/test.sh 2>&1 || code=$?
+  # The CPU time of every process of the run (the second line: its children's), which a
+  # busy machine changes less than the wall time.
+  times >"$out/cpu.txt"
+  exit "$code"
 ) | while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$out/test.log" ||
   status=$?
 end=$EPOCHREALTIME
@@ -52,11 +57,13 @@ fi
 
 # A phase starts at a line of the log that matches its pattern and ends where the next
 # phase starts (the last at the end of the run).
+ctest_phase='ctest (sanitizer)'
+grep -q -m1 -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log" && ctest_phase='ctest and run.sh'
 phases=(
   'deps|\+ @[0-9.]+@ bash scripts/deps.sh'
   'configure (sanitizer)|\+ @[0-9.]+@ cmake -S \. -B build/test'
   'build (sanitizer)|\+ @[0-9.]+@ cmake --build build/test'
-  'ctest (sanitizer)|\+ @[0-9.]+@ ctest '
+  "$ctest_phase|\\+ @[0-9.]+@ ctest "
   'run.sh: configure|==> configuring .*Release'
   'run.sh: build (release)|==> building clinic_display'
   'run.sh: run the demo|==> (starting the clinic service double|using the settings file)'
@@ -86,7 +93,26 @@ phases=(
     last=$t
   done
   emit "$end"
-  printf '%-28s %8.1f s\n\n' total "$(echo "$end - $start" | bc)"
+  printf '%-28s %8.1f s\n' total "$(echo "$end - $start" | bc)"
+  if [ -f "$out/cpu.txt" ]; then
+    printf '%-28s %8.1f s\n' "CPU, all processes" "$(sed -n 2p "$out/cpu.txt" |
+      awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } print t }')"
+  fi
+  # test.sh runs the demo beside ctest, its lines marked "[run.sh] ": the ctest phase
+  # above then holds both, and here is what each took of it.
+  if grep -q -m1 -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log"; then
+    at() { grep -m1 -E "^[0-9.]+ $1" "$out/test.log" | cut -d' ' -f1; }
+    side() { printf '  %-26s %8.1f s\n' "$1" "$(echo "$3 - $2" | bc)"; }
+    printf 'of which, side by side:\n'
+    printf '  %-26s %8.1f s\n' "ctest" "$(grep -a -m1 -oE 'Total Test time \(real\) = +[0-9.]+' "$out/test.log" |
+      grep -oE '[0-9.]+$')"
+    side "run.sh: configure" "$(at '\[run\.sh\] ==> configuring')" "$(at '\[run\.sh\] ==> building')"
+    side "run.sh: build (release)" "$(at '\[run\.sh\] ==> building')" \
+      "$(at '\[run\.sh\] ==> (starting the clinic service double|using the settings file)')"
+    side "run.sh: run the demo" "$(at '\[run\.sh\] ==> (starting the clinic service double|using the settings file)')" \
+      "$(grep -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log" | tail -n1 | cut -d' ' -f1)"
+  fi
+  echo
 
   for b in build/test build/release build/fuzz; do
     log="$out/clone/$b/.ninja_log"
