@@ -39,12 +39,14 @@ demo_settings=$(mktemp -d)
 env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" \
   scripts/run.sh > >(sed -u 's/^/[run.sh] /') 2>&1 &
 demo=$!
-# An interrupted suite stops the demo too (run.sh stops what it started on a SIGTERM).
-trap 'kill -TERM "$demo" 2>/dev/null && wait "$demo"; rm -rf "$demo_settings"' EXIT
+# An interrupted suite stops the demo too (run.sh stops what it started on a SIGTERM);
+# once waited for, its process number may belong to another process.
+trap 'if [ -n "$demo" ]; then kill -TERM "$demo" 2>/dev/null && wait "$demo" || true; fi; rm -rf "$demo_settings"' EXIT
 tests=0
 ctest_with_reports "$build" -j "$jobs" || tests=$?
 demo_status=0
 wait "$demo" || demo_status=$?
+demo=
 [ "$demo_status" = 0 ] || echo "scripts/run.sh failed (exit $demo_status)" >&2
 [ "$tests" = 0 ] && [ "$demo_status" = 0 ] || exit 1
 for f in out/screen.png out/page.html; do
