@@ -57,13 +57,11 @@ fi
 
 # A phase starts at a line of the log that matches its pattern and ends where the next
 # phase starts (the last at the end of the run).
-ctest_phase='ctest (sanitizer)'
-grep -q -m1 -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log" && ctest_phase='ctest and run.sh'
 phases=(
   'deps|\+ @[0-9.]+@ bash scripts/deps.sh'
   'configure (sanitizer)|\+ @[0-9.]+@ cmake -S \. -B build/test'
   'build (sanitizer)|\+ @[0-9.]+@ cmake --build build/test'
-  "$ctest_phase|\\+ @[0-9.]+@ ctest "
+  'ctest (sanitizer)|\+ @[0-9.]+@ ctest '
   'run.sh: configure|==> configuring .*Release'
   'run.sh: build (release)|==> building clinic_display'
   'run.sh: run the demo|==> (starting the clinic service double|using the settings file)'
@@ -97,20 +95,6 @@ phases=(
   if [ -f "$out/cpu.txt" ]; then
     printf '%-28s %8.1f s\n' "CPU, all processes" "$(sed -n 2p "$out/cpu.txt" |
       awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } print t }')"
-  fi
-  # test.sh runs the demo beside ctest, its lines marked "[run.sh] ": the ctest phase
-  # above then holds both, and here is what each took of it.
-  if grep -q -m1 -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log"; then
-    at() { grep -m1 -E "^[0-9.]+ $1" "$out/test.log" | cut -d' ' -f1; }
-    side() { printf '  %-26s %8.1f s\n' "$1" "$(echo "$3 - $2" | bc)"; }
-    printf 'of which, side by side:\n'
-    printf '  %-26s %8.1f s\n' "ctest" "$(grep -a -m1 -oE 'Total Test time \(real\) = +[0-9.]+' "$out/test.log" |
-      grep -oE '[0-9.]+$')"
-    side "run.sh: configure" "$(at '\[run\.sh\] ==> configuring')" "$(at '\[run\.sh\] ==> building')"
-    side "run.sh: build (release)" "$(at '\[run\.sh\] ==> building')" \
-      "$(at '\[run\.sh\] ==> (starting the clinic service double|using the settings file)')"
-    side "run.sh: run the demo" "$(at '\[run\.sh\] ==> (starting the clinic service double|using the settings file)')" \
-      "$(grep -E '^[0-9.]+ \[run\.sh\] ' "$out/test.log" | tail -n1 | cut -d' ' -f1)"
   fi
   echo
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: dependencies, a clang sanitizer build with warnings
 # as errors, and every test executable through ctest, which also replays each libFuzzer
-# target's seed corpus, with the demo built and run beside it as a new user runs it; last,
-# every source file checked on its own by GCC, which builds the release program.
+# target's seed corpus; then the demo as a new user runs it, and every source file checked
+# on its own by GCC, which builds the release program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,25 +30,14 @@ ctest_with_reports() {
   done
   return 1
 }
-# The demo as a new user without a display runs it (a virtual display, the first slide
-# saved), beside the tests: its release build shares nothing with the test build, and the
-# tests leave part of the CPU unused while they wait for their displays and peers. It runs
-# with a settings file of its own: the user's file beside the program may hold anything
-# (another slide, another service). Its lines are marked, as they come between the tests'.
+ctest_with_reports "$build" -j "$jobs"
+
+# The demo as a new user without a display runs it: a virtual display, the first slide saved.
+# It runs with a settings file of its own: the user's file beside the program may hold
+# anything (another slide, another service).
 demo_settings=$(mktemp -d)
-env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" \
-  scripts/run.sh > >(sed -u 's/^/[run.sh] /') 2>&1 &
-demo=$!
-# An interrupted suite stops the demo too (run.sh stops what it started on a SIGTERM);
-# once waited for, its process number may belong to another process.
-trap 'if [ -n "$demo" ]; then kill -TERM "$demo" 2>/dev/null && wait "$demo" || true; fi; rm -rf "$demo_settings"' EXIT
-tests=0
-ctest_with_reports "$build" -j "$jobs" || tests=$?
-demo_status=0
-wait "$demo" || demo_status=$?
-demo=
-[ "$demo_status" = 0 ] || echo "scripts/run.sh failed (exit $demo_status)" >&2
-[ "$tests" = 0 ] && [ "$demo_status" = 0 ] || exit 1
+env -u DISPLAY -u WAYLAND_DISPLAY -u BUILD_DIR CLINIC_DISPLAY_SETTINGS="$demo_settings/clinic_display.ini" scripts/run.sh
+rm -rf "$demo_settings"
 for f in out/screen.png out/page.html; do
   [ -s "$f" ] || { echo "scripts/run.sh left no $f (or an empty one)" >&2; exit 1; }
 done
