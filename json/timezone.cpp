@@ -16,7 +16,7 @@ using rtl::Int64;
 using rtl::Integer;
 using rtl::TSystemTime;
 
-constexpr Int64 MSecsPerMinute = 60000;
+constexpr Int64 kZoneMSecsPerMinute = 60000;
 // Milliseconds from 1601-01-01 (the tick scale's start) to 1970-01-01.
 constexpr Int64 FileTimeUnixMs = 11644473600000;
 constexpr Int64 TicksPerMs = 10000;
@@ -70,11 +70,11 @@ bool ZoneBias(const TTimeZoneInformation& tzi, bool DaylightDisabled, Int64 Inst
   if (!ValidTransition(tzi.StandardDate) || !ValidTransition(tzi.DaylightDate)) return false;
   TSystemTime st{};
   Int64 t = Instant;
-  if (IsUtc) t -= (Int64{tzi.Bias} + tzi.DaylightBias) * MSecsPerMinute;
+  if (IsUtc) t -= (Int64{tzi.Bias} + tzi.DaylightBias) * kZoneMSecsPerMinute;
   if (!MsToSystemTime(t, st)) return false;
   const bool beforeStandard = CompareWithTransition(st, tzi.StandardDate) < 0;
   if (IsUtc) {
-    t -= (Int64{tzi.StandardBias} - tzi.DaylightBias) * MSecsPerMinute;
+    t -= (Int64{tzi.StandardBias} - tzi.DaylightBias) * kZoneMSecsPerMinute;
     if (!MsToSystemTime(t, st)) return false;
   }
   const bool afterDaylight = CompareWithTransition(st, tzi.DaylightDate) >= 0;
@@ -143,16 +143,16 @@ bool TJsonTimeZone::Bias(Int64 Instant, bool IsUtc, Integer& Minutes) const {
 bool TJsonTimeZone::LocalToUTCMs(Int64 Local, Int64& Utc) const {
   Integer bias = 0;
   TSystemTime check{};
-  if (!Bias(Local, false, bias) || !MsToSystemTime(Local + bias * MSecsPerMinute, check)) return false;
-  Utc = Local + bias * MSecsPerMinute;
+  if (!Bias(Local, false, bias) || !MsToSystemTime(Local + bias * kZoneMSecsPerMinute, check)) return false;
+  Utc = Local + bias * kZoneMSecsPerMinute;
   return true;
 }
 
 bool TJsonTimeZone::UTCToLocalMs(Int64 Utc, Int64& Local) const {
   Integer bias = 0;
   TSystemTime check{};
-  if (!Bias(Utc, true, bias) || !MsToSystemTime(Utc - bias * MSecsPerMinute, check)) return false;
-  Local = Utc - bias * MSecsPerMinute;
+  if (!Bias(Utc, true, bias) || !MsToSystemTime(Utc - bias * kZoneMSecsPerMinute, check)) return false;
+  Local = Utc - bias * kZoneMSecsPerMinute;
   return true;
 }
 

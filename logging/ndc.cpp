@@ -18,12 +18,12 @@ struct TNDCStore {
   std::map<rtl::Cardinal, TContextStack> Stacks;
 };
 
-TNDCStore* Store = nullptr;
+TNDCStore* NdcStore = nullptr;
 
 // The calling thread's stack, or null when it has none (or the store is gone).
 TContextStack* FindStack() {
-  auto It = Store->Stacks.find(sys::GetCurrentThreadId());
-  return It != Store->Stacks.end() ? &It->second : nullptr;
+  auto It = NdcStore->Stacks.find(sys::GetCurrentThreadId());
+  return It != NdcStore->Stacks.end() ? &It->second : nullptr;
 }
 
 String Joined(const TContextStack* Stack) {
@@ -39,14 +39,14 @@ String Joined(const TContextStack* Stack) {
 }  // namespace
 
 void TLogNDC::Push(const String& Context) {
-  if (Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
-  Store->Stacks[sys::GetCurrentThreadId()].push_back(Context);
+  if (NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
+  NdcStore->Stacks[sys::GetCurrentThreadId()].push_back(Context);
 }
 
 String TLogNDC::Pop() {
-  if (Store == nullptr) return String();
-  sys::TLockGuard Guard(Store->Lock);
+  if (NdcStore == nullptr) return String();
+  sys::TLockGuard Guard(NdcStore->Lock);
   TContextStack* Stack = FindStack();
   String Result = Joined(Stack);
   if (Stack != nullptr && !Stack->empty()) Stack->pop_back();
@@ -54,27 +54,27 @@ String TLogNDC::Pop() {
 }
 
 String TLogNDC::Peek() {
-  if (Store == nullptr) return String();
-  sys::TLockGuard Guard(Store->Lock);
+  if (NdcStore == nullptr) return String();
+  sys::TLockGuard Guard(NdcStore->Lock);
   return Joined(FindStack());
 }
 
 void TLogNDC::Clear() {
-  if (Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
+  if (NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
   if (TContextStack* Stack = FindStack()) Stack->clear();
 }
 
 Integer TLogNDC::GetDepth() {
-  if (Store == nullptr) return 0;
-  sys::TLockGuard Guard(Store->Lock);
+  if (NdcStore == nullptr) return 0;
+  sys::TLockGuard Guard(NdcStore->Lock);
   const TContextStack* Stack = FindStack();
   return Stack != nullptr ? static_cast<Integer>(Stack->size()) : 0;
 }
 
 void TLogNDC::SetMaxDepth(Integer MaxDepth) {
-  if (Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
+  if (NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
   TContextStack* Stack = FindStack();
   if (Stack == nullptr) return;
   const size_t Keep = MaxDepth > 0 ? static_cast<size_t>(MaxDepth) : 0;
@@ -82,34 +82,34 @@ void TLogNDC::SetMaxDepth(Integer MaxDepth) {
 }
 
 void TLogNDC::CloneStack(rtl::TStrings* Context) {
-  if (Context == nullptr || Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
+  if (Context == nullptr || NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
   Context->Clear();
   if (const TContextStack* Stack = FindStack())
     for (const String& Entry : *Stack) Context->Add(Entry);
 }
 
 void TLogNDC::Inherit(rtl::TStrings* Context) {
-  if (Context == nullptr || Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
-  TContextStack& Stack = Store->Stacks[sys::GetCurrentThreadId()];
+  if (Context == nullptr || NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
+  TContextStack& Stack = NdcStore->Stacks[sys::GetCurrentThreadId()];
   Stack.clear();
   for (Integer I = 0; I < Context->Count(); ++I) Stack.push_back(Context->Strings(I));
 }
 
 void TLogNDC::Remove() {
-  if (Store == nullptr) return;
-  sys::TLockGuard Guard(Store->Lock);
-  Store->Stacks.erase(sys::GetCurrentThreadId());
+  if (NdcStore == nullptr) return;
+  sys::TLockGuard Guard(NdcStore->Lock);
+  NdcStore->Stacks.erase(sys::GetCurrentThreadId());
 }
 
 void InitializeNDC() {
-  if (Store == nullptr) Store = new TNDCStore;
+  if (NdcStore == nullptr) NdcStore = new TNDCStore;
 }
 
 void FinalizeNDC() {
-  delete Store;
-  Store = nullptr;
+  delete NdcStore;
+  NdcStore = nullptr;
 }
 
 }  // namespace logging

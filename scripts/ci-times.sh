@@ -44,7 +44,12 @@ printf '%s\n' 'case $0 in scripts/test.sh) PS4="+ @\${EPOCHREALTIME}@ "; set -x 
 (
   cd "$out/clone"
   export CCACHE_DISABLE=1 JOBS="$jobs" BASH_ENV="$trace"
-  "${pin[@]}" bash scripts/test.sh 2>&1
+  code=0
+  "${pin[@]}" bash scripts/test.sh 2>&1 || code=$?
+  # The CPU time of every process of the run (the second line: its children's), which a
+  # busy machine changes less than the wall time.
+  times >"$out/cpu.txt"
+  exit "$code"
 ) | while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$out/test.log" ||
   status=$?
 end=$EPOCHREALTIME
@@ -86,7 +91,12 @@ phases=(
     last=$t
   done
   emit "$end"
-  printf '%-28s %8.1f s\n\n' total "$(echo "$end - $start" | bc)"
+  printf '%-28s %8.1f s\n' total "$(echo "$end - $start" | bc)"
+  if [ -f "$out/cpu.txt" ]; then
+    printf '%-28s %8.1f s\n' "CPU, all processes" "$(sed -n 2p "$out/cpu.txt" |
+      awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } print t }')"
+  fi
+  echo
 
   for b in build/test build/release build/fuzz; do
     log="$out/clone/$b/.ninja_log"

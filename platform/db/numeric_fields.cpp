@@ -29,7 +29,7 @@ const String& TNumericField::FormatFor(bool DisplayText) const {
 
 namespace {
 
-bool IsSignOrDigit(Char C) { return (C >= u'0' && C <= u'9') || C == u'+' || C == u'-'; }
+bool IsNumericSignOrDigit(Char C) { return (C >= u'0' && C <= u'9') || C == u'+' || C == u'-'; }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ void TIntegerField::GetText(String& Text, bool DisplayText) const {
   Text = format.empty() ? rtl::IntToStr(value) : rtl::FormatFloat(format, static_cast<rtl::Extended>(value));
 }
 
-bool TIntegerField::IsValidChar(Char InputChar) const { return IsSignOrDigit(InputChar); }
+bool TIntegerField::IsValidChar(Char InputChar) const { return IsNumericSignOrDigit(InputChar); }
 
 TSmallintField::TSmallintField(rtl::TComponent* AOwner) : TIntegerField(AOwner, ftSmallint, -32768, 32767) {
   SetDefaultWidth(6);

@@ -75,7 +75,7 @@ void WalkLine(TPoint A, TPoint B, F&& Visit) {
   }
 }
 
-TRect Normalized(TRect R) {
+TRect ShapeNormalized(TRect R) {
   if (R.Left > R.Right) std::swap(R.Left, R.Right);
   if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
   return R;
@@ -190,7 +190,7 @@ void TDeviceContext::FrameRect(const TRect& R, const TBrushData& Brush) {
 }
 
 void TDeviceContext::Rectangle(int Left, int Top, int Right, int Bottom) {
-  const TRect r = Normalized({Left, Top, Right, Bottom});
+  const TRect r = ShapeNormalized({Left, Top, Right, Bottom});
   Record({.Kind = dkRectangle, .Rect = r, .Color = FState.Pen.Color, .BackColor = FState.Brush.Color});
   if (r.IsEmpty()) return;
   const TRect d = LogicalToSurface(r);
@@ -216,7 +216,7 @@ void TDeviceContext::Rectangle(int Left, int Top, int Right, int Bottom) {
 }
 
 void TDeviceContext::RoundRect(int Left, int Top, int Right, int Bottom, int Width, int Height) {
-  const TRect r = Normalized({Left, Top, Right, Bottom});
+  const TRect r = ShapeNormalized({Left, Top, Right, Bottom});
   Record({.Kind = dkRectangle, .Rect = r, .Color = FState.Pen.Color, .BackColor = FState.Brush.Color});
   if (r.IsEmpty()) return;
   TRect d = LogicalToSurface(r);
@@ -254,7 +254,7 @@ void TDeviceContext::RoundRect(int Left, int Top, int Right, int Bottom, int Wid
 }
 
 void TDeviceContext::Ellipse(int Left, int Top, int Right, int Bottom) {
-  const TRect r = Normalized({Left, Top, Right, Bottom});
+  const TRect r = ShapeNormalized({Left, Top, Right, Bottom});
   RoundRect(r.Left, r.Top, r.Right, r.Bottom, r.Width(), r.Height());
 }
 

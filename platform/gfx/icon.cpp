@@ -16,13 +16,13 @@ void WritePngFrom(rtl::TStream* Stream, TBitmap* Bitmap);
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidIcon); }
+[[noreturn]] void InvalidIcon() { throw EInvalidGraphic(SInvalidIcon); }
 
-uint32_t U32(const rtl::Byte* p) {
+uint32_t IconU32(const rtl::Byte* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t U16(const rtl::Byte* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t IconU16(const rtl::Byte* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 void Put(std::vector<rtl::Byte>& b, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<rtl::Byte>(v >> (8 * i)));
@@ -36,14 +36,14 @@ void DecodeImage(const std::vector<rtl::Byte>& Data, TBitmap* Bitmap) {
     ReadPngInto(&stream, Bitmap);
     return;
   }
-  if (Data.size() < 40) Invalid();
-  const uint32_t header_size = U32(Data.data());
-  if (header_size < 40 || header_size > Data.size()) Invalid();
-  const int32_t width = static_cast<int32_t>(U32(Data.data() + 4));
-  const int32_t height = static_cast<int32_t>(U32(Data.data() + 8)) / 2;
-  const int bits = U16(Data.data() + 14);
-  if (width <= 0 || height <= 0 || width > 1024 || height > 1024) Invalid();
-  const uint32_t colors = U32(Data.data() + 32);
+  if (Data.size() < 40) InvalidIcon();
+  const uint32_t header_size = IconU32(Data.data());
+  if (header_size < 40 || header_size > Data.size()) InvalidIcon();
+  const int32_t width = static_cast<int32_t>(IconU32(Data.data() + 4));
+  const int32_t height = static_cast<int32_t>(IconU32(Data.data() + 8)) / 2;
+  const int bits = IconU16(Data.data() + 14);
+  if (width <= 0 || height <= 0 || width > 1024 || height > 1024) InvalidIcon();
+  const uint32_t colors = IconU32(Data.data() + 32);
   const uint32_t palette = bits <= 8 ? 4u * (colors != 0 && colors < (1u << bits) ? colors : 1u << bits) : 0u;
   // A file header in front and the true height make the colour part a BMP file.
   std::vector<rtl::Byte> file;
@@ -113,9 +113,9 @@ void TIcon::LoadFromStream(rtl::TStream* Stream) {
   const rtl::Int64 start = Stream->Position();
   const rtl::Int64 size = Stream->Size() - start;
   rtl::Byte header[6];
-  if (size < 6 || Stream->Read(header, 6) != 6) Invalid();
-  const int count = U16(header + 4);
-  if (U16(header) != 0 || U16(header + 2) != 1 || count == 0 || size < 6 + 16 * count) Invalid();
+  if (size < 6 || Stream->Read(header, 6) != 6) InvalidIcon();
+  const int count = IconU16(header + 4);
+  if (IconU16(header) != 0 || IconU16(header + 2) != 1 || count == 0 || size < 6 + 16 * count) InvalidIcon();
   std::vector<rtl::Byte> entries(16u * count);
   Stream->ReadBuffer(entries.data(), static_cast<int>(entries.size()));
   int best = 0;
@@ -123,11 +123,11 @@ void TIcon::LoadFromStream(rtl::TStream* Stream) {
   for (int i = 0; i < count; ++i) {
     const rtl::Byte* e = entries.data() + 16 * i;
     const uint64_t w = e[0] == 0 ? 256 : e[0], h = e[1] == 0 ? 256 : e[1];
-    if (w * h * 64 + U16(e + 6) > best_area) best_area = w * h * 64 + U16(e + 6), best = i;
+    if (w * h * 64 + IconU16(e + 6) > best_area) best_area = w * h * 64 + IconU16(e + 6), best = i;
   }
   const rtl::Byte* e = entries.data() + 16 * best;
-  const uint32_t length = U32(e + 8), offset = U32(e + 12);
-  if (length == 0 || offset > size || length > size - offset) Invalid();
+  const uint32_t length = IconU32(e + 8), offset = IconU32(e + 12);
+  if (length == 0 || offset > size || length > size - offset) InvalidIcon();
   std::vector<rtl::Byte> data(length);
   Stream->SetPosition(start + offset);
   Stream->ReadBuffer(data.data(), static_cast<int>(length));

@@ -18,7 +18,7 @@ namespace rtl {
 namespace {
 
 // Deeper nesting than this is refused rather than followed until the stack runs out.
-constexpr int kMaxNesting = 256;
+constexpr int kFormTextMaxNesting = 256;
 
 enum TTokenKind { tokEOF, tokSymbol, tokIdent, tokString, tokInteger, tokFloat };
 
@@ -33,9 +33,9 @@ struct TToken {
   int Line = 1;
 };
 
-bool IsIdentStart(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool IsFormTextIdentStart(Char c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
-bool IsIdentChar(Char c) { return IsIdentStart(c) || IsDigit(c); }
+bool IsFormTextIdentChar(Char c) { return IsFormTextIdentStart(c) || IsDigit(c); }
 // A float in the text. from_chars calls a subnormal result out of range and leaves the value
 // unset, yet the writer writes subnormals exactly: those are read through the C library in
 // the C locale and kept. A value that underflows to zero or overflows stays invalid.
@@ -59,9 +59,9 @@ bool ParseFloatText(const std::string& Text, F& Value) {
   return true;
 }
 
-bool IsBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsFormTextBlank(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-int HexDigit(Char c) {
+int FormTextHexDigit(Char c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -105,7 +105,7 @@ class TTextToBinary {
   }
 
   void Enter() {
-    if (++FDepth > kMaxNesting) Error(u"Nesting too deep");
+    if (++FDepth > kFormTextMaxNesting) Error(u"Nesting too deep");
   }
   void Leave() { --FDepth; }
 
@@ -298,8 +298,8 @@ class TTextToBinary {
       const Char c = FText[FPos];
       if (c == u'}') break;
       if (c == u'\n') ++FLine;
-      if (IsBlank(c)) continue;
-      const int digit = HexDigit(c);
+      if (IsFormTextBlank(c)) continue;
+      const int digit = FormTextHexDigit(c);
       if (digit < 0) Error(u"Invalid binary value");
       if (high < 0) {
         high = digit;
@@ -315,7 +315,7 @@ class TTextToBinary {
   }
 
   void SkipBlanks() {
-    while (FPos < FText.size() && IsBlank(FText[FPos])) {
+    while (FPos < FText.size() && IsFormTextBlank(FText[FPos])) {
       if (FText[FPos] == u'\n') ++FLine;
       ++FPos;
     }
@@ -328,9 +328,9 @@ class TTextToBinary {
     FToken.Line = FLine;
     if (FPos >= FText.size()) return;
     const Char c = FText[FPos];
-    if (IsIdentStart(c)) {
+    if (IsFormTextIdentStart(c)) {
       const std::size_t start = FPos;
-      while (FPos < FText.size() && (IsIdentChar(FText[FPos]) || FText[FPos] == u'.')) ++FPos;
+      while (FPos < FText.size() && (IsFormTextIdentChar(FText[FPos]) || FText[FPos] == u'.')) ++FPos;
       FToken.Kind = tokIdent;
       FToken.Text = FText.substr(start, FPos - start);
     } else if (IsDigit(c) || ((c == u'-' || c == u'+') && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1]))) {
@@ -370,7 +370,7 @@ class TTextToBinary {
       suffix = static_cast<char>(FText[FPos] | 0x20);
       ++FPos;
     }
-    if (FPos < FText.size() && IsIdentChar(FText[FPos])) Error(u"Invalid number");
+    if (FPos < FText.size() && IsFormTextIdentChar(FText[FPos])) Error(u"Invalid number");
     FToken.NumberText = text;
     if (!is_float && suffix == 0) {
       const auto r = std::from_chars(text.data(), text.data() + text.size(), FToken.Integer);
@@ -389,12 +389,12 @@ class TTextToBinary {
     ++FPos;
     const std::size_t start = FPos;
     UInt64 value = 0;
-    while (FPos < FText.size() && HexDigit(FText[FPos]) >= 0) {
+    while (FPos < FText.size() && FormTextHexDigit(FText[FPos]) >= 0) {
       if (FPos - start >= 16) Error(u"Invalid number");
-      value = value << 4 | static_cast<UInt64>(HexDigit(FText[FPos]));
+      value = value << 4 | static_cast<UInt64>(FormTextHexDigit(FText[FPos]));
       ++FPos;
     }
-    if (FPos == start || (FPos < FText.size() && IsIdentChar(FText[FPos]))) Error(u"Invalid number");
+    if (FPos == start || (FPos < FText.size() && IsFormTextIdentChar(FText[FPos]))) Error(u"Invalid number");
     FToken.Kind = tokInteger;
     FToken.Integer = static_cast<Int64>(value);
   }
@@ -424,8 +424,8 @@ class TTextToBinary {
         const std::size_t start = FPos;
         if (FPos < FText.size() && FText[FPos] == u'$') {
           ++FPos;
-          while (FPos < FText.size() && HexDigit(FText[FPos]) >= 0 && code <= 0xFFFF)
-            code = code * 16 + static_cast<unsigned>(HexDigit(FText[FPos++]));
+          while (FPos < FText.size() && FormTextHexDigit(FText[FPos]) >= 0 && code <= 0xFFFF)
+            code = code * 16 + static_cast<unsigned>(FormTextHexDigit(FText[FPos++]));
           if (FPos == start + 1) Error(u"Invalid character code");
         } else {
           while (FPos < FText.size() && IsDigit(FText[FPos]) && code <= 0xFFFF)
@@ -461,9 +461,9 @@ void ObjectTextToBinary(TStream* Input, TStream* Output) {
 }
 
 bool IsFormTextIdent(const String& Name) {
-  if (Name.empty() || !IsIdentStart(Name[0])) return false;
+  if (Name.empty() || !IsFormTextIdentStart(Name[0])) return false;
   for (Char c : Name)
-    if (!IsIdentChar(c) && c != u'.') return false;
+    if (!IsFormTextIdentChar(c) && c != u'.') return false;
   return true;
 }
 

@@ -24,7 +24,7 @@ String ToString(const icu::UnicodeString& s) { return String(s.getBuffer(), stat
 
 bool IsAsciiLetter(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-bool IsBlank(Char c) { return c == u' ' || c == 0x00A0 || c == 0x202F; }
+bool IsLocaleBlank(Char c) { return c == u' ' || c == 0x00A0 || c == 0x202F; }
 
 // The first separator character between the fields of an ICU pattern, outside quotes.
 Char PatternSeparator(const String& pattern, Char fallback) {
@@ -32,7 +32,7 @@ Char PatternSeparator(const String& pattern, Char fallback) {
   for (Char c : pattern) {
     if (c == u'\'') {
       quoted = !quoted;
-    } else if (!quoted && !IsAsciiLetter(c) && !IsBlank(c) && c != u',') {
+    } else if (!quoted && !IsAsciiLetter(c) && !IsLocaleBlank(c) && c != u',') {
       return c;
     }
   }
@@ -86,7 +86,7 @@ String PatternToPicture(const String& pattern, Char dateSep, Char timeSep, bool 
       continue;
     }
     if (!IsAsciiLetter(c)) {
-      if (IsBlank(c))
+      if (IsLocaleBlank(c))
         out += u' ';
       else if (c == dateSep)
         out += u'/';
@@ -180,7 +180,7 @@ String CurrencyShape(const icu::UnicodeString& formatted, const icu::UnicodeStri
       inNumber = true;
     } else if (inNumber && i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
       // A separator inside the number.
-    } else if (IsBlank(c)) {
+    } else if (IsLocaleBlank(c)) {
       shape += u' ';
       inNumber = false;
     } else if (c == u'-' || c == 0x2212) {

@@ -5,6 +5,7 @@
 // run against the same display. Everything waits for the state it checks.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <functional>
@@ -26,6 +27,11 @@ class TDesktopTest : public ::testing::Test {
     ASSERT_TRUE(x.Ok()) << x.Error();
     std::string reason;
     ASSERT_TRUE(win::gtk::OpenDisplay(&reason)) << reason;
+    // The tests print to GTK's "Print to File" printer. GTK's print-server back end first
+    // tries, on timers, to reach a server that a test machine does not run, and the printer
+    // list (with it the dialog's Print button) waits until it gives up: on a busy machine
+    // that took most of a dialog's limit.
+    g_object_set(gtk_settings_get_default(), "gtk-print-backends", "file", nullptr);
     win::InstallWindowSystem(win::gtk::MakeBackend());
     ui::gtk::InstallGtkParts();
     Owner = rtl::Create<rtl::TComponent>(nullptr);
