@@ -20,6 +20,8 @@ namespace ui::detail {
 
 // EM_GETLIMITTEXT's answer for an edit without a limit.
 constexpr int kEditNoLimit = 0x7FFFFFFE;
+// The error of a line index outside the lines of either edit.
+inline constexpr char16_t kListIndexError[] = u"List index out of bounds (%d)";
 
 inline bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }

@@ -18,8 +18,6 @@ namespace ui {
 
 namespace {
 
-const char16_t kListIndexError[] = u"List index out of bounds (%d)";
-
 // The hard lines of S: where each starts, where its text ends and where the next one
 // starts. A text ending in a line break has an empty line after it.
 struct THardLine {
@@ -61,21 +59,21 @@ rtl::Integer TMemoStrings::GetCount() const { return CountOf(HardLines(FMemo->Ed
 String TMemoStrings::Get(rtl::Integer Index) const {
   const String& S = FMemo->EditBuffer();
   const auto Lines = HardLines(S);
-  if (Index < 0 || Index >= CountOf(Lines)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(Lines)) Error(detail::kListIndexError, Index);
   return S.substr(static_cast<std::size_t>(Lines[Index].Start),
                   static_cast<std::size_t>(Lines[Index].End - Lines[Index].Start));
 }
 
 void TMemoStrings::Put(rtl::Integer Index, const String& S) {
   const auto Lines = HardLines(FMemo->EditBuffer());
-  if (Index < 0 || Index >= CountOf(Lines)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(Lines)) Error(detail::kListIndexError, Index);
   FMemo->ReplaceRange(Lines[Index].Start, Lines[Index].End - Lines[Index].Start, S, false, false);
 }
 
 void TMemoStrings::Insert(rtl::Integer Index, const String& S) {
   const auto Lines = HardLines(FMemo->EditBuffer());
   const int Count = CountOf(Lines);
-  if (Index < 0 || Index > Count) Error(kListIndexError, Index);
+  if (Index < 0 || Index > Count) Error(detail::kListIndexError, Index);
   // Before an existing line (or into the empty last one) the line comes with its break;
   // after a last line without a break, the break goes first.
   if (Index < static_cast<int>(Lines.size()))
@@ -86,7 +84,7 @@ void TMemoStrings::Insert(rtl::Integer Index, const String& S) {
 
 void TMemoStrings::Delete(rtl::Integer Index) {
   const auto Lines = HardLines(FMemo->EditBuffer());
-  if (Index < 0 || Index >= CountOf(Lines)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(Lines)) Error(detail::kListIndexError, Index);
   FMemo->ReplaceRange(Lines[Index].Start, Lines[Index].Next - Lines[Index].Start, String(), false, false);
 }
 

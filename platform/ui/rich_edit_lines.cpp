@@ -7,13 +7,13 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strings.h"
+#include "platform/ui/edit_common.h"
 #include "platform/ui/rich_edit.h"
 
 namespace ui {
 
 namespace {
 
-const char16_t kListIndexError[] = u"List index out of bounds (%d)";
 const char16_t kLoadFailed[] = u"Failed to load stream";
 
 // Lines as TStrings counts them: an empty last paragraph (after a final break, or of an
@@ -30,13 +30,13 @@ rtl::Integer TRichEditStrings::GetCount() const { return CountOf(FRichEdit->FDoc
 
 String TRichEditStrings::Get(rtl::Integer Index) const {
   const TRichDocument& D = FRichEdit->FDocument;
-  if (Index < 0 || Index >= CountOf(D)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(D)) Error(detail::kListIndexError, Index);
   return D.Paragraph(Index).Text();
 }
 
 void TRichEditStrings::Put(rtl::Integer Index, const String& S) {
   const TRichDocument& D = FRichEdit->FDocument;
-  if (Index < 0 || Index >= CountOf(D)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(D)) Error(detail::kListIndexError, Index);
   const int Start = D.ParagraphStart(Index);
   const TRichCharFormat Format = D.TypingFormatAt(Start);
   FRichEdit->ReplaceRange(Start, D.Paragraph(Index).Length(), nullptr, rtl::AdjustLineBreaks(S), &Format, false);
@@ -44,7 +44,7 @@ void TRichEditStrings::Put(rtl::Integer Index, const String& S) {
 
 void TRichEditStrings::Insert(rtl::Integer Index, const String& S) {
   const TRichDocument& D = FRichEdit->FDocument;
-  if (Index < 0 || Index > CountOf(D)) Error(kListIndexError, Index);
+  if (Index < 0 || Index > CountOf(D)) Error(detail::kListIndexError, Index);
   // Before an existing paragraph (or into the empty last one) the line comes with its
   // break; after a last paragraph with text, the break goes first.
   if (Index < D.ParagraphCount()) {
@@ -60,7 +60,7 @@ void TRichEditStrings::Insert(rtl::Integer Index, const String& S) {
 
 void TRichEditStrings::Delete(rtl::Integer Index) {
   const TRichDocument& D = FRichEdit->FDocument;
-  if (Index < 0 || Index >= CountOf(D)) Error(kListIndexError, Index);
+  if (Index < 0 || Index >= CountOf(D)) Error(detail::kListIndexError, Index);
   const int Length = D.Paragraph(Index).Length() + (Index + 1 < D.ParagraphCount() ? 1 : 0);
   FRichEdit->ReplaceRange(D.ParagraphStart(Index), Length, nullptr, String(), nullptr, false);
 }
