@@ -18,7 +18,7 @@
 // The write(2) of each line is most of a line's cost on either side, and how long it takes
 // drifts over seconds with the disk and the neighbours. So the three (ours, spdlog, ours
 // under the inter-process lock) write in turns: blocks of 1,000 lines each, one block from
-// every side in a turn, the order reversed every other turn, each side's CPU time summed
+// every side in a turn, the order changing from turn to turn, each side's CPU time summed
 // over its own blocks. Drift and a busy moment so fall on all three alike. A run has several
 // rounds of such turns (one benchmark each); a row's rates are the medians over the rounds,
 // its ratio theirs, and the lowest and highest ratio of a single round show the spread.
@@ -115,10 +115,15 @@ void BM_Turns(benchmark::State& state) {
   const rtl::String Message = kMessage;
   const std::string SpdMessage = rtl::StringToUtf8(kMessage);
   double Seconds[sdCount] = {};
-  bool Forward = true;
+  int Turn = 0;
   for (auto _ : state) {
+    // Six turns go through every order of the three (three starts, both directions), so
+    // no side always writes first, last or right after another.
+    const int Rotation = Turn % sdCount;
+    const bool Backward = Turn / sdCount % 2 != 0;
+    ++Turn;
     for (int I = 0; I < sdCount; ++I) {
-      const auto Side = static_cast<TSide>(Forward ? I : sdCount - 1 - I);
+      const auto Side = static_cast<TSide>(Backward ? (Rotation - I + sdCount) % sdCount : (Rotation + I) % sdCount);
       // The logger's one appender is switched between blocks, outside the timed part.
       if (Side != sdSpdlog) {
         Logger->RemoveAllAppenders();
@@ -131,7 +136,6 @@ void BM_Turns(benchmark::State& state) {
         for (int Line = 0; Line < kBlockLines; ++Line) Logger->Info(Message);
       Seconds[Side] += ThreadCpuSeconds() - Start;
     }
-    Forward = !Forward;
   }
   Logger->RemoveAllAppenders();
   const double Lines = static_cast<double>(state.iterations()) * kBlockLines;
@@ -229,7 +233,8 @@ int main(int argc, char** argv) {
   PrintSampleLines();
   const int Rounds = LoggingBenchSetting("LOGGING_BENCH_ROUNDS", 9);
   const int Lines = LoggingBenchSetting("LOGGING_BENCH_LINES", 100000);
-  const int Turns = std::max(1, Lines / kBlockLines);
+  // Whole cycles of the six orders of the sides.
+  const int Turns = std::max(6, (Lines / kBlockLines + 5) / 6 * 6);
   for (int Round = 1; Round <= Rounds; ++Round)
     benchmark::RegisterBenchmark(("file/turns/round:" + std::to_string(Round)).c_str(), BM_Turns)->Iterations(Turns);
 
