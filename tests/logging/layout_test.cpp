@@ -136,10 +136,11 @@ TEST_F(LogLayoutTest, DateTextIsKeptApartForEachLayoutAndFormat) {
     EXPECT_EQ(Iso->Format(Event), u"2024-03-05T07:08:09.045");
     EXPECT_EQ(Short->Format(Event), u"045");
   }
-  for (const String& Format : {u"ss", u"nn"}) {
-    auto Fresh = New<TLogPatternLayout>(u"%d");
-    Fresh->SetOption(u"dateFormat", Format);
-    EXPECT_EQ(Fresh->Format(Event), Format == u"ss" ? u"09" : u"08");
+  const std::pair<String, String> Fresh[] = {{u"ss", u"09"}, {u"nn", u"08"}};
+  for (const auto& [Format, Text] : Fresh) {
+    auto Layout = New<TLogPatternLayout>(u"%d");
+    Layout->SetOption(u"dateFormat", Format);
+    EXPECT_EQ(Layout->Format(Event), Text);
   }
 }
 
