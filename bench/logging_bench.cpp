@@ -14,6 +14,16 @@
 // thread-safe one. Files live in a temporary folder, emptied when each run starts.
 // Rates are entries per second of the thread's CPU time, which counts the kernel's share
 // of each write and which a busy machine disturbs less than the wall clock.
+//
+// The write(2) of each line is most of a line's cost on either side, and how long it takes
+// drifts over seconds with the disk and the neighbours. So the three (ours, spdlog, ours
+// under the inter-process lock) write in turns: blocks of 1,000 lines each, one block from
+// every side in a turn, the order changing from turn to turn, each side's CPU time summed
+// over its own blocks. Drift and a busy moment so fall on all three alike. A run has several
+// rounds of such turns (one benchmark each); a row's rates are the medians over the rounds,
+// its ratio theirs, and the lowest and highest ratio of a single round show the spread.
+// LOGGING_BENCH_ROUNDS and LOGGING_BENCH_LINES change the number of rounds (9) and each
+// side's lines in a round (100,000).
 
 #include <benchmark/benchmark.h>
 #include <spdlog/pattern_formatter.h>
@@ -21,7 +31,11 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,24 +94,95 @@ std::shared_ptr<spdlog::logger> SpdLogger(const std::string& File) {
   return Logger;
 }
 
-void RunOurs(benchmark::State& state, const rtl::String& Model, const std::string& File) {
-  auto Appender = OurAppender(File, Model);
-  logging::TLogLogger* Logger = OurLogger(Appender);
+constexpr int kBlockLines = 1000;
+
+double ThreadCpuSeconds() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+enum TSide { sdOurs, sdSpdlog, sdOursInterProcess, sdCount };
+constexpr const char* kSideCounter[sdCount] = {"ours", "spdlog", "ours_interprocess"};
+
+// One round: each iteration is a turn of one block from every side. The sides' rates
+// (lines per second of their own CPU time) are the round's counters.
+void BM_Turns(benchmark::State& state) {
+  auto Ours = OurAppender("ours.log", logging::ExclusiveLock);
+  auto OursInterProcess = OurAppender("ours_ipl.log", logging::InterProcessLock);
+  logging::TLogLogger* Logger = OurLogger(Ours);
+  auto Spdlog = SpdLogger("spdlog.log");
   const rtl::String Message = kMessage;
-  for (auto _ : state) Logger->Info(Message);
+  const std::string SpdMessage = rtl::StringToUtf8(kMessage);
+  double Seconds[sdCount] = {};
+  int Turn = 0;
+  for (auto _ : state) {
+    // Six turns go through every order of the three (three starts, both directions), so
+    // no side always writes first, last or right after another.
+    const int Rotation = Turn % sdCount;
+    const bool Backward = Turn / sdCount % 2 != 0;
+    ++Turn;
+    for (int I = 0; I < sdCount; ++I) {
+      const auto Side = static_cast<TSide>(Backward ? (Rotation - I + sdCount) % sdCount : (Rotation + I) % sdCount);
+      // The logger's one appender is switched between blocks, outside the timed part.
+      if (Side != sdSpdlog) {
+        Logger->RemoveAllAppenders();
+        Logger->AddAppender(rtl::RefPtr<logging::ILogAppender>(Side == sdOurs ? Ours : OursInterProcess));
+      }
+      const double Start = ThreadCpuSeconds();
+      if (Side == sdSpdlog)
+        for (int Line = 0; Line < kBlockLines; ++Line) Spdlog->info(SpdMessage);
+      else
+        for (int Line = 0; Line < kBlockLines; ++Line) Logger->Info(Message);
+      Seconds[Side] += ThreadCpuSeconds() - Start;
+    }
+  }
   Logger->RemoveAllAppenders();
-  state.SetItemsProcessed(state.iterations());
+  const double Lines = static_cast<double>(state.iterations()) * kBlockLines;
+  for (int Side = 0; Side < sdCount; ++Side)
+    state.counters[kSideCounter[Side]] = Seconds[Side] > 0 ? Lines / Seconds[Side] : 0;
+  state.SetItemsProcessed(static_cast<int64_t>(Lines) * sdCount);
 }
 
-void BM_Ours(benchmark::State& state) { RunOurs(state, logging::ExclusiveLock, "ours.log"); }
-void BM_OursInterProcess(benchmark::State& state) { RunOurs(state, logging::InterProcessLock, "ours_ipl.log"); }
+// The console table and the closing rows, with each round's counters kept by name.
+class TTurnsReporter : public bench::TSummaryReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+      for (const char* Counter : kSideCounter) {
+        auto It = run.counters.find(Counter);
+        if (It != run.counters.end()) FRounds[Counter].push_back(It->second.value);
+      }
+    }
+    TSummaryReporter::ReportRuns(reports);
+  }
 
-void BM_Spdlog(benchmark::State& state) {
-  auto Logger = SpdLogger("spdlog.log");
-  const std::string Message = rtl::StringToUtf8(kMessage);
-  for (auto _ : state) Logger->info(Message);
-  state.SetItemsProcessed(state.iterations());
-}
+  // The row of the two sides' median rates, then the lowest, median and highest ratio of a
+  // single round, which show how far one round's answer may stray.
+  void RoundsRow(const std::string& What, const char* Ours, const char* Peer) {
+    const std::vector<double>& OurRates = FRounds[Ours];
+    const std::vector<double>& PeerRates = FRounds[Peer];
+    std::vector<double> Ratios;
+    for (size_t I = 0; I < OurRates.size() && I < PeerRates.size(); ++I)
+      if (OurRates[I] > 0 && PeerRates[I] > 0) Ratios.push_back(OurRates[I] / PeerRates[I]);
+    PrintRow(What, Median(OurRates), Median(PeerRates));
+    if (Ratios.empty()) return;
+    std::printf("%-56s rounds' ratios: min %.3f, median %.3f, max %.3f\n", "",
+                *std::min_element(Ratios.begin(), Ratios.end()), Median(Ratios),
+                *std::max_element(Ratios.begin(), Ratios.end()));
+  }
+
+ private:
+  static double Median(std::vector<double> Values) {
+    if (Values.empty()) return 0;
+    std::sort(Values.begin(), Values.end());
+    const size_t Middle = Values.size() / 2;
+    return Values.size() % 2 != 0 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+  }
+
+  std::map<std::string, std::vector<double>> FRounds;
+};
 
 // One line from each, so the run shows that both write the same text.
 void PrintSampleLines() {
@@ -131,6 +216,13 @@ void LeaveRunFolder() {
 
 constexpr rtl::TUnit RunFolderUnit{"bench-run-folder", &EnterRunFolder, &LeaveRunFolder};
 
+// A positive whole number from the environment, or Default.
+int LoggingBenchSetting(const char* Name, int Default) {
+  const char* Text = std::getenv(Name);
+  const int Value = Text != nullptr ? std::atoi(Text) : 0;
+  return Value > 0 ? Value : Default;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,16 +231,20 @@ int main(int argc, char** argv) {
   rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, RunFolderUnit, logging::LoggingUnit});
 
   PrintSampleLines();
-  // Ours and spdlog take turns, so both meet the disk in the same state.
-  benchmark::RegisterBenchmark("file/ours", BM_Ours);
-  benchmark::RegisterBenchmark("file/spdlog", BM_Spdlog);
-  benchmark::RegisterBenchmark("file/ours_interprocess", BM_OursInterProcess);
+  const int Rounds = LoggingBenchSetting("LOGGING_BENCH_ROUNDS", 9);
+  const int Lines = LoggingBenchSetting("LOGGING_BENCH_LINES", 100000);
+  // Whole cycles of the six orders of the sides.
+  const int Turns = std::max(6, (Lines / kBlockLines + 5) / 6 * 6);
+  for (int Round = 1; Round <= Rounds; ++Round)
+    benchmark::RegisterBenchmark(("file/turns/round:" + std::to_string(Round)).c_str(), BM_Turns)->Iterations(Turns);
 
-  bench::TSummaryReporter reporter;
+  TTurnsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%d rounds of %d lines from each side, in turns of %d; rates are medians over the rounds\n", Rounds,
+              Turns * kBlockLines, kBlockLines);
   bench::TSummaryReporter::Heading("logging, entries per second");
-  reporter.Row("log lines, written through vs spdlog flushing", "file/ours", "file/spdlog");
-  reporter.Row("log lines, InterProcessLock vs spdlog flushing", "file/ours_interprocess", "file/spdlog");
+  reporter.RoundsRow("log lines, written through vs spdlog flushing", "ours", "spdlog");
+  reporter.RoundsRow("log lines, InterProcessLock vs spdlog flushing", "ours_interprocess", "spdlog");
 
   benchmark::Shutdown();
   spdlog::shutdown();

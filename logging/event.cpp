@@ -1,7 +1,10 @@
 #include "logging/event.h"
 
+#include <string>
+
 #include "logging/logger.h"
 #include "logging/ndc.h"
+#include "logging/utf8_writer.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/numbers.h"
 #include "platform/sys/process.h"
@@ -15,7 +18,12 @@ struct TEventState {
   String AppName;
   String UserName;
   String HostName;
+  std::string AppNameAscii;
+  std::string UserNameAscii;
+  std::string HostNameAscii;
 };
+
+const std::string EventEmptyBytes;
 
 TEventState* State = nullptr;
 
@@ -64,12 +72,21 @@ const String& LogUserName() { return State != nullptr ? State->UserName : EmptyT
 
 const String& LogHostName() { return State != nullptr ? State->HostName : EmptyText; }
 
+const std::string& LogAppNameAscii() { return State != nullptr ? State->AppNameAscii : EventEmptyBytes; }
+
+const std::string& LogUserNameAscii() { return State != nullptr ? State->UserNameAscii : EventEmptyBytes; }
+
+const std::string& LogHostNameAscii() { return State != nullptr ? State->HostNameAscii : EventEmptyBytes; }
+
 void InitializeEventState() {
   if (State == nullptr) State = new TEventState;
   State->StartTime = rtl::Now();
   State->UserName = sys::GetUserName();
   State->AppName = sys::ApplicationName();
   State->HostName = sys::GetComputerName();
+  State->AppNameAscii = AsciiBytesOf(State->AppName);
+  State->UserNameAscii = AsciiBytesOf(State->UserName);
+  State->HostNameAscii = AsciiBytesOf(State->HostName);
 }
 
 void FinalizeEventState() {

@@ -3,6 +3,8 @@
 // logging call returns. Appenders, filters and layouts read it; the properties below the
 // fields are worked out when asked, so an event nobody formats costs nothing more.
 
+#include <string>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/types.h"
@@ -65,6 +67,11 @@ TDateTime LogStartTime();
 const String& LogAppName();
 const String& LogUserName();
 const String& LogHostName();
+// The same three as bytes when they are all ASCII, else none: entries written as UTF-8
+// copy them instead of encoding the texts again each time.
+const std::string& LogAppNameAscii();
+const std::string& LogUserNameAscii();
+const std::string& LogHostNameAscii();
 
 // Start time now, texts read; texts cleared. Run by the framework's initialization.
 void InitializeEventState();

@@ -92,6 +92,9 @@ using TLogFilterList = std::vector<rtl::RefPtr<ILogFilter>>;
 class ILogAppender : public virtual ILogOptionHandler {
  public:
   virtual void AddFilter(const rtl::RefPtr<ILogFilter>& Filter) = 0;
+  // Holds a reference to the appender itself for the length of the call, so a logger may
+  // call it without one of its own even when the call takes the appender out of the
+  // logger that held the last reference.
   virtual void Append(const TLogEvent& Event) = 0;
   virtual void Close() = 0;
   virtual rtl::RefPtr<ILogErrorHandler> ErrorHandler() const = 0;

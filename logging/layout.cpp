@@ -1,6 +1,14 @@
 #include "logging/layout.h"
 
+#include <atomic>
+
 namespace logging {
+
+namespace {
+
+std::atomic<std::uint64_t> gLayoutDateFormatStamps{0};
+
+}  // namespace
 
 String TLogCustomLayout::ContentType() const { return u"text/plain"; }
 
@@ -17,7 +25,10 @@ void TLogCustomLayout::Init() {
 
 void TLogCustomLayout::SetOption(const String& Name, const String& Value) {
   TLogOptionHandler::SetOption(Name, Value);
-  if (Name == u"dateFormat" && !Value.empty()) FDateFormat = Value;
+  if (Name == u"dateFormat" && !Value.empty()) {
+    FDateFormat = Value;
+    FDateFormatStamp = gLayoutDateFormatStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
 }
 
 }  // namespace logging

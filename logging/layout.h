@@ -2,6 +2,8 @@
 // The base of layouts: the date format used by the pattern conversion "d", the plain
 // text defaults for content type, header and footer, and the "dateFormat" option.
 
+#include <cstdint>
+
 #include "logging/interfaces.h"
 #include "logging/option_handler.h"
 
@@ -28,7 +30,12 @@ class TLogCustomLayout : public TLogOptionHandler, public virtual ILogLayout {
   void SetOption(const String& Name, const String& Value) override;
 
  protected:
+  // Set only through SetOption, which also takes a new FDateFormatStamp.
   String FDateFormat;
+  // Unique to this layout and its present date format across the process (never reused,
+  // unlike an address), so a cache of date texts can tell in one comparison whether the
+  // text it holds was made for them.
+  std::uint64_t FDateFormatStamp = 0;
 };
 
 }  // namespace logging

@@ -1,6 +1,7 @@
 #include "logging/layout_pattern.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -101,6 +102,19 @@ void AppendPadded(TOut& Out, size_t length, const TLogPatternPart& Part, TPut Pu
   if (Part.LeftJustify) Out.append(pad, u' ');
 }
 
+// A text with its bytes when it is all ASCII (else none), as literal parts, the date cache
+// and the process-wide texts keep them: UTF-8 output copies those bytes as they are.
+template <class TOut>
+void AppendKnownText(TOut& Out, const String& Text, const std::string& Ascii) {
+  if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
+    if (!Ascii.empty()) {
+      Out.appendAscii(Ascii.data(), Ascii.size());
+      return;
+    }
+  }
+  Out += Text;
+}
+
 template <class TOut>
 void AppendText(TOut& Out, const String& Text, const TLogPatternPart& Part) {
   if (!Part.Plain) {
@@ -137,16 +151,6 @@ void AppendInteger(TOut& Out, rtl::Int64 Value, const TLogPatternPart& Part) {
   for (size_t i = 0; i < zeros; ++i) target[length++] = '0';
   for (size_t i = 0; i < count; ++i) target[length++] = digits[i];
   AppendPadded(Out, length, Part, [&] { AppendAsciiBytes(Out, target, length); });
-}
-
-// The bytes of Text when every unit of it is ASCII, else none.
-std::string AsciiBytesOf(const String& Text) {
-  std::string bytes;
-  for (const rtl::Char c : Text) {
-    if (c >= 0x80) return std::string();
-    bytes += static_cast<char>(c);
-  }
-  return bytes;
 }
 
 constexpr char16_t kUnknownText[] = u"Unknown";
@@ -244,9 +248,9 @@ void TLogPatternLayout::SetOption(const String& Name, const String& Value) {
 namespace {
 
 struct TLogDateCache {
-  const TLogPatternLayout* Layout = nullptr;
+  bool Valid = false;
+  std::uint64_t Stamp = 0;
   rtl::TDateTime Time = 0;
-  String Format;
   String Text;
   std::string Ascii;
 };
@@ -258,22 +262,16 @@ thread_local TLogDateCache tLogDateCache;
 template <class TOut>
 void TLogPatternLayout::AppendDate(TOut& Out, rtl::TDateTime Now) {
   TLogDateCache& cache = tLogDateCache;
-  if (cache.Layout != this || Now != cache.Time || cache.Format != FDateFormat) {
+  if (!cache.Valid || Now != cache.Time || cache.Stamp != FDateFormatStamp) {
     // Forgotten first, so that a format that raises leaves no stale text behind.
-    cache.Layout = nullptr;
+    cache.Valid = false;
     cache.Text = rtl::FormatDateTime(FDateFormat, Now);
     cache.Ascii = AsciiBytesOf(cache.Text);
-    cache.Format = FDateFormat;
+    cache.Stamp = FDateFormatStamp;
     cache.Time = Now;
-    cache.Layout = this;
+    cache.Valid = true;
   }
-  if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
-    if (!cache.Ascii.empty()) {
-      Out.appendAscii(cache.Ascii.data(), cache.Ascii.size());
-      return;
-    }
-  }
-  Out += cache.Text;
+  AppendKnownText(Out, cache.Text, cache.Ascii);
 }
 
 String TLogPatternLayout::Format(const TLogEvent& Event) {
@@ -295,13 +293,7 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
   for (const TLogPatternPart& part : FPatternParts) {
     switch (part.Kind) {
       case 0:
-        if constexpr (std::is_same_v<TOut, TLogUtf8Writer>) {
-          if (!part.Ascii.empty()) {
-            Out.appendAscii(part.Ascii.data(), part.Ascii.size());
-            break;
-          }
-        }
-        Out += part.Text;
+        AppendKnownText(Out, part.Text, part.Ascii);
         break;
       case u'c':
         AppendText(Out, Event.LoggerName(), part);
@@ -335,13 +327,13 @@ void TLogPatternLayout::FormatParts(const TLogEvent& Event, TOut& Out) {
         Out += u'%';
         break;
       case u'a':
-        Out += Event.AppName();
+        AppendKnownText(Out, Event.AppName(), LogAppNameAscii());
         break;
       case u'w':
-        Out += Event.UserName();
+        AppendKnownText(Out, Event.UserName(), LogUserNameAscii());
         break;
       case u'h':
-        Out += Event.HostName();
+        AppendKnownText(Out, Event.HostName(), LogHostNameAscii());
         break;
       default:
         AppendText(Out, String(kUnknownText), part);

@@ -57,7 +57,7 @@ class TLogPatternLayout : public TLogCustomLayout {
  private:
   // Appends the date text of Now in the date format. The clock reads whole milliseconds
   // and entries come many to a millisecond, so the text of the last instant is kept and
-  // reused while the layout, the instant and the format stay the same. It is kept for
+  // reused while the layout's date format stamp and the instant stay the same. It is kept for
   // each thread: a cache shared by threads would need a lock at every entry.
   template <class TOut>
   void AppendDate(TOut& Out, rtl::TDateTime Now);

@@ -42,12 +42,10 @@ size_t TLogLogger::ChainAppenderCount() const {
 }
 
 void TLogLogger::AppendToOwn(const TLogEvent& Event) {
-  // By index, each appender held while it works: an error handler may swap appenders of
-  // this very logger from inside Append.
-  for (size_t I = 0; I < FAppenders.size(); ++I) {
-    const rtl::RefPtr<ILogAppender> Appender = FAppenders[I];
-    Appender->Append(Event);
-  }
+  // By index: an error handler may swap appenders of this very logger from inside Append.
+  // No reference is taken here: Append holds its own appender alive while it runs, so a
+  // second count per entry would only cost.
+  for (size_t I = 0; I < FAppenders.size(); ++I) FAppenders[I]->Append(Event);
 }
 
 void TLogLogger::CallAppenders(const TLogEvent& Event) {

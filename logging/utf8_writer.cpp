@@ -141,4 +141,13 @@ void EncodeUtf8(const rtl::String& Text, std::string& Out) {
   Writer.Finish();
 }
 
+std::string AsciiBytesOf(const rtl::String& Text) {
+  std::string Bytes;
+  for (const rtl::Char C : Text) {
+    if (C >= 0x80) return std::string();
+    Bytes += static_cast<char>(C);
+  }
+  return Bytes;
+}
+
 }  // namespace logging

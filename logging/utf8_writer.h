@@ -57,4 +57,8 @@ class TLogUtf8Writer {
 // Text as UTF-8 into Out, reusing Out's storage.
 void EncodeUtf8(const rtl::String& Text, std::string& Out);
 
+// The bytes of Text when every unit of it is ASCII, else none: texts that are written
+// often keep them, for appendAscii.
+std::string AsciiBytesOf(const rtl::String& Text);
+
 }  // namespace logging

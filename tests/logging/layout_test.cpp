@@ -125,6 +125,25 @@ TEST_F(LogLayoutTest, DateTextFollowsTheClockFromOneMillisecondToTheNext) {
   EXPECT_EQ(Layout->Format(Event), u"045|045");
 }
 
+// Layouts of different date formats taking turns within one millisecond on one thread,
+// and a layout made where a destroyed one lived, each get the text of their own format.
+TEST_F(LogLayoutTest, DateTextIsKeptApartForEachLayoutAndFormat) {
+  const TLogEvent Event = MakeEvent(Info, u"m");
+  auto Iso = New<TLogPatternLayout>(u"%d");
+  auto Short = New<TLogPatternLayout>(u"%d");
+  Short->SetOption(u"dateFormat", u"zzz");
+  for (int Turn = 0; Turn < 2; ++Turn) {
+    EXPECT_EQ(Iso->Format(Event), u"2024-03-05T07:08:09.045");
+    EXPECT_EQ(Short->Format(Event), u"045");
+  }
+  const std::pair<String, String> Fresh[] = {{u"ss", u"09"}, {u"nn", u"08"}};
+  for (const auto& [Format, Text] : Fresh) {
+    auto Layout = New<TLogPatternLayout>(u"%d");
+    Layout->SetOption(u"dateFormat", Format);
+    EXPECT_EQ(Layout->Format(Event), Text);
+  }
+}
+
 TEST_F(LogLayoutTest, PlainSpecifiersFormatAsTheFormatRoutineDoes) {
   const std::vector<String> TextSpecifiers = {u"%s",     u"%-5s", u"%5s",  u"%.2s", u"%5.2s",
                                               u"%-5.2s", u"%0s",  u"%.0s", u"%.s",  u"%-s"};
