@@ -48,8 +48,8 @@ elif [ -z "$objects" ]; then
   echo "check-standalone.sh: no source file changed since the last full check ($base)"
 else
   count=$(printf '%s\n' "$objects" | wc -l)
-  # shellcheck disable=SC2086 # one object path per line, none with blanks
-  ninja -C "$build" -j "${JOBS:-$(nproc)}" $objects
+  printf '%s\n' "$objects" | python3 scripts/standalone-files.py --check "${JOBS:-$(nproc)}" \
+    "$build/compile_commands.json"
   echo "check-standalone.sh: the $count files changed since the last full check ($base)" \
     "or including a changed header compile on their own"
 fi

@@ -2,13 +2,20 @@
 """The objects scripts/check-standalone.sh must check after the changes since BASE.
 
 Usage: standalone-files.py BASE COMPILE_COMMANDS
+       standalone-files.py --check JOBS COMPILE_COMMANDS < OBJECTS
 
 Prints "all" when every file must be checked (no usable BASE, or a change to the build's
 own configuration); otherwise one object path per line: the sources changed since BASE
 (committed or not) and every source that includes a changed header, directly or through
 other headers. Includes are resolved as the build resolves them: from the tree's top
 folder, else beside the including file.
+
+With --check, syntax-checks the objects read from standard input (one path per line)
+straight from their compile commands, JOBS at a time, and prints the errors of each file
+that fails. Through ninja each object would first wait for every library its target links
+to be checked, which for a changed test file is most of the tree.
 """
+import concurrent.futures
 import json
 import os
 import shlex
@@ -72,7 +79,39 @@ def object_of(command):
     return None
 
 
+def check(jobs, compile_commands):
+    wanted = set(line.strip() for line in sys.stdin if line.strip())
+    with open(compile_commands, encoding="utf-8") as f:
+        commands = json.load(f)
+    runs = []
+    for entry in commands:
+        output = entry.get("output") or object_of(entry["command"])
+        if output in wanted:
+            runs.append((entry["directory"], shlex.split(entry["command"]) + ["-fsyntax-only"]))
+            wanted.discard(output)
+    if wanted:
+        sys.stderr.write("no compile command writes %s\n" % ", ".join(sorted(wanted)))
+        sys.exit(1)
+
+    def run(item):
+        directory, words = item
+        return subprocess.run(words, cwd=directory, capture_output=True, text=True)
+
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for (directory, words), result in zip(runs, pool.map(run, runs)):
+            if result.returncode != 0:
+                failed += 1
+                sys.stderr.write(result.stdout + result.stderr)
+    if failed:
+        sys.stderr.write("%d of %d files do not compile on their own\n" % (failed, len(runs)))
+        sys.exit(1)
+
+
 def main():
+    if sys.argv[1] == "--check":
+        check(int(sys.argv[2]), sys.argv[3])
+        return
     base, compile_commands = sys.argv[1], sys.argv[2]
     try:
         git("cat-file", "-e", base + "^{commit}")
