@@ -119,7 +119,8 @@ void TLogFileAppender::EndFileWrite() noexcept {
 
 void TLogFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
-  const TFileWriteScope Scope(this);
+  BeginFileWrite();
+  const rtl::ScopeExit endWrite([this]() noexcept { EndFileWrite(); });
   TLogStreamAppender::WriteEncodedEntry();
 }
 

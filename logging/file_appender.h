@@ -59,18 +59,6 @@ class TLogFileAppender : public TLogStreamAppender {
   // models); the last one releases and closes them again.
   virtual void BeginFileWrite();
   virtual void EndFileWrite() noexcept;
-  // Begins a file write and ends it with the scope. Ending raises nothing, so this guard
-  // needs none of the exception bookkeeping a general scope guard does at every entry.
-  class TFileWriteScope {
-   public:
-    explicit TFileWriteScope(TLogFileAppender* AAppender) : FAppender(AAppender) { FAppender->BeginFileWrite(); }
-    TFileWriteScope(const TFileWriteScope&) = delete;
-    TFileWriteScope& operator=(const TFileWriteScope&) = delete;
-    ~TFileWriteScope() { FAppender->EndFileWrite(); }
-
-   private:
-    TLogFileAppender* FAppender;
-  };
 
   // Closes the current file (and, without KeepMutex, the mutex), then opens AFileName under
   // the current model and writes the header. Append says whether existing content stays.

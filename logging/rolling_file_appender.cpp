@@ -49,7 +49,8 @@ void TLogRollingFileAppender::SetOption(const String& Name, const String& Value)
 
 void TLogRollingFileAppender::WriteEncodedEntry() {
   if (FFileName.empty()) return;
-  const TFileWriteScope Scope(this);
+  BeginFileWrite();
+  const rtl::ScopeExit endWrite([this]() noexcept { EndFileWrite(); });
   // Other processes append under the shared models, so their size is read afresh; the
   // exclusive model counts in memory after the first read.
   if (FStream && (FCurrentSize == 0 || UsesMutex()))

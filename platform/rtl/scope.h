@@ -21,22 +21,27 @@ public:
   ScopeExit& operator=(const ScopeExit&) = delete;
   ~ScopeExit() noexcept(false) {
     if (!FActive) return;
-    if (std::uncaught_exceptions() == FUnwinding) {
+    if constexpr (kNothrow) {
       FAction();
-      return;
-    }
-    try {
+    } else if (std::uncaught_exceptions() == FUnwinding) {
       FAction();
-    } catch (...) {
+    } else {
+      try {
+        FAction();
+      } catch (...) {
+      }
     }
   }
   // The work succeeded and nothing needs undoing.
   void Release() noexcept { FActive = false; }
 
 private:
+  // An action that cannot throw needs no count of the exceptions on their way out, which
+  // costs two runtime calls per scope on paths taken for every log line.
+  static constexpr bool kNothrow = std::is_nothrow_invocable_v<F&>;
   F FAction;
   bool FActive = true;
-  int FUnwinding = std::uncaught_exceptions();
+  int FUnwinding = kNothrow ? 0 : std::uncaught_exceptions();
 };
 
 template <typename F>

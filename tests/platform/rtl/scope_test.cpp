@@ -17,6 +17,14 @@ TEST(ScopeExit, RunsOnNormalExitAndOnException) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(runs, 2);
+  // An action that cannot throw takes the guard's short road, on both ways out.
+  { rtl::ScopeExit guard([&]() noexcept { ++runs; }); }
+  try {
+    rtl::ScopeExit guard([&]() noexcept { ++runs; });
+    throw std::runtime_error("boom");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(runs, 4);
 }
 
 TEST(ScopeExit, ReleasedGuardDoesNothing) {
