@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -26,12 +27,6 @@ rtl::Cardinal Mix(rtl::Cardinal S, rtl::Cardinal D, unsigned SourceWeight, unsig
   return r;
 }
 
-// One destination pixel and the source pixel that lands on it.
-struct TBlitPixel {
-  int X, Y;
-  rtl::Cardinal Source;
-};
-
 }  // namespace
 
 void TDeviceContext::PatBlt(int X, int Y, int Width, int Height, DWORD Rop) {
@@ -45,33 +40,119 @@ void TDeviceContext::BitBlt(int X, int Y, int Width, int Height, const TDeviceCo
 
 namespace {
 
-// Walks the destination pixels of a transfer and finds each one's source pixel: the
-// destination rectangle's corners go through the destination's mapping, the source's
-// through the source's, and pixel centres are matched between the two.
-template <class F>
-void ForEachBlitPixel(const TDeviceContext& Dest, const TRect& DestSurface, double D0x, double D0y, double D1x,
-                      double D1y, const TSurface* Source, double S0x, double S0y, double S1x, double S1y, F&& Visit) {
-  for (int y = DestSurface.Top; y < DestSurface.Bottom; ++y) {
-    const double ty = (y + 0.5 - D0y) / (D1y - D0y);
-    const int sy = static_cast<int>(std::floor(S0y + ty * (S1y - S0y)));
-    for (int x = DestSurface.Left; x < DestSurface.Right; ++x) {
-      const double tx = (x + 0.5 - D0x) / (D1x - D0x);
-      const int sx = static_cast<int>(std::floor(S0x + tx * (S1x - S0x)));
-      if (Source != nullptr && (sx < 0 || sy < 0 || sx >= Source->Width() || sy >= Source->Height())) continue;
-      Visit(x, y, sx, sy);
-    }
-  }
-  (void)Dest;
+// Where a transfer's destination and source rectangles lie on their surfaces: the
+// destination's corners through the destination's mapping, the source's through the
+// source's. Pixel centres are matched between the two.
+struct TBlitMapping {
+  double D0x, D0y, D1x, D1y;
+  double S0x, S0y, S1x, S1y;
+};
+
+// The source column (or row) of destination column P, its centre mapped from [D0, D1) to
+// [S0, S1).
+int MapPixel(int P, double D0, double D1, double S0, double S1) {
+  const double t = (P + 0.5 - D0) / (D1 - D0);
+  return static_cast<int>(std::floor(S0 + t * (S1 - S0)));
 }
 
-// Whether the clip is one rectangle holding all of Dest, the usual case of a control
-// painting into its own window: then no pixel needs its own test against the clip, and the
-// copy's pixels are counted before they are gathered.
-bool BlitClipHoldsRect(const TRegion& Clip, const TRect& Dest, std::vector<TBlitPixel>& Pixels) {
-  if (Clip.Kind() != SIMPLEREGION) return false;
-  const TRect box = Clip.Box();
-  if (Dest.Left < box.Left || Dest.Top < box.Top || Dest.Right > box.Right || Dest.Bottom > box.Bottom) return false;
-  Pixels.reserve(static_cast<std::size_t>(Dest.Right - Dest.Left) * static_cast<std::size_t>(Dest.Bottom - Dest.Top));
+// Whether a transfer's axis is a plain move by a whole number of pixels, and by how much:
+// then the source of pixel P is P + Offset, with no arithmetic in floating point.
+bool WholeOffset(double D0, double D1, double S0, double S1, int& Offset) {
+  if (D1 - D0 != S1 - S0) return false;
+  const double offset = S0 - D0;
+  if (offset != std::floor(offset) || std::fabs(offset) > 1 << 30) return false;
+  Offset = static_cast<int>(offset);
+  return true;
+}
+
+// Walks the destination pixels of a transfer that the clip lets through, band by band and
+// span by span of the clip, and finds each one's source pixel; pixels whose source falls
+// outside the source surface are left alone.
+template <class F>
+void ForEachBlitPixel(const TRegion& Clip, const TRect& Dest, const TBlitMapping& M, const TSurface* Source,
+                      F&& Visit) {
+  int dx = 0, dy = 0;
+  const bool whole_x = Source != nullptr && WholeOffset(M.D0x, M.D1x, M.S0x, M.S1x, dx);
+  const bool whole_y = Source != nullptr && WholeOffset(M.D0y, M.D1y, M.S0y, M.S1y, dy);
+  for (const TRegion::TBand& band : Clip.Bands()) {
+    if (band.Top >= Dest.Bottom) break;
+    const int top = std::max(band.Top, Dest.Top), bottom = std::min(band.Bottom, Dest.Bottom);
+    for (int y = top; y < bottom; ++y) {
+      const int sy = whole_y ? y + dy : MapPixel(y, M.D0y, M.D1y, M.S0y, M.S1y);
+      if (Source != nullptr && (sy < 0 || sy >= Source->Height())) continue;
+      for (const TRegion::TSpan& span : band.Spans) {
+        const int left = std::max(span.X1, Dest.Left), right = std::min(span.X2, Dest.Right);
+        for (int x = left; x < right; ++x) {
+          const int sx = whole_x ? x + dx : MapPixel(x, M.D0x, M.D1x, M.S0x, M.S1x);
+          if (Source != nullptr && (sx < 0 || sx >= Source->Width())) continue;
+          Visit(x, y, sx, sy);
+        }
+      }
+    }
+  }
+}
+
+// Hands each visible destination pixel and its source pixel to Put. A transfer within one
+// surface (scrolling) reads every source pixel before it writes any, so it reads what was
+// there; other transfers write as they go.
+template <class F>
+void TransferPixels(const TRegion& Clip, const TRect& Dest, const TBlitMapping& M, const TSurface* Source,
+                    const TSurface* Target, F&& Put) {
+  const auto source_at = [Source](int sx, int sy) {
+    return Source != nullptr ? reinterpret_cast<const rtl::Cardinal*>(Source->ScanLine(sy))[sx] : 0u;
+  };
+  if (Source != Target) {
+    ForEachBlitPixel(Clip, Dest, M, Source, [&](int x, int y, int sx, int sy) { Put(x, y, source_at(sx, sy)); });
+    return;
+  }
+  struct TPixel {
+    int X, Y;
+    rtl::Cardinal Source;
+  };
+  std::vector<TPixel> pixels;
+  ForEachBlitPixel(Clip, Dest, M, Source, [&](int x, int y, int sx, int sy) {
+    pixels.push_back({x, y, source_at(sx, sy)});
+  });
+  for (const TPixel& p : pixels) Put(p.X, p.Y, p.Source);
+}
+
+// A plain copy moved by whole pixels, the usual case of a double-buffered control putting
+// its image on the window: rows go across as blocks through the clip's spans. Returns false
+// when the transfer is not such a copy.
+bool CopyTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping& M, const TSurface& Source,
+                    TSurface& Target) {
+  int dx = 0, dy = 0;
+  if (!WholeOffset(M.D0x, M.D1x, M.S0x, M.S1x, dx) || !WholeOffset(M.D0y, M.D1y, M.S0y, M.S1y, dy)) return false;
+  // The destination pixels whose source lies on the source surface.
+  const TRect area{std::max(Dest.Left, -dx), std::max(Dest.Top, -dy), std::min(Dest.Right, Source.Width() - dx),
+                   std::min(Dest.Bottom, Source.Height() - dy)};
+  if (area.Left >= area.Right || area.Top >= area.Bottom) return true;
+  // Within one surface the source is taken aside first, so overlapping moves read what was
+  // there before.
+  std::vector<rtl::Cardinal> snapshot;
+  const bool same = &Source == &Target;
+  const int width = area.Right - area.Left;
+  if (same) {
+    snapshot.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(area.Bottom - area.Top));
+    for (int y = area.Top; y < area.Bottom; ++y)
+      std::memcpy(snapshot.data() + static_cast<std::size_t>(y - area.Top) * width,
+                  reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + area.Left + dx,
+                  static_cast<std::size_t>(width) * sizeof(rtl::Cardinal));
+  }
+  for (const TRegion::TBand& band : Clip.Bands()) {
+    if (band.Top >= area.Bottom) break;
+    const int top = std::max(band.Top, area.Top), bottom = std::min(band.Bottom, area.Bottom);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<rtl::Cardinal*>(Target.ScanLine(y));
+      const rtl::Cardinal* from = same ? snapshot.data() + static_cast<std::size_t>(y - area.Top) * width - area.Left
+                                       : reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + dx;
+      for (const TRegion::TSpan& span : band.Spans) {
+        const int left = std::max(span.X1, area.Left), right = std::min(span.X2, area.Right);
+        if (left < right)
+          std::memcpy(row + left, from + left, static_cast<std::size_t>(right - left) * sizeof(rtl::Cardinal));
+      }
+    }
+  }
   return true;
 }
 
@@ -108,27 +189,20 @@ void TDeviceContext::StretchBlt(int X, int Y, int Width, int Height, const TDevi
     src = Source->FSurface;
     src->Flush();
   }
-  // The source is read in full before anything is written, so a copy within one surface
-  // (scrolling) reads what was there.
-  std::vector<TBlitPixel> pixels;
+  const TBlitMapping mapping{d0x, d0y, d1x, d1y, s0x, s0y, s1x, s1y};
   const TRegion& clip = EffectiveClip();
-  const bool whole = BlitClipHoldsRect(clip, dest, pixels);
-  ForEachBlitPixel(*this, dest, d0x, d0y, d1x, d1y, src, s0x, s0y, s1x, s1y, [&](int x, int y, int sx, int sy) {
-    if (!whole && !clip.Contains(x, y)) return;
-    const rtl::Cardinal s = src != nullptr ? reinterpret_cast<const rtl::Cardinal*>(src->ScanLine(sy))[sx] : 0;
-    pixels.push_back({x, y, s});
-  });
   TRaster raster(*this);
-  for (const TBlitPixel& p : pixels) {
+  if (Rop == SRCCOPY && CopyTranslated(clip, dest, mapping, *src, *FSurface)) return;
+  TransferPixels(clip, dest, mapping, src, FSurface, [&](int x, int y, rtl::Cardinal source) {
     if (Rop == SRCCOPY) {
-      raster.Put(p.X, p.Y, p.Source);
-      continue;
+      raster.PutInClip(x, y, source);
+      return;
     }
     COLORREF pattern = 0;
-    if (!raster.BrushColor(FState.Brush, p.X, p.Y, pattern)) pattern = FState.BkColor;
-    const rtl::Cardinal d = raster.Get(p.X, p.Y);
-    raster.Put(p.X, p.Y, ToARGB(ApplyROP3(Rop, pattern, FromARGB(p.Source), FromARGB(d))));
-  }
+    if (!raster.BrushColor(FState.Brush, x, y, pattern)) pattern = FState.BkColor;
+    const rtl::Cardinal d = raster.GetInClip(x, y);
+    raster.PutInClip(x, y, ToARGB(ApplyROP3(Rop, pattern, FromARGB(source), FromARGB(d))));
+  });
 }
 
 void TDeviceContext::AlphaBlend(int X, int Y, int Width, int Height, const TDeviceContext* Source, int XSrc, int YSrc,
@@ -148,26 +222,21 @@ void TDeviceContext::AlphaBlend(int X, int Y, int Width, int Height, const TDevi
   const double s1y = sm.yx * (XSrc + WidthSrc) + sm.yy * (YSrc + HeightSrc) + sm.y0;
   const TSurface* src = Source->FSurface;
   src->Flush();
-  std::vector<TBlitPixel> pixels;
-  const TRegion& clip = EffectiveClip();
-  const bool whole = BlitClipHoldsRect(clip, dest, pixels);
-  ForEachBlitPixel(*this, dest, d0x, d0y, d1x, d1y, src, s0x, s0y, s1x, s1y, [&](int x, int y, int sx, int sy) {
-    if (whole || clip.Contains(x, y)) pixels.push_back({x, y, reinterpret_cast<const rtl::Cardinal*>(src->ScanLine(sy))[sx]});
-  });
   const unsigned constant = Blend.SourceConstantAlpha;
   const bool per_pixel = (Blend.AlphaFormat & AC_SRC_ALPHA) != 0;
   TRaster raster(*this);
-  for (const TBlitPixel& p : pixels) {
-    const rtl::Cardinal d = raster.Get(p.X, p.Y);
-    if (per_pixel) {
-      // The source is premultiplied: scale it by the constant, then let the destination
-      // show through by what remains of the source's alpha.
-      const unsigned source_alpha = ((p.Source >> 24) * constant + 127) / 255;
-      raster.Put(p.X, p.Y, Mix(p.Source, d, constant, 255 - source_alpha));
-    } else {
-      raster.Put(p.X, p.Y, Mix(p.Source, d, constant, 255 - constant));
-    }
-  }
+  TransferPixels(EffectiveClip(), dest, {d0x, d0y, d1x, d1y, s0x, s0y, s1x, s1y}, src, FSurface,
+                 [&](int x, int y, rtl::Cardinal source) {
+                   const rtl::Cardinal d = raster.GetInClip(x, y);
+                   if (per_pixel) {
+                     // The source is premultiplied: scale it by the constant, then let the
+                     // destination show through by what remains of the source's alpha.
+                     const unsigned source_alpha = ((source >> 24) * constant + 127) / 255;
+                     raster.PutInClip(x, y, Mix(source, d, constant, 255 - source_alpha));
+                   } else {
+                     raster.PutInClip(x, y, Mix(source, d, constant, 255 - constant));
+                   }
+                 });
 }
 
 }  // namespace gfx

@@ -29,6 +29,13 @@ class TRaster {
   bool Visible(int X, int Y) const;
   rtl::Cardinal Get(int X, int Y) const;  // 0xAARRGGBB, surface coordinates
   void Put(int X, int Y, rtl::Cardinal ARGB);
+  // Put for a pixel the caller already found inside the clip (walking its spans).
+  void PutInClip(int X, int Y, rtl::Cardinal ARGB) {
+    reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X] = ARGB;
+  }
+  rtl::Cardinal GetInClip(int X, int Y) const {
+    return reinterpret_cast<const rtl::Cardinal*>(FSurface->ScanLine(Y))[X];
+  }
   // Colour C through the raster operation Rop2 at (X, Y), if visible.
   void Plot(int X, int Y, COLORREF C, int Rop2);
   // The brush's colour at a surface pixel; false where a hatch or clear brush leaves the

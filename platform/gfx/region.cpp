@@ -123,8 +123,32 @@ void TRegion::Normalize() {
   FBands = std::move(out);
 }
 
+namespace {
+
+bool Holds(const TRect& Outer, const TRect& Inner) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
+}  // namespace
+
 TRegion TRegion::Combine(const TRegion& A, const TRegion& B, int Mode) {
   if (Mode == RGN_COPY) return A;
+  // Clips are combined for every drawing call (a window's clip with its surface, a
+  // control's with its parent's), nearly always an empty operand or a rectangle with
+  // something inside it: those need no walk over the bands.
+  if (B.IsEmpty()) return Mode == RGN_AND ? TRegion() : A;
+  if (A.IsEmpty()) return Mode == RGN_OR || Mode == RGN_XOR ? B : TRegion();
+  if (Mode == RGN_AND) {
+    const bool a_simple = A.Kind() == SIMPLEREGION, b_simple = B.Kind() == SIMPLEREGION;
+    if (a_simple && Holds(A.Box(), B.Box())) return B;
+    if (b_simple && Holds(B.Box(), A.Box())) return A;
+    if (a_simple && b_simple) {
+      const TRect a = A.Box(), b = B.Box();
+      return TRegion(TRect{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                           std::min(a.Bottom, b.Bottom)});
+    }
+  }
   std::vector<int> ys;
   for (const TBand& b : A.FBands) ys.insert(ys.end(), {b.Top, b.Bottom});
   for (const TBand& b : B.FBands) ys.insert(ys.end(), {b.Top, b.Bottom});

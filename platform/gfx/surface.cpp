@@ -58,7 +58,14 @@ cairo_surface_t* NewImage(int Width, int Height) {
 }  // namespace
 
 TSurface::TSurface(int Width, int Height)
-    : FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FSurface(NewImage(FWidth, FHeight)) {}
+    : FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FSurface(NewImage(FWidth, FHeight)) {
+  CacheData();
+}
+
+void TSurface::CacheData() {
+  FData = cairo_image_surface_get_data(FSurface);
+  FStride = cairo_image_surface_get_stride(FSurface);
+}
 
 TSurface::~TSurface() { cairo_surface_destroy(FSurface); }
 
@@ -80,6 +87,7 @@ void TSurface::SetSize(int Width, int Height) {
   cairo_surface_mark_dirty(next);
   cairo_surface_destroy(FSurface);
   FSurface = next;
+  CacheData();
   FWidth = Width;
   FHeight = Height;
 }
@@ -114,16 +122,6 @@ void TSurface::SetPixelARGB(int X, int Y, rtl::Cardinal ARGB) {
   reinterpret_cast<rtl::Cardinal*>(ScanLine(Y))[X] = ARGB;
   MarkDirty();
 }
-
-std::uint8_t* TSurface::ScanLine(int Y) {
-  return cairo_image_surface_get_data(FSurface) + static_cast<std::ptrdiff_t>(Y) * Stride();
-}
-
-const std::uint8_t* TSurface::ScanLine(int Y) const {
-  return cairo_image_surface_get_data(FSurface) + static_cast<std::ptrdiff_t>(Y) * Stride();
-}
-
-int TSurface::Stride() const { return cairo_image_surface_get_stride(FSurface); }
 
 void TSurface::MarkDirty() { cairo_surface_mark_dirty(FSurface); }
 

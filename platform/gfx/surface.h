@@ -2,6 +2,7 @@
 // A 32-bit image in memory: cairo's ARGB32 image surface, premultiplied alpha, rows of
 // pixels whose bytes run B, G, R, A. Everything the canvas draws lands in one of these.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/color.h"
@@ -36,9 +37,11 @@ class TSurface {
   void SetPixelARGB(int X, int Y, rtl::Cardinal ARGB);
   // Row Y: Width() pixels, bytes B, G, R, A each. Call MarkDirty() after writing rows
   // when cairo draws from this surface afterwards.
-  std::uint8_t* ScanLine(int Y);
-  const std::uint8_t* ScanLine(int Y) const;
-  int Stride() const;
+  // Kept inline from a cached pointer: block transfers and the rasteriser ask for a row per
+  // pixel run, and cairo's getters cost a call and a status check each.
+  std::uint8_t* ScanLine(int Y) { return FData + static_cast<std::ptrdiff_t>(Y) * FStride; }
+  const std::uint8_t* ScanLine(int Y) const { return FData + static_cast<std::ptrdiff_t>(Y) * FStride; }
+  int Stride() const { return FStride; }
 
   cairo_surface_t* CairoSurface() const { return FSurface; }
   // Tell cairo that the pixels changed behind its back, and let cairo finish its work
@@ -54,7 +57,11 @@ class TSurface {
   int FWidth = 0;
   int FHeight = 0;
   cairo_surface_t* FSurface = nullptr;
+  std::uint8_t* FData = nullptr;
+  int FStride = 0;
   TDrawRecorder* FRecorder = nullptr;
+
+  void CacheData();
 };
 
 }  // namespace gfx

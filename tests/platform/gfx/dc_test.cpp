@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/metrics.h"
@@ -260,6 +263,91 @@ TEST(DcBlit, CopyWithinOneSurfaceReadsThePixelsBeforeWriting) {
   img.DC.FillRect({0, 0, 3, 1}, SolidBrush(kInk));
   img.DC.BitBlt(1, 0, 5, 1, &img.DC, 0, 0, SRCCOPY);
   EXPECT_EQ(img.Art({0, 0, 6, 1}, kDcLegend), "####..\n");
+}
+
+// Copies moved by whole pixels take a fast path through the clip's spans; each case is
+// checked pixel by pixel against what a transfer means: a destination pixel inside the clip
+// whose source lies on the source surface takes the source's old value, every other pixel
+// keeps its own. Every case runs as a copy and as an opaque blend, which must agree.
+TEST(DcBlit, TransfersPutEachPixelWhereTheClipAndTheSourceAllowIt) {
+  struct TCase {
+    const char* Name;
+    bool SameSurface;
+    TRect Dest;  // Width or height below zero mirrors both sides alike
+    TPoint Source;
+    TPoint ViewportOrg;
+    std::vector<TRect> Clip;   // empty: no clip
+    std::vector<TRect> Holes;  // cut out of the clip
+  };
+  const TCase cases[] = {
+      {"whole copy", false, {0, 0, 12, 10}, {0, 0}, {0, 0}, {}, {}},
+      {"moved, source partly off its surface", false, {2, 1, 12, 10}, {5, 4}, {0, 0}, {}, {}},
+      {"source before the surface's start", false, {0, 0, 6, 6}, {-3, -2}, {0, 0}, {}, {}},
+      {"clip with holes", false, {0, 0, 12, 10}, {1, 1}, {0, 0}, {{1, 1, 11, 9}}, {{3, 2, 5, 4}, {7, 5, 9, 8}}},
+      {"viewport origin", false, {0, 0, 8, 6}, {2, 2}, {3, 2}, {{0, 0, 10, 7}}, {{4, 3, 6, 4}}},
+      {"mirrored on both sides", false, {9, 8, -6, -5}, {7, 6}, {0, 0}, {}, {}},
+      {"scroll up within one surface", true, {0, 0, 12, 8}, {0, 2}, {0, 0}, {}, {}},
+      {"scroll down and right within one surface",
+       true,
+       {2, 3, 12, 10},
+       {0, 0},
+       {0, 0},
+       {{0, 0, 12, 10}},
+       {{5, 5, 7, 6}}},
+      {"left within one surface through a band clip",
+       true,
+       {0, 0, 10, 10},
+       {2, 0},
+       {0, 0},
+       {{0, 0, 12, 3}, {0, 6, 12, 10}},
+       {}},
+  };
+  constexpr int kWidth = 12, kHeight = 10;
+  const auto pattern = [](int X, int Y) { return static_cast<COLORREF>(RGB(20 * X + 1, 20 * Y + 1, 7)); };
+  for (const TCase& c : cases) {
+    for (const bool blend : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (blend ? " (blend)" : " (copy)"));
+      TPixelImage source(kWidth, kHeight);
+      TPixelImage target(kWidth, kHeight, 0x00FF00);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          source.Surface.SetPixel(x, y, pattern(x, y));
+          if (c.SameSurface) target.Surface.SetPixel(x, y, pattern(x, y));
+        }
+      TPixelImage& from = c.SameSurface ? target : source;
+      std::vector<COLORREF> before(kWidth * kHeight), expected(kWidth * kHeight);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) before[y * kWidth + x] = expected[y * kWidth + x] = target.At(x, y);
+      TRegion clip;
+      for (const TRect& r : c.Clip) clip = TRegion::Combine(clip, TRegion(r), RGN_OR);
+      for (const TRect& r : c.Holes) clip = TRegion::Combine(clip, TRegion(r), RGN_DIFF);
+      if (!c.Clip.empty()) target.DC.SelectClipRgn(&clip);
+      target.DC.SetViewportOrg(c.ViewportOrg);
+      // The destination's pixels on the surface, and how far their sources lie from them.
+      const int w = c.Dest.Right - c.Dest.Left, h = c.Dest.Bottom - c.Dest.Top;
+      const int left = std::min(c.Dest.Left, c.Dest.Left + w + 1) + c.ViewportOrg.X;
+      const int top = std::min(c.Dest.Top, c.Dest.Top + h + 1) + c.ViewportOrg.Y;
+      const int dx = c.Source.X - c.Dest.Left - c.ViewportOrg.X, dy = c.Source.Y - c.Dest.Top - c.ViewportOrg.Y;
+      for (int y = top; y < top + std::abs(h); ++y)
+        for (int x = left; x < left + std::abs(w); ++x) {
+          const bool visible = x >= 0 && y >= 0 && x < kWidth && y < kHeight && (c.Clip.empty() || clip.Contains(x, y));
+          const int sx = x + dx, sy = y + dy;
+          if (visible && sx >= 0 && sy >= 0 && sx < kWidth && sy < kHeight)
+            expected[y * kWidth + x] = c.SameSurface ? before[sy * kWidth + sx] : pattern(sx, sy);
+        }
+      if (blend) {
+        if (w < 0 || h < 0) continue;  // a blend takes no mirrored extents
+        target.DC.AlphaBlend(c.Dest.Left, c.Dest.Top, w, h, &from.DC, c.Source.X, c.Source.Y, w, h,
+                             BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0});
+      } else {
+        target.DC.StretchBlt(c.Dest.Left, c.Dest.Top, w, h, &from.DC, c.Source.X, c.Source.Y, w, h, SRCCOPY);
+      }
+      std::vector<COLORREF> got(kWidth * kHeight);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) got[y * kWidth + x] = target.At(x, y);
+      EXPECT_EQ(got, expected);
+    }
+  }
 }
 
 TEST(DcBlit, StretchBltScalesByNearestPixelAndFlipsOnNegativeExtent) {

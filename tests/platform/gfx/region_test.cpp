@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -44,6 +46,44 @@ TEST(Region, CombinesTwoOverlappingRectanglesInEveryMode) {
     EXPECT_EQ(RegionArt(r, {0, 0, 4, 3}), c.Art) << "mode " << c.Mode;
     EXPECT_EQ(r.Kind(), c.Kind) << "mode " << c.Mode;
   }
+}
+
+// Shapes that meet every shortcut the combination takes (an empty side, a rectangle
+// holding the other side, two rectangles) and the general walk: each pair in each mode must
+// hold exactly the pixels the mode says, in the one form equal regions share.
+TEST(Region, EveryPairOfShapesCombinesAsItsPixelsSay) {
+  const TPoint star[] = {{5, 0}, {8, 10}, {0, 3}, {10, 3}, {2, 10}};
+  const TRegion ring = TRegion::Combine(TRegion(TRect{1, 1, 9, 9}), TRegion(TRect{3, 3, 6, 6}), RGN_DIFF);
+  const std::vector<std::pair<const char*, TRegion>> shapes = {
+      {"empty", TRegion()},
+      {"wide", TRegion(TRect{0, 0, 12, 12})},
+      {"small", TRegion(TRect{4, 4, 6, 7})},
+      {"crossing", TRegion(TRect{2, 5, 11, 8})},
+      {"apart", TRegion(TRect{20, 20, 22, 22})},
+      {"ring", ring},
+      {"star", TRegion::Polygon(star, 5, WINDING)},
+  };
+  const TRect area{-1, -1, 23, 23};
+  for (const auto& [a_name, a] : shapes)
+    for (const auto& [b_name, b] : shapes)
+      for (const int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+        SCOPED_TRACE(std::string(a_name) + " with " + b_name + " in mode " + std::to_string(mode));
+        const TRegion r = TRegion::Combine(a, b, mode);
+        // The same pixels gathered one rectangle per pixel: the canonical form.
+        TRegion pixels;
+        for (int y = area.Top; y < area.Bottom; ++y)
+          for (int x = area.Left; x < area.Right; ++x) {
+            const bool in_a = a.Contains(x, y), in_b = b.Contains(x, y);
+            const bool in = mode == RGN_AND   ? in_a && in_b
+                            : mode == RGN_OR  ? in_a || in_b
+                            : mode == RGN_XOR ? in_a != in_b
+                                              : in_a && !in_b;
+            if (in) pixels = TRegion::Combine(pixels, TRegion(TRect{x, y, x + 1, y + 1}), RGN_XOR);
+          }
+        EXPECT_EQ(RegionArt(r, area), RegionArt(pixels, area));
+        EXPECT_TRUE(r == pixels);
+        EXPECT_EQ(r.Kind(), pixels.Kind());
+      }
 }
 
 TEST(Region, HandleCallsCombineQueryAndMove) {
