@@ -73,9 +73,7 @@ trap 'exit 143' TERM
 
 # --- build ---------------------------------------------------------------------------
 say "configuring $build (Release)"
-# Batches of 32 sources: the optimiser's share is the same, but each batch parses the
-# shared headers once for four times the code (about a quarter less CPU than batches of 8).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON -DVD_UNITY_BATCH=32 >"$work/configure.log" 2>&1 ||
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_TESTS=ON >"$work/configure.log" 2>&1 ||
   {
     cat "$work/configure.log" >&2
     fail "configuring failed"

@@ -70,7 +70,10 @@ gboolean CancelDialogs(gpointer Fired) {
 }
 
 std::string TDesktopTest::FocusDialog(const std::string& Title) {
-  return "xdotool search --sync --onlyvisible --name '^" + Title + "$' windowfocus --sync %1";
+  // A dialog can be found between being mapped and being viewable; focusing it then fails
+  // with BadMatch, so the focus is asked again until it takes.
+  return "until xdotool search --sync --onlyvisible --name '^" + Title +
+         "$' windowfocus --sync %1 2>/dev/null; do sleep 0.1; done";
 }
 
 std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::string& Text) {

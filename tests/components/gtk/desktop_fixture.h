@@ -110,8 +110,8 @@ class TDesktopTest : public ::testing::Test {
   // when it did not.
   ::testing::AssertionResult Drive(const std::string& Script, const std::function<void()>& Call,
                                    unsigned LimitMs = 60000);
-  // The xdotool command that waits for the GTK dialog titled Title and gives it the
-  // keyboard; what follows it in Script goes to the dialog.
+  // The shell command that waits for the GTK dialog titled Title and gives it the
+  // keyboard; the keys typed after it in Script go to the dialog.
   static std::string FocusDialog(const std::string& Title);
   // Commands that type Text into the dialog titled Title, then press Return in it for
   // as long as it stays open: GTK's file chooser takes a Return only once it has looked

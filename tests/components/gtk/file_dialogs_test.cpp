@@ -40,7 +40,7 @@ TEST_F(FileDialogsTest, ThePictureEditorLoadsWhatIsTypedIntoTheDialogAndSavesAPn
   WritePng(picture, 24, 16);
   vd::TPictureEditorDialog* editor = ShowEditor();
 
-  ASSERT_TRUE(Drive(FocusDialog("Load Picture") + " key ctrl+l && " + TypeAndAccept("Load Picture", picture),
+  ASSERT_TRUE(Drive(FocusDialog("Load Picture") + " && xdotool key ctrl+l && " + TypeAndAccept("Load Picture", picture),
                     [editor] { editor->Load->Click(); }));
   ASSERT_NE(editor->Image->Picture()->Graphic(), nullptr);
   EXPECT_EQ(editor->Image->Picture()->Width(), 24);
@@ -49,8 +49,9 @@ TEST_F(FileDialogsTest, ThePictureEditorLoadsWhatIsTypedIntoTheDialogAndSavesAPn
 
   // Save: the name typed without its extension gets the picture's own.
   const std::string saved = Dir.Native("copy");
-  ASSERT_TRUE(Drive(FocusDialog("Save Picture As") + " key ctrl+a && " + TypeAndAccept("Save Picture As", saved),
-                    [editor] { editor->Save->Click(); }));
+  ASSERT_TRUE(
+      Drive(FocusDialog("Save Picture As") + " && xdotool key ctrl+a && " + TypeAndAccept("Save Picture As", saved),
+            [editor] { editor->Save->Click(); }));
   ASSERT_TRUE(rtl::FileExists(Dir.File("copy.png")));
   rtl::Owned<gfx::TPngImage> read(rtl::Create<gfx::TPngImage>());
   read->LoadFromFile(Dir.File("copy.png"));
@@ -60,7 +61,7 @@ TEST_F(FileDialogsTest, ThePictureEditorLoadsWhatIsTypedIntoTheDialogAndSavesAPn
 
 TEST_F(FileDialogsTest, CancelLeavesThePictureAndTheFilesAsTheyWere) {
   vd::TPictureEditorDialog* editor = ShowEditor();
-  ASSERT_TRUE(Drive(FocusDialog("Load Picture") + " key Escape", [editor] { editor->Load->Click(); }));
+  ASSERT_TRUE(Drive(FocusDialog("Load Picture") + " && xdotool key Escape", [editor] { editor->Load->Click(); }));
   EXPECT_EQ(editor->Image->Picture()->Graphic(), nullptr);
   EXPECT_FALSE(editor->Save->Enabled());
 }

@@ -59,10 +59,10 @@ TEST_P(FieldConversionTest, ValueReadsBackThroughTheAccessor) {
     field->SetValue(c.Input);
     result = Read(field, c.Accessor);
   });
-  ASSERT_EQ(error, c.Error) << testing::PrintToString(c.Input) << " as " << c.Accessor;
+  ASSERT_EQ(error, c.Error) << ::testing::PrintToString(c.Input) << " as " << c.Accessor;
   if (c.Error == kNone) {
     EXPECT_TRUE(result == c.Expected && !rtl::VarIsNull(result))
-        << testing::PrintToString(c.Input) << " as " << c.Accessor << " gave " << testing::PrintToString(result);
+        << ::testing::PrintToString(c.Input) << " as " << c.Accessor << " gave " << ::testing::PrintToString(result);
   }
 }
 

@@ -26,7 +26,7 @@ class TRecordingList : public TList {
   void Notify(void* Ptr, TListNotification Action) override { Log.emplace_back(Ptr, Action); }
 };
 
-String ErrorText(const std::function<void()>& Action) {
+String ListErrorMessage(const std::function<void()>& Action) {
   try {
     Action();
   } catch (const rtl::EListError& e) {
@@ -69,11 +69,11 @@ TEST(List, BadIndexesAndCountsRaiseWithTheIndexInTheText) {
       {[&] { list->SetCount(-1); }, u"List count out of bounds (-1)"},
       {[&] { list->SetCapacity(1); }, u"List capacity out of bounds (1)"},
   };
-  for (const auto& test : cases) EXPECT_EQ(ErrorText(test.Action), test.Expected);
+  for (const auto& test : cases) EXPECT_EQ(ListErrorMessage(test.Action), test.Expected);
   EXPECT_EQ(list->Count(), 2);
   list->Clear();
-  EXPECT_EQ(ErrorText([&] { list->First(); }), u"List index out of bounds (0)");
-  EXPECT_EQ(ErrorText([&] { list->Last(); }), u"List index out of bounds (-1)");
+  EXPECT_EQ(ListErrorMessage([&] { list->First(); }), u"List index out of bounds (0)");
+  EXPECT_EQ(ListErrorMessage([&] { list->Last(); }), u"List index out of bounds (-1)");
 }
 
 TEST(List, NotifiesNonNilItemsThatEnterAndLeave) {

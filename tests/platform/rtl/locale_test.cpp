@@ -15,7 +15,7 @@ namespace {
 
 using namespace rtl;
 
-const TDateTime kAfternoon = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
+const TDateTime kTuesdayAfternoon = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
 
 TEST(LocaleSettings, RussianFromIcu) {
   const TFormatSettings fs = GetLocaleFormatSettings("ru_RU");
@@ -27,7 +27,7 @@ TEST(LocaleSettings, RussianFromIcu) {
   EXPECT_EQ(fs.ShortDateFormat, u"dd/mm/yyyy");
   EXPECT_EQ(fs.ShortTimeFormat, u"hh:nn");
   EXPECT_EQ(fs.LongTimeFormat, u"hh:nn:ss");
-  EXPECT_EQ(FormatDateTime(u"c", kAfternoon, fs), u"05.03.2024 14:07:09");
+  EXPECT_EQ(FormatDateTime(u"c", kTuesdayAfternoon, fs), u"05.03.2024 14:07:09");
   EXPECT_EQ(fs.LongMonthNames[0], U("январь"));
   EXPECT_EQ(fs.LongDayNames[0], U("воскресенье"));
   EXPECT_EQ(fs.CurrencyString, U("₽"));
@@ -53,7 +53,7 @@ TEST(LocaleSettings, UnitedStatesFromIcu) {
   EXPECT_EQ(fs.CurrencyFormat, 0);  // "$1"
   EXPECT_EQ(fs.NegCurrFormat, 1);   // "-$1"
   EXPECT_EQ(fs.FirstDayOfWeek, 6);  // Sunday
-  EXPECT_EQ(FormatDateTime(u"c", kAfternoon, fs), u"3/5/2024 2:07:09 PM");
+  EXPECT_EQ(FormatDateTime(u"c", kTuesdayAfternoon, fs), u"3/5/2024 2:07:09 PM");
   EXPECT_DOUBLE_EQ(StrToDateTime(u"3/5/2024 2:07:09 PM", fs), EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
 }
 
