@@ -70,10 +70,13 @@ gboolean CancelDialogs(gpointer Fired) {
 }
 
 std::string TDesktopTest::FocusDialog(const std::string& Title) {
-  // A dialog can be found between being mapped and being viewable; focusing it then fails
-  // with BadMatch, so the focus is asked again until it takes.
-  return "until xdotool search --sync --onlyvisible --name '^" + Title +
-         "$' windowfocus --sync %1 2>/dev/null; do sleep 0.1; done";
+  // A dialog can be found between being mapped and being viewable, where focusing it fails
+  // with BadMatch; and xdotool's own wait for the focus never ends if the window goes
+  // meanwhile. So the focus is asked for and then looked at, again until it is there.
+  const std::string find = "xdotool search --sync --onlyvisible --name '^" + Title + "$' | head -n 1";
+  return "until w=$(" + find +
+         ") && xdotool windowfocus \"$w\" 2>/dev/null && [ \"$(xdotool getwindowfocus -f 2>/dev/null)\" = \"$w\" ]; "
+         "do sleep 0.1; done";
 }
 
 std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::string& Text) {
