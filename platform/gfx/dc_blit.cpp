@@ -136,7 +136,7 @@ bool CopyTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping& 
     snapshot.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(area.Bottom - area.Top));
     for (int y = area.Top; y < area.Bottom; ++y)
       std::memcpy(snapshot.data() + static_cast<std::size_t>(y - area.Top) * width,
-                  reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + area.Left + dx,
+                  reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + (area.Left + dx),
                   static_cast<std::size_t>(width) * sizeof(rtl::Cardinal));
   }
   for (const TRegion::TBand& band : Clip.Bands()) {
@@ -144,12 +144,13 @@ bool CopyTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping& 
     const int top = std::max(band.Top, area.Top), bottom = std::min(band.Bottom, area.Bottom);
     for (int y = top; y < bottom; ++y) {
       auto* row = reinterpret_cast<rtl::Cardinal*>(Target.ScanLine(y));
-      const rtl::Cardinal* from = same ? snapshot.data() + static_cast<std::size_t>(y - area.Top) * width - area.Left
-                                       : reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + dx;
       for (const TRegion::TSpan& span : band.Spans) {
         const int left = std::max(span.X1, area.Left), right = std::min(span.X2, area.Right);
-        if (left < right)
-          std::memcpy(row + left, from + left, static_cast<std::size_t>(right - left) * sizeof(rtl::Cardinal));
+        if (left >= right) continue;
+        const rtl::Cardinal* from =
+            same ? snapshot.data() + static_cast<std::size_t>(y - area.Top) * width + (left - area.Left)
+                 : reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + (left + dx);
+        std::memcpy(row + left, from, static_cast<std::size_t>(right - left) * sizeof(rtl::Cardinal));
       }
     }
   }
