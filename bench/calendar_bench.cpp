@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/summary.h"
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
 #include "platform/gfx/gfx_unit.h"

@@ -4,7 +4,7 @@
 
 #include "app/rpc/rpc_unit.h"
 #include "app/startup/startup.h"
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 #include "json/json_unit.h"
 #include "logging/logging_unit.h"
 #include "net/net_unit.h"

@@ -9,9 +9,9 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_buttons.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/grid_units.h"
 #include "grids/axis/place_boxes.h"

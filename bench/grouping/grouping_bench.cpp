@@ -16,8 +16,8 @@
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "components/tools/variant_helpers.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/footer_sums.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/grouping/footer_sums.h"
 #include "grids/axis/grid_units.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
@@ -29,7 +29,7 @@
 #include "platform/win/headless/headless.h"
 #include "platform/win/win_unit.h"
 #include "tests/grids/axis/axis_grid_double.h"
-#include "tests/grids/axis/grouping_fixture.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
 
 namespace {
 

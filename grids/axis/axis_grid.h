@@ -9,7 +9,7 @@
 #include "components/grid/grid.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/edit_buttons.h"
-#include "grids/axis/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/sort_marker_style.h"

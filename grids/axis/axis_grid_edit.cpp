@@ -6,11 +6,11 @@
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_services.h"
 #include "components/tools/field_text.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/grid_centre.h"
-#include "grids/axis/lookup_data.h"
+#include "grids/axis/bars/lookup_data.h"
 
 namespace vd {
 

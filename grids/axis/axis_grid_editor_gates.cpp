@@ -2,11 +2,11 @@
 // modify the data, re-reading it without closing an open list, the messages that concern
 // it, and the holder side of edits that serve as cell editors.
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
-#include "grids/axis/axis_inplace_edit.h"
-#include "grids/axis/lookup_data.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "components/tools/field_text.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/keys.h"

@@ -2,8 +2,8 @@
 // draws itself in its non-client area.
 
 #include "components/tools/buttons_bitmap_cache.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/control_border.h"
 #include "components/grid/inplace_edit.h"

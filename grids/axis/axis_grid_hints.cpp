@@ -4,7 +4,7 @@
 #include "grids/axis/axis_grid_hints.h"
 
 #include "components/tools/edit_buttons.h"
-#include "grids/axis/axis_bar.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/place_boxes.h"

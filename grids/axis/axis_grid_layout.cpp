@@ -1,6 +1,6 @@
 #include "components/base/platform_helpers.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/queue.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "grids/axis/axis_bar.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "platform/gfx/canvas.h"

@@ -13,7 +13,7 @@
 #include "components/tools/color_math.h"
 #include "components/tools/edit_button_control.h"
 #include "components/tools/vd_manager.h"
-#include "grids/axis/axis_bar.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/place_boxes.h"

@@ -1,8 +1,8 @@
 #include "grids/axis/axis_grid_unit.h"
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_buttons.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/grid_centre.h"
 #include "platform/rtl/class_registry.h"
 

@@ -3,7 +3,7 @@
 // the constants given for this class are its final answers.
 
 #include "components/tools/color_math.h"
-#include "grids/axis/axis_bar.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/style.h"
 

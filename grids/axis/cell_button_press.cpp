@@ -2,8 +2,8 @@
 // menu, the auto-repeat of the up/down styles, and the short guard that keeps the click
 // closing a menu from opening it again.
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/place_boxes.h"
 #include "platform/ui/menus.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "components/tools/graphic_providers.h"
-#include "grids/axis/axis_bar.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/streams.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The grid library's units, in the one order they start, after the component library's.
 
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "platform/rtl/units.h"
 

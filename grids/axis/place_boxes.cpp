@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_drop_down_params.h"
-#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_drop_down_params.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/style.h"
 #include "platform/win/queue.h"

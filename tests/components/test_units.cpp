@@ -1,6 +1,6 @@
 #include "tests/support/test_units.h"
 
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"

@@ -1,7 +1,7 @@
 #include "tests/support/test_units.h"
 
 #include "app/rpc/rpc_unit.h"
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 #include "json/json_unit.h"
 #include "logging/logging_unit.h"
 #include "net/net_unit.h"

@@ -3,7 +3,7 @@
 // reads), and leaves its objects, registrations and hooks in place; the grid unit's end
 // frees the default draw style before it takes the style hook away.
 
-#include "components/base/component_units.h"
+#include "components/component_units.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/axis/col_cell_params.h"

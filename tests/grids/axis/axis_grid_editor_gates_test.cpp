@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "grids/axis/axis_inplace_edit.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
-#include "tests/grids/axis/axis_inplace_edit_fixture.h"
+#include "tests/grids/axis/editor/axis_inplace_edit_fixture.h"
 
 using rtl::String;
 using namespace vd;

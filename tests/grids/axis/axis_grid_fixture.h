@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/place_boxes.h"
-#include "grids/axis/axis_bar_title.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bar_title.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_hints.h"
-#include "grids/axis/lookup_data.h"
+#include "grids/axis/bars/lookup_data.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

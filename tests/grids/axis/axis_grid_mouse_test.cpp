@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/axis/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/axis_grid_hints.h"
 #include "grids/axis/place_boxes.h"
 #include "platform/gfx/image_list.h"

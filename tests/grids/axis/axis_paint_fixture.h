@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
-#include "grids/axis/axis_bar_drop_down_params.h"
+#include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
 #include "tests/grids/axis/stand_in_drop_down_form.h"
 

@@ -2,10 +2,10 @@
 // A stand-in for the lookup cells' drop-down box until the add-ons bring the real one: it
 // keeps what it is told and shows nothing of its own.
 
-#include "grids/addons/popup_data_grid_box_intf.h"
-#include "grids/axis/axis_bar.h"
-#include "grids/axis/axis_bar_def_values.h"
-#include "grids/axis/axis_bars.h"
+#include "grids/axis/popup_data_grid_box_intf.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bars.h"
 
 namespace vd_test {
 

@@ -1,0 +1,594 @@
+#pragma once
+// The column base of the data-aware grids: one bar of the grid's collection, bound by field
+// name to a field of the grid's dataset, with its own look, value lists, lookup settings
+// and buttons. Most look-and-behaviour properties follow one scheme: a flag in
+// AssignedValues says the bar holds its own value, else the read answers the default,
+// computed at each read, so a bar without own values follows the grid as it changes.
+
+#include "components/base/dyn_vars.h"
+#include "components/tools/edit_buttons.h"
+#include "components/tools/mru_list.h"
+#include "components/tools/spec_row.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/axis/col_cell_params.h"
+#include "grids/axis/bars/column_drop_down_box.h"
+#include "platform/db/fields.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/graphic.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/collection.h"
+#include "platform/rtl/string_list.h"
+#include "platform/ui/control_types.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
+
+namespace vd {
+
+class TCustomDBAxisGridVd;
+class TGridAxisBarsVd;
+class TAxisBarTitleVd;
+class TAxisBarMainEditButtonVd;
+class TAxisBarEditButtonsVd;
+class TAxisBarEditButtonVd;
+class TCellButtonsVd;
+class TDBLookupDataVd;
+class TEditButtonControlVd;
+class TEditButtonsBoxVd;
+class TInCellPlaceBoxVd;
+
+enum TAxisBarVdValue {
+  cvColor,
+  cvWidth,
+  cvFont,
+  cvAlignment,
+  cvReadOnly,
+  cvTitleColor,
+  cvTitleCaption,
+  cvTitleAlignment,
+  cvTitleFont,
+  cvTitleButton,
+  cvTitleEndEllipsis,
+  cvTitleToolTips,
+  cvTitleOrientation,
+  cvImeMode,
+  cvImeName,
+  cvWordWrap,
+  cvLookupDisplayFields,
+  cvCheckboxes,
+  cvAlwaysShowEditButton,
+  cvEndEllipsis,
+  cvAutoDropDown,
+  cvDblClickNextVal,
+  cvToolTips,
+  cvDropDownSizing,
+  cvDropDownShowTitles,
+  cvLayout,
+  cvHighlightRequired,
+  cvBiDiMode,
+  cvTextEditing
+};
+using TAxisBarVdValues = rtl::Set<TAxisBarVdValue>;
+
+enum TAxisBarVdType {
+  ctCommon,
+  ctPickList,
+  ctLookupField,
+  ctKeyPickList,
+  ctKeyImageList,
+  ctCheckboxes,
+  ctGraphicData,
+  ctDataList
+};
+
+using TNotInListEventVd = rtl::Event<void(rtl::TObject* Sender, const rtl::String& NewText, bool& RecheckInList)>;
+using TColCellUpdateDataEventVd =
+    rtl::Event<void(rtl::TObject* Sender, rtl::String& Text, rtl::Variant& Value, bool& UseText, bool& Handled)>;
+using TAxisBarNotifyEventVd = rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* AxisBar)>;
+using TDBAxisGridShowDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button,
+                    ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams)>;
+using TDBAxisGridCloseDropDownFormEventVd =
+    rtl::Event<void(TCustomDBAxisGridVd* Grid, class TAxisBarVd* Column, TEditButtonVd* Button, bool Accept,
+                    ui::TCustomForm* DropDownForm, TDynVarsVd* DynParams)>;
+
+class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
+  RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
+ public:
+  explicit TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+  void Construct() override;
+  void Destroy() override;
+
+  void Assign(rtl::TPersistent* Source) override;
+  void SetIndex(rtl::Integer Value) override;
+
+  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+  rtl::Integer _AddRef() override { return -1; }
+  rtl::Integer _Release() override { return -1; }
+  // ILookupGridOwner
+  void LookupGridFreeNotification(rtl::TComponent* Component) override;
+  TCustomPopupDataGridBoxVd* GetLookupGrid() override;
+  TDBLookupGridVdOptions GetLookupGridOptions() override;
+  void SetLookupGridOptions(TDBLookupGridVdOptions Value) override;
+  // IEditButtonsOwnerVd
+  TEditButtonDrawBackTimeVd GetDefaultDrawBackTime() override;
+
+  // --- axis_bar_create.cpp: factories, copying and defaults.
+  virtual TAxisBarEditButtonVd* CreateEditButtonObject();
+  virtual TAxisBarEditButtonsVd* CreateEditButtons();
+  virtual TCellButtonsVd* CreateCellButtons();
+  virtual TAxisBarMainEditButtonVd* CreateMainEditButton();
+  virtual TDBLookupDataVd* CreateLookupParams();
+  virtual TAxisBarTitleVd* CreateTitle();
+  // The collection item's change: the whole collection when AllItems.
+  virtual void Changed(bool AllItems);
+  virtual void FontChanged(rtl::TObject* Sender);
+  virtual void LookupParamsChanged();
+  virtual void DataRecordChanged(db::TField* Field);
+  virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
+  // Descendants that place text areas give this a body; here it raises.
+  virtual void SetTextArea(gfx::TRect& R);
+  virtual void RestoreDefaults();
+  void RefreshDefaultFont();
+
+  // --- axis_bar_field.cpp: binding and the bar type.
+  virtual db::TField* GetField();
+  virtual void SetField(db::TField* Value);
+  db::TField* Field() { return GetField(); }
+  const rtl::String& FieldName() const { return FFieldName; }
+  void SetFieldName(const rtl::String& Value);
+  virtual void BindField();
+  virtual bool IsDefaultBar();
+  virtual TAxisBarVdType GetBarType();
+  TCustomDBAxisGridVd* Grid() const;
+  TGridAxisBarsVd* AxisBars() const;
+  // "Column_" + index + "_" + FieldName.
+  rtl::String Name() const;
+
+  // --- axis_bar_text.cpp: cell text, the modify rules and value writes.
+  virtual rtl::String DisplayText();
+  virtual rtl::String EditText();
+  virtual rtl::Variant EditValue();
+  rtl::String GetTextValue(bool IsDisplayText);
+  // Builds the in-place editor's starting text and key value and keeps both in the grid.
+  void GetEditText();
+  void SetEditText(const rtl::String& Text);
+  rtl::String GetEditMask();
+  bool CanModify(bool TryEdit);
+  bool IsEditable();
+  void CheckDataIsReadOnly(bool& ReadOnly);
+  bool CanEditAcceptKey(rtl::Char Key);
+  rtl::String GetAcceptableEditText(const rtl::String& InputEditText);
+  // The one path by which the bar writes a value.
+  void UpdateDataValues(const rtl::String& Text, const rtl::Variant& Value, bool UseText);
+  void SetValueAsText(const rtl::String& Text);
+  void SetValueAsVariant(const rtl::Variant& Value);
+  rtl::Variant GetValueAsVariant();
+  void SetValueFromVariantText(const rtl::Variant& Value);
+  // The dataset the drop-down list shows: the box's list source, else the lookup's.
+  db::TDataSet* GetDropDownListDataSet();
+
+  // --- axis_bar_values.cpp: stepping, check boxes, images and cell parameters.
+  void SetNextFieldValue(long double Increment);
+  ui::TCheckBoxState CheckboxState();
+  void SetCheckboxState(ui::TCheckBoxState Value);
+  virtual rtl::Integer GetImageIndex();
+  rtl::Integer LocatePickList(const rtl::String& Str, bool PartialKey);
+  void FillColCellParams(TAxisColCellParamsVd* ColCellParamsVd);
+  virtual void GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd);
+  virtual bool GetCellDataIsLink();
+  virtual bool GetCellImageIsLink();
+  bool CellTextEditing();
+  virtual bool CurLineWordWrap(rtl::Integer RowHeight);
+  virtual rtl::Integer GetCellHeight(rtl::Integer Row);
+  virtual rtl::Integer CalcRowHeight();
+  virtual rtl::Integer GetDataCellHorzOffset();
+  virtual bool UseRightToLeftReading();
+  virtual bool UseRightToLeftAlignment();
+  virtual bool UseRightToLeftScrollBar();
+  rtl::Integer DrawTextBiDiModeFlagsReadingOnly();
+
+  // --- axis_bar_clipboard.cpp: the clipboard and picture files.
+  virtual void CopyValueToClipboard();
+  virtual void CutValueToClipboard();
+  virtual void PasteValueFromClipboard();
+  virtual void ClearValue();
+  virtual void LoadFromFileDialog();
+  virtual void SaveToFileDialog();
+  // The caller owns the picture; nullptr without grid.
+  gfx::TPicture* GetPictureFromBlobField();
+
+  // --- axis_bar_props.cpp: the assigned-value properties and their defaults.
+  virtual rtl::TAlignment DefaultAlignment();
+  virtual gfx::TColor DefaultColor();
+  virtual gfx::TFont* DefaultFont();
+  virtual bool DefaultReadOnly();
+  virtual ui::TImeMode DefaultImeMode();
+  virtual ui::TImeName DefaultImeName();
+  bool DefaultWordWrap();
+  rtl::String DefaultLookupDisplayFields();
+  bool DefaultCheckboxes();
+  bool DefaultAlwaysShowEditButton();
+  bool DefaultEndEllipsis();
+  bool DefaultAutoDropDown();
+  bool DefaultDblClickNextVal();
+  bool DefaultToolTips();
+  bool DefaultDropDownSizing();
+  bool DefaultDropDownShowTitles();
+  ui::TTextLayout DefaultLayout();
+  bool DefaultHighlightRequired();
+  ui::TBiDiMode DefaultBiDiMode();
+  bool DefaultTextEditing();
+  bool DefaultLimitTextToListValues();
+
+  TAxisBarVdValues AssignedValues() const { return FAssignedValues; }
+  gfx::TColor Color() { return FAssignedValues.Contains(cvColor) ? FColor : DefaultColor(); }
+  void SetColor(gfx::TColor Value);
+  gfx::TFont* Font();
+  void SetFont(gfx::TFont* Value);
+  rtl::TAlignment Alignment() { return FAssignedValues.Contains(cvAlignment) ? FAlignment : DefaultAlignment(); }
+  virtual void SetAlignment(rtl::TAlignment Value);
+  bool ReadOnly() { return FAssignedValues.Contains(cvReadOnly) ? FReadonly : DefaultReadOnly(); }
+  virtual void SetReadOnly(bool Value);
+  ui::TImeMode ImeMode() { return FAssignedValues.Contains(cvImeMode) ? FImeMode : DefaultImeMode(); }
+  virtual void SetImeMode(ui::TImeMode Value);
+  ui::TImeName ImeName() { return FAssignedValues.Contains(cvImeName) ? FImeName : DefaultImeName(); }
+  virtual void SetImeName(const ui::TImeName& Value);
+  bool WordWrap() { return FAssignedValues.Contains(cvWordWrap) ? FWordWrap : DefaultWordWrap(); }
+  virtual void SetWordWrap(bool Value);
+  rtl::String LookupDisplayFields() {
+    return FAssignedValues.Contains(cvLookupDisplayFields) ? FLookupDisplayFields : DefaultLookupDisplayFields();
+  }
+  virtual void SetLookupDisplayFields(const rtl::String& Value);
+  bool Checkboxes() { return FAssignedValues.Contains(cvCheckboxes) ? FCheckboxes : DefaultCheckboxes(); }
+  void SetCheckboxes(bool Value);
+  bool AlwaysShowEditButton() {
+    return FAssignedValues.Contains(cvAlwaysShowEditButton) ? FAlwaysShowEditButton : DefaultAlwaysShowEditButton();
+  }
+  void SetAlwaysShowEditButton(bool Value);
+  bool EndEllipsis() { return FAssignedValues.Contains(cvEndEllipsis) ? FEndEllipsis : DefaultEndEllipsis(); }
+  void SetEndEllipsis(bool Value);
+  bool AutoDropDown() { return FAssignedValues.Contains(cvAutoDropDown) ? FAutoDropDown : DefaultAutoDropDown(); }
+  void SetAutoDropDown(bool Value);
+  bool DblClickNextVal() {
+    return FAssignedValues.Contains(cvDblClickNextVal) ? FDblClickNextVal : DefaultDblClickNextVal();
+  }
+  void SetDblClickNextVal(bool Value);
+  bool ToolTips() { return FAssignedValues.Contains(cvToolTips) ? FToolTips : DefaultToolTips(); }
+  void SetToolTips(bool Value);
+  bool DropDownSizing() {
+    return FAssignedValues.Contains(cvDropDownSizing) ? FDropDownSizing : DefaultDropDownSizing();
+  }
+  void SetDropDownSizing(bool Value);
+  bool DropDownShowTitles() {
+    return FAssignedValues.Contains(cvDropDownShowTitles) ? FDropDownShowTitles : DefaultDropDownShowTitles();
+  }
+  void SetDropDownShowTitles(bool Value);
+  ui::TTextLayout Layout() { return FAssignedValues.Contains(cvLayout) ? FLayout : DefaultLayout(); }
+  void SetLayout(ui::TTextLayout Value);
+  bool HighlightRequired() {
+    return FAssignedValues.Contains(cvHighlightRequired) ? FHighlightRequired : DefaultHighlightRequired();
+  }
+  virtual void SetHighlightRequired(bool Value);
+  ui::TBiDiMode BiDiMode() { return FAssignedValues.Contains(cvBiDiMode) ? FBiDiMode : DefaultBiDiMode(); }
+  void SetBiDiMode(ui::TBiDiMode Value);
+  bool TextEditing() { return FAssignedValues.Contains(cvTextEditing) ? FTextEditing : DefaultTextEditing(); }
+  void SetTextEditing(bool Value);
+  bool LimitTextToListValues() {
+    return FLimitTextToListValuesStored ? FLimitTextToListValues : DefaultLimitTextToListValues();
+  }
+  void SetLimitTextToListValues(bool Value);
+  bool LimitTextToListValuesStored() const { return FLimitTextToListValuesStored; }
+  void SetLimitTextToListValuesStored(bool Value);
+  bool AlignmentStored() const { return FAssignedValues.Contains(cvAlignment); }
+  void SetAlignmentStored(bool Value);
+
+  // Stored tests: the flag, or the flag and a value other than the default.
+  bool IsColorStored() const {
+    return FAssignedValues.Contains(cvColor) && FColor != const_cast<TAxisBarVd*>(this)->DefaultColor();
+  }
+  bool IsFontStored() const { return FAssignedValues.Contains(cvFont); }
+  bool IsAlignmentStored() const { return FAssignedValues.Contains(cvAlignment); }
+  bool IsReadOnlyStored() const {
+    return FAssignedValues.Contains(cvReadOnly) && FReadonly != const_cast<TAxisBarVd*>(this)->DefaultReadOnly();
+  }
+  bool IsImeModeStored() const {
+    return FAssignedValues.Contains(cvImeMode) && FImeMode != const_cast<TAxisBarVd*>(this)->DefaultImeMode();
+  }
+  bool IsImeNameStored() const {
+    return FAssignedValues.Contains(cvImeName) && FImeName != const_cast<TAxisBarVd*>(this)->DefaultImeName();
+  }
+  bool IsWordWrapStored() const { return FAssignedValues.Contains(cvWordWrap); }
+  bool IsLookupDisplayFieldsStored() const {
+    return FAssignedValues.Contains(cvLookupDisplayFields) &&
+           FLookupDisplayFields != const_cast<TAxisBarVd*>(this)->DefaultLookupDisplayFields();
+  }
+  bool IsCheckboxesStored() const { return FAssignedValues.Contains(cvCheckboxes); }
+  bool IsAlwaysShowEditButtonStored() const {
+    return FAssignedValues.Contains(cvAlwaysShowEditButton) &&
+           FAlwaysShowEditButton != const_cast<TAxisBarVd*>(this)->DefaultAlwaysShowEditButton();
+  }
+  bool IsEndEllipsisStored() const {
+    return FAssignedValues.Contains(cvEndEllipsis) &&
+           FEndEllipsis != const_cast<TAxisBarVd*>(this)->DefaultEndEllipsis();
+  }
+  bool IsAutoDropDownStored() const {
+    return FAssignedValues.Contains(cvAutoDropDown) &&
+           FAutoDropDown != const_cast<TAxisBarVd*>(this)->DefaultAutoDropDown();
+  }
+  bool IsDblClickNextValStored() const {
+    return FAssignedValues.Contains(cvDblClickNextVal) &&
+           FDblClickNextVal != const_cast<TAxisBarVd*>(this)->DefaultDblClickNextVal();
+  }
+  bool IsToolTipsStored() const {
+    return FAssignedValues.Contains(cvToolTips) && FToolTips != const_cast<TAxisBarVd*>(this)->DefaultToolTips();
+  }
+  bool IsDropDownSizingStored() const {
+    return FAssignedValues.Contains(cvDropDownSizing) &&
+           FDropDownSizing != const_cast<TAxisBarVd*>(this)->DefaultDropDownSizing();
+  }
+  bool IsDropDownShowTitlesStored() const {
+    return FAssignedValues.Contains(cvDropDownShowTitles) &&
+           FDropDownShowTitles != const_cast<TAxisBarVd*>(this)->DefaultDropDownShowTitles();
+  }
+  bool IsLayoutStored() const {
+    return FAssignedValues.Contains(cvLayout) && FLayout != const_cast<TAxisBarVd*>(this)->DefaultLayout();
+  }
+  bool IsHighlightRequiredStored() const {
+    return FAssignedValues.Contains(cvHighlightRequired) &&
+           FHighlightRequired != const_cast<TAxisBarVd*>(this)->DefaultHighlightRequired();
+  }
+  bool IsBiDiModeStored() const { return FAssignedValues.Contains(cvBiDiMode); }
+  bool IsTextEditingStored() const {
+    return FAssignedValues.Contains(cvTextEditing) &&
+           FTextEditing != const_cast<TAxisBarVd*>(this)->DefaultTextEditing();
+  }
+  bool IsIncrementStored() const { return FIncrement != 1.0L; }
+  bool IsPickListStored() const { return FPickList != nullptr && FPickList->Count() > 0; }
+  bool IsKeyListStored() const { return FKeyList != nullptr && FKeyList->Count() > 0; }
+
+  // Plain properties.
+  const rtl::String& DisplayFormat() const { return FDisplayFormat; }
+  void SetDisplayFormat(const rtl::String& Value);
+  const rtl::String& EditMask() const { return FEditMask; }
+  void SetEditMask(const rtl::String& Value);
+  rtl::Integer DropDownWidth() const { return FDropDownWidth; }
+  void SetDropDownWidth(rtl::Integer Value);
+  rtl::Cardinal DropDownRows() const { return FDropDownRows; }
+  void SetDropDownRows(rtl::Cardinal Value) { FDropDownRows = Value; }
+  bool ShowImageAndText() const { return FShowImageAndText; }
+  void SetShowImageAndText(bool Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  long double Increment() const { return FIncrement; }
+  void SetIncrement(long double Value) { FIncrement = Value; }
+  bool CaseInsensitiveTextSearch() const { return FCaseInsensitiveTextSearch; }
+  void SetCaseInsensitiveTextSearch(bool Value) { FCaseInsensitiveTextSearch = Value; }
+  bool CellDataIsLink() const { return FCellDataIsLink; }
+  void SetCellDataIsLink(bool Value) { FCellDataIsLink = Value; }
+  rtl::Integer Tag() const { return FTag; }
+  void SetTag(rtl::Integer Value) { FTag = Value; }
+  rtl::Integer NotInKeyListIndex() const { return FNotInKeyListIndex; }
+  void SetNotInKeyListIndex(rtl::Integer Value);
+  // Reading makes the list; writing nullptr frees it, any other value is copied.
+  rtl::TStrings* PickList();
+  void SetPickList(rtl::TStrings* Value);
+  rtl::TStrings* KeyList();
+  void SetKeyList(rtl::TStrings* Value);
+  gfx::TCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(gfx::TCustomImageList* Value);
+  ui::TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(ui::TPopupMenu* Value);
+  TCellButtonStyleVd ButtonStyle();
+  void SetButtonStyle(TCellButtonStyleVd Value);
+  TDropDownFormCallParamsVd* DropDownFormParams() const;
+  const TButtonClickEventVd& OnEditButtonClick() const;
+  void SetOnEditButtonClick(TButtonClickEventVd Value);
+  const TButtonDownEventVd& OnEditButtonDown() const;
+  // The grid's editor's main button held down, while the editor edits this bar; False and
+  // ignored otherwise.
+  bool EditButtonPressed();
+  void SetEditButtonPressed(bool Value);
+  void SetOnEditButtonDown(TButtonDownEventVd Value);
+  TAxisBarTitleVd* Title() const { return FTitle; }
+  void SetTitle(TAxisBarTitleVd* Value);
+  TAxisBarMainEditButtonVd* EditButton() const { return FEditButton; }
+  void SetEditButton(TAxisBarMainEditButtonVd* Value);
+  TAxisBarEditButtonsVd* EditButtons() const { return FEditButtons; }
+  void SetEditButtons(TAxisBarEditButtonsVd* Value);
+  TCellButtonsVd* CellButtons() const { return FCellButtons; }
+  void SetCellButtons(TCellButtonsVd* Value);
+  TSpecRowVd* DropDownSpecRow() const { return FDropDownSpecRow; }
+  void SetDropDownSpecRow(TSpecRowVd* Value) { FDropDownSpecRow->Assign(Value); }
+  TColumnDropDownBoxVd* DropDownBox() const { return FDropDownBox; }
+  void SetDropDownBox(TColumnDropDownBoxVd* Value) { FDropDownBox->Assign(Value); }
+  TMRUListVd* MRUList() const { return FMRUList; }
+  void SetMRUList(TMRUListVd* Value) { FMRUList->Assign(Value); }
+  TDynVarsVd* DynProps() const { return FDynProps; }
+  void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
+  TDBLookupDataVd* LookupParams() const { return FLookupParams; }
+  void SetLookupParams(TDBLookupDataVd* Value);
+  // The drop-down list box, made on first read; nullptr while no box can be made.
+  TCustomPopupDataGridBoxVd* DataListBox();
+  const TNotInListEventVd& OnNotInList() const { return FOnNotInList; }
+  void SetOnNotInList(TNotInListEventVd Value) { FOnNotInList = std::move(Value); }
+  const TColCellUpdateDataEventVd& OnUpdateData() const { return FOnUpdateData; }
+  void SetOnUpdateData(TColCellUpdateDataEventVd Value) { FOnUpdateData = std::move(Value); }
+  bool Stored() const { return FStored; }
+  TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd; }
+
+  // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
+  // in-cell edit-button box and the drop-down form hooks.
+  void DropDown();
+  virtual rtl::String GetDropDownBoxListField();
+  virtual void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                          TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  void DefaultDropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                         TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
+  // The list box's inner grid keeps these; reading or writing one makes the box.
+  TDropDownBoxCheckButtonEventVd GetOnDropDownBoxCheckButton();
+  void SetOnDropDownBoxCheckButton(TDropDownBoxCheckButtonEventVd Value);
+  TDropDownBoxDrawColumnCellEventVd GetOnDropDownBoxDrawColumnCell();
+  void SetOnDropDownBoxDrawColumnCell(TDropDownBoxDrawColumnCellEventVd Value);
+  TDropDownBoxGetCellParamsEventVd GetOnDropDownBoxGetCellParams();
+  void SetOnDropDownBoxGetCellParams(TDropDownBoxGetCellParamsEventVd Value);
+  TDropDownBoxTitleBtnClickEventVd GetOnDropDownBoxTitleBtnClick();
+  void SetOnDropDownBoxTitleBtnClick(TDropDownBoxTitleBtnClickEventVd Value);
+  rtl::TNotifyEvent OnDropDownBoxSortMarkingChanged();
+  void SetOnDropDownBoxSortMarkingChanged(rtl::TNotifyEvent Value);
+
+  virtual rtl::Integer EditButtonWidth(TEditButtonVd* EditButton);
+  virtual rtl::Integer EditButtonsWidth();
+  virtual rtl::Integer MainEditButtonWidth();
+  virtual rtl::Integer InplaceEditorButtonHeight();
+  // The cache the data grid fills from InplaceEditorButtonHeight; 0 until then.
+  virtual rtl::Integer GetInplaceEditorButtonHeight();
+  void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  virtual rtl::Integer GetCellEditorLeftMargin();
+  virtual rtl::Integer GetCellEditorRightMargin();
+  virtual bool IsAlwaysShowEditButton(rtl::Integer ACol, rtl::Integer ARow);
+  virtual TEditButtonDrawBackTimeVd GetEditButtonsDrawBackTime();
+
+  virtual bool UseInCellEditButtons();
+  virtual gfx::TRect GetInCellControlsRect(const gfx::TRect& Rect);
+  virtual void SetupInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRect& Rect);
+  virtual void UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box);
+  // The main button and the extra ones as the box's lines, laid out in one pass.
+  void LoadEditButtonsBox(TEditButtonsBoxVd* Box, rtl::Integer MaxButtonHeight);
+  // Gives the default action to one button at most: the main button when it shows and
+  // its presses and clicks are not handled, else the first extra button without handlers.
+  void AssignEditButtonDefaultActions();
+  virtual void InCellEditButtonClick(rtl::TObject* Sender);
+  virtual void InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+  virtual void InCellEditButtonMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  virtual void InCellEditButtonMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+                                       int Y);
+
+  virtual void GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Flag);
+  virtual void DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams);
+  virtual void DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
+                                   TDynVarsVd* DynParams);
+  const TDBAxisGridShowDropDownFormEventVd& OnOpenDropDownForm() const { return FOnOpenDropDownForm; }
+  void SetOnOpenDropDownForm(TDBAxisGridShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }
+  const TDBAxisGridCloseDropDownFormEventVd& OnCloseDropDownForm() const { return FOnCloseDropDownForm; }
+  void SetOnCloseDropDownForm(TDBAxisGridCloseDropDownFormEventVd Value) { FOnCloseDropDownForm = std::move(Value); }
+
+  // --- axis_bar_menus.cpp: menus and the remaining hooks.
+  virtual ui::TPopupMenu* GetPopupMenu();
+  virtual ui::TPopupMenu* GetSystemPopupMenu();
+  virtual void FormSystemPopupMenu(ui::TPopupMenu* APopupMenu);
+  virtual void CellDataLinkClick();
+  const TAxisBarNotifyEventVd& OnCellDataLinkClick() const { return FOnCellDataLinkClick; }
+  void SetOnCellDataLinkClick(TAxisBarNotifyEventVd Value) { FOnCellDataLinkClick = std::move(Value); }
+
+ protected:
+  rtl::String GetDisplayName() const override;
+
+ private:
+  friend class TGridAxisBarsVd;
+  friend class TAxisBarTitleVd;
+  friend class TCustomDBAxisGridVd;
+
+  void EditButtonsChanged(rtl::TObject* Sender);
+  void ImageListChange(rtl::TObject* Sender);
+  void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
+  void InvalidateGrid();
+  bool GridLinkActive() const;
+  bool KeyListUsed() const;
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
+  // Copies the default font into the own one with its change handler detached, and puts
+  // the handler back whatever happens.
+  void CopyDefaultFont(gfx::TFont* Default);
+
+  rtl::TAlignment FAlignment = rtl::taLeftJustify;
+  TAxisBarVdValues FAssignedValues;
+  ui::TBiDiMode FBiDiMode = ui::bdLeftToRight;
+  bool FCaseInsensitiveTextSearch = true;
+  bool FCheckboxes = false;
+  gfx::TColor FColor = gfx::clWindow;
+  bool FDblClickNextVal = false;
+  rtl::String FDisplayFormat;
+  TColumnDropDownBoxVd* FDropDownBox = nullptr;
+  rtl::Cardinal FDropDownRows = 7;
+  bool FDropDownShowTitles = false;
+  bool FDropDownSizing = false;
+  TSpecRowVd* FDropDownSpecRow = nullptr;
+  TDynVarsVd* FDynProps = nullptr;
+  TAxisBarMainEditButtonVd* FEditButton = nullptr;
+  TAxisBarEditButtonsVd* FEditButtons = nullptr;
+  TCellButtonsVd* FCellButtons = nullptr;
+  rtl::String FEditMask;
+  rtl::String FFieldName;
+  gfx::TFont* FFont = nullptr;
+  bool FHighlightRequired = false;
+  gfx::TChangeLink* FImageChangeLink = nullptr;
+  gfx::TCustomImageList* FImageList = nullptr;
+  long double FIncrement = 1.0L;
+  ui::TImeMode FImeMode = ui::imDontCare;
+  ui::TImeName FImeName;
+  rtl::TStringList* FKeyList = nullptr;
+  ui::TTextLayout FLayout = ui::tlTop;
+  bool FLimitTextToListValues = false;
+  bool FLimitTextToListValuesStored = false;
+  TDBLookupDataVd* FLookupParams = nullptr;
+  TMRUListVd* FMRUList = nullptr;
+  rtl::Integer FNotInKeyListIndex = -1;
+  rtl::TStringList* FPickList = nullptr;
+  ui::TPopupMenu* FPopupMenu = nullptr;
+  bool FReadonly = false;
+  bool FShowImageAndText = false;
+  bool FStored = true;
+  ui::TPopupMenu* FSystemPopupMenu = nullptr;
+  rtl::Integer FTag = 0;
+  bool FTextEditing = false;
+  TAxisBarTitleVd* FTitle = nullptr;
+  bool FToolTips = false;
+  bool FVisible = true;
+  TNotInListEventVd FOnNotInList;
+  TColCellUpdateDataEventVd FOnUpdateData;
+  bool FCellDataIsLink = false;
+  TAxisBarNotifyEventVd FOnCellDataLinkClick;
+  bool FAlwaysShowEditButton = false;
+  bool FAutoDropDown = false;
+  TAxisColCellParamsVd* FCheckModifyColCellParamsVd = nullptr;
+  TCustomPopupDataGridBoxVd* FDataListBox = nullptr;
+  rtl::Integer FDropDownWidth = 0;
+  bool FEndEllipsis = false;
+  rtl::Integer FInplaceEditorButtonHeight = 0;
+  rtl::String FLookupDisplayFields;
+  bool FWordWrap = false;
+  db::TField* FField = nullptr;
+  TDBAxisGridShowDropDownFormEventVd FOnOpenDropDownForm;
+  TDBAxisGridCloseDropDownFormEventVd FOnCloseDropDownForm;
+};
+
+// The text a field shows under a display format: its own display text without a format,
+// empty for Null; only numeric, BCD and date-time fields are formatted, others show nothing.
+rtl::String FormatFieldTextVd(db::TField* Field, const rtl::String& Format);
+// Whether Text is one of List's semicolon-separated items (trimmed, case-insensitive); an
+// empty Text also matches a List that ends with a semicolon, and an empty List.
+bool TextInValueListVd(const rtl::String& List, const rtl::String& Text);
+// The cell parameters the bars share for their link queries, made on first use through a
+// grid; the unit's shut-down frees them.
+extern TAxisColCellParamsVd* SharedColCellParamsVd;
+
+// The base of the data grid's column: width accessors its descendants give bodies to.
+class TBaseColumnVd : public TAxisBarVd {
+  RTL_CLASS(TBaseColumnVd, TAxisBarVd)
+ public:
+  explicit TBaseColumnVd(rtl::TCollection* Collection) : TAxisBarVd(Collection) {}
+  virtual bool AutoFitColWidth() = 0;
+  virtual rtl::Integer Width() = 0;
+  virtual rtl::Integer MinWidth() = 0;
+  virtual rtl::Integer MaxWidth() = 0;
+  virtual void SetAutoFitColWidth(bool Value) = 0;
+  virtual void SetMaxWidth(rtl::Integer Value) = 0;
+  virtual void SetMinWidth(rtl::Integer Value) = 0;
+  virtual void SetWidth(rtl::Integer Value) = 0;
+};
+
+}  // namespace vd

@@ -1,0 +1,609 @@
+#include "grids/axis/grouping/group_data_tree.h"
+
+#include <cassert>
+#include <limits>
+
+#include "components/tools/variant_helpers.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+namespace {
+
+// A read of one table record, ended whatever happens.
+class TGroupTreeRecordRead {
+ public:
+  TGroupTreeRecordRead(IMemTableVd* Table, rtl::Integer ViewRecNo) : FTable(Table) { FTable->BeginRecordReading(ViewRecNo); }
+  ~TGroupTreeRecordRead() { FTable->EndRecordReading(); }
+  TGroupTreeRecordRead(const TGroupTreeRecordRead&) = delete;
+  TGroupTreeRecordRead& operator=(const TGroupTreeRecordRead&) = delete;
+
+ private:
+  IMemTableVd* FTable;
+};
+
+// The key's last element set to Value.
+rtl::Variant GroupTreeWithLastElement(rtl::Variant Key, const rtl::Variant& Value) {
+  if (rtl::VarIsArray(Key)) Key.SetElement(rtl::VarArrayHighBound(Key, 1), Value);
+  return Key;
+}
+
+}  // namespace
+
+// ---- node ----
+
+rtl::Integer TGroupDataTreeNodeVd::Count() const {
+  const rtl::Integer n = TBaseTreeNodeVd::Count() - FFooterItemCount;
+  return n < 0 ? 0 : n;
+}
+
+TGroupDataTreeNodeVd* TGroupDataTreeNodeVd::GetDataItem(rtl::Integer Index) const {
+  return static_cast<TGroupDataTreeNodeVd*>(TBaseTreeNodeVd::Items(Index));
+}
+
+TGroupDataTreeNodeVd* TGroupDataTreeNodeVd::GetFooterItem(rtl::Integer Index) const {
+  return static_cast<TGroupDataTreeNodeVd*>(TBaseTreeNodeVd::Items(Count() + Index));
+}
+
+TGridGroupDataTreeVd* TGroupDataTreeNodeVd::Owner() const {
+  return static_cast<TGridGroupDataTreeVd*>(TBaseTreeNodeVd::Owner());
+}
+
+void TGroupDataTreeNodeVd::SetFooterItemCount(rtl::Integer Value) {
+  TGridGroupDataTreeVd* tree = Owner();
+  while (FFooterItemCount < Value) {
+    auto* node = static_cast<TGroupDataTreeNodeVd*>(tree->NewNode(rtl::String(), nullptr));
+    node->FGroupDataTreeNodeType = dntDataGroupFooterVd;
+    tree->AttachNode(node, this, true, naAddChildVd);
+    ++FFooterItemCount;
+  }
+  while (FFooterItemCount > Value) {
+    TBaseTreeNodeVd* last = TBaseTreeNodeVd::Items(FullItemCount() - 1);
+    --FFooterItemCount;
+    tree->DeleteNode(last, true);
+  }
+}
+
+void TGroupDataTreeNodeVd::ResetFooters() {
+  TGridDataGroupsVd* groups = Owner()->GridDataGroups();
+  TGridDataGroupFootersVd* footers = nullptr;
+  if (this == Owner()->Root())
+    footers = groups->Footers();
+  else if (FDataGroupLevel != nullptr)
+    footers = FDataGroupLevel->UsedFooters();
+  const rtl::Integer n = footers != nullptr ? footers->Count() : 0;
+  SetFooterItemCount(n);
+  for (rtl::Integer i = 0; i < n; ++i) {
+    TGroupDataTreeNodeVd* node = GetFooterItem(i);
+    node->FGroupDataTreeNodeType = dntDataGroupFooterVd;
+    node->FDataGroupFooter = footers->Items(i);
+    node->FFooterValue.assign(static_cast<size_t>(footers->Items(i)->ColumnItems()->Count()), rtl::Variant());
+  }
+}
+
+rtl::Integer TGroupDataTreeNodeVd::RowHeight() {
+  if (FRowHeightNeedUpdate) UpdateRowHeight();
+  return FRowHeight;
+}
+
+void TGroupDataTreeNodeVd::UpdateRowHeight() {
+  TGridGroupDataTreeVd* tree = Owner();
+  TGridDataGroupsHostVd* grid = tree->Grid();
+  if (FGroupDataTreeNodeType == dntDataSetRecordVd) {
+    TGroupTreeRecordRead read(tree->Table(), FDataSetRecordViewNo);
+    FRowHeight = grid->DataRowHeight();
+  } else {
+    FRowHeight = grid->CalcGroupNodeRowHeight(this);
+  }
+  FRowHeightNeedUpdate = false;
+}
+
+ui::TCheckBoxState TGroupDataTreeNodeVd::ChildSelectionState() {
+  TGridGroupDataTreeVd* tree = Owner();
+  rtl::Integer total = 0;
+  rtl::Integer selected = 0;
+  std::vector<TGroupDataTreeNodeVd*> pending{this};
+  while (!pending.empty()) {
+    TGroupDataTreeNodeVd* node = pending.back();
+    pending.pop_back();
+    for (rtl::Integer i = 0; i < node->Count(); ++i) {
+      TGroupDataTreeNodeVd* child = node->GetDataItem(i);
+      if (child->NodeType() == dntDataGroupVd) {
+        pending.push_back(child);
+      } else if (child->NodeType() == dntDataSetRecordVd) {
+        ++total;
+        TGroupTreeRecordRead read(tree->Table(), child->DataSetRecordViewNo());
+        if (tree->Grid()->CurrentRowSelected()) ++selected;
+      }
+    }
+  }
+  if (selected == 0) return ui::cbUnchecked;
+  return selected == total ? ui::cbChecked : ui::cbGrayed;
+}
+
+bool TGroupDataTreeNodeVd::RecordNodeLastInGroup() const {
+  if (FGroupDataTreeNodeType != dntDataSetRecordVd || Parent() == nullptr) return false;
+  return Parent()->Count() > 0 && Parent()->GetDataItem(Parent()->Count() - 1) == this;
+}
+
+bool TGroupDataTreeNodeVd::CanAppendDataRec() const {
+  const rtl::Integer last = Owner()->GridDataGroups()->ActiveGroupLevelsCount();
+  if (FGroupDataTreeNodeType == dntDataGroupVd) return Level() == last;
+  if (FGroupDataTreeNodeType == dntDataGroupFooterVd) {
+    TGroupDataTreeNodeVd* parent = Parent();
+    return parent != nullptr && parent->NodeType() == dntDataGroupVd && parent->Level() == last &&
+           parent->FooterItemCount() > 0 && parent->GetFooterItem(0) == this;
+  }
+  return false;
+}
+
+void TGroupDataTreeNodeVd::AppendDataRec(IMemTableVd* AIntMemTable, db::TDataSet* ADataSet) {
+  if (Count() == 0 || GetDataItem(0)->NodeType() != dntDataSetRecordVd) return;
+  TGroupDataTreeNodeVd* lastRec = GetDataItem(Count() - 1);
+  TGridGroupDataTreeVd* tree = Owner();
+  tree->GridDataGroups()->SetInsertingKeyValue(
+      GroupTreeWithLastElement(lastRec->FullKey(), rtl::Variant(std::numeric_limits<rtl::Integer>::max())));
+  TGridDataGroupsHostVd* grid = tree->Grid();
+  const bool setHere = !grid->InternalUpdatingDatasetPos();
+  if (setHere) grid->SetInternalUpdatingDatasetPos(true);
+  auto after = rtl::ScopeExit([&] {
+    if (!setHere) return;
+    grid->SelectDataNodeByViewRecNo(AIntMemTable->GetCurrentViewRecNo());
+    grid->SetInternalUpdatingDatasetPos(false);
+  });
+  if (lastRec->DataSetRecordViewNo() == AIntMemTable->GetViewRecordCount() - 1) {
+    ADataSet->Append();
+    return;
+  }
+  db::TBookmark bookmark;
+  {
+    TGroupTreeRecordRead read(AIntMemTable, lastRec->DataSetRecordViewNo());
+    bookmark = ADataSet->GetBookmark();
+  }
+  ADataSet->GotoBookmark(bookmark);
+  ADataSet->Next();
+  ADataSet->Insert();
+}
+
+// ---- tree ----
+
+void TGridGroupDataTreeVd::ExpandedChanged(TBaseTreeNodeVd* Node) {
+  TTreeListVd::ExpandedChanged(Node);
+  if (FUpateCount == 0) RebuildFlatVisibleList();
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeToInsertForKey1(TGroupDataTreeNodeVd* ParentNode,
+                                                                   const rtl::Variant& Key1, TSortOrderVd SortOrder,
+                                                                   TNodeAttachModeVd& InsertMode) {
+  const rtl::Integer n = ParentNode->Count();
+  if (n == 0) {
+    InsertMode = naAddChildVd;
+    return nullptr;
+  }
+  const rtl::TVariantRelationship afterRel = SortOrder == soAscVd ? rtl::vrGreaterThan : rtl::vrLessThan;
+  const rtl::TVariantRelationship beforeRel = SortOrder == soAscVd ? rtl::vrLessThan : rtl::vrGreaterThan;
+  auto relation = [&](rtl::Integer i) { return CompareVariantsVd(ParentNode->GetDataItem(i)->KeyValue(), Key1); };
+  if (relation(0) == afterRel) {
+    InsertMode = naInsertVd;
+    return ParentNode->GetDataItem(0);
+  }
+  if (relation(n - 1) == beforeRel) {
+    InsertMode = naAddVd;
+    return ParentNode->GetDataItem(n - 1);
+  }
+  rtl::Integer lo = 0;
+  rtl::Integer hi = n - 1;
+  rtl::Integer mid = (hi - lo) / 2;
+  for (;;) {
+    const rtl::TVariantRelationship r = relation(mid);
+    if (r == afterRel) {
+      hi = mid;
+    } else if (r == beforeRel) {
+      lo = mid;
+    } else {
+      InsertMode = naAddChildVd;
+      return ParentNode->GetDataItem(mid);
+    }
+    const rtl::Integer next = (hi + lo) / 2;
+    if (next == mid) break;
+    mid = next;
+  }
+  // The last child is never before the key here, so the search stops short of it.
+  assert(mid + 1 < n);
+  TGroupDataTreeNodeVd* child = ParentNode->GetDataItem(mid + 1);
+  InsertMode = relation(mid + 1) == rtl::vrEqual ? naAddChildVd : naInsertVd;
+  return child;
+}
+
+void TGridGroupDataTreeVd::AddDataNode(TGroupDataTreeNodeVd* Node, TGroupDataTreeNodeVd* Destination,
+                                       TNodeAttachModeVd Mode, bool ReIndex) {
+  if (Mode == naAddChildVd && Destination != nullptr && Destination->FooterItemCount() > 0) {
+    Destination = Destination->GetFooterItem(0);
+    Mode = naInsertVd;
+  } else if (Mode == naAddVd && Destination != nullptr && Destination->Parent() != nullptr &&
+             Destination->Parent()->FooterItemCount() > 0) {
+    Destination = Destination->Parent()->GetFooterItem(0);
+    Mode = naInsertVd;
+  }
+  AttachNode(Node, Destination, ReIndex, Mode);
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddChildDataNode(const rtl::String& Text, TGroupDataTreeNodeVd* Parent,
+                                                             rtl::TObject* Data) {
+  if (Parent == nullptr) Parent = Root();
+  if (Parent->FooterItemCount() == 0 || Parent->FullItemCount() == 0) return Cast(AddChild(Text, Parent, Data));
+  auto* node = Cast(NewNode(Text, Data));
+  AttachNode(node, Parent->GetFooterItem(0), true, naInsertVd);
+  return node;
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Variant& AKey, rtl::Integer RecViewNo) {
+  TGroupDataTreeNodeVd* parent = Root();
+  TNodeAttachModeVd mode = naAddChildVd;
+  bool existing = true;
+  const rtl::Integer levels = FGridDataGroups->ActiveGroupLevelsCount();
+  for (rtl::Integer i = 0; i < levels; ++i) {
+    TGridDataGroupLevelVd* level = FGridDataGroups->GetActiveGroupLevels(i);
+    const rtl::Variant key = AKey.GetElement(i);
+    TGroupDataTreeNodeVd* group = nullptr;
+    TGroupDataTreeNodeVd* at = nullptr;
+    if (existing) {
+      at = GetNodeToInsertForKey1(parent, key, level->SortOrder(), mode);
+      if (at != nullptr && mode == naAddChildVd) {
+        if (at->DataSetRecordViewNo() == -1) at->SetDataSetRecordViewNo(RecViewNo);
+        parent = at;
+        continue;
+      }
+      existing = false;
+    }
+    if (at != nullptr) {
+      group = Cast(NewNode(rtl::String(), nullptr));
+      AddDataNode(group, at, mode, true);
+    } else {
+      group = AddChildDataNode(rtl::String(), parent, nullptr);
+    }
+    group->FDataGroupLevel = level;
+    group->FGroupDataTreeNodeType = dntDataGroupVd;
+    group->FDataSetRecordViewNo = RecViewNo;
+    group->FKeyValue = key;
+    group->FDisplayValue = level->GetKeyValueAsText(group);
+    group->SetExpanded(FGridDataGroups->DefaultStateExpanded());
+    group->RowDataChanged();
+    group->ResetFooters();
+    parent = group;
+  }
+  const rtl::Variant recKey = AKey.GetElement(levels);
+  TGroupDataTreeNodeVd* at = existing ? GetNodeToInsertForKey1(parent, recKey, soAscVd, mode) : nullptr;
+  if (at != nullptr) {
+    auto* node = Cast(NewNode(rtl::String(), nullptr));
+    AddDataNode(node, at, mode == naAddChildVd ? naInsertVd : mode, true);
+    return node;
+  }
+  return AddChildDataNode(rtl::String(), parent, nullptr);
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(const rtl::Variant& FullKey, rtl::Integer RecViewNo) {
+  TGroupDataTreeNodeVd* node = AddRecordNodeForKey(FullKey, RecViewNo);
+  node->FDataGroupLevel = nullptr;
+  node->FGroupDataTreeNodeType = dntDataSetRecordVd;
+  node->FDataSetRecordViewNo = RecViewNo;
+  node->FFullKey = FullKey;
+  node->FKeyValue = rtl::Variant(RecViewNo);
+  node->RowDataChanged();
+  return node;
+}
+
+void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
+  BeginUpdate();
+  {
+    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    DeleteRecordNodes();
+    const rtl::Integer count = AIntMemTable->GetViewRecordCount();
+    for (rtl::Integer v = 0; v < count; ++v) {
+      TGroupTreeRecordRead read(AIntMemTable, v);
+      AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
+    }
+    DeleteEmptyNodes();
+  }
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+  UpdateAllDataRowHeights();
+}
+
+void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
+  Clear();
+  // The root's footers went with everything else; they come back so that footers stay last.
+  Root()->FFooterItemCount = 0;
+  Root()->ResetFooters();
+  BeginUpdate();
+  {
+    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    const rtl::Integer count = AIntMemTable->GetViewRecordCount();
+    for (rtl::Integer v = 0; v < count; ++v) {
+      TGroupTreeRecordRead read(AIntMemTable, v);
+      AddRecordNode(FGridDataGroups->KeyOfRecordRead(v), v);
+    }
+  }
+  RebuildFlatVisibleList();
+  UpdateAllDataRowHeights();
+}
+
+void TGridGroupDataTreeVd::DeleteRecordNodes() {
+  TBaseTreeNodeVd* node = GetLastDescendant(nullptr);
+  while (node != nullptr) {
+    TBaseTreeNodeVd* previous = GetPrevious(node);
+    if (Cast(node)->NodeType() == dntDataSetRecordVd) DeleteNode(node, true);
+    node = previous;
+  }
+  std::vector<TGroupDataTreeNodeVd*> stale;
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
+    n->FDataSetRecordViewNo = -1;
+    if (n->NodeType() != dntDataGroupVd || n->Count() > 0) continue;
+    const rtl::Integer depth = n->Level();
+    TGridDataGroupLevelVd* active =
+        depth <= FGridDataGroups->ActiveGroupLevelsCount() ? FGridDataGroups->GetActiveGroupLevels(depth - 1) : nullptr;
+    if (n->DataGroupLevel() != active) stale.push_back(n);
+  }
+  for (TGroupDataTreeNodeVd* n : stale) DeleteNode(n, true);
+}
+
+void TGridGroupDataTreeVd::DeleteEmptyNodes() {
+  TGroupDataTreeNodeVd* node = GetFirst();
+  while (node != nullptr) {
+    if (node->NodeType() == dntDataGroupVd && node->Count() == 0) {
+      TGroupDataTreeNodeVd* previous = GetPrevious(node);
+      DeleteNode(node, true);
+      node = previous != nullptr ? previous : GetFirst();
+      continue;
+    }
+    node = GetNext(node);
+  }
+}
+
+void TGridGroupDataTreeVd::DeleteRecordNode(TGroupDataTreeNodeVd* RecNode) {
+  TGroupDataTreeNodeVd* parent = RecNode->Parent();
+  DeleteNode(RecNode, true);
+  for (rtl::Integer i = 0; i < FGridDataGroups->ActiveGroupLevelsCount(); ++i) {
+    if (parent == nullptr || parent == Root() || parent->Count() > 0) break;
+    TGroupDataTreeNodeVd* up = parent->Parent();
+    DeleteNode(parent, true);
+    parent = up;
+  }
+}
+
+void TGridGroupDataTreeVd::DeleteRecordNodesUpToLevel(rtl::Integer Level) {
+  std::vector<TGroupDataTreeNodeVd*> doomed;
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+    if (n->Level() == Level && n->NodeType() == dntDataGroupVd) doomed.push_back(n);
+  for (TGroupDataTreeNodeVd* n : doomed) DeleteNode(n, true);
+}
+
+void TGridGroupDataTreeVd::ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta) {
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
+    if (n->FDataSetRecordViewNo < From) continue;
+    n->FDataSetRecordViewNo += Delta;
+    if (n->NodeType() == dntDataSetRecordVd) {
+      n->FKeyValue = rtl::Variant(n->FDataSetRecordViewNo);
+      n->FFullKey = GroupTreeWithLastElement(n->FFullKey, rtl::Variant(n->FDataSetRecordViewNo));
+    }
+  }
+}
+
+bool TGridGroupDataTreeVd::InsertingCurrentRecord(rtl::Integer RecNum) const {
+  db::TDataSource* source = Grid()->DataSource();
+  db::TDataSet* data = source != nullptr ? source->DataSet() : nullptr;
+  return data != nullptr && data->State() == db::dsInsert && Table()->GetCurrentViewRecNo() == RecNum;
+}
+
+void TGridGroupDataTreeVd::SetDataSetkeyValue() {
+  const rtl::Variant& key = FGridDataGroups->InsertingKeyValue();
+  if (rtl::VarIsEmpty(key)) return;
+  for (rtl::Integer i = 0; i < FGridDataGroups->ActiveGroupLevelsCount(); ++i) {
+    TAxisBarVd* column = FGridDataGroups->ActiveGroupColumns(i);
+    db::TField* field = column != nullptr ? column->Field() : nullptr;
+    if (field != nullptr) field->SetValue(key.GetElement(i));
+  }
+}
+
+void TGridGroupDataTreeVd::RecordInserted(rtl::Integer RecNum) {
+  ShiftViewNumbers(RecNum, 1);
+  const bool inserting = InsertingCurrentRecord(RecNum);
+  TGroupDataTreeNodeVd* node = nullptr;
+  {
+    TGroupTreeRecordRead read(Table(), RecNum);
+    rtl::Variant key = FGridDataGroups->KeyOfRecordRead(RecNum);
+    if (inserting) {
+      SetDataSetkeyValue();
+      if (!rtl::VarIsEmpty(FGridDataGroups->InsertingKeyValue())) {
+        key = FGridDataGroups->InsertingKeyValue();
+        FGridDataGroups->SetInsertingKeyValue(rtl::Variant());
+      }
+    }
+    node = AddRecordNode(key, RecNum);
+  }
+  if (inserting) ExpandNodePathToView(node);
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeVd::RecordDeleted(rtl::Integer RecNum) {
+  if (TGroupDataTreeNodeVd* node = GetNodeByRecordViewNo(RecNum)) DeleteRecordNode(node);
+  ShiftViewNumbers(RecNum + 1, -1);
+  RecalculateFootersValues();
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeVd::RecordChanged(rtl::Integer RecNum) {
+  // A view number without a node has nothing to move or measure; its footers still follow.
+  if (TGroupDataTreeNodeVd* node = GetNodeByRecordViewNo(RecNum)) {
+    const rtl::Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
+    if (CompareVariantsVd(key, node->FullKey()) != rtl::vrEqual) {
+      node->FFullKey = key;
+      UpdateRecordNodePosInTree(node);
+      RebuildFlatVisibleList();
+    } else {
+      const rtl::Integer index = IndexOfVisibleNode(node);
+      if (index >= 0) Grid()->RefreshFlatRowHeight(index);
+    }
+  }
+  RecalculateFootersValues();
+}
+
+void TGridGroupDataTreeVd::UpdateRecordNodePosInTree(TGroupDataTreeNodeVd* RecNode) {
+  const rtl::Variant key = RecNode->FullKey();
+  const rtl::Integer viewNo = RecNode->DataSetRecordViewNo();
+  DeleteRecordNode(RecNode);
+  TGroupTreeRecordRead read(Table(), viewNo);
+  AddRecordNode(key, viewNo);
+}
+
+void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
+  FFlatVisibleList.clear();
+  for (TBaseTreeNodeVd* b = GetFirstVisible(); b != nullptr; b = GetNextVisible(b, true)) {
+    TGroupDataTreeNodeVd* node = Cast(b);
+    if (node->NodeType() == dntDataGroupFooterVd) {
+      TGroupDataTreeNodeVd* parent = node->Parent();
+      if (parent == Root()) continue;
+      if (parent->DataGroupLevel() != nullptr && parent->DataGroupLevel()->FooterInGroupRow() &&
+          parent->GetFooterItem(0) == node)
+        continue;
+      if (node->DataGroupFooter() == nullptr || !node->DataGroupFooter()->Visible()) continue;
+    }
+    FFlatVisibleList.push_back(node);
+  }
+  Grid()->FlatListChanged();
+}
+
+rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const {
+  for (size_t i = 0; i < FFlatVisibleList.size(); ++i)
+    if (FFlatVisibleList[i] == Node) return static_cast<rtl::Integer>(i);
+  return -1;
+}
+
+rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleRecordViewNo(rtl::Integer RecordViewNo) const {
+  for (size_t i = 0; i < FFlatVisibleList.size(); ++i)
+    if (FFlatVisibleList[i]->DataSetRecordViewNo() == RecordViewNo) return static_cast<rtl::Integer>(i);
+  return -1;
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNodeByRecordViewNo(rtl::Integer RecordViewNo) const {
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+    if (n->NodeType() == dntDataSetRecordVd && n->DataSetRecordViewNo() == RecordViewNo) return n;
+  return nullptr;
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetFirstNodeAtLevel(rtl::Integer Level) const {
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+    if (n->Level() == Level) return n;
+  return nullptr;
+}
+
+TGroupDataTreeNodeVd* TGridGroupDataTreeVd::GetNextNodeAtLevel(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const {
+  for (TGroupDataTreeNodeVd* n = GetNext(Node); n != nullptr; n = GetNext(n))
+    if (n->Level() == Level) return n;
+  return nullptr;
+}
+
+void TGridGroupDataTreeVd::ExpandNodePathToView(TGroupDataTreeNodeVd* Node) {
+  for (TGroupDataTreeNodeVd* p = Node->Parent(); p != nullptr && p != Root(); p = p->Parent()) p->SetExpanded(true);
+}
+
+void TGridGroupDataTreeVd::SetLevelExpanded(rtl::Integer Level, bool Value) {
+  BeginUpdate();
+  {
+    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    for (TGroupDataTreeNodeVd* n = GetFirstNodeAtLevel(Level); n != nullptr; n = GetNextNodeAtLevel(n, Level))
+      n->SetExpanded(Value);
+  }
+  RebuildFlatVisibleList();
+}
+
+rtl::Integer TGridGroupDataTreeVd::CompareNodes(TBaseTreeNodeVd* Node1, TBaseTreeNodeVd* Node2, std::intptr_t ParamSort) {
+  if (Cast(Node1)->NodeType() != dntDataGroupVd) return 0;
+  rtl::Integer result = 0;
+  switch (CompareVariantsVd(Cast(Node1)->KeyValue(), Cast(Node2)->KeyValue())) {
+    case rtl::vrLessThan:
+      result = -1;
+      break;
+    case rtl::vrGreaterThan:
+      result = 1;
+      break;
+    default:
+      break;
+  }
+  return ParamSort == soDescVd ? -result : result;
+}
+
+void TGridGroupDataTreeVd::ResortLevel(rtl::Integer LevelIndex, TSortOrderVd SortOrder) {
+  const TCompareNodesProcVd compare = [this](TBaseTreeNodeVd* a, TBaseTreeNodeVd* b, std::intptr_t param) {
+    return CompareNodes(a, b, param);
+  };
+  BeginUpdate();
+  {
+    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    if (LevelIndex == 0) {
+      Root()->SortData(compare, SortOrder, false);
+    } else {
+      for (TGroupDataTreeNodeVd* n = GetFirstNodeAtLevel(LevelIndex); n != nullptr;
+           n = GetNextNodeAtLevel(n, LevelIndex))
+        n->SortData(compare, SortOrder, false);
+    }
+  }
+  RebuildFlatVisibleList();
+}
+
+void TGridGroupDataTreeVd::UpdateAllDataRowHeights() {
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) n->UpdateRowHeight();
+}
+
+void TGridGroupDataTreeVd::RebuildFooters() {
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n))
+    if (n->NodeType() == dntDataGroupVd) n->ResetFooters();
+  Root()->ResetFooters();
+  if (FGridDataGroups->Active()) {
+    RecalculateFootersValues();
+    UpdateAllDataRowHeights();
+    RebuildFlatVisibleList();
+  }
+}
+
+void TGridGroupDataTreeVd::RecalculateFootersValues() {
+  bool any = FGridDataGroups->Footers()->Count() > 0;
+  for (rtl::Integer i = 0; !any && i < FGridDataGroups->GroupLevels()->Count(); ++i) {
+    TGridDataGroupLevelVd* level = FGridDataGroups->GroupLevels()->Items(i);
+    any = !level->ParentFooters() && level->Footers()->Count() > 0;
+  }
+  if (!any) return;
+  std::vector<TGroupDataTreeNodeVd*> footerNodes;
+  auto clear = [&](TGroupDataTreeNodeVd* n) {
+    if (n->NodeType() != dntDataGroupFooterVd || n->DataGroupFooter() == nullptr) return;
+    n->FFooterValue.assign(static_cast<size_t>(n->DataGroupFooter()->ColumnItems()->Count()), rtl::Variant());
+    footerNodes.push_back(n);
+  };
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) clear(n);
+  for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
+    if (n->NodeType() != dntDataSetRecordVd) continue;
+    TGroupTreeRecordRead read(Table(), n->DataSetRecordViewNo());
+    for (TGroupDataTreeNodeVd* p = n->Parent(); p != nullptr; p = p->Parent()) {
+      for (rtl::Integer f = 0; f < p->FooterItemCount(); ++f) {
+        TGroupDataTreeNodeVd* footerNode = p->GetFooterItem(f);
+        if (footerNode->DataGroupFooter() == nullptr) continue;
+        TGridDataGroupFooterColumnItemsVd* items = footerNode->DataGroupFooter()->ColumnItems();
+        for (rtl::Integer j = 0; j < items->Count() && j < footerNode->FooterValueCount(); ++j)
+          items->Items(j)->AggregateValue(footerNode->FFooterValue[static_cast<size_t>(j)], n);
+      }
+    }
+  }
+  for (TGroupDataTreeNodeVd* footerNode : footerNodes) {
+    TGridDataGroupFooterColumnItemsVd* items = footerNode->DataGroupFooter()->ColumnItems();
+    for (rtl::Integer j = 0; j < items->Count() && j < footerNode->FooterValueCount(); ++j)
+      items->Items(j)->FinalizeValue(footerNode->FFooterValue[static_cast<size_t>(j)]);
+  }
+  UpdateAllDataRowHeights();
+  RebuildFlatVisibleList();
+}
+
+}  // namespace vd

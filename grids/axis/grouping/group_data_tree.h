@@ -1,0 +1,159 @@
+#pragma once
+// The group data tree: below the root one level of group nodes per active group level,
+// record nodes under the groups of the last level, and footer nodes closing every group's
+// children (and the root's). The grid draws its rows from the flat list of visible nodes.
+
+#include <vector>
+
+#include "grids/axis/grouping/grid_grouping.h"
+#include "grids/axis/grouping/mem_tree.h"
+#include "platform/ui/control_types.h"
+
+namespace vd {
+
+enum TGroupDataTreeNodeTypeVd { dntDataSetRecordVd, dntDataGroupVd, dntDataGroupFooterVd };
+
+class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
+  RTL_CLASS(TGroupDataTreeNodeVd, TBaseTreeNodeVd)
+ public:
+  TGroupDataTreeNodeVd() = default;
+
+  // Data children only: footers close the list and are counted apart.
+  rtl::Integer Count() const;
+  TGroupDataTreeNodeVd* Items(rtl::Integer Index) const { return GetDataItem(Index); }
+  TGroupDataTreeNodeVd* GetDataItem(rtl::Integer Index) const;
+  TGroupDataTreeNodeVd* GetFooterItem(rtl::Integer Index) const;
+  TGroupDataTreeNodeVd* FooterItems(rtl::Integer Index) const { return GetFooterItem(Index); }
+  rtl::Integer FullItemCount() const { return TBaseTreeNodeVd::Count(); }
+  rtl::Integer FooterItemCount() const { return FFooterItemCount; }
+  void SetFooterItemCount(rtl::Integer Value);
+  rtl::Integer FooterValueCount() const { return static_cast<rtl::Integer>(FFooterValue.size()); }
+  rtl::Variant GetFooterValues(rtl::Integer Index) const { return FFooterValue.at(Index); }
+  rtl::Variant& FooterValueRef(rtl::Integer Index) { return FFooterValue.at(Index); }
+  // One footer node per footer of the node's level (the root: the grid-wide footers).
+  void ResetFooters();
+
+  TGroupDataTreeNodeVd* Parent() const { return static_cast<TGroupDataTreeNodeVd*>(TBaseTreeNodeVd::Parent()); }
+  TGridGroupDataTreeVd* Owner() const;
+  TGroupDataTreeNodeTypeVd NodeType() const { return FGroupDataTreeNodeType; }
+  void SetNodeType(TGroupDataTreeNodeTypeVd Value) { FGroupDataTreeNodeType = Value; }
+  TGridDataGroupLevelVd* DataGroupLevel() const { return FDataGroupLevel; }
+  void SetDataGroupLevel(TGridDataGroupLevelVd* Value) { FDataGroupLevel = Value; }
+  TGridDataGroupFooterVd* DataGroupFooter() const { return FDataGroupFooter; }
+  rtl::Integer DataSetRecordViewNo() const { return FDataSetRecordViewNo; }
+  void SetDataSetRecordViewNo(rtl::Integer Value) { FDataSetRecordViewNo = Value; }
+  const rtl::Variant& KeyValue() const { return FKeyValue; }
+  void SetKeyValue(const rtl::Variant& Value) { FKeyValue = Value; }
+  const rtl::Variant& FullKey() const { return FFullKey; }
+  void SetFullKey(const rtl::Variant& Value) { FFullKey = Value; }
+  const rtl::String& DisplayValue() const { return FDisplayValue; }
+
+  rtl::Integer RowHeight();
+  bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
+  void RowDataChanged() { FRowHeightNeedUpdate = true; }
+  void UpdateRowHeight();
+  ui::TCheckBoxState ChildSelectionState();
+  bool RecordNodeLastInGroup() const;
+  bool CanAppendDataRec() const;
+  void AppendDataRec(IMemTableVd* AIntMemTable, db::TDataSet* ADataSet);
+
+ protected:
+  rtl::Integer SortableCount() const override { return Count(); }
+
+ private:
+  friend class TGridGroupDataTreeVd;
+
+  TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
+  TGridDataGroupLevelVd* FDataGroupLevel = nullptr;
+  TGridDataGroupFooterVd* FDataGroupFooter = nullptr;
+  rtl::Integer FDataSetRecordViewNo = -1;
+  rtl::Variant FKeyValue;
+  rtl::Variant FFullKey;
+  rtl::String FDisplayValue;
+  rtl::Integer FFooterItemCount = 0;
+  std::vector<rtl::Variant> FFooterValue;
+  rtl::Integer FRowHeight = 0;
+  bool FRowHeightNeedUpdate = false;
+};
+
+class TGridGroupDataTreeVd : public TTreeListVd {
+  RTL_CLASS(TGridGroupDataTreeVd, TTreeListVd)
+ public:
+  TGridGroupDataTreeVd(TGridDataGroupsVd* AGridDataGroups, TTreeNodeClassVd ItemClass)
+      : TTreeListVd(ItemClass), FGridDataGroups(AGridDataGroups) {}
+
+  void ExpandedChanged(TBaseTreeNodeVd* Node) override;
+
+  TGridDataGroupsVd* GridDataGroups() const { return FGridDataGroups; }
+  TGroupDataTreeNodeVd* Root() const { return static_cast<TGroupDataTreeNodeVd*>(FRoot); }
+  rtl::Integer FlatVisibleCount() const { return static_cast<rtl::Integer>(FFlatVisibleList.size()); }
+  TGroupDataTreeNodeVd* FlatVisibleItem(rtl::Integer Index) const { return FFlatVisibleList.at(Index); }
+  TGroupDataTreeNodeVd* GetFlatVisibleItem(rtl::Integer Index) const { return FlatVisibleItem(Index); }
+  rtl::Integer UpdateCount() const { return FUpateCount; }
+  void BeginUpdate() { ++FUpateCount; }
+  void EndUpdate() { --FUpateCount; }
+
+  // Building.
+  void RebuildDataTreeEx(IMemTableVd* AIntMemTable);
+  void RebuildDataTree(IMemTableVd* AIntMemTable);
+  TGroupDataTreeNodeVd* AddRecordNodeForKey(const rtl::Variant& AKey, rtl::Integer RecViewNo);
+  TGroupDataTreeNodeVd* GetNodeToInsertForKey1(TGroupDataTreeNodeVd* ParentNode, const rtl::Variant& Key1,
+                                               TSortOrderVd SortOrder, TNodeAttachModeVd& InsertMode);
+  void AddDataNode(TGroupDataTreeNodeVd* Node, TGroupDataTreeNodeVd* Destination, TNodeAttachModeVd Mode,
+                   bool ReIndex);
+  TGroupDataTreeNodeVd* AddChildDataNode(const rtl::String& Text, TGroupDataTreeNodeVd* Parent, rtl::TObject* Data);
+
+  // Deleting.
+  void DeleteRecordNodes();
+  void DeleteEmptyNodes();
+  void DeleteRecordNode(TGroupDataTreeNodeVd* RecNode);
+  void DeleteRecordNodesUpToLevel(rtl::Integer Level);
+
+  // Keeping in step with the table.
+  void RecordInserted(rtl::Integer RecNum);
+  void RecordDeleted(rtl::Integer RecNum);
+  void RecordChanged(rtl::Integer RecNum);
+  void UpdateRecordNodePosInTree(TGroupDataTreeNodeVd* RecNode);
+  void SetDataSetkeyValue();
+
+  // Views.
+  void RebuildFlatVisibleList();
+  rtl::Integer IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const;
+  rtl::Integer IndexOfVisibleRecordViewNo(rtl::Integer RecordViewNo) const;
+  TGroupDataTreeNodeVd* GetNodeByRecordViewNo(rtl::Integer RecordViewNo) const;
+  TGroupDataTreeNodeVd* GetFirst() const { return Cast(TTreeListVd::GetFirst()); }
+  TGroupDataTreeNodeVd* GetNext(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetNext(Node)); }
+  TGroupDataTreeNodeVd* GetPrevious(TBaseTreeNodeVd* Node) const { return Cast(TTreeListVd::GetPrevious(Node)); }
+  TGroupDataTreeNodeVd* GetFirstNodeAtLevel(rtl::Integer Level) const;
+  TGroupDataTreeNodeVd* GetNextNodeAtLevel(TGroupDataTreeNodeVd* Node, rtl::Integer Level) const;
+
+  // Expanding and order.
+  void ExpandNodePathToView(TGroupDataTreeNodeVd* Node);
+  void CollapseLevel(rtl::Integer Level) { SetLevelExpanded(Level, false); }
+  void ExpandLevel(rtl::Integer Level) { SetLevelExpanded(Level, true); }
+  void ResortLevel(rtl::Integer LevelIndex, TSortOrderVd SortOrder);
+  rtl::Integer CompareNodes(TBaseTreeNodeVd* Node1, TBaseTreeNodeVd* Node2, std::intptr_t ParamSort);
+
+  // Rows and footers.
+  void UpdateAllDataRowHeights();
+  void RebuildFooters();
+  void RecalculateFootersValues();
+
+  TGridDataGroupsHostVd* Grid() const { return FGridDataGroups->Grid(); }
+  IMemTableVd* Table() const { return Grid()->IntMemTable(); }
+
+ private:
+  static TGroupDataTreeNodeVd* Cast(TBaseTreeNodeVd* Node) { return static_cast<TGroupDataTreeNodeVd*>(Node); }
+  void SetLevelExpanded(rtl::Integer Level, bool Value);
+  // Adds the record node of the record being read, with its fields filled in.
+  TGroupDataTreeNodeVd* AddRecordNode(const rtl::Variant& FullKey, rtl::Integer RecViewNo);
+  // Moves every view number from From up by Delta, record keys along.
+  void ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta);
+  bool InsertingCurrentRecord(rtl::Integer RecNum) const;
+
+  TGridDataGroupsVd* FGridDataGroups;
+  std::vector<TGroupDataTreeNodeVd*> FFlatVisibleList;
+  rtl::Integer FUpateCount = 0;
+};
+
+}  // namespace vd

@@ -1,0 +1,436 @@
+#include "grids/axis/grouping/mem_tree.h"
+
+#include <algorithm>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+
+namespace vd {
+
+namespace {
+
+constexpr char16_t kMemTreeDifferentOwners[] = u"TBaseTreeNodeVd.Add: Tree nodes can not has different Owners";
+constexpr char16_t kMemTreeMaxLevelExceed[] = u"TBaseTreeNodeVd.SetLevel: Max level exceed - ";
+constexpr char16_t kMemTreeReferenceLoop[] = u"Reference-loop found";
+
+bool MemTreeIsChildMode(TNodeAttachModeVd Mode) { return Mode == naAddChildVd || Mode == naAddChildFirstVd; }
+
+// Levels below the node: 0 for a leaf. Iterative, so a deep chain does not exhaust the stack.
+rtl::Integer MemTreeSubtreeHeight(TBaseTreeNodeVd* Node) {
+  rtl::Integer height = 0;
+  std::vector<std::pair<TBaseTreeNodeVd*, rtl::Integer>> pending{{Node, 0}};
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    height = std::max(height, depth);
+    for (rtl::Integer i = 0; i < node->Count(); ++i) pending.emplace_back(node->Items(i), depth + 1);
+  }
+  return height;
+}
+
+}  // namespace
+
+// ---- node ----
+
+void TBaseTreeNodeVd::Destroy() {
+  // Children go first, newest position last, each freeing its own subtree.
+  std::vector<TBaseTreeNodeVd*> children;
+  children.swap(FItems);
+  for (TBaseTreeNodeVd* child : children) rtl::Free(child);
+  ClearItems();
+  rtl::TPersistent::Destroy();
+}
+
+bool TBaseTreeNodeVd::ExpandedChanging() { return FOwner == nullptr ? true : FOwner->ExpandedChanging(this); }
+
+void TBaseTreeNodeVd::ClearItems() { FItems.clear(); }
+
+void TBaseTreeNodeVd::ExpandedChanged() {
+  if (FOwner != nullptr) FOwner->ExpandedChanged(this);
+}
+
+void TBaseTreeNodeVd::VisibleChanged() {
+  if (FParent != nullptr) FParent->ChildVisibleChanged();
+}
+
+void TBaseTreeNodeVd::SetExpanded(bool Value) {
+  if (Value == FExpanded) return;
+  if (!ExpandedChanging()) return;
+  FExpanded = Value;
+  ExpandedChanged();
+}
+
+void TBaseTreeNodeVd::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  VisibleChanged();
+}
+
+void TBaseTreeNodeVd::CheckOwner(const TBaseTreeNodeVd* Node) const {
+  if (Node->FOwner != FOwner) throw rtl::Exception(kMemTreeDifferentOwners);
+}
+
+rtl::Integer TBaseTreeNodeVd::Add(TBaseTreeNodeVd* Node) {
+  CheckOwner(Node);
+  const rtl::Integer index = Count();
+  if (Count() == FVisibleCount && Node->FVisible) ++FVisibleCount;
+  FItems.push_back(Node);
+  VisibleItemsChanged();
+  return index;
+}
+
+void TBaseTreeNodeVd::Insert(rtl::Integer Index, TBaseTreeNodeVd* Node) {
+  CheckOwner(Node);
+  const bool advanced = Count() == FVisibleCount && Node->FVisible;
+  if (advanced) ++FVisibleCount;
+  FItems.insert(FItems.begin() + Index, Node);
+  if (!advanced) VisibleItemsChanged();
+}
+
+void TBaseTreeNodeVd::Delete(rtl::Integer Index) {
+  FItems.erase(FItems.begin() + Index);
+  VisibleItemsChanged();
+}
+
+void TBaseTreeNodeVd::Exchange(rtl::Integer Index1, rtl::Integer Index2) {
+  if (Index1 == Index2) return;
+  std::swap(FItems[static_cast<size_t>(Index1)], FItems[static_cast<size_t>(Index2)]);
+  FItems[static_cast<size_t>(Index1)]->FIndex = Index1;
+  FItems[static_cast<size_t>(Index2)]->FIndex = Index2;
+}
+
+void TBaseTreeNodeVd::SetLevel(rtl::Integer Level) {
+  if (Level == FLevel) return;
+  if (FOwner != nullptr && Level > FOwner->MaxLevel())
+    throw rtl::Exception(kMemTreeMaxLevelExceed + rtl::IntToStr(FOwner->MaxLevel()));
+  FLevel = Level;
+  for (TBaseTreeNodeVd* child : FItems) child->SetLevel(Level + 1);
+}
+
+bool TBaseTreeNodeVd::HasInPath(const TBaseTreeNodeVd* Node) const {
+  const TBaseTreeNodeVd* root = FOwner != nullptr ? FOwner->Root() : nullptr;
+  for (const TBaseTreeNodeVd* p = this; p != nullptr && p != root; p = p->FParent)
+    if (p == Node) return true;
+  return false;
+}
+
+rtl::Integer TBaseTreeNodeVd::PositionOf(const TBaseTreeNodeVd* Node) const {
+  // The stored index is tried first; it is only a hint, since callers may leave it stale.
+  if (Node->FIndex >= 0 && Node->FIndex < Count() && FItems[static_cast<size_t>(Node->FIndex)] == Node)
+    return Node->FIndex;
+  auto it = std::find(FItems.begin(), FItems.end(), Node);
+  return it == FItems.end() ? -1 : static_cast<rtl::Integer>(it - FItems.begin());
+}
+
+void TBaseTreeNodeVd::SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse) {
+  if (Count() == 0) return;
+  const rtl::Integer n = SortableCount();
+  if (n > 1) QuickSort(0, n - 1, CompareProc, ParamSort);
+  if (Count() != FVisibleCount) VisibleItemsChanged();
+  if (Recurse)
+    for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->SortData(CompareProc, ParamSort, true);
+}
+
+void TBaseTreeNodeVd::QuickSort(rtl::Integer L, rtl::Integer R, const TCompareNodesProcVd& CompareProc,
+                                std::intptr_t ParamSort) {
+  rtl::Integer i = L;
+  do {
+    i = L;
+    rtl::Integer j = R;
+    TBaseTreeNodeVd* pivot = Items((L + R) / 2);
+    do {
+      while (CompareProc(Items(i), pivot, ParamSort) < 0) ++i;
+      while (CompareProc(Items(j), pivot, ParamSort) > 0) --j;
+      if (i <= j) {
+        Exchange(i, j);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (L < j) QuickSort(L, j, CompareProc, ParamSort);
+    L = i;
+  } while (i < R);
+}
+
+// ---- tree ----
+
+TTreeListVd::TTreeListVd(TTreeNodeClassVd ItemClass) : rtl::TComponent(nullptr), FItemClass(ItemClass) {}
+
+void TTreeListVd::Construct() {
+  rtl::TComponent::Construct();
+  FRoot = static_cast<TBaseTreeNodeVd*>(FItemClass->Create());
+  FRoot->FParent = nullptr;
+  FRoot->FLevel = 0;
+  FRoot->FOwner = this;
+}
+
+void TTreeListVd::Destroy() {
+  rtl::FreeAndNil(FRoot);
+  rtl::TComponent::Destroy();
+}
+
+bool TTreeListVd::ExpandedChanging(TBaseTreeNodeVd* Node) { return OnExpandedChanging ? OnExpandedChanging(Node) : true; }
+
+void TTreeListVd::ExpandedChanged(TBaseTreeNodeVd* Node) {
+  if (OnExpandedChanged) OnExpandedChanged(Node);
+}
+
+void TTreeListVd::SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort, bool Recurse) {
+  FRoot->SortData(CompareProc, ParamSort, Recurse);
+}
+
+TBaseTreeNodeVd* TTreeListVd::NewNode(const rtl::String& Text, rtl::TObject* Data) {
+  auto* node = static_cast<TBaseTreeNodeVd*>(FItemClass->Create());
+  node->FOwner = this;
+  node->FText = Text;
+  node->FData = Data;
+  return node;
+}
+
+TBaseTreeNodeVd* TTreeListVd::AddChild(const rtl::String& Text, TBaseTreeNodeVd* Parent, rtl::TObject* Data) {
+  TBaseTreeNodeVd* node = NewNode(Text, Data);
+  try {
+    AttachNode(node, Parent, true, naAddChildVd);
+  } catch (...) {
+    rtl::Free(node);
+    throw;
+  }
+  return node;
+}
+
+TBaseTreeNodeVd* TTreeListVd::ParentForMode(TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode) const {
+  if (MemTreeIsChildMode(Mode)) return Destination;
+  return Destination->FParent;
+}
+
+void TTreeListVd::CheckAttach(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* NewParent) const {
+  // Both checks run before the tree changes, so a refused attach leaves it as it was.
+  NewParent->CheckOwner(Node);
+  if (NewParent->FLevel + 1 + MemTreeSubtreeHeight(Node) > FMaxLevel)
+    throw rtl::Exception(kMemTreeMaxLevelExceed + rtl::IntToStr(FMaxLevel));
+}
+
+void TTreeListVd::AttachNode(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, bool ReIndex,
+                             TNodeAttachModeVd Mode) {
+  if (Node == nullptr || Node == FRoot) return;
+  if (Destination == nullptr) Destination = FRoot;
+  if (Destination == FRoot && !MemTreeIsChildMode(Mode)) return;
+  TBaseTreeNodeVd* parent = ParentForMode(Destination, Mode);
+  if (parent == nullptr) return;
+  CheckAttach(Node, parent);
+  switch (Mode) {
+    case naAddVd:
+      AttachNode(Node, parent, false, naAddChildVd);
+      break;
+    case naAddFirstVd:
+      AttachNode(Node, parent, ReIndex, naAddChildFirstVd);
+      break;
+    case naAddChildVd:
+      Node->FParent = parent;
+      parent->FHasChildren = true;
+      Node->FIndex = parent->Add(Node);
+      Node->SetLevel(parent->FLevel + 1);
+      break;
+    case naAddChildFirstVd:
+      Node->FParent = parent;
+      parent->FHasChildren = true;
+      parent->Insert(0, Node);
+      Node->FIndex = 0;
+      Node->SetLevel(parent->FLevel + 1);
+      if (ReIndex) ReIndexChildren(parent, false, -1, -1);
+      break;
+    case naInsertVd: {
+      const rtl::Integer pos = std::max<rtl::Integer>(parent->PositionOf(Destination), 0);
+      Node->FParent = parent;
+      parent->FHasChildren = true;
+      parent->Insert(pos, Node);
+      Node->FIndex = pos;
+      Node->SetLevel(parent->FLevel + 1);
+      if (ReIndex) ReIndexChildren(parent, false, -1, pos);
+      break;
+    }
+    case naAddAfterVd: {
+      const rtl::Integer pos = parent->PositionOf(Destination);
+      if (pos == parent->Count() - 1)
+        AttachNode(Node, Destination, ReIndex, naAddVd);
+      else
+        AttachNode(Node, parent->Items(pos + 1), ReIndex, naInsertVd);
+      break;
+    }
+  }
+  NodeAttachChanged(Node, 0, nullptr, -1);
+}
+
+void TTreeListVd::Unlink(TBaseTreeNodeVd* Node, bool ReIndex, TBaseTreeNodeVd*& OldParent, rtl::Integer& OldIndex) {
+  OldParent = Node->FParent;
+  OldIndex = OldParent->PositionOf(Node);
+  if (OldIndex >= 0) OldParent->Delete(OldIndex);
+  OldParent->FHasChildren = OldParent->Count() > 0;
+  if (ReIndex && OldIndex >= 0 && OldIndex < OldParent->Count()) ReIndexChildren(OldParent, false, -1, OldIndex);
+  Node->FParent = nullptr;
+  Node->FIndex = -1;
+}
+
+void TTreeListVd::ExtractNode(TBaseTreeNodeVd* Node, bool ReIndex) {
+  if (Node == nullptr || Node->FParent == nullptr) return;
+  TBaseTreeNodeVd* oldParent = nullptr;
+  rtl::Integer oldIndex = -1;
+  Unlink(Node, ReIndex, oldParent, oldIndex);
+  NodeAttachChanged(Node, 1, oldParent, oldIndex);
+}
+
+void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode, bool ReIndex) {
+  if (Node == nullptr || Node == FRoot) return;
+  if (Destination == nullptr) Destination = FRoot;
+  if (Destination == FRoot && !MemTreeIsChildMode(Mode)) return;
+  if (Destination->HasInPath(Node)) throw rtl::Exception(kMemTreeReferenceLoop);
+  TBaseTreeNodeVd* parent = ParentForMode(Destination, Mode);
+  if (parent == nullptr) return;
+  CheckAttach(Node, parent);
+  // A node that hangs nowhere yet is simply attached.
+  if (Node->FParent != nullptr) {
+    TBaseTreeNodeVd* oldParent = nullptr;
+    rtl::Integer oldIndex = -1;
+    Unlink(Node, ReIndex, oldParent, oldIndex);
+  }
+  AttachNode(Node, Destination, ReIndex, Mode);
+}
+
+void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
+  if (Node == nullptr) Node = FRoot;
+  std::vector<TBaseTreeNodeVd*> children;
+  children.swap(Node->FItems);
+  for (TBaseTreeNodeVd* child : children) rtl::Free(child);
+  Node->ClearItems();
+  Node->FHasChildren = false;
+  Node->FVisibleCount = 0;
+}
+
+void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {
+  if (Node == nullptr) return;
+  DeleteChildren(Node);
+  if (Node == FRoot) return;
+  ExtractNode(Node, ReIndex);
+  rtl::Free(Node);
+}
+
+void TTreeListVd::ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Integer ToIndex, rtl::Integer FromIndex) {
+  if (Node == nullptr) Node = FRoot;
+  if (FromIndex == -1) FromIndex = 0;
+  if (ToIndex == -1) ToIndex = Node->Count() - 1;
+  for (rtl::Integer i = FromIndex; i <= ToIndex && i < Node->Count(); ++i) {
+    TBaseTreeNodeVd* child = Node->Items(i);
+    child->FIndex = i;
+    if (Recurse) ReIndexChildren(child, true, -1, -1);
+  }
+  Node->VisibleItemsChanged();
+}
+
+void TTreeListVd::Expand(TBaseTreeNodeVd* Node, bool Recurse) {
+  if (Node == nullptr) Node = FRoot;
+  if (Node->Count() == 0) return;
+  if (Node != FRoot) Node->SetExpanded(true);
+  if (Recurse)
+    for (rtl::Integer i = 0; i < Node->Count(); ++i) Expand(Node->Items(i), true);
+}
+
+void TTreeListVd::Collapse(TBaseTreeNodeVd* Node, bool Recurse) {
+  if (Node == nullptr) Node = FRoot;
+  Node->SetExpanded(false);
+  if (Recurse)
+    for (rtl::Integer i = 0; i < Node->Count(); ++i) Collapse(Node->Items(i), true);
+}
+
+// ---- navigation ----
+
+TBaseTreeNodeVd* TTreeListVd::GetFirstChild(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr) Node = FRoot;
+  return Node->Count() > 0 ? Node->Items(0) : nullptr;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetLastChild(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr) Node = FRoot;
+  return Node->Count() > 0 ? Node->Items(Node->Count() - 1) : nullptr;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetPrevSibling(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr || Node->FParent == nullptr) return nullptr;
+  const rtl::Integer pos = Node->FParent->PositionOf(Node);
+  return pos > 0 ? Node->FParent->Items(pos - 1) : nullptr;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetNextSibling(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr || Node->FParent == nullptr) return nullptr;
+  const rtl::Integer pos = Node->FParent->PositionOf(Node);
+  return pos >= 0 && pos + 1 < Node->FParent->Count() ? Node->FParent->Items(pos + 1) : nullptr;
+}
+
+TBaseTreeNodeVd* TTreeListVd::NextSkippingChildren(TBaseTreeNodeVd* Node) const {
+  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != FRoot; n = n->FParent)
+    if (TBaseTreeNodeVd* sibling = GetNextSibling(n)) return sibling;
+  return nullptr;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetNext(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr) return nullptr;
+  if (Node->Count() > 0) return Node->Items(0);
+  return NextSkippingChildren(Node);
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetPrevious(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr || Node == FRoot) return nullptr;
+  if (TBaseTreeNodeVd* sibling = GetPrevSibling(Node)) {
+    TBaseTreeNodeVd* last = GetLastDescendant(sibling);
+    return last != nullptr ? last : sibling;
+  }
+  return Node->FParent == FRoot ? nullptr : Node->FParent;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetLastDescendant(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr) Node = FRoot;
+  TBaseTreeNodeVd* last = nullptr;
+  for (TBaseTreeNodeVd* n = Node; n->Count() > 0; n = n->Items(n->Count() - 1)) last = n->Items(n->Count() - 1);
+  return last;
+}
+
+bool TTreeListVd::HasChildren(TBaseTreeNodeVd* Node) const {
+  if (Node == nullptr) Node = FRoot;
+  return Node->Count() > 0;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetFirstVisible() const {
+  TBaseTreeNodeVd* node = GetFirstChild(FRoot);
+  while (node != nullptr && !node->FVisible) node = NextSkippingChildren(node);
+  return node;
+}
+
+bool TTreeListVd::GetPathVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
+  if (Node == nullptr || Node == FRoot) return false;
+  for (TBaseTreeNodeVd* p = Node->FParent; p != nullptr && p != FRoot; p = p->FParent)
+    if (!p->FVisible || (ConsiderCollapsed && !p->FExpanded)) return false;
+  return true;
+}
+
+TBaseTreeNodeVd* TTreeListVd::GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
+  if (Node == nullptr || Node == FRoot) return nullptr;
+  TBaseTreeNodeVd* node = Node;
+  while (node != FRoot && node->FParent != nullptr && (!node->FVisible || !GetPathVisible(node, ConsiderCollapsed))) {
+    node = node->FParent;
+    while (ConsiderCollapsed && node != FRoot && node->FParent != nullptr && !node->FExpanded) node = node->FParent;
+  }
+  TBaseTreeNodeVd* from = node;
+  if (node->Count() > 0 && (node->FExpanded || !ConsiderCollapsed)) {
+    if (node->Items(0)->FVisible) return node->Items(0);
+    from = node->Items(0);
+  }
+  for (TBaseTreeNodeVd* n = from; n != nullptr && n != FRoot; n = n->FParent) {
+    TBaseTreeNodeVd* parent = n->FParent;
+    if (parent == nullptr) return nullptr;
+    for (rtl::Integer i = parent->PositionOf(n) + 1; i < parent->Count(); ++i)
+      if (parent->Items(i)->FVisible) return parent->Items(i);
+  }
+  return nullptr;
+}
+
+}  // namespace vd
