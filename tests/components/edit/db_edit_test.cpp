@@ -204,4 +204,22 @@ TEST_F(DBEditTest, AnAssignedMaskIsFiledAsAnEntryOfItsOwnAndReadBackWithTheText)
   EXPECT_EQ(text.find(" Text = "), std::string::npos) << text;
 }
 
+TEST_F(DBEditTest, TextTheFieldRefusesGivesWayToTheFieldsValueAndTheErrorGoesOn) {
+  Field(u"Name")->SetOnSetText([](db::TField*, const String& Text) {
+    if (Text == u"bad") throw rtl::Exception(u"refused");
+  });
+  auto* edit = Make<vd::TDBEditVd>(10, 40, 121, 21);
+  edit->SetDataSource(Source.get());
+  edit->SetDataField(u"Name");
+  try {
+    edit->SetText(u"bad");
+    ADD_FAILURE() << "the refusal did not reach the caller";
+  } catch (const rtl::Exception& E) {
+    EXPECT_EQ(E.Message(), u"refused");
+  }
+  EXPECT_EQ(edit->Text(), u"Ann");
+  EXPECT_EQ(Field(u"Name")->AsString(), u"Ann");
+  edit->SetDataSource(nullptr);
+}
+
 }  // namespace
