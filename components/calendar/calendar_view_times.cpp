@@ -203,26 +203,24 @@ rtl::TDateTime TMinutesCalendarViewVd::IncUnit(rtl::TDateTime ADateTime, rtl::In
   return rtl::IncMinute(ADateTime, Count);
 }
 
-rtl::TDateTime TMinutesCalendarViewVd::CarryUnit(rtl::TDateTime ADateTime) const {
-  return rtl::IncHour(WithUnit(ADateTime, 0), 1);
-}
-
-rtl::TDateTime TMinutesCalendarViewVd::RoundToFive(rtl::TDateTime ADateTime) const {
-  const auto rounded = static_cast<rtl::Integer>(rtl::Round(UnitOf(ADateTime) / 60.0 * 12)) * 5;
-  if (rounded < 60) return WithUnit(ADateTime, rounded);
-  // 60 is the next whole hour (minute) unless that lies beyond the range.
-  const rtl::TDateTime carried = CarryUnit(ADateTime);
-  return carried <= rtl::MaxDateTime ? carried : WithUnit(ADateTime, 55);
+rtl::TDateTime TMinutesCalendarViewVd::RoundToFiveMinutes(rtl::TDateTime ADateTime) const {
+  // Spelled out rather than through the unit operations: the seconds view overrides those
+  // and must still round the minute here.
+  const auto rounded = static_cast<rtl::Integer>(rtl::Round(rtl::MinuteOf(ADateTime) / 60.0 * 12)) * 5;
+  if (rounded < 60) return TimesReplace(ADateTime, -1, rounded, -1);
+  // 60 is the next whole hour unless that lies beyond the range.
+  const rtl::TDateTime carried = rtl::IncHour(TimesReplace(ADateTime, -1, 0, -1), 1);
+  return carried <= rtl::MaxDateTime ? carried : TimesReplace(ADateTime, -1, 55, -1);
 }
 
 void TMinutesCalendarViewVd::StepHorz(bool Forward) {
   const rtl::TDateTime date = IncUnit(Calendar()->DateTime(), Forward ? 5 : -5);
-  if (TimesInRange(date)) TimesStepTo(Calendar(), RoundToFive(date));
+  if (TimesInRange(date)) TimesStepTo(Calendar(), RoundStep(date));
 }
 
 void TMinutesCalendarViewVd::StepVert(bool Forward) {
   const rtl::TDateTime date = IncUnit(Calendar()->DateTime(), Forward ? 20 : -20);
-  if (TimesInRange(date)) TimesStepTo(Calendar(), RoundToFive(date));
+  if (TimesInRange(date)) TimesStepTo(Calendar(), RoundStep(date));
 }
 
 bool TMinutesCalendarViewVd::DateInViewRange(rtl::TDateTime ADateTime) {
@@ -268,8 +266,12 @@ rtl::TDateTime TSecondsCalendarViewVd::IncUnit(rtl::TDateTime ADateTime, rtl::In
   return rtl::IncSecond(ADateTime, Count);
 }
 
-rtl::TDateTime TSecondsCalendarViewVd::CarryUnit(rtl::TDateTime ADateTime) const {
-  return rtl::IncMinute(WithUnit(ADateTime, 0), 1);
+rtl::TDateTime TSecondsCalendarViewVd::RoundToFiveSeconds(rtl::TDateTime ADateTime) const {
+  const auto rounded = static_cast<rtl::Integer>(rtl::Round(rtl::SecondOf(ADateTime) / 60.0 * 12)) * 5;
+  if (rounded < 60) return TimesReplace(ADateTime, -1, -1, rounded);
+  // 60 is the next whole minute unless that lies beyond the range.
+  const rtl::TDateTime carried = rtl::IncMinute(TimesReplace(ADateTime, -1, -1, 0), 1);
+  return carried <= rtl::MaxDateTime ? carried : TimesReplace(ADateTime, -1, -1, 55);
 }
 
 bool TSecondsCalendarViewVd::DateInViewRange(rtl::TDateTime ADateTime) {

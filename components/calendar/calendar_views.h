@@ -247,13 +247,15 @@ class TMinutesCalendarViewVd : public TTimeUnitCalendarViewVd {
   virtual rtl::TDateTime WithUnit(rtl::TDateTime ADateTime, rtl::Integer Value) const;
   // ADateTime moved by Count of the view's unit.
   virtual rtl::TDateTime IncUnit(rtl::TDateTime ADateTime, rtl::Integer Count) const;
-  // The unit at 0 of the next hour (minute).
-  virtual rtl::TDateTime CarryUnit(rtl::TDateTime ADateTime) const;
+
+  // The view's unit at the nearest multiple of five after a step: the minutes view rounds
+  // the minute, the seconds view the second.
+  virtual rtl::TDateTime RoundStep(rtl::TDateTime ADateTime) const { return RoundToFiveMinutes(ADateTime); }
 
  public:
-  // The nearest multiple of five; 60 carries into the next hour (minute), or stays at 55
-  // where that would leave the date-time range.
-  rtl::TDateTime RoundToFive(rtl::TDateTime ADateTime) const;
+  // The minute at the nearest multiple of five, the rest untouched; 60 carries into the
+  // next hour, or stays at 55 where that would leave the date-time range.
+  rtl::TDateTime RoundToFiveMinutes(rtl::TDateTime ADateTime) const;
 };
 
 class TSecondsCalendarViewVd : public TMinutesCalendarViewVd {
@@ -271,7 +273,12 @@ class TSecondsCalendarViewVd : public TMinutesCalendarViewVd {
   rtl::Integer UnitOf(rtl::TDateTime ADateTime) const override;
   rtl::TDateTime WithUnit(rtl::TDateTime ADateTime, rtl::Integer Value) const override;
   rtl::TDateTime IncUnit(rtl::TDateTime ADateTime, rtl::Integer Count) const override;
-  rtl::TDateTime CarryUnit(rtl::TDateTime ADateTime) const override;
+  rtl::TDateTime RoundStep(rtl::TDateTime ADateTime) const override { return RoundToFiveSeconds(ADateTime); }
+
+ public:
+  // The second at the nearest multiple of five, the milliseconds untouched; 60 carries
+  // into the next minute, or stays at 55 where that would leave the date-time range.
+  rtl::TDateTime RoundToFiveSeconds(rtl::TDateTime ADateTime) const;
 };
 
 }  // namespace vd

@@ -171,12 +171,7 @@ void TCustomDBComboBoxVd::SetItemIndex(rtl::Integer Value) {
   if (!IsDataIndependent() && DataSource() != nullptr && DataSource()->DataSet() != nullptr)
     DataSource()->DataSet()->Edit();
   InternalSetItemIndex(Value);
-  try {
-    UpdateData();
-  } catch (...) {
-    DataLink()->Reset();
-    throw;
-  }
+  DataLink()->UpdateOrReset([this] { UpdateData(); });
 }
 
 rtl::Variant TCustomDBComboBoxVd::InternalGetValue() {

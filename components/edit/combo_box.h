@@ -13,7 +13,6 @@
 
 namespace vd {
 
-
 class TDropDownBoxVd : public rtl::TPersistent {
   RTL_CLASS(TDropDownBoxVd, rtl::TPersistent)
   RTL_PUBLISHED(TDropDownBoxVd, rtl::TPersistent, RTL_PROP(Align).Default(daLeft), RTL_PROP(AutoDrop).Default(false),
@@ -168,6 +167,10 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
 
 class TDBComboBoxVd : public TCustomDBComboBoxVd {
   RTL_CLASS(TDBComboBoxVd, TCustomDBComboBoxVd)
+  RTL_PUBLISHED(TDBComboBoxVd, TCustomDBComboBoxVd, VD_DB_EDIT_PUBLISHED_PROPS, RTL_PROP_READONLY(EditButton),
+                RTL_PROP(DropDownBox), RTL_PROP(Items), RTL_PROP(KeyItems),
+                RTL_PROP(LimitTextToListValues).Stored(&TCustomDBComboBoxVd::LimitTextToListValuesStored),
+                RTL_PROP(LimitTextToListValuesStored).Default(false), RTL_PROP(CaseInsensitiveTextSearch).Default(true))
  public:
   using TCustomDBComboBoxVd::TCustomDBComboBoxVd;
 };

@@ -4,6 +4,7 @@
 // owner offers (the bound field's display name, or the owner's name).
 
 #include "platform/rtl/published.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
 namespace vd {
@@ -33,6 +34,21 @@ RTL_ENUM_INFO(TSpacingBoundVd, sbNearBoundVd, sbFarBoundVd)
 
 class TControlLabelVd : public ui::TCustomLabel {
   RTL_CLASS(TControlLabelVd, ui::TCustomLabel)
+  // Left and Top are the label location's to compute, so they are shown but never filed.
+  // The defaults are the framework's starting values, so a new label files nothing.
+  RTL_PUBLISHED(TControlLabelVd, ui::TCustomLabel, RTL_PROP(Caption).Stored(&TControlLabelVd::CaptionStored),
+                RTL_PROP(Visible).Default(false),
+                RTL_PROP_AS(Width, &TControlLabelVd::LabelWidth, &TControlLabelVd::SetLabelWidth)
+                    .Stored(&TControlLabelVd::IsSizeStored),
+                RTL_PROP_AS(Height, &TControlLabelVd::LabelHeight, &TControlLabelVd::SetLabelHeight)
+                    .Stored(&TControlLabelVd::IsSizeStored),
+                RTL_PROP_READONLY(Left), RTL_PROP_READONLY(Top), RTL_PROP(ShowAccelChar).Default(true),
+                RTL_PROP(WordWrap).Default(false), RTL_PROP(Transparent).Default(false),
+                RTL_PROP(Color).Stored(&TControlLabelVd::IsColorStored),
+                RTL_PROP(Font).Stored(&TControlLabelVd::IsFontStored), RTL_PROP(ParentColor).Default(true),
+                RTL_PROP(ParentFont).Default(true), RTL_PROP(ParentShowHint).Default(true),
+                RTL_PROP(ShowHint).Stored(&TControlLabelVd::IsShowHintStored), RTL_PROP(PopupMenu),
+                RTL_PROP(ParentBiDiMode).Default(true))
  public:
   explicit TControlLabelVd(rtl::TComponent* AOwner) : ui::TCustomLabel(AOwner) {}
   void Construct() override;
@@ -44,8 +60,14 @@ class TControlLabelVd : public ui::TCustomLabel {
   // The label's own visibility; it shows only while its edit shows too.
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
+  int LabelWidth() const { return Width(); }
+  int LabelHeight() const { return Height(); }
   void SetLabelWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
   void SetLabelHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+  // A hidden label's size is the owner's to choose again when it shows.
+  bool IsSizeStored() const { return FVisible; }
+  // Taken from the parent, the hint setting is the parent's to file.
+  bool IsShowHintStored() const { return !ParentShowHint(); }
 
   virtual void UpdateVisibility();
   virtual void UpdateCaption();

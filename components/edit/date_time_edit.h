@@ -111,7 +111,8 @@ class TDBDateTimeEditVd : public TCustomDBDateTimeEditVd {
   RTL_PUBLISHED(TDBDateTimeEditVd, TCustomDBDateTimeEditVd,
                 RTL_PROP(Kind).Stored(&TCustomDBDateTimeEditVd::IsKindStored),
                 RTL_PROP_AS(Value, &TCustomDBDateTimeEditVd::StoredValue, &TCustomDBDateTimeEditVd::SetValue)
-                    .Stored(&TCustomDBDateTimeEditVd::IsValueStored))
+                    .Stored(&TCustomDBDateTimeEditVd::IsValueStored),
+                RTL_PROP_READONLY(EditButton), RTL_PROP_READONLY(EditButtons))
  public:
   using TCustomDBDateTimeEditVd::TCustomDBDateTimeEditVd;
 };

@@ -197,12 +197,7 @@ void TCustomDBCheckBoxVd::SetState(ui::TCheckBoxState Value) {
   }
   InternalSetState(Value);
   if (FDataPosting) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  FDataLink->UpdateOrReset([this] { UpdateData(); });
 }
 
 void TCustomDBCheckBoxVd::SetChecked(bool Value) { SetState(Value ? ui::cbChecked : ui::cbUnchecked); }

@@ -290,12 +290,7 @@ bool TCustomDBEditVd::BeginProgramChange() {
 
 void TCustomDBEditVd::EndProgramChange() {
   if (FDataPosting) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  FDataLink->UpdateOrReset([this] { UpdateData(); });
 }
 
 void TCustomDBEditVd::SetTextInternal(const rtl::String& Value) {
@@ -339,12 +334,7 @@ void TCustomDBEditVd::Undo() {
   }
   ui::TCustomMaskEdit::Undo();
   if (FDataPosting || FFocused) return;
-  try {
-    UpdateData();
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  FDataLink->UpdateOrReset([this] { UpdateData(); });
 }
 
 void TCustomDBEditVd::Change() {

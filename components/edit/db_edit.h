@@ -290,6 +290,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
 
   // The stored test of Text for a descendant that files it: only its own, non-empty text.
   bool IsTextStored() const;
+  // The stored test of Alignment: only an alignment set on the control, not the field's.
+  bool IsAlignmentStored() const { return FAssignedValues.Contains(evAlignmentVd); }
 
   // --- Shared state of the concerns.
   void UpdateEditRect();
@@ -402,10 +404,25 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
 // pixel.
 int ControlTextBaselineVd(gfx::TFont* Font, bool Edged);
 
+// The edit's published set, for the descendants that publish the whole of it; inside
+// RTL_PUBLISHED, where RtlSelf names the publishing class. The mask is filed by
+// DefineProperties after the text, which it keeps while loading, so the property itself is
+// never stored. The label and its location are streamed as parts of the edit.
+#define VD_DB_EDIT_PUBLISHED_PROPS                                                                                \
+  RTL_PROP(Alignment).Stored(&RtlSelf::IsAlignmentStored), RTL_PROP(AlwaysShowBorder).Default(false),             \
+      RTL_PROP_AS(AutoSize, &ui::TControl::AutoSize, &ui::TControl::SetAutoSize).Default(true),                   \
+      RTL_PROP(AutoSelect).Default(true), RTL_PROP(DataField), RTL_PROP(DataSource), RTL_PROP_READONLY(DynProps), \
+      RTL_PROP_READONLY(EditButtons), RTL_PROP_READONLY(EmptyDataInfo), RTL_PROP(EditMask).Stored(false),         \
+      RTL_PROP(Flat).Default(false), RTL_PROP(HighlightRequired).Default(false), RTL_PROP(Images),                \
+      RTL_PROP(MaxLength).Default(0), RTL_PROP(MRUList), RTL_PROP(PasswordChar).Default(u'\0'),                   \
+      RTL_PROP(ReadOnly).Default(false), RTL_PROP(ShowHint).Default(false),                                       \
+      RTL_PROP(Text).Stored(&RtlSelf::IsTextStored), RTL_PROP(Tooltips).Default(false),                           \
+      RTL_PROP(Visible).Default(true), RTL_PROP(WantReturns).Default(false), RTL_PROP(WantTabs).Default(false),   \
+      RTL_PROP(WordWrap).Default(false), RTL_PROP_READONLY(ControlLabel), RTL_PROP_READONLY(ControlLabelLocation)
+
 class TDBEditVd : public TCustomDBEditVd {
   RTL_CLASS(TDBEditVd, TCustomDBEditVd)
-  // The mask is filed by DefineProperties after the text, which it keeps while loading.
-  RTL_PUBLISHED(TDBEditVd, TCustomDBEditVd, RTL_PROP(Text).Stored(&TDBEditVd::IsTextStored))
+  RTL_PUBLISHED(TDBEditVd, TCustomDBEditVd, VD_DB_EDIT_PUBLISHED_PROPS)
  public:
   using TCustomDBEditVd::TCustomDBEditVd;
 };

@@ -156,12 +156,7 @@ void TCustomDBRichEditVd::SetRtfText(const rtl::String& Value) {
   else
     FInternalRtfText = Value;
   if (FDataPosting) return;
-  try {
-    UpdateData(this);
-  } catch (...) {
-    FDataLink->Reset();
-    throw;
-  }
+  FDataLink->UpdateOrReset([this] { UpdateData(this); });
 }
 
 // --- Data.

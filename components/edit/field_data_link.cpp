@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/locale.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/controls.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -97,6 +98,12 @@ void TFieldDataLinkVd::RebuildFields() {
     const bool right = (win::GetWindowLong(control->Handle(), win::GWL_EXSTYLE) & win::WS_EX_RIGHT) != 0;
     if (right != DBUseRightToLeftAlignmentVd(control, Field())) control->Perform(win::CM_RECREATEWND, 0, 0);
   }
+}
+
+void TFieldDataLinkVd::UpdateOrReset(const std::function<void()>& Update) {
+  rtl::ScopeExit reset([this] { Reset(); });
+  Update();
+  reset.Release();
 }
 
 bool TFieldDataLinkVd::Edit() {

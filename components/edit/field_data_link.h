@@ -3,6 +3,7 @@
 // bound to nothing keeps its value in the link itself, so the same control works on a
 // dataset and on its own.
 
+#include <functional>
 #include <vector>
 
 #include "platform/db/data_source.h"
@@ -45,6 +46,11 @@ class TFieldDataLinkVd : public db::TDataLink {
   void Modified() { FModified = true; }
   void SetModified(bool Value) { FModified = Value; }
   bool GetModified() const { return FModified; }
+
+  // The step every bound control takes after the program changed its value: Update puts
+  // the value into the field; when the field refuses it, the control shows the field's
+  // value again and the refusal goes on to the caller.
+  void UpdateOrReset(const std::function<void()>& Update);
 
   bool Edit() override;
   // Into the link's own store when data-independent, else into the field (no field: nowhere).

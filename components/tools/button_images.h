@@ -4,6 +4,7 @@
 
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 
 namespace vd {
 
@@ -11,6 +12,9 @@ enum TEditButtonStateVd { ebstNormalVd, ebstControlHotVd, ebstHotVd, ebstPressed
 
 class TButtonImagesVd : public rtl::TPersistent {
   RTL_CLASS(TButtonImagesVd, rtl::TPersistent)
+  RTL_PUBLISHED(TButtonImagesVd, rtl::TPersistent, RTL_PROP(NormalImages), RTL_PROP(HotImages), RTL_PROP(PressedImages),
+                RTL_PROP(DisabledImages), RTL_PROP(NormalIndex).Default(0), RTL_PROP(HotIndex).Default(0),
+                RTL_PROP(PressedIndex).Default(0), RTL_PROP(DisabledIndex).Default(0))
  public:
   // The list of the state; the normal list when that state has none, and for the
   // control-hot state.

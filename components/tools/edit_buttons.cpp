@@ -233,14 +233,16 @@ void TEditButtonVd::Click(rtl::TObject* Sender, bool& Handled) {
 
 ui::TBasicAction* TEditButtonVd::Action() const { return FActionLink != nullptr ? FActionLink->Action() : nullptr; }
 
-TEditButtonActionLinkVd* TEditButtonVd::CreateActionLink() { return rtl::Create<TEditButtonActionLinkVd>(this); }
+TEditButtonVd::TEditButtonActionLinkClassVd TEditButtonVd::GetActionLinkClass() const {
+  return [](TEditButtonVd* Client) -> TEditButtonActionLinkVd* { return rtl::Create<TEditButtonActionLinkVd>(Client); };
+}
 
 void TEditButtonVd::SetAction(ui::TBasicAction* Value) {
   if (Value == nullptr) {
     FActionLink.reset();
     return;
   }
-  if (FActionLink == nullptr) FActionLink.reset(CreateActionLink());
+  if (FActionLink == nullptr) FActionLink.reset(GetActionLinkClass()(this));
   FActionLink->SetAction(Value);
   FActionLink->SetOnChange(rtl::TNotifyEvent(this, &TEditButtonVd::DoActionChange));
   ActionChange(Value, Value->ComponentState().Contains(rtl::csLoading));

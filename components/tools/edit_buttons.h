@@ -170,7 +170,10 @@ class TEditButtonVd : public rtl::TCollectionItem, public virtual rtl::IInterfac
   virtual bool GetVisible() const { return FVisible; }
   virtual bool GetDrawBackTimeStored() const { return FDrawBackTimeStored; }
   virtual void SetVisibleValue(bool Value);
-  virtual TEditButtonActionLinkVd* CreateActionLink();
+  // The class of the button's action link, as the maker of a link for a client: a link
+  // takes its client when made, which a class reference alone cannot pass on.
+  using TEditButtonActionLinkClassVd = TEditButtonActionLinkVd* (*)(TEditButtonVd* Client);
+  virtual TEditButtonActionLinkClassVd GetActionLinkClass() const;
   virtual void ActionChange(rtl::TObject* Sender, bool CheckDefaults);
   void DoActionChange(rtl::TObject* Sender);
 

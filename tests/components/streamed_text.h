@@ -19,4 +19,28 @@ inline std::string StreamedText(rtl::TComponent* Component) {
   return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
 }
 
+// Component filed, the filing read into Copy, and Copy filed again: both filings in the
+// text form, so a test compares them and shows the difference.
+struct TFiledTwice {
+  std::string First;
+  std::string Second;
+  bool SameBytes = false;
+};
+
+inline TFiledTwice FileAndReadBack(rtl::TComponent* Component, rtl::TComponent* Copy) {
+  rtl::TMemoryStream first;
+  rtl::WriteComponent(&first, Component);
+  first.SetPosition(0);
+  rtl::ReadComponent(&first, Copy);
+  rtl::TMemoryStream second;
+  rtl::WriteComponent(&second, Copy);
+  TFiledTwice result;
+  result.SameBytes = first.Size() == second.Size() &&
+                     std::string(static_cast<const char*>(first.Memory()), static_cast<size_t>(first.Size())) ==
+                         std::string(static_cast<const char*>(second.Memory()), static_cast<size_t>(second.Size()));
+  result.First = StreamedText(Component);
+  result.Second = StreamedText(Copy);
+  return result;
+}
+
 }  // namespace vd_test

@@ -21,7 +21,7 @@ TEST(LanguageTable, AfterStartUpHoldsTheTextsInOrderAndIsRegistered) {
     const char16_t* Name;
     const char16_t* Text;
   };
-  // The first, some inner and the last rows, with the texts the documents print.
+  // The first, some inner and the last rows, with the texts the system prints.
   for (const Row& row : {Row{0, u"Language", u"English"},
                          Row{1, u"ClearSelectedCells", u"Clear selected cells?"},
                          Row{7, u"PageOfPages", u"Page %d of %d"},

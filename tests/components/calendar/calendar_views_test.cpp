@@ -201,6 +201,22 @@ TEST_F(CalendarViews, ArrowKeysStepTheDate) {
   }
 }
 
+TEST_F(CalendarViews, TheTwoRoundingsEachTouchOnlyTheirOwnUnit) {
+  const auto at = [](int Hh, int Mm, int Ss) {
+    return rtl::EncodeDateTime(2024, 3, 3, static_cast<rtl::Word>(Hh), static_cast<rtl::Word>(Mm),
+                               static_cast<rtl::Word>(Ss), 250);
+  };
+  const auto textMs = [](rtl::TDateTime Value) {
+    return rtl::StringToUtf8(rtl::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", Value));
+  };
+  const rtl::TDateTime from = at(10, 58, 58);
+  // The seconds view has both: its minute rounding leaves the seconds alone, and the other way.
+  EXPECT_EQ(textMs(Picker->SecondsView()->RoundToFiveMinutes(from)), "2024-03-03 11:00:58.250");
+  EXPECT_EQ(textMs(Picker->SecondsView()->RoundToFiveSeconds(from)), "2024-03-03 10:59:00.250");
+  EXPECT_EQ(textMs(Picker->MinutesView()->RoundToFiveMinutes(at(10, 12, 58))),
+            "2024-03-03 10:10:58.250");
+}
+
 TEST_F(CalendarViews, EnterAndPageKeys) {
   Picker->SetDateTime(At(2024, 1, 31, 18, 30));
   Key(win::VK_NEXT);

@@ -19,6 +19,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/position.h"
 #include "tests/platform/ui/std_fixture.h"
+#include "tests/components/streamed_text.h"
 
 namespace {
 
@@ -416,6 +417,31 @@ TEST_F(ComboBoxTest, DeleteLeavesARequiredFieldsKey) {
   H.Press(win::VK_DELETE);
   EXPECT_EQ(combo->Text(), u"");
   combo->SetDataSource(nullptr);
+}
+
+TEST_F(ComboBoxTest, ThePublishedSetReadsBackAsTheSameFilingAndANewComboFilesNone) {
+  auto* combo = Make<TDBComboBoxVd>(10, 40, 121, 21);
+  const std::string fresh = vd_test::StreamedText(combo);
+  for (const char* name :
+       {"DropDownBox", "LimitTextToListValues", "CaseInsensitiveTextSearch", "EditButton.Width", "Text"})
+    EXPECT_EQ(fresh.find(name), std::string::npos) << name << "\n" << fresh;
+
+  combo->DropDownBox()->SetRows(12);
+  combo->DropDownBox()->SetAutoDrop(true);
+  combo->SetLimitTextToListValues(true);
+  combo->SetCaseInsensitiveTextSearch(false);
+  combo->EditButton()->SetWidth(19);
+  combo->SetFlat(true);
+  combo->SetText(u"free");
+  auto* copy = Make<TDBComboBoxVd>(10, 80, 121, 21);
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(combo, copy);
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
+  for (const char* entry : {"DropDownBox.AutoDrop = True", "DropDownBox.Rows = 12", "LimitTextToListValues = True",
+                            "LimitTextToListValuesStored = True", "CaseInsensitiveTextSearch = False",
+                            "EditButton.Width = 19", "Flat = True", "Text = 'free'"})
+    EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
+  EXPECT_TRUE(copy->LimitTextToListValuesStored());
+  EXPECT_EQ(copy->DropDownBox()->Rows(), 12);
 }
 
 }  // namespace

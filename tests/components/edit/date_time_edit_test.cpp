@@ -20,6 +20,7 @@
 #include "platform/db/memory_dataset.h"
 #include "components/tools/buttons_bitmap_cache.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/image_list.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
@@ -477,6 +478,39 @@ TEST_F(DateTimeEditTest, TheFormatIsFiledForACustomKindAndTheValueWhenKept) {
   text = StreamedText(edit);
   EXPECT_NE(text.find("Kind = dtkTimeVd"), std::string::npos) << text;
   EXPECT_EQ(text.find("EditFormat"), std::string::npos) << text;
+}
+
+TEST_F(DateTimeEditTest, TheButtonsAndTheirImagesReadBackAsTheSameFiling) {
+  // References are found among the components of the one read, so each edit owns a list
+  // of the same name.
+  const auto arrows = [](rtl::TComponent* Edit) {
+    auto* list = rtl::Create<gfx::TImageList>(Edit);
+    list->SetName(u"Arrows");
+    return list;
+  };
+  auto* edit = Make<vd::TDBDateTimeEditVd>(10, 40, 100, 21);
+  gfx::TImageList* list = arrows(edit);
+  const std::string fresh = vd_test::StreamedText(edit);
+  // The main button files what a new one differs in from its declared defaults, no more.
+  for (const char* name : {"EditButton.Hint", "EditButton.Images", "EditButtons"})
+    EXPECT_EQ(fresh.find(name), std::string::npos) << name << "\n" << fresh;
+
+  edit->EditButton()->SetHint(u"pick");
+  edit->EditButton()->Images()->SetHotIndex(2);
+  edit->EditButton()->Images()->SetDisabledIndex(4);
+  edit->EditButton()->Images()->SetNormalImages(list);
+  edit->EditButtons()->Add()->SetWidth(17);
+  auto* copy = Make<vd::TDBDateTimeEditVd>(10, 80, 100, 21);
+  gfx::TImageList* copyList = arrows(copy);
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(edit, copy);
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
+  for (const char* entry :
+       {"EditButton.Hint = 'pick'", "EditButton.Images.NormalImages = Arrows", "EditButton.Images.HotIndex = 2",
+        "EditButton.Images.DisabledIndex = 4", "EditButtons = <", "Width = 17"})
+    EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
+  EXPECT_EQ(copy->EditButton()->Images()->HotIndex(), 2);
+  EXPECT_EQ(copy->EditButton()->Images()->NormalImages(), copyList);
+  EXPECT_EQ(copy->EditButtons()->Count(), 1);
 }
 
 }  // namespace

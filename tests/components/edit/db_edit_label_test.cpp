@@ -4,6 +4,7 @@
 
 #include "components/edit/db_edit.h"
 #include "tests/components/edit/db_edit_fixture.h"
+#include "tests/components/streamed_text.h"
 
 namespace {
 
@@ -109,6 +110,42 @@ TEST_F(DBEditTest, AFreedLabelIsForgotten) {
   edit->SetText(u"still fine");
   edit->SetBounds(5, 5, 100, 21);
   EXPECT_EQ(edit->Text(), u"still fine");
+}
+
+TEST_F(DBEditTest, TheLabelFilesItsCaptionOnlyWhenSetAndItsSizeOnlyWhileShown) {
+  auto* edit = Make<TDBEditVd>(10, 60, 121, 21);
+  TControlLabelVd* label = edit->ControlLabel();
+  EXPECT_EQ(vd_test::StreamedText(edit).find("ControlLabel"), std::string::npos) << vd_test::StreamedText(edit);
+
+  // The caption offered by the owner is no setting of the label's.
+  label->SetVisible(true);
+  std::string text = vd_test::StreamedText(edit);
+  EXPECT_EQ(text.find("ControlLabel.Caption"), std::string::npos) << text;
+  EXPECT_NE(text.find("ControlLabel.Visible = True"), std::string::npos) << text;
+  EXPECT_NE(text.find("ControlLabel.Width = "), std::string::npos) << text;
+  EXPECT_EQ(text.find("ControlLabel.Left"), std::string::npos) << text;
+
+  label->SetCaption(u"City");
+  label->SetWordWrap(true);
+  label->SetParentFont(false);
+  label->Font()->SetSize(14);
+  label->SetParentShowHint(false);
+  label->SetShowHint(true);
+  auto* copy = Make<TDBEditVd>(10, 100, 121, 21);
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(edit, copy);
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
+  for (const char* entry : {"ControlLabel.Caption = 'City'", "ControlLabel.WordWrap = True",
+                            "ControlLabel.Font.Height = ", "ControlLabel.ParentFont = False",
+                            "ControlLabel.ParentShowHint = False", "ControlLabel.ShowHint = True"})
+    EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
+  EXPECT_EQ(copy->ControlLabel()->Caption(), u"City");
+  EXPECT_TRUE(copy->ControlLabel()->CaptionStored());
+
+  // Hidden again, its size is not filed.
+  label->SetVisible(false);
+  text = vd_test::StreamedText(edit);
+  EXPECT_EQ(text.find("ControlLabel.Width"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ControlLabel.Height"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -204,4 +204,89 @@ TEST_F(DBEditTest, AnAssignedMaskIsFiledAsAnEntryOfItsOwnAndReadBackWithTheText)
   EXPECT_EQ(text.find(" Text = "), std::string::npos) << text;
 }
 
+TEST_F(DBEditTest, TextTheFieldRefusesGivesWayToTheFieldsValueAndTheErrorGoesOn) {
+  Field(u"Name")->SetOnSetText([](db::TField*, const String& Text) {
+    if (Text == u"bad") throw rtl::Exception(u"refused");
+  });
+  auto* edit = Make<vd::TDBEditVd>(10, 40, 121, 21);
+  edit->SetDataSource(Source.get());
+  edit->SetDataField(u"Name");
+  try {
+    edit->SetText(u"bad");
+    ADD_FAILURE() << "the refusal did not reach the caller";
+  } catch (const rtl::Exception& E) {
+    EXPECT_EQ(E.Message(), u"refused");
+  }
+  EXPECT_EQ(edit->Text(), u"Ann");
+  EXPECT_EQ(Field(u"Name")->AsString(), u"Ann");
+  edit->SetDataSource(nullptr);
+}
+
+TEST_F(DBEditTest, ANewEditFilesNoneOfItsPublishedDefaults) {
+  const std::string text = vd_test::StreamedText(Make<vd::TDBEditVd>(10, 40, 121, 21));
+  for (const char* name : {"Alignment",    "AlwaysShowBorder",  "AutoSize",    "AutoSelect",    "DataField",
+                           "DataSource",   "DynProps",          "EditButtons", "EmptyDataInfo", "EditMask",
+                           "Flat",         "HighlightRequired", "Images",      "MaxLength",     "MRUList",
+                           "PasswordChar", "ReadOnly",          "ShowHint",    " Text ",        "Tooltips",
+                           "Visible",      "WantReturns",       "WantTabs",    "WordWrap",      "ControlLabel"})
+    EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
+}
+
+TEST_F(DBEditTest, EveryPublishedPropertyReadsBackIntoANewEditAsTheSameFiling) {
+  auto* edit = Make<vd::TDBEditVd>(10, 40, 121, 21);
+  edit->SetAlignment(rtl::taCenter);
+  edit->SetAlwaysShowBorder(true);
+  edit->SetAutoSize(false);
+  edit->SetAutoSelect(false);
+  edit->DynProps()->CreateDynVar(u"Tag", Variant(3));
+  edit->EditButtons()->Add()->SetHint(u"more");
+  edit->EmptyDataInfo()->SetText(u"(none)");
+  edit->SetFlat(true);
+  edit->SetHighlightRequired(true);
+  edit->SetMaxLength(12);
+  edit->MRUList()->SetActive(true);
+  edit->SetPasswordChar(u'*');
+  edit->SetReadOnly(true);
+  edit->SetShowHint(true);
+  edit->SetText(u"typed");
+  edit->SetTooltips(true);
+  edit->SetVisible(false);
+  edit->SetWantReturns(true);
+  edit->SetWantTabs(true);
+  edit->SetWordWrap(true);
+  edit->ControlLabel()->SetCaption(u"Code");
+  edit->ControlLabel()->SetVisible(true);
+  edit->ControlLabelLocation()->SetPosition(vd::lpLeftCenterVd);
+
+  auto* copy = Make<vd::TDBEditVd>(10, 80, 121, 21);
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(edit, copy);
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
+  for (const char* entry :
+       {"Alignment = taCenter", "AutoSize = False", "DynProps = <", "EditButtons = <", "EmptyDataInfo.Text = '(none)'",
+        "MaxLength = 12", "MRUList.Active = True", "PasswordChar = 42", " Text = 'typed'", "Visible = False",
+        "ControlLabel.Caption = 'Code'", "ControlLabelLocation.Position = lpLeftCenterVd"})
+    EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
+  EXPECT_TRUE(copy->MRUList()->Active());
+  EXPECT_EQ(copy->EditButtons()->Count(), 1);
+  EXPECT_EQ(copy->ControlLabel()->Caption(), u"Code");
+}
+
+TEST_F(DBEditTest, TheBindingIsFiledAsTheFieldNameAndTheSourcesName) {
+  auto* holder = rtl::Create<rtl::TComponent>(Owner);
+  holder->SetName(u"Holder");
+  auto* source = rtl::Create<db::TDataSource>(holder);
+  source->SetName(u"NamesSource");
+  source->SetDataSet(DataSet.get());
+  auto* edit = rtl::Create<vd::TDBEditVd>(holder);
+  edit->SetName(u"edName");
+  edit->SetParent(Form);
+  edit->SetDataField(u"Name");
+  edit->SetDataSource(source);
+  const std::string text = vd_test::StreamedText(edit);
+  EXPECT_NE(text.find("DataField = 'Name'"), std::string::npos) << text;
+  // The source belongs to another owner than the edit: the reference names both.
+  EXPECT_NE(text.find("DataSource = Holder.NamesSource"), std::string::npos) << text;
+  edit->SetDataSource(nullptr);
+}
+
 }  // namespace

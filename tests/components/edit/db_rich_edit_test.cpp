@@ -318,7 +318,7 @@ class TOfficeConverter {
 TEST_F(DBRichEditTest, LibreOfficeReadsTheSavedRtfAndItsRtfLoadsWithRunsAndAlignment) {
   if (const std::string missing = peers::MissingBinary(TOfficeConverter::kOffice, "libreoffice-writer-nogui");
       !missing.empty())
-    GTEST_SKIP() << missing;
+    FAIL() << missing;
   TOfficeConverter office;
 
   // Typed into the edit, saved into the blob field as RTF, read by LibreOffice as text.

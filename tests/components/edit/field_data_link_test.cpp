@@ -160,4 +160,15 @@ TEST_F(FieldDataLinkTest, ABoundLinkWithoutAFieldStoresNothing) {
   Link->SetDataSource(nullptr);
 }
 
+TEST_F(FieldDataLinkTest, ARefusedUpdateShowsTheFieldAgainAndRaisesTheRefusal) {
+  Bind(u"Name");
+  int updates = 0;
+  Link->UpdateOrReset([&] { ++updates; });
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(DataChanges.Take(), 0);
+
+  EXPECT_THROW(Link->UpdateOrReset([] { throw rtl::Exception(u"refused"); }), rtl::Exception);
+  EXPECT_EQ(DataChanges.Take(), 1);
+}
+
 }  // namespace
