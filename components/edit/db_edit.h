@@ -283,7 +283,7 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void KeyPress(char16_t& Key) override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   void WindowResized() override;
   void SetTextInternal(const rtl::String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;

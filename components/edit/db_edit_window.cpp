@@ -179,8 +179,8 @@ void TCustomDBEditVd::CMExit(ui::TMessage&) {
   CheckMaskCursor();
 }
 
-void TCustomDBEditVd::WindowFocusChanged(bool Focused) {
-  ui::TCustomMaskEdit::WindowFocusChanged(Focused);
+void TCustomDBEditVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  ui::TCustomMaskEdit::WindowFocusChanged(Focused, OtherWindow);
   // Losing it needs the window that takes the focus, which only the message tells (Dispatch).
   if (!Focused) return;
   UpdateBorderActive();

@@ -260,7 +260,7 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& VertMax, bool SnapHorz, bool SnapVert);
   virtual void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
                                rtl::Integer& SizingOfs);
-  virtual void CancelMode();
+  void CancelMode() override;
   virtual void CelCountChanged();
   virtual void AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index);
   virtual void CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,

@@ -254,15 +254,9 @@ bool TCustomGridVd::DispatchMouse(ui::TMessage& Message) {
       Message.Result = IsSizingSpotAt(pt.X, pt.Y) ? 1 : 0;
       return true;
     }
-    case win::WM_CANCELMODE:
-      TCustomControlVd::Dispatch(Message);
-      CancelMode();
-      return true;
     case win::CM_CANCELMODE:
       EditorCancelMode(Message);
       TCustomControlVd::Dispatch(Message);
-      // The grid sends it itself when it takes the capture: nothing of its own to end.
-      if (Message.LParam != reinterpret_cast<win::LPARAM>(this)) CancelMode();
       return true;
     default:
       return false;
