@@ -325,8 +325,8 @@ void TCustomDBCheckBoxVd::KeyPress(char16_t& Key) {
     FDataLink->Reset();
 }
 
-void TCustomDBCheckBoxVd::WindowFocusChanged(bool Focused) {
-  ui::TCustomCheckBox::WindowFocusChanged(Focused);
+void TCustomDBCheckBoxVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  ui::TCustomCheckBox::WindowFocusChanged(Focused, OtherWindow);
   Invalidate();
 }
 

@@ -83,7 +83,7 @@ class TCustomDBCheckBoxVd : public ui::TCustomCheckBox {
   void KeyPress(char16_t& Key) override;
   void KeyUp(win::WORD& Key, ui::TShiftState Shift) override;
   void DoExit() override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   void WindowResized() override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;

@@ -283,7 +283,8 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void KeyPress(char16_t& Key) override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
+  void FontChanged() override;
   void WindowResized() override;
   void SetTextInternal(const rtl::String& Value) override;
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
@@ -331,8 +332,24 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void WMPaste(ui::TMessage& Message);
   void CMWantSpecialKey(ui::TMessage& Message);
   bool PressButtonByShortCut(win::WORD Key, ui::TShiftState Shift);
-  // db_edit_window.cpp
+  // db_edit_window.cpp: the operations the messages are handed to.
   void CMExit(ui::TMessage& Message);
+  void WMCutClearUndo(ui::TMessage& Message);
+  void CNCommand(ui::TMessage& Message);
+  void CMCancelMode(ui::TMessage& Message);
+  void CMMouseWheel(ui::TMessage& Message);
+  void CMRecreateWnd(ui::TMessage& Message);
+  void CMColorChanged(ui::TMessage& Message);
+  void CMEnabledChanged(ui::TMessage& Message);
+  void CMSysColorChange(ui::TMessage& Message);
+  void CMParentShowHintChanged(ui::TMessage& Message);
+  void CMEditImageChanged(ui::TMessage& Message);
+  void CMVisibleChanged(ui::TMessage& Message);
+  void CMBiDiModeChanged(ui::TMessage& Message);
+  void CMShowingChanged(ui::TMessage& Message);
+  void CMMouseEnter(ui::TMessage& Message);
+  void CMMouseLeave(ui::TMessage& Message);
+  void CMGetDataLink(ui::TMessage& Message);
   // The height AutoSize gives: the border part and the text's (or the image's) height.
   int AutoHeight();
   // db_edit_buttons.cpp

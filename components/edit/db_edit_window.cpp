@@ -1,5 +1,5 @@
-// TCustomDBEditVd: the message routing, window creation, height, focus and the
-// framework's notifications.
+// TCustomDBEditVd: the operations its messages are handed to (db_edit_messages.cpp decodes
+// them), window creation, height, focus and the framework's notifications.
 
 #include <algorithm>
 
@@ -26,130 +26,109 @@ void TCustomDBEditVd::WndProc(ui::TMessage& Message) {
   }
 }
 
-void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
-  if (FDestroying) {
-    ui::TCustomMaskEdit::Dispatch(Message);
+// --- The messages Dispatch hands on.
+
+// Cut, clear and undo change the text: refused where the data may not change.
+void TCustomDBEditVd::WMCutClearUndo(ui::TMessage& Message) {
+  if (EditCanModify()) ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TCustomDBEditVd::CNCommand(ui::TMessage& Message) {
+  if (win::HIWORD(static_cast<win::DWORD>(Message.WParam)) == win::EN_CHANGE) FUserTextChanged = true;
+  ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+// LParam: the control that takes the mouse. The open list stays when that is the edit, a
+// control inside it, or the list itself.
+void TCustomDBEditVd::CMCancelMode(ui::TMessage& Message) {
+  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
+  const bool fromUs = sender == this || (sender != nullptr && ContainsControl(sender));
+  const bool fromList = FMRUListControl != nullptr &&
+                        (sender == FMRUListControl || (sender != nullptr && FMRUListControl->ContainsControl(sender)));
+  if (FMRUList->DroppedDown() && !fromUs && !fromList) FMRUList->CloseUp(false);
+  ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+// The open list scrolls with the wheel while it shows.
+void TCustomDBEditVd::CMMouseWheel(ui::TMessage& Message) {
+  if (FMRUList->DroppedDown() && FMRUListControl != nullptr &&
+      FMRUListControl->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
+    Message.Result = 1;
     return;
   }
-  switch (Message.Msg) {
-    case win::WM_CHAR:
-      WMChar(Message);
-      return;
-    case win::CM_WANTSPECIALKEY:
-      CMWantSpecialKey(Message);
-      return;
-    case win::WM_CUT:
-    case win::WM_CLEAR:
-    case win::WM_UNDO:
-      if (EditCanModify()) ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::WM_PASTE:
-      WMPaste(Message);
-      return;
-    // Not DoExit: leaving validates the mask here, before OnExit and the record's update,
-    // in place of the masked edit's own CM_EXIT step.
-    case win::CM_EXIT:
-      CMExit(Message);
-      return;
-    case win::WM_KILLFOCUS:
-      if (FMRUList->DroppedDown() && !IsMRUListWindow(static_cast<win::HWND>(Message.WParam)))
-        FMRUList->CloseUp(false);
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateBorderActive();
-      Invalidate();
-      if (HandleAllocated()) {
-        const win::HWND capture = win::GetCapture();
-        if (capture != 0 && capture != Handle() && win::IsChild(Handle(), capture))
-          win::SendMessage(capture, win::WM_CANCELMODE, 0, 0);
-      }
-      return;
-    case win::CN_COMMAND:
-      if (win::HIWORD(static_cast<win::DWORD>(Message.WParam)) == win::EN_CHANGE) FUserTextChanged = true;
-      ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::CM_CANCELMODE: {
-      auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-      const bool fromUs = sender == this || (sender != nullptr && ContainsControl(sender));
-      const bool fromList = FMRUListControl != nullptr &&
-                            (sender == FMRUListControl || (sender != nullptr && FMRUListControl->ContainsControl(sender)));
-      if (FMRUList->DroppedDown() && !fromUs && !fromList) FMRUList->CloseUp(false);
-      ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    }
-    case win::CM_MOUSEWHEEL:
-      if (FMRUList->DroppedDown() && FMRUListControl != nullptr &&
-          FMRUListControl->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
-        Message.Result = 1;
-        return;
-      }
-      ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::CM_RECREATEWND: {
-      const bool focused = Focused();
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (focused) UpdateBorderActive();
-      return;
-    }
-    case win::CM_FONTCHANGED: {
-      ui::TCustomMaskEdit::Dispatch(Message);
-      const rtl::TComponentState state = ComponentState();
-      if (AutoSize() && !(state.Contains(rtl::csDesigning) && state.Contains(rtl::csLoading))) AdjustHeight();
-      UpdateEditRect();
-      if (FEmptyDataInfo != nullptr) FEmptyDataInfo->RefreshDefaultFont();
-      AdjustLabelBounds();
-      return;
-    }
-    case win::CM_COLORCHANGED:
-    case win::CM_ENABLEDCHANGED:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      UpdateEditButtonsState();
-      return;
-    case win::CM_SYSCOLORCHANGE:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (TButtonsBitmapCache* cache = ButtonsBitmapCacheVd()) cache->Clear();
-      return;
-    case win::CM_PARENTSHOWHINTCHANGED:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (ParentShowHint() && Parent() != nullptr) FShowHint = Parent()->ShowHint();
-      UpdateShowHint();
-      return;
-    case CM_EDITIMAGECHANGEDVd:
-      if (HandleAllocated()) RecreateWnd();
-      return;
-    case win::CM_VISIBLECHANGED:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (FControlLabel != nullptr) FControlLabel->UpdateVisibility();
-      return;
-    case win::CM_BIDIMODECHANGED:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      if (FControlLabel != nullptr) FControlLabel->SetBiDiMode(BiDiMode());
-      return;
-    case win::CM_SHOWINGCHANGED:
-      // The holder shows and hides an editor in place.
-      if (!FInplaceMode) ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::CM_MOUSEENTER:
-    case win::CM_MOUSELEAVE:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      FMouseAboveControl = Message.Msg == win::CM_MOUSEENTER;
-      UpdateBorderActive();
-      return;
-    case win::CM_GETDATALINK:
-      Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
-      return;
-    case win::WM_NCPAINT:
-      WMNCPaint(Message);
-      return;
-    case win::CM_HINTSHOW:
-      CMHintShow(Message);
-      return;
-    case win::WM_SETCURSOR:
-      WMSetCursor(Message);
-      return;
-    default:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-  }
+  ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TCustomDBEditVd::CMRecreateWnd(ui::TMessage& Message) {
+  const bool focused = Focused();
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (focused) UpdateBorderActive();
+}
+
+void TCustomDBEditVd::FontChanged() {
+  ui::TCustomMaskEdit::FontChanged();
+  if (FDestroying) return;
+  const rtl::TComponentState state = ComponentState();
+  if (AutoSize() && !(state.Contains(rtl::csDesigning) && state.Contains(rtl::csLoading))) AdjustHeight();
+  UpdateEditRect();
+  if (FEmptyDataInfo != nullptr) FEmptyDataInfo->RefreshDefaultFont();
+  AdjustLabelBounds();
+}
+
+void TCustomDBEditVd::CMColorChanged(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  UpdateEditButtonsState();
+}
+
+void TCustomDBEditVd::CMEnabledChanged(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  UpdateEditButtonsState();
+}
+
+void TCustomDBEditVd::CMSysColorChange(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (TButtonsBitmapCache* cache = ButtonsBitmapCacheVd()) cache->Clear();
+}
+
+void TCustomDBEditVd::CMParentShowHintChanged(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (ParentShowHint() && Parent() != nullptr) FShowHint = Parent()->ShowHint();
+  UpdateShowHint();
+}
+
+void TCustomDBEditVd::CMEditImageChanged(ui::TMessage&) {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomDBEditVd::CMVisibleChanged(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (FControlLabel != nullptr) FControlLabel->UpdateVisibility();
+}
+
+void TCustomDBEditVd::CMBiDiModeChanged(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  if (FControlLabel != nullptr) FControlLabel->SetBiDiMode(BiDiMode());
+}
+
+// The holder shows and hides an editor in place.
+void TCustomDBEditVd::CMShowingChanged(ui::TMessage& Message) {
+  if (!FInplaceMode) ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TCustomDBEditVd::CMMouseEnter(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  FMouseAboveControl = true;
+  UpdateBorderActive();
+}
+
+void TCustomDBEditVd::CMMouseLeave(ui::TMessage& Message) {
+  ui::TCustomMaskEdit::Dispatch(Message);
+  FMouseAboveControl = false;
+  UpdateBorderActive();
+}
+
+void TCustomDBEditVd::CMGetDataLink(ui::TMessage& Message) {
+  Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));
 }
 
 // --- Focus.
@@ -161,6 +140,8 @@ void TCustomDBEditVd::DoEnter() {
   if (rtl::SysLocaleFarEast() && FDataLink->CanModify()) Perform(win::EM_SETREADONLY, FReadOnly ? 1 : 0, 0);
 }
 
+// Not DoExit: leaving validates the mask here, before OnExit and the record's update, in
+// place of the masked edit's own CM_EXIT step.
 void TCustomDBEditVd::CMExit(ui::TMessage&) {
   if (IsMasked() && !ComponentState().Contains(rtl::csDesigning)) {
     ValidateEdit();
@@ -179,12 +160,24 @@ void TCustomDBEditVd::CMExit(ui::TMessage&) {
   CheckMaskCursor();
 }
 
-void TCustomDBEditVd::WindowFocusChanged(bool Focused) {
-  ui::TCustomMaskEdit::WindowFocusChanged(Focused);
-  // Losing it needs the window that takes the focus, which only the message tells (Dispatch).
-  if (!Focused) return;
+// Losing the focus to anything but the open list closes it; a press captured by a part of
+// the edit (a button) ends with it.
+void TCustomDBEditVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  ui::TCustomMaskEdit::WindowFocusChanged(Focused, OtherWindow);
+  if (Focused) {
+    UpdateBorderActive();
+    Invalidate();
+    return;
+  }
+  if (FDestroying) return;
+  if (FMRUList->DroppedDown() && !IsMRUListWindow(OtherWindow)) FMRUList->CloseUp(false);
   UpdateBorderActive();
   Invalidate();
+  if (HandleAllocated()) {
+    const win::HWND capture = win::GetCapture();
+    if (capture != 0 && capture != Handle() && win::IsChild(Handle(), capture))
+      win::SendMessage(capture, win::WM_CANCELMODE, 0, 0);
+  }
 }
 
 // A press whose focus was refused leaves the mouse free: the window took it with the press.

@@ -260,7 +260,7 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& VertMax, bool SnapHorz, bool SnapVert);
   virtual void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
                                rtl::Integer& SizingOfs);
-  virtual void CancelMode();
+  void CancelMode() override;
   virtual void CelCountChanged();
   virtual void AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index);
   virtual void CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
@@ -372,6 +372,11 @@ class TCustomGridVd : public TCustomControlVd {
   bool CreateEditor();
   void KeyPress(char16_t& Key) override;
   void DoExit() override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
+  void FontChanged() override;
+  // The keys besides those of WantedKeys the grid keeps from the dialog while it has the
+  // focus (CM_WANTSPECIALKEY).
+  virtual bool IsSpecialKeyWanted(rtl::Word Key);
   // The held cell follows a move of a column or row, and is forgotten when it goes.
   void EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex);
   void EditorRowDeleted(rtl::Integer Index);
@@ -380,8 +385,9 @@ class TCustomGridVd : public TCustomControlVd {
  private:
   void LoadEditor();
   bool IsEditorWindow(win::HWND Wnd);
-  // The messages that concern the editor; false for any other.
-  bool EditorMessage(ui::TMessage& Message);
+  void WMChar(ui::TMessage& Message);
+  void CMWantSpecialKey(ui::TMessage& Message);
+  void CMCancelMode(ui::TMessage& Message);
 
  protected:
   void Paint() override;
@@ -404,8 +410,12 @@ class TCustomGridVd : public TCustomControlVd {
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
-  // The mouse messages the grid answers itself; false for any other message.
-  bool DispatchMouse(ui::TMessage& Message);
+  void WMNCHitTest(ui::TMessage& Message);
+  void WMSetCursor(ui::TMessage& Message);
+  void WMNCMouseMove(ui::TMessage& Message);
+  void CMMouseEnter(ui::TMessage& Message);
+  void CMMouseLeave(ui::TMessage& Message);
+  void CMDesignHitTest(ui::TMessage& Message);
   void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
   gfx::TRect MouseCellRect(const TGridCoord& Cell);
   void AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gfx::TPoint& MousePt, bool Vertical,
@@ -431,6 +441,8 @@ class TCustomGridVd : public TCustomControlVd {
     bool Focused = false;
   };
   void WMPaintGrid(ui::TMessage& Message);
+  void WMEraseBkgnd(ui::TMessage& Message);
+  void CMStyleChanged(ui::TMessage& Message);
   rtl::Integer PageDownRow();
   rtl::Integer PageUpRow();
   TGridCoord TabTarget(bool Backwards);

@@ -243,43 +243,47 @@ bool TCustomGridVd::IsEditorWindow(win::HWND Wnd) {
   return Wnd == FInplaceEdit->Handle() || win::IsChild(FInplaceEdit->Handle(), Wnd);
 }
 
-bool TCustomGridVd::EditorMessage(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_CHAR: {
-      const auto ch = static_cast<char16_t>(Message.WParam);
-      if (FOptions.Contains(goEditingVd) && (ch == u'\b' || ch >= u' ') && CanEditModify())
-        ShowEditorChar(ch);
-      else
-        TCustomControlVd::Dispatch(Message);
-      return true;
-    }
-    case win::WM_SETFOCUS:
-      FFocused = true;
-      TCustomControlVd::Dispatch(Message);
-      if (!FInternalFocusResetting && !IsEditorWindow(static_cast<win::HWND>(Message.WParam))) {
-        Invalidate();
-        UpdateEdit();
-      }
-      return true;
-    case win::WM_KILLFOCUS:
-      FFocused = false;
-      TCustomControlVd::Dispatch(Message);
+void TCustomGridVd::WMChar(ui::TMessage& Message) {
+  const auto ch = static_cast<char16_t>(Message.WParam);
+  if (FOptions.Contains(goEditingVd) && (ch == u'\b' || ch >= u' ') && CanEditModify())
+    ShowEditorChar(ch);
+  else
+    TCustomControlVd::Dispatch(Message);
+}
+
+// The focus passing between the grid and its own editor is no change for the grid: the
+// editor stays, and the cell is not painted again.
+void TCustomGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  FFocused = Focused;
+  TCustomControlVd::WindowFocusChanged(Focused, OtherWindow);
+  if (Focused) {
+    if (!FInternalFocusResetting && !IsEditorWindow(OtherWindow)) {
       Invalidate();
-      if (!FInternalFocusResetting && FInplaceEdit != nullptr &&
-          !IsEditorWindow(static_cast<win::HWND>(Message.WParam)))
-        HideInplaceEdit();
-      return true;
-    case win::CM_FONTCHANGED:
-      if (FInplaceEdit != nullptr) FInplaceEdit->SetFont(Font());
-      TCustomControlVd::Dispatch(Message);
-      return true;
-    case win::CM_WANTSPECIALKEY:
-      TCustomControlVd::Dispatch(Message);
-      if (FOptions.Contains(goEditingVd) && Message.WParam == win::VK_RETURN) Message.Result = 1;
-      return true;
-    default:
-      return false;
+      UpdateEdit();
+    }
+    return;
   }
+  Invalidate();
+  if (!FInternalFocusResetting && FInplaceEdit != nullptr && !IsEditorWindow(OtherWindow)) HideInplaceEdit();
+}
+
+void TCustomGridVd::FontChanged() {
+  TCustomControlVd::FontChanged();
+  if (FInplaceEdit != nullptr) FInplaceEdit->SetFont(Font());
+}
+
+void TCustomGridVd::CMWantSpecialKey(ui::TMessage& Message) {
+  TCustomControlVd::Dispatch(Message);
+  if (IsSpecialKeyWanted(static_cast<rtl::Word>(Message.WParam))) Message.Result = 1;
+}
+
+// Enter commits the editor's text instead of pressing the dialog's default button.
+bool TCustomGridVd::IsSpecialKeyWanted(rtl::Word Key) { return FOptions.Contains(goEditingVd) && Key == win::VK_RETURN; }
+
+// The editor hears it first: its open list closes before the grid ends its own mode.
+void TCustomGridVd::CMCancelMode(ui::TMessage& Message) {
+  EditorCancelMode(Message);
+  TCustomControlVd::Dispatch(Message);
 }
 
 }  // namespace vd

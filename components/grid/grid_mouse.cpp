@@ -205,68 +205,47 @@ void TCustomGridVd::WndProc(ui::TMessage& Message) {
   TCustomControlVd::WndProc(Message);
 }
 
-bool TCustomGridVd::DispatchMouse(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_LBUTTONDOWN: CellMouseMessage(Message, ui::mbLeft, true, false); return true;
-    case win::WM_RBUTTONDOWN: CellMouseMessage(Message, ui::mbRight, true, false); return true;
-    case win::WM_MBUTTONDOWN: CellMouseMessage(Message, ui::mbMiddle, true, false); return true;
-    case win::WM_LBUTTONUP: CellMouseMessage(Message, ui::mbLeft, false, false); return true;
-    case win::WM_RBUTTONUP: CellMouseMessage(Message, ui::mbRight, false, false); return true;
-    case win::WM_MBUTTONUP: CellMouseMessage(Message, ui::mbMiddle, false, false); return true;
-    case win::WM_LBUTTONDBLCLK: CellMouseMessage(Message, ui::mbLeft, false, true); return true;
-    case win::WM_RBUTTONDBLCLK: CellMouseMessage(Message, ui::mbRight, false, true); return true;
-    case win::WM_MBUTTONDBLCLK: CellMouseMessage(Message, ui::mbMiddle, false, true); return true;
-    case win::WM_NCHITTEST:
-      TCustomControlVd::Dispatch(Message);
-      FHitTest = ScreenToClient(win::LParamToPoint(Message.LParam));
-      return true;
-    case win::WM_SETCURSOR:
-      if (HandleAllocated() && reinterpret_cast<win::HWND>(Message.WParam) == Handle()) {
-        const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FHitTest));
-        if (cursor != 0) {
-          win::SetCursor(cursor);
-          Message.Result = 1;
-          return true;
-        }
-      }
-      TCustomControlVd::Dispatch(Message);
-      return true;
-    case win::WM_NCMOUSEMOVE: {
-      TCustomControlVd::Dispatch(Message);
-      gfx::TPoint pt = win::LParamToPoint(Message.LParam);
-      // Message coordinates are 16-bit: past that the cursor position is the true one.
-      if (Width() > 32768 || Height() > 32768) win::GetCursorPos(pt);
-      pt = ScreenToClient(pt);
-      UpdateHotTrackInfo(pt.X, pt.Y);
-      return true;
+void TCustomGridVd::WMNCHitTest(ui::TMessage& Message) {
+  TCustomControlVd::Dispatch(Message);
+  FHitTest = ScreenToClient(win::LParamToPoint(Message.LParam));
+}
+
+void TCustomGridVd::WMSetCursor(ui::TMessage& Message) {
+  if (HandleAllocated() && reinterpret_cast<win::HWND>(Message.WParam) == Handle()) {
+    const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FHitTest));
+    if (cursor != 0) {
+      win::SetCursor(cursor);
+      Message.Result = 1;
+      return;
     }
-    case win::CM_MOUSEENTER:
-      TCustomControlVd::Dispatch(Message);
-      if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = true;
-      return true;
-    case win::CM_MOUSELEAVE:
-      TCustomControlVd::Dispatch(Message);
-      if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = false;
-      UpdateHotTrackInfo(-1, -1);
-      return true;
-    case win::CM_DESIGNHITTEST: {
-      const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
-      Message.Result = IsSizingSpotAt(pt.X, pt.Y) ? 1 : 0;
-      return true;
-    }
-    case win::WM_CANCELMODE:
-      TCustomControlVd::Dispatch(Message);
-      CancelMode();
-      return true;
-    case win::CM_CANCELMODE:
-      EditorCancelMode(Message);
-      TCustomControlVd::Dispatch(Message);
-      // The grid sends it itself when it takes the capture: nothing of its own to end.
-      if (Message.LParam != reinterpret_cast<win::LPARAM>(this)) CancelMode();
-      return true;
-    default:
-      return false;
   }
+  TCustomControlVd::Dispatch(Message);
+}
+
+void TCustomGridVd::WMNCMouseMove(ui::TMessage& Message) {
+  TCustomControlVd::Dispatch(Message);
+  gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  // Message coordinates are 16-bit: past that the cursor position is the true one.
+  if (Width() > 32768 || Height() > 32768) win::GetCursorPos(pt);
+  pt = ScreenToClient(pt);
+  UpdateHotTrackInfo(pt.X, pt.Y);
+}
+
+// LParam: the control the mouse entered or left; a child's notice passes through.
+void TCustomGridVd::CMMouseEnter(ui::TMessage& Message) {
+  TCustomControlVd::Dispatch(Message);
+  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = true;
+}
+
+void TCustomGridVd::CMMouseLeave(ui::TMessage& Message) {
+  TCustomControlVd::Dispatch(Message);
+  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = false;
+  UpdateHotTrackInfo(-1, -1);
+}
+
+void TCustomGridVd::CMDesignHitTest(ui::TMessage& Message) {
+  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  Message.Result = IsSizingSpotAt(pt.X, pt.Y) ? 1 : 0;
 }
 
 void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled) {

@@ -42,22 +42,12 @@ void PaintTakeElementColor(gfx::TThemedGrid Element, gfx::TElementColor Which, g
 
 TGridRect TCustomGridVd::Selection() const { return NormalizedGridRect(FCurCell, FAnchorCell); }
 
-void TCustomGridVd::Dispatch(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_ERASEBKGND:
-      // Every pixel is painted by the passes; erasing first would only flicker.
-      Message.Result = 1;
-      return;
-    case win::WM_PAINT:
-      WMPaintGrid(Message);
-      return;
-    case win::CM_STYLECHANGED:
-      ButtonsBitmapCacheVd()->Clear();
-      UpdateInternalColors();
-      return;
-    default:
-      if (!EditorMessage(Message) && !DispatchMouse(Message)) TCustomControlVd::Dispatch(Message);
-  }
+// Every pixel is painted by the passes; erasing first would only flicker.
+void TCustomGridVd::WMEraseBkgnd(ui::TMessage& Message) { Message.Result = 1; }
+
+void TCustomGridVd::CMStyleChanged(ui::TMessage&) {
+  ButtonsBitmapCacheVd()->Clear();
+  UpdateInternalColors();
 }
 
 void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {

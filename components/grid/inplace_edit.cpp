@@ -236,15 +236,16 @@ void TInplaceEditCoreControl::Dispatch(ui::TMessage& Message) {
     case win::WM_CLEAR:
       if (EditCanModify() && !FParentEdit->HandleClear(Message)) ui::TCustomMaskEdit::Dispatch(Message);
       return;
-    case win::WM_KILLFOCUS:
-      ui::TCustomMaskEdit::Dispatch(Message);
-      FParentEdit->CoreControlKillFocus(static_cast<win::HWND>(Message.WParam));
-      return;
     case win::CM_MOUSEWHEEL:
       Message.Result = Grid()->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
       return;
     default: ui::TCustomMaskEdit::Dispatch(Message);
   }
+}
+
+void TInplaceEditCoreControl::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  ui::TCustomMaskEdit::WindowFocusChanged(Focused, OtherWindow);
+  if (!Focused) FParentEdit->CoreControlKillFocus(OtherWindow);
 }
 
 win::LRESULT TInplaceEditCoreControl::WantedKeys() {

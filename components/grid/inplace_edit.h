@@ -120,6 +120,8 @@ class TInplaceEditCoreControl : public ui::TCustomMaskEdit {
   void Change() override;
   void DblClick() override;
   win::LRESULT WantedKeys() override;
+  // Losing the focus tells the editor where it went (CoreControlKillFocus).
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
 
  private:
   TInplaceEdit* FParentEdit;

@@ -299,9 +299,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   void InvalidateRect(const TGridRect& ARect) override;
-  void Dispatch(ui::TMessage& Message) override;
   void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
   void FlatChanged() override;
+
+  // --- axis_grid_messages.cpp: the one step that turns the window messages the base grid
+  // leaves into the operations below and in the focus and editor sections.
+  void Dispatch(ui::TMessage& Message) override;
 
   // --- axis_grid_paint.cpp: painting a data cell and its pieces.
   // Down: 0 not pressed, else the pressed part (2 the lower half of an up/down button).
@@ -365,6 +368,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void WndProc(ui::TMessage& Message) override;
   void DoEnter() override;
   void DoExit() override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
+  void FontChanged() override;
+  bool IsSpecialKeyWanted(rtl::Word Key) override;
+  void CancelMode() override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void Paint() override;
 
@@ -373,14 +380,14 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   friend class TGridAxisBarsVd;
   friend class TAxisBarVd;
 
+  // The messages Dispatch hands on: axis_grid_layout.cpp, axis_grid_focus.cpp (border)
+  // and axis_grid_editor_gates.cpp.
   void WMDeferLayout(ui::TMessage& Message);
-  void CMFontChanged(ui::TMessage& Message);
-  bool DispatchFocusAndBorder(ui::TMessage& Message);
-  bool DispatchEditorMessage(ui::TMessage& Message);
-  void WMSetFocus(ui::TMessage& Message);
-  void WMKillFocus(ui::TMessage& Message);
   void WMNCCalcSize(ui::TMessage& Message);
-  void WMCancelMode(ui::TMessage& Message);
+  void WMNCPaint(ui::TMessage& Message);
+  void CMSysColorChange(ui::TMessage& Message);
+  void WMImeStartComposition(ui::TMessage& Message);
+  void WMCommand(ui::TMessage& Message);
   void InvalidatePlaceBoxes();
   void ReadBars(rtl::TReader* Reader);
   void WriteBars(rtl::TWriter* Writer);

@@ -124,30 +124,25 @@ void TCustomDBAxisGridVd::InvalidateEditor() {
 
 // --- Messages.
 
-bool TCustomDBAxisGridVd::DispatchEditorMessage(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::CM_WANTSPECIALKEY:
-      TCustomGridVd::Dispatch(Message);
-      // Esc then cancels the edit in the grid instead of closing the dialog.
-      if (Message.WParam == win::VK_ESCAPE && FDataLink->Active() && FDataLink->DataSet()->Modified())
-        Message.Result = 1;
-      return true;
-    case win::WM_IME_STARTCOMPOSITION:
-      TCustomGridVd::Dispatch(Message);
-      ShowEditor();
-      return true;
-    case win::WM_COMMAND: {
-      TCustomGridVd::Dispatch(Message);
-      TDBAxisGridInplaceEdit* editor = AxisInplaceEditor();
-      const auto from = static_cast<win::HWND>(Message.LParam);
-      if (editor != nullptr && win::HIWORD(Message.WParam) == win::EN_CHANGE && from != 0 &&
-          editor->HandleAllocated() && (from == editor->Handle() || win::IsChild(editor->Handle(), from)))
-        editor->UserTextChanged();
-      return true;
-    }
-    default:
-      return false;
-  }
+// Esc then cancels the edit in the grid instead of closing the dialog.
+bool TCustomDBAxisGridVd::IsSpecialKeyWanted(rtl::Word Key) {
+  return TCustomGridVd::IsSpecialKeyWanted(Key) ||
+         (Key == win::VK_ESCAPE && FDataLink->Active() && FDataLink->DataSet()->Modified());
+}
+
+void TCustomDBAxisGridVd::WMImeStartComposition(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  ShowEditor();
+}
+
+// The editor's text changes reach it as the user's own.
+void TCustomDBAxisGridVd::WMCommand(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  TDBAxisGridInplaceEdit* editor = AxisInplaceEditor();
+  const auto from = static_cast<win::HWND>(Message.LParam);
+  if (editor != nullptr && win::HIWORD(Message.WParam) == win::EN_CHANGE && from != 0 &&
+      editor->HandleAllocated() && (from == editor->Handle() || win::IsChild(editor->Handle(), from)))
+    editor->UserTextChanged();
 }
 
 // --- The holder of edits that serve as cell editors.

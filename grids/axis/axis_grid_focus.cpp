@@ -74,17 +74,15 @@ void TCustomDBAxisGridVd::DoExit() {
   UpdateSelectionActive();
 }
 
-void TCustomDBAxisGridVd::WMSetFocus(ui::TMessage& Message) {
-  TInplaceEdit* editor = InplaceEditor();
-  const bool fromEditor = editor != nullptr && editor->HandleAllocated() &&
-                          static_cast<win::HWND>(Message.WParam) == editor->Handle();
-  if (!fromEditor) UpdateIme();
-  TCustomGridVd::Dispatch(Message);
-  RefreshSelectionActive();
-}
-
-void TCustomDBAxisGridVd::WMKillFocus(ui::TMessage& Message) {
-  TCustomGridVd::Dispatch(Message);
+// The input method follows the column only when the focus comes from outside the grid;
+// from the grid's own editor it is the column's already.
+void TCustomDBAxisGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  if (Focused) {
+    TInplaceEdit* editor = InplaceEditor();
+    const bool fromEditor = editor != nullptr && editor->HandleAllocated() && OtherWindow == editor->Handle();
+    if (!fromEditor) UpdateIme();
+  }
+  TCustomGridVd::WindowFocusChanged(Focused, OtherWindow);
   RefreshSelectionActive();
 }
 
@@ -194,23 +192,14 @@ void TCustomDBAxisGridVd::BroadcastDesignChange() {
   Broadcast(message);
 }
 
-// The messages of focus and border; false for any other.
-bool TCustomDBAxisGridVd::DispatchFocusAndBorder(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_SETFOCUS: WMSetFocus(Message); return true;
-    case win::WM_KILLFOCUS: WMKillFocus(Message); return true;
-    case win::WM_NCCALCSIZE: WMNCCalcSize(Message); return true;
-    case win::WM_NCPAINT:
-      TCustomGridVd::Dispatch(Message);
-      DrawBorder();
-      return true;
-    case win::CM_SYSCOLORCHANGE:
-      TCustomGridVd::Dispatch(Message);
-      ButtonsBitmapCacheVd()->Clear();
-      return true;
-    default:
-      return false;
-  }
+void TCustomDBAxisGridVd::WMNCPaint(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  DrawBorder();
+}
+
+void TCustomDBAxisGridVd::CMSysColorChange(ui::TMessage& Message) {
+  TCustomGridVd::Dispatch(Message);
+  ButtonsBitmapCacheVd()->Clear();
 }
 
 }  // namespace vd

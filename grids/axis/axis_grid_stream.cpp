@@ -50,32 +50,14 @@ void TCustomDBAxisGridVd::ChangeScale(int M, int D) {
   TCustomGridVd::ChangeScale(M, D);
 }
 
-void TCustomDBAxisGridVd::CMFontChanged(ui::TMessage& Message) {
-  TCustomGridVd::Dispatch(Message);
+// The bars that take the grid's font measure with the new one.
+void TCustomDBAxisGridVd::FontChanged() {
+  TCustomGridVd::FontChanged();
   BeginLayout();
   rtl::ScopeExit endLayout([this] { EndLayout(); });
   for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
     FAxisBars->AxisBar(i)->RefreshDefaultFont();
     FAxisBars->AxisBar(i)->Title()->RefreshDefaultFont();
-  }
-}
-
-void TCustomDBAxisGridVd::Dispatch(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_DEFERLAYOUTVD:
-      WMDeferLayout(Message);
-      break;
-    case win::CM_FONTCHANGED:
-      CMFontChanged(Message);
-      break;
-    case win::WM_CANCELMODE:
-      WMCancelMode(Message);
-      break;
-    case win::WM_ERASEBKGND:
-      Message.Result = 1;
-      break;
-    default:
-      if (!DispatchFocusAndBorder(Message) && !DispatchEditorMessage(Message)) TCustomGridVd::Dispatch(Message);
   }
 }
 

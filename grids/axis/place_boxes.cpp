@@ -283,8 +283,9 @@ void TCustomDBAxisGridVd::InvalidatePlaceBoxes() {
   if (FCellPlaceBoxVisibleList != nullptr) FCellPlaceBoxVisibleList->Invalidate();
 }
 
-void TCustomDBAxisGridVd::WMCancelMode(ui::TMessage& Message) {
-  TCustomGridVd::Dispatch(Message);
+// A press on a cell's control ends with the grid's mode: the control is released unpressed.
+void TCustomDBAxisGridVd::CancelMode() {
+  TCustomGridVd::CancelMode();
   if (FMouseDownInCellPlaceBox != nullptr) {
     FMouseDownInCellPlaceBox->ReleasePressedControl();
     FMouseDownInCellPlaceBox = nullptr;

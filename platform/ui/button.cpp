@@ -63,10 +63,10 @@ void TButtonControl::Dispatch(TMessage& Message) {
   }
 }
 
-void TButtonControl::WindowFocusChanged(bool Focused) {
+void TButtonControl::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
   // A press held by the mouse or the space bar ends with the focus.
   if (!Focused) EndPress();
-  TCustomControl::WindowFocusChanged(Focused);
+  TCustomControl::WindowFocusChanged(Focused, OtherWindow);
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -89,8 +89,8 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomComboBox::WindowFocusChanged(bool Focused) {
-  TCustomControl::WindowFocusChanged(Focused);
+void TCustomComboBox::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  TCustomControl::WindowFocusChanged(Focused, OtherWindow);
   // The edit part takes the focus with all its text selected.
   if (!Focused)
     CloseList();

@@ -76,7 +76,7 @@ void TSizeConstraints::Change() {
 
 TControl::TControl(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
   FFont.reset(rtl::Create<gfx::TFont>());
-  FFont->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
+  FFont->SetOnChange(TNotifyEvent(this, &TControl::FontObjectChanged));
   FConstraints.reset(rtl::Create<TSizeConstraints>());
   FConstraints->SetOnChange(TNotifyEvent(this, &TControl::ConstraintsChanged));
   FWindowProc = [this](TMessage& Message) { WndProc(Message); };
@@ -132,6 +132,7 @@ void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_CONTEXTMENU: return WMContextMenu(Message);
     case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::CM_CANCELMODE: return CMCancelMode(Message);
     case win::CM_VISIBLECHANGED: return CMVisibleChanged(Message);
     case win::CM_ENABLEDCHANGED: return CMEnabledChanged(Message);
     case win::CM_FONTCHANGED: return CMFontChanged(Message);
@@ -478,7 +479,7 @@ void TControl::CMColorChanged(TMessage& Message) {
 
 void TControl::SetFont(gfx::TFont* Value) { FFont->Assign(Value); }
 
-void TControl::FontChanged(TObject* Sender) {
+void TControl::FontObjectChanged(TObject* Sender) {
   (void)Sender;
   // A font set on the control is its own from now on.
   FParentFont = false;
@@ -507,7 +508,10 @@ void TControl::CMParentFontChanged(TMessage& Message) {
 void TControl::CMFontChanged(TMessage& Message) {
   (void)Message;
   Invalidate();
+  FontChanged();
 }
+
+void TControl::FontChanged() {}
 
 void TControl::SetCtl3D(bool Value) {
   if (FCtl3D == Value) {

@@ -101,7 +101,17 @@ void TControl::WMCancelMode(TMessage& Message) {
   if (MouseCapture()) SetMouseCapture(false);
   FControlState.Exclude(csClicked);
   DefaultHandler(Message);
+  CancelMode();
 }
+
+// LParam: the control that takes the mouse. A control taking it itself keeps what it
+// starts with it.
+void TControl::CMCancelMode(TMessage& Message) {
+  DefaultHandler(Message);
+  if (Message.LParam != reinterpret_cast<LPARAM>(this)) CancelMode();
+}
+
+void TControl::CancelMode() {}
 
 void TWinControl::WMCancelMode(TMessage& Message) {
   if (FHandle != 0 && win::GetCapture() == FHandle && detail::CaptureControl != nullptr &&

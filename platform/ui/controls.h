@@ -255,6 +255,13 @@ class TControl : public rtl::TComponent {
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
   virtual void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled);
   virtual void Resize();
+  // The control drops what the mouse was in the middle of (a drag, a sizing, an open
+  // list): on WM_CANCELMODE, and on CM_CANCELMODE unless the control itself sent it when
+  // it took the mouse. Runs after the framework has released the capture.
+  virtual void CancelMode();
+  // The font changed (CM_FONTCHANGED), after the control was invalidated and its children
+  // told: what the control derives from its font is measured again here.
+  virtual void FontChanged();
   virtual void Changed();
   virtual void ChangeScale(int M, int D);
   virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
@@ -296,6 +303,7 @@ class TControl : public rtl::TComponent {
   // Message handlers shared by every control.
   void WMContextMenu(TMessage& Message);
   void WMCancelMode(TMessage& Message);
+  void CMCancelMode(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
@@ -368,7 +376,7 @@ class TControl : public rtl::TComponent {
   TContextPopupEvent FOnContextPopup;
   TGestureEvent FOnGesture;
 
-  void FontChanged(TObject* Sender);
+  void FontObjectChanged(TObject* Sender);
   void ConstraintsChanged(TObject* Sender);
   friend class TWinControl;
   friend class TControlCanvas;
@@ -526,8 +534,10 @@ class TWinControl : public TControl {
   virtual void DoExit();
   // The window got or lost the keyboard focus, after OnEnter / OnExit. Unlike DoEnter and
   // DoExit it also follows the whole application losing and regaining the focus, which
-  // is when a focus mark has to be drawn or taken away.
-  virtual void WindowFocusChanged(bool Focused);
+  // is when a focus mark has to be drawn or taken away. OtherWindow is the window that
+  // lost the focus to this one (Focused) or takes it from this one (!Focused); 0 when
+  // none or when the focus leaves the application.
+  virtual void WindowFocusChanged(bool Focused, HWND OtherWindow);
   // The window got WM_SIZE, after its realignment and Resize. Unlike Resize it follows
   // every WM_SIZE, the window's first and one after a new frame that kept the outer size
   // too, which is when what a control lays over its client area has to be placed again.

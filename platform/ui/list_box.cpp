@@ -73,8 +73,8 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TCustomListBox::WindowFocusChanged(bool Focused) {
-  TCustomControl::WindowFocusChanged(Focused);
+void TCustomListBox::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  TCustomControl::WindowFocusChanged(Focused, OtherWindow);
   InvalidateItem(FItemIndex);
 }
 

@@ -169,7 +169,7 @@ class TCustomListBox : public TCustomControl, protected TListStringsClient {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   LRESULT WantedKeys() override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void Resize() override;
@@ -368,7 +368,7 @@ class TCustomComboBox : public TCustomControl, protected TListStringsClient {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   LRESULT WantedKeys() override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   virtual void Change();

@@ -350,8 +350,8 @@ void TPageControl::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TPageControl::WindowFocusChanged(bool Focused) {
-  TCustomControl::WindowFocusChanged(Focused);
+void TPageControl::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  TCustomControl::WindowFocusChanged(Focused, OtherWindow);
   Invalidate();
 }
 

@@ -88,7 +88,7 @@ class TPageControl : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   LRESULT WantedKeys() override { return win::DLGC_WANTARROWS; }
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   void Resize() override;
   // The user's switch to Page: OnChanging, the switch, OnChange.
   void ChangeByUser(TTabSheet* Page);

@@ -105,7 +105,7 @@ class TButtonControl : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   // Sends BN_CLICKED to the control itself.
   void NotifyClicked();
   // The caption's text flags with the control's reading order.

@@ -150,7 +150,7 @@ void TWinControl::WMSetFocus(TMessage& Message) {
       EnterChain(this, nullptr);
     }
   }
-  WindowFocusChanged(true);
+  WindowFocusChanged(true, static_cast<HWND>(Message.WParam));
 }
 
 void TWinControl::WMKillFocus(TMessage& Message) {
@@ -161,10 +161,10 @@ void TWinControl::WMKillFocus(TMessage& Message) {
     if (next == nullptr || GetParentForm(next) != nullptr || detail::TopControl(next) != detail::TopControl(this))
       ExitChain(this, nullptr);
   }
-  WindowFocusChanged(false);
+  WindowFocusChanged(false, static_cast<HWND>(Message.WParam));
 }
 
-void TWinControl::WindowFocusChanged(bool) {}
+void TWinControl::WindowFocusChanged(bool, HWND) {}
 
 void TWinControl::DoEnter() {
   if (FOnEnter) FOnEnter(this);

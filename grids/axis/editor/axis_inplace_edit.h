@@ -246,7 +246,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
  protected:
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   // Coming into the editor from outside the grid makes the grid's selection active.
-  void WindowFocusChanged(bool Focused) override;
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   // The first visible edit button shows pressed while a list is open

@@ -530,10 +530,10 @@ bool TDBAxisGridInplaceEdit::IsMRUListWindow(win::HWND Wnd) const {
   return Wnd == FMRUListControl->Handle() || win::IsChild(FMRUListControl->Handle(), Wnd);
 }
 
-void TDBAxisGridInplaceEdit::WindowFocusChanged(bool Focused) {
+void TDBAxisGridInplaceEdit::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
   if (Focused)
     if (TCustomDBAxisGridVd* grid = AxisGrid()) grid->RefreshSelectionActive();
-  TInplaceEdit::WindowFocusChanged(Focused);
+  TInplaceEdit::WindowFocusChanged(Focused, OtherWindow);
 }
 
 void TDBAxisGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/metrics.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/win/messages.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
 
@@ -226,6 +227,27 @@ TEST_F(PlaceBoxes, LosingTheMouseLetsThePressedControlGo) {
   probe->Cancelled = nullptr;
   Grid->Perform(win::WM_CANCELMODE, 0, 0);
   EXPECT_EQ(probe->Cancelled, nullptr);
+}
+
+// Another control taking the mouse ends the press as well; the grid taking it itself, as
+// it does with every press, does not.
+TEST_F(PlaceBoxes, AnotherControlTakingTheMouseLetsThePressedControlGoTheGridItselfNot) {
+  rtl::Owned<TCancelProbe> probe{rtl::Create<TCancelProbe>()};
+  rtl::Owned<TInCellPlaceBoxVd> box{rtl::Create<TInCellPlaceBoxVd>()};
+  box->SetControl(probe.get());
+  rtl::Owned<ui::TButton> other{rtl::Create<ui::TButton>(nullptr)};
+  struct Case {
+    ui::TControl* Sender;
+    bool Released;
+  };
+  for (const Case c : {Case{other.get(), true}, Case{nullptr, true}, Case{Grid, false}}) {
+    probe->Cancelled = nullptr;
+    Grid->SetMouseDownInCellPlaceBox(box.get());
+    Grid->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(c.Sender));
+    EXPECT_EQ(probe->Cancelled, c.Released ? box.get() : nullptr) << c.Sender;
+    EXPECT_EQ(Grid->MouseDownInCellPlaceBox(), c.Released ? nullptr : box.get()) << c.Sender;
+  }
+  Grid->SetMouseDownInCellPlaceBox(nullptr);
 }
 
 }  // namespace

@@ -89,17 +89,31 @@ class TTabEdit : public TEdit {
   LRESULT WantedKeys() override { return TEdit::WantedKeys() | win::DLGC_WANTTAB; }
 };
 
-// Marks whether its window holds the keyboard focus, and counts the form-level exits.
+// Marks whether its window holds the keyboard focus and which window the focus came from
+// or went to, counts the form-level exits, the cancelled modes (with whether the mouse was
+// still captured) and the font sizes it was told of.
 class TFocusMark : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
   std::vector<bool> Marks;
+  std::vector<win::HWND> Others;
   int Exits = 0;
+  std::vector<bool> CancelledWithCapture;
+  std::vector<int> FontSizes;
 
  protected:
-  void WindowFocusChanged(bool Focused) override {
-    TCustomControl::WindowFocusChanged(Focused);
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override {
+    TCustomControl::WindowFocusChanged(Focused, OtherWindow);
     Marks.push_back(Focused);
+    Others.push_back(OtherWindow);
+  }
+  void CancelMode() override {
+    TCustomControl::CancelMode();
+    CancelledWithCapture.push_back(MouseCapture());
+  }
+  void FontChanged() override {
+    TCustomControl::FontChanged();
+    FontSizes.push_back(Font()->Size());
   }
   void DoExit() override {
     TCustomControl::DoExit();
@@ -212,6 +226,59 @@ TEST_F(CustomControlTest, TheWindowFocusReachesTheControlWithoutAnExit) {
   EXPECT_EQ(mark->Marks, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(mark->Exits, 0);
   EXPECT_EQ(Form->ActiveControl(), mark);
+}
+
+// What the two focus messages carry in WParam reaches the control as the other window.
+TEST_F(CustomControlTest, AFocusChangeNamesTheWindowOnItsOtherSide) {
+  auto* mark = Make<TFocusMark>(10, 10, 100, 20);
+  auto* button = Make<TButton>(10, 60, 75, 25);
+  button->SetFocus();
+  mark->SetFocus();
+  button->SetFocus();
+  win::SetFocus(mark->Handle());
+  win::SetFocus(0);
+  EXPECT_EQ(mark->Marks, (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(mark->Others, (std::vector<win::HWND>{button->Handle(), button->Handle(), button->Handle(), 0}));
+}
+
+// A cancel-mode message from elsewhere ends what the control is in the middle of, after the
+// capture is gone; the one a control sends itself as it takes the mouse does not.
+TEST_F(CustomControlTest, CancelModeFollowsBothMessagesButNotTheControlsOwnCapture) {
+  auto* mark = Make<TFocusMark>(10, 10, 100, 20);
+  auto* button = Make<TButton>(10, 60, 75, 25);
+  mark->SetFocus();
+  struct Case {
+    win::UINT Msg;
+    TControl* Sender;
+    size_t Cancels;
+  };
+  const Case cases[] = {{win::WM_CANCELMODE, nullptr, 1},
+                        {win::CM_CANCELMODE, button, 2},
+                        {win::CM_CANCELMODE, nullptr, 3},
+                        {win::CM_CANCELMODE, mark, 3}};
+  for (const Case& c : cases) {
+    mark->SetMouseCapture(true);
+    mark->Perform(c.Msg, 0, reinterpret_cast<win::LPARAM>(c.Sender));
+    EXPECT_EQ(mark->CancelledWithCapture.size(), c.Cancels) << c.Msg;
+    mark->SetMouseCapture(false);
+  }
+  EXPECT_EQ(mark->CancelledWithCapture, (std::vector<bool>{false, true, true}))
+      << "WM_CANCELMODE releases the capture first; CM_CANCELMODE leaves it to the control";
+  const size_t before = mark->CancelledWithCapture.size();
+  mark->SetMouseCapture(true);
+  EXPECT_EQ(mark->CancelledWithCapture.size(), before) << "taking the mouse itself cancels nothing of its own";
+  mark->SetMouseCapture(false);
+}
+
+// The font's new measure reaches the control, whether set on it or handed down by its parent.
+TEST_F(CustomControlTest, ANewFontReachesTheControlSetOnItOrInherited) {
+  auto* mark = Make<TFocusMark>(10, 10, 100, 20);
+  mark->FontSizes.clear();
+  Form->Font()->SetSize(14);
+  mark->Font()->SetSize(20);
+  EXPECT_EQ(mark->FontSizes, (std::vector<int>{14, 20}));
+  Form->Font()->SetSize(16);
+  EXPECT_EQ(mark->FontSizes, (std::vector<int>{14, 20})) << "a font of its own is no longer the parent's";
 }
 
 // The window's first size comes without a change of bounds, so without Resize: what lies
