@@ -13,6 +13,7 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
 #include "platform/gfx/metrics.h"
@@ -36,9 +37,14 @@ int DropDownBoxLineOf(TEditButtonsBoxVd* Box, rtl::TObject* Sender) {
 
 // --- The drop-down list box.
 
-// Only the in-place editor drops a cell's list down; a bar without an open editor has
+// Only the in-place editor drops a cell's list down; a bar without a shown editor has
 // nothing to drop.
-void TAxisBarVd::DropDown() {}
+void TAxisBarVd::DropDown() {
+  TCustomDBAxisGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  TDBAxisGridInplaceEdit* editor = grid->AxisInplaceEditor();
+  if (editor != nullptr && editor->Visible()) editor->DropDown();
+}
 
 void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   Changed(false);

@@ -152,6 +152,11 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // At most one button carries the default action: the main button unless the bar
   // handles its presses or clicks, else the first extra button without handlers.
   void UpdateButtonDefaultActions();
+  // The value a button's drop-down form starts from: the editor text as a string.
+  virtual void GetTextAsVariant(rtl::Variant& Value);
+  // The form's value comes back as the editor text, and the bar writes that text, so that
+  // the editor's mask and the bar's list rules apply to it as to typing.
+  virtual void SetTextFromVariant(const rtl::Variant& Value);
   // The first extra button with this shortcut; nullptr for none or for 0.
   TEditButtonVd* FindEditButtonByShortCut(ui::TShortCut ShortCut) const;
   // Line of the first visible control in the box, -1 when none shows.

@@ -82,6 +82,13 @@ void TDBAxisGridInplaceEdit::SetTextInternal(const ui::String& Value) {
     TInplaceEdit::SetTextInternal(Value);
 }
 
+void TDBAxisGridInplaceEdit::GetTextAsVariant(rtl::Variant& Value) { Value = rtl::Variant(GetText()); }
+
+void TDBAxisGridInplaceEdit::SetTextFromVariant(const rtl::Variant& Value) {
+  SetTextInternal(rtl::VarToStr(Value));
+  if (TAxisBarVd* bar = GetAxisBar()) bar->SetValueAsText(GetText());
+}
+
 // --- Layout.
 
 rtl::Integer TDBAxisGridInplaceEdit::ButtonsWidth() {
