@@ -16,6 +16,7 @@
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
@@ -59,7 +60,7 @@ db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
 }
 
 rtl::String TAxisBarVd::GetDropDownBoxListField() {
-  if (GetBarType() != ctDataList) return FLookupParams->LookupDisplayFieldName();
+  if (!BarKindOfVd(this).ListIsBoxSource) return FLookupParams->LookupDisplayFieldName();
   rtl::String field = FDropDownBox->GetActualListField();
   if (!field.empty()) return field;
   db::TDataSource* source = FDropDownBox->ListSource();
@@ -203,7 +204,7 @@ TEditButtonDrawBackTimeVd TAxisBarVd::GetEditButtonsDrawBackTime() { return GetD
 
 // --- The in-cell edit-button box.
 
-bool TAxisBarVd::UseInCellEditButtons() { return GetBarType() == ctGraphicData && !TextEditing(); }
+bool TAxisBarVd::UseInCellEditButtons() { return BarKindOfVd(this).IsPicture && !TextEditing(); }
 
 gfx::TRect TAxisBarVd::GetInCellControlsRect(const gfx::TRect& Rect) { return Rect; }
 
@@ -314,7 +315,7 @@ void TAxisBarVd::InCellEditButtonMouseUp(rtl::TObject*, ui::TMouseButton, ui::TS
 
 void TAxisBarVd::GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Flag) {
   DropDownForm = nullptr;
-  if (GetBarType() == ctGraphicData || MemoEditFormClassVd == nullptr) return;
+  if (BarKindOfVd(this).IsPicture || MemoEditFormClassVd == nullptr) return;
   DropDownForm = TCustomDropDownFormVd::GlobalRefOf(MemoEditFormClassVd);
   if (DropDownForm != nullptr) Flag = false;
 }

@@ -13,6 +13,7 @@
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/field_lists.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/messages.h"
@@ -277,7 +278,7 @@ void TDBAxisGridInplaceEdit::ButtonDefaultAction(bool BottomHalf, bool& Handled)
     }
     // A list bar counts only exactly 1 as a step forward, whatever its increment, and
     // its upper half steps backward through the list.
-    if (bar->GetBarType() == ctCommon)
+    if (BarKindOfVd(bar).EditorStepsByIncrement)
       bar->SetNextFieldValue(BottomHalf ? -bar->Increment() : bar->Increment());
     else
       bar->SetNextFieldValue(BottomHalf ? 1.0L : -1.0L);
