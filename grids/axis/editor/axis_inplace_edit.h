@@ -230,7 +230,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // hears whether the focus left it: the editor lies inside the grid, its lists do not.
   void CoreControlKillFocus(win::HWND FocusedWnd) override;
   void Hide() override;
-  ui::TWinControl* ActiveList() const { return FActiveList; }
+  // The window of the list the edit style drops down; nullptr without one.
+  ui::TWinControl* ActiveList() const;
   TCustomPopupDataGridBoxVd* DataList() const { return FDataList; }
   TPopupListboxFormVd* PickList() const { return FPickList; }
   ui::TWinControl* PopupMonthCalendar() const { return FPopupMonthCalendar; }
@@ -264,18 +265,29 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   bool ListHasFocus(win::HWND Wnd) const;
   bool IsMRUListWindow(win::HWND Wnd) const;
   db::TDataSource* LookupSource();
-  void DropDownDataList(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownPickList(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownCalendar(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownCalculator(TAxisBarVd* Bar, bool RightToLeft);
-  void AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected, const rtl::String& SelectedItem);
+  // One drop-down list as the editor opens it, reads its choice and closes it; the four
+  // lists the edit styles drop down answer it each their own way.
+  class TDropDownListVd;
+  class TPickDropDownVd;
+  class TDataDropDownVd;
+  class TCalendarDropDownVd;
+  class TCalculatorDropDownVd;
+  // What a list chose, read while it still shows.
+  struct TListChoiceVd {
+    rtl::Variant Value = rtl::Variant::Null();
+    bool Selected = false;
+    rtl::String SelectedText;
+  };
+  void AcceptDataList(TAxisBarVd* Bar, const TListChoiceVd& Choice);
   void RemoveListFilter(TAxisBarVd* Bar);
   void ListTextFollowsSelection();
+  // Where the open list's rows lie, in its client coordinates (axis_inplace_edit_lists.cpp).
+  gfx::TRect ListDataRect() const;
   void PlaceMRUList();
   void PopupClosed(ui::TWinControl* Control, bool Accept) { (void)Control; CloseUp(Accept); }
   void ListColumnMoved(rtl::TObject* Sender) { (void)Sender; FListColumnMothed = true; }
 
-  ui::TWinControl* FActiveList = nullptr;
+  const TDropDownListVd* FActiveDropDown = nullptr;
   TCustomPopupDataGridBoxVd* FDataList = nullptr;
   TPopupListboxFormVd* FPickList = nullptr;
   ui::TWinControl* FPopupMonthCalendar = nullptr;

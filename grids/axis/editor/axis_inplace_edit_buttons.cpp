@@ -318,14 +318,14 @@ void TDBAxisGridInplaceEdit::ButtonsBoxMouseMove(rtl::TObject* Sender, ui::TShif
 // A press on the button dragged into the list it opened becomes a press in the list, so
 // that one gesture opens the list and picks from it.
 void TDBAxisGridInplaceEdit::ForwardMouseToList(TEditButtonControlVd* Control, int X, int Y) {
-  if (!ListVisible() || FActiveList == nullptr || !FActiveList->HandleAllocated() || !Control->MouseCapture()) return;
-  const gfx::TPoint point = FActiveList->ScreenToClient(Control->ClientToScreen(gfx::TPoint{X, Y}));
-  const gfx::TRect data =
-      FDataList != nullptr && FActiveList == FDataList ? FDataList->DataRect() : FActiveList->ClientRect();
+  ui::TWinControl* list = ActiveList();
+  if (!ListVisible() || list == nullptr || !list->HandleAllocated() || !Control->MouseCapture()) return;
+  const gfx::TPoint point = list->ScreenToClient(Control->ClientToScreen(gfx::TPoint{X, Y}));
+  const gfx::TRect data = ListDataRect();
   if (!gfx::PtInRect(data, point)) return;
   Control->Perform(win::WM_CANCELMODE, 0, 0);
   // A list made of a frame around its rows takes the press in the window under the point.
-  win::HWND target = FActiveList->Handle();
+  win::HWND target = list->Handle();
   win::TPoint at = point;
   for (win::HWND child = win::ChildWindowFromPoint(target, at); child != 0 && child != target;
        child = win::ChildWindowFromPoint(target, at)) {
