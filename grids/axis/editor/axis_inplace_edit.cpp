@@ -79,6 +79,12 @@ TEditStyle EditButtonStyleForBarVd(TAxisBarVd* Bar) {
 
 TCustomDBAxisGridVd* TDBAxisGridInplaceEdit::AxisGrid() const { return dynamic_cast<TCustomDBAxisGridVd*>(Grid()); }
 
+void TDBAxisGridInplaceEdit::WMCommand(ui::TMessage& Message) {
+  TInplaceEdit::Dispatch(Message);
+  if (Grid() != nullptr && Grid()->HandleAllocated())
+    win::SendMessage(Grid()->Handle(), win::WM_COMMAND, Message.WParam, Message.LParam);
+}
+
 TAxisBarVd* TDBAxisGridInplaceEdit::GetAxisBar() const {
   TCustomDBAxisGridVd* grid = AxisGrid();
   if (grid == nullptr || grid->AxisBars() == nullptr) return nullptr;

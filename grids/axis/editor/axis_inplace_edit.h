@@ -49,8 +49,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // A paste goes through the bar: cut to what it accepts and to the limit, or matched
   // against its list.
   bool HandlePaste(ui::TMessage& Message) override;
-  // The inner edit's notifications come to this window; the grid hears them as if the
-  // edit were its own child.
+  // The messages without an operation of the framework (axis_inplace_edit_messages.cpp).
   void Dispatch(ui::TMessage& Message) override;
 
   // Whether ReadOnly was set from the current cell's parameters; the grid then trusts it
@@ -258,7 +257,12 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // The first visible edit button shows pressed while a list is open
   // (axis_inplace_edit_buttons.cpp).
   virtual void SetListButtonDown(bool Down);
+  // A cancel mode sent by a control outside the editor closes the lists it is not part of.
   void CMCancelMode(ui::TMessage& Message);
+  void CloseListsOnCancelMode(ui::TControl* Sender);
+  // The inner edit's notifications come to this window; the grid hears them as if the
+  // edit were its own child (axis_inplace_edit.cpp).
+  void WMCommand(ui::TMessage& Message);
 
  private:
   void ListKeyDown(ui::Word& Key, ui::TShiftState Shift);

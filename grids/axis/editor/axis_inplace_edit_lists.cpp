@@ -699,12 +699,16 @@ void TDBAxisGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {
 }
 
 void TDBAxisGridInplaceEdit::CMCancelMode(ui::TMessage& Message) {
-  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-  if (sender == nullptr || sender == this) return;
-  for (ui::TControl* c = sender->Parent(); c != nullptr; c = c->Parent())
+  CloseListsOnCancelMode(reinterpret_cast<ui::TControl*>(Message.LParam));
+  TInplaceEdit::Dispatch(Message);
+}
+
+void TDBAxisGridInplaceEdit::CloseListsOnCancelMode(ui::TControl* Sender) {
+  if (Sender == nullptr || Sender == this) return;
+  for (ui::TControl* c = Sender->Parent(); c != nullptr; c = c->Parent())
     if (c == this) return;
-  if (!ListsIsListOrChild(ActiveList(), sender)) CloseUp(false);
-  if (MRUList() != nullptr && MRUList()->DroppedDown() && !ListsIsListOrChild(FMRUListControl, sender))
+  if (!ListsIsListOrChild(ActiveList(), Sender)) CloseUp(false);
+  if (MRUList() != nullptr && MRUList()->DroppedDown() && !ListsIsListOrChild(FMRUListControl, Sender))
     CloseUpMRUList(false);
 }
 
