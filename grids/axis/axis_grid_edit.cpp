@@ -11,6 +11,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 
 namespace vd {
 
@@ -52,18 +53,18 @@ void TCustomDBAxisGridVd::UpdateData() {
     bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
     return;
   }
-  switch (bar->GetBarType()) {
-    case ctPickList:
+  switch (BarKindOfVd(bar).Write) {
+    case TBarKindWriteVd::PickText:
       if (bar->OnNotInList() && bar->LocatePickList(FEditText, false) == -1) {
         bool recheck = false;
         bar->OnNotInList()(bar, FEditText, recheck);
       }
       bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
       break;
-    case ctKeyPickList:
+    case TBarKindWriteVd::Key:
       bar->UpdateDataValues(FEditText, FEditKeyValue, false);
       break;
-    default:
+    case TBarKindWriteVd::Text:
       bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
       break;
   }

@@ -16,13 +16,6 @@
 
 namespace vd {
 
-void TDBAxisGridInplaceEdit::Dispatch(ui::TMessage& Message) {
-  if (Message.Msg == win::CM_CANCELMODE) CMCancelMode(Message);
-  TInplaceEdit::Dispatch(Message);
-  if (Message.Msg == win::WM_COMMAND && Grid() != nullptr && Grid()->HandleAllocated())
-    win::SendMessage(Grid()->Handle(), win::WM_COMMAND, Message.WParam, Message.LParam);
-}
-
 void TDBAxisGridInplaceEdit::UserTextChanged() {
   FUserTextChanged = true;
   UpdateImageIndex();

@@ -4,6 +4,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/bars/column_drop_down_box.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
@@ -115,7 +116,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
   if (index >= 0 && index < FAxisBars->Count()) bar = FAxisBars->AxisBar(index);
   if ((type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo) && FDrawMemoText)
     text = rtl::AdjustLineBreaks(selected->AsString());
-  else if (bar != nullptr && const_cast<TAxisBarVd*>(bar)->GetBarType() == ctKeyPickList)
+  else if (bar != nullptr && BarKindOfVd(const_cast<TAxisBarVd*>(bar)).EditorShowsPickText)
     text = const_cast<TAxisBarVd*>(bar)->DisplayText();
   else
     text = selected->Text();

@@ -8,6 +8,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/string_list.h"
@@ -27,13 +28,13 @@ rtl::String HintPickListEntry(TAxisBarVd* Bar, rtl::Integer Index) {
 void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell,
                                                       TAxisBarVd* Bar, TDBAxisGridDataHintParamsVd* Params) {
   gfx::TRect cr = Params->CursorRect;
-  const TAxisBarVdType type = Bar->GetBarType();
-  const bool listed = type == ctKeyImageList || type == ctCheckboxes;
+  const TBarKindHintVd hint = BarKindOfVd(Bar).Hint;
+  const bool listed = hint != TBarKindHintVd::Text;
   rtl::String text;
-  if (type == ctKeyImageList) {
+  if (hint == TBarKindHintVd::PickOfKey) {
     db::TField* field = Bar->Field();
     text = HintPickListEntry(Bar, field != nullptr ? Bar->KeyList()->IndexOf(field->Text()) : -1);
-  } else if (type == ctCheckboxes) {
+  } else if (hint == TBarKindHintVd::PickOfCheckState) {
     text = HintPickListEntry(Bar, static_cast<rtl::Integer>(Bar->CheckboxState()));
   } else if (Bar->Field() != nullptr) {
     text = Bar->DisplayText();

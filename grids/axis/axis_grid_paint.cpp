@@ -17,6 +17,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/graphic_errors.h"
@@ -217,22 +218,18 @@ void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord& Cell, const TGri
     c->Brush()->SetColor(Params->Background());
     r.Left = strip.Right + 1;
   }
-  switch (Bar->GetBarType()) {
-    case ctCommon:
-    case ctPickList:
-    case ctLookupField:
-    case ctKeyPickList:
-    case ctDataList: {
+  switch (BarKindOfVd(Bar).Drawing) {
+    case TBarKindDrawingVd::Text: {
       const bool wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(r.Bottom - r.Top);
       WriteDataCellText(Bar, c, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
                         Params->Text(), Params->Alignment(), Bar->Layout(), wordWrap, Bar->EndEllipsis(), 0, 0);
       break;
     }
-    case ctKeyImageList:
+    case TBarKindDrawingVd::KeyImage:
       fillOnce();
       DrawClipImage(Bar->ImageList(), nullptr, c, r, Params->ImageIndex(), 0, rtl::taCenter, r);
       break;
-    case ctCheckboxes: {
+    case TBarKindDrawingVd::Checkbox: {
       fillOnce();
       const gfx::TSize size = CheckBoxCellSizeVd();
       gfx::TRect box{r.Left, r.Top, r.Left + size.cx, r.Top + size.cy};
@@ -241,7 +238,7 @@ void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord& Cell, const TGri
       PaintButton(c, box, c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true, Params->CheckboxState());
       break;
     }
-    case ctGraphicData:
+    case TBarKindDrawingVd::Picture:
       DrawGraphicCellData(c, Bar, r, c->Brush()->Color(), !Params->IsCellFilled(), 1.0);
       break;
   }

@@ -6,6 +6,7 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/place_boxes.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 
@@ -122,16 +123,14 @@ long double TCellButtonVd::StepIncrement() {
   const bool up = FUpDownButtonNum == 1;
   // Lists count only exactly 1 as forward, so their steps are ±1 whatever the Increment.
   bool list = false;
-  switch (bar->GetBarType()) {
-    case ctPickList:
-    case ctKeyPickList:
-    case ctLookupField:
+  switch (BarKindOfVd(bar).ButtonStep) {
+    case TBarKindButtonStepVd::ListIndex:
       list = true;
       break;
-    case ctKeyImageList:
+    case TBarKindButtonStepVd::ListIndexWhenKeyed:
       list = bar->KeyList()->Count() > 0;
       break;
-    default:
+    case TBarKindButtonStepVd::Increment:
       break;
   }
   if (list) return up ? 1 : -1;

@@ -10,6 +10,7 @@
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/gfx/surface.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/clipbrd.h"
@@ -180,10 +181,11 @@ void TDBAxisGridVdCenter::EditButtonDefaultAction(TCustomDBAxisGridVd* Grid, TAx
                                                   TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
                                                   const gfx::TRect& EditControlScreenRect, bool IsMouseDown,
                                                   bool& Handled) {
-  const TAxisBarVdType type = AxisBar->GetBarType();
-  if (type == ctGraphicData && !AxisBar->TextEditing()) {
+  const TBarKindButtonActionVd action = BarKindOfVd(AxisBar).ButtonAction;
+  if (action == TBarKindButtonActionVd::Picture && !AxisBar->TextEditing()) {
     EditButtonDefaultActionForImage(Grid, AxisBar, EditControl, EditButton, EditButtonControl, IsMouseDown, Handled);
-  } else if (type == ctCommon && AxisBar->Field() != nullptr && CentreIsTextField(AxisBar->Field())) {
+  } else if (action == TBarKindButtonActionVd::Text && AxisBar->Field() != nullptr &&
+             CentreIsTextField(AxisBar->Field())) {
     EditButtonDefaultActionText(Grid, AxisBar, EditControl, PlaceBox, EditButton, EditButtonControl,
                                 EditControlScreenRect, IsMouseDown, Handled);
   }

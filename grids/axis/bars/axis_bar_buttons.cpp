@@ -3,6 +3,7 @@
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/win/keys.h"
 
 namespace vd {
@@ -24,9 +25,9 @@ bool TAxisBarMainEditButtonVd::DefaultVisible() {
   TAxisBarVd* bar = AxisBar();
   if (bar == nullptr) return false;
   if (bar->LookupParams()->LookupActive()) return true;
-  const TAxisBarVdType type = bar->GetBarType();
-  if ((type == ctPickList || type == ctKeyPickList) && !bar->ReadOnly()) return true;
-  if (type == ctDataList) return true;
+  const TBarKindListVd list = BarKindOfVd(bar).List;
+  if (list == TBarKindListVd::PickList && !bar->ReadOnly()) return true;
+  if (list == TBarKindListVd::DataList) return true;
   if (db::TField* field = bar->Field()) {
     const db::TFieldType dataType = field->DataType();
     if ((dataType == db::ftDate || dataType == db::ftDateTime || dataType == db::ftTimeStamp) && !bar->ReadOnly())

@@ -62,6 +62,9 @@ class TAxisBarVisibleEditButtonVd : public TAxisBarEditButtonVd {
 
 class TAxisBarMainEditButtonVd : public TAxisBarEditButtonVd {
   RTL_CLASS(TAxisBarMainEditButtonVd, TAxisBarEditButtonVd)
+  // Always written, and after Visible: reading Visible marks the value as the button's own,
+  // and a False read here gives the button back to its bar's kind.
+  RTL_PUBLISHED(TAxisBarMainEditButtonVd, TAxisBarEditButtonVd, RTL_PROP(VisibleStored))
  public:
   explicit TAxisBarMainEditButtonVd(TAxisBarVd* AxisBar) : TAxisBarEditButtonVd(AxisBar) {}
 

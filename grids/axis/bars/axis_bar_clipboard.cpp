@@ -2,6 +2,7 @@
 
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/ui/file_dialogs.h"
@@ -9,7 +10,7 @@
 namespace vd {
 
 void TAxisBarVd::CopyValueToClipboard() {
-  if (GetBarType() == ctGraphicData) {
+  if (BarKindOfVd(this).IsPicture) {
     rtl::Owned<gfx::TPicture> picture(GetPictureFromBlobField());
     if (picture != nullptr && picture->Graphic() != nullptr) ui::Clipboard()->Assign(picture.get());
     return;
@@ -25,7 +26,7 @@ void TAxisBarVd::CutValueToClipboard() {
 void TAxisBarVd::PasteValueFromClipboard() {
   db::TField* field = GetField();
   if (field == nullptr) return;
-  if (GetBarType() == ctGraphicData) {
+  if (BarKindOfVd(this).IsPicture) {
     if (!ui::Clipboard()->HasFormat(win::CF_BITMAP)) return;
     field->DataSet()->Edit();
     rtl::Owned<gfx::TPicture> picture(rtl::Create<gfx::TPicture>());
@@ -46,7 +47,7 @@ void TAxisBarVd::ClearValue() {
 
 void TAxisBarVd::LoadFromFileDialog() {
   db::TField* field = GetField();
-  if (field == nullptr || GetBarType() != ctGraphicData) return;
+  if (field == nullptr || !BarKindOfVd(this).IsPicture) return;
   rtl::Owned<ui::TOpenPictureDialog> dialog(rtl::Create<ui::TOpenPictureDialog>(nullptr));
   dialog->SetTitle(u"Load Picture");
   if (!dialog->Execute() || !Grid()->DataLink()->Edit()) return;

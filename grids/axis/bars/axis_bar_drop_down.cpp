@@ -13,8 +13,10 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
@@ -36,9 +38,14 @@ int DropDownBoxLineOf(TEditButtonsBoxVd* Box, rtl::TObject* Sender) {
 
 // --- The drop-down list box.
 
-// Only the in-place editor drops a cell's list down; a bar without an open editor has
+// Only the in-place editor drops a cell's list down; a bar without a shown editor has
 // nothing to drop.
-void TAxisBarVd::DropDown() {}
+void TAxisBarVd::DropDown() {
+  TCustomDBAxisGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  TDBAxisGridInplaceEdit* editor = grid->AxisInplaceEditor();
+  if (editor != nullptr && editor->Visible()) editor->DropDown();
+}
 
 void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   Changed(false);
@@ -53,7 +60,7 @@ db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
 }
 
 rtl::String TAxisBarVd::GetDropDownBoxListField() {
-  if (GetBarType() != ctDataList) return FLookupParams->LookupDisplayFieldName();
+  if (!BarKindOfVd(this).ListIsBoxSource) return FLookupParams->LookupDisplayFieldName();
   rtl::String field = FDropDownBox->GetActualListField();
   if (!field.empty()) return field;
   db::TDataSource* source = FDropDownBox->ListSource();
@@ -197,7 +204,7 @@ TEditButtonDrawBackTimeVd TAxisBarVd::GetEditButtonsDrawBackTime() { return GetD
 
 // --- The in-cell edit-button box.
 
-bool TAxisBarVd::UseInCellEditButtons() { return GetBarType() == ctGraphicData && !TextEditing(); }
+bool TAxisBarVd::UseInCellEditButtons() { return BarKindOfVd(this).IsPicture && !TextEditing(); }
 
 gfx::TRect TAxisBarVd::GetInCellControlsRect(const gfx::TRect& Rect) { return Rect; }
 
@@ -308,7 +315,7 @@ void TAxisBarVd::InCellEditButtonMouseUp(rtl::TObject*, ui::TMouseButton, ui::TS
 
 void TAxisBarVd::GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Flag) {
   DropDownForm = nullptr;
-  if (GetBarType() == ctGraphicData || MemoEditFormClassVd == nullptr) return;
+  if (BarKindOfVd(this).IsPicture || MemoEditFormClassVd == nullptr) return;
   DropDownForm = TCustomDropDownFormVd::GlobalRefOf(MemoEditFormClassVd);
   if (DropDownForm != nullptr) Flag = false;
 }

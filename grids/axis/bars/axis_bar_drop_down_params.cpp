@@ -4,6 +4,7 @@
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
 #include "platform/win/queue.h"
 
 namespace vd {
@@ -14,14 +15,25 @@ TAxisBarVd* TAxisBarDropDownFormCallParamsVd::AxisBar() const {
 
 TEditButtonVd* TAxisBarDropDownFormCallParamsVd::GetEditButton() { return FEditButton; }
 
+// The in-place editor knows how its text becomes a value and back; any other window
+// control a caller opened the form over passes its plain text.
 rtl::Variant TAxisBarDropDownFormCallParamsVd::GetVarValue() {
+  rtl::Variant value;
+  if (auto* inplace = dynamic_cast<TDBAxisGridInplaceEdit*>(GetEditControl())) {
+    inplace->GetTextAsVariant(value);
+    return value;
+  }
   if (ui::TWinControl* editor = GetEditControl()) return rtl::Variant(editor->Text());
   TAxisBarVd* bar = AxisBar();
-  if (bar != nullptr && bar->Field() != nullptr) return bar->Field()->AsVariant();
-  return rtl::Variant();
+  if (bar != nullptr && bar->Field() != nullptr) value = bar->Field()->AsVariant();
+  return value;
 }
 
 void TAxisBarDropDownFormCallParamsVd::SetVarValue(const rtl::Variant& Value) {
+  if (auto* inplace = dynamic_cast<TDBAxisGridInplaceEdit*>(GetEditControl())) {
+    inplace->SetTextFromVariant(Value);
+    return;
+  }
   TAxisBarVd* bar = AxisBar();
   if (ui::TWinControl* editor = GetEditControl()) {
     // Through the editor's text, so that its mask and filtering apply to the form's value.

@@ -86,22 +86,6 @@ void TAxisBarVd::SetIndex(rtl::Integer Value) {
   rtl::TCollectionItem::SetIndex(Value);
 }
 
-TAxisBarVdType TAxisBarVd::GetBarType() {
-  if (Checkboxes()) return ctCheckboxes;
-  if (FLookupParams->LookupIsSetUp()) return ctLookupField;
-  if (FDropDownBox->ListSource() != nullptr) return ctDataList;
-  db::TField* field = GetField();
-  if (field != nullptr && field->IsBlob() && field->DataType() == db::ftGraphic && Grid() != nullptr &&
-      Grid()->DrawGraphicData())
-    return ctGraphicData;
-  const bool picks = FPickList != nullptr && FPickList->Count() > 0;
-  const bool keys = FKeyList != nullptr && FKeyList->Count() > 0;
-  if (picks && !keys) return ctPickList;
-  if (FImageList != nullptr && !FShowImageAndText) return ctKeyImageList;
-  if (keys && picks) return ctKeyPickList;
-  return ctCommon;
-}
-
 TCalendarDateTimeUnitsVd DateTimeEditUnitsVd(TAxisBarVd* AxisBar) {
   db::TField* field = AxisBar->Field();
   rtl::String format = AxisBar->DisplayFormat();

@@ -4,6 +4,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 
 namespace vd {
 
@@ -79,13 +80,11 @@ bool TAxisBarVd::DefaultHighlightRequired() {
 ui::TBiDiMode TAxisBarVd::DefaultBiDiMode() { return Grid() != nullptr ? Grid()->BiDiMode() : FBiDiMode; }
 
 bool TAxisBarVd::DefaultTextEditing() {
-  const TAxisBarVdType type = GetBarType();
-  return type != ctKeyImageList && type != ctCheckboxes && type != ctGraphicData;
+  return BarKindOfVd(this).TextEditingByDefault;
 }
 
 bool TAxisBarVd::DefaultLimitTextToListValues() {
-  const TAxisBarVdType type = GetBarType();
-  return (type == ctLookupField || type == ctKeyPickList) && !FOnNotInList;
+  return BarKindOfVd(this).ValueIsKey && !FOnNotInList;
 }
 
 // --- Writes.

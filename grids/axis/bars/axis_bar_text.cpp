@@ -10,6 +10,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_format.h"
@@ -75,7 +76,7 @@ rtl::String TAxisBarVd::DisplayText() {
                                      FDisplayFormat);
   }
   db::TField* field = GetField();
-  if (field == nullptr || GetBarType() == ctKeyImageList) return {};
+  if (field == nullptr || !BarKindOfVd(this).HasText) return {};
   if (KeyListUsed()) {
     rtl::TStrings* picks = PickList();
     const rtl::Integer index = FKeyList->IndexOf(field->Text());
@@ -88,14 +89,14 @@ rtl::String TAxisBarVd::DisplayText() {
 }
 
 rtl::String TAxisBarVd::EditText() {
-  const TAxisBarVdType type = GetBarType();
+  const TAxisBarKindVd& kind = BarKindOfVd(this);
   db::TField* field = GetField();
-  if (type == ctKeyImageList) return {};
+  if (!kind.HasText) return {};
   if (field != nullptr) {
     if (KeyListUsed()) return DisplayText();
     if (Grid() != nullptr && Grid()->DrawMemoText() && BarTextIsMemoKind(field)) return field->AsString();
   }
-  if (type == ctLookupField) return DisplayText();
+  if (kind.EditsDisplayText) return DisplayText();
   if (field == nullptr) return {};
   if (!field->EditMask().empty()) return FormatMaskTextVd(field->EditMask(), field->Text());
   return field->Text();
@@ -107,7 +108,7 @@ rtl::Variant TAxisBarVd::EditValue() {
     if (KeyListUsed()) return rtl::Variant(DisplayText());
     if (Grid() != nullptr && Grid()->DrawMemoText() && BarTextIsMemoKind(field)) return rtl::Variant(field->AsString());
   }
-  if (GetBarType() == ctLookupField) return rtl::Variant(DisplayText());
+  if (BarKindOfVd(this).EditsDisplayText) return rtl::Variant(DisplayText());
   if (field == nullptr) return rtl::Variant::Null();
   return field->AsVariant();
 }

@@ -12,6 +12,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/db_errors.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/locale.h"
@@ -88,12 +89,11 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
   TInplaceEdit* editor = ShownInplaceEditorVd(grid);
   const rtl::String text = editor != nullptr ? editor->Text() : field->Text();
   const bool forward = Increment == 1.0L;
-  switch (GetBarType()) {
-    case ctCheckboxes:
+  switch (BarKindOfVd(this).Step) {
+    case TBarKindValueStepVd::Checkbox:
       SetCheckboxState(CheckboxState() == ui::cbChecked ? ui::cbUnchecked : ui::cbChecked);
       break;
-    case ctKeyPickList:
-    case ctKeyImageList: {
+    case TBarKindValueStepVd::KeyList: {
       if (!KeyListUsed()) {
         // An image list indexed by the value itself.
         rtl::Integer value = field->IsNull() ? 0 : static_cast<rtl::Integer>(std::trunc(field->AsInteger() + Increment));
@@ -114,7 +114,7 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
       UpdateDataValues(text, rtl::Variant(FKeyList->Strings(next)), false);
       break;
     }
-    case ctPickList: {
+    case TBarKindValueStepVd::PickList: {
       rtl::TStrings* picks = PickList();
       const rtl::Integer index = picks->IndexOf(field->Text());
       const rtl::Integer last = picks->Count() - 1;
@@ -132,7 +132,7 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
       }
       break;
     }
-    case ctLookupField: {
+    case TBarKindValueStepVd::Lookup: {
       db::TDataSet* list = GetDropDownListDataSet();
       if (list == nullptr) break;
       const rtl::String listKeys = FLookupParams->LookupKeyFieldNames();
@@ -158,7 +158,7 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
       UpdateDataValues(text, list->GetFieldValue(listKeys), false);
       break;
     }
-    default: {
+    case TBarKindValueStepVd::Number: {
       if (!ValuesIsSteppedNumber(field->DataType())) break;
       const long double base = field->IsNull() ? -Increment : static_cast<long double>(field->AsFloat());
       try {

@@ -12,6 +12,7 @@
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/ui/clipbrd.h"
 #include "platform/win/clipboard.h"
 #include "platform/ui/control_types.h"
@@ -34,12 +35,12 @@ bool InplaceIsDateType(db::TFieldType Type) {
 
 // The list styles the drop-down button styles share; nullopt-free: false when none fits.
 bool InplaceListStyle(TAxisBarVd* Bar, bool Alt, TEditStyle& Style) {
-  const TAxisBarVdType type = Bar->GetBarType();
+  const TBarKindListVd list = BarKindOfVd(Bar).List;
   if (Bar->LookupParams()->LookupActive()) {
     Style = Alt ? esAltLookupDataList : esLookupDataList;
-  } else if ((type == ctPickList || type == ctKeyPickList) && !Bar->ReadOnly()) {
+  } else if (list == TBarKindListVd::PickList && !Bar->ReadOnly()) {
     Style = Alt ? esAltPickList : esPickList;
-  } else if (type == ctDataList) {
+  } else if (list == TBarKindListVd::DataList) {
     Style = Alt ? esAltDataList : esDataList;
   } else {
     return false;
@@ -77,6 +78,12 @@ TEditStyle EditButtonStyleForBarVd(TAxisBarVd* Bar) {
 }
 
 TCustomDBAxisGridVd* TDBAxisGridInplaceEdit::AxisGrid() const { return dynamic_cast<TCustomDBAxisGridVd*>(Grid()); }
+
+void TDBAxisGridInplaceEdit::WMCommand(ui::TMessage& Message) {
+  TInplaceEdit::Dispatch(Message);
+  if (Grid() != nullptr && Grid()->HandleAllocated())
+    win::SendMessage(Grid()->Handle(), win::WM_COMMAND, Message.WParam, Message.LParam);
+}
 
 TAxisBarVd* TDBAxisGridInplaceEdit::GetAxisBar() const {
   TCustomDBAxisGridVd* grid = AxisGrid();
@@ -215,9 +222,8 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
   TCustomDBAxisGridVd* grid = AxisGrid();
   TAxisBarVd* bar = GetAxisBar();
   if (grid == nullptr || bar == nullptr) return false;
-  const TAxisBarVdType type = bar->GetBarType();
-  if (!(type == ctLookupField || type == ctKeyPickList || (type == ctPickList && bar->LimitTextToListValues())) ||
-      !bar->CanModify(false))
+  const TAxisBarKindVd& kind = BarKindOfVd(bar);
+  if (!(kind.ValueIsKey || (kind.CompletesFromPickList && bar->LimitTextToListValues())) || !bar->CanModify(false))
     return false;
   const int start = SelStart();
   const int length = SelLength();
@@ -235,7 +241,7 @@ bool TDBAxisGridInplaceEdit::DeleteListText() {
       if (ListAutoFilters(bar)) ApplyListTextFilter(u"");
       return true;
     }
-    if ((FEditStyle == esPickList || FEditStyle == esAltPickList) && type == ctKeyPickList) {
+    if ((FEditStyle == esPickList || FEditStyle == esAltPickList) && kind.Write == TBarKindWriteVd::Key) {
       SetText(u"");
       grid->SetEditText(grid->Col(), grid->Row(), Text());
       grid->SetEditKeyValue(rtl::Variant::Null());
@@ -307,13 +313,12 @@ bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   if (grid == nullptr || bar == nullptr) return TInplaceEdit::HandlePaste(Message);
   if (!grid->CanEditByAllowedOperations() || !bar->CanModify(false)) return true;
   ui::TClipboard* clipboard = ui::Clipboard();
-  const TAxisBarVdType type = bar->GetBarType();
+  const TAxisBarKindVd& kind = BarKindOfVd(bar);
   const bool limited = bar->LimitTextToListValues();
   const rtl::String text = Text();
   const int start = SelStart();
   const int length = SelLength();
-  const bool listBar = ((type == ctPickList || type == ctDataList) && limited) || type == ctLookupField ||
-                       type == ctKeyPickList;
+  const bool listBar = kind.ValueIsKey || (kind.TextIsListValue && limited);
   if (!listBar) {
     if (!EditCanModify() || !(clipboard->HasFormat(win::CF_TEXT) || clipboard->HasFormat(win::CF_OEMTEXT) ||
                               clipboard->HasFormat(win::CF_UNICODETEXT)))
@@ -339,7 +344,7 @@ bool TDBAxisGridInplaceEdit::HandlePaste(ui::TMessage& Message) {
   const rtl::String wanted = text.substr(0, static_cast<std::size_t>(start)) + clipboard->AsText() +
                              text.substr(static_cast<std::size_t>(start + length));
   db::TDataSet* list = bar->GetDropDownListDataSet();
-  if ((type == ctLookupField || type == ctDataList) && list != nullptr) {
+  if (kind.ListIsDataSet && list != nullptr) {
     rtl::String shown = wanted;
     rtl::Variant value = rtl::Variant::Null();
     const bool found = FindListText(bar, list, wanted, shown, value);

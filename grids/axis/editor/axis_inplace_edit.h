@@ -49,8 +49,7 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // A paste goes through the bar: cut to what it accepts and to the limit, or matched
   // against its list.
   bool HandlePaste(ui::TMessage& Message) override;
-  // The inner edit's notifications come to this window; the grid hears them as if the
-  // edit were its own child.
+  // The messages without an operation of the framework (axis_inplace_edit_messages.cpp).
   void Dispatch(ui::TMessage& Message) override;
 
   // Whether ReadOnly was set from the current cell's parameters; the grid then trusts it
@@ -152,6 +151,11 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // At most one button carries the default action: the main button unless the bar
   // handles its presses or clicks, else the first extra button without handlers.
   void UpdateButtonDefaultActions();
+  // The value a button's drop-down form starts from: the editor text as a string.
+  virtual void GetTextAsVariant(rtl::Variant& Value);
+  // The form's value comes back as the editor text, and the bar writes that text, so that
+  // the editor's mask and the bar's list rules apply to it as to typing.
+  virtual void SetTextFromVariant(const rtl::Variant& Value);
   // The first extra button with this shortcut; nullptr for none or for 0.
   TEditButtonVd* FindEditButtonByShortCut(ui::TShortCut ShortCut) const;
   // Line of the first visible control in the box, -1 when none shows.
@@ -225,7 +229,8 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // hears whether the focus left it: the editor lies inside the grid, its lists do not.
   void CoreControlKillFocus(win::HWND FocusedWnd) override;
   void Hide() override;
-  ui::TWinControl* ActiveList() const { return FActiveList; }
+  // The window of the list the edit style drops down; nullptr without one.
+  ui::TWinControl* ActiveList() const;
   TCustomPopupDataGridBoxVd* DataList() const { return FDataList; }
   TPopupListboxFormVd* PickList() const { return FPickList; }
   ui::TWinControl* PopupMonthCalendar() const { return FPopupMonthCalendar; }
@@ -252,25 +257,41 @@ class TDBAxisGridInplaceEdit : public TInplaceEdit, public IComboEditVd {
   // The first visible edit button shows pressed while a list is open
   // (axis_inplace_edit_buttons.cpp).
   virtual void SetListButtonDown(bool Down);
+  // A cancel mode sent by a control outside the editor closes the lists it is not part of.
   void CMCancelMode(ui::TMessage& Message);
+  void CloseListsOnCancelMode(ui::TControl* Sender);
+  // The inner edit's notifications come to this window; the grid hears them as if the
+  // edit were its own child (axis_inplace_edit.cpp).
+  void WMCommand(ui::TMessage& Message);
 
  private:
   void ListKeyDown(ui::Word& Key, ui::TShiftState Shift);
   bool ListHasFocus(win::HWND Wnd) const;
   bool IsMRUListWindow(win::HWND Wnd) const;
   db::TDataSource* LookupSource();
-  void DropDownDataList(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownPickList(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownCalendar(TAxisBarVd* Bar, bool RightToLeft);
-  void DropDownCalculator(TAxisBarVd* Bar, bool RightToLeft);
-  void AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected, const rtl::String& SelectedItem);
+  // One drop-down list as the editor opens it, reads its choice and closes it; the four
+  // lists the edit styles drop down answer it each their own way.
+  class TDropDownListVd;
+  class TPickDropDownVd;
+  class TDataDropDownVd;
+  class TCalendarDropDownVd;
+  class TCalculatorDropDownVd;
+  // What a list chose, read while it still shows.
+  struct TListChoiceVd {
+    rtl::Variant Value = rtl::Variant::Null();
+    bool Selected = false;
+    rtl::String SelectedText;
+  };
+  void AcceptDataList(TAxisBarVd* Bar, const TListChoiceVd& Choice);
   void RemoveListFilter(TAxisBarVd* Bar);
   void ListTextFollowsSelection();
+  // Where the open list's rows lie, in its client coordinates (axis_inplace_edit_lists.cpp).
+  gfx::TRect ListDataRect() const;
   void PlaceMRUList();
   void PopupClosed(ui::TWinControl* Control, bool Accept) { (void)Control; CloseUp(Accept); }
   void ListColumnMoved(rtl::TObject* Sender) { (void)Sender; FListColumnMothed = true; }
 
-  ui::TWinControl* FActiveList = nullptr;
+  const TDropDownListVd* FActiveDropDown = nullptr;
   TCustomPopupDataGridBoxVd* FDataList = nullptr;
   TPopupListboxFormVd* FPickList = nullptr;
   ui::TWinControl* FPopupMonthCalendar = nullptr;

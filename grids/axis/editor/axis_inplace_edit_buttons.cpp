@@ -13,6 +13,7 @@
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/db/field_lists.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/messages.h"
@@ -80,6 +81,13 @@ void TDBAxisGridInplaceEdit::SetTextInternal(const ui::String& Value) {
     SetText(Value);
   else
     TInplaceEdit::SetTextInternal(Value);
+}
+
+void TDBAxisGridInplaceEdit::GetTextAsVariant(rtl::Variant& Value) { Value = rtl::Variant(GetText()); }
+
+void TDBAxisGridInplaceEdit::SetTextFromVariant(const rtl::Variant& Value) {
+  SetTextInternal(rtl::VarToStr(Value));
+  if (TAxisBarVd* bar = GetAxisBar()) bar->SetValueAsText(GetText());
 }
 
 // --- Layout.
@@ -270,7 +278,7 @@ void TDBAxisGridInplaceEdit::ButtonDefaultAction(bool BottomHalf, bool& Handled)
     }
     // A list bar counts only exactly 1 as a step forward, whatever its increment, and
     // its upper half steps backward through the list.
-    if (bar->GetBarType() == ctCommon)
+    if (BarKindOfVd(bar).EditorStepsByIncrement)
       bar->SetNextFieldValue(BottomHalf ? -bar->Increment() : bar->Increment());
     else
       bar->SetNextFieldValue(BottomHalf ? 1.0L : -1.0L);
@@ -310,14 +318,14 @@ void TDBAxisGridInplaceEdit::ButtonsBoxMouseMove(rtl::TObject* Sender, ui::TShif
 // A press on the button dragged into the list it opened becomes a press in the list, so
 // that one gesture opens the list and picks from it.
 void TDBAxisGridInplaceEdit::ForwardMouseToList(TEditButtonControlVd* Control, int X, int Y) {
-  if (!ListVisible() || FActiveList == nullptr || !FActiveList->HandleAllocated() || !Control->MouseCapture()) return;
-  const gfx::TPoint point = FActiveList->ScreenToClient(Control->ClientToScreen(gfx::TPoint{X, Y}));
-  const gfx::TRect data =
-      FDataList != nullptr && FActiveList == FDataList ? FDataList->DataRect() : FActiveList->ClientRect();
+  ui::TWinControl* list = ActiveList();
+  if (!ListVisible() || list == nullptr || !list->HandleAllocated() || !Control->MouseCapture()) return;
+  const gfx::TPoint point = list->ScreenToClient(Control->ClientToScreen(gfx::TPoint{X, Y}));
+  const gfx::TRect data = ListDataRect();
   if (!gfx::PtInRect(data, point)) return;
   Control->Perform(win::WM_CANCELMODE, 0, 0);
   // A list made of a frame around its rows takes the press in the window under the point.
-  win::HWND target = FActiveList->Handle();
+  win::HWND target = list->Handle();
   win::TPoint at = point;
   for (win::HWND child = win::ChildWindowFromPoint(target, at); child != 0 && child != target;
        child = win::ChildWindowFromPoint(target, at)) {

@@ -14,6 +14,7 @@
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/column_drop_down_box.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "platform/rtl/chars.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
@@ -28,11 +29,6 @@ namespace {
 
 bool KeysIsLookupStyle(TEditStyle Style) {
   return Style == esLookupDataList || Style == esAltLookupDataList || Style == esDataList || Style == esAltDataList;
-}
-
-// The bar types whose text is a list's value: a backspace edits the value, not the text.
-bool KeysIsListBar(TAxisBarVdType Type) {
-  return Type == ctPickList || Type == ctLookupField || Type == ctKeyPickList || Type == ctDataList;
 }
 
 std::size_t KeysAt(int Index) { return static_cast<std::size_t>(std::max(Index, 0)); }
@@ -54,7 +50,7 @@ bool TDBAxisGridInplaceEdit::FindListText(TAxisBarVd* Bar, db::TDataSet* List, c
         List->Locate(field, rtl::Variant(Text), db::TLocateOptions{db::loPartialKey, db::loCaseInsensitive})))
     return false;
   if (db::TField* listField = List->FindField(field)) Shown = listField->Text();
-  Value = List->FieldValues(Bar->GetBarType() == ctDataList ? field : Bar->LookupParams()->LookupKeyFieldNames());
+  Value = List->FieldValues(BarKindOfVd(Bar).ListIsBoxSource ? field : Bar->LookupParams()->LookupKeyFieldNames());
   return true;
 }
 
@@ -126,16 +122,16 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   TAxisBarVd* bar = GetAxisBar();
   if (grid == nullptr || bar == nullptr) return;
-  const TAxisBarVdType type = bar->GetBarType();
+  const TAxisBarKindVd& kind = BarKindOfVd(bar);
   const bool backspace = S == u"\b";
   db::TDataSet* list = nullptr;
   const bool lookupMode = KeysIsLookupStyle(FEditStyle) && grid->CanModifyCellData() &&
                           grid->CanEditByAllowedOperations() && (list = bar->GetDropDownListDataSet()) != nullptr;
   if (!lookupMode) {
-    if ((type == ctPickList || type == ctKeyPickList) && grid->CanModifyCellData()) {
+    if (kind.CompletesFromPickList && grid->CanModifyCellData()) {
       if (!backspace)
         CompleteFromPickList(bar, S);
-      else if (bar->LimitTextToListValues() || type == ctKeyPickList)
+      else if (bar->LimitTextToListValues() || kind.ValueIsKey)
         S.clear();
     }
     return;
@@ -155,7 +151,7 @@ void TDBAxisGridInplaceEdit::ProcessCharKeyStr(rtl::String& S) {
     return;
   }
   if (ListAutoFilters(bar)) ApplyListTextFilter(Text().substr(0, KeysAt(SelStart())));
-  if (KeysIsListBar(type)) S.clear();
+  if (kind.TextIsListValue) S.clear();
 }
 
 // Answers whether the pick list had an item for the typed prefix.
@@ -209,14 +205,14 @@ bool TDBAxisGridInplaceEdit::BackspaceListText() {
   FBackspaceDone = false;
   TCustomDBAxisGridVd* grid = AxisGrid();
   TAxisBarVd* bar = GetAxisBar();
-  if (grid == nullptr || bar == nullptr || !KeysIsListBar(bar->GetBarType())) return false;
+  if (grid == nullptr || bar == nullptr || !BarKindOfVd(bar).TextIsListValue) return false;
   if (bar->LimitTextToListValues()) {
     // A list value is not edited by the character: the caret only steps back over it.
     SetSel(std::max(SelStart() - 1, 0), 0);
     FBackspaceDone = true;
     return true;
   }
-  if (bar->GetBarType() == ctPickList || !bar->CanModify(true)) return true;
+  if (!BarKindOfVd(bar).BackspaceEditsValue || !bar->CanModify(true)) return true;
   grid->DataLink()->Edit();
   const int start = SelStart();
   rtl::String text = GetTextWithoutSelection();

@@ -86,6 +86,128 @@ bool ListsIsListOrChild(ui::TWinControl* List, ui::TControl* Sender) {
 
 }  // namespace
 
+// --- The four lists.
+
+class TDBAxisGridInplaceEdit::TDropDownListVd {
+ public:
+  virtual ~TDropDownListVd() = default;
+  // The list's window; nullptr while the editor has none.
+  virtual ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const = 0;
+  // Whether the cell has anything to show in it.
+  virtual bool CanOpen(TAxisBarVd*) const { return true; }
+  // Opens beside the cell, as wide as the editor unless the bar says otherwise.
+  virtual void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const = 0;
+  // Read as the list closes, while it still shows: what it chose. A list the user resized
+  // gives its size to the bar; a popup with a closing of its own is closed.
+  virtual TListChoiceVd TakeValue(TDBAxisGridInplaceEdit&, TAxisBarVd*) const { return {}; }
+  // After it hid: with Accept the choice is written, else the text the list changed is put
+  // back.
+  virtual void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
+                     const TListChoiceVd& Choice) const = 0;
+  // Enter and Esc close the list, unless it takes them itself.
+  virtual bool ClosesOnEnterAndEsc() const { return true; }
+  // Whether Enter may take the text as typed for the list's choice.
+  virtual bool HoldsTypedText(TDBAxisGridInplaceEdit&, TAxisBarVd*) const { return true; }
+  // A key of the inner edit for the open list; true when it went no further.
+  virtual bool TakeKey(TDBAxisGridInplaceEdit& Edit, ui::TMessage& Message, ui::Word Key,
+                       ui::TShiftState Shift) const {
+    if (Message.Msg != win::WM_KEYDOWN && Message.Msg != win::WM_SYSKEYDOWN) return false;
+    // Only keys move in the list: a character with a key's code ('(' is the down arrow's)
+    // is typing.
+    const bool moves = (Key == win::VK_PRIOR || Key == win::VK_NEXT || Key == win::VK_UP || Key == win::VK_DOWN) &&
+                       !Shift.Contains(ui::ssShift);
+    const bool ends = (Key == win::VK_HOME || Key == win::VK_END) && Shift.Contains(ui::ssCtrl);
+    const bool sideways = (Key == win::VK_LEFT || Key == win::VK_RIGHT) && MovesSideways();
+    if (!moves && !ends && !sideways) return false;
+    ui::TWinControl* list = Control(Edit);
+    if (list->HandleAllocated()) win::SendMessage(list->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    Edit.ListTextFollowsSelection();
+    return true;
+  }
+  // Where a released click picks the item under it.
+  virtual ui::TWinControl* ClickArea(const TDBAxisGridInplaceEdit& Edit) const { return Control(Edit); }
+  // Where the rows lie, in the list's client coordinates.
+  virtual gfx::TRect DataRect(const TDBAxisGridInplaceEdit& Edit) const { return Control(Edit)->ClientRect(); }
+
+ protected:
+  // Left and Right move in the list too.
+  virtual bool MovesSideways() const { return false; }
+};
+
+class TDBAxisGridInplaceEdit::TPickDropDownVd final : public TDropDownListVd {
+ public:
+  ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FPickList; }
+  void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const override;
+  TListChoiceVd TakeValue(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar) const override;
+  void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
+             const TListChoiceVd& Choice) const override;
+  ui::TWinControl* ClickArea(const TDBAxisGridInplaceEdit& Edit) const override {
+    return Edit.FPickList->ListGrid();
+  }
+};
+
+class TDBAxisGridInplaceEdit::TDataDropDownVd final : public TDropDownListVd {
+ public:
+  ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FDataList; }
+  bool CanOpen(TAxisBarVd* Bar) const override { return Bar->GetDropDownListDataSet() != nullptr; }
+  void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const override;
+  TListChoiceVd TakeValue(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar) const override;
+  void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
+             const TListChoiceVd& Choice) const override;
+  // A text the list does not hold is left to the bar's leave, not taken as a choice.
+  bool HoldsTypedText(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar) const override {
+    if (!Bar->OnNotInList()) return true;
+    db::TDataSet* list = Bar->GetDropDownListDataSet();
+    const rtl::String field = Bar->LookupParams()->LookupDisplayFieldName();
+    return list == nullptr || list->Locate(field, rtl::Variant(Edit.Text()), db::TLocateOptions{db::loCaseInsensitive});
+  }
+  gfx::TRect DataRect(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FDataList->DataRect(); }
+};
+
+class TDBAxisGridInplaceEdit::TCalendarDropDownVd final : public TDropDownListVd {
+ public:
+  ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FPopupMonthCalendar; }
+  void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const override;
+  TListChoiceVd TakeValue(TDBAxisGridInplaceEdit& Edit, TAxisBarVd*) const override {
+    if (auto* picker = ListsInterface<IPopupDateTimePickerVd>(Edit.FPopupMonthCalendar)) picker->CancelPopup();
+    return {};
+  }
+  void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
+             const TListChoiceVd& Choice) const override;
+
+ protected:
+  bool MovesSideways() const override { return true; }
+};
+
+class TDBAxisGridInplaceEdit::TCalculatorDropDownVd final : public TDropDownListVd {
+ public:
+  ui::TWinControl* Control(const TDBAxisGridInplaceEdit& Edit) const override { return Edit.FPopupCalculator; }
+  void Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, bool RightToLeft) const override;
+  TListChoiceVd TakeValue(TDBAxisGridInplaceEdit& Edit, TAxisBarVd*) const override {
+    if (auto* calculator = ListsInterface<IPopupCalculatorVd>(Edit.FPopupCalculator)) calculator->Hide();
+    return {};
+  }
+  void Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, bool Accept,
+             const TListChoiceVd& Choice) const override;
+  // The calculator takes Enter, Esc and every character it uses itself.
+  bool ClosesOnEnterAndEsc() const override { return false; }
+  bool TakeKey(TDBAxisGridInplaceEdit& Edit, ui::TMessage& Message, ui::Word Key, ui::TShiftState) const override {
+    if (!(Key == win::VK_BACK || Key == win::VK_RETURN || Key == win::VK_ESCAPE || (Key >= 32 && Key <= 126)))
+      return false;
+    if (Edit.FPopupCalculator->HandleAllocated())
+      Message.Result = win::SendMessage(Edit.FPopupCalculator->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    return true;
+  }
+};
+
+ui::TWinControl* TDBAxisGridInplaceEdit::ActiveList() const {
+  return FActiveDropDown != nullptr ? FActiveDropDown->Control(*this) : nullptr;
+}
+
+gfx::TRect TDBAxisGridInplaceEdit::ListDataRect() const {
+  return ActiveList() != nullptr ? FActiveDropDown->DataRect(*this) : gfx::TRect{};
+}
+
 rtl::HRESULT TDBAxisGridInplaceEdit::QueryInterface(const rtl::TGUID& IID, void** Obj) {
   if (IID == IID_IComboEditVd) {
     *Obj = static_cast<IComboEditVd*>(this);
@@ -102,8 +224,13 @@ db::TDataSource* TDBAxisGridInplaceEdit::LookupSource() {
 // --- Choosing the list.
 
 void TDBAxisGridInplaceEdit::SelectActiveList() {
+  // The lists hold nothing of their own: one of each serves every editor.
+  static const TPickDropDownVd kPickDropDown;
+  static const TDataDropDownVd kDataDropDown;
+  static const TCalendarDropDownVd kCalendarDropDown;
+  static const TCalculatorDropDownVd kCalculatorDropDown;
   TAxisBarVd* bar = GetAxisBar();
-  ui::TWinControl* active = nullptr;
+  const TDropDownListVd* active = nullptr;
   if (ListsIsPickStyle(FEditStyle)) {
     if (FPickList == nullptr) {
       FPickList = rtl::Create<TPopupListboxFormVd>(this);
@@ -115,7 +242,7 @@ void TDBAxisGridInplaceEdit::SelectActiveList() {
       FPickList->SetCtl3D(true);
     }
     FPickList->SetImageList(bar != nullptr ? bar->ImageList() : nullptr);
-    active = FPickList;
+    active = &kPickDropDown;
   } else if (ListsIsLookupStyle(FEditStyle)) {
     TCustomPopupDataGridBoxVd* box = bar != nullptr ? bar->DataListBox() : nullptr;
     if (box != nullptr && box != FDataList) {
@@ -127,7 +254,7 @@ void TDBAxisGridInplaceEdit::SelectActiveList() {
     }
     if (FDataList != nullptr && AxisGrid() != nullptr) FDataList->SetDrawMemoText(AxisGrid()->DrawMemoText());
     // Without a box of its own the bar has no list: never another bar's box.
-    active = box;
+    if (box != nullptr) active = &kDataDropDown;
   } else if (ListsIsCalendarStyle(FEditStyle)) {
     if (FPopupMonthCalendar == nullptr) {
       const TVoDidManager* manager = VoDidManager();
@@ -135,11 +262,11 @@ void TDBAxisGridInplaceEdit::SelectActiveList() {
           CreateOwnedOfClassVd<ui::TWinControl>(manager != nullptr ? manager->PopupDateTimePickerClass() : nullptr, this);
       if (FPopupMonthCalendar != nullptr) FPopupMonthCalendar->FreeNotification(this);
     }
-    active = FPopupMonthCalendar;
+    if (FPopupMonthCalendar != nullptr) active = &kCalendarDropDown;
   } else if (IsCalculatorStyle()) {
-    active = GetPopupCalculator();
+    if (GetPopupCalculator() != nullptr) active = &kCalculatorDropDown;
   }
-  FActiveList = active;
+  FActiveDropDown = active;
 }
 
 bool TDBAxisGridInplaceEdit::IsCalculatorStyle() {
@@ -162,7 +289,7 @@ ui::TWinControl* TDBAxisGridInplaceEdit::GetPopupCalculator() {
 void TDBAxisGridInplaceEdit::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   TInplaceEdit::Notification(AComponent, Operation);
   if (Operation != rtl::opRemove || AComponent == nullptr) return;
-  const bool active = FActiveList != nullptr && AComponent == FActiveList;
+  const bool active = ActiveList() != nullptr && AComponent == ActiveList();
   if (AComponent == FDataList) {
     FDataList = nullptr;
     if (!ComponentState().Contains(rtl::csDestroying)) {
@@ -177,7 +304,7 @@ void TDBAxisGridInplaceEdit::Notification(rtl::TComponent* AComponent, rtl::TOpe
   if (AComponent == FMRUListControl) FMRUListControl = nullptr;
   if (AComponent == FLookupSource) FLookupSource = nullptr;
   if (active) {
-    FActiveList = nullptr;
+    FActiveDropDown = nullptr;
     FListVisible = false;
     FDroppedDown = false;
   }
@@ -186,31 +313,17 @@ void TDBAxisGridInplaceEdit::Notification(rtl::TComponent* AComponent, rtl::TOpe
 // --- Opening.
 
 void TDBAxisGridInplaceEdit::DropDown() {
-  if (FListVisible || FActiveList == nullptr) return;
+  ui::TWinControl* list = ActiveList();
+  if (FListVisible || list == nullptr) return;
   TAxisBarVd* bar = GetAxisBar();
   if (bar == nullptr) return;
-  if (FActiveList->AutoSize()) FActiveList->HandleNeeded();
-  FActiveList->SetWidth(Width());
+  if (list->AutoSize()) list->HandleNeeded();
+  list->SetWidth(Width());
   FVisibleListWantFocus = false;
-  const bool rightToLeft = BiDiMode() == ui::bdRightToLeft;
-  if (FActiveList == FDataList) {
-    if (bar->GetDropDownListDataSet() == nullptr) return;
-    DropDownDataList(bar, rightToLeft);
-  } else if (FActiveList == FPopupMonthCalendar) {
-    DropDownCalendar(bar, rightToLeft);
-  } else if (FActiveList == FPopupCalculator) {
-    DropDownCalculator(bar, rightToLeft);
-  } else if (FActiveList == FPickList) {
-    DropDownPickList(bar, rightToLeft);
-  }
+  if (!FActiveDropDown->CanOpen(bar)) return;
+  FActiveDropDown->Open(*this, bar, BiDiMode() == ui::bdRightToLeft);
   // Only one list is open at a time.
   if (MRUList() != nullptr && MRUList()->DroppedDown()) CloseUpMRUList(false);
-  // The sizes just given at opening are no resize by the user: closing must not take
-  // them for the bar's rows and width.
-  if (FActiveList == FDataList)
-    FDataList->SetSizeGripResized(false);
-  else if (FActiveList == FPickList)
-    FPickList->SetSizeGripResized(false);
   FListVisible = true;
   Invalidate();
   if (!FVisibleListWantFocus && AxisGrid() != nullptr) AxisGrid()->SetFocusInternally(EditCoreControl());
@@ -218,23 +331,24 @@ void TDBAxisGridInplaceEdit::DropDown() {
   FDroppedDown = true;
 }
 
-void TDBAxisGridInplaceEdit::DropDownDataList(TAxisBarVd* Bar, bool RightToLeft) {
-  TCustomPopupDataGridBoxVd* list = FDataList;
+void TDBAxisGridInplaceEdit::TDataDropDownVd::Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                   bool RightToLeft) const {
+  TCustomPopupDataGridBoxVd* list = Edit.FDataList;
   db::TDataSet* data = Bar->GetDropDownListDataSet();
   TColumnDropDownBoxVd* box = Bar->DropDownBox();
   rtl::Integer rows = static_cast<rtl::Integer>(Bar->DropDownRows());
   list->StartInitSize();
   {
     rtl::ScopeExit stop([list] { list->StopInitSize(); });
-    list->SetColor(Color());
-    list->Font()->Assign(Font());
+    list->SetColor(Edit.Color());
+    list->Font()->Assign(Edit.Font());
     if (list->SpecRow() != nullptr) list->SpecRow()->Assign(Bar->DropDownSpecRow());
     // A short list opens no taller than its rows, when the dataset can tell how many.
     if (data->IsSequenced() && data->RecordCount() >= 1 && data->RecordCount() < rows) rows = data->RecordCount();
     list->SetRowCount(rows);
     list->SetShowTitles(Bar->DropDownShowTitles());
-    LookupSource()->SetDataSet(data);
-    if (FEditStyle == esDataList || FEditStyle == esAltDataList) {
+    Edit.LookupSource()->SetDataSet(data);
+    if (Edit.FEditStyle == esDataList || Edit.FEditStyle == esAltDataList) {
       list->SetKeyField(Bar->GetDropDownBoxListField());
       list->SetListField(!box->ListFieldNames().empty() ? box->ListFieldNames() : Bar->GetDropDownBoxListField());
     } else {
@@ -244,69 +358,75 @@ void TDBAxisGridInplaceEdit::DropDownDataList(TAxisBarVd* Bar, bool RightToLeft)
     list->SetListFieldIndex(0);
     list->SetAutoFitColWidths(false);
     list->SetUseMultiTitle(box->UseMultiTitle());
-    list->SetListSource(LookupSource());
+    list->SetListSource(Edit.LookupSource());
     const rtl::Integer width = Bar->DropDownWidth();
     if (width == -1) {
       list->SetClientWidth(list->GetColumnsWidthToFit());
     } else {
-      list->SetWidth(width < 1 ? Width() : width);
+      list->SetWidth(width < 1 ? Edit.Width() : width);
     }
-    if (list->Width() < Width()) list->SetWidth(Width());
-    if (AxisGrid() != nullptr) list->SetKeyValue(AxisGrid()->EditKeyValue());
-    FListColumnMothed = false;
-    list->SetOnColumnMoved(rtl::TNotifyEvent(this, &TDBAxisGridInplaceEdit::ListColumnMoved));
-    if (AxisGrid() != nullptr) list->SetTitleSortMarkerStyle(AxisGrid()->GetSortMarkerStyle());
+    if (list->Width() < Edit.Width()) list->SetWidth(Edit.Width());
+    if (Edit.AxisGrid() != nullptr) list->SetKeyValue(Edit.AxisGrid()->EditKeyValue());
+    Edit.FListColumnMothed = false;
+    list->SetOnColumnMoved(rtl::TNotifyEvent(&Edit, &TDBAxisGridInplaceEdit::ListColumnMoved));
+    if (Edit.AxisGrid() != nullptr) list->SetTitleSortMarkerStyle(Edit.AxisGrid()->GetSortMarkerStyle());
   }
   list->HandleNeeded();
   list->SetHeight(list->CalcAutoHeightForRowCount(rows));
   gfx::TPoint pos{};
-  AlignDropDownWindowVd(this, list, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
+  AlignDropDownWindowVd(&Edit, list, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
   list->SetBounds(pos.X, pos.Y, list->Width(), list->Height());
   list->Show();
   list->SetSizeGripAlwaysShow(Bar->DropDownSizing());
   list->SetAutoFitColWidths(true);
+  // The sizes just given at opening are no resize by the user: closing must not take
+  // them for the bar's rows and width.
+  list->SetSizeGripResized(false);
 }
 
-void TDBAxisGridInplaceEdit::DropDownCalendar(TAxisBarVd* Bar, bool RightToLeft) {
-  auto* picker = ListsInterface<IPopupDateTimePickerVd>(FPopupMonthCalendar);
+void TDBAxisGridInplaceEdit::TCalendarDropDownVd::Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                       bool RightToLeft) const {
+  auto* picker = ListsInterface<IPopupDateTimePickerVd>(Edit.FPopupMonthCalendar);
   if (picker == nullptr) return;
   picker->SetTimeUnits(DateTimeEditUnitsVd(Bar));
-  picker->SetPickerFont(Font());
-  FVisibleListWantFocus = ListsWantsFocus(FPopupMonthCalendar);
+  picker->SetPickerFont(Edit.Font());
+  Edit.FVisibleListWantFocus = ListsWantsFocus(Edit.FPopupMonthCalendar);
   db::TField* field = Bar->Field();
   const rtl::TDateTime start = field == nullptr || field->IsNull() ? rtl::Date() : field->AsDateTime();
   gfx::TPoint pos{};
-  AlignDropDownWindowVd(this, FPopupMonthCalendar, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
-  picker->ShowPopupAt(pos, TCloseWinCallbackProcVd(this, &TDBAxisGridInplaceEdit::PopupClosed), start);
+  AlignDropDownWindowVd(&Edit, Edit.FPopupMonthCalendar, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
+  picker->ShowPopupAt(pos, TCloseWinCallbackProcVd(&Edit, &TDBAxisGridInplaceEdit::PopupClosed), start);
 }
 
 // A text that is no number raises here, before anything opens.
-void TDBAxisGridInplaceEdit::DropDownCalculator(TAxisBarVd*, bool RightToLeft) {
-  auto* calculator = ListsInterface<IPopupCalculatorVd>(FPopupCalculator);
+void TDBAxisGridInplaceEdit::TCalculatorDropDownVd::Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd*,
+                                                         bool RightToLeft) const {
+  auto* calculator = ListsInterface<IPopupCalculatorVd>(Edit.FPopupCalculator);
   if (calculator == nullptr || !calculator->Available()) return;
-  TCustomDBAxisGridVd* grid = AxisGrid();
-  const rtl::String text = Text();
+  TCustomDBAxisGridVd* grid = Edit.AxisGrid();
+  const rtl::String text = Edit.Text();
   const double value = text.empty() ? 0.0 : static_cast<double>(rtl::StrToFloat(text));
   calculator->SetValue(rtl::Variant(value));
   const bool flat = grid != nullptr && grid->Flat();
   calculator->SetFlat(flat);
-  if (EditCoreControl()->HandleAllocated()) win::HideCaret(EditCoreControl()->Handle());
-  SetSelLength(0);
-  FPopupCalculator->HandleNeeded();
+  if (Edit.EditCoreControl()->HandleAllocated()) win::HideCaret(Edit.EditCoreControl()->Handle());
+  Edit.SetSelLength(0);
+  Edit.FPopupCalculator->HandleNeeded();
   calculator->SetFlat(flat);
-  const gfx::TTextMetric metrics = gfx::CurrentTextEngine().Metrics(Font()->Description());
+  const gfx::TTextMetric metrics = gfx::CurrentTextEngine().Metrics(Edit.Font()->Description());
   calculator->SetTextHeight(rtl::Variant(metrics.tmHeight + metrics.tmExternalLeading));
   gfx::TPoint pos{};
-  AlignDropDownWindowVd(this, FPopupCalculator, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
-  calculator->Show(pos, TCloseWinCallbackProcVd(this, &TDBAxisGridInplaceEdit::PopupClosed));
-  FVisibleListWantFocus = ListsWantsFocus(FPopupCalculator);
+  AlignDropDownWindowVd(&Edit, Edit.FPopupCalculator, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
+  calculator->Show(pos, TCloseWinCallbackProcVd(&Edit, &TDBAxisGridInplaceEdit::PopupClosed));
+  Edit.FVisibleListWantFocus = ListsWantsFocus(Edit.FPopupCalculator);
 }
 
-void TDBAxisGridInplaceEdit::DropDownPickList(TAxisBarVd* Bar, bool RightToLeft) {
-  TPopupListboxFormVd* list = FPickList;
-  TCustomDBAxisGridVd* grid = AxisGrid();
-  list->SetColor(Color());
-  list->Font()->Assign(Font());
+void TDBAxisGridInplaceEdit::TPickDropDownVd::Open(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                   bool RightToLeft) const {
+  TPopupListboxFormVd* list = Edit.FPickList;
+  TCustomDBAxisGridVd* grid = Edit.AxisGrid();
+  list->SetColor(Edit.Color());
+  list->Font()->Assign(Edit.Font());
   rtl::TStrings* keys = Bar->KeyList();
   rtl::TStrings* picks = Bar->PickList();
   if (keys->Count() > 0) {
@@ -329,7 +449,7 @@ void TDBAxisGridInplaceEdit::DropDownPickList(TAxisBarVd* Bar, bool RightToLeft)
   else if (keys->Count() > 0)
     list->SetItemIndex(grid != nullptr ? keys->IndexOf(rtl::VarToStr(grid->EditKeyValue())) : -1);
   else
-    list->SetItemIndex(list->Items()->IndexOf(Text()));
+    list->SetItemIndex(list->Items()->IndexOf(Edit.Text()));
   // Wide enough for the widest item.
   gfx::TCanvas* canvas = list->ListGrid()->Canvas();
   canvas->Font()->Assign(list->Font());
@@ -337,10 +457,13 @@ void TDBAxisGridInplaceEdit::DropDownPickList(TAxisBarVd* Bar, bool RightToLeft)
   for (rtl::Integer i = 0; i < count; ++i) widest = std::max(widest, canvas->TextWidth(list->Items()->Strings(i)));
   list->SetClientWidth(widest + 4);
   gfx::TPoint pos{};
-  AlignDropDownWindowVd(this, list, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
+  AlignDropDownWindowVd(&Edit, list, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
   list->SetBounds(pos.X, pos.Y, list->Width(), list->Height());
   list->Show();
   list->SetSizeGripAlwaysShow(Bar->DropDownSizing());
+  // The sizes just given at opening are no resize by the user: closing must not take
+  // them for the bar's rows and width.
+  list->SetSizeGripResized(false);
 }
 
 // --- Closing.
@@ -351,48 +474,20 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   if (!FListVisible || !FDroppedDown) return;
   TAxisBarVd* bar = GetAxisBar();
   TCustomDBAxisGridVd* grid = AxisGrid();
-  rtl::Variant value = rtl::Variant::Null();
-  bool selected = false;
-  rtl::String selectedText;
   // The grid only re-reads the editor: the list stays open and stays usable.
   if (FLockCloseList) return;
   FDroppedDown = false;
-  if (FActiveList != nullptr && FActiveList->HandleAllocated() && ListHasFocus(win::GetFocus())) SetFocus();
+  ui::TWinControl* list = ActiveList();
+  if (list != nullptr && list->HandleAllocated() && ListHasFocus(win::GetFocus())) SetFocus();
   SetListButtonDown(false);
   ListsCancelCapture();
-  if (FActiveList == nullptr) {
+  if (list == nullptr) {
     FListVisible = false;
     return;
   }
-  if (FActiveList == FDataList) {
-    value = FDataList->KeyValue();
-    selected = FDataList->LocateKey() || (FDataList->SpecRow() != nullptr && FDataList->SpecRow()->Selected());
-    // Read while the box still has its rows.
-    if (selected) selectedText = FDataList->SelectedItem();
-    if (bar != nullptr && FDataList->SizeGripResized()) {
-      bar->SetDropDownRows(static_cast<rtl::Cardinal>(FDataList->RowCount()));
-      bar->SetDropDownWidth(FDataList->Width());
-    }
-    if (bar != nullptr && FListColumnMothed && FDataList->SpecRow() != nullptr)
-      bar->DropDownSpecRow()->SetCellsText(FDataList->SpecRow()->CellsText());
-  } else if (FActiveList == FPopupMonthCalendar) {
-    if (auto* picker = ListsInterface<IPopupDateTimePickerVd>(FPopupMonthCalendar)) picker->CancelPopup();
-  } else if (FActiveList == FPopupCalculator) {
-    if (auto* calculator = ListsInterface<IPopupCalculatorVd>(FPopupCalculator)) calculator->Hide();
-  } else if (FActiveList == FPickList) {
-    const rtl::Integer index = FPickList->ItemIndex();
-    if (index >= 0 && index < FPickList->Items()->Count()) {
-      rtl::TStrings* keys = bar != nullptr ? bar->KeyList() : nullptr;
-      value = rtl::Variant(keys != nullptr && keys->Count() > index ? keys->Strings(index)
-                                                                    : FPickList->Items()->Strings(index));
-    }
-    if (bar != nullptr && FPickList->SizeGripResized()) {
-      const rtl::Integer item = std::max<rtl::Integer>(FPickList->ItemHeight(), 1);
-      bar->SetDropDownRows(static_cast<rtl::Cardinal>(FPickList->ListGrid()->ClientHeight() / item));
-      bar->SetDropDownWidth(FPickList->Width());
-    }
-  }
-  ListsHideWindow(FActiveList);
+  const TDropDownListVd* active = FActiveDropDown;
+  const TListChoiceVd choice = active->TakeValue(*this, bar);
+  ListsHideWindow(list);
   FListVisible = false;
   if (FDataList != nullptr) {
     FDataList->SetAutoFitColWidths(false);
@@ -402,62 +497,115 @@ void TDBAxisGridInplaceEdit::CloseUp(bool Accept) {
   Invalidate();
   if (EditCoreControl()->HandleAllocated()) win::ShowCaret(EditCoreControl()->Handle());
   if (bar == nullptr || grid == nullptr) return;
+  active->Close(*this, bar, grid, Accept, choice);
+}
 
+// Read while the box still has its rows.
+TDBAxisGridInplaceEdit::TListChoiceVd TDBAxisGridInplaceEdit::TDataDropDownVd::TakeValue(TDBAxisGridInplaceEdit& Edit,
+                                                                                       TAxisBarVd* Bar) const {
+  TCustomPopupDataGridBoxVd* list = Edit.FDataList;
+  TListChoiceVd choice;
+  choice.Value = list->KeyValue();
+  choice.Selected = list->LocateKey() || (list->SpecRow() != nullptr && list->SpecRow()->Selected());
+  if (choice.Selected) choice.SelectedText = list->SelectedItem();
+  if (Bar != nullptr && list->SizeGripResized()) {
+    Bar->SetDropDownRows(static_cast<rtl::Cardinal>(list->RowCount()));
+    Bar->SetDropDownWidth(list->Width());
+  }
+  if (Bar != nullptr && Edit.FListColumnMothed && list->SpecRow() != nullptr)
+    Bar->DropDownSpecRow()->SetCellsText(list->SpecRow()->CellsText());
+  return choice;
+}
+
+void TDBAxisGridInplaceEdit::TDataDropDownVd::Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                    TCustomDBAxisGridVd* Grid, bool Accept,
+                                                    const TListChoiceVd& Choice) const {
   if (Accept) {
-    if (FActiveList == FDataList) {
-      AcceptDataList(bar, value, selected, selectedText);
-    } else if (FActiveList == FPopupMonthCalendar) {
-      auto* picker = ListsInterface<IPopupDateTimePickerVd>(FPopupMonthCalendar);
-      if (picker != nullptr && bar->CanModify(true) && grid->CanModifyCellData() && bar->Field() != nullptr) {
-        bar->Field()->DataSet()->Edit();
-        const rtl::TDateTime chosen = picker->GetDateTime();
-        bar->UpdateDataValues(rtl::DateTimeToStr(chosen), rtl::Variant::FromDate(chosen), false);
-      }
-    } else if (FActiveList == FPopupCalculator) {
-      auto* calculator = ListsInterface<IPopupCalculatorVd>(FPopupCalculator);
-      if (calculator != nullptr && bar->CanModify(true) && grid->CanModifyCellData()) {
-        const rtl::Variant number = calculator->Value();
-        switch (number.VarType()) {
-          case rtl::varSmallint:
-          case rtl::varInteger:
-          case rtl::varSingle:
-          case rtl::varDouble:
-          case rtl::varCurrency:
-            SetText(rtl::FloatToStr(number.AsFloat()));
-            grid->SetEditText(grid->Col(), grid->Row(), Text());
-            SelectAll();
-            grid->UpdateData();
-            break;
-          default: break;
-        }
-      }
-    } else if (FActiveList == FPickList && !rtl::VarIsNull(value) && grid->CanModifyCellData()) {
-      const rtl::Integer index = FPickList->ItemIndex();
-      if (bar->KeyList()->Count() > 0) {
-        if (index >= 0) {
-          SetText(FPickList->Items()->Strings(index));
-          grid->SetEditText(grid->Col(), grid->Row(), Text());
-          grid->SetEditKeyValue(rtl::Variant(bar->KeyList()->Strings(index)));
-          UpdateImageIndex();
-          grid->UpdateData();
-        }
-      } else {
-        SetText(rtl::VarToStr(value));
-        grid->SetEditText(grid->Col(), grid->Row(), Text());
-        UpdateImageIndex();
-        grid->UpdateData();
-      }
-    }
-  } else if (FActiveList == FDataList || FActiveList == FPickList) {
-    SetText(grid->EditText());
-    if (FActiveList == FDataList) RemoveListFilter(bar);
+    Edit.AcceptDataList(Bar, Choice);
+    return;
+  }
+  Edit.SetText(Grid->EditText());
+  Edit.RemoveListFilter(Bar);
+}
+
+// The key at the chosen place, or the item's text without keys.
+TDBAxisGridInplaceEdit::TListChoiceVd TDBAxisGridInplaceEdit::TPickDropDownVd::TakeValue(TDBAxisGridInplaceEdit& Edit,
+                                                                                       TAxisBarVd* Bar) const {
+  TPopupListboxFormVd* list = Edit.FPickList;
+  TListChoiceVd choice;
+  const rtl::Integer index = list->ItemIndex();
+  if (index >= 0 && index < list->Items()->Count()) {
+    rtl::TStrings* keys = Bar != nullptr ? Bar->KeyList() : nullptr;
+    choice.Value =
+        rtl::Variant(keys != nullptr && keys->Count() > index ? keys->Strings(index) : list->Items()->Strings(index));
+  }
+  if (Bar != nullptr && list->SizeGripResized()) {
+    const rtl::Integer item = std::max<rtl::Integer>(list->ItemHeight(), 1);
+    Bar->SetDropDownRows(static_cast<rtl::Cardinal>(list->ListGrid()->ClientHeight() / item));
+    Bar->SetDropDownWidth(list->Width());
+  }
+  return choice;
+}
+
+void TDBAxisGridInplaceEdit::TPickDropDownVd::Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                    TCustomDBAxisGridVd* Grid, bool Accept,
+                                                    const TListChoiceVd& Choice) const {
+  if (!Accept) {
+    Edit.SetText(Grid->EditText());
+    return;
+  }
+  if (rtl::VarIsNull(Choice.Value) || !Grid->CanModifyCellData()) return;
+  if (Bar->KeyList()->Count() > 0) {
+    const rtl::Integer index = Edit.FPickList->ItemIndex();
+    if (index < 0) return;
+    Edit.SetText(Edit.FPickList->Items()->Strings(index));
+    Grid->SetEditText(Grid->Col(), Grid->Row(), Edit.Text());
+    Grid->SetEditKeyValue(rtl::Variant(Bar->KeyList()->Strings(index)));
+  } else {
+    Edit.SetText(rtl::VarToStr(Choice.Value));
+    Grid->SetEditText(Grid->Col(), Grid->Row(), Edit.Text());
+  }
+  Edit.UpdateImageIndex();
+  Grid->UpdateData();
+}
+
+void TDBAxisGridInplaceEdit::TCalendarDropDownVd::Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                        TCustomDBAxisGridVd* Grid, bool Accept,
+                                                        const TListChoiceVd&) const {
+  if (!Accept) return;
+  auto* picker = ListsInterface<IPopupDateTimePickerVd>(Edit.FPopupMonthCalendar);
+  if (picker == nullptr || !Bar->CanModify(true) || !Grid->CanModifyCellData() || Bar->Field() == nullptr) return;
+  Bar->Field()->DataSet()->Edit();
+  const rtl::TDateTime chosen = picker->GetDateTime();
+  Bar->UpdateDataValues(rtl::DateTimeToStr(chosen), rtl::Variant::FromDate(chosen), false);
+}
+
+// Only a number becomes the text; the grid writes it as typed.
+void TDBAxisGridInplaceEdit::TCalculatorDropDownVd::Close(TDBAxisGridInplaceEdit& Edit, TAxisBarVd* Bar,
+                                                          TCustomDBAxisGridVd* Grid, bool Accept,
+                                                          const TListChoiceVd&) const {
+  if (!Accept) return;
+  auto* calculator = ListsInterface<IPopupCalculatorVd>(Edit.FPopupCalculator);
+  if (calculator == nullptr || !Bar->CanModify(true) || !Grid->CanModifyCellData()) return;
+  const rtl::Variant number = calculator->Value();
+  switch (number.VarType()) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varSingle:
+    case rtl::varDouble:
+    case rtl::varCurrency:
+      Edit.SetText(rtl::FloatToStr(number.AsFloat()));
+      Grid->SetEditText(Grid->Col(), Grid->Row(), Edit.Text());
+      Edit.SelectAll();
+      Grid->UpdateData();
+      break;
+    default: break;
   }
 }
 
 // The record enters edit mode already when the grid is asked whether the cell may change:
 // an error there is as much the write's as one in the write itself.
-void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant& Value, bool Selected,
-                                            const rtl::String& SelectedItem) {
+void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const TListChoiceVd& Choice) {
   TCustomDBAxisGridVd* grid = AxisGrid();
   bool written = false;
   try {
@@ -467,8 +615,8 @@ void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant&
       grid->DataSource()->DataSet()->Edit();
       if (grid->DataLink()->Editing()) {
         grid->DataLink()->Modified();
-        grid->SetEditKeyValue(Value);
-        if (Selected) grid->SetEditText(grid->Col(), grid->Row(), SelectedItem);
+        grid->SetEditKeyValue(Choice.Value);
+        if (Choice.Selected) grid->SetEditText(grid->Col(), grid->Row(), Choice.SelectedText);
       }
     }
   } catch (...) {
@@ -477,7 +625,7 @@ void TDBAxisGridInplaceEdit::AcceptDataList(TAxisBarVd* Bar, const rtl::Variant&
     throw;
   }
   if (written) {
-    if (Selected) SetText(SelectedItem);
+    if (Choice.Selected) SetText(Choice.SelectedText);
     SelectAll();
     grid->UpdateData();
   }
@@ -513,16 +661,17 @@ void TDBAxisGridInplaceEdit::Hide() {
 void TDBAxisGridInplaceEdit::DataListMouseCloseUp(rtl::TObject*, bool Accept) { CloseUp(Accept); }
 
 void TDBAxisGridInplaceEdit::PickListMouseUp(rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
-  if (Button != ui::mbLeft || FActiveList == nullptr) return;
-  ui::TWinControl* area = FActiveList == FPickList ? static_cast<ui::TWinControl*>(FPickList->ListGrid()) : FActiveList;
+  if (Button != ui::mbLeft || ActiveList() == nullptr) return;
+  ui::TWinControl* area = FActiveDropDown->ClickArea(*this);
   CloseUp(gfx::PtInRect(area->ClientRect(), gfx::TPoint{X, Y}));
 }
 
 // --- Focus, cancel mode and the wheel.
 
 bool TDBAxisGridInplaceEdit::ListHasFocus(win::HWND Wnd) const {
-  if (FActiveList == nullptr || !FActiveList->HandleAllocated() || Wnd == 0) return false;
-  return Wnd == FActiveList->Handle() || win::GetParent(Wnd) == FActiveList->Handle();
+  ui::TWinControl* list = ActiveList();
+  if (list == nullptr || !list->HandleAllocated() || Wnd == 0) return false;
+  return Wnd == list->Handle() || win::GetParent(Wnd) == list->Handle();
 }
 
 bool TDBAxisGridInplaceEdit::IsMRUListWindow(win::HWND Wnd) const {
@@ -550,17 +699,22 @@ void TDBAxisGridInplaceEdit::CoreControlKillFocus(win::HWND FocusedWnd) {
 }
 
 void TDBAxisGridInplaceEdit::CMCancelMode(ui::TMessage& Message) {
-  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-  if (sender == nullptr || sender == this) return;
-  for (ui::TControl* c = sender->Parent(); c != nullptr; c = c->Parent())
+  CloseListsOnCancelMode(reinterpret_cast<ui::TControl*>(Message.LParam));
+  TInplaceEdit::Dispatch(Message);
+}
+
+void TDBAxisGridInplaceEdit::CloseListsOnCancelMode(ui::TControl* Sender) {
+  if (Sender == nullptr || Sender == this) return;
+  for (ui::TControl* c = Sender->Parent(); c != nullptr; c = c->Parent())
     if (c == this) return;
-  if (!ListsIsListOrChild(FActiveList, sender)) CloseUp(false);
-  if (MRUList() != nullptr && MRUList()->DroppedDown() && !ListsIsListOrChild(FMRUListControl, sender))
+  if (!ListsIsListOrChild(ActiveList(), Sender)) CloseUp(false);
+  if (MRUList() != nullptr && MRUList()->DroppedDown() && !ListsIsListOrChild(FMRUListControl, Sender))
     CloseUpMRUList(false);
 }
 
 bool TDBAxisGridInplaceEdit::ListDoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
-  return FActiveList != nullptr && FActiveList->DoMouseWheel(Shift, WheelDelta, MousePos);
+  ui::TWinControl* list = ActiveList();
+  return list != nullptr && list->DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 bool TDBAxisGridInplaceEdit::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) {
@@ -575,17 +729,11 @@ bool TDBAxisGridInplaceEdit::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint M
 
 void TDBAxisGridInplaceEdit::ListKeyDown(ui::Word& Key, ui::TShiftState Shift) {
   if (Key == win::VK_RETURN || Key == win::VK_ESCAPE) {
-    if (FListVisible && !Shift.Contains(ui::ssAlt) && FActiveList != FPopupCalculator) {
+    if (FListVisible && !Shift.Contains(ui::ssAlt) &&
+        (FActiveDropDown == nullptr || FActiveDropDown->ClosesOnEnterAndEsc())) {
       TAxisBarVd* bar = GetAxisBar();
       bool accept = Key == win::VK_RETURN;
-      // A text the list does not hold is left to the bar's leave, not taken as a choice.
-      if (accept && FActiveList == FDataList && bar != nullptr && bar->OnNotInList()) {
-        db::TDataSet* list = bar->GetDropDownListDataSet();
-        const rtl::String field = bar->LookupParams()->LookupDisplayFieldName();
-        if (list != nullptr &&
-            !list->Locate(field, rtl::Variant(Text()), db::TLocateOptions{db::loCaseInsensitive}))
-          accept = false;
-      }
+      if (accept && FActiveDropDown != nullptr && bar != nullptr) accept = FActiveDropDown->HoldsTypedText(*this, bar);
       CloseUp(accept);
       Key = 0;
     } else if (!FListVisible && Key == win::VK_RETURN && Shift == ui::TShiftState{ui::ssCtrl}) {
@@ -631,28 +779,7 @@ bool TDBAxisGridInplaceEdit::ListWndProcKey(ui::TMessage& Message) {
     Message.WParam = key;
     TAxisBarVd* bar = GetAxisBar();
     if (msg == win::WM_CHAR && key >= 32 && !FListVisible && bar != nullptr && bar->AutoDropDown()) DropDown();
-    if (FListVisible && FActiveList != nullptr) {
-      if (FActiveList == FPopupCalculator) {
-        if (key == win::VK_BACK || key == win::VK_RETURN || key == win::VK_ESCAPE || (key >= 32 && key <= 126)) {
-          if (FPopupCalculator->HandleAllocated())
-            Message.Result = win::SendMessage(FPopupCalculator->Handle(), msg, Message.WParam, Message.LParam);
-          return true;
-        }
-      } else if (keyMessage) {
-        // Only keys move in the list: a character with a key's code ('(' is the down
-        // arrow's) is typing.
-        const bool moves = (key == win::VK_PRIOR || key == win::VK_NEXT || key == win::VK_UP || key == win::VK_DOWN) &&
-                           !shift.Contains(ui::ssShift);
-        const bool ends = (key == win::VK_HOME || key == win::VK_END) && shift.Contains(ui::ssCtrl);
-        const bool sideways = (key == win::VK_LEFT || key == win::VK_RIGHT) && ListsIsCalendarStyle(FEditStyle);
-        if (moves || ends || sideways) {
-          if (FActiveList->HandleAllocated())
-            win::SendMessage(FActiveList->Handle(), msg, Message.WParam, Message.LParam);
-          ListTextFollowsSelection();
-          return true;
-        }
-      }
-    }
+    if (FListVisible && ActiveList() != nullptr && FActiveDropDown->TakeKey(*this, Message, key, shift)) return true;
   }
   if (MRUList() != nullptr && MRUList()->DroppedDown() && FMRUListControl != nullptr) {
     const auto key = static_cast<ui::Word>(Message.WParam);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "grids/axis/axis_grid_routines.h"
+#include "grids/axis/bars/axis_bars.h"
+#include "platform/rtl/streams.h"
 #include "platform/win/keys.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
 
@@ -17,6 +21,45 @@ using vd_test::TTestAxisBarVd;
 using vd_test::TTestAxisGridVd;
 
 namespace {
+
+// A bar that files its main button, as the data grid's column does.
+class TButtonFilingBarVd : public TTestAxisBarVd {
+  RTL_CLASS(TButtonFilingBarVd, TTestAxisBarVd)
+  RTL_PUBLISHED(TButtonFilingBarVd, TTestAxisBarVd, RTL_PROP(EditButton))
+ public:
+  explicit TButtonFilingBarVd(rtl::TCollection* Collection) : TTestAxisBarVd(Collection) {}
+};
+
+std::string SavedBars(TGridAxisBarsVd* Bars) {
+  rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+  Bars->SaveToStream(stream.get());
+  return std::string(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
+}
+
+TEST(AxisBarMainEditButton, ItsVisibilityIsFiledWithWhetherItIsItsOwn) {
+  rtl::Owned<TGridAxisBarsVd> bars{rtl::Create<TGridAxisBarsVd>(nullptr, TButtonFilingBarVd::StaticClass())};
+  bars->Add();                                  // follows its kind
+  bars->Add()->EditButton()->SetVisible(false);  // hidden by choice
+  bars->Add()->EditButton()->SetVisible(true);   // shown by choice, though its kind shows none
+  const std::string saved = SavedBars(bars.get());
+
+  rtl::Owned<TGridAxisBarsVd> read{rtl::Create<TGridAxisBarsVd>(nullptr, TButtonFilingBarVd::StaticClass())};
+  rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+  stream->WriteBuffer(saved.data(), static_cast<rtl::Integer>(saved.size()));
+  stream->SetPosition(0);
+  read->LoadFromStream(stream.get());
+  ASSERT_EQ(read->Count(), 3);
+  const struct {
+    bool Stored;
+    bool Visible;
+  } expected[] = {{false, false}, {true, false}, {true, true}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(read->AxisBar(i)->EditButton()->VisibleStored(), expected[i].Stored);
+    EXPECT_EQ(read->AxisBar(i)->EditButton()->Visible(), expected[i].Visible);
+  }
+  EXPECT_EQ(SavedBars(read.get()), saved);
+}
 
 // One field of each date-time class and an integer, one row.
 class AxisDateBars : public ::testing::Test {

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/grid/popup_list_box.h"
 #include "components/tools/spec_row.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "platform/ui/edit.h"
 #include "platform/win/messages.h"
@@ -379,6 +381,32 @@ TEST_F(AxisInplaceEditButtons, AFormOpenedFromTheEditorTakesItsTextAndReturnsThe
   EXPECT_NE(form->DynParams(), nullptr) << "a later press does";
   form->Finish(false);
   DrainNotices();
+}
+
+TEST_F(AxisInplaceEditButtons, AFormsValueBecomesTheEditorTextWhichTheBarWritesAsText) {
+  THookedAxisBarVd* s = Grid->Add(u"s");
+  s->SetButtonStyle(cbsDropDown);
+  std::vector<std::pair<String, bool>> writes;
+  s->SetOnUpdateData(TColCellUpdateDataEventVd(
+      [&writes](rtl::TObject*, String& Text, rtl::Variant&, bool& UseText, bool&) { writes.emplace_back(Text, UseText); }));
+  Edit(s);
+  auto* params = dynamic_cast<TAxisBarDropDownFormCallParamsVd*>(s->EditButton()->DropDownFormParams());
+  ASSERT_NE(params, nullptr);
+  params->FEditControl = Editor();
+  Editor()->SetText(u"typed");
+  rtl::Variant direct;
+  Editor()->GetTextAsVariant(direct);
+  EXPECT_EQ(direct, rtl::Variant(String(u"typed")));
+  EXPECT_EQ(params->GetVarValue(), direct) << "the form starts from the editor's own answer";
+
+  Data->Edit();
+  params->SetVarValue(rtl::Variant(7));
+  Editor()->SetTextFromVariant(rtl::Variant::Null());
+  params->FEditControl = nullptr;
+  EXPECT_EQ(writes, (std::vector<std::pair<String, bool>>{{u"7", true}, {u"", true}}))
+      << "the bar writes the editor's text, never the variant";
+  EXPECT_EQ(Editor()->Text(), u"");
+  EXPECT_EQ(F(u"s")->AsString(), u"");
 }
 
 TEST_F(AxisInplaceEditButtons, TheSpecialRowsShortcutSetsItsValueInALookupCell) {

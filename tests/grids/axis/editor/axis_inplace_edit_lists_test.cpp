@@ -261,6 +261,30 @@ TEST_F(AxisInplaceEditLists, EachStyleDropsDownItsOwnList) {
   EXPECT_FALSE(Editor()->ListVisible());
 }
 
+TEST_F(AxisInplaceEditLists, ABarDropsDownTheListOfTheShownEditorOnly) {
+  THookedAxisBarVd* pick = PickBar();
+  pick->DropDown();
+  EXPECT_FALSE(Editor() != nullptr && Editor()->ListVisible()) << "no editor shown yet";
+  Edit(pick);
+  Editor()->SetFocus();
+  H.Pump();
+  pick->DropDown();
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(Editor()->ActiveList(), Editor()->PickList());
+  pick->DropDown();
+  EXPECT_TRUE(IsOpen()) << "a second call leaves the open list";
+  Editor()->CloseUp(false);
+  Grid->HideEditor();
+  H.Pump();
+  ASSERT_FALSE(Editor()->Visible());
+  pick->DropDown();
+  EXPECT_FALSE(Editor()->ListVisible()) << "a hidden editor opens nothing";
+
+  auto* loose = rtl::Create<THookedAxisBarVd>(nullptr);
+  loose->DropDown();
+  rtl::Free(loose);
+}
+
 TEST_F(AxisInplaceEditLists, TheLookupListTakesItsRowsAndWidthFromTheBarAndTheData) {
   rtl::Owned<db::TMemoryDataSet> empty{rtl::Create<db::TMemoryDataSet>(nullptr)};
   empty->FieldDefs()->Add(u"id", db::ftInteger);
