@@ -388,8 +388,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SkipDesignInfo(rtl::TReader* Reader);
   void DeleteUnstoredBars();
   void RebuildDefaultBars();
-  bool Destroying() const { return ComponentState().Contains(rtl::csDestroying); }
-  bool Loading() const { return ComponentState().Contains(rtl::csLoading); }
+  // Named apart from the base's Destroying(), which marks the component: a getter of the
+  // same name would hide it, and a call meant to mark would read the state and drop it.
+  [[nodiscard]] bool IsDestroying() const { return ComponentState().Contains(rtl::csDestroying); }
+  [[nodiscard]] bool IsLoading() const { return ComponentState().Contains(rtl::csLoading); }
 
   TDBGridVdAllowedOperations FAllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
   TGridAxisBarsVd* FAxisBars = nullptr;

@@ -34,7 +34,9 @@ void TCustomDBAxisGridVd::Construct() {
 }
 
 void TCustomDBAxisGridVd::Destroy() {
-  Destroying();
+  // Marked before anything is let go, so that layout, fields and focus stand still while
+  // the parts below go; a grid that failed to construct is destroyed without a mark.
+  rtl::TComponent::Destroying();
   // Its button controls are the grid's components too: it must let them go before the
   // grid frees its components.
   rtl::FreeAndNil(FEditButtonsBox);
@@ -94,7 +96,7 @@ void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
 void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
   if (FAllowedOperations == Value) return;
   FAllowedOperations = Value;
-  if (!Destroying()) FDataLink->LayoutChanged();
+  if (!IsDestroying()) FDataLink->LayoutChanged();
 }
 
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }

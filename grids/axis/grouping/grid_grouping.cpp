@@ -91,7 +91,7 @@ void TGridDataGroupLevelsVd::SetDataGroup(rtl::Integer Index, TGridDataGroupLeve
 
 void TGridDataGroupLevelsVd::Update(rtl::TCollectionItem* Item) {
   rtl::TCollection::Update(Item);
-  if (FDataGroups != nullptr && !FDataGroups->Destroying()) FDataGroups->CheckActiveGroupLevelsChanged();
+  if (FDataGroups != nullptr && !FDataGroups->IsDestroying()) FDataGroups->CheckActiveGroupLevelsChanged();
 }
 
 rtl::TPersistent* TGridDataGroupLevelsVd::GetOwner() const { return FDataGroups; }

@@ -304,7 +304,7 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   virtual void FooterValuesChanged();
 
   TGridDataGroupsHostVd* Grid() const { return FGrid; }
-  bool Destroying() const { return FDestroying; }
+  [[nodiscard]] bool IsDestroying() const { return FDestroying; }
   bool IsColorStored() const { return !ParentColor(); }
   bool IsFontStored() const { return !ParentFont(); }
   bool IsFootersStored() const;

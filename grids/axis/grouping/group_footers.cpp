@@ -125,7 +125,7 @@ void TGridDataGroupFooterVd::Destroy() {
   rtl::FreeAndNil(FColumnItems);
   rtl::TCollectionItem::Destroy();
   TGridDataGroupsVd* groups = footers != nullptr ? footers->GetMasterGroups() : nullptr;
-  if (footers != nullptr && (groups == nullptr || !groups->Destroying())) footers->VisibleFootersChanged();
+  if (footers != nullptr && (groups == nullptr || !groups->IsDestroying())) footers->VisibleFootersChanged();
 }
 
 void TGridDataGroupFooterVd::Assign(rtl::TPersistent* Source) {
