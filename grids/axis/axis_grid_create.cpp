@@ -56,9 +56,8 @@ void TCustomDBAxisGridVd::Destroy() {
 }
 
 void TCustomDBAxisGridVd::CreateWnd() {
-  BeginUpdate();
   {
-    rtl::ScopeExit endUpdate([this] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     TCustomGridVd::CreateWnd();
   }
   FInplaceEditorButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);

@@ -137,8 +137,7 @@ void TCustomDBAxisGridVd::RebuildDefaultBars() {
 void TCustomDBAxisGridVd::InternalLayout() {
   if (IsLoading() || IsDestroying()) return;
   if (HandleAllocated()) RemovePendingMessageVd(Handle(), WM_DEFERLAYOUTVD);
-  LockPaint();
-  rtl::ScopeExit unlock([this] { UnlockPaint(); });
+  auto paintLock = rtl::ScopedPaintLock(*this);
   DeleteUnstoredBars();
   FDataLink->ClearMapping();
   if (FDataLink->Active()) DefineFieldMap();

@@ -319,8 +319,7 @@ void TDBSumListProducer::RecalcAll() {
   IMemTableVd* table = nullptr;
   db::TBookmark saved;
   if (!rtl::Supports(FDataSet, table) || FDataSet->RecordCount() > 0) saved = FDataSet->Bookmark();
-  FDataSet->DisableControls();
-  auto enable = rtl::ScopeExit([&] { FDataSet->EnableControls(); });
+  auto controls = rtl::ScopedDisableControls(*FDataSet);
   FVirtualRecList->Clear();
   Changing = true;
   FDataSet->First();

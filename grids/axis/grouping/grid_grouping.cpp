@@ -267,9 +267,8 @@ void TGridDataGroupLevelVd::SetNodesExpanded(bool Value) {
   const rtl::Integer p = ActiveIndex();
   if (p < 0) return;
   TGridGroupDataTreeVd* tree = DataGroups()->GroupDataTree();
-  tree->BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { tree->EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*tree);
     for (TGroupDataTreeNodeVd* n = tree->GetFirstNodeAtLevel(p + 1); n != nullptr; n = tree->GetNextNodeAtLevel(n, p + 1))
       n->SetExpanded(Value);
   }
@@ -459,9 +458,8 @@ void TGridDataGroupsVd::CheckActiveGroupLevelsChanged() {
   }
   if (!differs && j == ActiveGroupLevelsCount()) return;
   FGroupDataTree->DeleteRecordNodesUpToLevel(j + 1);
-  FGroupDataTree->BeginUpdate();
   {
-    auto endTree = rtl::ScopeExit([&] { FGroupDataTree->EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*FGroupDataTree);
     IMemTableVd* table = FGrid != nullptr && FGrid->HasIntMemTable() ? FGrid->IntMemTable() : nullptr;
     if (table != nullptr) table->BeginDataGroupingStructChange();
     auto endTable = rtl::ScopeExit([&] {

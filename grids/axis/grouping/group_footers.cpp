@@ -80,8 +80,7 @@ void TGridDataGroupFooterColumnItemsVd::Assign(rtl::TPersistent* Source) {
     rtl::TCollection::Assign(Source);
     return;
   }
-  BeginUpdate();
-  auto end = rtl::ScopeExit([&] { EndUpdate(); });
+  auto update = rtl::ScopedUpdate(*this);
   for (rtl::Integer i = 0; i < source->Count(); ++i) Items(i)->Assign(source->Items(i));
 }
 

@@ -189,14 +189,9 @@ TBaseTreeNodeVd* TTreeListVd::NewNode(const rtl::String& Text, rtl::TObject* Dat
 }
 
 TBaseTreeNodeVd* TTreeListVd::AddChild(const rtl::String& Text, TBaseTreeNodeVd* Parent, rtl::TObject* Data) {
-  TBaseTreeNodeVd* node = NewNode(Text, Data);
-  try {
-    AttachNode(node, Parent, true, naAddChildVd);
-  } catch (...) {
-    rtl::Free(node);
-    throw;
-  }
-  return node;
+  rtl::Owned<TBaseTreeNodeVd> node{NewNode(Text, Data)};
+  AttachNode(node.get(), Parent, true, naAddChildVd);
+  return node.release();
 }
 
 TBaseTreeNodeVd* TTreeListVd::ParentForMode(TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode) const {
