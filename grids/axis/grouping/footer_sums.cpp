@@ -77,14 +77,12 @@ db::TDataSet* TSLBookmarkListVd::GetDataSet() const {
 
 void TDBSumListProducer::Construct() {
   rtl::TPersistent::Construct();
-  FSumCollection = rtl::Create<TDBSumCollection>(this);
-  FVirtualRecList = rtl::Create<TSLBookmarkListVd>(this);
+  FSumCollection.reset(rtl::Create<TDBSumCollection>(this));
+  FVirtualRecList.reset(rtl::Create<TSLBookmarkListVd>(this));
 }
 
 void TDBSumListProducer::Destroy() {
   Deactivate(false);
-  rtl::FreeAndNil(FVirtualRecList);
-  rtl::FreeAndNil(FSumCollection);
   rtl::TPersistent::Destroy();
 }
 

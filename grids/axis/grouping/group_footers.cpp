@@ -94,7 +94,7 @@ rtl::TPersistent* TGridDataGroupFooterColumnItemsVd::GetOwner() const { return F
 
 void TGridDataGroupFooterVd::Construct() {
   rtl::TCollectionItem::Construct();
-  FColumnItems = rtl::Create<TGridDataGroupFooterColumnItemsVd>(this, TGridDataGroupFooterColumnItemVd::StaticClass());
+  FColumnItems.reset(rtl::Create<TGridDataGroupFooterColumnItemsVd>(this, TGridDataGroupFooterColumnItemVd::StaticClass()));
   FLook.ParentColorOf = [this] {
     TGridDataGroupFootersVd* footers = FootersCollection();
     if (footers == nullptr) return gfx::clWindow;
@@ -121,7 +121,6 @@ void TGridDataGroupFooterVd::Construct() {
 
 void TGridDataGroupFooterVd::Destroy() {
   TGridDataGroupFootersVd* footers = FootersCollection();
-  rtl::FreeAndNil(FColumnItems);
   rtl::TCollectionItem::Destroy();
   TGridDataGroupsVd* groups = footers != nullptr ? footers->GetMasterGroups() : nullptr;
   if (footers != nullptr && (groups == nullptr || !groups->IsDestroying())) footers->VisibleFootersChanged();
