@@ -12,6 +12,8 @@
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
+#include "grids/axis/control_border.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/axis/sort_marker_style.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
@@ -23,8 +25,6 @@ namespace vd {
 class TAxisBarVd;
 class TGridAxisBarsVd;
 class TAxisBarEditButtonVd;
-class TCellPlaceBoxVisibleListVd;
-class TControlBorderVd;
 class TDBAxisGridDataHintParamsVd;
 class TEditButtonsBoxVd;
 class TEditButtonControlVd;
@@ -89,12 +89,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   TGridAxisBarsVd* AxisBars() const { return FAxisBars; }
   void SetAxisBars(TGridAxisBarsVd* Value);
-  TAxisBarDefValuesVd* AxisBarDefValues() const { return FColumnDefValues; }
+  TAxisBarDefValuesVd* AxisBarDefValues() const { return FColumnDefValues.get(); }
   void SetAxisBarDefValues(TAxisBarDefValuesVd* Value) { FColumnDefValues->Assign(Value); }
-  TDynVarsVd* DynProps() const { return FDynProps; }
+  TDynVarsVd* DynProps() const { return FDynProps.get(); }
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
-  TAxisGridDataLinkVd* DataLink() const { return FDataLink; }
+  TAxisGridDataLinkVd* DataLink() const { return FDataLink.get(); }
   bool DrawMemoText() const { return FDrawMemoText; }
   void SetDrawMemoText(bool Value);
   bool DrawGraphicData() const { return FDrawGraphicData; }
@@ -112,8 +112,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FOnEditButtonClick = std::move(Value); }
   bool DefaultDrawing() const { return FDefaultDrawing; }
   rtl::Integer Interlinear() const { return FInterlinear; }
-  gfx::TFont* DummiFont() const { return FDummiFont; }
-  TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars; }
+  gfx::TFont* DummiFont() const { return FDummiFont.get(); }
+  TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars.get(); }
   rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
   const rtl::String& EditText() const { return FEditText; }
@@ -124,7 +124,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
   // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
-  TControlBorderVd* Border() const { return FBorder; }
+  TControlBorderVd* Border() const { return FBorder.get(); }
   void SetBorder(TControlBorderVd* Value);
   bool SelectionActive() const { return FSelectionActive; }
   // Asks the window to compute its frame again, when it has one.
@@ -339,7 +339,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // Draws the cell's controls, and its data into the data area.
   void DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                             const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList; }
+  TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList.get(); }
   TInCellPlaceBoxVd* MouseDownInCellPlaceBox() const { return FMouseDownInCellPlaceBox; }
   void SetMouseDownInCellPlaceBox(TInCellPlaceBoxVd* Value) { FMouseDownInCellPlaceBox = Value; }
   // The cell of the last press, kept by the data grid; (-1, -1) when none.
@@ -395,17 +395,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SkipDesignInfo(rtl::TReader* Reader);
   void DeleteUnstoredBars();
   void RebuildDefaultBars();
-  bool Destroying() const { return ComponentState().Contains(rtl::csDestroying); }
-  bool Loading() const { return ComponentState().Contains(rtl::csLoading); }
+  // Named apart from the base's Destroying(), which marks the component: a getter of the
+  // same name would hide it, and a call meant to mark would read the state and drop it.
+  [[nodiscard]] bool IsDestroying() const { return ComponentState().Contains(rtl::csDestroying); }
+  [[nodiscard]] bool IsLoading() const { return ComponentState().Contains(rtl::csLoading); }
 
   TDBGridVdAllowedOperations FAllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
   TGridAxisBarsVd* FAxisBars = nullptr;
-  TAxisColCellParamsVd* FColCellParamsVd = nullptr;
-  TAxisBarDefValuesVd* FColumnDefValues = nullptr;
-  TAxisGridDataLinkVd* FDataLink = nullptr;
+  rtl::Owned<TAxisColCellParamsVd> FColCellParamsVd;
+  rtl::Owned<TAxisBarDefValuesVd> FColumnDefValues;
+  rtl::Owned<TAxisGridDataLinkVd> FDataLink;
   bool FDefaultDrawing = true;
-  gfx::TFont* FDummiFont = nullptr;
-  TDynVarsVd* FDynProps = nullptr;
+  rtl::Owned<gfx::TFont> FDummiFont;
+  rtl::Owned<TDynVarsVd> FDynProps;
   TIncludeImageModulesVd FIncludeImageModules;
   bool FLayoutChangedInUpdateLock = false;
   rtl::Byte FLayoutLock = 0;
@@ -417,7 +419,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   bool FUserChange = true;
   bool FAcquireFocus = true;
   bool FAllowWordWrap = false;
-  TControlBorderVd* FBorder = nullptr;
+  rtl::Owned<TControlBorderVd> FBorder;
   rtl::Integer FBorderWidth = 0;
   bool FCanvasHandleAllocated = false;
   rtl::TCollection* FDesignInfoCollection = nullptr;
@@ -442,7 +444,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   bool FSelectionActive = false;
   bool FTimerActive = false;
   rtl::Integer FTimerInterval = 0;
-  TAxisBarsVdList* FVisibleAxisBars = nullptr;
+  rtl::Owned<TAxisBarsVdList> FVisibleAxisBars;
   std::vector<gfx::TRect> FMouseCellTextBounds;
   bool FMouseCellTextBoundsObsolete = false;
   rtl::Integer FMousePointInCellTextBoundIndex = -1;
@@ -451,7 +453,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   TAxisBarVd* FHotTrackAxisBar = nullptr;
   rtl::TPersistent* FAxisBarOwner = nullptr;
   TInCellPlaceBoxVd* FMouseDownInCellPlaceBox = nullptr;
-  TCellPlaceBoxVisibleListVd* FCellPlaceBoxVisibleList = nullptr;
+  rtl::Owned<TCellPlaceBoxVisibleListVd> FCellPlaceBoxVisibleList;
   rtl::TObject* FHotTrackInCellControl = nullptr;
 };
 

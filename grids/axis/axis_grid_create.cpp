@@ -14,49 +14,50 @@ namespace vd {
 void TCustomDBAxisGridVd::Construct() {
   TCustomGridVd::Construct();
   FAcquireFocus = true;
-  FColumnDefValues = CreateAxisBarDefValues();
+  FColumnDefValues.reset(CreateAxisBarDefValues());
   FAxisBars = CreateAxisBars();
-  FVisibleAxisBars = rtl::Create<TAxisBarsVdList>();
+  FVisibleAxisBars.reset(rtl::Create<TAxisBarsVdList>());
   FAllowedOperations = {alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
   SetRowCount(2);
   SetColCount(2);
-  FDataLink = CreateDataLink();
+  FDataLink.reset(CreateDataLink());
   SetColor(gfx::clWindow);
   SetParentColor(false);
   FUserChange = true;
   FDefaultDrawing = true;
   FInterlinear = 4;
-  FColCellParamsVd = CreateColCellParams();
-  FDummiFont = rtl::Create<gfx::TFont>();
-  FDynProps = rtl::Create<TDynVarsVd>(this);
-  FBorder = rtl::Create<TControlBorderVd>(this);
-  FCellPlaceBoxVisibleList = rtl::Create<TCellPlaceBoxVisibleListVd>(this);
+  FColCellParamsVd.reset(CreateColCellParams());
+  FDummiFont.reset(rtl::Create<gfx::TFont>());
+  FDynProps.reset(rtl::Create<TDynVarsVd>(this));
+  FBorder.reset(rtl::Create<TControlBorderVd>(this));
+  FCellPlaceBoxVisibleList.reset(rtl::Create<TCellPlaceBoxVisibleListVd>(this));
 }
 
 void TCustomDBAxisGridVd::Destroy() {
-  Destroying();
+  // Marked before anything is let go, so that layout, fields and focus stand still while
+  // the parts below go; a grid that failed to construct is destroyed without a mark.
+  rtl::TComponent::Destroying();
   // Its button controls are the grid's components too: it must let them go before the
   // grid frees its components.
   rtl::FreeAndNil(FEditButtonsBox);
   SetDataSource(nullptr);
   FIntMemTable = nullptr;
-  rtl::FreeAndNil(FColCellParamsVd);
+  // Each bar that goes tells the grid, which must still be whole to hear it.
   rtl::FreeAndNil(FAxisBars);
-  rtl::FreeAndNil(FColumnDefValues);
-  rtl::FreeAndNil(FVisibleAxisBars);
-  rtl::FreeAndNil(FDataLink);
-  rtl::FreeAndNil(FDynProps);
-  rtl::FreeAndNil(FBorder);
-  rtl::FreeAndNil(FCellPlaceBoxVisibleList);
+  // The visible cells' boxes hold in-cell controls that are the grid's components: they
+  // let go of them before the grid frees its components.
+  FCellPlaceBoxVisibleList.reset();
+  // The base's teardown still calls the notification and frame overrides, which find the
+  // link and the frame gone and leave the fields and the window alone.
+  FDataLink.reset();
+  FBorder.reset();
   TCustomGridVd::Destroy();
   rtl::FreeAndNil(FHintFont);
-  rtl::FreeAndNil(FDummiFont);
 }
 
 void TCustomDBAxisGridVd::CreateWnd() {
-  BeginUpdate();
   {
-    rtl::ScopeExit endUpdate([this] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     TCustomGridVd::CreateWnd();
   }
   FInplaceEditorButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
@@ -94,7 +95,7 @@ void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
 void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
   if (FAllowedOperations == Value) return;
   FAllowedOperations = Value;
-  if (!Destroying()) FDataLink->LayoutChanged();
+  if (!IsDestroying()) FDataLink->LayoutChanged();
 }
 
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }

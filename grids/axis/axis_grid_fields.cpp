@@ -70,7 +70,7 @@ void TCustomDBAxisGridVd::InvalidateGridRect(const TGridRect& GridRect) {
 }
 
 void TCustomDBAxisGridVd::Invalidate() {
-  if (Destroying()) return;
+  if (IsDestroying()) return;
   InvalidatePlaceBoxes();
   TCustomGridVd::Invalidate();
 }
@@ -83,15 +83,15 @@ void TCustomDBAxisGridVd::InvalidateRect(const TGridRect& ARect) {
 // --- What the data link relays.
 
 void TCustomDBAxisGridVd::LinkActive(bool Value) {
-  if (Destroying()) return;
+  if (IsDestroying()) return;
   if (!Value) HideEditor();
   LayoutChanged();
   if (Value && CanEditAcceptFilterKey() && Options().Contains(goAlwaysShowEditorVd)) ShowEditor();
-  if (!Loading()) FAxisBars->ActiveChanged();
+  if (!IsLoading()) FAxisBars->ActiveChanged();
 }
 
 void TCustomDBAxisGridVd::EditingChanged() {
-  if (Destroying() || DataSource() == nullptr || DataSource()->DataSet() == nullptr) return;
+  if (IsDestroying() || DataSource() == nullptr || DataSource()->DataSet() == nullptr) return;
   if (DataSource()->DataSet()->State() == db::dsBrowse && FDataLink->LastDataSetState() == db::dsEdit)
     for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) FAxisBars->AxisBar(i)->DataRecordChanged(nullptr);
 }

@@ -61,7 +61,7 @@ void TCustomDBAxisGridVd::UpdateSelectionActive() {
 
 void TCustomDBAxisGridVd::RefreshSelectionActive() {
   // A grid on its way out paints nothing more.
-  if (!Destroying() && IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
+  if (!IsDestroying() && IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
 }
 
 void TCustomDBAxisGridVd::DoEnter() {

@@ -14,7 +14,7 @@ void TCustomDBAxisGridVd::BeginUpdate() {
 
 void TCustomDBAxisGridVd::EndUpdate() {
   if (FUpdateLock > 0) --FUpdateLock;
-  if (FUpdateLock == 0 && FLayoutChangedInUpdateLock && !Destroying()) {
+  if (FUpdateLock == 0 && FLayoutChangedInUpdateLock && !IsDestroying()) {
     LayoutChanged();
     FLayoutChangedInUpdateLock = false;
   }
@@ -43,7 +43,7 @@ void TCustomDBAxisGridVd::EndLayout() {
     }
     if (FLayoutLock > 0) --FLayoutLock;
     EndUpdate();
-    if (!Destroying()) UpdateBoundaries();
+    if (!IsDestroying()) UpdateBoundaries();
   });
   if (FLayoutLock == 1) InternalLayout();
 }
@@ -135,10 +135,9 @@ void TCustomDBAxisGridVd::RebuildDefaultBars() {
 }
 
 void TCustomDBAxisGridVd::InternalLayout() {
-  if (Loading() || Destroying()) return;
+  if (IsLoading() || IsDestroying()) return;
   if (HandleAllocated()) RemovePendingMessageVd(Handle(), WM_DEFERLAYOUTVD);
-  LockPaint();
-  rtl::ScopeExit unlock([this] { UnlockPaint(); });
+  auto paintLock = rtl::ScopedPaintLock(*this);
   DeleteUnstoredBars();
   FDataLink->ClearMapping();
   if (FDataLink->Active()) DefineFieldMap();

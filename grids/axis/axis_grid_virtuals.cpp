@@ -49,7 +49,7 @@ bool TCustomDBAxisGridVd::CellHas3DLook(rtl::Integer, rtl::Integer, TGridDrawSta
 rtl::TAlignment TCustomDBAxisGridVd::GetDefaultTitleAlignment() { return rtl::taLeftJustify; }
 gfx::TColor TCustomDBAxisGridVd::GetDefaultTitleColor() { return FixedColor(); }
 TAxisBarVd* TCustomDBAxisGridVd::GetAxisBarAtPos(int, int) { return nullptr; }
-TAxisColCellParamsVd* TCustomDBAxisGridVd::GetColCellParamsVd() { return FColCellParamsVd; }
+TAxisColCellParamsVd* TCustomDBAxisGridVd::GetColCellParamsVd() { return FColCellParamsVd.get(); }
 rtl::Integer TCustomDBAxisGridVd::GetEditorTextLeftMargin(TAxisBarVd*) { return 3; }
 
 rtl::Integer TCustomDBAxisGridVd::GetCellButtonTransparency(rtl::Integer, rtl::Integer, TAxisBarVd*,

@@ -15,12 +15,11 @@ namespace vd {
 
 void TInCellPlaceBoxVd::Destroy() {
   ResetChildList();
-  rtl::FreeAndNil(FChildItems);
   rtl::TPersistent::Destroy();
 }
 
 TInCellPlaceBoxVd* TInCellPlaceBoxVd::AddChild() {
-  if (FChildItems == nullptr) FChildItems = rtl::Create<TObjectListVd>(true);
+  if (FChildItems == nullptr) FChildItems.reset(rtl::Create<TObjectListVd>(true));
   if (FCount < FChildItems->Count()) return static_cast<TInCellPlaceBoxVd*>(FChildItems->Items(FCount++));
   auto* child = rtl::Create<TInCellPlaceBoxVd>();
   FChildItems->Add(child);
@@ -297,7 +296,7 @@ bool TCustomDBAxisGridVd::OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButt
   auto* params = dynamic_cast<TAxisBarDropDownFormCallParamsVd*>(CellButton->DropDownFormParams());
   if (params == nullptr) return Handled;
   params->FEditButtonControl = nullptr;
-  params->FDataLink = FDataLink;
+  params->FDataLink = FDataLink.get();
   params->FField = Bar->Field();
   params->FOnGetActualDropDownFormProc = nullptr;
   params->FPlaceBox = Box;

@@ -73,7 +73,7 @@ class TInCellPlaceBoxVd : public rtl::TPersistent {
 
  private:
   rtl::Integer FCount = 0;
-  TObjectListVd* FChildItems = nullptr;
+  rtl::Owned<TObjectListVd> FChildItems;
   rtl::TObject* FControl = nullptr;
   gfx::TRect FControlRect{};
   gfx::TRect FCtrlClientRect{};

@@ -3,6 +3,7 @@
 // undone here on every way out of a block, so no catch has to restore and rethrow.
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -64,5 +65,56 @@ private:
   T& FVariable;
   T FOld;
 };
+
+// Calls Begin on an object now and End when the scope ends, however it ends: a count
+// taken for a block (BeginUpdate/EndUpdate, DisableControls/EnableControls, a paint lock)
+// is given back on every way out. A failing End follows the rule of ScopeExit; a failing
+// Begin took nothing, so nothing is given back.
+template <class T, auto Begin, auto End>
+class [[nodiscard]] PairedScope {
+public:
+  explicit PairedScope(T& Object) : FObject(Object) { std::invoke(Begin, FObject); }
+  PairedScope(const PairedScope&) = delete;
+  PairedScope& operator=(const PairedScope&) = delete;
+  ~PairedScope() noexcept(false) {
+    if constexpr (kNothrow) {
+      std::invoke(End, FObject);
+    } else if (std::uncaught_exceptions() == FUnwinding) {
+      std::invoke(End, FObject);
+    } else {
+      try {
+        std::invoke(End, FObject);
+      } catch (...) {
+      }
+    }
+  }
+
+private:
+  static constexpr bool kNothrow = std::is_nothrow_invocable_v<decltype(End), T&>;
+  T& FObject;
+  int FUnwinding = kNothrow ? 0 : std::uncaught_exceptions();
+};
+
+template <class T>
+using UpdateScope = PairedScope<T, &T::BeginUpdate, &T::EndUpdate>;
+template <class T>
+using DisabledControlsScope = PairedScope<T, &T::DisableControls, &T::EnableControls>;
+template <class T>
+using PaintLockScope = PairedScope<T, &T::LockPaint, &T::UnlockPaint>;
+
+// The one-line forms, which name the object's type for the caller:
+//   auto update = rtl::ScopedUpdate(*Tree);
+template <class T>
+[[nodiscard]] UpdateScope<T> ScopedUpdate(T& Object) {
+  return UpdateScope<T>(Object);
+}
+template <class T>
+[[nodiscard]] DisabledControlsScope<T> ScopedDisableControls(T& Object) {
+  return DisabledControlsScope<T>(Object);
+}
+template <class T>
+[[nodiscard]] PaintLockScope<T> ScopedPaintLock(T& Object) {
+  return PaintLockScope<T>(Object);
+}
 
 }  // namespace rtl

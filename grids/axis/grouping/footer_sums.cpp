@@ -77,14 +77,12 @@ db::TDataSet* TSLBookmarkListVd::GetDataSet() const {
 
 void TDBSumListProducer::Construct() {
   rtl::TPersistent::Construct();
-  FSumCollection = rtl::Create<TDBSumCollection>(this);
-  FVirtualRecList = rtl::Create<TSLBookmarkListVd>(this);
+  FSumCollection.reset(rtl::Create<TDBSumCollection>(this));
+  FVirtualRecList.reset(rtl::Create<TSLBookmarkListVd>(this));
 }
 
 void TDBSumListProducer::Destroy() {
   Deactivate(false);
-  rtl::FreeAndNil(FVirtualRecList);
-  rtl::FreeAndNil(FSumCollection);
   rtl::TPersistent::Destroy();
 }
 
@@ -319,8 +317,7 @@ void TDBSumListProducer::RecalcAll() {
   IMemTableVd* table = nullptr;
   db::TBookmark saved;
   if (!rtl::Supports(FDataSet, table) || FDataSet->RecordCount() > 0) saved = FDataSet->Bookmark();
-  FDataSet->DisableControls();
-  auto enable = rtl::ScopeExit([&] { FDataSet->EnableControls(); });
+  auto controls = rtl::ScopedDisableControls(*FDataSet);
   FVirtualRecList->Clear();
   Changing = true;
   FDataSet->First();

@@ -116,9 +116,9 @@ class TDBSumListProducer : public rtl::TPersistent {
   bool DesignTimeWork() const { return FDesignTimeWork; }
   void SetDesignTimeWork(bool Value) { FDesignTimeWork = Value; }
   rtl::Integer RecNo() { return GetRecNo(); }
-  TDBSumCollection* SumCollection() const { return FSumCollection; }
+  TDBSumCollection* SumCollection() const { return FSumCollection.get(); }
   void SetSumCollection(TDBSumCollection* Value) { FSumCollection->Assign(Value); }
-  TSLBookmarkListVd* VirtualRecList() const { return FVirtualRecList; }
+  TSLBookmarkListVd* VirtualRecList() const { return FVirtualRecList.get(); }
   bool EventsOverloaded() const { return FEventsOverloaded; }
   db::TDataSet* MasterDataset() const { return FMasterDataset; }
 
@@ -150,7 +150,7 @@ class TDBSumListProducer : public rtl::TPersistent {
   bool FEventsOverloaded = false;
   bool FExternalRecalc = false;
   bool FVirtualRecords = false;
-  TSLBookmarkListVd* FVirtualRecList = nullptr;
+  rtl::Owned<TSLBookmarkListVd> FVirtualRecList;
   rtl::Integer FOldRecNo = -1;
   bool FTryedInsert = false;
   bool FDataSetChanging = false;
@@ -159,7 +159,7 @@ class TDBSumListProducer : public rtl::TPersistent {
   db::TDataSet* FMasterDataset = nullptr;
   const rtl::TPropInfo* FMasterPropInfo = nullptr;
   bool FRecalcAllSilently = false;
-  TDBSumCollection* FSumCollection = nullptr;
+  rtl::Owned<TDBSumCollection> FSumCollection;
   db::TDataSetNotifyEvent OldAfterCancel;
   db::TDataSetNotifyEvent OldAfterClose;
   db::TDataSetNotifyEvent OldAfterEdit;

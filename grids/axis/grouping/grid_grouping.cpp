@@ -91,7 +91,7 @@ void TGridDataGroupLevelsVd::SetDataGroup(rtl::Integer Index, TGridDataGroupLeve
 
 void TGridDataGroupLevelsVd::Update(rtl::TCollectionItem* Item) {
   rtl::TCollection::Update(Item);
-  if (FDataGroups != nullptr && !FDataGroups->Destroying()) FDataGroups->CheckActiveGroupLevelsChanged();
+  if (FDataGroups != nullptr && !FDataGroups->IsDestroying()) FDataGroups->CheckActiveGroupLevelsChanged();
 }
 
 rtl::TPersistent* TGridDataGroupLevelsVd::GetOwner() const { return FDataGroups; }
@@ -104,11 +104,13 @@ void TGridDataGroupLevelVd::Construct() {
   FLook.ParentFontOf = [this] { return DataGroups() != nullptr ? DataGroups()->Font() : nullptr; };
   FLook.Changed = [this] { Changed(); };
   FLook.RefreshFont();
-  FFooters = rtl::Create<TGridDataGroupFootersVd>(this, TGridDataGroupFooterVd::StaticClass());
+  FFooters.reset(rtl::Create<TGridDataGroupFootersVd>(this, TGridDataGroupFooterVd::StaticClass()));
 }
 
 void TGridDataGroupLevelVd::Destroy() {
-  rtl::FreeAndNil(FFooters);
+  // Each footer that goes asks its level for the groups, and the level must still be one
+  // of them to answer.
+  FFooters.reset();
   rtl::TCollectionItem::Destroy();
 }
 
@@ -127,7 +129,7 @@ void TGridDataGroupLevelVd::Assign(rtl::TPersistent* Source) {
   FRowLines = level->FRowLines;
   FRowLinesStored = level->FRowLinesStored;
   FParentFooters = level->FParentFooters;
-  FFooters->Assign(level->FFooters);
+  FFooters->Assign(level->FFooters.get());
   SetColumn(level->Column());
 }
 
@@ -254,7 +256,7 @@ void TGridDataGroupLevelVd::SetRowLinesStored(bool Value) {
 
 TGridDataGroupFootersVd* TGridDataGroupLevelVd::UsedFooters() const {
   if (FParentFooters && DataGroups() != nullptr) return DataGroups()->Footers();
-  return FFooters;
+  return FFooters.get();
 }
 
 rtl::Integer TGridDataGroupLevelVd::VisibleFootersCount() const { return UsedFooters()->Count(); }
@@ -267,9 +269,8 @@ void TGridDataGroupLevelVd::SetNodesExpanded(bool Value) {
   const rtl::Integer p = ActiveIndex();
   if (p < 0) return;
   TGridGroupDataTreeVd* tree = DataGroups()->GroupDataTree();
-  tree->BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { tree->EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*tree);
     for (TGroupDataTreeNodeVd* n = tree->GetFirstNodeAtLevel(p + 1); n != nullptr; n = tree->GetNextNodeAtLevel(n, p + 1))
       n->SetExpanded(Value);
   }
@@ -309,12 +310,7 @@ void TGridGroupLinePenVd::SetWidth(rtl::Integer Value) {
 
 void TGridDataGroupRowDefValuesVd::Construct() {
   rtl::TPersistent::Construct();
-  FBottomLine = rtl::Create<TGridGroupLinePenVd>(this);
-}
-
-void TGridDataGroupRowDefValuesVd::Destroy() {
-  rtl::FreeAndNil(FBottomLine);
-  rtl::TPersistent::Destroy();
+  FBottomLine.reset(rtl::Create<TGridGroupLinePenVd>(this));
 }
 
 void TGridDataGroupRowDefValuesVd::Assign(rtl::TPersistent* Source) {
@@ -350,11 +346,11 @@ void TGridDataGroupRowDefValuesVd::SetRowLines(rtl::Integer Value) {
 
 void TGridDataGroupsVd::Construct() {
   rtl::TPersistent::Construct();
-  FFootersDefValues = rtl::Create<TGridDataGroupFootersDefValuesVd>(this);
-  FGroupRowDefValues = rtl::Create<TGridDataGroupRowDefValuesVd>(this);
-  FGroupLevels = CreateGroupLevels();
-  FGroupDataTree = rtl::Create<TGridGroupDataTreeVd>(this, TGroupDataTreeNodeVd::StaticClass());
-  FFooters = rtl::Create<TGridDataGroupFootersVd>(this, TGridDataGroupFooterVd::StaticClass());
+  FFootersDefValues.reset(rtl::Create<TGridDataGroupFootersDefValuesVd>(this));
+  FGroupRowDefValues.reset(rtl::Create<TGridDataGroupRowDefValuesVd>(this));
+  FGroupLevels.reset(CreateGroupLevels());
+  FGroupDataTree.reset(rtl::Create<TGridGroupDataTreeVd>(this, TGroupDataTreeNodeVd::StaticClass()));
+  FFooters.reset(rtl::Create<TGridDataGroupFootersVd>(this, TGridDataGroupFooterVd::StaticClass()));
   FLook.ParentColorOf = [this] { return DefaultColor(); };
   FLook.ParentFontOf = [this] { return DefaultFont(); };
   FLook.Changed = [this] { Changed(); };
@@ -366,11 +362,11 @@ void TGridDataGroupsVd::Construct() {
 void TGridDataGroupsVd::Destroy() {
   FDestroying = true;
   if (FGroupDataTree != nullptr) FGroupDataTree->Clear();
-  rtl::FreeAndNil(FGroupLevels);
-  rtl::FreeAndNil(FGroupDataTree);
-  rtl::FreeAndNil(FFooters);
-  rtl::FreeAndNil(FFootersDefValues);
-  rtl::FreeAndNil(FGroupRowDefValues);
+  // Levels and footers ask the groups, while they go, whether the groups are going too:
+  // they go while the groups can answer, in the order they were made.
+  FGroupLevels.reset();
+  FGroupDataTree.reset();
+  FFooters.reset();
   rtl::TPersistent::Destroy();
 }
 
@@ -459,9 +455,8 @@ void TGridDataGroupsVd::CheckActiveGroupLevelsChanged() {
   }
   if (!differs && j == ActiveGroupLevelsCount()) return;
   FGroupDataTree->DeleteRecordNodesUpToLevel(j + 1);
-  FGroupDataTree->BeginUpdate();
   {
-    auto endTree = rtl::ScopeExit([&] { FGroupDataTree->EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*FGroupDataTree);
     IMemTableVd* table = FGrid != nullptr && FGrid->HasIntMemTable() ? FGrid->IntMemTable() : nullptr;
     if (table != nullptr) table->BeginDataGroupingStructChange();
     auto endTable = rtl::ScopeExit([&] {

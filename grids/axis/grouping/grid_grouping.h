@@ -181,7 +181,7 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   bool RowLinesStored() const { return FRowLinesStored; }
   void SetRowLinesStored(bool Value);
 
-  TGridDataGroupFootersVd* Footers() const { return FFooters; }
+  TGridDataGroupFootersVd* Footers() const { return FFooters.get(); }
   bool ParentFooters() const { return FParentFooters; }
   void SetParentFooters(bool Value) { FParentFooters = Value; }
   TGridDataGroupFootersVd* UsedFooters() const;
@@ -212,7 +212,7 @@ class TGridDataGroupLevelVd : public rtl::TCollectionItem {
   bool FRowHeightStored = false;
   rtl::Integer FRowLines = 0;
   bool FRowLinesStored = false;
-  TGridDataGroupFootersVd* FFooters = nullptr;
+  rtl::Owned<TGridDataGroupFootersVd> FFooters;
   bool FParentFooters = true;
   gfx::TRect FGroupPanelRect{};
   TSortOrderVd FSortOrder = soAscVd;
@@ -248,11 +248,10 @@ class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
  public:
   explicit TGridDataGroupRowDefValuesVd(TGridDataGroupsVd* DataGroups) : FDataGroups(DataGroups) {}
   void Construct() override;
-  void Destroy() override;
   void Assign(rtl::TPersistent* Source) override;
 
   TGridDataGroupsVd* DataGroups() const { return FDataGroups; }
-  TGridGroupLinePenVd* BottomLine() const { return FBottomLine; }
+  TGridGroupLinePenVd* BottomLine() const { return FBottomLine.get(); }
   void SetBottomLine(TGridGroupLinePenVd* Value) { FBottomLine->Assign(Value); }
   bool FooterInGroupRow() const { return FFooterInGroupRow; }
   void SetFooterInGroupRow(bool Value);
@@ -263,7 +262,7 @@ class TGridDataGroupRowDefValuesVd : public rtl::TPersistent {
 
  private:
   TGridDataGroupsVd* FDataGroups;
-  TGridGroupLinePenVd* FBottomLine = nullptr;
+  rtl::Owned<TGridGroupLinePenVd> FBottomLine;
   bool FFooterInGroupRow = false;
   rtl::Integer FRowHeight = 0;
   rtl::Integer FRowLines = 0;
@@ -304,7 +303,7 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   virtual void FooterValuesChanged();
 
   TGridDataGroupsHostVd* Grid() const { return FGrid; }
-  bool Destroying() const { return FDestroying; }
+  [[nodiscard]] bool IsDestroying() const { return FDestroying; }
   bool IsColorStored() const { return !ParentColor(); }
   bool IsFontStored() const { return !ParentFont(); }
   bool IsFootersStored() const;
@@ -328,15 +327,15 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   void SetShiftFolldataGroupRow(bool Value);
   bool ColumsLoaded() const { return FColumsLoaded; }
 
-  TGridDataGroupFootersVd* Footers() const { return FFooters; }
+  TGridDataGroupFootersVd* Footers() const { return FFooters.get(); }
   void SetFooters(TGridDataGroupFootersVd* Value);
-  TGridDataGroupFootersDefValuesVd* FootersDefValues() const { return FFootersDefValues; }
+  TGridDataGroupFootersDefValuesVd* FootersDefValues() const { return FFootersDefValues.get(); }
   void SetFootersDefValues(TGridDataGroupFootersDefValuesVd* Value);
-  TGridDataGroupLevelsVd* GroupLevels() const { return FGroupLevels; }
+  TGridDataGroupLevelsVd* GroupLevels() const { return FGroupLevels.get(); }
   void SetGroupLevels(TGridDataGroupLevelsVd* Value);
-  TGridDataGroupRowDefValuesVd* GroupRowDefValues() const { return FGroupRowDefValues; }
+  TGridDataGroupRowDefValuesVd* GroupRowDefValues() const { return FGroupRowDefValues.get(); }
   void SetGroupRowDefValues(TGridDataGroupRowDefValuesVd* Value);
-  TGridGroupDataTreeVd* GroupDataTree() const { return FGroupDataTree; }
+  TGridGroupDataTreeVd* GroupDataTree() const { return FGroupDataTree.get(); }
 
   TGridDataGroupLevelVd* GetActiveGroupLevels(rtl::Integer Index) const { return FActiveGroupLevels.at(Index); }
   TAxisBarVd* ActiveGroupColumns(rtl::Integer Index) const { return FActiveGroupColumns.at(Index); }
@@ -364,12 +363,12 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   TGroupingLookVd FLook;
   bool FColumsLoaded = false;
   bool FDefaultStateExpanded = false;
-  TGridDataGroupFootersVd* FFooters = nullptr;
-  TGridDataGroupFootersDefValuesVd* FFootersDefValues = nullptr;
-  TGridGroupDataTreeVd* FGroupDataTree = nullptr;
-  TGridDataGroupLevelsVd* FGroupLevels = nullptr;
+  rtl::Owned<TGridDataGroupFootersVd> FFooters;
+  rtl::Owned<TGridDataGroupFootersDefValuesVd> FFootersDefValues;
+  rtl::Owned<TGridGroupDataTreeVd> FGroupDataTree;
+  rtl::Owned<TGridDataGroupLevelsVd> FGroupLevels;
   bool FGroupPanelVisible = false;
-  TGridDataGroupRowDefValuesVd* FGroupRowDefValues = nullptr;
+  rtl::Owned<TGridDataGroupRowDefValuesVd> FGroupRowDefValues;
   rtl::Variant FInsertingKeyValue;
   bool FShiftFolldataGroupRow = true;
   bool FDestroying = false;

@@ -297,9 +297,8 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(const rtl::Variant& Fu
 }
 
 void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
-  BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     DeleteRecordNodes();
     const rtl::Integer count = AIntMemTable->GetViewRecordCount();
     for (rtl::Integer v = 0; v < count; ++v) {
@@ -318,9 +317,8 @@ void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
   // The root's footers went with everything else; they come back so that footers stay last.
   Root()->FFooterItemCount = 0;
   Root()->ResetFooters();
-  BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     const rtl::Integer count = AIntMemTable->GetViewRecordCount();
     for (rtl::Integer v = 0; v < count; ++v) {
       TGroupTreeRecordRead read(AIntMemTable, v);
@@ -512,9 +510,8 @@ void TGridGroupDataTreeVd::ExpandNodePathToView(TGroupDataTreeNodeVd* Node) {
 }
 
 void TGridGroupDataTreeVd::SetLevelExpanded(rtl::Integer Level, bool Value) {
-  BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     for (TGroupDataTreeNodeVd* n = GetFirstNodeAtLevel(Level); n != nullptr; n = GetNextNodeAtLevel(n, Level))
       n->SetExpanded(Value);
   }
@@ -541,9 +538,8 @@ void TGridGroupDataTreeVd::ResortLevel(rtl::Integer LevelIndex, TSortOrderVd Sor
   const TCompareNodesProcVd compare = [this](TBaseTreeNodeVd* a, TBaseTreeNodeVd* b, std::intptr_t param) {
     return CompareNodes(a, b, param);
   };
-  BeginUpdate();
   {
-    auto end = rtl::ScopeExit([&] { EndUpdate(); });
+    auto update = rtl::ScopedUpdate(*this);
     if (LevelIndex == 0) {
       Root()->SortData(compare, SortOrder, false);
     } else {

@@ -85,7 +85,7 @@ class TGridGroupDataTreeVd : public TTreeListVd {
   void ExpandedChanged(TBaseTreeNodeVd* Node) override;
 
   TGridDataGroupsVd* GridDataGroups() const { return FGridDataGroups; }
-  TGroupDataTreeNodeVd* Root() const { return static_cast<TGroupDataTreeNodeVd*>(FRoot); }
+  TGroupDataTreeNodeVd* Root() const { return static_cast<TGroupDataTreeNodeVd*>(FRoot.get()); }
   rtl::Integer FlatVisibleCount() const { return static_cast<rtl::Integer>(FFlatVisibleList.size()); }
   TGroupDataTreeNodeVd* FlatVisibleItem(rtl::Integer Index) const { return FFlatVisibleList.at(Index); }
   TGroupDataTreeNodeVd* GetFlatVisibleItem(rtl::Integer Index) const { return FlatVisibleItem(Index); }

@@ -80,8 +80,7 @@ void TGridDataGroupFooterColumnItemsVd::Assign(rtl::TPersistent* Source) {
     rtl::TCollection::Assign(Source);
     return;
   }
-  BeginUpdate();
-  auto end = rtl::ScopeExit([&] { EndUpdate(); });
+  auto update = rtl::ScopedUpdate(*this);
   for (rtl::Integer i = 0; i < source->Count(); ++i) Items(i)->Assign(source->Items(i));
 }
 
@@ -95,7 +94,7 @@ rtl::TPersistent* TGridDataGroupFooterColumnItemsVd::GetOwner() const { return F
 
 void TGridDataGroupFooterVd::Construct() {
   rtl::TCollectionItem::Construct();
-  FColumnItems = rtl::Create<TGridDataGroupFooterColumnItemsVd>(this, TGridDataGroupFooterColumnItemVd::StaticClass());
+  FColumnItems.reset(rtl::Create<TGridDataGroupFooterColumnItemsVd>(this, TGridDataGroupFooterColumnItemVd::StaticClass()));
   FLook.ParentColorOf = [this] {
     TGridDataGroupFootersVd* footers = FootersCollection();
     if (footers == nullptr) return gfx::clWindow;
@@ -122,10 +121,9 @@ void TGridDataGroupFooterVd::Construct() {
 
 void TGridDataGroupFooterVd::Destroy() {
   TGridDataGroupFootersVd* footers = FootersCollection();
-  rtl::FreeAndNil(FColumnItems);
   rtl::TCollectionItem::Destroy();
   TGridDataGroupsVd* groups = footers != nullptr ? footers->GetMasterGroups() : nullptr;
-  if (footers != nullptr && (groups == nullptr || !groups->Destroying())) footers->VisibleFootersChanged();
+  if (footers != nullptr && (groups == nullptr || !groups->IsDestroying())) footers->VisibleFootersChanged();
 }
 
 void TGridDataGroupFooterVd::Assign(rtl::TPersistent* Source) {

@@ -99,7 +99,7 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   bool DefaultShowFunctionName();
 
   TGridDataGroupFootersVd* FootersCollection() const { return static_cast<TGridDataGroupFootersVd*>(Collection()); }
-  TGridDataGroupFooterColumnItemsVd* ColumnItems() const { return FColumnItems; }
+  TGridDataGroupFooterColumnItemsVd* ColumnItems() const { return FColumnItems.get(); }
   void SetColumnItems(TGridDataGroupFooterColumnItemsVd* Value) { FColumnItems->Assign(Value); }
 
   gfx::TColor Color() const { return FLook.Color(); }
@@ -133,7 +133,7 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   rtl::String GetDisplayName() const override;
 
  private:
-  TGridDataGroupFooterColumnItemsVd* FColumnItems = nullptr;
+  rtl::Owned<TGridDataGroupFooterColumnItemsVd> FColumnItems;
   TGroupingLookVd FLook;
   bool FVisible = false;
   bool FShowFunctionName = false;

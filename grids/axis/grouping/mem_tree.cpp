@@ -159,15 +159,10 @@ TTreeListVd::TTreeListVd(TTreeNodeClassVd ItemClass) : rtl::TComponent(nullptr),
 
 void TTreeListVd::Construct() {
   rtl::TComponent::Construct();
-  FRoot = static_cast<TBaseTreeNodeVd*>(FItemClass->Create());
+  FRoot.reset(static_cast<TBaseTreeNodeVd*>(FItemClass->Create()));
   FRoot->FParent = nullptr;
   FRoot->FLevel = 0;
   FRoot->FOwner = this;
-}
-
-void TTreeListVd::Destroy() {
-  rtl::FreeAndNil(FRoot);
-  rtl::TComponent::Destroy();
 }
 
 bool TTreeListVd::ExpandedChanging(TBaseTreeNodeVd* Node) { return OnExpandedChanging ? OnExpandedChanging(Node) : true; }
@@ -189,14 +184,9 @@ TBaseTreeNodeVd* TTreeListVd::NewNode(const rtl::String& Text, rtl::TObject* Dat
 }
 
 TBaseTreeNodeVd* TTreeListVd::AddChild(const rtl::String& Text, TBaseTreeNodeVd* Parent, rtl::TObject* Data) {
-  TBaseTreeNodeVd* node = NewNode(Text, Data);
-  try {
-    AttachNode(node, Parent, true, naAddChildVd);
-  } catch (...) {
-    rtl::Free(node);
-    throw;
-  }
-  return node;
+  rtl::Owned<TBaseTreeNodeVd> node{NewNode(Text, Data)};
+  AttachNode(node.get(), Parent, true, naAddChildVd);
+  return node.release();
 }
 
 TBaseTreeNodeVd* TTreeListVd::ParentForMode(TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode) const {
@@ -213,9 +203,9 @@ void TTreeListVd::CheckAttach(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* NewParent)
 
 void TTreeListVd::AttachNode(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, bool ReIndex,
                              TNodeAttachModeVd Mode) {
-  if (Node == nullptr || Node == FRoot) return;
-  if (Destination == nullptr) Destination = FRoot;
-  if (Destination == FRoot && !MemTreeIsChildMode(Mode)) return;
+  if (Node == nullptr || Node == FRoot.get()) return;
+  if (Destination == nullptr) Destination = FRoot.get();
+  if (Destination == FRoot.get() && !MemTreeIsChildMode(Mode)) return;
   TBaseTreeNodeVd* parent = ParentForMode(Destination, Mode);
   if (parent == nullptr) return;
   CheckAttach(Node, parent);
@@ -281,9 +271,9 @@ void TTreeListVd::ExtractNode(TBaseTreeNodeVd* Node, bool ReIndex) {
 }
 
 void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode, bool ReIndex) {
-  if (Node == nullptr || Node == FRoot) return;
-  if (Destination == nullptr) Destination = FRoot;
-  if (Destination == FRoot && !MemTreeIsChildMode(Mode)) return;
+  if (Node == nullptr || Node == FRoot.get()) return;
+  if (Destination == nullptr) Destination = FRoot.get();
+  if (Destination == FRoot.get() && !MemTreeIsChildMode(Mode)) return;
   if (Destination->HasInPath(Node)) throw rtl::Exception(kMemTreeReferenceLoop);
   TBaseTreeNodeVd* parent = ParentForMode(Destination, Mode);
   if (parent == nullptr) return;
@@ -298,7 +288,7 @@ void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TN
 }
 
 void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   std::vector<TBaseTreeNodeVd*> children;
   children.swap(Node->FItems);
   for (TBaseTreeNodeVd* child : children) rtl::Free(child);
@@ -310,13 +300,13 @@ void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
 void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {
   if (Node == nullptr) return;
   DeleteChildren(Node);
-  if (Node == FRoot) return;
+  if (Node == FRoot.get()) return;
   ExtractNode(Node, ReIndex);
   rtl::Free(Node);
 }
 
 void TTreeListVd::ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Integer ToIndex, rtl::Integer FromIndex) {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   if (FromIndex == -1) FromIndex = 0;
   if (ToIndex == -1) ToIndex = Node->Count() - 1;
   for (rtl::Integer i = FromIndex; i <= ToIndex && i < Node->Count(); ++i) {
@@ -328,15 +318,15 @@ void TTreeListVd::ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Inte
 }
 
 void TTreeListVd::Expand(TBaseTreeNodeVd* Node, bool Recurse) {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   if (Node->Count() == 0) return;
-  if (Node != FRoot) Node->SetExpanded(true);
+  if (Node != FRoot.get()) Node->SetExpanded(true);
   if (Recurse)
     for (rtl::Integer i = 0; i < Node->Count(); ++i) Expand(Node->Items(i), true);
 }
 
 void TTreeListVd::Collapse(TBaseTreeNodeVd* Node, bool Recurse) {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   Node->SetExpanded(false);
   if (Recurse)
     for (rtl::Integer i = 0; i < Node->Count(); ++i) Collapse(Node->Items(i), true);
@@ -345,12 +335,12 @@ void TTreeListVd::Collapse(TBaseTreeNodeVd* Node, bool Recurse) {
 // ---- navigation ----
 
 TBaseTreeNodeVd* TTreeListVd::GetFirstChild(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   return Node->Count() > 0 ? Node->Items(0) : nullptr;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetLastChild(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   return Node->Count() > 0 ? Node->Items(Node->Count() - 1) : nullptr;
 }
 
@@ -367,7 +357,7 @@ TBaseTreeNodeVd* TTreeListVd::GetNextSibling(TBaseTreeNodeVd* Node) const {
 }
 
 TBaseTreeNodeVd* TTreeListVd::NextSkippingChildren(TBaseTreeNodeVd* Node) const {
-  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != FRoot; n = n->FParent)
+  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != FRoot.get(); n = n->FParent)
     if (TBaseTreeNodeVd* sibling = GetNextSibling(n)) return sibling;
   return nullptr;
 }
@@ -379,52 +369,52 @@ TBaseTreeNodeVd* TTreeListVd::GetNext(TBaseTreeNodeVd* Node) const {
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetPrevious(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr || Node == FRoot) return nullptr;
+  if (Node == nullptr || Node == FRoot.get()) return nullptr;
   if (TBaseTreeNodeVd* sibling = GetPrevSibling(Node)) {
     TBaseTreeNodeVd* last = GetLastDescendant(sibling);
     return last != nullptr ? last : sibling;
   }
-  return Node->FParent == FRoot ? nullptr : Node->FParent;
+  return Node->FParent == FRoot.get() ? nullptr : Node->FParent;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetLastDescendant(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   TBaseTreeNodeVd* last = nullptr;
   for (TBaseTreeNodeVd* n = Node; n->Count() > 0; n = n->Items(n->Count() - 1)) last = n->Items(n->Count() - 1);
   return last;
 }
 
 bool TTreeListVd::HasChildren(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr) Node = FRoot;
+  if (Node == nullptr) Node = FRoot.get();
   return Node->Count() > 0;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetFirstVisible() const {
-  TBaseTreeNodeVd* node = GetFirstChild(FRoot);
+  TBaseTreeNodeVd* node = GetFirstChild(FRoot.get());
   while (node != nullptr && !node->FVisible) node = NextSkippingChildren(node);
   return node;
 }
 
 bool TTreeListVd::GetPathVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
-  if (Node == nullptr || Node == FRoot) return false;
-  for (TBaseTreeNodeVd* p = Node->FParent; p != nullptr && p != FRoot; p = p->FParent)
+  if (Node == nullptr || Node == FRoot.get()) return false;
+  for (TBaseTreeNodeVd* p = Node->FParent; p != nullptr && p != FRoot.get(); p = p->FParent)
     if (!p->FVisible || (ConsiderCollapsed && !p->FExpanded)) return false;
   return true;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
-  if (Node == nullptr || Node == FRoot) return nullptr;
+  if (Node == nullptr || Node == FRoot.get()) return nullptr;
   TBaseTreeNodeVd* node = Node;
-  while (node != FRoot && node->FParent != nullptr && (!node->FVisible || !GetPathVisible(node, ConsiderCollapsed))) {
+  while (node != FRoot.get() && node->FParent != nullptr && (!node->FVisible || !GetPathVisible(node, ConsiderCollapsed))) {
     node = node->FParent;
-    while (ConsiderCollapsed && node != FRoot && node->FParent != nullptr && !node->FExpanded) node = node->FParent;
+    while (ConsiderCollapsed && node != FRoot.get() && node->FParent != nullptr && !node->FExpanded) node = node->FParent;
   }
   TBaseTreeNodeVd* from = node;
   if (node->Count() > 0 && (node->FExpanded || !ConsiderCollapsed)) {
     if (node->Items(0)->FVisible) return node->Items(0);
     from = node->Items(0);
   }
-  for (TBaseTreeNodeVd* n = from; n != nullptr && n != FRoot; n = n->FParent) {
+  for (TBaseTreeNodeVd* n = from; n != nullptr && n != FRoot.get(); n = n->FParent) {
     TBaseTreeNodeVd* parent = n->FParent;
     if (parent == nullptr) return nullptr;
     for (rtl::Integer i = parent->PositionOf(n) + 1; i < parent->Count(); ++i)

@@ -97,7 +97,6 @@ class TTreeListVd : public rtl::TComponent {
  public:
   explicit TTreeListVd(TTreeNodeClassVd ItemClass);
   void Construct() override;
-  void Destroy() override;
 
   virtual rtl::Integer CompareNodesDefault(TBaseTreeNodeVd*, TBaseTreeNodeVd*, std::intptr_t) { return 0; }
   virtual bool ExpandedChanging(TBaseTreeNodeVd* Node);
@@ -107,7 +106,7 @@ class TTreeListVd : public rtl::TComponent {
   // Operation 0 after an attachment, 1 after an extraction.
   virtual void NodeAttachChanged(TBaseTreeNodeVd*, rtl::Integer, TBaseTreeNodeVd*, rtl::Integer) {}
 
-  TBaseTreeNodeVd* Root() const { return FRoot; }
+  TBaseTreeNodeVd* Root() const { return FRoot.get(); }
   rtl::Integer MaxLevel() const { return FMaxLevel; }
   void SetMaxLevel(rtl::Integer Value) { FMaxLevel = Value; }
   TTreeNodeNotifyEvent OnExpandedChanged;
@@ -119,7 +118,7 @@ class TTreeListVd : public rtl::TComponent {
   void ExtractNode(TBaseTreeNodeVd* Node, bool ReIndex);
   void DeleteChildren(TBaseTreeNodeVd* Node);
   void DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex);
-  void Clear() { DeleteChildren(FRoot); }
+  void Clear() { DeleteChildren(FRoot.get()); }
   void ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Integer ToIndex, rtl::Integer FromIndex);
 
   void Expand(TBaseTreeNodeVd* Node, bool Recurse);
@@ -129,7 +128,7 @@ class TTreeListVd : public rtl::TComponent {
   TBaseTreeNodeVd* GetLastChild(TBaseTreeNodeVd* Node) const;
   TBaseTreeNodeVd* GetPrevSibling(TBaseTreeNodeVd* Node) const;
   TBaseTreeNodeVd* GetNextSibling(TBaseTreeNodeVd* Node) const;
-  TBaseTreeNodeVd* GetFirst() const { return GetFirstChild(FRoot); }
+  TBaseTreeNodeVd* GetFirst() const { return GetFirstChild(FRoot.get()); }
   TBaseTreeNodeVd* GetNext(TBaseTreeNodeVd* Node) const;
   TBaseTreeNodeVd* GetPrevious(TBaseTreeNodeVd* Node) const;
   TBaseTreeNodeVd* GetLastDescendant(TBaseTreeNodeVd* Node) const;
@@ -140,7 +139,7 @@ class TTreeListVd : public rtl::TComponent {
 
  protected:
   TTreeNodeClassVd FItemClass;
-  TBaseTreeNodeVd* FRoot = nullptr;
+  rtl::Owned<TBaseTreeNodeVd> FRoot;
 
  private:
   // Raises before anything changes when the node cannot hang under NewParent.

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,92 @@ TEST(TemporaryChange, RestoresOnEveryExit) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_FALSE(loading);
+}
+
+// Writes each paired call into a log; a call may be told to fail.
+struct TPairedLog {
+  std::vector<std::string> Calls;
+  bool FailBegin = false;
+  bool FailEnd = false;
+  void Note(const char* Call, bool Fail) {
+    Calls.push_back(Call);
+    if (Fail) throw std::logic_error(Call);
+  }
+  void BeginUpdate() { Note("BeginUpdate", FailBegin); }
+  void EndUpdate() { Note("EndUpdate", FailEnd); }
+  void DisableControls() { Note("DisableControls", FailBegin); }
+  void EnableControls() { Note("EnableControls", FailEnd); }
+  void LockPaint() { Note("LockPaint", FailBegin); }
+  void UnlockPaint() { Note("UnlockPaint", FailEnd); }
+};
+
+using TLog = std::vector<std::string>;
+
+TEST(PairedScope, EachPairEndsOnEveryWayOut) {
+  struct TCase {
+    const char* Name;
+    void (*Block)(TPairedLog&, bool Fail);
+    TLog Calls;
+  };
+  const TCase cases[] = {
+      {"update",
+       [](TPairedLog& L, bool Fail) {
+         auto scope = rtl::ScopedUpdate(L);
+         if (Fail) throw std::runtime_error("work failed");
+       },
+       {"BeginUpdate", "EndUpdate"}},
+      {"controls",
+       [](TPairedLog& L, bool Fail) {
+         auto scope = rtl::ScopedDisableControls(L);
+         if (Fail) throw std::runtime_error("work failed");
+       },
+       {"DisableControls", "EnableControls"}},
+      {"paint",
+       [](TPairedLog& L, bool Fail) {
+         rtl::PaintLockScope<TPairedLog> scope(L);
+         if (Fail) throw std::runtime_error("work failed");
+       },
+       {"LockPaint", "UnlockPaint"}},
+  };
+  for (const TCase& c : cases) {
+    for (bool fail : {false, true}) {
+      TPairedLog log;
+      if (fail)
+        EXPECT_THROW(c.Block(log, true), std::runtime_error) << c.Name;
+      else
+        c.Block(log, false);
+      EXPECT_EQ(log.Calls, c.Calls) << c.Name << (fail ? " failing" : "");
+    }
+  }
+}
+
+TEST(PairedScope, NestedScopesEndInReverseOrder) {
+  TPairedLog log;
+  {
+    auto controls = rtl::ScopedDisableControls(log);
+    auto update = rtl::ScopedUpdate(log);
+  }
+  EXPECT_EQ(log.Calls, (TLog{"DisableControls", "BeginUpdate", "EndUpdate", "EnableControls"}));
+}
+
+// A failed begin took nothing to give back; a failing end reaches the caller, unless the
+// block already failed, whose exception is then the one that arrives.
+TEST(PairedScope, FailuresOfBeginAndEnd) {
+  TPairedLog log;
+  log.FailBegin = true;
+  EXPECT_THROW({ auto update = rtl::ScopedUpdate(log); }, std::logic_error);
+  EXPECT_EQ(log.Calls, TLog{"BeginUpdate"});
+
+  log = {};
+  log.FailEnd = true;
+  EXPECT_THROW({ auto update = rtl::ScopedUpdate(log); }, std::logic_error);
+  EXPECT_THROW(
+      {
+        auto update = rtl::ScopedUpdate(log);
+        throw std::runtime_error("work failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(log.Calls, (TLog{"BeginUpdate", "EndUpdate", "BeginUpdate", "EndUpdate"}));
 }
 
 }  // namespace
