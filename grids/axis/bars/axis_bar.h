@@ -95,7 +95,9 @@ using TDBAxisGridCloseDropDownFormEventVd =
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
  public:
-  explicit TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+  // Both out of line: the parts the bar frees are only declared here.
+  explicit TAxisBarVd(rtl::TCollection* Collection);
+  ~TAxisBarVd() override;
   void Construct() override;
   void Destroy() override;
 

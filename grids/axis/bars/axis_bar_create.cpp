@@ -50,6 +50,10 @@ void TAxisBarVd::Construct() {
   FLists.FLookupParams.reset(CreateLookupParams());
 }
 
+TAxisBarVd::TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+
+TAxisBarVd::~TAxisBarVd() = default;
+
 // The members free the bar's parts; here is only what must come first.
 void TAxisBarVd::Destroy() {
   // The grid lets go of the bar while every part of it still answers.
