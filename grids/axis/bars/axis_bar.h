@@ -95,6 +95,31 @@ using TDBAxisGridCloseDropDownFormEventVd =
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
  public:
+  // The virtual operations this class introduces, in the order of its table of operations
+  // (the declarations below follow the files that define them): GetInCellControlsRect,
+  // InplaceEditorButtonHeight, CreateEditButtonObject, CreateEditButtons,
+  // CreateCellButtons, CreateMainEditButton, CreateLookupParams, CreateTitle,
+  // GetEditButtonsDrawBackTime, GetField, GetInplaceEditorButtonHeight,
+  // MainEditButtonWidth, IsAlwaysShowEditButton, UseInCellEditButtons, IsDefaultBar,
+  // SetImeMode, SetImeName, DoCloseDropDownForm, DoOpenDropDownForm, CellDataLinkClick,
+  // Changed, CheckDataIsReadOnly, InCellEditButtonClick, InCellEditButtonDown,
+  // InCellEditButtonMouseMove, InCellEditButtonMouseUp, FontChanged,
+  // GetDefaultDropDownForm, LookupParamsChanged, FillMRUListValues, DataRecordChanged,
+  // SetAlignment, SetField, SetHighlightRequired, SetLookupDisplayFields, SetReadOnly,
+  // SetTextArea, SetWordWrap, DropDownSpecRowChanged, LayoutInCellEditButtons,
+  // UpdateInCellEditButtonActions, SetupInCellEditButtons, GetValueAsVariant,
+  // SetValueFromVariantText, QueryInterface, DefaultImeMode, DefaultImeName, CalcRowHeight,
+  // CurLineWordWrap, DefaultAlignment, DefaultColor, DefaultFont, DefaultReadOnly,
+  // DisplayText, EditButtonsWidth, EditButtonWidth, EditText, EditValue, GetBarType,
+  // GetCellHeight, GetDataCellHorzOffset, GetDropDownBoxListField, GetImageIndex,
+  // GetPopupMenu, GetSystemPopupMenu, GetTextValue, GetCellDataIsLink,
+  // GetCellEditorLeftMargin, GetCellEditorRightMargin, GetCellImageIsLink,
+  // UseRightToLeftAlignment, UseRightToLeftReading, UseRightToLeftScrollBar, BindField,
+  // ClearValue, CopyValueToClipboard, CutValueToClipboard, DropDownBoxApplyTextFilter,
+  // FormSystemPopupMenu, GetColCellParams, LoadFromFileDialog, PasteValueFromClipboard,
+  // RestoreDefaults, SaveToFileDialog.
+
+  // --- axis_bar_create.cpp: making, copying and freeing a bar, and the interfaces it answers.
   // Both out of line: the parts the bar frees are only declared here.
   explicit TAxisBarVd(rtl::TCollection* Collection);
   ~TAxisBarVd() override;
@@ -102,7 +127,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void Destroy() override;
 
   void Assign(rtl::TPersistent* Source) override;
-  void SetIndex(rtl::Integer Value) override;
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
   rtl::Integer _AddRef() override { return -1; }
@@ -114,8 +138,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetLookupGridOptions(TDBLookupGridVdOptions Value) override;
   // IEditButtonsOwnerVd
   TEditButtonDrawBackTimeVd GetDefaultDrawBackTime() override;
+  // The drop-down list box, made on first read; nullptr while no box can be made.
+  TCustomPopupDataGridBoxVd* DataListBox();
 
-  // --- axis_bar_create.cpp: factories, copying and defaults.
+  // --- axis_bar_create.cpp: factories, change notices and defaults.
   virtual TAxisBarEditButtonVd* CreateEditButtonObject();
   virtual TAxisBarEditButtonsVd* CreateEditButtons();
   virtual TCellButtonsVd* CreateCellButtons();
@@ -127,13 +153,13 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void FontChanged(rtl::TObject* Sender);
   virtual void LookupParamsChanged();
   virtual void DataRecordChanged(db::TField* Field);
-  virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
   // Descendants that place text areas give this a body; here it raises.
   virtual void SetTextArea(gfx::TRect& R);
   virtual void RestoreDefaults();
   void RefreshDefaultFont();
 
-  // --- axis_bar_field.cpp: binding and the bar type.
+  // --- axis_bar_field.cpp: binding, the name and the place in the collection.
+  void SetIndex(rtl::Integer Value) override;
   virtual db::TField* GetField();
   virtual void SetField(db::TField* Value);
   db::TField* Field() { return GetField(); }
@@ -141,7 +167,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetFieldName(const rtl::String& Value);
   virtual void BindField();
   virtual bool IsDefaultBar();
-  virtual TAxisBarVdType GetBarType();
   TCustomDBAxisGridVd* Grid() const;
   TGridAxisBarsVd* AxisBars() const;
   // "Column_" + index + "_" + FieldName.
@@ -167,8 +192,9 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetValueAsVariant(const rtl::Variant& Value);
   rtl::Variant GetValueAsVariant();
   void SetValueFromVariantText(const rtl::Variant& Value);
-  // The dataset the drop-down list shows: the box's list source, else the lookup's.
-  db::TDataSet* GetDropDownListDataSet();
+
+  // --- bar_kinds.cpp: the kind a bar is; what each kind does is the table of bar_kinds.h.
+  virtual TAxisBarVdType GetBarType();
 
   // --- axis_bar_values.cpp: stepping, check boxes, images and cell parameters.
   void SetNextFieldValue(long double Increment);
@@ -410,8 +436,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   TDBLookupDataVd* LookupParams() const { return FLists.FLookupParams.get(); }
   void SetLookupParams(TDBLookupDataVd* Value);
-  // The drop-down list box, made on first read; nullptr while no box can be made.
-  TCustomPopupDataGridBoxVd* DataListBox();
   const TNotInListEventVd& OnNotInList() const { return FOnNotInList; }
   void SetOnNotInList(TNotInListEventVd Value) { FOnNotInList = std::move(Value); }
   const TColCellUpdateDataEventVd& OnUpdateData() const { return FOnUpdateData; }
@@ -422,6 +446,9 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
   // in-cell edit-button box and the drop-down form hooks.
   void DropDown();
+  virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
+  // The dataset the drop-down list shows: the box's list source, else the lookup's.
+  db::TDataSet* GetDropDownListDataSet();
   virtual rtl::String GetDropDownBoxListField();
   virtual void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
                                           TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
@@ -485,6 +512,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetOnCellDataLinkClick(TAxisBarNotifyEventVd Value) { FOnCellDataLinkClick = std::move(Value); }
 
  protected:
+  // --- axis_bar_field.cpp: the name the collection shows.
   rtl::String GetDisplayName() const override;
 
  private:
@@ -492,19 +520,28 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   friend class TAxisBarTitleVd;
   friend class TCustomDBAxisGridVd;
 
+  // --- axis_bar_create.cpp: change notices and the own font.
   void EditButtonsChanged(rtl::TObject* Sender);
   void ImageListChange(rtl::TObject* Sender);
-  void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
   void InvalidateGrid();
   bool GridLinkActive() const;
-  bool KeyListUsed() const;
-  // The shared cell parameters filled for the current cell and passed through the hook.
-  TAxisColCellParamsVd* LinkQueryParams();
-  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
-  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
   // Copies the default font into the own one with its change handler detached, and puts
   // the handler back whatever happens.
   void CopyDefaultFont(gfx::TFont* Default);
+
+  // --- axis_bar_drop_down.cpp: the recent texts a list field generates.
+  void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
+
+  // --- axis_bar_text.cpp: the key list and the list's keys.
+  bool KeyListUsed() const;
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
+
+  // --- axis_bar_values.cpp: the cell parameters of link queries.
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+
+  // The state, grouped by concern.
 
   // The bar's own values behind AssignedValues: each is read only while its flag is set,
   // else the default answers.
