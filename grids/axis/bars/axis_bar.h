@@ -95,12 +95,38 @@ using TDBAxisGridCloseDropDownFormEventVd =
 class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public IEditButtonsOwnerVd {
   RTL_CLASS(TAxisBarVd, rtl::TCollectionItem)
  public:
-  explicit TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+  // The virtual operations this class introduces, in the order of its table of operations
+  // (the declarations below follow the files that define them): GetInCellControlsRect,
+  // InplaceEditorButtonHeight, CreateEditButtonObject, CreateEditButtons,
+  // CreateCellButtons, CreateMainEditButton, CreateLookupParams, CreateTitle,
+  // GetEditButtonsDrawBackTime, GetField, GetInplaceEditorButtonHeight,
+  // MainEditButtonWidth, IsAlwaysShowEditButton, UseInCellEditButtons, IsDefaultBar,
+  // SetImeMode, SetImeName, DoCloseDropDownForm, DoOpenDropDownForm, CellDataLinkClick,
+  // Changed, CheckDataIsReadOnly, InCellEditButtonClick, InCellEditButtonDown,
+  // InCellEditButtonMouseMove, InCellEditButtonMouseUp, FontChanged,
+  // GetDefaultDropDownForm, LookupParamsChanged, FillMRUListValues, DataRecordChanged,
+  // SetAlignment, SetField, SetHighlightRequired, SetLookupDisplayFields, SetReadOnly,
+  // SetTextArea, SetWordWrap, DropDownSpecRowChanged, LayoutInCellEditButtons,
+  // UpdateInCellEditButtonActions, SetupInCellEditButtons, GetValueAsVariant,
+  // SetValueFromVariantText, QueryInterface, DefaultImeMode, DefaultImeName, CalcRowHeight,
+  // CurLineWordWrap, DefaultAlignment, DefaultColor, DefaultFont, DefaultReadOnly,
+  // DisplayText, EditButtonsWidth, EditButtonWidth, EditText, EditValue, GetBarType,
+  // GetCellHeight, GetDataCellHorzOffset, GetDropDownBoxListField, GetImageIndex,
+  // GetPopupMenu, GetSystemPopupMenu, GetTextValue, GetCellDataIsLink,
+  // GetCellEditorLeftMargin, GetCellEditorRightMargin, GetCellImageIsLink,
+  // UseRightToLeftAlignment, UseRightToLeftReading, UseRightToLeftScrollBar, BindField,
+  // ClearValue, CopyValueToClipboard, CutValueToClipboard, DropDownBoxApplyTextFilter,
+  // FormSystemPopupMenu, GetColCellParams, LoadFromFileDialog, PasteValueFromClipboard,
+  // RestoreDefaults, SaveToFileDialog.
+
+  // --- axis_bar_create.cpp: making, copying and freeing a bar, and the interfaces it answers.
+  // Both out of line: the parts the bar frees are only declared here.
+  explicit TAxisBarVd(rtl::TCollection* Collection);
+  ~TAxisBarVd() override;
   void Construct() override;
   void Destroy() override;
 
   void Assign(rtl::TPersistent* Source) override;
-  void SetIndex(rtl::Integer Value) override;
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
   rtl::Integer _AddRef() override { return -1; }
@@ -112,8 +138,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetLookupGridOptions(TDBLookupGridVdOptions Value) override;
   // IEditButtonsOwnerVd
   TEditButtonDrawBackTimeVd GetDefaultDrawBackTime() override;
+  // The drop-down list box, made on first read; nullptr while no box can be made.
+  TCustomPopupDataGridBoxVd* DataListBox();
 
-  // --- axis_bar_create.cpp: factories, copying and defaults.
+  // --- axis_bar_create.cpp: factories, change notices and defaults.
   virtual TAxisBarEditButtonVd* CreateEditButtonObject();
   virtual TAxisBarEditButtonsVd* CreateEditButtons();
   virtual TCellButtonsVd* CreateCellButtons();
@@ -125,13 +153,13 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void FontChanged(rtl::TObject* Sender);
   virtual void LookupParamsChanged();
   virtual void DataRecordChanged(db::TField* Field);
-  virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
   // Descendants that place text areas give this a body; here it raises.
   virtual void SetTextArea(gfx::TRect& R);
   virtual void RestoreDefaults();
   void RefreshDefaultFont();
 
-  // --- axis_bar_field.cpp: binding and the bar type.
+  // --- axis_bar_field.cpp: binding, the name and the place in the collection.
+  void SetIndex(rtl::Integer Value) override;
   virtual db::TField* GetField();
   virtual void SetField(db::TField* Value);
   db::TField* Field() { return GetField(); }
@@ -139,7 +167,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetFieldName(const rtl::String& Value);
   virtual void BindField();
   virtual bool IsDefaultBar();
-  virtual TAxisBarVdType GetBarType();
   TCustomDBAxisGridVd* Grid() const;
   TGridAxisBarsVd* AxisBars() const;
   // "Column_" + index + "_" + FieldName.
@@ -165,8 +192,9 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetValueAsVariant(const rtl::Variant& Value);
   rtl::Variant GetValueAsVariant();
   void SetValueFromVariantText(const rtl::Variant& Value);
-  // The dataset the drop-down list shows: the box's list source, else the lookup's.
-  db::TDataSet* GetDropDownListDataSet();
+
+  // --- bar_kinds.cpp: the kind a bar is; what each kind does is the table of bar_kinds.h.
+  virtual TAxisBarVdType GetBarType();
 
   // --- axis_bar_values.cpp: stepping, check boxes, images and cell parameters.
   void SetNextFieldValue(long double Increment);
@@ -222,162 +250,162 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool DefaultLimitTextToListValues();
 
   TAxisBarVdValues AssignedValues() const { return FAssignedValues; }
-  gfx::TColor Color() { return FAssignedValues.Contains(cvColor) ? FColor : DefaultColor(); }
+  gfx::TColor Color() { return FAssignedValues.Contains(cvColor) ? FOwn.FColor : DefaultColor(); }
   void SetColor(gfx::TColor Value);
   gfx::TFont* Font();
   void SetFont(gfx::TFont* Value);
-  rtl::TAlignment Alignment() { return FAssignedValues.Contains(cvAlignment) ? FAlignment : DefaultAlignment(); }
+  rtl::TAlignment Alignment() { return FAssignedValues.Contains(cvAlignment) ? FOwn.FAlignment : DefaultAlignment(); }
   virtual void SetAlignment(rtl::TAlignment Value);
-  bool ReadOnly() { return FAssignedValues.Contains(cvReadOnly) ? FReadonly : DefaultReadOnly(); }
+  bool ReadOnly() { return FAssignedValues.Contains(cvReadOnly) ? FOwn.FReadonly : DefaultReadOnly(); }
   virtual void SetReadOnly(bool Value);
-  ui::TImeMode ImeMode() { return FAssignedValues.Contains(cvImeMode) ? FImeMode : DefaultImeMode(); }
+  ui::TImeMode ImeMode() { return FAssignedValues.Contains(cvImeMode) ? FOwn.FImeMode : DefaultImeMode(); }
   virtual void SetImeMode(ui::TImeMode Value);
-  ui::TImeName ImeName() { return FAssignedValues.Contains(cvImeName) ? FImeName : DefaultImeName(); }
+  ui::TImeName ImeName() { return FAssignedValues.Contains(cvImeName) ? FOwn.FImeName : DefaultImeName(); }
   virtual void SetImeName(const ui::TImeName& Value);
-  bool WordWrap() { return FAssignedValues.Contains(cvWordWrap) ? FWordWrap : DefaultWordWrap(); }
+  bool WordWrap() { return FAssignedValues.Contains(cvWordWrap) ? FOwn.FWordWrap : DefaultWordWrap(); }
   virtual void SetWordWrap(bool Value);
   rtl::String LookupDisplayFields() {
-    return FAssignedValues.Contains(cvLookupDisplayFields) ? FLookupDisplayFields : DefaultLookupDisplayFields();
+    return FAssignedValues.Contains(cvLookupDisplayFields) ? FOwn.FLookupDisplayFields : DefaultLookupDisplayFields();
   }
   virtual void SetLookupDisplayFields(const rtl::String& Value);
-  bool Checkboxes() { return FAssignedValues.Contains(cvCheckboxes) ? FCheckboxes : DefaultCheckboxes(); }
+  bool Checkboxes() { return FAssignedValues.Contains(cvCheckboxes) ? FOwn.FCheckboxes : DefaultCheckboxes(); }
   void SetCheckboxes(bool Value);
   bool AlwaysShowEditButton() {
-    return FAssignedValues.Contains(cvAlwaysShowEditButton) ? FAlwaysShowEditButton : DefaultAlwaysShowEditButton();
+    return FAssignedValues.Contains(cvAlwaysShowEditButton) ? FOwn.FAlwaysShowEditButton : DefaultAlwaysShowEditButton();
   }
   void SetAlwaysShowEditButton(bool Value);
-  bool EndEllipsis() { return FAssignedValues.Contains(cvEndEllipsis) ? FEndEllipsis : DefaultEndEllipsis(); }
+  bool EndEllipsis() { return FAssignedValues.Contains(cvEndEllipsis) ? FOwn.FEndEllipsis : DefaultEndEllipsis(); }
   void SetEndEllipsis(bool Value);
-  bool AutoDropDown() { return FAssignedValues.Contains(cvAutoDropDown) ? FAutoDropDown : DefaultAutoDropDown(); }
+  bool AutoDropDown() { return FAssignedValues.Contains(cvAutoDropDown) ? FOwn.FAutoDropDown : DefaultAutoDropDown(); }
   void SetAutoDropDown(bool Value);
   bool DblClickNextVal() {
-    return FAssignedValues.Contains(cvDblClickNextVal) ? FDblClickNextVal : DefaultDblClickNextVal();
+    return FAssignedValues.Contains(cvDblClickNextVal) ? FOwn.FDblClickNextVal : DefaultDblClickNextVal();
   }
   void SetDblClickNextVal(bool Value);
-  bool ToolTips() { return FAssignedValues.Contains(cvToolTips) ? FToolTips : DefaultToolTips(); }
+  bool ToolTips() { return FAssignedValues.Contains(cvToolTips) ? FOwn.FToolTips : DefaultToolTips(); }
   void SetToolTips(bool Value);
   bool DropDownSizing() {
-    return FAssignedValues.Contains(cvDropDownSizing) ? FDropDownSizing : DefaultDropDownSizing();
+    return FAssignedValues.Contains(cvDropDownSizing) ? FOwn.FDropDownSizing : DefaultDropDownSizing();
   }
   void SetDropDownSizing(bool Value);
   bool DropDownShowTitles() {
-    return FAssignedValues.Contains(cvDropDownShowTitles) ? FDropDownShowTitles : DefaultDropDownShowTitles();
+    return FAssignedValues.Contains(cvDropDownShowTitles) ? FOwn.FDropDownShowTitles : DefaultDropDownShowTitles();
   }
   void SetDropDownShowTitles(bool Value);
-  ui::TTextLayout Layout() { return FAssignedValues.Contains(cvLayout) ? FLayout : DefaultLayout(); }
+  ui::TTextLayout Layout() { return FAssignedValues.Contains(cvLayout) ? FOwn.FLayout : DefaultLayout(); }
   void SetLayout(ui::TTextLayout Value);
   bool HighlightRequired() {
-    return FAssignedValues.Contains(cvHighlightRequired) ? FHighlightRequired : DefaultHighlightRequired();
+    return FAssignedValues.Contains(cvHighlightRequired) ? FOwn.FHighlightRequired : DefaultHighlightRequired();
   }
   virtual void SetHighlightRequired(bool Value);
-  ui::TBiDiMode BiDiMode() { return FAssignedValues.Contains(cvBiDiMode) ? FBiDiMode : DefaultBiDiMode(); }
+  ui::TBiDiMode BiDiMode() { return FAssignedValues.Contains(cvBiDiMode) ? FOwn.FBiDiMode : DefaultBiDiMode(); }
   void SetBiDiMode(ui::TBiDiMode Value);
-  bool TextEditing() { return FAssignedValues.Contains(cvTextEditing) ? FTextEditing : DefaultTextEditing(); }
+  bool TextEditing() { return FAssignedValues.Contains(cvTextEditing) ? FOwn.FTextEditing : DefaultTextEditing(); }
   void SetTextEditing(bool Value);
   bool LimitTextToListValues() {
-    return FLimitTextToListValuesStored ? FLimitTextToListValues : DefaultLimitTextToListValues();
+    return FOwn.FLimitTextToListValuesStored ? FOwn.FLimitTextToListValues : DefaultLimitTextToListValues();
   }
   void SetLimitTextToListValues(bool Value);
-  bool LimitTextToListValuesStored() const { return FLimitTextToListValuesStored; }
+  bool LimitTextToListValuesStored() const { return FOwn.FLimitTextToListValuesStored; }
   void SetLimitTextToListValuesStored(bool Value);
   bool AlignmentStored() const { return FAssignedValues.Contains(cvAlignment); }
   void SetAlignmentStored(bool Value);
 
   // Stored tests: the flag, or the flag and a value other than the default.
   bool IsColorStored() const {
-    return FAssignedValues.Contains(cvColor) && FColor != const_cast<TAxisBarVd*>(this)->DefaultColor();
+    return FAssignedValues.Contains(cvColor) && FOwn.FColor != const_cast<TAxisBarVd*>(this)->DefaultColor();
   }
   bool IsFontStored() const { return FAssignedValues.Contains(cvFont); }
   bool IsAlignmentStored() const { return FAssignedValues.Contains(cvAlignment); }
   bool IsReadOnlyStored() const {
-    return FAssignedValues.Contains(cvReadOnly) && FReadonly != const_cast<TAxisBarVd*>(this)->DefaultReadOnly();
+    return FAssignedValues.Contains(cvReadOnly) && FOwn.FReadonly != const_cast<TAxisBarVd*>(this)->DefaultReadOnly();
   }
   bool IsImeModeStored() const {
-    return FAssignedValues.Contains(cvImeMode) && FImeMode != const_cast<TAxisBarVd*>(this)->DefaultImeMode();
+    return FAssignedValues.Contains(cvImeMode) && FOwn.FImeMode != const_cast<TAxisBarVd*>(this)->DefaultImeMode();
   }
   bool IsImeNameStored() const {
-    return FAssignedValues.Contains(cvImeName) && FImeName != const_cast<TAxisBarVd*>(this)->DefaultImeName();
+    return FAssignedValues.Contains(cvImeName) && FOwn.FImeName != const_cast<TAxisBarVd*>(this)->DefaultImeName();
   }
   bool IsWordWrapStored() const { return FAssignedValues.Contains(cvWordWrap); }
   bool IsLookupDisplayFieldsStored() const {
     return FAssignedValues.Contains(cvLookupDisplayFields) &&
-           FLookupDisplayFields != const_cast<TAxisBarVd*>(this)->DefaultLookupDisplayFields();
+           FOwn.FLookupDisplayFields != const_cast<TAxisBarVd*>(this)->DefaultLookupDisplayFields();
   }
   bool IsCheckboxesStored() const { return FAssignedValues.Contains(cvCheckboxes); }
   bool IsAlwaysShowEditButtonStored() const {
     return FAssignedValues.Contains(cvAlwaysShowEditButton) &&
-           FAlwaysShowEditButton != const_cast<TAxisBarVd*>(this)->DefaultAlwaysShowEditButton();
+           FOwn.FAlwaysShowEditButton != const_cast<TAxisBarVd*>(this)->DefaultAlwaysShowEditButton();
   }
   bool IsEndEllipsisStored() const {
     return FAssignedValues.Contains(cvEndEllipsis) &&
-           FEndEllipsis != const_cast<TAxisBarVd*>(this)->DefaultEndEllipsis();
+           FOwn.FEndEllipsis != const_cast<TAxisBarVd*>(this)->DefaultEndEllipsis();
   }
   bool IsAutoDropDownStored() const {
     return FAssignedValues.Contains(cvAutoDropDown) &&
-           FAutoDropDown != const_cast<TAxisBarVd*>(this)->DefaultAutoDropDown();
+           FOwn.FAutoDropDown != const_cast<TAxisBarVd*>(this)->DefaultAutoDropDown();
   }
   bool IsDblClickNextValStored() const {
     return FAssignedValues.Contains(cvDblClickNextVal) &&
-           FDblClickNextVal != const_cast<TAxisBarVd*>(this)->DefaultDblClickNextVal();
+           FOwn.FDblClickNextVal != const_cast<TAxisBarVd*>(this)->DefaultDblClickNextVal();
   }
   bool IsToolTipsStored() const {
-    return FAssignedValues.Contains(cvToolTips) && FToolTips != const_cast<TAxisBarVd*>(this)->DefaultToolTips();
+    return FAssignedValues.Contains(cvToolTips) && FOwn.FToolTips != const_cast<TAxisBarVd*>(this)->DefaultToolTips();
   }
   bool IsDropDownSizingStored() const {
     return FAssignedValues.Contains(cvDropDownSizing) &&
-           FDropDownSizing != const_cast<TAxisBarVd*>(this)->DefaultDropDownSizing();
+           FOwn.FDropDownSizing != const_cast<TAxisBarVd*>(this)->DefaultDropDownSizing();
   }
   bool IsDropDownShowTitlesStored() const {
     return FAssignedValues.Contains(cvDropDownShowTitles) &&
-           FDropDownShowTitles != const_cast<TAxisBarVd*>(this)->DefaultDropDownShowTitles();
+           FOwn.FDropDownShowTitles != const_cast<TAxisBarVd*>(this)->DefaultDropDownShowTitles();
   }
   bool IsLayoutStored() const {
-    return FAssignedValues.Contains(cvLayout) && FLayout != const_cast<TAxisBarVd*>(this)->DefaultLayout();
+    return FAssignedValues.Contains(cvLayout) && FOwn.FLayout != const_cast<TAxisBarVd*>(this)->DefaultLayout();
   }
   bool IsHighlightRequiredStored() const {
     return FAssignedValues.Contains(cvHighlightRequired) &&
-           FHighlightRequired != const_cast<TAxisBarVd*>(this)->DefaultHighlightRequired();
+           FOwn.FHighlightRequired != const_cast<TAxisBarVd*>(this)->DefaultHighlightRequired();
   }
   bool IsBiDiModeStored() const { return FAssignedValues.Contains(cvBiDiMode); }
   bool IsTextEditingStored() const {
     return FAssignedValues.Contains(cvTextEditing) &&
-           FTextEditing != const_cast<TAxisBarVd*>(this)->DefaultTextEditing();
+           FOwn.FTextEditing != const_cast<TAxisBarVd*>(this)->DefaultTextEditing();
   }
   bool IsIncrementStored() const { return FIncrement != 1.0L; }
-  bool IsPickListStored() const { return FPickList != nullptr && FPickList->Count() > 0; }
-  bool IsKeyListStored() const { return FKeyList != nullptr && FKeyList->Count() > 0; }
+  bool IsPickListStored() const { return FLists.FPickList != nullptr && FLists.FPickList->Count() > 0; }
+  bool IsKeyListStored() const { return FLists.FKeyList != nullptr && FLists.FKeyList->Count() > 0; }
 
   // Plain properties.
   const rtl::String& DisplayFormat() const { return FDisplayFormat; }
   void SetDisplayFormat(const rtl::String& Value);
   const rtl::String& EditMask() const { return FEditMask; }
   void SetEditMask(const rtl::String& Value);
-  rtl::Integer DropDownWidth() const { return FDropDownWidth; }
+  rtl::Integer DropDownWidth() const { return FDropDown.FDropDownWidth; }
   void SetDropDownWidth(rtl::Integer Value);
-  rtl::Cardinal DropDownRows() const { return FDropDownRows; }
-  void SetDropDownRows(rtl::Cardinal Value) { FDropDownRows = Value; }
-  bool ShowImageAndText() const { return FShowImageAndText; }
+  rtl::Cardinal DropDownRows() const { return FDropDown.FDropDownRows; }
+  void SetDropDownRows(rtl::Cardinal Value) { FDropDown.FDropDownRows = Value; }
+  bool ShowImageAndText() const { return FLists.FShowImageAndText; }
   void SetShowImageAndText(bool Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
   long double Increment() const { return FIncrement; }
   void SetIncrement(long double Value) { FIncrement = Value; }
-  bool CaseInsensitiveTextSearch() const { return FCaseInsensitiveTextSearch; }
-  void SetCaseInsensitiveTextSearch(bool Value) { FCaseInsensitiveTextSearch = Value; }
+  bool CaseInsensitiveTextSearch() const { return FLists.FCaseInsensitiveTextSearch; }
+  void SetCaseInsensitiveTextSearch(bool Value) { FLists.FCaseInsensitiveTextSearch = Value; }
   bool CellDataIsLink() const { return FCellDataIsLink; }
   void SetCellDataIsLink(bool Value) { FCellDataIsLink = Value; }
   rtl::Integer Tag() const { return FTag; }
   void SetTag(rtl::Integer Value) { FTag = Value; }
-  rtl::Integer NotInKeyListIndex() const { return FNotInKeyListIndex; }
+  rtl::Integer NotInKeyListIndex() const { return FLists.FNotInKeyListIndex; }
   void SetNotInKeyListIndex(rtl::Integer Value);
   // Reading makes the list; writing nullptr frees it, any other value is copied.
   rtl::TStrings* PickList();
   void SetPickList(rtl::TStrings* Value);
   rtl::TStrings* KeyList();
   void SetKeyList(rtl::TStrings* Value);
-  gfx::TCustomImageList* ImageList() const { return FImageList; }
+  gfx::TCustomImageList* ImageList() const { return FLists.FImageList; }
   void SetImageList(gfx::TCustomImageList* Value);
-  ui::TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  ui::TPopupMenu* PopupMenu() const { return FMenus.FPopupMenu; }
   void SetPopupMenu(ui::TPopupMenu* Value);
   TCellButtonStyleVd ButtonStyle();
   void SetButtonStyle(TCellButtonStyleVd Value);
@@ -390,36 +418,37 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   bool EditButtonPressed();
   void SetEditButtonPressed(bool Value);
   void SetOnEditButtonDown(TButtonDownEventVd Value);
-  TAxisBarTitleVd* Title() const { return FTitle; }
+  TAxisBarTitleVd* Title() const { return FTitle.get(); }
   void SetTitle(TAxisBarTitleVd* Value);
-  TAxisBarMainEditButtonVd* EditButton() const { return FEditButton; }
+  TAxisBarMainEditButtonVd* EditButton() const { return FButtons.FEditButton.get(); }
   void SetEditButton(TAxisBarMainEditButtonVd* Value);
-  TAxisBarEditButtonsVd* EditButtons() const { return FEditButtons; }
+  TAxisBarEditButtonsVd* EditButtons() const { return FButtons.FEditButtons.get(); }
   void SetEditButtons(TAxisBarEditButtonsVd* Value);
-  TCellButtonsVd* CellButtons() const { return FCellButtons; }
+  TCellButtonsVd* CellButtons() const { return FButtons.FCellButtons.get(); }
   void SetCellButtons(TCellButtonsVd* Value);
-  TSpecRowVd* DropDownSpecRow() const { return FDropDownSpecRow; }
-  void SetDropDownSpecRow(TSpecRowVd* Value) { FDropDownSpecRow->Assign(Value); }
-  TColumnDropDownBoxVd* DropDownBox() const { return FDropDownBox; }
-  void SetDropDownBox(TColumnDropDownBoxVd* Value) { FDropDownBox->Assign(Value); }
-  TMRUListVd* MRUList() const { return FMRUList; }
-  void SetMRUList(TMRUListVd* Value) { FMRUList->Assign(Value); }
-  TDynVarsVd* DynProps() const { return FDynProps; }
+  TSpecRowVd* DropDownSpecRow() const { return FDropDown.FDropDownSpecRow.get(); }
+  void SetDropDownSpecRow(TSpecRowVd* Value) { FDropDown.FDropDownSpecRow->Assign(Value); }
+  TColumnDropDownBoxVd* DropDownBox() const { return FDropDown.FDropDownBox.get(); }
+  void SetDropDownBox(TColumnDropDownBoxVd* Value) { FDropDown.FDropDownBox->Assign(Value); }
+  TMRUListVd* MRUList() const { return FLists.FMRUList.get(); }
+  void SetMRUList(TMRUListVd* Value) { FLists.FMRUList->Assign(Value); }
+  TDynVarsVd* DynProps() const { return FDynProps.get(); }
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
-  TDBLookupDataVd* LookupParams() const { return FLookupParams; }
+  TDBLookupDataVd* LookupParams() const { return FLists.FLookupParams.get(); }
   void SetLookupParams(TDBLookupDataVd* Value);
-  // The drop-down list box, made on first read; nullptr while no box can be made.
-  TCustomPopupDataGridBoxVd* DataListBox();
   const TNotInListEventVd& OnNotInList() const { return FOnNotInList; }
   void SetOnNotInList(TNotInListEventVd Value) { FOnNotInList = std::move(Value); }
   const TColCellUpdateDataEventVd& OnUpdateData() const { return FOnUpdateData; }
   void SetOnUpdateData(TColCellUpdateDataEventVd Value) { FOnUpdateData = std::move(Value); }
   bool Stored() const { return FStored; }
-  TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd; }
+  TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd.get(); }
 
   // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
   // in-cell edit-button box and the drop-down form hooks.
   void DropDown();
+  virtual void DropDownSpecRowChanged(rtl::TObject* Sender);
+  // The dataset the drop-down list shows: the box's list source, else the lookup's.
+  db::TDataSet* GetDropDownListDataSet();
   virtual rtl::String GetDropDownBoxListField();
   virtual void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
                                           TLSAutoFilterTypeVd Operation, const rtl::String& FilterText);
@@ -443,7 +472,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual rtl::Integer InplaceEditorButtonHeight();
   // The cache the data grid fills from InplaceEditorButtonHeight; 0 until then.
   virtual rtl::Integer GetInplaceEditorButtonHeight();
-  void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
+  void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FButtons.FInplaceEditorButtonHeight = Value; }
   virtual rtl::Integer GetCellEditorLeftMargin();
   virtual rtl::Integer GetCellEditorRightMargin();
   virtual bool IsAlwaysShowEditButton(rtl::Integer ACol, rtl::Integer ARow);
@@ -469,10 +498,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual void DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams);
   virtual void DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
                                    TDynVarsVd* DynParams);
-  const TDBAxisGridShowDropDownFormEventVd& OnOpenDropDownForm() const { return FOnOpenDropDownForm; }
-  void SetOnOpenDropDownForm(TDBAxisGridShowDropDownFormEventVd Value) { FOnOpenDropDownForm = std::move(Value); }
-  const TDBAxisGridCloseDropDownFormEventVd& OnCloseDropDownForm() const { return FOnCloseDropDownForm; }
-  void SetOnCloseDropDownForm(TDBAxisGridCloseDropDownFormEventVd Value) { FOnCloseDropDownForm = std::move(Value); }
+  const TDBAxisGridShowDropDownFormEventVd& OnOpenDropDownForm() const { return FDropDown.FOnOpenDropDownForm; }
+  void SetOnOpenDropDownForm(TDBAxisGridShowDropDownFormEventVd Value) { FDropDown.FOnOpenDropDownForm = std::move(Value); }
+  const TDBAxisGridCloseDropDownFormEventVd& OnCloseDropDownForm() const { return FDropDown.FOnCloseDropDownForm; }
+  void SetOnCloseDropDownForm(TDBAxisGridCloseDropDownFormEventVd Value) { FDropDown.FOnCloseDropDownForm = std::move(Value); }
 
   // --- axis_bar_menus.cpp: menus and the remaining hooks.
   virtual ui::TPopupMenu* GetPopupMenu();
@@ -483,6 +512,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetOnCellDataLinkClick(TAxisBarNotifyEventVd Value) { FOnCellDataLinkClick = std::move(Value); }
 
  protected:
+  // --- axis_bar_field.cpp: the name the collection shows.
   rtl::String GetDisplayName() const override;
 
  private:
@@ -490,80 +520,115 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   friend class TAxisBarTitleVd;
   friend class TCustomDBAxisGridVd;
 
+  // --- axis_bar_create.cpp: change notices and the own font.
   void EditButtonsChanged(rtl::TObject* Sender);
   void ImageListChange(rtl::TObject* Sender);
-  void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
   void InvalidateGrid();
   bool GridLinkActive() const;
-  bool KeyListUsed() const;
-  // The shared cell parameters filled for the current cell and passed through the hook.
-  TAxisColCellParamsVd* LinkQueryParams();
-  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
-  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
   // Copies the default font into the own one with its change handler detached, and puts
   // the handler back whatever happens.
   void CopyDefaultFont(gfx::TFont* Default);
 
-  rtl::TAlignment FAlignment = rtl::taLeftJustify;
+  // --- axis_bar_drop_down.cpp: the recent texts a list field generates.
+  void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);
+
+  // --- axis_bar_text.cpp: the key list and the list's keys.
+  bool KeyListUsed() const;
+  // Whether the drop-down list's dataset has a record with the key (case-insensitive).
+  bool KeyValueInListDataSet(const rtl::Variant& KeyValue);
+
+  // --- axis_bar_values.cpp: the cell parameters of link queries.
+  // The shared cell parameters filled for the current cell and passed through the hook.
+  TAxisColCellParamsVd* LinkQueryParams();
+
+  // The state, grouped by concern.
+
+  // The bar's own values behind AssignedValues: each is read only while its flag is set,
+  // else the default answers.
+  struct TOwnValueState {
+    rtl::TAlignment FAlignment = rtl::taLeftJustify;
+    ui::TBiDiMode FBiDiMode = ui::bdLeftToRight;
+    bool FCheckboxes = false;
+    gfx::TColor FColor = gfx::clWindow;
+    bool FDblClickNextVal = false;
+    bool FDropDownShowTitles = false;
+    bool FDropDownSizing = false;
+    // A copy of the default font until the bar is given its own.
+    rtl::Owned<gfx::TFont> FFont;
+    bool FHighlightRequired = false;
+    ui::TImeMode FImeMode = ui::imDontCare;
+    ui::TImeName FImeName;
+    ui::TTextLayout FLayout = ui::tlTop;
+    bool FLimitTextToListValues = false;
+    bool FLimitTextToListValuesStored = false;
+    bool FReadonly = false;
+    bool FTextEditing = false;
+    bool FToolTips = false;
+    bool FAlwaysShowEditButton = false;
+    bool FAutoDropDown = false;
+    bool FEndEllipsis = false;
+    rtl::String FLookupDisplayFields;
+    bool FWordWrap = false;
+  };
+  // What a value can be chosen from or shown as: the pick and key lists, the images and
+  // the lookup, and the recent texts.
+  struct TValueListState {
+    bool FCaseInsensitiveTextSearch = true;
+    // Registered with the image list while there is one.
+    rtl::Owned<gfx::TChangeLink> FImageChangeLink;
+    gfx::TCustomImageList* FImageList = nullptr;
+    rtl::Owned<rtl::TStringList> FKeyList;
+    rtl::Owned<TDBLookupDataVd> FLookupParams;
+    rtl::Owned<TMRUListVd> FMRUList;
+    rtl::Integer FNotInKeyListIndex = -1;
+    rtl::Owned<rtl::TStringList> FPickList;
+    bool FShowImageAndText = false;
+  };
+  // The drop-down list and its settings, and the hooks around drop-down forms.
+  struct TDropDownState {
+    // Declared before the list box, which refers to it and so goes first.
+    rtl::Owned<TColumnDropDownBoxVd> FDropDownBox;
+    rtl::Owned<TCustomPopupDataGridBoxVd> FDataListBox;
+    rtl::Cardinal FDropDownRows = 7;
+    rtl::Owned<TSpecRowVd> FDropDownSpecRow;
+    rtl::Integer FDropDownWidth = 0;
+    TDBAxisGridShowDropDownFormEventVd FOnOpenDropDownForm;
+    TDBAxisGridCloseDropDownFormEventVd FOnCloseDropDownForm;
+  };
+  // The main and extra edit buttons and the cell buttons.
+  struct TButtonState {
+    rtl::Owned<TAxisBarMainEditButtonVd> FEditButton;
+    rtl::Owned<TAxisBarEditButtonsVd> FEditButtons;
+    rtl::Owned<TCellButtonsVd> FCellButtons;
+    rtl::Integer FInplaceEditorButtonHeight = 0;
+  };
+  // The user's menu, else the one the grid fills.
+  struct TMenuState {
+    ui::TPopupMenu* FPopupMenu = nullptr;
+    rtl::Owned<ui::TPopupMenu> FSystemPopupMenu;
+  };
+
   TAxisBarVdValues FAssignedValues;
-  ui::TBiDiMode FBiDiMode = ui::bdLeftToRight;
-  bool FCaseInsensitiveTextSearch = true;
-  bool FCheckboxes = false;
-  gfx::TColor FColor = gfx::clWindow;
-  bool FDblClickNextVal = false;
+  TOwnValueState FOwn;
+  TValueListState FLists;
+  TDropDownState FDropDown;
+  TButtonState FButtons;
+  TMenuState FMenus;
   rtl::String FDisplayFormat;
-  TColumnDropDownBoxVd* FDropDownBox = nullptr;
-  rtl::Cardinal FDropDownRows = 7;
-  bool FDropDownShowTitles = false;
-  bool FDropDownSizing = false;
-  TSpecRowVd* FDropDownSpecRow = nullptr;
-  TDynVarsVd* FDynProps = nullptr;
-  TAxisBarMainEditButtonVd* FEditButton = nullptr;
-  TAxisBarEditButtonsVd* FEditButtons = nullptr;
-  TCellButtonsVd* FCellButtons = nullptr;
+  rtl::Owned<TDynVarsVd> FDynProps;
   rtl::String FEditMask;
   rtl::String FFieldName;
-  gfx::TFont* FFont = nullptr;
-  bool FHighlightRequired = false;
-  gfx::TChangeLink* FImageChangeLink = nullptr;
-  gfx::TCustomImageList* FImageList = nullptr;
   long double FIncrement = 1.0L;
-  ui::TImeMode FImeMode = ui::imDontCare;
-  ui::TImeName FImeName;
-  rtl::TStringList* FKeyList = nullptr;
-  ui::TTextLayout FLayout = ui::tlTop;
-  bool FLimitTextToListValues = false;
-  bool FLimitTextToListValuesStored = false;
-  TDBLookupDataVd* FLookupParams = nullptr;
-  TMRUListVd* FMRUList = nullptr;
-  rtl::Integer FNotInKeyListIndex = -1;
-  rtl::TStringList* FPickList = nullptr;
-  ui::TPopupMenu* FPopupMenu = nullptr;
-  bool FReadonly = false;
-  bool FShowImageAndText = false;
   bool FStored = true;
-  ui::TPopupMenu* FSystemPopupMenu = nullptr;
   rtl::Integer FTag = 0;
-  bool FTextEditing = false;
-  TAxisBarTitleVd* FTitle = nullptr;
-  bool FToolTips = false;
+  rtl::Owned<TAxisBarTitleVd> FTitle;
   bool FVisible = true;
   TNotInListEventVd FOnNotInList;
   TColCellUpdateDataEventVd FOnUpdateData;
   bool FCellDataIsLink = false;
   TAxisBarNotifyEventVd FOnCellDataLinkClick;
-  bool FAlwaysShowEditButton = false;
-  bool FAutoDropDown = false;
-  TAxisColCellParamsVd* FCheckModifyColCellParamsVd = nullptr;
-  TCustomPopupDataGridBoxVd* FDataListBox = nullptr;
-  rtl::Integer FDropDownWidth = 0;
-  bool FEndEllipsis = false;
-  rtl::Integer FInplaceEditorButtonHeight = 0;
-  rtl::String FLookupDisplayFields;
-  bool FWordWrap = false;
+  rtl::Owned<TAxisColCellParamsVd> FCheckModifyColCellParamsVd;
   db::TField* FField = nullptr;
-  TDBAxisGridShowDropDownFormEventVd FOnOpenDropDownForm;
-  TDBAxisGridCloseDropDownFormEventVd FOnCloseDropDownForm;
 };
 
 // The text a field shows under a display format: its own display text without a format,

@@ -1,7 +1,7 @@
+#include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_title.h"
 #include "grids/axis/bars/axis_bars.h"
-#include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
@@ -11,7 +11,7 @@ namespace vd {
 void TAxisBarVd::Construct() {
   auto* bars = dynamic_cast<TGridAxisBarsVd*>(Collection());
   TCustomDBAxisGridVd* grid = bars != nullptr ? bars->Grid() : nullptr;
-  if (grid != nullptr) FCheckModifyColCellParamsVd = grid->CreateColCellParams();
+  if (grid != nullptr) FCheckModifyColCellParamsVd.reset(grid->CreateColCellParams());
   // A bar added outside an update lays the grid out once it is complete.
   const bool bracket = grid != nullptr && bars->UpdateCount() == 0;
   if (bracket) grid->BeginLayout();
@@ -19,56 +19,51 @@ void TAxisBarVd::Construct() {
     if (bracket) grid->EndLayout();
   });
   rtl::TCollectionItem::Construct();
-  FDynProps = rtl::Create<TDynVarsVd>(this);
-  FDropDownRows = 7;
-  FFont = rtl::Create<gfx::TFont>();
-  FFont->Assign(DefaultFont());
-  FFont->SetOnChange(rtl::TNotifyEvent(this, &TAxisBarVd::FontChanged));
-  FImeMode = ui::imDontCare;
-  FImeName = ui::Screen() != nullptr ? ui::Screen()->DefaultIme() : ui::TImeName();
-  FTitle = CreateTitle();
+  FDynProps.reset(rtl::Create<TDynVarsVd>(this));
+  FDropDown.FDropDownRows = 7;
+  FOwn.FFont.reset(rtl::Create<gfx::TFont>());
+  FOwn.FFont->Assign(DefaultFont());
+  FOwn.FFont->SetOnChange(rtl::TNotifyEvent(this, &TAxisBarVd::FontChanged));
+  FOwn.FImeMode = ui::imDontCare;
+  FOwn.FImeName = ui::Screen() != nullptr ? ui::Screen()->DefaultIme() : ui::TImeName();
+  FTitle.reset(CreateTitle());
   FVisible = true;
-  FNotInKeyListIndex = -1;
+  FLists.FNotInKeyListIndex = -1;
   FIncrement = 1.0L;
   FStored = true;
   const rtl::TNotifyEvent buttonsChanged(this, &TAxisBarVd::EditButtonsChanged);
-  FEditButton = CreateMainEditButton();
-  FEditButton->SetOnChanged(buttonsChanged);
-  FEditButtons = CreateEditButtons();
-  FEditButtons->SetOnChanged(buttonsChanged);
-  FCellButtons = CreateCellButtons();
-  FCellButtons->SetOnChanged(buttonsChanged);
-  FDropDownSpecRow = rtl::Create<TSpecRowVd>(this);
-  FDropDownSpecRow->SetOnChanged(rtl::TNotifyEvent(this, &TAxisBarVd::DropDownSpecRowChanged));
-  FDropDownBox = rtl::Create<TColumnDropDownBoxVd>(this);
-  FMRUList = rtl::Create<TMRUListVd>(this);
-  FMRUList->SetOnFillAutogenItems(TMRUListFillAutogenItemsEventVd(this, &TAxisBarVd::FillMRUListValues));
-  FImageChangeLink = rtl::Create<gfx::TChangeLink>();
-  FImageChangeLink->SetOnChange(rtl::TNotifyEvent(this, &TAxisBarVd::ImageListChange));
-  FShowImageAndText = false;
-  FCaseInsensitiveTextSearch = true;
-  FLookupParams = CreateLookupParams();
+  FButtons.FEditButton.reset(CreateMainEditButton());
+  FButtons.FEditButton->SetOnChanged(buttonsChanged);
+  FButtons.FEditButtons.reset(CreateEditButtons());
+  FButtons.FEditButtons->SetOnChanged(buttonsChanged);
+  FButtons.FCellButtons.reset(CreateCellButtons());
+  FButtons.FCellButtons->SetOnChanged(buttonsChanged);
+  FDropDown.FDropDownSpecRow.reset(rtl::Create<TSpecRowVd>(this));
+  FDropDown.FDropDownSpecRow->SetOnChanged(rtl::TNotifyEvent(this, &TAxisBarVd::DropDownSpecRowChanged));
+  FDropDown.FDropDownBox.reset(rtl::Create<TColumnDropDownBoxVd>(this));
+  FLists.FMRUList.reset(rtl::Create<TMRUListVd>(this));
+  FLists.FMRUList->SetOnFillAutogenItems(TMRUListFillAutogenItemsEventVd(this, &TAxisBarVd::FillMRUListValues));
+  FLists.FImageChangeLink.reset(rtl::Create<gfx::TChangeLink>());
+  FLists.FImageChangeLink->SetOnChange(rtl::TNotifyEvent(this, &TAxisBarVd::ImageListChange));
+  FLists.FShowImageAndText = false;
+  FLists.FCaseInsensitiveTextSearch = true;
+  FLists.FLookupParams.reset(CreateLookupParams());
 }
 
+TAxisBarVd::TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+
+TAxisBarVd::~TAxisBarVd() = default;
+
+// The members free the bar's parts; here is only what must come first.
 void TAxisBarVd::Destroy() {
+  // The grid lets go of the bar while every part of it still answers.
   SetCollection(nullptr);
-  rtl::FreeAndNil(FCheckModifyColCellParamsVd);
-  rtl::FreeAndNil(FDynProps);
-  rtl::FreeAndNil(FDropDownSpecRow);
-  rtl::FreeAndNil(FTitle);
-  rtl::FreeAndNil(FFont);
-  rtl::FreeAndNil(FPickList);
-  rtl::FreeAndNil(FKeyList);
-  rtl::FreeAndNil(FEditButton);
-  rtl::FreeAndNil(FEditButtons);
-  rtl::FreeAndNil(FCellButtons);
-  rtl::FreeAndNil(FDataListBox);
-  rtl::FreeAndNil(FDropDownBox);
-  rtl::FreeAndNil(FMRUList);
-  if (FImageList != nullptr && FImageChangeLink != nullptr) FImageList->UnRegisterChanges(FImageChangeLink);
-  rtl::FreeAndNil(FImageChangeLink);
-  rtl::FreeAndNil(FLookupParams);
-  rtl::FreeAndNil(FSystemPopupMenu);
+  // The image list outlives the bar: it forgets the link before the link goes.
+  if (FLists.FImageList != nullptr && FLists.FImageChangeLink != nullptr)
+    FLists.FImageList->UnRegisterChanges(FLists.FImageChangeLink.get());
+  // The list box is a window whose free notifications reach the editor and, through its
+  // owner interface, the bar: it goes while the bar is whole.
+  FDropDown.FDataListBox.reset();
   rtl::TCollectionItem::Destroy();
 }
 
@@ -118,7 +113,7 @@ void TAxisBarVd::SetTextArea(gfx::TRect&) {
 }
 
 void TAxisBarVd::ImageListChange(rtl::TObject* Sender) {
-  if (Sender == FImageList) InvalidateGrid();
+  if (Sender == FLists.FImageList) InvalidateGrid();
 }
 
 void TAxisBarVd::InvalidateGrid() {
@@ -128,10 +123,10 @@ void TAxisBarVd::InvalidateGrid() {
 bool TAxisBarVd::GridLinkActive() const { return Grid() != nullptr && Grid()->DataLink()->Active(); }
 
 void TAxisBarVd::CopyDefaultFont(gfx::TFont* Default) {
-  const rtl::TNotifyEvent handler = FFont->OnChange();
-  FFont->SetOnChange(rtl::TNotifyEvent());
-  rtl::ScopeExit reattach([this, &handler] { FFont->SetOnChange(handler); });
-  FFont->Assign(Default);
+  const rtl::TNotifyEvent handler = FOwn.FFont->OnChange();
+  FOwn.FFont->SetOnChange(rtl::TNotifyEvent());
+  rtl::ScopeExit reattach([this, &handler] { FOwn.FFont->SetOnChange(handler); });
+  FOwn.FFont->Assign(Default);
 }
 
 void TAxisBarVd::RefreshDefaultFont() {
@@ -149,10 +144,10 @@ void TAxisBarVd::RestoreDefaults() {
   FTitle->RestoreDefaults();
   FAssignedValues = {};
   RefreshDefaultFont();
-  rtl::FreeAndNil(FPickList);
+  FLists.FPickList.reset();
   SetButtonStyle(cbsAuto);
   Changed(fontAssigned);
-  rtl::FreeAndNil(FKeyList);
+  FLists.FKeyList.reset();
 }
 
 void TAxisBarVd::Assign(rtl::TPersistent* Source) {
@@ -203,14 +198,14 @@ void TAxisBarVd::Assign(rtl::TPersistent* Source) {
   SetOnUpdateData(src->OnUpdateData());
   SetOnEditButtonClick(src->OnEditButtonClick());
   SetOnEditButtonDown(src->OnEditButtonDown());
-  FEditButtons->Assign(src->EditButtons());
-  FDropDownBox->Assign(src->DropDownBox());
-  FMRUList->Assign(src->MRUList());
+  FButtons.FEditButtons->Assign(src->EditButtons());
+  FDropDown.FDropDownBox->Assign(src->DropDownBox());
+  FLists.FMRUList->Assign(src->MRUList());
   SetDisplayFormat(src->DisplayFormat());
   SetEditMask(src->EditMask());
   SetShowImageAndText(src->ShowImageAndText());
   SetLayout(src->Layout());
-  if (!FLookupParams->LookupInDataField()) FLookupParams->Assign(src->LookupParams());
+  if (!FLists.FLookupParams->LookupInDataField()) FLists.FLookupParams->Assign(src->LookupParams());
 }
 
 // --- What the popup lookup grid and the edit buttons ask of their bar.
@@ -235,14 +230,14 @@ TEditButtonDrawBackTimeVd TAxisBarVd::GetDefaultDrawBackTime() {
 }
 
 TCustomPopupDataGridBoxVd* TAxisBarVd::DataListBox() {
-  if (FDataListBox == nullptr) {
-    FDataListBox = CreatePopupDataGridBoxVd(nullptr);
-    if (FDataListBox != nullptr) {
-      FDataListBox->SetName(u"DropDownBox");
-      FDataListBox->SetAxisBarOwner(FDropDownBox);
+  if (FDropDown.FDataListBox == nullptr) {
+    FDropDown.FDataListBox.reset(CreatePopupDataGridBoxVd(nullptr));
+    if (FDropDown.FDataListBox != nullptr) {
+      FDropDown.FDataListBox->SetName(u"DropDownBox");
+      FDropDown.FDataListBox->SetAxisBarOwner(FDropDown.FDropDownBox.get());
     }
   }
-  return FDataListBox;
+  return FDropDown.FDataListBox.get();
 }
 
 }  // namespace vd

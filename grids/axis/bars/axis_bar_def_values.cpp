@@ -72,13 +72,8 @@ void TAxisBarCaptionDefValuesVd::Assign(rtl::TPersistent* Source) {
 
 void TAxisBarDefValuesVd::Construct() {
   rtl::TPersistent::Construct();
-  FTitle = CreateTitleDefValues();
+  FTitle.reset(CreateTitleDefValues());
   FLayout = ui::tlTop;
-}
-
-void TAxisBarDefValuesVd::Destroy() {
-  rtl::FreeAndNil(FTitle);
-  rtl::TPersistent::Destroy();
 }
 
 TAxisBarCaptionDefValuesVd* TAxisBarDefValuesVd::CreateTitleDefValues() {

@@ -64,7 +64,6 @@ class TAxisBarDefValuesVd : public rtl::TPersistent {
  public:
   explicit TAxisBarDefValuesVd(TCustomDBAxisGridVd* Grid) : FGrid(Grid) {}
   void Construct() override;
-  void Destroy() override;
 
   void Assign(rtl::TPersistent* Source) override;
   virtual TAxisBarCaptionDefValuesVd* CreateTitleDefValues();
@@ -87,7 +86,7 @@ class TAxisBarDefValuesVd : public rtl::TPersistent {
   void SetHighlightRequired(bool Value);
   ui::TTextLayout Layout() const { return FLayout; }
   void SetLayout(ui::TTextLayout Value);
-  TAxisBarCaptionDefValuesVd* Title() const { return FTitle; }
+  TAxisBarCaptionDefValuesVd* Title() const { return FTitle.get(); }
   void SetTitle(TAxisBarCaptionDefValuesVd* Value) { FTitle->Assign(Value); }
   bool ToolTips() const { return FToolTips; }
   void SetToolTips(bool Value) { FToolTips = Value; }
@@ -106,7 +105,7 @@ class TAxisBarDefValuesVd : public rtl::TPersistent {
   TCustomDBAxisGridVd* FGrid;
   bool FHighlightRequired = false;
   ui::TTextLayout FLayout = ui::tlTop;
-  TAxisBarCaptionDefValuesVd* FTitle = nullptr;
+  rtl::Owned<TAxisBarCaptionDefValuesVd> FTitle;
   bool FToolTips = false;
 };
 

@@ -49,21 +49,21 @@ void TAxisBarVd::DropDown() {
 
 void TAxisBarVd::DropDownSpecRowChanged(rtl::TObject*) {
   Changed(false);
-  if (FDataListBox != nullptr && FDataListBox->SpecRow() != nullptr) FDataListBox->SpecRow()->Assign(FDropDownSpecRow);
+  if (FDropDown.FDataListBox.get() != nullptr && FDropDown.FDataListBox->SpecRow() != nullptr) FDropDown.FDataListBox->SpecRow()->Assign(FDropDown.FDropDownSpecRow.get());
 }
 
 db::TDataSet* TAxisBarVd::GetDropDownListDataSet() {
-  if (FDropDownBox->ListSource() != nullptr && FDropDownBox->ListSource()->DataSet() != nullptr)
-    return FDropDownBox->ListSource()->DataSet();
-  if (FLookupParams->LookupIsSetUp()) return FLookupParams->LookupDataSet();
+  if (FDropDown.FDropDownBox->ListSource() != nullptr && FDropDown.FDropDownBox->ListSource()->DataSet() != nullptr)
+    return FDropDown.FDropDownBox->ListSource()->DataSet();
+  if (FLists.FLookupParams->LookupIsSetUp()) return FLists.FLookupParams->LookupDataSet();
   return nullptr;
 }
 
 rtl::String TAxisBarVd::GetDropDownBoxListField() {
-  if (!BarKindOfVd(this).ListIsBoxSource) return FLookupParams->LookupDisplayFieldName();
-  rtl::String field = FDropDownBox->GetActualListField();
+  if (!BarKindOfVd(this).ListIsBoxSource) return FLists.FLookupParams->LookupDisplayFieldName();
+  rtl::String field = FDropDown.FDropDownBox->GetActualListField();
   if (!field.empty()) return field;
-  db::TDataSource* source = FDropDownBox->ListSource();
+  db::TDataSource* source = FDropDown.FDropDownBox->ListSource();
   if (source == nullptr || source->DataSet() == nullptr) return rtl::String();
   db::TDataSet* data = source->DataSet();
   if (data->FindField(FieldName()) != nullptr) return FieldName();
@@ -78,7 +78,7 @@ void TAxisBarVd::DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::St
 
 void TAxisBarVd::DefaultDropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
                                                    TLSAutoFilterTypeVd Operation, const rtl::String& FilterText) {
-  const rtl::String wildcard = FDropDownBox->GetLikeWildcardForSeveralCharacters();
+  const rtl::String wildcard = FDropDown.FDropDownBox->GetLikeWildcardForSeveralCharacters();
   const rtl::String prefix = Operation == lsftContainsVd ? wildcard : rtl::String();
   if (DataSet == nullptr) return;
   if (FilterText.empty()) {
@@ -155,13 +155,13 @@ rtl::Integer TAxisBarVd::EditButtonWidth(TEditButtonVd* EditButton) {
   return gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
 }
 
-rtl::Integer TAxisBarVd::MainEditButtonWidth() { return EditButtonWidth(FEditButton); }
+rtl::Integer TAxisBarVd::MainEditButtonWidth() { return EditButtonWidth(FButtons.FEditButton.get()); }
 
 rtl::Integer TAxisBarVd::EditButtonsWidth() {
-  rtl::Integer width = FEditButton->Visible() ? EditButtonWidth(FEditButton) : 0;
+  rtl::Integer width = FButtons.FEditButton->Visible() ? EditButtonWidth(FButtons.FEditButton.get()) : 0;
   const bool separators = Grid() != nullptr && Grid()->Flat() && !StyleServicesEnabledVd();
-  for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) {
-    TEditButtonVd* button = FEditButtons->EditButton(i);
+  for (rtl::Integer i = 0; i < FButtons.FEditButtons->Count(); ++i) {
+    TEditButtonVd* button = FButtons.FEditButtons->EditButton(i);
     if (!button->Visible()) continue;
     width += EditButtonWidth(button) + (separators ? 1 : 0);
   }
@@ -171,10 +171,10 @@ rtl::Integer TAxisBarVd::EditButtonsWidth() {
 rtl::Integer TAxisBarVd::InplaceEditorButtonHeight() {
   TCustomDBAxisGridVd* grid = Grid();
   const rtl::Integer gridHeight = grid != nullptr ? grid->InplaceEditorButtonHeight() : 0;
-  bool allDefault = FEditButton->Width() == 0;
-  rtl::Integer height = rtl::Round(FEditButton->Width() * 3.0L / 2.0L);
-  for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) {
-    const int width = FEditButtons->EditButton(i)->Width();
+  bool allDefault = FButtons.FEditButton->Width() == 0;
+  rtl::Integer height = rtl::Round(FButtons.FEditButton->Width() * 3.0L / 2.0L);
+  for (rtl::Integer i = 0; i < FButtons.FEditButtons->Count(); ++i) {
+    const int width = FButtons.FEditButtons->EditButton(i)->Width();
     allDefault = allDefault && width == 0;
     height = std::min<rtl::Integer>(height, rtl::Round(width * 3.0L / 2.0L));
   }
@@ -182,7 +182,7 @@ rtl::Integer TAxisBarVd::InplaceEditorButtonHeight() {
   return grid != nullptr ? std::min<rtl::Integer>(height, grid->DefaultRowHeight()) : height;
 }
 
-rtl::Integer TAxisBarVd::GetInplaceEditorButtonHeight() { return FInplaceEditorButtonHeight; }
+rtl::Integer TAxisBarVd::GetInplaceEditorButtonHeight() { return FButtons.FInplaceEditorButtonHeight; }
 
 namespace {
 
@@ -231,11 +231,11 @@ void TAxisBarVd::LayoutInCellEditButtons(TEditButtonsBoxVd* Box, const gfx::TRec
 void TAxisBarVd::LoadEditButtonsBox(TEditButtonsBoxVd* Box, rtl::Integer MaxButtonHeight) {
   Box->BeginLayout();
   rtl::ScopeExit endLayout([Box] { Box->EndLayout(); });
-  Box->SetButtonsCount(FEditButtons->Count() + 1);
+  Box->SetButtonsCount(FButtons.FEditButtons->Count() + 1);
   Box->SetFlat(Grid() != nullptr && Grid()->Flat());
   Box->SetMaxButtonHeight(MaxButtonHeight);
-  Box->Line(0).EditButton = FEditButton;
-  for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) Box->Line(i + 1).EditButton = FEditButtons->EditButton(i);
+  Box->Line(0).EditButton = FButtons.FEditButton.get();
+  for (rtl::Integer i = 0; i < FButtons.FEditButtons->Count(); ++i) Box->Line(i + 1).EditButton = FButtons.FEditButtons->EditButton(i);
 }
 
 void TAxisBarVd::UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box) {
@@ -245,11 +245,11 @@ void TAxisBarVd::UpdateInCellEditButtonActions(TEditButtonsBoxVd* Box) {
 }
 
 void TAxisBarVd::AssignEditButtonDefaultActions() {
-  const bool mainCarries = FEditButton->Visible() && !OnEditButtonClick() && !OnEditButtonDown();
-  FEditButton->SetParentDefinedDefaultAction(mainCarries);
+  const bool mainCarries = FButtons.FEditButton->Visible() && !OnEditButtonClick() && !OnEditButtonDown();
+  FButtons.FEditButton->SetParentDefinedDefaultAction(mainCarries);
   bool carried = mainCarries;
-  for (rtl::Integer i = 0; i < FEditButtons->Count(); ++i) {
-    TEditButtonVd* button = FEditButtons->EditButton(i);
+  for (rtl::Integer i = 0; i < FButtons.FEditButtons->Count(); ++i) {
+    TEditButtonVd* button = FButtons.FEditButtons->EditButton(i);
     const bool carries = !carried && !button->OnClick() && !button->OnDown();
     button->SetParentDefinedDefaultAction(carries);
     carried = carried || carries;
@@ -277,11 +277,11 @@ void TAxisBarVd::InCellEditButtonClick(rtl::TObject* Sender) {
   bool handled = false;
   if (line == 0) {
     if (OnEditButtonClick()) OnEditButtonClick()(Sender, handled);
-    if (!handled && FEditButton->DefaultAction())
-      grid->EditButtonDefaultAction(nullptr, nullptr, FEditButton, control, gfx::TRect{}, this, false, handled);
+    if (!handled && FButtons.FEditButton->DefaultAction())
+      grid->EditButtonDefaultAction(nullptr, nullptr, FButtons.FEditButton.get(), control, gfx::TRect{}, this, false, handled);
     return;
   }
-  TEditButtonVd* button = FEditButtons->EditButton(line - 1);
+  TEditButtonVd* button = FButtons.FEditButtons->EditButton(line - 1);
   button->Click(Sender, handled);
   if (!handled && button->DefaultAction())
     grid->EditButtonDefaultAction(nullptr, nullptr, button, control, gfx::TRect{}, this, false, handled);
@@ -297,11 +297,11 @@ void TAxisBarVd::InCellEditButtonDown(rtl::TObject* Sender, bool TopButton, bool
   auto* control = static_cast<TEditButtonControlVd*>(Sender);
   if (line == 0) {
     if (OnEditButtonDown()) OnEditButtonDown()(Sender, TopButton, AutoRepeat, Handled);
-    if (!Handled && FEditButton->DefaultAction())
-      grid->EditButtonDefaultAction(nullptr, nullptr, FEditButton, control, gfx::TRect{}, this, true, Handled);
+    if (!Handled && FButtons.FEditButton->DefaultAction())
+      grid->EditButtonDefaultAction(nullptr, nullptr, FButtons.FEditButton.get(), control, gfx::TRect{}, this, true, Handled);
     return;
   }
-  TEditButtonVd* button = FEditButtons->EditButton(line - 1);
+  TEditButtonVd* button = FButtons.FEditButtons->EditButton(line - 1);
   if (button->OnDown()) button->OnDown()(Sender, TopButton, AutoRepeat, Handled);
   if (!Handled) Handled = PopupEditButtonMenuVd(grid, button, control);
   if (!Handled && button->DefaultAction())
@@ -321,12 +321,12 @@ void TAxisBarVd::GetDefaultDropDownForm(ui::TCustomForm*& DropDownForm, bool& Fl
 }
 
 void TAxisBarVd::DoOpenDropDownForm(TEditButtonVd* Button, ui::TCustomForm*& DropDownForm, TDynVarsVd* DynParams) {
-  if (FOnOpenDropDownForm) FOnOpenDropDownForm(Grid(), this, Button, DropDownForm, DynParams);
+  if (FDropDown.FOnOpenDropDownForm) FDropDown.FOnOpenDropDownForm(Grid(), this, Button, DropDownForm, DynParams);
 }
 
 void TAxisBarVd::DoCloseDropDownForm(TEditButtonVd* Button, bool Accept, ui::TCustomForm* DropDownForm,
                                      TDynVarsVd* DynParams) {
-  if (FOnCloseDropDownForm) FOnCloseDropDownForm(Grid(), this, Button, Accept, DropDownForm, DynParams);
+  if (FDropDown.FOnCloseDropDownForm) FDropDown.FOnCloseDropDownForm(Grid(), this, Button, Accept, DropDownForm, DynParams);
   auto* form = dynamic_cast<TCustomDropDownFormVd*>(DropDownForm);
   auto* params = form != nullptr ? dynamic_cast<TAxisGridDropDownFormSysParams*>(form->SysParams()) : nullptr;
   if (params == nullptr || params->FPlaceBox == nullptr || Grid() == nullptr) return;

@@ -36,7 +36,7 @@ db::TField* TAxisBarVd::GetField() {
     FField = found;
     found->FreeNotification(grid);
     FFieldName = found->FieldName();
-    FLookupParams->UpdateLookupState();
+    FLists.FLookupParams->UpdateLookupState();
   }
   return found;
 }
@@ -47,9 +47,9 @@ void TAxisBarVd::SetField(db::TField* Value) {
   if (Value != nullptr) {
     if (Grid() != nullptr) Value->FreeNotification(Grid());
     FFieldName = Value->FieldName();
-    FLookupParams->UpdateLookupState();
+    FLists.FLookupParams->UpdateLookupState();
   } else if (FFieldName.empty()) {
-    FLookupParams->UpdateLookupState();
+    FLists.FLookupParams->UpdateLookupState();
   }
   if (IsDefaultBar()) {
     if (Value == nullptr) FFieldName.clear();

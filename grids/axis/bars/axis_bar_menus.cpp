@@ -6,12 +6,12 @@
 
 namespace vd {
 
-ui::TPopupMenu* TAxisBarVd::GetPopupMenu() { return FPopupMenu != nullptr ? FPopupMenu : GetSystemPopupMenu(); }
+ui::TPopupMenu* TAxisBarVd::GetPopupMenu() { return FMenus.FPopupMenu != nullptr ? FMenus.FPopupMenu : GetSystemPopupMenu(); }
 
 ui::TPopupMenu* TAxisBarVd::GetSystemPopupMenu() {
-  if (FSystemPopupMenu == nullptr) FSystemPopupMenu = rtl::Create<ui::TPopupMenu>(nullptr);
-  FormSystemPopupMenu(FSystemPopupMenu);
-  return FSystemPopupMenu;
+  if (FMenus.FSystemPopupMenu == nullptr) FMenus.FSystemPopupMenu.reset(rtl::Create<ui::TPopupMenu>(nullptr));
+  FormSystemPopupMenu(FMenus.FSystemPopupMenu.get());
+  return FMenus.FSystemPopupMenu.get();
 }
 
 void TAxisBarVd::FormSystemPopupMenu(ui::TPopupMenu* APopupMenu) {

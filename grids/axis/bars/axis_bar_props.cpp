@@ -17,16 +17,16 @@ rtl::TAlignment TAxisBarVd::DefaultAlignment() {
 
 gfx::TColor TAxisBarVd::DefaultColor() { return Grid() != nullptr ? Grid()->Color() : gfx::clWindow; }
 
-gfx::TFont* TAxisBarVd::DefaultFont() { return Grid() != nullptr ? Grid()->Font() : FFont; }
+gfx::TFont* TAxisBarVd::DefaultFont() { return Grid() != nullptr ? Grid()->Font() : FOwn.FFont.get(); }
 
 bool TAxisBarVd::DefaultReadOnly() {
   db::TField* field = GetField();
   return (Grid() != nullptr && Grid()->ReadOnly()) || (field != nullptr && field->ReadOnly());
 }
 
-ui::TImeMode TAxisBarVd::DefaultImeMode() { return Grid() != nullptr ? Grid()->ImeMode() : FImeMode; }
+ui::TImeMode TAxisBarVd::DefaultImeMode() { return Grid() != nullptr ? Grid()->ImeMode() : FOwn.FImeMode; }
 
-ui::TImeName TAxisBarVd::DefaultImeName() { return Grid() != nullptr ? Grid()->ImeName() : FImeName; }
+ui::TImeName TAxisBarVd::DefaultImeName() { return Grid() != nullptr ? Grid()->ImeName() : FOwn.FImeName; }
 
 bool TAxisBarVd::DefaultWordWrap() {
   db::TField* field = Grid() != nullptr ? GetField() : nullptr;
@@ -44,7 +44,7 @@ bool TAxisBarVd::DefaultWordWrap() {
   }
 }
 
-rtl::String TAxisBarVd::DefaultLookupDisplayFields() { return FLookupParams->LookupDisplayFieldName(); }
+rtl::String TAxisBarVd::DefaultLookupDisplayFields() { return FLists.FLookupParams->LookupDisplayFieldName(); }
 
 bool TAxisBarVd::DefaultCheckboxes() {
   db::TField* field = GetField();
@@ -77,7 +77,7 @@ bool TAxisBarVd::DefaultHighlightRequired() {
   return Grid() != nullptr && Grid()->AxisBarDefValues()->HighlightRequired();
 }
 
-ui::TBiDiMode TAxisBarVd::DefaultBiDiMode() { return Grid() != nullptr ? Grid()->BiDiMode() : FBiDiMode; }
+ui::TBiDiMode TAxisBarVd::DefaultBiDiMode() { return Grid() != nullptr ? Grid()->BiDiMode() : FOwn.FBiDiMode; }
 
 bool TAxisBarVd::DefaultTextEditing() {
   return BarKindOfVd(this).TextEditingByDefault;
@@ -115,19 +115,19 @@ void BarPropsStoreUnlessDefault(TAxisBarVdValues& Assigned, TAxisBarVdValue Flag
 gfx::TFont* TAxisBarVd::Font() {
   if (!FAssignedValues.Contains(cvFont)) {
     gfx::TFont* def = DefaultFont();
-    if (def != FFont && def->Handle() != FFont->Handle()) CopyDefaultFont(def);
+    if (def != FOwn.FFont.get() && def->Handle() != FOwn.FFont->Handle()) CopyDefaultFont(def);
   }
-  return FFont;
+  return FOwn.FFont.get();
 }
 
 void TAxisBarVd::SetFont(gfx::TFont* Value) {
   // One change for the copy, whatever the copy changes.
   CopyDefaultFont(Value);
-  FontChanged(FFont);
+  FontChanged(FOwn.FFont.get());
 }
 
 void TAxisBarVd::SetColor(gfx::TColor Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvColor, FColor, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvColor, FOwn.FColor, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetAlignment(rtl::TAlignment Value) {
@@ -135,7 +135,7 @@ void TAxisBarVd::SetAlignment(rtl::TAlignment Value) {
     if (GridLinkActive() && GetField() != nullptr) GetField()->SetAlignment(Value);
     return;
   }
-  if (BarPropsStoreUsual(FAssignedValues, cvAlignment, FAlignment, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvAlignment, FOwn.FAlignment, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetReadOnly(bool Value) {
@@ -143,100 +143,100 @@ void TAxisBarVd::SetReadOnly(bool Value) {
     if (GridLinkActive() && GetField() != nullptr) GetField()->SetReadOnly(Value);
     return;
   }
-  if (BarPropsStoreUsual(FAssignedValues, cvReadOnly, FReadonly, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvReadOnly, FOwn.FReadonly, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetImeMode(ui::TImeMode Value) {
-  BarPropsStoreUnlessDefault(FAssignedValues, cvImeMode, FImeMode, Value, DefaultImeMode());
+  BarPropsStoreUnlessDefault(FAssignedValues, cvImeMode, FOwn.FImeMode, Value, DefaultImeMode());
   Changed(false);
 }
 
 void TAxisBarVd::SetImeName(const ui::TImeName& Value) {
-  BarPropsStoreUnlessDefault(FAssignedValues, cvImeName, FImeName, Value, DefaultImeName());
+  BarPropsStoreUnlessDefault(FAssignedValues, cvImeName, FOwn.FImeName, Value, DefaultImeName());
   Changed(false);
 }
 
 void TAxisBarVd::SetWordWrap(bool Value) {
   const bool old = WordWrap();
-  FWordWrap = Value;
+  FOwn.FWordWrap = Value;
   FAssignedValues.Include(cvWordWrap);
   if (old != Value) Changed(false);
 }
 
 void TAxisBarVd::SetLookupDisplayFields(const rtl::String& Value) {
-  BarPropsStoreUnlessDefault(FAssignedValues, cvLookupDisplayFields, FLookupDisplayFields, Value,
+  BarPropsStoreUnlessDefault(FAssignedValues, cvLookupDisplayFields, FOwn.FLookupDisplayFields, Value,
                              DefaultLookupDisplayFields());
-  if (FDataListBox != nullptr) FDataListBox->SetListField(Value);
+  if (FDropDown.FDataListBox != nullptr) FDropDown.FDataListBox->SetListField(Value);
   Changed(false);
 }
 
 void TAxisBarVd::SetCheckboxes(bool Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvCheckboxes, FCheckboxes, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvCheckboxes, FOwn.FCheckboxes, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetAlwaysShowEditButton(bool Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvAlwaysShowEditButton, FAlwaysShowEditButton, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvAlwaysShowEditButton, FOwn.FAlwaysShowEditButton, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetEndEllipsis(bool Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvEndEllipsis, FEndEllipsis, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvEndEllipsis, FOwn.FEndEllipsis, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetAutoDropDown(bool Value) {
-  BarPropsStoreUsual(FAssignedValues, cvAutoDropDown, FAutoDropDown, Value);
+  BarPropsStoreUsual(FAssignedValues, cvAutoDropDown, FOwn.FAutoDropDown, Value);
 }
 
 void TAxisBarVd::SetDblClickNextVal(bool Value) {
-  BarPropsStoreUsual(FAssignedValues, cvDblClickNextVal, FDblClickNextVal, Value);
+  BarPropsStoreUsual(FAssignedValues, cvDblClickNextVal, FOwn.FDblClickNextVal, Value);
 }
 
-void TAxisBarVd::SetToolTips(bool Value) { BarPropsStoreUsual(FAssignedValues, cvToolTips, FToolTips, Value); }
+void TAxisBarVd::SetToolTips(bool Value) { BarPropsStoreUsual(FAssignedValues, cvToolTips, FOwn.FToolTips, Value); }
 
 void TAxisBarVd::SetDropDownSizing(bool Value) {
-  BarPropsStoreUsual(FAssignedValues, cvDropDownSizing, FDropDownSizing, Value);
+  BarPropsStoreUsual(FAssignedValues, cvDropDownSizing, FOwn.FDropDownSizing, Value);
 }
 
 void TAxisBarVd::SetDropDownShowTitles(bool Value) {
-  BarPropsStoreUsual(FAssignedValues, cvDropDownShowTitles, FDropDownShowTitles, Value);
+  BarPropsStoreUsual(FAssignedValues, cvDropDownShowTitles, FOwn.FDropDownShowTitles, Value);
 }
 
 void TAxisBarVd::SetLayout(ui::TTextLayout Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvLayout, FLayout, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvLayout, FOwn.FLayout, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetHighlightRequired(bool Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvHighlightRequired, FHighlightRequired, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvHighlightRequired, FOwn.FHighlightRequired, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetBiDiMode(ui::TBiDiMode Value) {
-  if (BarPropsStoreUsual(FAssignedValues, cvBiDiMode, FBiDiMode, Value)) Changed(false);
+  if (BarPropsStoreUsual(FAssignedValues, cvBiDiMode, FOwn.FBiDiMode, Value)) Changed(false);
 }
 
 void TAxisBarVd::SetTextEditing(bool Value) {
   const bool loading = Grid() != nullptr && Grid()->ComponentState().Contains(rtl::csLoading);
   if (FAssignedValues.Contains(cvTextEditing) || Value != DefaultTextEditing() || loading) {
-    FTextEditing = Value;
+    FOwn.FTextEditing = Value;
     FAssignedValues.Include(cvTextEditing);
   }
   Changed(false);
 }
 
 void TAxisBarVd::SetLimitTextToListValues(bool Value) {
-  if (FLimitTextToListValuesStored && FLimitTextToListValues == Value) return;
-  FLimitTextToListValues = Value;
-  FLimitTextToListValuesStored = true;
+  if (FOwn.FLimitTextToListValuesStored && FOwn.FLimitTextToListValues == Value) return;
+  FOwn.FLimitTextToListValues = Value;
+  FOwn.FLimitTextToListValuesStored = true;
 }
 
 void TAxisBarVd::SetLimitTextToListValuesStored(bool Value) {
-  if (FLimitTextToListValuesStored == Value) return;
-  FLimitTextToListValuesStored = Value;
-  FLimitTextToListValues = DefaultLimitTextToListValues();
+  if (FOwn.FLimitTextToListValuesStored == Value) return;
+  FOwn.FLimitTextToListValuesStored = Value;
+  FOwn.FLimitTextToListValues = DefaultLimitTextToListValues();
 }
 
 void TAxisBarVd::SetAlignmentStored(bool Value) {
   if (Value == FAssignedValues.Contains(cvAlignment)) return;
   if (Value) {
-    FAlignment = DefaultAlignment();
+    FOwn.FAlignment = DefaultAlignment();
     FAssignedValues.Include(cvAlignment);
   } else {
     FAssignedValues.Exclude(cvAlignment);
@@ -259,14 +259,14 @@ void TAxisBarVd::SetEditMask(const rtl::String& Value) {
 }
 
 void TAxisBarVd::SetDropDownWidth(rtl::Integer Value) {
-  if (FDropDownWidth == Value) return;
-  FDropDownWidth = Value;
+  if (FDropDown.FDropDownWidth == Value) return;
+  FDropDown.FDropDownWidth = Value;
   Changed(false);
 }
 
 void TAxisBarVd::SetShowImageAndText(bool Value) {
-  if (FShowImageAndText == Value) return;
-  FShowImageAndText = Value;
+  if (FLists.FShowImageAndText == Value) return;
+  FLists.FShowImageAndText = Value;
   Changed(false);
 }
 
@@ -277,35 +277,35 @@ void TAxisBarVd::SetVisible(bool Value) {
 }
 
 void TAxisBarVd::SetNotInKeyListIndex(rtl::Integer Value) {
-  if (FNotInKeyListIndex == Value) return;
-  FNotInKeyListIndex = Value;
+  if (FLists.FNotInKeyListIndex == Value) return;
+  FLists.FNotInKeyListIndex = Value;
   InvalidateGrid();
 }
 
 rtl::TStrings* TAxisBarVd::PickList() {
-  if (FPickList == nullptr) FPickList = rtl::Create<rtl::TStringList>();
-  return FPickList;
+  if (FLists.FPickList == nullptr) FLists.FPickList.reset(rtl::Create<rtl::TStringList>());
+  return FLists.FPickList.get();
 }
 
 void TAxisBarVd::SetPickList(rtl::TStrings* Value) {
   if (Value == nullptr) {
-    rtl::FreeAndNil(FPickList);
+    FLists.FPickList.reset();
     return;
   }
   PickList()->Assign(Value);
 }
 
 rtl::TStrings* TAxisBarVd::KeyList() {
-  if (FKeyList == nullptr) {
-    FKeyList = rtl::Create<rtl::TStringList>();
-    FKeyList->SetCaseSensitive(true);
+  if (FLists.FKeyList == nullptr) {
+    FLists.FKeyList.reset(rtl::Create<rtl::TStringList>());
+    FLists.FKeyList->SetCaseSensitive(true);
   }
-  return FKeyList;
+  return FLists.FKeyList.get();
 }
 
 void TAxisBarVd::SetKeyList(rtl::TStrings* Value) {
   if (Value == nullptr) {
-    rtl::FreeAndNil(FKeyList);
+    FLists.FKeyList.reset();
     return;
   }
   KeyList()->Assign(Value);
@@ -313,31 +313,31 @@ void TAxisBarVd::SetKeyList(rtl::TStrings* Value) {
 }
 
 void TAxisBarVd::SetImageList(gfx::TCustomImageList* Value) {
-  if (FImageList != nullptr) FImageList->UnRegisterChanges(FImageChangeLink);
-  FImageList = Value;
-  if (FImageList != nullptr) {
-    FImageList->RegisterChanges(FImageChangeLink);
-    if (Grid() != nullptr) FImageList->FreeNotification(Grid());
+  if (FLists.FImageList != nullptr) FLists.FImageList->UnRegisterChanges(FLists.FImageChangeLink.get());
+  FLists.FImageList = Value;
+  if (FLists.FImageList != nullptr) {
+    FLists.FImageList->RegisterChanges(FLists.FImageChangeLink.get());
+    if (Grid() != nullptr) FLists.FImageList->FreeNotification(Grid());
   }
   InvalidateGrid();
 }
 
 void TAxisBarVd::SetPopupMenu(ui::TPopupMenu* Value) {
-  FPopupMenu = Value;
+  FMenus.FPopupMenu = Value;
   if (Value != nullptr && Grid() != nullptr) Value->FreeNotification(Grid());
 }
 
-TCellButtonStyleVd TAxisBarVd::ButtonStyle() { return FEditButton->AxisBarButtonStyle(); }
+TCellButtonStyleVd TAxisBarVd::ButtonStyle() { return FButtons.FEditButton->AxisBarButtonStyle(); }
 
-void TAxisBarVd::SetButtonStyle(TCellButtonStyleVd Value) { FEditButton->SetAxisBarButtonStyle(Value); }
+void TAxisBarVd::SetButtonStyle(TCellButtonStyleVd Value) { FButtons.FEditButton->SetAxisBarButtonStyle(Value); }
 
-TDropDownFormCallParamsVd* TAxisBarVd::DropDownFormParams() const { return FEditButton->DropDownFormParams(); }
+TDropDownFormCallParamsVd* TAxisBarVd::DropDownFormParams() const { return FButtons.FEditButton->DropDownFormParams(); }
 
-const TButtonClickEventVd& TAxisBarVd::OnEditButtonClick() const { return FEditButton->OnClick(); }
+const TButtonClickEventVd& TAxisBarVd::OnEditButtonClick() const { return FButtons.FEditButton->OnClick(); }
 
-void TAxisBarVd::SetOnEditButtonClick(TButtonClickEventVd Value) { FEditButton->SetOnClick(std::move(Value)); }
+void TAxisBarVd::SetOnEditButtonClick(TButtonClickEventVd Value) { FButtons.FEditButton->SetOnClick(std::move(Value)); }
 
-const TButtonDownEventVd& TAxisBarVd::OnEditButtonDown() const { return FEditButton->OnDown(); }
+const TButtonDownEventVd& TAxisBarVd::OnEditButtonDown() const { return FButtons.FEditButton->OnDown(); }
 
 namespace {
 
@@ -357,16 +357,16 @@ void TAxisBarVd::SetEditButtonPressed(bool Value) {
   if (TDBAxisGridInplaceEdit* editor = PropsEditorOfBar(this)) editor->SetEditButtonPressed(Value);
 }
 
-void TAxisBarVd::SetOnEditButtonDown(TButtonDownEventVd Value) { FEditButton->SetOnDown(std::move(Value)); }
+void TAxisBarVd::SetOnEditButtonDown(TButtonDownEventVd Value) { FButtons.FEditButton->SetOnDown(std::move(Value)); }
 
 void TAxisBarVd::SetTitle(TAxisBarTitleVd* Value) { FTitle->Assign(Value); }
 
-void TAxisBarVd::SetEditButton(TAxisBarMainEditButtonVd* Value) { FEditButton->Assign(Value); }
+void TAxisBarVd::SetEditButton(TAxisBarMainEditButtonVd* Value) { FButtons.FEditButton->Assign(Value); }
 
-void TAxisBarVd::SetEditButtons(TAxisBarEditButtonsVd* Value) { FEditButtons->Assign(Value); }
+void TAxisBarVd::SetEditButtons(TAxisBarEditButtonsVd* Value) { FButtons.FEditButtons->Assign(Value); }
 
-void TAxisBarVd::SetCellButtons(TCellButtonsVd* Value) { FCellButtons->Assign(Value); }
+void TAxisBarVd::SetCellButtons(TCellButtonsVd* Value) { FButtons.FCellButtons->Assign(Value); }
 
-void TAxisBarVd::SetLookupParams(TDBLookupDataVd* Value) { FLookupParams->Assign(Value); }
+void TAxisBarVd::SetLookupParams(TDBLookupDataVd* Value) { FLists.FLookupParams->Assign(Value); }
 
 }  // namespace vd

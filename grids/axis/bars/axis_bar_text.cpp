@@ -60,28 +60,28 @@ rtl::String FormatFieldTextVd(db::TField* Field, const rtl::String& Format) {
   return {};
 }
 
-bool TAxisBarVd::KeyListUsed() const { return FKeyList != nullptr && FKeyList->Count() > 0; }
+bool TAxisBarVd::KeyListUsed() const { return FLists.FKeyList != nullptr && FLists.FKeyList->Count() > 0; }
 
 rtl::String TAxisBarVd::DisplayText() {
   TCustomDBAxisGridVd* grid = Grid();
   if (grid == nullptr || !grid->DataSetActive()) return {};
-  if (FLookupParams->LookupActive() && grid->DataLink()->Active()) {
-    if (FDropDownSpecRow->Visible()) {
-      const rtl::Variant key = grid->DataLink()->DataSet()->GetFieldValue(FLookupParams->KeyFieldNames());
-      if (VarEqualsVd(key, FDropDownSpecRow->Value()) ||
-          (FDropDownSpecRow->ShowIfNotInKeyList() && FLookupParams->KeyFieldsIsNull()))
-        return FDropDownSpecRow->GetCellText(0);
+  if (FLists.FLookupParams->LookupActive() && grid->DataLink()->Active()) {
+    if (FDropDown.FDropDownSpecRow->Visible()) {
+      const rtl::Variant key = grid->DataLink()->DataSet()->GetFieldValue(FLists.FLookupParams->KeyFieldNames());
+      if (VarEqualsVd(key, FDropDown.FDropDownSpecRow->Value()) ||
+          (FDropDown.FDropDownSpecRow->ShowIfNotInKeyList() && FLists.FLookupParams->KeyFieldsIsNull()))
+        return FDropDown.FDropDownSpecRow->GetCellText(0);
     }
-    return FieldValueToDisplayTextVd(FLookupParams->GetLookupValue(), FLookupParams->LookupDisplayField(),
+    return FieldValueToDisplayTextVd(FLists.FLookupParams->GetLookupValue(), FLists.FLookupParams->LookupDisplayField(),
                                      FDisplayFormat);
   }
   db::TField* field = GetField();
   if (field == nullptr || !BarKindOfVd(this).HasText) return {};
   if (KeyListUsed()) {
     rtl::TStrings* picks = PickList();
-    const rtl::Integer index = FKeyList->IndexOf(field->Text());
+    const rtl::Integer index = FLists.FKeyList->IndexOf(field->Text());
     if (index >= 0 && index < picks->Count()) return picks->Strings(index);
-    if (FNotInKeyListIndex >= 0 && FNotInKeyListIndex < picks->Count()) return picks->Strings(FNotInKeyListIndex);
+    if (FLists.FNotInKeyListIndex >= 0 && FLists.FNotInKeyListIndex < picks->Count()) return picks->Strings(FLists.FNotInKeyListIndex);
     return {};
   }
   if (grid->DrawMemoText() && BarTextIsMemoKind(field)) return field->AsString();
@@ -118,7 +118,7 @@ rtl::String TAxisBarVd::GetTextValue(bool IsDisplayText) { return IsDisplayText 
 bool TAxisBarVd::KeyValueInListDataSet(const rtl::Variant& KeyValue) {
   db::TDataSet* list = GetDropDownListDataSet();
   if (GetField() == nullptr || list == nullptr || !list->Active()) return false;
-  return list->Locate(FLookupParams->LookupKeyFieldNames(), KeyValue, {db::loCaseInsensitive});
+  return list->Locate(FLists.FLookupParams->LookupKeyFieldNames(), KeyValue, {db::loCaseInsensitive});
 }
 
 void TAxisBarVd::GetEditText() {
@@ -127,12 +127,12 @@ void TAxisBarVd::GetEditText() {
   rtl::String text;
   if (grid->DataLink()->Active()) {
     db::TField* field = GetField();
-    if (FLookupParams->LookupIsSetUp() && !FLookupParams->KeyFieldNames().empty()) {
-      const rtl::Variant key = grid->DataLink()->DataSet()->GetFieldValue(FLookupParams->KeyFieldNames());
-      if (FDropDownSpecRow->Visible() &&
-          (VarEqualsVd(key, FDropDownSpecRow->Value()) ||
-           (FDropDownSpecRow->ShowIfNotInKeyList() && !KeyValueInListDataSet(key))))
-        grid->FEditKeyValue = FDropDownSpecRow->Value();
+    if (FLists.FLookupParams->LookupIsSetUp() && !FLists.FLookupParams->KeyFieldNames().empty()) {
+      const rtl::Variant key = grid->DataLink()->DataSet()->GetFieldValue(FLists.FLookupParams->KeyFieldNames());
+      if (FDropDown.FDropDownSpecRow->Visible() &&
+          (VarEqualsVd(key, FDropDown.FDropDownSpecRow->Value()) ||
+           (FDropDown.FDropDownSpecRow->ShowIfNotInKeyList() && !KeyValueInListDataSet(key))))
+        grid->FEditKeyValue = FDropDown.FDropDownSpecRow->Value();
       else
         grid->FEditKeyValue = key;
       text = DisplayText();
@@ -140,7 +140,7 @@ void TAxisBarVd::GetEditText() {
       grid->FEditKeyValue = rtl::Variant::Null();
       if (KeyListUsed()) {
         grid->FEditKeyValue = rtl::Variant(field->Text());
-        const rtl::Integer index = FKeyList->IndexOf(field->Text());
+        const rtl::Integer index = FLists.FKeyList->IndexOf(field->Text());
         if (index >= 0 && index < PickList()->Count()) text = PickList()->Strings(index);
       } else if (grid->DrawMemoText() && BarTextIsMemoKind(field)) {
         text = BarTextToCrLf(field->AsString());
@@ -176,10 +176,10 @@ bool TAxisBarVd::CanModify(bool TryEdit) {
                  (!grid->ReadOnly() && grid->DataLink()->Active() && !grid->DataLink()->ReadOnly());
   allowed = allowed && !ReadOnly();
   db::TField* testField = nullptr;
-  if (FLookupParams->LookupActive()) {
+  if (FLists.FLookupParams->LookupActive()) {
     std::vector<db::TField*> keys;
     db::TDataSet* data = grid != nullptr ? grid->DataLink()->DataSet() : nullptr;
-    const rtl::String names = FLookupParams->KeyFieldNames();
+    const rtl::String names = FLists.FLookupParams->KeyFieldNames();
     if (data != nullptr) data->GetFieldList(keys, names);
     if (!keys.empty()) testField = keys.front();
     allowed = allowed && !keys.empty() && !names.empty();
@@ -194,9 +194,9 @@ bool TAxisBarVd::CanModify(bool TryEdit) {
               (grid == nullptr || grid->CanEditByAllowedOperations());
   }
   if (FCheckModifyColCellParamsVd != nullptr) {
-    FillColCellParams(FCheckModifyColCellParamsVd);
+    FillColCellParams(FCheckModifyColCellParamsVd.get());
     FCheckModifyColCellParamsVd->SetReadOnly(!allowed);
-    GetColCellParams(true, FCheckModifyColCellParamsVd);
+    GetColCellParams(true, FCheckModifyColCellParamsVd.get());
     allowed = !FCheckModifyColCellParamsVd->ReadOnly();
   }
   if (TryEdit && allowed && grid != nullptr) {
@@ -210,7 +210,7 @@ bool TAxisBarVd::CanModify(bool TryEdit) {
 bool TAxisBarVd::IsEditable() {
   TCustomDBAxisGridVd* grid = Grid();
   if (!FVisible || ReadOnly() || grid == nullptr || !grid->DataLink()->Active()) return false;
-  if (FLookupParams->LookupActive()) return true;
+  if (FLists.FLookupParams->LookupActive()) return true;
   db::TField* field = GetField();
   return field != nullptr && !field->Calculated() && !LookupFieldReadOnlyVd(field);
 }
@@ -252,10 +252,10 @@ void TAxisBarVd::UpdateDataValues(const rtl::String& Text, const rtl::Variant& V
   bool handled = false;
   if (FOnUpdateData) FOnUpdateData(this, text, value, useText, handled);
   db::TField* field = GetField();
-  if (handled || (field == nullptr && !FLookupParams->LookupActive())) return;
+  if (handled || (field == nullptr && !FLists.FLookupParams->LookupActive())) return;
   if (!useText) {
-    if (FLookupParams->LookupActive())
-      SetDataSetFieldValuesVd(link->DataSet(), FLookupParams->KeyFieldNames(), value);
+    if (FLists.FLookupParams->LookupActive())
+      SetDataSetFieldValuesVd(link->DataSet(), FLists.FLookupParams->KeyFieldNames(), value);
     else
       field->SetAsVariant(value);
   } else if (field != nullptr) {
@@ -264,7 +264,7 @@ void TAxisBarVd::UpdateDataValues(const rtl::String& Text, const rtl::Variant& V
     else
       field->SetText(text);
   }
-  if (FMRUList->AutoAdd() && FMRUList->Active() && ShownInplaceEditorVd(grid) != nullptr) FMRUList->Add(text);
+  if (FLists.FMRUList->AutoAdd() && FLists.FMRUList->Active() && ShownInplaceEditorVd(grid) != nullptr) FLists.FMRUList->Add(text);
 }
 
 void TAxisBarVd::SetValueAsText(const rtl::String& Text) { UpdateDataValues(Text, rtl::Variant(Text), true); }

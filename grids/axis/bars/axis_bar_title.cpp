@@ -9,16 +9,11 @@ namespace vd {
 
 void TAxisBarTitleVd::Construct() {
   rtl::TPersistent::Construct();
-  FFont = rtl::Create<gfx::TFont>();
+  FFont.reset(rtl::Create<gfx::TFont>());
   FFont->Assign(DefaultFont());
   FFont->SetOnChange(rtl::TNotifyEvent(this, &TAxisBarTitleVd::FontChanged));
   FTitleButton = false;
   SetImageIndex(-1);
-}
-
-void TAxisBarTitleVd::Destroy() {
-  rtl::FreeAndNil(FFont);
-  rtl::TPersistent::Destroy();
 }
 
 rtl::TPersistent* TAxisBarTitleVd::GetOwner() const { return FAxisBar; }
@@ -138,15 +133,15 @@ void TAxisBarTitleVd::SetCaption(const rtl::String& Value) {
 gfx::TFont* TAxisBarTitleVd::Font() {
   if (!Assigned(cvTitleFont)) {
     gfx::TFont* def = DefaultFont();
-    if (def != FFont && (def->Handle() != FFont->Handle() || def->Color() != FFont->Color())) RefreshDefaultFont();
+    if (def != FFont.get() && (def->Handle() != FFont->Handle() || def->Color() != FFont->Color())) RefreshDefaultFont();
   }
-  return FFont;
+  return FFont.get();
 }
 
 void TAxisBarTitleVd::RefreshDefaultFont() {
   if (Assigned(cvTitleFont)) return;
   gfx::TFont* def = DefaultFont();
-  if (def == FFont) return;
+  if (def == FFont.get()) return;
   const rtl::TNotifyEvent handler = FFont->OnChange();
   FFont->SetOnChange(rtl::TNotifyEvent());
   rtl::ScopeExit reattach([this, &handler] { FFont->SetOnChange(handler); });

@@ -24,7 +24,6 @@ class TAxisBarTitleVd : public rtl::TPersistent {
  public:
   explicit TAxisBarTitleVd(TAxisBarVd* AxisBar) : FAxisBar(AxisBar) {}
   void Construct() override;
-  void Destroy() override;
 
   void Assign(rtl::TPersistent* Source) override;
   virtual void SetCaption(const rtl::String& Value);
@@ -87,7 +86,7 @@ class TAxisBarTitleVd : public rtl::TPersistent {
   rtl::String FCaption;
   gfx::TColor FColor = gfx::clBtnFace;
   bool FEndEllipsis = false;
-  gfx::TFont* FFont = nullptr;
+  rtl::Owned<gfx::TFont> FFont;
   rtl::String FHint;
   rtl::Integer FImageIndex = -1;
   TTextOrientationVd FOrientation = tohHorizontal;

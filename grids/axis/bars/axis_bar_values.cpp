@@ -97,21 +97,21 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
       if (!KeyListUsed()) {
         // An image list indexed by the value itself.
         rtl::Integer value = field->IsNull() ? 0 : static_cast<rtl::Integer>(std::trunc(field->AsInteger() + Increment));
-        const rtl::Integer images = FImageList != nullptr ? FImageList->Count() : 0;
+        const rtl::Integer images = FLists.FImageList != nullptr ? FLists.FImageList->Count() : 0;
         if (images <= 0) break;
         if (value >= images) value = 0;
         if (value < 0) value = images - 1;
         UpdateDataValues(rtl::String(), rtl::Variant(value), false);
         break;
       }
-      const rtl::Integer index = FKeyList->IndexOf(field->Text());
-      const rtl::Integer last = FKeyList->Count() - 1;
+      const rtl::Integer index = FLists.FKeyList->IndexOf(field->Text());
+      const rtl::Integer last = FLists.FKeyList->Count() - 1;
       rtl::Integer next;
       if (forward)
         next = index < 0 || index == last ? 0 : index + 1;
       else
         next = index <= 0 ? last : index - 1;
-      UpdateDataValues(text, rtl::Variant(FKeyList->Strings(next)), false);
+      UpdateDataValues(text, rtl::Variant(FLists.FKeyList->Strings(next)), false);
       break;
     }
     case TBarKindValueStepVd::PickList: {
@@ -135,10 +135,10 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
     case TBarKindValueStepVd::Lookup: {
       db::TDataSet* list = GetDropDownListDataSet();
       if (list == nullptr) break;
-      const rtl::String listKeys = FLookupParams->LookupKeyFieldNames();
+      const rtl::String listKeys = FLists.FLookupParams->LookupKeyFieldNames();
       if (testField->IsNull()) {
         list->First();
-      } else if (!list->Locate(listKeys, link->DataSet()->GetFieldValue(FLookupParams->KeyFieldNames()), {})) {
+      } else if (!list->Locate(listKeys, link->DataSet()->GetFieldValue(FLists.FLookupParams->KeyFieldNames()), {})) {
         list->First();
       } else if (forward) {
         if (list->Eof()) {
@@ -186,9 +186,9 @@ ui::TCheckBoxState TAxisBarVd::CheckboxState() {
     }
   }
   const rtl::String text = field->Text();
-  const rtl::Integer keys = FKeyList != nullptr ? FKeyList->Count() : 0;
-  if (keys > 0 && TextInValueListVd(FKeyList->Strings(0), text)) return ui::cbChecked;
-  if (keys > 1 && TextInValueListVd(FKeyList->Strings(1), text)) return ui::cbUnchecked;
+  const rtl::Integer keys = FLists.FKeyList != nullptr ? FLists.FKeyList->Count() : 0;
+  if (keys > 0 && TextInValueListVd(FLists.FKeyList->Strings(0), text)) return ui::cbChecked;
+  if (keys > 1 && TextInValueListVd(FLists.FKeyList->Strings(1), text)) return ui::cbUnchecked;
   return ui::cbGrayed;
 }
 
@@ -208,10 +208,10 @@ void TAxisBarVd::SetCheckboxState(ui::TCheckBoxState Value) {
     UpdateDataValues(rtl::String(), rtl::Variant(checked ? 1 : 0), false);
     return;
   }
-  const rtl::Integer keys = FKeyList != nullptr ? FKeyList->Count() : 0;
+  const rtl::Integer keys = FLists.FKeyList != nullptr ? FLists.FKeyList->Count() : 0;
   rtl::String text;
-  if (checked && keys > 0) text = FKeyList->Strings(0);
-  if (!checked && keys > 1) text = FKeyList->Strings(1);
+  if (checked && keys > 0) text = FLists.FKeyList->Strings(0);
+  if (!checked && keys > 1) text = FLists.FKeyList->Strings(1);
   text = ValuesFirstItem(text);
   UpdateDataValues(text, rtl::Variant(text), true);
 }
@@ -221,21 +221,21 @@ rtl::Integer TAxisBarVd::GetImageIndex() {
   if (field == nullptr || !GridLinkActive()) return -1;
   rtl::Integer result;
   if (KeyListUsed())
-    result = FKeyList->IndexOf(field->Text());
-  else if (FPickList != nullptr && FPickList->Count() > 0)
-    result = FPickList->IndexOf(field->Text());
+    result = FLists.FKeyList->IndexOf(field->Text());
+  else if (FLists.FPickList != nullptr && FLists.FPickList->Count() > 0)
+    result = FLists.FPickList->IndexOf(field->Text());
   else if (field->IsNull() || !IsNumericFieldTypeVd(field->DataType()))
     result = -1;
   else
     result = FieldValueAsIntegerVd(field, -1);
-  return result == -1 ? FNotInKeyListIndex : result;
+  return result == -1 ? FLists.FNotInKeyListIndex : result;
 }
 
 rtl::Integer TAxisBarVd::LocatePickList(const rtl::String& Str, bool PartialKey) {
   db::TLocateOptions options;
   if (PartialKey) options.Include(db::loPartialKey);
   rtl::Integer index = StringsLocateVd(PickList(), Str, options);
-  if (index < 0 && FCaseInsensitiveTextSearch) {
+  if (index < 0 && FLists.FCaseInsensitiveTextSearch) {
     options.Include(db::loCaseInsensitive);
     index = StringsLocateVd(PickList(), Str, options);
   }
@@ -303,8 +303,8 @@ bool TAxisBarVd::GetCellImageIsLink() {
 
 bool TAxisBarVd::CellTextEditing() {
   if (FCheckModifyColCellParamsVd == nullptr) return TextEditing();
-  FillColCellParams(FCheckModifyColCellParamsVd);
-  if (!Grid()->ComponentState().Contains(rtl::csLoading)) GetColCellParams(false, FCheckModifyColCellParamsVd);
+  FillColCellParams(FCheckModifyColCellParamsVd.get());
+  if (!Grid()->ComponentState().Contains(rtl::csLoading)) GetColCellParams(false, FCheckModifyColCellParamsVd.get());
   return FCheckModifyColCellParamsVd->TextEditing();
 }
 

@@ -14,16 +14,16 @@ namespace vd {
 // without keys, a key image list, a pick list with keys, else a plain bar.
 TAxisBarVdType TAxisBarVd::GetBarType() {
   if (Checkboxes()) return ctCheckboxes;
-  if (FLookupParams->LookupIsSetUp()) return ctLookupField;
-  if (FDropDownBox->ListSource() != nullptr) return ctDataList;
+  if (FLists.FLookupParams->LookupIsSetUp()) return ctLookupField;
+  if (FDropDown.FDropDownBox->ListSource() != nullptr) return ctDataList;
   db::TField* field = GetField();
   if (field != nullptr && field->IsBlob() && field->DataType() == db::ftGraphic && Grid() != nullptr &&
       Grid()->DrawGraphicData())
     return ctGraphicData;
-  const bool picks = FPickList != nullptr && FPickList->Count() > 0;
-  const bool keys = FKeyList != nullptr && FKeyList->Count() > 0;
+  const bool picks = FLists.FPickList != nullptr && FLists.FPickList->Count() > 0;
+  const bool keys = FLists.FKeyList != nullptr && FLists.FKeyList->Count() > 0;
   if (picks && !keys) return ctPickList;
-  if (FImageList != nullptr && !FShowImageAndText) return ctKeyImageList;
+  if (FLists.FImageList != nullptr && !FLists.FShowImageAndText) return ctKeyImageList;
   if (keys && picks) return ctKeyPickList;
   return ctCommon;
 }

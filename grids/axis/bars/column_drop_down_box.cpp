@@ -10,13 +10,8 @@ namespace vd {
 
 void TColumnDropDownBoxVd::Construct() {
   rtl::TPersistent::Construct();
-  FSpecRow = rtl::Create<TSpecRowVd>(this);
+  FSpecRow.reset(rtl::Create<TSpecRowVd>(this));
   FAutoFitColWidths = true;
-}
-
-void TColumnDropDownBoxVd::Destroy() {
-  rtl::FreeAndNil(FSpecRow);
-  rtl::TPersistent::Destroy();
 }
 
 ILookupGridOwner* TColumnDropDownBoxVd::LookupGridOwner() const {

@@ -42,7 +42,6 @@ class TColumnDropDownBoxVd : public rtl::TPersistent {
  public:
   explicit TColumnDropDownBoxVd(rtl::TPersistent* Owner) : FOwner(Owner) {}
   void Construct() override;
-  void Destroy() override;
 
   void Assign(rtl::TPersistent* Source) override;
   rtl::String GetNamePath() const override;
@@ -82,7 +81,7 @@ class TColumnDropDownBoxVd : public rtl::TPersistent {
   void SetSizable(bool Value) { FSizable = Value; }
   bool SortLocal();
   void SetSortLocal(bool Value);
-  TSpecRowVd* SpecRow() const { return FSpecRow; }
+  TSpecRowVd* SpecRow() const { return FSpecRow.get(); }
   void SetSpecRow(TSpecRowVd* Value) { FSpecRow->Assign(Value); }
   bool UseMultiTitle() const { return FUseMultiTitle; }
   void SetUseMultiTitle(bool Value) { FUseMultiTitle = Value; }
@@ -109,7 +108,7 @@ class TColumnDropDownBoxVd : public rtl::TPersistent {
   rtl::Integer FRows = 0;
   bool FShowTitles = false;
   bool FSizable = false;
-  TSpecRowVd* FSpecRow = nullptr;
+  rtl::Owned<TSpecRowVd> FSpecRow;
   bool FUseMultiTitle = false;
   rtl::Integer FWidth = 0;
 };

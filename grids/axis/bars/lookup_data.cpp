@@ -105,23 +105,21 @@ rtl::Variant TLookupListVd::ValueOfKey(const rtl::Variant& AKeyValue) const {
 
 void TDBLookupDataVd::Construct() {
   rtl::TPersistent::Construct();
-  FDataLink = rtl::Create<TDataSourceLinkVd>(this);
-  FInternalLookupSource = rtl::Create<db::TDataSource>(nullptr);
+  FDataLink.reset(rtl::Create<TDataSourceLinkVd>(this));
+  FInternalLookupSource.reset(rtl::Create<db::TDataSource>(nullptr));
   FInternalLookupSource->SetName(u"FInternalLookupSource");
-  FLookupLink = rtl::Create<TListSourceLinkVd>(this);
-  FLookupLink->SetDataSource(FInternalLookupSource);
-  FLookupListCache = rtl::Create<TLookupListVd>();
+  FLookupLink.reset(rtl::Create<TListSourceLinkVd>(this));
+  FLookupLink->SetDataSource(FInternalLookupSource.get());
+  FLookupListCache.reset(rtl::Create<TLookupListVd>());
   FLookupCache = true;
 }
 
 // The links go first and deaf, so that nothing re-evaluates a half-freed lookup.
 void TDBLookupDataVd::Destroy() {
+  // The links may still hear from their sources while the members go: they must not reach
+  // back into lookup data that is going.
   FLookupLink->ForgetLookupData();
   FDataLink->ForgetLookupData();
-  rtl::FreeAndNil(FLookupLink);
-  rtl::FreeAndNil(FDataLink);
-  rtl::FreeAndNil(FInternalLookupSource);
-  rtl::FreeAndNil(FLookupListCache);
   rtl::TPersistent::Destroy();
 }
 
@@ -239,14 +237,14 @@ void TDBLookupDataVd::SwitchSettingsSource(bool FromField) {
   if (FLookupInDataField == FromField && FInternalLookupSource->DataSet() == fieldLookup) return;
   FLookupInDataField = FromField;
   FInternalLookupSource->SetDataSet(FromField ? fieldLookup : FLookupDataSet);
-  if (FromField) FLookupLink->SetDataSource(FInternalLookupSource);
+  if (FromField) FLookupLink->SetDataSource(FInternalLookupSource.get());
   UpdateListFields();
 }
 
 void TDBLookupDataVd::UpdateListFields() {
   FLookupDisplayField = nullptr;
   FLookupKeyFields.clear();
-  FLookupLink->SetDataSource(FInternalLookupSource);
+  FLookupLink->SetDataSource(FInternalLookupSource.get());
   bool active = false;
   const rtl::String keyNames = LookupKeyFieldNames();
   if (FLookupLink->Active() && !keyNames.empty()) {

@@ -120,8 +120,8 @@ class TDBLookupDataVd : public rtl::TPersistent {
   bool LookupIsSetUp() const { return FLookupIsSetUp; }
   bool LookupListActive() const { return FLookupListActive; }
   const TFieldsArrVd& LookupKeyFields() const { return FLookupKeyFields; }
-  db::TDataSource* LookupListSource() const { return FInternalLookupSource; }
-  const TLookupListVd* LookupListCache() const { return FLookupListCache; }
+  db::TDataSource* LookupListSource() const { return FInternalLookupSource.get(); }
+  const TLookupListVd* LookupListCache() const { return FLookupListCache.get(); }
 
  protected:
   rtl::TPersistent* GetOwner() const override;
@@ -134,9 +134,9 @@ class TDBLookupDataVd : public rtl::TPersistent {
   void UpdateLookupStates();
 
   TAxisBarVd* FAxisBar;
-  TDataSourceLinkVd* FDataLink = nullptr;
-  db::TDataSource* FInternalLookupSource = nullptr;
-  TListSourceLinkVd* FLookupLink = nullptr;
+  rtl::Owned<TDataSourceLinkVd> FDataLink;
+  rtl::Owned<db::TDataSource> FInternalLookupSource;
+  rtl::Owned<TListSourceLinkVd> FLookupLink;
   rtl::String FKeyFieldNames;
   TFieldsArrVd FKeyFields;
   db::TDataSet* FLookupDataSet = nullptr;
@@ -149,7 +149,7 @@ class TDBLookupDataVd : public rtl::TPersistent {
   bool FLookupIsSetUp = false;
   bool FLookupListActive = false;
   bool FLookupCache = true;
-  TLookupListVd* FLookupListCache = nullptr;
+  rtl::Owned<TLookupListVd> FLookupListCache;
   bool FDataFieldsUpdating = false;
 };
 
