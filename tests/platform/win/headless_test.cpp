@@ -83,7 +83,6 @@ class HeadlessTest : public testing::Test {
     UINT Msg;
     WPARAM WParam;
     LPARAM LParam;
-    friend bool operator==(const TSeen&, const TSeen&) = default;
   };
   TProc Recorder(std::vector<TSeen>& Seen, std::vector<UINT> Msgs) {
     return [&Seen, Msgs](HWND, UINT M, WPARAM P, LPARAM L) -> std::optional<LRESULT> {
