@@ -1,10 +1,11 @@
 #include "app/options/tray_picture.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/pen_brush.h"
 #include "platform/rtl/object.h"
 #include "platform/ui/tray_icon.h"
 
@@ -14,66 +15,66 @@ namespace {
 
 constexpr int kIconSize = 48;
 
-void RoundedRectangle(cairo_t* Cr, double X, double Y, double W, double H, double R) {
-  cairo_new_sub_path(Cr);
-  cairo_arc(Cr, X + W - R, Y + R, R, -M_PI / 2, 0);
-  cairo_arc(Cr, X + W - R, Y + H - R, R, 0, M_PI / 2);
-  cairo_arc(Cr, X + R, Y + H - R, R, M_PI / 2, M_PI);
-  cairo_arc(Cr, X + R, Y + R, R, M_PI, 3 * M_PI / 2);
-  cairo_close_path(Cr);
+constexpr gfx::TColor kSheetColor = gfx::RGB(255, 255, 255);
+constexpr gfx::TColor kOutlineColor = gfx::RGB(41, 59, 92);
+constexpr gfx::TColor kTopColor = gfx::RGB(26, 92, 184);
+constexpr gfx::TColor kRingColor = gfx::RGB(217, 227, 242);
+constexpr gfx::TColor kCrossColor = gfx::RGB(219, 28, 36);
+
+// Fills with Colour and draws no outline.
+void PlainFill(gfx::TCanvas* Canvas, gfx::TColor Colour) {
+  Canvas->Brush()->SetStyle(gfx::bsSolid);
+  Canvas->Brush()->SetColor(Colour);
+  Canvas->Pen()->SetStyle(gfx::psClear);
 }
 
 }  // namespace
 
 void DrawProgramPicture(gfx::TBitmap* Bitmap, int Size) {
   Bitmap->SetSize(Size, Size);
-  gfx::TSurface& image = Bitmap->Image();
-  cairo_t* cr = cairo_create(image.CairoSurface());
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  // Whole pixels at the small sizes, so the edges stay sharp.
-  const double s = Size;
-  const double margin = std::max(1.0, std::round(s / 16));
-  const double page = s - 2 * margin;
-  const double radius = std::max(1.0, std::round(s / 12));
-  const double band = std::round(page * 0.28);
+  // Transparent around the page: the shapes below are opaque.
+  Bitmap->Image().Clear(0);
+  gfx::TCanvas* canvas = Bitmap->Canvas();
+  // Whole pixels, so the edges stay sharp at the small sizes.
+  const int margin = std::max(1, static_cast<int>(std::lround(Size / 16.0)));
+  const int page = Size - 2 * margin;
+  const int corner = 2 * std::max(1, static_cast<int>(std::lround(Size / 12.0)));
+  const int band = static_cast<int>(std::lround(page * 0.28));
+  const int right = margin + page, bottom = margin + page;
 
-  // The sheet, with a dark outline.
-  RoundedRectangle(cr, margin, margin, page, page, radius);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.16, 0.23, 0.36);
-  cairo_set_line_width(cr, std::max(1.0, s / 32));
-  cairo_stroke(cr);
-  // The blue top of the page.
-  cairo_save(cr);
-  RoundedRectangle(cr, margin, margin, page, page, radius);
-  cairo_clip(cr);
-  cairo_rectangle(cr, margin, margin, page, band);
-  cairo_set_source_rgb(cr, 0.10, 0.36, 0.72);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  // The sheet; its top is the blue band, rounded with the sheet's corners and squared off
+  // where it meets the white.
+  PlainFill(canvas, kSheetColor);
+  canvas->RoundRect(margin, margin, right, bottom, corner, corner);
+  PlainFill(canvas, kTopColor);
+  canvas->RoundRect(margin, margin, right, std::min(bottom, margin + band + corner), corner, corner);
+  PlainFill(canvas, kSheetColor);
+  canvas->FillRect(gfx::TRect{margin, margin + band, right, std::min(bottom - corner / 2, margin + band + corner)});
+  // The dark outline over both.
+  canvas->Brush()->SetStyle(gfx::bsClear);
+  canvas->Pen()->SetStyle(gfx::psSolid);
+  canvas->Pen()->SetColor(kOutlineColor);
+  canvas->Pen()->SetWidth(std::max(1, Size / 32));
+  canvas->RoundRect(margin, margin, right, bottom, corner, corner);
   // Two rings on the top, from 22 px up (smaller, they would blur the band).
   if (Size >= 22) {
-    cairo_set_source_rgb(cr, 0.85, 0.89, 0.95);
-    for (double x : {margin + page * 0.3, margin + page * 0.7}) {
-      cairo_arc(cr, x, margin + band * 0.45, std::max(1.0, s / 20), 0, 2 * M_PI);
-      cairo_fill(cr);
+    PlainFill(canvas, kRingColor);
+    const int ring = std::max(1, static_cast<int>(std::lround(Size / 20.0)));
+    const int ringY = margin + static_cast<int>(std::lround(band * 0.45));
+    for (const double at : {0.3, 0.7}) {
+      const int ringX = margin + static_cast<int>(std::lround(page * at));
+      canvas->Ellipse(ringX - ring, ringY - ring, ringX + ring + 1, ringY + ring + 1);
     }
   }
   // The red cross on the sheet.
-  const double below = margin + band;
-  const double room = margin + page - below;
-  const double arm = std::max(2.0, std::round(room * 0.26));
-  const double length = std::round(room * 0.72);
-  const double cx = margin + page / 2, cy = below + room / 2;
-  cairo_set_source_rgb(cr, 0.86, 0.11, 0.14);
-  cairo_rectangle(cr, std::round(cx - arm / 2), std::round(cy - length / 2), arm, length);
-  cairo_rectangle(cr, std::round(cx - length / 2), std::round(cy - arm / 2), length, arm);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  image.MarkDirty();
+  const int below = margin + band;
+  const int room = bottom - below;
+  const int arm = std::max(2, static_cast<int>(std::lround(room * 0.26)));
+  const int length = static_cast<int>(std::lround(room * 0.72));
+  const int cx = margin + page / 2, cy = below + room / 2;
+  PlainFill(canvas, kCrossColor);
+  canvas->FillRect(gfx::TRect{cx - arm / 2, cy - length / 2, cx - arm / 2 + arm, cy - length / 2 + length});
+  canvas->FillRect(gfx::TRect{cx - length / 2, cy - arm / 2, cx - length / 2 + length, cy - arm / 2 + arm});
 }
 
 void SetProgramIcon(ui::TTrayIcon* TrayIcon) {

@@ -68,6 +68,9 @@ void TCustomDBEditVd::Construct() {
 }
 
 void TCustomDBEditVd::Destroy() {
+  // Freed by whoever made it when its making failed, the edit was marked by nobody: marked
+  // now, freeing its buttons box lays out no edit whose image is already gone.
+  Destroying();
   FDestroying = true;
   SetDataSource(nullptr);
   rtl::Free(std::exchange(FEditImage, nullptr));

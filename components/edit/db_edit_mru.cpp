@@ -5,8 +5,10 @@
 
 #include "components/edit/db_edit.h"
 #include "components/edit/edit_services.h"
+#include "components/edit/field_values_hook.h"
 #include "components/tools/drop_down_placement.h"
 #include "components/tools/text_search.h"
+#include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/win/input.h"
@@ -40,8 +42,13 @@ void TCustomDBEditVd::FilterMRUItem(const rtl::String& Item, bool& Accept) {
   if (FMRUList->OnFilterItem()) FMRUList->OnFilterItem()(FMRUList, Accept);
 }
 
-// No dataset-features provider is registered, so there are no automatic items to add.
-void TCustomDBEditVd::FillMRUAutogenItems(rtl::TStrings*) {}
+TFillFieldValuesHookVd FillFieldValuesHookVd = nullptr;
+
+void TCustomDBEditVd::FillMRUAutogenItems(rtl::TStrings* Items) {
+  db::TField* field = Field();
+  if (field == nullptr || field->DataSet() == nullptr || !field->DataSet()->Active()) return;
+  if (FillFieldValuesHookVd != nullptr) FillFieldValuesHookVd(field, Items);
+}
 
 void TCustomDBEditVd::UserTextChanged() {
   const rtl::String blank = IsMasked() ? FormatMaskTextVd(EditMask(), rtl::String()) : rtl::String();

@@ -213,8 +213,7 @@ TEST_F(CalendarViews, TheTwoRoundingsEachTouchOnlyTheirOwnUnit) {
   // The seconds view has both: its minute rounding leaves the seconds alone, and the other way.
   EXPECT_EQ(textMs(Picker->SecondsView()->RoundToFiveMinutes(from)), "2024-03-03 11:00:58.250");
   EXPECT_EQ(textMs(Picker->SecondsView()->RoundToFiveSeconds(from)), "2024-03-03 10:59:00.250");
-  EXPECT_EQ(textMs(Picker->MinutesView()->RoundToFiveMinutes(at(10, 12, 58))),
-            "2024-03-03 10:10:58.250");
+  EXPECT_EQ(textMs(Picker->MinutesView()->RoundToFiveMinutes(at(10, 12, 58))), "2024-03-03 10:10:58.250");
 }
 
 TEST_F(CalendarViews, EnterAndPageKeys) {

@@ -68,4 +68,29 @@ TEST_F(DBEditTest, FreedPartnersAreForgotten) {
   EXPECT_EQ(edit->Text(), u"on its own");
 }
 
+// An edit whose making fails once its buttons box is in place: it finds no place for the
+// caption label being made.
+class TRefusedLabelEdit : public TCustomDBEditVd {
+ public:
+  using TCustomDBEditVd::TCustomDBEditVd;
+  void AdjustLabelBounds() override {
+    if (ControlLabel() == nullptr) throw rtl::Exception(u"no place for the label");
+    TCustomDBEditVd::AdjustLabelBounds();
+  }
+};
+
+TEST_F(DBEditTest, AnEditWhoseMakingFailsIsFreedWithoutLayingItselfOutAgain) {
+  // The half-made edit is freed before anyone marks it as going: freeing its buttons box
+  // must not size the edit by the image it has already freed.
+  try {
+    rtl::Create<TRefusedLabelEdit>(Owner);
+    ADD_FAILURE() << "the edit was made";
+  } catch (const rtl::Exception& E) {
+    EXPECT_EQ(E.Message(), u"no place for the label");
+  }
+  // The owner holds nothing of it.
+  for (int i = 0; i < Owner->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TRefusedLabelEdit*>(Owner->Components(i)), nullptr);
+}
+
 }  // namespace

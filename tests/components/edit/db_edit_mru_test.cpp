@@ -7,7 +7,9 @@
 
 #include "components/edit/date_time_edit.h"
 #include "components/edit/db_edit.h"
+#include "components/edit/field_values_hook.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
@@ -198,6 +200,39 @@ TEST_F(DBEditMRUTest, StoringAddsTheTextAndMovesAnEqualEntryToTheEnd) {
   EXPECT_EQ(items->Strings(0), u"apricot");
   EXPECT_EQ(items->Strings(2), u"apple");
   EXPECT_EQ(items->Strings(3), u"cherry");
+}
+
+// Stands in for the grid library's hook: names the field it was asked for.
+void ListFieldValuesForTest(db::TField* Field, rtl::TStrings* Items) {
+  Items->Add(Field->FieldName() + u"=" + Field->AsString());
+}
+
+TEST_F(DBEditMRUTest, AListOfFieldValuesAsksTheHookOnlyForAFieldOfAnOpenDataSet) {
+  TProbeEdit* edit = MakeBound(u"Name");
+  vd::TMRUListVd* mru = edit->MRUList();
+  mru->SetListSourceKind(vd::lskDataSetFieldValuesVd);
+  // Without the grid library nobody lists values.
+  ASSERT_EQ(vd::FillFieldValuesHookVd, nullptr);
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+
+  vd::FillFieldValuesHookVd = &ListFieldValuesForTest;
+  rtl::ScopeExit unhook([] { vd::FillFieldValuesHookVd = nullptr; });
+  mru->PrepareActiveItems();
+  ASSERT_EQ(mru->ActiveItems()->Count(), 1);
+  EXPECT_EQ(mru->ActiveItems()->Strings(0), u"Name=Ann");
+
+  mru->ActiveItems()->Clear();
+  DataSet->Close();
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+  DataSet->Open();
+  edit->SetDataField(u"");
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
+  edit->SetDataSource(nullptr);
+  mru->PrepareActiveItems();
+  EXPECT_EQ(mru->ActiveItems()->Count(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/published.h"
+
 namespace {
 
 using namespace vd;
@@ -89,6 +91,19 @@ TEST_F(ButtonImages, OnlyRealChangesNotifyAndAssignGoesListsFirst) {
   images.Assign(&source);
   EXPECT_EQ(images.Calls, (std::vector<std::string>{"N2", "H2", "P2", "D2", "index", "index", "index"}));
   EXPECT_EQ(images.DisabledIndex(), 4);
+}
+
+TEST_F(ButtonImages, TheEightSettingsArePublishedAndOnlyChangedIndexesAreFiled) {
+  const rtl::Owned<TButtonImagesVd> images = rtl::MakeOwned<TButtonImagesVd>();
+  std::vector<std::string> names;
+  for (const rtl::TPropInfo* prop : rtl::GetPropList(images.get())) {
+    names.push_back(rtl::StringToUtf8(prop->Name));
+    if (prop->Kind != rtl::tkClass) EXPECT_TRUE(prop->IsDefaultValue(images.get())) << names.back();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"NormalImages", "HotImages", "PressedImages", "DisabledImages",
+                                             "NormalIndex", "HotIndex", "PressedIndex", "DisabledIndex"}));
+  images->SetPressedIndex(3);
+  EXPECT_FALSE(rtl::GetPropInfo(images.get(), u"PressedIndex")->IsDefaultValue(images.get()));
 }
 
 }  // namespace
