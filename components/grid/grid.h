@@ -78,8 +78,8 @@ class TCustomGridVd : public TCustomControlVd {
   void SetVertRolStartVisPos(rtl::Int64 Value) { FVertAxis->SetRolStartVisPos(Value); }
   rtl::Integer GridClientWidth() const { return FHorzAxis->GridClientLen(); }
   rtl::Integer GridClientHeight() const { return FVertAxis->GridClientLen(); }
-  TGridAxisDataVd* HorzAxis() const { return FHorzAxis; }
-  TGridAxisDataVd* VertAxis() const { return FVertAxis; }
+  TGridAxisDataVd* HorzAxis() const { return FHorzAxis.get(); }
+  TGridAxisDataVd* VertAxis() const { return FVertAxis.get(); }
   rtl::Integer LeftCol() const { return FHorzAxis->StartVisCel(); }
   void SetLeftCol(rtl::Integer Value);
   rtl::Integer TopRow() const { return FVertAxis->StartVisCel(); }
@@ -100,33 +100,33 @@ class TCustomGridVd : public TCustomControlVd {
   // Settings and look.
   TGridOptionsVd Options() const { return FOptions; }
   void SetOptions(TGridOptionsVd Value);
-  ui::TBorderStyle BorderStyle() const { return FBorderStyle; }
+  ui::TBorderStyle BorderStyle() const { return FLook.BorderStyle; }
   void SetBorderStyle(ui::TBorderStyle Value);
-  bool Flat() const { return FFlat; }
+  bool Flat() const { return FLook.Flat; }
   void SetFlat(bool Value);
-  gfx::TColor FixedColor() const { return FFixedColor; }
+  gfx::TColor FixedColor() const { return FLook.FixedColor; }
   void SetFixedColor(gfx::TColor Value);
-  rtl::Integer GridLineWidth() const { return FGridLineWidth; }
-  gfx::TColor FixedLineColor() const { return FFixedLineColor; }
-  TGridLineColorsVd* GridLineColors() const { return FGridLineColors; }
-  void SetGridLineColors(TGridLineColorsVd* Value) { FGridLineColors->Assign(Value); }
-  TGridScrollBarVd* HorzScrollBar() const { return FHorzScrollBar; }
-  void SetHorzScrollBar(TGridScrollBarVd* Value) { FHorzScrollBar->Assign(Value); }
-  TGridScrollBarVd* VertScrollBar() const { return FVertScrollBar; }
-  void SetVertScrollBar(TGridScrollBarVd* Value) { FVertScrollBar->Assign(Value); }
-  TGridSelectionDrawParamsVd* SelectionDrawParams() const { return FSelectionDrawParams; }
-  void SetSelectionDrawParams(TGridSelectionDrawParamsVd* Value) { FSelectionDrawParams->Assign(Value); }
-  TGridOutBoundaryDataVd* OutBoundaryData() const { return FOutBoundaryData; }
-  TGridBackgroundDataVd* BackgroundData() const { return FBackgroundData; }
-  TGridHotTrackSpotVd* NewHotTrackSpot() const { return FNewHotTrackSpot; }
-  TGridHotTrackSpotVd* OldHotTrackSpot() const { return FOldHotTrackSpot; }
-  bool SizeGripAlwaysShow() const { return FSizeGripAlwaysShow; }
+  rtl::Integer GridLineWidth() const { return FLook.GridLineWidth; }
+  gfx::TColor FixedLineColor() const { return FLook.FixedLineColor; }
+  TGridLineColorsVd* GridLineColors() const { return FLook.GridLineColors.get(); }
+  void SetGridLineColors(TGridLineColorsVd* Value) { FLook.GridLineColors->Assign(Value); }
+  TGridScrollBarVd* HorzScrollBar() const { return FScrollBars.Horz.get(); }
+  void SetHorzScrollBar(TGridScrollBarVd* Value) { FScrollBars.Horz->Assign(Value); }
+  TGridScrollBarVd* VertScrollBar() const { return FScrollBars.Vert.get(); }
+  void SetVertScrollBar(TGridScrollBarVd* Value) { FScrollBars.Vert->Assign(Value); }
+  TGridSelectionDrawParamsVd* SelectionDrawParams() const { return FLook.SelectionDrawParams.get(); }
+  void SetSelectionDrawParams(TGridSelectionDrawParamsVd* Value) { FLook.SelectionDrawParams->Assign(Value); }
+  TGridOutBoundaryDataVd* OutBoundaryData() const { return FLook.OutBoundaryData.get(); }
+  TGridBackgroundDataVd* BackgroundData() const { return FLook.BackgroundData.get(); }
+  TGridHotTrackSpotVd* NewHotTrackSpot() const { return FHotTrack.NewSpot.get(); }
+  TGridHotTrackSpotVd* OldHotTrackSpot() const { return FHotTrack.OldSpot.get(); }
+  bool SizeGripAlwaysShow() const { return FScrollBars.SizeGripAlwaysShow; }
   void SetSizeGripAlwaysShow(bool Value);
-  TSizeGripPosition SizeGripPostion() const { return FSizeGripPostion; }
+  TSizeGripPosition SizeGripPostion() const { return FScrollBars.SizeGripPostion; }
   void SetSizeGripPostion(TSizeGripPosition Value);
-  TGridDrawStyleVd* DrawStyle() const { return FDrawStyle; }
+  TGridDrawStyleVd* DrawStyle() const { return FLook.DrawStyle; }
   void SetDrawStyle(TGridDrawStyleVd* Value);
-  rtl::Integer ScrollBarSize() const { return FScrollBarSize; }
+  rtl::Integer ScrollBarSize() const { return FScrollBars.Size; }
   bool SaveCellExtents() const { return FSaveCellExtents; }
   void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
   TGridCoord CurCell() const { return FCurCell; }
@@ -135,22 +135,22 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Integer Row() const { return FCurCell.Y; }
   void SetRow(rtl::Integer Value);
   TGridCoord AnchorCell() const { return FAnchorCell; }
-  bool MouseInControl() const { return FMouseInControl; }
-  TGridCoord HotTrackCell() const { return FHotTrackCell; }
+  bool MouseInControl() const { return FHotTrack.MouseInControl; }
+  TGridCoord HotTrackCell() const { return FHotTrack.Cell; }
   // The client point of the last hit test the window system asked for.
-  gfx::TPoint HitTest() const { return FHitTest; }
-  bool EditorMode() const { return FEditorMode; }
-  bool BufferedPaint() const { return FBufferedPaint; }
-  bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
+  gfx::TPoint HitTest() const { return FMouse.HitTest; }
+  bool EditorMode() const { return FEditor.Mode; }
+  bool BufferedPaint() const { return FPaint.Buffered; }
+  bool CanvasRightToLeftReflected() const { return FPaint.CanvasRightToLeftReflected; }
   TGridStateVd GridState() const { return FGridState; }
-  gfx::TColor InternalColor() const { return FInternalColor; }
-  gfx::TColor InternalFontColor() const { return FInternalFontColor; }
-  gfx::TColor InternalFixedColor() const { return FInternalFixedColor; }
-  gfx::TColor InternalFixedFontColor() const { return FInternalFixedFontColor; }
-  TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
-  TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
-  TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
-  TSizeGripPanelVd* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
+  gfx::TColor InternalColor() const { return FInternalColors.Color; }
+  gfx::TColor InternalFontColor() const { return FInternalColors.FontColor; }
+  gfx::TColor InternalFixedColor() const { return FInternalColors.FixedColor; }
+  gfx::TColor InternalFixedFontColor() const { return FInternalColors.FixedFontColor; }
+  TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FScrollBars.HorzPanel; }
+  TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FScrollBars.VertPanel; }
+  TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FScrollBars.CornerPanel; }
+  TSizeGripPanelVd* ExtraSizeGripControl() const { return FScrollBars.ExtraSizeGrip; }
   const TGridVdCellMouseEvent& OnCellMouseClick() const { return FOnCellMouseClick; }
   void SetOnCellMouseClick(TGridVdCellMouseEvent Value) { FOnCellMouseClick = std::move(Value); }
   const TGridVdCellMouseEvent& OnCellMouseDown() const { return FOnCellMouseDown; }
@@ -181,14 +181,14 @@ class TCustomGridVd : public TCustomControlVd {
   void Dispatch(ui::TMessage& Message) override;
 
   // grid_layout.cpp: boundaries and update brackets.
-  void BeginBoundariesUpdate() { ++FBoundariesUpdateCount; }
-  void EndBoundariesUpdate() { --FBoundariesUpdateCount; }
-  bool BoundariesUpdating() const { return FBoundariesUpdateCount > 0; }
-  void LockPaint() { ++FLockPaint; }
+  void BeginBoundariesUpdate() { ++FPaint.BoundariesUpdateCount; }
+  void EndBoundariesUpdate() { --FPaint.BoundariesUpdateCount; }
+  bool BoundariesUpdating() const { return FPaint.BoundariesUpdateCount > 0; }
+  void LockPaint() { ++FPaint.LockCount; }
   void UnlockPaint() {
-    if (FLockPaint > 0) --FLockPaint;
+    if (FPaint.LockCount > 0) --FPaint.LockCount;
   }
-  bool PaintLocked() const { return FLockPaint > 0; }
+  bool PaintLocked() const { return FPaint.LockCount > 0; }
   bool AxesPositionsCurrent() const;
   static bool IsAlternativeDrawMode() { return false; }
   void UseDefaultDrawStyle();
@@ -344,7 +344,7 @@ class TCustomGridVd : public TCustomControlVd {
                                     const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
 
   // grid_editor.cpp: the in-place editor's side of the grid.
-  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  TInplaceEdit* InplaceEditor() const { return FEditor.Edit; }
   void SetEditorMode(bool Value);
   void ShowEditorChar(char16_t Ch);
   // Writes the editor's text back and hides it; the editor forgets its cell even when the
@@ -353,7 +353,7 @@ class TCustomGridVd : public TCustomControlVd {
   // Gives the window focus to Control without the grid's focus handlers doing editor work.
   void SetFocusInternally(ui::TWinControl* Control);
   // While SetFocusInternally moves the focus; the editor's lists stay open through it.
-  bool InternalFocusResetting() const { return FInternalFocusResetting; }
+  bool InternalFocusResetting() const { return FEditor.InternalFocusResetting; }
   // What the in-place editor hands back: keys typed in it and its double clicks run the
   // grid's own handling.
   void EditorKeyDown(rtl::Word& Key, ui::TShiftState Shift) { KeyDown(Key, Shift); }
@@ -463,73 +463,109 @@ class TCustomGridVd : public TCustomControlVd {
                              rtl::Integer VS, rtl::Integer HS);
   void AttachDrawStyle(TGridDrawStyleVd* Value);
 
-  TGridBackgroundDataVd* FBackgroundData = nullptr;
-  ui::TBorderStyle FBorderStyle = ui::bsSingle;
-  bool FBufferedPaint = false;
-  bool FCanEditModify = true;
-  bool FCanvasRightToLeftReflected = false;
-  TSizeGripPanelVd* FCornerScrollBarPanelControl = nullptr;
+  // The grid's state, grouped by concern. The parts the grid alone frees are Owned; the
+  // editor, the timer and the panels are components the grid owns as their owner.
+  struct TLookState {
+    ui::TBorderStyle BorderStyle = ui::bsSingle;
+    gfx::TColor FixedColor = gfx::clBtnFace;
+    bool Flat = false;
+    rtl::Integer GridLineWidth = 1;
+    gfx::TColor FixedLineColor = 0;
+    rtl::Owned<TGridLineColorsVd> GridLineColors;
+    rtl::Owned<TGridSelectionDrawParamsVd> SelectionDrawParams;
+    rtl::Owned<TGridOutBoundaryDataVd> OutBoundaryData;
+    rtl::Owned<TGridBackgroundDataVd> BackgroundData;
+    // Shared by many grids and owned by none of them (the default style or a component).
+    TGridDrawStyleVd* DrawStyle = nullptr;
+  };
+  // The colours painting uses, taken from the look and the active style.
+  struct TInternalColorsState {
+    gfx::TColor Color = 0;
+    gfx::TColor FontColor = 0;
+    gfx::TColor FixedColor = 0;
+    gfx::TColor FixedFontColor = 0;
+  };
+  struct TPaintState {
+    bool Buffered = false;
+    bool CanvasRightToLeftReflected = false;
+    rtl::Integer LockCount = 0;
+    rtl::Integer BoundariesUpdateCount = 0;
+  };
+  struct TScrollBarsState {
+    rtl::Owned<TGridScrollBarVd> Horz;
+    rtl::Owned<TGridScrollBarVd> Vert;
+    bool HorzShowing = false;
+    bool VertShowing = false;
+    TGridScrollBarPanelControlVd* HorzPanel = nullptr;
+    TGridScrollBarPanelControlVd* VertPanel = nullptr;
+    TSizeGripPanelVd* CornerPanel = nullptr;
+    TSizeGripPanelVd* ExtraSizeGrip = nullptr;
+    rtl::Integer Size = 0;
+    bool SizeGripAlwaysShow = false;
+    TSizeGripPosition SizeGripPostion = sgpBottomRight;
+    rtl::Integer HorzScrollingLockCount = 0;
+  };
+  // The in-place editor and the cell it holds; the grid's own window focus, which the
+  // editor's focus does not change.
+  struct TEditorState {
+    TInplaceEdit* Edit = nullptr;
+    rtl::Integer Col = -1;
+    rtl::Integer Row = -1;
+    bool Mode = false;
+    bool CanModify = true;
+    bool Focused = false;
+    bool InternalFocusResetting = false;
+  };
+  struct TMouseState {
+    gfx::TPoint HitTest;
+    TGridCoord DownCell{-1, -1};
+    gfx::TPoint MovePos;
+    gfx::TPoint PanPoint;
+  };
+  // A column or row being sized: its index, the line's position and the press's offset
+  // from the edge; where the sizing line was last drawn, to take it away from there.
+  struct TSizingState {
+    rtl::Integer Index = 0;
+    rtl::Integer Pos = 0;
+    rtl::Integer Ofs = 0;
+    rtl::Integer DrawenPos1 = 0;
+    rtl::Integer DrawenPos2 = 0;
+  };
+  struct TMoveState {
+    rtl::Integer FromIndex = 0;
+    rtl::Integer ToIndex = 0;
+    rtl::Integer FromCellOriginDistance = 0;
+    bool PosRightSite = false;
+  };
+  struct THotTrackState {
+    TGridCoord Cell{-1, -1};
+    gfx::TPoint InCellPos{-1, -1};
+    rtl::Owned<TGridHotTrackSpotVd> NewSpot;
+    rtl::Owned<TGridHotTrackSpotVd> OldSpot;
+    bool MouseInControl = false;
+  };
+
+  rtl::Owned<TGridAxisDataVd> FHorzAxis;
+  rtl::Owned<TGridAxisDataVd> FVertAxis;
   TGridCoord FCurCell;
-  TGridDrawStyleVd* FDrawStyle = nullptr;
-  bool FEditorMode = false;
-  TSizeGripPanelVd* FExtraSizeGripControl = nullptr;
-  gfx::TColor FFixedColor = gfx::clBtnFace;
-  bool FFlat = false;
-  TGridLineColorsVd* FGridLineColors = nullptr;
-  rtl::Integer FGridLineWidth = 1;
-  gfx::TPoint FHitTest;
-  TGridAxisDataVd* FHorzAxis = nullptr;
-  rtl::Integer FHorzScotllingLockCount = 0;
-  TGridScrollBarVd* FHorzScrollBar = nullptr;
-  bool FHorzScrollBarIsShowing = false;
-  TGridScrollBarPanelControlVd* FHorzScrollBarPanelControl = nullptr;
-  rtl::Integer FInplaceCol = -1;
-  rtl::Integer FInplaceRow = -1;
-  TInplaceEdit* FInplaceEdit = nullptr;
+  TGridCoord FAnchorCell;
   TGridOptionsVd FOptions = kGridDefaultOptions;
-  rtl::Integer FScrollBarSize = 0;
-  TGridSelectionDrawParamsVd* FSelectionDrawParams = nullptr;
-  bool FSizeGripAlwaysShow = false;
-  TSizeGripPosition FSizeGripPostion = sgpBottomRight;
-  TGridAxisDataVd* FVertAxis = nullptr;
-  TGridScrollBarVd* FVertScrollBar = nullptr;
-  bool FVertScrollBarIsShowing = false;
-  TGridScrollBarPanelControlVd* FVertScrollBarPanelControl = nullptr;
+  TGridOptionsVd FDesignOptionsBoost = kGridDesignOptionsBoost;
+  TGridStateVd FGridState = gsNormalVd;
   gfx::TRect FWinClientBoundary;
-  gfx::TPoint FPanPoint;
+  bool FSaveCellExtents = false;
+  ui::TTimer* FGridTimer = nullptr;
   TGridVdCellMouseEvent FOnCellMouseClick;
   TGridVdCellMouseEvent FOnCellMouseDown;
-  TGridOutBoundaryDataVd* FOutBoundaryData = nullptr;
-  bool FFocused = false;
-  TGridCoord FAnchorCell;
-  rtl::Integer FBoundariesUpdateCount = 0;
-  TGridOptionsVd FDesignOptionsBoost = kGridDesignOptionsBoost;
-  rtl::Integer FDrawenSizingPos1 = 0;
-  rtl::Integer FDrawenSizingPos2 = 0;
-  gfx::TColor FFixedLineColor = 0;
-  TGridStateVd FGridState = gsNormalVd;
-  ui::TTimer* FGridTimer = nullptr;
-  TGridCoord FHotTrackCell{-1, -1};
-  gfx::TPoint FHotTrackInCellPos{-1, -1};
-  gfx::TColor FInternalColor = 0;
-  gfx::TColor FInternalFixedColor = 0;
-  gfx::TColor FInternalFixedFontColor = 0;
-  gfx::TColor FInternalFontColor = 0;
-  rtl::Integer FLockPaint = 0;
-  TGridCoord FMouseDownCell{-1, -1};
-  bool FMouseInControl = false;
-  rtl::Integer FMoveFromIndex = 0;
-  rtl::Integer FMoveToIndex = 0;
-  rtl::Integer FMoveFromCellOriginDistance = 0;
-  gfx::TPoint FMouseMovePos;
-  bool FMovePosRightSite = false;
-  TGridHotTrackSpotVd* FNewHotTrackSpot = nullptr;
-  TGridHotTrackSpotVd* FOldHotTrackSpot = nullptr;
-  bool FSaveCellExtents = false;
-  rtl::Integer FSizingIndex = 0;
-  rtl::Integer FSizingPos = 0;
-  rtl::Integer FSizingOfs = 0;
-  bool FInternalFocusResetting = false;
+  TLookState FLook;
+  TInternalColorsState FInternalColors;
+  TPaintState FPaint;
+  TScrollBarsState FScrollBars;
+  TEditorState FEditor;
+  TMouseState FMouse;
+  TSizingState FSizing;
+  TMoveState FMove;
+  THotTrackState FHotTrack;
 };
 
 }  // namespace vd
