@@ -10,7 +10,7 @@ namespace vd {
 
 namespace {
 
-void ScrollSmoothAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
+void SmoothScrollAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   const rtl::Int64 start = Axis->RolStartVisPos();
   rtl::Int64 delta = 0;
   switch (ScrollCode) {
@@ -40,7 +40,7 @@ rtl::Integer ScrollPageDownTarget(TGridAxisDataVd* Axis) {
   return Axis->RolLastFullVisCel() == Axis->RolLastVisCel() ? Axis->RolLastVisCel() + 1 : Axis->RolLastVisCel();
 }
 
-void ScrollCellAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
+void CellScrollAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   rtl::Integer target = -1;
   switch (ScrollCode) {
     case ui::scLineUp:
@@ -74,9 +74,9 @@ void ScrollCellAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* 
 
 void ScrollAxisAction(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   if (Bar->SmoothStep())
-    ScrollSmoothAxis(ScrollCode, Pos, Axis, Bar);
+    SmoothScrollAxis(ScrollCode, Pos, Axis, Bar);
   else
-    ScrollCellAxis(ScrollCode, Pos, Axis, Bar);
+    CellScrollAxis(ScrollCode, Pos, Axis, Bar);
 }
 
 }  // namespace
