@@ -2,7 +2,8 @@
 // The library's base cell grid: two axes of fixed, frozen, scrolling and trailing ("contra")
 // cells with 64-bit scroll positions, a current cell and a selection, an in-place editor,
 // and its own scroll-bar panels and size grip. It holds no data; descendants paint and
-// edit cells through the virtual operations below, declared in the order they take.
+// edit cells through its virtual operations. The class is declared in sections, one for
+// each file that defines its operations.
 
 #include "components/base/custom_control.h"
 #include "components/grid/grid_background.h"
@@ -40,10 +41,40 @@ class TCustomGridVd : public TCustomControlVd {
   RTL_CLASS(TCustomGridVd, TCustomControlVd)
  public:
   explicit TCustomGridVd(rtl::TComponent* AOwner) : TCustomControlVd(AOwner) {}
+
+  // The virtual operations the class introduces, in the order of its operation table (the
+  // declarations below follow the files that define them):
+  // CanEditAcceptKey, CanEditModify, CanEditShow, IsGridKeyAccepted, CanHotTrackCell, GetEditRect, BeginColumnDrag,
+  // BeginRowDrag, CanCellDblClick, IsCellMouseEventAllowed, CheckColumnDrag, IsGridLinesDrawn, CheckRowDrag,
+  // GetSizingStateAt, TrySetFocus, CreateBackgroundData, CreateInplaceEdit, CreateGridLineColors,
+  // CreateHorzScrollBarPanel, CreateHotTrackSpot, CreateScrollBar, CreateSizeGripPanel, CreateVertScrollBarPanel,
+  // IsDrawFocusFrame, EndColumnDrag, EndRowDrag, CanSizeFixedCols, CanSizeFixedRows, IsBackgroundShowing,
+  // GetMouseCursorAt, GetSelectionDrawStyle, GetEditLimit, GetEditMask, GetEditorKind, GetEditText,
+  // GetDefaultScrollStep, IsTabStopCol, GetWheelScrollStep, HasBackground, IsFocusInside, GetHorzLineWidth,
+  // HotTrackSpotsEqual, IsThemedSelectionStyle, IsMultiCellSelection, IsSmoothHorzScroll, IsSmoothVertScroll,
+  // NeedBufferedPaint, SelectCell, IsSizingSpotAt, GetVertLineWidth, IsEditorKeyForGrid, CheckDblClickMessage,
+  // FindNextSelectableCell, LimitScrollPositions, AxisCelMoved, CalcMaxScrollPositions, CalcSizingState,
+  // CelCountChanged, AxisCelLenChanged, CellMouseClick, CellMouseDown, GetCellBorderParams, CheckUpdateAxises,
+  // ScrollCellInView, ColumnMoved, ColWidthsChanged, CurrentCellMoved, DeleteColumn, DeleteRow, DrawCellBorder,
+  // DrawOutBoundaryBottom, DrawCell, PaintCell, DrawThemedSelection, DrawEmptySpace, DrawOutBoundaryLeft, DrawMove,
+  // DrawOutBoundaryData, DrawOutBoundaryRight, DrawSizingLine, DrawSizingLineByPen, InvalidateSizingLine,
+  // CalcDrawenSizingPos, DrawOutBoundaryTop, RestrictCellCoord, FlatChanged, FocusCell, GetHorzScrollBarParams,
+  // GetVertScrollBarParams, GetSizingLineBounds, HideMove, HideEditor, HorzScrollBarScroll, SetColWidths,
+  // SetRowHeights, InvalidateEditor, InvalidateRect, InvalidateHotTrackSpot, SetAnchorCell, MoveCurrent,
+  // OutBoundaryDataChanged, ScrollPositionChanged, RolCelPosArrChanged, RowHeightsChanged, RowMoved,
+  // ScrollBarMessage, ScrollBarPanelsLaidOut, ScrollBarSizeChanged, SelectionChanged, SetEditText, FillHotTrackSpot,
+  // UpdateInternalColors, ShowEditor, StartColMoving, StartRowMoving, ValidateCellCoord, DrawStyleChanged,
+  // MoveAnchorByDirections, AfterScrollPositionChanged, UpdateBoundaries, UpdateEdit, UpdateFixedLineColor,
+  // UpdateHotTrackInfo, UpdateScrollBarPanels, UpdateScrollBars, UpdateText, VertScrollBarScroll, GridTimerEvent,
+  // SetGridTimer, MouseCoord, DefaultCellMouseClick, DefaultCellMouseDown, IsSpecialKeyWanted.
+
+  // --- grid_create.cpp: construction, the order-sensitive steps of destruction, the draw style.
   void Construct() override;
   void Destroy() override;
+  void SetDrawStyle(TGridDrawStyleVd* Value);
+  void UseDefaultDrawStyle();
 
-  // grid_counts.cpp: counts, sizes and positions.
+  // --- grid_counts.cpp: counts, sizes, positions and the published settings.
   rtl::Integer ColCount() const { return FHorzAxis->CelCount(); }
   void SetColCount(rtl::Integer Value) { FHorzAxis->SetRolCelCount(Value - FHorzAxis->FixedCelCount()); }
   rtl::Integer RowCount() const { return FVertAxis->CelCount(); }
@@ -78,8 +109,8 @@ class TCustomGridVd : public TCustomControlVd {
   void SetVertRolStartVisPos(rtl::Int64 Value) { FVertAxis->SetRolStartVisPos(Value); }
   rtl::Integer GridClientWidth() const { return FHorzAxis->GridClientLen(); }
   rtl::Integer GridClientHeight() const { return FVertAxis->GridClientLen(); }
-  TGridAxisDataVd* HorzAxis() const { return FHorzAxis; }
-  TGridAxisDataVd* VertAxis() const { return FVertAxis; }
+  TGridAxisDataVd* HorzAxis() const { return FHorzAxis.get(); }
+  TGridAxisDataVd* VertAxis() const { return FVertAxis.get(); }
   rtl::Integer LeftCol() const { return FHorzAxis->StartVisCel(); }
   void SetLeftCol(rtl::Integer Value);
   rtl::Integer TopRow() const { return FVertAxis->StartVisCel(); }
@@ -96,67 +127,18 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Int64 GetRowsHeight(rtl::Integer StartRow, rtl::Integer Count) const;
   void MoveColumn(rtl::Integer FromIndex, rtl::Integer ToIndex) { FHorzAxis->MoveCel(FromIndex, ToIndex); }
   void MoveRow(rtl::Integer FromIndex, rtl::Integer ToIndex) { FVertAxis->MoveCel(FromIndex, ToIndex); }
-
-  // Settings and look.
-  TGridOptionsVd Options() const { return FOptions; }
   void SetOptions(TGridOptionsVd Value);
-  ui::TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(ui::TBorderStyle Value);
-  bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
-  gfx::TColor FixedColor() const { return FFixedColor; }
   void SetFixedColor(gfx::TColor Value);
-  rtl::Integer GridLineWidth() const { return FGridLineWidth; }
-  gfx::TColor FixedLineColor() const { return FFixedLineColor; }
-  TGridLineColorsVd* GridLineColors() const { return FGridLineColors; }
-  void SetGridLineColors(TGridLineColorsVd* Value) { FGridLineColors->Assign(Value); }
-  TGridScrollBarVd* HorzScrollBar() const { return FHorzScrollBar; }
-  void SetHorzScrollBar(TGridScrollBarVd* Value) { FHorzScrollBar->Assign(Value); }
-  TGridScrollBarVd* VertScrollBar() const { return FVertScrollBar; }
-  void SetVertScrollBar(TGridScrollBarVd* Value) { FVertScrollBar->Assign(Value); }
-  TGridSelectionDrawParamsVd* SelectionDrawParams() const { return FSelectionDrawParams; }
-  void SetSelectionDrawParams(TGridSelectionDrawParamsVd* Value) { FSelectionDrawParams->Assign(Value); }
-  TGridOutBoundaryDataVd* OutBoundaryData() const { return FOutBoundaryData; }
-  TGridBackgroundDataVd* BackgroundData() const { return FBackgroundData; }
-  TGridHotTrackSpotVd* NewHotTrackSpot() const { return FNewHotTrackSpot; }
-  TGridHotTrackSpotVd* OldHotTrackSpot() const { return FOldHotTrackSpot; }
-  bool SizeGripAlwaysShow() const { return FSizeGripAlwaysShow; }
   void SetSizeGripAlwaysShow(bool Value);
-  TSizeGripPosition SizeGripPostion() const { return FSizeGripPostion; }
   void SetSizeGripPostion(TSizeGripPosition Value);
-  TGridDrawStyleVd* DrawStyle() const { return FDrawStyle; }
-  void SetDrawStyle(TGridDrawStyleVd* Value);
-  rtl::Integer ScrollBarSize() const { return FScrollBarSize; }
-  bool SaveCellExtents() const { return FSaveCellExtents; }
-  void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
-  TGridCoord CurCell() const { return FCurCell; }
-  rtl::Integer Col() const { return FCurCell.X; }
-  void SetCol(rtl::Integer Value);
-  rtl::Integer Row() const { return FCurCell.Y; }
-  void SetRow(rtl::Integer Value);
-  TGridCoord AnchorCell() const { return FAnchorCell; }
-  bool MouseInControl() const { return FMouseInControl; }
-  TGridCoord HotTrackCell() const { return FHotTrackCell; }
-  // The client point of the last hit test the window system asked for.
-  gfx::TPoint HitTest() const { return FHitTest; }
-  bool EditorMode() const { return FEditorMode; }
-  bool BufferedPaint() const { return FBufferedPaint; }
-  bool CanvasRightToLeftReflected() const { return FCanvasRightToLeftReflected; }
-  TGridStateVd GridState() const { return FGridState; }
-  gfx::TColor InternalColor() const { return FInternalColor; }
-  gfx::TColor InternalFontColor() const { return FInternalFontColor; }
-  gfx::TColor InternalFixedColor() const { return FInternalFixedColor; }
-  gfx::TColor InternalFixedFontColor() const { return FInternalFixedFontColor; }
-  TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FHorzScrollBarPanelControl; }
-  TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FVertScrollBarPanelControl; }
-  TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FCornerScrollBarPanelControl; }
-  TSizeGripPanelVd* ExtraSizeGripControl() const { return FExtraSizeGripControl; }
-  const TGridVdCellMouseEvent& OnCellMouseClick() const { return FOnCellMouseClick; }
-  void SetOnCellMouseClick(TGridVdCellMouseEvent Value) { FOnCellMouseClick = std::move(Value); }
-  const TGridVdCellMouseEvent& OnCellMouseDown() const { return FOnCellMouseDown; }
-  void SetOnCellMouseDown(TGridVdCellMouseEvent Value) { FOnCellMouseDown = std::move(Value); }
+  virtual void DeleteColumn(rtl::Integer Index);
+  virtual void DeleteRow(rtl::Integer Index);
+  virtual void SetColWidths(rtl::Integer Index, rtl::Integer Value);
+  virtual void SetRowHeights(rtl::Integer Index, rtl::Integer Value);
 
-  // grid_geometry.cpp: cell rectangles and hit tests.
+  // --- grid_geometry.cpp: cell rectangles and hit tests.
   void CalcBoxRect(const TGridRect& GridRect, gfx::TRect& ARect, bool MirrorRightToLeft, bool ClipToFixed);
   void BoxRect(const TGridRect& GridRect, gfx::TRect& ARect) { CalcBoxRect(GridRect, ARect, true, false); }
   gfx::TRect CellRect(rtl::Integer ACol, rtl::Integer ARow);
@@ -164,8 +146,136 @@ class TCustomGridVd : public TCustomControlVd {
   void CalcCellRect(rtl::Integer ACol, rtl::Integer ARow, gfx::TRect& ARect, bool MirrorRightToLeft);
   void CalcCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2, gfx::TRect& ARect,
                      bool MirrorRightToLeft);
+  virtual TGridCoord MouseCoord(int X, int Y);
 
-  // grid_paint.cpp: painting helpers for descendants, mirroring and invalidation.
+  // --- grid_cells.cpp: the current cell, the anchor and the selection.
+  virtual bool TrySetFocus();
+  virtual bool IsFocusInside();
+  virtual bool IsMultiCellSelection();
+  virtual void CelCountChanged();
+  virtual void RestrictCellCoord(rtl::Integer& ACol, rtl::Integer& ARow);
+  virtual void ValidateCellCoord(TGridCoord& Cell);
+
+  // --- grid_look.cpp: line widths, colours, flatness and the draw style's effects.
+  TGridOptionsVd Options() const { return FOptions; }
+  ui::TBorderStyle BorderStyle() const { return FLook.BorderStyle; }
+  bool Flat() const { return FLook.Flat; }
+  gfx::TColor FixedColor() const { return FLook.FixedColor; }
+  rtl::Integer GridLineWidth() const { return FLook.GridLineWidth; }
+  gfx::TColor FixedLineColor() const { return FLook.FixedLineColor; }
+  TGridLineColorsVd* GridLineColors() const { return FLook.GridLineColors.get(); }
+  void SetGridLineColors(TGridLineColorsVd* Value) { FLook.GridLineColors->Assign(Value); }
+  TGridScrollBarVd* HorzScrollBar() const { return FScrollBars.Horz.get(); }
+  void SetHorzScrollBar(TGridScrollBarVd* Value) { FScrollBars.Horz->Assign(Value); }
+  TGridScrollBarVd* VertScrollBar() const { return FScrollBars.Vert.get(); }
+  void SetVertScrollBar(TGridScrollBarVd* Value) { FScrollBars.Vert->Assign(Value); }
+  TGridSelectionDrawParamsVd* SelectionDrawParams() const { return FLook.SelectionDrawParams.get(); }
+  void SetSelectionDrawParams(TGridSelectionDrawParamsVd* Value) { FLook.SelectionDrawParams->Assign(Value); }
+  TGridOutBoundaryDataVd* OutBoundaryData() const { return FLook.OutBoundaryData.get(); }
+  TGridBackgroundDataVd* BackgroundData() const { return FLook.BackgroundData.get(); }
+  TGridHotTrackSpotVd* NewHotTrackSpot() const { return FHotTrack.NewSpot.get(); }
+  TGridHotTrackSpotVd* OldHotTrackSpot() const { return FHotTrack.OldSpot.get(); }
+  bool SizeGripAlwaysShow() const { return FScrollBars.SizeGripAlwaysShow; }
+  TSizeGripPosition SizeGripPostion() const { return FScrollBars.SizeGripPostion; }
+  TGridDrawStyleVd* DrawStyle() const { return FLook.DrawStyle; }
+  rtl::Integer ScrollBarSize() const { return FScrollBars.Size; }
+  bool SaveCellExtents() const { return FSaveCellExtents; }
+  void SetSaveCellExtents(bool Value) { FSaveCellExtents = Value; }
+  TGridCoord CurCell() const { return FCurCell; }
+  rtl::Integer Col() const { return FCurCell.X; }
+  rtl::Integer Row() const { return FCurCell.Y; }
+  TGridCoord AnchorCell() const { return FAnchorCell; }
+  bool MouseInControl() const { return FHotTrack.MouseInControl; }
+  TGridCoord HotTrackCell() const { return FHotTrack.Cell; }
+  // The client point of the last hit test the window system asked for.
+  gfx::TPoint HitTest() const { return FMouse.HitTest; }
+  bool EditorMode() const { return FEditor.Mode; }
+  bool BufferedPaint() const { return FPaint.Buffered; }
+  bool CanvasRightToLeftReflected() const { return FPaint.CanvasRightToLeftReflected; }
+  TGridStateVd GridState() const { return FGridState; }
+  gfx::TColor InternalColor() const { return FInternalColors.Color; }
+  gfx::TColor InternalFontColor() const { return FInternalColors.FontColor; }
+  gfx::TColor InternalFixedColor() const { return FInternalColors.FixedColor; }
+  gfx::TColor InternalFixedFontColor() const { return FInternalColors.FixedFontColor; }
+  TGridScrollBarPanelControlVd* HorzScrollBarPanelControl() const { return FScrollBars.HorzPanel; }
+  TGridScrollBarPanelControlVd* VertScrollBarPanelControl() const { return FScrollBars.VertPanel; }
+  TSizeGripPanelVd* CornerScrollBarPanelControl() const { return FScrollBars.CornerPanel; }
+  TSizeGripPanelVd* ExtraSizeGripControl() const { return FScrollBars.ExtraSizeGrip; }
+  const TGridVdCellMouseEvent& OnCellMouseClick() const { return FOnCellMouseClick; }
+  void SetOnCellMouseClick(TGridVdCellMouseEvent Value) { FOnCellMouseClick = std::move(Value); }
+  const TGridVdCellMouseEvent& OnCellMouseDown() const { return FOnCellMouseDown; }
+  void SetOnCellMouseDown(TGridVdCellMouseEvent Value) { FOnCellMouseDown = std::move(Value); }
+  virtual bool IsGridLinesDrawn(bool Horizontal);
+  virtual bool IsDrawFocusFrame();
+  virtual bool IsBackgroundShowing();
+  virtual TGridSelectionDrawStyleVd GetSelectionDrawStyle();
+  virtual rtl::Integer GetDefaultScrollStep();
+  virtual rtl::Integer GetWheelScrollStep();
+  virtual bool HasBackground();
+  virtual rtl::Integer GetHorzLineWidth();
+  virtual bool HotTrackSpotsEqual(TGridHotTrackSpotVd* Spot1, TGridHotTrackSpotVd* Spot2);
+  virtual bool IsSmoothHorzScroll();
+  virtual bool IsSmoothVertScroll();
+  virtual bool NeedBufferedPaint();
+  virtual rtl::Integer GetVertLineWidth();
+  virtual void DrawStyleChanged();
+  virtual void UpdateFixedLineColor();
+
+  // --- grid_layout.cpp: boundaries, scroll limits, the scroll bars' parameters and the panels.
+  void BeginBoundariesUpdate() { ++FPaint.BoundariesUpdateCount; }
+  void EndBoundariesUpdate() { --FPaint.BoundariesUpdateCount; }
+  bool BoundariesUpdating() const { return FPaint.BoundariesUpdateCount > 0; }
+  void LockPaint() { ++FPaint.LockCount; }
+  void UnlockPaint() {
+    if (FPaint.LockCount > 0) --FPaint.LockCount;
+  }
+  bool PaintLocked() const { return FPaint.LockCount > 0; }
+  bool AxesPositionsCurrent() const;
+  static bool IsAlternativeDrawMode() { return false; }
+  // The axis's report of a new scroll position, handed on with the other axis's position.
+  void RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos);
+  virtual void LimitScrollPositions(bool SnapHorz, bool SnapVert);
+  virtual void AxisCelMoved(TGridAxisDataVd* Axis, rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& VertMax, bool SnapHorz, bool SnapVert);
+  virtual void AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index);
+  virtual void CheckUpdateAxises();
+  virtual void ColWidthsChanged();
+  virtual void GetHorzScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
+  virtual void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
+  virtual void OutBoundaryDataChanged();
+  virtual void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos);
+  virtual void RolCelPosArrChanged();
+  virtual void RowHeightsChanged();
+  virtual void ScrollBarPanelsLaidOut();
+  virtual void ScrollBarSizeChanged();
+  virtual void UpdateBoundaries();
+  virtual void UpdateScrollBarPanels();
+  virtual void UpdateScrollBars();
+
+ protected:
+  void Loaded() override;
+  void Resize() override;
+
+ private:
+  void CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer WinStart, rtl::Integer WinStop, rtl::Integer StartIndent,
+                            rtl::Integer StopIndent, bool ContraLine);
+  void ShrinkForScrollBar(TGridAxisDataVd* Axis, TGridScrollBarVd* Bar);
+  gfx::TRect ExtraGripBounds(rtl::Integer& CornerW, rtl::Integer& CornerH, rtl::Integer& TopInset, rtl::Integer& LeftInset,
+                             rtl::Integer VS, rtl::Integer HS);
+
+ public:
+  // --- grid_scroll.cpp: scroll-bar actions, the wheel and bringing a cell into view.
+  virtual void ScrollCellInView(const TGridCoord& Cell, bool ScrollHorz, bool ScrollVert);
+  virtual void HorzScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
+  virtual void ScrollBarMessage(bool Vertical, rtl::Integer ScrollCode, bool MirrorRightToLeft, rtl::Integer Pos);
+  virtual void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
+
+ protected:
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+
+ public:
+  // --- grid_paint.cpp: the paint passes, grid lines, mirroring and invalidation.
   TGridRect Selection() const;
   bool IsCellBorderVisible(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType);
   void DrawPolyline(gfx::TCanvas* ACanvas, const gfx::TPoint* Points, int HighIndex);
@@ -178,104 +288,9 @@ class TCustomGridVd : public TCustomControlVd {
   void InvalidateCol(rtl::Integer ACol);
   void InvalidateRow(rtl::Integer ARow);
   void InvalidateGrid();
-  void Dispatch(ui::TMessage& Message) override;
-
-  // grid_layout.cpp: boundaries and update brackets.
-  void BeginBoundariesUpdate() { ++FBoundariesUpdateCount; }
-  void EndBoundariesUpdate() { --FBoundariesUpdateCount; }
-  bool BoundariesUpdating() const { return FBoundariesUpdateCount > 0; }
-  void LockPaint() { ++FLockPaint; }
-  void UnlockPaint() {
-    if (FLockPaint > 0) --FLockPaint;
-  }
-  bool PaintLocked() const { return FLockPaint > 0; }
-  bool AxesPositionsCurrent() const;
-  static bool IsAlternativeDrawMode() { return false; }
-  void UseDefaultDrawStyle();
-  // The axis's report of a new scroll position, handed on with the other axis's position.
-  void RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos);
-
-  // The virtual operations, in the order the class introduces them. Their bodies live by
-  // concern: grid_layout.cpp (boundaries, scroll limits, the bars' parameters, the panels),
-  // grid_geometry.cpp, grid_counts.cpp, grid_cells.cpp, grid_look.cpp and grid_editor.cpp;
-  // those of painting, the mouse, scrolling actions and keys answer as a plain grid does in
-  // grid_virtuals.cpp until those concerns are built.
-  virtual bool CanEditAcceptKey(char16_t Key);
-  virtual bool CanEditModify();
-  virtual bool CanEditShow();
-  virtual bool IsGridKeyAccepted(rtl::Word Key, ui::TShiftState Shift);
-  virtual bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow);
-  virtual gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow);
-  virtual bool BeginColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual bool BeginRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual bool CanCellDblClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
-                               const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
-  virtual bool IsCellMouseEventAllowed(win::TMessage& Message);
-  virtual bool CheckColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual bool IsGridLinesDrawn(bool Horizontal);
-  virtual bool CheckRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual TGridStateVd GetSizingStateAt(int X, int Y);
-  virtual bool TrySetFocus();
-  virtual TGridBackgroundDataVd* CreateBackgroundData();
-  virtual TInplaceEdit* CreateInplaceEdit();
-  virtual TGridLineColorsVd* CreateGridLineColors();
-  virtual TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel();
-  virtual TGridHotTrackSpotVd* CreateHotTrackSpot();
-  virtual TGridScrollBarVd* CreateScrollBar(ui::TScrollBarKind AKind);
-  virtual TSizeGripPanelVd* CreateSizeGripPanel();
-  virtual TGridScrollBarPanelControlVd* CreateVertScrollBarPanel();
-  virtual bool IsDrawFocusFrame();
-  virtual bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual bool EndRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
-  virtual bool CanSizeFixedCols();
-  virtual bool CanSizeFixedRows();
-  virtual bool IsBackgroundShowing();
-  virtual ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt);
-  virtual TGridSelectionDrawStyleVd GetSelectionDrawStyle();
-  virtual rtl::Integer GetEditLimit();
-  virtual rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow);
-  virtual rtl::Integer GetEditorKind();
-  virtual rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow);
-  virtual rtl::Integer GetDefaultScrollStep();
-  virtual bool IsTabStopCol(rtl::Integer ACol);
-  virtual rtl::Integer GetWheelScrollStep();
-  virtual bool HasBackground();
-  virtual bool IsFocusInside();
-  virtual rtl::Integer GetHorzLineWidth();
-  virtual bool HotTrackSpotsEqual(TGridHotTrackSpotVd* Spot1, TGridHotTrackSpotVd* Spot2);
   virtual bool IsThemedSelectionStyle(TGridDrawState State);
-  virtual bool IsMultiCellSelection();
-  virtual bool IsSmoothHorzScroll();
-  virtual bool IsSmoothVertScroll();
-  virtual bool NeedBufferedPaint();
-  virtual bool SelectCell(rtl::Integer ACol, rtl::Integer ARow);
-  virtual bool IsSizingSpotAt(int X, int Y);
-  virtual rtl::Integer GetVertLineWidth();
-  virtual bool IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift);
-  virtual bool CheckDblClickMessage(win::TMessage& Message);
-  virtual void FindNextSelectableCell(rtl::Integer FromCol, rtl::Integer FromRow, rtl::Integer ToCol, rtl::Integer ToRow,
-                                      TGridCoord& Result);
-  virtual void LimitScrollPositions(bool SnapHorz, bool SnapVert);
-  virtual void AxisCelMoved(TGridAxisDataVd* Axis, rtl::Integer FromIndex, rtl::Integer ToIndex);
-  virtual void CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& VertMax, bool SnapHorz, bool SnapVert);
-  virtual void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
-                               rtl::Integer& SizingOfs);
-  void CancelMode() override;
-  virtual void CelCountChanged();
-  virtual void AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index);
-  virtual void CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
-                              const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
-  virtual void CellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
-                             const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
   virtual void GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType, bool& Extend,
                                    gfx::TColor& Color, bool& Drawn);
-  virtual void CheckUpdateAxises();
-  virtual void ScrollCellInView(const TGridCoord& Cell, bool ScrollHorz, bool ScrollVert);
-  virtual void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
-  virtual void ColWidthsChanged();
-  virtual void CurrentCellMoved(const TGridCoord& OldCurrent);
-  virtual void DeleteColumn(rtl::Integer Index);
-  virtual void DeleteRow(rtl::Integer Index);
   virtual void DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBorderSidesVd Sides, TGridDrawState State,
                               gfx::TRect& ARect);
   virtual void DrawOutBoundaryBottom(const gfx::TRect& ARect);
@@ -284,67 +299,160 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State, const gfx::TRect& ARect);
   virtual void DrawEmptySpace(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect);
   virtual void DrawOutBoundaryLeft(const gfx::TRect& ARect);
-  virtual void DrawMove();
   virtual void DrawOutBoundaryData();
   virtual void DrawOutBoundaryRight(const gfx::TRect& ARect);
-  virtual void DrawSizingLine();
-  virtual void DrawSizingLineByPen();
-  virtual void InvalidateSizingLine();
-  virtual void CalcDrawenSizingPos();
   virtual void DrawOutBoundaryTop(const gfx::TRect& ARect);
-  virtual void RestrictCellCoord(rtl::Integer& ACol, rtl::Integer& ARow);
-  virtual void FlatChanged();
-  virtual void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor);
-  virtual void GetHorzScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
-  virtual void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize);
-  virtual void GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop);
-  virtual void HideMove();
-  virtual void HideEditor();
-  virtual void HorzScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
-  virtual void SetColWidths(rtl::Integer Index, rtl::Integer Value);
-  virtual void SetRowHeights(rtl::Integer Index, rtl::Integer Value);
-  virtual void InvalidateEditor();
   virtual void InvalidateRect(const TGridRect& ARect);
-  virtual void InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot);
+  virtual void UpdateInternalColors();
+
+ protected:
+  void Paint() override;
+
+ private:
+  // One pass of the cell loop: a block of cells from a start cell and position, up to a
+  // stop cell or a stop position, whichever comes first.
+  struct TGridPaintPass {
+    rtl::Integer StartCol = 0, StartRow = 0, StopCol = 0, StopRow = 0;
+    int XStart = 0, YStart = 0, XStop = 0, YStop = 0;
+    TGridDrawState State;
+    TGridRect Selection;
+    bool Focused = false;
+  };
+  void WMPaintGrid(ui::TMessage& Message);
+  void WMEraseBkgnd(ui::TMessage& Message);
+  void CMStyleChanged(ui::TMessage& Message);
+  gfx::HRGN PaintClip(gfx::TRect R);
+  void PaintCells(const TGridPaintPass& P);
+  void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop);
+  void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, int XStart, int XStop);
+  void FillOutBoundary(const gfx::TRect& ARect);
+  bool IsGridActiveControl();
+
+ public:
+  // --- grid_keys.cpp: keyboard navigation.
+  void SetCol(rtl::Integer Value);
+  void SetRow(rtl::Integer Value);
+  virtual void FindNextSelectableCell(rtl::Integer FromCol, rtl::Integer FromRow, rtl::Integer ToCol, rtl::Integer ToRow,
+                                      TGridCoord& Result);
+  virtual void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor);
   virtual void SetAnchorCell(rtl::Integer ACol, rtl::Integer ARow, bool Show);
   virtual void MoveCurrent(rtl::Integer ACol, rtl::Integer ARow, bool ScrollHorz, bool ScrollVert);
-  virtual void OutBoundaryDataChanged();
-  virtual void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos);
-  virtual void RolCelPosArrChanged();
-  virtual void RowHeightsChanged();
-  virtual void RowMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
-  virtual void ScrollBarMessage(bool Vertical, rtl::Integer ScrollCode, bool MirrorRightToLeft, rtl::Integer Pos);
-  virtual void ScrollBarPanelsLaidOut();
-  virtual void ScrollBarSizeChanged();
   virtual void SelectionChanged(const TGridRect& OldSelection);
-  virtual void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value);
-  virtual void FillHotTrackSpot(TGridHotTrackSpotVd* Spot, int X, int Y);
-  virtual void UpdateInternalColors();
-  virtual void ShowEditor();
-  virtual void StartColMoving(rtl::Integer Origin, int X, int Y);
-  virtual void StartRowMoving(rtl::Integer Origin);
-  virtual void ValidateCellCoord(TGridCoord& Cell);
-  virtual void DrawStyleChanged();
-  virtual void MoveAnchorByDirections(TGridScrollDirectionsVd Directions);
-  virtual void AfterScrollPositionChanged();
-  virtual void UpdateBoundaries();
-  virtual void UpdateEdit();
-  virtual void UpdateFixedLineColor();
-  virtual void UpdateHotTrackInfo(int X, int Y);
-  virtual void UpdateScrollBarPanels();
-  virtual void UpdateScrollBars();
-  virtual void UpdateText();
-  virtual void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
-  virtual void GridTimerEvent(rtl::TObject* Sender);
-  virtual void SetGridTimer(bool Enabled, rtl::Integer Interval);
-  virtual TGridCoord MouseCoord(int X, int Y);
+
+ protected:
+  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  // Arrows always; Tab and characters only with goTabsVd and goEditingVd, and neither
+  // when a whole row is selected.
+  win::LRESULT WantedKeys() override;
+
+ private:
+  rtl::Integer PageDownRow();
+  rtl::Integer PageUpRow();
+  TGridCoord TabTarget(bool Backwards);
+
+ public:
+  // --- grid_mouse.cpp: press, move, release, cell events, the cursor and cancelling.
+  virtual bool CanCellDblClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                               const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual bool IsCellMouseEventAllowed(win::TMessage& Message);
+  virtual ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt);
+  virtual bool CheckDblClickMessage(win::TMessage& Message);
+  void CancelMode() override;
+  virtual void CellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                              const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
+  virtual void CellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                             const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
   virtual void DefaultCellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                      const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
   virtual void DefaultCellMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                     const gfx::TRect& ACellRect, const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos);
 
-  // grid_editor.cpp: the in-place editor's side of the grid.
-  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+ protected:
+  void WndProc(ui::TMessage& Message) override;
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void WMNCHitTest(ui::TMessage& Message);
+  void WMSetCursor(ui::TMessage& Message);
+  void WMNCMouseMove(ui::TMessage& Message);
+  void CMMouseEnter(ui::TMessage& Message);
+  void CMMouseLeave(ui::TMessage& Message);
+  void CMDesignHitTest(ui::TMessage& Message);
+  void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
+  bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
+
+ public:
+  // --- grid_sizing.cpp: sizing columns and rows with the mouse.
+  virtual TGridStateVd GetSizingStateAt(int X, int Y);
+  virtual bool CanSizeFixedCols();
+  virtual bool CanSizeFixedRows();
+  virtual bool IsSizingSpotAt(int X, int Y);
+  virtual void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
+                               rtl::Integer& SizingOfs);
+  virtual void DrawSizingLine();
+  virtual void DrawSizingLineByPen();
+  virtual void InvalidateSizingLine();
+  virtual void CalcDrawenSizingPos();
+  virtual void GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop);
+
+ protected:
+  void SearchSizingEdge(TGridAxisDataVd* Axis, int Pos, TGridStateVd AState, bool FromFirstFixed, int ZoneWidth,
+                        TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos, rtl::Integer& SizingOfs);
+  rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
+  void NotifyDesignerModified();
+
+ public:
+  // --- grid_moving.cpp: moving columns and rows, and the grid timer.
+  virtual bool BeginColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool BeginRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool CheckColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool CheckRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual bool EndRowDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt);
+  virtual void DrawMove();
+  virtual void HideMove();
+  virtual void StartColMoving(rtl::Integer Origin, int X, int Y);
+  virtual void StartRowMoving(rtl::Integer Origin);
+  virtual void MoveAnchorByDirections(TGridScrollDirectionsVd Directions);
+  virtual void GridTimerEvent(rtl::TObject* Sender);
+  virtual void SetGridTimer(bool Enabled, rtl::Integer Interval);
+
+ protected:
+  gfx::TRect MouseCellRect(const TGridCoord& Cell);
+  void AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gfx::TPoint& MousePt, bool Vertical,
+                          TGridAxisDataVd* Axis);
+
+ public:
+  // --- grid_hot_track.cpp: the cell and spot under the mouse.
+  virtual bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow);
+  virtual void InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot);
+  virtual void FillHotTrackSpot(TGridHotTrackSpotVd* Spot, int X, int Y);
+  virtual void UpdateHotTrackInfo(int X, int Y);
+
+ protected:
+  // --- grid_gesture.cpp: the pan gesture.
+  void DoGesture(const ui::TGestureEventInfo& EventInfo, bool& Handled) override;
+
+ public:
+  // --- grid_editor.cpp: the in-place editor's side of the grid, and the grid's focus.
+  virtual bool CanEditAcceptKey(char16_t Key);
+  virtual bool CanEditModify();
+  virtual bool CanEditShow();
+  virtual gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow);
+  virtual TInplaceEdit* CreateInplaceEdit();
+  virtual rtl::Integer GetEditLimit();
+  virtual rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow);
+  virtual rtl::Integer GetEditorKind();
+  virtual rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow);
+  virtual bool IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift);
+  virtual void HideEditor();
+  virtual void InvalidateEditor();
+  virtual void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value);
+  virtual void ShowEditor();
+  virtual void UpdateEdit();
+  virtual void UpdateText();
+  TInplaceEdit* InplaceEditor() const { return FEditor.Edit; }
   void SetEditorMode(bool Value);
   void ShowEditorChar(char16_t Ch);
   // Writes the editor's text back and hides it; the editor forgets its cell even when the
@@ -353,7 +461,7 @@ class TCustomGridVd : public TCustomControlVd {
   // Gives the window focus to Control without the grid's focus handlers doing editor work.
   void SetFocusInternally(ui::TWinControl* Control);
   // While SetFocusInternally moves the focus; the editor's lists stay open through it.
-  bool InternalFocusResetting() const { return FInternalFocusResetting; }
+  bool InternalFocusResetting() const { return FEditor.InternalFocusResetting; }
   // What the in-place editor hands back: keys typed in it and its double clicks run the
   // grid's own handling.
   void EditorKeyDown(rtl::Word& Key, ui::TShiftState Shift) { KeyDown(Key, Shift); }
@@ -381,6 +489,10 @@ class TCustomGridVd : public TCustomControlVd {
   void EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex);
   void EditorRowDeleted(rtl::Integer Index);
   void EditorCellCountChanged();
+  // The editor's part in a press: the click time it compares its own first press with;
+  // the cancel-mode message it hears first.
+  void SetEditorClickTime(win::DWORD Time);
+  void EditorCancelMode(ui::TMessage& Message);
 
  private:
   void LoadEditor();
@@ -390,146 +502,137 @@ class TCustomGridVd : public TCustomControlVd {
   void CMCancelMode(ui::TMessage& Message);
 
  protected:
-  void Paint() override;
-  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
-  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
-  // grid_gesture.cpp: the pan gesture.
-  void DoGesture(const ui::TGestureEventInfo& EventInfo, bool& Handled) override;
-  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
-  // Arrows always; Tab and characters only with goTabsVd and goEditingVd, and neither
-  // when a whole row is selected.
-  win::LRESULT WantedKeys() override;
-  // grid_stream.cpp: cell sizes through component streaming.
+  // --- grid_stream.cpp: cell sizes through component streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
-  void Loaded() override;
-  void Resize() override;
-
-  // The mouse: grid_mouse.cpp (press, move, release, cell events, cursor, cancelling),
-  // grid_sizing.cpp, grid_moving.cpp (with the grid timer) and grid_hot_track.cpp.
-  void WndProc(ui::TMessage& Message) override;
-  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
-  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
-  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
-  void WMNCHitTest(ui::TMessage& Message);
-  void WMSetCursor(ui::TMessage& Message);
-  void WMNCMouseMove(ui::TMessage& Message);
-  void CMMouseEnter(ui::TMessage& Message);
-  void CMMouseLeave(ui::TMessage& Message);
-  void CMDesignHitTest(ui::TMessage& Message);
-  void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
-  gfx::TRect MouseCellRect(const TGridCoord& Cell);
-  void AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gfx::TPoint& MousePt, bool Vertical,
-                          TGridAxisDataVd* Axis);
-  void SearchSizingEdge(TGridAxisDataVd* Axis, int Pos, TGridStateVd AState, bool FromFirstFixed, int ZoneWidth,
-                        TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos, rtl::Integer& SizingOfs);
-  rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
-  void NotifyDesignerModified();
-  bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
-  // The editor's part in a press: the click time it compares its own first press with;
-  // the cancel-mode message it hears first.
-  void SetEditorClickTime(win::DWORD Time);
-  void EditorCancelMode(ui::TMessage& Message);
 
  private:
-  // One pass of the cell loop: a block of cells from a start cell and position, up to a
-  // stop cell or a stop position, whichever comes first.
-  struct TGridPaintPass {
-    rtl::Integer StartCol = 0, StartRow = 0, StopCol = 0, StopRow = 0;
-    int XStart = 0, YStart = 0, XStop = 0, YStop = 0;
-    TGridDrawState State;
-    TGridRect Selection;
-    bool Focused = false;
-  };
-  void WMPaintGrid(ui::TMessage& Message);
-  void WMEraseBkgnd(ui::TMessage& Message);
-  void CMStyleChanged(ui::TMessage& Message);
-  rtl::Integer PageDownRow();
-  rtl::Integer PageUpRow();
-  TGridCoord TabTarget(bool Backwards);
-  gfx::HRGN PaintClip(gfx::TRect R);
-  void PaintCells(const TGridPaintPass& P);
-  void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop);
-  void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, int XStart, int XStop);
-  void FillOutBoundary(const gfx::TRect& ARect);
-  bool IsGridActiveControl();
   void ReadColWidths(rtl::TReader* Reader);
   void WriteColWidths(rtl::TWriter* Writer);
   void ReadRowHeights(rtl::TReader* Reader);
   void WriteRowHeights(rtl::TWriter* Writer);
-  void CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer WinStart, rtl::Integer WinStop, rtl::Integer StartIndent,
-                            rtl::Integer StopIndent, bool ContraLine);
-  void ShrinkForScrollBar(TGridAxisDataVd* Axis, TGridScrollBarVd* Bar);
-  gfx::TRect ExtraGripBounds(rtl::Integer& CornerW, rtl::Integer& CornerH, rtl::Integer& TopInset, rtl::Integer& LeftInset,
-                             rtl::Integer VS, rtl::Integer HS);
-  void AttachDrawStyle(TGridDrawStyleVd* Value);
 
-  TGridBackgroundDataVd* FBackgroundData = nullptr;
-  ui::TBorderStyle FBorderStyle = ui::bsSingle;
-  bool FBufferedPaint = false;
-  bool FCanEditModify = true;
-  bool FCanvasRightToLeftReflected = false;
-  TSizeGripPanelVd* FCornerScrollBarPanelControl = nullptr;
+ public:
+  // --- grid_messages.cpp: the one step that decodes the window messages.
+  void Dispatch(ui::TMessage& Message) override;
+
+  // --- grid_virtuals.cpp: the factories, and what a plain grid answers to the operations descendants give.
+  virtual bool IsGridKeyAccepted(rtl::Word Key, ui::TShiftState Shift);
+  virtual TGridBackgroundDataVd* CreateBackgroundData();
+  virtual TGridLineColorsVd* CreateGridLineColors();
+  virtual TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel();
+  virtual TGridHotTrackSpotVd* CreateHotTrackSpot();
+  virtual TGridScrollBarVd* CreateScrollBar(ui::TScrollBarKind AKind);
+  virtual TSizeGripPanelVd* CreateSizeGripPanel();
+  virtual TGridScrollBarPanelControlVd* CreateVertScrollBarPanel();
+  virtual bool IsTabStopCol(rtl::Integer ACol);
+  virtual bool SelectCell(rtl::Integer ACol, rtl::Integer ARow);
+  virtual void CurrentCellMoved(const TGridCoord& OldCurrent);
+  virtual void FlatChanged();
+  virtual void RowMoved(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  virtual void AfterScrollPositionChanged();
+
+ private:
+  // The state: grouped by concern, each group read and written by the files of its concern.
+  struct TLookState {
+    ui::TBorderStyle BorderStyle = ui::bsSingle;
+    gfx::TColor FixedColor = gfx::clBtnFace;
+    bool Flat = false;
+    rtl::Integer GridLineWidth = 1;
+    gfx::TColor FixedLineColor = 0;
+    rtl::Owned<TGridLineColorsVd> GridLineColors;
+    rtl::Owned<TGridSelectionDrawParamsVd> SelectionDrawParams;
+    rtl::Owned<TGridOutBoundaryDataVd> OutBoundaryData;
+    rtl::Owned<TGridBackgroundDataVd> BackgroundData;
+    // Shared by many grids and owned by none of them (the default style or a component).
+    TGridDrawStyleVd* DrawStyle = nullptr;
+  };
+  // The colours painting uses, taken from the look and the active style.
+  struct TInternalColorsState {
+    gfx::TColor Color = 0;
+    gfx::TColor FontColor = 0;
+    gfx::TColor FixedColor = 0;
+    gfx::TColor FixedFontColor = 0;
+  };
+  struct TPaintState {
+    bool Buffered = false;
+    bool CanvasRightToLeftReflected = false;
+    rtl::Integer LockCount = 0;
+    rtl::Integer BoundariesUpdateCount = 0;
+  };
+  struct TScrollBarsState {
+    rtl::Owned<TGridScrollBarVd> Horz;
+    rtl::Owned<TGridScrollBarVd> Vert;
+    bool HorzShowing = false;
+    bool VertShowing = false;
+    TGridScrollBarPanelControlVd* HorzPanel = nullptr;
+    TGridScrollBarPanelControlVd* VertPanel = nullptr;
+    TSizeGripPanelVd* CornerPanel = nullptr;
+    TSizeGripPanelVd* ExtraSizeGrip = nullptr;
+    rtl::Integer Size = 0;
+    bool SizeGripAlwaysShow = false;
+    TSizeGripPosition SizeGripPostion = sgpBottomRight;
+    rtl::Integer HorzScrollingLockCount = 0;
+  };
+  // The in-place editor and the cell it holds; the grid's own window focus, which the
+  // editor's focus does not change.
+  struct TEditorState {
+    TInplaceEdit* Edit = nullptr;
+    rtl::Integer Col = -1;
+    rtl::Integer Row = -1;
+    bool Mode = false;
+    bool CanModify = true;
+    bool Focused = false;
+    bool InternalFocusResetting = false;
+  };
+  struct TMouseState {
+    gfx::TPoint HitTest;
+    TGridCoord DownCell{-1, -1};
+    gfx::TPoint MovePos;
+    gfx::TPoint PanPoint;
+  };
+  // A column or row being sized: its index, the line's position and the press's offset
+  // from the edge; where the sizing line was last drawn, to take it away from there.
+  struct TSizingState {
+    rtl::Integer Index = 0;
+    rtl::Integer Pos = 0;
+    rtl::Integer Ofs = 0;
+    rtl::Integer DrawenPos1 = 0;
+    rtl::Integer DrawenPos2 = 0;
+  };
+  struct TMoveState {
+    rtl::Integer FromIndex = 0;
+    rtl::Integer ToIndex = 0;
+    rtl::Integer FromCellOriginDistance = 0;
+    bool PosRightSite = false;
+  };
+  struct THotTrackState {
+    TGridCoord Cell{-1, -1};
+    gfx::TPoint InCellPos{-1, -1};
+    rtl::Owned<TGridHotTrackSpotVd> NewSpot;
+    rtl::Owned<TGridHotTrackSpotVd> OldSpot;
+    bool MouseInControl = false;
+  };
+  rtl::Owned<TGridAxisDataVd> FHorzAxis;
+  rtl::Owned<TGridAxisDataVd> FVertAxis;
   TGridCoord FCurCell;
-  TGridDrawStyleVd* FDrawStyle = nullptr;
-  bool FEditorMode = false;
-  TSizeGripPanelVd* FExtraSizeGripControl = nullptr;
-  gfx::TColor FFixedColor = gfx::clBtnFace;
-  bool FFlat = false;
-  TGridLineColorsVd* FGridLineColors = nullptr;
-  rtl::Integer FGridLineWidth = 1;
-  gfx::TPoint FHitTest;
-  TGridAxisDataVd* FHorzAxis = nullptr;
-  rtl::Integer FHorzScotllingLockCount = 0;
-  TGridScrollBarVd* FHorzScrollBar = nullptr;
-  bool FHorzScrollBarIsShowing = false;
-  TGridScrollBarPanelControlVd* FHorzScrollBarPanelControl = nullptr;
-  rtl::Integer FInplaceCol = -1;
-  rtl::Integer FInplaceRow = -1;
-  TInplaceEdit* FInplaceEdit = nullptr;
+  TGridCoord FAnchorCell;
   TGridOptionsVd FOptions = kGridDefaultOptions;
-  rtl::Integer FScrollBarSize = 0;
-  TGridSelectionDrawParamsVd* FSelectionDrawParams = nullptr;
-  bool FSizeGripAlwaysShow = false;
-  TSizeGripPosition FSizeGripPostion = sgpBottomRight;
-  TGridAxisDataVd* FVertAxis = nullptr;
-  TGridScrollBarVd* FVertScrollBar = nullptr;
-  bool FVertScrollBarIsShowing = false;
-  TGridScrollBarPanelControlVd* FVertScrollBarPanelControl = nullptr;
+  TGridOptionsVd FDesignOptionsBoost = kGridDesignOptionsBoost;
+  TGridStateVd FGridState = gsNormalVd;
   gfx::TRect FWinClientBoundary;
-  gfx::TPoint FPanPoint;
+  bool FSaveCellExtents = false;
+  ui::TTimer* FGridTimer = nullptr;
   TGridVdCellMouseEvent FOnCellMouseClick;
   TGridVdCellMouseEvent FOnCellMouseDown;
-  TGridOutBoundaryDataVd* FOutBoundaryData = nullptr;
-  bool FFocused = false;
-  TGridCoord FAnchorCell;
-  rtl::Integer FBoundariesUpdateCount = 0;
-  TGridOptionsVd FDesignOptionsBoost = kGridDesignOptionsBoost;
-  rtl::Integer FDrawenSizingPos1 = 0;
-  rtl::Integer FDrawenSizingPos2 = 0;
-  gfx::TColor FFixedLineColor = 0;
-  TGridStateVd FGridState = gsNormalVd;
-  ui::TTimer* FGridTimer = nullptr;
-  TGridCoord FHotTrackCell{-1, -1};
-  gfx::TPoint FHotTrackInCellPos{-1, -1};
-  gfx::TColor FInternalColor = 0;
-  gfx::TColor FInternalFixedColor = 0;
-  gfx::TColor FInternalFixedFontColor = 0;
-  gfx::TColor FInternalFontColor = 0;
-  rtl::Integer FLockPaint = 0;
-  TGridCoord FMouseDownCell{-1, -1};
-  bool FMouseInControl = false;
-  rtl::Integer FMoveFromIndex = 0;
-  rtl::Integer FMoveToIndex = 0;
-  rtl::Integer FMoveFromCellOriginDistance = 0;
-  gfx::TPoint FMouseMovePos;
-  bool FMovePosRightSite = false;
-  TGridHotTrackSpotVd* FNewHotTrackSpot = nullptr;
-  TGridHotTrackSpotVd* FOldHotTrackSpot = nullptr;
-  bool FSaveCellExtents = false;
-  rtl::Integer FSizingIndex = 0;
-  rtl::Integer FSizingPos = 0;
-  rtl::Integer FSizingOfs = 0;
-  bool FInternalFocusResetting = false;
+  TLookState FLook;
+  TInternalColorsState FInternalColors;
+  TPaintState FPaint;
+  TScrollBarsState FScrollBars;
+  TEditorState FEditor;
+  TMouseState FMouse;
+  TSizingState FSizing;
+  TMoveState FMove;
+  THotTrackState FHotTrack;
 };
 
 }  // namespace vd

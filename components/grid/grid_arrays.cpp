@@ -35,8 +35,9 @@ void ArrayFillRange(TGridExtents& Extents, rtl::Integer StartIndex, rtl::Integer
   std::fill_n(Extents.begin() + StartIndex, Count, Value);
 }
 
-// The bisection walks the same indices as the axis documents, so that among cells sharing
-// a start (zero lengths) the answer is the one it lands on, not merely any of them.
+// The bisection visits its indices in one fixed order, the one the axis's position lookups
+// are defined by, so that among cells sharing a start (zero lengths) the answer is the one
+// it lands on, not merely any of them.
 void LocatePosInArray(const TGridPositions& Positions, rtl::Int64 Pos, rtl::Integer& Index, rtl::Int64& Offset) {
   const auto n = static_cast<rtl::Integer>(Positions.size());
   if (Pos <= Positions[0]) {

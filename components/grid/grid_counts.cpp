@@ -17,9 +17,9 @@ rtl::Int64 CountsRolCellStart(TGridAxisDataVd* Axis, rtl::Integer Index) {
 
 }  // namespace
 
-void TCustomGridVd::SetLeftCol(rtl::Integer Value) { FHorzAxis->SetRolStartVisPos(CountsRolCellStart(FHorzAxis, Value)); }
+void TCustomGridVd::SetLeftCol(rtl::Integer Value) { FHorzAxis->SetRolStartVisPos(CountsRolCellStart(FHorzAxis.get(), Value)); }
 
-void TCustomGridVd::SetTopRow(rtl::Integer Value) { FVertAxis->SetRolStartVisPos(CountsRolCellStart(FVertAxis, Value)); }
+void TCustomGridVd::SetTopRow(rtl::Integer Value) { FVertAxis->SetRolStartVisPos(CountsRolCellStart(FVertAxis.get(), Value)); }
 
 void TCustomGridVd::SafeSetTopRow(rtl::Integer ARow) {
   FVertAxis->SafeSetRolStartVisCel(ARow - FixedRowCount(), sstByPixelVd);
@@ -41,7 +41,7 @@ void TCustomGridVd::SetOptions(TGridOptionsVd Value) {
   if (Value == FOptions) return;
   if (Value.Contains(goRowSelectVd)) Value.Exclude(goAlwaysShowEditorVd);
   FOptions = Value;
-  if (!FEditorMode) {
+  if (!FEditor.Mode) {
     if (FOptions.Contains(goAlwaysShowEditorVd))
       ShowEditor();
     else
@@ -53,34 +53,34 @@ void TCustomGridVd::SetOptions(TGridOptionsVd Value) {
 }
 
 void TCustomGridVd::SetBorderStyle(ui::TBorderStyle Value) {
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
+  if (FLook.BorderStyle == Value) return;
+  FLook.BorderStyle = Value;
   RecreateWnd();
 }
 
 void TCustomGridVd::SetFlat(bool Value) {
-  if (FFlat == Value) return;
-  FFlat = Value;
+  if (FLook.Flat == Value) return;
+  FLook.Flat = Value;
   UpdateFixedLineColor();
   FlatChanged();
   Invalidate();
 }
 
 void TCustomGridVd::SetFixedColor(gfx::TColor Value) {
-  if (FFixedColor == Value) return;
-  FFixedColor = Value;
+  if (FLook.FixedColor == Value) return;
+  FLook.FixedColor = Value;
   Invalidate();
 }
 
 void TCustomGridVd::SetSizeGripAlwaysShow(bool Value) {
-  if (FSizeGripAlwaysShow == Value) return;
-  FSizeGripAlwaysShow = Value;
+  if (FScrollBars.SizeGripAlwaysShow == Value) return;
+  FScrollBars.SizeGripAlwaysShow = Value;
   UpdateScrollBarPanels();
 }
 
 void TCustomGridVd::SetSizeGripPostion(TSizeGripPosition Value) {
-  if (FSizeGripPostion == Value) return;
-  FSizeGripPostion = Value;
+  if (FScrollBars.SizeGripPostion == Value) return;
+  FScrollBars.SizeGripPostion = Value;
   UpdateScrollBarPanels();
 }
 

@@ -30,45 +30,45 @@ void TCustomGridVd::Construct() {
   SetControlStyle(style);
   UseDefaultDrawStyle();
 
-  FHorzAxis = rtl::Create<TGridAxisDataVd>(this);
-  FVertAxis = rtl::Create<TGridAxisDataVd>(this);
-  FHorzScrollBar = CreateScrollBar(ui::sbHorizontal);
-  FVertScrollBar = CreateScrollBar(ui::sbVertical);
-  FScrollBarSize = gfx::GetSystemMetrics(gfx::SM_CYHSCROLL);
+  FHorzAxis.reset(rtl::Create<TGridAxisDataVd>(this));
+  FVertAxis.reset(rtl::Create<TGridAxisDataVd>(this));
+  FScrollBars.Horz.reset(CreateScrollBar(ui::sbHorizontal));
+  FScrollBars.Vert.reset(CreateScrollBar(ui::sbVertical));
+  FScrollBars.Size = gfx::GetSystemMetrics(gfx::SM_CYHSCROLL);
   SetDefaultColWidth(50);
   SetDefaultRowHeight(20);
 
-  FCanEditModify = true;
+  FEditor.CanModify = true;
   FOptions = kGridDefaultOptions;
   FDesignOptionsBoost = kGridDesignOptionsBoost;
-  FGridLineWidth = 1;
-  FFixedColor = gfx::clBtnFace;
-  FBorderStyle = ui::bsSingle;
-  FEditorMode = false;
+  FLook.GridLineWidth = 1;
+  FLook.FixedColor = gfx::clBtnFace;
+  FLook.BorderStyle = ui::bsSingle;
+  FEditor.Mode = false;
   SetColor(gfx::clWindow);
   SetParentColor(false);
   SetTabStop(true);
-  FFixedLineColor = 0;
+  FLook.FixedLineColor = 0;
 
-  FGridLineColors = CreateGridLineColors();
-  FOutBoundaryData = rtl::Create<TGridOutBoundaryDataVd>(this);
-  FMouseDownCell = MouseCoord(-1, -1);
+  FLook.GridLineColors.reset(CreateGridLineColors());
+  FLook.OutBoundaryData.reset(rtl::Create<TGridOutBoundaryDataVd>(this));
+  FMouse.DownCell = MouseCoord(-1, -1);
   FGridTimer = rtl::Create<ui::TTimer>(this);
   FGridTimer->SetEnabled(false);
   FGridTimer->SetOnTimer(rtl::TNotifyEvent(this, &TCustomGridVd::GridTimerEvent));
 
-  FHotTrackCell = {-1, -1};
-  FHotTrackInCellPos = {-1, -1};
-  FOldHotTrackSpot = CreateHotTrackSpot();
-  FNewHotTrackSpot = CreateHotTrackSpot();
-  FBackgroundData = CreateBackgroundData();
-  FSizeGripPostion = sgpBottomRight;
+  FHotTrack.Cell = {-1, -1};
+  FHotTrack.InCellPos = {-1, -1};
+  FHotTrack.OldSpot.reset(CreateHotTrackSpot());
+  FHotTrack.NewSpot.reset(CreateHotTrackSpot());
+  FLook.BackgroundData.reset(CreateBackgroundData());
+  FScrollBars.SizeGripPostion = sgpBottomRight;
 
-  FHorzScrollBarPanelControl = CreatePlacedPanel(this, CreateHorzScrollBarPanel(), u"HorzScrollBarPanelControl");
-  FVertScrollBarPanelControl = CreatePlacedPanel(this, CreateVertScrollBarPanel(), u"VertScrollBarPanelControl");
-  FCornerScrollBarPanelControl = CreatePlacedPanel(this, CreateSizeGripPanel(), u"CornerScrollBarPanelControl");
-  FExtraSizeGripControl = CreatePlacedPanel(this, rtl::Create<TSizeGripPanelVd>(this), u"");
-  FExtraSizeGripControl->SetGripActiveStatus(gasNeverVd);
+  FScrollBars.HorzPanel = CreatePlacedPanel(this, CreateHorzScrollBarPanel(), u"HorzScrollBarPanelControl");
+  FScrollBars.VertPanel = CreatePlacedPanel(this, CreateVertScrollBarPanel(), u"VertScrollBarPanelControl");
+  FScrollBars.CornerPanel = CreatePlacedPanel(this, CreateSizeGripPanel(), u"CornerScrollBarPanelControl");
+  FScrollBars.ExtraSizeGrip = CreatePlacedPanel(this, rtl::Create<TSizeGripPanelVd>(this), u"");
+  FScrollBars.ExtraSizeGrip->SetGripActiveStatus(gasNeverVd);
 
   SetRolColCount(5);
   SetRolRowCount(5);
@@ -78,45 +78,35 @@ void TCustomGridVd::Construct() {
 
   SetTouch({ui::igPan, ui::igPressAndTap});
   SetTouchGestureOptions(kGridTouchGestureOptions);
-  FSelectionDrawParams = rtl::Create<TGridSelectionDrawParamsVd>(this);
+  FLook.SelectionDrawParams.reset(rtl::Create<TGridSelectionDrawParamsVd>(this));
 }
 
+// The parts the grid alone frees go with it (Owned); its timer and panels go with the
+// components it owns.
 void TCustomGridVd::Destroy() {
-  if (FDrawStyle != nullptr) FDrawStyle->RemoveChangeNotification(this);
-  FDrawStyle = nullptr;
-  rtl::FreeAndNil(FInplaceEdit);
-  rtl::FreeAndNil(FSelectionDrawParams);
-  rtl::FreeAndNil(FGridTimer);
-  rtl::FreeAndNil(FHorzAxis);
-  rtl::FreeAndNil(FVertAxis);
-  rtl::FreeAndNil(FOutBoundaryData);
-  rtl::FreeAndNil(FHorzScrollBar);
-  rtl::FreeAndNil(FVertScrollBar);
-  rtl::FreeAndNil(FGridLineColors);
-  rtl::FreeAndNil(FHorzScrollBarPanelControl);
-  rtl::FreeAndNil(FVertScrollBarPanelControl);
-  rtl::FreeAndNil(FCornerScrollBarPanelControl);
-  rtl::FreeAndNil(FExtraSizeGripControl);
-  rtl::FreeAndNil(FOldHotTrackSpot);
-  rtl::FreeAndNil(FNewHotTrackSpot);
+  // A shared style outlives the grid: it must not notify it any more.
+  if (FLook.DrawStyle != nullptr) FLook.DrawStyle->RemoveChangeNotification(this);
+  FLook.DrawStyle = nullptr;
+  // The editor, a component the grid owns, goes before the grid's window does: its window
+  // losing the focus then would have it write its text back into a grid half taken down.
+  rtl::FreeAndNil(FEditor.Edit);
   TCustomControlVd::Destroy();
-  rtl::FreeAndNil(FBackgroundData);
 }
 
 void TCustomGridVd::SetDrawStyle(TGridDrawStyleVd* Value) {
-  if (FDrawStyle == Value) return;
-  if (FDrawStyle != nullptr) FDrawStyle->RemoveChangeNotification(this);
-  FDrawStyle = Value;
-  if (FDrawStyle != nullptr)
-    FDrawStyle->AddChangeNotification(this);
+  if (FLook.DrawStyle == Value) return;
+  if (FLook.DrawStyle != nullptr) FLook.DrawStyle->RemoveChangeNotification(this);
+  FLook.DrawStyle = Value;
+  if (FLook.DrawStyle != nullptr)
+    FLook.DrawStyle->AddChangeNotification(this);
   else
     UseDefaultDrawStyle();
 }
 
 void TCustomGridVd::UseDefaultDrawStyle() {
   TGridDrawStyleVd* style = GetGridDefaultDrawStyle();
-  if (style == FDrawStyle) return;
-  FDrawStyle = style;
+  if (style == FLook.DrawStyle) return;
+  FLook.DrawStyle = style;
   if (style != nullptr)
     style->AddChangeNotification(this);
   else

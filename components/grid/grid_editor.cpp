@@ -19,7 +19,7 @@ namespace vd {
 
 TInplaceEdit* TCustomGridVd::CreateInplaceEdit() { return rtl::Create<TInplaceEdit>(this); }
 bool TCustomGridVd::CanEditAcceptKey(char16_t) { return true; }
-bool TCustomGridVd::CanEditModify() { return FCanEditModify; }
+bool TCustomGridVd::CanEditModify() { return FEditor.CanModify; }
 rtl::Integer TCustomGridVd::GetEditLimit() { return 0; }
 rtl::String TCustomGridVd::GetEditMask(rtl::Integer, rtl::Integer) { return {}; }
 rtl::Integer TCustomGridVd::GetEditorKind() { return 0; }
@@ -27,7 +27,7 @@ rtl::String TCustomGridVd::GetEditText(rtl::Integer, rtl::Integer) { return {}; 
 void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) {}
 
 bool TCustomGridVd::CanEditShow() {
-  if (!FOptions.Contains(goEditingVd) || FOptions.Contains(goRowSelectVd) || !FEditorMode) return false;
+  if (!FOptions.Contains(goEditingVd) || FOptions.Contains(goRowSelectVd) || !FEditor.Mode) return false;
   if (ComponentState().Contains(rtl::csDesigning) || !HandleAllocated()) return false;
   if (FOptions.Contains(goAlwaysShowEditorVd)) return true;
   if (ui::TCustomForm* form = ui::GetParentForm(this); form != nullptr) return form->ActiveControl() == this;
@@ -41,11 +41,11 @@ gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   CalcCellRect(ACol, ARow, r, true);
   if (IsCellBorderVisible(ACol, ARow, cbtRightVd) && r.Right >= r.Left + ColWidths(ACol)) {
     if (UseRightToLeftAlignment())
-      r.Left += FGridLineWidth;
+      r.Left += FLook.GridLineWidth;
     else
-      r.Right -= FGridLineWidth;
+      r.Right -= FLook.GridLineWidth;
   }
-  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom -= FGridLineWidth;
+  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom -= FLook.GridLineWidth;
   return r;
 }
 
@@ -54,117 +54,117 @@ gfx::TRect TCustomGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
 void TCustomGridVd::SetEditorMode(bool Value) {
   if (Value) {
     ShowEditor();
-    if (FInplaceEdit != nullptr) FInplaceEdit->Deselect();
+    if (FEditor.Edit != nullptr) FEditor.Edit->Deselect();
   } else {
     HideEditor();
   }
 }
 
 void TCustomGridVd::ShowEditor() {
-  FEditorMode = true;
+  FEditor.Mode = true;
   UpdateEdit();
 }
 
 void TCustomGridVd::HideEditor() {
-  if (!FEditorMode) return;
-  FEditorMode = false;
+  if (!FEditor.Mode) return;
+  FEditor.Mode = false;
   HideInplaceEdit();
 }
 
 void TCustomGridVd::ShowEditorChar(char16_t Ch) {
   ShowEditor();
-  if (FInplaceEdit != nullptr && FInplaceEdit->Visible())
-    win::PostMessage(FInplaceEdit->Handle(), win::WM_CHAR, Ch, 0);
+  if (FEditor.Edit != nullptr && FEditor.Edit->Visible())
+    win::PostMessage(FEditor.Edit->Handle(), win::WM_CHAR, Ch, 0);
 }
 
 void TCustomGridVd::InvalidateEditor() {
-  FInplaceCol = -1;
-  FInplaceRow = -1;
+  FEditor.Col = -1;
+  FEditor.Row = -1;
   UpdateEdit();
 }
 
 bool TCustomGridVd::CreateEditor() {
-  if (FInplaceEdit != nullptr) return false;
-  FInplaceEdit = CreateInplaceEdit();
-  FInplaceEdit->SetGrid(this);
-  FInplaceEdit->SetParent(this);
-  FInplaceEdit->SetAutoSelect(false);
+  if (FEditor.Edit != nullptr) return false;
+  FEditor.Edit = CreateInplaceEdit();
+  FEditor.Edit->SetGrid(this);
+  FEditor.Edit->SetParent(this);
+  FEditor.Edit->SetAutoSelect(false);
   return true;
 }
 
 void TCustomGridVd::LoadEditor() {
-  FInplaceCol = FCurCell.X;
-  FInplaceRow = FCurCell.Y;
-  FInplaceEdit->UpdateContents();
-  FCanEditModify = FInplaceEdit->MaxLength() != -1;
-  FInplaceEdit->SelectAll();
+  FEditor.Col = FCurCell.X;
+  FEditor.Row = FCurCell.Y;
+  FEditor.Edit->UpdateContents();
+  FEditor.CanModify = FEditor.Edit->MaxLength() != -1;
+  FEditor.Edit->SelectAll();
 }
 
 void TCustomGridVd::UpdateEdit() {
   if (CanEditShow()) {
     if (CreateEditor()) {
       LoadEditor();
-    } else if (FCurCell.X != FInplaceCol || FCurCell.Y != FInplaceRow) {
+    } else if (FCurCell.X != FEditor.Col || FCurCell.Y != FEditor.Row) {
       HideInplaceEdit();
       LoadEditor();
     }
   }
   if (CanEditShow())
-    FInplaceEdit->Move(GetEditRect(FCurCell.X, FCurCell.Y));
+    FEditor.Edit->Move(GetEditRect(FCurCell.X, FCurCell.Y));
   else
     HideInplaceEdit();
 }
 
 void TCustomGridVd::UpdateText() {
-  if (FInplaceEdit != nullptr && FInplaceCol != -1 && FInplaceRow != -1)
-    SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
+  if (FEditor.Edit != nullptr && FEditor.Col != -1 && FEditor.Row != -1)
+    SetEditText(FEditor.Col, FEditor.Row, FEditor.Edit->Text());
 }
 
 // A cell that refuses its text still loses the editor: it must not stay over a cell it
 // no longer belongs to while the error goes up.
 void TCustomGridVd::HideInplaceEdit() {
-  if (FInplaceEdit == nullptr) return;
+  if (FEditor.Edit == nullptr) return;
   rtl::ScopeExit forget([this] {
-    FInplaceCol = -1;
-    FInplaceRow = -1;
-    FInplaceEdit->Hide();
+    FEditor.Col = -1;
+    FEditor.Row = -1;
+    FEditor.Edit->Hide();
   });
   UpdateText();
 }
 
 void TCustomGridVd::SetEditorClickTime(win::DWORD Time) {
-  if (FInplaceEdit != nullptr) FInplaceEdit->SetClickTime(Time);
+  if (FEditor.Edit != nullptr) FEditor.Edit->SetClickTime(Time);
 }
 
 // The editor hears a cancel-mode notice before the grid ends a state of its own.
 void TCustomGridVd::EditorCancelMode(ui::TMessage& Message) {
-  if (FInplaceEdit != nullptr) FInplaceEdit->WindowProc()(Message);
+  if (FEditor.Edit != nullptr) FEditor.Edit->WindowProc()(Message);
 }
 
 // --- The cell the editor holds. Its text is written back to that cell later, so the
 // index follows the cell; a cell that is gone is forgotten, never written over another.
 
 void TCustomGridVd::EditorCellMoved(bool Horizontal, rtl::Integer FromIndex, rtl::Integer ToIndex) {
-  rtl::Integer& held = Horizontal ? FInplaceCol : FInplaceRow;
+  rtl::Integer& held = Horizontal ? FEditor.Col : FEditor.Row;
   if (held >= 0) held = IndexAfterMove(held, FromIndex, ToIndex);
 }
 
 // Before the row goes (afterwards a count check would take a held last row for a deleted
 // one); an index that is no scrolling row is refused by the deletion and changes nothing.
 void TCustomGridVd::EditorRowDeleted(rtl::Integer Index) {
-  if (FInplaceRow < 0 || Index < FixedRowCount() || Index >= RowCount()) return;
-  if (FInplaceRow == Index) {
-    FInplaceCol = -1;
-    FInplaceRow = -1;
-  } else if (FInplaceRow > Index) {
-    --FInplaceRow;
+  if (FEditor.Row < 0 || Index < FixedRowCount() || Index >= RowCount()) return;
+  if (FEditor.Row == Index) {
+    FEditor.Col = -1;
+    FEditor.Row = -1;
+  } else if (FEditor.Row > Index) {
+    --FEditor.Row;
   }
 }
 
 void TCustomGridVd::EditorCellCountChanged() {
-  if (FInplaceCol >= ColCount() || FInplaceRow >= RowCount()) {
-    FInplaceCol = -1;
-    FInplaceRow = -1;
+  if (FEditor.Col >= ColCount() || FEditor.Row >= RowCount()) {
+    FEditor.Col = -1;
+    FEditor.Row = -1;
   }
 }
 
@@ -207,9 +207,9 @@ bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift) {
     case win::VK_UP:
     case win::VK_DOWN: return true;
     case win::VK_HOME:
-    case win::VK_LEFT: return always && (ctrl || EditorCaretOf(FInplaceEdit).AtStart);
+    case win::VK_LEFT: return always && (ctrl || EditorCaretOf(FEditor.Edit).AtStart);
     case win::VK_END:
-    case win::VK_RIGHT: return always && (ctrl || EditorCaretOf(FInplaceEdit).AtEnd);
+    case win::VK_RIGHT: return always && (ctrl || EditorCaretOf(FEditor.Edit).AtEnd);
     case win::VK_INSERT: return Shift.Empty();
     case win::VK_DELETE: return ctrl;
     default: return false;
@@ -219,7 +219,7 @@ bool TCustomGridVd::IsEditorKeyForGrid(rtl::Word Key, ui::TShiftState Shift) {
 void TCustomGridVd::KeyPress(char16_t& Key) {
   TCustomControlVd::KeyPress(Key);
   if (FOptions.Contains(goAlwaysShowEditorVd) || Key != u'\r' || !FOptions.Contains(goEditingVd)) return;
-  if (FEditorMode)
+  if (FEditor.Mode)
     HideEditor();
   else
     ShowEditor();
@@ -234,13 +234,13 @@ void TCustomGridVd::DoExit() {
 // --- Focus and the messages that concern the editor.
 
 void TCustomGridVd::SetFocusInternally(ui::TWinControl* Control) {
-  rtl::TemporaryChange<bool> resetting(FInternalFocusResetting, true);
+  rtl::TemporaryChange<bool> resetting(FEditor.InternalFocusResetting, true);
   win::SetFocus(Control->Handle());
 }
 
 bool TCustomGridVd::IsEditorWindow(win::HWND Wnd) {
-  if (FInplaceEdit == nullptr || !FInplaceEdit->HandleAllocated() || Wnd == 0) return false;
-  return Wnd == FInplaceEdit->Handle() || win::IsChild(FInplaceEdit->Handle(), Wnd);
+  if (FEditor.Edit == nullptr || !FEditor.Edit->HandleAllocated() || Wnd == 0) return false;
+  return Wnd == FEditor.Edit->Handle() || win::IsChild(FEditor.Edit->Handle(), Wnd);
 }
 
 void TCustomGridVd::WMChar(ui::TMessage& Message) {
@@ -254,22 +254,22 @@ void TCustomGridVd::WMChar(ui::TMessage& Message) {
 // The focus passing between the grid and its own editor is no change for the grid: the
 // editor stays, and the cell is not painted again.
 void TCustomGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
-  FFocused = Focused;
+  FEditor.Focused = Focused;
   TCustomControlVd::WindowFocusChanged(Focused, OtherWindow);
   if (Focused) {
-    if (!FInternalFocusResetting && !IsEditorWindow(OtherWindow)) {
+    if (!FEditor.InternalFocusResetting && !IsEditorWindow(OtherWindow)) {
       Invalidate();
       UpdateEdit();
     }
     return;
   }
   Invalidate();
-  if (!FInternalFocusResetting && FInplaceEdit != nullptr && !IsEditorWindow(OtherWindow)) HideInplaceEdit();
+  if (!FEditor.InternalFocusResetting && FEditor.Edit != nullptr && !IsEditorWindow(OtherWindow)) HideInplaceEdit();
 }
 
 void TCustomGridVd::FontChanged() {
   TCustomControlVd::FontChanged();
-  if (FInplaceEdit != nullptr) FInplaceEdit->SetFont(Font());
+  if (FEditor.Edit != nullptr) FEditor.Edit->SetFont(Font());
 }
 
 void TCustomGridVd::CMWantSpecialKey(ui::TMessage& Message) {

@@ -76,12 +76,12 @@ rtl::Integer GeometryCellAt(TGridAxisDataVd* Axis, rtl::Integer V, bool ContraIn
 void TCustomGridVd::CalcBoxRect(const TGridRect& GridRect, gfx::TRect& ARect, bool MirrorRightToLeft, bool ClipToFixed) {
   ARect = {};
   if (GridRect.Right < GridRect.Left || GridRect.Bottom < GridRect.Top) return;
-  gfx::TRect r{GeometryCellStart(FHorzAxis, GridRect.Left, ClipToFixed),
-               GeometryCellStart(FVertAxis, GridRect.Top, ClipToFixed),
-               GeometryCellStop(FHorzAxis, GridRect.Right, ClipToFixed),
-               GeometryCellStop(FVertAxis, GridRect.Bottom, ClipToFixed)};
+  gfx::TRect r{GeometryCellStart(FHorzAxis.get(), GridRect.Left, ClipToFixed),
+               GeometryCellStart(FVertAxis.get(), GridRect.Top, ClipToFixed),
+               GeometryCellStop(FHorzAxis.get(), GridRect.Right, ClipToFixed),
+               GeometryCellStop(FVertAxis.get(), GridRect.Bottom, ClipToFixed)};
   if (r.Right < r.Left || r.Bottom < r.Top) return;
-  if (MirrorRightToLeft && UseRightToLeftAlignment() && !FCanvasRightToLeftReflected)
+  if (MirrorRightToLeft && UseRightToLeftAlignment() && !FPaint.CanvasRightToLeftReflected)
     FHorzAxis->SwapRightToLeftPoses(r.Left, r.Right);
   ARect = r;
 }
@@ -109,7 +109,7 @@ void TCustomGridVd::CalcCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Int
 
 TGridCoord TCustomGridVd::MouseCoord(int X, int Y) {
   if (UseRightToLeftAlignment()) X = FHorzAxis->RightToLeftReflect(X);
-  TGridCoord cell{GeometryCellAt(FHorzAxis, X, false), GeometryCellAt(FVertAxis, Y, true)};
+  TGridCoord cell{GeometryCellAt(FHorzAxis.get(), X, false), GeometryCellAt(FVertAxis.get(), Y, true)};
   if (cell.X < 0 || cell.X >= FullColCount()) cell.X = -1;
   if (cell.Y < 0 || cell.Y >= FullRowCount()) cell.Y = -1;
   return cell;

@@ -22,7 +22,7 @@ void TCustomGridVd::DoGesture(const ui::TGestureEventInfo& EventInfo, bool& Hand
   if (EventInfo.GestureID != ui::igiPan) return TCustomControlVd::DoGesture(EventInfo, Handled);
   Handled = true;
   if (EventInfo.Flags.Contains(ui::gfBegin)) {
-    FPanPoint = EventInfo.Location;
+    FMouse.PanPoint = EventInfo.Location;
     return;
   }
   if (EventInfo.Flags.Contains(ui::gfEnd)) return;
@@ -30,20 +30,20 @@ void TCustomGridVd::DoGesture(const ui::TGestureEventInfo& EventInfo, bool& Hand
   // Moves the reference a whole number of units along the movement, so what is left
   // over counts toward the next line in the same direction.
   const auto pan = [this, &EventInfo](bool Vertical, int Delta, int& Reference, int Location) {
-    const rtl::Integer unit = GesturePanUnit(Vertical ? FVertAxis : FHorzAxis);
+    const rtl::Integer unit = GesturePanUnit(Vertical ? FVertAxis.get() : FHorzAxis.get());
     if (unit <= 0) return;
     const rtl::Integer lines = std::abs(Delta) / unit;
     if (lines == 0) return;
     for (rtl::Integer i = 0; i < lines; ++i)
       ScrollBarMessage(Vertical, Delta > 0 ? ui::scLineUp : ui::scLineDown, true, 0);
     const int remainder = Delta - static_cast<int>(lines * unit) * (Delta > 0 ? 1 : -1);
-    FPanPoint = EventInfo.Location;
+    FMouse.PanPoint = EventInfo.Location;
     Reference = Location - remainder;
   };
-  const int dY = EventInfo.Location.Y - FPanPoint.Y;
-  if (std::abs(dY) > 1) return pan(true, dY, FPanPoint.Y, EventInfo.Location.Y);
-  const int dX = EventInfo.Location.X - FPanPoint.X;
-  if (std::abs(dX) >= 2) pan(false, dX, FPanPoint.X, EventInfo.Location.X);
+  const int dY = EventInfo.Location.Y - FMouse.PanPoint.Y;
+  if (std::abs(dY) > 1) return pan(true, dY, FMouse.PanPoint.Y, EventInfo.Location.Y);
+  const int dX = EventInfo.Location.X - FMouse.PanPoint.X;
+  if (std::abs(dX) >= 2) pan(false, dX, FMouse.PanPoint.X, EventInfo.Location.X);
 }
 
 }  // namespace vd

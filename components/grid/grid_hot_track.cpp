@@ -17,24 +17,24 @@ void TCustomGridVd::UpdateHotTrackInfo(int X, int Y) {
   if (Designing()) return;
   const TGridCoord cell = MouseCoord(X, Y);
   if (CanHotTrackCell(cell.X, cell.Y)) {
-    if (cell != FHotTrackCell) {
-      if (HotTrackValidCell(FHotTrackCell)) InvalidateCell(FHotTrackCell.X, FHotTrackCell.Y);
+    if (cell != FHotTrack.Cell) {
+      if (HotTrackValidCell(FHotTrack.Cell)) InvalidateCell(FHotTrack.Cell.X, FHotTrack.Cell.Y);
       if (HotTrackValidCell(cell)) InvalidateCell(cell.X, cell.Y);
-      FHotTrackCell = cell;
+      FHotTrack.Cell = cell;
     }
-  } else if (HotTrackValidCell(FHotTrackCell)) {
-    InvalidateCell(FHotTrackCell.X, FHotTrackCell.Y);
-    FHotTrackCell = {-1, -1};
+  } else if (HotTrackValidCell(FHotTrack.Cell)) {
+    InvalidateCell(FHotTrack.Cell.X, FHotTrack.Cell.Y);
+    FHotTrack.Cell = {-1, -1};
   }
-  if (HotTrackValidCell(FHotTrackCell)) {
-    const gfx::TRect r = CellRect(FHotTrackCell.X, FHotTrackCell.Y);
-    FHotTrackInCellPos = {X - r.Left, Y - r.Top};
+  if (HotTrackValidCell(FHotTrack.Cell)) {
+    const gfx::TRect r = CellRect(FHotTrack.Cell.X, FHotTrack.Cell.Y);
+    FHotTrack.InCellPos = {X - r.Left, Y - r.Top};
   }
-  FillHotTrackSpot(FNewHotTrackSpot, X, Y);
-  if (!HotTrackSpotsEqual(FNewHotTrackSpot, FOldHotTrackSpot)) {
-    for (TGridHotTrackSpotVd* spot : {FNewHotTrackSpot, FOldHotTrackSpot})
+  FillHotTrackSpot(FHotTrack.NewSpot.get(), X, Y);
+  if (!HotTrackSpotsEqual(FHotTrack.NewSpot.get(), FHotTrack.OldSpot.get())) {
+    for (TGridHotTrackSpotVd* spot : {FHotTrack.NewSpot.get(), FHotTrack.OldSpot.get()})
       if (spot->Col() >= 0 && spot->Row() >= 0) InvalidateHotTrackSpot(spot);
-    FOldHotTrackSpot->Assign(FNewHotTrackSpot);
+    FHotTrack.OldSpot->Assign(FHotTrack.NewSpot.get());
   }
 }
 

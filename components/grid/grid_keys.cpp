@@ -100,7 +100,7 @@ void TCustomGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) {
 }
 
 rtl::Integer TCustomGridVd::PageDownRow() {
-  TGridAxisDataVd* V = FVertAxis;
+  TGridAxisDataVd* V = FVertAxis.get();
   const rtl::Int64 y = V->RolStartVisPos() + V->RolClientLen();
   rtl::Integer p = V->RolCelCount() - 1;
   if (y < V->RolLen()) {
@@ -119,7 +119,7 @@ rtl::Integer TCustomGridVd::PageDownRow() {
 }
 
 rtl::Integer TCustomGridVd::PageUpRow() {
-  TGridAxisDataVd* V = FVertAxis;
+  TGridAxisDataVd* V = FVertAxis.get();
   const rtl::Int64 y = V->RolStartVisPos() - V->RolClientLen();
   rtl::Integer cel = 0;
   rtl::Int64 ofs = y;

@@ -32,7 +32,7 @@ void TCustomGridVd::CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer Win
   Axis->SetGridClientStart(WinStart + StartIndent);
   Axis->SetGridClientStop(WinStop - StopIndent);
   auto contraLen = static_cast<rtl::Integer>(Axis->SumCelLens(Axis->CelCount(), Axis->ContraCelCount()));
-  if (Axis->ContraCelCount() > 0 && ContraLine) contraLen += FGridLineWidth;
+  if (Axis->ContraCelCount() > 0 && ContraLine) contraLen += FLook.GridLineWidth;
   Axis->SetContraLen(contraLen);
   Axis->SetContraStart(WinStop - StopIndent - contraLen);
   Axis->SetFixedBoundary(WinStart + StartIndent + Axis->GetFixedCelPos(Axis->FixedCelCount()));
@@ -48,7 +48,10 @@ void TCustomGridVd::ShrinkForScrollBar(TGridAxisDataVd* Axis, TGridScrollBarVd* 
 }
 
 void TCustomGridVd::UpdateBoundaries() {
-  if (FHorzAxis == nullptr || BoundariesUpdating() || ComponentState().Contains(rtl::csLoading)) return;
+  // Nothing to lay out before the axes are made or once the grid is on its way out.
+  if (FHorzAxis == nullptr || BoundariesUpdating() ||
+      ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying))
+    return;
   BeginBoundariesUpdate();
   rtl::ScopeExit done([this] {
     EndBoundariesUpdate();
@@ -56,23 +59,23 @@ void TCustomGridVd::UpdateBoundaries() {
   });
   FWinClientBoundary = HandleAllocated() ? gfx::TRect{0, 0, ClientWidth(), ClientHeight()}
                                          : gfx::TRect{0, 0, Width(), Height()};
-  CalcAxisClientBounds(FHorzAxis, FWinClientBoundary.Left, FWinClientBoundary.Right, FOutBoundaryData->LeftIndent(),
-                       FOutBoundaryData->RightIndent(), FOptions.Contains(goContraVertBoundaryLineVd));
-  CalcAxisClientBounds(FVertAxis, FWinClientBoundary.Top, FWinClientBoundary.Bottom, FOutBoundaryData->TopIndent(),
-                       FOutBoundaryData->BottomIndent(), FOptions.Contains(goContraHorzBoundaryLineVd));
+  CalcAxisClientBounds(FHorzAxis.get(), FWinClientBoundary.Left, FWinClientBoundary.Right, FLook.OutBoundaryData->LeftIndent(),
+                       FLook.OutBoundaryData->RightIndent(), FOptions.Contains(goContraVertBoundaryLineVd));
+  CalcAxisClientBounds(FVertAxis.get(), FWinClientBoundary.Top, FWinClientBoundary.Bottom, FLook.OutBoundaryData->TopIndent(),
+                       FLook.OutBoundaryData->BottomIndent(), FOptions.Contains(goContraHorzBoundaryLineVd));
   // The second bar is asked after the first took its room, so it sees the space left.
-  if (FHorzScrollBar->IsScrollBarShowing()) {
-    ShrinkForScrollBar(FVertAxis, FHorzScrollBar);
-    if (FVertScrollBar->IsScrollBarShowing()) ShrinkForScrollBar(FHorzAxis, FVertScrollBar);
-  } else if (FVertScrollBar->IsScrollBarShowing()) {
-    ShrinkForScrollBar(FHorzAxis, FVertScrollBar);
-    if (FHorzScrollBar->IsScrollBarShowing()) ShrinkForScrollBar(FVertAxis, FHorzScrollBar);
+  if (FScrollBars.Horz->IsScrollBarShowing()) {
+    ShrinkForScrollBar(FVertAxis.get(), FScrollBars.Horz.get());
+    if (FScrollBars.Vert->IsScrollBarShowing()) ShrinkForScrollBar(FHorzAxis.get(), FScrollBars.Vert.get());
+  } else if (FScrollBars.Vert->IsScrollBarShowing()) {
+    ShrinkForScrollBar(FHorzAxis.get(), FScrollBars.Vert.get());
+    if (FScrollBars.Horz->IsScrollBarShowing()) ShrinkForScrollBar(FVertAxis.get(), FScrollBars.Horz.get());
   }
   LimitScrollPositions(!IsSmoothHorzScroll(), !IsSmoothVertScroll());
   FHorzAxis->UpdateVisCells();
   FVertAxis->UpdateVisCells();
   UpdateScrollBars();
-  if (FInplaceEdit != nullptr) UpdateEdit();
+  if (FEditor.Edit != nullptr) UpdateEdit();
 }
 
 void TCustomGridVd::LimitScrollPositions(bool SnapHorz, bool SnapVert) {
@@ -93,8 +96,8 @@ void TCustomGridVd::CalcMaxScrollPositions(rtl::Int64& HorzMax, rtl::Int64& Vert
     if (offset > 0 && cel < Axis->RolCelCount() - 1) ++cel;
     Max = Axis->GetRolLocCelPosArr(cel);
   };
-  limit(FHorzAxis, HorzMax, SnapHorz);
-  limit(FVertAxis, VertMax, SnapVert);
+  limit(FHorzAxis.get(), HorzMax, SnapHorz);
+  limit(FVertAxis.get(), VertMax, SnapVert);
 }
 
 void TCustomGridVd::GetHorzScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) {
@@ -115,17 +118,17 @@ void TCustomGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, in
 }
 
 void TCustomGridVd::UpdateScrollBars() {
-  if (FHorzScrollBarPanelControl == nullptr || FVertScrollBarPanelControl == nullptr) return;
+  if (FScrollBars.HorzPanel == nullptr || FScrollBars.VertPanel == nullptr) return;
   int position = 0;
   int min = 0;
   int max = 0;
   int page = 0;
-  FHorzScrollBar->GetScrollBarParams(position, min, max, page);
+  FScrollBars.Horz->GetScrollBarParams(position, min, max, page);
   GetHorzScrollBarParams(position, min, max, page);
-  FHorzScrollBar->SetScrollBarParams(position, min, max, page);
-  FVertScrollBar->GetScrollBarParams(position, min, max, page);
+  FScrollBars.Horz->SetScrollBarParams(position, min, max, page);
+  FScrollBars.Vert->GetScrollBarParams(position, min, max, page);
   GetVertScrollBarParams(position, min, max, page);
-  FVertScrollBar->SetScrollBarParams(position, min, max, page);
+  FScrollBars.Vert->SetScrollBarParams(position, min, max, page);
   UpdateScrollBarPanels();
 }
 
@@ -135,27 +138,27 @@ gfx::TRect TCustomGridVd::ExtraGripBounds(rtl::Integer& CornerW, rtl::Integer& C
                                           rtl::Integer& LeftInset, rtl::Integer VS, rtl::Integer HS) {
   const rtl::Integer cw = ClientWidth();
   const rtl::Integer ch = ClientHeight();
-  const rtl::Integer vsz = FVertScrollBar->ActualSize();
-  const rtl::Integer hsz = FHorzScrollBar->ActualSize();
+  const rtl::Integer vsz = FScrollBars.Vert->ActualSize();
+  const rtl::Integer hsz = FScrollBars.Horz->ActualSize();
   gfx::TRect r;
-  switch (FSizeGripPostion) {
+  switch (FScrollBars.SizeGripPostion) {
     case sgpTopLeft:
       r = {0, 0, hsz, vsz};
-      FExtraSizeGripControl->SetTriangleWindow(true);
+      FScrollBars.ExtraSizeGrip->SetTriangleWindow(true);
       break;
     case sgpTopRight:
       TopInset = vsz;
       r = {cw - hsz, 0, cw, vsz};
-      FExtraSizeGripControl->SetTriangleWindow(VS == 0);
+      FScrollBars.ExtraSizeGrip->SetTriangleWindow(VS == 0);
       break;
     case sgpBottomLeft:
       LeftInset = vsz;
       r = {0, ch - vsz, hsz, ch};
-      FExtraSizeGripControl->SetTriangleWindow(HS == 0);
-      if (UseRightToLeftAlignment() && ((HS > 0 && VS > 0) || FSizeGripAlwaysShow)) {
+      FScrollBars.ExtraSizeGrip->SetTriangleWindow(HS == 0);
+      if (UseRightToLeftAlignment() && ((HS > 0 && VS > 0) || FScrollBars.SizeGripAlwaysShow)) {
         CornerW = vsz;
-        CornerH = FHorzScrollBar->ActualScrollBarBoxSize();
-        FExtraSizeGripControl->SetTriangleWindow(VS == 0);
+        CornerH = FScrollBars.Horz->ActualScrollBarBoxSize();
+        FScrollBars.ExtraSizeGrip->SetTriangleWindow(VS == 0);
       }
       break;
     case sgpBottomRight:
@@ -167,11 +170,11 @@ gfx::TRect TCustomGridVd::ExtraGripBounds(rtl::Integer& CornerW, rtl::Integer& C
 }
 
 void TCustomGridVd::UpdateScrollBarPanels() {
-  if (!HandleAllocated() || FCornerScrollBarPanelControl == nullptr) return;
-  const bool vertShowing = FVertScrollBar->IsScrollBarShowing();
-  const bool horzShowing = FHorzScrollBar->IsScrollBarShowing();
-  const rtl::Integer VS = vertShowing ? FVertScrollBar->ActualSize() : 0;
-  const rtl::Integer HS = horzShowing ? FHorzScrollBar->ActualSize() : 0;
+  if (!HandleAllocated() || FScrollBars.CornerPanel == nullptr) return;
+  const bool vertShowing = FScrollBars.Vert->IsScrollBarShowing();
+  const bool horzShowing = FScrollBars.Horz->IsScrollBarShowing();
+  const rtl::Integer VS = vertShowing ? FScrollBars.Vert->ActualSize() : 0;
+  const rtl::Integer HS = horzShowing ? FScrollBars.Horz->ActualSize() : 0;
   rtl::Integer cornerW = 0;
   rtl::Integer cornerH = 0;
   rtl::Integer topInset = 0;
@@ -179,47 +182,47 @@ void TCustomGridVd::UpdateScrollBarPanels() {
   const bool rtl = UseRightToLeftAlignment();
   const auto mirrored = [rtl](TSizeGripPosition p) { return rtl ? MirrorSizeGripPositionVd(p) : p; };
 
-  if (FSizeGripPostion == sgpBottomRight) {
-    FExtraSizeGripControl->SetVisible(false);
-    FCornerScrollBarPanelControl->SetGripActiveStatus(FSizeGripAlwaysShow ? gasAlwaysVd : gasAutoVd);
-    if ((HS > 0 && VS > 0) || FSizeGripAlwaysShow) {
-      cornerW = FVertScrollBar->ActualSize();
-      cornerH = FHorzScrollBar->ActualScrollBarBoxSize();
+  if (FScrollBars.SizeGripPostion == sgpBottomRight) {
+    FScrollBars.ExtraSizeGrip->SetVisible(false);
+    FScrollBars.CornerPanel->SetGripActiveStatus(FScrollBars.SizeGripAlwaysShow ? gasAlwaysVd : gasAutoVd);
+    if ((HS > 0 && VS > 0) || FScrollBars.SizeGripAlwaysShow) {
+      cornerW = FScrollBars.Vert->ActualSize();
+      cornerH = FScrollBars.Horz->ActualScrollBarBoxSize();
     }
-    FCornerScrollBarPanelControl->SetPosition(mirrored(sgpBottomRight));
+    FScrollBars.CornerPanel->SetPosition(mirrored(sgpBottomRight));
   } else {
-    FCornerScrollBarPanelControl->SetGripActiveStatus(gasNeverVd);
+    FScrollBars.CornerPanel->SetGripActiveStatus(gasNeverVd);
     const gfx::TRect grip = ExtraGripBounds(cornerW, cornerH, topInset, leftInset, VS, HS);
-    FExtraSizeGripControl->SetBounds(grip.Left, grip.Top, grip.Width(), grip.Height());
-    FExtraSizeGripControl->SetGripActiveStatus(gasAlwaysVd);
-    FExtraSizeGripControl->SetPosition(mirrored(FSizeGripPostion));
-    FExtraSizeGripControl->SetVisible(true);
+    FScrollBars.ExtraSizeGrip->SetBounds(grip.Left, grip.Top, grip.Width(), grip.Height());
+    FScrollBars.ExtraSizeGrip->SetGripActiveStatus(gasAlwaysVd);
+    FScrollBars.ExtraSizeGrip->SetPosition(mirrored(FScrollBars.SizeGripPostion));
+    FScrollBars.ExtraSizeGrip->SetVisible(true);
   }
 
   const rtl::Integer cw = ClientWidth();
   const rtl::Integer ch = ClientHeight();
   if (!rtl) {
-    FVertScrollBarPanelControl->SetBounds(cw - VS, topInset, VS, ch - cornerH - topInset);
+    FScrollBars.VertPanel->SetBounds(cw - VS, topInset, VS, ch - cornerH - topInset);
     // A grip on the left leaves the vertical bar's column alone.
-    const bool gripLeft = FSizeGripPostion == sgpTopLeft || FSizeGripPostion == sgpBottomLeft;
-    FHorzScrollBarPanelControl->SetBounds(leftInset, ch - HS, gripLeft ? cw - leftInset - VS : cw - cornerW - topInset,
+    const bool gripLeft = FScrollBars.SizeGripPostion == sgpTopLeft || FScrollBars.SizeGripPostion == sgpBottomLeft;
+    FScrollBars.HorzPanel->SetBounds(leftInset, ch - HS, gripLeft ? cw - leftInset - VS : cw - cornerW - topInset,
                                           HS);
-    FCornerScrollBarPanelControl->SetBounds(cw - cornerW, ch - cornerH, cornerW, cornerH);
+    FScrollBars.CornerPanel->SetBounds(cw - cornerW, ch - cornerH, cornerW, cornerH);
   } else {
-    FVertScrollBarPanelControl->SetBounds(0, topInset, VS, ch - cornerH - topInset);
-    FHorzScrollBarPanelControl->SetBounds(VS, ch - HS, cw - VS - leftInset, HS);
-    FCornerScrollBarPanelControl->SetBounds(0, ch - cornerH, cornerW, cornerH);
+    FScrollBars.VertPanel->SetBounds(0, topInset, VS, ch - cornerH - topInset);
+    FScrollBars.HorzPanel->SetBounds(VS, ch - HS, cw - VS - leftInset, HS);
+    FScrollBars.CornerPanel->SetBounds(0, ch - cornerH, cornerW, cornerH);
   }
-  FVertScrollBarPanelControl->SetVisible(true);
-  FHorzScrollBarPanelControl->SetVisible(true);
-  FVertScrollBarPanelControl->SetKeepMaxSizeInDefault(FVertScrollBar->IsKeepMaxSizeInDefault());
-  FHorzScrollBarPanelControl->SetKeepMaxSizeInDefault(FHorzScrollBar->IsKeepMaxSizeInDefault());
-  FCornerScrollBarPanelControl->SetVisible(true);
-  FCornerScrollBarPanelControl->SetTriangleWindow(HS == 0 && VS == 0 && FSizeGripAlwaysShow);
+  FScrollBars.VertPanel->SetVisible(true);
+  FScrollBars.HorzPanel->SetVisible(true);
+  FScrollBars.VertPanel->SetKeepMaxSizeInDefault(FScrollBars.Vert->IsKeepMaxSizeInDefault());
+  FScrollBars.HorzPanel->SetKeepMaxSizeInDefault(FScrollBars.Horz->IsKeepMaxSizeInDefault());
+  FScrollBars.CornerPanel->SetVisible(true);
+  FScrollBars.CornerPanel->SetTriangleWindow(HS == 0 && VS == 0 && FScrollBars.SizeGripAlwaysShow);
 
-  if (vertShowing != FVertScrollBarIsShowing || horzShowing != FHorzScrollBarIsShowing) {
-    FVertScrollBarIsShowing = vertShowing;
-    FHorzScrollBarIsShowing = horzShowing;
+  if (vertShowing != FScrollBars.VertShowing || horzShowing != FScrollBars.HorzShowing) {
+    FScrollBars.VertShowing = vertShowing;
+    FScrollBars.HorzShowing = horzShowing;
     ScrollBarPanelsLaidOut();
   }
 }
@@ -227,7 +230,7 @@ void TCustomGridVd::UpdateScrollBarPanels() {
 void TCustomGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   UpdateScrollBars();
   if (!HandleAllocated()) return;
-  if (FEditorMode && FInplaceEdit != nullptr && CanEditShow()) UpdateEdit();
+  if (FEditor.Mode && FEditor.Edit != nullptr && CanEditShow()) UpdateEdit();
   if (!PaintLocked() && !BoundariesUpdating() && win::GetCapture() == 0) {
     gfx::TPoint cursor;
     if (win::GetCursorPos(cursor)) {
@@ -272,7 +275,7 @@ void TCustomGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldV
 }
 
 void TCustomGridVd::RolStartVisPosChanged(TGridAxisDataVd* Axis, rtl::Int64 OldPos) {
-  if (Axis == FHorzAxis)
+  if (Axis == FHorzAxis.get())
     ScrollPositionChanged(OldPos, VertRolStartVisPos());
   else
     ScrollPositionChanged(HorzRolStartVisPos(), OldPos);
@@ -289,7 +292,7 @@ bool TCustomGridVd::AxesPositionsCurrent() const {
 
 void TCustomGridVd::AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index) {
   if (Index < Axis->FixedCelCount() || Index >= Axis->CelCount()) UpdateBoundaries();
-  if (Axis == FHorzAxis)
+  if (Axis == FHorzAxis.get())
     ColWidthsChanged();
   else
     RowHeightsChanged();
@@ -297,8 +300,8 @@ void TCustomGridVd::AxisCelLenChanged(TGridAxisDataVd* Axis, rtl::Integer Index)
 
 void TCustomGridVd::AxisCelMoved(TGridAxisDataVd* Axis, rtl::Integer FromIndex, rtl::Integer ToIndex) {
   Invalidate();
-  EditorCellMoved(Axis == FHorzAxis, FromIndex, ToIndex);
-  if (Axis == FHorzAxis)
+  EditorCellMoved(Axis == FHorzAxis.get(), FromIndex, ToIndex);
+  if (Axis == FHorzAxis.get())
     ColumnMoved(FromIndex, ToIndex);
   else
     RowMoved(FromIndex, ToIndex);

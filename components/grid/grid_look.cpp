@@ -11,11 +11,11 @@ namespace vd {
 // A grid whose draw style was freed answers from the built-in rules rather than reading
 // through a missing style.
 TGridSelectionDrawStyleVd TCustomGridVd::GetSelectionDrawStyle() {
-  return FDrawStyle != nullptr ? FDrawStyle->GetActualSelectionStyle() : GridBuiltInSelectionStyle();
+  return FLook.DrawStyle != nullptr ? FLook.DrawStyle->GetActualSelectionStyle() : GridBuiltInSelectionStyle();
 }
 
 bool TCustomGridVd::IsDrawFocusFrame() {
-  return FDrawStyle != nullptr ? FDrawStyle->DrawFocusFrame() : GridBuiltInDrawFocusFrame(GridBuiltInSelectionStyle());
+  return FLook.DrawStyle != nullptr ? FLook.DrawStyle->DrawFocusFrame() : GridBuiltInDrawFocusFrame(GridBuiltInSelectionStyle());
 }
 
 void TCustomGridVd::DrawStyleChanged() { Invalidate(); }
@@ -25,23 +25,23 @@ bool TCustomGridVd::IsGridLinesDrawn(bool Horizontal) {
                     : FOptions.Contains(goFixedVertLineVd) || FOptions.Contains(goVertLineVd);
 }
 
-rtl::Integer TCustomGridVd::GetHorzLineWidth() { return IsGridLinesDrawn(true) ? FGridLineWidth : 0; }
+rtl::Integer TCustomGridVd::GetHorzLineWidth() { return IsGridLinesDrawn(true) ? FLook.GridLineWidth : 0; }
 
-rtl::Integer TCustomGridVd::GetVertLineWidth() { return IsGridLinesDrawn(false) ? FGridLineWidth : 0; }
+rtl::Integer TCustomGridVd::GetVertLineWidth() { return IsGridLinesDrawn(false) ? FLook.GridLineWidth : 0; }
 
 bool TCustomGridVd::NeedBufferedPaint() { return gfx::StyleServicesEnabled(); }
 
 void TCustomGridVd::UpdateFixedLineColor() {
-  FFixedLineColor = gfx::StyleServices()->GetSystemColor(FFlat ? gfx::clGray : gfx::clBlack);
+  FLook.FixedLineColor = gfx::StyleServices()->GetSystemColor(FLook.Flat ? gfx::clGray : gfx::clBlack);
 }
 
-bool TCustomGridVd::IsBackgroundShowing() { return FBackgroundData->Showing(); }
+bool TCustomGridVd::IsBackgroundShowing() { return FLook.BackgroundData->Showing(); }
 
-bool TCustomGridVd::HasBackground() { return FBackgroundData->Showing(); }
+bool TCustomGridVd::HasBackground() { return FLook.BackgroundData->Showing(); }
 
-bool TCustomGridVd::IsSmoothHorzScroll() { return FHorzScrollBar->SmoothStep(); }
+bool TCustomGridVd::IsSmoothHorzScroll() { return FScrollBars.Horz->SmoothStep(); }
 
-bool TCustomGridVd::IsSmoothVertScroll() { return FVertScrollBar->SmoothStep(); }
+bool TCustomGridVd::IsSmoothVertScroll() { return FScrollBars.Vert->SmoothStep(); }
 
 rtl::Integer TCustomGridVd::GetWheelScrollStep() {
   return std::max((FVertAxis->ContraStart() - FVertAxis->FixedBoundary()) / 20, 1);

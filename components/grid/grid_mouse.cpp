@@ -38,9 +38,9 @@ void TCustomGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, in
   if (Button == ui::mbLeft && Shift.Contains(ui::ssDouble)) {
     DblClick();
   } else if (Button == ui::mbLeft) {
-    CalcSizingState(X, Y, FGridState, FSizingIndex, FSizingPos, FSizingOfs);
+    CalcSizingState(X, Y, FGridState, FSizing.Index, FSizing.Pos, FSizing.Ofs);
     if (FGridState != gsNormalVd) {
-      if (FGridState == gsColSizingVd && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
+      if (FGridState == gsColSizingVd && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
       CalcDrawenSizingPos();
       DrawSizingLine();
       return;
@@ -51,10 +51,10 @@ void TCustomGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, in
     if (outside) {
       if (options.Contains(goRowMovingVd) && cell.X >= 0 && cell.X < FixedColCount() && cell.Y >= FixedRowCount() &&
           cell.Y < RowCount()) {
-        FMoveFromIndex = cell.Y;
-        FMoveToIndex = cell.Y;
-        FMoveFromCellOriginDistance = X - CellRect(cell.X, cell.Y).Left;
-        if (BeginRowDrag(FMoveFromIndex, FMoveToIndex, {X, Y})) {
+        FMove.FromIndex = cell.Y;
+        FMove.ToIndex = cell.Y;
+        FMove.FromCellOriginDistance = X - CellRect(cell.X, cell.Y).Left;
+        if (BeginRowDrag(FMove.FromIndex, FMove.ToIndex, {X, Y})) {
           FGridState = gsRowMovingVd;
           rowMoveBegun = true;
           Update();
@@ -100,12 +100,12 @@ void TCustomGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, in
 }
 
 void TCustomGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  FMouseMovePos = {X, Y};
+  FMouse.MovePos = {X, Y};
   switch (FGridState) {
     case gsRowSizingVd:
     case gsColSizingVd:
       DrawSizingLine();
-      FSizingPos = (FGridState == gsRowSizingVd ? Y : X) + FSizingOfs;
+      FSizing.Pos = (FGridState == gsRowSizingVd ? Y : X) + FSizing.Ofs;
       DrawSizingLine();
       break;
     case gsSelectingVd: {
@@ -125,9 +125,9 @@ void TCustomGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
       if (Designing()) {
         const TGridCoord cell = MouseCoord(X, Y);
         if (FGridState == gsRowMovingVd)
-          AdjustMovePosition(Y, cell.Y, {X, Y}, true, FVertAxis);
+          AdjustMovePosition(Y, cell.Y, {X, Y}, true, FVertAxis.get());
         else
-          AdjustMovePosition(X, cell.X, {X, Y}, false, FHorzAxis);
+          AdjustMovePosition(X, cell.X, {X, Y}, false, FHorzAxis.get());
       }
       break;
     case gsNormalVd:
@@ -154,13 +154,13 @@ void TCustomGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int 
     case gsColSizingVd: {
       DrawSizingLine();
       const bool cols = FGridState == gsColSizingVd;
-      if (cols && UseRightToLeftAlignment()) FSizingPos = ClientWidth() - FSizingPos;
-      const rtl::Integer newLen = CalcNewSizeLen(cols ? FHorzAxis : FVertAxis);
+      if (cols && UseRightToLeftAlignment()) FSizing.Pos = ClientWidth() - FSizing.Pos;
+      const rtl::Integer newLen = CalcNewSizeLen(cols ? FHorzAxis.get() : FVertAxis.get());
       if (newLen > 1) {
         if (cols)
-          SetColWidths(FSizingIndex, newLen);
+          SetColWidths(FSizing.Index, newLen);
         else
-          SetRowHeights(FSizingIndex, newLen);
+          SetRowHeights(FSizing.Index, newLen);
         NotifyDesignerModified();
       }
       break;
@@ -171,13 +171,13 @@ void TCustomGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int 
       HideMove();
       SetGridTimer(false, 0);
       const gfx::TPoint pt{X, Y};
-      const bool agreed = rows ? EndRowDrag(FMoveFromIndex, FMoveToIndex, pt)
-                               : EndColumnDrag(FMoveFromIndex, FMoveToIndex, pt);
-      if (agreed && FMoveFromIndex != FMoveToIndex) {
+      const bool agreed = rows ? EndRowDrag(FMove.FromIndex, FMove.ToIndex, pt)
+                               : EndColumnDrag(FMove.FromIndex, FMove.ToIndex, pt);
+      if (agreed && FMove.FromIndex != FMove.ToIndex) {
         if (rows)
-          MoveRow(FMoveFromIndex, FMoveToIndex);
+          MoveRow(FMove.FromIndex, FMove.ToIndex);
         else
-          MoveColumn(FMoveFromIndex, FMoveToIndex);
+          MoveColumn(FMove.FromIndex, FMove.ToIndex);
         NotifyDesignerModified();
       }
       UpdateEdit();
@@ -207,12 +207,12 @@ void TCustomGridVd::WndProc(ui::TMessage& Message) {
 
 void TCustomGridVd::WMNCHitTest(ui::TMessage& Message) {
   TCustomControlVd::Dispatch(Message);
-  FHitTest = ScreenToClient(win::LParamToPoint(Message.LParam));
+  FMouse.HitTest = ScreenToClient(win::LParamToPoint(Message.LParam));
 }
 
 void TCustomGridVd::WMSetCursor(ui::TMessage& Message) {
   if (HandleAllocated() && reinterpret_cast<win::HWND>(Message.WParam) == Handle()) {
-    const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FHitTest));
+    const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FMouse.HitTest));
     if (cursor != 0) {
       win::SetCursor(cursor);
       Message.Result = 1;
@@ -234,12 +234,12 @@ void TCustomGridVd::WMNCMouseMove(ui::TMessage& Message) {
 // LParam: the control the mouse entered or left; a child's notice passes through.
 void TCustomGridVd::CMMouseEnter(ui::TMessage& Message) {
   TCustomControlVd::Dispatch(Message);
-  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = true;
+  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FHotTrack.MouseInControl = true;
 }
 
 void TCustomGridVd::CMMouseLeave(ui::TMessage& Message) {
   TCustomControlVd::Dispatch(Message);
-  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FMouseInControl = false;
+  if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FHotTrack.MouseInControl = false;
   UpdateHotTrackInfo(-1, -1);
 }
 
@@ -254,13 +254,13 @@ void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton But
   if (Pressed) {
     TCustomControlVd::Dispatch(Message);
     SetEditorClickTime(win::GetMessageTime());
-    FMouseDownCell = MouseCoord(pt.X, pt.Y);
-    if (FMouseDownCell.X < 0 && FMouseDownCell.Y < 0) {
-      FMouseDownCell = {-1, -1};
+    FMouse.DownCell = MouseCoord(pt.X, pt.Y);
+    if (FMouse.DownCell.X < 0 && FMouse.DownCell.Y < 0) {
+      FMouse.DownCell = {-1, -1};
       return;
     }
-    const gfx::TRect r = MouseCellRect(FMouseDownCell);
-    CellMouseDown(FMouseDownCell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
+    const gfx::TRect r = MouseCellRect(FMouse.DownCell);
+    CellMouseDown(FMouse.DownCell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
     return;
   }
   // Asked before the release ends a sizing or a move, which are no clicks.
@@ -268,7 +268,7 @@ void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton But
   TCustomControlVd::Dispatch(Message);
   if (!allowed) return;
   const TGridCoord cell = MouseCoord(pt.X, pt.Y);
-  if (!MouseValidCell(cell) || cell != FMouseDownCell) return;
+  if (!MouseValidCell(cell) || cell != FMouse.DownCell) return;
   if (Doubled) shift.Include(ui::ssDouble);
   const gfx::TRect r = CellRect(cell.X, cell.Y);
   CellMouseClick(cell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});

@@ -33,7 +33,7 @@ bool TCustomGridVd::CheckRowDrag(rtl::Integer&, rtl::Integer&, const gfx::TPoint
 
 bool TCustomGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint&) {
   // The column leaves its own place first, so a target to its right is one nearer.
-  if (Origin < Destination && !FMovePosRightSite) --Destination;
+  if (Origin < Destination && !FMove.PosRightSite) --Destination;
   return true;
 }
 
@@ -61,19 +61,19 @@ gfx::TRect TCustomGridVd::MouseCellRect(const TGridCoord& Cell) {
 }
 
 void TCustomGridVd::StartColMoving(rtl::Integer Origin, int X, int Y) {
-  FMoveFromIndex = Origin;
+  FMove.FromIndex = Origin;
   const TGridCoord cell = MouseCoord(X, Y);
   const gfx::TRect r = MouseCellRect({cell.X, 0});
   const int middle = r.Left + r.Width() / 2;
   const bool farHalf = UseRightToLeftAlignment() ? X < middle : X >= middle;
-  FMoveToIndex = cell.X + (farHalf ? 1 : 0);
-  FMoveFromCellOriginDistance = X - r.Left;
+  FMove.ToIndex = cell.X + (farHalf ? 1 : 0);
+  FMove.FromCellOriginDistance = X - r.Left;
   const int axisX = UseRightToLeftAlignment() ? ClientWidth() - X : X;
   if (cell.X == -1 && axisX > FHorzAxis->RolInClientBoundary())
-    FMoveToIndex = ColCount() - 1;
-  else if (FMoveToIndex < LeftCol())
-    FMoveToIndex = LeftCol();
-  FMovePosRightSite = false;
+    FMove.ToIndex = ColCount() - 1;
+  else if (FMove.ToIndex < LeftCol())
+    FMove.ToIndex = LeftCol();
+  FMove.PosRightSite = false;
   FGridState = gsColMovingVd;
   Update();
   DrawMove();
@@ -81,8 +81,8 @@ void TCustomGridVd::StartColMoving(rtl::Integer Origin, int X, int Y) {
 }
 
 void TCustomGridVd::StartRowMoving(rtl::Integer Origin) {
-  FMoveFromIndex = Origin;
-  FMoveToIndex = Origin;
+  FMove.FromIndex = Origin;
+  FMove.ToIndex = Origin;
   FGridState = gsRowMovingVd;
   Update();
   DrawMove();
@@ -93,9 +93,9 @@ void TCustomGridVd::AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gf
                                        TGridAxisDataVd* Axis) {
   const bool rtl = UseRightToLeftAlignment();
   if (!Vertical && rtl) Pos = ClientWidth() - Pos;
-  if (Axis->RolStartVisCelOfst() == 0 && FMoveToIndex == Axis->FixedCelCount() && Pos < Axis->FixedBoundary()) return;
+  if (Axis->RolStartVisCelOfst() == 0 && FMove.ToIndex == Axis->FixedCelCount() && Pos < Axis->FixedBoundary()) return;
   if (Pos < Axis->FixedBoundary()) {
-    if (FMoveToIndex > Axis->FixedCelCount() || Axis->RolStartVisCelOfst() != 0) {
+    if (FMove.ToIndex > Axis->FixedCelCount() || Axis->RolStartVisCelOfst() != 0) {
       ScrollBarMessage(Vertical, ui::scLineUp, false, 0);
       Update();
     }
@@ -104,7 +104,7 @@ void TCustomGridVd::AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gf
     if (CellIndex == -1 && Pos >= Axis->RolInClientBoundary())
       CellIndex = (Vertical ? RowCount() : ColCount()) - 1;
     else if (CellIndex < 0)
-      CellIndex = FMoveToIndex;
+      CellIndex = FMove.ToIndex;
   } else {
     if (!Axis->InEndOfRol()) {
       ScrollBarMessage(Vertical, ui::scLineDown, false, 0);
@@ -113,18 +113,18 @@ void TCustomGridVd::AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gf
     CellIndex = Axis->RolLastFullVisCel() + Axis->FixedCelCount();
   }
   if (FGridState == gsColMovingVd) {
-    if (CheckColumnDrag(FMoveFromIndex, CellIndex, MousePt)) {
+    if (CheckColumnDrag(FMove.FromIndex, CellIndex, MousePt)) {
       const gfx::TRect r = MouseCellRect({CellIndex, 0});
       const int middle = r.Left + r.Width() / 2;
       const bool farHalf = rtl ? MousePt.X <= middle : MousePt.X >= middle;
-      FMoveToIndex = CellIndex + (farHalf ? 1 : 0);
-      FMovePosRightSite = false;
+      FMove.ToIndex = CellIndex + (farHalf ? 1 : 0);
+      FMove.PosRightSite = false;
     }
   } else if (FGridState == gsRowMovingVd) {
-    if (CheckRowDrag(FMoveFromIndex, CellIndex, MousePt)) {
-      const rtl::Integer previous = FMoveToIndex;
-      FMoveToIndex = CellIndex;
-      FMovePosRightSite = FMoveFromIndex < previous;
+    if (CheckRowDrag(FMove.FromIndex, CellIndex, MousePt)) {
+      const rtl::Integer previous = FMove.ToIndex;
+      FMove.ToIndex = CellIndex;
+      FMove.PosRightSite = FMove.FromIndex < previous;
     }
   }
   DrawMove();
@@ -136,13 +136,13 @@ void TCustomGridVd::DrawMove() {
   gfx::TPoint at;
   int length = 0;
   if (rows) {
-    const gfx::TRect r = MouseCellRect({0, FMoveToIndex});
-    at = {FHorzAxis->GridClientStart(), FMoveFromIndex < FMoveToIndex ? r.Bottom : r.Top};
+    const gfx::TRect r = MouseCellRect({0, FMove.ToIndex});
+    at = {FHorzAxis->GridClientStart(), FMove.FromIndex < FMove.ToIndex ? r.Bottom : r.Top};
     length = FHorzAxis->GridClientLen();
   } else {
-    const gfx::TRect r = MouseCellRect({FMoveToIndex, 0});
+    const gfx::TRect r = MouseCellRect({FMove.ToIndex, 0});
     const bool rtl = UseRightToLeftAlignment();
-    const int x = FMovePosRightSite ? (rtl ? r.Left : r.Right) : (rtl ? r.Right : r.Left - 1);
+    const int x = FMove.PosRightSite ? (rtl ? r.Left : r.Right) : (rtl ? r.Right : r.Left - 1);
     at = {x, FVertAxis->GridClientStart()};
     length = FOptions.Contains(goExtendVertLinesVd) ? FVertAxis->RolInClientBoundary() - FVertAxis->GridClientStart()
                                                     : FVertAxis->GridClientLen();
@@ -168,8 +168,8 @@ void TCustomGridVd::GridTimerEvent(rtl::TObject*) {
   win::GetCursorPos(screen);
   const gfx::TPoint pt = ScreenToClient(screen);
   const TGridCoord cell = MouseCoord(pt.X, pt.Y);
-  TGridAxisDataVd* H = FHorzAxis;
-  TGridAxisDataVd* V = FVertAxis;
+  TGridAxisDataVd* H = FHorzAxis.get();
+  TGridAxisDataVd* V = FVertAxis.get();
   if (FGridState == gsSelectingVd) {
     TGridScrollDirectionsVd directions;
     if (UseRightToLeftAlignment()) {
@@ -192,7 +192,7 @@ void TCustomGridVd::GridTimerEvent(rtl::TObject*) {
   const rtl::Integer oldLeftCol = LeftCol();
   const rtl::Int64 oldPos = HorzRolStartVisPos();
   AdjustMovePosition(pt.X, cell.X, pt, false, H);
-  if (FMoveToIndex < FixedColCount()) return;
+  if (FMove.ToIndex < FixedColCount()) return;
   rtl::Integer interval = 60;
   if (pt.X < H->FixedBoundary()) {
     const rtl::Integer boundary = ClientToScreen(gfx::TPoint{H->FixedBoundary(), 0}).X;

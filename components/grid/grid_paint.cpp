@@ -60,8 +60,8 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
     }
     return;
   }
-  if (NeedBufferedPaint() || DoubleBuffered()) FBufferedPaint = true;
-  if (!FBufferedPaint || Message.WParam != 0) {
+  if (NeedBufferedPaint() || DoubleBuffered()) FPaint.Buffered = true;
+  if (!FPaint.Buffered || Message.WParam != 0) {
     TCustomControlVd::Dispatch(Message);
     return;
   }
@@ -97,11 +97,11 @@ void TCustomGridVd::ChangeCanvasOrientation(gfx::TCanvas* ACanvas, bool RightToL
     gfx::SetWindowOrgEx(dc, 0, 0, nullptr);
     gfx::SetWindowExtEx(dc, w, h, nullptr);
   }
-  FCanvasRightToLeftReflected = RightToLeft;
+  FPaint.CanvasRightToLeftReflected = RightToLeft;
 }
 
 bool TCustomGridVd::RestoreCanvasOrientationForRect(gfx::TRect& ARect) {
-  if (!FCanvasRightToLeftReflected) return false;
+  if (!FPaint.CanvasRightToLeftReflected) return false;
   const int w = ClientWidth();
   const int left = ARect.Left;
   ARect.Left = w - ARect.Right;
@@ -140,7 +140,7 @@ void TCustomGridVd::FillLineRect(TCustomGridVd* Grid, int X1, int Y1, int Thickn
 // --- Paint.
 
 gfx::HRGN TCustomGridVd::PaintClip(gfx::TRect R) {
-  if (FCanvasRightToLeftReflected) {
+  if (FPaint.CanvasRightToLeftReflected) {
     const int left = R.Left;
     R.Left = FHorzAxis->RightToLeftReflect(R.Right);
     R.Right = FHorzAxis->RightToLeftReflect(left);
@@ -163,7 +163,7 @@ void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
           state.Include(gdCurrent);
           state.Include(gdSelected);
         }
-        if (col == FHotTrackCell.X && row == FHotTrackCell.Y) state.Include(gdHotTrack);
+        if (col == FHotTrack.Cell.X && row == FHotTrack.Cell.Y) state.Include(gdHotTrack);
         if (P.Focused && state.Contains(gdCurrent)) state.Include(gdFocused);
         if (FOptions.Contains(goRowSelectVd) && row == FCurCell.Y) state.Include(gdRowSelected);
         if (CellInGridRect(col, row, P.Selection)) state.Include(gdSelected);
@@ -211,8 +211,8 @@ void TCustomGridVd::PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer
 
 void TCustomGridVd::Paint() {
   if (PaintLocked()) return;
-  TGridAxisDataVd* H = FHorzAxis;
-  TGridAxisDataVd* V = FVertAxis;
+  TGridAxisDataVd* H = FHorzAxis.get();
+  TGridAxisDataVd* V = FVertAxis.get();
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeCanvasOrientation(Canvas(), true);
   rtl::ScopeExit unmirror([&] {
@@ -225,7 +225,7 @@ void TCustomGridVd::Paint() {
   CheckUpdateAxises();
   UpdateInternalColors();
 
-  if (IsBackgroundShowing()) FBackgroundData->PaintBackgroundData();
+  if (IsBackgroundShowing()) FLook.BackgroundData->PaintBackgroundData();
   DrawOutBoundaryData();
 
   const rtl::Integer fixedCols = FixedColCount();
@@ -297,7 +297,7 @@ void TCustomGridVd::Paint() {
     if (vertLine) PaintVertBoundary(hContra, rows, fullRows, y0, vStop);
     if (horzLine) PaintHorzBoundary(vContra, cols, fullCols, x0, hStop);
     if (vertLine && horzLine && FOptions.Contains(goHorzLineVd))
-      Canvas()->SetPixels(hContra, vContra, PaintStyleColor(FGridLineColors->DarkColor()));
+      Canvas()->SetPixels(hContra, vContra, PaintStyleColor(FLook.GridLineColors->DarkColor()));
     cells(cols, rows, fullCols, fullRows, x0, y0, hStop, vStop, fixedState);
   }
 
@@ -373,7 +373,7 @@ void TCustomGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TG
   if (ACol < FixedColCount() - FrozenColCount() || ARow < FixedRowCount() - FrozenRowCount()) dark = true;
   if (BorderType == cbtRightVd && ACol == FixedColCount() - 1) dark = true;
   if (BorderType == cbtBottomVd && ARow == FixedRowCount() - 1) dark = true;
-  Color = dark ? FGridLineColors->DarkColor() : FGridLineColors->BrightColor();
+  Color = dark ? FLook.GridLineColors->DarkColor() : FLook.GridLineColors->BrightColor();
 }
 
 bool TCustomGridVd::IsCellBorderVisible(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType) {
@@ -444,22 +444,22 @@ void TCustomGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TR
 void TCustomGridVd::DrawEmptySpace(rtl::Integer, rtl::Integer, const gfx::TRect& ARect) {
   gfx::TCanvas* c = Canvas();
   c->Brush()->SetStyle(gfx::bsSolid);
-  c->Brush()->SetColor(FInternalColor);
+  c->Brush()->SetColor(FInternalColors.Color);
   c->FillRect(ARect);
 }
 
 void TCustomGridVd::DrawOutBoundaryData() {
   gfx::TRect r;
-  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtTopVd)) DrawOutBoundaryTop(r);
-  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtLeftVd)) DrawOutBoundaryLeft(r);
-  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtBottomVd)) DrawOutBoundaryBottom(r);
-  if (FOutBoundaryData->GetOutBoundaryRect(r, cbtRightVd)) DrawOutBoundaryRight(r);
+  if (FLook.OutBoundaryData->GetOutBoundaryRect(r, cbtTopVd)) DrawOutBoundaryTop(r);
+  if (FLook.OutBoundaryData->GetOutBoundaryRect(r, cbtLeftVd)) DrawOutBoundaryLeft(r);
+  if (FLook.OutBoundaryData->GetOutBoundaryRect(r, cbtBottomVd)) DrawOutBoundaryBottom(r);
+  if (FLook.OutBoundaryData->GetOutBoundaryRect(r, cbtRightVd)) DrawOutBoundaryRight(r);
 }
 
 void TCustomGridVd::FillOutBoundary(const gfx::TRect& ARect) {
   gfx::TCanvas* c = Canvas();
   c->Brush()->SetStyle(gfx::bsSolid);
-  c->Brush()->SetColor(FFixedColor);
+  c->Brush()->SetColor(FLook.FixedColor);
   c->FillRect(ARect);
 }
 
@@ -469,22 +469,22 @@ void TCustomGridVd::DrawOutBoundaryBottom(const gfx::TRect& ARect) { FillOutBoun
 void TCustomGridVd::DrawOutBoundaryRight(const gfx::TRect& ARect) { FillOutBoundary(ARect); }
 
 void TCustomGridVd::UpdateInternalColors() {
-  FInternalColor = Color();
-  FInternalFontColor = Font()->Color();
-  FInternalFixedColor = FFixedColor;
-  FInternalFixedFontColor = Font()->Color();
+  FInternalColors.Color = Color();
+  FInternalColors.FontColor = Font()->Color();
+  FInternalColors.FixedColor = FLook.FixedColor;
+  FInternalColors.FixedFontColor = Font()->Color();
   if (!PaintCustomStyleActive()) return;
-  PaintTakeElementColor(gfx::tgCellNormal, gfx::ecFillColor, FInternalColor);
-  PaintTakeElementColor(gfx::tgCellNormal, gfx::ecTextColor, FInternalFontColor);
-  PaintTakeElementColor(gfx::tgClassicFixedCellNormal, gfx::ecFillColor, FInternalFixedColor);
-  PaintTakeElementColor(gfx::tgClassicFixedCellNormal, gfx::ecTextColor, FInternalFixedFontColor);
+  PaintTakeElementColor(gfx::tgCellNormal, gfx::ecFillColor, FInternalColors.Color);
+  PaintTakeElementColor(gfx::tgCellNormal, gfx::ecTextColor, FInternalColors.FontColor);
+  PaintTakeElementColor(gfx::tgClassicFixedCellNormal, gfx::ecFillColor, FInternalColors.FixedColor);
+  PaintTakeElementColor(gfx::tgClassicFixedCellNormal, gfx::ecTextColor, FInternalColors.FixedFontColor);
 }
 
 // --- Themed selection.
 
 bool TCustomGridVd::IsThemedSelectionStyle(TGridDrawState State) {
   if (!gfx::StyleServicesEnabled()) return false;
-  const TGridSelectionDrawStyleVd style = FSelectionDrawParams->GetActualSelectionStyle();
+  const TGridSelectionDrawStyleVd style = FLook.SelectionDrawParams->GetActualSelectionStyle();
   if (style == gsdsGridThemedVd && State.Contains(gdFocused)) return true;
   if (style == gsdsListViewThemedVd && (State.Contains(gdFocused) || State.Contains(gdCurrent))) return true;
   return (style == gsdsGridThemedVd || style == gsdsListViewThemedVd) && FOptions.Contains(goRowSelectVd) &&
@@ -496,7 +496,7 @@ void TCustomGridVd::DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TG
   const bool focused = Focused();
   const bool selOrFocus = State.Contains(gdSelected) || State.Contains(gdFocused);
   gfx::TThemedElementDetails details;
-  switch (FSelectionDrawParams->GetActualSelectionStyle()) {
+  switch (FLook.SelectionDrawParams->GetActualSelectionStyle()) {
     case gsdsListViewThemedVd:
       if (selOrFocus && focused)
         details = gfx::TCustomStyleServices::GetElementDetails(gfx::tlGroupHeaderCloseSelected);

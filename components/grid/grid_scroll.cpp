@@ -10,7 +10,7 @@ namespace vd {
 
 namespace {
 
-void ScrollSmoothAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
+void SmoothScrollAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   const rtl::Int64 start = Axis->RolStartVisPos();
   rtl::Int64 delta = 0;
   switch (ScrollCode) {
@@ -40,7 +40,7 @@ rtl::Integer ScrollPageDownTarget(TGridAxisDataVd* Axis) {
   return Axis->RolLastFullVisCel() == Axis->RolLastVisCel() ? Axis->RolLastVisCel() + 1 : Axis->RolLastVisCel();
 }
 
-void ScrollCellAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
+void CellScrollAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   rtl::Integer target = -1;
   switch (ScrollCode) {
     case ui::scLineUp:
@@ -74,9 +74,9 @@ void ScrollCellAxis(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* 
 
 void ScrollAxisAction(rtl::Integer ScrollCode, rtl::Integer Pos, TGridAxisDataVd* Axis, TGridScrollBarVd* Bar) {
   if (Bar->SmoothStep())
-    ScrollSmoothAxis(ScrollCode, Pos, Axis, Bar);
+    SmoothScrollAxis(ScrollCode, Pos, Axis, Bar);
   else
-    ScrollCellAxis(ScrollCode, Pos, Axis, Bar);
+    CellScrollAxis(ScrollCode, Pos, Axis, Bar);
 }
 
 }  // namespace
@@ -109,11 +109,11 @@ void TCustomGridVd::ScrollBarMessage(bool Vertical, rtl::Integer ScrollCode, boo
 }
 
 void TCustomGridVd::HorzScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos) {
-  ScrollAxisAction(ScrollCode, Pos, FHorzAxis, FHorzScrollBar);
+  ScrollAxisAction(ScrollCode, Pos, FHorzAxis.get(), FScrollBars.Horz.get());
 }
 
 void TCustomGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos) {
-  ScrollAxisAction(ScrollCode, Pos, FVertAxis, FVertScrollBar);
+  ScrollAxisAction(ScrollCode, Pos, FVertAxis.get(), FScrollBars.Vert.get());
 }
 
 bool TCustomGridVd::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) {
@@ -122,7 +122,7 @@ bool TCustomGridVd::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos
   if (IsSmoothVertScroll()) {
     SetTopPos(VertRolStartVisPos() + (page ? FVertAxis->RolClientLen() : GetWheelScrollStep()));
   } else {
-    FVertAxis->SafeSetRolStartVisCel(page ? ScrollPageDownTarget(FVertAxis) : FVertAxis->RolStartVisCel() + 1,
+    FVertAxis->SafeSetRolStartVisCel(page ? ScrollPageDownTarget(FVertAxis.get()) : FVertAxis->RolStartVisCel() + 1,
                                      sstByCellVd);
   }
   return true;
@@ -136,7 +136,7 @@ bool TCustomGridVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) 
   } else {
     rtl::Integer target = 0;
     if (page)
-      target = ScrollPageUpTarget(FVertAxis);
+      target = ScrollPageUpTarget(FVertAxis.get());
     else
       target = FVertAxis->RolStartVisCelOfst() <= 0 ? FVertAxis->RolStartVisCel() - 1 : FVertAxis->RolStartVisCel();
     FVertAxis->SafeSetRolStartVisCel(target, sstByPixelVd);
@@ -167,9 +167,9 @@ void TCustomGridVd::ScrollCellInView(const TGridCoord& Cell, bool ScrollHorz, bo
   rtl::Int64 newH = HorzRolStartVisPos();
   rtl::Int64 newV = VertRolStartVisPos();
   if (ScrollHorz && Cell.X >= FixedColCount() && Cell.X < ColCount())
-    newH = ScrollPosShowing(FHorzAxis, Cell.X - FixedColCount(), newH);
+    newH = ScrollPosShowing(FHorzAxis.get(), Cell.X - FixedColCount(), newH);
   if (ScrollVert && Cell.Y >= FixedRowCount() && Cell.Y < RowCount())
-    newV = ScrollPosShowing(FVertAxis, Cell.Y - FixedRowCount(), newV);
+    newV = ScrollPosShowing(FVertAxis.get(), Cell.Y - FixedRowCount(), newV);
   rtl::Integer cel = 0;
   rtl::Int64 ofs = 0;
   if (!IsSmoothHorzScroll()) {

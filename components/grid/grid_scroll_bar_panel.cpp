@@ -12,28 +12,40 @@ TGridScrollBarPanelControlVd* TControlScrollBarVd::Panel() const {
 }
 
 void TControlScrollBarVd::Dispatch(ui::TMessage& Message) {
-  TGridScrollBarPanelControlVd* panel = Panel();
   switch (Message.Msg) {
-    case win::WM_NCHITTEST:
-      if (ComponentState().Contains(rtl::csDesigning)) {
-        Message.Result = win::HTCLIENT;
-        return;
-      }
-      break;
-    case win::WM_CANCELMODE:
-      if (panel != nullptr && panel->IgnoreCancelMode()) return;
-      break;
-    case win::WM_MOUSEACTIVATE:
-      Message.Result = win::MA_NOACTIVATE;
-      return;
-    case win::WM_LBUTTONDOWN:
-    case win::WM_RBUTTONDOWN:
-    case win::WM_MBUTTONDOWN:
-      if (panel != nullptr && !panel->ScrollBarMouseDown(this)) return;
-      break;
-    default:
-      break;
+    case win::WM_NCHITTEST: return WMNCHitTest(Message);
+    case win::WM_CANCELMODE: return WMCancelMode(Message);
+    case win::WM_MOUSEACTIVATE: return WMMouseActivate(Message);
+    case win::WM_LBUTTONDOWN: return WMButtonDown(Message);
+    case win::WM_RBUTTONDOWN: return WMButtonDown(Message);
+    case win::WM_MBUTTONDOWN: return WMButtonDown(Message);
+    default: return ui::TScrollBar::Dispatch(Message);
   }
+}
+
+// A designer picks the bar up like any control.
+void TControlScrollBarVd::WMNCHitTest(ui::TMessage& Message) {
+  if (ComponentState().Contains(rtl::csDesigning)) {
+    Message.Result = win::HTCLIENT;
+    return;
+  }
+  ui::TScrollBar::Dispatch(Message);
+}
+
+// The cancel-mode message that disabling a bar with an empty range brings (SetParams) is
+// not the bar's to act on.
+void TControlScrollBarVd::WMCancelMode(ui::TMessage& Message) {
+  TGridScrollBarPanelControlVd* panel = Panel();
+  if (panel != nullptr && panel->IgnoreCancelMode()) return;
+  ui::TScrollBar::Dispatch(Message);
+}
+
+void TControlScrollBarVd::WMMouseActivate(ui::TMessage& Message) { Message.Result = win::MA_NOACTIVATE; }
+
+// The press counts only once the grid has the focus; one the grid refuses goes no further.
+void TControlScrollBarVd::WMButtonDown(ui::TMessage& Message) {
+  TGridScrollBarPanelControlVd* panel = Panel();
+  if (panel != nullptr && !panel->ScrollBarMouseDown(this)) return;
   ui::TScrollBar::Dispatch(Message);
 }
 

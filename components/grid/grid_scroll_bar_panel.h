@@ -18,6 +18,10 @@ class TControlScrollBarVd : public ui::TScrollBar {
 
  private:
   TGridScrollBarPanelControlVd* Panel() const;
+  void WMNCHitTest(ui::TMessage& Message);
+  void WMCancelMode(ui::TMessage& Message);
+  void WMMouseActivate(ui::TMessage& Message);
+  void WMButtonDown(ui::TMessage& Message);
 };
 
 class TGridScrollBarPanelControlVd : public ui::TCustomPanel {

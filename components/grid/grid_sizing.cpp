@@ -30,8 +30,8 @@ void TCustomGridVd::CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Inte
   TGridOptionsVd options = FOptions;
   if (Designing()) options += FDesignOptionsBoost;
   if (!options.Contains(goRowSizingVd) && !options.Contains(goColSizingVd)) return;
-  TGridAxisDataVd* H = FHorzAxis;
-  TGridAxisDataVd* V = FVertAxis;
+  TGridAxisDataVd* H = FHorzAxis.get();
+  TGridAxisDataVd* V = FVertAxis.get();
   const bool rtl = UseRightToLeftAlignment();
   const rtl::Integer cw = ClientWidth();
   const rtl::Integer colStart = CanSizeFixedCols() ? H->GridClientStart() : H->FixedBoundary() - H->FrozenLen();
@@ -52,7 +52,7 @@ void TCustomGridVd::CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Inte
 void TCustomGridVd::SearchSizingEdge(TGridAxisDataVd* Axis, int Pos, TGridStateVd AState, bool FromFirstFixed,
                                      int ZoneWidth, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
                                      rtl::Integer& SizingOfs) {
-  if (Axis == FHorzAxis && UseRightToLeftAlignment()) Pos = ClientWidth() - Pos;
+  if (Axis == FHorzAxis.get() && UseRightToLeftAlignment()) Pos = ClientWidth() - Pos;
   const int d = ZoneWidth <= 0 ? 0 : ZoneWidth / 2;
   const auto hit = [&](rtl::Int64 E) { return E - d <= Pos && Pos <= E + ZoneWidth - d; };
   const auto found = [&](rtl::Int64 E, rtl::Integer AIndex) {
@@ -90,25 +90,25 @@ void TCustomGridVd::SearchSizingEdge(TGridAxisDataVd* Axis, int Pos, TGridStateV
 }
 
 rtl::Integer TCustomGridVd::CalcNewSizeLen(TGridAxisDataVd* Axis) {
-  const rtl::Integer index = FSizingIndex;
+  const rtl::Integer index = FSizing.Index;
   if (index < 0 || index >= Axis->FullCelCount()) return 0;
   if (index < Axis->FixedCelCount())
-    return static_cast<rtl::Integer>(FSizingPos - (Axis->GridClientStart() + Axis->SumCelLens(0, index)));
+    return static_cast<rtl::Integer>(FSizing.Pos - (Axis->GridClientStart() + Axis->SumCelLens(0, index)));
   if (index < Axis->CelCount()) {
     const rtl::Int64 leading = static_cast<rtl::Int64>(Axis->FixedBoundary()) +
                                Axis->GetRolLocCelPosArr(index - Axis->FixedCelCount()) - Axis->RolStartVisPos();
-    return static_cast<rtl::Integer>(FSizingPos - leading);
+    return static_cast<rtl::Integer>(FSizing.Pos - leading);
   }
   const rtl::Int64 trailing =
       Axis->ContraStart() + Axis->SumCelLens(Axis->CelCount(), index - Axis->CelCount() + 1);
-  return static_cast<rtl::Integer>(trailing - FSizingPos);
+  return static_cast<rtl::Integer>(trailing - FSizing.Pos);
 }
 
 void TCustomGridVd::CalcDrawenSizingPos() {
-  FDrawenSizingPos2 = FSizingPos;
+  FSizing.DrawenPos2 = FSizing.Pos;
   const bool cols = FGridState == gsColSizingVd;
-  TGridAxisDataVd* axis = cols ? FHorzAxis : FVertAxis;
-  const rtl::Integer index = FSizingIndex;
+  TGridAxisDataVd* axis = cols ? FHorzAxis.get() : FVertAxis.get();
+  const rtl::Integer index = FSizing.Index;
   rtl::Int64 edge = -1;
   if (index >= axis->FixedCelCount() && index < axis->CelCount())
     edge = axis->GetRolLocCelPosArr(index - axis->FixedCelCount()) + axis->FixedBoundary() - axis->RolStartVisPos();
@@ -118,7 +118,7 @@ void TCustomGridVd::CalcDrawenSizingPos() {
   // The moving line is kept in window coordinates; the still one is put there too, or a
   // right-to-left grid would show it on the far side.
   if (edge >= 0 && cols && UseRightToLeftAlignment()) edge = ClientWidth() - edge;
-  FDrawenSizingPos1 = static_cast<rtl::Integer>(edge);
+  FSizing.DrawenPos1 = static_cast<rtl::Integer>(edge);
   Invalidate();
 }
 
@@ -127,14 +127,14 @@ void TCustomGridVd::DrawSizingLine() { InvalidateSizingLine(); }
 void TCustomGridVd::InvalidateSizingLine() {
   if (HandleAllocated()) {
     const bool cols = FGridState == gsColSizingVd;
-    for (const rtl::Integer pos : {FDrawenSizingPos2 - 1, FSizingPos - 1}) {
+    for (const rtl::Integer pos : {FSizing.DrawenPos2 - 1, FSizing.Pos - 1}) {
       const gfx::TRect strip =
           cols ? gfx::TRect{pos, 0, pos + 1, ClientHeight()} : gfx::TRect{0, pos, ClientWidth(), pos + 1};
       win::InvalidateRect(Handle(), &strip, false);
     }
     Update();
   }
-  FDrawenSizingPos2 = FSizingPos;
+  FSizing.DrawenPos2 = FSizing.Pos;
 }
 
 void TCustomGridVd::GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop) {
@@ -160,8 +160,8 @@ void TCustomGridVd::DrawSizingLineByPen() {
                                 cols ? gfx::TPoint{pos, stop} : gfx::TPoint{stop, pos}};
     DrawPolyline(c, pts, 1);
   };
-  line(FSizingPos - 1);
-  if (FDrawenSizingPos1 >= 0) line(FDrawenSizingPos1 - 1);
+  line(FSizing.Pos - 1);
+  if (FSizing.DrawenPos1 >= 0) line(FSizing.DrawenPos1 - 1);
 }
 
 // Only a form designer would hear of the change, and this system's forms have none.

@@ -38,22 +38,22 @@ void TCustomGridVd::DefineProperties(rtl::TFiler* Filer) {
   auto* ancestor = dynamic_cast<TCustomGridVd*>(Filer->Ancestor());
   Filer->DefineProperty(u"ColWidths", rtl::TReaderProc(this, &TCustomGridVd::ReadColWidths),
                         rtl::TWriterProc(this, &TCustomGridVd::WriteColWidths),
-                        StreamAxisStored(FHorzAxis, ancestor != nullptr ? ancestor->FHorzAxis : nullptr));
+                        StreamAxisStored(FHorzAxis.get(), ancestor != nullptr ? ancestor->FHorzAxis.get() : nullptr));
   Filer->DefineProperty(u"RowHeights", rtl::TReaderProc(this, &TCustomGridVd::ReadRowHeights),
                         rtl::TWriterProc(this, &TCustomGridVd::WriteRowHeights),
-                        StreamAxisStored(FVertAxis, ancestor != nullptr ? ancestor->FVertAxis : nullptr));
+                        StreamAxisStored(FVertAxis.get(), ancestor != nullptr ? ancestor->FVertAxis.get() : nullptr));
 }
 
 void TCustomGridVd::ReadColWidths(rtl::TReader* Reader) {
   StreamReadLens(Reader, ColCount(), [this](rtl::Integer i, rtl::Integer len) { SetColWidths(i, len); });
 }
 
-void TCustomGridVd::WriteColWidths(rtl::TWriter* Writer) { StreamWriteLens(Writer, FHorzAxis); }
+void TCustomGridVd::WriteColWidths(rtl::TWriter* Writer) { StreamWriteLens(Writer, FHorzAxis.get()); }
 
 void TCustomGridVd::ReadRowHeights(rtl::TReader* Reader) {
   StreamReadLens(Reader, RowCount(), [this](rtl::Integer i, rtl::Integer len) { SetRowHeights(i, len); });
 }
 
-void TCustomGridVd::WriteRowHeights(rtl::TWriter* Writer) { StreamWriteLens(Writer, FVertAxis); }
+void TCustomGridVd::WriteRowHeights(rtl::TWriter* Writer) { StreamWriteLens(Writer, FVertAxis.get()); }
 
 }  // namespace vd

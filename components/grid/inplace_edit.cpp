@@ -152,20 +152,29 @@ void TInplaceEdit::Paint() {
 
 void TInplaceEdit::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_SETFOCUS:
-      win::SetFocus(FEditCoreControl->Handle());
-      ui::TCustomControl::Dispatch(Message);
-      return;
-    case win::WM_CHAR:
-      win::SendMessage(FEditCoreControl->Handle(), Message.Msg, Message.WParam, Message.LParam);
-      return;
-    // Only Move and Hide show and hide the window.
-    case win::CM_SHOWINGCHANGED: return;
-    case win::CM_MOUSEWHEEL:
-      if (FGrid != nullptr) Message.Result = FGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-      return;
-    default: ui::TCustomControl::Dispatch(Message);
+    case win::WM_SETFOCUS: return WMSetFocus(Message);
+    case win::WM_CHAR: return WMChar(Message);
+    case win::CM_SHOWINGCHANGED: return CMShowingChanged(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    default: return ui::TCustomControl::Dispatch(Message);
   }
+}
+
+// The typing goes on in the core control: the focus passes on to it at once.
+void TInplaceEdit::WMSetFocus(ui::TMessage& Message) {
+  win::SetFocus(FEditCoreControl->Handle());
+  ui::TCustomControl::Dispatch(Message);
+}
+
+void TInplaceEdit::WMChar(ui::TMessage& Message) {
+  win::SendMessage(FEditCoreControl->Handle(), Message.Msg, Message.WParam, Message.LParam);
+}
+
+// Only Move and Hide show and hide the window.
+void TInplaceEdit::CMShowingChanged(ui::TMessage&) {}
+
+void TInplaceEdit::CMMouseWheel(ui::TMessage& Message) {
+  if (FGrid != nullptr) Message.Result = FGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 // --- TInplaceEditCoreControl.
@@ -227,20 +236,30 @@ void TInplaceEditCoreControl::WndProc(ui::TMessage& Message) {
 
 void TInplaceEditCoreControl::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_PASTE:
-      if (EditCanModify() && !FParentEdit->HandlePaste(Message)) ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::WM_CUT:
-      if (EditCanModify() && !FParentEdit->HandleCut(Message)) ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::WM_CLEAR:
-      if (EditCanModify() && !FParentEdit->HandleClear(Message)) ui::TCustomMaskEdit::Dispatch(Message);
-      return;
-    case win::CM_MOUSEWHEEL:
-      Message.Result = Grid()->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-      return;
-    default: ui::TCustomMaskEdit::Dispatch(Message);
+    case win::WM_PASTE: return WMPaste(Message);
+    case win::WM_CUT: return WMCut(Message);
+    case win::WM_CLEAR: return WMClear(Message);
+    case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
+    default: return ui::TCustomMaskEdit::Dispatch(Message);
   }
+}
+
+// Paste, cut and clear change the text: refused where the grid refuses a change, and left
+// to the editor where it does them itself.
+void TInplaceEditCoreControl::WMPaste(ui::TMessage& Message) {
+  if (EditCanModify() && !FParentEdit->HandlePaste(Message)) ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TInplaceEditCoreControl::WMCut(ui::TMessage& Message) {
+  if (EditCanModify() && !FParentEdit->HandleCut(Message)) ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TInplaceEditCoreControl::WMClear(ui::TMessage& Message) {
+  if (EditCanModify() && !FParentEdit->HandleClear(Message)) ui::TCustomMaskEdit::Dispatch(Message);
+}
+
+void TInplaceEditCoreControl::CMMouseWheel(ui::TMessage& Message) {
+  Message.Result = Grid()->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 void TInplaceEditCoreControl::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {

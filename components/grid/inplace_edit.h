@@ -91,6 +91,10 @@ class TInplaceEdit : public ui::TCustomControl {
  private:
   void InternalMove(const gfx::TRect& Loc, bool Redraw);
   bool GridTabs() const;
+  void WMSetFocus(ui::TMessage& Message);
+  void WMChar(ui::TMessage& Message);
+  void CMShowingChanged(ui::TMessage& Message);
+  void CMMouseWheel(ui::TMessage& Message);
 
   TCustomGridVd* FGrid = nullptr;
   win::DWORD FClickTime = 0;
@@ -124,6 +128,11 @@ class TInplaceEditCoreControl : public ui::TCustomMaskEdit {
   void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
 
  private:
+  void WMPaste(ui::TMessage& Message);
+  void WMCut(ui::TMessage& Message);
+  void WMClear(ui::TMessage& Message);
+  void CMMouseWheel(ui::TMessage& Message);
+
   TInplaceEdit* FParentEdit;
 };
 
