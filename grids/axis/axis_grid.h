@@ -17,6 +17,7 @@
 #include "grids/axis/sort_marker_style.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -69,6 +70,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   rtl::Byte LayoutLock() const { return FLayoutLock; }
   bool LayoutChangedInUpdateLock() const { return FLayoutChangedInUpdateLock; }
   bool LayoutFromDataset() const { return FLayoutFromDataset; }
+  // The layouts run within the scope count as asked for by the dataset.
+  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayoutFromDataset, true}; }
 
   // --- axis_grid_fields.cpp: fields, bars by name and the selected field.
   rtl::Integer FieldCount() const { return FDataLink->FieldCount(); }
@@ -120,6 +123,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
   // The key the editor's lists chose for the cell's text.
   void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
+  // The text the bar gives the cell's editor.
+  void SetEditText(const rtl::String& Value) { FEditText = Value; }
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
@@ -369,9 +374,6 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void Paint() override;
 
  private:
-  friend class TAxisGridDataLinkVd;
-  friend class TGridAxisBarsVd;
-  friend class TAxisBarVd;
 
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);

@@ -95,7 +95,7 @@ void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
 void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
   if (FAllowedOperations == Value) return;
   FAllowedOperations = Value;
-  if (!IsDestroying()) FDataLink->LayoutChanged();
+  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
 }
 
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }
