@@ -119,7 +119,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
     text = const_cast<TAxisBarVd*>(bar)->DisplayText();
   else
     text = selected->Text();
-  if (text != FEditText) InvalidateEditor();
+  if (text != FEditor.Text) InvalidateEditor();
 }
 
 void TCustomDBAxisGridVd::SetDataSource(db::TDataSource* Value) {
