@@ -411,7 +411,6 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void Paint() override;
 
  private:
-
   void WMDeferLayout(ui::TMessage& Message);
   void CMFontChanged(ui::TMessage& Message);
   bool DispatchFocusAndBorder(ui::TMessage& Message);

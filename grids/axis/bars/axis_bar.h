@@ -497,7 +497,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   rtl::String GetDisplayName() const override;
 
  private:
-
   void EditButtonsChanged(rtl::TObject* Sender);
   void ImageListChange(rtl::TObject* Sender);
   void FillMRUListValues(rtl::TObject* Sender, rtl::TStrings* AutogenItems);

@@ -354,7 +354,6 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   void RefreshChildFonts();
 
  private:
-
   TGridDataGroupsHostVd* FGrid;
   bool FActive = false;
   std::vector<TGridDataGroupLevelVd*> FActiveGroupLevels;
