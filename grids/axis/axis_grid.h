@@ -17,6 +17,7 @@
 #include "grids/axis/sort_marker_style.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/image_list.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/messages.h"
 
@@ -50,6 +51,43 @@ constexpr win::UINT WM_DEFERLAYOUTVD = win::WM_USER + 100;
 inline constexpr const char16_t* FieldNameNotFound = u"Field name '%s' not found";
 inline constexpr const char16_t* SGridTooManyColumnsVd = u"Grid requested to display more than 256 columns";
 
+// The hot cell's content under the mouse: the bar and in-cell control it shows, the bounds
+// of its text and images, which of them the mouse is over, and whether that is a link.
+struct TAxisGridHotTrackVd {
+  TAxisBarVd* AxisBar = nullptr;
+  rtl::TObject* InCellControl = nullptr;
+  std::vector<gfx::TRect> CellTextBounds;
+  bool CellTextBoundsObsolete = false;
+  rtl::Integer PointInCellTextBoundIndex = -1;
+  gfx::TPoint MoveMousePos;
+  bool CellDataWantAsLink = false;
+  bool CellImageWantAsLink = false;
+};
+
+// The grid timer for automatic scrolling.
+struct TAxisGridTimerStateVd {
+  bool Active = false;
+  rtl::Integer Interval = 0;
+};
+
+// The cell editor's text and the key its lists chose, the lock held while it must not
+// reload, the size of its buttons, and the current cell's edit-button box (a component of
+// the grid).
+struct TAxisGridEditorVd {
+  rtl::String Text;
+  rtl::Variant KeyValue;
+  rtl::Integer LockCount = 0;
+  rtl::Integer ButtonHeight = 0;
+  rtl::Integer ButtonWidth = 0;
+  TEditButtonsBoxVd* ButtonsBox = nullptr;
+};
+
+// The place box the mouse went down in, and the cell of the last press the data grid keeps.
+struct TAxisGridPressStateVd {
+  TInCellPlaceBoxVd* MouseDownInCellPlaceBox = nullptr;
+  TGridCoord PressedCell{-1, -1};
+};
+
 class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
  public:
@@ -69,6 +107,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   rtl::Byte LayoutLock() const { return FLayoutLock; }
   bool LayoutChangedInUpdateLock() const { return FLayoutChangedInUpdateLock; }
   bool LayoutFromDataset() const { return FLayoutFromDataset; }
+  // The layouts run within the scope count as asked for by the dataset.
+  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayoutFromDataset, true}; }
 
   // --- axis_grid_fields.cpp: fields, bars by name and the selected field.
   rtl::Integer FieldCount() const { return FDataLink->FieldCount(); }
@@ -81,9 +121,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   TAxisBarVd* GetFieldAxisBars(const rtl::String& FieldName) const;
   bool DataSetActive() const;
   bool HasIntMemTable() const { return FIntMemTable != nullptr; }
-  void LockEditor() { ++FLockEditorCount; }
-  void UnlockEditor() { --FLockEditorCount; }
-  rtl::Integer LockEditorCount() const { return FLockEditorCount; }
+  void LockEditor() { ++FEditor.LockCount; }
+  void UnlockEditor() { --FEditor.LockCount; }
+  rtl::Integer LockEditorCount() const { return FEditor.LockCount; }
   void InvalidateGridRect(const TGridRect& GridRect);
   void Invalidate() override;
 
@@ -116,10 +156,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars.get(); }
   rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
   void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
-  const rtl::String& EditText() const { return FEditText; }
-  const rtl::Variant& EditKeyValue() const { return FEditKeyValue; }
+  const rtl::String& EditText() const { return FEditor.Text; }
+  const rtl::Variant& EditKeyValue() const { return FEditor.KeyValue; }
   // The key the editor's lists chose for the cell's text.
-  void SetEditKeyValue(const rtl::Variant& Value) { FEditKeyValue = Value; }
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditor.KeyValue = Value; }
+  // The text the bar gives the cell's editor.
+  void SetEditText(const rtl::String& Value) { FEditor.Text = Value; }
   // A new picture of the bar's blob field; the caller owns it.
   gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
 
@@ -137,15 +179,15 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
   void UpdateHotTrackInfo(int X, int Y) override;
   // The hot cell's text and image bounds, relative to the cell's top-left corner.
-  const std::vector<gfx::TRect>& MouseCellTextBounds() const { return FMouseCellTextBounds; }
-  void ClearMouseCellTextBounds() { FMouseCellTextBounds.clear(); }
-  rtl::Integer MousePointInCellTextBoundIndex() const { return FMousePointInCellTextBoundIndex; }
-  TAxisBarVd* HotTrackAxisBar() const { return FHotTrackAxisBar; }
-  void SetHotTrackAxisBar(TAxisBarVd* Value) { FHotTrackAxisBar = Value; }
-  rtl::TObject* HotTrackInCellControl() const { return FHotTrackInCellControl; }
+  const std::vector<gfx::TRect>& MouseCellTextBounds() const { return FHotTrack.CellTextBounds; }
+  void ClearMouseCellTextBounds() { FHotTrack.CellTextBounds.clear(); }
+  rtl::Integer MousePointInCellTextBoundIndex() const { return FHotTrack.PointInCellTextBoundIndex; }
+  TAxisBarVd* HotTrackAxisBar() const { return FHotTrack.AxisBar; }
+  void SetHotTrackAxisBar(TAxisBarVd* Value) { FHotTrack.AxisBar = Value; }
+  rtl::TObject* HotTrackInCellControl() const { return FHotTrack.InCellControl; }
   void ResetTimer(rtl::Integer Interval);
   void StopTimer();
-  bool TimerActive() const { return FTimerActive; }
+  bool TimerActive() const { return FTimer.Active; }
 
   // The virtual operations, in the order the class introduces them. Those of painting,
   // editing, focus, hints and place boxes answer as the plain axis grid does until their
@@ -340,11 +382,11 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                             const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList.get(); }
-  TInCellPlaceBoxVd* MouseDownInCellPlaceBox() const { return FMouseDownInCellPlaceBox; }
-  void SetMouseDownInCellPlaceBox(TInCellPlaceBoxVd* Value) { FMouseDownInCellPlaceBox = Value; }
+  TInCellPlaceBoxVd* MouseDownInCellPlaceBox() const { return FPress.MouseDownInCellPlaceBox; }
+  void SetMouseDownInCellPlaceBox(TInCellPlaceBoxVd* Value) { FPress.MouseDownInCellPlaceBox = Value; }
   // The cell of the last press, kept by the data grid; (-1, -1) when none.
-  TGridCoord PressedCell() const { return FPressedCell; }
-  void SetPressedCell(const TGridCoord& Value) { FPressedCell = Value; }
+  TGridCoord PressedCell() const { return FPress.PressedCell; }
+  void SetPressedCell(const TGridCoord& Value) { FPress.PressedCell = Value; }
 
   // Shows the cell button's drop-down form, when one is configured, for the place box;
   // ARect is the cell on the screen. Answers Handled.
@@ -354,9 +396,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   rtl::Integer GetEditLimit() override;
   void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
   void CurrentCellMoved(const TGridCoord& OldCurrent) override;
-  rtl::Integer InplaceEditorButtonHeight() const { return FInplaceEditorButtonHeight; }
-  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FInplaceEditorButtonHeight = Value; }
-  rtl::Integer InplaceEditorButtonWidth() const { return FInplaceEditorButtonWidth; }
+  rtl::Integer InplaceEditorButtonHeight() const { return FEditor.ButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FEditor.ButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FEditor.ButtonWidth; }
 
  protected:
   void Loaded() override;
@@ -376,10 +418,6 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void Paint() override;
 
  private:
-  friend class TAxisGridDataLinkVd;
-  friend class TGridAxisBarsVd;
-  friend class TAxisBarVd;
-
   // The messages Dispatch hands on: axis_grid_layout.cpp, axis_grid_focus.cpp (border)
   // and axis_grid_editor_gates.cpp.
   void WMDeferLayout(ui::TMessage& Message);
@@ -427,34 +465,20 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   gfx::TPoint FDownMousePos;
   bool FDrawGraphicData = false;
   bool FDrawMemoText = false;
-  TEditButtonsBoxVd* FEditButtonsBox = nullptr;
-  rtl::Variant FEditKeyValue;
-  rtl::String FEditText;
   gfx::TFont* FHintFont = nullptr;
-  rtl::Integer FInplaceEditorButtonHeight = 0;
-  rtl::Integer FInplaceEditorButtonWidth = 0;
   rtl::Integer FInterlinear = 4;
   IMemTableVd* FIntMemTable = nullptr;
   bool FLayoutFromDataset = false;
-  rtl::Integer FLockEditorCount = 0;
-  gfx::TPoint FMoveMousePos;
   bool FNoDesigntControler = false;
   rtl::TNotifyEvent FOnTopLeftChanged;
-  TGridCoord FPressedCell{-1, -1};
   bool FSelectionActive = false;
-  bool FTimerActive = false;
-  rtl::Integer FTimerInterval = 0;
   rtl::Owned<TAxisBarsVdList> FVisibleAxisBars;
-  std::vector<gfx::TRect> FMouseCellTextBounds;
-  bool FMouseCellTextBoundsObsolete = false;
-  rtl::Integer FMousePointInCellTextBoundIndex = -1;
-  bool FCellDataWantAsLink = false;
-  bool FCellImageWantAsLink = false;
-  TAxisBarVd* FHotTrackAxisBar = nullptr;
   rtl::TPersistent* FAxisBarOwner = nullptr;
-  TInCellPlaceBoxVd* FMouseDownInCellPlaceBox = nullptr;
   rtl::Owned<TCellPlaceBoxVisibleListVd> FCellPlaceBoxVisibleList;
-  rtl::TObject* FHotTrackInCellControl = nullptr;
+  TAxisGridHotTrackVd FHotTrack;
+  TAxisGridTimerStateVd FTimer;
+  TAxisGridEditorVd FEditor;
+  TAxisGridPressStateVd FPress;
 };
 
 // Where a picture of PW × PH shows in a cell's rectangle R: shrunk into R keeping its

@@ -39,7 +39,7 @@ void TCustomDBAxisGridVd::Destroy() {
   rtl::TComponent::Destroying();
   // Its button controls are the grid's components too: it must let them go before the
   // grid frees its components.
-  rtl::FreeAndNil(FEditButtonsBox);
+  rtl::FreeAndNil(FEditor.ButtonsBox);
   SetDataSource(nullptr);
   FIntMemTable = nullptr;
   // Each bar that goes tells the grid, which must still be whole to hear it.
@@ -60,7 +60,7 @@ void TCustomDBAxisGridVd::CreateWnd() {
     auto update = rtl::ScopedUpdate(*this);
     TCustomGridVd::CreateWnd();
   }
-  FInplaceEditorButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
+  FEditor.ButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
   FOriginalImeName = ImeName();
   FOriginalImeMode = ImeMode();
   if (Designing()) BroadcastDesignChange();
@@ -95,7 +95,7 @@ void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
 void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
   if (FAllowedOperations == Value) return;
   FAllowedOperations = Value;
-  if (!IsDestroying()) FDataLink->LayoutChanged();
+  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
 }
 
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }

@@ -91,7 +91,7 @@ void TAxisGridDataLinkVd::DataSetScrolled(rtl::Integer Distance) {
 
 void TAxisGridDataLinkVd::LayoutChanged() {
   {
-    rtl::TemporaryChange fromDataset(FGrid->FLayoutFromDataset, true);
+    auto fromDataset = FGrid->LayoutFromDatasetScope();
     FGrid->LayoutChanged();
   }
   db::TDataLink::LayoutChanged();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/data_source.h"
+#include "platform/rtl/passkey.h"
 
 namespace vd {
 
@@ -41,6 +42,8 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   // Reloads the modified record into the editor, or cancels the grid's editing.
   void Reset();
   const db::TBookmark& LastBookmark() const { return FLastBookmark; }
+  // The grid asks for the layout the dataset would, when what it allows changes.
+  void GridLayoutChanged(rtl::Passkey<TCustomDBAxisGridVd>) { LayoutChanged(); }
   db::TDataSetState LastDataSetState() const { return FLastDataSetState; }
 
  protected:
@@ -59,7 +62,6 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   rtl::Integer FFieldMapSize = 0;
 
  private:
-  friend class TCustomDBAxisGridVd;
   void RememberBookmark();
 
   TCustomDBAxisGridVd* FGrid;

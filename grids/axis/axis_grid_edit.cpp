@@ -24,7 +24,7 @@ rtl::Integer TCustomDBAxisGridVd::GetEditLimit() {
   return 0;
 }
 
-void TCustomDBAxisGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String& Value) { FEditText = Value; }
+void TCustomDBAxisGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String& Value) { FEditor.Text = Value; }
 
 void TCustomDBAxisGridVd::UpdateData() {
   db::TField* field = SelectedField();
@@ -36,36 +36,36 @@ void TCustomDBAxisGridVd::UpdateData() {
     db::TDataSet* list = bar->GetDropDownListDataSet();
     auto locatable = [&] {
       return list != nullptr &&
-             list->Locate(lookup->LookupDisplayFieldName(), rtl::Variant(FEditText), {db::loCaseInsensitive});
+             list->Locate(lookup->LookupDisplayFieldName(), rtl::Variant(FEditor.Text), {db::loCaseInsensitive});
     };
-    if (rtl::VarIsNull(FEditKeyValue) && !FEditText.empty() && bar->OnNotInList() && !locatable()) {
+    if (rtl::VarIsNull(FEditor.KeyValue) && !FEditor.Text.empty() && bar->OnNotInList() && !locatable()) {
       bool accepted = false;
-      bar->OnNotInList()(bar, FEditText, accepted);
-      if (accepted && locatable()) FEditKeyValue = list->FieldValues(lookup->LookupKeyFieldNames());
+      bar->OnNotInList()(bar, FEditor.Text, accepted);
+      if (accepted && locatable()) FEditor.KeyValue = list->FieldValues(lookup->LookupKeyFieldNames());
     }
     if (FieldsArrCanModifyVd(lookup->KeyFields())) {
       FDataLink->DataSet()->Edit();
-      bar->UpdateDataValues(FEditText, FEditKeyValue, false);
+      bar->UpdateDataValues(FEditor.Text, FEditor.KeyValue, false);
     }
     return;
   }
   if (field == nullptr) {
-    bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+    bar->UpdateDataValues(FEditor.Text, rtl::Variant(FEditor.Text), true);
     return;
   }
   switch (BarKindOfVd(bar).Write) {
     case TBarKindWriteVd::PickText:
-      if (bar->OnNotInList() && bar->LocatePickList(FEditText, false) == -1) {
+      if (bar->OnNotInList() && bar->LocatePickList(FEditor.Text, false) == -1) {
         bool recheck = false;
-        bar->OnNotInList()(bar, FEditText, recheck);
+        bar->OnNotInList()(bar, FEditor.Text, recheck);
       }
-      bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+      bar->UpdateDataValues(FEditor.Text, rtl::Variant(FEditor.Text), true);
       break;
     case TBarKindWriteVd::Key:
-      bar->UpdateDataValues(FEditText, FEditKeyValue, false);
+      bar->UpdateDataValues(FEditor.Text, FEditor.KeyValue, false);
       break;
     case TBarKindWriteVd::Text:
-      bar->UpdateDataValues(FEditText, rtl::Variant(FEditText), true);
+      bar->UpdateDataValues(FEditor.Text, rtl::Variant(FEditor.Text), true);
       break;
   }
 }
@@ -73,19 +73,19 @@ void TCustomDBAxisGridVd::UpdateData() {
 // --- The edit-button box of the current cell.
 
 TEditButtonsBoxVd* TCustomDBAxisGridVd::GetEditButtonsBox() {
-  if (FEditButtonsBox == nullptr) {
-    FEditButtonsBox = rtl::Create<TEditButtonsBoxVd>(this);
-    FEditButtonsBox->SetBounds(0, 0, 0, 0);
-    FEditButtonsBox->SetVisible(false);
-    FEditButtonsBox->SetParent(this);
-    FEditButtonsBox->SetOnCreateEditButtonControl(
+  if (FEditor.ButtonsBox == nullptr) {
+    FEditor.ButtonsBox = rtl::Create<TEditButtonsBoxVd>(this);
+    FEditor.ButtonsBox->SetBounds(0, 0, 0, 0);
+    FEditor.ButtonsBox->SetVisible(false);
+    FEditor.ButtonsBox->SetParent(this);
+    FEditor.ButtonsBox->SetOnCreateEditButtonControl(
         TCreateEditButtonControlEvent(this, &TCustomDBAxisGridVd::CreateEditButtonControl));
   }
-  return FEditButtonsBox;
+  return FEditor.ButtonsBox;
 }
 
 bool TCustomDBAxisGridVd::IsEditButtonsBoxVisible() {
-  return FEditButtonsBox != nullptr && FEditButtonsBox->Visible();
+  return FEditor.ButtonsBox != nullptr && FEditor.ButtonsBox->Visible();
 }
 
 void TCustomDBAxisGridVd::CreateEditButtonControl(TEditButtonControlVd*& Control) {
@@ -108,7 +108,7 @@ void TCustomDBAxisGridVd::UpdateEditButtonsBox() {
 }
 
 void TCustomDBAxisGridVd::HideEditButtonsBox() {
-  if (FEditButtonsBox != nullptr && FEditButtonsBox->Visible()) FEditButtonsBox->SetVisible(false);
+  if (FEditor.ButtonsBox != nullptr && FEditor.ButtonsBox->Visible()) FEditor.ButtonsBox->SetVisible(false);
 }
 
 void TCustomDBAxisGridVd::CurrentCellMoved(const TGridCoord& OldCurrent) {

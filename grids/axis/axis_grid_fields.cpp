@@ -120,7 +120,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
     text = const_cast<TAxisBarVd*>(bar)->DisplayText();
   else
     text = selected->Text();
-  if (text != FEditText) InvalidateEditor();
+  if (text != FEditor.Text) InvalidateEditor();
 }
 
 void TCustomDBAxisGridVd::SetDataSource(db::TDataSource* Value) {
@@ -148,7 +148,7 @@ void TCustomDBAxisGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperat
     if (FDataLink != nullptr && source == DataSource()) SetDataSource(nullptr);
   } else if (auto* field = dynamic_cast<db::TField*>(AComponent); field != nullptr && FDataLink != nullptr) {
     bool bound = false;
-    for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) bound = bound || FAxisBars->AxisBar(i)->FField == field;
+    for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) bound = bound || FAxisBars->AxisBar(i)->BoundField() == field;
     if (!bound) return;
     // While the dataset's controls are disabled the bars only forget the field, and the
     // layout waits for the message queue.
@@ -166,9 +166,9 @@ void TCustomDBAxisGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperat
     const bool silently = FDataLink->DataSet() != nullptr && !enabled();
     for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
       TAxisBarVd* bar = FAxisBars->AxisBar(i);
-      if (bar->FField != field) continue;
+      if (bar->BoundField() != field) continue;
       if (silently)
-        bar->FField = nullptr;
+        bar->ForgetField();
       else
         bar->SetField(nullptr);
     }

@@ -21,12 +21,12 @@ bool MouseBarShowsImageAndText(TAxisBarVd* Bar) {
 }  // namespace
 
 void TCustomDBAxisGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  FMoveMousePos = {X, Y};
+  FHotTrack.MoveMousePos = {X, Y};
   TCustomGridVd::MouseMove(Shift, X, Y);
 }
 
 bool TCustomDBAxisGridVd::IsMouseInRect(const gfx::TRect& ARect) {
-  return MouseInControl() && gfx::PtInRect(ARect, FMoveMousePos);
+  return MouseInControl() && gfx::PtInRect(ARect, FHotTrack.MoveMousePos);
 }
 
 bool TCustomDBAxisGridVd::CanHotTrackCell(rtl::Integer, rtl::Integer) { return true; }
@@ -43,12 +43,12 @@ void TCustomDBAxisGridVd::UpdateHotTrackInfo(int X, int Y) {
   const int inX = X - r.Left;
   const int inY = Y - r.Top;
   rtl::TObject* control =
-      cell.X < 0 || cell.Y < 0 ? nullptr : GetInCellControlAtPos(cell.X, cell.Y, FHotTrackAxisBar, inX, inY);
-  if (control != FHotTrackInCellControl) InvalidateCell(cell.X, cell.Y);
-  FHotTrackInCellControl = control;
+      cell.X < 0 || cell.Y < 0 ? nullptr : GetInCellControlAtPos(cell.X, cell.Y, FHotTrack.AxisBar, inX, inY);
+  if (control != FHotTrack.InCellControl) InvalidateCell(cell.X, cell.Y);
+  FHotTrack.InCellControl = control;
   const rtl::Integer index = GetCellTextBoundIndexAtPos(cell.X, cell.Y, inX, inY);
-  if (index != FMousePointInCellTextBoundIndex) {
-    FMousePointInCellTextBoundIndex = index;
+  if (index != FHotTrack.PointInCellTextBoundIndex) {
+    FHotTrack.PointInCellTextBoundIndex = index;
     InvalidateCell(cell.X, cell.Y);
   }
 }
@@ -62,7 +62,7 @@ void TCustomDBAxisGridVd::UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Inte
 }
 
 void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint& CellSize, TAxisBarVd* Bar) {
-  FMouseCellTextBounds.clear();
+  FHotTrack.CellTextBounds.clear();
   const bool imageAndText = MouseBarShowsImageAndText(Bar);
   gfx::TSize size{};
   rtl::TAlignment alignment = rtl::taCenter;
@@ -79,7 +79,7 @@ void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint& CellSize, TAxisB
   } else {
     size = {Bar->ImageList()->Width(), Bar->ImageList()->Height()};
   }
-  if (imageAndText) FMouseCellTextBounds.push_back({0, 0, Bar->ImageList()->Width(), Bar->ImageList()->Height()});
+  if (imageAndText) FHotTrack.CellTextBounds.push_back({0, 0, Bar->ImageList()->Width(), Bar->ImageList()->Height()});
 
   const rtl::Integer leftMargin = Bar->GetCellEditorLeftMargin();
   gfx::TRect bound{leftMargin, 0, leftMargin + size.cx, size.cy};
@@ -113,32 +113,32 @@ void TCustomDBAxisGridVd::CalcCellTextBounds(const gfx::TPoint& CellSize, TAxisB
     case ui::tlCenter: gfx::OffsetRect(bound, 0, (CellSize.Y - bound.Height()) / 2 - bound.Top); break;
     case ui::tlTop: break;
   }
-  FMouseCellTextBounds.push_back(bound);
-  FMouseCellTextBoundsObsolete = false;
-  FMousePointInCellTextBoundIndex = -1;
-  FCellDataWantAsLink = Bar->GetCellDataIsLink();
-  FCellImageWantAsLink = Bar->GetCellImageIsLink();
+  FHotTrack.CellTextBounds.push_back(bound);
+  FHotTrack.CellTextBoundsObsolete = false;
+  FHotTrack.PointInCellTextBoundIndex = -1;
+  FHotTrack.CellDataWantAsLink = Bar->GetCellDataIsLink();
+  FHotTrack.CellImageWantAsLink = Bar->GetCellImageIsLink();
 }
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTextBoundIndexAtPos(rtl::Integer ACol, rtl::Integer ARow, int X, int Y) {
   if (HotTrackCell() != TGridCoord{ACol, ARow}) return -1;
-  for (std::size_t i = 0; i < FMouseCellTextBounds.size(); ++i)
-    if (gfx::PtInRect(FMouseCellTextBounds[i], {X, Y})) return static_cast<rtl::Integer>(i);
+  for (std::size_t i = 0; i < FHotTrack.CellTextBounds.size(); ++i)
+    if (gfx::PtInRect(FHotTrack.CellTextBounds[i], {X, Y})) return static_cast<rtl::Integer>(i);
   return -1;
 }
 
 // With an image-and-text bar the image is bound 0 and the text bound 1; otherwise the one
 // bound is the content.
 bool TCustomDBAxisGridVd::IsMouseOverDataLink() {
-  if (!FCellDataWantAsLink) return false;
-  return MouseBarShowsImageAndText(FHotTrackAxisBar) ? FMousePointInCellTextBoundIndex > 0
-                                                     : FMousePointInCellTextBoundIndex >= 0;
+  if (!FHotTrack.CellDataWantAsLink) return false;
+  return MouseBarShowsImageAndText(FHotTrack.AxisBar) ? FHotTrack.PointInCellTextBoundIndex > 0
+                                                     : FHotTrack.PointInCellTextBoundIndex >= 0;
 }
 
 bool TCustomDBAxisGridVd::IsMouseOverImageLink() {
-  if (FHotTrackAxisBar == nullptr || FHotTrackAxisBar->ImageList() == nullptr || !FCellImageWantAsLink) return false;
-  return FHotTrackAxisBar->ShowImageAndText() ? FMousePointInCellTextBoundIndex == 0
-                                              : FMousePointInCellTextBoundIndex >= 0;
+  if (FHotTrack.AxisBar == nullptr || FHotTrack.AxisBar->ImageList() == nullptr || !FHotTrack.CellImageWantAsLink) return false;
+  return FHotTrack.AxisBar->ShowImageAndText() ? FHotTrack.PointInCellTextBoundIndex == 0
+                                              : FHotTrack.PointInCellTextBoundIndex >= 0;
 }
 
 bool TCustomDBAxisGridVd::IsMouseOverLink() { return IsMouseOverDataLink() || IsMouseOverImageLink(); }
@@ -146,22 +146,22 @@ bool TCustomDBAxisGridVd::IsMouseOverLink() { return IsMouseOverDataLink() || Is
 // The interval is recorded on every start: a caller that resets the timer on each mouse
 // move with the same interval must leave it running, or it would never tick.
 void TCustomDBAxisGridVd::ResetTimer(rtl::Integer Interval) {
-  if (!FTimerActive) {
+  if (!FTimer.Active) {
     SetGridTimer(true, Interval);
-    FTimerInterval = Interval;
-  } else if (Interval != FTimerInterval) {
+    FTimer.Interval = Interval;
+  } else if (Interval != FTimer.Interval) {
     StopTimer();
     SetGridTimer(true, Interval);
-    FTimerInterval = Interval;
+    FTimer.Interval = Interval;
   }
-  FTimerActive = true;
+  FTimer.Active = true;
 }
 
 void TCustomDBAxisGridVd::StopTimer() {
-  if (!FTimerActive) return;
+  if (!FTimer.Active) return;
   SetGridTimer(false, 0);
-  FTimerActive = false;
-  FTimerInterval = -1;
+  FTimer.Active = false;
+  FTimer.Interval = -1;
 }
 
 }  // namespace vd

@@ -213,12 +213,12 @@ void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow
     if (Bar->EditButton()->Visible()) addControl(Bar->EditButton(), Bar->MainEditButtonWidth());
     for (rtl::Integer i = 0; i < Bar->EditButtons()->Count(); ++i) {
       TEditButtonVd* button = Bar->EditButtons()->EditButton(i);
-      if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FInplaceEditorButtonWidth, extra));
+      if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FEditor.ButtonWidth, extra));
     }
   }
   for (rtl::Integer i = 0; i < Bar->CellButtons()->Count(); ++i) {
     TCellButtonVd* button = Bar->CellButtons()->GetCellButton(i);
-    if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FInplaceEditorButtonWidth, extra));
+    if (button->Visible()) addControl(button, PlaceBoxButtonWidth(button, FEditor.ButtonWidth, extra));
   }
 
   rtl::Integer controlsWidth = 0;
@@ -285,9 +285,9 @@ void TCustomDBAxisGridVd::InvalidatePlaceBoxes() {
 // A press on a cell's control ends with the grid's mode: the control is released unpressed.
 void TCustomDBAxisGridVd::CancelMode() {
   TCustomGridVd::CancelMode();
-  if (FMouseDownInCellPlaceBox != nullptr) {
-    FMouseDownInCellPlaceBox->ReleasePressedControl();
-    FMouseDownInCellPlaceBox = nullptr;
+  if (FPress.MouseDownInCellPlaceBox != nullptr) {
+    FPress.MouseDownInCellPlaceBox->ReleasePressedControl();
+    FPress.MouseDownInCellPlaceBox = nullptr;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
+#include "platform/rtl/passkey.h"
 
 namespace vd {
 
@@ -441,6 +442,16 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   const TColCellUpdateDataEventVd& OnUpdateData() const { return FOnUpdateData; }
   void SetOnUpdateData(TColCellUpdateDataEventVd Value) { FOnUpdateData = std::move(Value); }
   bool Stored() const { return FStored; }
+  // A bar made for a dataset field rather than set up by hand, which is not streamed.
+  void MarkUnstored() { FStored = false; }
+  // The field bound now, without looking it up by name.
+  db::TField* BoundField() const { return FField; }
+  // Lets go of a field that is being freed without the notices SetField gives, for a grid
+  // whose dataset's controls are disabled.
+  void ForgetField() { FField = nullptr; }
+  // The title keeps the flags of its own values in the bar's set.
+  void IncludeAssignedValue(TAxisBarVdValue Value, rtl::Passkey<TAxisBarTitleVd>) { FAssignedValues.Include(Value); }
+  void ExcludeAssignedValue(TAxisBarVdValue Value, rtl::Passkey<TAxisBarTitleVd>) { FAssignedValues.Exclude(Value); }
   TAxisColCellParamsVd* CheckModifyColCellParamsVd() const { return FCheckModifyColCellParamsVd.get(); }
 
   // --- axis_bar_drop_down.cpp: the drop-down list box, the edit buttons' geometry, the
@@ -516,10 +527,6 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   rtl::String GetDisplayName() const override;
 
  private:
-  friend class TGridAxisBarsVd;
-  friend class TAxisBarTitleVd;
-  friend class TCustomDBAxisGridVd;
-
   // --- axis_bar_create.cpp: change notices and the own font.
   void EditButtonsChanged(rtl::TObject* Sender);
   void ImageListChange(rtl::TObject* Sender);

@@ -132,14 +132,14 @@ void TAxisBarVd::GetEditText() {
       if (FDropDown.FDropDownSpecRow->Visible() &&
           (VarEqualsVd(key, FDropDown.FDropDownSpecRow->Value()) ||
            (FDropDown.FDropDownSpecRow->ShowIfNotInKeyList() && !KeyValueInListDataSet(key))))
-        grid->FEditKeyValue = FDropDown.FDropDownSpecRow->Value();
+        grid->SetEditKeyValue(FDropDown.FDropDownSpecRow->Value());
       else
-        grid->FEditKeyValue = key;
+        grid->SetEditKeyValue(key);
       text = DisplayText();
     } else if (field != nullptr) {
-      grid->FEditKeyValue = rtl::Variant::Null();
+      grid->SetEditKeyValue(rtl::Variant::Null());
       if (KeyListUsed()) {
-        grid->FEditKeyValue = rtl::Variant(field->Text());
+        grid->SetEditKeyValue(rtl::Variant(field->Text()));
         const rtl::Integer index = FLists.FKeyList->IndexOf(field->Text());
         if (index >= 0 && index < PickList()->Count()) text = PickList()->Strings(index);
       } else if (grid->DrawMemoText() && BarTextIsMemoKind(field)) {
@@ -154,11 +154,11 @@ void TAxisBarVd::GetEditText() {
   params->SetText(text);
   params->SetFont(grid->Canvas()->Font());
   GetColCellParams(true, params);
-  grid->FEditText = params->Text();
+  grid->SetEditText(params->Text());
 }
 
 void TAxisBarVd::SetEditText(const rtl::String& Text) {
-  if (Grid() != nullptr) Grid()->FEditText = Text;
+  if (Grid() != nullptr) Grid()->SetEditText(Text);
 }
 
 rtl::String TAxisBarVd::GetEditMask() {

@@ -19,10 +19,10 @@ void TAxisBarTitleVd::Construct() {
 rtl::TPersistent* TAxisBarTitleVd::GetOwner() const { return FAxisBar; }
 
 bool TAxisBarTitleVd::Assigned(int Value) const {
-  return FAxisBar->FAssignedValues.Contains(static_cast<TAxisBarVdValue>(Value));
+  return FAxisBar->AssignedValues().Contains(static_cast<TAxisBarVdValue>(Value));
 }
 
-void TAxisBarTitleVd::Include(int Value) { FAxisBar->FAssignedValues.Include(static_cast<TAxisBarVdValue>(Value)); }
+void TAxisBarTitleVd::Include(int Value) { FAxisBar->IncludeAssignedValue(static_cast<TAxisBarVdValue>(Value), {}); }
 
 TAxisBarCaptionDefValuesVd* TAxisBarTitleVd::Defaults() const {
   TCustomDBAxisGridVd* grid = FAxisBar->Grid();
@@ -198,7 +198,7 @@ void TAxisBarTitleVd::RestoreDefaults() {
   const bool fontAssigned = Assigned(cvTitleFont);
   for (TAxisBarVdValue flag : {cvTitleColor, cvTitleCaption, cvTitleAlignment, cvTitleFont, cvTitleButton,
                                cvTitleEndEllipsis, cvTitleToolTips, cvTitleOrientation})
-    FAxisBar->FAssignedValues.Exclude(flag);
+    FAxisBar->ExcludeAssignedValue(flag, {});
   FCaption.clear();
   RefreshDefaultFont();
   FAxisBar->Changed(fontAssigned);

@@ -16,7 +16,7 @@ TAxisBarVd* TGridAxisBarsVd::Add() { return static_cast<TAxisBarVd*>(rtl::TColle
 
 TAxisBarVd* TGridAxisBarsVd::AddDefaultBar() {
   TAxisBarVd* bar = Add();
-  bar->FStored = false;
+  bar->MarkUnstored();
   return bar;
 }
 

@@ -64,7 +64,7 @@ TDBSum* TDBSumCollection::GetSumByOpAndFName(TGroupOperation AGroupOperation, co
 
 void TDBSumCollection::Update(rtl::TCollectionItem* Item) {
   rtl::TCollection::Update(Item);
-  if (FOwner != nullptr) FOwner->SumCollectionChanged();
+  if (FOwner != nullptr) FOwner->SumCollectionChanged({});
 }
 
 rtl::TPersistent* TDBSumCollection::GetOwner() const { return FOwner; }
@@ -172,7 +172,7 @@ void TDBSumListProducer::SetVirtualRecords(bool Value) {
   if (Value) RecalcAll();
 }
 
-void TDBSumListProducer::SumCollectionChanged() {
+void TDBSumListProducer::SumCollectionChanged(rtl::Passkey<TDBSumCollection>) {
   if (OwnerLoading() || FooterSumsDestroying(FOwner)) return;
   RecalcAll();
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
 
@@ -127,6 +128,9 @@ class TDBSumListProducer : public rtl::TPersistent {
   rtl::TNotifyEvent OnRecalcAll;
   bool Changing = false;
 
+  // The sums were added, removed or changed: told by their collection.
+  void SumCollectionChanged(rtl::Passkey<TDBSumCollection>);
+
  protected:
   virtual void HandleMasterAfterScroll(db::TDataSet* DataSet);
   // Whether work is held back: the owner loading, or designed without design-time work.
@@ -135,8 +139,6 @@ class TDBSumListProducer : public rtl::TPersistent {
   void DoSumListChanged();
 
  private:
-  friend class TDBSumCollection;
-  void SumCollectionChanged();
   // The record's value of the sum's field: the captured Currency and the Variant itself.
   static rtl::Currency FieldContribution(const db::TField* Field);
   void InsertVirtualBookmark(const db::TBookmark& Bookmark);

@@ -354,8 +354,6 @@ class TGridDataGroupsVd : public rtl::TPersistent {
   void RefreshChildFonts();
 
  private:
-  friend class TGridDataGroupLevelVd;
-
   TGridDataGroupsHostVd* FGrid;
   bool FActive = false;
   std::vector<TGridDataGroupLevelVd*> FActiveGroupLevels;

@@ -265,11 +265,11 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
     } else {
       group = AddChildDataNode(rtl::String(), parent, nullptr);
     }
-    group->FDataGroupLevel = level;
-    group->FGroupDataTreeNodeType = dntDataGroupVd;
-    group->FDataSetRecordViewNo = RecViewNo;
-    group->FKeyValue = key;
-    group->FDisplayValue = level->GetKeyValueAsText(group);
+    group->SetDataGroupLevel(level);
+    group->SetNodeType(dntDataGroupVd);
+    group->SetDataSetRecordViewNo(RecViewNo);
+    group->SetKeyValue(key);
+    group->SetDisplayValue(level->GetKeyValueAsText(group));
     group->SetExpanded(FGridDataGroups->DefaultStateExpanded());
     group->RowDataChanged();
     group->ResetFooters();
@@ -287,11 +287,11 @@ TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNodeForKey(const rtl::Varia
 
 TGroupDataTreeNodeVd* TGridGroupDataTreeVd::AddRecordNode(const rtl::Variant& FullKey, rtl::Integer RecViewNo) {
   TGroupDataTreeNodeVd* node = AddRecordNodeForKey(FullKey, RecViewNo);
-  node->FDataGroupLevel = nullptr;
-  node->FGroupDataTreeNodeType = dntDataSetRecordVd;
-  node->FDataSetRecordViewNo = RecViewNo;
-  node->FFullKey = FullKey;
-  node->FKeyValue = rtl::Variant(RecViewNo);
+  node->SetDataGroupLevel(nullptr);
+  node->SetNodeType(dntDataSetRecordVd);
+  node->SetDataSetRecordViewNo(RecViewNo);
+  node->SetFullKey(FullKey);
+  node->SetKeyValue(rtl::Variant(RecViewNo));
   node->RowDataChanged();
   return node;
 }
@@ -315,7 +315,7 @@ void TGridGroupDataTreeVd::RebuildDataTreeEx(IMemTableVd* AIntMemTable) {
 void TGridGroupDataTreeVd::RebuildDataTree(IMemTableVd* AIntMemTable) {
   Clear();
   // The root's footers went with everything else; they come back so that footers stay last.
-  Root()->FFooterItemCount = 0;
+  Root()->FootersCleared({});
   Root()->ResetFooters();
   {
     auto update = rtl::ScopedUpdate(*this);
@@ -338,7 +338,7 @@ void TGridGroupDataTreeVd::DeleteRecordNodes() {
   }
   std::vector<TGroupDataTreeNodeVd*> stale;
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
-    n->FDataSetRecordViewNo = -1;
+    n->SetDataSetRecordViewNo(-1);
     if (n->NodeType() != dntDataGroupVd || n->Count() > 0) continue;
     const rtl::Integer depth = n->Level();
     TGridDataGroupLevelVd* active =
@@ -381,11 +381,11 @@ void TGridGroupDataTreeVd::DeleteRecordNodesUpToLevel(rtl::Integer Level) {
 
 void TGridGroupDataTreeVd::ShiftViewNumbers(rtl::Integer From, rtl::Integer Delta) {
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) {
-    if (n->FDataSetRecordViewNo < From) continue;
-    n->FDataSetRecordViewNo += Delta;
+    if (n->DataSetRecordViewNo() < From) continue;
+    n->SetDataSetRecordViewNo(n->DataSetRecordViewNo() + Delta);
     if (n->NodeType() == dntDataSetRecordVd) {
-      n->FKeyValue = rtl::Variant(n->FDataSetRecordViewNo);
-      n->FFullKey = GroupTreeWithLastElement(n->FFullKey, rtl::Variant(n->FDataSetRecordViewNo));
+      n->SetKeyValue(rtl::Variant(n->DataSetRecordViewNo()));
+      n->SetFullKey(GroupTreeWithLastElement(n->FullKey(), rtl::Variant(n->DataSetRecordViewNo())));
     }
   }
 }
@@ -439,7 +439,7 @@ void TGridGroupDataTreeVd::RecordChanged(rtl::Integer RecNum) {
   if (TGroupDataTreeNodeVd* node = GetNodeByRecordViewNo(RecNum)) {
     const rtl::Variant key = FGridDataGroups->GetKeyValueForViewRecNo(RecNum);
     if (CompareVariantsVd(key, node->FullKey()) != rtl::vrEqual) {
-      node->FFullKey = key;
+      node->SetFullKey(key);
       UpdateRecordNodePosInTree(node);
       RebuildFlatVisibleList();
     } else {
@@ -576,7 +576,7 @@ void TGridGroupDataTreeVd::RecalculateFootersValues() {
   std::vector<TGroupDataTreeNodeVd*> footerNodes;
   auto clear = [&](TGroupDataTreeNodeVd* n) {
     if (n->NodeType() != dntDataGroupFooterVd || n->DataGroupFooter() == nullptr) return;
-    n->FFooterValue.assign(static_cast<size_t>(n->DataGroupFooter()->ColumnItems()->Count()), rtl::Variant());
+    n->ClearFooterValues(n->DataGroupFooter()->ColumnItems()->Count());
     footerNodes.push_back(n);
   };
   for (TGroupDataTreeNodeVd* n = GetFirst(); n != nullptr; n = GetNext(n)) clear(n);
@@ -589,14 +589,14 @@ void TGridGroupDataTreeVd::RecalculateFootersValues() {
         if (footerNode->DataGroupFooter() == nullptr) continue;
         TGridDataGroupFooterColumnItemsVd* items = footerNode->DataGroupFooter()->ColumnItems();
         for (rtl::Integer j = 0; j < items->Count() && j < footerNode->FooterValueCount(); ++j)
-          items->Items(j)->AggregateValue(footerNode->FFooterValue[static_cast<size_t>(j)], n);
+          items->Items(j)->AggregateValue(footerNode->FooterValueRef(j), n);
       }
     }
   }
   for (TGroupDataTreeNodeVd* footerNode : footerNodes) {
     TGridDataGroupFooterColumnItemsVd* items = footerNode->DataGroupFooter()->ColumnItems();
     for (rtl::Integer j = 0; j < items->Count() && j < footerNode->FooterValueCount(); ++j)
-      items->Items(j)->FinalizeValue(footerNode->FFooterValue[static_cast<size_t>(j)]);
+      items->Items(j)->FinalizeValue(footerNode->FooterValueRef(j));
   }
   UpdateAllDataRowHeights();
   RebuildFlatVisibleList();

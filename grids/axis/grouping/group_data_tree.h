@@ -7,6 +7,7 @@
 
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/mem_tree.h"
+#include "platform/rtl/passkey.h"
 #include "platform/ui/control_types.h"
 
 namespace vd {
@@ -30,6 +31,10 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer FooterValueCount() const { return static_cast<rtl::Integer>(FFooterValue.size()); }
   rtl::Variant GetFooterValues(rtl::Integer Index) const { return FFooterValue.at(Index); }
   rtl::Variant& FooterValueRef(rtl::Integer Index) { return FFooterValue.at(Index); }
+  // Count empty values, one per column of the node's footer, before they are summed.
+  void ClearFooterValues(rtl::Integer Count) { FFooterValue.assign(static_cast<size_t>(Count), rtl::Variant()); }
+  // The footer nodes went with the other children, when the tree cleared it.
+  void FootersCleared(rtl::Passkey<TGridGroupDataTreeVd>) { FFooterItemCount = 0; }
   // One footer node per footer of the node's level (the root: the grid-wide footers).
   void ResetFooters();
 
@@ -47,6 +52,7 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   const rtl::Variant& FullKey() const { return FFullKey; }
   void SetFullKey(const rtl::Variant& Value) { FFullKey = Value; }
   const rtl::String& DisplayValue() const { return FDisplayValue; }
+  void SetDisplayValue(const rtl::String& Value) { FDisplayValue = Value; }
 
   rtl::Integer RowHeight();
   bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
@@ -61,8 +67,6 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   rtl::Integer SortableCount() const override { return Count(); }
 
  private:
-  friend class TGridGroupDataTreeVd;
-
   TGroupDataTreeNodeTypeVd FGroupDataTreeNodeType = dntDataSetRecordVd;
   TGridDataGroupLevelVd* FDataGroupLevel = nullptr;
   TGridDataGroupFooterVd* FDataGroupFooter = nullptr;

@@ -160,9 +160,9 @@ TTreeListVd::TTreeListVd(TTreeNodeClassVd ItemClass) : rtl::TComponent(nullptr),
 void TTreeListVd::Construct() {
   rtl::TComponent::Construct();
   FRoot.reset(static_cast<TBaseTreeNodeVd*>(FItemClass->Create()));
-  FRoot->FParent = nullptr;
-  FRoot->FLevel = 0;
-  FRoot->FOwner = this;
+  FRoot->SetParentLink(nullptr, {});
+  FRoot->SetLevel(0);
+  FRoot->SetOwnerLink(this, {});
 }
 
 bool TTreeListVd::ExpandedChanging(TBaseTreeNodeVd* Node) { return OnExpandedChanging ? OnExpandedChanging(Node) : true; }
@@ -177,9 +177,9 @@ void TTreeListVd::SortData(const TCompareNodesProcVd& CompareProc, std::intptr_t
 
 TBaseTreeNodeVd* TTreeListVd::NewNode(const rtl::String& Text, rtl::TObject* Data) {
   auto* node = static_cast<TBaseTreeNodeVd*>(FItemClass->Create());
-  node->FOwner = this;
-  node->FText = Text;
-  node->FData = Data;
+  node->SetOwnerLink(this, {});
+  node->SetText(Text);
+  node->SetData(Data);
   return node;
 }
 
@@ -191,13 +191,13 @@ TBaseTreeNodeVd* TTreeListVd::AddChild(const rtl::String& Text, TBaseTreeNodeVd*
 
 TBaseTreeNodeVd* TTreeListVd::ParentForMode(TBaseTreeNodeVd* Destination, TNodeAttachModeVd Mode) const {
   if (MemTreeIsChildMode(Mode)) return Destination;
-  return Destination->FParent;
+  return Destination->Parent();
 }
 
 void TTreeListVd::CheckAttach(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* NewParent) const {
   // Both checks run before the tree changes, so a refused attach leaves it as it was.
   NewParent->CheckOwner(Node);
-  if (NewParent->FLevel + 1 + MemTreeSubtreeHeight(Node) > FMaxLevel)
+  if (NewParent->Level() + 1 + MemTreeSubtreeHeight(Node) > FMaxLevel)
     throw rtl::Exception(kMemTreeMaxLevelExceed + rtl::IntToStr(FMaxLevel));
 }
 
@@ -217,26 +217,26 @@ void TTreeListVd::AttachNode(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination
       AttachNode(Node, parent, ReIndex, naAddChildFirstVd);
       break;
     case naAddChildVd:
-      Node->FParent = parent;
-      parent->FHasChildren = true;
-      Node->FIndex = parent->Add(Node);
-      Node->SetLevel(parent->FLevel + 1);
+      Node->SetParentLink(parent, {});
+      parent->SetHasChildrenLink(true, {});
+      Node->SetIndexLink(parent->Add(Node), {});
+      Node->SetLevel(parent->Level() + 1);
       break;
     case naAddChildFirstVd:
-      Node->FParent = parent;
-      parent->FHasChildren = true;
+      Node->SetParentLink(parent, {});
+      parent->SetHasChildrenLink(true, {});
       parent->Insert(0, Node);
-      Node->FIndex = 0;
-      Node->SetLevel(parent->FLevel + 1);
+      Node->SetIndexLink(0, {});
+      Node->SetLevel(parent->Level() + 1);
       if (ReIndex) ReIndexChildren(parent, false, -1, -1);
       break;
     case naInsertVd: {
       const rtl::Integer pos = std::max<rtl::Integer>(parent->PositionOf(Destination), 0);
-      Node->FParent = parent;
-      parent->FHasChildren = true;
+      Node->SetParentLink(parent, {});
+      parent->SetHasChildrenLink(true, {});
       parent->Insert(pos, Node);
-      Node->FIndex = pos;
-      Node->SetLevel(parent->FLevel + 1);
+      Node->SetIndexLink(pos, {});
+      Node->SetLevel(parent->Level() + 1);
       if (ReIndex) ReIndexChildren(parent, false, -1, pos);
       break;
     }
@@ -253,17 +253,17 @@ void TTreeListVd::AttachNode(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination
 }
 
 void TTreeListVd::Unlink(TBaseTreeNodeVd* Node, bool ReIndex, TBaseTreeNodeVd*& OldParent, rtl::Integer& OldIndex) {
-  OldParent = Node->FParent;
+  OldParent = Node->Parent();
   OldIndex = OldParent->PositionOf(Node);
   if (OldIndex >= 0) OldParent->Delete(OldIndex);
-  OldParent->FHasChildren = OldParent->Count() > 0;
+  OldParent->SetHasChildrenLink(OldParent->Count() > 0, {});
   if (ReIndex && OldIndex >= 0 && OldIndex < OldParent->Count()) ReIndexChildren(OldParent, false, -1, OldIndex);
-  Node->FParent = nullptr;
-  Node->FIndex = -1;
+  Node->SetParentLink(nullptr, {});
+  Node->SetIndexLink(-1, {});
 }
 
 void TTreeListVd::ExtractNode(TBaseTreeNodeVd* Node, bool ReIndex) {
-  if (Node == nullptr || Node->FParent == nullptr) return;
+  if (Node == nullptr || Node->Parent() == nullptr) return;
   TBaseTreeNodeVd* oldParent = nullptr;
   rtl::Integer oldIndex = -1;
   Unlink(Node, ReIndex, oldParent, oldIndex);
@@ -279,7 +279,7 @@ void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TN
   if (parent == nullptr) return;
   CheckAttach(Node, parent);
   // A node that hangs nowhere yet is simply attached.
-  if (Node->FParent != nullptr) {
+  if (Node->Parent() != nullptr) {
     TBaseTreeNodeVd* oldParent = nullptr;
     rtl::Integer oldIndex = -1;
     Unlink(Node, ReIndex, oldParent, oldIndex);
@@ -289,12 +289,10 @@ void TTreeListVd::MoveTo(TBaseTreeNodeVd* Node, TBaseTreeNodeVd* Destination, TN
 
 void TTreeListVd::DeleteChildren(TBaseTreeNodeVd* Node) {
   if (Node == nullptr) Node = FRoot.get();
-  std::vector<TBaseTreeNodeVd*> children;
-  children.swap(Node->FItems);
+  const std::vector<TBaseTreeNodeVd*> children = Node->TakeChildren({});
   for (TBaseTreeNodeVd* child : children) rtl::Free(child);
   Node->ClearItems();
-  Node->FHasChildren = false;
-  Node->FVisibleCount = 0;
+  Node->ChildrenFreed({});
 }
 
 void TTreeListVd::DeleteNode(TBaseTreeNodeVd* Node, bool ReIndex) {
@@ -311,7 +309,7 @@ void TTreeListVd::ReIndexChildren(TBaseTreeNodeVd* Node, bool Recurse, rtl::Inte
   if (ToIndex == -1) ToIndex = Node->Count() - 1;
   for (rtl::Integer i = FromIndex; i <= ToIndex && i < Node->Count(); ++i) {
     TBaseTreeNodeVd* child = Node->Items(i);
-    child->FIndex = i;
+    child->SetIndexLink(i, {});
     if (Recurse) ReIndexChildren(child, true, -1, -1);
   }
   Node->VisibleItemsChanged();
@@ -345,19 +343,19 @@ TBaseTreeNodeVd* TTreeListVd::GetLastChild(TBaseTreeNodeVd* Node) const {
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetPrevSibling(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr || Node->FParent == nullptr) return nullptr;
-  const rtl::Integer pos = Node->FParent->PositionOf(Node);
-  return pos > 0 ? Node->FParent->Items(pos - 1) : nullptr;
+  if (Node == nullptr || Node->Parent() == nullptr) return nullptr;
+  const rtl::Integer pos = Node->Parent()->PositionOf(Node);
+  return pos > 0 ? Node->Parent()->Items(pos - 1) : nullptr;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetNextSibling(TBaseTreeNodeVd* Node) const {
-  if (Node == nullptr || Node->FParent == nullptr) return nullptr;
-  const rtl::Integer pos = Node->FParent->PositionOf(Node);
-  return pos >= 0 && pos + 1 < Node->FParent->Count() ? Node->FParent->Items(pos + 1) : nullptr;
+  if (Node == nullptr || Node->Parent() == nullptr) return nullptr;
+  const rtl::Integer pos = Node->Parent()->PositionOf(Node);
+  return pos >= 0 && pos + 1 < Node->Parent()->Count() ? Node->Parent()->Items(pos + 1) : nullptr;
 }
 
 TBaseTreeNodeVd* TTreeListVd::NextSkippingChildren(TBaseTreeNodeVd* Node) const {
-  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != FRoot.get(); n = n->FParent)
+  for (TBaseTreeNodeVd* n = Node; n != nullptr && n != FRoot.get(); n = n->Parent())
     if (TBaseTreeNodeVd* sibling = GetNextSibling(n)) return sibling;
   return nullptr;
 }
@@ -374,7 +372,7 @@ TBaseTreeNodeVd* TTreeListVd::GetPrevious(TBaseTreeNodeVd* Node) const {
     TBaseTreeNodeVd* last = GetLastDescendant(sibling);
     return last != nullptr ? last : sibling;
   }
-  return Node->FParent == FRoot.get() ? nullptr : Node->FParent;
+  return Node->Parent() == FRoot.get() ? nullptr : Node->Parent();
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetLastDescendant(TBaseTreeNodeVd* Node) const {
@@ -391,34 +389,34 @@ bool TTreeListVd::HasChildren(TBaseTreeNodeVd* Node) const {
 
 TBaseTreeNodeVd* TTreeListVd::GetFirstVisible() const {
   TBaseTreeNodeVd* node = GetFirstChild(FRoot.get());
-  while (node != nullptr && !node->FVisible) node = NextSkippingChildren(node);
+  while (node != nullptr && !node->Visible()) node = NextSkippingChildren(node);
   return node;
 }
 
 bool TTreeListVd::GetPathVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
   if (Node == nullptr || Node == FRoot.get()) return false;
-  for (TBaseTreeNodeVd* p = Node->FParent; p != nullptr && p != FRoot.get(); p = p->FParent)
-    if (!p->FVisible || (ConsiderCollapsed && !p->FExpanded)) return false;
+  for (TBaseTreeNodeVd* p = Node->Parent(); p != nullptr && p != FRoot.get(); p = p->Parent())
+    if (!p->Visible() || (ConsiderCollapsed && !p->Expanded())) return false;
   return true;
 }
 
 TBaseTreeNodeVd* TTreeListVd::GetNextVisible(TBaseTreeNodeVd* Node, bool ConsiderCollapsed) const {
   if (Node == nullptr || Node == FRoot.get()) return nullptr;
   TBaseTreeNodeVd* node = Node;
-  while (node != FRoot.get() && node->FParent != nullptr && (!node->FVisible || !GetPathVisible(node, ConsiderCollapsed))) {
-    node = node->FParent;
-    while (ConsiderCollapsed && node != FRoot.get() && node->FParent != nullptr && !node->FExpanded) node = node->FParent;
+  while (node != FRoot.get() && node->Parent() != nullptr && (!node->Visible() || !GetPathVisible(node, ConsiderCollapsed))) {
+    node = node->Parent();
+    while (ConsiderCollapsed && node != FRoot.get() && node->Parent() != nullptr && !node->Expanded()) node = node->Parent();
   }
   TBaseTreeNodeVd* from = node;
-  if (node->Count() > 0 && (node->FExpanded || !ConsiderCollapsed)) {
-    if (node->Items(0)->FVisible) return node->Items(0);
+  if (node->Count() > 0 && (node->Expanded() || !ConsiderCollapsed)) {
+    if (node->Items(0)->Visible()) return node->Items(0);
     from = node->Items(0);
   }
-  for (TBaseTreeNodeVd* n = from; n != nullptr && n != FRoot.get(); n = n->FParent) {
-    TBaseTreeNodeVd* parent = n->FParent;
+  for (TBaseTreeNodeVd* n = from; n != nullptr && n != FRoot.get(); n = n->Parent()) {
+    TBaseTreeNodeVd* parent = n->Parent();
     if (parent == nullptr) return nullptr;
     for (rtl::Integer i = parent->PositionOf(n) + 1; i < parent->Count(); ++i)
-      if (parent->Items(i)->FVisible) return parent->Items(i);
+      if (parent->Items(i)->Visible()) return parent->Items(i);
   }
   return nullptr;
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/types.h"
 
@@ -66,17 +68,31 @@ class TBaseTreeNodeVd : public rtl::TPersistent {
   void Exchange(rtl::Integer Index1, rtl::Integer Index2);
   void SetLevel(rtl::Integer Level);
   bool HasInPath(const TBaseTreeNodeVd* Node) const;
+  // Raises when Node belongs to another tree.
+  void CheckOwner(const TBaseTreeNodeVd* Node) const;
+  // The node's actual position among this node's children, -1 when it is not one.
+  rtl::Integer PositionOf(const TBaseTreeNodeVd* Node) const;
+
+  // --- The links that only the tree list rewrites, as it makes, attaches, moves and frees
+  // nodes.
+  void SetOwnerLink(TTreeListVd* Value, rtl::Passkey<TTreeListVd>) { FOwner = Value; }
+  void SetParentLink(TBaseTreeNodeVd* Value, rtl::Passkey<TTreeListVd>) { FParent = Value; }
+  void SetIndexLink(rtl::Integer Value, rtl::Passkey<TTreeListVd>) { FIndex = Value; }
+  void SetHasChildrenLink(bool Value, rtl::Passkey<TTreeListVd>) { FHasChildren = Value; }
+  // Hands the children over to the tree, which frees them.
+  std::vector<TBaseTreeNodeVd*> TakeChildren(rtl::Passkey<TTreeListVd>) { return std::exchange(FItems, {}); }
+  // The children the tree took are freed.
+  void ChildrenFreed(rtl::Passkey<TTreeListVd>) {
+    FHasChildren = false;
+    FVisibleCount = 0;
+  }
 
  protected:
   // The children that take part in sorting; derived nodes keep trailing children out.
   virtual rtl::Integer SortableCount() const { return Count(); }
 
  private:
-  friend class TTreeListVd;
-  void CheckOwner(const TBaseTreeNodeVd* Node) const;
   void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareNodesProcVd& CompareProc, std::intptr_t ParamSort);
-  // The node's actual position among this node's children, -1 when it is not one.
-  rtl::Integer PositionOf(const TBaseTreeNodeVd* Node) const;
 
   rtl::TObject* FData = nullptr;
   bool FExpanded = false;
