@@ -532,7 +532,8 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void AfterScrollPositionChanged();
 
  private:
-  // The state: grouped by concern, each group read and written by the files of its concern.
+  // The state, grouped by concern. The parts the grid alone frees are Owned; the editor, the
+  // timer and the panels are components the grid owns as their owner.
   struct TLookState {
     ui::TBorderStyle BorderStyle = ui::bsSingle;
     gfx::TColor FixedColor = gfx::clBtnFace;
@@ -573,8 +574,7 @@ class TCustomGridVd : public TCustomControlVd {
     TSizeGripPosition SizeGripPostion = sgpBottomRight;
     rtl::Integer HorzScrollingLockCount = 0;
   };
-  // The in-place editor and the cell it holds; the grid's own window focus, which the
-  // editor's focus does not change.
+  // The in-place editor and the cell it holds; whether the grid's own window has the focus.
   struct TEditorState {
     TInplaceEdit* Edit = nullptr;
     rtl::Integer Col = -1;
