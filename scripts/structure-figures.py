@@ -141,8 +141,10 @@ def main():
     friends = count_lines(r"^\s*friend\b")
     print(f"friend declarations in components/ and grids/: {len(friends)}")
     print(f"rethrowing catches in components/ and grids/: {rethrowing_catches()}")
-    kinds = count_lines(r"\bGetBarType\(\)", exclude=r"virtual|GetBarType\(\) const")
-    print(f"calls of GetBarType(): {len(kinds)} in {len({h.split(':')[0] for h in kinds})} files")
+    # The kind table itself asks the bar's kind; every other place asks the table.
+    kinds = [h for h in count_lines(r"\bGetBarType\(\)", exclude=r"virtual|GetBarType\(\) const")
+             if not h.startswith("grids/axis/bars/bar_kinds.")]
+    print(f"calls of GetBarType() outside the kind table: {len(kinds)} in {len({h.split(':')[0] for h in kinds})} files")
     print(f"FreeAndNil in the grids' Destroys: {destroy_frees()}")
     axis, base = upward_includes()
     print(f"includes from grids/axis into grids/dbgrid or grids/addons: {len(axis)} {' '.join(axis)}")

@@ -91,12 +91,12 @@ void TCustomGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, in
         MoveCurrent(cell.X, cell.Y, true, true);
     }
   }
-  try {
-    TCustomControlVd::MouseDown(Button, Shift, X, Y);
-  } catch (...) {
+  // A row move begun above is taken back when the framework's press handling fails.
+  rtl::ScopeExit hideMove([this, rowMoveBegun] {
     if (rowMoveBegun) HideMove();
-    throw;
-  }
+  });
+  TCustomControlVd::MouseDown(Button, Shift, X, Y);
+  hideMove.Release();
 }
 
 void TCustomGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
