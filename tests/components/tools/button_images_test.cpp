@@ -98,7 +98,9 @@ TEST_F(ButtonImages, TheEightSettingsArePublishedAndOnlyChangedIndexesAreFiled) 
   std::vector<std::string> names;
   for (const rtl::TPropInfo* prop : rtl::GetPropList(images.get())) {
     names.push_back(rtl::StringToUtf8(prop->Name));
-    if (prop->Kind != rtl::tkClass) EXPECT_TRUE(prop->IsDefaultValue(images.get())) << names.back();
+    if (prop->Kind != rtl::tkClass) {
+      EXPECT_TRUE(prop->IsDefaultValue(images.get())) << names.back();
+    }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"NormalImages", "HotImages", "PressedImages", "DisabledImages",
                                              "NormalIndex", "HotIndex", "PressedIndex", "DisabledIndex"}));
