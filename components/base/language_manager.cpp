@@ -1,7 +1,7 @@
 #include "components/base/language_manager.h"
 
 #include "components/base/language_internal.h"
-#include "components/tools/input_routines.h"
+#include "components/base/platform_helpers.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/form_text.h"
 #include "platform/rtl/resources.h"

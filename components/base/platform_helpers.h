@@ -94,5 +94,9 @@ void LoadBitmapFromResourceNameVd(gfx::TBitmap* Bitmap, const rtl::String& Name)
 void VarArrayRedimVd(rtl::Variant& A, rtl::Integer HighBound);
 void RecreateWndVd(ui::TWinControl* Control);
 void NoOperationVd(rtl::TObject* Obj);
+// Every control of ControlClass (or a descendant) that Owner owns, directly or through
+// owned components, hears the message, depth first, each before the components it owns.
+void BroadcastToComponentsVd(rtl::TComponent* Owner, const rtl::TClass* ControlClass, win::UINT Msg,
+                             win::WPARAM WParam, win::LPARAM LParam);
 
 }  // namespace vd

@@ -32,12 +32,10 @@ void TCustomDBDateTimeEditVd::SetKind(TDateTimeKindVd Value) {
   if (FKind == Value) return;
   const TDateTimeKindVd old = FKind;
   FKind = Value;
-  try {
-    UpdateMask();
-  } catch (...) {
-    FKind = old;
-    throw;
-  }
+  // A kind whose mask cannot be made leaves the editor with the kind it had.
+  rtl::ScopeExit restore([this, old] { FKind = old; });
+  UpdateMask();
+  restore.Release();
   DataChange(nullptr);
 }
 
@@ -45,12 +43,9 @@ void TCustomDBDateTimeEditVd::SetEditFormat(const rtl::String& Value) {
   const TDateTimeKindVd oldKind = FKind;
   FKind = dtkCustomVd;
   if (Value == FEditFormat) return;
-  try {
-    ApplyEditFormat(Value);
-  } catch (...) {
-    FKind = oldKind;
-    throw;
-  }
+  rtl::ScopeExit restore([this, oldKind] { FKind = oldKind; });
+  ApplyEditFormat(Value);
+  restore.Release();
   FEditFormat = Value;
   DataChange(nullptr);
 }
@@ -279,13 +274,8 @@ void TCustomDBDateTimeEditVd::KeyDown(win::WORD& Key, ui::TShiftState Shift) {
   // these keys the edit base adds nothing beyond asking the holder again.
   ui::TKeyEvent handler = OnKeyDown();
   SetOnKeyDown({});
-  try {
-    ui::TCustomMaskEdit::KeyDown(Key, Shift);
-  } catch (...) {
-    SetOnKeyDown(std::move(handler));
-    throw;
-  }
-  SetOnKeyDown(std::move(handler));
+  rtl::ScopeExit restoreHandler([this, &handler] { SetOnKeyDown(std::move(handler)); });
+  ui::TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
 bool TCustomDBDateTimeEditVd::WheelStep(ui::TShiftState Shift, bool Up) {

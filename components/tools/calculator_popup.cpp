@@ -105,14 +105,13 @@ void TPopupCalculatorFormVd::Show(ui::TPoint Pos, TCloseWinCallbackProcVd CloseC
   FCloseCallback = std::move(CloseCallback);
   FOpeningDynParams = rtl::Create<TDynVarsVd>(this);
   FOpeningSysParams = rtl::Create<TEditControlDropDownFormSysParams>();
-  try {
-    ExecuteNomodal(gfx::TRect{Pos.X, Pos.Y, Pos.X, Pos.Y}, nullptr, daLeft, FOpeningDynParams, FOpeningSysParams,
-                   TDropDownFormCallbackProcVd(this, &TPopupCalculatorFormVd::FormCloseHandler));
-  } catch (...) {
+  rtl::ScopeExit rollback([this] {
     FreeOpening();
     FCloseCallback = nullptr;
-    throw;
-  }
+  });
+  ExecuteNomodal(gfx::TRect{Pos.X, Pos.Y, Pos.X, Pos.Y}, nullptr, daLeft, FOpeningDynParams, FOpeningSysParams,
+                 TDropDownFormCallbackProcVd(this, &TPopupCalculatorFormVd::FormCloseHandler));
+  rollback.Release();
 }
 
 void TPopupCalculatorFormVd::Hide() {

@@ -3,6 +3,7 @@
 #include "components/tools/button_painting.h"
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -41,12 +42,10 @@ void TCustomSpeedButtonVd::RepeatTimerTick(rtl::TObject* Sender) {
   (void)Sender;
   FRepeatTimer->SetInterval(100);
   if (FState != ui::bsDown || !MouseCapture()) return;
-  try {
-    Click();
-  } catch (...) {
-    FRepeatTimer->SetEnabled(false);
-    throw;
-  }
+  // A click that fails stops the repetition, or the failure would come again every tick.
+  rtl::ScopeExit stopRepeating([this] { FRepeatTimer->SetEnabled(false); });
+  Click();
+  stopRepeating.Release();
 }
 
 void TCustomSpeedButtonVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {

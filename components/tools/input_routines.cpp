@@ -100,14 +100,4 @@ void PostMessageOnceVd(win::UINT Msg, win::WPARAM WParam, win::LPARAM LParam) {
   win::PostMessage(ui::Application()->Handle(), Msg, WParam, LParam);
 }
 
-void BroadcastToComponentsVd(rtl::TComponent* Owner, const rtl::TClass* ControlClass, win::UINT Msg,
-                             win::WPARAM WParam, win::LPARAM LParam) {
-  for (int i = 0; i < Owner->ComponentCount(); ++i) {
-    rtl::TComponent* component = Owner->Components(i);
-    auto* control = dynamic_cast<ui::TControl*>(component);
-    if (control != nullptr && control->InheritsFrom(ControlClass)) control->Perform(Msg, WParam, LParam);
-    BroadcastToComponentsVd(component, ControlClass, Msg, WParam, LParam);
-  }
-}
-
 }  // namespace vd

@@ -28,9 +28,5 @@ bool IsDoubleClickVd(gfx::TPoint FirstPos, gfx::TPoint SecondPos, rtl::Cardinal 
 // Posts the message to the application's window unless one of that number is already
 // waiting in the queue.
 void PostMessageOnceVd(win::UINT Msg, win::WPARAM WParam, win::LPARAM LParam);
-// Every control of ControlClass (or a descendant) that Owner owns, directly or through
-// owned components, hears the message, depth first, each before the components it owns.
-void BroadcastToComponentsVd(rtl::TComponent* Owner, const rtl::TClass* ControlClass, win::UINT Msg,
-                             win::WPARAM WParam, win::LPARAM LParam);
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "components/base/platform_helpers.h"
 #include "platform/gfx/metrics.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
