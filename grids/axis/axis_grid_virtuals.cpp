@@ -1,6 +1,6 @@
-// The axis grid's own answers to the operations it introduces. Those of painting, editing,
-// focus, hints and place boxes answer as a plain axis grid does until their concerns land;
-// the constants given for this class are its final answers.
+// The axis grid's defaults for the operations it introduces, which the data grid overrides.
+// The three that only a grid with titles and a selection can answer (the title font, setting
+// it, and setting the selected index) throw, so that a class that forgets one is told at once.
 
 #include "components/tools/color_math.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -72,7 +72,6 @@ bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
 
-
 void TCustomDBAxisGridVd::EditButtonClick() {
   if (FOnEditButtonClick) FOnEditButtonClick(this);
 }
@@ -98,7 +97,6 @@ void TCustomDBAxisGridVd::SetTitleFont(gfx::TFont*) {
 }
 
 void TCustomDBAxisGridVd::SyncCurrentCellToRecord() {}
-
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTreeElmentsAreaWidth() { return 0; }
 
