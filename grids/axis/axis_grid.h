@@ -10,6 +10,7 @@
 #include "components/tools/button_painting.h"
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/control_border.h"
@@ -82,10 +83,74 @@ struct TAxisGridEditorVd {
   TEditButtonsBoxVd* ButtonsBox = nullptr;
 };
 
-// The place box the mouse went down in, and the cell of the last press the data grid keeps.
+// The place box the mouse went down in, the cell of the last press the data grid keeps, and
+// where and when the last press in the grid came, which the cell editor asks for.
 struct TAxisGridPressStateVd {
   TInCellPlaceBoxVd* MouseDownInCellPlaceBox = nullptr;
   TGridCoord PressedCell{-1, -1};
+  gfx::TPoint DownMousePos;
+  rtl::Integer DownMouseMessageTime = 0;
+};
+
+// The layout locks: the update lock of BeginUpdate, the layout lock of BeginLayout, whether a
+// layout was asked for while updates were locked, and whether the running layout was asked
+// for by the dataset.
+struct TAxisGridLayoutStateVd {
+  rtl::Byte UpdateLock = 0;
+  rtl::Byte Lock = 0;
+  bool ChangedInUpdateLock = false;
+  bool FromDataset = false;
+};
+
+// The input method the window had when it was made, which a column's own one gives back to.
+struct TAxisGridImeStateVd {
+  ui::TImeMode OriginalMode = ui::imDontCare;
+  ui::TImeName OriginalName;
+};
+
+// The border a flat grid draws itself in its non-client area, and the width it takes.
+struct TAxisGridFrameStateVd {
+  rtl::Owned<TControlBorderVd> Border;
+  rtl::Integer BorderWidth = 0;
+};
+
+// Whether the grid takes the focus when clicked, whether its selection shows as active (the
+// focus is within it), and whether changes come from the user.
+struct TAxisGridFocusStateVd {
+  bool AcquireFocus = true;
+  bool SelectionActive = false;
+  bool UserChange = true;
+};
+
+// How data cells are drawn: by the grid at all, with memo text and pictures, the space between
+// wrapped lines, and the picture formats the grid reads.
+struct TAxisGridLookVd {
+  bool DefaultDrawing = true;
+  bool DrawGraphicData = false;
+  bool DrawMemoText = false;
+  bool AllowWordWrap = false;
+  rtl::Integer Interlinear = 4;
+  TIncludeImageModulesVd IncludeImageModules;
+  bool CanvasHandleAllocated = false;
+};
+
+// What the user may do to the data through the grid.
+struct TAxisGridEditRightsStateVd {
+  TDBGridVdAllowedOperations AllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
+  bool ReadOnly = false;
+};
+
+struct TAxisGridEventsVd {
+  rtl::TNotifyEvent OnEditButtonClick;
+  rtl::TNotifyEvent OnTopLeftChanged;
+};
+
+// What the form designer gives the grid: the persistent that owns its bars, the bars' design
+// information read from the stream, and whether it runs without a design controller.
+struct TAxisGridDesignStateVd {
+  rtl::TPersistent* AxisBarOwner = nullptr;
+  rtl::TCollection* InfoCollection = nullptr;
+  bool NoDesigntControler = false;
 };
 
 class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
@@ -120,13 +185,13 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   explicit TCustomDBAxisGridVd(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
   void Construct() override;
   void Destroy() override;
-  TGridAxisBarsVd* AxisBars() const { return FAxisBars; }
+  TGridAxisBarsVd* AxisBars() const { return FAxisBars.get(); }
   void SetAxisBars(TGridAxisBarsVd* Value);
-  bool DrawMemoText() const { return FDrawMemoText; }
+  bool DrawMemoText() const { return FLook.DrawMemoText; }
   void SetDrawMemoText(bool Value);
-  bool DrawGraphicData() const { return FDrawGraphicData; }
+  bool DrawGraphicData() const { return FLook.DrawGraphicData; }
   void SetDrawGraphicData(bool Value);
-  TDBGridVdAllowedOperations AllowedOperations() const { return FAllowedOperations; }
+  TDBGridVdAllowedOperations AllowedOperations() const { return FEditRights.AllowedOperations; }
   void SetAllowedOperations(TDBGridVdAllowedOperations Value);
   virtual TAxisBarDefValuesVd* CreateAxisBarDefValues();
   virtual TGridAxisBarsVd* CreateAxisBars();
@@ -142,12 +207,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void EndLayout();
   void CancelLayout();
   void DeferLayout();
-  rtl::Byte UpdateLock() const { return FUpdateLock; }
-  rtl::Byte LayoutLock() const { return FLayoutLock; }
-  bool LayoutChangedInUpdateLock() const { return FLayoutChangedInUpdateLock; }
-  bool LayoutFromDataset() const { return FLayoutFromDataset; }
+  rtl::Byte UpdateLock() const { return FLayout.UpdateLock; }
+  rtl::Byte LayoutLock() const { return FLayout.Lock; }
+  bool LayoutChangedInUpdateLock() const { return FLayout.ChangedInUpdateLock; }
+  bool LayoutFromDataset() const { return FLayout.FromDataset; }
   // The layouts run within the scope count as asked for by the dataset.
-  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayoutFromDataset, true}; }
+  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayout.FromDataset, true}; }
   virtual void DefineFieldMap();
   virtual void InternalLayout();
   virtual void LayoutChanged();
@@ -173,21 +238,21 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
   TAxisGridDataLinkVd* DataLink() const { return FDataLink.get(); }
-  TIncludeImageModulesVd IncludeImageModules() const { return FIncludeImageModules; }
-  void SetIncludeImageModules(TIncludeImageModulesVd Value) { FIncludeImageModules = Value; }
+  TIncludeImageModulesVd IncludeImageModules() const { return FLook.IncludeImageModules; }
+  void SetIncludeImageModules(TIncludeImageModulesVd Value) { FLook.IncludeImageModules = Value; }
   gfx::TFont* TitleFont() { return GetTitleFont(); }
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
-  bool AcquireFocusAllowed() const { return FAcquireFocus; }
-  void SetAcquireFocusAllowed(bool Value) { FAcquireFocus = Value; }
-  const rtl::TNotifyEvent& OnEditButtonClick() const { return FOnEditButtonClick; }
-  void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FOnEditButtonClick = std::move(Value); }
-  bool DefaultDrawing() const { return FDefaultDrawing; }
-  rtl::Integer Interlinear() const { return FInterlinear; }
+  bool ReadOnly() const { return FEditRights.ReadOnly; }
+  void SetReadOnly(bool Value) { FEditRights.ReadOnly = Value; }
+  bool AcquireFocusAllowed() const { return FFocus.AcquireFocus; }
+  void SetAcquireFocusAllowed(bool Value) { FFocus.AcquireFocus = Value; }
+  const rtl::TNotifyEvent& OnEditButtonClick() const { return FEvents.OnEditButtonClick; }
+  void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FEvents.OnEditButtonClick = std::move(Value); }
+  bool DefaultDrawing() const { return FLook.DefaultDrawing; }
+  rtl::Integer Interlinear() const { return FLook.Interlinear; }
   gfx::TFont* DummiFont() const { return FDummiFont.get(); }
   TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars.get(); }
-  rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
-  void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
+  rtl::TPersistent* AxisBarOwner() const { return FDesign.AxisBarOwner; }
+  void SetAxisBarOwner(rtl::TPersistent* Value) { FDesign.AxisBarOwner = Value; }
   virtual void EditingChanged();
   virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
   virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
@@ -197,9 +262,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void InvalidateRect(const TGridRect& ARect) override;
 
   // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
-  TControlBorderVd* Border() const { return FBorder.get(); }
+  TControlBorderVd* Border() const { return FFrame.Border.get(); }
   void SetBorder(TControlBorderVd* Value);
-  bool SelectionActive() const { return FSelectionActive; }
+  bool SelectionActive() const { return FFocus.SelectionActive; }
   // Asks the window to compute its frame again, when it has one.
   void UpdateFrame();
   void BroadcastDesignChange();
@@ -489,43 +554,28 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // --- place_boxes.cpp: the controls of the visible cells.
   void InvalidatePlaceBoxes();
 
-  TDBGridVdAllowedOperations FAllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
-  TGridAxisBarsVd* FAxisBars = nullptr;
+  // The parts the grid alone frees. The bars, the data link, the frame's border and the
+  // visible cells' boxes go earlier, in Destroy, where their order is given.
+  rtl::Owned<TGridAxisBarsVd> FAxisBars;
   rtl::Owned<TAxisColCellParamsVd> FColCellParamsVd;
   rtl::Owned<TAxisBarDefValuesVd> FColumnDefValues;
   rtl::Owned<TAxisGridDataLinkVd> FDataLink;
-  bool FDefaultDrawing = true;
   rtl::Owned<gfx::TFont> FDummiFont;
   rtl::Owned<TDynVarsVd> FDynProps;
-  TIncludeImageModulesVd FIncludeImageModules;
-  bool FLayoutChangedInUpdateLock = false;
-  rtl::Byte FLayoutLock = 0;
-  rtl::TNotifyEvent FOnEditButtonClick;
-  ui::TImeMode FOriginalImeMode = ui::imDontCare;
-  ui::TImeName FOriginalImeName;
-  bool FReadOnly = false;
-  rtl::Byte FUpdateLock = 0;
-  bool FUserChange = true;
-  bool FAcquireFocus = true;
-  bool FAllowWordWrap = false;
-  rtl::Owned<TControlBorderVd> FBorder;
-  rtl::Integer FBorderWidth = 0;
-  bool FCanvasHandleAllocated = false;
-  rtl::TCollection* FDesignInfoCollection = nullptr;
-  rtl::Integer FDownMouseMessageTime = 0;
-  gfx::TPoint FDownMousePos;
-  bool FDrawGraphicData = false;
-  bool FDrawMemoText = false;
-  gfx::TFont* FHintFont = nullptr;
-  rtl::Integer FInterlinear = 4;
-  IMemTableVd* FIntMemTable = nullptr;
-  bool FLayoutFromDataset = false;
-  bool FNoDesigntControler = false;
-  rtl::TNotifyEvent FOnTopLeftChanged;
-  bool FSelectionActive = false;
+  // Made on the first data hint that needs it.
+  rtl::Owned<gfx::TFont> FHintFont;
   rtl::Owned<TAxisBarsVdList> FVisibleAxisBars;
-  rtl::TPersistent* FAxisBarOwner = nullptr;
   rtl::Owned<TCellPlaceBoxVisibleListVd> FCellPlaceBoxVisibleList;
+  IMemTableVd* FIntMemTable = nullptr;
+
+  TAxisGridLayoutStateVd FLayout;
+  TAxisGridImeStateVd FIme;
+  TAxisGridFrameStateVd FFrame;
+  TAxisGridFocusStateVd FFocus;
+  TAxisGridLookVd FLook;
+  TAxisGridEditRightsStateVd FEditRights;
+  TAxisGridEventsVd FEvents;
+  TAxisGridDesignStateVd FDesign;
   TAxisGridHotTrackVd FHotTrack;
   TAxisGridTimerStateVd FTimer;
   TAxisGridEditorVd FEditor;

@@ -114,7 +114,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
   const TAxisBarVd* bar = nullptr;
   const rtl::Integer index = GetSelectedIndex();
   if (index >= 0 && index < FAxisBars->Count()) bar = FAxisBars->AxisBar(index);
-  if ((type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo) && FDrawMemoText)
+  if ((type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo) && FLook.DrawMemoText)
     text = rtl::AdjustLineBreaks(selected->AsString());
   else if (bar != nullptr && BarKindOfVd(const_cast<TAxisBarVd*>(bar)).EditorShowsPickText)
     text = const_cast<TAxisBarVd*>(bar)->DisplayText();

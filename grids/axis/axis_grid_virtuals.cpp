@@ -18,9 +18,9 @@ namespace {
 bool TCustomDBAxisGridVd::CellEditorCanModify() { return true; }
 
 void TCustomDBAxisGridVd::FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time) {
-  Pos = ClientToScreen(FDownMousePos);
-  Time = FDownMouseMessageTime;
-  FDownMouseMessageTime = 0;
+  Pos = ClientToScreen(FPress.DownMousePos);
+  Time = FPress.DownMouseMessageTime;
+  FPress.DownMouseMessageTime = 0;
 }
 
 void TCustomDBAxisGridVd::CellEditorKeyDown(rtl::Word&, ui::TShiftState) {}
@@ -31,9 +31,9 @@ void TCustomDBAxisGridVd::CellEditorWndProc(ui::TMessage&) {}
 bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
   if (!FDataLink->Active()) return false;
   db::TDataSet* data = FDataLink->DataSet();
-  if (!FAllowedOperations.Contains(alopUpdateVd) && data->State() != db::dsInsert) return false;
-  if (FDataLink->ActiveRecord() >= FDataLink->RecordCount() && !FAllowedOperations.Contains(alopInsertVd) &&
-      !FAllowedOperations.Contains(alopAppendVd))
+  if (!FEditRights.AllowedOperations.Contains(alopUpdateVd) && data->State() != db::dsInsert) return false;
+  if (FDataLink->ActiveRecord() >= FDataLink->RecordCount() && !FEditRights.AllowedOperations.Contains(alopInsertVd) &&
+      !FEditRights.AllowedOperations.Contains(alopAppendVd))
     return false;
   return true;
 }
@@ -73,7 +73,7 @@ void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
 
 void TCustomDBAxisGridVd::EditButtonClick() {
-  if (FOnEditButtonClick) FOnEditButtonClick(this);
+  if (FEvents.OnEditButtonClick) FEvents.OnEditButtonClick(this);
 }
 
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
