@@ -84,7 +84,7 @@ struct TAxisGridEditorVd {
 };
 
 // The place box the mouse went down in, the cell of the last press the data grid keeps, and
-// where and when the last press in the grid came, which the cell editor asks for.
+// where and when the last press in the grid came, which the cell editor takes once.
 struct TAxisGridPressStateVd {
   TInCellPlaceBoxVd* MouseDownInCellPlaceBox = nullptr;
   TGridCoord PressedCell{-1, -1};
@@ -102,7 +102,8 @@ struct TAxisGridLayoutStateVd {
   bool FromDataset = false;
 };
 
-// The input method the window had when it was made, which a column's own one gives back to.
+// The input method the window had when it was made: the grid goes back to it before the
+// selected column applies its own.
 struct TAxisGridImeStateVd {
   ui::TImeMode OriginalMode = ui::imDontCare;
   ui::TImeName OriginalName;
@@ -140,6 +141,7 @@ struct TAxisGridEditRightsStateVd {
   bool ReadOnly = false;
 };
 
+// The grid's own event handlers.
 struct TAxisGridEventsVd {
   rtl::TNotifyEvent OnEditButtonClick;
   rtl::TNotifyEvent OnTopLeftChanged;
