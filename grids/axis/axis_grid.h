@@ -182,19 +182,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   //   GetCellTreeElmentsAreaWidth, HighlightDataCellColor, CancelEditing, DefaultDrawDataCell,
   //   DefaultFillDataHintShowInfo, UpdateData.
 
-  // --- axis_grid_create.cpp: creation and destruction, the parts made at creation, and the setters that hand
-  // values on to them.
+  // --- axis_grid_create.cpp: creation and destruction, and the parts made at creation.
   explicit TCustomDBAxisGridVd(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
   void Construct() override;
   void Destroy() override;
-  TGridAxisBarsVd* AxisBars() const { return FAxisBars.get(); }
-  void SetAxisBars(TGridAxisBarsVd* Value);
-  bool DrawMemoText() const { return FLook.DrawMemoText; }
-  void SetDrawMemoText(bool Value);
-  bool DrawGraphicData() const { return FLook.DrawGraphicData; }
-  void SetDrawGraphicData(bool Value);
-  TDBGridVdAllowedOperations AllowedOperations() const { return FEditRights.AllowedOperations; }
-  void SetAllowedOperations(TDBGridVdAllowedOperations Value);
   virtual TAxisBarDefValuesVd* CreateAxisBarDefValues();
   virtual TGridAxisBarsVd* CreateAxisBars();
   virtual TAxisColCellParamsVd* CreateColCellParams();
@@ -220,7 +211,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   virtual void LayoutChanged();
   virtual void BindBarFields();
 
-  // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls, and the plain
+  // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls, and the
   // properties.
   rtl::Integer FieldCount() const { return FDataLink->FieldCount(); }
   db::TField* GetFields(rtl::Integer FieldIndex) const;
@@ -234,6 +225,14 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   bool HasIntMemTable() const { return FIntMemTable != nullptr; }
   void InvalidateGridRect(const TGridRect& GridRect);
   void Invalidate() override;
+  TGridAxisBarsVd* AxisBars() const { return FAxisBars.get(); }
+  void SetAxisBars(TGridAxisBarsVd* Value);
+  bool DrawMemoText() const { return FLook.DrawMemoText; }
+  void SetDrawMemoText(bool Value);
+  bool DrawGraphicData() const { return FLook.DrawGraphicData; }
+  void SetDrawGraphicData(bool Value);
+  TDBGridVdAllowedOperations AllowedOperations() const { return FEditRights.AllowedOperations; }
+  void SetAllowedOperations(TDBGridVdAllowedOperations Value);
   TAxisBarDefValuesVd* AxisBarDefValues() const { return FColumnDefValues.get(); }
   void SetAxisBarDefValues(TAxisBarDefValuesVd* Value) { FColumnDefValues->Assign(Value); }
   TDynVarsVd* DynProps() const { return FDynProps.get(); }

@@ -78,26 +78,6 @@ TAxisGridDataLinkVd* TCustomDBAxisGridVd::CreateDataLink() { return rtl::Create<
 
 TGridLineColorsVd* TCustomDBAxisGridVd::CreateGridLineColors() { return rtl::Create<TDBAxisGridLineParamsVd>(this); }
 
-void TCustomDBAxisGridVd::SetAxisBars(TGridAxisBarsVd* Value) { FAxisBars->Assign(Value); }
-
-void TCustomDBAxisGridVd::SetDrawMemoText(bool Value) {
-  if (FLook.DrawMemoText == Value) return;
-  FLook.DrawMemoText = Value;
-  LayoutChanged();
-}
-
-void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
-  if (FLook.DrawGraphicData == Value) return;
-  FLook.DrawGraphicData = Value;
-  LayoutChanged();
-}
-
-void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
-  if (FEditRights.AllowedOperations == Value) return;
-  FEditRights.AllowedOperations = Value;
-  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
-}
-
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }
 
 TGridOptionsVd GetGridOptionsVd(TCustomGridVd* Grid) { return Grid->Options(); }

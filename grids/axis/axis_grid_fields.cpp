@@ -175,4 +175,26 @@ void TCustomDBAxisGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperat
   }
 }
 
+// --- The properties that change the layout.
+
+void TCustomDBAxisGridVd::SetAxisBars(TGridAxisBarsVd* Value) { FAxisBars->Assign(Value); }
+
+void TCustomDBAxisGridVd::SetDrawMemoText(bool Value) {
+  if (FLook.DrawMemoText == Value) return;
+  FLook.DrawMemoText = Value;
+  LayoutChanged();
+}
+
+void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
+  if (FLook.DrawGraphicData == Value) return;
+  FLook.DrawGraphicData = Value;
+  LayoutChanged();
+}
+
+void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
+  if (FEditRights.AllowedOperations == Value) return;
+  FEditRights.AllowedOperations = Value;
+  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
+}
+
 }  // namespace vd
