@@ -10,6 +10,7 @@
 #include "components/tools/button_painting.h"
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/control_border.h"
@@ -82,18 +83,114 @@ struct TAxisGridEditorVd {
   TEditButtonsBoxVd* ButtonsBox = nullptr;
 };
 
-// The place box the mouse went down in, and the cell of the last press the data grid keeps.
+// The place box the mouse went down in, the cell of the last press the data grid keeps, and
+// where and when the last press in the grid came, which the cell editor takes once.
 struct TAxisGridPressStateVd {
   TInCellPlaceBoxVd* MouseDownInCellPlaceBox = nullptr;
   TGridCoord PressedCell{-1, -1};
+  gfx::TPoint DownMousePos;
+  rtl::Integer DownMouseMessageTime = 0;
+};
+
+// The layout locks: the update lock of BeginUpdate, the layout lock of BeginLayout, whether a
+// layout was asked for while updates were locked, and whether the running layout was asked
+// for by the dataset.
+struct TAxisGridLayoutStateVd {
+  rtl::Byte UpdateLock = 0;
+  rtl::Byte Lock = 0;
+  bool ChangedInUpdateLock = false;
+  bool FromDataset = false;
+};
+
+// The input method the window had when it was made: the grid goes back to it before the
+// selected column applies its own.
+struct TAxisGridImeStateVd {
+  ui::TImeMode OriginalMode = ui::imDontCare;
+  ui::TImeName OriginalName;
+};
+
+// The border a flat grid draws itself in its non-client area, and the width it takes.
+struct TAxisGridFrameStateVd {
+  rtl::Owned<TControlBorderVd> Border;
+  rtl::Integer BorderWidth = 0;
+};
+
+// Whether the grid takes the focus when clicked, whether its selection shows as active (the
+// focus is within it), and whether changes come from the user.
+struct TAxisGridFocusStateVd {
+  bool AcquireFocus = true;
+  bool SelectionActive = false;
+  bool UserChange = true;
+};
+
+// How data cells are drawn: by the grid at all, with memo text and pictures, the space between
+// wrapped lines, and the picture formats the grid reads.
+struct TAxisGridLookVd {
+  bool DefaultDrawing = true;
+  bool DrawGraphicData = false;
+  bool DrawMemoText = false;
+  bool AllowWordWrap = false;
+  rtl::Integer Interlinear = 4;
+  TIncludeImageModulesVd IncludeImageModules;
+  bool CanvasHandleAllocated = false;
+};
+
+// What the user may do to the data through the grid.
+struct TAxisGridEditRightsStateVd {
+  TDBGridVdAllowedOperations AllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
+  bool ReadOnly = false;
+};
+
+// The grid's own event handlers.
+struct TAxisGridEventsVd {
+  rtl::TNotifyEvent OnEditButtonClick;
+  rtl::TNotifyEvent OnTopLeftChanged;
+};
+
+// What the form designer gives the grid: the persistent that owns its bars, the bars' design
+// information read from the stream, and whether it runs without a design controller.
+struct TAxisGridDesignStateVd {
+  rtl::TPersistent* AxisBarOwner = nullptr;
+  rtl::TCollection* InfoCollection = nullptr;
+  bool NoDesigntControler = false;
 };
 
 class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   RTL_CLASS(TCustomDBAxisGridVd, TCustomGridVd)
  public:
+  // The virtual operations this class introduces, in the order it introduces them (the sections
+  // below group them by the file that defines each):
+  //   CellEditorCanModify, FetchDownMouseMessage, CellEditorKeyDown, CellEditorKeyPress, CellEditorKeyUp,
+  //   CellEditorWndProc, GetCellTextBoundIndexAtPos, AcquireFocus, CanEditByAllowedOperations,
+  //   GetBarsPropertyName, CanEditColumnData, CanModifyCellData, CanEditAcceptFilterKey, GetColCellRect,
+  //   CellHas3DLook, CreateAxisBarDefValues, CreateAxisBars, CreateColCellParams, CreateDataLink,
+  //   GetDefaultTitleAlignment, GetDefaultTitleColor, GetAxisBarAtPos, GetCellPlaceBox, GetColCellParamsVd,
+  //   GetEditorTextLeftMargin, GetCellButtonTransparency, GetCellFillStyle, GetEditButtonsBox,
+  //   GetInCellControlAtPos, GetDeferLayoutWParam, GetSelectedIndex, GetGrayHighlightColor,
+  //   GetSortMarkerStyle, GetTitleFont, IsCustomStyleActive, IsEditButtonsBoxVisible, BlankCellHas3DLook,
+  //   IsSelectionActive, IsMouseOverImageLink, IsMouseOverLink, IsMouseOverDataLink, IsDropDownCloseQueued,
+  //   IsMemTableSupported, AxisBarRemoving, CreateEditButtonControl, DataChanged, DefineFieldMap,
+  //   DrawDataCellBackground, DrawDataCellContent, DrawBorder, DrawGraphicCellData, DrawCheckBoxCell,
+  //   EditButtonClick, EditButtonDefaultAction, EditingChanged, FillDataCellByStyle, FillCellBackground,
+  //   FormColumnSystemPopupMenu, GetCellParams, GetCellPosForBar, GetCustomStyleCellColors,
+  //   GetCustomStyleGradientColors, GetDataSetFieldList, ExtendThemedCellRect, HideEditButtonsBox,
+  //   InternalLayout, LayoutChanged, LinkActive, AxisBarLookupDataChanged, BindBarFields, RecordChanged,
+  //   HandleDataScroll, UpdateSelectionActive, UpdateBarsMetrics, SetDataSource, UpdateIme,
+  //   SetSelectedIndex, SetTitleFont, SyncCurrentCellToRecord, UpdateCellTextBoundsAtPos,
+  //   UpdateMouseCellTextBounds, CalcCellTextBounds, UpdateEditButtonsBox, ResetIme, UpdateCellPlaceBox,
+  //   BuildCellPlaceBox, UpdatePlaceBoxListForCell, WriteDataCellText, CheckFillDataCell,
+  //   GetCellTreeElmentsAreaWidth, HighlightDataCellColor, CancelEditing, DefaultDrawDataCell,
+  //   DefaultFillDataHintShowInfo, UpdateData.
+
+  // --- axis_grid_create.cpp: creation and destruction, and the parts made at creation.
   explicit TCustomDBAxisGridVd(rtl::TComponent* AOwner) : TCustomGridVd(AOwner) {}
   void Construct() override;
   void Destroy() override;
+  virtual TAxisBarDefValuesVd* CreateAxisBarDefValues();
+  virtual TGridAxisBarsVd* CreateAxisBars();
+  virtual TAxisColCellParamsVd* CreateColCellParams();
+  virtual TAxisGridDataLinkVd* CreateDataLink();
+  TGridLineColorsVd* CreateGridLineColors() override;
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void BeginUpdate();
@@ -103,14 +200,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void EndLayout();
   void CancelLayout();
   void DeferLayout();
-  rtl::Byte UpdateLock() const { return FUpdateLock; }
-  rtl::Byte LayoutLock() const { return FLayoutLock; }
-  bool LayoutChangedInUpdateLock() const { return FLayoutChangedInUpdateLock; }
-  bool LayoutFromDataset() const { return FLayoutFromDataset; }
+  rtl::Byte UpdateLock() const { return FLayout.UpdateLock; }
+  rtl::Byte LayoutLock() const { return FLayout.Lock; }
+  bool LayoutChangedInUpdateLock() const { return FLayout.ChangedInUpdateLock; }
+  bool LayoutFromDataset() const { return FLayout.FromDataset; }
   // The layouts run within the scope count as asked for by the dataset.
-  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayoutFromDataset, true}; }
+  [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayout.FromDataset, true}; }
+  virtual void DefineFieldMap();
+  virtual void InternalLayout();
+  virtual void LayoutChanged();
+  virtual void BindBarFields();
 
-  // --- axis_grid_fields.cpp: fields, bars by name and the selected field.
+  // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls, and the
+  // properties.
   rtl::Integer FieldCount() const { return FDataLink->FieldCount(); }
   db::TField* GetFields(rtl::Integer FieldIndex) const;
   bool ValidFieldIndex(rtl::Integer FieldIndex) const;
@@ -121,60 +223,68 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   TAxisBarVd* GetFieldAxisBars(const rtl::String& FieldName) const;
   bool DataSetActive() const;
   bool HasIntMemTable() const { return FIntMemTable != nullptr; }
-  void LockEditor() { ++FEditor.LockCount; }
-  void UnlockEditor() { --FEditor.LockCount; }
-  rtl::Integer LockEditorCount() const { return FEditor.LockCount; }
   void InvalidateGridRect(const TGridRect& GridRect);
   void Invalidate() override;
-
-  TGridAxisBarsVd* AxisBars() const { return FAxisBars; }
+  TGridAxisBarsVd* AxisBars() const { return FAxisBars.get(); }
   void SetAxisBars(TGridAxisBarsVd* Value);
+  bool DrawMemoText() const { return FLook.DrawMemoText; }
+  void SetDrawMemoText(bool Value);
+  bool DrawGraphicData() const { return FLook.DrawGraphicData; }
+  void SetDrawGraphicData(bool Value);
+  TDBGridVdAllowedOperations AllowedOperations() const { return FEditRights.AllowedOperations; }
+  void SetAllowedOperations(TDBGridVdAllowedOperations Value);
   TAxisBarDefValuesVd* AxisBarDefValues() const { return FColumnDefValues.get(); }
   void SetAxisBarDefValues(TAxisBarDefValuesVd* Value) { FColumnDefValues->Assign(Value); }
   TDynVarsVd* DynProps() const { return FDynProps.get(); }
   void SetDynProps(TDynVarsVd* Value) { FDynProps->Assign(Value); }
   db::TDataSource* DataSource() const { return FDataLink->DataSource(); }
   TAxisGridDataLinkVd* DataLink() const { return FDataLink.get(); }
-  bool DrawMemoText() const { return FDrawMemoText; }
-  void SetDrawMemoText(bool Value);
-  bool DrawGraphicData() const { return FDrawGraphicData; }
-  void SetDrawGraphicData(bool Value);
-  TIncludeImageModulesVd IncludeImageModules() const { return FIncludeImageModules; }
-  void SetIncludeImageModules(TIncludeImageModulesVd Value) { FIncludeImageModules = Value; }
-  TDBGridVdAllowedOperations AllowedOperations() const { return FAllowedOperations; }
-  void SetAllowedOperations(TDBGridVdAllowedOperations Value);
+  TIncludeImageModulesVd IncludeImageModules() const { return FLook.IncludeImageModules; }
+  void SetIncludeImageModules(TIncludeImageModulesVd Value) { FLook.IncludeImageModules = Value; }
   gfx::TFont* TitleFont() { return GetTitleFont(); }
-  bool ReadOnly() const { return FReadOnly; }
-  void SetReadOnly(bool Value) { FReadOnly = Value; }
-  bool AcquireFocusAllowed() const { return FAcquireFocus; }
-  void SetAcquireFocusAllowed(bool Value) { FAcquireFocus = Value; }
-  const rtl::TNotifyEvent& OnEditButtonClick() const { return FOnEditButtonClick; }
-  void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FOnEditButtonClick = std::move(Value); }
-  bool DefaultDrawing() const { return FDefaultDrawing; }
-  rtl::Integer Interlinear() const { return FInterlinear; }
+  bool ReadOnly() const { return FEditRights.ReadOnly; }
+  void SetReadOnly(bool Value) { FEditRights.ReadOnly = Value; }
+  bool AcquireFocusAllowed() const { return FFocus.AcquireFocus; }
+  void SetAcquireFocusAllowed(bool Value) { FFocus.AcquireFocus = Value; }
+  const rtl::TNotifyEvent& OnEditButtonClick() const { return FEvents.OnEditButtonClick; }
+  void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FEvents.OnEditButtonClick = std::move(Value); }
+  bool DefaultDrawing() const { return FLook.DefaultDrawing; }
+  rtl::Integer Interlinear() const { return FLook.Interlinear; }
   gfx::TFont* DummiFont() const { return FDummiFont.get(); }
   TAxisBarsVdList* VisibleAxisBars() const { return FVisibleAxisBars.get(); }
-  rtl::TPersistent* AxisBarOwner() const { return FAxisBarOwner; }
-  void SetAxisBarOwner(rtl::TPersistent* Value) { FAxisBarOwner = Value; }
-  const rtl::String& EditText() const { return FEditor.Text; }
-  const rtl::Variant& EditKeyValue() const { return FEditor.KeyValue; }
-  // The key the editor's lists chose for the cell's text.
-  void SetEditKeyValue(const rtl::Variant& Value) { FEditor.KeyValue = Value; }
-  // The text the bar gives the cell's editor.
-  void SetEditText(const rtl::String& Value) { FEditor.Text = Value; }
-  // A new picture of the bar's blob field; the caller owns it.
-  gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
+  rtl::TPersistent* AxisBarOwner() const { return FDesign.AxisBarOwner; }
+  void SetAxisBarOwner(rtl::TPersistent* Value) { FDesign.AxisBarOwner = Value; }
+  virtual void EditingChanged();
+  virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
+  virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
+  virtual void LinkActive(bool Value);
+  virtual void RecordChanged(db::TField* Field);
+  virtual void SetDataSource(db::TDataSource* Value);
+  void InvalidateRect(const TGridRect& ARect) override;
 
   // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
-  TControlBorderVd* Border() const { return FBorder.get(); }
+  TControlBorderVd* Border() const { return FFrame.Border.get(); }
   void SetBorder(TControlBorderVd* Value);
-  bool SelectionActive() const { return FSelectionActive; }
+  bool SelectionActive() const { return FFocus.SelectionActive; }
   // Asks the window to compute its frame again, when it has one.
   void UpdateFrame();
   void BroadcastDesignChange();
+  virtual bool AcquireFocus();
+  virtual bool IsSelectionActive();
+  virtual void DrawBorder();
+  virtual void UpdateSelectionActive();
+  // UpdateSelectionActive only when the focus crossed the grid's edge since the last one
+  // (and never while the grid is destroyed).
+  void RefreshSelectionActive();
+  virtual void UpdateIme();
+  virtual void ResetIme();
 
-  // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse, and the
-  // grid timer for automatic scrolling.
+  // --- axis_grid_messages.cpp: the one step that turns the window messages the base grid leaves into the
+  // operations of the layout, focus and editor sections.
+  void Dispatch(ui::TMessage& Message) override;
+
+  // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse, and the grid timer for
+  // automatic scrolling.
   bool IsMouseInRect(const gfx::TRect& ARect);
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
   void UpdateHotTrackInfo(int X, int Y) override;
@@ -188,134 +298,20 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void ResetTimer(rtl::Integer Interval);
   void StopTimer();
   bool TimerActive() const { return FTimer.Active; }
-
-  // The virtual operations, in the order the class introduces them. Those of painting,
-  // editing, focus, hints and place boxes answer as the plain axis grid does until their
-  // concerns are built (axis_grid_virtuals.cpp).
-  virtual bool CellEditorCanModify();
-  virtual void FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time);
-  virtual void CellEditorKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  virtual void CellEditorKeyPress(rtl::Char& Key);
-  virtual void CellEditorKeyUp(rtl::Word& Key, ui::TShiftState Shift);
-  virtual void CellEditorWndProc(ui::TMessage& Message);
   virtual rtl::Integer GetCellTextBoundIndexAtPos(rtl::Integer ACol, rtl::Integer ARow, int X, int Y);
-  virtual bool AcquireFocus();
-  virtual bool CanEditByAllowedOperations();
-  virtual rtl::String GetBarsPropertyName();
-  virtual bool CanEditColumnData(rtl::Integer DataCol);
-  virtual bool CanModifyCellData();
-  virtual bool CanEditAcceptFilterKey();
-  virtual gfx::TRect GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar);
-  virtual bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State);
-  virtual TAxisBarDefValuesVd* CreateAxisBarDefValues();
-  virtual TGridAxisBarsVd* CreateAxisBars();
-  virtual TAxisColCellParamsVd* CreateColCellParams();
-  virtual TAxisGridDataLinkVd* CreateDataLink();
-  virtual rtl::TAlignment GetDefaultTitleAlignment();
-  virtual gfx::TColor GetDefaultTitleColor();
-  virtual TAxisBarVd* GetAxisBarAtPos(int X, int Y);
-  virtual TInCellPlaceBoxVd* GetCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow);
-  virtual TAxisColCellParamsVd* GetColCellParamsVd();
-  virtual rtl::Integer GetEditorTextLeftMargin(TAxisBarVd* Bar);
-  virtual rtl::Integer GetCellButtonTransparency(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
-                                                 TAxisColCellParamsVd* Params, TEditButtonVd* Button);
-  virtual TGridCellFillStyleVd GetCellFillStyle();
-  virtual TEditButtonsBoxVd* GetEditButtonsBox();
-  virtual rtl::TObject* GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X, int Y);
-  virtual win::WPARAM GetDeferLayoutWParam();
-  virtual rtl::Integer GetSelectedIndex();
-  virtual gfx::TColor GetGrayHighlightColor();
-  virtual TSortMarkerStyleVd GetSortMarkerStyle();
-  virtual gfx::TFont* GetTitleFont();
-  virtual bool IsCustomStyleActive();
-  virtual bool IsEditButtonsBoxVisible();
-  virtual bool BlankCellHas3DLook();
-  virtual bool IsSelectionActive();
   virtual bool IsMouseOverImageLink();
   virtual bool IsMouseOverLink();
   virtual bool IsMouseOverDataLink();
-  virtual bool IsDropDownCloseQueued(TInCellPlaceBoxVd* Box);
-  virtual bool IsMemTableSupported();
-  virtual void AxisBarRemoving(TAxisBarVd* Bar);
-  virtual void CreateEditButtonControl(TEditButtonControlVd*& Control);
-  virtual void DataChanged();
-  virtual void DefineFieldMap();
-  virtual void DrawDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                      const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  virtual void DrawDataCellContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
-                                   const gfx::TRect& ContentRect);
-  virtual void DrawBorder();
-  virtual void DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd* Bar, const gfx::TRect& ARect,
-                                   gfx::TColor BrushColor, bool Fill, double Zoom);
-  virtual void DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
-                                ui::TCheckBoxState State);
-  virtual void EditButtonClick();
-  // The centre's default action for the button; the bar comes sixth.
-  virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
-                                       TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
-                                       const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
-                                       bool& Handled);
-  virtual void EditingChanged();
-  virtual void FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
-                                   TAxisColCellParamsVd* Params);
-  virtual void FillCellBackground(gfx::TCanvas* ACanvas, TGridCellFillStyleVd FillStyle, const gfx::TRect& ARect,
-                                  bool Pressed, bool Selected, const gfx::TRect& ClipRect, bool The3DRect,
-                                  bool IsFocused, gfx::TColor StartGradientColor);
-  virtual void FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu);
-  virtual void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
-  virtual void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow);
-  // Kind 1 fixed cells, 2 classic fixed cells, 3 gradient fixed cells.
-  virtual void GetCustomStyleCellColors(gfx::TColor& FillColor, gfx::TColor& TextColor, gfx::TColor& GradientColor1,
-                                        gfx::TColor& GradientColor2, rtl::Integer Kind, bool Selected, bool Pressed);
-  virtual void GetCustomStyleGradientColors(gfx::TColor& StartColor, gfx::TColor& BrushColor, bool Selected,
-                                            bool Pressed);
-  virtual void GetDataSetFieldList(std::vector<db::TField*>& List);
-  virtual void ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom);
-  virtual void HideEditButtonsBox();
-  virtual void InternalLayout();
-  virtual void LayoutChanged();
-  virtual void LinkActive(bool Value);
-  virtual void AxisBarLookupDataChanged(TAxisBarVd* Bar);
-  virtual void BindBarFields();
-  virtual void RecordChanged(db::TField* Field);
-  virtual void HandleDataScroll(rtl::Integer Distance);
-  virtual void UpdateSelectionActive();
-  // UpdateSelectionActive only when the focus crossed the grid's edge since the last one
-  // (and never while the grid is destroyed).
-  void RefreshSelectionActive();
-  virtual void UpdateBarsMetrics();
-  virtual void SetDataSource(db::TDataSource* Value);
-  virtual void UpdateIme();
-  virtual void SetSelectedIndex(rtl::Integer Value);
-  virtual void SetTitleFont(gfx::TFont* Value);
-  virtual void SyncCurrentCellToRecord();
   virtual void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow);
   virtual void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar);
   virtual void CalcCellTextBounds(const gfx::TPoint& CellSize, TAxisBarVd* Bar);
-  virtual void UpdateEditButtonsBox();
-  virtual void ResetIme();
-  virtual void UpdateCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, TInCellPlaceBoxVd* Box);
-  virtual void BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect, TAxisBarVd* Bar,
-                                 TInCellPlaceBoxVd* Box);
-  virtual void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box);
-  virtual void WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX,
-                                 int DY, const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout,
-                                 bool MultiLine, bool EndEllipsis, int LeftMarg, int RightMarg);
-  virtual bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  virtual rtl::Integer GetCellTreeElmentsAreaWidth();
-  virtual bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
-                                      TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont);
-  virtual void CancelEditing();
-  virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
-                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
-  virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
-                                           TDBAxisGridDataHintParamsVd* Params);
-  virtual void UpdateData();
 
-  // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the
-  // cell, and the holder side of edits that serve as cell editors.
+  // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the cell, and the holder
+  // side of edits that serve as cell editors.
+  void LockEditor() { ++FEditor.LockCount; }
+  void UnlockEditor() { --FEditor.LockCount; }
+  rtl::Integer LockEditorCount() const { return FEditor.LockCount; }
+  virtual bool CanModifyCellData();
   TDBAxisGridInplaceEdit* AxisInplaceEditor() const;
   bool IsInplaceEditorVisible() const;
   // The bar of the current cell, or nullptr.
@@ -332,24 +328,68 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void EditorKeyUp(ui::TControl* Editor, win::WORD& Key, ui::TShiftState Shift) override;
   void FocusEditorWindow(ui::TWinControl* Control) override;
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
-
-  // Base-grid operations this class answers for itself.
-  gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
-  TGridLineColorsVd* CreateGridLineColors() override;
   bool NeedBufferedPaint() override { return true; }
   void InvalidateEditor() override;
-  rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
-  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
-  void InvalidateRect(const TGridRect& ARect) override;
-  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
-  void FlatChanged() override;
 
-  // --- axis_grid_messages.cpp: the one step that turns the window messages the base grid
-  // leaves into the operations below and in the focus and editor sections.
-  void Dispatch(ui::TMessage& Message) override;
+  // --- axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
+  const rtl::String& EditText() const { return FEditor.Text; }
+  const rtl::Variant& EditKeyValue() const { return FEditor.KeyValue; }
+  // The key the editor's lists chose for the cell's text.
+  void SetEditKeyValue(const rtl::Variant& Value) { FEditor.KeyValue = Value; }
+  // The text the bar gives the cell's editor.
+  void SetEditText(const rtl::String& Value) { FEditor.Text = Value; }
+  virtual TEditButtonsBoxVd* GetEditButtonsBox();
+  virtual bool IsEditButtonsBoxVisible();
+  virtual void CreateEditButtonControl(TEditButtonControlVd*& Control);
+  // The centre's default action for the button; the bar comes sixth.
+  virtual void EditButtonDefaultAction(ui::TWinControl* EditControl, TInCellPlaceBoxVd* PlaceBox,
+                                       TEditButtonVd* EditButton, TEditButtonControlVd* EditButtonControl,
+                                       const gfx::TRect& EditControlScreenRect, TAxisBarVd* AxisBar, bool IsMouseDown,
+                                       bool& Handled);
+  virtual void FormColumnSystemPopupMenu(TAxisBarVd* Bar, ui::TPopupMenu* Menu);
+  virtual void HideEditButtonsBox();
+  virtual void UpdateEditButtonsBox();
+  virtual void UpdateData();
+  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
+  rtl::Integer GetEditLimit() override;
+  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
+  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
+  rtl::Integer InplaceEditorButtonHeight() const { return FEditor.ButtonHeight; }
+  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FEditor.ButtonHeight = Value; }
+  rtl::Integer InplaceEditorButtonWidth() const { return FEditor.ButtonWidth; }
 
   // --- axis_grid_paint.cpp: painting a data cell and its pieces.
-  // Down: 0 not pressed, else the pressed part (2 the lower half of an up/down button).
+  virtual gfx::TRect GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar);
+  virtual TGridCellFillStyleVd GetCellFillStyle();
+  virtual void DrawDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                      const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual void DrawDataCellContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params,
+                                   const gfx::TRect& ContentRect);
+  virtual void DrawGraphicCellData(gfx::TCanvas* ACanvas, TAxisBarVd* Bar, const gfx::TRect& ARect,
+                                   gfx::TColor BrushColor, bool Fill, double Zoom);
+  virtual void DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool IsFlat,
+                                ui::TCheckBoxState State);
+  virtual void FillDataCellByStyle(const gfx::TRect& ARect, bool Selected, bool The3DRect,
+                                   TAxisColCellParamsVd* Params);
+  virtual void FillCellBackground(gfx::TCanvas* ACanvas, TGridCellFillStyleVd FillStyle, const gfx::TRect& ARect,
+                                  bool Pressed, bool Selected, const gfx::TRect& ClipRect, bool The3DRect,
+                                  bool IsFocused, gfx::TColor StartGradientColor);
+  // Kind 1 fixed cells, 2 classic fixed cells, 3 gradient fixed cells.
+  virtual void GetCustomStyleCellColors(gfx::TColor& FillColor, gfx::TColor& TextColor, gfx::TColor& GradientColor1,
+                                        gfx::TColor& GradientColor2, rtl::Integer Kind, bool Selected, bool Pressed);
+  virtual void GetCustomStyleGradientColors(gfx::TColor& StartColor, gfx::TColor& BrushColor, bool Selected,
+                                            bool Pressed);
+  virtual void WriteDataCellText(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool FillRect, int DX,
+                                 int DY, const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout,
+                                 bool MultiLine, bool EndEllipsis, int LeftMarg, int RightMarg);
+  virtual bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                 const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  virtual bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
+                                      TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont);
+  virtual void DefaultDrawDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
+  void FlatChanged() override;
   void DrawEditButton(TAxisBarVd* Bar, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style, gfx::TRect ButtonRect,
                       const gfx::TRect& ClipRect, rtl::Integer Down, bool IsFlat, bool DrawEdge, bool Active,
                       gfx::TColor FillColor, gfx::TBitmap* Glyph, rtl::Integer Transparency,
@@ -378,7 +418,13 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   gfx::TRect GetCellsRect(rtl::Integer Col1, rtl::Integer Row1, rtl::Integer Col2, rtl::Integer Row2);
 
   // --- place_boxes.cpp: the controls of the visible cells.
-  // Draws the cell's controls, and its data into the data area.
+  virtual TInCellPlaceBoxVd* GetCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow);
+  virtual rtl::TObject* GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X, int Y);
+  virtual bool IsDropDownCloseQueued(TInCellPlaceBoxVd* Box);
+  virtual void UpdateCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, TInCellPlaceBoxVd* Box);
+  virtual void BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& CellRect, TAxisBarVd* Bar,
+                                 TInCellPlaceBoxVd* Box);
+  virtual void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box);
   void DrawPlaceBoxControls(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
                             const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params);
   TCellPlaceBoxVisibleListVd* CellPlaceBoxVisibleList() const { return FCellPlaceBoxVisibleList.get(); }
@@ -387,94 +433,150 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The cell of the last press, kept by the data grid; (-1, -1) when none.
   TGridCoord PressedCell() const { return FPress.PressedCell; }
   void SetPressedCell(const TGridCoord& Value) { FPress.PressedCell = Value; }
-
   // Shows the cell button's drop-down form, when one is configured, for the place box;
   // ARect is the cell on the screen. Answers Handled.
   bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,
                             const gfx::TRect& ARect, bool& Handled);
-  // axis_grid_edit.cpp: the editor's text and the edit-button box of the current cell.
-  rtl::Integer GetEditLimit() override;
-  void SetEditText(rtl::Integer ACol, rtl::Integer ARow, const rtl::String& Value) override;
-  void CurrentCellMoved(const TGridCoord& OldCurrent) override;
-  rtl::Integer InplaceEditorButtonHeight() const { return FEditor.ButtonHeight; }
-  void SetInplaceEditorButtonHeight(rtl::Integer Value) { FEditor.ButtonHeight = Value; }
-  rtl::Integer InplaceEditorButtonWidth() const { return FEditor.ButtonWidth; }
+
+  // --- axis_grid_hints.cpp: the default data hint.
+  virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
+                                           TDBAxisGridDataHintParamsVd* Params);
+
+  // --- field_picture.cpp: a cell's picture read out of its blob field.
+  // A new picture of the bar's blob field; the caller owns it.
+  gfx::TPicture* LoadFieldPicture(TAxisBarVd* Bar);
+
+  // --- axis_grid_virtuals.cpp: the axis grid's defaults for operations it introduces, which the data grid
+  // overrides.
+  virtual bool CellEditorCanModify();
+  virtual void FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time);
+  virtual void CellEditorKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  virtual void CellEditorKeyPress(rtl::Char& Key);
+  virtual void CellEditorKeyUp(rtl::Word& Key, ui::TShiftState Shift);
+  virtual void CellEditorWndProc(ui::TMessage& Message);
+  virtual bool CanEditByAllowedOperations();
+  virtual rtl::String GetBarsPropertyName();
+  virtual bool CanEditColumnData(rtl::Integer DataCol);
+  virtual bool CanEditAcceptFilterKey();
+  virtual bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State);
+  virtual rtl::TAlignment GetDefaultTitleAlignment();
+  virtual gfx::TColor GetDefaultTitleColor();
+  virtual TAxisBarVd* GetAxisBarAtPos(int X, int Y);
+  virtual TAxisColCellParamsVd* GetColCellParamsVd();
+  virtual rtl::Integer GetEditorTextLeftMargin(TAxisBarVd* Bar);
+  virtual rtl::Integer GetCellButtonTransparency(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
+                                                 TAxisColCellParamsVd* Params, TEditButtonVd* Button);
+  virtual win::WPARAM GetDeferLayoutWParam();
+  virtual rtl::Integer GetSelectedIndex();
+  virtual gfx::TColor GetGrayHighlightColor();
+  virtual TSortMarkerStyleVd GetSortMarkerStyle();
+  virtual gfx::TFont* GetTitleFont();
+  virtual bool IsCustomStyleActive();
+  virtual bool BlankCellHas3DLook();
+  virtual bool IsMemTableSupported();
+  virtual void AxisBarRemoving(TAxisBarVd* Bar);
+  virtual void DataChanged();
+  virtual void EditButtonClick();
+  virtual void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
+  virtual void ExtendThemedCellRect(gfx::TRect& ARect, bool Right, bool Bottom);
+  virtual void AxisBarLookupDataChanged(TAxisBarVd* Bar);
+  virtual void HandleDataScroll(rtl::Integer Distance);
+  virtual void UpdateBarsMetrics();
+  virtual void SetSelectedIndex(rtl::Integer Value);
+  virtual void SetTitleFont(gfx::TFont* Value);
+  virtual void SyncCurrentCellToRecord();
+  virtual rtl::Integer GetCellTreeElmentsAreaWidth();
+  virtual void CancelEditing();
+  gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
+  rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
 
  protected:
+  // --- axis_grid_create.cpp: creation and destruction, the parts made at creation.
+  void CreateWnd() override;
+
+  // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void Loaded() override;
+
+  // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+  // --- axis_grid_stream.cpp: the bars in the form stream, and scaling with the form and the font.
   void DefineProperties(rtl::TFiler* Filer) override;
   void ChangeScale(int M, int D) override;
-  void CreateWnd() override;
+  void FontChanged() override;
+
+  // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
   void CreateParams(ui::TCreateParams& Params) override;
   void WndProc(ui::TMessage& Message) override;
   void DoEnter() override;
   void DoExit() override;
   void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
-  void FontChanged() override;
-  bool IsSpecialKeyWanted(rtl::Word Key) override;
-  void CancelMode() override;
+
+  // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse.
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+
+  // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the cell.
+  bool IsSpecialKeyWanted(rtl::Word Key) override;
+
+  // --- axis_grid_paint.cpp: painting a data cell and its pieces.
   void Paint() override;
 
+  // --- place_boxes.cpp: the controls of the visible cells.
+  void CancelMode() override;
+
  private:
-  // The messages Dispatch hands on: axis_grid_layout.cpp, axis_grid_focus.cpp (border)
-  // and axis_grid_editor_gates.cpp.
-  void WMDeferLayout(ui::TMessage& Message);
-  void WMNCCalcSize(ui::TMessage& Message);
-  void WMNCPaint(ui::TMessage& Message);
-  void CMSysColorChange(ui::TMessage& Message);
-  void WMImeStartComposition(ui::TMessage& Message);
-  void WMCommand(ui::TMessage& Message);
-  void InvalidatePlaceBoxes();
-  void ReadBars(rtl::TReader* Reader);
-  void WriteBars(rtl::TWriter* Writer);
-  bool BarsStored(rtl::TFiler* Filer);
-  void SkipDesignInfo(rtl::TReader* Reader);
-  void DeleteUnstoredBars();
-  void RebuildDefaultBars();
+  // --- axis_grid_create.cpp: creation and destruction, the parts made at creation.
   // Named apart from the base's Destroying(), which marks the component: a getter of the
   // same name would hide it, and a call meant to mark would read the state and drop it.
   [[nodiscard]] bool IsDestroying() const { return ComponentState().Contains(rtl::csDestroying); }
   [[nodiscard]] bool IsLoading() const { return ComponentState().Contains(rtl::csLoading); }
 
-  TDBGridVdAllowedOperations FAllowedOperations{alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
-  TGridAxisBarsVd* FAxisBars = nullptr;
+  // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
+  void WMDeferLayout(ui::TMessage& Message);
+  void DeleteUnstoredBars();
+  void RebuildDefaultBars();
+
+  // --- axis_grid_stream.cpp: the bars in the form stream, and scaling with the form and the font.
+  void ReadBars(rtl::TReader* Reader);
+  void WriteBars(rtl::TWriter* Writer);
+  bool BarsStored(rtl::TFiler* Filer);
+  void SkipDesignInfo(rtl::TReader* Reader);
+
+  // --- axis_grid_focus.cpp: focus, the input method and the self-drawn border.
+  void WMNCCalcSize(ui::TMessage& Message);
+  void WMNCPaint(ui::TMessage& Message);
+  void CMSysColorChange(ui::TMessage& Message);
+
+  // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the cell.
+  void WMImeStartComposition(ui::TMessage& Message);
+  void WMCommand(ui::TMessage& Message);
+
+  // --- place_boxes.cpp: the controls of the visible cells.
+  void InvalidatePlaceBoxes();
+
+  // The parts the grid alone frees. The bars, the data link, the frame's border and the
+  // visible cells' boxes go earlier, in Destroy, where their order is given.
+  rtl::Owned<TGridAxisBarsVd> FAxisBars;
   rtl::Owned<TAxisColCellParamsVd> FColCellParamsVd;
   rtl::Owned<TAxisBarDefValuesVd> FColumnDefValues;
   rtl::Owned<TAxisGridDataLinkVd> FDataLink;
-  bool FDefaultDrawing = true;
   rtl::Owned<gfx::TFont> FDummiFont;
   rtl::Owned<TDynVarsVd> FDynProps;
-  TIncludeImageModulesVd FIncludeImageModules;
-  bool FLayoutChangedInUpdateLock = false;
-  rtl::Byte FLayoutLock = 0;
-  rtl::TNotifyEvent FOnEditButtonClick;
-  ui::TImeMode FOriginalImeMode = ui::imDontCare;
-  ui::TImeName FOriginalImeName;
-  bool FReadOnly = false;
-  rtl::Byte FUpdateLock = 0;
-  bool FUserChange = true;
-  bool FAcquireFocus = true;
-  bool FAllowWordWrap = false;
-  rtl::Owned<TControlBorderVd> FBorder;
-  rtl::Integer FBorderWidth = 0;
-  bool FCanvasHandleAllocated = false;
-  rtl::TCollection* FDesignInfoCollection = nullptr;
-  rtl::Integer FDownMouseMessageTime = 0;
-  gfx::TPoint FDownMousePos;
-  bool FDrawGraphicData = false;
-  bool FDrawMemoText = false;
-  gfx::TFont* FHintFont = nullptr;
-  rtl::Integer FInterlinear = 4;
-  IMemTableVd* FIntMemTable = nullptr;
-  bool FLayoutFromDataset = false;
-  bool FNoDesigntControler = false;
-  rtl::TNotifyEvent FOnTopLeftChanged;
-  bool FSelectionActive = false;
+  // Made on the first data hint that needs it.
+  rtl::Owned<gfx::TFont> FHintFont;
   rtl::Owned<TAxisBarsVdList> FVisibleAxisBars;
-  rtl::TPersistent* FAxisBarOwner = nullptr;
   rtl::Owned<TCellPlaceBoxVisibleListVd> FCellPlaceBoxVisibleList;
+  IMemTableVd* FIntMemTable = nullptr;
+
+  TAxisGridLayoutStateVd FLayout;
+  TAxisGridImeStateVd FIme;
+  TAxisGridFrameStateVd FFrame;
+  TAxisGridFocusStateVd FFocus;
+  TAxisGridLookVd FLook;
+  TAxisGridEditRightsStateVd FEditRights;
+  TAxisGridEventsVd FEvents;
+  TAxisGridDesignStateVd FDesign;
   TAxisGridHotTrackVd FHotTrack;
   TAxisGridTimerStateVd FTimer;
   TAxisGridEditorVd FEditor;

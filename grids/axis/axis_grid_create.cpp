@@ -13,23 +13,23 @@ namespace vd {
 
 void TCustomDBAxisGridVd::Construct() {
   TCustomGridVd::Construct();
-  FAcquireFocus = true;
+  FFocus.AcquireFocus = true;
   FColumnDefValues.reset(CreateAxisBarDefValues());
-  FAxisBars = CreateAxisBars();
+  FAxisBars.reset(CreateAxisBars());
   FVisibleAxisBars.reset(rtl::Create<TAxisBarsVdList>());
-  FAllowedOperations = {alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
+  FEditRights.AllowedOperations = {alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
   SetRowCount(2);
   SetColCount(2);
   FDataLink.reset(CreateDataLink());
   SetColor(gfx::clWindow);
   SetParentColor(false);
-  FUserChange = true;
-  FDefaultDrawing = true;
-  FInterlinear = 4;
+  FFocus.UserChange = true;
+  FLook.DefaultDrawing = true;
+  FLook.Interlinear = 4;
   FColCellParamsVd.reset(CreateColCellParams());
   FDummiFont.reset(rtl::Create<gfx::TFont>());
   FDynProps.reset(rtl::Create<TDynVarsVd>(this));
-  FBorder.reset(rtl::Create<TControlBorderVd>(this));
+  FFrame.Border.reset(rtl::Create<TControlBorderVd>(this));
   FCellPlaceBoxVisibleList.reset(rtl::Create<TCellPlaceBoxVisibleListVd>(this));
 }
 
@@ -40,19 +40,19 @@ void TCustomDBAxisGridVd::Destroy() {
   // Its button controls are the grid's components too: it must let them go before the
   // grid frees its components.
   rtl::FreeAndNil(FEditor.ButtonsBox);
+  // Detaching the link calls back into the grid (LinkActive), which must find its bars and
+  // link still there; after it no dataset event reaches the grid while its parts go.
   SetDataSource(nullptr);
-  FIntMemTable = nullptr;
   // Each bar that goes tells the grid, which must still be whole to hear it.
-  rtl::FreeAndNil(FAxisBars);
+  FAxisBars.reset();
   // The visible cells' boxes hold in-cell controls that are the grid's components: they
   // let go of them before the grid frees its components.
   FCellPlaceBoxVisibleList.reset();
   // The base's teardown still calls the notification and frame overrides, which find the
   // link and the frame gone and leave the fields and the window alone.
   FDataLink.reset();
-  FBorder.reset();
+  FFrame.Border.reset();
   TCustomGridVd::Destroy();
-  rtl::FreeAndNil(FHintFont);
 }
 
 void TCustomDBAxisGridVd::CreateWnd() {
@@ -61,8 +61,8 @@ void TCustomDBAxisGridVd::CreateWnd() {
     TCustomGridVd::CreateWnd();
   }
   FEditor.ButtonWidth = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
-  FOriginalImeName = ImeName();
-  FOriginalImeMode = ImeMode();
+  FIme.OriginalName = ImeName();
+  FIme.OriginalMode = ImeMode();
   if (Designing()) BroadcastDesignChange();
 }
 
@@ -77,26 +77,6 @@ TAxisColCellParamsVd* TCustomDBAxisGridVd::CreateColCellParams() { return rtl::C
 TAxisGridDataLinkVd* TCustomDBAxisGridVd::CreateDataLink() { return rtl::Create<TAxisGridDataLinkVd>(this); }
 
 TGridLineColorsVd* TCustomDBAxisGridVd::CreateGridLineColors() { return rtl::Create<TDBAxisGridLineParamsVd>(this); }
-
-void TCustomDBAxisGridVd::SetAxisBars(TGridAxisBarsVd* Value) { FAxisBars->Assign(Value); }
-
-void TCustomDBAxisGridVd::SetDrawMemoText(bool Value) {
-  if (FDrawMemoText == Value) return;
-  FDrawMemoText = Value;
-  LayoutChanged();
-}
-
-void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
-  if (FDrawGraphicData == Value) return;
-  FDrawGraphicData = Value;
-  LayoutChanged();
-}
-
-void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
-  if (FAllowedOperations == Value) return;
-  FAllowedOperations = Value;
-  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
-}
 
 void SetGridOptionsVd(TCustomGridVd* Grid, TGridOptionsVd Options) { Grid->SetOptions(Options); }
 

@@ -53,7 +53,7 @@ TAxisBarVd* TCustomDBAxisGridVd::SelectedAxisBar() {
 }
 
 bool TCustomDBAxisGridVd::CanEditShow() {
-  if (FLayoutLock != 0 || !TCustomGridVd::CanEditShow()) return false;
+  if (FLayout.Lock != 0 || !TCustomGridVd::CanEditShow()) return false;
   TAxisBarVd* bar = SelectedAxisBar();
   return bar != nullptr && FDataLink->Active() && bar->CellTextEditing();
 }
@@ -82,7 +82,7 @@ bool TCustomDBAxisGridVd::CanModifyCellData() {
     if (!result) return false;
     if (FDataLink->Active() && FDataLink->Edit()) FDataLink->Modified();
   }
-  if (FReadOnly || !FDataLink->Active() || FDataLink->ReadOnly()) return result;
+  if (FEditRights.ReadOnly || !FDataLink->Active() || FDataLink->ReadOnly()) return result;
   TAxisBarVd* bar = SelectedAxisBar();
   if (bar == nullptr) return false;
   bool fieldOk = false;
@@ -90,7 +90,7 @@ bool TCustomDBAxisGridVd::CanModifyCellData() {
     fieldOk = FieldsArrCanModifyVd(bar->LookupParams()->KeyFields());
   } else if (db::TField* field = bar->Field(); field != nullptr && FieldCanModifyForGridVd(field)) {
     fieldOk = !field->IsBlob() || static_cast<bool>(field->OnSetText()) ||
-              (GatesIsMemoKind(field->DataType()) && FDrawMemoText);
+              (GatesIsMemoKind(field->DataType()) && FLook.DrawMemoText);
   }
   if (!fieldOk) return false;
   if (!bar->ReadOnly() && bar->TextEditing() && bar->CanModify(false)) {

@@ -114,7 +114,7 @@ void TCustomDBAxisGridVd::RecordChanged(db::TField* Field) {
   const TAxisBarVd* bar = nullptr;
   const rtl::Integer index = GetSelectedIndex();
   if (index >= 0 && index < FAxisBars->Count()) bar = FAxisBars->AxisBar(index);
-  if ((type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo) && FDrawMemoText)
+  if ((type == db::ftMemo || type == db::ftOraClob || type == db::ftWideMemo) && FLook.DrawMemoText)
     text = rtl::AdjustLineBreaks(selected->AsString());
   else if (bar != nullptr && BarKindOfVd(const_cast<TAxisBarVd*>(bar)).EditorShowsPickText)
     text = const_cast<TAxisBarVd*>(bar)->DisplayText();
@@ -173,6 +173,28 @@ void TCustomDBAxisGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperat
         bar->SetField(nullptr);
     }
   }
+}
+
+// --- The properties that change the layout.
+
+void TCustomDBAxisGridVd::SetAxisBars(TGridAxisBarsVd* Value) { FAxisBars->Assign(Value); }
+
+void TCustomDBAxisGridVd::SetDrawMemoText(bool Value) {
+  if (FLook.DrawMemoText == Value) return;
+  FLook.DrawMemoText = Value;
+  LayoutChanged();
+}
+
+void TCustomDBAxisGridVd::SetDrawGraphicData(bool Value) {
+  if (FLook.DrawGraphicData == Value) return;
+  FLook.DrawGraphicData = Value;
+  LayoutChanged();
+}
+
+void TCustomDBAxisGridVd::SetAllowedOperations(TDBGridVdAllowedOperations Value) {
+  if (FEditRights.AllowedOperations == Value) return;
+  FEditRights.AllowedOperations = Value;
+  if (!IsDestroying()) FDataLink->GridLayoutChanged({});
 }
 
 }  // namespace vd

@@ -36,7 +36,7 @@ bool FocusGridOrEditorFocused(TCustomDBAxisGridVd* Grid) {
 bool TCustomDBAxisGridVd::AcquireFocus() {
   if (FocusGridOrEditorFocused(this)) return true;
   // A grid that may not or cannot take the focus lets the caller go on as if it had.
-  if (!FAcquireFocus || !CanFocus() || Designing()) return true;
+  if (!FFocus.AcquireFocus || !CanFocus() || Designing()) return true;
   SetFocus();
   if (FocusGridOrEditorFocused(this)) return true;
   ui::TForm* active = ui::Screen()->ActiveForm();
@@ -56,12 +56,12 @@ bool TCustomDBAxisGridVd::IsSelectionActive() {
 
 void TCustomDBAxisGridVd::UpdateSelectionActive() {
   Invalidate();
-  FSelectionActive = IsSelectionActive();
+  FFocus.SelectionActive = IsSelectionActive();
 }
 
 void TCustomDBAxisGridVd::RefreshSelectionActive() {
   // A grid on its way out paints nothing more.
-  if (!IsDestroying() && IsSelectionActive() != FSelectionActive) UpdateSelectionActive();
+  if (!IsDestroying() && IsSelectionActive() != FFocus.SelectionActive) UpdateSelectionActive();
 }
 
 void TCustomDBAxisGridVd::DoEnter() {
@@ -90,8 +90,8 @@ void TCustomDBAxisGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow
 
 void TCustomDBAxisGridVd::UpdateIme() {
   if (!rtl::SysLocaleFarEast() || FAxisBars->Count() == 0) return;
-  SetImeName(FOriginalImeName);
-  SetImeMode(FOriginalImeMode);
+  SetImeName(FIme.OriginalName);
+  SetImeMode(FIme.OriginalMode);
   if (SelectedIndex() >= 0) {
     TAxisBarVd* bar = FAxisBars->AxisBar(SelectedIndex());
     if (bar->IsImeNameStored()) SetImeName(bar->ImeName());
@@ -112,16 +112,16 @@ void TCustomDBAxisGridVd::ResetIme() {
 
 // --- The border.
 
-void TCustomDBAxisGridVd::SetBorder(TControlBorderVd* Value) { FBorder->Assign(Value); }
+void TCustomDBAxisGridVd::SetBorder(TControlBorderVd* Value) { FFrame.Border->Assign(Value); }
 
 void TCustomDBAxisGridVd::CreateParams(ui::TCreateParams& Params) {
   TCustomGridVd::CreateParams(Params);
-  if (FBorder->ExtendedDraw()) {
+  if (FFrame.Border->ExtendedDraw()) {
     Params.Style &= ~win::WS_BORDER;
     Params.ExStyle &= ~win::WS_EX_CLIENTEDGE;
-    FBorderWidth = BorderStyle() == ui::bsSingle ? 1 : 0;
+    FFrame.BorderWidth = BorderStyle() == ui::bsSingle ? 1 : 0;
   } else {
-    FBorderWidth = 0;
+    FFrame.BorderWidth = 0;
     Params.Style &= ~win::WS_BORDER;
     Params.ExStyle |= win::WS_EX_CLIENTEDGE;
   }
@@ -138,24 +138,24 @@ void TCustomDBAxisGridVd::WMNCCalcSize(ui::TMessage& Message) {
   TCustomGridVd::Dispatch(Message);
   // Both shapes of the parameter lead with the rectangle to shrink.
   auto* r = reinterpret_cast<gfx::TRect*>(Message.LParam);
-  if (r == nullptr || FBorder == nullptr) return;
-  const TEdgeBorders sides = FBorder->EdgeBorders();
-  if (sides.Contains(ebLeft)) r->Left += FBorderWidth;
-  if (sides.Contains(ebTop)) r->Top += FBorderWidth;
-  if (sides.Contains(ebRight)) r->Right -= FBorderWidth;
-  if (sides.Contains(ebBottom)) r->Bottom -= FBorderWidth;
+  if (r == nullptr || FFrame.Border == nullptr) return;
+  const TEdgeBorders sides = FFrame.Border->EdgeBorders();
+  if (sides.Contains(ebLeft)) r->Left += FFrame.BorderWidth;
+  if (sides.Contains(ebTop)) r->Top += FFrame.BorderWidth;
+  if (sides.Contains(ebRight)) r->Right -= FFrame.BorderWidth;
+  if (sides.Contains(ebBottom)) r->Bottom -= FFrame.BorderWidth;
 }
 
 void TCustomDBAxisGridVd::DrawBorder() {
-  if (FBorderWidth == 0 || FBorder == nullptr || !HandleAllocated()) return;
+  if (FFrame.BorderWidth == 0 || FFrame.Border == nullptr || !HandleAllocated()) return;
   win::HDC dc = win::GetWindowDC(Handle());
   if (dc == nullptr) return;
   rtl::ScopeExit release([&] { win::ReleaseDC(Handle(), dc); });
   gfx::TRect r;
   win::GetWindowRect(Handle(), r);
   gfx::OffsetRect(r, -r.Left, -r.Top);
-  const TEdgeBorders sides = FBorder->EdgeBorders();
-  if (FBorder->Color() == gfx::clDefault) {
+  const TEdgeBorders sides = FFrame.Border->EdgeBorders();
+  if (FFrame.Border->Color() == gfx::clDefault) {
     unsigned flags = 0;
     if (sides.Contains(ebLeft)) flags |= gfx::BF_LEFT;
     if (sides.Contains(ebTop)) flags |= gfx::BF_TOP;
@@ -168,7 +168,7 @@ void TCustomDBAxisGridVd::DrawBorder() {
   rtl::Owned<gfx::TCanvas> canvas{rtl::Create<gfx::TCanvas>()};
   canvas->SetHandle(dc);
   rtl::ScopeExit detach([&] { canvas->SetHandle(nullptr); });
-  canvas->Pen()->SetColor(FBorder->Color());
+  canvas->Pen()->SetColor(FFrame.Border->Color());
   const auto line = [&](int X1, int Y1, int X2, int Y2) {
     canvas->MoveTo(X1, Y1);
     canvas->LineTo(X2, Y2);
@@ -181,7 +181,7 @@ void TCustomDBAxisGridVd::DrawBorder() {
 
 void TCustomDBAxisGridVd::WndProc(ui::TMessage& Message) {
   TCustomGridVd::WndProc(Message);
-  if (Message.Msg == win::WM_NCPAINT && FBorder != nullptr && FBorder->ExtendedDraw() &&
+  if (Message.Msg == win::WM_NCPAINT && FFrame.Border != nullptr && FFrame.Border->ExtendedDraw() &&
       !IsControlStyle(ui::csOverrideStylePaint))
     DrawBorder();
 }

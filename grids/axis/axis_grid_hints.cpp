@@ -67,12 +67,12 @@ void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint& CursorP
   rtl::TAlignment alignment = listed ? rtl::taLeftJustify : Bar->Alignment();
   const bool wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(tr.Height());
 
-  if (FHintFont == nullptr) FHintFont = rtl::Create<gfx::TFont>();
+  if (!FHintFont) FHintFont.reset(rtl::Create<gfx::TFont>());
   FHintFont->Assign(Bar->Font());
   TAxisColCellParamsVd* p = GetColCellParamsVd();
   Bar->FillColCellParams(p);
   p->SetBackground(Canvas()->Brush()->Color());
-  p->SetFont(FHintFont);
+  p->SetFont(FHintFont.get());
   p->SetState({});
   p->SetAlignment(alignment);
   p->SetText(text);
@@ -85,14 +85,14 @@ void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint& CursorP
   p->Font()->SetColor(gfx::clWindowText);
   text = p->Text();
   alignment = p->Alignment();
-  Canvas()->Font()->Assign(FHintFont);
+  Canvas()->Font()->Assign(FHintFont.get());
 
   rtl::Integer textWidth = 0;
   bool overflows = listed;
   if (!listed) {
     rtl::Integer textHeight = 0;
     overflows = CellTextOverflowsVd(0, Canvas(), 0, Bar->EndEllipsis(), alignment != rtl::taLeftJustify, textHeight,
-                                    textWidth, !wordWrap, wordWrap, cr, text, FInterlinear);
+                                    textWidth, !wordWrap, wordWrap, cr, text, FLook.Interlinear);
   }
   // A right-aligned text whose cell was cut short keeps its hint: its end is hidden.
   if (!overflows && !(alignment == rtl::taRightJustify && cr.Right < cellRight - 2)) {

@@ -8,58 +8,58 @@
 namespace vd {
 
 void TCustomDBAxisGridVd::BeginUpdate() {
-  if (FUpdateLock == 0) FLayoutChangedInUpdateLock = false;
-  ++FUpdateLock;
+  if (FLayout.UpdateLock == 0) FLayout.ChangedInUpdateLock = false;
+  ++FLayout.UpdateLock;
 }
 
 void TCustomDBAxisGridVd::EndUpdate() {
-  if (FUpdateLock > 0) --FUpdateLock;
-  if (FUpdateLock == 0 && FLayoutChangedInUpdateLock && !IsDestroying()) {
+  if (FLayout.UpdateLock > 0) --FLayout.UpdateLock;
+  if (FLayout.UpdateLock == 0 && FLayout.ChangedInUpdateLock && !IsDestroying()) {
     LayoutChanged();
-    FLayoutChangedInUpdateLock = false;
+    FLayout.ChangedInUpdateLock = false;
   }
 }
 
 void TCustomDBAxisGridVd::BeginLayout() {
   BeginUpdate();
-  if (FLayoutLock == 0) FAxisBars->BeginUpdate();
-  ++FLayoutLock;
+  if (FLayout.Lock == 0) FAxisBars->BeginUpdate();
+  ++FLayout.Lock;
 }
 
 bool TCustomDBAxisGridVd::TryBeginLayout() {
-  if (FUpdateLock != 0 || FLayoutLock != 0) return false;
+  if (FLayout.UpdateLock != 0 || FLayout.Lock != 0) return false;
   BeginLayout();
   return true;
 }
 
 void TCustomDBAxisGridVd::EndLayout() {
-  if (FLayoutLock == 0) return;
+  if (FLayout.Lock == 0) return;
   // The bars' update, the layout level and the update level are given back whatever the
   // layout does.
   rtl::ScopeExit release([this] {
-    if (FLayoutLock == 1) {
+    if (FLayout.Lock == 1) {
       FAxisBars->EndUpdate();
-      FLayoutChangedInUpdateLock = false;
+      FLayout.ChangedInUpdateLock = false;
     }
-    if (FLayoutLock > 0) --FLayoutLock;
+    if (FLayout.Lock > 0) --FLayout.Lock;
     EndUpdate();
     if (!IsDestroying()) UpdateBoundaries();
   });
-  if (FLayoutLock == 1) InternalLayout();
+  if (FLayout.Lock == 1) InternalLayout();
 }
 
 void TCustomDBAxisGridVd::CancelLayout() {
-  if (FLayoutLock == 0) return;
-  if (FLayoutLock == 1) FAxisBars->EndUpdate();
-  --FLayoutLock;
+  if (FLayout.Lock == 0) return;
+  if (FLayout.Lock == 1) FAxisBars->EndUpdate();
+  --FLayout.Lock;
   EndUpdate();
 }
 
 void TCustomDBAxisGridVd::LayoutChanged() {
   if (TryBeginLayout())
     EndLayout();
-  else if (FUpdateLock != 0)
-    FLayoutChangedInUpdateLock = true;
+  else if (FLayout.UpdateLock != 0)
+    FLayout.ChangedInUpdateLock = true;
 }
 
 void TCustomDBAxisGridVd::DeferLayout() {

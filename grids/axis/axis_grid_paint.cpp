@@ -71,7 +71,7 @@ void TCustomDBAxisGridVd::DefaultDrawDataCell(const TGridCoord& Cell, const TGri
   Canvas()->Brush()->SetColor(Params->Background());
   DrawDataCellBackground(Cell, AreaCell, Bar, r, Params);
   // The boxes are laid out relative to the whole cell, 3D inset included.
-  if (!Params->BlankCell() && FDefaultDrawing && r.Right > r.Left)
+  if (!Params->BlankCell() && FLook.DefaultDrawing && r.Right > r.Left)
     DrawPlaceBoxControls(Cell, AreaCell, Bar, AreaRect, Params);
   if (Params->BlankCell()) FillDataCellByStyle(r, Params->Highlight(), threeD, Params);
   if (threeD && !Params->DrawCellByThemes())
@@ -598,7 +598,7 @@ void TCustomDBAxisGridVd::Paint() {
 
 void TCustomDBAxisGridVd::FlatChanged() {
   TCustomGridVd::FlatChanged();
-  FInterlinear = Flat() ? 2 : 4;
+  FLook.Interlinear = Flat() ? 2 : 4;
 }
 
 }  // namespace vd

@@ -12,16 +12,16 @@ bool TCustomDBAxisGridVd::BarsStored(rtl::TFiler* Filer) {
   auto* ancestor = dynamic_cast<TCustomDBAxisGridVd*>(Filer->Ancestor());
   if (ancestor == nullptr) return FAxisBars->State() == csCustomized;
   if (FAxisBars->State() != ancestor->AxisBars()->State()) return true;
-  return !rtl::CollectionsEqual(FAxisBars, ancestor->AxisBars());
+  return !rtl::CollectionsEqual(FAxisBars.get(), ancestor->AxisBars());
 }
 
 void TCustomDBAxisGridVd::ReadBars(rtl::TReader* Reader) {
   FAxisBars->Clear();
   Reader->ReadValue();
-  Reader->ReadCollection(FAxisBars);
+  Reader->ReadCollection(FAxisBars.get());
 }
 
-void TCustomDBAxisGridVd::WriteBars(rtl::TWriter* Writer) { Writer->WriteCollection(FAxisBars); }
+void TCustomDBAxisGridVd::WriteBars(rtl::TWriter* Writer) { Writer->WriteCollection(FAxisBars.get()); }
 
 void TCustomDBAxisGridVd::SkipDesignInfo(rtl::TReader* Reader) { Reader->SkipValue(); }
 
@@ -32,7 +32,7 @@ void TCustomDBAxisGridVd::DefineProperties(rtl::TFiler* Filer) {
                         rtl::TWriterProc([this](rtl::TWriter* Writer) { WriteBars(Writer); }), BarsStored(Filer));
   Filer->DefineProperty(
       u"DesignInfoCollection", rtl::TReaderProc([this](rtl::TReader* Reader) { SkipDesignInfo(Reader); }),
-      rtl::TWriterProc([](rtl::TWriter*) {}), FDesignInfoCollection != nullptr && FDesignInfoCollection->Count() > 0);
+      rtl::TWriterProc([](rtl::TWriter*) {}), FDesign.InfoCollection != nullptr && FDesign.InfoCollection->Count() > 0);
 }
 
 void TCustomDBAxisGridVd::ChangeScale(int M, int D) {

@@ -1,6 +1,6 @@
-// The axis grid's own answers to the operations it introduces. Those of painting, editing,
-// focus, hints and place boxes answer as a plain axis grid does until their concerns land;
-// the constants given for this class are its final answers.
+// The axis grid's defaults for the operations it introduces, which the data grid overrides.
+// The three that only a grid with titles and a selection can answer (the title font, setting
+// it, and setting the selected index) throw, so that a class that forgets one is told at once.
 
 #include "components/tools/color_math.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -18,9 +18,9 @@ namespace {
 bool TCustomDBAxisGridVd::CellEditorCanModify() { return true; }
 
 void TCustomDBAxisGridVd::FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time) {
-  Pos = ClientToScreen(FDownMousePos);
-  Time = FDownMouseMessageTime;
-  FDownMouseMessageTime = 0;
+  Pos = ClientToScreen(FPress.DownMousePos);
+  Time = FPress.DownMouseMessageTime;
+  FPress.DownMouseMessageTime = 0;
 }
 
 void TCustomDBAxisGridVd::CellEditorKeyDown(rtl::Word&, ui::TShiftState) {}
@@ -31,9 +31,9 @@ void TCustomDBAxisGridVd::CellEditorWndProc(ui::TMessage&) {}
 bool TCustomDBAxisGridVd::CanEditByAllowedOperations() {
   if (!FDataLink->Active()) return false;
   db::TDataSet* data = FDataLink->DataSet();
-  if (!FAllowedOperations.Contains(alopUpdateVd) && data->State() != db::dsInsert) return false;
-  if (FDataLink->ActiveRecord() >= FDataLink->RecordCount() && !FAllowedOperations.Contains(alopInsertVd) &&
-      !FAllowedOperations.Contains(alopAppendVd))
+  if (!FEditRights.AllowedOperations.Contains(alopUpdateVd) && data->State() != db::dsInsert) return false;
+  if (FDataLink->ActiveRecord() >= FDataLink->RecordCount() && !FEditRights.AllowedOperations.Contains(alopInsertVd) &&
+      !FEditRights.AllowedOperations.Contains(alopAppendVd))
     return false;
   return true;
 }
@@ -72,9 +72,8 @@ bool TCustomDBAxisGridVd::IsMemTableSupported() { return HasIntMemTable(); }
 void TCustomDBAxisGridVd::AxisBarRemoving(TAxisBarVd*) {}
 void TCustomDBAxisGridVd::DataChanged() {}
 
-
 void TCustomDBAxisGridVd::EditButtonClick() {
-  if (FOnEditButtonClick) FOnEditButtonClick(this);
+  if (FEvents.OnEditButtonClick) FEvents.OnEditButtonClick(this);
 }
 
 void TCustomDBAxisGridVd::GetCellParams(TAxisBarVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
@@ -98,7 +97,6 @@ void TCustomDBAxisGridVd::SetTitleFont(gfx::TFont*) {
 }
 
 void TCustomDBAxisGridVd::SyncCurrentCellToRecord() {}
-
 
 rtl::Integer TCustomDBAxisGridVd::GetCellTreeElmentsAreaWidth() { return 0; }
 

@@ -45,7 +45,7 @@ void TCellButtonVd::InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, i
     FCellButtonMouseParams->AutoRepeat = autoRepeat;
     FCellButtonMouseParams->FTopButton = true;
     FCellButtonMouseParams->ButtonRect = PlaceBox->CtrlClientRect();
-    FOnMouseDown(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams, handled);
+    FOnMouseDown(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams.get(), handled);
   }
   if (!handled && !grid->IsDropDownCloseQueued(PlaceBox)) {
     if (grid->OpenCellDropDownForm(PlaceBox, this, bar, s, handled)) {
@@ -92,7 +92,7 @@ void TCellButtonVd::InCellMouseUp(rtl::Integer Col, rtl::Integer Row, int X, int
         FCellButtonMouseParams->AutoRepeat = false;
         FCellButtonMouseParams->FTopButton = true;
         FCellButtonMouseParams->ButtonRect = button;
-        FOnMouseClick(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams, handled);
+        FOnMouseClick(grid, bar, this, Button, Shift, gfx::TPoint{X, Y}, FCellButtonMouseParams.get(), handled);
       }
       if (!handled && DefaultAction() && !grid->IsDropDownCloseQueued(PlaceBox)) {
         const gfx::TRect s = CellButtonScreenRect(grid, grid->GetColCellRect(Col, Row, bar));
@@ -140,8 +140,8 @@ long double TCellButtonVd::StepIncrement() {
 void TCellButtonVd::StepValue() { AxisBar()->SetNextFieldValue(StepIncrement()); }
 
 void TCellButtonVd::StartTimer(rtl::Integer Interval) {
-  if (FTimer == nullptr) {
-    FTimer = rtl::Create<ui::TTimer>(nullptr);
+  if (!FTimer) {
+    FTimer.reset(rtl::Create<ui::TTimer>(nullptr));
     FTimer->SetEnabled(false);
   }
   if (FTimer->Enabled() && FTimer->Interval() == static_cast<rtl::Cardinal>(Interval)) return;
@@ -160,8 +160,8 @@ void TCellButtonVd::TimerEvent(rtl::TObject*) {
 }
 
 void TCellButtonVd::StartRepressGuard(TInCellPlaceBoxVd* PlaceBox) {
-  if (FTimer == nullptr) {
-    FTimer = rtl::Create<ui::TTimer>(nullptr);
+  if (!FTimer) {
+    FTimer.reset(rtl::Create<ui::TTimer>(nullptr));
     FTimer->SetEnabled(false);
   }
   if (FTimer->Enabled()) return;

@@ -116,16 +116,9 @@ void TAxisBarMainEditButtonVd::SetAxisBarButtonStyle(TCellButtonStyleVd Value) {
 void TCellButtonVd::Construct() {
   TAxisBarVisibleEditButtonVd::Construct();
   FHorzPlacement = ebhpRightVd;
-  FButtonDrawParams = rtl::Create<TCellButtonDrawParamsVd>();
-  FCellButtonMouseParams = rtl::Create<TCellButtonMouseParamsVd>();
+  FButtonDrawParams.reset(rtl::Create<TCellButtonDrawParamsVd>());
+  FCellButtonMouseParams.reset(rtl::Create<TCellButtonMouseParamsVd>());
   FPressable = true;
-}
-
-void TCellButtonVd::Destroy() {
-  rtl::FreeAndNil(FTimer);
-  rtl::FreeAndNil(FButtonDrawParams);
-  rtl::FreeAndNil(FCellButtonMouseParams);
-  TAxisBarVisibleEditButtonVd::Destroy();
 }
 
 void TCellButtonVd::Assign(rtl::TPersistent* Source) {

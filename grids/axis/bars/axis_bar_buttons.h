@@ -9,6 +9,7 @@
 #include "grids/axis/place_boxes.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/types.h"
+#include "platform/rtl/object.h"
 #include "platform/ui/timer.h"
 
 namespace vd {
@@ -142,7 +143,6 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
  public:
   explicit TCellButtonVd(rtl::TCollection* Collection) : TAxisBarVisibleEditButtonVd(Collection) {}
   void Construct() override;
-  void Destroy() override;
   void Assign(rtl::TPersistent* Source) override;
 
   bool InCellMouseDownOpensEditor() override { return false; }
@@ -185,22 +185,23 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   const TMouseCellButtonEventVd& OnMouseClick() const { return FOnMouseClick; }
   void SetOnMouseClick(TMouseCellButtonEventVd Value) { FOnMouseClick = std::move(Value); }
   bool WaitingForRepress() const { return FWaitingForRepress; }
-  ui::TTimer* Timer() const { return FTimer; }
-  TCellButtonDrawParamsVd* ButtonDrawParams() const { return FButtonDrawParams; }
-  TCellButtonMouseParamsVd* CellButtonMouseParams() const { return FCellButtonMouseParams; }
+  ui::TTimer* Timer() const { return FTimer.get(); }
+  TCellButtonDrawParamsVd* ButtonDrawParams() const { return FButtonDrawParams.get(); }
+  TCellButtonMouseParamsVd* CellButtonMouseParams() const { return FCellButtonMouseParams.get(); }
   rtl::Integer UpDownButtonNum() const { return FUpDownButtonNum; }
 
  private:
   TEditButtonHorzPlacementVd FHorzPlacement = ebhpRightVd;
   bool FPersistentDown = false;
-  ui::TTimer* FTimer = nullptr;
+  // Made on the first press that repeats or guards against a second press.
+  rtl::Owned<ui::TTimer> FTimer;
   rtl::Integer FUpDownButtonNum = 0;
   bool FWaitingForRepress = false;
   TInCellPlaceBoxVd* FPressedPlaceBox = nullptr;
   TCellButtonGetEnabledStateEventVd FOnGetEnabledState;
   TDrawCellButtonEventVd FOnDraw;
-  TCellButtonDrawParamsVd* FButtonDrawParams = nullptr;
-  TCellButtonMouseParamsVd* FCellButtonMouseParams = nullptr;
+  rtl::Owned<TCellButtonDrawParamsVd> FButtonDrawParams;
+  rtl::Owned<TCellButtonMouseParamsVd> FCellButtonMouseParams;
   TMouseCellButtonEventVd FOnMouseDown;
   TMouseCellButtonEventVd FOnMouseClick;
   bool FPressable = true;

@@ -73,7 +73,7 @@ void TCellButtonVd::DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, con
   const gfx::TRect r = place.Rect;
   const rtl::Integer transparency = place.Transparency;
   const bool hot = place.Hot;
-  TCellButtonDrawParamsVd* p = FButtonDrawParams;
+  TCellButtonDrawParamsVd* p = FButtonDrawParams.get();
   p->FMasterRect = AreaRect;
   p->HotTrack = hot;
   p->Transparency = hot ? 0 : transparency;

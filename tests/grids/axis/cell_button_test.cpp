@@ -355,3 +355,17 @@ TEST_F(CellButtons, AnEditButtonShownInTheCellIsTranslucentOnlyWithItsBackAlways
 }
 
 }  // namespace
+
+// The button's timer calls back into it: a button taken away while it repeats takes the timer
+// with it, so that no later tick reaches the freed button.
+TEST_F(CellButtons, AButtonTakenAwayWhileItRepeatsLeavesNoTickBehind) {
+  Button->SetStyle(ebsUpDownVd);
+  Press(2);
+  H.Advance(450);
+  ASSERT_NE(Button->Timer(), nullptr);
+  ASSERT_TRUE(Button->Timer()->Enabled());
+  rtl::Free(Button);
+  Button = nullptr;
+  H.Advance(500);
+  EXPECT_EQ(Grid->Bar(0)->CellButtons()->Count(), 0);
+}
