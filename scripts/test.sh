@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+# The sectioned class headers must say truthfully which file defines each operation.
+python3 scripts/check-sections.py
+
 build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
 # clang compiles the tree about twice as fast as GCC, its UndefinedBehaviorSanitizer also
