@@ -369,3 +369,15 @@ TEST_F(CellButtons, AButtonTakenAwayWhileItRepeatsLeavesNoTickBehind) {
   H.Advance(500);
   EXPECT_EQ(Grid->Bar(0)->CellButtons()->Count(), 0);
 }
+
+TEST_F(CellButtons, AButtonTakenAwayIsNeitherDrawnNorPressedAgain) {
+  Button->SetStyle(ebsUpDownVd);
+  ASSERT_EQ(DrawnFirstRow().Row, 1);
+  Press(2);
+  rtl::Free(Button);
+  Button = nullptr;
+  Drawn.clear();
+  Paint();
+  EXPECT_TRUE(Drawn.empty());
+  Grid->Perform(win::WM_CANCELMODE, 0, 0);
+}
