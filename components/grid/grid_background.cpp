@@ -14,13 +14,8 @@ rtl::Integer BackgroundTrunc(double Value) { return static_cast<rtl::Integer>(st
 
 void TGridBackgroundDataVd::Construct() {
   rtl::TPersistent::Construct();
-  FPicture = rtl::Create<gfx::TPicture>();
+  FPicture.reset(rtl::Create<gfx::TPicture>());
   FPicture->SetOnChange(rtl::TNotifyEvent(this, &TGridBackgroundDataVd::PictureChanged));
-}
-
-void TGridBackgroundDataVd::Destroy() {
-  rtl::FreeAndNil(FPicture);
-  rtl::TPersistent::Destroy();
 }
 
 void TGridBackgroundDataVd::InvalidateGrid() { FGrid->Invalidate(); }

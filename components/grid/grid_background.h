@@ -23,7 +23,6 @@ class TGridBackgroundDataVd : public rtl::TPersistent {
  public:
   explicit TGridBackgroundDataVd(TCustomGridVd* AGrid) : FGrid(AGrid) {}
   void Construct() override;
-  void Destroy() override;
 
   virtual bool Showing() { return FVisible; }
   // The cell area inside the out-of-boundary indents.
@@ -41,7 +40,7 @@ class TGridBackgroundDataVd : public rtl::TPersistent {
   void SetPlacement(TImagePlacementVd Value) { Store(FImagePlacement, Value); }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { Store(FVisible, Value); }
-  gfx::TPicture* Picture() const { return FPicture; }
+  gfx::TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(gfx::TPicture* Value) { FPicture->Assign(Value); }
 
  private:
@@ -58,7 +57,7 @@ class TGridBackgroundDataVd : public rtl::TPersistent {
   rtl::Integer FImageHorzMargin = 0;
   TImagePlacementVd FImagePlacement = ipCenterCenterVd;
   rtl::Integer FImageVertMargin = 0;
-  gfx::TPicture* FPicture = nullptr;
+  rtl::Owned<gfx::TPicture> FPicture;
   bool FVisible = false;
 };
 
