@@ -67,8 +67,9 @@ TEST(StringListStreamingTest, TheLinesComeBackExactlyAndAnEmptyListFilesNothing)
     Owned<TLinesHolder> read = HolderWith({});
     ReadBack(bytes, read.get());
     EXPECT_EQ(LinesOf(read->Lines()), c.Lines);
-    // What was read files the same bytes again.
+    // What was read files the same bytes again, and so does the text form of the lines.
     EXPECT_EQ(Stream(read.get()), bytes);
+    EXPECT_EQ(ToBinary(ToText(bytes)), bytes);
   }
 }
 
