@@ -42,13 +42,14 @@ class TControlLabelVd : public ui::TCustomLabel {
                     .Stored(&TControlLabelVd::IsSizeStored),
                 RTL_PROP_AS(Height, &TControlLabelVd::LabelHeight, &TControlLabelVd::SetLabelHeight)
                     .Stored(&TControlLabelVd::IsSizeStored),
-                RTL_PROP_READONLY(Left), RTL_PROP_READONLY(Top), RTL_PROP(ShowAccelChar).Default(true),
-                RTL_PROP(WordWrap).Default(false), RTL_PROP(Transparent).Default(false),
-                RTL_PROP(Color).Stored(&TControlLabelVd::IsColorStored),
+                RTL_PROP_READONLY(Left), RTL_PROP_READONLY(Top), RTL_PROP(Layout).Default(ui::tlTop),
+                RTL_PROP(ShowAccelChar).Default(true), RTL_PROP(WordWrap).Default(false),
+                RTL_PROP(Transparent).Default(false), RTL_PROP(Color).Stored(&TControlLabelVd::IsColorStored),
                 RTL_PROP(Font).Stored(&TControlLabelVd::IsFontStored), RTL_PROP(ParentColor).Default(true),
                 RTL_PROP(ParentFont).Default(true), RTL_PROP(ParentShowHint).Default(true),
                 RTL_PROP(ShowHint).Stored(&TControlLabelVd::IsShowHintStored), RTL_PROP(PopupMenu),
-                RTL_PROP(ParentBiDiMode).Default(true))
+                RTL_PROP(BiDiMode).Stored(&TControlLabelVd::IsBiDiModeStored), RTL_PROP(ParentBiDiMode).Default(true),
+                RTL_PROP(DragMode).Default(ui::dmManual))
  public:
   explicit TControlLabelVd(rtl::TComponent* AOwner) : ui::TCustomLabel(AOwner) {}
   void Construct() override;
@@ -68,6 +69,9 @@ class TControlLabelVd : public ui::TCustomLabel {
   bool IsSizeStored() const { return FVisible; }
   // Taken from the parent, the hint setting is the parent's to file.
   bool IsShowHintStored() const { return !ParentShowHint(); }
+  // Taken from the parent, the reading direction is the parent's to file; set on the label,
+  // it is filed whatever it is.
+  bool IsBiDiModeStored() const { return !ParentBiDiMode(); }
 
   virtual void UpdateVisibility();
   virtual void UpdateCaption();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/filer.h"
 #include "platform/rtl/quick_sort.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -58,6 +59,30 @@ void TStrings::Put(Integer Index, const String& S) {
 }
 
 TObject* TStrings::GetObject(Integer) const { return nullptr; }
+
+void TStrings::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  auto* ancestor = dynamic_cast<TStrings*>(Filer->Ancestor());
+  const bool hasData = ancestor != nullptr ? !Equals(ancestor) : Count() > 0;
+  Filer->DefineProperty(u"Strings", TReaderProc(this, &TStrings::ReadData), TWriterProc(this, &TStrings::WriteData),
+                        hasData);
+}
+
+void TStrings::ReadData(TReader* Reader) {
+  // One change for the owner, however many lines come back.
+  BeginUpdate();
+  rtl::ScopeExit endUpdate([&] { EndUpdate(); });
+  Clear();
+  Reader->ReadListBegin();
+  while (!Reader->EndOfList()) Add(Reader->ReadString());
+  Reader->ReadListEnd();
+}
+
+void TStrings::WriteData(TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (Integer i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
+  Writer->WriteListEnd();
+}
 
 void TStrings::PutObject(Integer, TObject*) {}
 

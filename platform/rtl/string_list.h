@@ -113,6 +113,9 @@ class TStrings : public TPersistent {
   virtual void SetTextStr(const String& Value);
   // Called at the outermost BeginUpdate (true) and EndUpdate (false).
   virtual void SetUpdateState(bool Updating);
+  // The lines are filed with the owner as the extra property "Strings", a list of texts,
+  // when there are any (or, against an ancestor, when they differ from its lines).
+  void DefineProperties(TFiler* Filer) override;
   // <0, 0 or >0; the base compares in the locale's order ignoring case.
   virtual Integer CompareStrings(const String& S1, const String& S2) const;
   // Raises EStringListError with Msg, where "%d" stands for Data.
@@ -120,6 +123,8 @@ class TStrings : public TPersistent {
   [[noreturn]] static void Error(const String& Msg);
 
  private:
+  void ReadData(TReader* Reader);
+  void WriteData(TWriter* Writer);
   String JoinDelimited(Char ADelimiter, Char AQuoteChar, bool Strict) const;
   void SplitDelimited(const String& Value, Char ADelimiter, Char AQuoteChar, bool Strict);
 

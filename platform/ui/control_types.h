@@ -39,6 +39,7 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = rtl::Set<TAnchorKind>;
 
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+RTL_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 using rtl::taCenter;
 using rtl::taLeftJustify;
 using rtl::TAlignment;
@@ -100,6 +101,7 @@ using TControlState = rtl::Set<TControlStateItem>;
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 enum TDragMode { dmManual, dmAutomatic };
+RTL_ENUM_INFO(TDragMode, dmManual, dmAutomatic)
 enum TImeMode {
   imDisable,
   imClose,

@@ -18,6 +18,7 @@ namespace ui {
 // and declared with it (lists.h).
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+RTL_ENUM_INFO(TTextLayout, tlTop, tlCenter, tlBottom)
 
 // --- Label.
 

@@ -444,4 +444,19 @@ TEST_F(ComboBoxTest, ThePublishedSetReadsBackAsTheSameFilingAndANewComboFilesNon
   EXPECT_EQ(copy->DropDownBox()->Rows(), 12);
 }
 
+TEST_F(ComboBoxTest, TheItemsAndKeysAreFiledWithTheComboAndReplaceTheCopysOwn) {
+  auto* combo = Make<TDBComboBoxVd>(10, 40, 121, 21);
+  EXPECT_EQ(vd_test::StreamedText(combo).find("Strings"), std::string::npos);
+
+  for (const char16_t* item : {u"Monday", u"", u"Mi\u00e9rcoles 'x'"}) combo->Items()->Add(item);
+  for (const char16_t* key : {u"1", u"2", u"3"}) combo->KeyItems()->Add(key);
+  auto* copy = MakeCombo({u"stale"}, {u"9"});
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(combo, copy);
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
+  EXPECT_NE(filed.First.find("Items.Strings = ("), std::string::npos) << filed.First;
+  EXPECT_NE(filed.First.find("KeyItems.Strings = ("), std::string::npos) << filed.First;
+  EXPECT_TRUE(copy->Items()->Equals(combo->Items()));
+  EXPECT_TRUE(copy->KeyItems()->Equals(combo->KeyItems()));
+}
+
 }  // namespace

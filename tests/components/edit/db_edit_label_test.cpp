@@ -131,15 +131,34 @@ TEST_F(DBEditTest, TheLabelFilesItsCaptionOnlyWhenSetAndItsSizeOnlyWhileShown) {
   label->Font()->SetSize(14);
   label->SetParentShowHint(false);
   label->SetShowHint(true);
+  label->SetLayout(ui::tlBottom);
+  label->SetBiDiMode(ui::bdRightToLeftReadingOnly);
+  label->SetDragMode(ui::dmAutomatic);
   auto* copy = Make<TDBEditVd>(10, 100, 121, 21);
   const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(edit, copy);
   EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
   for (const char* entry : {"ControlLabel.Caption = 'City'", "ControlLabel.WordWrap = True",
                             "ControlLabel.Font.Height = ", "ControlLabel.ParentFont = False",
-                            "ControlLabel.ParentShowHint = False", "ControlLabel.ShowHint = True"})
+                            "ControlLabel.ParentShowHint = False", "ControlLabel.ShowHint = True",
+                            "ControlLabel.Layout = tlBottom", "ControlLabel.BiDiMode = bdRightToLeftReadingOnly",
+                            "ControlLabel.ParentBiDiMode = False", "ControlLabel.DragMode = dmAutomatic"})
     EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
   EXPECT_EQ(copy->ControlLabel()->Caption(), u"City");
   EXPECT_TRUE(copy->ControlLabel()->CaptionStored());
+  EXPECT_EQ(copy->ControlLabel()->Layout(), ui::tlBottom);
+  EXPECT_EQ(copy->ControlLabel()->BiDiMode(), ui::bdRightToLeftReadingOnly);
+  EXPECT_FALSE(copy->ControlLabel()->ParentBiDiMode());
+  EXPECT_EQ(copy->ControlLabel()->DragMode(), ui::dmAutomatic);
+
+  // Set on the label, the left-to-right direction is filed too: it is no longer the parent's.
+  label->SetBiDiMode(ui::bdLeftToRight);
+  text = vd_test::StreamedText(edit);
+  EXPECT_NE(text.find("ControlLabel.BiDiMode = bdLeftToRight"), std::string::npos) << text;
+  // Taken from the parent again, the direction is not the label's to file.
+  label->SetParentBiDiMode(true);
+  text = vd_test::StreamedText(edit);
+  EXPECT_EQ(text.find("ControlLabel.BiDiMode"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ControlLabel.ParentBiDiMode"), std::string::npos) << text;
 
   // Hidden again, its size is not filed.
   label->SetVisible(false);

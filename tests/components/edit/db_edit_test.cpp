@@ -245,6 +245,8 @@ TEST_F(DBEditTest, EveryPublishedPropertyReadsBackIntoANewEditAsTheSameFiling) {
   edit->SetHighlightRequired(true);
   edit->SetMaxLength(12);
   edit->MRUList()->SetActive(true);
+  edit->MRUList()->Items()->Add(u"Ann");
+  edit->MRUList()->Items()->Add(u"Bj\u00f6rn");
   edit->SetPasswordChar(u'*');
   edit->SetReadOnly(true);
   edit->SetShowHint(true);
@@ -263,10 +265,11 @@ TEST_F(DBEditTest, EveryPublishedPropertyReadsBackIntoANewEditAsTheSameFiling) {
   EXPECT_TRUE(filed.SameBytes) << filed.First << "\n----\n" << filed.Second;
   for (const char* entry :
        {"Alignment = taCenter", "AutoSize = False", "DynProps = <", "EditButtons = <", "EmptyDataInfo.Text = '(none)'",
-        "MaxLength = 12", "MRUList.Active = True", "PasswordChar = 42", " Text = 'typed'", "Visible = False",
-        "ControlLabel.Caption = 'Code'", "ControlLabelLocation.Position = lpLeftCenterVd"})
+        "MaxLength = 12", "MRUList.Active = True", "MRUList.Items.Strings = (", "PasswordChar = 42", " Text = 'typed'",
+        "Visible = False", "ControlLabel.Caption = 'Code'", "ControlLabelLocation.Position = lpLeftCenterVd"})
     EXPECT_NE(filed.First.find(entry), std::string::npos) << entry << "\n" << filed.First;
   EXPECT_TRUE(copy->MRUList()->Active());
+  EXPECT_TRUE(copy->MRUList()->Items()->Equals(edit->MRUList()->Items()));
   EXPECT_EQ(copy->EditButtons()->Count(), 1);
   EXPECT_EQ(copy->ControlLabel()->Caption(), u"Code");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -101,6 +102,15 @@ TEST_F(LabelTest, ADisabledLabelOrOneWithoutShowAccelCharTakesNoAccelerator) {
   label->SetShowAccelChar(false);
   H.Press('F', ksAlt);
   EXPECT_TRUE(first->Focused());
+}
+
+// Forms file a label's layout and any control's reading direction and drag mode by name.
+TEST(ControlEnumerationNames, AreTheEnumerationsMembers) {
+  EXPECT_EQ(rtl::EnumInfoOf<ui::TTextLayout>()->Names, (std::vector<rtl::String>{u"tlTop", u"tlCenter", u"tlBottom"}));
+  EXPECT_EQ(rtl::EnumInfoOf<ui::TBiDiMode>()->Names,
+            (std::vector<rtl::String>{u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign",
+                                      u"bdRightToLeftReadingOnly"}));
+  EXPECT_EQ(rtl::EnumInfoOf<ui::TDragMode>()->Names, (std::vector<rtl::String>{u"dmManual", u"dmAutomatic"}));
 }
 
 }  // namespace
