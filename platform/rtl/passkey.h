@@ -1,8 +1,8 @@
 #pragma once
 // A parameter only class T can make: an operation that takes Passkey<T> is public, yet
 // only T can call it, without T seeing anything else of the class that declares it.
-//   void MarkAssigned(TAxisBarVdValue Value, rtl::Passkey<TAxisBarTitleVd>);
-//   FAxisBar->MarkAssigned(cvTitleColor, {});  // within TAxisBarTitleVd only
+//   void IncludeAssignedValue(TAxisBarVdValue Value, rtl::Passkey<TAxisBarTitleVd>);
+//   bar->IncludeAssignedValue(cvTitleColor, {});  // within TAxisBarTitleVd only
 
 namespace rtl {
 
