@@ -230,7 +230,12 @@ IJsonObject NumberFromToken(TJsonPool* pool, const char* b, std::size_t n, bool 
     return TPooledValues::Make(pool, ReadDouble(b, e));
   }
   rtl::Int64 v = 0;
-  if (ReadInt64(b, e, v)) return TPooledValues::Make(pool, v);
+  bool whole = false;
+  if (ReadInt64(b, e, v, &whole)) {
+    // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
+    if (whole && v == 0 && *b == '-') return TPooledValues::Make(pool, -0.0);
+    return TPooledValues::Make(pool, v);
+  }
   return TPooledValues::Make(pool, ReadDouble(b, e));
 }
 

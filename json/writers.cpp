@@ -174,28 +174,6 @@ void TJsonWriterSock::Reset() {
 
 namespace {
 
-// Subnormals carry fewer digits than 15, so their 15-digit text can read back while
-// differing from the shortest; it stays what they were always written as.
-TShortestDecimal FloatSubnormalDecimal(double x) {
-  char fifteen[32];
-  const auto r = std::to_chars(fifteen, fifteen + sizeof fifteen, x, std::chars_format::scientific, 14);
-  double back = 0;
-  std::from_chars(fifteen, r.ptr, back);
-  if (back != x) return ShortestDecimal(x);
-  std::uint64_t digits = 0;
-  const char* p = fifteen;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-  int exponent = 0;
-  std::from_chars(p + 1, r.ptr, exponent);
-  exponent -= 14;
-  while (digits % 10 == 0) {
-    digits /= 10;
-    ++exponent;
-  }
-  return {digits, exponent};
-}
-
 // The number of decimal digits of v > 0: log10 estimated from the bit length (1233 /
 // 4096 is just below log10 2), then corrected by one comparison.
 int FloatDigitCount(std::uint64_t v) {
@@ -229,6 +207,11 @@ rtl::Integer FloatToJsonChars(double x, char* out) {
     return 4;
   }
   if (x == 0) {
+    // A negative zero keeps its sign: the readers take "-0" back as a negative double.
+    if (std::signbit(x)) {
+      std::memcpy(o, "-0", 2);
+      return 2;
+    }
     *o = '0';
     return 1;
   }
@@ -237,8 +220,7 @@ rtl::Integer FloatToJsonChars(double x, char* out) {
   *o = '-';
   o += std::signbit(x) ? 1 : 0;
   const double magnitude = std::fabs(x);
-  const TShortestDecimal decimal =
-      magnitude < std::numeric_limits<double>::min() ? FloatSubnormalDecimal(magnitude) : ShortestDecimal(magnitude);
+  const TShortestDecimal decimal = ShortestDecimal(magnitude);
   const int n = FloatDigitCount(decimal.Digits);
   const int exponent = decimal.Exponent + n - 1;
   if (exponent >= -5 && exponent < 15) {

@@ -219,7 +219,11 @@ TEST(JsonWriters, FloatToJsonText) {
       {1.0 / 3, u"0.3333333333333333"},
       {0.1 + 0.2, u"0.30000000000000004"},
       {1e15, u"1E15"},
-      {5e-324, u"4.94065645841247E-324"},
+      {-0.0, u"-0"},
+      {5e-324, u"5E-324"},
+      {2.2250738585072009e-308, u"2.225073858507201E-308"},
+      {1e-310, u"1E-310"},
+      {-1.23456789e-315, u"-1.23456789E-315"},
       {1.7976931348623157e308, u"1.7976931348623157E308"},
       {-1.5e-300, u"-1.5E-300"},
       {std::numeric_limits<double>::quiet_NaN(), u"null"},
@@ -466,6 +470,8 @@ double ReadBack(const rtl::String& text) {
 TEST(JsonWriters, FloatToJsonTextKeepsFifteenDigitTextsAndRoundTripsTheRest) {
   // Where the platform's general format with 15 digits already reads back, its text is
   // the writer's; elsewhere the writer adds the digits that make the double read back.
+  // A subnormal has fewer digits of its own than 15, and a negative zero a sign the
+  // general format drops: both are written with their own shortest text instead.
   std::vector<double> values = {-0.0,
                                 0.00001,
                                 0.0000099999999999999995,
@@ -485,7 +491,8 @@ TEST(JsonWriters, FloatToJsonTextKeepsFifteenDigitTextsAndRoundTripsTheRest) {
   for (double d : values) {
     const rtl::String fifteen = rtl::FloatToStrF(d, rtl::ffGeneral, 15, 0, dot);
     const rtl::String text = FloatToJsonText(d);
-    if (ReadBack(fifteen) == d) {
+    const bool ownText = d == 0 ? std::signbit(d) : std::fabs(d) < std::numeric_limits<double>::min();
+    if (ReadBack(fifteen) == d && !ownText) {
       ASSERT_EQ(text, fifteen) << std::hexfloat << d;
     } else {
       ASSERT_EQ(ReadBack(text), d) << std::hexfloat << d;
@@ -493,6 +500,24 @@ TEST(JsonWriters, FloatToJsonTextKeepsFifteenDigitTextsAndRoundTripsTheRest) {
       const bool fixed = d == 0 || (std::fabs(d) >= 1e-5 && std::fabs(d) < 1e15);
       ASSERT_EQ(text.find(u'E') == rtl::String::npos, fixed) << rtl::StringToUtf8(text);
     }
+  }
+}
+
+// A negative zero and the subnormals, the smallest and the largest among them, come back
+// from the writer's text through the parser as the same double, the zero with its sign.
+TEST(JsonWriters, NegativeZeroAndSubnormalsReadBackExactly) {
+  const double values[] = {-0.0, 0.0, 4.9406564584124654e-324, -4.9406564584124654e-324, 1e-310, 3.3e-320,
+                           2.2250738585072009e-308, std::numeric_limits<double>::min()};
+  const IJsonObject list = TJsonObject::Create(stArray);
+  for (double d : values) list->AsArray()->Add(d);
+  const IJsonObject back = JsonFromText(list->AsJSon());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->AsArray()->Length(), static_cast<rtl::Integer>(std::size(values)));
+  for (rtl::Integer i = 0; i < back->AsArray()->Length(); ++i) {
+    const double d = values[i];
+    const double got = back->AsArray()->GetD(i);
+    EXPECT_EQ(got, d) << std::hexfloat << d;
+    EXPECT_EQ(std::signbit(got), std::signbit(d)) << std::hexfloat << d;
   }
 }
 
