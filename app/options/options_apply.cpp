@@ -5,6 +5,8 @@
 #include "app/options/options.h"
 #include "app/viewer/viewer.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
 #include "platform/ui/forms.h"
 #include "platform/win/dialogs.h"
 
@@ -73,6 +75,14 @@ bool TfrmOptions::ApplyOptions() {
   const rtl::Variant endTime = FedEndTime->Value();
   if (rtl::VarIsNull(beginTime) || rtl::VarIsNull(endTime)) {
     ErrorBox(u"Укажите время начала и окончания показа расписания");
+    return false;
+  }
+  // The spin edit reads an unreadable text as its least value: what was typed is checked
+  // itself, so that no count the display would have to replace is stored.
+  rtl::Integer people = 0;
+  if (!rtl::TryStrToInt(rtl::Trim(FedSlidePeopleCount->Text()), people) || people < 1 ||
+      people > MaxSlidePeopleCount) {
+    ErrorBox(u"Число строк на слайде должно быть числом от 1 до " + rtl::IntToStr(MaxSlidePeopleCount));
     return false;
   }
   TfrmViewer* viewer = Viewer();

@@ -1,5 +1,6 @@
 // The options window's controls from the viewer's properties, the reference lists from
 // the data module, and the comparison of the two (IsModified).
+#include <algorithm>
 #include <vector>
 
 #include "app/data/clinic_lists.h"
@@ -118,7 +119,7 @@ void TfrmOptions::LoadControls() {
   FedSlideInterval->SetValue(viewer->SlideInterval());
 
   const rtl::Integer records = viewer->RecordCount();
-  FedSlidePeopleCount->SetMaxValue(records < 1 ? 1 : records);
+  FedSlidePeopleCount->SetMaxValue(std::clamp<rtl::Integer>(records, 1, MaxSlidePeopleCount));
   FedSlidePeopleCount->SetValue(viewer->SlidePeopleCount() < 1 ? 1 : viewer->SlidePeopleCount());
 
   const rtl::Integer slides = GetSlideCount();

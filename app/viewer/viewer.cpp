@@ -6,7 +6,9 @@
 #include <variant>
 
 #include "app/settings/params_manager.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
+#include "platform/rtl/strings.h"
 #include "platform/ui/screen.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -29,6 +31,16 @@ rtl::Integer Milliseconds(rtl::Integer Count, rtl::Integer Unit) {
   // takes runs at that longest interval.
   const rtl::Int64 ms = static_cast<rtl::Int64>(Count) * Unit;
   return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(ms, 0, std::numeric_limits<rtl::Integer>::max()));
+}
+
+rtl::Integer SlidePeopleCountOf(const rtl::String& Stored, bool& Valid) {
+  rtl::Int64 value = 0;
+  // Anything unreadable lists one doctor per slide: every doctor is still shown, where a
+  // count of 0 would tell the hall there are no receptions at all.
+  if (!rtl::TryStrToInt64(rtl::Trim(Stored), value)) value = 0;
+  const rtl::Int64 count = std::clamp<rtl::Int64>(value, 1, MaxSlidePeopleCount);
+  Valid = count == value;
+  return static_cast<rtl::Integer>(count);
 }
 
 TfrmDM* TimetableModule() { return GTimetableModule; }
@@ -141,7 +153,7 @@ void TfrmViewer::FormCreate(rtl::TObject*) {
   for (const TSetting& setting : Settings()) {
     const char16_t* key = setting.Key;
     if (auto* field = std::get_if<rtl::Integer TfrmViewer::*>(&setting.Target))
-      this->**field = params->GetParamsInt(key);
+      this->**field = *field == &TfrmViewer::FSlidePeopleCount ? ReadSlidePeopleCount(key) : params->GetParamsInt(key);
     else if (auto* time = std::get_if<rtl::TDateTime TfrmViewer::*>(&setting.Target))
       this->**time = params->GetParamsTime(key);
     else if (auto* text = std::get_if<rtl::String TfrmViewer::*>(&setting.Target))
@@ -152,6 +164,16 @@ void TfrmViewer::FormCreate(rtl::TObject*) {
   // An unattended display restarted at night must not show the start day's timetable for
   // ever: a stored refresh interval runs from the start.
   RestartTimer(FtmUpdateInterval, Milliseconds(FUpdateInterval, 60000));
+}
+
+rtl::Integer TfrmViewer::ReadSlidePeopleCount(const char16_t* Key) const {
+  const rtl::String stored = Params()->GetParamsStr(Key);
+  bool valid = true;
+  const rtl::Integer count = SlidePeopleCountOf(stored, valid);
+  if (!valid)
+    Logger()->Warn(u"\"" + rtl::String(Key) + u"\" is \"" + stored + u"\", not a number from 1 to " +
+                   rtl::IntToStr(MaxSlidePeopleCount) + u": " + rtl::IntToStr(count) + u" doctors are shown per slide");
+  return count;
 }
 
 void TfrmViewer::SetMonitorNumber(rtl::Integer Value) {

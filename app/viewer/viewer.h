@@ -32,6 +32,15 @@ void SetTimetableModule(TfrmDM* Value);
 // interval a timer takes.
 rtl::Integer Milliseconds(rtl::Integer Count, rtl::Integer Unit);
 
+// The most doctors one slide lists: the rows of 18 pixels, the smallest a template draws
+// readably, that the tallest monitor in use (4320 pixels, 8K) holds; the options window's
+// own limit is the same.
+constexpr rtl::Integer MaxSlidePeopleCount = 240;
+// The stored doctors-per-slide text as the count the viewer uses: a text that is not a
+// whole number, or one below 1, reads as 1, and one above MaxSlidePeopleCount as that.
+// Valid is false when the text had to be replaced.
+rtl::Integer SlidePeopleCountOf(const rtl::String& Stored, bool& Valid);
+
 class TfrmViewer : public ui::TForm {
   RTL_CLASS(TfrmViewer, ui::TForm)
 
@@ -51,7 +60,8 @@ class TfrmViewer : public ui::TForm {
   // Seconds per slide, "Viewer.Slide.Interval"; restarts the slide timer.
   rtl::Integer SlideInterval() const { return FSlideInterval; }
   void SetSlideInterval(rtl::Integer Value);
-  // Doctors per slide, "Viewer.Slide.People.Count".
+  // Doctors per slide, "Viewer.Slide.People.Count"; a stored value outside 1 to
+  // MaxSlidePeopleCount is read as the nearest of the two, with a warning in the log.
   rtl::Integer SlidePeopleCount() const { return FSlidePeopleCount; }
   void SetSlidePeopleCount(rtl::Integer Value);
   // From 1, "Viewer.Slide.Number"; a slide past the timetable's end becomes 1.
@@ -152,6 +162,8 @@ class TfrmViewer : public ui::TForm {
   bool TemplateErrorIsNew(const rtl::Exception& E);
   void EndSlideShow();
   logging::TLogLogger* Logger() const;
+  // The stored doctors-per-slide count, kept within its bounds; a replaced value is logged.
+  rtl::Integer ReadSlidePeopleCount(const char16_t* Key) const;
   // Lets the window redraw again after SetFullscreen and redraws it whole.
   void Redraw();
   // viewer_browser.cpp: loads a page kept while the browser had no document.

@@ -33,6 +33,13 @@ TEST_F(OptionsTest, ValidationFailuresShowTheirBoxAndChangeNothingButTheSlideIsS
        u"Укажите время начала и окончания показа расписания"},
       {"incomplete end time", [](app::TfrmOptions* f) { f->edEndTime()->SetEditText(u"2 :  "); },
        u"Укажите время начала и окончания показа расписания"},
+      {"no doctors per slide", [](app::TfrmOptions* f) { f->edSlidePeopleCount()->SetText(u"0"); },
+       u"Число строк на слайде должно быть числом от 1 до 240"},
+      {"doctors per slide in words", [](app::TfrmOptions* f) { f->edSlidePeopleCount()->SetText(u"six"); },
+       u"Число строк на слайде должно быть числом от 1 до 240"},
+      {"more doctors per slide than a monitor holds",
+       [](app::TfrmOptions* f) { f->edSlidePeopleCount()->SetText(u"241"); },
+       u"Число строк на слайде должно быть числом от 1 до 240"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

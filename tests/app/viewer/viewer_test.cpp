@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,16 +162,42 @@ TEST_F(ViewerTest, StoredSlideNumberOutsideTheTimetableShowsSlide1AndStoresIt) {
   }
 }
 
-TEST_F(ViewerTest, NoPeoplePerSlideGivesAnEmptyListOnEverySlide) {
-  SetKey("Viewer.Slide.People.Count", "0");
-  CreateModule();
-  app::TfrmViewer* v = CreateViewer();
-  EXPECT_TRUE(Names().empty());
-  EXPECT_THAT(Page(), HasSubstr("var doctors = []; var perSlide=0;"));
-  H.Advance(20000);
-  EXPECT_TRUE(Names().empty());
-  EXPECT_THAT(Page(), HasSubstr("var doctors = [];"));
-  EXPECT_TRUE(v->tmSlideInterval()->Enabled());
+// A timetable with doctors is never shown as "no receptions", nor padded with empty rows:
+// a count outside 1 to the bound is read as the nearest of the two and logged once.
+TEST_F(ViewerTest, StoredPeoplePerSlideOutsideItsBoundsIsReplacedAndLogged) {
+  const std::string bound = std::to_string(app::MaxSlidePeopleCount);
+  const std::string beyond = std::to_string(app::MaxSlidePeopleCount + 1);
+  struct TCase {
+    std::string Stored;
+    rtl::Integer Count;
+    bool Logged;
+  };
+  for (const TCase& c : {TCase{"0", 1, true}, TCase{"-1", 1, true}, TCase{"six", 1, true},
+                         TCase{"99999999999", app::MaxSlidePeopleCount, true},
+                         TCase{"2147483647", app::MaxSlidePeopleCount, true},
+                         TCase{bound, app::MaxSlidePeopleCount, false}, TCase{beyond, app::MaxSlidePeopleCount, true},
+                         TCase{"6", 6, false}}) {
+    SCOPED_TRACE(c.Stored);
+    SetKey("Viewer.Slide.People.Count", c.Stored);
+    SetKey("Viewer.Slide.Number", "1");
+    apptest::LogCapture log(u"TfrmViewer", logging::Warn);
+    CreateModule();
+    app::TfrmViewer* v = CreateViewer();
+    EXPECT_EQ(v->SlidePeopleCount(), c.Count);
+    // The sample's seven doctors: the first slide lists as many as the count allows.
+    EXPECT_EQ(Names().size(), static_cast<size_t>(std::min<rtl::Integer>(c.Count, 7)));
+    EXPECT_THAT(Page(), HasSubstr("var perSlide=" + std::to_string(c.Count) + ";"));
+    const auto warnings = log.Containing(u"Viewer.Slide.People.Count");
+    if (c.Logged) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_THAT(rtl::StringToUtf8(warnings[0]), HasSubstr("\"" + c.Stored + "\""));
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+    // The stored text stays as the operator wrote it.
+    EXPECT_EQ(Stored(u"Viewer.Slide.People.Count"), c.Stored);
+    FreeViewerAndModule();
+  }
 }
 
 TEST_F(ViewerTest, SlideNumberSetterWrapsPastTheLastSlide) {
