@@ -1,5 +1,6 @@
 #include "app/rpc/json_rpc.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/guid.h"
+#include "platform/sys/sockets.h"
 
 namespace app {
 
@@ -69,14 +71,42 @@ rtl::String LoggedRequest(const IJsonObject& request) {
   return copy->AsJSon(true, false);
 }
 
+// What the commonest socket errors mean for whoever looks after the display: the code
+// and the socket's own words stay, this says where to look.
+rtl::String OperatorHint(rtl::Integer Code) {
+  switch (Code) {
+    case sys::WSAECONNREFUSED:
+      return u"nothing accepts connections at that address and port (is the service running, is the port right?)";
+    case sys::WSAHOST_NOT_FOUND:
+      return u"the host name is not known (check the address in REST.url and the name service)";
+    case sys::WSATRY_AGAIN:
+      return u"the name service did not answer (it may be down; the next reload tries again)";
+    case sys::WSAETIMEDOUT:
+    {
+      const rtl::Integer seconds = (GRpcTimeout + 999) / 1000;
+      return rtl::Format(u"the service did not answer within %d second%s", {seconds, seconds == 1 ? u"" : u"s"});
+    }
+    case sys::WSAENETUNREACH:
+    case sys::WSAEHOSTUNREACH:
+      return u"the network to the service cannot be reached (check this computer's network connection)";
+    case sys::WSAECONNRESET:
+      return u"the service closed the connection before answering";
+    default:
+      return {};
+  }
+}
+
 // What to tell when the client has no reason text: where it tried to go and what the
 // socket said.
 rtl::String TransportFailureText(const rtl::String& url, const THTTPSendEx& http) {
   if (!http.ResponseString().empty()) return http.ResponseString();
   const net::TTCPBlockSocket* sock = http.Sock();
-  if (sock != nullptr && sock->LastError() != 0)
-    return rtl::Format(u"The exchange with the clinic service at %s failed: %s (%d)",
-                       {url, sock->LastErrorDesc(), sock->LastError()});
+  if (sock != nullptr && sock->LastError() != 0) {
+    rtl::String text = rtl::Format(u"The exchange with the clinic service at %s failed: %s (%d)",
+                                   {url, sock->LastErrorDesc(), sock->LastError()});
+    if (const rtl::String hint = OperatorHint(sock->LastError()); !hint.empty()) text += u": " + hint;
+    return text;
+  }
   if (http.ResponseCode() != 0)
     return rtl::Format(u"The clinic service at %s answered HTTP %d", {url, http.ResponseCode()});
   return rtl::Format(u"The clinic service at %s gave no HTTP status line", {url});
@@ -152,9 +182,42 @@ rtl::String NewRequestId() {
   return id;
 }
 
+namespace {
+
+// Why Base cannot be sent as an address, or empty when it can: a server answers a space
+// in the request line with a bare "Bad Request", which tells an operator nothing.
+rtl::String UrlFault(const rtl::String& Base) {
+  for (const char16_t c : Base) {
+    if (c == u' ') return u"it contains a space (spaces must be written as %20)";
+    if (c < 0x20 || c == 0x7F) return u"it contains a control character (a tab or a line break)";
+  }
+  const std::size_t sep = Base.find(u"://");
+  const auto isSchemeChar = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+           c == u'-' || c == u'.';
+  };
+  const bool schemeOk = sep != rtl::String::npos && sep > 0 && ((Base[0] >= u'a' && Base[0] <= u'z') ||
+                                                                (Base[0] >= u'A' && Base[0] <= u'Z')) &&
+                        std::all_of(Base.begin(), Base.begin() + static_cast<std::ptrdiff_t>(sep), isSchemeChar);
+  if (!schemeOk) return u"it has no scheme (it must begin with http:// or https://)";
+  rtl::String authority = Base.substr(sep + 3, Base.find_first_of(u"/?#", sep + 3) - (sep + 3));
+  if (const std::size_t at = authority.rfind(u'@'); at != rtl::String::npos) authority.erase(0, at + 1);
+  // A port follows the host; an IPv6 host is bracketed and holds colons of its own.
+  const rtl::String host = !authority.empty() && authority[0] == u'['
+                               ? authority.substr(1, authority.find(u']') == rtl::String::npos ? 0 : authority.find(u']') - 1)
+                               : authority.substr(0, authority.find(u':'));
+  if (host.empty()) return u"it has no host";
+  return {};
+}
+
+}  // namespace
+
 rtl::String BuildServiceUrl(const rtl::String& path) {
   rtl::String base = TParamsManager::GetInstance()->GetParamsStr(u"REST.url");
   if (base.empty()) throw ExceptionHttpTransport(500, u"The clinic service address (setting REST.url) is empty");
+  if (const rtl::String fault = UrlFault(base); !fault.empty())
+    throw ExceptionHttpTransport(
+        500, u"The clinic service address (setting REST.url) \"" + base + u"\" is not a valid URL: " + fault);
   if (base.back() != u'/') base += u'/';
   return base + path;
 }

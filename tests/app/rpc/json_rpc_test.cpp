@@ -247,7 +247,14 @@ TEST_F(RpcTest, AnUnreachableServiceNamesTheAddressAndTheSocketError) {
   const auto e = RaisedHttp([] { app::GetAuthToken(u"display", u"secret"); });
   EXPECT_EQ(e.FCode, 500);
   EXPECT_NE(e.Message().find(rtl::Utf8ToString(url + "/auth")), rtl::String::npos) << e.what();
-  EXPECT_NE(e.Message().find(u"10061"), rtl::String::npos) << e.what();
+  // The code the socket gave, its words, and what they mean for the display's operator.
+  EXPECT_NE(e.Message().find(u"Connection refused (10061): nothing accepts connections at that address and port"),
+            rtl::String::npos)
+      << e.what();
+  // A name no name service knows (the reserved top-level domain).
+  Settings()->SetParamsStr(u"REST.url", u"http://no-such-host.invalid/api");
+  const auto h = RaisedHttp([] { app::GetAuthToken(u"display", u"secret"); });
+  EXPECT_NE(h.Message().find(u"Host not found (11001): the host name is not known"), rtl::String::npos) << h.what();
 }
 
 TEST_F(RpcTest, NoStatusLineInTimeOrAtAllGivesCode0) {
@@ -256,7 +263,9 @@ TEST_F(RpcTest, NoStatusLineInTimeOrAtAllGivesCode0) {
   FDouble.AddFault("Clinics.All", ClinicFault::Delay(5000));
   auto e = RaisedHttp([] { app::ClinicsAll(); });
   EXPECT_EQ(e.FCode, 0);
-  EXPECT_NE(e.Message().find(u"10060"), rtl::String::npos) << e.what();
+  EXPECT_NE(e.Message().find(u"Connection timed out (10060): the service did not answer within 1 second"),
+            rtl::String::npos)
+      << e.what();
 
   app::SetRpcTimeout(10000);
   FDouble.AddFault("Clinics.All", ClinicFault::NoStatusLine());

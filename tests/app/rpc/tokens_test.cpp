@@ -132,13 +132,42 @@ TEST(ServiceUrl, JoinsTheBaseAddressAndThePathWithOneSlash) {
     settings->SetParamsStr(u"REST.url", c.Base);
     EXPECT_EQ(app::BuildServiceUrl(u"refs"), c.Url);
   }
-  settings->SetParamsStr(u"REST.url", u"");
-  try {
-    app::BuildServiceUrl(u"refs");
-    ADD_FAILURE() << "an empty address must raise";
-  } catch (const app::ExceptionHttpTransport& e) {
-    EXPECT_EQ(e.FCode, 500);
-    EXPECT_NE(e.Message().find(u"REST.url"), rtl::String::npos);
+  // Refused before any request is sent, naming the address and what is wrong with it.
+  struct Bad {
+    const char16_t* Base;
+    const char16_t* Message;
+  };
+  for (const Bad& c : {
+           Bad{u"", u"The clinic service address (setting REST.url) is empty"},
+           Bad{u"http://clinic.example/my api",
+               u"The clinic service address (setting REST.url) \"http://clinic.example/my api\" is not a valid URL: "
+               u"it contains a space (spaces must be written as %20)"},
+           Bad{u"http://clinic.example/api\t",
+               u"The clinic service address (setting REST.url) \"http://clinic.example/api\t\" is not a valid URL: "
+               u"it contains a control character (a tab or a line break)"},
+           Bad{u"clinic.example/api", u"The clinic service address (setting REST.url) \"clinic.example/api\" is not "
+                                      u"a valid URL: it has no scheme (it must begin with http:// or https://)"},
+           Bad{u"://clinic.example", u"The clinic service address (setting REST.url) \"://clinic.example\" is not a "
+                                     u"valid URL: it has no scheme (it must begin with http:// or https://)"},
+           Bad{u"http:///api", u"The clinic service address (setting REST.url) \"http:///api\" is not a valid URL: "
+                               u"it has no host"},
+           Bad{u"https://user@:8443/api", u"The clinic service address (setting REST.url) "
+                                          u"\"https://user@:8443/api\" is not a valid URL: it has no host"},
+       }) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Base));
+    settings->SetParamsStr(u"REST.url", c.Base);
+    try {
+      app::BuildServiceUrl(u"refs");
+      ADD_FAILURE() << "a bad address must raise";
+    } catch (const app::ExceptionHttpTransport& e) {
+      EXPECT_EQ(e.FCode, 500);
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+  }
+  // Hosts of every form, with ports and credentials, pass.
+  for (const char16_t* good : {u"http://[::1]:8080/api", u"https://user:pw@clinic.example:8443", u"HTTP://10.0.0.1"}) {
+    settings->SetParamsStr(u"REST.url", good);
+    EXPECT_NO_THROW(app::BuildServiceUrl(u"refs"));
   }
   rtl::Free(settings);
 }

@@ -200,6 +200,26 @@ TEST_F(StartupTest, UnreachableServiceShowsOneErrorBoxAndStartUpGoesOn) {
   EXPECT_EQ(H.Dialogs().size(), 3u);
 }
 
+// An address a server would only answer with a bare "Bad Request": the box and the log
+// say what is wrong with it, and nothing is sent.
+TEST_F(StartupTest, AServiceAddressWithASpaceIsNamedAsNoValidUrlBeforeAnyRequest) {
+  const std::string url = FDouble.Url() + "/my api";
+  SetKey("REST.url", url);
+  WriteSettings();
+  apptest::LogCapture log(app::TErrorBoxHandler::LoggerName, logging::Error);
+  H.AnswerNextMessageBox(win::IDOK);
+  FStartup.Start();
+
+  const std::string expected = "The clinic service address (setting REST.url) \"" + url +
+                               "\" is not a valid URL: it contains a space (spaces must be written as %20)";
+  ASSERT_EQ(H.Dialogs().size(), 1u);
+  EXPECT_EQ(rtl::StringToUtf8(H.Dialogs()[0].Text), expected);
+  ASSERT_EQ(log.Containing(rtl::Utf8ToString(expected)).size(), 1u);
+  EXPECT_TRUE(FDouble.Requests().empty());
+  ui::Application()->Terminate();
+  FStartup.Run();
+}
+
 // --- Exit, saving the settings.
 
 TEST_F(StartupTest, ExitAsksThenSavesTheSettingsAndTakesTheProgramDownNewestFirst) {
