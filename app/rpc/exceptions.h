@@ -1,6 +1,7 @@
 #pragma once
 // The two errors of a call to the clinic service: the service answered with a JSON-RPC
-// error, or the exchange itself failed (no answer, or an HTTP status other than 2xx).
+// error, or the exchange itself failed (no answer, or an HTTP status other than 2xx); and
+// the call cancelled because the program is ending.
 
 #include "json/value_fwd.h"
 #include "platform/rtl/exceptions.h"
@@ -27,6 +28,13 @@ class ExceptionHttpTransport : public rtl::Exception {
   ExceptionHttpTransport(rtl::Integer code, rtl::String message);
 
   rtl::Integer FCode = 0;
+};
+
+// The program is ending (a stop signal): the exchange was cut short or never sent. Not an
+// error of the service, so nothing shows it in a box.
+class ExceptionRpcCancelled : public rtl::Exception {
+ public:
+  using rtl::Exception::Exception;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/rpc/json_rpc.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,50 @@ namespace {
 using json::IJsonObject;
 
 rtl::Integer GRpcTimeout = 90000;
+
+// How often a socket wait looks whether the program is ending: a stop is honoured within
+// this time, however long the service takes.
+constexpr rtl::Integer kCancelPollMs = 50;
+
+// The exchange in flight, whose socket a stop from another thread interrupts.
+struct TCancelState {
+  std::mutex Lock;
+  std::atomic<bool> Cancelled{false};
+  net::TTCPBlockSocket* InFlight = nullptr;
+};
+
+TCancelState& CancelState() {
+  static TCancelState* state = new TCancelState;  // used by the signal thread up to exit
+  return *state;
+}
+
+// Registers Sock as the exchange in flight for its lifetime; a stop already asked for
+// stops it before it starts.
+class TInFlightExchange {
+ public:
+  explicit TInFlightExchange(net::TTCPBlockSocket* Sock) {
+    TCancelState& state = CancelState();
+    std::lock_guard guard(state.Lock);
+    state.InFlight = Sock;
+    if (state.Cancelled.load()) Sock->SetStopFlag(true);
+  }
+  ~TInFlightExchange() {
+    TCancelState& state = CancelState();
+    std::lock_guard guard(state.Lock);
+    state.InFlight = nullptr;
+  }
+  TInFlightExchange(const TInFlightExchange&) = delete;
+  TInFlightExchange& operator=(const TInFlightExchange&) = delete;
+};
+
+[[noreturn]] void RaiseCancelled(const rtl::String& url, bool Sent) {
+  const rtl::String text =
+      rtl::Format(Sent ? u"The request to the clinic service at %s was cancelled: the program is ending"
+                       : u"The request to the clinic service at %s was not sent: the program is ending",
+                  {url});
+  GetRestLogger()->Warn(text);
+  throw ExceptionRpcCancelled(text);
+}
 
 // The members of an object as (name, value) pairs, taken before any of them is changed.
 std::vector<std::pair<rtl::String, IJsonObject>> MembersOf(const IJsonObject& object) {
@@ -116,10 +162,14 @@ rtl::String TransportFailureText(const rtl::String& url, const THTTPSendEx& http
 // Body.
 bool Exchange(const rtl::String& url, const IJsonObject& request, std::string& Body, rtl::Integer& Code,
               rtl::String& Reason) {
+  if (ServiceCallsCancelled()) RaiseCancelled(url, false);
   rtl::Owned<THTTPSendEx> http(rtl::Create<THTTPSendEx>());
   http->SetGZIPAllowed(false);
   http->SetMimeType(u"application/json");
   http->SetTimeout(GRpcTimeout);
+  // The waits go in short steps, each looking at the stop flag a stop sets.
+  http->Sock()->SetHeartbeatRate(kCancelPollMs);
+  TInFlightExchange inFlight(http->Sock());
 
   const std::string bytes = request->AsUtf8(false, false);
   rtl::Owned<rtl::TMemoryStream> sent(rtl::Create<rtl::TMemoryStream>());
@@ -128,6 +178,7 @@ bool Exchange(const rtl::String& url, const IJsonObject& request, std::string& B
   rtl::Owned<rtl::TMemoryStream> answer(rtl::Create<rtl::TMemoryStream>());
 
   const bool done = http->POST(url, sent.get(), answer.get());
+  if (ServiceCallsCancelled()) RaiseCancelled(url, true);
   Code = http->ResponseCode();
   if (done && Code >= 200 && Code <= 299) {
     Body.assign(static_cast<const char*>(answer->Memory()), static_cast<std::size_t>(answer->Size()));
@@ -164,6 +215,17 @@ void RenewTokens(const IJsonObject& object, bool& Renewed) {
 }
 
 }  // namespace
+
+void CancelServiceCalls() {
+  TCancelState& state = CancelState();
+  std::lock_guard guard(state.Lock);
+  state.Cancelled.store(true);
+  if (state.InFlight != nullptr) state.InFlight->SetStopFlag(true);
+}
+
+void ResumeServiceCalls() { CancelState().Cancelled.store(false); }
+
+bool ServiceCallsCancelled() { return CancelState().Cancelled.load(); }
 
 rtl::Integer RpcTimeout() { return GRpcTimeout; }
 void SetRpcTimeout(rtl::Integer Ms) { GRpcTimeout = Ms; }

@@ -14,7 +14,8 @@ namespace app {
 
 // The result of method on path ("auth", "refs" or "schedule"); params becomes the
 // envelope's "params" as it is (a renewal writes the new token into it). Raises
-// ExceptionRestTransportV2 or ExceptionHttpTransport.
+// ExceptionRestTransportV2 or ExceptionHttpTransport, or ExceptionRpcCancelled once the
+// program is ending.
 json::IJsonObject CallJsonRpc(const rtl::String& path, const rtl::String& method, const json::IJsonObject& params);
 // One exchange: the answer's "result", or a raise.
 json::IJsonObject PostJsonRpc(const rtl::String& url, const json::IJsonObject& request);
@@ -33,6 +34,13 @@ rtl::String NewGuidText();
 rtl::String BuildServiceUrl(const rtl::String& path);
 // The logger "RestV2".
 logging::TLogLogger* GetRestLogger();
+
+// The program is ending: the exchange in flight stops waiting at once and every later call
+// is refused without being sent, each raising ExceptionRpcCancelled. Safe from any thread
+// (the signal watcher calls it); ResumeServiceCalls lets calls go out again.
+void CancelServiceCalls();
+void ResumeServiceCalls();
+bool ServiceCallsCancelled();
 
 // Milliseconds of every socket wait of an exchange: 90 seconds unless a test shortens it.
 rtl::Integer RpcTimeout();

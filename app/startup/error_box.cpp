@@ -28,6 +28,11 @@ void TErrorBoxHandler::Destroy() {
 }
 
 void TErrorBoxHandler::HandleException(rtl::TObject*, const rtl::Exception& E) {
+  // The program is ending: the service was not at fault and nobody is to answer a box.
+  if (dynamic_cast<const ExceptionRpcCancelled*>(&E) != nullptr) {
+    logging::TLogLogger::GetLogger(LoggerName)->Info(u"Not shown, the program is ending: " + E.Message());
+    return;
+  }
   if (FBoxOpen) {
     ++FSuppressed;
     logging::TLogLogger::GetLogger(LoggerName)

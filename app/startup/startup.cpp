@@ -11,6 +11,7 @@
 #include "app/data/data_module.h"
 #include "app/options/options.h"
 #include "app/rpc/busy_state.h"
+#include "app/rpc/json_rpc.h"
 #include "app/settings/params_manager.h"
 #include "app/viewer/slides.h"
 #include "app/viewer/viewer.h"
@@ -50,8 +51,12 @@ void TDisplayStartup::InstallHooks() {
   // Ctrl+C, SIGTERM and SIGHUP end the session on Linux: the program takes the road of
   // the end of a session, so the settings applied meanwhile are written on the way out.
   const win::HWND application = ui::Application()->Handle();
+  // A call to the service blocks the UI thread: the stop cuts it short, or a slow service
+  // would hold the end (and the settings written on the way out) for as long as it likes.
+  ResumeServiceCalls();
   FSignals = std::make_unique<sys::TSessionEndSignals>([application](int Signal) {
     std::fprintf(stderr, "clinic_display: SIG%s: ending the session\n", sigabbrev_np(Signal));
+    CancelServiceCalls();
     win::PostMessage(application, win::WM_ENDSESSION, 1, 0);
   });
 }

@@ -1,13 +1,16 @@
 #include "app/rpc/json_rpc.h"
 
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/rpc/exceptions.h"
@@ -21,6 +24,7 @@
 namespace {
 
 using peers::ClinicFault;
+using ::testing::ElementsAre;
 using rpc_testing::RpcTest;
 
 // The error Call raises; fails the test when it raises none.
@@ -272,6 +276,33 @@ TEST_F(RpcTest, NoStatusLineInTimeOrAtAllGivesCode0) {
   e = RaisedHttp([] { app::ClinicsAll(); });
   EXPECT_EQ(e.FCode, 0);
   EXPECT_NE(e.Message().find(rtl::Utf8ToString(FDouble.Url() + "/refs")), rtl::String::npos) << e.what();
+}
+
+// A stop while the service takes its time ends the wait at once, as cancelled and not as a
+// service error, and no later call is sent.
+TEST_F(RpcTest, ACancelEndsTheExchangeInFlightAndRefusesTheNextCalls) {
+  app::GetAuthToken(u"display", u"secret");
+  // Longer than the test would wait for: an exchange that is not cut short fails below.
+  FDouble.AddFault("*", ClinicFault::Delay(60000).Always());
+  apptest::LogCapture log(u"RestV2", logging::Warn);
+  std::thread stopper([this] {
+    while (Requests("Clinics.All").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    app::CancelServiceCalls();
+  });
+  EXPECT_THROW(app::ClinicsAll(), app::ExceptionRpcCancelled);
+  stopper.join();
+  const std::size_t sent = Requests().size();
+  EXPECT_THROW(app::ClinicsAll(), app::ExceptionRpcCancelled);
+  EXPECT_EQ(Requests().size(), sent);
+  const std::string url = FDouble.Url() + "/refs";
+  EXPECT_THAT(log.Messages(),
+              ElementsAre(rtl::Utf8ToString("The request to the clinic service at " + url +
+                                            " was cancelled: the program is ending"),
+                          rtl::Utf8ToString("The request to the clinic service at " + url +
+                                            " was not sent: the program is ending")));
+  app::ResumeServiceCalls();
+  FDouble.ClearFaults();
+  EXPECT_NO_THROW(app::ClinicsAll());
 }
 
 TEST_F(RpcTest, ErrorLogLinesHideThePasswordAndTheToken) {

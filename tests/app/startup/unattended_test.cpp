@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -195,6 +196,38 @@ TEST_F(StartupTest, SigtermEndsTheProgramAsAtLogOffAndTheAppliedOptionsAreWritte
   EXPECT_THAT(lines, ::testing::Contains("Options.Monitor=0"));
 }
 
+// The same while slides turn: a reload from a service that takes its time is cut short,
+// shown in no box, and the session ends with the settings written.
+TEST_F(StartupTest, SigtermDuringAReloadFromASlowServiceEndsTheSessionAtOnceWithoutABox) {
+  FStartup.Start();
+  H.OnIdle([&] {
+    ASSERT_TRUE(Viewer()->tmSlideInterval()->Enabled());
+    Viewer()->SetUpdateInterval(1);
+    FDouble.ClearRequests();
+    FDouble.AddFault("*", peers::ClinicFault::Delay(60000).Always());
+    std::thread stopper([this] {
+      while (FDouble.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::raise(SIGTERM);
+    });
+    // The refresh tick: its call waits on the double until the stop cuts it short.
+    H.Advance(60000);
+    stopper.join();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ui::Application()->Terminated() && std::chrono::steady_clock::now() < deadline) {
+      H.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ui::Application()->Terminated());
+  });
+  apptest::LogCapture log(app::TErrorBoxHandler::LoggerName, logging::Info);
+  FStartup.Run();
+  FStartup.Shutdown();
+  EXPECT_TRUE(H.Dialogs().empty());
+  EXPECT_EQ(FDouble.Requests().size(), 1u);
+  EXPECT_EQ(log.Containing(u"Not shown, the program is ending").size(), 1u);
+  EXPECT_THAT(SettingsLines(), ::testing::Contains("Viewer.Update.Schedule.Interval=1"));
+}
+
 }  // namespace
 }  // namespace startup_testing
 
@@ -227,6 +260,38 @@ TEST_F(StartupTest, TheRunningProgramEndsWithCode0OnSigtermAndWritesItsSettings)
   EXPECT_THAT(settings, HasSubstr("Options.Top="));
   EXPECT_THAT(settings, HasSubstr("Viewer.Slide.People.Count=3"));
   EXPECT_THAT(program.Output(), HasSubstr("SIGTERM: ending the session"));
+}
+
+// A supervisor that kills ten seconds after its stop must not lose the session's settings
+// to a service that takes longer to answer: the stop cuts the call short.
+TEST_F(StartupTest, SigtermDuringTheStartUpLoadFromASlowServiceEndsAtOnceAndWritesTheSettings) {
+  app_testing::TProgramRun program;
+  ASSERT_TRUE(program.Ready());
+  std::erase_if(FKeys, [](const auto& Key) { return Key.first.rfind("Options.", 0) == 0; });
+  ASSERT_TRUE(app_testing::WriteFileBytes(program.File("clinic_display.ini"), app_testing::SettingsText(FKeys)));
+  // Far longer than the wait below: a call that is not cut short keeps the program up.
+  FDouble.AddFault("*", peers::ClinicFault::Delay(60000).Always());
+  program.Start("CLINIC_DISPLAY_BACKEND=headless");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (FDouble.Requests().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(FDouble.Requests().empty()) << program.Output();
+  const auto stopped = std::chrono::steady_clock::now();
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(30), 0) << program.Output();
+  std::printf("ended %lld ms after SIGTERM\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - stopped)
+                                         .count()));
+  // One call was sent; the rest of the start-up load was not.
+  EXPECT_EQ(FDouble.Requests().size(), 1u);
+  const std::string settings = app_testing::ReadFileBytes(program.File("clinic_display.ini"));
+  EXPECT_THAT(settings, HasSubstr("Options.Monitor=0"));
+  EXPECT_THAT(settings, HasSubstr("Viewer.Slide.People.Count=3"));
+  EXPECT_THAT(settings, HasSubstr("Viewer.Slide.Number=2"));
+  EXPECT_THAT(program.Output(), HasSubstr("SIGTERM: ending the session"));
+  EXPECT_THAT(program.Output(), Not(HasSubstr("rror")));
 }
 
 // A run without a display, or told to run headless, never maps the GTK back end or what
