@@ -11,6 +11,8 @@
 // neither are the names that follow a prefix (loggers and appenders are named without
 // regard to case everywhere).
 
+#include <vector>
+
 #include "logging/hierarchy.h"
 #include "logging/interfaces.h"
 #include "logging/logger.h"
@@ -86,6 +88,17 @@ class TLogPropertyConfigurator : public TLogBasicConfigurator {
   // Makes the appender and applies its settings; raises whatever applying them raises.
   rtl::RefPtr<ILogAppender> BuildAppender(rtl::TStrings* Props, const String& AppenderName, const String& Key);
 };
+
+// An appender a configuration could not make, and why (its message, e.g. a log file
+// whose folder cannot be written).
+struct TAppenderFailure {
+  String Name;
+  String Reason;
+};
+// The appenders the configurations since the last ResetConfiguration could not make, in
+// order: a program whose log file cannot be written learns it here, to tell its user and
+// log elsewhere.
+std::vector<TAppenderFailure> AppenderFailures();
 
 // Reading property files: one "name=value" a line, split at the first "="; a UTF-8 or
 // UTF-16 byte-order signature chooses the encoding, otherwise the text is UTF-8.

@@ -1,4 +1,7 @@
 #include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "logging/configurator.h"
 #include "logging/internal_report.h"
@@ -18,7 +21,33 @@ using internal::Quoted;
 constexpr const rtl::Char* AppenderPrefix = u"logging.appender.";
 constexpr rtl::Integer MaxOptionNameLength = 255;
 
+// Configuration runs at start-up, but a program may configure again from any thread.
+std::mutex FailuresLock;
+std::vector<TAppenderFailure>& Failures() {
+  static auto* failures = new std::vector<TAppenderFailure>;  // read up to exit
+  return *failures;
+}
+
 }  // namespace
+
+namespace internal {
+
+void NoteAppenderFailure(TAppenderFailure Failure) {
+  std::lock_guard guard(FailuresLock);
+  Failures().push_back(std::move(Failure));
+}
+
+void ClearAppenderFailures() {
+  std::lock_guard guard(FailuresLock);
+  Failures().clear();
+}
+
+}  // namespace internal
+
+std::vector<TAppenderFailure> AppenderFailures() {
+  std::lock_guard guard(FailuresLock);
+  return Failures();
+}
 
 rtl::RefPtr<ILogAppender> TLogPropertyConfigurator::ParsedAppender(const String& AppenderName) const {
   for (rtl::Integer I = 0; I < FRegistry->Count(); ++I)
@@ -41,6 +70,7 @@ rtl::RefPtr<ILogAppender> TLogPropertyConfigurator::ParseAppender(rtl::TStrings*
     // process) costs this appender only: the loggers go on without it and the program
     // still starts. The half-made appender is released here, which closes it.
     LogError(u"Couldn't create appender named " + Quoted(AppenderName) + u" - " + MessageOf(E));
+    internal::NoteAppenderFailure({AppenderName, MessageOf(E)});
     return nullptr;
   }
   if (!Appender) return nullptr;

@@ -1,4 +1,5 @@
 #include "logging/configurator.h"
+#include "logging/internal_report.h"
 #include "logging/layout_pattern.h"
 #include "logging/ods_appender.h"
 
@@ -16,6 +17,9 @@ void TLogBasicConfigurator::Configure(const rtl::RefPtr<ILogAppender>& Appender)
   DefaultHierarchy->Root()->AddAppender(Attached);
 }
 
-void TLogBasicConfigurator::ResetConfiguration() { DefaultHierarchy->ResetConfiguration(); }
+void TLogBasicConfigurator::ResetConfiguration() {
+  DefaultHierarchy->ResetConfiguration();
+  internal::ClearAppenderFailures();
+}
 
 }  // namespace logging

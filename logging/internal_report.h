@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "logging/configurator.h"
 #include "logging/logger.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
@@ -24,5 +25,10 @@ inline rtl::String MessageOf(const std::exception& E) {
   if (const auto* RtlError = dynamic_cast<const rtl::Exception*>(&E)) return RtlError->Message();
   return rtl::Utf8ToString(E.what());
 }
+
+// The record behind AppenderFailures: the configurator notes each appender it leaves out,
+// and a reset of the configuration forgets them.
+void NoteAppenderFailure(TAppenderFailure Failure);
+void ClearAppenderFailures();
 
 }  // namespace logging::internal

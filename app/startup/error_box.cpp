@@ -1,5 +1,6 @@
 #include "app/startup/error_box.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/rpc/exceptions.h"
@@ -48,7 +49,14 @@ void TErrorBoxHandler::HandleException(rtl::TObject*, const rtl::Exception& E) {
     FBoxOpen = false;
     FBoxForLoad = false;
   });
-  ShowBox(E);
+  if (FPendingNote.empty()) {
+    ShowBox(E);
+    return;
+  }
+  rtl::String text = E.Message();
+  if (!text.empty() && text.back() != u'.') text += u'.';
+  text += u"\n\n" + std::exchange(FPendingNote, rtl::String());
+  ShowBox(rtl::Exception(text));
 }
 
 bool TErrorBoxHandler::IsLoadError(const rtl::Exception& E) {

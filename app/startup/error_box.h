@@ -31,6 +31,10 @@ class TErrorBoxHandler : public rtl::TObject {
   // load, and logs that it did.
   void LoadSucceeded();
 
+  // A note for the next box shown, after its error (that the log is written elsewhere):
+  // told once, with the first error the user sees.
+  void SetPendingNote(const rtl::String& Note) { FPendingNote = Note; }
+
   bool BoxOpen() const { return FBoxOpen; }
   // How many errors went to the log only because a box was open.
   rtl::Integer Suppressed() const { return FSuppressed; }
@@ -55,6 +59,7 @@ class TErrorBoxHandler : public rtl::TObject {
   // handler is the next one (boxes open and close innermost first).
   std::size_t FBoxDepth = 0;
   rtl::Integer FSuppressed = 0;
+  rtl::String FPendingNote;
 };
 
 }  // namespace app

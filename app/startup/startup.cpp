@@ -13,6 +13,7 @@
 #include "app/rpc/busy_state.h"
 #include "app/rpc/json_rpc.h"
 #include "app/settings/params_manager.h"
+#include "app/startup/log_fallback.h"
 #include "app/viewer/slides.h"
 #include "app/viewer/viewer.h"
 #include "platform/rtl/scope.h"
@@ -86,6 +87,7 @@ void TDisplayStartup::Start() {
   if (FStarted) return;
   FStarted = true;
   InstallHooks();
+  FErrorBox->SetPendingNote(FallBackFromUnwritableLogs());
   ui::TApplication* application = ui::Application();
   application->SetMainFormOnTaskBar(true);
   application->SetTitle(u"Расписание");

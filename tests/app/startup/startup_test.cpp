@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/rpc/busy_state.h"
+#include "logging/bootstrap.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/screen.h"
 #include "platform/win/dialogs.h"
@@ -218,6 +224,49 @@ TEST_F(StartupTest, AServiceAddressWithASpaceIsNamedAsNoValidUrlBeforeAnyRequest
   EXPECT_TRUE(FDouble.Requests().empty());
   ui::Application()->Terminate();
   FStartup.Run();
+}
+
+// A log folder that cannot be written would lose every later error: the log goes to the
+// user's state folder, and the first box says so.
+TEST_F(StartupTest, AnUnwritableLogFolderIsToldInTheFirstBoxAndTheLogGoesToTheStateFolder) {
+  std::string config(logging::DefaultLogConfigText);
+  // Nobody, root included, makes a folder under /proc.
+  const std::string unwritable = "/proc/clinic-display-log/app_logging.log";
+  config.replace(config.find("fileName=app_logging.log"), std::strlen("fileName=app_logging.log"),
+                 "fileName=" + unwritable);
+  Write("logging.cfg", config);
+  const std::string state = Folder() + "state";
+  const char* savedState = std::getenv("XDG_STATE_HOME");
+  const std::string saved = savedState != nullptr ? savedState : "";
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  rtl::ScopeExit restore([&] {
+    std::remove(Native("logging.cfg").c_str());
+    logging::ConfigureLoggingFromFile();
+    if (savedState != nullptr)
+      ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+      ::unsetenv("XDG_STATE_HOME");
+    std::filesystem::remove_all(state);
+  });
+  logging::ConfigureLoggingFromFile();
+
+  FDouble.Stop();
+  H.AnswerNextMessageBox(win::IDOK);
+  FStartup.Start();
+  const std::string fallback = state + "/clinic-display/app_logging.log";
+  ASSERT_EQ(H.Dialogs().size(), 1u);
+  const std::string text = rtl::StringToUtf8(H.Dialogs()[0].Text);
+  EXPECT_THAT(text, HasSubstr("Connection refused (10061)"));
+  EXPECT_THAT(text, HasSubstr(".\n\nThe log cannot be written where logging.cfg puts it ("));
+  EXPECT_THAT(text, HasSubstr(unwritable));
+  EXPECT_THAT(text, HasSubstr("it is written to \"" + fallback + "\" instead"));
+  ui::Application()->Terminate();
+  FStartup.Run();
+  FStartup.Shutdown();
+  // The note and the error itself are in the log that could be written.
+  const std::string log = app_testing::ReadFileBytes(fallback);
+  EXPECT_THAT(log, HasSubstr("The log cannot be written where logging.cfg puts it"));
+  EXPECT_THAT(log, HasSubstr("Shown in an error box"));
 }
 
 // --- Exit, saving the settings.
