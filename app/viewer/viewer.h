@@ -113,7 +113,8 @@ class TfrmViewer : public ui::TForm {
   // --- Operations.
   // Until a timetable load has succeeded, the blank page and nothing else. Then: builds
   // the current slide's page, shows it, and arms the slide timer when rotation
-  // applies (interval above 0 and more records than one slide holds). A call made while
+  // applies (interval above 0 and more records than one slide holds) once the browser
+  // has drawn the page. A call made while
   // one is already running (a timer tick inside the browser wait) does nothing.
   void ShowSlide();
   // Loads a stream holding a whole HTML page (UTF-8 bytes) into the browser's document.
@@ -168,6 +169,9 @@ class TfrmViewer : public ui::TForm {
   void Redraw();
   // viewer_browser.cpp: loads a page kept while the browser had no document.
   void LoadPendingPage();
+  // viewer_browser.cpp: starts the slide timer when rotation applies (an interval above 0
+  // and more records than one slide holds), once the slide shown has been drawn.
+  void ArmSlideTimer();
   void BrowserDocumentComplete(rtl::TObject* Sender, const rtl::String& URL);
   // The stored settings, one declaration each (viewer.cpp): read together at creation,
   // and written one at a time by the setters through StoreSetting.
@@ -209,6 +213,8 @@ class TfrmViewer : public ui::TForm {
   // asks for the slide to be built again once the running one is done.
   bool FShowingSlide = false;
   bool FShowSlideAgain = false;
+  // The slide's page is in the browser but not drawn yet: its completion arms the timer.
+  bool FSlideDrawPending = false;
   // The blank page stands (or is on its way) and no slide page was loaded since.
   bool FBlankShown = false;
   // The message of the last template error shown; empty once a page was built.

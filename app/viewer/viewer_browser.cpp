@@ -45,6 +45,20 @@ void TfrmViewer::ShowSlide() {
     throw;
   }
   FShowingSlide = false;
+  // The interval counts from the moment the slide is drawn: on a slow machine, or with a
+  // large page, a timer started when the page is handed over would replace every slide
+  // before it appears and leave the hall blank. A page kept for a browser without a
+  // document (a hidden window) is drawn by nobody, so its timer starts at once.
+  if (!FHasPendingPage && FWebBroser->ReadyState() != ui::READYSTATE_COMPLETE) {
+    FSlideDrawPending = true;
+    FtmSlideInterval->SetEnabled(false);
+    return;
+  }
+  ArmSlideTimer();
+}
+
+void TfrmViewer::ArmSlideTimer() {
+  FSlideDrawPending = false;
   if (FSlideInterval > 0 && FSlidePeopleCount < RecordCount()) {
     FtmSlideInterval->SetInterval(static_cast<rtl::Cardinal>(Milliseconds(FSlideInterval, 1000)));
     FtmSlideInterval->SetEnabled(true);
@@ -98,9 +112,12 @@ void TfrmViewer::ShowStream(rtl::TStream* Stream) {
 }
 
 void TfrmViewer::BrowserDocumentComplete(rtl::TObject*, const rtl::String&) {
-  if (!FAwaitingDocument) return;
-  FAwaitingDocument = false;
-  LoadPendingPage();
+  if (FAwaitingDocument) {
+    FAwaitingDocument = false;
+    LoadPendingPage();
+    return;
+  }
+  if (FSlideDrawPending) ArmSlideTimer();
 }
 
 void TfrmViewer::LoadPendingPage() {

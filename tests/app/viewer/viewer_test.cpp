@@ -23,6 +23,8 @@ using ::testing::HasSubstr;
 TEST_F(ViewerTest, CreationShowsTheStoredSlideBorderlessOnTheStoredMonitor) {
   CreateModule();
   app::TfrmViewer* v = CreateViewer();
+  // The browser draws the slide: its interval starts from there.
+  H.Pump();
 
   EXPECT_TRUE(v->Visible());
   EXPECT_TRUE(v->Fullscreen());
@@ -108,6 +110,7 @@ TEST_P(ViewerRotationTest, TwentyFiveRecordsTenPerSlide) {
   CreateModule();
   FillRecords(25);
   app::TfrmViewer* v = CreateViewer();
+  H.Pump();
   EXPECT_EQ(Names(), Range(1, 10));
   const int before = Engine()->PagesLoaded();
   for (std::size_t i = 0; i < GetParam().FirstRecords.size(); ++i) {
@@ -494,8 +497,37 @@ TEST_F(ViewerTest, SlideTickDuringTheBrowserWaitShowsItsSlideAfterTheRunningOne)
   EXPECT_THAT(Engine()->Navigations(), ElementsAre(u"about:blank"));
   EXPECT_EQ(Engine()->PagesLoaded(), 2);
   EXPECT_THAT(Names(), ElementsAre("Попова О.И.", "Алексеев Д.С.", "Иванова М.П."));
+  EXPECT_FALSE(v->tmSlideInterval()->Enabled());
+  // Its interval starts once the browser has drawn it.
+  Engine()->CompleteNavigation();
   EXPECT_TRUE(v->tmSlideInterval()->Enabled());
   EXPECT_EQ(v->tmSlideInterval()->Interval(), 3000u);
+}
+
+// A slide interval shorter than loading and drawing a slide must not leave the hall blank:
+// every slide is drawn before the next one replaces it.
+TEST_F(ViewerTest, ASlideIsNeverReplacedBeforeTheBrowserHasDrawnIt) {
+  SetKey("Viewer.Slide.Interval", "1");
+  SetKey("Viewer.Slide.People.Count", "2");
+  SetKey("Viewer.Slide.Number", "1");
+  CreateModule();
+  app::TfrmViewer* v = CreateViewer();
+  H.Pump();
+  Engine()->SetAutoComplete(false);
+  for (int slide = 2; slide <= 4; ++slide) {
+    SCOPED_TRACE(slide);
+    // A second after the last slide was drawn the next one is handed over; it takes five
+    // seconds to draw, and the slide timer waits for it.
+    H.Advance(1000);
+    EXPECT_EQ(v->SlideNumber(), slide);
+    const int pages = Engine()->PagesLoaded();
+    H.Advance(5000);
+    EXPECT_EQ(Engine()->PagesLoaded(), pages);
+    EXPECT_EQ(v->SlideNumber(), slide);
+    EXPECT_FALSE(v->tmSlideInterval()->Enabled());
+    Engine()->CompleteNavigation();
+    EXPECT_TRUE(v->tmSlideInterval()->Enabled());
+  }
 }
 
 // --- Closing and destruction.
