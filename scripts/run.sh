@@ -8,8 +8,7 @@
 #
 # BUILD_DIR overrides the build directory (build/release). CLINIC_DISPLAY_SETTINGS names a
 # settings file to run with instead of the one beside the program (written with the demo's
-# settings when it does not exist, and kept with what the display saved in it): the
-# program then runs from a folder of its own, since it finds its settings beside itself.
+# settings when it does not exist); the program reads and writes the file it names.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -61,8 +60,6 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  # The display saved its settings beside itself: they go back to the caller's file.
-  if [ -n "${given_settings:-}" ] && [ -f "${settings:-}" ]; then cp "$settings" "$given_settings" || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -106,16 +103,11 @@ wait_for_line() {
 given_settings=${CLINIC_DISPLAY_SETTINGS:-}
 if [ -n "$given_settings" ]; then
   case "$given_settings" in /*) ;; *) given_settings="$PWD/$given_settings" ;; esac
-  mkdir -p "$work/display"
-  ln "$display_exe" "$work/display/clinic_display" 2>/dev/null || cp "$display_exe" "$work/display/clinic_display"
-  # The GTK back end is a module the program loads from beside itself.
-  if [ -f "$build/app/libvd_gtk.so" ]; then
-    ln "$build/app/libvd_gtk.so" "$work/display/" 2>/dev/null || cp "$build/app/libvd_gtk.so" "$work/display/"
-  fi
-  display_exe="$work/display/clinic_display"
-  [ -f "$given_settings" ] && cp "$given_settings" "$work/display/clinic_display.ini"
+  export CLINIC_DISPLAY_SETTINGS="$given_settings"
+  settings=$given_settings
+else
+  settings="$(dirname "$display_exe")/clinic_display.ini"
 fi
-settings="$(dirname "$display_exe")/clinic_display.ini"
 double_port=0
 if [ -f "$settings" ]; then
   say "using the settings file $settings (delete it to have a fresh one written)"
@@ -146,6 +138,7 @@ else
 fi
 
 if [ ! -f "$settings" ]; then
+  mkdir -p "$(dirname "$settings")"
   write_demo_settings "$settings" "$double_port" "$repo"
   say "wrote the settings file $settings (the week timetable of clinic 1 from the double)"
 fi
@@ -184,6 +177,33 @@ else
   say "no tray host (install trayer): the display runs without its tray icon"
 fi
 
+# The display's log: the file its logging.cfg names (app_logging.log by default), in the
+# folder it runs in; where that cannot be written, its state folder's. Only what this run
+# adds is read.
+display_log() {
+  local name
+  name=$(sed -n 's/^logging\.appender\.logfile\.fileName=//p' "$(dirname "$display_exe")/logging.cfg" 2>/dev/null |
+    head -n1 | tr -d '\r')
+  [ -n "$name" ] || name=app_logging.log
+  case "$name" in /*) ;; *) name="$PWD/$name" ;; esac
+  printf '%s\n' "$name"
+}
+logs=("$(display_log)" "${XDG_STATE_HOME:-$HOME/.local/state}/clinic-display/app_logging.log")
+log_sizes=()
+for log in "${logs[@]}"; do log_sizes+=("$(stat -c %s "$log" 2>/dev/null || echo 0)"); done
+# Prints the last error the display logged in this run, and where; nothing when none.
+print_last_error() {
+  local i line
+  for i in "${!logs[@]}"; do
+    line=$(tail -c +"$((log_sizes[i] + 1))" "${logs[i]}" 2>/dev/null | tr -d '\r' |
+      grep -a -i -E '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:.]+ (error|fatal) ' | tail -n1 | sed -E 's/^[^]]*\] \([^)]*\) - //')
+    if [ -n "$line" ]; then
+      printf 'run.sh: the display'"'"'s last error (from %s):\n  %s\n' "${logs[i]}" "$line" >&2
+      return 0
+    fi
+  done
+}
+
 out="$repo/out"
 mkdir -p "$out"
 rm -f "$out/screen.png" "$out/page.html"
@@ -201,4 +221,5 @@ elif [ "$code" = 0 ]; then
 else
   printf 'run.sh: the display exited with code %s\n' "$code" >&2
 fi
+[ "$code" = 0 ] || print_last_error
 exit "$code"

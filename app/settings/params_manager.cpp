@@ -51,9 +51,12 @@ void TParamsManager::Destroy() {
   rtl::TObject::Destroy();
 }
 
-sys::TIniFile* TParamsManager::GetIniFile() const {
-  return rtl::Create<sys::TIniFile>(rtl::ChangeFileExt(sys::GetExecutablePath(), u".ini"));
+rtl::String TParamsManager::FileName() {
+  const rtl::String named = sys::GetEnvironmentVariable(SettingsVariable);
+  return named.empty() ? rtl::ChangeFileExt(sys::GetExecutablePath(), u".ini") : named;
 }
+
+sys::TIniFile* TParamsManager::GetIniFile() const { return rtl::Create<sys::TIniFile>(FileName()); }
 
 void TParamsManager::LoadParams() {
   rtl::Owned<sys::TIniFile> ini(GetIniFile());
@@ -107,7 +110,7 @@ void TParamsManager::SetParamsTime(const rtl::String& Key, rtl::TDateTime Value)
 void TParamsManager::SetParamsBool(const rtl::String& Key, bool Value) { SetParamsStr(Key, Value ? u"-1" : u"0"); }
 
 void TParamsManager::Save() {
-  const rtl::String fileName = rtl::ChangeFileExt(sys::GetExecutablePath(), u".ini");
+  const rtl::String fileName = FileName();
   try {
     std::string bytes;
     rtl::String error;

@@ -1,7 +1,9 @@
 #pragma once
 // The application's settings: section "Main" of the INI file beside the executable
-// (<executable path> with the extension ".ini"), read whole into memory on first use,
-// answered from memory, and written back whole by Save. Only the UI thread uses it.
+// (<executable path> with the extension ".ini"), or of the file CLINIC_DISPLAY_SETTINGS
+// names (an installed program's folder need not be writable then), read whole into
+// memory on first use, answered from memory, and written back whole by Save. Only the UI
+// thread uses it.
 
 #include "platform/rtl/object.h"
 #include "platform/rtl/string_list.h"
@@ -47,7 +49,12 @@ class TParamsManager : public rtl::TObject {
   // "TParamsManager").
   void Save();
 
-  // The executable's INI file; the caller frees it.
+  // The environment variable naming the settings file in place of the one beside the
+  // executable.
+  static constexpr const char16_t* SettingsVariable = u"CLINIC_DISPLAY_SETTINGS";
+  // The settings file's path.
+  static rtl::String FileName();
+  // The settings' INI file; the caller frees it.
   sys::TIniFile* GetIniFile() const;
   // Empties memory and reads section "Main" of the file as name=value lines, in file
   // order; a missing or unreadable file or section leaves memory empty.

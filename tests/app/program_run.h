@@ -52,7 +52,7 @@ class TProgramRun {
   // Starts the program with no display and Environment (assignments for env(1)) in its
   // folder, its output in output.txt there.
   void Start(const std::string& Environment) {
-    const std::string command = "cd '" + FFolder.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY " +
+    const std::string command = "cd '" + FFolder.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u CLINIC_DISPLAY_SETTINGS " +
                                 Environment + " ./clinic_display </dev/null >output.txt 2>&1";
     FPid = ::fork();
     if (FPid == 0) {

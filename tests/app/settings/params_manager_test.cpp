@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "logging/level.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "tests/app/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -206,6 +208,21 @@ TEST_F(ParamsManagerTest, MissingFileGivesEmptyStoreAndSaveWritesOneFile) {
   params->Save();
   EXPECT_EQ(ReadIni(), "[Main]\nOptions.Top=5\nOptions.Left=6\n");
   EXPECT_EQ(Dir.EntryCount(), 1u) << "no temporary file stays behind";
+}
+
+// An installed program's folder need not be writable: the variable names the file.
+TEST_F(ParamsManagerTest, TheSettingsVariableNamesTheFileReadAndWritten) {
+  WriteIni("[Main]\nClinic.Id=1\n");
+  Dir.Write("elsewhere.ini", "[Main]\nClinic.Id=7\n");
+  ::setenv("CLINIC_DISPLAY_SETTINGS", rtl::StringToUtf8(Dir.File("elsewhere.ini")).c_str(), 1);
+  TParamsManager* params = Reloaded();
+  EXPECT_EQ(params->GetParamsInt(u"Clinic.Id"), 7);
+  params->SetParamsInt(u"Clinic.Id", 8);
+  params->Save();
+  ::unsetenv("CLINIC_DISPLAY_SETTINGS");
+  EXPECT_EQ(Dir.Read("elsewhere.ini"), "[Main]\nClinic.Id=8\n");
+  EXPECT_EQ(ReadIni(), "[Main]\nClinic.Id=1\n");
+  EXPECT_EQ(Reloaded()->GetParamsInt(u"Clinic.Id"), 1);
 }
 
 TEST_F(ParamsManagerTest, FailedSaveIsLoggedAsAnError) {
