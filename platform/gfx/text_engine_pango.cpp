@@ -205,6 +205,9 @@ class TPangoCache {
     return context;
   }
 
+  // The entry of a font: its key is the family after substitution, the em and the style
+  // bits; every context measures at ScreenPixelsPerInch, and the charset and pitch change
+  // nothing pango does. The few descriptions met last skip the substitution.
   TFontEntry& Font(const TFontDescription& Font) {
     for (TRecent& r : FRecent)
       if (r.Entry != nullptr && r.Height == Font.Height && r.Style == Font.Style && r.Name == Font.Name) {

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <string>
@@ -270,6 +271,58 @@ TEST(PangoTextCache, RepeatedTextsAreShapedOnceAndMetricsBuiltOnce) {
   ClearTextEngineCaches();
   PangoTextEngine().Measure(font, u"Приём 10:30");
   EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts - after.Layouts, 1u);
+}
+
+TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {
+  // What fontconfig found may differ once its configuration changes; pango marks the change
+  // on its font map, and everything is built afresh.
+  const TFontDescription font = Fonts().front();
+  const rtl::Integer width = PangoTextEngine().Measure(font, u"Приём 10:30");
+  const rtl::Integer height = PangoTextEngine().Metrics(font).tmHeight;
+  const auto before = TPangoTextEngine::BuildCounts();
+  // A change of the map's own resolution is such a change (the contexts keep theirs).
+  PangoCairoFontMap* map = PANGO_CAIRO_FONT_MAP(pango_cairo_font_map_get_default());
+  const double resolution = pango_cairo_font_map_get_resolution(map);
+  pango_cairo_font_map_set_resolution(map, resolution + 24);
+  pango_cairo_font_map_set_resolution(map, resolution);
+  EXPECT_EQ(PangoTextEngine().Measure(font, u"Приём 10:30"), width);
+  EXPECT_EQ(PangoTextEngine().Metrics(font).tmHeight, height);
+  const auto after = TPangoTextEngine::BuildCounts();
+  EXPECT_EQ(after.Metrics - before.Metrics, 1u);
+  EXPECT_EQ(after.Layouts - before.Layouts, 2u);
+  EXPECT_EQ(after.Contexts - before.Contexts, 1u);
+}
+
+TEST(PangoTextCache, DrawsOnOtherSurfacesAsUncachedPango) {
+  // A recording surface asks for other font options than an image does, so its text is
+  // shaped for it rather than taken from the measured layouts.
+  TUncachedPangoEngine reference;
+  const TFontDescription font = Fonts().front();
+  auto draw = [&](TTextEngine& Engine) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(recording);
+    cairo_translate(cr, 3, 2);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Engine.Measure(font, u"Расписание 0.00");
+    Engine.Draw(cr, font, 4, 5, u"Расписание 0.00", false);
+    cairo_destroy(cr);
+    TSurface surface(kWidth, 30);
+    surface.Clear(0xFFFFFFFFu);
+    cr = cairo_create(surface.CairoSurface());
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(recording);
+    surface.MarkDirty();
+    std::vector<rtl::Cardinal> pixels;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(surface.PixelARGB(x, y));
+    return pixels;
+  };
+  const std::vector<rtl::Cardinal> expected = draw(reference);
+  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](rtl::Cardinal p) { return p != 0xFFFFFFFFu; }));
+  EXPECT_TRUE(draw(PangoTextEngine()) == expected);
+  EXPECT_TRUE(draw(PangoTextEngine()) == expected);
 }
 
 TEST(PangoTextCache, ManyTextsStayBoundedAndStillMeasureRight) {
