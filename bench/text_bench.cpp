@@ -39,7 +39,11 @@ const char16_t* const kNames[] = {u"Иванов И.И.", u"Петрова А.С
 const char16_t* const kStatuses[] = {u"Booked", u"Came", u"Cancelled", u"Записан", u"Пришёл"};
 const char16_t* const kDoctors[] = {u"Dr. Petrov (therapy)", u"Д-р Смирнова", u"Dr. Brown", u"Д-р Козлов"};
 
-std::u16string Pad2(int V) { return (V < 10 ? u"0" : u"") + rtl::IntToStr(V); }
+std::u16string Pad2(int V) {
+  std::u16string s = rtl::IntToStr(V);
+  if (V < 10) s.insert(s.begin(), u'0');
+  return s;
+}
 
 // The text of a cell of record Record (or the header's for -1), and how it is aligned.
 std::u16string CellText(int Record, int Column) {
