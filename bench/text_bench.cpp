@@ -31,11 +31,11 @@ constexpr int kWidths[] = {40, 80, 130, 90, 60, 80, 250, 100, 90, 150, 60, 150};
 constexpr int kColumns = static_cast<int>(std::size(kWidths));
 constexpr int kRunsPerFrame = kRows * kColumns;
 
-const char16_t* const kTitles[kColumns] = {u"#",      u"Number", u"Patient", u"Date",    u"Time", u"Paid",
-                                           u"Remark", u"Sum",    u"Status",  u"Doctor",  u"Room", u"Phone"};
-const char16_t* const kNames[] = {u"Иванов И.И.", u"Петрова А.С.", u"Smith J.",     u"Сидоров П.П.",
-                                  u"Kuznetsova", u"Орлов В.В.",   u"Miller A.",    u"Волкова Е.Н.",
-                                  u"Новиков",    u"Baker T.",     u"Лебедева О.И.", u"Зайцев Д."};
+const char16_t* const kTitles[kColumns] = {u"#",      u"Number", u"Patient", u"Date",   u"Time", u"Paid",
+                                           u"Remark", u"Sum",    u"Status",  u"Doctor", u"Room", u"Phone"};
+const char16_t* const kNames[] = {u"Иванов И.И.", u"Петрова А.С.", u"Smith J.",      u"Сидоров П.П.",
+                                  u"Kuznetsova",  u"Орлов В.В.",   u"Miller A.",     u"Волкова Е.Н.",
+                                  u"Новиков",     u"Baker T.",     u"Лебедева О.И.", u"Зайцев Д."};
 const char16_t* const kStatuses[] = {u"Booked", u"Came", u"Cancelled", u"Записан", u"Пришёл"};
 const char16_t* const kDoctors[] = {u"Dr. Petrov (therapy)", u"Д-р Смирнова", u"Dr. Brown", u"Д-р Козлов"};
 

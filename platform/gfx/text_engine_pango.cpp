@@ -83,7 +83,7 @@ struct TFontEntry {
 struct TRunEntry {
   PangoLayout* Layout = nullptr;
   rtl::Integer Width = 0;
-  double Baseline = 0;  // from the top of the layout, in pixels
+  double Baseline = 0;       // from the top of the layout, in pixels
   bool RightToLeft = false;  // the reading order the layout resolved to
   bool HaveCumulative = false;
   std::vector<rtl::Integer> Cumulative;
@@ -191,8 +191,7 @@ class TPangoCache {
     if (context == nullptr) {
       context = NewContext();
       if (Order != TOrder::Natural)
-        pango_context_set_base_dir(context,
-                                   Order == TOrder::RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+        pango_context_set_base_dir(context, Order == TOrder::RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
     }
     return context;
   }
@@ -219,9 +218,9 @@ class TPangoCache {
     std::u16string key;
     key += static_cast<char16_t>(em & 0xFFFF);
     key += static_cast<char16_t>((em >> 16) & 0xFFFF);
-    key += static_cast<char16_t>((Font.Style.Contains(fsBold) ? 1 : 0) | (Font.Style.Contains(fsItalic) ? 2 : 0) |
-                                 (Font.Style.Contains(fsUnderline) ? 4 : 0) |
-                                 (Font.Style.Contains(fsStrikeOut) ? 8 : 0));
+    key +=
+        static_cast<char16_t>((Font.Style.Contains(fsBold) ? 1 : 0) | (Font.Style.Contains(fsItalic) ? 2 : 0) |
+                              (Font.Style.Contains(fsUnderline) ? 4 : 0) | (Font.Style.Contains(fsStrikeOut) ? 8 : 0));
     key += family;
     TFontEntry* entry = FFonts.Find(key);
     if (entry == nullptr) {
@@ -332,9 +331,8 @@ class TPangoCache {
     pango_layout_get_extents(entry.Layout, nullptr, &logical);
     entry.Width = PANGO_PIXELS(logical.width);
     entry.Baseline = static_cast<double>(pango_layout_get_baseline(entry.Layout)) / PANGO_SCALE;
-    entry.RightToLeft =
-        pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(entry.Layout, 0)) ==
-        PANGO_DIRECTION_RTL;
+    entry.RightToLeft = pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(entry.Layout, 0)) ==
+                        PANGO_DIRECTION_RTL;
     return entry;
   }
 

@@ -68,8 +68,7 @@ class TUncachedPangoEngine : public TTextEngine {
           pos += 1;
         else if (c < 0x800)
           pos += 2;
-        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-                 Text[i + 1] <= 0xDFFF) {
+        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
           pos += 4;
           offsets.push_back(pos);
           ++i;
