@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,15 @@ class TPangoTextEngine : public TTextEngine {
             bool RightToLeft) override;
   // How many characters of Text the font system has no glyph for (drawn as boxes).
   rtl::Integer UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text);
+
+  // What the calling thread has asked pango to build since it started: font metrics, text
+  // layouts (each one a shaping) and contexts. The caches keep the first two rare.
+  struct TBuildCounts {
+    std::size_t Metrics = 0;
+    std::size_t Layouts = 0;
+    std::size_t Contexts = 0;
+  };
+  static TBuildCounts BuildCounts();
 };
 
 // The engines themselves live as long as the process.
@@ -74,6 +84,10 @@ TPangoTextEngine& PangoTextEngine();
 // exit; the unit's finalisation calls it once no text is drawn any more. Safe to call
 // more than once.
 void FinalizeTextEngines();
+// Drops the calling thread's cached metrics, layouts and contexts, so that fonts installed
+// or reconfigured at run time are looked up afresh. A change of pango's font map clears
+// them by itself; FinalizeTextEngines clears them too.
+void ClearTextEngineCaches();
 // Another toolkit in the process (GTK, for the real display) shares pango's font map and
 // cairo's and fontconfig's caches and still holds objects in them at exit: from this call
 // on, FinalizeTextEngines frees only what is ours and leaves the shared caches alone.

@@ -1,12 +1,22 @@
 // The pango engine: real glyphs through pangocairo, fonts found by fontconfig under the
 // families SubstituteFontFamily names. Metrics are hinted to whole pixels so that the
 // sum of the measured pieces of a line is the measure of the line.
+//
+// Building a font's metrics or shaping a layout costs far more than drawing the glyphs,
+// and a painted screen measures and draws the same few fonts and the same texts again and
+// again, so each thread keeps what it built: one context for measuring (and one for each
+// forced reading order), the metrics of each font, and the shaped layouts of the texts it
+// met last. A layout measured is the layout drawn whenever the drawing context would have
+// shaped it alike: the same font options and no transform beyond a translation.
 
 #include <dlfcn.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <list>
 #include <string>
+#include <unordered_map>
 
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/utf.h"
@@ -26,48 +36,363 @@ cairo_font_options_t* FontOptions() {
   return options;
 }
 
-// Pango's default font map belongs to the thread that asks for it, so each thread that
-// measures text gets its own context; the user interface uses one.
-thread_local PangoContext* measuring_context = nullptr;
-
-PangoContext* MeasuringContext() {
-  if (measuring_context == nullptr) {
-    measuring_context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    pango_cairo_context_set_resolution(measuring_context, ScreenPixelsPerInch);
-    pango_cairo_context_set_font_options(measuring_context, FontOptions());
-  }
-  return measuring_context;
+// What pango ends up with on a context drawing into an image surface: the surface's own
+// options under ours. The measuring contexts take the same, so the fonts they shape with
+// are the very fonts a drawing context would pick, and their layouts can be drawn.
+cairo_font_options_t* ImageFontOptions() {
+  static cairo_font_options_t* options = [] {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_surface_get_font_options(surface, o);
+    cairo_surface_destroy(surface);
+    cairo_font_options_merge(o, FontOptions());
+    return o;
+  }();
+  return options;
 }
 
-struct FontDescriptionPtr {
-  PangoFontDescription* Ptr;
-  explicit FontDescriptionPtr(const TFontDescription& Font) : Ptr(pango_font_description_new()) {
-    pango_font_description_set_family(Ptr, rtl::StringToUtf8(SubstituteFontFamily(Font.Name)).c_str());
-    pango_font_description_set_absolute_size(Ptr, static_cast<double>(FontEmHeight(Font)) * PANGO_SCALE);
-    pango_font_description_set_weight(Ptr, Font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(Ptr, Font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+thread_local TPangoTextEngine::TBuildCounts build_counts;
+
+// Where a layout takes its reading order from: its own text (as measuring does), or the
+// caller, left to right or right to left (as drawing does).
+enum class TOrder : char16_t { Natural, LeftToRight, RightToLeft };
+
+struct TFontEntry {
+  std::uint32_t Id = 0;
+  PangoFontDescription* Desc = nullptr;
+  PangoAttrList* Attrs = nullptr;  // underline and strikeout, null for neither
+  bool HaveMetric = false;
+  TTextMetric Metric;  // all but the charset, which is the caller's
+
+  TFontEntry() = default;
+  TFontEntry(TFontEntry&& Other) noexcept { *this = std::move(Other); }
+  TFontEntry& operator=(TFontEntry&& Other) noexcept {
+    std::swap(Id, Other.Id);
+    std::swap(Desc, Other.Desc);
+    std::swap(Attrs, Other.Attrs);
+    std::swap(HaveMetric, Other.HaveMetric);
+    std::swap(Metric, Other.Metric);
+    return *this;
   }
-  ~FontDescriptionPtr() { pango_font_description_free(Ptr); }
-  FontDescriptionPtr(const FontDescriptionPtr&) = delete;
-  FontDescriptionPtr& operator=(const FontDescriptionPtr&) = delete;
+  ~TFontEntry() {
+    if (Desc != nullptr) pango_font_description_free(Desc);
+    if (Attrs != nullptr) pango_attr_list_unref(Attrs);
+  }
 };
 
-// A one-line layout of Text in Font on Context; the caller unrefs it.
-PangoLayout* MakeLayout(PangoContext* Context, const TFontDescription& Font, const std::string& Utf8) {
-  PangoLayout* layout = pango_layout_new(Context);
-  FontDescriptionPtr desc(Font);
-  pango_layout_set_font_description(layout, desc.Ptr);
-  if (Font.Style.Contains(fsUnderline) || Font.Style.Contains(fsStrikeOut)) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (Font.Style.Contains(fsUnderline))
-      pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (Font.Style.Contains(fsStrikeOut)) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+struct TRunEntry {
+  PangoLayout* Layout = nullptr;
+  rtl::Integer Width = 0;
+  double Baseline = 0;       // from the top of the layout, in pixels
+  bool RightToLeft = false;  // the reading order the layout resolved to
+  bool HaveCumulative = false;
+  std::vector<rtl::Integer> Cumulative;
+
+  TRunEntry() = default;
+  TRunEntry(TRunEntry&& Other) noexcept { *this = std::move(Other); }
+  TRunEntry& operator=(TRunEntry&& Other) noexcept {
+    std::swap(Layout, Other.Layout);
+    std::swap(Width, Other.Width);
+    std::swap(Baseline, Other.Baseline);
+    std::swap(RightToLeft, Other.RightToLeft);
+    std::swap(HaveCumulative, Other.HaveCumulative);
+    std::swap(Cumulative, Other.Cumulative);
+    return *this;
   }
-  pango_layout_set_single_paragraph_mode(layout, TRUE);
-  pango_layout_set_text(layout, Utf8.data(), static_cast<int>(Utf8.size()));
-  return layout;
+  ~TRunEntry() {
+    if (Layout != nullptr) g_object_unref(Layout);
+  }
+};
+
+// Entries under a string key, the least recently used dropped first once there are more
+// than MaxCount of them or their keys hold more than MaxUnits characters together.
+template <class Value>
+class TLruCache {
+ public:
+  TLruCache(std::size_t MaxCount, std::size_t MaxUnits) : FMaxCount(MaxCount), FMaxUnits(MaxUnits) {}
+  TLruCache(const TLruCache&) = delete;
+  TLruCache& operator=(const TLruCache&) = delete;
+
+  Value* Find(std::u16string_view Key) {
+    auto it = FIndex.find(Key);
+    if (it == FIndex.end()) return nullptr;
+    FOrder.splice(FOrder.begin(), FOrder, it->second);
+    return &it->second->second;
+  }
+
+  // Key must not be present. The answer stays valid until the next Insert or Clear.
+  Value& Insert(std::u16string_view Key, Value V) {
+    FOrder.emplace_front(std::u16string(Key), std::move(V));
+    FIndex.emplace(FOrder.front().first, FOrder.begin());
+    FUnits += Key.size();
+    while (FOrder.size() > 1 && (FOrder.size() > FMaxCount || FUnits > FMaxUnits)) {
+      FUnits -= FOrder.back().first.size();
+      FIndex.erase(FOrder.back().first);
+      FOrder.pop_back();
+    }
+    return FOrder.front().second;
+  }
+
+  void Clear() {
+    FIndex.clear();
+    FOrder.clear();
+    FUnits = 0;
+  }
+
+  std::size_t Size() const { return FOrder.size(); }
+
+ private:
+  using TNode = std::pair<std::u16string, Value>;
+  std::list<TNode> FOrder;  // most recent first; nodes never move, so the index can view their keys
+  std::unordered_map<std::u16string_view, typename std::list<TNode>::iterator> FIndex;
+  std::size_t FMaxCount;
+  std::size_t FMaxUnits;
+  std::size_t FUnits = 0;
+};
+
+// A grid's page holds some hundreds of runs and a form a few dozen fonts; a repaint finds
+// all of them, and the bound keeps a thread's layouts to a few megabytes.
+constexpr std::size_t kMaxRuns = 2048;
+constexpr std::size_t kMaxRunUnits = 64 * 1024;
+constexpr std::size_t kMaxFonts = 64;
+// Longer texts (a document's paragraph) are shaped each time and not kept.
+constexpr std::size_t kMaxCachedText = 1024;
+
+class TPangoCache {
+ public:
+  ~TPangoCache() { Clear(); }
+
+  void Clear() {
+    FRuns.Clear();
+    FUncached = TRunEntry{};
+    FFonts.Clear();
+    for (TRecent& r : FRecent) r = TRecent{};
+    for (PangoContext*& context : FContexts)
+      if (context != nullptr) {
+        g_object_unref(context);
+        context = nullptr;
+      }
+    FFontMap = nullptr;
+  }
+
+  // Drops everything once pango's font map is another or has changed (fonts installed,
+  // fontconfig reconfigured): what was built from the old one may no longer be right.
+  void Check() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    const guint serial = pango_font_map_get_serial(map);
+    if (map == FFontMap && serial == FSerial) return;
+    Clear();
+    FFontMap = map;
+    FSerial = serial;
+  }
+
+  PangoContext* Context(TOrder Order) {
+    PangoContext*& context = FContexts[static_cast<int>(Order)];
+    if (context == nullptr) {
+      context = NewContext();
+      if (Order != TOrder::Natural)
+        pango_context_set_base_dir(context, Order == TOrder::RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    }
+    return context;
+  }
+
+  // The context drawing falls back to when a layout shaped for measuring would not draw
+  // as a context of the cairo_t's own would have shaped it.
+  PangoContext* DrawingContext() {
+    PangoContext*& context = FContexts[kDrawing];
+    if (context == nullptr) context = NewContext(FontOptions());
+    return context;
+  }
+
+  // The entry of a font: its key is the family after substitution, the em and the style
+  // bits; every context measures at ScreenPixelsPerInch, and the charset and pitch change
+  // nothing pango does. The few descriptions met last skip the substitution.
+  TFontEntry& Font(const TFontDescription& Font) {
+    for (TRecent& r : FRecent)
+      if (r.Entry != nullptr && r.Height == Font.Height && r.Style == Font.Style && r.Name == Font.Name) {
+        // Finding it again keeps it from being the next one evicted.
+        return *FFonts.Find(r.Key);
+      }
+    const rtl::String family = SubstituteFontFamily(Font.Name);
+    const rtl::Integer em = FontEmHeight(Font);
+    std::u16string key;
+    key += static_cast<char16_t>(em & 0xFFFF);
+    key += static_cast<char16_t>((em >> 16) & 0xFFFF);
+    key +=
+        static_cast<char16_t>((Font.Style.Contains(fsBold) ? 1 : 0) | (Font.Style.Contains(fsItalic) ? 2 : 0) |
+                              (Font.Style.Contains(fsUnderline) ? 4 : 0) | (Font.Style.Contains(fsStrikeOut) ? 8 : 0));
+    key += family;
+    TFontEntry* entry = FFonts.Find(key);
+    if (entry == nullptr) {
+      TFontEntry fresh;
+      fresh.Id = ++FNextFontId;
+      fresh.Desc = pango_font_description_new();
+      pango_font_description_set_family(fresh.Desc, rtl::StringToUtf8(family).c_str());
+      pango_font_description_set_absolute_size(fresh.Desc, static_cast<double>(em) * PANGO_SCALE);
+      pango_font_description_set_weight(fresh.Desc,
+                                        Font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      pango_font_description_set_style(fresh.Desc,
+                                       Font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+      if (Font.Style.Contains(fsUnderline) || Font.Style.Contains(fsStrikeOut)) {
+        fresh.Attrs = pango_attr_list_new();
+        if (Font.Style.Contains(fsUnderline))
+          pango_attr_list_insert(fresh.Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (Font.Style.Contains(fsStrikeOut)) pango_attr_list_insert(fresh.Attrs, pango_attr_strikethrough_new(TRUE));
+      }
+      // An eviction may take an entry the recent list points at.
+      for (TRecent& r : FRecent) r = TRecent{};
+      entry = &FFonts.Insert(key, std::move(fresh));
+    }
+    TRecent& slot = FRecent[FNextRecent++ % std::size(FRecent)];
+    slot.Name = Font.Name;
+    slot.Height = Font.Height;
+    slot.Style = Font.Style;
+    slot.Key = std::move(key);
+    slot.Entry = entry;
+    return *entry;
+  }
+
+  const TTextMetric& Metric(TFontEntry& Font) {
+    if (!Font.HaveMetric) {
+      ++build_counts.Metrics;
+      PangoFontMetrics* metrics = pango_context_get_metrics(Context(TOrder::Natural), Font.Desc, nullptr);
+      TTextMetric& tm = Font.Metric;
+      tm.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
+      tm.tmDescent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics));
+      tm.tmHeight = tm.tmAscent + tm.tmDescent;
+      const rtl::Integer em = pango_font_description_get_size(Font.Desc) / PANGO_SCALE;
+      tm.tmInternalLeading = std::max(0, tm.tmHeight - em);
+      tm.tmExternalLeading = 0;
+      tm.tmAveCharWidth = std::max(1, PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics)));
+      pango_font_metrics_unref(metrics);
+      tm.tmMaxCharWidth = std::max(tm.tmAveCharWidth, Run(Font, u"W", TOrder::Natural).Width);
+      tm.tmWeight = pango_font_description_get_weight(Font.Desc) == PANGO_WEIGHT_BOLD ? 700 : 400;
+      tm.tmItalic = pango_font_description_get_style(Font.Desc) == PANGO_STYLE_ITALIC ? 1 : 0;
+      Font.HaveMetric = true;
+    }
+    return Font.Metric;
+  }
+
+  // The layout of Text in Font read in Order; drawing asks for a side, and gets the layout
+  // measuring made when the text reads that way by itself.
+  TRunEntry& Run(const TFontEntry& Font, std::u16string_view Text, TOrder Order) {
+    TRunEntry* natural = Find(Font, Text, TOrder::Natural);
+    std::string utf8;
+    if (natural == nullptr) {
+      utf8 = rtl::StringToUtf8(Text);
+      natural = &Store(Font, Text, TOrder::Natural, Shape(Context(TOrder::Natural), Font, utf8, false));
+    }
+    if (Order == TOrder::Natural || natural->RightToLeft == (Order == TOrder::RightToLeft)) return *natural;
+    if (TRunEntry* forced = Find(Font, Text, Order)) return *forced;
+    if (utf8.empty()) utf8 = rtl::StringToUtf8(Text);
+    return Store(Font, Text, Order, Shape(Context(Order), Font, utf8, true));
+  }
+
+  // A layout as the uncached engine built it; the caller owns it.
+  static PangoLayout* NewLayout(PangoContext* Context, const TFontEntry& Font, const std::string& Utf8, bool Forced) {
+    ++build_counts.Layouts;
+    PangoLayout* layout = pango_layout_new(Context);
+    pango_layout_set_font_description(layout, Font.Desc);
+    if (Font.Attrs != nullptr) pango_layout_set_attributes(layout, Font.Attrs);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    if (Forced) pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_text(layout, Utf8.data(), static_cast<int>(Utf8.size()));
+    return layout;
+  }
+
+ private:
+  static constexpr int kDrawing = 3;
+
+  struct TRecent {
+    rtl::String Name;
+    rtl::Integer Height = 0;
+    TFontStyles Style;
+    std::u16string Key;
+    TFontEntry* Entry = nullptr;
+  };
+
+  PangoContext* NewContext(const cairo_font_options_t* Options = ImageFontOptions()) {
+    ++build_counts.Contexts;
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (FFontMap == nullptr) {
+      FFontMap = map;
+      FSerial = pango_font_map_get_serial(map);
+    }
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_resolution(context, ScreenPixelsPerInch);
+    pango_cairo_context_set_font_options(context, Options);
+    return context;
+  }
+
+  static TRunEntry Shape(PangoContext* Context, const TFontEntry& Font, const std::string& Utf8, bool Forced) {
+    TRunEntry entry;
+    entry.Layout = NewLayout(Context, Font, Utf8, Forced);
+    PangoRectangle logical;
+    pango_layout_get_extents(entry.Layout, nullptr, &logical);
+    entry.Width = PANGO_PIXELS(logical.width);
+    entry.Baseline = static_cast<double>(pango_layout_get_baseline(entry.Layout)) / PANGO_SCALE;
+    entry.RightToLeft = pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(entry.Layout, 0)) ==
+                        PANGO_DIRECTION_RTL;
+    return entry;
+  }
+
+  TRunEntry& Store(const TFontEntry& Font, std::u16string_view Text, TOrder Order, TRunEntry Entry) {
+    if (Text.size() > kMaxCachedText) {
+      FUncached = std::move(Entry);
+      return FUncached;
+    }
+    return FRuns.Insert(Key(Font, Text, Order), std::move(Entry));
+  }
+
+  TRunEntry* Find(const TFontEntry& Font, std::u16string_view Text, TOrder Order) {
+    if (Text.size() > kMaxCachedText) return nullptr;
+    return FRuns.Find(Key(Font, Text, Order));
+  }
+
+  // The font's id, the order and the text, in a buffer kept between calls.
+  std::u16string_view Key(const TFontEntry& Font, std::u16string_view Text, TOrder Order) {
+    FKey.clear();
+    FKey += static_cast<char16_t>(Font.Id & 0xFFFF);
+    FKey += static_cast<char16_t>(Font.Id >> 16);
+    FKey += static_cast<char16_t>(Order);
+    FKey += Text;
+    return FKey;
+  }
+
+  PangoContext* FContexts[4] = {};
+  PangoFontMap* FFontMap = nullptr;
+  guint FSerial = 0;
+  TLruCache<TFontEntry> FFonts{kMaxFonts, kMaxFonts * 256};
+  TLruCache<TRunEntry> FRuns{kMaxRuns, kMaxRunUnits};
+  TRunEntry FUncached;
+  TRecent FRecent[4];
+  unsigned FNextRecent = 0;
+  std::uint32_t FNextFontId = 0;
+  std::u16string FKey;
+};
+
+thread_local TPangoCache cache;
+
+TPangoCache& Cache() {
+  cache.Check();
+  return cache;
+}
+
+// Whether a context made from Cr would shape as the measuring context does: pango takes
+// the transform without its translation, and the target surface's font options under
+// ours.
+bool DrawsLikeMeasuring(cairo_t* Cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(Cr, &m);
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return false;
+  cairo_surface_t* target = cairo_get_target(Cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) return true;
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(target, options);
+  cairo_font_options_merge(options, FontOptions());
+  const bool same = cairo_font_options_equal(options, ImageFontOptions()) != 0;
+  cairo_font_options_destroy(options);
+  return same;
 }
 
 // UTF-8 byte offset of the start of each UTF-16 unit, and one past the end.
@@ -93,23 +418,30 @@ std::vector<int> Utf8Offsets(std::u16string_view Text) {
   return offsets;
 }
 
+// Advances summed in logical order, as a classic extent array counts them, whatever the
+// visual order of a mixed-direction run.
+std::vector<rtl::Integer> CumulativeExtents(PangoLayout* Layout, std::u16string_view Text, rtl::Integer Width) {
+  std::vector<rtl::Integer> cumulative;
+  cumulative.reserve(Text.size());
+  const std::vector<int> offsets = Utf8Offsets(Text);
+  int sum = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (offsets[i + 1] != offsets[i]) {
+      PangoRectangle pos;
+      pango_layout_index_to_pos(Layout, offsets[i], &pos);
+      sum += pos.width < 0 ? -pos.width : pos.width;
+    }
+    cumulative.push_back(std::min(Width, PANGO_PIXELS(sum)));
+  }
+  cumulative.back() = Width;
+  return cumulative;
+}
+
 }  // namespace
 
 TTextMetric TPangoTextEngine::Metrics(const TFontDescription& Font) {
-  PangoContext* context = MeasuringContext();
-  FontDescriptionPtr desc(Font);
-  PangoFontMetrics* metrics = pango_context_get_metrics(context, desc.Ptr, nullptr);
-  TTextMetric tm;
-  tm.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
-  tm.tmDescent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics));
-  tm.tmHeight = tm.tmAscent + tm.tmDescent;
-  tm.tmInternalLeading = std::max(0, tm.tmHeight - FontEmHeight(Font));
-  tm.tmExternalLeading = 0;
-  tm.tmAveCharWidth = std::max(1, PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics)));
-  pango_font_metrics_unref(metrics);
-  tm.tmMaxCharWidth = std::max(tm.tmAveCharWidth, Measure(Font, u"W"));
-  tm.tmWeight = Font.Style.Contains(fsBold) ? 700 : 400;
-  tm.tmItalic = Font.Style.Contains(fsItalic) ? 1 : 0;
+  TPangoCache& c = Cache();
+  TTextMetric tm = c.Metric(c.Font(Font));
   tm.tmUnderlined = Font.Style.Contains(fsUnderline) ? 1 : 0;
   tm.tmStruckOut = Font.Style.Contains(fsStrikeOut) ? 1 : 0;
   tm.tmCharSet = Font.Charset;
@@ -120,57 +452,52 @@ rtl::Integer TPangoTextEngine::Measure(const TFontDescription& Font, std::u16str
                                        std::vector<rtl::Integer>* Cumulative) {
   if (Cumulative != nullptr) Cumulative->clear();
   if (Text.empty()) return 0;
-  const std::string utf8 = rtl::StringToUtf8(Text);
-  PangoLayout* layout = MakeLayout(MeasuringContext(), Font, utf8);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
-  const rtl::Integer width = PANGO_PIXELS(logical.width);
+  TPangoCache& c = Cache();
+  TRunEntry& run = c.Run(c.Font(Font), Text, TOrder::Natural);
   if (Cumulative != nullptr) {
-    // Advances summed in logical order, as a classic extent array counts them, whatever
-    // the visual order of a mixed-direction run.
-    const std::vector<int> offsets = Utf8Offsets(Text);
-    int sum = 0;
-    for (size_t i = 0; i < Text.size(); ++i) {
-      if (offsets[i + 1] != offsets[i]) {
-        PangoRectangle pos;
-        pango_layout_index_to_pos(layout, offsets[i], &pos);
-        sum += pos.width < 0 ? -pos.width : pos.width;
-      }
-      Cumulative->push_back(std::min(width, PANGO_PIXELS(sum)));
+    if (!run.HaveCumulative) {
+      run.Cumulative = CumulativeExtents(run.Layout, Text, run.Width);
+      run.HaveCumulative = true;
     }
-    Cumulative->back() = width;
+    *Cumulative = run.Cumulative;
   }
-  g_object_unref(layout);
-  return width;
+  return run.Width;
 }
 
 void TPangoTextEngine::Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
                             bool RightToLeft) {
   if (Text.empty()) return;
-  const std::string utf8 = rtl::StringToUtf8(Text);
-  PangoContext* context = pango_cairo_create_context(Cr);
-  pango_cairo_context_set_resolution(context, ScreenPixelsPerInch);
-  pango_cairo_context_set_font_options(context, FontOptions());
-  pango_context_set_base_dir(context, RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
-  PangoLayout* layout = MakeLayout(context, Font, utf8);
-  pango_layout_set_auto_dir(layout, FALSE);
+  TPangoCache& c = Cache();
+  TFontEntry& font = c.Font(Font);
   // The baseline goes where the metrics put it, so text lines up with measured cells.
-  const double ascent = Metrics(Font).tmAscent;
+  const double ascent = c.Metric(font).tmAscent;
+  if (DrawsLikeMeasuring(Cr)) {
+    const TRunEntry& run = c.Run(font, Text, RightToLeft ? TOrder::RightToLeft : TOrder::LeftToRight);
+    cairo_move_to(Cr, X, Y + ascent - run.Baseline);
+    pango_cairo_show_layout(Cr, run.Layout);
+    cairo_new_path(Cr);
+    return;
+  }
+  PangoContext* context = c.DrawingContext();
+  pango_cairo_update_context(Cr, context);
+  pango_context_set_base_dir(context, RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  PangoLayout* layout = TPangoCache::NewLayout(context, font, rtl::StringToUtf8(Text), true);
   const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
   cairo_move_to(Cr, X, Y + ascent - baseline);
   pango_cairo_show_layout(Cr, layout);
   cairo_new_path(Cr);
   g_object_unref(layout);
-  g_object_unref(context);
 }
 
 rtl::Integer TPangoTextEngine::UnknownGlyphs(const TFontDescription& Font, std::u16string_view Text) {
-  const std::string utf8 = rtl::StringToUtf8(Text);
-  PangoLayout* layout = MakeLayout(MeasuringContext(), Font, utf8);
-  const rtl::Integer count = pango_layout_get_unknown_glyphs_count(layout);
-  g_object_unref(layout);
-  return count;
+  if (Text.empty()) return 0;
+  TPangoCache& c = Cache();
+  return pango_layout_get_unknown_glyphs_count(c.Run(c.Font(Font), Text, TOrder::Natural).Layout);
 }
+
+TPangoTextEngine::TBuildCounts TPangoTextEngine::BuildCounts() { return build_counts; }
+
+void ClearTextEngineCaches() { cache.Clear(); }
 
 namespace {
 bool shared_with_toolkit = false;
@@ -179,10 +506,7 @@ bool shared_with_toolkit = false;
 void ShareFontCachesWithToolkit() { shared_with_toolkit = true; }
 
 void FinalizeTextEngines() {
-  if (measuring_context != nullptr) {
-    g_object_unref(measuring_context);
-    measuring_context = nullptr;
-  }
+  ClearTextEngineCaches();
   if (shared_with_toolkit) return;
   pango_cairo_font_map_set_default(nullptr);
   cairo_debug_reset_static_data();

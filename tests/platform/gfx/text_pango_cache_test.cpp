@@ -1,0 +1,370 @@
+// The pango engine keeps metrics, contexts and shaped layouts between calls; everything it
+// answers and draws must stay what pango answers and draws when each call builds its own,
+// as the uncached engine does.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/text.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/utf.h"
+#include "tests/platform/gfx/pango_uncached_engine.h"
+
+namespace gfx::pango_cache_test {
+namespace {
+
+// The cached engine with its caches dropped before every third call, so that a draw finds
+// nothing of the measure just before it, or the metrics gone halfway through a DrawText.
+class TForgetfulEngine : public TTextEngine {
+ public:
+  TTextMetric Metrics(const TFontDescription& Font) override {
+    Tick();
+    return PangoTextEngine().Metrics(Font);
+  }
+  rtl::Integer Measure(const TFontDescription& Font, std::u16string_view Text,
+                       std::vector<rtl::Integer>* Cumulative = nullptr) override {
+    Tick();
+    return PangoTextEngine().Measure(Font, Text, Cumulative);
+  }
+  void Draw(cairo_t* Cr, const TFontDescription& Font, double X, double Y, std::u16string_view Text,
+            bool RightToLeft) override {
+    Tick();
+    PangoTextEngine().Draw(Cr, Font, X, Y, Text, RightToLeft);
+  }
+
+ private:
+  void Tick() {
+    if (++FCalls % 3 == 0) ClearTextEngineCaches();
+  }
+  int FCalls = 0;
+};
+
+TFontDescription Face(const char16_t* Name, rtl::Integer Height, TFontStyles Style = {}) {
+  TFontDescription font;
+  font.Name = Name;
+  font.Height = Height;
+  font.Style = Style;
+  return font;
+}
+
+const std::vector<TFontDescription>& Fonts() {
+  static const std::vector<TFontDescription> fonts = {
+      Face(u"Tahoma", -11),
+      Face(u"Tahoma", -11, {fsBold}),
+      Face(u"Courier New", -13, {fsItalic}),
+      Face(u"Times New Roman", 16, {fsUnderline}),
+      Face(u"Arial", -15, {fsStrikeOut}),
+      Face(u"Segoe UI", -12, {fsBold, fsItalic, fsUnderline, fsStrikeOut}),
+  };
+  return fonts;
+}
+
+// What a grid's cells and a form's labels hold, and what shaping treats specially: marks
+// that combine, scripts read right to left, a character outside the basic plane, tabs,
+// line breaks, prefix characters, and texts wider than their rectangle.
+const std::vector<std::u16string>& Texts() {
+  static const std::vector<std::u16string> texts = {
+      u"",
+      u"12345",
+      u"0.00",
+      u"Расписание врачей",
+      u"e\u0301le\u0300ve \u0438\u0306",
+      u"a\tb\t\tc",
+      u"&File && Exit",
+      u"C:\\Clinic\\Schedules\\2026\\timetable-december.json",
+      u"The quick brown fox jumps over the lazy dog near the clinic",
+      u"שלום עולם",
+      u"abc שלום 123",
+      u"x\U0001D504y",
+      u"line one\r\nline two",
+  };
+  return texts;
+}
+
+const std::vector<unsigned>& Formats() {
+  static const std::vector<unsigned> formats = {
+      0,
+      DT_NOPREFIX,
+      DT_SINGLELINE | DT_END_ELLIPSIS,
+      DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX,
+      DT_WORDBREAK,
+      DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS,
+      DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+      DT_SINGLELINE | DT_RIGHT | DT_BOTTOM,
+      DT_EXPANDTABS,
+      DT_RTLREADING | DT_RIGHT,
+      DT_HIDEPREFIX | DT_WORDBREAK,
+  };
+  return formats;
+}
+
+// How the device context maps onto the surface: the grid draws at offsets, so origins
+// move; a scale and a mirrored layout take the engine off its shared layouts.
+enum class TMapping { Plain, Offset, Scaled, Mirrored };
+
+struct TDrawn {
+  std::vector<rtl::Cardinal> Pixels;
+  int Height = 0;
+  TRect Calc;
+
+  bool operator==(const TDrawn&) const = default;
+};
+
+constexpr int kWidth = 150;
+constexpr int kHeight = 70;
+
+TDrawn DrawCase(TTextEngine& Engine, const TFontDescription& Font, const std::u16string& Text, unsigned Format,
+                TMapping Mapping) {
+  TTextEngineSaver saver(Engine);
+  TSurface surface(kWidth, kHeight);
+  surface.Clear(0xFFFFFFFFu);
+  TDeviceContext dc(&surface);
+  dc.SetFont(CreateFontHandle(Font));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(0x203040);
+  switch (Mapping) {
+    case TMapping::Plain:
+      break;
+    case TMapping::Offset:
+      dc.SetViewportOrg(TPoint{23, -7});
+      break;
+    case TMapping::Scaled: {
+      dc.SetGraphicsMode(GM_ADVANCED);
+      XFORM scale;
+      scale.eM11 = 1.25f;
+      scale.eM22 = 1.5f;
+      dc.SetWorldTransform(scale);
+      break;
+    }
+    case TMapping::Mirrored:
+      dc.SetLayout(LAYOUT_RTL);
+      break;
+  }
+  TDrawn drawn;
+  TRect rect{4, 6, 114, 52};
+  drawn.Height = DrawText(&dc, Text, rect, Format);
+  drawn.Calc = TRect{4, 6, 114, 52};
+  DrawText(&dc, Text, drawn.Calc, Format | DT_CALCRECT);
+  surface.Flush();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) drawn.Pixels.push_back(surface.PixelARGB(x, y));
+  return drawn;
+}
+
+std::string Describe(const TFontDescription& Font, const std::u16string& Text, unsigned Format, int Mapping) {
+  return rtl::StringToUtf8(Font.Name) + " " + std::to_string(Font.Height) + " style " +
+         std::to_string(Font.Style.Contains(fsBold) + 2 * Font.Style.Contains(fsItalic) +
+                        4 * Font.Style.Contains(fsUnderline) + 8 * Font.Style.Contains(fsStrikeOut)) +
+         " \"" + rtl::StringToUtf8(Text) + "\" format " + std::to_string(Format) + " mapping " +
+         std::to_string(Mapping);
+}
+
+TEST(PangoTextCache, MeasuresAsUncachedPangoColdAndWarm) {
+  TUncachedPangoEngine reference;
+  ClearTextEngineCaches();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TFontDescription& font : Fonts()) {
+      const TTextMetric expected = reference.Metrics(font);
+      const TTextMetric actual = PangoTextEngine().Metrics(font);
+      SCOPED_TRACE(Describe(font, u"", 0, pass));
+      EXPECT_EQ(actual.tmHeight, expected.tmHeight);
+      EXPECT_EQ(actual.tmAscent, expected.tmAscent);
+      EXPECT_EQ(actual.tmDescent, expected.tmDescent);
+      EXPECT_EQ(actual.tmInternalLeading, expected.tmInternalLeading);
+      EXPECT_EQ(actual.tmAveCharWidth, expected.tmAveCharWidth);
+      EXPECT_EQ(actual.tmMaxCharWidth, expected.tmMaxCharWidth);
+      EXPECT_EQ(actual.tmWeight, expected.tmWeight);
+      EXPECT_EQ(actual.tmItalic, expected.tmItalic);
+      EXPECT_EQ(actual.tmUnderlined, expected.tmUnderlined);
+      EXPECT_EQ(actual.tmStruckOut, expected.tmStruckOut);
+      EXPECT_EQ(actual.tmCharSet, expected.tmCharSet);
+      for (const std::u16string& text : Texts()) {
+        SCOPED_TRACE(Describe(font, text, 0, pass));
+        std::vector<rtl::Integer> expected_steps, actual_steps;
+        const rtl::Integer width = reference.Measure(font, text, &expected_steps);
+        // Plain first on the first pass, so the extents come from a layout that was kept.
+        EXPECT_EQ(PangoTextEngine().Measure(font, text), width);
+        EXPECT_EQ(PangoTextEngine().Measure(font, text, &actual_steps), width);
+        EXPECT_EQ(actual_steps, expected_steps);
+        EXPECT_EQ(PangoTextEngine().Measure(font, text), width);
+      }
+    }
+}
+
+TEST(PangoTextCache, DrawsAsUncachedPangoColdWarmAndClearedHalfway) {
+  TUncachedPangoEngine reference;
+  TForgetfulEngine forgetful;
+  int cases = 0;
+  for (const TFontDescription& font : Fonts())
+    for (const std::u16string& text : Texts())
+      for (unsigned format : Formats()) {
+        // Every mapping for the commonest font; the origin moved for the others, which is
+        // how a grid draws its cells.
+        const bool all_mappings = font == Fonts().front();
+        for (TMapping mapping : {TMapping::Plain, TMapping::Offset, TMapping::Scaled, TMapping::Mirrored}) {
+          if (!all_mappings && mapping != TMapping::Offset) continue;
+          SCOPED_TRACE(Describe(font, text, format, static_cast<int>(mapping)));
+          const TDrawn expected = DrawCase(reference, font, text, format, mapping);
+          ClearTextEngineCaches();
+          EXPECT_TRUE(DrawCase(PangoTextEngine(), font, text, format, mapping) == expected) << "cold";
+          EXPECT_TRUE(DrawCase(PangoTextEngine(), font, text, format, mapping) == expected) << "warm";
+          EXPECT_TRUE(DrawCase(forgetful, font, text, format, mapping) == expected) << "cleared halfway";
+          ++cases;
+        }
+      }
+  EXPECT_GT(cases, 0);
+}
+
+TEST(PangoTextCache, DrawsEitherReadingOrderOfOneText) {
+  // One text drawn both ways after being measured once: the measured layout serves the
+  // side the text reads by itself, the other side gets its own.
+  TUncachedPangoEngine reference;
+  for (const std::u16string text : {u"abc שלום 123", u"שלום abc", u"123"})
+    for (bool rtl : {false, true}) {
+      SCOPED_TRACE(rtl::StringToUtf8(text) + (rtl ? " rtl" : " ltr"));
+      auto draw = [&](TTextEngine& Engine) {
+        TSurface surface(kWidth, 30);
+        surface.Clear(0xFFFFFFFFu);
+        cairo_t* cr = cairo_create(surface.CairoSurface());
+        cairo_translate(cr, 5, 3);
+        Engine.Measure(Fonts().front(), text);
+        Engine.Draw(cr, Fonts().front(), 2, 4, text, rtl);
+        Engine.Draw(cr, Fonts().front(), 2, 16, text, !rtl);
+        cairo_destroy(cr);
+        surface.MarkDirty();
+        std::vector<rtl::Cardinal> pixels;
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < kWidth; ++x) pixels.push_back(surface.PixelARGB(x, y));
+        return pixels;
+      };
+      EXPECT_TRUE(draw(PangoTextEngine()) == draw(reference));
+    }
+}
+
+TEST(PangoTextCache, RepeatedTextsAreShapedOnceAndMetricsBuiltOnce) {
+  ClearTextEngineCaches();
+  const TFontDescription font = Fonts().front();
+  TSurface surface(200, 40);
+  cairo_t* cr = cairo_create(surface.CairoSurface());
+  const auto before = TPangoTextEngine::BuildCounts();
+  for (int i = 0; i < 5; ++i) {
+    PangoTextEngine().Metrics(font);
+    PangoTextEngine().Measure(font, u"Приём 10:30");
+    PangoTextEngine().Draw(cr, font, 3, 4, u"Приём 10:30", false);
+  }
+  const auto after = TPangoTextEngine::BuildCounts();
+  cairo_destroy(cr);
+  EXPECT_EQ(after.Metrics - before.Metrics, 1u);
+  // The text, and the "W" the metrics measure.
+  EXPECT_EQ(after.Layouts - before.Layouts, 2u);
+  EXPECT_EQ(after.Contexts - before.Contexts, 1u);
+
+  ClearTextEngineCaches();
+  PangoTextEngine().Measure(font, u"Приём 10:30");
+  EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts - after.Layouts, 1u);
+}
+
+TEST(PangoTextCache, AChangedFontMapDropsWhatWasBuilt) {
+  // What fontconfig found may differ once its configuration changes; pango marks the change
+  // on its font map, and everything is built afresh.
+  const TFontDescription font = Fonts().front();
+  const rtl::Integer width = PangoTextEngine().Measure(font, u"Приём 10:30");
+  const rtl::Integer height = PangoTextEngine().Metrics(font).tmHeight;
+  const auto before = TPangoTextEngine::BuildCounts();
+  // A change of the map's own resolution is such a change (the contexts keep theirs).
+  PangoCairoFontMap* map = PANGO_CAIRO_FONT_MAP(pango_cairo_font_map_get_default());
+  const double resolution = pango_cairo_font_map_get_resolution(map);
+  pango_cairo_font_map_set_resolution(map, resolution + 24);
+  pango_cairo_font_map_set_resolution(map, resolution);
+  EXPECT_EQ(PangoTextEngine().Measure(font, u"Приём 10:30"), width);
+  EXPECT_EQ(PangoTextEngine().Metrics(font).tmHeight, height);
+  const auto after = TPangoTextEngine::BuildCounts();
+  EXPECT_EQ(after.Metrics - before.Metrics, 1u);
+  EXPECT_EQ(after.Layouts - before.Layouts, 2u);
+  EXPECT_EQ(after.Contexts - before.Contexts, 1u);
+}
+
+TEST(PangoTextCache, DrawsOnOtherSurfacesAsUncachedPango) {
+  // A recording surface asks for other font options than an image does, so its text is
+  // shaped for it rather than taken from the measured layouts.
+  TUncachedPangoEngine reference;
+  const TFontDescription font = Fonts().front();
+  auto draw = [&](TTextEngine& Engine) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(recording);
+    cairo_translate(cr, 3, 2);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Engine.Measure(font, u"Расписание 0.00");
+    Engine.Draw(cr, font, 4, 5, u"Расписание 0.00", false);
+    cairo_destroy(cr);
+    TSurface surface(kWidth, 30);
+    surface.Clear(0xFFFFFFFFu);
+    cr = cairo_create(surface.CairoSurface());
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(recording);
+    surface.MarkDirty();
+    std::vector<rtl::Cardinal> pixels;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(surface.PixelARGB(x, y));
+    return pixels;
+  };
+  const std::vector<rtl::Cardinal> expected = draw(reference);
+  EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](rtl::Cardinal p) { return p != 0xFFFFFFFFu; }));
+  EXPECT_TRUE(draw(PangoTextEngine()) == expected);
+  EXPECT_TRUE(draw(PangoTextEngine()) == expected);
+}
+
+TEST(PangoTextCache, ManyTextsStayBoundedAndStillMeasureRight) {
+  // More texts than the cache keeps: the first ones are evicted and shaped again, and
+  // their answers do not change.
+  ClearTextEngineCaches();
+  TUncachedPangoEngine reference;
+  const TFontDescription font = Fonts().front();
+  std::vector<rtl::Integer> first;
+  for (int i = 0; i < 3000; ++i) first.push_back(PangoTextEngine().Measure(font, u"Row " + rtl::IntToStr(i)));
+  const auto before = TPangoTextEngine::BuildCounts();
+  for (int i = 0; i < 3000; i += 97) {
+    EXPECT_EQ(PangoTextEngine().Measure(font, u"Row " + rtl::IntToStr(i)), first[i]);
+    EXPECT_EQ(reference.Measure(font, u"Row " + rtl::IntToStr(i)), first[i]);
+  }
+  // The oldest were evicted, so some were shaped again, and the newest were not.
+  const auto after = TPangoTextEngine::BuildCounts();
+  EXPECT_GT(after.Layouts, before.Layouts);
+  PangoTextEngine().Measure(font, u"Row 2999");
+  EXPECT_EQ(TPangoTextEngine::BuildCounts().Layouts, after.Layouts);
+
+  const std::u16string long_text(5000, u'm');
+  EXPECT_EQ(PangoTextEngine().Measure(font, long_text), reference.Measure(font, long_text));
+}
+
+TEST(PangoTextCache, EachThreadHasItsOwnCaches) {
+  const TFontDescription font = Fonts().front();
+  const rtl::Integer width = PangoTextEngine().Measure(font, u"Threads");
+  std::vector<std::thread> threads;
+  std::vector<rtl::Integer> widths(4);
+  std::vector<std::size_t> builds(4);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 50; ++i) widths[t] = PangoTextEngine().Measure(font, u"Threads");
+      builds[t] = TPangoTextEngine::BuildCounts().Layouts;
+    });
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(widths[t], width);
+    EXPECT_EQ(builds[t], 1u);
+  }
+}
+
+}  // namespace
+}  // namespace gfx::pango_cache_test
