@@ -332,6 +332,11 @@ class TBlockSocket : public rtl::TObject {
   Integer SendPiece(const char* Data, Integer Length);
   // The wait of one select for reading or writing.
   bool WaitSocket(Integer Timeout, bool Write);
+  bool PollWritable(Integer Timeout) { return WaitSocket(Timeout, true); }
+  // Waits up to Timeout ms with Poll; once a first try fails, the rest goes in
+  // heartbeat-sized steps, each after the heartbeat, so a stop request from the hook or
+  // another thread ends the wait early (answering false).
+  bool WaitInSteps(Integer Timeout, bool (TBlockSocket::*Poll)(Integer));
 };
 
 }  // namespace net

@@ -27,27 +27,24 @@ bool TBlockSocket::WaitSocket(Integer Timeout, bool Write) {
 
 bool TBlockSocket::PollReadable(Integer Timeout) { return WaitSocket(Timeout, false); }
 
-bool TBlockSocket::CanRead(Integer Timeout) {
+bool TBlockSocket::WaitInSteps(Integer Timeout, bool (TBlockSocket::*Poll)(Integer)) {
   Integer rounds = 0;
   Integer first = Timeout;
   if (FHeartbeatRate != 0 && Timeout != -1) {
     rounds = Timeout / FHeartbeatRate;
     first = Timeout % FHeartbeatRate;
   }
-  bool result = PollReadable(first);
-  if (!result) {
-    // The rest of the wait goes in heartbeat-sized steps, each preceded by the
-    // heartbeat, so a stop request from the hook or another thread ends it early.
-    for (Integer n = 0; n <= rounds; ++n) {
-      DoHeartbeat();
-      if (FStopFlag.exchange(false)) {
-        result = false;
-        break;
-      }
-      result = PollReadable(FHeartbeatRate);
-      if (result) break;
-    }
+  if ((this->*Poll)(first)) return true;
+  for (Integer n = 0; n <= rounds; ++n) {
+    DoHeartbeat();
+    if (FStopFlag.exchange(false)) return false;
+    if ((this->*Poll)(FHeartbeatRate)) return true;
   }
+  return false;
+}
+
+bool TBlockSocket::CanRead(Integer Timeout) {
+  const bool result = WaitInSteps(Timeout, &TBlockSocket::PollReadable);
   ExceptCheck();
   if (result) DoStatus(HR_CanRead, String());
   return result;
@@ -59,7 +56,9 @@ bool TBlockSocket::CanReadEx(Integer Timeout) {
 }
 
 bool TBlockSocket::CanWrite(Integer Timeout) {
-  const bool result = WaitSocket(Timeout, true);
+  // A connect or a send to a peer that takes nothing waits here: a stop ends it as it ends
+  // a read.
+  const bool result = WaitInSteps(Timeout, &TBlockSocket::PollWritable);
   ExceptCheck();
   if (result) DoStatus(HR_CanWrite, String());
   return result;

@@ -167,8 +167,10 @@ bool Exchange(const rtl::String& url, const IJsonObject& request, std::string& B
   http->SetGZIPAllowed(false);
   http->SetMimeType(u"application/json");
   http->SetTimeout(GRpcTimeout);
-  // The waits go in short steps, each looking at the stop flag a stop sets.
+  // The waits go in short steps, each looking at the stop flag a stop sets; connecting
+  // and the TLS handshake wait the same way, and no longer than any other wait.
   http->Sock()->SetHeartbeatRate(kCancelPollMs);
+  http->Sock()->SetConnectionTimeout(GRpcTimeout);
   TInFlightExchange inFlight(http->Sock());
 
   const std::string bytes = request->AsUtf8(false, false);

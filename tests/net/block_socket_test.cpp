@@ -1,10 +1,14 @@
 #include "net/block_socket.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <deque>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -302,6 +306,42 @@ TEST_F(PairTest, HeartbeatRunsDuringWaitsAndAStopEndsThem) {
   beats = 0;
   EXPECT_TRUE(sock->CanRead(60000));
   EXPECT_EQ(sock->RecvPacket(0), "late");
+}
+
+// A listener whose queue of finished handshakes is full takes no more: the kernel drops
+// the next handshakes, and a connect to it waits.
+TEST(BlockSocketConnect, AStopEndsAConnectToAPeerThatTakesNothing) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  // Connections until one does not complete: the queue is full from then on.
+  std::vector<int> queued;
+  for (bool completes = true; completes && queued.size() < 64;) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    pollfd waiting{fd, POLLOUT, 0};
+    completes = ::poll(&waiting, 1, 500) == 1;
+    queued.push_back(fd);
+  }
+  ASSERT_LT(queued.size(), 64u);
+
+  SocketPtr sock = NewSocket();
+  sock->SetConnectionTimeout(600000);
+  sock->SetHeartbeatRate(10);
+  int beats = 0;
+  sock->SetOnHeartbeat([&](rtl::TObject* Sender) {
+    if (++beats == 3) static_cast<TBlockSocket*>(Sender)->SetStopFlag(true);
+  });
+  sock->Connect("127.0.0.1", std::to_string(ntohs(address.sin_port)));
+  EXPECT_EQ(beats, 3);
+  EXPECT_NE(sock->LastError(), 0);
+  for (const int fd : queued) ::close(fd);
+  ::close(listener);
 }
 
 TEST_F(PairTest, WithoutHeartbeatRateTheHookIsNotCalled) {
