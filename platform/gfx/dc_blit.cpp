@@ -257,14 +257,16 @@ bool BlendTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping&
     const int top = std::max(band.Top, area.Top), bottom = std::min(band.Bottom, area.Bottom);
     for (int y = top; y < bottom; ++y) {
       auto* row = reinterpret_cast<rtl::Cardinal*>(Target.ScanLine(y));
-      const auto* from = reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy)) + dx;
+      const auto* from = reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy));
       for (const TRegion::TSpan& span : band.Spans) {
         const int left = std::max(span.X1, area.Left), right = std::min(span.X2, area.Right);
         if (left >= right) continue;
+        // The span's source pixels found from the span itself, never from a pointer before
+        // the row.
         if (PerPixel)
-          BlendRunPremultiplied(row + left, from + left, right - left, Constant);
+          BlendRunPremultiplied(row + left, from + (left + dx), right - left, Constant);
         else
-          BlendRunConstant(row + left, from + left, right - left, Constant);
+          BlendRunConstant(row + left, from + (left + dx), right - left, Constant);
       }
     }
   }
