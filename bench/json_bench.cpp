@@ -6,10 +6,13 @@
 // destroyed inside the timed loop; the peers run at their normal settings, and RapidJSON
 // once more with full-precision numbers, as ours reads them. Our side is measured as the
 // application pays it: parsing starts from UTF-8 bytes and includes the decode to UTF-16,
-// writing ends in UTF-8 bytes with full escaping, as the peers' output does. Two more rows
-// show those costs apart: a parse that starts from UTF-16 text (the decode left out) and a
-// write with minimal escaping (non-ASCII written as it is). Every rate counts the input
-// document's size, so rates of one row compare like times.
+// writing ends in UTF-8 bytes. One more parse row shows the decode apart: a parse that
+// starts from UTF-16 text. Our writer has two forms, and both are set against each peer:
+// the escaped one (only printable ASCII as it is, "/" as "\/", everything else as \uXXXX)
+// and the minimal one (quote, backslash and control characters escaped, the rest raw),
+// which writes what the peers write. The bytes each side writes are in the out_bytes
+// counter and in a table after the rates. Every rate counts the input document's size, so
+// rates of one row compare like times.
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -54,7 +57,7 @@ struct TInput {
 enum TLibrary { libOurs, libOursUtf16, libRapid, libRapidFull, libNlohmann };
 enum TWriter { wrOurs, wrOursMinimal, wrRapid, wrNlohmann };
 const char* const ParseNames[] = {"ours", "ours_utf16", "rapidjson", "rapidjson_full", "nlohmann"};
-const char* const WriteNames[] = {"ours", "ours_minimal", "rapidjson", "nlohmann"};
+const char* const WriteNames[] = {"ours_escaped", "ours_minimal", "rapidjson", "nlohmann"};
 
 // The data folder is bench/data of the repository; BENCH_DATA names another one.
 std::filesystem::path DataFolder() {
@@ -160,6 +163,19 @@ void BM_Parse(benchmark::State& state, const TInput* input, TLibrary lib) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The bytes one writer writes for the input, written once outside any timing.
+std::size_t WrittenBytes(const TInput& input, TWriter lib) {
+  if (lib == wrOurs || lib == wrOursMinimal) return OursWrite(OursParse(input.Text), lib == wrOurs).size();
+  if (lib == wrRapid) {
+    rapidjson::Document d;
+    RapidParse(d, input.Text);
+    rapidjson::StringBuffer sb;
+    RapidWrite(d, sb);
+    return sb.GetSize();
+  }
+  return nlohmann::json::parse(input.Text).dump().size();
 }
 
 void BM_Write(benchmark::State& state, const TInput* input, TWriter lib) {
@@ -351,10 +367,17 @@ int main(int argc, char** argv) {
     }
     for (const TInput& in : inputs) {
       const std::string w = "write/" + in.Name + "/";
-      reporter.Row("JSON write " + in.Name + " vs RapidJSON", w + "ours", w + "rapidjson", 1e6);
-      reporter.Row("JSON write " + in.Name + " vs nlohmann", w + "ours", w + "nlohmann", 1e6);
-      reporter.Row("JSON write " + in.Name + " minimal escaping vs nlohmann", w + "ours_minimal", w + "nlohmann", 1e6);
+      for (const char* form : {"escaped", "minimal"}) {
+        const std::string ours = w + "ours_" + form;
+        reporter.Row("JSON write " + in.Name + " " + form + " vs RapidJSON", ours, w + "rapidjson", 1e6);
+        reporter.Row("JSON write " + in.Name + " " + form + " vs nlohmann", ours, w + "nlohmann", 1e6);
+      }
     }
+    std::printf("\n%-24s %14s %14s %14s %14s   (bytes written)\n", "document", WriteNames[wrOurs],
+                WriteNames[wrOursMinimal], WriteNames[wrRapid], WriteNames[wrNlohmann]);
+    for (const TInput& in : inputs)
+      std::printf("%-24s %14zu %14zu %14zu %14zu\n", in.Name.c_str(), WrittenBytes(in, wrOurs),
+                  WrittenBytes(in, wrOursMinimal), WrittenBytes(in, wrRapid), WrittenBytes(in, wrNlohmann));
     if (std::getenv("BENCH_NO_MEMORY") == nullptr) {
       bench::TSummaryReporter::Heading("JSON, peak memory per input byte of a 100 MB citm_catalog array");
       const double ours = MemoryInChild(libOurs);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,56 +32,107 @@ rtl::Integer NewLine(Sink* writer, rtl::Integer level) {
 
 constexpr rtl::Char kHex[] = u"0123456789abcdef";
 
-// Writes the text with full escaping (only printable ASCII stays as it is) or with the
-// minimal one (quote, backslash and every control character escaped, so the result is
-// still valid JSON; everything else raw). Runs that need nothing are appended whole.
-template <class Sink>
-rtl::Integer WriteEscaped(Sink* writer, const rtl::Char* p, std::size_t n, bool escape) {
-  rtl::Integer r = 0;
-  std::size_t run = 0;
-  rtl::Char scratch[6] = {u'\\', u'u', u'0', u'0', u'0', u'0'};
-  for (std::size_t i = 0; i < n; ++i) {
-    const rtl::Char c = p[i];
-    const bool plain =
-        escape ? (c >= 32 && c < 128 && c != u'"' && c != u'\\' && c != u'/') : (c >= 32 && c != u'"' && c != u'\\');
-    if (plain) continue;
-    if (i > run) r = writer->Append(p + run, static_cast<rtl::Integer>(i - run));
-    run = i + 1;
-    rtl::Integer len = 2;
-    switch (c) {
-      case u'\b':
-        scratch[1] = u'b';
-        break;
-      case u'\t':
-        scratch[1] = u't';
-        break;
-      case u'\n':
-        scratch[1] = u'n';
-        break;
-      case u'\f':
-        scratch[1] = u'f';
-        break;
-      case u'\r':
-        scratch[1] = u'r';
-        break;
-      case u'"':
-      case u'\\':
-      case u'/':
-        scratch[1] = c;
-        break;
-      default:
-        scratch[1] = u'u';
-        scratch[2] = kHex[c >> 12];
-        scratch[3] = kHex[(c >> 8) & 15];
-        scratch[4] = kHex[(c >> 4) & 15];
-        scratch[5] = kHex[c & 15];
-        len = 6;
-        break;
-    }
-    r = writer->Append(scratch, len);
+// Full escaping keeps only printable ASCII as it is; the minimal one escapes the quote, the
+// backslash and every control character, so the result is still valid JSON, and leaves
+// everything else raw. AsciiOnly stops at units beyond ASCII too, for a writer that must
+// encode them.
+template <bool Escape, bool AsciiOnly>
+constexpr bool Plain(rtl::Char c) {
+  if (c < 32 || c == u'"' || c == u'\\') return false;
+  if constexpr (Escape) return c < 128 && c != u'/';
+  if constexpr (AsciiOnly) return c < 128;
+  return true;
+}
+
+// Four UTF-16 units side by side in a word, tested without a branch per unit. A lane
+// below the bound sets its top bit; a borrow may set bits in lanes above a hit as well,
+// which is harmless as only "any" is asked.
+constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
+constexpr std::uint64_t kUnitTops = 0x8000800080008000ull;
+
+constexpr std::uint64_t AnyBelow(std::uint64_t w, unsigned bound) { return (w - bound * kUnitOnes) & ~w & kUnitTops; }
+constexpr std::uint64_t AnyEqual(std::uint64_t w, unsigned c) { return AnyBelow(w ^ (c * kUnitOnes), 1); }
+
+// Whether all eight units at p are Plain.
+template <bool Escape, bool AsciiOnly>
+bool PlainBlock(const rtl::Char* p) {
+  std::uint64_t w[2];
+  std::memcpy(w, p, sizeof w);
+  std::uint64_t hit = 0;
+  for (const std::uint64_t x : w) {
+    hit |= AnyBelow(x, 32) | AnyEqual(x, u'"') | AnyEqual(x, u'\\');
+    if constexpr (Escape) hit |= AnyEqual(x, u'/');
+    if constexpr (Escape || AsciiOnly) hit |= x & (0xFF80 * kUnitOnes);
   }
-  if (n > run) r = writer->Append(p + run, static_cast<rtl::Integer>(n - run));
-  return r;
+  return hit == 0;
+}
+
+// The escape of a unit that is not Plain, written to out: two units, or six for \uXXXX.
+template <class C>
+int EscapeUnit(rtl::Char c, C* out) {
+  out[0] = C('\\');
+  switch (c) {
+    case u'\b':
+      out[1] = C('b');
+      return 2;
+    case u'\t':
+      out[1] = C('t');
+      return 2;
+    case u'\n':
+      out[1] = C('n');
+      return 2;
+    case u'\f':
+      out[1] = C('f');
+      return 2;
+    case u'\r':
+      out[1] = C('r');
+      return 2;
+    case u'"':
+    case u'\\':
+    case u'/':
+      out[1] = static_cast<C>(c);
+      return 2;
+    default:
+      out[1] = C('u');
+      out[2] = static_cast<C>(kHex[c >> 12]);
+      out[3] = static_cast<C>(kHex[(c >> 8) & 15]);
+      out[4] = static_cast<C>(kHex[(c >> 4) & 15]);
+      out[5] = static_cast<C>(kHex[c & 15]);
+      return 6;
+  }
+}
+
+// Writes the text escaped for any sink: runs that need nothing are appended whole, found
+// eight units at a time.
+template <bool Escape, class Sink>
+void WriteEscapedAs(Sink* writer, const rtl::Char* p, std::size_t n) {
+  std::size_t run = 0, i = 0;
+  while (i < n) {
+    if (i + 8 <= n && PlainBlock<Escape, false>(p + i)) {
+      i += 8;
+      continue;
+    }
+    for (const std::size_t end = std::min(i + 8, n); i < end; ++i) {
+      if (Plain<Escape, false>(p[i])) continue;
+      if (i > run) writer->Append(p + run, static_cast<rtl::Integer>(i - run));
+      rtl::Char scratch[6];
+      writer->Append(scratch, EscapeUnit(p[i], scratch));
+      run = i + 1;
+    }
+  }
+  if (n > run) writer->Append(p + run, static_cast<rtl::Integer>(n - run));
+}
+
+// The text between quotes, for any sink; the text buffers below have their own. Answers
+// what the last piece's Append did.
+template <class Sink>
+rtl::Integer WriteQuoted(Sink* writer, const rtl::Char* p, std::size_t n, bool escape) {
+  writer->Append(u"\"", 1);
+  if (escape)
+    WriteEscapedAs<true>(writer, p, n);
+  else
+    WriteEscapedAs<false>(writer, p, n);
+  return writer->Append(u"\"", 1);
 }
 
 // Digits and signs, for any sink, after a comma when asked: make writes them to a buffer
@@ -145,9 +198,77 @@ class TTextSink {
       return n;
     }
   }
+  // The text between quotes, escaped, written in place: plain units go across eight at a
+  // time, and the room is reserved as if every unit took one place, topped up when an
+  // escape or an encoded run takes more.
+  void AppendQuoted(const rtl::Char* p, std::size_t n, bool escape) {
+    if (escape)
+      AppendQuotedAs<true>(p, n, false, 0);
+    else
+      AppendQuotedAs<false>(p, n, false, 0);
+  }
+  // A member's name the same way, after a comma when asked, with its colon and space more
+  // spaces after it: one reservation for the lot.
+  void AppendName(bool comma, const rtl::Char* p, std::size_t n, bool escape, int space) {
+    if (escape)
+      AppendQuotedAs<true>(p, n, comma, 1 + space);
+    else
+      AppendQuotedAs<false>(p, n, comma, 1 + space);
+  }
   std::basic_string<C> Take() const { return std::basic_string<C>(FText, FUsed); }
 
  private:
+  // The quoted text after a comma when asked, and colon units of ": " after it.
+  template <bool Escape>
+  void AppendQuotedAs(const rtl::Char* p, std::size_t n, bool comma, int colon) {
+    // Bytes hold ASCII only; other units are encoded as UTF-8.
+    constexpr bool kBytes = sizeof(C) == 1;
+    const auto tail = static_cast<std::size_t>(1 + colon);
+    // The comma, the quotes, colon and space are stored whatever is kept of them.
+    Room(n + 5);
+    C* o = FText + FUsed;
+    *o = C(',');
+    o += comma ? 1 : 0;
+    *o++ = C('"');
+    std::size_t i = 0;
+    while (i < n) {
+      if (i + 8 <= n && PlainBlock<Escape, kBytes>(p + i)) {
+        for (int k = 0; k < 8; ++k) o[k] = static_cast<C>(p[i + k]);
+        o += 8;
+        i += 8;
+        continue;
+      }
+      for (const std::size_t end = std::min(i + 8, n); i < end;) {
+        const rtl::Char c = p[i];
+        if (Plain<Escape, kBytes>(c)) {
+          *o++ = static_cast<C>(c);
+          ++i;
+        } else if (!kBytes || Escape || c < 128) {
+          o = RoomFrom(o, 6 + (n - i - 1) + 3);
+          o += EscapeUnit(c, o);
+          ++i;
+        } else {
+          // A run beyond ASCII, three bytes a unit at most; a surrogate pair never ends it.
+          std::size_t j = i + 1;
+          while (j < n && p[j] >= 128) ++j;
+          o = RoomFrom(o, 3 * (j - i) + (n - j) + 3);
+          o += rtl::Utf16ToUtf8(std::u16string_view(p + i, j - i), reinterpret_cast<char*>(o));
+          i = j;
+        }
+      }
+    }
+    o[0] = C('"');
+    o[1] = C(':');
+    o[2] = C(' ');
+    FUsed = static_cast<std::size_t>(o + tail - FText);
+  }
+  // Room for count more units after o, which may move the text: answers o's new place.
+  C* RoomFrom(C* o, std::size_t count) {
+    FUsed = static_cast<std::size_t>(o - FText);
+    Room(count);
+    return FText + FUsed;
+  }
+
   void Room(std::size_t count) {
     if (FSize - FUsed < count) Grow(count);
   }
@@ -168,6 +289,26 @@ class TTextSink {
 template <class C, class Make>
 rtl::Integer AppendNumber(TTextSink<C>* writer, bool comma, Make make) {
   return writer->AppendNumber(comma, make);
+}
+
+template <class C>
+rtl::Integer WriteQuoted(TTextSink<C>* writer, const rtl::Char* p, std::size_t n, bool escape) {
+  writer->AppendQuoted(p, n, escape);
+  return 1;
+}
+
+// A member's name and its colon, after a comma when asked.
+template <class Sink>
+rtl::Integer WriteName(Sink* writer, bool comma, std::u16string_view name, bool escape, bool indent) {
+  if (comma) writer->Append(u",", 1);
+  WriteQuoted(writer, name.data(), name.size(), escape);
+  return indent ? writer->Append(u": ", 2) : writer->Append(u":", 1);
+}
+
+template <class C>
+rtl::Integer WriteName(TTextSink<C>* writer, bool comma, std::u16string_view name, bool escape, bool indent) {
+  writer->AppendName(comma, name.data(), name.size(), escape, indent ? 1 : 0);
+  return 1;
 }
 
 bool IsNumber(TJsonType t) { return t == stInt || t == stDouble || t == stCurrency; }
@@ -220,9 +361,7 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
     case stInt:
       return WriteNumber(self, writer, false);
     case stString: {
-      writer->Append(u"\"", 1);
-      WriteEscaped(writer, FO.Str->data(), FO.Str->size(), escape);
-      return writer->Append(u"\"", 1);
+      return WriteQuoted(writer, FO.Str->data(), FO.Str->size(), escape);
     }
     case stObject: {
       if (FO.Obj->IsEmpty()) return writer->Append(u"{}", 2);
@@ -234,13 +373,14 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
       FO.Obj->InOrder([&](const TJsonAvlEntry* e) {
         auto* v = static_cast<TJsonObject*>(e->Ptr());
         if (Skipped(v)) return;
-        if (!first) r = writer->Append(u",", 1);
+        bool comma = !first;
         first = false;
-        if (indent) r = NewLine(writer, level);
-        r = writer->Append(u"\"", 1);
-        const std::u16string_view name = e->NameView();
-        WriteEscaped(writer, name.data(), name.size(), escape);
-        r = indent ? writer->Append(u"\": ", 3) : writer->Append(u"\":", 2);
+        if (indent) {
+          if (comma) r = writer->Append(u",", 1);
+          comma = false;
+          r = NewLine(writer, level);
+        }
+        r = WriteName(writer, comma, e->NameView(), escape, indent);
         r = v != nullptr ? Write(v, writer, indent, escape, level) : writer->Append(u"null", 4);
       });
       if (indent) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,25 @@ namespace {
 
 bool UsesSource(DWORD Rop) { return (((Rop >> 2) ^ Rop) & 0x00330000) != 0; }
 
+// A sum of weighted channels over 255, rounded to the nearest: (x + 127) / 255 without the
+// division. Exact for every sum a blend of in-range channels makes (below 65,153: a
+// premultiplied channel never exceeds its alpha), as the check below proves over all of them.
+constexpr unsigned Div255(unsigned x) {
+  const unsigned t = x + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+constexpr unsigned kLargestBlendSum = 255 * 255 + 127;
+
+constexpr bool Div255IsExact() {
+  for (unsigned x = 0; x <= kLargestBlendSum; ++x)
+    if (Div255(x) != (x + 127) / 255) return false;
+  return true;
+}
+static_assert(Div255IsExact());
+
+// Each channel mixed as (S * SourceWeight + D * DestWeight) / 255, rounded, at most 255.
+// The general form, for sources whose colour exceeds their alpha (not premultiplied).
 rtl::Cardinal Mix(rtl::Cardinal S, rtl::Cardinal D, unsigned SourceWeight, unsigned DestWeight) {
   rtl::Cardinal r = 0;
   for (int shift = 0; shift <= 24; shift += 8) {
@@ -25,6 +45,69 @@ rtl::Cardinal Mix(rtl::Cardinal S, rtl::Cardinal D, unsigned SourceWeight, unsig
     r |= v << shift;
   }
   return r;
+}
+
+// A pixel's four channels in the four 16-bit lanes of a word (blue, red, green, alpha), so
+// one multiplication weighs them all; a lane holds any weighted sum up to 65,535.
+constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+
+inline std::uint64_t Spread(rtl::Cardinal P) {
+  return (P & 0x00FF00FFull) | (static_cast<std::uint64_t>(P & 0xFF00FF00u) << 24);
+}
+
+inline rtl::Cardinal Gather(std::uint64_t X) {
+  return static_cast<rtl::Cardinal>((X & 0x00FF00FFu) | ((X >> 24) & 0xFF00FF00u));
+}
+
+// Mix for sums no lane lets past kLargestBlendSum: Div255 in every lane at once.
+inline rtl::Cardinal MixInRange(rtl::Cardinal S, rtl::Cardinal D, unsigned SourceWeight, unsigned DestWeight) {
+  const std::uint64_t t = Spread(S) * SourceWeight + Spread(D) * DestWeight + 0x0080008000800080ull;
+  return Gather(((t + ((t >> 8) & kLanes)) >> 8) & kLanes);
+}
+
+// A premultiplied source pixel scaled by the constant alpha Constant over D: the
+// destination shows through by what remains of the source's alpha.
+inline rtl::Cardinal BlendPremultiplied(rtl::Cardinal S, rtl::Cardinal D, unsigned Constant) {
+  const unsigned alpha = S >> 24;
+  const unsigned rest = 255 - Div255(alpha * Constant);
+  // Every colour channel at most the alpha (bit 8 of each lane survives alpha + 256 - c),
+  // so each sum stays within kLargestBlendSum.
+  constexpr std::uint64_t kBit8 = 0x0100010001000100ull;
+  const bool in_range = (((alpha * 0x0001000100010001ull + kBit8) - Spread(S)) & kBit8) == kBit8;
+  return in_range ? MixInRange(S, D, Constant, rest) : Mix(S, D, Constant, rest);
+}
+
+// One run of pixels of a row under a constant alpha. The bytes are mixed as one array in
+// 16-bit arithmetic (no sum exceeds 65,025 + 128 + 254), which the compiler spreads over
+// vector lanes.
+void BlendRunConstant(rtl::Cardinal* Target, const rtl::Cardinal* Source, int Count, unsigned Constant) {
+  if (Constant == 0) return;
+  const auto bytes = static_cast<std::size_t>(Count) * sizeof(rtl::Cardinal);
+  if (Constant == 255) {
+    std::memcpy(Target, Source, bytes);
+    return;
+  }
+  auto* d = reinterpret_cast<std::uint8_t*>(Target);
+  const auto* s = reinterpret_cast<const std::uint8_t*>(Source);
+  const auto weight = static_cast<std::uint16_t>(Constant), rest = static_cast<std::uint16_t>(255 - Constant);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const auto t = static_cast<std::uint16_t>(static_cast<std::uint16_t>(s[i] * weight) +
+                                              static_cast<std::uint16_t>(d[i] * rest) + 128);
+    d[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(t + (t >> 8)) >> 8);
+  }
+}
+
+// One run of premultiplied source pixels. Transparent pixels leave the destination as it
+// is and opaque ones at full strength replace it, as the mix would.
+void BlendRunPremultiplied(rtl::Cardinal* Target, const rtl::Cardinal* Source, int Count, unsigned Constant) {
+  for (int i = 0; i < Count; ++i) {
+    const rtl::Cardinal s = Source[i];
+    if (s == 0) continue;
+    if (Constant == 255 && s >= 0xFF000000u)
+      Target[i] = s;
+    else
+      Target[i] = BlendPremultiplied(s, Target[i], Constant);
+  }
 }
 
 }  // namespace
@@ -157,6 +240,39 @@ bool CopyTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping& 
   return true;
 }
 
+// A blend moved by whole pixels between two surfaces, the usual case of an image laid over
+// a window: each span of the clip is blended as one run, with no pixel tested against the
+// clip or the source's edges. Returns false when the transfer is not such a blend.
+bool BlendTranslated(const TRegion& Clip, const TRect& Dest, const TBlitMapping& M, const TSurface& Source,
+                     TSurface& Target, unsigned Constant, bool PerPixel) {
+  int dx = 0, dy = 0;
+  if (&Source == &Target || !WholeOffset(M.D0x, M.D1x, M.S0x, M.S1x, dx) ||
+      !WholeOffset(M.D0y, M.D1y, M.S0y, M.S1y, dy))
+    return false;
+  const TRect area{std::max(Dest.Left, -dx), std::max(Dest.Top, -dy), std::min(Dest.Right, Source.Width() - dx),
+                   std::min(Dest.Bottom, Source.Height() - dy)};
+  if (area.Left >= area.Right || area.Top >= area.Bottom) return true;
+  for (const TRegion::TBand& band : Clip.Bands()) {
+    if (band.Top >= area.Bottom) break;
+    const int top = std::max(band.Top, area.Top), bottom = std::min(band.Bottom, area.Bottom);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<rtl::Cardinal*>(Target.ScanLine(y));
+      const auto* from = reinterpret_cast<const rtl::Cardinal*>(Source.ScanLine(y + dy));
+      for (const TRegion::TSpan& span : band.Spans) {
+        const int left = std::max(span.X1, area.Left), right = std::min(span.X2, area.Right);
+        if (left >= right) continue;
+        // The span's source pixels found from the span itself, never from a pointer before
+        // the row.
+        if (PerPixel)
+          BlendRunPremultiplied(row + left, from + (left + dx), right - left, Constant);
+        else
+          BlendRunConstant(row + left, from + (left + dx), right - left, Constant);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void TDeviceContext::StretchBlt(int X, int Y, int Width, int Height, const TDeviceContext* Source, int XSrc, int YSrc,
@@ -225,19 +341,15 @@ void TDeviceContext::AlphaBlend(int X, int Y, int Width, int Height, const TDevi
   src->Flush();
   const unsigned constant = Blend.SourceConstantAlpha;
   const bool per_pixel = (Blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  const TBlitMapping mapping{d0x, d0y, d1x, d1y, s0x, s0y, s1x, s1y};
+  const TRegion& clip = EffectiveClip();
   TRaster raster(*this);
-  TransferPixels(EffectiveClip(), dest, {d0x, d0y, d1x, d1y, s0x, s0y, s1x, s1y}, src, FSurface,
-                 [&](int x, int y, rtl::Cardinal source) {
-                   const rtl::Cardinal d = raster.GetInClip(x, y);
-                   if (per_pixel) {
-                     // The source is premultiplied: scale it by the constant, then let the
-                     // destination show through by what remains of the source's alpha.
-                     const unsigned source_alpha = ((source >> 24) * constant + 127) / 255;
-                     raster.PutInClip(x, y, Mix(source, d, constant, 255 - source_alpha));
-                   } else {
-                     raster.PutInClip(x, y, Mix(source, d, constant, 255 - constant));
-                   }
-                 });
+  if (BlendTranslated(clip, dest, mapping, *src, *FSurface, constant, per_pixel)) return;
+  TransferPixels(clip, dest, mapping, src, FSurface, [&](int x, int y, rtl::Cardinal source) {
+    const rtl::Cardinal d = raster.GetInClip(x, y);
+    raster.PutInClip(
+        x, y, per_pixel ? BlendPremultiplied(source, d, constant) : MixInRange(source, d, constant, 255 - constant));
+  });
 }
 
 }  // namespace gfx

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -130,6 +131,72 @@ TEST(JsonWriters, FullAndMinimalEscaping) {
     EXPECT_EQ(o->AsJSon(false, true), u"{\"" + c.full + u"\":1}");
     EXPECT_EQ(o->AsJSon(false, false), u"{\"" + c.minimal + u"\":1}");
   }
+}
+
+// Every control character has its escape in both forms: the five with a letter, the
+// rest as \u00XX.
+TEST(JsonWriters, EveryControlCharacterIsEscaped) {
+  const char* const lettered[32] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, "\\b",   "\\t",   "\\n",   nullptr, "\\f",   "\\r"};
+  for (char16_t c = 0; c < 32; ++c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+    const std::string want = std::string("\"x") + (lettered[c] != nullptr ? lettered[c] : hex) + "y\"";
+    const rtl::String text = rtl::String(u"x") + c + u"y";
+    for (const bool escape : {true, false}) {
+      EXPECT_EQ(TJsonObject::Create(text)->AsUtf8(false, escape), want) << static_cast<int>(c);
+      EXPECT_EQ(TJsonObject::Create(text)->AsJSon(false, escape), rtl::Utf8ToString(want)) << static_cast<int>(c);
+    }
+  }
+}
+
+// The writers look at eight units at a time: an escape must come out the same wherever it
+// falls against those blocks, in a value or a name, written as UTF-16, as UTF-8 or through
+// a writer of the caller's. A lone surrogate is escaped as itself, or written raw (UTF-8
+// has no form for it: the replacement character stands in).
+TEST(JsonWriters, EscapesComeOutTheSameAtEveryPlaceInARun) {
+  struct Special {
+    rtl::String unit, full, minimal;
+  };
+  const rtl::String high(1, u'\xD800'), low(1, u'\xDC00');
+  rtl::String ten_escaped;
+  for (int i = 0; i < 10; ++i) ten_escaped += u"\\u4e2d";
+  const Special specials[] = {
+      {u"\"", u"\\\"", u"\\\""},
+      {u"\\", u"\\\\", u"\\\\"},
+      {u"/", u"\\/", u"/"},
+      {u"\n", u"\\n", u"\\n"},
+      {rtl::String(1, u'\0'), u"\\u0000", u"\\u0000"},
+      {u"\x1f", u"\\u001f", u"\\u001f"},
+      {u"\x7f", u"\x7f", u"\x7f"},
+      {u"\u0080", u"\\u0080", u"\u0080"},
+      {u"\uffff", u"\\uffff", u"\uffff"},
+      {u"\U0001F600", u"\\ud83d\\ude00", u"\U0001F600"},
+      {high, u"\\ud800", high},
+      {low, u"\\udc00", low},
+      {low + high, u"\\udc00\\ud800", low + high},
+      {rtl::String(10, u'\u4E2D'), ten_escaped, rtl::String(10, u'\u4E2D')},
+  };
+  for (const Special& special : specials)
+    for (int before = 0; before <= 17; ++before)
+      for (const int after : {0, 1, 7, 8, 9}) {
+        const rtl::String text = rtl::String(before, u'a') + special.unit + rtl::String(after, u'b');
+        for (const bool escape : {true, false}) {
+          const rtl::String want = u"\"" + rtl::String(before, u'a') + (escape ? special.full : special.minimal) +
+                                   rtl::String(after, u'b') + u"\"";
+          const IJsonObject value = TJsonObject::Create(text);
+          EXPECT_EQ(value->AsJSon(false, escape), want) << before << " " << after;
+          EXPECT_EQ(value->AsUtf8(false, escape), rtl::StringToUtf8(want)) << before << " " << after;
+          TJsonWriterString own;
+          value->WriteTo(&own, false, escape, 0);
+          EXPECT_EQ(own.GetString(), want) << before << " " << after;
+          IJsonObject object = TJsonObject::Create(stObject);
+          object->AsObject()->PutI(text, 1);
+          EXPECT_EQ(object->AsJSon(false, escape), u"{" + want + u":1}") << before << " " << after;
+          EXPECT_EQ(object->AsUtf8(true, escape), rtl::StringToUtf8(u"{\r\n " + want + u": 1\r\n}"))
+              << before << " " << after;
+        }
+      }
 }
 
 TEST(JsonWriters, NilMembersAreNullAndMethodsAreLeftOut) {
