@@ -1,6 +1,7 @@
 // The axis grid over a million records with a lookup column on a 40-row page: a page of
 // scrolling near the start and near the end (the same cost), and the page's lookup texts
-// from the cache over 1 000 and 1 000 000 pairs beside the lookup dataset's own Lookup.
+// from the cache over 1 000 and 1 000 000 pairs beside the lookup dataset's own Lookup, and
+// the filling of the cache.
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +152,16 @@ BENCHMARK_CAPTURE(BM_LookupPage, cache1000000, 1000000, true)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_LookupPage, dataset1000, 1000, false)->Unit(benchmark::kMicrosecond);
 // A linear search of a million records per row: two pages are enough to time it.
 BENCHMARK_CAPTURE(BM_LookupPage, dataset1000000, 1000000, false)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The cache filled anew from the lookup dataset: read, sorted and hashed.
+void BM_LookupCacheRefresh(benchmark::State& state, int Pairs) {
+  TBenchWorld& w = World();
+  w.UseLookup(Pairs > 1000 ? w.Large.DataSet.get() : w.SmallOfPage.DataSet.get(), true);
+  for (auto _ : state) w.LookupBar->LookupParams()->RefreshLookupListCache();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_LookupCacheRefresh, cache1000, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LookupCacheRefresh, cache1000000, 1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
