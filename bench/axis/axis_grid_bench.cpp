@@ -1,6 +1,7 @@
 // The axis grid over a million records with a lookup column on a 40-row page: a page of
 // scrolling near the start and near the end (the same cost), and the page's lookup texts
-// from the cache over 1 000 and 1 000 000 pairs beside the lookup dataset's own Lookup.
+// from the cache over 1 000 and 1 000 000 pairs beside the lookup dataset's own Lookup, and
+// the filling of the cache.
 
 #include <benchmark/benchmark.h>
 
@@ -30,17 +31,25 @@ namespace {
 
 constexpr int kRecords = 1000000;
 constexpr int kPageRows = 40;
+constexpr int kLookupPageRecord = 500000;
 
 // What the data grid will add that the page needs: a title font and the line answers.
 using TBenchAxisGridVd = vd_test::TTitledAxisGridVd;
 
+// The customer key of an order.
+int CustomerOf(int Order) { return static_cast<int>((Order * 7919LL) % kRecords) + 1; }
+
+// Pairs lookup pairs: ids 1..Pairs, or the customers of Pairs orders from FirstOrder on.
 struct TLookupTable {
   rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  explicit TLookupTable(int Pairs) {
+  explicit TLookupTable(int Pairs, int FirstOrder = 0) {
     DataSet->FieldDefs()->Add(u"id", db::ftInteger);
     DataSet->FieldDefs()->Add(u"name", db::ftString, 16);
     DataSet->ReserveRecords(static_cast<std::size_t>(Pairs));
-    for (int i = 1; i <= Pairs; ++i) DataSet->AddRecordData({i, u"name " + rtl::Utf8ToString(std::to_string(i))});
+    for (int i = 1; i <= Pairs; ++i) {
+      const int id = FirstOrder > 0 ? CustomerOf(FirstOrder + i - 1) : i;
+      DataSet->AddRecordData({id, u"name " + rtl::Utf8ToString(std::to_string(id))});
+    }
     DataSet->Open();
   }
 };
@@ -51,6 +60,9 @@ struct TBenchWorld {
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   TLookupTable Small{1000};
   TLookupTable Large{kRecords};
+  // A thousand pairs that hold the customers of the looked-up page, so that both sizes
+  // answer every row of it and differ in nothing but size.
+  TLookupTable SmallOfPage{1000, kLookupPageRecord - 100};
   TBenchAxisGridVd* Grid = nullptr;
   vd::TAxisBarVd* LookupBar = nullptr;
   db::TDataSet* CurrentLookup = nullptr;
@@ -59,7 +71,7 @@ struct TBenchWorld {
     Orders->FieldDefs()->Add(u"id", db::ftInteger);
     Orders->FieldDefs()->Add(u"cust", db::ftInteger);
     Orders->ReserveRecords(kRecords);
-    for (int i = 1; i <= kRecords; ++i) Orders->AddRecordData({i, static_cast<int>((i * 7919LL) % kRecords) + 1});
+    for (int i = 1; i <= kRecords; ++i) Orders->AddRecordData({i, CustomerOf(i)});
     Source->SetDataSet(Orders.get());
     Orders->Open();
     Grid = rtl::Create<TBenchAxisGridVd>(nullptr);
@@ -130,8 +142,8 @@ BENCHMARK_CAPTURE(BM_PageScroll, record900000, 900000)->Unit(benchmark::kMicrose
 // The page's texts with the lookup over Pairs pairs, from the cache or the dataset's Lookup.
 void BM_LookupPage(benchmark::State& state, int Pairs, bool Cached) {
   TBenchWorld& w = World();
-  w.UseLookup(Pairs > 1000 ? w.Large.DataSet.get() : w.Small.DataSet.get(), Cached);
-  w.MoveTo(500000);
+  w.UseLookup(Pairs > 1000 ? w.Large.DataSet.get() : w.SmallOfPage.DataSet.get(), Cached);
+  w.MoveTo(kLookupPageRecord);
   for (auto _ : state) benchmark::DoNotOptimize(w.ReadPage());
   state.SetItemsProcessed(state.iterations());
 }
@@ -140,6 +152,16 @@ BENCHMARK_CAPTURE(BM_LookupPage, cache1000000, 1000000, true)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_LookupPage, dataset1000, 1000, false)->Unit(benchmark::kMicrosecond);
 // A linear search of a million records per row: two pages are enough to time it.
 BENCHMARK_CAPTURE(BM_LookupPage, dataset1000000, 1000000, false)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The cache filled anew from the lookup dataset: read, sorted and hashed.
+void BM_LookupCacheRefresh(benchmark::State& state, int Pairs) {
+  TBenchWorld& w = World();
+  w.UseLookup(Pairs > 1000 ? w.Large.DataSet.get() : w.SmallOfPage.DataSet.get(), true);
+  for (auto _ : state) w.LookupBar->LookupParams()->RefreshLookupListCache();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_LookupCacheRefresh, cache1000, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LookupCacheRefresh, cache1000000, 1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

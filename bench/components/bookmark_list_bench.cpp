@@ -1,5 +1,6 @@
 // The selected-rows bookmark list and the field value list at a million records: what a
-// grid pays per painted screen (30 "is this row selected?" questions), select-all, random
+// grid pays per painted screen (30 "is this row selected?" questions, by the search and by
+// the hash), select-all and the hashing of its result, random
 // find/append/delete beside a plain sorted vector with the same comparison, and the
 // value-list rebuild beside filling a std::set from the same walk.
 
@@ -82,6 +83,49 @@ void BM_SelectedStatePerScreen(benchmark::State& state) {
 BENCHMARK(BM_SelectedStatePerScreen)
     ->ArgsProduct({{10000, 1000000}, {0, 1}, {0, 1000, -1}})
     ->Unit(benchmark::kMicrosecond);
+
+std::vector<std::size_t> RandomRows(int Rows);
+
+// What a grid asks of each row it paints: is it selected? Every record selected, so that
+// the answer is yes throughout. Args: records; screen at the top (0), near the end (1), or
+// thirty rows scattered at random, new ones each time (2), which the cache has not seen.
+void BM_RowSelectedPerScreen(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  TTable& t = Table(rows);
+  TGridBookmarks list(t.DataSet.get());
+  list.SetLinkActive(true);
+  list.SelectAll();
+  // The hashing after the select-all is timed on its own below.
+  benchmark::DoNotOptimize(list.Contains(t.Bookmarks.front()));
+  if (state.range(1) == 2) {
+    const std::vector<std::size_t> scattered = RandomRows(rows);
+    std::size_t next = 0;
+    for (auto _ : state) {
+      if (next + kScreenRows > scattered.size()) next = 0;
+      for (int r = 0; r < kScreenRows; ++r) benchmark::DoNotOptimize(list.Contains(t.Bookmarks[scattered[next++]]));
+    }
+  } else {
+    const std::size_t first = state.range(1) == 0 ? 0 : static_cast<std::size_t>(rows - 100);
+    for (auto _ : state)
+      for (std::size_t r = first; r < first + kScreenRows; ++r) benchmark::DoNotOptimize(list.Contains(t.Bookmarks[r]));
+  }
+  state.counters["selected"] = list.Count();
+}
+BENCHMARK(BM_RowSelectedPerScreen)->ArgsProduct({{10000, 1000000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+
+// The first question after a select-all hashes the whole list once.
+void BM_FirstQuestionAfterSelectAll(benchmark::State& state) {
+  TTable& t = Table(1000000);
+  TGridBookmarks list(t.DataSet.get());
+  list.SetLinkActive(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.SelectAll();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(list.Contains(t.Bookmarks.front()));
+  }
+}
+BENCHMARK(BM_FirstQuestionAfterSelectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SelectAll(benchmark::State& state) {
   TTable& t = Table(1000000);

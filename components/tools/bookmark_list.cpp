@@ -1,6 +1,7 @@
 #include "components/tools/bookmark_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "components/base/platform_helpers.h"
@@ -16,6 +17,119 @@ namespace {
 constexpr const char16_t* kListIndexError = u"List index out of bounds (%d)";
 }  // namespace
 
+// --- The hash of the bookmarks.
+
+namespace {
+
+std::uint64_t MixBookmarkHash(std::uint64_t X) {
+  X ^= X >> 30;
+  X *= 0xBF58476D1CE4E5B9ULL;
+  X ^= X >> 27;
+  X *= 0x94D049BB133111EBULL;
+  X ^= X >> 31;
+  return X;
+}
+
+}  // namespace
+
+std::uint64_t TBookmarkSetVd::HashOf(const std::uint8_t* Bytes, std::size_t Size) {
+  if (Size <= kInlineSize) {
+    std::uint64_t value = 0;
+    if (Size > 0) std::memcpy(&value, Bytes, Size);
+    // Record ids a few apart share a group of sixteen slots: a screen of consecutive rows
+    // reads a few cache lines instead of one per row. The groups themselves are scattered.
+    const std::uint64_t key = value + Size * 0x9E3779B97F4A7C15ULL;
+    return MixBookmarkHash(key >> 4) ^ (key & 15);
+  }
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  for (std::size_t i = 0; i < Size; ++i) h = (h ^ Bytes[i]) * 0x100000001B3ULL;
+  return MixBookmarkHash(h);
+}
+
+std::size_t TBookmarkSetVd::SlotOf(const db::TBookmark& Bookmark, std::uint64_t Hash) const {
+  const std::size_t mask = FSlots.size() - 1;
+  std::uint64_t inlineBytes = 0;
+  const bool isInline = Bookmark.size() <= kInlineSize;
+  if (isInline && !Bookmark.empty()) std::memcpy(&inlineBytes, Bookmark.data(), Bookmark.size());
+  for (std::size_t i = static_cast<std::size_t>(Hash) & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = FSlots[i];
+    if (slot.Count == 0) return i;
+    if (slot.Size != Bookmark.size()) continue;
+    if (isInline ? slot.Inline == inlineBytes : std::memcmp(slot.Heap, Bookmark.data(), Bookmark.size()) == 0) return i;
+  }
+}
+
+bool TBookmarkSetVd::Contains(const db::TBookmark& Bookmark) const {
+  return FUsed > 0 && FSlots[SlotOf(Bookmark, HashOf(Bookmark))].Count > 0;
+}
+
+void TBookmarkSetVd::Add(const db::TBookmark& Bookmark) {
+  // At most half full, so that a probe stays short.
+  if ((FUsed + 1) * 2 > FSlots.size()) Rehash(std::max<std::size_t>(16, FSlots.size() * 2));
+  TSlot& slot = FSlots[SlotOf(Bookmark, HashOf(Bookmark))];
+  ++FCount;
+  if (slot.Count++ > 0) return;
+  slot.Size = static_cast<std::uint32_t>(Bookmark.size());
+  if (Bookmark.size() <= kInlineSize) {
+    slot.Inline = 0;
+    if (!Bookmark.empty()) std::memcpy(&slot.Inline, Bookmark.data(), Bookmark.size());
+  } else {
+    slot.Heap = new std::uint8_t[Bookmark.size()];
+    std::memcpy(slot.Heap, Bookmark.data(), Bookmark.size());
+  }
+  ++FUsed;
+}
+
+bool TBookmarkSetVd::Remove(const db::TBookmark& Bookmark) {
+  if (FUsed == 0) return false;
+  std::size_t i = SlotOf(Bookmark, HashOf(Bookmark));
+  if (FSlots[i].Count == 0) return false;
+  --FCount;
+  if (--FSlots[i].Count > 0) return true;
+  if (FSlots[i].Size > kInlineSize) delete[] FSlots[i].Heap;
+  --FUsed;
+  // Backward shift: a later slot of the same probe run moves into the hole unless its home
+  // lies cyclically in (hole, slot], so that no search stops early at the hole.
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t j = (i + 1) & mask; FSlots[j].Count > 0; j = (j + 1) & mask) {
+    const std::size_t home = static_cast<std::size_t>(HashOf(FSlots[j].Bytes(), FSlots[j].Size)) & mask;
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    FSlots[i] = FSlots[j];
+    i = j;
+  }
+  FSlots[i] = TSlot();
+  return true;
+}
+
+void TBookmarkSetVd::Reserve(std::size_t Count) {
+  std::size_t capacity = 16;
+  while (capacity < Count * 2) capacity *= 2;
+  if (capacity > FSlots.size()) Rehash(capacity);
+}
+
+void TBookmarkSetVd::Rehash(std::size_t Capacity) {
+  std::vector<TSlot> old(Capacity);
+  old.swap(FSlots);
+  const std::size_t mask = Capacity - 1;
+  for (const TSlot& slot : old) {
+    if (slot.Count == 0) continue;
+    std::size_t i = static_cast<std::size_t>(HashOf(slot.Bytes(), slot.Size)) & mask;
+    while (FSlots[i].Count > 0) i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
+}
+
+void TBookmarkSetVd::Clear() {
+  for (const TSlot& slot : FSlots)
+    if (slot.Count > 0 && slot.Size > kInlineSize) delete[] slot.Heap;
+  std::vector<TSlot>().swap(FSlots);
+  FUsed = 0;
+  FCount = 0;
+}
+
+// --- The list.
+
 void TBMListVd::Destroy() {
   Clear();
   UpdateState();
@@ -26,13 +140,20 @@ void TBMListVd::Destroy() {
 // too: a cached index or answer would otherwise describe a list that no longer exists.
 
 void TBMListVd::SetItem(rtl::Integer Index, const db::TBookmark& Bookmark) {
-  FList[static_cast<std::size_t>(Index)] = Bookmark;
+  db::TBookmark& item = FList[static_cast<std::size_t>(Index)];
+  if (FHashed) {
+    FHash.Remove(item);
+    FHash.Add(Bookmark);
+  }
+  item = Bookmark;
   EmptyCache();
 }
 
 void TBMListVd::InsertItem(rtl::Integer Index, const db::TBookmark& Bookmark) {
   if (Index < 0 || Index > Count()) throw rtl::CreateFmt<rtl::EListError>(kListIndexError, {Index});
   FList.insert(FList.begin() + Index, Bookmark);
+  // The list's own copy: Bookmark may have been an entry the insert moved.
+  if (FHashed) FHash.Add(FList[static_cast<std::size_t>(Index)]);
   EmptyCache();
   if (!Updating()) ListChanged();
 }
@@ -41,12 +162,14 @@ void TBMListVd::AddItem(const db::TBookmark& Bookmark) { InsertItem(Count(), Boo
 
 void TBMListVd::DeleteItem(rtl::Integer Index) {
   if (Index < 0 || Index >= Count()) throw rtl::CreateFmt<rtl::EListError>(kListIndexError, {Index});
+  if (FHashed) FHash.Remove(FList[static_cast<std::size_t>(Index)]);
   FList.erase(FList.begin() + Index);
   EmptyCache();
   if (!Updating()) ListChanged();
 }
 
 void TBMListVd::Clear() {
+  DropHash();
   if (FList.empty()) return;
   {
     BeginUpdate();
@@ -103,6 +226,20 @@ bool TBMListVd::Find(const db::TBookmark& Bookmark, rtl::Integer& Index) {
   return found;
 }
 
+bool TBMListVd::Contains(const db::TBookmark& Bookmark) {
+  if (!FHashed) {
+    FHash.Reserve(FList.size());
+    for (const db::TBookmark& item : FList) FHash.Add(item);
+    FHashed = true;
+  }
+  return FHash.Contains(Bookmark);
+}
+
+void TBMListVd::DropHash() {
+  FHash.Clear();
+  FHashed = false;
+}
+
 rtl::Integer TBMListVd::IndexOf(const db::TBookmark& Bookmark) {
   rtl::Integer index = -1;
   return Find(Bookmark, index) ? index : -1;
@@ -129,8 +266,7 @@ db::TBookmark TBMListVd::CurrentRow() {
 
 bool TBMListVd::CurrentRowSelected() {
   if (FList.empty()) return false;
-  rtl::Integer index = -1;
-  return Find(CurrentRow(), index);
+  return Contains(CurrentRow());
 }
 
 void TBMListVd::SetCurrentRowSelected(bool Value) {
@@ -167,6 +303,8 @@ void TBMListVd::Delete() {
 
 void TBMListVd::SelectAll() {
   if (!FLinkActive) return;
+  // Hashing the whole list once at the next question is cheaper than a million updates.
+  DropHash();
   db::TDataSet* dataSet = GetDataSet();
   dataSet->DisableControls();
   rtl::ScopeExit enable([dataSet] { dataSet->EnableControls(); });

@@ -87,6 +87,9 @@ bool AnsiSameStr(const String& S1, const String& S2);
 bool AnsiSameText(const String& S1, const String& S2);
 Integer WideCompareStr(const String& S1, const String& S2);
 Integer WideCompareText(const String& S1, const String& S2);
+// The bytes AnsiCompareStr orders by: two texts compare equal exactly when their keys are
+// byte-for-byte equal, so a hash of the key agrees with the comparison.
+std::vector<Byte> AnsiCollationKeyStr(const String& S);
 // Pins the collation to an ICU locale name ("ru", "de_DE", "" for root). A null pointer
 // returns to the process locale. Safe to call while other threads compare.
 void SetCollationLocale(const char* icuLocaleName);

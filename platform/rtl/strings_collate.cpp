@@ -122,6 +122,30 @@ Integer AnsiCompareStr(const String& S1, const String& S2) { return Collate(true
 
 Integer AnsiCompareText(const String& S1, const String& S2) { return Collate(false, S1, S2); }
 
+std::vector<Byte> AnsiCollationKeyStr(const String& S) {
+  const auto collators = Collators();
+  const UCollator* collator = collators->CaseSensitive;
+  if (collator == nullptr) {
+    // The ordinal fallback: the code units themselves, high byte first.
+    std::vector<Byte> key;
+    key.reserve(S.size() * 2);
+    for (const Char c : S) {
+      key.push_back(static_cast<Byte>(c >> 8));
+      key.push_back(static_cast<Byte>(c & 0xFF));
+    }
+    return key;
+  }
+  std::vector<Byte> key(S.size() * 4 + 16);
+  const auto length = static_cast<int32_t>(S.size());
+  int32_t size = ucol_getSortKey(collator, S.data(), length, key.data(), static_cast<int32_t>(key.size()));
+  if (size > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(size));
+    size = ucol_getSortKey(collator, S.data(), length, key.data(), size);
+  }
+  key.resize(static_cast<std::size_t>(size));
+  return key;
+}
+
 bool AnsiSameStr(const String& S1, const String& S2) { return AnsiCompareStr(S1, S2) == 0; }
 
 bool AnsiSameText(const String& S1, const String& S2) { return AnsiCompareText(S1, S2) == 0; }

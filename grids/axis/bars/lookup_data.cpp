@@ -1,6 +1,8 @@
 #include "grids/axis/bars/lookup_data.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "components/tools/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -8,6 +10,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/scope.h"
+#include "platform/rtl/strings.h"
 
 namespace vd {
 
@@ -38,6 +41,15 @@ void TListSourceLinkVd::DataSetChanged() {
 
 void TLookupListVd::Add(const rtl::Variant& AKeyValue, const rtl::Variant& ADisplayValue) {
   FList.push_back({AKeyValue, ADisplayValue});
+  // The hash holds indices into a sorted list: it comes back with the next sort.
+  FSlots.clear();
+  FHashed = false;
+}
+
+void TLookupListVd::Clear() {
+  FList.clear();
+  FSlots.clear();
+  FHashed = false;
 }
 
 namespace {
@@ -51,17 +63,6 @@ rtl::TVariantRelationship LookupCompareKeys(const rtl::Variant& A, const rtl::Va
     return rtl::vrNotEqual;
   }
 }
-
-}  // namespace
-
-void TLookupListVd::SortData() {
-  // A merge sort: keys that cannot be compared break no ordering it relies on.
-  std::stable_sort(FList.begin(), FList.end(), [](const TLookupPairVd& A, const TLookupPairVd& B) {
-    return LookupCompareKeys(A.KeyValue, B.KeyValue) == rtl::vrLessThan;
-  });
-}
-
-namespace {
 
 constexpr rtl::Integer kLookupKeyNotComparable = -2;
 
@@ -87,7 +88,204 @@ rtl::Integer LookupSearch(const std::vector<TLookupPairVd>& List, const rtl::Var
   return -1;
 }
 
+// --- Hashing keys. Within one class the comparison is an order in which equal values
+// hash equal: numbers compare by value whatever their kind (1, 1.0 and a currency 1 are
+// one key), Booleans by truth, texts by the locale's case-sensitive collation. Across
+// classes it converts (text against a number is read as a number, Empty has no order), so
+// a table of mixed classes, or a key of another class than the table's, takes the sorted
+// search as before.
+
+using TKeyClass = TLookupListVd::TKeyClass;
+using TKeyShape = TLookupListVd::TKeyShape;
+
+std::uint64_t Mix(std::uint64_t X) {
+  X ^= X >> 30;
+  X *= 0xBF58476D1CE4E5B9ULL;
+  X ^= X >> 27;
+  X *= 0x94D049BB133111EBULL;
+  X ^= X >> 31;
+  return X;
+}
+
+std::uint64_t HashInteger(std::int64_t Value) { return Mix(static_cast<std::uint64_t>(Value)); }
+
+// An integral double hashes as the integer it equals, so that it meets integer keys.
+std::uint64_t HashFloat(double Value) {
+  constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
+  if (std::trunc(Value) == Value && Value >= -kInt64Limit && Value < kInt64Limit)
+    return HashInteger(static_cast<std::int64_t>(Value));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &Value, sizeof(bits));
+  return Mix(bits ^ 0x5851F42D4C957F2DULL);
+}
+
+std::uint64_t HashBytes(const std::vector<rtl::Byte>& Bytes) {
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  for (const rtl::Byte b : Bytes) h = (h ^ b) * 0x100000001B3ULL;
+  return Mix(h);
+}
+
+TKeyClass HashKeyPart(const rtl::Variant& Value, std::uint64_t& Hash) {
+  switch (rtl::VarType(Value)) {
+    case rtl::varNull:
+      Hash = 0x2545F4914F6CDD1DULL;
+      return TLookupListVd::kcNull;
+    case rtl::varEmpty:
+      Hash = 0x9E3779B97F4A7C15ULL;
+      return TLookupListVd::kcEmpty;
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      Hash = HashInteger(Value.AsInt64());
+      return TLookupListVd::kcNumber;
+    case rtl::varUInt64:
+      // Beyond Int64 it is left to the sorted search.
+      if (Value.AsFloat() >= 9223372036854775808.0) return TLookupListVd::kcOther;
+      Hash = HashInteger(Value.AsInt64());
+      return TLookupListVd::kcNumber;
+    case rtl::varSingle:
+    case rtl::varDouble:
+    case rtl::varDate: {
+      const double value = Value.AsFloat();
+      // NaN equals nothing and breaks the sort's order.
+      if (std::isnan(value)) return TLookupListVd::kcOther;
+      Hash = HashFloat(value);
+      return TLookupListVd::kcNumber;
+    }
+    case rtl::varCurrency: {
+      // Against an integer a currency compares exactly, against a float as its double.
+      const rtl::Currency value = Value.AsCurrency();
+      Hash = value.Raw() % 10000 == 0 ? HashInteger(value.Raw() / 10000) : HashFloat(value.ToDouble());
+      return TLookupListVd::kcNumber;
+    }
+    case rtl::varBoolean:
+      Hash = Value.AsBoolean() ? 0x6A09E667F3BCC909ULL : 0xBB67AE8584CAA73BULL;
+      return TLookupListVd::kcBoolean;
+    case rtl::varString:
+    case rtl::varUString:
+    case rtl::varOleStr:
+      Hash = HashBytes(rtl::AnsiCollationKeyStr(Value.AsString()));
+      return TLookupListVd::kcText;
+    default:
+      return TLookupListVd::kcOther;
+  }
+}
+
+// The outline and hash of a key; false when a part of it has no hash.
+bool HashKey(const rtl::Variant& Key, TKeyShape& Shape, std::uint64_t& Hash) {
+  try {
+    if (!rtl::VarIsArray(Key)) {
+      Shape.IsArray = false;
+      Shape.Parts = 1;
+      Shape.Classes[0] = HashKeyPart(Key, Hash);
+      return Shape.Classes[0] != TLookupListVd::kcOther;
+    }
+    if (rtl::VarArrayDimCount(Key) != 1) return false;
+    Shape.IsArray = true;
+    Shape.Low = rtl::VarArrayLowBound(Key, 1);
+    Shape.High = rtl::VarArrayHighBound(Key, 1);
+    // An empty array equals nothing.
+    if (Shape.High < Shape.Low ||
+        Shape.High - Shape.Low >= static_cast<rtl::Integer>(TLookupListVd::kMaxHashedKeyParts))
+      return false;
+    Shape.Parts = static_cast<std::size_t>(Shape.High - Shape.Low + 1);
+    Hash = Mix(static_cast<std::uint64_t>(Shape.Low) * 31 + static_cast<std::uint64_t>(Shape.High));
+    for (std::size_t p = 0; p < Shape.Parts; ++p) {
+      const rtl::Variant part = Key.GetElement(Shape.Low + static_cast<rtl::Integer>(p));
+      std::uint64_t partHash = 0;
+      // Arrays inside arrays are not compared part by part.
+      Shape.Classes[p] = rtl::VarIsArray(part) ? TLookupListVd::kcOther : HashKeyPart(part, partHash);
+      if (Shape.Classes[p] == TLookupListVd::kcOther) return false;
+      Hash = Mix(Hash ^ partHash) + p;
+    }
+    return true;
+  } catch (const rtl::Exception&) {
+    return false;
+  }
+}
+
+constexpr std::uint64_t kSlotIndexMask = 0xFFFFFFFFULL;
+
 }  // namespace
+
+void TLookupListVd::SortData() {
+  // A merge sort: keys that cannot be compared break no ordering it relies on.
+  std::stable_sort(FList.begin(), FList.end(), [](const TLookupPairVd& A, const TLookupPairVd& B) {
+    return LookupCompareKeys(A.KeyValue, B.KeyValue) == rtl::vrLessThan;
+  });
+  BuildHash();
+}
+
+bool TLookupListVd::ShapeFitsHash(const TKeyShape& Shape) const {
+  if (Shape.IsArray != FShape.IsArray || Shape.Parts != FShape.Parts) return false;
+  if (Shape.IsArray && (Shape.Low != FShape.Low || Shape.High != FShape.High)) return false;
+  for (std::size_t p = 0; p < Shape.Parts; ++p) {
+    const TKeyClass key = Shape.Classes[p];
+    const TKeyClass held = FShape.Classes[p];
+    // Null orders before every class, and a part held Null everywhere orders before every
+    // key's part.
+    if (key != kcNull && held != kcNull && key != held) return false;
+  }
+  return true;
+}
+
+std::size_t TLookupListVd::SlotOf(const rtl::Variant& AKeyValue, std::uint64_t Hash) const {
+  const std::size_t mask = FSlots.size() - 1;
+  const std::uint64_t tag = Hash & ~kSlotIndexMask;
+  for (std::size_t slot = static_cast<std::size_t>(Hash) & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = FSlots[slot];
+    if (entry == 0) return slot;
+    if ((entry & ~kSlotIndexMask) == tag &&
+        LookupCompareKeys(FList[(entry & kSlotIndexMask) - 1].KeyValue, AKeyValue) == rtl::vrEqual)
+      return slot;
+  }
+}
+
+void TLookupListVd::BuildHash() {
+  FSlots.clear();
+  FHashed = false;
+  FShape = TKeyShape();
+  if (FList.empty() || FList.size() >= kSlotIndexMask / 2) return;
+  std::vector<std::uint64_t> hashes(FList.size());
+  for (std::size_t i = 0; i < FList.size(); ++i) {
+    TKeyShape shape;
+    if (!HashKey(FList[i].KeyValue, shape, hashes[i])) return;
+    if (i == 0) {
+      FShape = shape;
+      FShape.Classes.fill(kcNull);
+    } else if (shape.IsArray != FShape.IsArray || shape.Low != FShape.Low || shape.High != FShape.High ||
+               shape.Parts != FShape.Parts) {
+      // Keys of different outlines never compare equal and upset the sorted order.
+      return;
+    }
+    for (std::size_t p = 0; p < shape.Parts; ++p) {
+      const TKeyClass c = shape.Classes[p];
+      if (c == kcNull) continue;
+      if (FShape.Classes[p] == kcNull)
+        FShape.Classes[p] = c;
+      else if (FShape.Classes[p] != c)
+        return;
+    }
+  }
+  std::size_t capacity = 16;
+  while (capacity < FList.size() * 2) capacity *= 2;
+  FSlots.assign(capacity, 0);
+  for (std::size_t i = 0; i < FList.size(); ++i) {
+    const std::size_t slot = SlotOf(FList[i].KeyValue, hashes[i]);
+    if (FSlots[slot] == 0) {
+      FSlots[slot] = (hashes[i] & ~kSlotIndexMask) | (i + 1);
+    } else {
+      // A key held twice answers the pair the sorted search lands on, as it always has.
+      const rtl::Integer found = LookupSearch(FList, FList[i].KeyValue);
+      if (found >= 0) FSlots[slot] = (FSlots[slot] & ~kSlotIndexMask) | (static_cast<std::uint64_t>(found) + 1);
+    }
+  }
+  FHashed = true;
+}
 
 rtl::Integer TLookupListVd::FindKeyValueIndex(const rtl::Variant& AKeyValue) const {
   const rtl::Integer index = LookupSearch(FList, AKeyValue);
@@ -97,6 +295,14 @@ rtl::Integer TLookupListVd::FindKeyValueIndex(const rtl::Variant& AKeyValue) con
 }
 
 rtl::Variant TLookupListVd::ValueOfKey(const rtl::Variant& AKeyValue) const {
+  if (FHashed) {
+    TKeyShape shape;
+    std::uint64_t hash = 0;
+    if (HashKey(AKeyValue, shape, hash) && ShapeFitsHash(shape)) {
+      const std::uint64_t entry = FSlots[SlotOf(AKeyValue, hash)];
+      return entry != 0 ? FList[(entry & kSlotIndexMask) - 1].DisplayValue : rtl::Variant();
+    }
+  }
   const rtl::Integer index = LookupSearch(FList, AKeyValue);
   return index >= 0 ? FList[static_cast<std::size_t>(index)].DisplayValue : rtl::Variant();
 }

@@ -2,9 +2,11 @@
 // A bar's lookup: which fields of the grid's dataset form the key, which dataset to look in,
 // its key fields and the field that gives the display value. The settings are the bar's
 // own or, for a bar bound to a lookup field, that field's. The display value for the
-// current record comes from a sorted in-memory cache of (key, display) pairs, or from the
-// lookup dataset itself when the cache is off.
+// current record comes from an in-memory cache of (key, display) pairs, sorted by key and
+// hashed beside, or from the lookup dataset itself when the cache is off.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "components/tools/field_list_values.h"
@@ -59,18 +61,46 @@ class TLookupListVd : public rtl::TObject {
   RTL_CLASS(TLookupListVd, rtl::TObject)
  public:
   void Add(const rtl::Variant& AKeyValue, const rtl::Variant& ADisplayValue);
-  void Clear() { FList.clear(); }
+  void Clear();
   rtl::Integer Count() const { return static_cast<rtl::Integer>(FList.size()); }
-  // By key, Null first.
+  // By key, Null first; builds the hash beside the sorted pairs.
   void SortData();
   // The display value of the key; Unassigned when the key is missing or cannot be compared
   // with the keys held, so a mismatched key paints an empty cell instead of raising.
   rtl::Variant ValueOfKey(const rtl::Variant& AKeyValue) const;
   // The index of the key, -1 when missing; raises when a key held cannot be compared with it.
   rtl::Integer FindKeyValueIndex(const rtl::Variant& AKeyValue) const;
+  // Whether ValueOfKey answers keys of the held keys' kinds from the hash.
+  bool Hashed() const { return FHashed; }
+
+  // What a key position holds, as far as hashing is concerned: values of one class compare
+  // equal only when their hashes are equal; Null orders before every class.
+  enum TKeyClass : std::uint8_t { kcNull, kcEmpty, kcNumber, kcBoolean, kcText, kcOther };
+  // Keys of more parts than this are looked up by the sorted search alone.
+  static constexpr std::size_t kMaxHashedKeyParts = 16;
+  // A key's outline: a plain value (one part), or a one-dimensional array with its bounds,
+  // and the class of each part.
+  struct TKeyShape {
+    bool IsArray = false;
+    rtl::Integer Low = 0;
+    rtl::Integer High = 0;
+    std::size_t Parts = 0;
+    std::array<TKeyClass, kMaxHashedKeyParts> Classes{};
+  };
 
  private:
+  void BuildHash();
+  // Whether a key of this outline can only equal held keys whose hash equals its own.
+  bool ShapeFitsHash(const TKeyShape& Shape) const;
+  // The slot of the key in the hash, or of the empty slot where it would go.
+  std::size_t SlotOf(const rtl::Variant& AKeyValue, std::uint64_t Hash) const;
+
   std::vector<TLookupPairVd> FList;
+  // Open addressing over FList: each slot is the hash's upper half beside index + 1 (0 for
+  // an empty slot), so a probe reads one word and compares one key.
+  std::vector<std::uint64_t> FSlots;
+  TKeyShape FShape;
+  bool FHashed = false;
 };
 
 class TDBLookupDataVd : public rtl::TPersistent {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,103 @@ TEST_F(BookmarkListTest, TheCurrentRowOfAClosedLinkRaises) {
       EXPECT_EQ(e.Message(), u"Cannot perform this operation on a closed dataset");
     }
   }
+}
+
+// Contains answers from a hash of the list kept beside it; after every kind of change it
+// must still say what the search through the list says.
+TEST_F(BookmarkListTest, ContainsAgreesWithFindThroughEveryChange) {
+  auto expectAgreement = [&](const char* step) {
+    for (int r = 1; r <= Data->RecordCount(); ++r) {
+      const db::TBookmark b = At(r);
+      EXPECT_EQ(List->Contains(b), List->IndexOf(b) >= 0) << step << ", record " << r;
+    }
+    if (List->Count() > 0) {
+      Data->SetRecNo(2);
+      EXPECT_EQ(List->CurrentRowSelected(), List->IndexOf(Data->Bookmark()) >= 0) << step;
+    }
+  };
+  EXPECT_FALSE(List->Contains(At(1)));
+  Select({6, 2, 4});
+  expectAgreement("appended");
+  List->AppendBookmark(At(3));
+  EXPECT_TRUE(List->DeleteBookmark(At(4)));
+  expectAgreement("appended and deleted after hashing");
+  Data->SetRecNo(2);
+  List->SetCurrentRowSelected(false);
+  Data->SetRecNo(7);
+  List->SetCurrentRowSelected(true);
+  expectAgreement("current rows");
+  List->InsertItem(0, At(1));
+  List->SetItem(List->Count() - 1, At(8));
+  EXPECT_EQ(Selected(), (std::vector<int>{1, 3, 6, 8}));
+  expectAgreement("inserted and replaced");
+  // A bookmark listed twice stays listed until both entries go.
+  List->AddItem(At(8));
+  List->DeleteItem(List->Count() - 1);
+  EXPECT_TRUE(List->Contains(At(8)));
+  List->DeleteItem(List->Count() - 1);
+  EXPECT_FALSE(List->Contains(At(8)));
+  expectAgreement("a duplicate");
+  List->Sort();
+  expectAgreement("sorted");
+
+  // The records themselves deleted: through the list, and behind its back then refreshed.
+  const db::TBookmark six = At(6);
+  Data->GotoBookmark(six);
+  Data->Delete();
+  EXPECT_TRUE(List->Contains(six));
+  List->Refresh(true);
+  EXPECT_FALSE(List->Contains(six));
+  expectAgreement("refreshed");
+  Select({5});
+  List->Delete();
+  EXPECT_EQ(List->Count(), 0);
+  expectAgreement("deleted with the records");
+
+  List->SelectAll();
+  EXPECT_EQ(List->Count(), Data->RecordCount());
+  expectAgreement("all selected");
+  List->Clear();
+  expectAgreement("cleared");
+  EXPECT_FALSE(List->Contains(At(1)));
+}
+
+// The hash alone against a multiset: short bookmarks kept in the slot, long ones copied, an
+// empty one, repeated ones, and removals that close up probe runs across growth.
+TEST(BookmarkSetTest, CountsBookmarksAsAMultisetDoes) {
+  std::vector<db::TBookmark> pool;
+  for (std::uint32_t i = 0; i < 300; ++i) {
+    db::TBookmark b(i % 3 == 0 ? 12 : 8, 0);
+    for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<std::uint8_t>((i * 37 + k * 11) >> (k % 3));
+    b[0] = static_cast<std::uint8_t>(i);
+    b[1] = static_cast<std::uint8_t>(i >> 8);
+    pool.push_back(b);
+  }
+  pool.push_back({});
+  pool.push_back({1, 2, 3});
+  TBookmarkSetVd set;
+  std::multiset<db::TBookmark> reference;
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int step = 0; step < 20000; ++step) {
+    const db::TBookmark& b = pool[(next() >> 8) % pool.size()];
+    if ((next() >> 8) % 3 != 0) {
+      set.Add(b);
+      reference.insert(b);
+    } else {
+      const auto it = reference.find(b);
+      EXPECT_EQ(set.Remove(b), it != reference.end()) << "step " << step;
+      if (it != reference.end()) reference.erase(it);
+    }
+    if (step % 1000 == 999) {
+      for (const db::TBookmark& p : pool) ASSERT_EQ(set.Contains(p), reference.count(p) > 0) << "step " << step;
+      ASSERT_EQ(set.Count(), reference.size());
+    }
+  }
+  set.Clear();
+  EXPECT_EQ(set.Count(), 0U);
+  EXPECT_FALSE(set.Contains(pool.front()));
+  EXPECT_FALSE(set.Remove(pool.front()));
 }
 
 TEST_F(BookmarkListTest, FreeingRunsTheDescendantsClearAndUpdateState) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/strings.h"
@@ -84,6 +85,36 @@ TEST_F(CollationTest, CyrillicYoSortsBetweenYeAndZheUnderRootAndRussian) {
     SetCollationLocale(locale);
     for (const OrderCase& c : cases) ExpectOrder(c, locale);
   }
+}
+
+// The collation key orders bytewise as AnsiCompareStr does, and texts the collation calls
+// equal without being the same code units (a composed and a decomposed accent, an
+// ignorable control character) get the same key: a hash of the key agrees with equality.
+TEST_F(CollationTest, CollationKeysOrderAndEqualAsTheCaseSensitiveComparison) {
+  const std::pair<String, String> pairs[] = {
+      {u"\u00e9t\u00e9", u"e\u0301te\u0301"},
+      {String(u"a\u0001b", 3), u"ab"},
+      {u"ёлка", u"ЁЛКА"},
+      {u"Иванов-Петров", u"Иванова"},
+      {u"apple", u"Banana"},
+      {u"", u"a"},
+      {u"same", u"same"},
+      {u"Zebra", u"Апельсин"},
+      {u"a", u"A"},
+  };
+  for (const char* locale : {"", "ru", "sv"}) {
+    SetCollationLocale(locale);
+    for (const auto& [a, b] : pairs) {
+      const std::vector<Byte> keyA = AnsiCollationKeyStr(a);
+      const std::vector<Byte> keyB = AnsiCollationKeyStr(b);
+      const int keyOrder = keyA < keyB ? -1 : keyB < keyA ? 1 : 0;
+      EXPECT_EQ(keyOrder, SignOf(AnsiCompareStr(a, b)))
+          << locale << ": " << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
+    }
+  }
+  SetCollationLocale("");
+  EXPECT_EQ(AnsiCollationKeyStr(u"\u00e9"), AnsiCollationKeyStr(u"e\u0301"));
+  EXPECT_NE(AnsiCollationKeyStr(u"e"), AnsiCollationKeyStr(u"E"));
 }
 
 // The Russian tailoring moves Cyrillic ahead of Latin; the root order keeps Latin first.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "platform/db/db_errors.h"
+#include "platform/rtl/strings.h"
 #include "tests/grids/axis/bars/axis_bar_value_fixture.h"
 #include "tests/grids/axis/axis_grid_fixture.h"
 
@@ -128,6 +133,150 @@ TEST_F(AxisLookup, KeysOfAnotherKindPaintAnEmptyCellWithoutRaising) {
       vd_test::AxisErrorText([&] { Bar->LookupParams()->LookupListCache()->FindKeyValueIndex(Variant(String(u"x"))); }),
       "TMTIndexVd.FindKeyValueIndex: values is not comparable.");
   EXPECT_EQ(Bar->LookupParams()->LookupListCache()->FindKeyValueIndex(Variant(2)), 1);
+}
+
+// The cache's hash answers what the sorted search answers: keys that compare equal across
+// kinds, Null keys, the pair a duplicated key lands on, and keys it cannot hash.
+struct TCacheCase {
+  const char* Name;
+  std::vector<std::pair<Variant, const char16_t*>> Pairs;
+  bool Hashed;
+  std::vector<std::pair<Variant, const char16_t*>> Asked;  // nullptr: Unassigned
+};
+
+Variant Text(const char16_t* S) { return Variant(String(S)); }
+
+TEST(LookupCache, TheHashAnswersAsTheComparisonOfKeys) {
+  const Variant null = Variant::Null();
+  const std::vector<TCacheCase> cases = {
+      {"integer keys",
+       {{Variant(3), u"three"}, {Variant(1), u"one"}, {Variant(2), u"two"}},
+       true,
+       {{Variant(2), u"two"},
+        {Variant(2.0), u"two"},
+        {Variant(2.0f), u"two"},
+        {Variant(static_cast<short>(2)), u"two"},
+        {Variant(static_cast<unsigned char>(2)), u"two"},
+        {Variant(2LL), u"two"},
+        {Variant(2ULL), u"two"},
+        {Variant(rtl::Currency(2)), u"two"},
+        {Variant::FromDate(2.0), u"two"},
+        // Text meeting a number is read as one, as the comparison does.
+        {Text(u"2"), u"two"},
+        {Text(u"x"), nullptr},
+        {Variant(2.5), nullptr},
+        {Variant(4), nullptr},
+        {Variant(true), nullptr},
+        {null, nullptr},
+        {Variant(), nullptr},
+        {rtl::VarArrayOf({Variant(2)}), nullptr}}},
+      {"float and currency keys",
+       {{Variant(1.5), u"one and a half"},
+        {Variant(rtl::Currency::FromRaw(22500)), u"two and a quarter"},
+        {Variant(-0.0), u"zero"}},
+       true,
+       {{Variant(rtl::Currency::FromRaw(15000)), u"one and a half"},
+        {Variant(2.25), u"two and a quarter"},
+        {Variant(0), u"zero"},
+        {Variant(0.0), u"zero"},
+        {Variant(1), nullptr}}},
+      {"Null keys",
+       {{null, u"nobody"}, {Variant(1), u"one"}},
+       true,
+       {{null, u"nobody"}, {Variant(1), u"one"}, {Variant(), nullptr}, {Variant(0), nullptr}}},
+      {"a duplicated key answers the pair the search lands on",
+       {{Variant(1), u"a"}, {Variant(1), u"b"}, {Variant(1), u"c"}, {Variant(2), u"d"}},
+       true,
+       {{Variant(1), u"b"}, {Variant(1.0), u"b"}, {Variant(2), u"d"}}},
+      {"text keys",
+       {{Text(u"abc"), u"lower"}, {Text(u"Abc"), u"capital"}, {Text(u"\u00e9t\u00e9"), u"summer"}, {null, u"none"}},
+       true,
+       {{Text(u"abc"), u"lower"},
+        {Variant("abc"), u"lower"},
+        {Text(u"Abc"), u"capital"},
+        {Text(u"ABC"), nullptr},
+        {Text(u"e\u0301te\u0301"), rtl::AnsiSameStr(u"\u00e9t\u00e9", u"e\u0301te\u0301") ? u"summer" : nullptr},
+        {null, u"none"},
+        {Variant(1), nullptr}}},
+      {"Boolean keys",
+       {{Variant(true), u"yes"}, {Variant(false), u"no"}},
+       true,
+       // A number meets a Boolean as -1 or 0, through the sorted search.
+       {{Variant(true), u"yes"}, {Variant(false), u"no"}, {Variant(0), u"no"}, {Variant(1), nullptr}}},
+      {"two-part keys",
+       {{rtl::VarArrayOf({Variant(1), Text(u"x")}), u"1x"},
+        {rtl::VarArrayOf({Variant(1), null}), u"1-"},
+        {rtl::VarArrayOf({Variant(2), Text(u"x")}), u"2x"}},
+       true,
+       {{rtl::VarArrayOf({Variant(1.0), Text(u"x")}), u"1x"},
+        {rtl::VarArrayOf({Variant(1), null}), u"1-"},
+        {rtl::VarArrayOf({Variant(2), Variant("x")}), u"2x"},
+        {rtl::VarArrayOf({Variant(2), Text(u"y")}), nullptr},
+        {rtl::VarArrayOf({Variant(1)}), nullptr},
+        {Variant(1), nullptr}}},
+      // Kinds that convert into each other only one way have no common hash: the sorted
+      // search answers them as before.
+      {"keys of mixed kinds", {{Variant(1), u"one"}, {Text(u"a"), u"a"}}, false, {{Variant(1), u"one"}}},
+      {"a NaN key", {{Variant(std::nan("")), u"nan"}, {Variant(1.0), u"one"}}, false, {}},
+      {"no keys", {}, false, {{Variant(1), nullptr}}},
+  };
+  for (const TCacheCase& c : cases) {
+    rtl::Owned<TLookupListVd> cache(rtl::Create<TLookupListVd>());
+    for (const auto& [key, text] : c.Pairs) cache->Add(key, Text(text));
+    cache->SortData();
+    EXPECT_EQ(cache->Hashed(), c.Hashed) << c.Name;
+    for (std::size_t i = 0; i < c.Asked.size(); ++i) {
+      const Variant value = cache->ValueOfKey(c.Asked[i].first);
+      if (c.Asked[i].second == nullptr)
+        EXPECT_TRUE(rtl::VarIsEmpty(value)) << c.Name << " #" << i;
+      else
+        EXPECT_EQ(rtl::VarToStr(value), c.Asked[i].second) << c.Name << " #" << i;
+    }
+  }
+}
+
+TEST(LookupCache, AddingAfterTheSortDropsTheHashUntilTheNextSort) {
+  rtl::Owned<TLookupListVd> cache(rtl::Create<TLookupListVd>());
+  cache->Add(Variant(2), Text(u"two"));
+  cache->SortData();
+  ASSERT_TRUE(cache->Hashed());
+  cache->Add(Variant(1), Text(u"one"));
+  EXPECT_FALSE(cache->Hashed());
+  cache->SortData();
+  EXPECT_TRUE(cache->Hashed());
+  EXPECT_EQ(rtl::VarToStr(cache->ValueOfKey(Variant(1))), u"one");
+  cache->Clear();
+  EXPECT_FALSE(cache->Hashed());
+  EXPECT_TRUE(rtl::VarIsEmpty(cache->ValueOfKey(Variant(1))));
+}
+
+// Another lookup dataset, reopened or edited and refreshed, is what the cache answers from.
+TEST_F(AxisLookup, TheCacheFollowsTheLookupDatasetAfterItChanges) {
+  SetUpLookup();
+  EXPECT_EQ(Column(), (std::vector<String>{u"Ann", u"Bob", u""}));
+  rtl::Owned<db::TMemoryDataSet> others{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  others->FieldDefs()->Add(u"id", db::ftFloat);
+  others->FieldDefs()->Add(u"name", db::ftString, 20);
+  others->AddRecordData({Variant(2.0), Text(u"Two")});
+  others->AddRecordData({Variant(9.0), Text(u"Nine")});
+  others->Open();
+  Bar->LookupParams()->SetLookupDataSet(others.get());
+  ASSERT_TRUE(Bar->LookupParams()->LookupListCache()->Hashed());
+  EXPECT_EQ(Column(), (std::vector<String>{u"", u"Two", u"Nine"}));
+
+  others->Last();
+  others->Delete();
+  others->Append();
+  others->FieldByName(u"id")->SetAsFloat(1);
+  others->FieldByName(u"name")->SetAsString(u"One");
+  others->Post();
+  others->Close();
+  others->Open();
+  EXPECT_EQ(Column(), (std::vector<String>{u"One", u"Two", u""}));
+
+  Bar->LookupParams()->SetLookupDataSet(Customers.DataSet.get());
+  EXPECT_EQ(Column(), (std::vector<String>{u"Ann", u"Bob", u""}));
+  Bar->LookupParams()->SetLookupDataSet(nullptr);
 }
 
 // A lookup field of the grid's dataset defines the settings; a bar bound to it follows the
