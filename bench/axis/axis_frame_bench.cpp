@@ -419,8 +419,8 @@ struct TOperation {
 };
 
 const TOperation kOperations[] = {
-    {"full_paint_top", "full paint, top", OursFullPaintTop, QtFullPaintTop},
-    {"full_paint_last", "full paint, last page", OursFullPaintLast, QtFullPaintLast},
+    {"full_paint_top", "full paint top", OursFullPaintTop, QtFullPaintTop},
+    {"full_paint_last", "full paint last page", OursFullPaintLast, QtFullPaintLast},
     {"page_down", "page down + paint", OursPageDown, QtPageDown},
     {"key_down", "key down + paint", OursKeyDown, QtKeyDown},
     {"first_show", "first show", OursFirstShow, QtFirstShow},
@@ -457,11 +457,11 @@ void Summary(const bench::TSummaryReporter& Reporter) {
               "Qt", "ratio");
   for (const TOperation& op : kOperations)
     for (int rows : kSizes)
-      bench::TSummaryReporter::PrintRow(std::string("frame: ") + op.Title + ", " + std::to_string(rows) + " rows",
+      bench::TSummaryReporter::PrintRow(std::string("frame ms: ") + op.Title + ", " + std::to_string(rows) + " rows",
                                         Ms(Reporter, CaseName(op, rows, "ours_pango")),
                                         Ms(Reporter, CaseName(op, rows, "qt")), true);
   for (int rows : kSizes)
-    bench::TSummaryReporter::PrintRow("frame: full paint, top, fixed text engine, " + std::to_string(rows) + " rows",
+    bench::TSummaryReporter::PrintRow("frame ms: full paint top, fixed text, " + std::to_string(rows) + " rows",
                                       Ms(Reporter, CaseName(kOperations[0], rows, "ours_fixed_text")),
                                       Ms(Reporter, CaseName(kOperations[0], rows, "qt")), true);
 }
