@@ -170,15 +170,17 @@ class TFrameGridVd : public vd_test::TPaintingAxisGridVd {
   }
 };
 
-// A shown form whose client is the frame, the grid filling it over the data.
+// A shown form of the frame's size, the grid filling it over the data. The form has no
+// caption or border: Qt's window on its offscreen platform has none either, and on a
+// desktop the window manager draws them, not the program.
 struct TOurFrame {
   rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
   TFrameGridVd* Grid = nullptr;
   TOurData* Data;
 
   explicit TOurFrame(TOurData* AData) : Data(AData) {
-    Form->SetBounds(0, 0, fr::kWidth + 40, fr::kHeight + 60);
-    Form->SetClientSize({fr::kWidth, fr::kHeight});
+    Form->SetBorderStyle(ui::bsNone);
+    Form->SetBounds(0, 0, fr::kWidth, fr::kHeight);
     Grid = rtl::Create<TFrameGridVd>(Form.get());
     Grid->SetParent(Form.get());
     Grid->SetBounds(0, 0, fr::kWidth, fr::kHeight);
