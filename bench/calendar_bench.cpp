@@ -2,7 +2,7 @@
 // at a date a million days later: a paint of the view, an arrow step (right and back, in
 // the month, so no slide runs) and a Page Down with its Page Up (without the slide). No
 // view walks the days from the range's start to its date, so each costs the same at both
-// dates; the closing rows give the ratios.
+// dates; the closing rows give the ratios. Text is drawn with the pango engine.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +10,11 @@
 #include <string>
 
 #include "bench/summary.h"
-#include "components/component_units.h"
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
+#include "components/component_units.h"
 #include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
@@ -80,12 +81,12 @@ void BM_PageDown(benchmark::State& state, bool Later) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
-BENCHMARK_CAPTURE(BM_DaysViewPaint, first_year, false);
-BENCHMARK_CAPTURE(BM_DaysViewPaint, million_days_later, true);
-BENCHMARK_CAPTURE(BM_ArrowStep, first_year, false);
-BENCHMARK_CAPTURE(BM_ArrowStep, million_days_later, true);
-BENCHMARK_CAPTURE(BM_PageDown, first_year, false);
-BENCHMARK_CAPTURE(BM_PageDown, million_days_later, true);
+BENCHMARK_CAPTURE(BM_DaysViewPaint, pango_first_year, false);
+BENCHMARK_CAPTURE(BM_DaysViewPaint, pango_million_days_later, true);
+BENCHMARK_CAPTURE(BM_ArrowStep, pango_first_year, false);
+BENCHMARK_CAPTURE(BM_ArrowStep, pango_million_days_later, true);
+BENCHMARK_CAPTURE(BM_PageDown, pango_first_year, false);
+BENCHMARK_CAPTURE(BM_PageDown, pango_million_days_later, true);
 
 }  // namespace
 
@@ -96,14 +97,16 @@ int main(int argc, char** argv) {
   vd::InitializeComponentUnits();
   {
     win::headless::THeadless headless;
+    // The headless system draws text with the fixed engine; the calendar draws real glyphs.
+    gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // A million days on against the first year: 1 means the date costs nothing.
     bench::TSummaryReporter::Heading("operations per second");
     for (const char* op : {"BM_DaysViewPaint", "BM_ArrowStep", "BM_PageDown"}) {
       const std::string name = op;
-      reporter.Row(name + " a million days on vs the first year", name + "/million_days_later", name + "/first_year",
-                   1);
+      reporter.Row(name + " a million days on vs the first year", name + "/pango_million_days_later",
+                   name + "/pango_first_year", 1);
     }
     for (auto& [later, shown] : gPickers) rtl::Free(shown.Form);
     gPickers.clear();

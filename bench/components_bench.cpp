@@ -6,7 +6,8 @@
 // Typing into the rich edit: a character typed in the middle of a document of 10
 // paragraphs and of 1 000 000, each followed by the paint of the lines shown; runs of 16
 // characters are undone so the paragraph does not grow. The cost of a character does not
-// grow with the document: the edit lays out again only the paragraph it changed.
+// grow with the document: the edit lays out again only the paragraph it changed. Its
+// text is drawn with the pango engine (the faces draw no text).
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,6 @@
 #include <string>
 
 #include "bench/summary.h"
-
 #include "components/tools/button_painting.h"
 #include "components/tools/buttons_bitmap_cache.h"
 #include "components/tools/tool_unit.h"
@@ -23,6 +23,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
 #include "platform/ui/forms.h"
@@ -142,13 +143,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("faces/cached/" + size).c_str(), DrawFaces, i, true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("faces/stretchblt/" + size).c_str(), BM_StretchBlt, i)->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("rich_edit/type/10/", BM_RichEditTypeCharacter, 10)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("rich_edit/type/1000000/", BM_RichEditTypeCharacter, 1000000)
+  benchmark::RegisterBenchmark("rich_edit/type/pango/10/", BM_RichEditTypeCharacter, 10)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("rich_edit/type/pango/1000000/", BM_RichEditTypeCharacter, 1000000)
       ->Unit(benchmark::kMicrosecond);
   bench::TSummaryReporter reporter;
   {
     // The rich edit's windows live in the headless window system.
     win::headless::THeadless headless;
+    // The headless system draws text with the fixed engine; the edit draws real glyphs.
+    gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     gRichEdits.clear();
   }
@@ -161,7 +164,8 @@ int main(int argc, char** argv) {
   // A document of 1 000 000 paragraphs against one of 10: 1 means a typed character costs
   // the same whatever the document's length.
   bench::TSummaryReporter::Heading("characters per second");
-  reporter.Row("typed character, 1 000 000 paragraphs vs 10", "rich_edit/type/1000000/", "rich_edit/type/10/");
+  reporter.Row("typed character, 1 000 000 paragraphs vs 10", "rich_edit/type/pango/1000000/",
+               "rich_edit/type/pango/10/");
   rtl::Units::Finalize();
   benchmark::Shutdown();
   return 0;

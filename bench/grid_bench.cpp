@@ -4,7 +4,9 @@
 // prefix sum over the same lengths, which bounds it. Then a full paint of a 1280 x 1024
 // grid, a one-line scroll beside it, the Down and PgDn keys near the middle rows, the
 // mouse moved across a row of cells that light up under it, and a click that moves the
-// current cell and loads the in-place editor.
+// current cell and loads the in-place editor. The paints draw real glyphs (the pango
+// engine); one full paint with the fixed engine shows the grid's cost without text. Each
+// size's shown form is freed before another is made, so no run meets another's window.
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +23,16 @@
 #include "components/grid/inplace_edit.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
-#include "platform/ui/forms.h"
-#include "platform/win/keys.h"
-#include "platform/win/messages.h"
 #include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
 #include "platform/win/win_unit.h"
 
 namespace {
@@ -92,6 +95,12 @@ void BM_SetTopPosToTheMiddle(benchmark::State& state, int Rows) {
   BENCHMARK_CAPTURE(Fn, rows10000, 10000);        \
   BENCHMARK_CAPTURE(Fn, rows1000000, 1000000)
 
+// The paints draw real glyphs with the pango engine, as a user sees them.
+#define VD_PAINT_SIZES(Fn)                       \
+  BENCHMARK_CAPTURE(Fn, pango_rows100, 100);     \
+  BENCHMARK_CAPTURE(Fn, pango_rows10000, 10000); \
+  BENCHMARK_CAPTURE(Fn, pango_rows1000000, 1000000)
+
 VD_GRID_SIZES(BM_MouseCoord);
 VD_GRID_SIZES(BM_CalcBoxRect);
 VD_GRID_SIZES(BM_SetTopPosToTheMiddle);
@@ -126,14 +135,15 @@ struct TShownGrid {
 };
 std::map<int, std::unique_ptr<TShownGrid>> gShown;
 
+void FreeShownForms();
+
 TShownGrid* ShownGridOf(int Rows) {
-  std::unique_ptr<TShownGrid>& shown = gShown[Rows];
-  if (!shown) {
-    shown = std::make_unique<TShownGrid>();
-    shown->Grid = MakeShownGrid<TBenchGrid>(shown->Form, Rows);
-    shown->Target.reset(rtl::Create<gfx::TBitmap>(1280, 1024));
-  }
-  return shown.get();
+  if (auto it = gShown.find(Rows); it != gShown.end()) return it->second.get();
+  FreeShownForms();
+  auto shown = std::make_unique<TShownGrid>();
+  shown->Grid = MakeShownGrid<TBenchGrid>(shown->Form, Rows);
+  shown->Target.reset(rtl::Create<gfx::TBitmap>(1280, 1024));
+  return (gShown[Rows] = std::move(shown)).get();
 }
 
 void BM_FullPaint(benchmark::State& state, int Rows) {
@@ -155,24 +165,48 @@ void BM_OneLineScroll(benchmark::State& state, int Rows) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// Down, then PgDn, which must scroll a full page at every size: the steps start in the
+// middle rows, or at the top when the rows after the middle hold less than two pages (at
+// 100 rows), and go back there outside the timing.
 void BM_KeyDownAndPageDown(benchmark::State& state, int Rows) {
   TShownGrid* shown = ShownGridOf(Rows);
-  const rtl::Integer middle = Rows / 2;
+  TBenchGrid* grid = shown->Grid;
+  const rtl::Integer page = grid->VisibleRowCount();
+  const rtl::Integer start = Rows / 2 + 1 + 2 * page <= Rows ? Rows / 2 : 1;
+  grid->MoveCurrent(1, start, true, true);
+  grid->Update();
+  rtl::Int64 scrolled = 0;
   for (auto _ : state) {
-    shown->Grid->Key(win::VK_DOWN);
-    shown->Grid->Key(win::VK_NEXT);
-    shown->Grid->Update();
+    const rtl::Integer top = grid->TopRow();
+    grid->Key(win::VK_DOWN);
+    grid->Key(win::VK_NEXT);
+    grid->Update();
     state.PauseTiming();
-    shown->Grid->MoveCurrent(1, middle, true, true);
-    shown->Grid->Update();
+    scrolled += grid->TopRow() - top;
+    grid->MoveCurrent(1, start, true, true);
+    grid->Update();
     state.ResumeTiming();
   }
+  const double perStep = static_cast<double>(scrolled) / static_cast<double>(state.iterations());
+  if (perStep < static_cast<double>(page)) state.SkipWithError("a page down scrolled less than a page");
+  state.counters["rows_scrolled"] = perStep;
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
-VD_GRID_SIZES(BM_FullPaint);
-VD_GRID_SIZES(BM_OneLineScroll);
-VD_GRID_SIZES(BM_KeyDownAndPageDown);
+// The same paint with the fixed engine, whose glyphs are plain boxes: what the grid costs
+// without the text.
+void BM_FullPaintFixedText(benchmark::State& state, int Rows) {
+  TShownGrid* shown = ShownGridOf(Rows);
+  gfx::TTextEngineSaver fixed(gfx::FixedTextEngine());
+  for (auto _ : state) shown->Grid->PaintTo(shown->Target->Canvas(), 0, 0);
+  state.SetItemsProcessed(state.iterations());
+}
+
+VD_PAINT_SIZES(BM_FullPaint);
+BENCHMARK_CAPTURE(BM_FullPaintFixedText, fixed_text_rows100, 100);
+BENCHMARK_CAPTURE(BM_FullPaintFixedText, fixed_text_rows1000000, 1000000);
+VD_PAINT_SIZES(BM_OneLineScroll);
+VD_PAINT_SIZES(BM_KeyDownAndPageDown);
 
 // A shown grid as above whose data cells light up under the mouse.
 class THotTrackBenchGrid : public vd::TCustomGridVd {
@@ -188,13 +222,12 @@ struct THotTrackShown {
 std::map<int, std::unique_ptr<THotTrackShown>> gHotTrackShown;
 
 THotTrackShown* HotTrackGridOf(int Rows) {
-  std::unique_ptr<THotTrackShown>& shown = gHotTrackShown[Rows];
-  if (!shown) {
-    shown = std::make_unique<THotTrackShown>();
-    shown->Grid = MakeShownGrid<THotTrackBenchGrid>(shown->Form, Rows);
-    shown->Grid->Update();
-  }
-  return shown.get();
+  if (auto it = gHotTrackShown.find(Rows); it != gHotTrackShown.end()) return it->second.get();
+  FreeShownForms();
+  auto shown = std::make_unique<THotTrackShown>();
+  shown->Grid = MakeShownGrid<THotTrackBenchGrid>(shown->Form, Rows);
+  shown->Grid->Update();
+  return (gHotTrackShown[Rows] = std::move(shown)).get();
 }
 
 // The mouse across the twenty cells of a row in view, each step repainting the cell it
@@ -211,7 +244,7 @@ void BM_HotTrackMouseMove(benchmark::State& state, int Rows) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-VD_GRID_SIZES(BM_HotTrackMouseMove);
+VD_PAINT_SIZES(BM_HotTrackMouseMove);
 
 // What a click on a data cell under editing does: the editor writes its text back and
 // hides, the current cell moves, and the editor loads the new cell and shows over it. Two
@@ -233,15 +266,14 @@ struct TEditingGrid {
 std::map<int, std::unique_ptr<TEditingGrid>> gEditing;
 
 TEditingGrid* EditingGridOf(int Rows) {
-  std::unique_ptr<TEditingGrid>& editing = gEditing[Rows];
-  if (!editing) {
-    editing = std::make_unique<TEditingGrid>();
-    const vd::TGridOptionsVd options = vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd};
-    editing->Grid = MakeShownGrid<TEditBenchGrid>(editing->Form, Rows, &options);
-    editing->Grid->ShowEditor();
-    editing->Grid->Update();
-  }
-  return editing.get();
+  if (auto it = gEditing.find(Rows); it != gEditing.end()) return it->second.get();
+  FreeShownForms();
+  auto editing = std::make_unique<TEditingGrid>();
+  const vd::TGridOptionsVd options = vd::kGridDefaultOptions + vd::TGridOptionsVd{vd::goAlwaysShowEditorVd};
+  editing->Grid = MakeShownGrid<TEditBenchGrid>(editing->Form, Rows, &options);
+  editing->Grid->ShowEditor();
+  editing->Grid->Update();
+  return (gEditing[Rows] = std::move(editing)).get();
 }
 
 void BM_EditorLoadingClick(benchmark::State& state, int Rows) {
@@ -260,7 +292,16 @@ void BM_EditorLoadingClick(benchmark::State& state, int Rows) {
   state.SetItemsProcessed(state.iterations());
 }
 
-VD_GRID_SIZES(BM_EditorLoadingClick);
+VD_PAINT_SIZES(BM_EditorLoadingClick);
+
+// One shown form at a time: forms of other sizes left at the same place on the screen
+// would take part in each other's paints and scrolls, so each benchmark is measured with
+// its own form alone.
+void FreeShownForms() {
+  gShown.clear();
+  gHotTrackShown.clear();
+  gEditing.clear();
+}
 
 constexpr rtl::Integer kRebuildCells = 1000000;
 
@@ -307,6 +348,8 @@ int main(int argc, char** argv) {
                           vd::ToolCtrlsVdUnit, vd::GridVdUnit});
   {
     win::headless::THeadless headless;
+    // The headless system draws text with the fixed engine; the paints here draw glyphs.
+    gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Per call at a million rows against a hundred: 1 means no growth at all.
@@ -320,19 +363,17 @@ int main(int argc, char** argv) {
     for (const char* op : {"BM_FullPaint", "BM_OneLineScroll", "BM_KeyDownAndPageDown", "BM_HotTrackMouseMove",
                            "BM_EditorLoadingClick"}) {
       const std::string name = op;
-      reporter.Row(name + " 10 000 vs 100 rows", name + "/rows10000", name + "/rows100", 1);
-      reporter.Row(name + " 1 000 000 vs 100 rows", name + "/rows1000000", name + "/rows100", 1);
+      reporter.Row(name + " 10 000 vs 100 rows", name + "/pango_rows10000", name + "/pango_rows100", 1);
+      reporter.Row(name + " 1 000 000 vs 100 rows", name + "/pango_rows1000000", name + "/pango_rows100", 1);
     }
-    for (const char* size : {"/rows100", "/rows10000", "/rows1000000"})
+    for (const char* size : {"/pango_rows100", "/pango_rows10000", "/pango_rows1000000"})
       // Paint rate over scroll rate: the scroll's time as a fraction of a full paint's.
       reporter.Row(std::string("one-line scroll as a fraction of a paint") + size, std::string("BM_FullPaint") + size,
                    std::string("BM_OneLineScroll") + size, 1);
     bench::TSummaryReporter::Heading("million lengths per second");
     reporter.Row("position array rebuild vs plain prefix sum", "BM_PositionArrayRebuild", "BM_PlainPrefixSum", 1e6);
     gGrids.clear();
-    gShown.clear();
-    gHotTrackShown.clear();
-    gEditing.clear();
+    FreeShownForms();
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();

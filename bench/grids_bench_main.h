@@ -1,7 +1,9 @@
 #pragma once
 // The main of a benchmark program over the grids: the platform's and the grids' units
 // started around a headless window system, the summary table written by the program, and
-// its large tables freed while the window system still stands.
+// its large tables freed while the window system still stands. Text is drawn with the
+// pango engine (real glyphs, as a user sees them), not the headless system's fixed one;
+// a benchmark that measures what is not text switches to the fixed engine in its case.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "bench/summary.h"
 #include "grids/axis/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
 #include "platform/ui/ui_unit.h"
@@ -24,6 +27,7 @@ inline int RunGridBenchmarks(int argc, char** argv, const std::function<void(ben
   vd::InitializeGridUnits();
   {
     win::headless::THeadless headless;
+    gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Summary(reporter);

@@ -1,6 +1,6 @@
 // A virtual list box over a million items, its text made for each row it paints: a page
 // painted and a page scrolled down and back at row 10 and at row 900 000. Both cost what
-// the shown rows cost, whatever the row.
+// the shown rows cost, whatever the row. The rows' texts are drawn with the pango engine.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
@@ -84,10 +85,10 @@ void BM_ListScrollPage(benchmark::State& state, rtl::Integer Top) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 
-BENCHMARK_CAPTURE(BM_ListPaintPage, row10, 10);
-BENCHMARK_CAPTURE(BM_ListPaintPage, row900000, 900000);
-BENCHMARK_CAPTURE(BM_ListScrollPage, row10, 10);
-BENCHMARK_CAPTURE(BM_ListScrollPage, row900000, 900000);
+BENCHMARK_CAPTURE(BM_ListPaintPage, pango_row10, 10);
+BENCHMARK_CAPTURE(BM_ListPaintPage, pango_row900000, 900000);
+BENCHMARK_CAPTURE(BM_ListScrollPage, pango_row10, 10);
+BENCHMARK_CAPTURE(BM_ListScrollPage, pango_row900000, 900000);
 
 }  // namespace
 
@@ -98,13 +99,16 @@ int main(int argc, char** argv) {
                           vd::ToolCtrlsVdUnit, vd::GridVdUnit});
   {
     win::headless::THeadless headless;
+    // The headless system draws text with the fixed engine; the list draws real glyphs.
+    gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // At row 900 000 against row 10: 1 means the cost does not grow with the row.
     bench::TSummaryReporter::Heading("pages per second");
-    reporter.Row("page paint at row 900 000 vs row 10", "BM_ListPaintPage/row900000", "BM_ListPaintPage/row10", 1);
-    reporter.Row("page scroll at row 900 000 vs row 10", "BM_ListScrollPage/row900000", "BM_ListScrollPage/row10",
-                 1);
+    reporter.Row("page paint at row 900 000 vs row 10", "BM_ListPaintPage/pango_row900000",
+                 "BM_ListPaintPage/pango_row10", 1);
+    reporter.Row("page scroll at row 900 000 vs row 10", "BM_ListScrollPage/pango_row900000",
+                 "BM_ListScrollPage/pango_row10", 1);
     gShown.reset();
   }
   benchmark::Shutdown();

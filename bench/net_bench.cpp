@@ -13,9 +13,13 @@
 // plain array. Rates are MB/s (10^6 bytes) of inflated output per second of the process's
 // CPU time (reading the file included), which a busy machine disturbs less than the
 // wall clock; the inflate does not wait on anything else.
+//
+// Pinned to a core (taskset, BENCH_CPU), the benchmark keeps it to itself: nginx runs on
+// every other core, so the client's time is not the server's too.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <sched.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -85,6 +89,19 @@ std::string CompressibleText(std::size_t Size, std::uint32_t Seed) {
   return out;
 }
 
+// The processors this process may not run on, as taskset lists them ("2,5,7"); empty when
+// it may run on all of them, or on none other.
+std::string OtherCpus() {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  if (sched_getaffinity(0, sizeof mine, &mine) != 0) return {};
+  std::string others;
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  for (long cpu = 0; cpu < count && cpu < CPU_SETSIZE; ++cpu)
+    if (!CPU_ISSET(static_cast<int>(cpu), &mine)) others += (others.empty() ? "" : ",") + std::to_string(cpu);
+  return others;
+}
+
 struct TFixture {
   TempDir Dir;
   peers::NginxServer Nginx;
@@ -96,7 +113,7 @@ struct TFixture {
 TFixture* gFixture = nullptr;
 
 bool SetUp(TFixture& F) {
-  if (!F.Nginx.Start()) {
+  if (!F.Nginx.Start(OtherCpus())) {
     F.Failure = "nginx could not be started: " + F.Nginx.Failure();
     return false;
   }

@@ -14,6 +14,7 @@ packages=(
   clang-16 libclang-rt-16-dev
   openssl libssl3 libssl-dev
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
+  qt6-base-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
   xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils
 )

@@ -1,6 +1,8 @@
 // The axis grid painting its visible cells, 40 rows by 20 columns, over a million records
 // at the top and at record 900 000; and the place boxes of the visible cells rebuilt for
-// 20 and for 2 000 columns of which 20 show. The cost follows the visible cells only.
+// 20 and for 2 000 columns of which 20 show. The cost follows the visible cells only. The
+// repaints draw real glyphs (the pango engine); one with the fixed engine, whose glyphs are
+// plain boxes, shows what the cells cost without their text.
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +11,10 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bars.h"
-#include "grids/axis/axis_grid.h"
 #include "grids/axis/grid_units.h"
 #include "grids/axis/place_boxes.h"
 #include "platform/db/data_source.h"
@@ -20,6 +22,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/sys_unit.h"
@@ -117,8 +120,14 @@ void BM_Repaint(benchmark::State& state, int Record) {
   }
   state.SetItemsProcessed(state.iterations() * kRows * kVisibleCols);
 }
-BENCHMARK_CAPTURE(BM_Repaint, top, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Repaint, record900000, 900000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Repaint, pango_top, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Repaint, pango_record900000, 900000)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintFixedText(benchmark::State& state, int Record) {
+  gfx::TTextEngineSaver fixed(gfx::FixedTextEngine());
+  BM_Repaint(state, Record);
+}
+BENCHMARK_CAPTURE(BM_RepaintFixedText, fixed_text_top, 1)->Unit(benchmark::kMillisecond);
 
 // The place boxes of the visible cells rebuilt, with Cols columns in the grid.
 void BM_PlaceBoxRebuild(benchmark::State& state, int Cols) {
@@ -140,7 +149,10 @@ int main(int argc, char** argv) {
       argc, argv,
       [](bench::TSummaryReporter& reporter) {
         bench::TSummaryReporter::Heading("repaints and rebuilds per second");
-        reporter.Row("repaint of 40 x 20 cells, record 900 000 vs top", "BM_Repaint/record900000", "BM_Repaint/top");
+        reporter.Row("repaint of 40 x 20 cells, record 900 000 vs top", "BM_Repaint/pango_record900000",
+                     "BM_Repaint/pango_top");
+        reporter.Row("repaint of 40 x 20 cells, pango vs fixed text engine", "BM_Repaint/pango_top",
+                     "BM_RepaintFixedText/fixed_text_top");
         reporter.Row("place-box rebuild, 2 000 vs 20 columns", "BM_PlaceBoxRebuild/cols2000",
                      "BM_PlaceBoxRebuild/cols20");
       },

@@ -45,6 +45,21 @@ TEST_F(HttpNginx, StaticFileComesWithItsLengthAndType) {
   EXPECT_EQ(http->ResultString(), u"Not Found");
 }
 
+// A pinned benchmark keeps its core to itself by starting the server on the others; a list
+// of processors taskset cannot read is a failure that names it.
+TEST(HttpNginxOnProcessors, ServesFromTheProcessorsItIsGivenAndRefusesAnUnreadableList) {
+  peers::NginxServer nginx;
+  ASSERT_TRUE(nginx.Start("0")) << nginx.Failure();
+  nginx.WriteFile("pinned.txt", "served from processor 0");
+  auto http = NewClient();
+  ASSERT_TRUE(Get(*http, nginx.Url("/pinned.txt")));
+  EXPECT_EQ(DocumentText(*http), "served from processor 0");
+
+  peers::NginxServer refused;
+  EXPECT_FALSE(refused.Start("no such processor"));
+  EXPECT_NE(refused.Failure().find("taskset"), std::string::npos) << refused.Failure();
+}
+
 TEST_F(HttpNginx, LargeFileArrivesWhole) {
   std::string data(1 << 20, '\0');
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7919) >> 3);

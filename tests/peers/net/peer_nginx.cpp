@@ -16,6 +16,7 @@ namespace peers {
 namespace {
 
 constexpr const char* kNginx = "/usr/sbin/nginx";
+constexpr const char* kTaskset = "/usr/bin/taskset";
 
 // The HTTPS listener of the server block; empty without a certificate.
 std::string TlsConfig(const NginxTls& Tls, int SslPort) {
@@ -110,8 +111,9 @@ std::string RawGet(int Port, const std::string& Path) {
 
 }  // namespace
 
-bool NginxServer::Start() {
+bool NginxServer::Start(const std::string& Cpus) {
   FFailure = MissingBinary(kNginx, "nginx");
+  if (FFailure.empty() && !Cpus.empty()) FFailure = MissingBinary(kTaskset, "util-linux");
   if (!FFailure.empty()) return false;
   const std::string dir = FDir.Native("");
   // A worker that drops privileges must still read what it serves.
@@ -129,8 +131,11 @@ bool NginxServer::Start() {
       FSslPort = FreeLoopbackPort();
     std::ofstream(FDir.Native("nginx.conf"))
         << Config(dir, FPort, TlsConfig(FTls, FSslPort) + ProxyConfig(FProxyLocation, FProxyTarget));
-    if (FDaemon.Start({kNginx, "-p", dir, "-c", FDir.Native("nginx.conf"), "-e", FDir.Native("error.log")},
-                      FDir.Native("nginx.log"), FPort)) {
+    std::vector<std::string> argv = {
+        kNginx, "-p", dir, "-c", FDir.Native("nginx.conf"), "-e", FDir.Native("error.log")};
+    // taskset sets the affinity and then becomes nginx, whose workers inherit it.
+    if (!Cpus.empty()) argv.insert(argv.begin(), {kTaskset, "-c", Cpus});
+    if (FDaemon.Start(argv, FDir.Native("nginx.log"), FPort)) {
       // Whatever listens must be this nginx and not a server of another test process
       // that took the port in the meantime: it has to serve this folder's token.
       const std::string answer = RawGet(FPort, "/fixture-token.txt");

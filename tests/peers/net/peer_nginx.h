@@ -24,8 +24,10 @@ class NginxServer {
  public:
   explicit NginxServer(NginxTls Tls = {}) : FTls(std::move(Tls)) {}
 
-  // False, with Failure() saying why (the install command when nginx is missing).
-  bool Start();
+  // False, with Failure() saying why (the install command when nginx is missing). Cpus,
+  // when given, lists the processors nginx runs on as taskset reads it (e.g. "0-2,4-7"),
+  // so a benchmark pinned to a core does not share it with the server.
+  bool Start(const std::string& Cpus = {});
   void Stop() { FDaemon.Stop(); }
   // Before Start: requests below Location (e.g. "/api/") go to Target (e.g.
   // "http://127.0.0.1:18080"), the path kept as it is.

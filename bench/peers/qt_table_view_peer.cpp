@@ -1,0 +1,228 @@
+// QTableView over a computed model, shown on Qt's offscreen platform; see the header.
+
+#include "bench/peers/qt_table_view_peer.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QStyleFactory>
+#include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/axis/frame_rows.h"
+
+namespace bench::qt_peer {
+
+namespace {
+
+namespace fr = bench::frame;
+
+QApplication* gApp = nullptr;
+
+// "$1,234.56", as our currency fields show an amount with the default format settings.
+QString CurrencyText(std::int64_t Cents) {
+  QString digits = QString::number(Cents / 100);
+  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+  return QStringLiteral("$") + digits + QString::asprintf(".%02d", static_cast<int>(Cents % 100));
+}
+
+class TFrameModel : public QAbstractTableModel {
+ public:
+  explicit TFrameModel(int Rows) : FRows(Rows) {}
+
+  int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : FRows; }
+  int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : fr::kColumns; }
+
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    const int row = Index.row();
+    const int column = Index.column();
+    switch (Role) {
+      case Qt::DisplayRole:
+        return Text(row, column);
+      case Qt::CheckStateRole:
+        if (column == fr::colPaid) return fr::Paid(row) ? Qt::Checked : Qt::Unchecked;
+        return {};
+      case Qt::TextAlignmentRole:
+        // Numbers on the right, as our numeric fields align them.
+        if (column == fr::colId || column == fr::colWeight || column == fr::colAmount)
+          return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
+    if (Role != Qt::DisplayRole || Orientation != Qt::Horizontal || Section < 0 || Section >= fr::kColumns) return {};
+    return QString::fromLatin1(fr::kTitles[Section]);
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& Index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Index.column() == fr::colPaid) f |= Qt::ItemIsUserCheckable;
+    return f;
+  }
+
+  static QVariant Text(int Row, int Column) {
+    switch (Column) {
+      case fr::colId:
+        return QString::number(fr::Id(Row));
+      case fr::colCode:
+        return QString::fromStdString(fr::Code(Row));
+      case fr::colCity:
+        return QString::fromStdString(fr::City(Row));
+      case fr::colDate: {
+        const fr::TCivilDate d = fr::Date(Row);
+        return QString::asprintf("%02d/%02d/%04d", d.Month, d.Day, d.Year);
+      }
+      case fr::colWeight:
+        return QString::number(fr::Weight(Row), 'f', 2);
+      case fr::colPatient:
+        return QString::fromStdString(fr::Patient(Row));
+      case fr::colDoctor:
+        return QString::fromStdString(fr::Doctor(Row));
+      case fr::colNote:
+        return QString::fromStdString(fr::Note(Row));
+      case fr::colAmount:
+        return CurrencyText(fr::AmountCents(Row));
+      default:
+        return {};
+    }
+  }
+
+ private:
+  int FRows;
+};
+
+// Counts the viewport's paint events and keeps the last one's area.
+class TPaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) {
+      ++Paints;
+      LastArea = 0;
+      for (const QRect& r : static_cast<QPaintEvent*>(Event)->region())
+        LastArea += static_cast<long>(r.width()) * r.height();
+      Area += LastArea;
+    }
+    return false;
+  }
+  long Paints = 0;
+  long LastArea = 0;
+  long Area = 0;
+};
+
+}  // namespace
+
+void StartQt(char* Program) {
+  if (gApp != nullptr) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt keeps the argument count and vector for its whole life, and none of the
+  // benchmark's arguments are for it.
+  static int argc = 1;
+  static char* argv[] = {Program, nullptr};
+  gApp = new QApplication(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+}
+
+void StopQt() {
+  delete gApp;
+  gApp = nullptr;
+}
+
+struct TQtTableFrame::TImpl {
+  explicit TImpl(int Rows) : Model(Rows) {}
+  // The view goes first, before its model and its filter.
+  TFrameModel Model;
+  TPaintCounter Counter;
+  std::unique_ptr<QTableView> View;
+  // The view and every widget in it, marked dirty for a full paint.
+  std::vector<QWidget*> Widgets;
+
+  // Handles what is posted: the view's delayed layout, and the update requests whose
+  // handling repaints the dirty region into the backing store.
+  static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+};
+
+TQtTableFrame::TQtTableFrame(int Rows) : FImpl(std::make_unique<TImpl>(Rows)) {}
+TQtTableFrame::~TQtTableFrame() = default;
+
+void TQtTableFrame::Show() {
+  auto view = std::make_unique<QTableView>();
+  view->setModel(&FImpl->Model);
+  QHeaderView* rows = view->verticalHeader();
+  rows->hide();
+  rows->setMinimumSectionSize(fr::kRowHeight);
+  rows->setDefaultSectionSize(fr::kRowHeight);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  view->horizontalHeader()->setFixedHeight(fr::kRowHeight);
+  for (int c = 0; c < fr::kColumns; ++c) view->setColumnWidth(c, fr::kColumnWidths[c]);
+  view->viewport()->installEventFilter(&FImpl->Counter);
+  view->resize(fr::kWidth, fr::kHeight);
+  view->setCurrentIndex(FImpl->Model.index(0, 0));
+  const long before = FImpl->Counter.Paints;
+  view->show();
+  // The first paint follows the expose the platform sends for the shown window.
+  for (int i = 0; i < 1000 && FImpl->Counter.Paints == before; ++i) TImpl::Pump();
+  if (FImpl->Counter.Paints == before) throw std::runtime_error("the Qt view was never painted");
+  const QList<QWidget*> children = view->findChildren<QWidget*>();
+  FImpl->Widgets.assign(children.begin(), children.end());
+  FImpl->Widgets.push_back(view.get());
+  FImpl->View = std::move(view);
+}
+
+void TQtTableFrame::Hide() {
+  FImpl->Widgets.clear();
+  FImpl->View.reset();
+}
+bool TQtTableFrame::Shown() const { return FImpl->View != nullptr; }
+
+void TQtTableFrame::FullPaint() {
+  // Every widget of the window marked dirty (a widget's update does not reach its
+  // children: the header, the viewport, the scroll bar), then repainted together.
+  for (QWidget* w : FImpl->Widgets) w->update();
+  TImpl::Pump();
+}
+
+void TQtTableFrame::GoTop(int CursorRow) {
+  FImpl->View->scrollToTop();
+  FImpl->View->setCurrentIndex(FImpl->Model.index(CursorRow, 0));
+  TImpl::Pump();
+  FullPaint();
+}
+
+void TQtTableFrame::GoLastPage() {
+  FImpl->View->setCurrentIndex(FImpl->Model.index(FImpl->Model.rowCount({}) - 1, 0));
+  FImpl->View->scrollToBottom();
+  TImpl::Pump();
+  FullPaint();
+}
+
+void TQtTableFrame::Press(TKey Key) {
+  QKeyEvent press(QEvent::KeyPress, Key == TKey::Down ? Qt::Key_Down : Qt::Key_PageDown, Qt::NoModifier);
+  QCoreApplication::sendEvent(FImpl->View.get(), &press);
+  TImpl::Pump();
+}
+
+int TQtTableFrame::PageRows() const { return FImpl->View->viewport()->height() / fr::kRowHeight; }
+int TQtTableFrame::TopRow() const { return FImpl->View->rowAt(0); }
+int TQtTableFrame::CurrentRow() const { return FImpl->View->currentIndex().row(); }
+
+std::string TQtTableFrame::CellText(int Row, int Column) const {
+  if (Column == fr::colPaid) return fr::Paid(Row) ? "1" : "0";
+  return TFrameModel::Text(Row, Column).toString().toStdString();
+}
+
+long TQtTableFrame::Paints() const { return FImpl->Counter.Paints; }
+long TQtTableFrame::LastPaintArea() const { return FImpl->Counter.LastArea; }
+long TQtTableFrame::PaintedArea() const { return FImpl->Counter.Area; }
+
+}  // namespace bench::qt_peer

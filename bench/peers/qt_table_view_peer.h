@@ -1,0 +1,65 @@
+#pragma once
+// Qt's QTableView as the frame benchmark's peer: the offscreen platform, the Fusion style,
+// "Sans Serif" 9, a 1280 x 1024 view over a model that computes the frame table's values
+// from the row number (bench/axis/frame_rows.h). The header holds no Qt type, so the
+// benchmark's own sources need not include Qt's headers beside ours.
+//
+// Every paint goes the way a shown window's does: the view (or the key handler) marks
+// what changed, and the platform's backing store repaints that region when the posted
+// update is handled. A full paint marks the whole view; a key paints what the view
+// invalidated for it and nothing more.
+
+#include <memory>
+#include <string>
+
+namespace bench::qt_peer {
+
+// The QApplication, made once before anything else of Qt (QT_QPA_PLATFORM set to
+// offscreen first); Program is the program's name. StopQt destroys it.
+void StartQt(char* Program);
+void StopQt();
+
+enum class TKey { Down, PageDown };
+
+class TQtTableFrame {
+ public:
+  // A model of Rows rows; no view yet.
+  explicit TQtTableFrame(int Rows);
+  ~TQtTableFrame();
+  TQtTableFrame(const TQtTableFrame&) = delete;
+  TQtTableFrame& operator=(const TQtTableFrame&) = delete;
+
+  // Creates the view over the model, shows it and waits until its first paint is done.
+  void Show();
+  // Destroys the view.
+  void Hide();
+  bool Shown() const;
+
+  // The whole view repainted into the backing store.
+  void FullPaint();
+  // The cursor on the visible row CursorRow of the page at the top, or of the last page,
+  // and everything painted.
+  void GoTop(int CursorRow);
+  void GoLastPage();
+  // A key pressed on the view, then the repaint of what it invalidated.
+  void Press(TKey Key);
+
+  // Rows shown whole, the first row shown and the current row.
+  int PageRows() const;
+  int TopRow() const;
+  int CurrentRow() const;
+  // The texts of a row's cells as the model gives them, for the benchmark's check that
+  // both sides show the same; the check column gives "1" or "0".
+  std::string CellText(int Row, int Column) const;
+  // The viewport's paint events so far, the area of the last one's region and of all of
+  // them in pixels.
+  long Paints() const;
+  long LastPaintArea() const;
+  long PaintedArea() const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace bench::qt_peer
