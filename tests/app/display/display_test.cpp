@@ -128,7 +128,9 @@ TEST_F(RealDisplayTest, TrayMenuAndOptionsWindowClickedOnScreenApplyTheSlideInte
     const auto applied = [] { return Viewer()->SlideInterval() == 7; };
     ASSERT_TRUE(Xdo(ClickAt(apply), applied, 10000)) << "the interval was not applied";
     EXPECT_EQ(Viewer()->tmSlideInterval()->Interval(), 7000u);
-    EXPECT_TRUE(Viewer()->tmSlideInterval()->Enabled());
+    // The slide shown again after applying starts its interval once the browser drew it.
+    EXPECT_TRUE(RunUntil([] { return Viewer()->tmSlideInterval()->Enabled(); }, 10000))
+        << "the slide shown after applying was not drawn";
     EXPECT_EQ(app::TParamsManager::GetInstance()->GetParamsInt(u"Viewer.Slide.Interval"), 7);
 
     // "Закрыть" puts the window back into the tray.
