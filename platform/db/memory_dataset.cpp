@@ -112,8 +112,11 @@ void TMemoryDataSet::InternalOpen() {
   }
   // Records stored under another structure are brought to this one, each value kept as
   // it was; opening the same structure again touches no record.
-  TRecordLayout layout = CurrentLayout();
-  if (!layout.SameAs(FLayout)) {
+  bool same = FLayout.Width() == static_cast<std::size_t>(defs->Count());
+  for (Integer i = 0; same && i < defs->Count(); ++i)
+    same = FLayout.Keeps(static_cast<std::size_t>(i), defs->Items(i)->DataType());
+  if (!same) {
+    TRecordLayout layout = CurrentLayout();
     std::vector<rtl::Variant> values;
     for (TRecord* record : FOrder) {
       FLayout.Read(*record, values);

@@ -10,50 +10,41 @@
 
 namespace db {
 
-namespace {
-
-// How a field type's values are kept: the kind a field of that type writes into its
-// record, in as many bytes as that kind needs.
-struct TColumnKind {
-  bool Fixed;
-  bool Text;
-  rtl::TVarType VarType;
-  std::uint8_t Size;
-};
-
-TColumnKind ColumnKindOf(TFieldType Type) {
+// The kind a field of each type writes into its record, kept in as many bytes as that
+// kind needs.
+TRecordLayout::TColumn TRecordLayout::ColumnOf(TFieldType Type) {
   switch (Type) {
     case ftShortint:
-      return {true, false, rtl::varShortInt, 1};
+      return {TKind::ShortInt, rtl::varShortInt, 1, 0};
     case ftByte:
-      return {true, false, rtl::varByte, 1};
+      return {TKind::Byte, rtl::varByte, 1, 0};
     case ftSmallint:
-      return {true, false, rtl::varSmallint, 2};
+      return {TKind::Smallint, rtl::varSmallint, 2, 0};
     case ftWord:
-      return {true, false, rtl::varWord, 2};
+      return {TKind::Word, rtl::varWord, 2, 0};
     case ftInteger:
     case ftAutoInc:
-      return {true, false, rtl::varInteger, 4};
+      return {TKind::Integer, rtl::varInteger, 4, 0};
     case ftLongWord:
-      return {true, false, rtl::varLongWord, 4};
+      return {TKind::LongWord, rtl::varLongWord, 4, 0};
     case ftLargeint:
-      return {true, false, rtl::varInt64, 8};
+      return {TKind::Int64, rtl::varInt64, 8, 0};
     case ftBoolean:
-      return {true, false, rtl::varBoolean, 1};
+      return {TKind::Boolean, rtl::varBoolean, 1, 0};
     case ftFloat:
     case ftCurrency:
     case ftExtended:
-      return {true, false, rtl::varDouble, 8};
+      return {TKind::Double, rtl::varDouble, 8, 0};
     case ftSingle:
-      return {true, false, rtl::varSingle, 4};
+      return {TKind::Single, rtl::varSingle, 4, 0};
     case ftBCD:
     case ftFMTBcd:
-      return {true, false, rtl::varCurrency, 8};
+      return {TKind::Currency, rtl::varCurrency, 8, 0};
     case ftDate:
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
-      return {true, false, rtl::varDate, 8};
+      return {TKind::Date, rtl::varDate, 8, 0};
     case ftString:
     case ftWideString:
     case ftFixedChar:
@@ -62,11 +53,13 @@ TColumnKind ColumnKindOf(TFieldType Type) {
     case ftWideMemo:
     case ftFmtMemo:
     case ftGuid:
-      return {false, true, rtl::varUString, 0};
+      return {TKind::Text, rtl::varUString, 0, 0};
     default:
-      return {false, false, rtl::varEmpty, 0};
+      return {TKind::Whole, rtl::varEmpty, 0, 0};
   }
 }
+
+namespace {
 
 // A text's head: its length shifted left once, the low bit set for UTF-16 code units,
 // in seven-bit groups, low group first.
@@ -120,6 +113,17 @@ void Renew(rtl::Variant& Slot, T&& Value) {
   ::new (static_cast<void*>(&Slot)) rtl::Variant(std::forward<T>(Value));
 }
 
+// UTF-16 code units are stored at even addresses (the records' data starts at one), so
+// they are read as they are.
+static_assert(sizeof(TStoredRecord) % alignof(char16_t) == 0);
+bool IsOdd(const std::uint8_t* At) { return (reinterpret_cast<std::uintptr_t>(At) & 1) != 0; }
+
+// A text as stored: one byte per character, or UTF-16 code units.
+rtl::String MakeText(const std::uint8_t* From, std::size_t Length, bool Wide) {
+  if (!Wide) return rtl::String(From, From + Length);
+  return rtl::String(reinterpret_cast<const char16_t*>(From), Length);
+}
+
 bool IsNarrow(const rtl::String& Text) {
   char16_t any = 0;
   for (char16_t c : Text) any |= c;
@@ -139,26 +143,22 @@ TRecordLayout::TRecordLayout(const std::vector<TFieldType>& Types) {
   FStateBytes = (Types.size() * 2 + 7) / 8;
   std::size_t offset = FStateBytes;
   for (std::size_t i = 0; i < Types.size(); ++i) {
-    const TColumnKind kind = ColumnKindOf(Types[i]);
     TColumn& column = FColumns[i];
-    column.Slot = kind.Fixed ? TSlot::Fixed : kind.Text ? TSlot::Text : TSlot::Whole;
-    column.VarType = kind.VarType;
-    column.Size = kind.Size;
+    column = ColumnOf(Types[i]);
     column.Offset = static_cast<std::uint32_t>(offset);
-    offset += kind.Size;
+    offset += column.Size;
   }
   FFixedEnd = offset;
 }
 
-bool TRecordLayout::SameAs(const TRecordLayout& Other) const {
-  return std::equal(FColumns.begin(), FColumns.end(), Other.FColumns.begin(), Other.FColumns.end(),
-                    [](const TColumn& a, const TColumn& b) { return a.Slot == b.Slot && a.VarType == b.VarType; });
+bool TRecordLayout::Keeps(std::size_t Column, TFieldType Type) const {
+  return Column < FColumns.size() && FColumns[Column].Kind == ColumnOf(Type).Kind;
 }
 
 bool TRecordLayout::Fits(const TColumn& Column, const rtl::Variant& Value) {
   // A variant of an integer kind is always inside that kind's range, so its own width
   // holds it.
-  return Column.Slot != TSlot::Whole && Value.VarType() == Column.VarType;
+  return Column.Kind != TKind::Whole && Value.VarType() == Column.VarType;
 }
 
 void TRecordLayout::WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To) {
@@ -203,7 +203,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
   const std::size_t width = FColumns.size();
   Count = std::min(Count, width);
   // First the size: the texts are read out once here and written from FTexts below.
-  std::size_t size = sizeof(TStoredRecord) + FFixedEnd;
+  std::size_t end = FFixedEnd;
   std::size_t whole = 0;
   FTexts.clear();
   for (std::size_t i = 0; i < Count; ++i) {
@@ -214,14 +214,19 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
       ++whole;
       continue;
     }
-    if (column.Slot != TSlot::Text) continue;
+    if (column.Kind != TKind::Text) continue;
     FTexts.push_back(value.AsString());
     const rtl::String& text = FTexts.back();
     const bool narrow = IsNarrow(text);
-    size += HeadSize((std::uint64_t{text.size()} << 1) | (narrow ? 0 : 1)) + text.size() * (narrow ? 1 : 2);
+    end += HeadSize((std::uint64_t{text.size()} << 1) | (narrow ? 0 : 1));
+    if (narrow) {
+      end += text.size();
+    } else {
+      end += (end & 1) + text.size() * 2;
+    }
   }
 
-  TStoredRecordPtr record(new (::operator new(size)) TStoredRecord);
+  TStoredRecordPtr record(new (::operator new(sizeof(TStoredRecord) + end)) TStoredRecord);
   std::uint8_t* data = record->Data();
   std::memset(data, 0, FFixedEnd);
   if (whole > 0) {
@@ -238,7 +243,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
     if (!Fits(column, value)) {
       state = stWhole;
       record->Extra->push_back(value);
-    } else if (column.Slot == TSlot::Fixed) {
+    } else if (column.Kind != TKind::Text) {
       WriteFixed(column, value, data + column.Offset);
     } else {
       const rtl::String& chars = FTexts[nextText++];
@@ -247,6 +252,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
       if (narrow) {
         for (char16_t c : chars) *text++ = static_cast<std::uint8_t>(c);
       } else {
+        if (IsOdd(text)) *text++ = 0;
         std::memcpy(text, chars.data(), chars.size() * 2);
         text += chars.size() * 2;
       }
@@ -275,57 +281,62 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
     }
     const TColumn& column = FColumns[i];
     const std::uint8_t* from = data + column.Offset;
-    switch (column.VarType) {
-      case rtl::varShortInt:
+    switch (column.Kind) {
+      case TKind::ShortInt:
         Renew(value, static_cast<signed char>(*from));
         break;
-      case rtl::varByte:
+      case TKind::Byte:
         Renew(value, static_cast<unsigned char>(*from));
         break;
-      case rtl::varBoolean:
+      case TKind::Boolean:
         Renew(value, *from != 0);
         break;
-      case rtl::varSmallint:
+      case TKind::Smallint:
         Renew(value, Load<short>(from));
         break;
-      case rtl::varWord:
+      case TKind::Word:
         Renew(value, Load<unsigned short>(from));
         break;
-      case rtl::varInteger:
+      case TKind::Integer:
         Renew(value, Load<int>(from));
         break;
-      case rtl::varLongWord:
+      case TKind::LongWord:
         Renew(value, Load<unsigned int>(from));
         break;
-      case rtl::varInt64:
+      case TKind::Int64:
         Renew(value, Load<long long>(from));
         break;
-      case rtl::varSingle:
+      case TKind::Single:
         Renew(value, Load<float>(from));
         break;
-      case rtl::varDouble:
+      case TKind::Double:
         Renew(value, Load<double>(from));
         break;
-      case rtl::varDate:
+      case TKind::Date:
         Renew(value, rtl::Variant::FromDate(Load<double>(from)));
         break;
-      case rtl::varCurrency:
+      case TKind::Currency:
         Renew(value, rtl::Currency::FromRaw(Load<rtl::Int64>(from)));
         break;
-      default: {
+      case TKind::Whole:
+        // Such a column keeps every value whole.
+        break;
+      case TKind::Text: {
         std::uint64_t head = 0;
-        text = ReadHead(text, head);
+        const std::uint8_t* chars = ReadHead(text, head);
         const auto length = static_cast<std::size_t>(head >> 1);
-        rtl::String chars;
-        if ((head & 1) == 0) {
-          chars.assign(text, text + length);
-          text += length;
-        } else {
-          chars.resize(length);
-          std::memcpy(chars.data(), text, length * 2);
-          text += length * 2;
+        const bool wide = (head & 1) != 0;
+        if (wide && IsOdd(chars)) ++chars;
+        text = chars + (wide ? length * 2 : length);
+        // The text is made straight into the variant; should that fail, the slot is left
+        // Empty rather than destroyed.
+        std::destroy_at(&value);
+        try {
+          ::new (static_cast<void*>(&value)) rtl::Variant(MakeText(chars, length, wide));
+        } catch (...) {
+          ::new (static_cast<void*>(&value)) rtl::Variant();
+          throw;
         }
-        Renew(value, std::move(chars));
         break;
       }
     }

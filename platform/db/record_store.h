@@ -45,8 +45,8 @@ class TRecordLayout {
   explicit TRecordLayout(const std::vector<TFieldType>& Types);
 
   std::size_t Width() const { return FColumns.size(); }
-  // Two layouts read each other's records when they keep every column the same way.
-  bool SameAs(const TRecordLayout& Other) const;
+  // Whether Column keeps its values as a column of Type would.
+  bool Keeps(std::size_t Column, TFieldType Type) const;
 
   // A new record of Count values; columns past Count are Null.
   TStoredRecordPtr Make(const rtl::Variant* Values, std::size_t Count);
@@ -54,16 +54,33 @@ class TRecordLayout {
   void Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const;
 
  private:
-  enum class TSlot : std::uint8_t { Fixed, Text, Whole };
+  // How a column keeps its values: one fixed-size kind each, texts, or whole variants.
+  enum class TKind : std::uint8_t {
+    ShortInt,
+    Byte,
+    Boolean,
+    Smallint,
+    Word,
+    Integer,
+    LongWord,
+    Int64,
+    Single,
+    Double,
+    Date,
+    Currency,
+    Text,
+    Whole
+  };
   enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2 };
   struct TColumn {
-    TSlot Slot = TSlot::Whole;
+    TKind Kind = TKind::Whole;
     // The one kind of value the column keeps here.
     rtl::TVarType VarType = rtl::varEmpty;
     std::uint8_t Size = 0;
     std::uint32_t Offset = 0;
   };
 
+  static TColumn ColumnOf(TFieldType Type);
   static TState StateOf(const std::uint8_t* Data, std::size_t Column) {
     return static_cast<TState>((Data[Column >> 2] >> ((Column & 3) * 2)) & 3);
   }
