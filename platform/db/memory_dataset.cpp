@@ -12,8 +12,6 @@
 
 namespace db {
 
-Integer TMemoryDataSet::ColumnCount() const { return FieldDefs()->Count(); }
-
 TRecordLayout TMemoryDataSet::CurrentLayout() const {
   TFieldDefs* defs = FieldDefs();
   std::vector<TFieldType> types(static_cast<std::size_t>(defs->Count()));
@@ -34,12 +32,6 @@ void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
 }
 
 // ---- Storage -------------------------------------------------------------------------
-
-TBookmark TMemoryDataSet::BookmarkOf(const TRecord& Record) {
-  TBookmark bookmark(sizeof(Record.Id));
-  std::memcpy(bookmark.data(), &Record.Id, sizeof(Record.Id));
-  return bookmark;
-}
 
 TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
   std::uint64_t id = 0;
@@ -116,14 +108,18 @@ void TMemoryDataSet::InternalOpen() {
   for (Integer i = 0; same && i < defs->Count(); ++i)
     same = FLayout.Keeps(static_cast<std::size_t>(i), defs->Items(i)->DataType());
   if (!same) {
+    // All are rewritten before any is replaced: should memory run out, every record is
+    // still in the layout it was written in.
     TRecordLayout layout = CurrentLayout();
+    std::vector<TStoredRecordPtr> rewritten;
+    rewritten.reserve(FOrder.size());
     std::vector<rtl::Variant> values;
     for (TRecord* record : FOrder) {
       FLayout.Read(*record, values);
-      TStoredRecordPtr moved = layout.Make(values.data(), values.size());
-      moved->Id = record->Id;
-      Replace(std::move(moved));
+      rewritten.push_back(layout.Make(values.data(), values.size()));
+      rewritten.back()->Id = record->Id;
     }
+    for (TStoredRecordPtr& record : rewritten) Replace(std::move(record));
     FLayout = std::move(layout);
   }
   FCursor = -1;
@@ -164,6 +160,9 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
           return grEOF;
         }
         ++FCursor;
+        // Reads go on in the same direction (scrolling, searching): the next record is
+        // fetched while this one is decoded.
+        if (FCursor + 1 < count) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor + 1)]);
         FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
         if (RecordAccepted(Buffer)) return grOK;
       }
@@ -175,6 +174,7 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
           return grBOF;
         }
         --FCursor;
+        if (FCursor > 0) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor - 1)]);
         FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
         if (RecordAccepted(Buffer)) return grOK;
       }

@@ -66,7 +66,6 @@ class TMemoryDataSet : public TDataSet {
   using TRecord = TStoredRecord;
 
   TRecord* FromBookmark(const TBookmark& Bookmark) const;
-  static TBookmark BookmarkOf(const TRecord& Record);
   // The record's position in record order; positions after an insert or delete are
   // renumbered once, on the first question after it.
   std::size_t PositionOf(const TRecord& Record) const;
@@ -78,7 +77,6 @@ class TMemoryDataSet : public TDataSet {
   void FillBuffer(TRecordBuffer& Buffer, const TRecord& Record);
   // Whether the record at Position passes the filter, read through a scratch buffer.
   bool Accepts(std::size_t Position);
-  Integer ColumnCount() const;
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
 
   // By identity (Id - 1); a deleted record leaves its place empty.

@@ -103,13 +103,21 @@ void Store(std::uint8_t* To, T Value) {
   std::memcpy(To, &Value, sizeof Value);
 }
 
+// Whether a variant of this kind owns storage of its own. The simple kinds (numbers,
+// dates, booleans, Null, Empty) are held in the variant itself.
+bool OwnsStorage(rtl::TVarType Type) {
+  return Type > rtl::varUInt64 || (Type > rtl::varBoolean && Type < rtl::varShortInt) ||
+         (Type > rtl::varDate && Type < rtl::varBoolean);
+}
+
 // Makes Slot a new variant from Value in place. Reading a record sets every value of a
 // buffer, over and over while scrolling and searching: building in place skips the
-// temporary and the moving assignment a plain assignment costs. Nothing here throws once
-// the old value is gone (the text was made before).
+// temporary and the moving assignment a plain assignment costs, and a simple value being
+// replaced owns nothing to release, so it is built over. Nothing here throws once the old
+// value is gone (the text was made before).
 template <class T>
 void Renew(rtl::Variant& Slot, T&& Value) {
-  std::destroy_at(&Slot);
+  if (OwnsStorage(Slot.VarType())) std::destroy_at(&Slot);
   ::new (static_cast<void*>(&Slot)) rtl::Variant(std::forward<T>(Value));
 }
 
@@ -140,8 +148,8 @@ void TStoredRecordDeleter::operator()(TStoredRecord* Record) const {
 
 TRecordLayout::TRecordLayout(const std::vector<TFieldType>& Types) {
   FColumns.resize(Types.size());
-  FStateBytes = (Types.size() * 2 + 7) / 8;
-  std::size_t offset = FStateBytes;
+  // Two state bits per column come first.
+  std::size_t offset = (Types.size() * 2 + 7) / 8;
   for (std::size_t i = 0; i < Types.size(); ++i) {
     TColumn& column = FColumns[i];
     column = ColumnOf(Types[i]);
@@ -330,7 +338,7 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
         text = chars + (wide ? length * 2 : length);
         // The text is made straight into the variant; should that fail, the slot is left
         // Empty rather than destroyed.
-        std::destroy_at(&value);
+        if (OwnsStorage(value.VarType())) std::destroy_at(&value);
         try {
           ::new (static_cast<void*>(&value)) rtl::Variant(MakeText(chars, length, wide));
         } catch (...) {

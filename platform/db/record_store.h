@@ -88,7 +88,6 @@ class TRecordLayout {
   static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
 
   std::vector<TColumn> FColumns;
-  std::size_t FStateBytes = 0;
   // State bytes and fixed values together: where the texts start.
   std::size_t FFixedEnd = 0;
   // The texts of the record being made, read once for their size and once more written.
