@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,7 +301,7 @@ int main(int argc, char** argv) {
     bench::TSummaryReporter::Heading("million rows filled per second");
     reporter.Row("ten-field table, 1 000 000 rows filled vs SQLite :memory:", "BM_FillTenFields",
                  "BM_FillTenFieldsSqlite", 1e6);
-    bench::TSummaryReporter::Heading("heap bytes per record; here the ratio is peer / ours");
+    bench::TSummaryReporter::Heading("heap bytes per record");
     bench::TSummaryReporter::PrintRow("ten-field table, bytes per record vs SQLite :memory:", gOursBytesPerRecord,
                                       gSqliteBytesPerRecord, true);
     bench::TSummaryReporter::PrintRow("ten-field table, bytes per record vs the raw data", gOursBytesPerRecord,
