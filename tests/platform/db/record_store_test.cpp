@@ -58,7 +58,9 @@ std::vector<TColumnCase> EveryKind() {
       {ftByte, 0, {static_cast<unsigned char>(0), static_cast<unsigned char>(255)}},
       {ftSmallint, 0, {static_cast<short>(-32768), static_cast<short>(32767), 70000}},
       {ftWord, 0, {static_cast<unsigned short>(0), static_cast<unsigned short>(65535)}},
-      {ftInteger, 0, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1LL << 40, u"12"}},
+      // A text kept whole comes first: the lean integer read after it replaces a value that
+      // owns its storage.
+      {ftInteger, 0, {u"12", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1LL << 40}},
       {ftAutoInc, 0, {1, std::numeric_limits<int>::max() - 10}},
       {ftLongWord, 0, {0u, 4294967295u}},
       {ftLargeint, 0, {L::min(), L::max(), 0LL}},
