@@ -1,16 +1,26 @@
 // The in-memory dataset at a million rows: opening, scrolling through, paging a grid-sized
-// window (at the top and near the end, which must cost the same) and locating.
+// window (at the top and near the end, which must cost the same) and locating. Then a
+// ten-field table of a million patients filled into the dataset and into SQLite's
+// in-memory database: the time to fill each and the heap each takes per record, beside
+// the raw size of the data.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "bench/bench_main.h"
+#include "bench/summary.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 
 namespace {
@@ -129,10 +139,176 @@ void BM_LocateTextCaseInsensitive(benchmark::State& state) {
 }
 BENCHMARK(BM_LocateTextCaseInsensitive)->Unit(benchmark::kMillisecond);
 
+// ---- A ten-field table: ours beside SQLite ---------------------------------------------
+
+// Bytes the heap hands out now, the large blocks it maps on its own included.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The rows of a clinic's patient list, made from the row number: Cyrillic names, address
+// and remark, a Latin note, a date, a weight, a flag and a balance.
+struct TPatientText {
+  std::string First, Last, Address, Note, Remark;
+};
+
+TPatientText PatientText(int Row) {
+  static const std::array<const char*, 8> firsts = {"Александр", "Мария",  "Екатерина", "Дмитрий",
+                                                    "Анна",      "Сергей", "Ольга",     "Никита"};
+  static const std::array<const char*, 8> lasts = {"Иванов",   "Смирнова", "Кузнецов", "Попова",
+                                                   "Васильев", "Петрова",  "Соколов",  "Михайлова"};
+  static const std::array<const char*, 4> remarks = {
+      "Направлен на консультацию к терапевту", "Повторный приём через две недели, натощак",
+      "Аллергия на пенициллин, уточнить у пациента", "Справка для бассейна выдана"};
+  const std::string n = std::to_string(Row);
+  return {firsts[static_cast<std::size_t>(Row) % firsts.size()],
+          lasts[static_cast<std::size_t>(Row / 8) % lasts.size()],
+          "г. Москва, ул. Профсоюзная, д. " + std::to_string(Row % 200) + ", кв. " + std::to_string(Row % 350),
+          "Follow-up visit, bring the previous results, card #" + n,
+          remarks[static_cast<std::size_t>(Row) % remarks.size()]};
+}
+
+double BirthDate(int Row) { return 15000 + Row % 25000; }
+double Weight(int Row) { return 40 + (Row % 600) * 0.1; }
+bool Active(int Row) { return Row % 3 != 0; }
+double Balance(int Row) { return (Row % 100000) * 0.25; }
+
+void DefinePatients(db::TMemoryDataSet& Data) {
+  db::TFieldDefs* defs = Data.FieldDefs();
+  defs->Add(u"ID", db::ftInteger);
+  defs->Add(u"FirstName", db::ftString, 20);
+  defs->Add(u"LastName", db::ftString, 30);
+  defs->Add(u"BirthDate", db::ftDate);
+  defs->Add(u"Weight", db::ftFloat);
+  defs->Add(u"Active", db::ftBoolean);
+  defs->Add(u"Address", db::ftString, 100);
+  defs->Add(u"Note", db::ftString, 100);
+  defs->Add(u"Remark", db::ftWideString, 100);
+  defs->Add(u"Balance", db::ftCurrency);
+}
+
+// What the figures of the last fill were, for the closing table.
+double gOursBytesPerRecord = 0;
+double gRawBytesPerRecord = 0;
+double gSqliteBytesPerRecord = 0;
+
+void BM_FillTenFields(benchmark::State& state) {
+  double raw = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rtl::Owned<db::TMemoryDataSet> data{rtl::Create<db::TMemoryDataSet>(nullptr)};
+    DefinePatients(*data);
+    raw = 0;
+    const double before = HeapInUse();
+    state.ResumeTiming();
+    data->ReserveRecords(kRows);
+    for (int i = 1; i <= kRows; ++i) {
+      const TPatientText text = PatientText(i);
+      std::array<rtl::String, 5> texts = {rtl::Utf8ToString(text.First), rtl::Utf8ToString(text.Last),
+                                          rtl::Utf8ToString(text.Address), rtl::Utf8ToString(text.Note),
+                                          rtl::Utf8ToString(text.Remark)};
+      // The raw data: the integer's 4 bytes, 8 for the date, float and currency, 1 for the
+      // boolean, and each text at 2 bytes per UTF-16 code unit.
+      raw += 4 + 8 + 8 + 1 + 8;
+      for (const rtl::String& t : texts) raw += 2.0 * static_cast<double>(t.size());
+      std::vector<rtl::Variant> values{i,
+                                       std::move(texts[0]),
+                                       std::move(texts[1]),
+                                       rtl::Variant::FromDate(BirthDate(i)),
+                                       Weight(i),
+                                       Active(i),
+                                       std::move(texts[2]),
+                                       std::move(texts[3]),
+                                       std::move(texts[4]),
+                                       Balance(i)};
+      data->AddRecordData(std::move(values));
+    }
+    state.PauseTiming();
+    gOursBytesPerRecord = (HeapInUse() - before) / kRows;
+    gRawBytesPerRecord = raw / kRows;
+    data.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_record"] = gOursBytesPerRecord;
+  state.counters["raw_bytes_per_record"] = gRawBytesPerRecord;
+}
+BENCHMARK(BM_FillTenFields)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void SqliteCheck(int Result, sqlite3* Db) {
+  if (Result != SQLITE_OK && Result != SQLITE_DONE) {
+    std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(Db));
+    std::abort();
+  }
+}
+
+// The same rows inserted into an in-memory SQLite database, in one transaction through
+// one prepared statement, as a program filling a table would.
+void BM_FillTenFieldsSqlite(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = static_cast<double>(sqlite3_memory_used());
+    sqlite3* db = nullptr;
+    SqliteCheck(sqlite3_open(":memory:", &db), db);
+    SqliteCheck(sqlite3_exec(db,
+                             "CREATE TABLE patients(id INTEGER, first_name TEXT, last_name TEXT, birth_date REAL, "
+                             "weight REAL, active INTEGER, address TEXT, note TEXT, remark TEXT, balance REAL)",
+                             nullptr, nullptr, nullptr),
+                db);
+    state.ResumeTiming();
+    sqlite3_stmt* insert = nullptr;
+    SqliteCheck(sqlite3_prepare_v2(db, "INSERT INTO patients VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1,
+                                   &insert, nullptr),
+                db);
+    SqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    for (int i = 1; i <= kRows; ++i) {
+      const TPatientText text = PatientText(i);
+      sqlite3_bind_int(insert, 1, i);
+      sqlite3_bind_text(insert, 2, text.First.data(), static_cast<int>(text.First.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 3, text.Last.data(), static_cast<int>(text.Last.size()), SQLITE_STATIC);
+      sqlite3_bind_double(insert, 4, BirthDate(i));
+      sqlite3_bind_double(insert, 5, Weight(i));
+      sqlite3_bind_int(insert, 6, Active(i) ? 1 : 0);
+      sqlite3_bind_text(insert, 7, text.Address.data(), static_cast<int>(text.Address.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 8, text.Note.data(), static_cast<int>(text.Note.size()), SQLITE_STATIC);
+      sqlite3_bind_text(insert, 9, text.Remark.data(), static_cast<int>(text.Remark.size()), SQLITE_STATIC);
+      sqlite3_bind_double(insert, 10, Balance(i));
+      SqliteCheck(sqlite3_step(insert), db);
+      sqlite3_reset(insert);
+    }
+    SqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_finalize(insert);
+    state.PauseTiming();
+    gSqliteBytesPerRecord = (static_cast<double>(sqlite3_memory_used()) - before) / kRows;
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_record"] = gSqliteBytesPerRecord;
+}
+BENCHMARK(BM_FillTenFieldsSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithRtl(argc, argv, [] {
-    gTable.reset();
-  });
+  rtl::Units::Initialize({rtl::RtlUnit});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  {
+    bench::TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::TSummaryReporter::Heading("million rows filled per second");
+    reporter.Row("ten-field table, 1 000 000 rows filled vs SQLite :memory:", "BM_FillTenFields",
+                 "BM_FillTenFieldsSqlite", 1e6);
+    bench::TSummaryReporter::Heading("heap bytes per record");
+    bench::TSummaryReporter::PrintRow("ten-field table, bytes per record vs SQLite :memory:", gOursBytesPerRecord,
+                                      gSqliteBytesPerRecord, true);
+    bench::TSummaryReporter::PrintRow("ten-field table, bytes per record vs the raw data", gOursBytesPerRecord,
+                                      gRawBytesPerRecord, true);
+  }
+  benchmark::Shutdown();
+  gTable.reset();
+  rtl::Units::Finalize();
+  return 0;
 }

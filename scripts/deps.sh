@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev tzdata
   rapidjson-dev nlohmann-json3-dev
-  libspdlog-dev libcurl4-openssl-dev
+  libspdlog-dev libcurl4-openssl-dev libsqlite3-dev
   nginx tinyproxy dante-server gzip unzip imagemagick
   clang-16 libclang-rt-16-dev
   openssl libssl3 libssl-dev

@@ -12,7 +12,12 @@
 
 namespace db {
 
-Integer TMemoryDataSet::ColumnCount() const { return FieldDefs()->Count(); }
+TRecordLayout TMemoryDataSet::CurrentLayout() const {
+  TFieldDefs* defs = FieldDefs();
+  std::vector<TFieldType> types(static_cast<std::size_t>(defs->Count()));
+  for (Integer i = 0; i < defs->Count(); ++i) types[static_cast<std::size_t>(i)] = defs->Items(i)->DataType();
+  return TRecordLayout(types);
+}
 
 void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
   TFieldDefs* defs = FieldDefs();
@@ -27,12 +32,6 @@ void TMemoryDataSet::AssignAutoInc(std::vector<rtl::Variant>& Values) {
 }
 
 // ---- Storage -------------------------------------------------------------------------
-
-TBookmark TMemoryDataSet::BookmarkOf(const TRecord& Record) {
-  TBookmark bookmark(sizeof(Record.Id));
-  std::memcpy(bookmark.data(), &Record.Id, sizeof(Record.Id));
-  return bookmark;
-}
 
 TMemoryDataSet::TRecord* TMemoryDataSet::FromBookmark(const TBookmark& Bookmark) const {
   std::uint64_t id = 0;
@@ -49,7 +48,7 @@ std::size_t TMemoryDataSet::PositionOf(const TRecord& Record) const {
   return Record.Pos;
 }
 
-void TMemoryDataSet::InsertAt(std::size_t Position, std::unique_ptr<TRecord> Record) {
+void TMemoryDataSet::InsertAt(std::size_t Position, TStoredRecordPtr Record) {
   Record->Id = FStore.size() + 1;
   Record->Pos = Position;
   TRecord* record = Record.get();
@@ -64,13 +63,19 @@ void TMemoryDataSet::InsertAt(std::size_t Position, std::unique_ptr<TRecord> Rec
   }
 }
 
+void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
+  TStoredRecordPtr& place = FStore[Record->Id - 1];
+  const std::size_t position = PositionOf(*place);
+  Record->Pos = position;
+  FOrder[position] = Record.get();
+  place = std::move(Record);
+}
+
 void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
-  if (FOrder.empty()) FStoredWidth = static_cast<std::size_t>(ColumnCount());
-  Values.resize(FStoredWidth, rtl::Variant::Null());
+  if (FOrder.empty()) FLayout = CurrentLayout();
+  if (Values.size() != FLayout.Width()) Values.resize(FLayout.Width(), rtl::Variant::Null());
   AssignAutoInc(Values);
-  auto record = std::make_unique<TRecord>();
-  record->Values = std::move(Values);
-  InsertAt(FOrder.size(), std::move(record));
+  InsertAt(FOrder.size(), FLayout.Make(Values.data(), Values.size()));
 }
 
 void TMemoryDataSet::ReserveRecords(std::size_t Count) {
@@ -97,12 +102,25 @@ void TMemoryDataSet::InternalOpen() {
       if (field->FieldKind() == fkData)
         defs->Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
   }
-  // Records stored under another structure are brought to this one; opening the same
-  // structure again touches no record.
-  const std::size_t width = static_cast<std::size_t>(defs->Count());
-  if (width != FStoredWidth) {
-    for (TRecord* record : FOrder) record->Values.resize(width, rtl::Variant::Null());
-    FStoredWidth = width;
+  // Records stored under another structure are brought to this one, each value kept as
+  // it was; opening the same structure again touches no record.
+  bool same = FLayout.Width() == static_cast<std::size_t>(defs->Count());
+  for (Integer i = 0; same && i < defs->Count(); ++i)
+    same = FLayout.Keeps(static_cast<std::size_t>(i), defs->Items(i)->DataType());
+  if (!same) {
+    // All are rewritten before any is replaced: should memory run out, every record is
+    // still in the layout it was written in.
+    TRecordLayout layout = CurrentLayout();
+    std::vector<TStoredRecordPtr> rewritten;
+    rewritten.reserve(FOrder.size());
+    std::vector<rtl::Variant> values;
+    for (TRecord* record : FOrder) {
+      FLayout.Read(*record, values);
+      rewritten.push_back(layout.Make(values.data(), values.size()));
+      rewritten.back()->Id = record->Id;
+    }
+    for (TStoredRecordPtr& record : rewritten) Replace(std::move(record));
+    FLayout = std::move(layout);
   }
   FCursor = -1;
   FCursorOpen = true;
@@ -114,14 +132,16 @@ void TMemoryDataSet::InternalClose() {
 }
 
 void TMemoryDataSet::FillBuffer(TRecordBuffer& Buffer, const TRecord& Record) {
-  Buffer.Values.assign(Record.Values.begin(), Record.Values.end());
+  FLayout.Read(Record, Buffer.Values);
   if (HasCalcFields()) {
     // A lookup field into this same dataset searches it while the record is read: the
     // cursor must come back to where the read stands.
     rtl::TemporaryChange<std::ptrdiff_t> cursor(FCursor, FCursor);
     GetCalcFields(Buffer);
   }
-  Buffer.Bookmark = BookmarkOf(Record);
+  // In place: the buffers are read over and over while scrolling.
+  Buffer.Bookmark.resize(sizeof(Record.Id));
+  std::memcpy(Buffer.Bookmark.data(), &Record.Id, sizeof(Record.Id));
   Buffer.BookmarkFlag = bfCurrent;
 }
 
@@ -140,6 +160,9 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
           return grEOF;
         }
         ++FCursor;
+        // Reads go on in the same direction (scrolling, searching): the next record is
+        // fetched while this one is decoded.
+        if (FCursor + 1 < count) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor + 1)]);
         FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
         if (RecordAccepted(Buffer)) return grOK;
       }
@@ -151,6 +174,7 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
           return grBOF;
         }
         --FCursor;
+        if (FCursor > 0) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor - 1)]);
         FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
         if (RecordAccepted(Buffer)) return grOK;
       }
@@ -175,7 +199,7 @@ void TMemoryDataSet::InternalPost() {
       DatabaseErrorFmt(SFieldRequired, {field->DisplayName()}, this);
     }
   }
-  const std::size_t width = FStoredWidth;
+  const std::size_t width = FLayout.Width();
   std::vector<rtl::Variant> values(
       buffer->Values.begin(),
       buffer->Values.begin() + static_cast<std::ptrdiff_t>(std::min(width, buffer->Values.size())));
@@ -188,15 +212,16 @@ void TMemoryDataSet::InternalPost() {
       if (const TRecord* before = FromBookmark(buffer->Bookmark)) position = PositionOf(*before);
     }
     AssignAutoInc(values);
-    auto record = std::make_unique<TRecord>();
-    record->Values = std::move(values);
-    InsertAt(position, std::move(record));
+    InsertAt(position, FLayout.Make(values.data(), values.size()));
     FCursor = static_cast<std::ptrdiff_t>(position);
     return;
   }
   TRecord* record = FromBookmark(buffer->Bookmark);
   if (record == nullptr) DatabaseError(SRecordNotFound, this);
-  record->Values = std::move(values);
+  TStoredRecordPtr changed = FLayout.Make(values.data(), values.size());
+  changed->Id = record->Id;
+  record = changed.get();
+  Replace(std::move(changed));
   FCursor = static_cast<std::ptrdiff_t>(PositionOf(*record));
 }
 

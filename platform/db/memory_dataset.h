@@ -1,7 +1,7 @@
 #pragma once
-// TMemoryDataSet: a dataset whose records live in memory, one vector of values per record
-// in field-definition order. Its structure is its FieldDefs (or, when those are empty at
-// Open, definitions made from its persistent data fields).
+// TMemoryDataSet: a dataset whose records live in memory, each in one allocation laid out
+// by its structure (see record_store.h). Its structure is its FieldDefs (or, when those are
+// empty at Open, definitions made from its persistent data fields).
 //
 // Records keep their identity for as long as they exist: a bookmark names the record, not
 // a position, so it survives inserts and deletes elsewhere, and bookmarks compare in
@@ -15,6 +15,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/record_store.h"
 
 namespace db {
 
@@ -62,29 +63,28 @@ class TMemoryDataSet : public TDataSet {
   void InternalDelete() override;
 
  private:
-  struct TRecord {
-    std::uint64_t Id = 0;
-    std::size_t Pos = 0;
-    std::vector<rtl::Variant> Values;
-  };
+  using TRecord = TStoredRecord;
 
   TRecord* FromBookmark(const TBookmark& Bookmark) const;
-  static TBookmark BookmarkOf(const TRecord& Record);
   // The record's position in record order; positions after an insert or delete are
   // renumbered once, on the first question after it.
   std::size_t PositionOf(const TRecord& Record) const;
-  void InsertAt(std::size_t Position, std::unique_ptr<TRecord> Record);
+  void InsertAt(std::size_t Position, TStoredRecordPtr Record);
+  // Puts Record in the place of the one of the same identity.
+  void Replace(TStoredRecordPtr Record);
+  // The layout of the field definitions as they are now.
+  TRecordLayout CurrentLayout() const;
   void FillBuffer(TRecordBuffer& Buffer, const TRecord& Record);
   // Whether the record at Position passes the filter, read through a scratch buffer.
   bool Accepts(std::size_t Position);
-  Integer ColumnCount() const;
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
 
-  std::vector<std::unique_ptr<TRecord>> FStore;
+  // By identity (Id - 1); a deleted record leaves its place empty.
+  std::vector<TStoredRecordPtr> FStore;
   std::vector<TRecord*> FOrder;
   mutable std::size_t FStaleFrom = 0;
-  // The number of values each stored record has.
-  std::size_t FStoredWidth = 0;
+  // The layout every stored record is written in.
+  TRecordLayout FLayout;
   std::ptrdiff_t FCursor = -1;
   bool FCursorOpen = false;
   bool FReadOnly = false;

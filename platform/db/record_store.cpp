@@ -1,0 +1,354 @@
+// TRecordLayout: records in one allocation each, values at fixed offsets, texts packed.
+
+#include "platform/db/record_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace db {
+
+// The kind a field of each type writes into its record, kept in as many bytes as that
+// kind needs.
+TRecordLayout::TColumn TRecordLayout::ColumnOf(TFieldType Type) {
+  switch (Type) {
+    case ftShortint:
+      return {TKind::ShortInt, rtl::varShortInt, 1, 0};
+    case ftByte:
+      return {TKind::Byte, rtl::varByte, 1, 0};
+    case ftSmallint:
+      return {TKind::Smallint, rtl::varSmallint, 2, 0};
+    case ftWord:
+      return {TKind::Word, rtl::varWord, 2, 0};
+    case ftInteger:
+    case ftAutoInc:
+      return {TKind::Integer, rtl::varInteger, 4, 0};
+    case ftLongWord:
+      return {TKind::LongWord, rtl::varLongWord, 4, 0};
+    case ftLargeint:
+      return {TKind::Int64, rtl::varInt64, 8, 0};
+    case ftBoolean:
+      return {TKind::Boolean, rtl::varBoolean, 1, 0};
+    case ftFloat:
+    case ftCurrency:
+    case ftExtended:
+      return {TKind::Double, rtl::varDouble, 8, 0};
+    case ftSingle:
+      return {TKind::Single, rtl::varSingle, 4, 0};
+    case ftBCD:
+    case ftFMTBcd:
+      return {TKind::Currency, rtl::varCurrency, 8, 0};
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+      return {TKind::Date, rtl::varDate, 8, 0};
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftGuid:
+      return {TKind::Text, rtl::varUString, 0, 0};
+    default:
+      return {TKind::Whole, rtl::varEmpty, 0, 0};
+  }
+}
+
+namespace {
+
+// A text's head: its length shifted left once, the low bit set for UTF-16 code units,
+// in seven-bit groups, low group first.
+std::size_t HeadSize(std::uint64_t Head) {
+  std::size_t size = 1;
+  while (Head >= 0x80) {
+    Head >>= 7;
+    ++size;
+  }
+  return size;
+}
+
+std::uint8_t* WriteHead(std::uint64_t Head, std::uint8_t* To) {
+  while (Head >= 0x80) {
+    *To++ = static_cast<std::uint8_t>(Head | 0x80);
+    Head >>= 7;
+  }
+  *To++ = static_cast<std::uint8_t>(Head);
+  return To;
+}
+
+const std::uint8_t* ReadHead(const std::uint8_t* From, std::uint64_t& Head) {
+  Head = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const std::uint8_t byte = *From++;
+    Head |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return From;
+  }
+}
+
+// Reads a value stored at any alignment.
+template <class T>
+T Load(const std::uint8_t* From) {
+  T value;
+  std::memcpy(&value, From, sizeof value);
+  return value;
+}
+
+template <class T>
+void Store(std::uint8_t* To, T Value) {
+  std::memcpy(To, &Value, sizeof Value);
+}
+
+// Whether a variant of this kind owns storage of its own. The simple kinds (numbers,
+// dates, booleans, Null, Empty) are held in the variant itself.
+bool OwnsStorage(rtl::TVarType Type) {
+  return Type > rtl::varUInt64 || (Type > rtl::varBoolean && Type < rtl::varShortInt) ||
+         (Type > rtl::varDate && Type < rtl::varBoolean);
+}
+
+// Makes Slot a new variant from Value in place. Reading a record sets every value of a
+// buffer, over and over while scrolling and searching: building in place skips the
+// temporary and the moving assignment a plain assignment costs, and a simple value being
+// replaced owns nothing to release, so it is built over. Nothing here throws once the old
+// value is gone (the text was made before).
+template <class T>
+void Renew(rtl::Variant& Slot, T&& Value) {
+  if (OwnsStorage(Slot.VarType())) std::destroy_at(&Slot);
+  ::new (static_cast<void*>(&Slot)) rtl::Variant(std::forward<T>(Value));
+}
+
+// UTF-16 code units are stored at even addresses (the records' data starts at one), so
+// they are read as they are.
+static_assert(sizeof(TStoredRecord) % alignof(char16_t) == 0);
+bool IsOdd(const std::uint8_t* At) { return (reinterpret_cast<std::uintptr_t>(At) & 1) != 0; }
+
+// A text as stored: one byte per character, or UTF-16 code units.
+rtl::String MakeText(const std::uint8_t* From, std::size_t Length, bool Wide) {
+  if (!Wide) return rtl::String(From, From + Length);
+  return rtl::String(reinterpret_cast<const char16_t*>(From), Length);
+}
+
+bool IsNarrow(const rtl::String& Text) {
+  char16_t any = 0;
+  for (char16_t c : Text) any |= c;
+  return any < 0x100;
+}
+
+}  // namespace
+
+void TStoredRecordDeleter::operator()(TStoredRecord* Record) const {
+  delete Record->Extra;
+  Record->~TStoredRecord();
+  ::operator delete(Record);
+}
+
+TRecordLayout::TRecordLayout(const std::vector<TFieldType>& Types) {
+  FColumns.resize(Types.size());
+  // Two state bits per column come first.
+  std::size_t offset = (Types.size() * 2 + 7) / 8;
+  for (std::size_t i = 0; i < Types.size(); ++i) {
+    TColumn& column = FColumns[i];
+    column = ColumnOf(Types[i]);
+    column.Offset = static_cast<std::uint32_t>(offset);
+    offset += column.Size;
+  }
+  FFixedEnd = offset;
+}
+
+bool TRecordLayout::Keeps(std::size_t Column, TFieldType Type) const {
+  return Column < FColumns.size() && FColumns[Column].Kind == ColumnOf(Type).Kind;
+}
+
+bool TRecordLayout::Fits(const TColumn& Column, const rtl::Variant& Value) {
+  // A variant of an integer kind is always inside that kind's range, so its own width
+  // holds it.
+  return Column.Kind != TKind::Whole && Value.VarType() == Column.VarType;
+}
+
+void TRecordLayout::WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To) {
+  switch (Column.VarType) {
+    case rtl::varBoolean:
+      *To = Value.AsBoolean() ? 1 : 0;
+      return;
+    case rtl::varDouble:
+      Store(To, Value.AsFloat());
+      return;
+    case rtl::varDate:
+      Store(To, Value.AsDateTime());
+      return;
+    case rtl::varSingle:
+      Store(To, static_cast<float>(Value.AsFloat()));
+      return;
+    case rtl::varCurrency:
+      Store(To, Value.AsCurrency().Raw());
+      return;
+    default: {
+      // Integers in their own kind's width.
+      const rtl::Int64 value = Value.AsInt64();
+      switch (Column.Size) {
+        case 1:
+          Store(To, static_cast<std::int8_t>(value));
+          return;
+        case 2:
+          Store(To, static_cast<std::int16_t>(value));
+          return;
+        case 4:
+          Store(To, static_cast<std::int32_t>(value));
+          return;
+        default:
+          Store(To, value);
+          return;
+      }
+    }
+  }
+}
+
+TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Count) {
+  const std::size_t width = FColumns.size();
+  Count = std::min(Count, width);
+  // First the size: the texts are read out once here and written from FTexts below.
+  std::size_t end = FFixedEnd;
+  std::size_t whole = 0;
+  FTexts.clear();
+  for (std::size_t i = 0; i < Count; ++i) {
+    const rtl::Variant& value = Values[i];
+    if (value.VarType() == rtl::varNull) continue;
+    const TColumn& column = FColumns[i];
+    if (!Fits(column, value)) {
+      ++whole;
+      continue;
+    }
+    if (column.Kind != TKind::Text) continue;
+    FTexts.push_back(value.AsString());
+    const rtl::String& text = FTexts.back();
+    const bool narrow = IsNarrow(text);
+    end += HeadSize((std::uint64_t{text.size()} << 1) | (narrow ? 0 : 1));
+    if (narrow) {
+      end += text.size();
+    } else {
+      end += (end & 1) + text.size() * 2;
+    }
+  }
+
+  TStoredRecordPtr record(new (::operator new(sizeof(TStoredRecord) + end)) TStoredRecord);
+  std::uint8_t* data = record->Data();
+  std::memset(data, 0, FFixedEnd);
+  if (whole > 0) {
+    record->Extra = new std::vector<rtl::Variant>;
+    record->Extra->reserve(whole);
+  }
+  std::uint8_t* text = data + FFixedEnd;
+  std::size_t nextText = 0;
+  for (std::size_t i = 0; i < Count; ++i) {
+    const rtl::Variant& value = Values[i];
+    if (value.VarType() == rtl::varNull) continue;
+    const TColumn& column = FColumns[i];
+    TState state = stHere;
+    if (!Fits(column, value)) {
+      state = stWhole;
+      record->Extra->push_back(value);
+    } else if (column.Kind != TKind::Text) {
+      WriteFixed(column, value, data + column.Offset);
+    } else {
+      const rtl::String& chars = FTexts[nextText++];
+      const bool narrow = IsNarrow(chars);
+      text = WriteHead((std::uint64_t{chars.size()} << 1) | (narrow ? 0 : 1), text);
+      if (narrow) {
+        for (char16_t c : chars) *text++ = static_cast<std::uint8_t>(c);
+      } else {
+        if (IsOdd(text)) *text++ = 0;
+        std::memcpy(text, chars.data(), chars.size() * 2);
+        text += chars.size() * 2;
+      }
+    }
+    data[i >> 2] = static_cast<std::uint8_t>(data[i >> 2] | (state << ((i & 3) * 2)));
+  }
+  return record;
+}
+
+void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const {
+  const std::size_t width = FColumns.size();
+  Values.resize(width);
+  const std::uint8_t* data = Record.Data();
+  const std::uint8_t* text = data + FFixedEnd;
+  std::size_t nextWhole = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    rtl::Variant& value = Values[i];
+    const TState state = StateOf(data, i);
+    if (state == stNull) {
+      if (value.VarType() != rtl::varNull) Renew(value, rtl::Variant::Null());
+      continue;
+    }
+    if (state == stWhole) {
+      value = (*Record.Extra)[nextWhole++];
+      continue;
+    }
+    const TColumn& column = FColumns[i];
+    const std::uint8_t* from = data + column.Offset;
+    switch (column.Kind) {
+      case TKind::ShortInt:
+        Renew(value, static_cast<signed char>(*from));
+        break;
+      case TKind::Byte:
+        Renew(value, static_cast<unsigned char>(*from));
+        break;
+      case TKind::Boolean:
+        Renew(value, *from != 0);
+        break;
+      case TKind::Smallint:
+        Renew(value, Load<short>(from));
+        break;
+      case TKind::Word:
+        Renew(value, Load<unsigned short>(from));
+        break;
+      case TKind::Integer:
+        Renew(value, Load<int>(from));
+        break;
+      case TKind::LongWord:
+        Renew(value, Load<unsigned int>(from));
+        break;
+      case TKind::Int64:
+        Renew(value, Load<long long>(from));
+        break;
+      case TKind::Single:
+        Renew(value, Load<float>(from));
+        break;
+      case TKind::Double:
+        Renew(value, Load<double>(from));
+        break;
+      case TKind::Date:
+        Renew(value, rtl::Variant::FromDate(Load<double>(from)));
+        break;
+      case TKind::Currency:
+        Renew(value, rtl::Currency::FromRaw(Load<rtl::Int64>(from)));
+        break;
+      case TKind::Whole:
+        // Such a column keeps every value whole.
+        break;
+      case TKind::Text: {
+        std::uint64_t head = 0;
+        const std::uint8_t* chars = ReadHead(text, head);
+        const auto length = static_cast<std::size_t>(head >> 1);
+        const bool wide = (head & 1) != 0;
+        if (wide && IsOdd(chars)) ++chars;
+        text = chars + (wide ? length * 2 : length);
+        // The text is made straight into the variant; should that fail, the slot is left
+        // Empty rather than destroyed.
+        if (OwnsStorage(value.VarType())) std::destroy_at(&value);
+        try {
+          ::new (static_cast<void*>(&value)) rtl::Variant(MakeText(chars, length, wide));
+        } catch (...) {
+          ::new (static_cast<void*>(&value)) rtl::Variant();
+          throw;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace db

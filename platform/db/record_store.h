@@ -1,0 +1,97 @@
+#pragma once
+// The records of the in-memory dataset, kept lean: one allocation per record holds a small
+// header, two state bits per column (Null, kept here, kept whole), the fixed-size values at
+// the offsets the layout gives them (integers in their own width, floats, currency and
+// dates in eight bytes, booleans in one) and after them the texts, each as its length and
+// either one byte per character, when every character is below U+0100, or its UTF-16 code
+// units.
+//
+// A value of another kind than the one its column keeps (a number given to a text column,
+// Empty, a byte array, anything in a variant or blob column) is kept whole as a Variant in
+// the record's side list, so every value reads back as the same kind and value it was
+// stored as.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/db/fields.h"
+#include "platform/rtl/variant.h"
+
+namespace db {
+
+// The header in front of each record's data. Id and Pos belong to the dataset: the
+// record's identity and its position in record order.
+struct TStoredRecord {
+  std::uint64_t Id = 0;
+  std::size_t Pos = 0;
+  // The values kept whole, in column order; nullptr when there are none.
+  std::vector<rtl::Variant>* Extra = nullptr;
+
+  std::uint8_t* Data() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+  const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+};
+
+struct TStoredRecordDeleter {
+  void operator()(TStoredRecord* Record) const;
+};
+using TStoredRecordPtr = std::unique_ptr<TStoredRecord, TStoredRecordDeleter>;
+
+// Where each column of a structure lives in a record, made from the columns' field types.
+class TRecordLayout {
+ public:
+  TRecordLayout() = default;
+  explicit TRecordLayout(const std::vector<TFieldType>& Types);
+
+  std::size_t Width() const { return FColumns.size(); }
+  // Whether Column keeps its values as a column of Type would.
+  bool Keeps(std::size_t Column, TFieldType Type) const;
+
+  // A new record of Count values; columns past Count are Null.
+  TStoredRecordPtr Make(const rtl::Variant* Values, std::size_t Count);
+  // The record's values, one per column: Values ends up Width() long.
+  void Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const;
+
+ private:
+  // How a column keeps its values: one fixed-size kind each, texts, or whole variants.
+  enum class TKind : std::uint8_t {
+    ShortInt,
+    Byte,
+    Boolean,
+    Smallint,
+    Word,
+    Integer,
+    LongWord,
+    Int64,
+    Single,
+    Double,
+    Date,
+    Currency,
+    Text,
+    Whole
+  };
+  enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2 };
+  struct TColumn {
+    TKind Kind = TKind::Whole;
+    // The one kind of value the column keeps here.
+    rtl::TVarType VarType = rtl::varEmpty;
+    std::uint8_t Size = 0;
+    std::uint32_t Offset = 0;
+  };
+
+  static TColumn ColumnOf(TFieldType Type);
+  static TState StateOf(const std::uint8_t* Data, std::size_t Column) {
+    return static_cast<TState>((Data[Column >> 2] >> ((Column & 3) * 2)) & 3);
+  }
+  static bool Fits(const TColumn& Column, const rtl::Variant& Value);
+  static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
+
+  std::vector<TColumn> FColumns;
+  // State bytes and fixed values together: where the texts start.
+  std::size_t FFixedEnd = 0;
+  // The texts of the record being made, read once for their size and once more written.
+  std::vector<rtl::String> FTexts;
+};
+
+}  // namespace db
