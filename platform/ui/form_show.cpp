@@ -140,6 +140,10 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
+  // The close handlers may move the focus or the activation, which asks the form to close
+  // again: that is the close already running, and its handlers must not run twice.
+  if (FCloseRunning) return;
+  rtl::TemporaryChange running(FCloseRunning, true);
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
   DoClose(action);
