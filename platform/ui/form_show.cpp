@@ -47,6 +47,9 @@ void TCustomForm::ShowingChanged(TMessage& Message) {
   } else {
     if (!recreating) DoHide();
     if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
+    // What the active control has open (a drop-down of its own form, a drag) would be
+    // left over nothing: it is cancelled as a press elsewhere would cancel it.
+    if (!recreating && FActiveControl != nullptr) FActiveControl->Perform(win::CM_CANCELMODE, 0, 0);
   }
 }
 

@@ -444,6 +444,7 @@ TEST_F(DateTimeCalendarFormTest, EveryRoadThatClosesTheCalendarRunsItsCloseOnce)
       {"the close asked of the form", [](auto* popup, auto*) { popup->Close(); }, true},
       {"the owner closing it", [](auto* popup, auto*) { popup->CancelPopup(); }, true},
       {"the application deactivated", [](auto*, auto*) { win::SetActiveWindow(0); }, true},
+      {"the owner's form closed", [this](auto*, auto*) { Form->Hide(); }, true},
       {"the owner freed", [](auto*, auto* edit) { rtl::Free(edit); }, false},
 
   };
