@@ -277,8 +277,8 @@ TEST_F(ComboBoxTest, TheListOpensWithAltDownAndClosesByKeyOrMouse) {
 // wheel none of them uses (no delta, or less than a notch so far) ends there. Parts of a
 // notch from a fine wheel add up to one notch once, wherever they were sent.
 TEST_F(ComboBoxTest, TheWheelOverTheOpenListEndsWhereNobodyUsesItAndScrollsByWholeNotches) {
-  TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k", u"l", u"m",
-                                    u"n", u"o", u"p", u"q", u"r", u"s", u"t"});
+  TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j",
+                                    u"k", u"l", u"m", u"n", u"o", u"p", u"q", u"r", u"s", u"t"});
   combo->SetItemIndex(0);
   H.Press(win::VK_DOWN, ksAlt);
   ASSERT_TRUE(combo->ListVisible());

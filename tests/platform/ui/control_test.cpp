@@ -456,12 +456,10 @@ TEST_F(TControlCore, AWheelHandedBackToAControlItPassedEndsThere) {
   auto* box = Make<TBox>(host, 0, 0, 40, 40);
   host->Partner = box;
   std::vector<std::string> log;
-  box->SetOnMouseWheel([&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) {
-    log.push_back("box " + std::to_string(delta));
-  });
-  host->SetOnMouseWheel([&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) {
-    log.push_back("host " + std::to_string(delta));
-  });
+  box->SetOnMouseWheel(
+      [&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) { log.push_back("box " + std::to_string(delta)); });
+  host->SetOnMouseWheel(
+      [&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) { log.push_back("host " + std::to_string(delta)); });
   struct TCase {
     TWinControl* Target;
     int Delta;
