@@ -28,6 +28,8 @@ void TCustomCalendarViewVd::Construct() {
 }
 
 void TCustomCalendarViewVd::Destroy() {
+  // No tick reaches a view that is half taken down.
+  SetGridTimer(false, 0);
   rtl::FreeAndNil(FPaintBuffer);
   TCustomGridVd::Destroy();
 }
@@ -155,6 +157,12 @@ void TCustomCalendarViewVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
 void TCustomCalendarViewVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   Calendar()->SetInputMethod(iimMouseVd);
   TCustomGridVd::MouseDown(Button, Shift, X, Y);
+}
+
+// A press on a cell has the grid start its timer whatever the press begins; in a plain
+// state the timer has nothing to do, and nothing would stop it after the release.
+void TCustomCalendarViewVd::SetGridTimer(bool Enabled, rtl::Integer Interval) {
+  TCustomGridVd::SetGridTimer(Enabled && GridState() != gsNormalVd, Interval);
 }
 
 void TCustomCalendarViewVd::MouseMove(ui::TShiftState Shift, int X, int Y) {

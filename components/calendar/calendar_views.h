@@ -32,6 +32,9 @@ class TCustomCalendarViewVd : public TCustomGridVd {
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  // The grid's timer follows the mouse while a range is selected or a row or a column is
+  // moved; a view does neither, so it runs only while the grid is in one of those states.
+  void SetGridTimer(bool Enabled, rtl::Integer Interval) override;
 
   // The virtual operations the views add, in the order they take.
   virtual bool ZoomCalendarView(bool ZoomIn, bool Animated);

@@ -91,7 +91,11 @@ void TCustomDBDateTimeEditVd::CloseUp(bool Accept) {
   if (!FCalendarVisible) return;
   FCalendarVisible = false;
   if (const win::HWND capture = win::GetCapture(); capture != 0) win::SendMessage(capture, win::WM_CANCELMODE, 0, 0);
-  if (IsCalendarWindow(win::GetFocus()) && !ComponentState().Contains(rtl::csDestroying)) SetFocus();
+  // An editor whose form is going (or gone) from the screen cannot take the focus back.
+  const ui::TCustomForm* form = ui::GetParentForm(this);
+  if (IsCalendarWindow(win::GetFocus()) && !ComponentState().Contains(rtl::csDestroying) && CanFocus() &&
+      (form == nullptr || form->Visible()))
+    SetFocus();
   IPopupDateTimePickerVd* picker = Picker();
   if (picker != nullptr) picker->CancelPopup();
   if (HandleAllocated()) {

@@ -6,6 +6,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
 #include "platform/sys/process.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -294,6 +295,11 @@ void TPopupListboxGridVd::CreateParams(ui::TCreateParams& Params) {
 }
 
 void TPopupListboxGridVd::WndProc(ui::TMessage& Message) {
+  if (Message.Msg == win::CM_MOUSEWHEEL) {
+    rtl::TemporaryChange inHand(FWheelInHand, true);
+    TCustomPopupListboxVd::WndProc(Message);
+    return;
+  }
   TCustomPopupListboxVd::WndProc(Message);
   if (Message.Msg == win::CM_CTL3DCHANGED) {
     FBorderWidth = 0;
@@ -349,20 +355,17 @@ void TPopupListboxFormVd::HandleNeeded() {
   FListGrid->HandleNeeded();
 }
 
-void TPopupListboxFormVd::WndProc(ui::TMessage& Message) {
-  TPopupInactiveFormVd::WndProc(Message);
-  if (Message.Msg == win::CM_MOUSEWHEEL && Message.Result == 0 && FListGrid->HandleAllocated())
-    Message.Result = FListGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-}
-
 void TPopupListboxFormVd::WindowResized() {
   TPopupInactiveFormVd::WindowResized();
   RecordResize(Width());
 }
 
+// The list is asked here only, not sent the message as well: asked twice, it would add
+// one delta to its running total twice, and half a notch would scroll a whole one. A wheel
+// the list handed up has had its turn there, and handed back it would go round for ever.
 bool TPopupListboxFormVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
   if (TPopupInactiveFormVd::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-  return FListGrid->DoMouseWheel(Shift, WheelDelta, MousePos);
+  return !FListGrid->WheelInHand() && FListGrid->DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 }  // namespace vd

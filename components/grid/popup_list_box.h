@@ -116,10 +116,16 @@ class TPopupListboxGridVd : public TCustomPopupListboxVd {
  public:
   explicit TPopupListboxGridVd(rtl::TComponent* AOwner) : TCustomPopupListboxVd(AOwner) {}
   void Construct() override;
+  // While the list handles a wheel message itself: what it does not use then goes up to
+  // the form, which must not hand it back.
+  bool WheelInHand() const { return FWheelInHand; }
 
  protected:
   void CreateParams(ui::TCreateParams& Params) override;
   void WndProc(ui::TMessage& Message) override;
+
+ private:
+  bool FWheelInHand = false;
 };
 
 // An inactive pop-up form around a list grid.
@@ -164,8 +170,8 @@ class TPopupListboxFormVd : public TPopupInactiveFormVd, public TPopupListSizing
   virtual rtl::Integer GetBorderSize() { return FListGrid->GetBorderSize(); }
 
  protected:
-  void WndProc(ui::TMessage& Message) override;
   void WindowResized() override;
+  // The wheel the form does not use goes on to its list, which counts each delta once.
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
 
  private:

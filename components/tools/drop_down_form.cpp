@@ -423,15 +423,13 @@ void TCustomDropDownFormVd::DoClose(ui::TCloseAction& Action) {
           accept = false;
         }
       }
+      // The callback frees the opening's parameters, and what it does next (giving the
+      // focus back, closing the form again) may reach this form once more: the form lets
+      // go of them before the callback runs, so nothing of the opening is read after it.
       TDropDownFormCallbackProcVd callback = std::exchange(FCallbackProc, nullptr);
-      {
-        rtl::ScopeExit forget([this] {
-          FSysParams = nullptr;
-          FDynParams = nullptr;
-          FCallbackProc = nullptr;
-        });
-        callback(this, accept, FDynParams, FSysParams);
-      }
+      TDynVarsVd* dynParams = std::exchange(FDynParams, nullptr);
+      TDropDownFormSysParams* sysParams = std::exchange(FSysParams, nullptr);
+      callback(this, accept, dynParams, sysParams);
       if (returnError) {
         Hide();
         try {

@@ -4,6 +4,7 @@
 // dispatch.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
@@ -185,6 +186,11 @@ void TControl::DefaultHandler(TMessage& Message) {
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0};
+  // Every hand-over of the wheel is a Perform: this is where a road that comes back to a
+  // control it passed ends.
+  if (Msg == win::CM_MOUSEWHEEL && detail::OnWheelRoad(this)) return 0;
+  std::optional<detail::TWheelRoadStep> wheelStep;
+  if (Msg == win::CM_MOUSEWHEEL) wheelStep.emplace(this);
   if (FWindowProc)
     FWindowProc(message);
   else

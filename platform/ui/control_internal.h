@@ -25,6 +25,19 @@ void ControlDestroying(TControl* Control);
 // and CM_MOUSEENTER to the new one.
 void SetMouseControl(TControl* Control);
 
+// The controls a wheel message passes through now, in the order it reached them. A
+// control hands the wheel it does not use on (to its parent, a form to its list, an
+// editor to its open list); one it reaches again already had its say, so the message
+// ends there instead of going round such a pair for ever.
+bool OnWheelRoad(const TControl* Control);
+class TWheelRoadStep {
+ public:
+  explicit TWheelRoadStep(const TControl* Control);
+  ~TWheelRoadStep();
+  TWheelRoadStep(const TWheelRoadStep&) = delete;
+  TWheelRoadStep& operator=(const TWheelRoadStep&) = delete;
+};
+
 // Canvases over a window's device context keep it until the outermost message ends.
 void AddCanvas(TControlCanvas* Canvas);
 void RemoveCanvas(TControlCanvas* Canvas);

@@ -3,7 +3,9 @@
 // parent's window, CM_MOUSEENTER / CM_MOUSELEAVE, the wheel pipeline with its
 // accumulator, the context popup, and touch pans.
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
@@ -22,6 +24,22 @@ void ControlDestroying(TControl* Control) {
   if (CaptureControl == Control) CaptureControl = nullptr;
   if (MouseControl == Control) MouseControl = nullptr;
 }
+
+namespace {
+
+// Only compared, never followed: a control freed by a handler on the road stays in it
+// until its step ends.
+std::vector<const TControl*> WheelRoad;
+
+}  // namespace
+
+bool OnWheelRoad(const TControl* Control) {
+  return std::find(WheelRoad.begin(), WheelRoad.end(), Control) != WheelRoad.end();
+}
+
+TWheelRoadStep::TWheelRoadStep(const TControl* Control) { WheelRoad.push_back(Control); }
+
+TWheelRoadStep::~TWheelRoadStep() { WheelRoad.pop_back(); }
 
 void SetMouseControl(TControl* Control) {
   if (MouseControl == Control) return;

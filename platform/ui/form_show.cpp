@@ -47,6 +47,9 @@ void TCustomForm::ShowingChanged(TMessage& Message) {
   } else {
     if (!recreating) DoHide();
     if (HandleAllocated()) win::ShowWindow(FHandle, win::SW_HIDE);
+    // What the active control has open (a drop-down of its own form, a drag) would be
+    // left over nothing: it is cancelled as a press elsewhere would cancel it.
+    if (!recreating && FActiveControl != nullptr) FActiveControl->Perform(win::CM_CANCELMODE, 0, 0);
   }
 }
 
@@ -140,6 +143,10 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
+  // The close handlers may move the focus or the activation, which asks the form to close
+  // again: that is the close already running, and its handlers must not run twice.
+  if (FCloseRunning) return;
+  rtl::TemporaryChange running(FCloseRunning, true);
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
   DoClose(action);

@@ -121,8 +121,10 @@ class TCustomForm : public TCustomControl {
   void Show();
   void Hide();
   // Asks OnCloseQuery, then OnClose, and does what the close action says. A modal form
-  // only sets ModalResult to mrCancel; the main form ends the application.
-  void Close();
+  // only sets ModalResult to mrCancel; the main form ends the application. WM_CLOSE and
+  // the system menu's close come here too, so a form that closes in its own way does so
+  // whichever road asked. A close asked for while the form's close runs is that close.
+  virtual void Close();
   virtual bool CloseQuery();
   // Frees the form once the message loop gets back to it: safe from the form's own
   // handlers and those of its controls.
@@ -219,6 +221,7 @@ class TCustomForm : public TCustomControl {
 
   std::vector<TShortCutHandler> FShortCutHandlers;
   bool FMakingWindow = false;
+  bool FCloseRunning = false;
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnDestroy;
   TNotifyEvent FOnShow;

@@ -9,6 +9,7 @@
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/image_transformator.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/timer.h"
 #include "platform/win/backend.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
@@ -210,10 +211,6 @@ TEST_F(CalendarPickerWindow, RealPressesSetOnlyValidDaysAndARightClickZoomsOut) 
   EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
   Picker->ShowCalendarView(days, false, false);
 
-  // A left press on a grid without editing arms the grid's 60 ms timer and a plain
-  // release leaves it running; on a clock that moves with every read it would always be
-  // due, so the clock stands still from here on.
-  H.Clock().SetAutoAdvance(0);
   // The weekday header stands for no date.
   H.MouseDown(centre(3, 0));
   EXPECT_EQ("2024-03-15 09:30:00", Text(Picker->DateTime()));
@@ -231,6 +228,66 @@ TEST_F(CalendarPickerWindow, RealPressesSetOnlyValidDaysAndARightClickZoomsOut) 
   H.MouseUp(centre(2, 2));
   H.Pump();
   EXPECT_EQ(1, chosen);
+}
+
+// The grid's timer follows the mouse while a range is selected or a line moved, which a
+// view never does: no press leaves it running, held or released, and a view taken down
+// in the middle of a press leaves no tick behind.
+TEST_F(CalendarPickerWindow, NoPressLeavesTheGridTimerOfAViewRunning) {
+  auto gridTimer = [](TCustomCalendarViewVd* View) -> ui::TTimer* {
+    for (int i = 0; i < View->ComponentCount(); ++i)
+      if (auto* timer = dynamic_cast<ui::TTimer*>(View->Components(i))) return timer;
+    return nullptr;
+  };
+  auto cellCentre = [](TCustomCalendarViewVd* View, int Col, int Row) {
+    const gfx::TRect r = View->CellRect(Col, Row);
+    return View->ClientToScreen(gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  struct TCase {
+    const char* Name;
+    TCustomCalendarViewVd* View;
+    int Col;
+    int Row;
+    win::TMouseKey Key;
+    // The press ends as the capture is taken away instead of by a release.
+    bool Cancelled;
+  };
+  Picker->SetTimeUnits({cdtuYearVd, cdtuMonthVd, cdtuDayVd});
+  const TCase cases[] = {
+      {"a day chosen", Picker->DaysView(), 2, 2, win::mkLeft, false},
+      {"the weekday header", Picker->DaysView(), 3, 0, win::mkLeft, false},
+      {"a month opening its days", Picker->MonthsView(), 1, 1, win::mkLeft, false},
+      {"a right click zooming out", Picker->DaysView(), 2, 2, win::mkRight, false},
+      {"a press whose capture is taken", Picker->DaysView(), 2, 2, win::mkLeft, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Picker->ShowCalendarView(c.View, false, false);
+    H.Pump();
+    ASSERT_EQ(c.View, Picker->CurrentCalendarView());
+    ui::TTimer* timer = gridTimer(c.View);
+    ASSERT_NE(timer, nullptr);
+    const gfx::TPoint at = cellCentre(c.View, c.Col, c.Row);
+    H.MouseDown(at, c.Key);
+    EXPECT_FALSE(timer->Enabled());
+    if (c.Cancelled)
+      win::SendMessage(c.View->Handle(), win::WM_CANCELMODE, 0, 0);
+    else
+      H.MouseUp(at, c.Key);
+    H.Pump();
+    EXPECT_FALSE(timer->Enabled());
+  }
+
+  // Freed while a press on it is held: the pump after it has nothing of the view to run.
+  Picker->ShowCalendarView(Picker->DaysView(), false, false);
+  H.Pump();
+  const gfx::TPoint held = cellCentre(Picker->DaysView(), 2, 2);
+  H.MouseDown(held);
+  rtl::Free(Picker);
+  Picker = nullptr;
+  H.Advance(200);
+  H.Pump();
+  H.MouseUp(held);
 }
 
 TEST_F(CalendarPickerWindow, TheLabelsZoomOutAndGoToToday) {

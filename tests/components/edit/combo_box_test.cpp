@@ -273,6 +273,36 @@ TEST_F(ComboBoxTest, TheListOpensWithAltDownAndClosesByKeyOrMouse) {
   EXPECT_EQ(closed, (std::vector<bool>{true, false, true, false}));
 }
 
+// The wheel over the open list goes from the combo to the list form and its list, and a
+// wheel none of them uses (no delta, or less than a notch so far) ends there. Parts of a
+// notch from a fine wheel add up to one notch once, wherever they were sent.
+TEST_F(ComboBoxTest, TheWheelOverTheOpenListEndsWhereNobodyUsesItAndScrollsByWholeNotches) {
+  TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j",
+                                    u"k", u"l", u"m", u"n", u"o", u"p", u"q", u"r", u"s", u"t"});
+  combo->SetItemIndex(0);
+  H.Press(win::VK_DOWN, ksAlt);
+  ASSERT_TRUE(combo->ListVisible());
+  vd::TPopupListboxGridVd* grid = combo->PopupListbox()->ListGrid();
+  ASSERT_EQ(grid->GetTopIndex(), 0);
+  const win::HWND targets[] = {combo->Handle(), combo->PopupListbox()->Handle(), grid->Handle()};
+  for (const win::HWND target : targets) {
+    grid->SetTopIndex(0);
+    H.Wheel(target, 0);
+    EXPECT_EQ(grid->GetTopIndex(), 0);
+    H.Wheel(target, -60);
+    EXPECT_EQ(grid->GetTopIndex(), 0);
+    H.Wheel(target, -30);
+    EXPECT_EQ(grid->GetTopIndex(), 0);
+    H.Wheel(target, -30);
+    EXPECT_EQ(grid->GetTopIndex(), 1);
+    H.Wheel(target, -120);
+    EXPECT_EQ(grid->GetTopIndex(), 2);
+  }
+  // The wheel scrolled the list and chose nothing.
+  EXPECT_TRUE(combo->ListVisible());
+  EXPECT_EQ(combo->Text(), u"a");
+}
+
 TEST_F(ComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesThere) {
   TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c"});
   const gfx::TRect buttons = combo->GetEditButtonsRect();

@@ -3,6 +3,7 @@
 // value, closed by the picker, by keys, by leaving and by cancel-mode notices.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/interfaces.h"
+#include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
@@ -420,6 +422,60 @@ TEST_F(DateTimeCalendarFormTest, EscOrDeactivationLeaveTheValueAndTheClosingPres
   H.Press(win::VK_ESCAPE);
   H.Pump();
   EXPECT_EQ(Closes, (std::vector<bool>{false, false, false, false}));
+}
+
+// However the open calendar is closed, its close runs once: the editor hears one close-up,
+// and nothing reads the opening's parameters after the close handed them back and they
+// were freed (the close's own hand-back moves the focus to the editor, which takes the
+// activation from the calendar, which asks it to close again).
+TEST_F(DateTimeCalendarFormTest, EveryRoadThatClosesTheCalendarRunsItsCloseOnce) {
+  using TClose = std::function<void(vd::TPopupDateTimeCalendarFormVd*, vd::TDBDateTimeEditVd*)>;
+  struct TRoad {
+    const char* Name;
+    TClose Close;
+    // The editor is still there afterwards, to open the calendar again.
+    bool EditorStays;
+  };
+  const TRoad roads[] = {
+      {"Alt+F4", [this](auto*, auto*) { H.Press(win::VK_F4, win::headless::ksAlt); }, true},
+      {"the system menu's close",
+       [](auto* popup, auto*) { win::SendMessage(popup->Handle(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0); }, true},
+      {"WM_CLOSE", [](auto* popup, auto*) { win::PostMessage(popup->Handle(), win::WM_CLOSE, 0, 0); }, true},
+      {"the close asked of the form", [](auto* popup, auto*) { popup->Close(); }, true},
+      {"the owner closing it", [](auto* popup, auto*) { popup->CancelPopup(); }, true},
+      {"the application deactivated", [](auto*, auto*) { win::SetActiveWindow(0); }, true},
+      {"the owner's form closed", [this](auto*, auto*) { Form->Hide(); }, true},
+      {"the owner freed", [](auto*, auto* edit) { rtl::Free(edit); }, false},
+
+  };
+  for (const TRoad& road : roads) {
+    SCOPED_TRACE(road.Name);
+    Closes.clear();
+    vd::TDBDateTimeEditVd* edit = MakeEdit(u"DD.MM.YYYY");
+    edit->SetValue(Variant::FromDate(At(2024, 3, 15)));
+    edit->SetFocus();
+    H.Press(win::VK_DOWN, win::headless::ksAlt);
+    vd::TPopupDateTimeCalendarFormVd* popup = Popup(edit);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Visible());
+    road.Close(popup, edit);
+    H.Pump();
+    EXPECT_EQ(Closes, std::vector<bool>{false});
+    if (!road.EditorStays) continue;
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(edit->CalendarVisible());
+    EXPECT_EQ(edit->Text(), u"15.03.2024");
+    // The next opening is a whole one of its own.
+    Form->Show();
+    edit->SetFocus();
+    H.Press(win::VK_DOWN, win::headless::ksAlt);
+    EXPECT_TRUE(popup->Visible());
+    H.Press(win::VK_ESCAPE);
+    H.Pump();
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_EQ(Closes, (std::vector<bool>{false, false}));
+    rtl::Free(edit);
+  }
 }
 
 }  // namespace

@@ -287,4 +287,34 @@ TEST_F(PopupListboxTest, TheWheelScrollsOneItemPerNotch) {
   EXPECT_EQ(form->ListGrid()->GetTopIndex(), 1);
 }
 
+// A wheel the list does not use goes from the list to the form around it and ends there,
+// and the form hands the list a wheel once: each delta counts once toward a notch.
+TEST_F(PopupListboxTest, AWheelNobodyUsesEndsAndPartsOfANotchCountOnce) {
+  struct TCase {
+    const char* Name;
+    bool ToForm;
+    std::vector<int> Deltas;
+    rtl::Integer Top;
+  };
+  const TCase cases[] = {
+      {"nothing, to the list", false, {0}, 0},
+      {"nothing, to the form", true, {0}, 0},
+      {"half a notch, to the list", false, {-60}, 0},
+      {"half a notch, to the form", true, {-60}, 0},
+      {"two halves, to the list", false, {-60, -60}, 1},
+      {"two halves, to the form", true, {-60, -60}, 1},
+      {"a fine wheel's quarter steps", true, {-30, -30, -30, -30, -30}, 1},
+      {"halves back and forth", false, {-60, 60, -60}, 0},
+      {"two notches and a half", true, {-300}, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPopupListboxFormVd* form = ShownForm(20);
+    for (const int delta : c.Deltas)
+      PopupListWheel(c.ToForm ? static_cast<ui::TWinControl*>(form) : form->ListGrid(), delta);
+    EXPECT_EQ(form->ListGrid()->GetTopIndex(), c.Top);
+    rtl::Free(form);
+  }
+}
+
 }  // namespace

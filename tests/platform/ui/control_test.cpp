@@ -434,6 +434,66 @@ TEST_F(TControlCore, TheWheelAddsUpToNotchesAndGoesToTheParentWhenNobodyTakesIt)
   EXPECT_EQ(log, (std::vector<std::string>{"box 120"}));
 }
 
+// A host that hands the wheel it does not use to one of its children, as a list's form
+// hands it to its list; the child hands what it does not use to its parent, the host.
+class TWheelHandingHost : public THost {
+ public:
+  explicit TWheelHandingHost(rtl::TComponent* AOwner) : THost(AOwner) {}
+  TControl* Partner = nullptr;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    THost::WndProc(Message);
+    if (Message.Msg == win::CM_MOUSEWHEEL && Message.Result == 0 && Partner != nullptr)
+      Message.Result = Partner->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  }
+};
+
+TEST_F(TControlCore, AWheelHandedBackToAControlItPassedEndsThere) {
+  auto* host = rtl::Create<TWheelHandingHost>(Owner);
+  host->SetBounds(100, 100, 300, 200);
+  host->Open();
+  auto* box = Make<TBox>(host, 0, 0, 40, 40);
+  host->Partner = box;
+  std::vector<std::string> log;
+  box->SetOnMouseWheel(
+      [&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) { log.push_back("box " + std::to_string(delta)); });
+  host->SetOnMouseWheel(
+      [&](TObject*, TShiftState, int delta, gfx::TPoint, bool&) { log.push_back("host " + std::to_string(delta)); });
+  struct TCase {
+    TWinControl* Target;
+    int Delta;
+    std::vector<std::string> Heard;
+  };
+  const TCase cases[] = {
+      {box, 0, {"box 0", "host 0"}},
+      {host, 0, {"host 0", "box 0"}},
+      // Less than a notch: nobody has a whole one to use yet.
+      {box, 40, {"box 40", "host 40"}},
+      {host, 40, {"host 40", "box 40"}},
+  };
+  // Sent straight to the window: the window system hands the wheel to the focused one.
+  auto wheel = [](TWinControl* Target, int Delta) {
+    win::SendMessage(Target->Handle(), win::WM_MOUSEWHEEL, win::MAKEWPARAM(0, Delta),
+                     win::PointToLParam(Target->ClientToScreen(gfx::TPoint{5, 5})));
+  };
+  for (const TCase& c : cases) {
+    log.clear();
+    wheel(c.Target, c.Delta);
+    EXPECT_EQ(log, c.Heard) << c.Delta;
+  }
+  // Each heard every delta once: the box has 80 of the 120 toward its notch.
+  int boxNotches = 0;
+  box->SetOnMouseWheelUp([&](TObject*, TShiftState, gfx::TPoint, bool& handled) {
+    ++boxNotches;
+    handled = true;
+  });
+  wheel(box, 30);
+  EXPECT_EQ(boxNotches, 0);
+  wheel(box, 10);
+  EXPECT_EQ(boxNotches, 1);
+}
+
 TEST_F(TControlCore, GraphicControlsHearTheMouseComeAndGo) {
   auto* host = MakeHost();
   auto* a = Make<TSpot>(host, 10, 10, 30, 30);
