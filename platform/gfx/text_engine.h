@@ -81,8 +81,9 @@ class TPangoTextEngine : public TTextEngine {
 // The engines themselves live as long as the process.
 TPangoTextEngine& PangoTextEngine();
 // Releases what pango, cairo's font caches and fontconfig hold, so nothing is left at
-// exit; the unit's finalisation calls it once no text is drawn any more. Safe to call
-// more than once.
+// exit; the unit's finalisation calls it once no text is drawn any more and the threads
+// that drew text have ended. It waits for pango to free their font maps, which its
+// fontconfig thread may still hold for a moment. Safe to call more than once.
 void FinalizeTextEngines();
 // Drops the calling thread's cached metrics, layouts and contexts, so that fonts installed
 // or reconfigured at run time are looked up afresh. A change of pango's font map clears

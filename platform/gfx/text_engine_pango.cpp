@@ -13,8 +13,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <list>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -52,6 +56,59 @@ cairo_font_options_t* ImageFontOptions() {
 }
 
 thread_local TPangoTextEngine::TBuildCounts build_counts;
+
+// pango hands fontconfig's matching and sorting to a thread of its own, and every request
+// it queues holds a reference to the font map it came from. A font map let go by its
+// last user (a thread ending, or finalisation dropping the default one) is therefore
+// freed, with its fonts and their cairo fonts, only once that thread has worked through
+// the map's requests, which may be after finalisation has begun. Every font map the
+// caches use is counted here until pango frees it, so that finalisation can wait for
+// the last of them before it resets cairo's font caches.
+class TFontMapWatch {
+ public:
+  void Add(PangoFontMap* Map) {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (g_object_get_qdata(G_OBJECT(Map), Quark()) != nullptr) return;
+    // Object data is released at the very end of a GObject's finalisation, after pango
+    // has released the map's fonts.
+    g_object_set_qdata_full(G_OBJECT(Map), Quark(), this, &TFontMapWatch::Freed);
+    ++FLive;
+  }
+
+  // Whether every counted font map was freed within Limit.
+  bool WaitAllFreed(std::chrono::seconds Limit) {
+    std::unique_lock<std::mutex> lock(FLock);
+    return FFreed.wait_for(lock, Limit, [this] { return FLive == 0; });
+  }
+
+  std::size_t Live() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FLive;
+  }
+
+ private:
+  static GQuark Quark() {
+    static const GQuark quark = g_quark_from_static_string("vd-text-engine-font-map");
+    return quark;
+  }
+
+  // On whichever thread drops the map's last reference.
+  static void Freed(gpointer Data) {
+    auto* watch = static_cast<TFontMapWatch*>(Data);
+    std::lock_guard<std::mutex> lock(watch->FLock);
+    if (--watch->FLive == 0) watch->FFreed.notify_all();
+  }
+
+  std::mutex FLock;
+  std::condition_variable FFreed;
+  std::size_t FLive = 0;
+};
+
+// pango's thread may free a map after exit has begun, so the watch is never destroyed.
+TFontMapWatch& FontMapWatch() {
+  static TFontMapWatch* watch = new TFontMapWatch;
+  return *watch;
+}
 
 // Where a layout takes its reading order from: its own text (as measuring does), or the
 // caller, left to right or right to left (as drawing does).
@@ -182,6 +239,7 @@ class TPangoCache {
     const guint serial = pango_font_map_get_serial(map);
     if (map == FFontMap && serial == FSerial) return;
     Clear();
+    FontMapWatch().Add(map);
     FFontMap = map;
     FSerial = serial;
   }
@@ -315,6 +373,7 @@ class TPangoCache {
     ++build_counts.Contexts;
     PangoFontMap* map = pango_cairo_font_map_get_default();
     if (FFontMap == nullptr) {
+      FontMapWatch().Add(map);
       FFontMap = map;
       FSerial = pango_font_map_get_serial(map);
     }
@@ -509,6 +568,11 @@ void FinalizeTextEngines() {
   ClearTextEngineCaches();
   if (shared_with_toolkit) return;
   pango_cairo_font_map_set_default(nullptr);
+  // pango's fontconfig work still queued for a map takes a few milliseconds; a map held
+  // longer is held by something else (a thread still drawing, a leaked layout), and
+  // cairo's reset below reports the fonts it keeps.
+  if (!FontMapWatch().WaitAllFreed(std::chrono::seconds(10)))
+    std::fprintf(stderr, "text engine: %zu pango font map(s) still in use at finalisation\n", FontMapWatch().Live());
   cairo_debug_reset_static_data();
   // fontconfig comes in with pango rather than being linked by us; its caches go last.
   if (auto fini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) fini();

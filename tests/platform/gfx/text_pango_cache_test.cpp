@@ -366,5 +366,38 @@ TEST(PangoTextCache, EachThreadHasItsOwnCaches) {
   }
 }
 
+// Text in fonts not met before, as a last screen before exit shows it: the engine's fonts,
+// then more sizes asked of pango's font map directly, which queues their fontconfig sorts
+// on pango's thread without waiting for them.
+void NewFontsBeforeExit() {
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  PangoContext* context = pango_font_map_create_context(map);
+  for (int size = 8; size < 60; ++size) {
+    if (size < 16) PangoTextEngine().Measure(Face(u"Tahoma", -size), u"Выход");
+    PangoFontDescription* desc = pango_font_description_from_string("Courier New");
+    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+    g_object_unref(pango_font_map_load_fontset(map, context, desc, pango_language_get_default()));
+    pango_font_description_free(desc);
+  }
+  g_object_unref(context);
+}
+
+TEST(PangoTextCache, FinalisationFindsNoFontLeftOnAnyThread) {
+  // pango's fontconfig thread holds a font map, and so the map's fonts, until it has
+  // worked through the requests queued for it; cairo's reset aborts the process on a
+  // font still alive. The maps are this thread's and that of a thread which has ended.
+  // The statement runs in a process started afresh: finalisation ends pango's and
+  // cairo's state, and a forked child would have no pango thread.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread(NewFontsBeforeExit).join();
+        NewFontsBeforeExit();
+        FinalizeTextEngines();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace gfx::pango_cache_test
