@@ -3,7 +3,8 @@
 # then the network run (nginx on loopback against libcurl, gzip inflate against zlib), then
 # the logging run (our file appender against spdlog's file sink), then the data-access run
 # (a million-row in-memory dataset: open, scroll, page steps early and late, Locate), then
-# the block transfers (BitBlt and AlphaBlend through a window's clip against cairo).
+# the block transfers (BitBlt and AlphaBlend through a window's clip against cairo), then
+# bars added to the axis grid, whose time per bar stays flat from 100 to 10 000 bars.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -14,7 +15,7 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
-cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench
+cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_bars_bench
 
 # Each program appends its pairs to one file; the table of all of them closes the run.
 # BENCH_CPU pins the runs to that core (e.g. BENCH_CPU=7), which steadies them on a busy
@@ -25,7 +26,7 @@ export BENCH_SUMMARY=$summary
 pin=()
 if [[ -n ${BENCH_CPU:-} ]]; then pin=(taskset -c "$BENCH_CPU"); fi
 status=0
-for program in json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench; do
+for program in json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_bars_bench; do
   "${pin[@]}" "$build/bench/$program" --benchmark_min_time=0.5 "$@" || status=1
 done
 
