@@ -17,16 +17,18 @@ class TCustomGridVd;
 // canvas walks pixel by pixel, short.
 inline constexpr rtl::Int64 kGridCoordLimit = rtl::Int64{1} << 20;
 inline rtl::Integer GridClampCoord(rtl::Int64 Value) {
-  return static_cast<rtl::Integer>(Value < -kGridCoordLimit ? -kGridCoordLimit
-                                                            : Value > kGridCoordLimit ? kGridCoordLimit : Value);
+  return static_cast<rtl::Integer>(Value < -kGridCoordLimit  ? -kGridCoordLimit
+                                   : Value > kGridCoordLimit ? kGridCoordLimit
+                                                             : Value);
 }
 // The edges of the cell rectangles the grid hands out keep their exact place as far as
 // 32 bits reach, short of a margin at either end that a descendant's edge arithmetic (a
 // line width, an inner frame) cannot cross.
 inline constexpr rtl::Int64 kGridRectLimit = (rtl::Int64{1} << 31) - (rtl::Int64{1} << 16);
 inline rtl::Integer GridClampRectEdge(rtl::Int64 Value) {
-  return static_cast<rtl::Integer>(Value < -kGridRectLimit ? -kGridRectLimit
-                                                           : Value > kGridRectLimit ? kGridRectLimit : Value);
+  return static_cast<rtl::Integer>(Value < -kGridRectLimit  ? -kGridRectLimit
+                                   : Value > kGridRectLimit ? kGridRectLimit
+                                                            : Value);
 }
 
 class TGridAxisDataVd : public rtl::TPersistent {

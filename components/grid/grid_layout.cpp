@@ -35,7 +35,8 @@ void TCustomGridVd::CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer Win
   if (Axis->ContraCelCount() > 0 && ContraLine) contraLen += FLook.GridLineWidth;
   Axis->SetContraLen(GridClampCoord(contraLen));
   Axis->SetContraStart(GridClampCoord(rtl::Int64{WinStop} - StopIndent - contraLen));
-  Axis->SetFixedBoundary(GridClampCoord(rtl::Int64{WinStart} + StartIndent + Axis->GetFixedCelPos(Axis->FixedCelCount())));
+  Axis->SetFixedBoundary(
+      GridClampCoord(rtl::Int64{WinStart} + StartIndent + Axis->GetFixedCelPos(Axis->FixedCelCount())));
   Axis->SetFrozenLen(GridClampCoord(rtl::Int64{Axis->GetFixedCelPos(Axis->FixedCelCount())} -
                                     Axis->GetFixedCelPos(Axis->FixedCelCount() - Axis->FrozenCelCount())));
 }

@@ -340,7 +340,8 @@ void TCustomGridVd::Paint() {
       DrawEmptySpace(-1, row, rowStrip(y, RowHeights(row)));
       y += RowHeights(row);
     }
-    DrawEmptySpace(-1, -1, {PaintClamp(hEnd, cw), PaintClamp(vEnd, ch), PaintClamp(hContra, cw), PaintClamp(vContra, ch)});
+    DrawEmptySpace(-1, -1,
+                   {PaintClamp(hEnd, cw), PaintClamp(vEnd, ch), PaintClamp(hContra, cw), PaintClamp(vContra, ch)});
     y = vContra;
     for (rtl::Integer row = rows; row < fullRows && y < vStop; ++row) {
       const rtl::Int64 h = rtl::Int64{RowHeights(row)} + (row == rows && horzLine ? 1 : 0);
@@ -427,14 +428,16 @@ void TCustomGridVd::DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBo
     c->Pen()->SetColor(PaintStyleColor(rColor));
     const int bottom = ARect.Bottom + (rExt ? 1 : 0);
     const int h = ClientHeight();
-    const gfx::TPoint pts[2] = {{ARect.Right - 1, PaintClamp(ARect.Top, h)}, {ARect.Right - 1, PaintClamp(bottom - 1, h)}};
+    const gfx::TPoint pts[2] = {{ARect.Right - 1, PaintClamp(ARect.Top, h)},
+                                {ARect.Right - 1, PaintClamp(bottom - 1, h)}};
     DrawPolyline(c, pts, 1);
   }
   if (bDrawn) {
     c->Pen()->SetColor(PaintStyleColor(bColor));
     const int right = ARect.Right + (bExt ? 1 : 0);
     const int w = ClientWidth();
-    const gfx::TPoint pts[2] = {{PaintClamp(ARect.Left, w), ARect.Bottom - 1}, {PaintClamp(right - 1, w), ARect.Bottom - 1}};
+    const gfx::TPoint pts[2] = {{PaintClamp(ARect.Left, w), ARect.Bottom - 1},
+                                {PaintClamp(right - 1, w), ARect.Bottom - 1}};
     DrawPolyline(c, pts, 1);
   }
   if (rDrawn) --ARect.Right;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "components/grid/grid.h"
+#include "components/tools/buttons_bitmap_cache.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
-#include "components/tools/buttons_bitmap_cache.h"
 #include "platform/rtl/scope.h"
-#include "platform/win/messages.h"
 #include "platform/rtl/utf.h"
+#include "platform/win/messages.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {

@@ -293,8 +293,8 @@ TEST(GridModel, ColWidthsAndRowHeightsOutsideEveryCellAreRefused) {
       {"SetRowHeights", [&](rtl::Integer I) { grid->SetRowHeights(I, 70); }},
   };
   for (const Case& c : cases)
-    for (rtl::Integer index : {-1, 7, 1000, std::numeric_limits<rtl::Integer>::min(),
-                               std::numeric_limits<rtl::Integer>::max()}) {
+    for (rtl::Integer index :
+         {-1, 7, 1000, std::numeric_limits<rtl::Integer>::min(), std::numeric_limits<rtl::Integer>::max()}) {
       SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(index));
       EXPECT_EQ(vd_test::ErrorText([&] { c.Action(index); }), "Grid index out of range");
       EXPECT_THROW(c.Action(index), EInvalidGridOperationVd);
