@@ -313,7 +313,9 @@ class TCustomGridVd : public TCustomControlVd {
   // stop cell or a stop position, whichever comes first.
   struct TGridPaintPass {
     rtl::Integer StartCol = 0, StartRow = 0, StopCol = 0, StopRow = 0;
-    int XStart = 0, YStart = 0, XStop = 0, YStop = 0;
+    // The starts may lie far outside the window: a partly scrolled cell of any length.
+    rtl::Int64 XStart = 0, YStart = 0;
+    int XStop = 0, YStop = 0;
     TGridDrawState State;
     TGridRect Selection;
     bool Focused = false;
@@ -323,8 +325,8 @@ class TCustomGridVd : public TCustomControlVd {
   void CMStyleChanged(ui::TMessage& Message);
   gfx::HRGN PaintClip(gfx::TRect R);
   void PaintCells(const TGridPaintPass& P);
-  void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop);
-  void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, int XStart, int XStop);
+  void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, rtl::Int64 YStart, int YStop);
+  void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, rtl::Int64 XStart, int XStop);
   void FillOutBoundary(const gfx::TRect& ARect);
   bool IsGridActiveControl();
 
@@ -381,6 +383,9 @@ class TCustomGridVd : public TCustomControlVd {
   void CMDesignHitTest(ui::TMessage& Message);
   void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
   bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
+  // A sizing or move of a cell the counts took away ends; the pressed cell is forgotten
+  // when it went.
+  void MouseCellCountChanged();
 
  public:
   // --- grid_sizing.cpp: sizing columns and rows with the mouse.
@@ -429,6 +434,11 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot);
   virtual void FillHotTrackSpot(TGridHotTrackSpotVd* Spot, int X, int Y);
   virtual void UpdateHotTrackInfo(int X, int Y);
+
+ protected:
+  // The hot cell and the spots forget a cell the counts took away, before a mouse move
+  // would invalidate it.
+  void HotTrackCellCountChanged();
 
  protected:
   // --- grid_gesture.cpp: the pan gesture.

@@ -61,13 +61,21 @@ void TGridAxisDataVd::SetFrozenCelCount(rtl::Integer Value) {
   FGrid->UpdateBoundaries();
 }
 
+// An index outside every area has no length to read or write; it is refused before
+// anything changes, as a current cell or a first visible cell outside the grid is.
+void TGridAxisDataVd::CheckCelIndex(rtl::Integer Index) const {
+  if (Index < 0 || Index >= FullCelCount()) throw EInvalidGridOperationVd(u"Grid index out of range");
+}
+
 rtl::Integer TGridAxisDataVd::GetCelLens(rtl::Integer Index) const {
+  CheckCelIndex(Index);
   if (Index < FFixedCelCount) return FFixedCelLens[Index];
   if (Index < CelCount()) return FRolCelLens[Index - FFixedCelCount];
   return FContraCelLens[Index - CelCount()];
 }
 
 void TGridAxisDataVd::SetCelLens(rtl::Integer Index, rtl::Integer Value) {
+  CheckCelIndex(Index);
   if (Index < FFixedCelCount)
     SetFixedCelLens(Index, Value);
   else if (Index < CelCount())
@@ -97,9 +105,9 @@ void TGridAxisDataVd::SetContraCelLens(rtl::Integer Index, rtl::Integer Value) {
 }
 
 rtl::Integer TGridAxisDataVd::GetFixedCelPos(rtl::Integer Index) const {
-  rtl::Integer pos = 0;
+  rtl::Int64 pos = 0;
   for (rtl::Integer i = 0; i < Index; ++i) pos += FFixedCelLens[i];
-  return pos;
+  return GridClampCoord(pos);
 }
 
 rtl::Int64 TGridAxisDataVd::SumCelLens(rtl::Integer Start, rtl::Integer Count) const {
@@ -150,7 +158,7 @@ rtl::Int64 TGridAxisDataVd::RolLen() {
 }
 
 rtl::Integer TGridAxisDataVd::RolInClientBoundary() {
-  return AxisNarrow(std::min<rtl::Int64>(FContraStart, FFixedBoundary + RolLen() - FRolStartVisPos));
+  return GridClampCoord(std::min<rtl::Int64>(FContraStart, FFixedBoundary + RolLen() - FRolStartVisPos));
 }
 
 bool TGridAxisDataVd::InEndOfRol() { return FContraStart >= FFixedBoundary + RolLen() - FRolStartVisPos; }
@@ -243,7 +251,7 @@ void TGridAxisDataVd::UpdateLastVisCells() {
   LocatePosInArray(FRolLocCelPosArr, lastPixel, cel, offset);
   while (cel + 1 < FRolCelCount && FRolLocCelPosArr[cel + 1] <= lastPixel) ++cel;
   FRolLastVisCel = cel;
-  FRolLastFullVisCel = offset >= FRolCelLens[cel] - 1 || cel <= FRolStartVisCel ? cel : cel - 1;
+  FRolLastFullVisCel = offset >= rtl::Int64{FRolCelLens[cel]} - 1 || cel <= FRolStartVisCel ? cel : cel - 1;
 }
 
 void TGridAxisDataVd::SwapRightToLeftPoses(rtl::Integer& Pos1, rtl::Integer& Pos2) const {

@@ -11,6 +11,26 @@ namespace vd {
 
 class TCustomGridVd;
 
+// Client coordinates of cells are sums of lengths that may each reach the ends of the 32-bit
+// range; they are added in 64 bits and clamped to this far outside any window. The limit
+// leaves room for an edge plus a line width, and keeps a cell's border line, which the
+// canvas walks pixel by pixel, short.
+inline constexpr rtl::Int64 kGridCoordLimit = rtl::Int64{1} << 20;
+inline rtl::Integer GridClampCoord(rtl::Int64 Value) {
+  return static_cast<rtl::Integer>(Value < -kGridCoordLimit  ? -kGridCoordLimit
+                                   : Value > kGridCoordLimit ? kGridCoordLimit
+                                                             : Value);
+}
+// The edges of the cell rectangles the grid hands out keep their exact place as far as
+// 32 bits reach, short of a margin at either end that a descendant's edge arithmetic (a
+// line width, an inner frame) cannot cross.
+inline constexpr rtl::Int64 kGridRectLimit = (rtl::Int64{1} << 31) - (rtl::Int64{1} << 16);
+inline rtl::Integer GridClampRectEdge(rtl::Int64 Value) {
+  return static_cast<rtl::Integer>(Value < -kGridRectLimit  ? -kGridRectLimit
+                                   : Value > kGridRectLimit ? kGridRectLimit
+                                                            : Value);
+}
+
 class TGridAxisDataVd : public rtl::TPersistent {
   RTL_CLASS(TGridAxisDataVd, rtl::TPersistent)
  public:
@@ -97,6 +117,7 @@ class TGridAxisDataVd : public rtl::TPersistent {
   rtl::Integer RightToLeftReflect(rtl::Integer APos) const { return FWinClientBoundSto - FWinClientBoundSta - APos; }
 
  private:
+  void CheckCelIndex(rtl::Integer Index) const;
   void ResizeArea(TGridExtents& Lens, rtl::Integer Count);
   void UpdateLastVisCells();
 

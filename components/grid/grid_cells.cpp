@@ -11,7 +11,11 @@ namespace vd {
 
 void TCustomGridVd::CelCountChanged() {
   Invalidate();
+  // Whatever the grid remembers of a cell is brought inside the new counts before the next
+  // message can use it.
   EditorCellCountChanged();
+  HotTrackCellCountChanged();
+  MouseCellCountChanged();
   if (FCurCell.X >= ColCount()) FCurCell.X = ColCount() - 1;
   if (FCurCell.X < FixedColCount() - FrozenColCount()) FCurCell.X = FixedColCount() - FrozenColCount();
   if (FCurCell.Y >= RowCount()) FCurCell.Y = RowCount() - 1;

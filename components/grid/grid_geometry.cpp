@@ -9,10 +9,7 @@ namespace vd {
 
 namespace {
 
-rtl::Integer GeometryClientCoord(rtl::Int64 Value) {
-  return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(Value, std::numeric_limits<rtl::Integer>::min(),
-                                                          std::numeric_limits<rtl::Integer>::max()));
-}
+rtl::Integer GeometryClientCoord(rtl::Int64 Value) { return GridClampRectEdge(Value); }
 
 // The client coordinate where cell Index starts on the axis.
 rtl::Integer GeometryCellStart(TGridAxisDataVd* Axis, rtl::Integer Index, bool ClipToFixed) {

@@ -61,6 +61,21 @@ void TCustomGridVd::FillHotTrackSpot(TGridHotTrackSpotVd* Spot, int X, int Y) {
   Spot->SetInCellY(inY);
 }
 
+void TCustomGridVd::HotTrackCellCountChanged() {
+  const auto gone = [this](rtl::Integer Col, rtl::Integer Row) {
+    return Col >= FullColCount() || Row >= FullRowCount();
+  };
+  if (gone(FHotTrack.Cell.X, FHotTrack.Cell.Y)) {
+    FHotTrack.Cell = {-1, -1};
+    FHotTrack.InCellPos = {-1, -1};
+  }
+  for (TGridHotTrackSpotVd* spot : {FHotTrack.NewSpot.get(), FHotTrack.OldSpot.get()})
+    if (spot != nullptr && gone(spot->Col(), spot->Row())) {
+      spot->SetCol(-1);
+      spot->SetRow(-1);
+    }
+}
+
 void TCustomGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot) {
   if (Spot->Col() >= 0 && Spot->Col() < FullColCount() && Spot->Row() >= 0 && Spot->Row() < FullRowCount())
     InvalidateCell(Spot->Col(), Spot->Row());

@@ -31,13 +31,14 @@ void TCustomGridVd::CalcAxisClientBounds(TGridAxisDataVd* Axis, rtl::Integer Win
   Axis->SetWinClientBoundSto(WinStop);
   Axis->SetGridClientStart(WinStart + StartIndent);
   Axis->SetGridClientStop(WinStop - StopIndent);
-  auto contraLen = static_cast<rtl::Integer>(Axis->SumCelLens(Axis->CelCount(), Axis->ContraCelCount()));
+  rtl::Int64 contraLen = Axis->SumCelLens(Axis->CelCount(), Axis->ContraCelCount());
   if (Axis->ContraCelCount() > 0 && ContraLine) contraLen += FLook.GridLineWidth;
-  Axis->SetContraLen(contraLen);
-  Axis->SetContraStart(WinStop - StopIndent - contraLen);
-  Axis->SetFixedBoundary(WinStart + StartIndent + Axis->GetFixedCelPos(Axis->FixedCelCount()));
-  Axis->SetFrozenLen(Axis->GetFixedCelPos(Axis->FixedCelCount()) -
-                     Axis->GetFixedCelPos(Axis->FixedCelCount() - Axis->FrozenCelCount()));
+  Axis->SetContraLen(GridClampCoord(contraLen));
+  Axis->SetContraStart(GridClampCoord(rtl::Int64{WinStop} - StopIndent - contraLen));
+  Axis->SetFixedBoundary(
+      GridClampCoord(rtl::Int64{WinStart} + StartIndent + Axis->GetFixedCelPos(Axis->FixedCelCount())));
+  Axis->SetFrozenLen(GridClampCoord(rtl::Int64{Axis->GetFixedCelPos(Axis->FixedCelCount())} -
+                                    Axis->GetFixedCelPos(Axis->FixedCelCount() - Axis->FrozenCelCount())));
 }
 
 // A bar takes its room from the far end of the other axis.

@@ -335,6 +335,32 @@ ui::TCursor TCustomGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
   }
 }
 
+void TCustomGridVd::MouseCellCountChanged() {
+  const auto within = [](rtl::Integer I, rtl::Integer Lo, rtl::Integer Hi) { return Lo <= I && I < Hi; };
+  bool gone = false;
+  switch (FGridState) {
+    case gsRowSizingVd:
+      gone = !within(FSizing.Index, 0, FullRowCount());
+      break;
+    case gsColSizingVd:
+      gone = !within(FSizing.Index, 0, FullColCount());
+      break;
+    case gsRowMovingVd:
+      gone = !within(FMove.FromIndex, FixedRowCount(), RowCount());
+      if (!gone) FMove.ToIndex = std::clamp(FMove.ToIndex, FixedRowCount(), RowCount() - 1);
+      break;
+    case gsColMovingVd:
+      gone = !within(FMove.FromIndex, FixedColCount(), ColCount());
+      if (!gone) FMove.ToIndex = std::clamp(FMove.ToIndex, FixedColCount(), ColCount() - 1);
+      break;
+    case gsSelectingVd:
+    case gsNormalVd:
+      break;
+  }
+  if (gone) CancelMode();
+  if (FMouse.DownCell.X >= FullColCount() || FMouse.DownCell.Y >= FullRowCount()) FMouse.DownCell = {-1, -1};
+}
+
 void TCustomGridVd::CancelMode() {
   rtl::ScopeExit backToNormal([this] {
     FGridState = gsNormalVd;

@@ -148,16 +148,31 @@ gfx::HRGN TCustomGridVd::PaintClip(gfx::TRect R) {
   return IntersectCanvasClipRectVd(Canvas(), R);
 }
 
+namespace {
+
+// Positions run in 64 bits, and what is drawn is clamped to the window and a margin around
+// it: lengths near the ends of the 32-bit range must neither wrap a sum nor an edge, and the
+// canvas walks lines and fills row by row, so an enormous cell must cost what a window-sized
+// one does. The margin keeps every cell of a usual size exactly where it lies.
+int PaintClamp(rtl::Int64 Pos, int Extent) {
+  constexpr rtl::Int64 kMargin = 4096;
+  return static_cast<int>(std::clamp<rtl::Int64>(Pos, -kMargin, rtl::Int64{Extent} + kMargin));
+}
+
+}  // namespace
+
 void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
   gfx::TCanvas* c = Canvas();
-  int y = P.YStart;
+  const int cw = ClientWidth();
+  const int ch = ClientHeight();
+  rtl::Int64 y = P.YStart;
   for (rtl::Integer row = P.StartRow; y < P.YStop && row < P.StopRow; ++row) {
-    const int h = RowHeights(row);
-    int x = P.XStart;
+    const rtl::Int64 h = RowHeights(row);
+    rtl::Int64 x = P.XStart;
     for (rtl::Integer col = P.StartCol; x < P.XStop && col < P.StopCol; ++col) {
-      const int w = ColWidths(col);
-      const gfx::TRect r{x, y, x + w, y + h};
-      if (w > 0 && c->Handle()->RectVisible(r)) {
+      const rtl::Integer w = ColWidths(col);
+      const gfx::TRect r{PaintClamp(x, cw), PaintClamp(y, ch), PaintClamp(x + w, cw), PaintClamp(y + h, ch)};
+      if (w > 0 && h > 0 && c->Handle()->RectVisible(r)) {
         TGridDrawState state = P.State;
         if (col == FCurCell.X && row == FCurCell.Y) {
           state.Include(gdCurrent);
@@ -175,34 +190,36 @@ void TCustomGridVd::PaintCells(const TGridPaintPass& P) {
   }
 }
 
-void TCustomGridVd::PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, int YStart, int YStop) {
-  int y = YStart;
+void TCustomGridVd::PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, rtl::Int64 YStart,
+                                      int YStop) {
+  rtl::Int64 y = YStart;
   for (rtl::Integer row = StartRow; row < StopRow && y < YStop; ++row) {
-    const int h = RowHeights(row);
+    const rtl::Int64 h = RowHeights(row);
     bool extend = false;
     bool drawn = false;
     gfx::TColor color = 0;
     GetCellBorderParams(ColCount(), row, cbtLeftVd, extend, color, drawn);
     if (drawn) {
       Canvas()->Pen()->SetColor(PaintStyleColor(color));
-      const gfx::TPoint pts[2] = {{X, y}, {X, y + h}};
+      const gfx::TPoint pts[2] = {{X, PaintClamp(y, ClientHeight())}, {X, PaintClamp(y + h, ClientHeight())}};
       DrawPolyline(Canvas(), pts, 1);
     }
     y += h;
   }
 }
 
-void TCustomGridVd::PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, int XStart, int XStop) {
-  int x = XStart;
+void TCustomGridVd::PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, rtl::Int64 XStart,
+                                      int XStop) {
+  rtl::Int64 x = XStart;
   for (rtl::Integer col = StartCol; col < StopCol && x < XStop; ++col) {
-    const int w = ColWidths(col);
+    const rtl::Int64 w = ColWidths(col);
     bool extend = false;
     bool drawn = false;
     gfx::TColor color = 0;
     GetCellBorderParams(col, RowCount(), cbtTopVd, extend, color, drawn);
     if (drawn) {
       Canvas()->Pen()->SetColor(PaintStyleColor(color));
-      const gfx::TPoint pts[2] = {{x, Y}, {x + w, Y}};
+      const gfx::TPoint pts[2] = {{PaintClamp(x, ClientWidth()), Y}, {PaintClamp(x + w, ClientWidth()), Y}};
       DrawPolyline(Canvas(), pts, 1);
     }
     x += w;
@@ -244,12 +261,12 @@ void TCustomGridVd::Paint() {
   const int vContra = V->ContraStart();
   const rtl::Integer firstCol = fixedCols + H->RolStartVisCel();
   const rtl::Integer firstRow = fixedRows + V->RolStartVisCel();
-  const int xScroll = hFixed - H->RolStartVisCelOfst();
-  const int yScroll = vFixed - V->RolStartVisCelOfst();
+  const rtl::Int64 xScroll = rtl::Int64{hFixed} - H->RolStartVisCelOfst();
+  const rtl::Int64 yScroll = rtl::Int64{vFixed} - V->RolStartVisCelOfst();
   const TGridDrawState fixedState{gdFixed};
 
-  auto cells = [&](rtl::Integer c0, rtl::Integer r0, rtl::Integer c1, rtl::Integer r1, int x0, int y0, int x1, int y1,
-                   TGridDrawState st) {
+  auto cells = [&](rtl::Integer c0, rtl::Integer r0, rtl::Integer c1, rtl::Integer r1, rtl::Int64 x0, rtl::Int64 y0,
+                   int x1, int y1, TGridDrawState st) {
     p.StartCol = c0;
     p.StartRow = r0;
     p.StopCol = c1;
@@ -304,43 +321,52 @@ void TCustomGridVd::Paint() {
   // Empty space right of the scrolling columns.
   const int hEnd = H->RolInClientBoundary();
   const int vEnd = V->RolInClientBoundary();
+  const int cw = ClientWidth();
+  const int ch = ClientHeight();
+  const auto rowStrip = [&](rtl::Int64 Y, rtl::Int64 H) {
+    return gfx::TRect{PaintClamp(hEnd, cw), PaintClamp(Y, ch), PaintClamp(hContra, cw), PaintClamp(Y + H, ch)};
+  };
+  const auto colStrip = [&](rtl::Int64 X, rtl::Int64 W) {
+    return gfx::TRect{PaintClamp(X, cw), PaintClamp(vEnd, ch), PaintClamp(X + W, cw), PaintClamp(vContra, ch)};
+  };
   if (hEnd < hContra) {
-    int y = vStart;
+    rtl::Int64 y = vStart;
     for (rtl::Integer row = 0; row < fixedRows && y < vFixed; ++row) {
-      DrawEmptySpace(-1, row, {hEnd, y, hContra, y + RowHeights(row)});
+      DrawEmptySpace(-1, row, rowStrip(y, RowHeights(row)));
       y += RowHeights(row);
     }
     y = yScroll;
     for (rtl::Integer row = firstRow; row < rows && y < vContra; ++row) {
-      DrawEmptySpace(-1, row, {hEnd, y, hContra, y + RowHeights(row)});
+      DrawEmptySpace(-1, row, rowStrip(y, RowHeights(row)));
       y += RowHeights(row);
     }
-    DrawEmptySpace(-1, -1, {hEnd, vEnd, hContra, vContra});
+    DrawEmptySpace(-1, -1,
+                   {PaintClamp(hEnd, cw), PaintClamp(vEnd, ch), PaintClamp(hContra, cw), PaintClamp(vContra, ch)});
     y = vContra;
     for (rtl::Integer row = rows; row < fullRows && y < vStop; ++row) {
-      const int h = RowHeights(row) + (row == rows && horzLine ? 1 : 0);
-      DrawEmptySpace(-1, row, {hEnd, y, hContra, y + h});
+      const rtl::Int64 h = rtl::Int64{RowHeights(row)} + (row == rows && horzLine ? 1 : 0);
+      DrawEmptySpace(-1, row, rowStrip(y, h));
       y += h;
     }
   }
   // Empty space below the scrolling rows.
   if (vEnd < vContra) {
-    int x = hStart;
+    rtl::Int64 x = hStart;
     for (rtl::Integer col = 0; col < fixedCols && x < hFixed; ++col) {
-      DrawEmptySpace(col, -1, {x, vEnd, x + ColWidths(col), vContra});
+      DrawEmptySpace(col, -1, colStrip(x, ColWidths(col)));
       x += ColWidths(col);
     }
     clipped({hFixed, vStart, hContra, vStop}, [&] {
-      int xs = xScroll;
+      rtl::Int64 xs = xScroll;
       for (rtl::Integer col = H->StartVisCel(); col < cols && xs < hContra; ++col) {
-        DrawEmptySpace(col, -1, {xs, vEnd, xs + ColWidths(col), vContra});
+        DrawEmptySpace(col, -1, colStrip(xs, ColWidths(col)));
         xs += ColWidths(col);
       }
     });
     x = hContra;
     for (rtl::Integer col = cols; col < fullCols && x < hStop; ++col) {
-      const int w = ColWidths(col) + (col == cols && vertLine ? 1 : 0);
-      DrawEmptySpace(col, -1, {x, vEnd, x + w, vContra});
+      const rtl::Int64 w = rtl::Int64{ColWidths(col)} + (col == cols && vertLine ? 1 : 0);
+      DrawEmptySpace(col, -1, colStrip(x, w));
       x += w;
     }
   }
@@ -401,13 +427,17 @@ void TCustomGridVd::DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBo
   if (rDrawn) {
     c->Pen()->SetColor(PaintStyleColor(rColor));
     const int bottom = ARect.Bottom + (rExt ? 1 : 0);
-    const gfx::TPoint pts[2] = {{ARect.Right - 1, ARect.Top}, {ARect.Right - 1, bottom - 1}};
+    const int h = ClientHeight();
+    const gfx::TPoint pts[2] = {{ARect.Right - 1, PaintClamp(ARect.Top, h)},
+                                {ARect.Right - 1, PaintClamp(bottom - 1, h)}};
     DrawPolyline(c, pts, 1);
   }
   if (bDrawn) {
     c->Pen()->SetColor(PaintStyleColor(bColor));
     const int right = ARect.Right + (bExt ? 1 : 0);
-    const gfx::TPoint pts[2] = {{ARect.Left, ARect.Bottom - 1}, {right - 1, ARect.Bottom - 1}};
+    const int w = ClientWidth();
+    const gfx::TPoint pts[2] = {{PaintClamp(ARect.Left, w), ARect.Bottom - 1},
+                                {PaintClamp(right - 1, w), ARect.Bottom - 1}};
     DrawPolyline(c, pts, 1);
   }
   if (rDrawn) --ARect.Right;

@@ -549,11 +549,11 @@ gfx::TRect TCustomDBAxisGridVd::CellRect(rtl::Integer ACol, rtl::Integer ARow, b
 
 namespace {
 
-rtl::Integer AxisPaintAbsPos(TGridAxisDataVd* Axis, rtl::Integer Index) {
+// In 64 bits: the positions of the scrolling cells run past 32 bits.
+rtl::Int64 AxisPaintAbsPos(TGridAxisDataVd* Axis, rtl::Integer Index) {
   if (Index < Axis->FixedCelCount()) return Axis->GetFixedCelPos(Index);
-  if (Index < Axis->CelCount())
-    return Axis->FixedBoundary() + static_cast<rtl::Integer>(Axis->GetRolLocCelPosArr(Index - Axis->FixedCelCount()));
-  return Axis->ContraStart() + static_cast<rtl::Integer>(Axis->SumCelLens(Axis->CelCount(), Index - Axis->CelCount()));
+  if (Index < Axis->CelCount()) return Axis->FixedBoundary() + Axis->GetRolLocCelPosArr(Index - Axis->FixedCelCount());
+  return Axis->ContraStart() + Axis->SumCelLens(Axis->CelCount(), Index - Axis->CelCount());
 }
 
 }  // namespace
@@ -561,21 +561,24 @@ rtl::Integer AxisPaintAbsPos(TGridAxisDataVd* Axis, rtl::Integer Index) {
 gfx::TRect TCustomDBAxisGridVd::CellRectAbs(rtl::Integer ACol, rtl::Integer ARow, bool IncludeCellLines) {
   HorzAxis()->CheckUpdateRolCelPosArr();
   VertAxis()->CheckUpdateRolCelPosArr();
-  const rtl::Integer x = AxisPaintAbsPos(HorzAxis(), ACol);
-  const rtl::Integer y = AxisPaintAbsPos(VertAxis(), ARow);
-  const gfx::TRect r{x, y, x + ColWidths(ACol), y + RowHeights(ARow)};
+  const rtl::Int64 x = AxisPaintAbsPos(HorzAxis(), ACol);
+  const rtl::Int64 y = AxisPaintAbsPos(VertAxis(), ARow);
+  const gfx::TRect r{GridClampRectEdge(x), GridClampRectEdge(y), GridClampRectEdge(x + ColWidths(ACol)),
+                     GridClampRectEdge(y + RowHeights(ARow))};
   return IncludeCellLines ? r : ExcludeGridLines(ACol, ARow, r);
 }
 
 gfx::TRect TCustomDBAxisGridVd::ExcludeGridLines(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& SourceRect) {
   gfx::TRect r = SourceRect;
-  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtRightVd) && r.Right - r.Left >= ColWidths(ACol)) {
+  // An edge at the end of the 32-bit range stays there rather than wrap.
+  const auto moved = [](rtl::Integer Edge, rtl::Int64 By) { return GridClampRectEdge(Edge + By); };
+  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtRightVd) && rtl::Int64{r.Right} - r.Left >= ColWidths(ACol)) {
     if (UseRightToLeftAlignment())
-      r.Left += GridLineWidth();
+      r.Left = moved(r.Left, GridLineWidth());
     else
-      r.Right -= GridLineWidth();
+      r.Right = moved(r.Right, -rtl::Int64{GridLineWidth()});
   }
-  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtBottomVd)) r.Bottom -= GridLineWidth();
+  if (IsCellBorderVisibleVd(this, ACol, ARow, cbtBottomVd)) r.Bottom = moved(r.Bottom, -rtl::Int64{GridLineWidth()});
   return r;
 }
 

@@ -181,7 +181,8 @@ rtl::TObject* TCustomDBAxisGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl:
 
 void TCustomDBAxisGridVd::UpdateCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
                                              TInCellPlaceBoxVd* Box) {
-  const gfx::TRect r = ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
+  const gfx::TRect r = ExcludeGridLines(
+      ACol, ARow, gfx::TRect{0, 0, GridClampRectEdge(ColWidths(ACol)), GridClampRectEdge(RowHeights(ARow))});
   BuildCellPlaceBox(ACol, ARow, r, Bar, Box);
 }
 

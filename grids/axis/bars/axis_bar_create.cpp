@@ -12,11 +12,15 @@ void TAxisBarVd::Construct() {
   auto* bars = dynamic_cast<TGridAxisBarsVd*>(Collection());
   TCustomDBAxisGridVd* grid = bars != nullptr ? bars->Grid() : nullptr;
   if (grid != nullptr) FCheckModifyColCellParamsVd.reset(grid->CreateColCellParams());
-  // A bar added outside an update lays the grid out once it is complete.
-  const bool bracket = grid != nullptr && bars->UpdateCount() == 0;
+  // A bar added outside an update lays the grid out once it is complete. Inside the grid's
+  // own update the layout waits for the update's end, as every other layout change does:
+  // laying out all the bars for each one added would make adding n bars cost n squared.
+  const bool inGridUpdate = grid != nullptr && bars->UpdateCount() == 0 && grid->UpdateLock() > 0;
+  const bool bracket = grid != nullptr && bars->UpdateCount() == 0 && !inGridUpdate;
   if (bracket) grid->BeginLayout();
-  rtl::ScopeExit endLayout([grid, bracket] {
+  rtl::ScopeExit endLayout([grid, bracket, inGridUpdate] {
     if (bracket) grid->EndLayout();
+    if (inGridUpdate) grid->LayoutChanged();
   });
   rtl::TCollectionItem::Construct();
   FDynProps.reset(rtl::Create<TDynVarsVd>(this));

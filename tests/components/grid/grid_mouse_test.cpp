@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,62 @@ TEST_F(GridMouseEventsTest, AScrollMovesTheHotCellUnlessPaintingIsLockedOrTheMou
   EXPECT_EQ(Spot(), "3:2");
   Grid->SetLeftPos(200);
   EXPECT_EQ(Spot(), "6:2");
+}
+
+// Cells the grid remembers from the mouse (the hot cell and spots, a sizing or a move under
+// way) must not outlive a change of the counts that takes them away: the next mouse move
+// would reach a row or column that is gone.
+TEST_F(GridMouseEventsTest, CountsThatShrinkUnderTheMouseForgetTheCellsThatWent) {
+  Grid->HotTrack = [](rtl::Integer, rtl::Integer) { return true; };
+  struct Case {
+    const char* Name;
+    int ContraRows;
+    int X, Y;
+    bool Press;
+    TGridStateVd State;
+    std::function<void()> Change;
+  };
+  const Case cases[] = {
+      {"rows cut", 0, 125, 110, false, gsNormalVd, [&] { Grid->SetRowCount(3); }},
+      {"the last row deleted", 0, 125, 110, false, gsNormalVd, [&] { Grid->DeleteRow(5); }},
+      {"columns cut", 0, 275, 50, false, gsNormalVd, [&] { Grid->SetColCount(3); }},
+      {"the fixed row dropped", 0, 125, 110, false, gsNormalVd, [&] { Grid->SetFixedRowCount(0); }},
+      {"a trailing row dropped", 1, 125, 190, false, gsNormalVd, [&] { Grid->SetContraRowCount(0); }},
+      {"sizing the last row", 0, 10, 119, true, gsRowSizingVd, [&] { Grid->SetRowCount(3); }},
+      {"sizing the last column", 0, 299, 10, true, gsColSizingVd, [&] { Grid->SetColCount(3); }},
+      {"moving the last row", 0, 10, 110, true, gsRowMovingVd, [&] { Grid->SetRowCount(3); }},
+      {"moving the last column", 0, 275, 10, true, gsColMovingVd, [&] { Grid->SetColCount(3); }},
+  };
+  // Outside the cells (below 0) is a place the grid knows; past the counts is not.
+  const auto inside = [&](rtl::Integer Col, rtl::Integer Row) {
+    return Col < Grid->FullColCount() && Row < Grid->FullRowCount();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Renew();
+    Grid->HotTrack = [](rtl::Integer, rtl::Integer) { return true; };
+    Grid->SetContraRowCount(c.ContraRows);
+    MoveTo(c.X, c.Y);
+    ASSERT_TRUE(Grid->HotTrackCell().X >= 0 && Grid->HotTrackCell().Y >= 0);
+    if (c.Press) {
+      Pause();
+      Press(c.X, c.Y);
+      ASSERT_EQ(Grid->GridState(), c.State);
+    }
+    c.Change();
+    EXPECT_TRUE(inside(Grid->HotTrackCell().X, Grid->HotTrackCell().Y));
+    for (TGridHotTrackSpotVd* spot : {Grid->NewHotTrackSpot(), Grid->OldHotTrackSpot()})
+      EXPECT_TRUE(inside(spot->Col(), spot->Row())) << TMouseGridVd::Name({spot->Col(), spot->Row()});
+    // A sizing or move of a cell that went is over.
+    EXPECT_EQ(Grid->GridState(), gsNormalVd);
+    MoveTo(20, 30);
+    Release(20, 30);
+    EXPECT_EQ(Spot(), "0:1");
+    EXPECT_EQ(Grid->RowHeights(1), 20);
+    EXPECT_EQ(Grid->ColWidths(1), 50);
+    for (const std::string& call : Grid->Calls)
+      EXPECT_TRUE(call.rfind("column", 0) != 0 && call.rfind("row", 0) != 0) << call;
+  }
 }
 
 TEST_F(GridMouseEventsTest, AClickIsAPressAndReleaseOverOneCell) {

@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "components/grid/grid.h"
+#include "components/tools/buttons_bitmap_cache.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
-#include "components/tools/buttons_bitmap_cache.h"
 #include "platform/rtl/scope.h"
-#include "platform/win/messages.h"
 #include "platform/rtl/utf.h"
+#include "platform/win/messages.h"
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -160,6 +161,36 @@ TEST_F(GridPaintTest, EdgeCasesOfThePasses) {
     EXPECT_EQ(c.Rect.Right - c.Rect.Left, Grid->ColWidths(c.Col));
     EXPECT_EQ(c.Rect.Bottom - c.Rect.Top, Grid->RowHeights(c.Row));
   }
+}
+
+// Lengths near either end of the 32-bit range in every area of either axis: the passes
+// add them up without overflow and every cell they hand over is a proper rectangle.
+TEST_F(GridPaintTest, ExtremeLengthsPaintWithoutOverflow) {
+  const rtl::Integer kMax = std::numeric_limits<rtl::Integer>::max();
+  const rtl::Integer kMin = std::numeric_limits<rtl::Integer>::min();
+  for (const bool cols : {true, false})
+    for (const rtl::Integer index : {0, 1, 2, 3, 4})
+      for (const rtl::Integer len : {kMax, kMax - 1, kMin, kMin + 1, 1 << 30}) {
+        SCOPED_TRACE(std::string(cols ? "column " : "row ") + std::to_string(index) + " " + std::to_string(len));
+        ShapeFull();
+        Grid->SetFixedRowCount(2);
+        Grid->SetFrozenRowCount(1);
+        Grid->SetRowCount(4);
+        if (cols)
+          Grid->SetColWidths(index, len);
+        else
+          Grid->SetRowHeights(index, len);
+        Paint();
+        Grid->InvalidateCell(index, index);
+        for (const auto& c : Grid->Cells) {
+          EXPECT_LE(c.Rect.Left, c.Rect.Right) << c.Col << ":" << c.Row;
+          EXPECT_LE(c.Rect.Top, c.Rect.Bottom) << c.Col << ":" << c.Row;
+        }
+        if (cols)
+          Grid->SetColWidths(index, 50);
+        else
+          Grid->SetRowHeights(index, 20);
+      }
 }
 
 TEST_F(GridPaintTest, TheCurrentCellsStateFollowsTheFocus) {

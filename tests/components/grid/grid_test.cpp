@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "tests/components/grid/grid_fixture.h"
 
 namespace {
@@ -267,6 +271,36 @@ TEST(GridModel, TopRowOutsideTheScrollingRowsIsRefusedAndKeepsThePosition) {
   // Inside the range the position is taken as it is, past the clamp.
   grid->SetTopRow(19);
   EXPECT_EQ(grid->VertRolStartVisPos(), 360);
+}
+
+TEST(GridModel, ColWidthsAndRowHeightsOutsideEveryCellAreRefused) {
+  rtl::Owned<TCustomGridVd> grid(rtl::Create<TCustomGridVd>(nullptr));
+  grid->SetContraColCount(1);
+  grid->SetContraRowCount(1);
+  // The trailing cells are the last that answer.
+  grid->SetColWidths(6, 33);
+  grid->SetRowHeights(6, 11);
+  EXPECT_EQ(grid->ColWidths(6), 33);
+  EXPECT_EQ(grid->RowHeights(6), 11);
+  struct Case {
+    const char* Name;
+    std::function<void(rtl::Integer)> Action;
+  };
+  const Case cases[] = {
+      {"ColWidths", [&](rtl::Integer I) { grid->ColWidths(I); }},
+      {"RowHeights", [&](rtl::Integer I) { grid->RowHeights(I); }},
+      {"SetColWidths", [&](rtl::Integer I) { grid->SetColWidths(I, 70); }},
+      {"SetRowHeights", [&](rtl::Integer I) { grid->SetRowHeights(I, 70); }},
+  };
+  for (const Case& c : cases)
+    for (rtl::Integer index :
+         {-1, 7, 1000, std::numeric_limits<rtl::Integer>::min(), std::numeric_limits<rtl::Integer>::max()}) {
+      SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(index));
+      EXPECT_EQ(vd_test::ErrorText([&] { c.Action(index); }), "Grid index out of range");
+      EXPECT_THROW(c.Action(index), EInvalidGridOperationVd);
+    }
+  EXPECT_EQ(grid->GetColsWidth(0, 7), 50 * 6 + 33);
+  EXPECT_EQ(grid->GetRowsHeight(0, 7), 20 * 6 + 11);
 }
 
 class TPaintLockWatchGrid : public TCustomGridVd {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,11 @@
 #include "components/tools/clip_region.h"
 #include "components/tools/color_math.h"
 #include "grids/axis/axis_grid_routines.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_object.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/style_test.h"
-#include "platform/db/memory_dataset.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/axis/axis_paint_fixture.h"
@@ -630,6 +631,39 @@ TEST_F(AxisPictureCells, APictureIsFittedAndCentredAndBytesOfNoPictureSaySo) {
   EXPECT_TRUE(text.ends_with(" - Incorrect image format.")) << text;
   EXPECT_GT(text.size(), std::string(" - Incorrect image format.").size());
   EXPECT_TRUE(Of(gfx::dkBlit).empty());
+}
+
+// Column widths and row heights near either end of the 32-bit range, in the fixed and the
+// data cells: the grid paints and places its cells without an overflow.
+TEST_F(AxisPaintTest, ExtremeLengthsPaintAndPlaceCellsWithoutOverflow) {
+  Bars({u"a", u"b", u"c"});
+  const rtl::Integer kMax = std::numeric_limits<rtl::Integer>::max();
+  const rtl::Integer kMin = std::numeric_limits<rtl::Integer>::min();
+  for (const bool cols : {true, false})
+    for (const rtl::Integer index : {0, 1, 2})
+      for (const rtl::Integer len : {kMax, kMax - 1, kMin, kMin + 1}) {
+        SCOPED_TRACE(std::string(cols ? "column " : "row ") + std::to_string(index) + " " + std::to_string(len));
+        if (cols)
+          Grid->SetColWidths(index, len);
+        else
+          Grid->SetRowHeights(index, len);
+        Paint();
+        // Every cell's place, the lines taken off; the enormous cell itself keeps its
+        // edges in order (the cells past it lie at the end of the coordinate space).
+        for (rtl::Integer c = 0; c < Grid->ColCount(); ++c)
+          for (rtl::Integer r = 0; r < Grid->RowCount(); ++r) {
+            const TRect abs = Grid->CellRectAbs(c, r, false);
+            Grid->CellRect(c, r, false);
+            if (len > 0 && (cols ? c : r) == index) {
+              EXPECT_LT(abs.Left, abs.Right) << c << ":" << r;
+              EXPECT_LT(abs.Top, abs.Bottom) << c << ":" << r;
+            }
+          }
+        if (cols)
+          Grid->SetColWidths(index, 80);
+        else
+          Grid->SetRowHeights(index, 20);
+      }
 }
 
 }  // namespace
