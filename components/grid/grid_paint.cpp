@@ -71,15 +71,38 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
   win::PAINTSTRUCT ps;
   win::HDC dc = win::BeginPaint(Handle(), ps);
   rtl::ScopeExit endPaint([&] { win::EndPaint(Handle(), ps); });
-  // An image of the client size: released with this scope whatever the painting does.
-  gfx::TSurface image(w, h);
+  // One image kept between paints: a fresh client-sized one every paint cost its page
+  // faults and its unmapping, more than a key's few cells take to draw. Only the update's
+  // box is painted and copied; it starts cleared, as a fresh image would.
+  if (!FPaint.Image || FPaint.Image->Width() != w || FPaint.Image->Height() != h)
+    FPaint.Image = std::make_unique<gfx::TSurface>(w, h);
+  gfx::TSurface& image = *FPaint.Image;
+  gfx::TRect box = ps.rcPaint;
+  box.Left = std::max(box.Left, 0);
+  box.Top = std::max(box.Top, 0);
+  box.Right = std::min(box.Right, w);
+  box.Bottom = std::min(box.Bottom, h);
+  if (box.Left >= box.Right || box.Top >= box.Bottom) return;
+  image.Flush();
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    auto* row = reinterpret_cast<rtl::Cardinal*>(image.ScanLine(y));
+    std::fill(row + box.Left, row + box.Right, rtl::Cardinal{0});
+  }
+  image.MarkDirty();
   gfx::TDeviceContext memContext(&image);
   gfx::HDC memDC = &memContext;
-  gfx::IntersectClipRect(memDC, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
+  gfx::IntersectClipRect(memDC, box.Left, box.Top, box.Right, box.Bottom);
   Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(memDC), reinterpret_cast<win::LPARAM>(memDC));
   ui::TMessage inner{win::WM_PAINT, reinterpret_cast<win::WPARAM>(memDC), 0, 0};
   TCustomControlVd::Dispatch(inner);
-  gfx::BitBlt(dc, 0, 0, client.Right, client.Bottom, memDC, 0, 0, gfx::SRCCOPY);
+  gfx::BitBlt(dc, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top, memDC, box.Left, box.Top,
+              gfx::SRCCOPY);
+}
+
+// The kept paint image goes with the window it served.
+void TCustomGridVd::DestroyWnd() {
+  FPaint.Image.reset();
+  TCustomControlVd::DestroyWnd();
 }
 
 // --- Canvas mirroring.
