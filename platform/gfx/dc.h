@@ -438,6 +438,10 @@ class TDeviceContext {
 
 using HDC = TDeviceContext*;
 
+// Lines of a one-pixel solid pen along a row or a column fill the clip's spans whole; a
+// test switches that off to hold the result against the pixel-by-pixel walk.
+void SetLineSpansForTests(bool On);
+
 // --- The classic call shapes.
 HDC CreateCompatibleDC(HDC DC);
 bool DeleteDC(HDC DC);
