@@ -565,6 +565,10 @@ class TCustomGridVd : public TCustomControlVd {
     rtl::Integer BoundariesUpdateCount = 0;
     // The buffered paint's image, kept from paint to paint while the window exists.
     std::unique_ptr<gfx::TSurface> Image;
+    // The grid lines' two colours, asked of the look and the style once a paint rather
+    // than for every border of every cell.
+    bool LineColorsKnown = false;
+    gfx::TColor LineBright = 0, LineDark = 0, LineBrightPen = 0, LineDarkPen = 0;
   };
   struct TScrollBarsState {
     rtl::Owned<TGridScrollBarVd> Horz;

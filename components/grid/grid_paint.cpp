@@ -60,6 +60,12 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
     }
     return;
   }
+  FPaint.LineBright = FLook.GridLineColors->BrightColor();
+  FPaint.LineDark = FLook.GridLineColors->DarkColor();
+  FPaint.LineBrightPen = PaintStyleColor(FPaint.LineBright);
+  FPaint.LineDarkPen = PaintStyleColor(FPaint.LineDark);
+  FPaint.LineColorsKnown = true;
+  rtl::ScopeExit forgetLineColors([&] { FPaint.LineColorsKnown = false; });
   if (NeedBufferedPaint() || DoubleBuffered()) FPaint.Buffered = true;
   if (!FPaint.Buffered || Message.WParam != 0) {
     TCustomControlVd::Dispatch(Message);
@@ -396,7 +402,10 @@ void TCustomGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TG
   if (ACol < FixedColCount() - FrozenColCount() || ARow < FixedRowCount() - FrozenRowCount()) dark = true;
   if (BorderType == cbtRightVd && ACol == FixedColCount() - 1) dark = true;
   if (BorderType == cbtBottomVd && ARow == FixedRowCount() - 1) dark = true;
-  Color = dark ? FLook.GridLineColors->DarkColor() : FLook.GridLineColors->BrightColor();
+  if (FPaint.LineColorsKnown)
+    Color = dark ? FPaint.LineDark : FPaint.LineBright;
+  else
+    Color = dark ? FLook.GridLineColors->DarkColor() : FLook.GridLineColors->BrightColor();
 }
 
 bool TCustomGridVd::IsCellBorderVisible(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType) {
@@ -420,15 +429,20 @@ void TCustomGridVd::DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBo
     else
       bExt = false;
   }
+  auto penColor = [this](gfx::TColor Color) {
+    if (FPaint.LineColorsKnown && Color == FPaint.LineBright) return FPaint.LineBrightPen;
+    if (FPaint.LineColorsKnown && Color == FPaint.LineDark) return FPaint.LineDarkPen;
+    return PaintStyleColor(Color);
+  };
   gfx::TCanvas* c = Canvas();
   if (rDrawn) {
-    c->Pen()->SetColor(PaintStyleColor(rColor));
+    c->Pen()->SetColor(penColor(rColor));
     const int bottom = ARect.Bottom + (rExt ? 1 : 0);
     const gfx::TPoint pts[2] = {{ARect.Right - 1, ARect.Top}, {ARect.Right - 1, bottom - 1}};
     DrawPolyline(c, pts, 1);
   }
   if (bDrawn) {
-    c->Pen()->SetColor(PaintStyleColor(bColor));
+    c->Pen()->SetColor(penColor(bColor));
     const int right = ARect.Right + (bExt ? 1 : 0);
     const gfx::TPoint pts[2] = {{ARect.Left, ARect.Bottom - 1}, {right - 1, ARect.Bottom - 1}};
     DrawPolyline(c, pts, 1);
