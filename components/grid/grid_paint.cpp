@@ -80,8 +80,8 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
   // One image kept between paints: a fresh client-sized one every paint cost its page
   // faults and its unmapping, more than a key's few cells take to draw. Only the update's
   // box is painted and copied; it starts cleared, as a fresh image would.
-  if (!FPaint.Image || FPaint.Image->Width() != w || FPaint.Image->Height() != h)
-    FPaint.Image = std::make_unique<gfx::TSurface>(w, h);
+  const bool fresh = !FPaint.Image || FPaint.Image->Width() != w || FPaint.Image->Height() != h;
+  if (fresh) FPaint.Image = std::make_unique<gfx::TSurface>(w, h);
   gfx::TSurface& image = *FPaint.Image;
   gfx::TRect box = ps.rcPaint;
   box.Left = std::max(box.Left, 0);
@@ -89,12 +89,14 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
   box.Right = std::min(box.Right, w);
   box.Bottom = std::min(box.Bottom, h);
   if (box.Left >= box.Right || box.Top >= box.Bottom) return;
-  image.Flush();
-  for (int y = box.Top; y < box.Bottom; ++y) {
-    auto* row = reinterpret_cast<rtl::Cardinal*>(image.ScanLine(y));
-    std::fill(row + box.Left, row + box.Right, rtl::Cardinal{0});
+  if (!fresh) {
+    image.Flush();
+    for (int y = box.Top; y < box.Bottom; ++y) {
+      auto* row = reinterpret_cast<rtl::Cardinal*>(image.ScanLine(y));
+      std::fill(row + box.Left, row + box.Right, rtl::Cardinal{0});
+    }
+    image.MarkDirty();
   }
-  image.MarkDirty();
   gfx::TDeviceContext memContext(&image);
   gfx::HDC memDC = &memContext;
   gfx::IntersectClipRect(memDC, box.Left, box.Top, box.Right, box.Bottom);
