@@ -5,6 +5,8 @@
 // edit cells through its virtual operations. The class is declared in sections, one for
 // each file that defines its operations.
 
+#include <memory>
+
 #include "components/base/custom_control.h"
 #include "components/grid/grid_background.h"
 #include "components/grid/grid_draw_style.h"
@@ -15,6 +17,7 @@
 #include "components/grid/grid_types.h"
 #include "components/tools/size_grip_panel.h"
 #include "platform/gfx/color.h"
+#include "platform/gfx/surface.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/timer.h"
 
@@ -307,6 +310,7 @@ class TCustomGridVd : public TCustomControlVd {
 
  protected:
   void Paint() override;
+  void DestroyWnd() override;
 
  private:
   // One pass of the cell loop: a block of cells from a start cell and position, up to a
@@ -569,6 +573,12 @@ class TCustomGridVd : public TCustomControlVd {
     bool CanvasRightToLeftReflected = false;
     rtl::Integer LockCount = 0;
     rtl::Integer BoundariesUpdateCount = 0;
+    // The buffered paint's image, kept from paint to paint while the window exists.
+    std::unique_ptr<gfx::TSurface> Image;
+    // The grid lines' two colours, asked of the look and the style once a paint rather
+    // than for every border of every cell.
+    bool LineColorsKnown = false;
+    gfx::TColor LineBright = 0, LineDark = 0, LineBrightPen = 0, LineDarkPen = 0;
   };
   struct TScrollBarsState {
     rtl::Owned<TGridScrollBarVd> Horz;

@@ -60,6 +60,12 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
     }
     return;
   }
+  FPaint.LineBright = FLook.GridLineColors->BrightColor();
+  FPaint.LineDark = FLook.GridLineColors->DarkColor();
+  FPaint.LineBrightPen = PaintStyleColor(FPaint.LineBright);
+  FPaint.LineDarkPen = PaintStyleColor(FPaint.LineDark);
+  FPaint.LineColorsKnown = true;
+  rtl::ScopeExit forgetLineColors([&] { FPaint.LineColorsKnown = false; });
   if (NeedBufferedPaint() || DoubleBuffered()) FPaint.Buffered = true;
   if (!FPaint.Buffered || Message.WParam != 0) {
     TCustomControlVd::Dispatch(Message);
@@ -71,15 +77,40 @@ void TCustomGridVd::WMPaintGrid(ui::TMessage& Message) {
   win::PAINTSTRUCT ps;
   win::HDC dc = win::BeginPaint(Handle(), ps);
   rtl::ScopeExit endPaint([&] { win::EndPaint(Handle(), ps); });
-  // An image of the client size: released with this scope whatever the painting does.
-  gfx::TSurface image(w, h);
+  // One image kept between paints: a fresh client-sized one every paint cost its page
+  // faults and its unmapping, more than a key's few cells take to draw. Only the update's
+  // box is painted and copied; it starts cleared, as a fresh image would.
+  const bool fresh = !FPaint.Image || FPaint.Image->Width() != w || FPaint.Image->Height() != h;
+  if (fresh) FPaint.Image = std::make_unique<gfx::TSurface>(w, h);
+  gfx::TSurface& image = *FPaint.Image;
+  gfx::TRect box = ps.rcPaint;
+  box.Left = std::max(box.Left, 0);
+  box.Top = std::max(box.Top, 0);
+  box.Right = std::min(box.Right, w);
+  box.Bottom = std::min(box.Bottom, h);
+  if (box.Left >= box.Right || box.Top >= box.Bottom) return;
+  if (!fresh) {
+    image.Flush();
+    for (int y = box.Top; y < box.Bottom; ++y) {
+      auto* row = reinterpret_cast<rtl::Cardinal*>(image.ScanLine(y));
+      std::fill(row + box.Left, row + box.Right, rtl::Cardinal{0});
+    }
+    image.MarkDirty();
+  }
   gfx::TDeviceContext memContext(&image);
   gfx::HDC memDC = &memContext;
-  gfx::IntersectClipRect(memDC, ps.rcPaint.Left, ps.rcPaint.Top, ps.rcPaint.Right, ps.rcPaint.Bottom);
+  gfx::IntersectClipRect(memDC, box.Left, box.Top, box.Right, box.Bottom);
   Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(memDC), reinterpret_cast<win::LPARAM>(memDC));
   ui::TMessage inner{win::WM_PAINT, reinterpret_cast<win::WPARAM>(memDC), 0, 0};
   TCustomControlVd::Dispatch(inner);
-  gfx::BitBlt(dc, 0, 0, client.Right, client.Bottom, memDC, 0, 0, gfx::SRCCOPY);
+  gfx::BitBlt(dc, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top, memDC, box.Left, box.Top,
+              gfx::SRCCOPY);
+}
+
+// The kept paint image goes with the window it served.
+void TCustomGridVd::DestroyWnd() {
+  FPaint.Image.reset();
+  TCustomControlVd::DestroyWnd();
 }
 
 // --- Canvas mirroring.
@@ -399,7 +430,10 @@ void TCustomGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TG
   if (ACol < FixedColCount() - FrozenColCount() || ARow < FixedRowCount() - FrozenRowCount()) dark = true;
   if (BorderType == cbtRightVd && ACol == FixedColCount() - 1) dark = true;
   if (BorderType == cbtBottomVd && ARow == FixedRowCount() - 1) dark = true;
-  Color = dark ? FLook.GridLineColors->DarkColor() : FLook.GridLineColors->BrightColor();
+  if (FPaint.LineColorsKnown)
+    Color = dark ? FPaint.LineDark : FPaint.LineBright;
+  else
+    Color = dark ? FLook.GridLineColors->DarkColor() : FLook.GridLineColors->BrightColor();
 }
 
 bool TCustomGridVd::IsCellBorderVisible(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType) {
@@ -423,9 +457,14 @@ void TCustomGridVd::DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBo
     else
       bExt = false;
   }
+  auto penColor = [this](gfx::TColor Color) {
+    if (FPaint.LineColorsKnown && Color == FPaint.LineBright) return FPaint.LineBrightPen;
+    if (FPaint.LineColorsKnown && Color == FPaint.LineDark) return FPaint.LineDarkPen;
+    return PaintStyleColor(Color);
+  };
   gfx::TCanvas* c = Canvas();
   if (rDrawn) {
-    c->Pen()->SetColor(PaintStyleColor(rColor));
+    c->Pen()->SetColor(penColor(rColor));
     const int bottom = ARect.Bottom + (rExt ? 1 : 0);
     const int h = ClientHeight();
     const gfx::TPoint pts[2] = {{ARect.Right - 1, PaintClamp(ARect.Top, h)},
@@ -433,7 +472,7 @@ void TCustomGridVd::DrawCellBorder(rtl::Integer ACol, rtl::Integer ARow, TGridBo
     DrawPolyline(c, pts, 1);
   }
   if (bDrawn) {
-    c->Pen()->SetColor(PaintStyleColor(bColor));
+    c->Pen()->SetColor(penColor(bColor));
     const int right = ARect.Right + (bExt ? 1 : 0);
     const int w = ClientWidth();
     const gfx::TPoint pts[2] = {{PaintClamp(ARect.Left, w), ARect.Bottom - 1},

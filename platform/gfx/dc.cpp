@@ -315,13 +315,24 @@ int TDeviceContext::OffsetClipRgn(int dx, int dy) {
   return FState.Clip->Kind();
 }
 
+// Asked for every cell of a paint: the region is kept until the clip changes, not combined
+// anew for each question.
+const TRegion& TDeviceContext::CachedVisibleRegion() const {
+  const TSize size{FSurface->Width(), FSurface->Height()};
+  if (FVisibleValid && FVisibleSurfaceSize == size) return FVisibleCache;
+  FVisibleSurfaceSize = size;
+  FVisibleCache = VisibleRegion();
+  FVisibleValid = true;
+  return FVisibleCache;
+}
+
 bool TDeviceContext::RectVisible(const TRect& R) const {
-  return VisibleRegion().Intersects(LogicalToSurface(Normalized(R)));
+  return CachedVisibleRegion().Intersects(LogicalToSurface(Normalized(R)));
 }
 
 bool TDeviceContext::PtVisible(int X, int Y) const {
   const TPoint p = PixelOf(X, Y);
-  return VisibleRegion().Contains(p.X, p.Y);
+  return CachedVisibleRegion().Contains(p.X, p.Y);
 }
 
 int TDeviceContext::GetClipBox(TRect& R) const {

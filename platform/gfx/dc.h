@@ -419,7 +419,8 @@ class TDeviceContext {
   TRegion VisibleRegion() const;
   // The same cut to the surface: where drawing lands.
   const TRegion& EffectiveClip() const;
-  void ClipChanged() { FClipValid = false; }
+  void ClipChanged() { FClipValid = FVisibleValid = false; }
+  const TRegion& CachedVisibleRegion() const;
   void LinePath(const TPoint* Points, int Count, bool Closed);
   void FillLogicalRect(const TRect& R, COLORREF Color);
 
@@ -431,12 +432,19 @@ class TDeviceContext {
   std::vector<TState> FSaved;
   TDrawRecorder* FRecorder = nullptr;
   mutable TRegion FClipCache;
+  mutable TRegion FVisibleCache;  // VisibleRegion() while FVisibleValid and the size holds
+  mutable bool FVisibleValid = false;
+  mutable TSize FVisibleSurfaceSize;
   mutable bool FClipValid = false;
   mutable TSize FClipSurfaceSize;
   cairo_t* FCairo = nullptr;
 };
 
 using HDC = TDeviceContext*;
+
+// Lines of a one-pixel solid pen along a row or a column fill the clip's spans whole; a
+// test switches that off to hold the result against the pixel-by-pixel walk.
+void SetLineSpansForTests(bool On);
 
 // --- The classic call shapes.
 HDC CreateCompatibleDC(HDC DC);

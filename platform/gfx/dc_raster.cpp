@@ -44,13 +44,56 @@ void TRaster::Put(int X, int Y, rtl::Cardinal ARGB) {
   reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X] = ARGB;
 }
 
+namespace {
+
+void PlotPixel(rtl::Cardinal& Pixel, COLORREF C, int Rop2) {
+  if (Rop2 == R2_COPYPEN) {
+    Pixel = ToARGB(C);
+  } else if (Rop2 != R2_NOP) {
+    Pixel = ToARGB(ApplyROP2(Rop2, C & 0xFFFFFF, FromARGB(Pixel)));
+  }
+}
+
+}  // namespace
+
 void TRaster::Plot(int X, int Y, COLORREF C, int Rop2) {
   if (!FClip.Contains(X, Y)) return;
-  auto& pixel = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X];
-  if (Rop2 == R2_COPYPEN) {
-    pixel = ToARGB(C);
-  } else if (Rop2 != R2_NOP) {
-    pixel = ToARGB(ApplyROP2(Rop2, C & 0xFFFFFF, FromARGB(pixel)));
+  PlotPixel(reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y))[X], C, Rop2);
+}
+
+void TRaster::PlotRow(int Y, int X1, int X2, COLORREF C, int Rop2) {
+  if (X2 <= X1 || Rop2 == R2_NOP) return;
+  for (const auto& band : FClip.Bands()) {
+    if (Y >= band.Bottom) continue;
+    if (Y < band.Top) return;
+    auto* row = reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(Y));
+    for (const auto& span : band.Spans) {
+      const int a = std::max(X1, span.X1), e = std::min(X2, span.X2);
+      if (Rop2 == R2_COPYPEN) {
+        if (a < e) std::fill(row + a, row + e, ToARGB(C));
+      } else {
+        for (int x = a; x < e; ++x) PlotPixel(row[x], C, Rop2);
+      }
+    }
+    return;
+  }
+}
+
+void TRaster::PlotColumn(int X, int Y1, int Y2, COLORREF C, int Rop2) {
+  if (Y2 <= Y1 || Rop2 == R2_NOP) return;
+  for (const auto& band : FClip.Bands()) {
+    if (band.Bottom <= Y1) continue;
+    if (band.Top >= Y2) return;
+    bool covered = false;
+    for (const auto& span : band.Spans)
+      if (X >= span.X1 && X < span.X2) {
+        covered = true;
+        break;
+      }
+    if (!covered) continue;
+    const int e = std::min(Y2, band.Bottom);
+    for (int y = std::max(Y1, band.Top); y < e; ++y)
+      PlotPixel(reinterpret_cast<rtl::Cardinal*>(FSurface->ScanLine(y))[X], C, Rop2);
   }
 }
 

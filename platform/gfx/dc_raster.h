@@ -38,6 +38,10 @@ class TRaster {
   }
   // Colour C through the raster operation Rop2 at (X, Y), if visible.
   void Plot(int X, int Y, COLORREF C, int Rop2);
+  // Plot for every pixel of row Y from X1 to X2, or of column X from Y1 to Y2, X2 and Y2
+  // excluded: the same pixels, found from the clip's spans rather than tested one by one.
+  void PlotRow(int Y, int X1, int X2, COLORREF C, int Rop2);
+  void PlotColumn(int X, int Y1, int Y2, COLORREF C, int Rop2);
   // The brush's colour at a surface pixel; false where a hatch or clear brush leaves the
   // pixel alone.
   bool BrushColor(const TBrushData& Brush, int X, int Y, COLORREF& C) const;

@@ -91,7 +91,16 @@ COLORREF Lerp(COLORREF A, COLORREF B, int I, int N) {
   return r;
 }
 
+bool& LineSpansSwitch() {
+  static bool on = true;
+  return on;
+}
+
+bool LineSpans() { return LineSpansSwitch(); }
+
 }  // namespace
+
+void SetLineSpansForTests(bool On) { LineSpansSwitch() = On; }
 
 void TDeviceContext::LinePath(const TPoint* Points, int Count, bool Closed) {
   const TPenData& pen = FState.Pen;
@@ -116,8 +125,27 @@ void TDeviceContext::LinePath(const TPoint* Points, int Count, bool Closed) {
     for (int j = from; j < from + width; ++j)
       for (int i = from; i < from + width; ++i) raster.Plot(x + i, y + j, c, FState.Rop2);
   };
-  for (int i = 0; i + 1 < Count; ++i) WalkLine(pixels[i], pixels[i + 1], plot);
-  if (Closed) WalkLine(pixels[Count - 1], pixels[0], plot);
+  // A one-pixel solid pen along a row or a column (grid lines, frames, the common case)
+  // takes the clip's spans whole: the walk's pixels without a clip test for each.
+  const bool spans = LineSpans() && width == 1 && dash == nullptr;
+  auto segment = [&](TPoint A, TPoint B) {
+    if (spans && A.Y == B.Y) {
+      // The walk leaves B out, whichever way it runs.
+      if (A.X < B.X)
+        raster.PlotRow(A.Y, A.X, B.X, pen.Color, FState.Rop2);
+      else
+        raster.PlotRow(A.Y, B.X + 1, A.X + 1, pen.Color, FState.Rop2);
+    } else if (spans && A.X == B.X) {
+      if (A.Y < B.Y)
+        raster.PlotColumn(A.X, A.Y, B.Y, pen.Color, FState.Rop2);
+      else
+        raster.PlotColumn(A.X, B.Y + 1, A.Y + 1, pen.Color, FState.Rop2);
+    } else {
+      WalkLine(A, B, plot);
+    }
+  };
+  for (int i = 0; i + 1 < Count; ++i) segment(pixels[i], pixels[i + 1]);
+  if (Closed) segment(pixels[Count - 1], pixels[0]);
 }
 
 void TDeviceContext::MoveTo(int X, int Y) { FState.PenPos = {X, Y}; }

@@ -106,6 +106,74 @@ TEST(DcLines, DottedPenDrawsThreeOnThreeOffAndFillsGapsWhenOpaque) {
   EXPECT_EQ(img.Art({0, 0, 12, 2}, kDcLegend), "###...###...\n###ggg###ggg\n");
 }
 
+// Rows and columns of a one-pixel solid pen fill the clip's spans whole; every pen, clip,
+// raster operation and mapping must leave the same pixels as the walk pixel by pixel.
+TEST(DcLines, SpanLinesMatchThePixelWalk) {
+  const std::vector<std::vector<TPoint>> paths = {
+      {{1, 2}, {10, 2}},                         // along a row
+      {{10, 3}, {1, 3}},                         // the other way: the start drawn, the end left out
+      {{4, 0}, {4, 9}, {4, 1}},                  // down a column and back over itself
+      {{-3, 5}, {20, 5}, {20, -4}, {7, -4}},     // off the surface on every side
+      {{2, 2}, {9, 2}, {9, 7}, {2, 7}, {2, 2}},  // a frame
+      {{3, 3}, {3, 3}, {8, 3}},                  // a zero-length segment
+      {{0, 0}, {11, 9}, {11, 1}, {1, 8}},        // diagonals beside a column
+  };
+  const std::vector<std::vector<TRect>> clips = {
+      {},                                              // none
+      {{2, 1, 9, 8}},                                  // a rectangle
+      {{0, 0, 5, 4}, {6, 2, 12, 10}},                  // bands of different spans
+      {{0, 0, 3, 10}, {5, 0, 7, 10}, {9, 0, 12, 10}},  // several spans a row
+  };
+  struct TPen {
+    int Style;
+    int Width;
+  };
+  const TPen pens[] = {{PS_SOLID, 1}, {PS_INSIDEFRAME, 1}, {PS_DOT, 1}, {PS_DASHDOT, 1}, {PS_SOLID, 3}, {PS_NULL, 1}};
+  const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_NOP, R2_MASKPEN, R2_MERGENOTPEN};
+  constexpr int kWidth = 12, kHeight = 10;
+  const auto draw = [&](bool Spans, const std::vector<TPoint>& Path, const std::vector<TRect>& Clip, TPen Pen, int Rop,
+                        bool Mirrored, bool Closed) {
+    SetLineSpansForTests(Spans);
+    TPixelImage img(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) img.Surface.SetPixel(x, y, RGB(20 * x + 3, 25 * y + 5, 90));
+    if (Mirrored) SetLayout(&img.DC, LAYOUT_RTL);
+    if (!Clip.empty()) {
+      TRegion clip;
+      for (const TRect& r : Clip) clip = TRegion::Combine(clip, TRegion(r), RGN_OR);
+      img.DC.SelectClipRgn(&clip);
+    }
+    img.DC.SetPen(SolidPen(RGB(200, 40, 10), Pen.Width, Pen.Style));
+    img.DC.SetROP2(Rop);
+    img.DC.SetBkColor(0x00FF00);
+    TBrushData hollow;
+    hollow.Style = BS_NULL;
+    img.DC.SetBrush(hollow);
+    if (Closed)
+      img.DC.Polygon(Path.data(), static_cast<int>(Path.size()));
+    else
+      img.DC.Polyline(Path.data(), static_cast<int>(Path.size()));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) pixels.push_back(img.At(x, y));
+    return pixels;
+  };
+  for (std::size_t p = 0; p < paths.size(); ++p)
+    for (std::size_t c = 0; c < clips.size(); ++c)
+      for (const TPen& pen : pens)
+        for (const int rop : rops)
+          for (const bool mirrored : {false, true})
+            for (const bool closed : {false, true}) {
+              SCOPED_TRACE(::testing::Message()
+                           << "path " << p << ", clip " << c << ", pen style " << pen.Style << " width " << pen.Width
+                           << ", rop " << rop << ", mirrored " << mirrored << ", closed " << closed);
+              const auto walked = draw(false, paths[p], clips[c], pen, rop, mirrored, closed);
+              const auto spanned = draw(true, paths[p], clips[c], pen, rop, mirrored, closed);
+              EXPECT_EQ(spanned, walked);
+            }
+  SetLineSpansForTests(true);
+}
+
 TEST(DcLines, NullPenDrawsNothing) {
   TPixelImage img(4, 1);
   img.DC.SetPen(SolidPen(kInk, 1, PS_NULL));
