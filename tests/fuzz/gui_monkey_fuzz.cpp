@@ -204,7 +204,12 @@ enum TTarget { tgForm, tgAxisGrid, tgGrid, tgListBox, tgDate, tgNumber, tgCombo,
 class TMonkey {
  public:
   TMonkey() {
-    hl::SetFailureHandler([this](const std::string& Message) { FFailure = Message; });
+    // A wait that would hang throws EHeadlessFailure with its message, which Guarded reports.
+    hl::SetFailureHandler([](const std::string&) {});
+    // The calendar's page turn draws frames until its time is up, reading the clock as a
+    // real one moves: every read moves the virtual clock a little, so the turn ends after
+    // a few frames, and a double click's two clicks still fall within its time.
+    H.Clock().SetAutoAdvance(10);
     ui::Application()->SetOnException([](rtl::TObject*, const rtl::Exception& E) {
       if (!ExpectedError(E))
         Fail("the application was handed " + rtl::StringToUtf8(E.ClassName()) + ": " + rtl::StringToUtf8(E.Message()));
@@ -528,7 +533,6 @@ class TMonkey {
 
  public:
   hl::THeadless H;
-  std::string FFailure;
   db::TMemoryDataSet* Customers = nullptr;
   db::TMemoryDataSet* Table = nullptr;
   db::TDataSource* Source = nullptr;
