@@ -125,6 +125,11 @@ function(vd_fuzz_targets dir)
       vd_test_environment(${_exe}_run)
     endif()
   endforeach()
+  # The monkey drives the controls of the component and grid libraries on the headless
+  # window system, which no other target needs.
+  if(TARGET gui_monkey_fuzz)
+    target_link_libraries(gui_monkey_fuzz PRIVATE grids components win_headless)
+  endif()
   # The RTF reader lives in the framework library, which the other targets do not need:
   # its target takes the reader's own files instead.
   if(TARGET rtf_fuzz)

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/units.h"
 #include "tests/platform/rtl/streaming_fixtures.h"
 
@@ -49,6 +51,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The test classes note what they do while loading in a process-wide log, which no
+  // input reads: it goes with the input, or it would grow with every input, and the
+  // fuzzer, taking that growth for leaks it cannot find, would stop looking for leaks.
+  const rtl::ScopeExit dropLog([] { std::vector<std::string>().swap(streaming_test::Log()); });
   const std::string input(reinterpret_cast<const char*>(data), size);
   rtl::Owned<rtl::TComponent> read(TryRead(input));
   if (!read) return 0;

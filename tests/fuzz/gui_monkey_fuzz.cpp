@@ -1,0 +1,579 @@
+// A monkey on a form: the input bytes are a sequence of user and program events on a shown
+// form holding the library's controls (the axis grid over a small table, the base grid,
+// a list box, the date-time, number, combo, MRU and check-box edits) on the headless window
+// system and its virtual clock. After each event the queue is pumped and the clock moves on
+// a little, so timers, drop-down animations and deferred layouts run between events.
+//
+// Each input builds its own window system, table and form and takes them all down again,
+// so inputs are independent and whatever an input leaves allocated is a leak.
+//
+// It stops on a sanitizer report, on an error escaping the loop that the library does not
+// raise on purpose (see ExpectedError), and on a wait that would hang (the headless system's
+// failure, or a queue that does not run empty).
+//
+// The byte format (tests/fuzz/gui_monkey_seeds.py writes seeds in it): each event is an
+// opcode byte followed by its operands; an operand past the end of the input reads 0.
+// At most kMaxEvents events are run per input.
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "components/edit/combo_box.h"
+#include "components/edit/date_time_edit.h"
+#include "components/edit/db_check_box.h"
+#include "components/edit/db_edit.h"
+#include "components/edit/number_edit.h"
+#include "components/grid/grid.h"
+#include "components/grid/list_box.h"
+#include "components/tools/mru_list.h"
+#include "grids/axis/axis_grid.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/axis_bars.h"
+#include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/col_cell_params.h"
+#include "grids/axis/grid_units.h"
+#include "platform/db/data_source.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/gfx/gfx_unit.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/units.h"
+#include "platform/rtl/utf.h"
+#include "platform/sys/sys_unit.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_unit.h"
+#include "platform/win/headless/headless.h"
+#include "platform/win/keys.h"
+#include "platform/win/win_unit.h"
+#include "tests/grids/axis/axis_grid_double.h"
+
+namespace {
+
+namespace hl = win::headless;
+using rtl::String;
+using rtl::Variant;
+
+constexpr int kMaxEvents = 200;
+
+[[noreturn]] void Fail(const std::string& What) {
+  std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
+  std::abort();
+}
+
+// The errors the library raises on purpose for what an input may do, as the application's
+// loop would show them to the user; anything else escaping an event is a fault.
+// - EAbort: the silent abort, which the loop never shows.
+// - EDatabaseError: the table refuses an operation in its state (an edit, post or move on a
+//   closed table, a post without an edit, a required value missing) or a value its field
+//   cannot hold; the controls pass these on from what the user typed.
+// - EConvertError: typed text that is no number or date of the field, raised when the edit
+//   or the grid writes it back.
+// - EInvalidGridOperationVd: a grid's public property set or read out of its range
+//   ("Grid index out of range"), which the monkey does on purpose.
+// Deliberately not here: list, variant and cast errors, which no input should reach.
+bool ExpectedError(const rtl::Exception& E) {
+  return dynamic_cast<const rtl::EAbort*>(&E) != nullptr || dynamic_cast<const db::EDatabaseError*>(&E) != nullptr ||
+         dynamic_cast<const rtl::EConvertError*>(&E) != nullptr ||
+         dynamic_cast<const vd::EInvalidGridOperationVd*>(&E) != nullptr;
+}
+
+// Runs one step of the monkey with the errors handled as the application's loop would.
+template <class F>
+void Guarded(const char* Step, F&& Action) {
+  try {
+    Action();
+  } catch (const rtl::Exception& E) {
+    if (!ExpectedError(E))
+      Fail(std::string(Step) + ": unexpected error " + rtl::StringToUtf8(E.ClassName()) + ": " +
+           rtl::StringToUtf8(E.Message()));
+  } catch (const hl::EHeadlessFailure& E) {
+    Fail(std::string(Step) + ": " + E.Message);
+  } catch (const std::exception& E) {
+    Fail(std::string(Step) + ": unexpected std::exception: " + E.what());
+  }
+}
+
+// The bytes as operands; past the end every read is 0.
+class TReader {
+ public:
+  TReader(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+  bool AtEnd() const { return FPos >= FSize; }
+  std::uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
+  std::int16_t Int16() {
+    const unsigned lo = Byte();
+    return static_cast<std::int16_t>(lo | (unsigned{Byte()} << 8));
+  }
+  std::int32_t Int32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{Byte()} << (8 * i);
+    return static_cast<std::int32_t>(v);
+  }
+  // A number a property may be set to: the edges that matter, else a raw one.
+  rtl::Integer Number(rtl::Integer Count) {
+    switch (const std::uint8_t kind = Byte(); kind % 16) {
+      case 0: return 0;
+      case 1: return 1;
+      case 2: return -1;
+      case 3: return Count;
+      case 4: return Count - 1;
+      case 5: return Count + 1;
+      case 6: return INT_MAX;
+      case 7: return INT_MIN;
+      case 8: return INT_MAX - 1;
+      case 9: return INT_MIN + 1;
+      case 10: return 1 << 30;
+      case 11: return -(1 << 30);
+      case 12: return Byte();
+      case 13: return -static_cast<rtl::Integer>(Byte());
+      default: return Int32();
+    }
+  }
+
+ private:
+  const std::uint8_t* FData;
+  std::size_t FSize;
+  std::size_t FPos = 0;
+};
+
+// The base grid as a descendant that highlights the cell under the mouse uses it.
+class TMonkeyGridVd : public vd::TCustomGridVd {
+ public:
+  explicit TMonkeyGridVd(rtl::TComponent* AOwner) : vd::TCustomGridVd(AOwner) {}
+  bool CanHotTrackCell(rtl::Integer, rtl::Integer) override { return true; }
+};
+
+// A bar whose text takes the whole cell, as the data grid's column without images.
+class TMonkeyAxisBarVd : public vd::TAxisBarVd {
+  RTL_CLASS(TMonkeyAxisBarVd, vd::TAxisBarVd)
+ public:
+  explicit TMonkeyAxisBarVd(rtl::TCollection* Collection) : vd::TAxisBarVd(Collection) {}
+  void SetTextArea(gfx::TRect&) override {}
+};
+
+// The axis grid with what the data grid adds to it: a column per bar and a row per
+// buffered record, a modification that asks the cell, and the hot cell's text bounds read
+// from its row's record.
+class TMonkeyAxisGridVd : public vd_test::TPaintingAxisGridVd {
+ public:
+  explicit TMonkeyAxisGridVd(rtl::TComponent* AOwner) : vd_test::TPaintingAxisGridVd(AOwner) {}
+  vd::TGridAxisBarsVd* CreateAxisBars() override {
+    return rtl::Create<vd::TGridAxisBarsVd>(this, TMonkeyAxisBarVd::StaticClass());
+  }
+  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override {
+    ClearMouseCellTextBounds();
+    vd::TAxisBarVd* bar = ARow >= FixedRowCount() ? BarOfCol(ACol) : nullptr;
+    SetHotTrackAxisBar(bar);
+    if (bar == nullptr) return;
+    const rtl::Integer record = ARow - FixedRowCount();
+    if (!DataLink()->Active() || record >= DataLink()->RecordCount()) return UpdateMouseCellTextBounds(ACol, ARow, bar);
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(record);
+    UpdateMouseCellTextBounds(ACol, ARow, bar);
+    DataLink()->SetActiveRecord(active);
+  }
+  void InternalLayout() override {
+    vd::TCustomDBAxisGridVd::InternalLayout();
+    SetColCount(FixedColCount() + std::max<rtl::Integer>(1, AxisBars()->Count()));
+    FitRows();
+  }
+  void DataChanged() override { FitRows(); }
+  bool CanEditModify() override { return CanModifyCellData(); }
+
+ private:
+  void FitRows() {
+    DataLink()->SetBufferCount(20);
+    SetRowCount(FixedRowCount() + std::max<rtl::Integer>(1, DataLink()->Active() ? DataLink()->RecordCount() : 0));
+  }
+};
+
+enum TTarget { tgForm, tgAxisGrid, tgGrid, tgListBox, tgDate, tgNumber, tgCombo, tgMRU, tgCheck, tgPopup, tgCount };
+
+// One input's world: the window system, the tables and the form with its controls.
+class TMonkey {
+ public:
+  TMonkey() {
+    // A wait that would hang throws EHeadlessFailure with its message, which Guarded reports.
+    hl::SetFailureHandler([](const std::string&) {});
+    // The calendar's page turn draws frames until its time is up, reading the clock as a
+    // real one moves: every read moves the virtual clock a little, so the turn ends after
+    // a few frames, and a double click's two clicks still fall within its time.
+    H.Clock().SetAutoAdvance(10);
+    ui::Application()->SetOnException([](rtl::TObject*, const rtl::Exception& E) {
+      if (!ExpectedError(E))
+        Fail("the application was handed " + rtl::StringToUtf8(E.ClassName()) + ": " + rtl::StringToUtf8(E.Message()));
+    });
+    MakeCustomers();
+    Source = rtl::Create<db::TDataSource>(nullptr);
+    MakeTable();
+    MakeForm();
+  }
+  ~TMonkey() {
+    rtl::Free(Form);
+    ui::TApplication* app = ui::Application();
+    while (app->ComponentCount() > 0) rtl::Free(app->Components(app->ComponentCount() - 1));
+    app->SetOnException(nullptr);
+    rtl::Free(Table);
+    rtl::Free(Source);
+    rtl::Free(Customers);
+    rtl::FreeAndNil(vd::SharedColCellParamsVd);
+    hl::SetFailureHandler(nullptr);
+  }
+
+  void Run(TReader& In) {
+    for (int i = 0; i < kMaxEvents && !In.AtEnd(); ++i) {
+      const std::uint8_t op = In.Byte();
+      Guarded("event", [&] { Event(op, In); });
+      Guarded("pump", [&] {
+        H.Pump();
+        H.Advance(10 + (op & 0x1F));
+      });
+    }
+    // Whatever is still open closes as the form goes.
+    Guarded("close", [&] {
+      H.Press(win::VK_ESCAPE);
+      H.Advance(200);
+    });
+  }
+
+ private:
+  void MakeCustomers() {
+    Customers = rtl::Create<db::TMemoryDataSet>(nullptr);
+    Customers->FieldDefs()->Add(u"id", db::ftInteger);
+    Customers->FieldDefs()->Add(u"name", db::ftString, 20);
+    for (auto [id, name] : {std::pair{1, u"Ann"}, std::pair{2, u"Bob"}, std::pair{3, u"Cy"}})
+      Customers->AddRecordData({Variant(id), Variant(String(name))});
+    Customers->Open();
+  }
+  // Mixed fields: a number, a text with a pick list, a float, a date, a flag shown as a
+  // check box and a customer key looked up by name.
+  void MakeTable() {
+    Table = rtl::Create<db::TMemoryDataSet>(nullptr);
+    auto* defs = Table->FieldDefs();
+    defs->Add(u"id", db::ftInteger);
+    defs->Add(u"name", db::ftString, 20);
+    defs->Add(u"amount", db::ftFloat);
+    defs->Add(u"when", db::ftDateTime);
+    defs->Add(u"flag", db::ftBoolean);
+    defs->Add(u"cust", db::ftInteger);
+    const char16_t* names[] = {u"Ann", u"Bob", u"Cy", u"Dee", u"Eve"};
+    for (int i = 0; i < 5; ++i)
+      Table->AddRecordData({Variant(i + 1), Variant(String(names[i])), Variant(1.5 * i),
+                            Variant::FromDate(rtl::EncodeDateTime(2024, 1, 10 + i, 9, 30, 0, 0)), Variant(i % 2 == 0),
+                            Variant(i % 3 + 1)});
+    Table->Open();
+    Source->SetDataSet(Table);
+  }
+  void MakeForm() {
+    Form = rtl::Create<ui::TForm>(nullptr);
+    Form->SetBounds(50, 50, 640, 480);
+
+    Axis = Place(rtl::Create<TMonkeyAxisGridVd>(Form), 0, 0, 400, 200);
+    vd::SetGridOptionsVd(Axis, vd::GetGridOptionsVd(Axis) + vd::TGridOptionsVd{vd::goEditingVd});
+    Axis->SetDataSource(Source);
+    Axis->AxisBars()->Clear();
+    for (const char16_t* field : {u"id", u"name", u"amount", u"when", u"flag", u"cust"})
+      Axis->AxisBars()->Add()->SetFieldName(field);
+    vd::TAxisBarVd* pick = Axis->AxisBars()->AxisBar(1);
+    for (const char16_t* item : {u"Ann", u"Bob", u"Cy"}) pick->PickList()->Add(item);
+    Axis->AxisBars()->AxisBar(4)->SetCheckboxes(true);
+    vd::TDBLookupDataVd* lookup = Axis->AxisBars()->AxisBar(5)->LookupParams();
+    lookup->SetKeyFieldNames(u"cust");
+    lookup->SetLookupKeyFieldNames(u"id");
+    lookup->SetLookupDisplayFieldName(u"name");
+    lookup->SetLookupDataSet(Customers);
+
+    Grid = Place(rtl::Create<TMonkeyGridVd>(Form), 400, 0, 240, 200);
+    Grid->SetColCount(6);
+    Grid->SetRowCount(12);
+
+    List = Place(rtl::Create<vd::TCustomListboxVd>(Form), 0, 200, 160, 120);
+    for (int i = 0; i < 20; ++i) List->Items()->Add(u"item " + rtl::IntToStr(i));
+
+    Date = Place(rtl::Create<vd::TDBDateTimeEditVd>(Form), 170, 210, 140, 21);
+    Date->SetDataSource(Source);
+    Date->SetDataField(u"when");
+    Number = Place(rtl::Create<vd::TDBNumberEditVd>(Form), 170, 240, 140, 21);
+    Number->SetDataSource(Source);
+    Number->SetDataField(u"amount");
+    Combo = Place(rtl::Create<vd::TDBComboBoxVd>(Form), 170, 270, 140, 21);
+    for (const char16_t* item : {u"Ann", u"Bob", u"Cy", u"Dee"}) Combo->Items()->Add(item);
+    Combo->SetDataSource(Source);
+    Combo->SetDataField(u"name");
+    MRU = Place(rtl::Create<vd::TDBEditVd>(Form), 170, 300, 140, 21);
+    MRU->MRUList()->SetActive(true);
+    for (const char16_t* item : {u"apple", u"apricot", u"banana"}) MRU->MRUList()->Items()->Add(item);
+    Check = Place(rtl::Create<vd::TDBCheckBoxVd>(Form), 170, 330, 140, 21);
+    Check->SetDataSource(Source);
+    Check->SetDataField(u"flag");
+
+    Form->Show();
+    H.Pump();
+  }
+  template <class T>
+  T* Place(T* Control, int Left, int Top, int Width, int Height) {
+    Control->SetParent(Form);
+    Control->SetBounds(Left, Top, Width, Height);
+    return Control;
+  }
+
+  ui::TWinControl* Control(int Index) {
+    switch (Index % tgCount) {
+      case tgForm: return Form;
+      case tgAxisGrid: return Axis;
+      case tgGrid: return Grid;
+      case tgListBox: return List;
+      case tgDate: return Date;
+      case tgNumber: return Number;
+      case tgCombo: return Combo;
+      case tgMRU: return MRU;
+      case tgCheck: return Check;
+      default: return Popup();
+    }
+  }
+  // The drop-down shown last (a calendar, calculator, list), else the form.
+  ui::TWinControl* Popup() {
+    ui::TScreen* screen = ui::Screen();
+    for (int i = screen->CustomFormCount() - 1; i >= 0; --i) {
+      ui::TCustomForm* form = screen->CustomForms(i);
+      if (form != Form && form->Visible() && form->HandleAllocated()) return form;
+    }
+    return Form;
+  }
+  // A point of the control's client area from two bytes, a little past its edges too.
+  static gfx::TPoint Point(ui::TWinControl* Target, TReader& In) {
+    const int w = std::max(1, Target->ClientWidth()), h = std::max(1, Target->ClientHeight());
+    return {In.Byte() * (w + 16) / 256 - 8, In.Byte() * (h + 16) / 256 - 8};
+  }
+  // Mouse input reaches only a shown window.
+  static bool Reachable(ui::TWinControl* Target) {
+    return Target->HandleAllocated() && Target->Showing();
+  }
+  vd::TCustomGridVd* AGrid(std::uint8_t Which) {
+    switch (Which % 3) {
+      case 0: return Axis;
+      case 1: return Grid;
+      default: return List;
+    }
+  }
+
+  void Event(std::uint8_t Op, TReader& In) {
+    static const win::WORD kKeys[] = {win::VK_DOWN,   win::VK_UP,     win::VK_LEFT,   win::VK_RIGHT, win::VK_PRIOR,
+                                      win::VK_NEXT,   win::VK_HOME,   win::VK_END,    win::VK_RETURN, win::VK_ESCAPE,
+                                      win::VK_TAB,    win::VK_F4,     win::VK_F2,     win::VK_DELETE, win::VK_BACK,
+                                      win::VK_INSERT, win::VK_SPACE,  win::VK_ADD,    win::VK_SUBTRACT, 'A',
+                                      'C',            'V',            'X',            'Z',           '1'};
+    switch (Op % 16) {
+      case 0: {  // a key with shift keys held
+        const win::WORD key = kKeys[In.Byte() % std::size(kKeys)];
+        H.Press(key, In.Byte() & (hl::ksShift | hl::ksCtrl | hl::ksAlt));
+        break;
+      }
+      case 1: {  // a typed character
+        static const char16_t kChars[] = u"0123456789.,-:/ aAbz";
+        const std::uint8_t c = In.Byte();
+        H.Type(String(1, c < 128 ? kChars[c % (std::size(kChars) - 1)] : static_cast<char16_t>(c)));
+        break;
+      }
+      case 2: {  // a click of any button
+        ui::TWinControl* target = Control(In.Byte());
+        const gfx::TPoint p = Point(target, In);
+        const win::TMouseKey keys[] = {win::mkLeft, win::mkRight, win::mkMiddle};
+        const std::uint8_t how = In.Byte();
+        if (Reachable(target)) H.Click(target->Handle(), p, keys[how % 3], (how >> 2) & 7);
+        break;
+      }
+      case 3: {  // a double click
+        ui::TWinControl* target = Control(In.Byte());
+        const gfx::TPoint p = Point(target, In);
+        if (Reachable(target)) H.DoubleClick(target->Handle(), p);
+        break;
+      }
+      case 4: {  // a drag
+        ui::TWinControl* target = Control(In.Byte());
+        const gfx::TPoint from = Point(target, In), to = Point(target, In);
+        const int steps = 1 + In.Byte() % 6;
+        if (Reachable(target)) H.Drag(target->Handle(), from, to, steps);
+        break;
+      }
+      case 5: {  // the wheel, any delta
+        ui::TWinControl* target = Control(In.Byte());
+        const int delta = In.Int16();
+        const gfx::TPoint p = Point(target, In);
+        if (Reachable(target)) H.Wheel(target->Handle(), delta, p);
+        break;
+      }
+      case 6: {  // the pointer moves
+        ui::TWinControl* target = Control(In.Byte());
+        const gfx::TPoint p = Point(target, In);
+        if (Reachable(target)) H.MoveTo(target->Handle(), p);
+        break;
+      }
+      case 7: {  // a control or the form resized
+        ui::TWinControl* target = Control(In.Byte());
+        const int w = In.Byte() * 3, h = In.Byte() * 2;
+        if (target != Popup() || target == Form) target->SetBounds(target->Left(), target->Top(), w, h);
+        break;
+      }
+      case 8: {  // a drop-down opened
+        ui::TWinControl* targets[] = {Date, Number, Combo, MRU, Axis};
+        ui::TWinControl* target = targets[In.Byte() % std::size(targets)];
+        if (target->CanFocus()) target->SetFocus();
+        H.Pump();
+        H.Press(win::VK_DOWN, hl::ksAlt);
+        break;
+      }
+      case 9: {  // a drop-down closed: accepted, cancelled or by a click elsewhere
+        switch (In.Byte() % 3) {
+          case 0: H.Press(win::VK_RETURN); break;
+          case 1: H.Press(win::VK_ESCAPE); break;
+          default:
+            if (Reachable(Form)) H.Click(Form->Handle(), gfx::TPoint{620, 460});
+        }
+        break;
+      }
+      case 10: {  // the focus moves
+        ui::TWinControl* target = Control(In.Byte());
+        if (target->CanFocus()) target->SetFocus();
+        break;
+      }
+      case 11: TableEvent(In); break;
+      case 12: PropertyEvent(In); break;
+      case 13: H.Advance(In.Byte() * 20u); break;  // time passes
+      case 14:                                      // the form shown again after Alt+F4
+        if (!Form->Visible()) Form->Show();
+        break;
+      default: {  // Alt+F4 or the system keys on whatever has the focus
+        const win::WORD keys[] = {win::VK_F4, win::VK_DOWN, win::VK_UP, win::VK_F10};
+        H.Press(keys[In.Byte() % 4], hl::ksAlt);
+        break;
+      }
+    }
+  }
+
+  // The table edited, moved through, closed, reopened, freed and made again.
+  void TableEvent(TReader& In) {
+    const std::uint8_t what = In.Byte();
+    if (Table == nullptr) {
+      if (what % 2 == 0) MakeTable();
+      return;
+    }
+    switch (what % 12) {
+      case 0: Table->Edit(); break;
+      case 1: Table->Post(); break;
+      case 2: Table->Cancel(); break;
+      case 3: Table->Append(); break;
+      case 4: Table->Delete(); break;
+      case 5: Table->MoveBy(static_cast<std::int8_t>(In.Byte())); break;
+      case 6: Table->Close(); break;
+      case 7: Table->Open(); break;
+      case 8: rtl::FreeAndNil(Table); break;
+      case 9: {  // a value written into the record being edited
+        const std::uint8_t field = In.Byte();
+        const rtl::Integer n = In.Number(5);
+        db::TField* f = Table->Fields()->Fields(field % Table->FieldCount());
+        if (field & 0x80)
+          f->Clear();
+        else if (f->DataType() == db::ftBoolean)
+          f->SetAsBoolean(n % 2 != 0);
+        else if (f->DataType() == db::ftDateTime)
+          f->SetAsDateTime(45000 + n % 1000);
+        else
+          f->SetAsInteger(n);
+        break;
+      }
+      case 10: Table->EmptyTable(); break;
+      default: Source->SetEnabled(!Source->Enabled()); break;
+    }
+  }
+
+  // Public properties of the grids set and read with values in and out of range.
+  void PropertyEvent(TReader& In) {
+    vd::TCustomGridVd* grid = AGrid(In.Byte());
+    const std::uint8_t what = In.Byte();
+    const rtl::Integer cols = grid->ColCount(), rows = grid->RowCount();
+    switch (what % 10) {
+      case 0: {
+        const rtl::Integer index = In.Number(cols);
+        grid->SetColWidths(index, In.Number(cols));
+        break;
+      }
+      case 1: {
+        const rtl::Integer index = In.Number(rows);
+        grid->SetRowHeights(index, In.Number(rows));
+        break;
+      }
+      case 2: (void)grid->ColWidths(In.Number(cols)); break;
+      case 3: (void)grid->RowHeights(In.Number(rows)); break;
+      case 4: grid->SetCol(In.Number(cols)); break;
+      case 5: grid->SetRow(In.Number(rows)); break;
+      case 6: grid->SetTopRow(In.Number(rows)); break;
+      case 7: grid->SetLeftCol(In.Number(cols)); break;
+      // The axis grid lays its counts out from its bars and records. A count that leaves
+      // no scrolling cell is refused with an error of its own, not tried here.
+      case 8:
+        if (grid != Axis) grid->SetRowCount(std::clamp<rtl::Integer>(In.Number(rows), grid->FixedRowCount() + 1, 1000));
+        break;
+      default:
+        if (grid != Axis) grid->SetColCount(std::clamp<rtl::Integer>(In.Number(cols), grid->FixedColCount() + 1, 100));
+        break;
+    }
+  }
+
+ public:
+  hl::THeadless H;
+  db::TMemoryDataSet* Customers = nullptr;
+  db::TMemoryDataSet* Table = nullptr;
+  db::TDataSource* Source = nullptr;
+  ui::TForm* Form = nullptr;
+  TMonkeyAxisGridVd* Axis = nullptr;
+  TMonkeyGridVd* Grid = nullptr;
+  vd::TCustomListboxVd* List = nullptr;
+  vd::TDBDateTimeEditVd* Date = nullptr;
+  vd::TDBNumberEditVd* Number = nullptr;
+  vd::TDBComboBoxVd* Combo = nullptr;
+  vd::TDBEditVd* MRU = nullptr;
+  vd::TDBCheckBoxVd* Check = nullptr;
+};
+
+void RunInput(const std::uint8_t* Data, std::size_t Size) {
+  TMonkey monkey;
+  TReader in(Data, Size);
+  monkey.Run(in);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
+  // Every input measures text with the headless system's fixed engine; the units measure
+  // with it too, so Pango (and fontconfig's caches, which outlive the leak check) never
+  // start.
+  gfx::SetTextEngine(gfx::FixedTextEngine());
+  vd::InitializeGridUnits();
+  rtl::FormatSettings() = rtl::TFormatSettings{};
+  // The units' finalisation frees the process-wide caches (the text engines' too) before
+  // the leak check at exit, which runs after the handlers registered later than it.
+  std::atexit([] { rtl::Units::Finalize(); });
+  // What the library makes once and keeps (styles, caches, shared parameters) is made
+  // here, by an input that opens every drop-down, so no input counts it as its own.
+  const std::uint8_t warmUp[] = {8, 0, 9, 1, 8, 1, 9, 1, 8, 2, 9, 1, 8, 3, 1, 10, 9, 1, 8, 4, 9, 1, 2, 1, 100, 100, 0};
+  RunInput(warmUp, sizeof warmUp);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RunInput(data, size);
+  return 0;
+}

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Writes the GUI monkey's seeds (tests/fuzz/corpus/gui_monkey/) in its byte format.
+
+Each seed is a short script of named events; the encoder below mirrors the opcodes and
+operands that tests/fuzz/gui_monkey_fuzz.cpp reads. Run it from anywhere:
+    python3 tests/fuzz/gui_monkey_seeds.py [--only NAME...] [--out DIR]
+"""
+
+import argparse
+import os
+import struct
+
+# Targets, in the monkey's order.
+FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP = range(10)
+# The drop-downs that op_drop_down opens (Alt+Down on the focused control).
+DROP = {"date": 0, "number": 1, "combo": 2, "mru": 3, "axis": 4}
+KEYS = ["down", "up", "left", "right", "pgup", "pgdn", "home", "end", "enter", "esc", "tab", "f4", "f2", "del",
+        "back", "ins", "space", "add", "sub", "a", "c", "v", "x", "z", "1"]
+SHIFT, CTRL, ALT = 1, 2, 4
+# Property numbers (TReader::Number): a selector byte, then a byte or four for raw values.
+ZERO, ONE, MINUS_ONE, COUNT, COUNT_MINUS_ONE, COUNT_PLUS_ONE, INT_MAX, INT_MIN = range(8)
+INT_MAX_MINUS_ONE, INT_MIN_PLUS_ONE, TWO_30, MINUS_TWO_30 = range(8, 12)
+
+
+def byte_num(v):
+    return [12, v]
+
+
+def raw_num(v):
+    return [15] + list(struct.pack("<i", v))
+
+
+class Seed:
+    def __init__(self):
+        self.b = bytearray()
+
+    def _op(self, op, *args, wait=0):
+        # The time the clock moves after the event: 10 + (opcode byte & 31) ms.
+        self.b.append(op + 16 * wait)
+        for a in args:
+            if isinstance(a, list):
+                self.b.extend(x & 0xFF for x in a)
+            else:
+                self.b.append(a & 0xFF)
+        return self
+
+    def key(self, name, shift=0):
+        return self._op(0, KEYS.index(name), shift)
+
+    def char(self, c):
+        return self._op(1, ord(c))
+
+    def text(self, s):
+        for c in s:
+            self.char(c)
+        return self
+
+    def click(self, target, x=128, y=128, button=0, shift=0):
+        return self._op(2, target, x, y, button | (shift << 2))
+
+    def double_click(self, target, x=128, y=128):
+        return self._op(3, target, x, y)
+
+    def drag(self, target, x1, y1, x2, y2, steps=4):
+        return self._op(4, target, x1, y1, x2, y2, steps - 1)
+
+    def wheel(self, target, delta, x=128, y=128):
+        return self._op(5, target, list(struct.pack("<h", delta)), x, y)
+
+    def move(self, target, x=128, y=128):
+        return self._op(6, target, x, y)
+
+    def resize(self, target, w, h):
+        return self._op(7, target, w // 3, h // 2)
+
+    def drop_down(self, which):
+        return self._op(8, DROP[which])
+
+    def close_up(self, how="enter"):
+        return self._op(9, {"enter": 0, "esc": 1, "click": 2}[how])
+
+    def focus(self, target):
+        return self._op(10, target)
+
+    def table(self, what, *args):
+        ops = {"edit": 0, "post": 1, "cancel": 2, "append": 3, "delete": 4, "move": 5, "close": 6, "open": 7,
+               "free": 8, "set": 9, "empty": 10, "toggle_source": 11, "recreate": 0}
+        return self._op(11, ops[what], *args)
+
+    def set_field(self, field, number):
+        return self.table("set", field, number)
+
+    def prop(self, grid, what, *numbers):
+        grids = {"axis": 0, "grid": 1, "list": 2}
+        props = {"col_widths": 0, "row_heights": 1, "get_col_width": 2, "get_row_height": 3, "col": 4, "row": 5,
+                 "top_row": 6, "left_col": 7, "row_count": 8, "col_count": 9}
+        return self._op(12, grids[grid], props[what], *numbers)
+
+    def wait(self, ms):
+        return self._op(13, ms // 20)
+
+    def show_form(self):
+        return self._op(14)
+
+    def alt(self, key):
+        return self._op(15, {"f4": 0, "down": 1, "up": 2, "f10": 3}[key])
+
+
+def seeds():
+    s = {}
+    # --- The faults found before: each stops the monkey until it is mended.
+    # The calendar dropped down, then Alt+F4 on the form: its close runs twice.
+    s["fault_calendar_alt_f4"] = Seed().drop_down("date").wait(100).alt("f4")
+    # The combo box's list dropped down, then a wheel turn of 0 on the list.
+    s["fault_combo_wheel_zero"] = Seed().drop_down("combo").wait(100).wheel(POPUP, 0)
+    # The pointer over the base grid's lower rows, the rows cut to one, the pointer moves.
+    s["fault_grid_rows_shrink_under_mouse"] = (
+        Seed().move(GRID, 100, 200).move(GRID, 110, 210).prop("grid", "row_count", *byte_num(2)).move(GRID, 120, 220))
+    # The same over the axis grid's records when its table is freed or emptied.
+    s["fault_axis_table_freed_under_mouse"] = (
+        Seed().move(AXIS, 100, 80).move(AXIS, 110, 90).table("free").move(AXIS, 120, 100))
+    s["fault_axis_table_emptied_under_mouse"] = (
+        Seed().move(AXIS, 100, 80).move(AXIS, 110, 90).table("empty").move(AXIS, 120, 100))
+    # Column widths and row heights out of their index range.
+    s["fault_col_widths_index_minus_one"] = Seed().prop("grid", "col_widths", MINUS_ONE, *byte_num(50))
+    s["fault_row_heights_index_past_end"] = Seed().prop("grid", "get_row_height", COUNT_PLUS_ONE)
+    # A column width near 2^31 and the paint that follows.
+    s["fault_col_width_near_2_31"] = Seed().prop("grid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
+    s["fault_axis_col_width_near_2_31"] = Seed().prop("axis", "col_widths", ONE, TWO_30).prop(
+        "axis", "col_widths", *byte_num(2), TWO_30).wait(100)
+
+    # --- Plain runs over every control, no fault expected.
+    # A day clicked in the calendar closes it on the press, and the form closes while the
+    # press's 60 ms timer may still run: nothing the monkey sees goes wrong.
+    s["plain_calendar_click_then_close"] = (
+        Seed().drop_down("date").wait(100).click(POPUP, 128, 150).alt("f4").wait(40).show_form())
+    s["plain_axis_grid"] = (
+        Seed().click(AXIS, 60, 120).key("right").key("down").key("f2").text("12").key("enter")
+        .key("right").key("f2").text("Bob").key("enter").key("right").key("f2").text("3,5").key("tab")
+        .key("right").key("space").alt("down").key("down").key("enter")
+        .wheel(AXIS, -120).wheel(AXIS, 120).wheel(AXIS, 40).double_click(AXIS, 30, 10)
+        .drag(AXIS, 60, 5, 120, 5).drag(AXIS, 5, 100, 5, 160).key("pgdn").key("end", CTRL).key("home", CTRL)
+        .resize(AXIS, 300, 120).wait(100))
+    s["plain_base_grid_and_list"] = (
+        Seed().click(GRID, 100, 100).key("right", SHIFT).key("pgdn").key("pgup").key("end").key("home")
+        .wheel(GRID, -360).wheel(GRID, 60).wheel(GRID, 60).drag(GRID, 40, 3, 90, 3).drag(GRID, 3, 60, 3, 90)
+        .move(GRID, 10, 10).move(GRID, 200, 200).click(LIST, 50, 60).key("down").key("pgdn").wheel(LIST, -120)
+        .wheel(LIST, 120).double_click(LIST, 50, 30).text("it").resize(LIST, 100, 60)
+        .prop("grid", "col", COUNT_MINUS_ONE).prop("grid", "row", *byte_num(3)).prop("list", "top_row", *byte_num(5)))
+    s["plain_edits_and_drop_downs"] = (
+        Seed().focus(NUMBER).key("a", CTRL).text("42.5").key("enter").drop_down("number").text("7").key("add")
+        .text("3").key("enter").close_up("esc").drop_down("date").key("right").key("down").close_up("enter")
+        .drop_down("combo").key("down").key("down").close_up("enter").drop_down("combo").click(POPUP, 60, 30)
+        .focus(MRU).text("ap").key("down").key("enter").click(CHECK, 8, 10).key("space")
+        .drop_down("date").click(POPUP, 128, 150).wait(200).drop_down("date").close_up("click"))
+    s["plain_table_life"] = (
+        # The pointer stays off the grid: rows cut under it are a fault of their own.
+        Seed().click(AXIS, 60, 60).move(FORM, 250, 250).table("edit").set_field(0, byte_num(9)).table("post").table("append")
+        .set_field(1, ZERO).table("cancel").table("move", 3).table("delete").table("close").key("down")
+        .focus(DATE).text("1").table("open").table("free").click(AXIS, 60, 60).move(FORM, 250, 250).focus(COMBO).text("B")
+        .table("recreate").move(FORM, 250, 250).table("toggle_source").key("down").table("toggle_source")
+        .table("empty").key("down").wait(100))
+    return s
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--out", default=os.path.join(here, "corpus", "gui_monkey"))
+    parser.add_argument("--only", nargs="*", help="names (or prefixes) of the seeds to write")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for name, seed in seeds().items():
+        if args.only and not any(name.startswith(o) for o in args.only):
+            continue
+        with open(os.path.join(args.out, name), "wb") as f:
+            f.write(bytes(seed.b))
+        print(name, len(seed.b))
+
+
+if __name__ == "__main__":
+    main()
