@@ -82,6 +82,8 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 
 bool TWinControl::CanFocus() {
   TCustomForm* form = GetParentForm(this);
+  // A control on a hidden or disabled form cannot take the focus: SetFocus would raise.
+  if (form != nullptr && form != this && !(form->Visible() && form->Enabled())) return false;
   TControl* control = this;
   while (control != nullptr && control != form) {
     if (!control->Visible() || !control->Enabled()) return false;

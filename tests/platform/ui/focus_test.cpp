@@ -146,6 +146,24 @@ TEST_F(TFocus, OnAFormTheFormDecidesAndTheFocusLeavesAControlThatHidesOrIsDisabl
   rtl::Free(form);
 }
 
+// CanFocus answers what SetFocus does: a control on a hidden or disabled form cannot take
+// the focus, and asking first keeps a caller from the error.
+TEST_F(TFocus, AControlOnAHiddenOrDisabledFormCannotTakeTheFocus) {
+  auto* form = rtl::Create<TForm>(Owner);
+  form->SetBounds(100, 100, 300, 200);
+  Build(form);
+  EXPECT_FALSE(B->CanFocus());
+  form->Show();
+  EXPECT_TRUE(B->CanFocus());
+  form->SetEnabled(false);
+  EXPECT_FALSE(B->CanFocus());
+  form->SetEnabled(true);
+  form->Hide();
+  EXPECT_FALSE(B->CanFocus());
+  EXPECT_THROW(B->SetFocus(), rtl::EInvalidOperation);
+  rtl::Free(form);
+}
+
 TEST_F(TFocus, SwitchingTheInputMethodLeavesFocusAndSettingsAlone) {
   auto* host = MakeHost();
   Build(host);
