@@ -7,8 +7,9 @@
 #include "components/base/platform_helpers.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/quick_sort.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/hash_mix.h"
+#include "platform/rtl/quick_sort.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -19,19 +20,6 @@ constexpr const char16_t* kListIndexError = u"List index out of bounds (%d)";
 
 // --- The hash of the bookmarks.
 
-namespace {
-
-std::uint64_t MixBookmarkHash(std::uint64_t X) {
-  X ^= X >> 30;
-  X *= 0xBF58476D1CE4E5B9ULL;
-  X ^= X >> 27;
-  X *= 0x94D049BB133111EBULL;
-  X ^= X >> 31;
-  return X;
-}
-
-}  // namespace
-
 std::uint64_t TBookmarkSetVd::HashOf(const std::uint8_t* Bytes, std::size_t Size) {
   if (Size <= kInlineSize) {
     std::uint64_t value = 0;
@@ -39,11 +27,9 @@ std::uint64_t TBookmarkSetVd::HashOf(const std::uint8_t* Bytes, std::size_t Size
     // Record ids a few apart share a group of sixteen slots: a screen of consecutive rows
     // reads a few cache lines instead of one per row. The groups themselves are scattered.
     const std::uint64_t key = value + Size * 0x9E3779B97F4A7C15ULL;
-    return MixBookmarkHash(key >> 4) ^ (key & 15);
+    return rtl::MixHash64(key >> 4) ^ (key & 15);
   }
-  std::uint64_t h = 0xCBF29CE484222325ULL;
-  for (std::size_t i = 0; i < Size; ++i) h = (h ^ Bytes[i]) * 0x100000001B3ULL;
-  return MixBookmarkHash(h);
+  return rtl::HashBytes64(Bytes, Size);
 }
 
 std::size_t TBookmarkSetVd::SlotOf(const db::TBookmark& Bookmark, std::uint64_t Hash) const {

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "components/tools/variant_helpers.h"
-#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/hash_mix.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
@@ -98,16 +99,7 @@ rtl::Integer LookupSearch(const std::vector<TLookupPairVd>& List, const rtl::Var
 using TKeyClass = TLookupListVd::TKeyClass;
 using TKeyShape = TLookupListVd::TKeyShape;
 
-std::uint64_t Mix(std::uint64_t X) {
-  X ^= X >> 30;
-  X *= 0xBF58476D1CE4E5B9ULL;
-  X ^= X >> 27;
-  X *= 0x94D049BB133111EBULL;
-  X ^= X >> 31;
-  return X;
-}
-
-std::uint64_t HashInteger(std::int64_t Value) { return Mix(static_cast<std::uint64_t>(Value)); }
+std::uint64_t HashInteger(std::int64_t Value) { return rtl::MixHash64(static_cast<std::uint64_t>(Value)); }
 
 // An integral double hashes as the integer it equals, so that it meets integer keys.
 std::uint64_t HashFloat(double Value) {
@@ -116,14 +108,10 @@ std::uint64_t HashFloat(double Value) {
     return HashInteger(static_cast<std::int64_t>(Value));
   std::uint64_t bits = 0;
   std::memcpy(&bits, &Value, sizeof(bits));
-  return Mix(bits ^ 0x5851F42D4C957F2DULL);
+  return rtl::MixHash64(bits ^ 0x5851F42D4C957F2DULL);
 }
 
-std::uint64_t HashBytes(const std::vector<rtl::Byte>& Bytes) {
-  std::uint64_t h = 0xCBF29CE484222325ULL;
-  for (const rtl::Byte b : Bytes) h = (h ^ b) * 0x100000001B3ULL;
-  return Mix(h);
-}
+std::uint64_t HashBytes(const std::vector<rtl::Byte>& Bytes) { return rtl::HashBytes64(Bytes.data(), Bytes.size()); }
 
 TKeyClass HashKeyPart(const rtl::Variant& Value, std::uint64_t& Hash) {
   switch (rtl::VarType(Value)) {
@@ -193,14 +181,14 @@ bool HashKey(const rtl::Variant& Key, TKeyShape& Shape, std::uint64_t& Hash) {
         Shape.High - Shape.Low >= static_cast<rtl::Integer>(TLookupListVd::kMaxHashedKeyParts))
       return false;
     Shape.Parts = static_cast<std::size_t>(Shape.High - Shape.Low + 1);
-    Hash = Mix(static_cast<std::uint64_t>(Shape.Low) * 31 + static_cast<std::uint64_t>(Shape.High));
+    Hash = rtl::MixHash64(static_cast<std::uint64_t>(Shape.Low) * 31 + static_cast<std::uint64_t>(Shape.High));
     for (std::size_t p = 0; p < Shape.Parts; ++p) {
       const rtl::Variant part = Key.GetElement(Shape.Low + static_cast<rtl::Integer>(p));
       std::uint64_t partHash = 0;
       // Arrays inside arrays are not compared part by part.
       Shape.Classes[p] = rtl::VarIsArray(part) ? TLookupListVd::kcOther : HashKeyPart(part, partHash);
       if (Shape.Classes[p] == TLookupListVd::kcOther) return false;
-      Hash = Mix(Hash ^ partHash) + p;
+      Hash = rtl::MixHash64(Hash ^ partHash) + p;
     }
     return true;
   } catch (const rtl::Exception&) {
