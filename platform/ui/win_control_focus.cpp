@@ -82,8 +82,9 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 
 bool TWinControl::CanFocus() {
   TCustomForm* form = GetParentForm(this);
-  // A control on a hidden or disabled form cannot take the focus: SetFocus would raise.
-  if (form != nullptr && form != this && !(form->Visible() && form->Enabled())) return false;
+  // A control on a hidden or disabled form, or such a form itself, cannot take the focus:
+  // SetFocus would raise.
+  if (form != nullptr && !(form->Visible() && form->Enabled())) return false;
   TControl* control = this;
   while (control != nullptr && control != form) {
     if (!control->Visible() || !control->Enabled()) return false;

@@ -153,14 +153,19 @@ TEST_F(TFocus, AControlOnAHiddenOrDisabledFormCannotTakeTheFocus) {
   form->SetBounds(100, 100, 300, 200);
   Build(form);
   EXPECT_FALSE(B->CanFocus());
+  EXPECT_FALSE(form->CanFocus());
   form->Show();
   EXPECT_TRUE(B->CanFocus());
+  EXPECT_TRUE(form->CanFocus());
   form->SetEnabled(false);
   EXPECT_FALSE(B->CanFocus());
+  EXPECT_FALSE(form->CanFocus());
   form->SetEnabled(true);
   form->Hide();
   EXPECT_FALSE(B->CanFocus());
+  EXPECT_FALSE(form->CanFocus());
   EXPECT_THROW(B->SetFocus(), rtl::EInvalidOperation);
+  EXPECT_THROW(form->SetFocus(), rtl::EInvalidOperation);
   rtl::Free(form);
 }
 
