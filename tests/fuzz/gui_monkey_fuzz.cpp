@@ -482,6 +482,7 @@ class TMonkey {
       case 9: {  // a value written into the record being edited
         const std::uint8_t field = In.Byte();
         const rtl::Integer n = In.Number(5);
+        if (Table->FieldCount() == 0) break;  // a closed table without persistent fields
         db::TField* f = Table->Fields()->Fields(field % Table->FieldCount());
         if (field & 0x80)
           f->Clear();
