@@ -29,7 +29,7 @@ std::vector<std::string> InitializedNames();
 }  // namespace Units
 
 // The run-time library's own unit: format settings from the environment, the real clock,
-// the data layer's time stamp variant kinds.
+// the data layer's custom variant kinds (time stamps and BCD).
 void InitializeRtl();
 void FinalizeRtl();
 inline constexpr TUnit RtlUnit{"rtl", &InitializeRtl, &FinalizeRtl};
