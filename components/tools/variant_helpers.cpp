@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/variant_fmt_bcd.h"
 
 namespace vd {
 
@@ -102,7 +103,8 @@ rtl::String VariantToTextVd(const rtl::Variant& V) {
 bool VarIsNumericVd(const rtl::Variant& V) {
   const rtl::TVarType type = rtl::VarType(V) & rtl::varTypeMask;
   if (rtl::VarIsArray(V)) return false;
-  return (type >= rtl::varSmallint && type <= rtl::varDate) || (type >= rtl::varShortInt && type <= rtl::varInt64);
+  return (type >= rtl::varSmallint && type <= rtl::varDate) || (type >= rtl::varShortInt && type <= rtl::varInt64) ||
+         rtl::VarIsFMTBcd(V);
 }
 
 }  // namespace vd

@@ -22,8 +22,7 @@ rtl::TVariantRelationship CompareVariantValuesVd(const rtl::Variant& V1, const r
 rtl::TVariantRelationship CompareVariantsVd(const rtl::Variant& V1, const rtl::Variant& V2);
 // Arrays print as "[a, b, [c, d]]".
 rtl::String VariantToTextVd(const rtl::Variant& V);
-// The integer kinds, single to date and 64-bit integers. BCD values travel as currency
-// here, so the currency kind covers them.
+// The integer kinds, single to date, 64-bit integers and the BCD kind.
 bool VarIsNumericVd(const rtl::Variant& V);
 
 }  // namespace vd

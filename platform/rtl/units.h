@@ -28,7 +28,8 @@ std::vector<std::string> InitializedNames();
 
 }  // namespace Units
 
-// The run-time library's own unit: format settings from the environment, the real clock.
+// The run-time library's own unit: format settings from the environment, the real clock,
+// the data layer's custom variant kinds (time stamps and BCD).
 void InitializeRtl();
 void FinalizeRtl();
 inline constexpr TUnit RtlUnit{"rtl", &InitializeRtl, &FinalizeRtl};

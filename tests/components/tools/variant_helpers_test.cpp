@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant_fmt_bcd.h"
+#include "platform/rtl/variant_sql_timestamp.h"
 
 namespace {
 
@@ -111,11 +113,13 @@ TEST(VariantText, NestedArraysPrintInBrackets) {
   EXPECT_EQ(vd::VariantToTextVd(Variant(7)), u"7");
 }
 
-TEST(VariantKinds, NumericKindsAreTheIntegersFloatsCurrencyAndDate) {
+TEST(VariantKinds, NumericKindsAreTheIntegersFloatsCurrencyDateAndBcd) {
   EXPECT_TRUE(vd::VarIsNumericVd(Variant(short{1})));
   EXPECT_TRUE(vd::VarIsNumericVd(Variant::FromDate(1)));
   EXPECT_TRUE(vd::VarIsNumericVd(Variant(rtl::Currency::FromDouble(1))));
   EXPECT_TRUE(vd::VarIsNumericVd(Variant(1LL)));
+  EXPECT_TRUE(vd::VarIsNumericVd(rtl::VarFMTBcdCreate(rtl::Currency(1))));
+  EXPECT_FALSE(vd::VarIsNumericVd(rtl::VarSQLTimeStampCreate({2023, 1, 2, 3, 4, 5, 0})));
   EXPECT_FALSE(vd::VarIsNumericVd(Variant(1ULL)));
   EXPECT_FALSE(vd::VarIsNumericVd(Variant(true)));
   EXPECT_FALSE(vd::VarIsNumericVd(Variant(u"1")));

@@ -16,30 +16,10 @@
 namespace {
 
 using namespace rtl;
+using varianttest::CheckCasts;
 using varianttest::Curr;
 using varianttest::Identical;
 using varianttest::RaisedBy;
-
-
-struct CastCase {
-  Variant Source;
-  TVarType Target;
-  Variant Expected;    // ignored when an error is expected
-  std::string Raised;  // "" for success
-};
-
-void CheckCasts(const std::vector<CastCase>& cases) {
-  for (const CastCase& c : cases) {
-    SCOPED_TRACE(StringToUtf8(VarTypeAsText(c.Source.VarType()) + u" -> " + VarTypeAsText(c.Target)));
-    Variant result;
-    const std::string raised = RaisedBy([&] { result = VarAsType(c.Source, c.Target); });
-    EXPECT_EQ(raised, c.Raised);
-    if (c.Raised.empty() && raised.empty()) {
-      EXPECT_TRUE(Identical(result, c.Expected))
-          << "got " << testing::PrintToString(result) << ", expected " << testing::PrintToString(c.Expected);
-    }
-  }
-}
 
 TEST(VariantConvert, EmptyReadsAsZeroEmptyTextAndFalse) {
   CheckCasts({
