@@ -154,6 +154,8 @@ TMTDataStructVd* TMTDataStructVd::GetCopy() const {
     field->SetGUID(source->GUID());
     field->Assign(source);
   }
+  // Building the copy is no change of it.
+  copy->ClearStructChanged();
   return copy.release();
 }
 
