@@ -75,6 +75,7 @@ class MemTableTest : public ::testing::Test {
     rtl::Free(Table);
   }
 
+ public:
   vd::TMTDataStructVd* Struct() const { return Table->DataStruct(); }
   vd::TRecordsListVd* List() const { return Table->RecordsList(); }
 
