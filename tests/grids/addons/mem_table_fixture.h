@@ -67,15 +67,16 @@ class TRecordingIndex : public vd::TMTIndexVd {
   }
 };
 
-class MemTableTest : public ::testing::Test {
- protected:
-  MemTableTest() : Table(rtl::Create<vd::TMemTableDataVd>(nullptr)) {}
-  ~MemTableTest() override {
+class TMemTableRig {
+ public:
+  TMemTableRig() : Table(rtl::Create<vd::TMemTableDataVd>(nullptr)) {}
+  TMemTableRig(const TMemTableRig&) = delete;
+  TMemTableRig& operator=(const TMemTableRig&) = delete;
+  virtual ~TMemTableRig() {
     rtl::Free(Notificator);
     rtl::Free(Table);
   }
 
- public:
   vd::TMTDataStructVd* Struct() const { return Table->DataStruct(); }
   vd::TRecordsListVd* List() const { return Table->RecordsList(); }
 
@@ -103,6 +104,14 @@ class MemTableTest : public ::testing::Test {
     Index->Log = &Log;
   }
 
+  // What the notificator heard, without its prefix.
+  std::vector<std::string> Heard() const {
+    std::vector<std::string> result;
+    for (const std::string& entry : Log)
+      if (entry[0] == 'N') result.push_back(entry.substr(1));
+    return result;
+  }
+
   // The current values of every record at field Field, in list order.
   std::vector<rtl::Variant> Column(rtl::Integer Field) const {
     std::vector<rtl::Variant> result;
@@ -115,5 +124,7 @@ class MemTableTest : public ::testing::Test {
   TRecordingIndex* Index = nullptr;
   TLog Log;
 };
+
+class MemTableTest : public ::testing::Test, public TMemTableRig {};
 
 }  // namespace mt_test
