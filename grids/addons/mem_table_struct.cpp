@@ -36,8 +36,12 @@ void TMTDataStructVd::Clear() {
 }
 
 TMTDataFieldVd* TMTDataStructVd::CreateField(const rtl::TClass* FieldClass) {
-  auto* field = dynamic_cast<TMTDataFieldVd*>(FieldClass->CreateComponent(this));
-  if (field == nullptr) throw rtl::Exception(FieldClass->ClassName());
+  rtl::TComponent* component = FieldClass->CreateComponent(this);
+  auto* field = dynamic_cast<TMTDataFieldVd*>(component);
+  if (field == nullptr) {
+    rtl::Free(component);
+    throw rtl::Exception(FieldClass->ClassName());
+  }
   field->SetFieldId(FNextFieldId++);
   InsertField(field);
   return field;

@@ -203,6 +203,14 @@ TEST(MemTableRecordsListTest, RefusedRecordsAndDeletionsLeaveTheListAsItWas) {
   EXPECT_EQ(table.List()->Count(), 5);
 }
 
+TEST(MemTableRecordsListTest, OnlyATableMayOwnARecordsList) {
+  const auto notTable = rtl::MakeOwned<rtl::TComponent>(nullptr);
+  EXPECT_EQ(MessageOf<rtl::Exception>([&] { rtl::Create<TRecordsListVd>(notTable.get()); }), u"TComponent");
+  const auto free = rtl::MakeOwned<TRecordsListVd>(nullptr);
+  EXPECT_EQ(free->MemTableData(), nullptr);
+  EXPECT_EQ(free->RecValCount(), 0);
+}
+
 TEST(MemTableRecordsListTest, ARecordOfAnOlderLayoutIsRefusedAtAttach) {
   TFiveRecords table;
   TMemoryRecordVd* early = table.List()->NewRecord();
