@@ -232,6 +232,14 @@ TEST_F(MemTableRestructureTest, RestructureModeEditsACopyAndCommitsIt) {
   Table->BeginRestruct();
   Table->CancelRestruct();
   EXPECT_NO_THROW(Table->BeginRestruct());
+
+  // A commit whose values do not convert leaves the mode on and the table as it was.
+  Table->CancelRestruct();
+  Table->BeginRestruct()->ChangeFieldType(u"Code", TMTNumericDataFieldVd::StaticClass());
+  EXPECT_THROW(Table->CommitRestruct(), rtl::EConvertError);
+  EXPECT_TRUE(Table->RestructMode());
+  EXPECT_EQ(Struct()->DataFields(2)->DataType(), db::ftString);
+  EXPECT_EQ(Column(2), (std::vector<rtl::Variant>{"x1", "abc"}));
 }
 
 }  // namespace
