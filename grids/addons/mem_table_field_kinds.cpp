@@ -309,6 +309,7 @@ void TMTInterfaceDataFieldVd::SetInterfaceDataType(TInterfaceDataFieldTypesVd Va
 
 db::TFieldType TMTVariantDataFieldVd::DataType() const { return kVariantTypes[FVariantDataType]; }
 rtl::Integer TMTVariantDataFieldVd::GetDefaultWidth() const { return 15; }
+rtl::Integer TMTVariantDataFieldVd::DefaultSize() const { return CanDinaSize() ? 16 : 0; }
 bool TMTVariantDataFieldVd::CanDinaSize() const { return FVariantDataType != fdtVariant; }
 bool TMTVariantDataFieldVd::IsSizeStored() const { return CanDinaSize() && Size() != 16; }
 void TMTVariantDataFieldVd::AssignDataType(db::TFieldType FieldType) {
@@ -317,6 +318,8 @@ void TMTVariantDataFieldVd::AssignDataType(db::TFieldType FieldType) {
 }
 void TMTVariantDataFieldVd::SetVariantDataType(TVariantDataFieldTypesVd Value) {
   if (!MTStoreChange(FVariantDataType, Value)) return;
+  // A byte column is filed without its size when it has the usual one, so it starts there.
+  if (CanDinaSize() && Size() == 0) SetSize(DefaultSize());
   DataTypeChanged();
   Changed();
 }

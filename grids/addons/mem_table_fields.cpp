@@ -332,8 +332,9 @@ rtl::TComponent* TMTDataFieldVd::GetParentComponent() const { return FDataStruct
 
 void TMTDataFieldVd::SetParentComponent(rtl::TComponent* AParent) {
   auto* structure = dynamic_cast<TMTDataStructVd*>(AParent);
-  if (ComponentState().Contains(rtl::csLoading)) {
-    if (structure != nullptr) structure->InsertField(this);
+  // The reader names the structure being read as the parent of each descriptor it makes.
+  if (structure != nullptr && structure->ComponentState().Contains(rtl::csLoading)) {
+    if (FDataStruct != structure) structure->InsertField(this);
   } else {
     FDataStruct = structure;
   }

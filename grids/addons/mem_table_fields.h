@@ -7,6 +7,7 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/alignment.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
 
 namespace rtl {
@@ -21,6 +22,7 @@ class TMemTableDataVd;
 
 class TMTDataFieldVd : public rtl::TComponent {
   RTL_CLASS(TMTDataFieldVd, rtl::TComponent)
+  RTL_PUBLISHED(TMTDataFieldVd, rtl::TComponent, RTL_PROP(FieldName), RTL_PROP(Calculated).Default(false))
  public:
   explicit TMTDataFieldVd(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
 
@@ -78,6 +80,8 @@ class TMTDataFieldVd : public rtl::TComponent {
 
   bool Calculated() const { return FCalculated; }
   void SetCalculated(bool Value);
+  // Only a width of its own is stored: the default one follows the descriptor's settings.
+  [[nodiscard]] bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
   [[nodiscard]] rtl::TVarType VarDataType() const { return FVarDataType; }
   [[nodiscard]] rtl::Int64 FieldId() const { return FFieldId; }
   [[nodiscard]] const rtl::String& GUID() const { return FGUID; }
@@ -154,6 +158,11 @@ RTL_ENUM_INFO(TStringDataFieldTypesVd, fdtStringVd, fdtFixedCharVd, fdtWideStrin
 
 class TMTStringDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTStringDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTStringDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(StringDataType).Default(fdtStringVd), RTL_PROP(FixedChar).Default(false),
+                RTL_PROP(Transliterate).Default(true), RTL_PROP(Size))
  public:
   explicit TMTStringDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -203,6 +212,12 @@ RTL_ENUM_INFO(TNumericDataFieldTypesVd, fdtSmallintVd, fdtIntegerVd, fdtWordVd, 
 
 class TMTNumericDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTNumericDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTNumericDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(NumericDataType).Default(fdtIntegerVd), RTL_PROP(AutoIncrement).Default(false),
+                RTL_PROP(DisplayFormat), RTL_PROP(EditFormat), RTL_PROP(currency).Default(false), RTL_PROP(MaxValue),
+                RTL_PROP(MinValue), RTL_PROP(Precision).Default(15), RTL_PROP(Scale).Stored(&RtlSelf::CanDinaSize))
  public:
   explicit TMTNumericDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -250,6 +265,10 @@ RTL_ENUM_INFO(TDateTimeDataFieldTypesVd, fdtDateVd, fdtTimeVd, fdtDateTimeVd)
 
 class TMTDateTimeDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTDateTimeDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTDateTimeDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(DateTimeDataType).Default(fdtDateTimeVd), RTL_PROP(DisplayFormat))
  public:
   explicit TMTDateTimeDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -273,6 +292,11 @@ class TMTDateTimeDataFieldVd : public TMTDataFieldVd {
 
 class TMTBlobDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTBlobDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTBlobDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(BlobType).Default(db::ftBlob), RTL_PROP(GraphicHeader).Default(true),
+                RTL_PROP(Transliterate).Default(true))
  public:
   explicit TMTBlobDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -299,6 +323,10 @@ class TMTBlobDataFieldVd : public TMTDataFieldVd {
 
 class TMTBooleanDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTBooleanDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTBooleanDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(DisplayValues))
  public:
   explicit TMTBooleanDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -323,6 +351,10 @@ RTL_ENUM_INFO(TInterfaceDataFieldTypesVd, fdtInterfaceVd, fdtIDispatchVd)
 
 class TMTInterfaceDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTInterfaceDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTInterfaceDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression),
+                RTL_PROP(InterfaceDataType).Default(fdtInterfaceVd))
  public:
   explicit TMTInterfaceDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -342,10 +374,15 @@ RTL_ENUM_INFO(TVariantDataFieldTypesVd, fdtVariant, fdtBytes, fdtVarBytes)
 
 class TMTVariantDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTVariantDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTVariantDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression),
+                RTL_PROP(VariantDataType).Default(fdtVariant), RTL_PROP(Size).Stored(&RtlSelf::IsSizeStored))
  public:
   explicit TMTVariantDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
   // --- mem_table_field_kinds.cpp: the typed descriptors
+  rtl::Integer DefaultSize() const override;
   db::TFieldType DataType() const override;
   rtl::Integer GetDefaultWidth() const override;
   bool CanDinaSize() const override;
@@ -363,6 +400,9 @@ class TMTVariantDataFieldVd : public TMTDataFieldVd {
 // A column of object references, held as interfaces.
 class TMTRefObjectFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTRefObjectFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTRefObjectFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true))
  public:
   explicit TMTRefObjectFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 
@@ -377,6 +417,10 @@ RTL_ENUM_INFO(TSQLTimeStampDataFieldTypesVd, fdtTimeStampVd, fdtOraTimeStampVd, 
 
 class TMTSQLTimeStampDataFieldVd : public TMTDataFieldVd {
   RTL_CLASS(TMTSQLTimeStampDataFieldVd, TMTDataFieldVd)
+  RTL_PUBLISHED(TMTSQLTimeStampDataFieldVd, TMTDataFieldVd, RTL_PROP(Alignment), RTL_PROP(DisplayLabel),
+                RTL_PROP(DisplayWidth).Stored(&RtlSelf::IsDisplayWidthStored), RTL_PROP(Required).Default(false),
+                RTL_PROP(Visible).Default(true), RTL_PROP(DefaultExpression), RTL_PROP(EditMask),
+                RTL_PROP(SQLTimeStampDataFieldType).Default(fdtTimeStampVd), RTL_PROP(DisplayFormat))
  public:
   explicit TMTSQLTimeStampDataFieldVd(rtl::TComponent* AOwner) : TMTDataFieldVd(AOwner) {}
 

@@ -7,6 +7,9 @@
 
 #include "grids/addons/mem_table_var_kinds.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/scope.h"
+#include "tests/components/streamed_text.h"
 #include "tests/grids/addons/mem_table_fixture.h"
 
 using namespace vd;
@@ -219,6 +222,52 @@ TEST_F(MemTableFieldsTest, AssignCopiesTheDefaultWidthOfASourceWithoutOne) {
   numeric->Assign(source);
   EXPECT_EQ(numeric->FieldName(), u"Name");
   EXPECT_EQ(numeric->DataType(), db::ftInteger);
+}
+
+}  // namespace
+
+namespace {
+
+const rtl::TClass* const kDescriptorClasses[] = {kString, kNumeric,   kBoolean,   kDateTime, kVariant,
+                                                 kBlob,   kInterface, kTimeStamp, kRefObject};
+
+TEST_F(MemTableFieldsTest, AStructureFilesItsDescriptorsAsChildrenWithTheirStoredProperties) {
+  for (const rtl::TClass* cls : kDescriptorClasses) rtl::RegisterClass(cls);
+  rtl::ScopeExit unregister([] {
+    for (const rtl::TClass* cls : kDescriptorClasses) rtl::UnRegisterClass(cls);
+  });
+  auto* name = static_cast<TMTStringDataFieldVd*>(AddField(u"Name", db::ftWideString, 30));
+  name->SetRequired(true);
+  auto* price = static_cast<TMTNumericDataFieldVd*>(AddField(u"Price", db::ftBCD, 2));
+  price->SetPrecision(10);
+  price->SetDisplayWidth(12);
+  auto* bytes = static_cast<TMTVariantDataFieldVd*>(Struct()->CreateField(kVariant));
+  bytes->SetFieldName(u"Raw");
+  bytes->SetVariantDataType(fdtBytes);
+  EXPECT_EQ(bytes->Size(), 16);
+
+  const std::string text = vd_test::StreamedText(Struct());
+  EXPECT_NE(text.find("StringDataType = fdtWideStringVd"), std::string::npos) << text;
+  EXPECT_NE(text.find("Scale = 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("DisplayWidth = 12"), std::string::npos) << text;
+  // A width of its own only, and the byte column's usual size is not written.
+  EXPECT_EQ(text.find("DisplayWidth = 30"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Size = 16"), std::string::npos) << text;
+
+  const auto copy = rtl::MakeOwned<TMTDataStructVd>(nullptr);
+  copy->SetName(u"DataStruct");  // a root read keeps its own name
+  const vd_test::TFiledTwice filed = vd_test::FileAndReadBack(Struct(), copy.get());
+  EXPECT_TRUE(filed.SameBytes) << filed.First << "\n---\n" << filed.Second;
+  ASSERT_EQ(copy->Count(), 3);
+  EXPECT_EQ(copy->DataFields(0)->DataType(), db::ftWideString);
+  EXPECT_EQ(copy->DataFields(0)->Size(), 30);
+  EXPECT_TRUE(copy->DataFields(0)->Required());
+  EXPECT_EQ(copy->DataFields(1)->DataType(), db::ftBCD);
+  EXPECT_EQ(static_cast<TMTNumericDataFieldVd*>(copy->DataFields(1))->Precision(), 10);
+  EXPECT_EQ(copy->DataFields(1)->Size(), 2);
+  EXPECT_EQ(copy->DataFields(2)->VarDataType(), bytes->VarDataType());
+  EXPECT_EQ(copy->DataFields(2)->Size(), 16);
+  EXPECT_EQ(copy->DataFields(2)->DataStruct(), copy.get());
 }
 
 }  // namespace
