@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/units.h"
 #include "tests/grids/addons/mem_table_fixture.h"
 
 using namespace vd;
@@ -113,6 +115,19 @@ TEST_F(MemTableDataTest, AFreedTableUnbindsItsNotificators) {
   rtl::FreeAndNil(Table);
   EXPECT_EQ(notificator->MemTableData(), nullptr);
   EXPECT_EQ(log, (mt_test::TLog{"N6@-1", "N7@-1"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MemTableDataUnitTest, StreamedTablesFindTheirClassesByName) {
+  EXPECT_TRUE(rtl::Units::IsInitialized("MemTableDataVd"));
+  for (const char16_t* name :
+       {u"TMemTableDataVd", u"TMTDataStructVd", u"TRecordsListVd", u"TMTDataFieldVd", u"TMTStringDataFieldVd",
+        u"TMTNumericDataFieldVd", u"TMTDateTimeDataFieldVd", u"TMTBlobDataFieldVd", u"TMTBooleanDataFieldVd",
+        u"TMTInterfaceDataFieldVd", u"TMTVariantDataFieldVd", u"TMTRefObjectFieldVd", u"TMTSQLTimeStampDataFieldVd"})
+    EXPECT_NE(rtl::GetClass(name), nullptr) << rtl::StringToUtf8(name);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 #include "grids/addons/mem_table_var_kinds.h"
 #include "platform/db/db_errors.h"
-#include "platform/rtl/class_registry.h"
-#include "platform/rtl/scope.h"
 #include "tests/components/streamed_text.h"
 #include "tests/grids/addons/mem_table_fixture.h"
 
@@ -228,14 +226,8 @@ TEST_F(MemTableFieldsTest, AssignCopiesTheDefaultWidthOfASourceWithoutOne) {
 
 namespace {
 
-const rtl::TClass* const kDescriptorClasses[] = {kString, kNumeric,   kBoolean,   kDateTime, kVariant,
-                                                 kBlob,   kInterface, kTimeStamp, kRefObject};
-
+// The unit registered the descriptor classes, so a read makes them by name.
 TEST_F(MemTableFieldsTest, AStructureFilesItsDescriptorsAsChildrenWithTheirStoredProperties) {
-  for (const rtl::TClass* cls : kDescriptorClasses) rtl::RegisterClass(cls);
-  rtl::ScopeExit unregister([] {
-    for (const rtl::TClass* cls : kDescriptorClasses) rtl::UnRegisterClass(cls);
-  });
   auto* name = static_cast<TMTStringDataFieldVd*>(AddField(u"Name", db::ftWideString, 30));
   name->SetRequired(true);
   auto* price = static_cast<TMTNumericDataFieldVd*>(AddField(u"Price", db::ftBCD, 2));
