@@ -187,6 +187,23 @@ TEST_F(MemTableRestructureTest, AssigningACopyConvertsRecordsByIdentity) {
   EXPECT_EQ(List()->Rec(0)->Data().size(), 3u);
 }
 
+TEST_F(MemTableRestructureTest, WideTextIsCutButUnicodeTextStaysWhole) {
+  TMTDataStructVd* added = Struct()->BeginRestructure();
+  added->BuildDataFieldForDef(u"Wide", db::ftFixedWideChar, 20, 0);
+  added->BuildDataFieldForDef(u"Unicode", db::ftWideString, 20, 0);
+  Struct()->EndRestructure(added, true);
+  List()->SetValue(0, 3, rtl::Variant(u"абвгдеж"));
+  List()->SetValue(0, 4, rtl::Variant(u"абвгдеж"));
+  EXPECT_EQ(rtl::VarType(List()->GetValue(0, 3)), rtl::varOleStr);
+  TMTDataStructVd* copy = Struct()->BeginRestructure();
+  copy->DataFields(3)->SetSize(3);
+  copy->DataFields(4)->SetSize(3);
+  Struct()->EndRestructure(copy, true);
+  EXPECT_EQ(List()->GetValue(0, 3).AsString(), u"абв");
+  EXPECT_EQ(rtl::VarType(List()->GetValue(0, 3)), rtl::varOleStr);
+  EXPECT_EQ(List()->GetValue(0, 4).AsString(), u"абвгдеж");
+}
+
 TEST_F(MemTableRestructureTest, AConversionThatFailsPartWayChangesNothing) {
   // The first record's code reads as a number, the second's does not.
   List()->SetValue(0, 2, rtl::Variant("12"));
