@@ -40,6 +40,8 @@ int DatasetFeaturesClassDistance(const rtl::TClass* Class, const rtl::String& Na
 
 }  // namespace
 
+bool TDatasetFeaturesVd::DescribeMemTableDataField(TMTDataStructVd*, db::TField*) { return false; }
+
 void RegisterDataSetFeatures(TDatasetFeaturesVd* Features) {
   std::vector<TDatasetFeaturesVd*>& items = DatasetFeaturesRegistry().Items;
   if (std::find(items.begin(), items.end(), Features) != items.end())

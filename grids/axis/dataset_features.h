@@ -9,6 +9,8 @@
 
 namespace vd {
 
+class TMTDataStructVd;
+
 class TDatasetFeaturesVd : public rtl::TObject {
   RTL_CLASS(TDatasetFeaturesVd, rtl::TObject)
  public:
@@ -17,6 +19,9 @@ class TDatasetFeaturesVd : public rtl::TObject {
 
   // The dataset class (and its descendants) this object serves.
   const rtl::TClass* DataSetClass() const { return FDataSetClass; }
+  // Describes Field of the served dataset as a new descriptor of DataStruct, the in-memory
+  // table's structure; false, as here, leaves the description to the structure itself.
+  virtual bool DescribeMemTableDataField(TMTDataStructVd* DataStruct, db::TField* Field);
   // The wildcard a "like" filter of the dataset takes for any run of characters.
   virtual rtl::String GetLikeWildcardForSeveralCharacters(db::TDataSet*) { return u"*"; }
   // Adds the field's values, as texts, to Values (a most-recently-used list's own items).

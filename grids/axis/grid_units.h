@@ -2,6 +2,7 @@
 // The grid library's units, in the one order they start, after the component library's.
 
 #include "components/component_units.h"
+#include "grids/addons/mem_table_unit.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "platform/rtl/units.h"
 
@@ -10,7 +11,7 @@ namespace vd {
 // Starts the component library's units first, so a start-up list may name only these.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

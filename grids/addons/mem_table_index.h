@@ -1,0 +1,95 @@
+#pragma once
+// Key indexes of an in-memory table: entries (key, record position) over one field or a
+// ";" list of fields, ascending by key, answering look-ups and refusing duplicate keys
+// when unique. They follow every record notification of their records list.
+
+#include <vector>
+
+#include "platform/rtl/collection.h"
+#include "platform/rtl/variant.h"
+
+namespace vd {
+
+class TMemoryRecordVd;
+class TRecordsListVd;
+
+// One entry: a key and the position of its record among the list's active records.
+class TIndexItemVd : public rtl::TObject {
+  RTL_CLASS(TIndexItemVd, rtl::TObject)
+ public:
+  TIndexItemVd(const rtl::Variant& AValue, rtl::Integer ARecIndex) : Value(AValue), RecIndex(ARecIndex) {}
+  rtl::Variant Value;
+  rtl::Integer RecIndex = -1;
+};
+
+class TMTIndexVd : public rtl::TCollectionItem {
+  RTL_CLASS(TMTIndexVd, rtl::TCollectionItem)
+ public:
+  explicit TMTIndexVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
+
+  // --- mem_table_index.cpp: settings, look-ups and the list's notifications
+  // An index outside any collection, over ARecordsList; it hears no notifications.
+  static TMTIndexVd* CreateApart(TRecordsListVd* ARecordsList);
+  void Destroy() override;
+
+  [[nodiscard]] bool Active() const { return FActive; }
+  void SetActive(bool Value);
+  [[nodiscard]] const rtl::String& Fields() const { return FFields; }
+  void SetFields(const rtl::String& Value);
+  [[nodiscard]] bool Primary() const { return FPrimary; }
+  void SetPrimary(bool Value);
+  [[nodiscard]] bool Unical() const { return FUnical; }
+  void SetUnical(bool Value);
+  [[nodiscard]] TRecordsListVd* RecordsList() const;
+
+  [[nodiscard]] rtl::Integer Count() const;
+  [[nodiscard]] TIndexItemVd* Item(rtl::Integer Index) const;
+  [[nodiscard]] rtl::Variant KeyValue(rtl::Integer Index) const;
+
+  void ClearIndex();
+  void RebuildIndex();
+  void CheckUnical();
+  bool FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Index) const;
+  bool FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const;
+  void FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const;
+  void FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const;
+
+  // What the records list tells every index, in the list's kind numbers: before and after
+  // attaching (0, 1), changing (2, 3) and removing (4, 5) a record, a binding change (6),
+  // the whole list changed (7) and a record flagged deleted in cached mode (9).
+  virtual void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
+  virtual void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);
+
+ private:
+  bool FActive = false;
+  rtl::String FFields;
+  rtl::Variant FOldValue;
+  bool FPrimary = false;
+  TRecordsListVd* FRecordsList = nullptr;
+  bool FUnical = false;
+};
+
+class TMTIndexesVd : public rtl::TCollection {
+  RTL_CLASS(TMTIndexesVd, rtl::TCollection)
+ public:
+  explicit TMTIndexesVd(TRecordsListVd* ARecList) : rtl::TCollection(TMTIndexVd::StaticClass()), FRecList(ARecList) {}
+
+  // --- mem_table_index.cpp: settings, look-ups and the list's notifications
+  TMTIndexVd* Add() { return static_cast<TMTIndexVd*>(rtl::TCollection::Add()); }
+  [[nodiscard]] TMTIndexVd* Items(rtl::Integer Index) const {
+    return static_cast<TMTIndexVd*>(rtl::TCollection::Items(Index));
+  }
+  [[nodiscard]] TRecordsListVd* RecList() const { return FRecList; }
+  // Every index rebuilds.
+  void UpdateIndexes();
+  // The first index whose Fields equal Fields (ASCII letter case ignored), or nullptr.
+  TMTIndexVd* GetIndexForFields(const rtl::String& Fields) const;
+  // Passed to every index in collection order.
+  void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
+  void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);
+
+ private:
+  TRecordsListVd* FRecList;
+};
+
+}  // namespace vd

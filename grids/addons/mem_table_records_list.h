@@ -1,0 +1,136 @@
+#pragma once
+// The records of an in-memory table in their order, with the bookkeeping of cached
+// updates: the pending changes and the records removed while the change log is merged.
+// Every change is announced, as a numbered kind, first to the key indexes and then to
+// the table, which relays it to whoever is bound to the data.
+//
+// Kinds: 0 before and 1 after attaching, 2 before and 3 after changing values, 4 before
+// and 5 after leaving the active records, 6 a binding about to change, 7 the whole list
+// changed, 9 a record flagged deleted in cached mode that stays in the list.
+
+#include <functional>
+#include <vector>
+
+#include "components/base/object_list.h"
+#include "grids/addons/mem_table_index.h"
+#include "grids/addons/mem_table_record.h"
+#include "platform/rtl/component.h"
+
+namespace vd {
+
+class TMemTableDataVd;
+
+struct TRecordsRangeVd {
+  rtl::Integer LowIndex = 0;
+  rtl::Integer HighIndex = 0;
+};
+
+// Negative when Rec1 sorts first, positive when Rec2 does.
+using TCompareRecords =
+    std::function<rtl::Integer(TMemoryRecordVd* Rec1, TMemoryRecordVd* Rec2, rtl::TObject* ParamSort)>;
+
+inline constexpr rtl::Integer kMTKindBeforeAttach = 0;
+inline constexpr rtl::Integer kMTKindAttached = 1;
+inline constexpr rtl::Integer kMTKindBeforeChange = 2;
+inline constexpr rtl::Integer kMTKindChanged = 3;
+inline constexpr rtl::Integer kMTKindBeforeRemove = 4;
+inline constexpr rtl::Integer kMTKindRemoved = 5;
+inline constexpr rtl::Integer kMTKindBindingChanging = 6;
+inline constexpr rtl::Integer kMTKindDataChanged = 7;
+inline constexpr rtl::Integer kMTKindMarkedDeleted = 9;
+
+class TRecordsListVd : public rtl::TComponent {
+  RTL_CLASS(TRecordsListVd, rtl::TComponent)
+ public:
+  // --- mem_table_records_list.cpp: attaching, deleting, moving and sorting records
+  // AOwner is the table or nobody; the list itself has no component owner, the table
+  // frees it. Any other owner is refused with its class name.
+  explicit TRecordsListVd(rtl::TComponent* AOwner);
+  void Construct() override;
+  void Destroy() override;
+
+  [[nodiscard]] TMemTableDataVd* MemTableData() const { return FMemTableData; }
+  [[nodiscard]] TMTDataStructVd* DataStruct() const;
+  [[nodiscard]] rtl::Integer RecValCount() const;
+  [[nodiscard]] rtl::Integer Count() const { return FRecList.Count(); }
+  [[nodiscard]] TMemoryRecordVd* Rec(rtl::Integer Index) const {
+    return static_cast<TMemoryRecordVd*>(FRecList.Items(Index));
+  }
+  // Replaces the slot, without any bookkeeping.
+  void SetRec(rtl::Integer Index, TMemoryRecordVd* Value) { FRecList.SetItems(Index, Value); }
+  [[nodiscard]] TMTIndexesVd* Indexes() const { return FIndexes.get(); }
+  [[nodiscard]] const TObjectListVd& DeltaList() const { return FDeltaList; }
+  [[nodiscard]] rtl::Integer DeletedCount() const { return FDeletedList.Count(); }
+  [[nodiscard]] bool CachedUpdates() const { return FCachedUpdates; }
+  void SetCachedUpdates(bool Value) { FCachedUpdates = Value; }
+
+  virtual void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
+  virtual void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+  [[nodiscard]] rtl::Integer UpdateCount() const { return FUpdateCount; }
+
+  // A detached record with one Null value per field, owned by the caller until attached.
+  TMemoryRecordVd* NewRecord();
+  rtl::Integer AddRecord(TMemoryRecordVd* Rec);
+  void InsertRecord(rtl::Integer Index, TMemoryRecordVd* Rec);
+  // Appends a record that comes from elsewhere: no auto-increment, nothing handed on,
+  // unmodified.
+  rtl::Integer FetchRecord(TMemoryRecordVd* Rec);
+  void SetAutoIncValue(TMemoryRecordVd* Rec);
+
+  void DeleteRecord(rtl::Integer Index);
+  void DeleteRecords(const std::vector<TRecordsRangeVd>& RecordsRanges);
+  void PersistDeleteRecord(rtl::Integer Index);
+  // Every range is checked first; a position covered twice is deleted once.
+  void PersistDeleteRecords(const std::vector<TRecordsRangeVd>& RecordsRanges);
+  void PersistRemoveRecord(rtl::Integer Index);
+
+  rtl::Variant GetValue(rtl::Integer RecNo, rtl::Integer ValNo) const;
+  // Stored converted, and checked by the indexes before it is kept.
+  void SetValue(rtl::Integer RecNo, rtl::Integer ValNo, const rtl::Variant& Value);
+  void Clear();
+  virtual void QuickSort(rtl::Integer L, rtl::Integer R, const TCompareRecords& Compare, rtl::TObject* ParamSort);
+  void SortData(const TCompareRecords& Compare, rtl::TObject* ParamSort);
+  void Move(rtl::Integer CurIndex, rtl::Integer NewIndex);
+  rtl::Integer IndexOf(TMemoryRecordVd* Item) const { return FRecList.IndexOf(Item); }
+  void RefreshRecord(rtl::Integer Index, TMemoryRecordVd* FromRec);
+
+  // --- mem_table_cached_updates.cpp: pending changes and handing single changes on
+  void RevertRecord(rtl::Integer Index);
+  [[nodiscard]] bool HasCachedChanges() const { return FDeltaList.Count() > 0; }
+  void CancelUpdates();
+  void MergeChangeLog();
+  void CleanupChangedRecs();
+
+ private:
+  friend class TMemoryRecordVd;
+  // --- mem_table_records_list.cpp: attaching, deleting, moving and sorting records
+  void AttachRecord(TMemoryRecordVd* Rec, rtl::Integer Index, bool Fetching, bool Append);
+  void Renumber(rtl::Integer From);
+  // Appends Rec to the pending changes when it has no slot there.
+  void AddToDelta(TMemoryRecordVd* Rec);
+  void EmptyDeltaSlot(TMemoryRecordVd* Rec);
+  // Leaves the slot empty; the list is packed afterwards.
+  void RemoveRecordInPlace(rtl::Integer Index);
+
+  // --- mem_table_cached_updates.cpp: pending changes and handing single changes on
+  void ApplyModification(TMemoryRecordVd* Rec);
+  void ApplyInsertion(TMemoryRecordVd* Rec);
+  void ApplyDeletion(TMemoryRecordVd* Rec);
+  // Handing on only reaches the apply handlers of the table's notificators.
+  [[nodiscard]] bool ShouldHandOn() const;
+  void FreeDeletedRecords();
+
+  bool FCachedUpdates = false;
+  TObjectListVd FDeletedList{true};
+  TObjectListVd FDeltaList;
+  rtl::Owned<TMTIndexesVd> FIndexes;
+  const rtl::TClass* FItemClass = TMemoryRecordVd::StaticClass();
+  TMemTableDataVd* FMemTableData = nullptr;
+  rtl::Cardinal FNewHashCode = 1;
+  TObjectListVd FRecList;
+  rtl::Integer FUpdateCount = 0;
+};
+
+}  // namespace vd
