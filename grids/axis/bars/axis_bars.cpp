@@ -87,7 +87,7 @@ rtl::Integer TGridAxisBarsVd::IndexOfBar(const TAxisBarVd* Bar) const {
 
 void TGridAxisBarsVd::BarFieldChanged(TAxisBarVd* Bar) {
   // A running layout maps and binds the bars itself.
-  if (FGrid == nullptr || FGrid->LayoutLock() != 0) return;
+  if (FGrid == nullptr || FGrid->DataLink() == nullptr || FGrid->LayoutLock() != 0) return;
   if (FLayoutMark.MapInStep) FGrid->DataLink()->RemapField(IndexOfBar(Bar), Bar->FieldName());
   if (FLayoutMark.LaidOut >= 0 && Bar->BoundField() != FGrid->LayoutFieldOf(Bar)) ForgetAppend();
 }
