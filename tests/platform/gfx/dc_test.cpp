@@ -209,7 +209,7 @@ std::vector<TPoint> InkPixels(const TPixelImage& Img, int Width, int Height) {
 // The walk finds the pixel of any step directly rather than stepping to it: every line
 // between points around a small image, clipped or not, leaves the pixels of the classic
 // walk.
-TEST(DcLines, DiagonalLinesLeaveThePixelsOfTheClassicWalk) {
+TEST(DcLines, LinesAroundASmallImageLeaveThePixelsOfTheClassicWalk) {
   constexpr int kSize = 6;
   const auto sorted = [](std::vector<TPoint> Pixels) {
     std::sort(Pixels.begin(), Pixels.end(), [](TPoint P, TPoint Q) { return P.Y != Q.Y ? P.Y < Q.Y : P.X < Q.X; });
