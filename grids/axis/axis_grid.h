@@ -207,9 +207,15 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The layouts run within the scope count as asked for by the dataset.
   [[nodiscard]] rtl::TemporaryChange<bool> LayoutFromDatasetScope() { return {FLayout.FromDataset, true}; }
   virtual void DefineFieldMap();
+  // Lays out every bar, or, when a bar was added at the end while the last layout stands,
+  // that bar alone: the same field map and bindings either way.
   virtual void InternalLayout();
   virtual void LayoutChanged();
   virtual void BindBarFields();
+  // What the bars' layout rests on now.
+  TAxisBarsLayoutBasisVd LayoutBasis() const;
+  // The field a layout binds Bar to.
+  db::TField* LayoutFieldOf(TAxisBarVd* Bar) const;
 
   // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls, and the
   // properties.
@@ -536,6 +542,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void WMDeferLayout(ui::TMessage& Message);
   void DeleteUnstoredBars();
   void RebuildDefaultBars();
+  bool BindsBarFields() const;
+  void LayOutAppendedBar(TAxisBarVd* Bar);
 
   // --- axis_grid_stream.cpp: the bars in the form stream, and scaling with the form and the font.
   void ReadBars(rtl::TReader* Reader);

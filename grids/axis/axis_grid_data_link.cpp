@@ -34,6 +34,13 @@ bool TAxisGridDataLinkVd::AddMapping(const rtl::String& FieldName) {
   return true;
 }
 
+void TAxisGridDataLinkVd::RemapField(rtl::Integer I, const rtl::String& FieldName) {
+  if (!FSparseMap || I < 0 || I >= FFieldCount) return;
+  db::TField* field = DataSet() != nullptr ? DataSet()->FindField(FieldName) : nullptr;
+  if (field != nullptr) field->FreeNotification(FGrid);
+  FFieldMap[static_cast<std::size_t>(I)] = field != nullptr ? field->Index() : -1;
+}
+
 void TAxisGridDataLinkVd::ClearMapping() {
   FFieldMap.clear();
   FFieldMap.shrink_to_fit();

@@ -24,6 +24,9 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   // Raises EInvalidGridOperationVd once the map is full; a name that matches no field
   // maps to -1 with SparseMap, else raises the dataset's field-not-found error.
   bool AddMapping(const rtl::String& FieldName);
+  // Maps position I of a sparse map, one already mapped, to the field of that name now, as
+  // AddMapping would have; other positions are left alone.
+  void RemapField(rtl::Integer I, const rtl::String& FieldName);
   void ClearMapping();
   db::TField* Fields(rtl::Integer I) const { return GetFields(I); }
   db::TField* GetFields(rtl::Integer I) const;

@@ -50,6 +50,8 @@ void TCustomDBAxisGridVd::EndLayout() {
 
 void TCustomDBAxisGridVd::CancelLayout() {
   if (FLayout.Lock == 0) return;
+  // Whatever the bars went through meanwhile waits for a layout through all of them.
+  FAxisBars->ForgetLayout();
   if (FLayout.Lock == 1) FAxisBars->EndUpdate();
   --FLayout.Lock;
   EndUpdate();
@@ -63,6 +65,7 @@ void TCustomDBAxisGridVd::LayoutChanged() {
 }
 
 void TCustomDBAxisGridVd::DeferLayout() {
+  FAxisBars->ForgetLayout();
   if (HandleAllocated()) {
     win::MSG msg;
     if (!win::PeekMessage(msg, Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
@@ -135,9 +138,22 @@ void TCustomDBAxisGridVd::RebuildDefaultBars() {
 }
 
 void TCustomDBAxisGridVd::InternalLayout() {
+  TAxisBarVd* appended = FAxisBars->AppendedBar();
+  FAxisBars->SetAppendedBar(nullptr);
   if (IsLoading() || IsDestroying()) return;
   if (HandleAllocated()) RemovePendingMessageVd(Handle(), WM_DEFERLAYOUTVD);
   auto paintLock = rtl::ScopedPaintLock(*this);
+  const TAxisBarsLayoutBasisVd basis = LayoutBasis();
+  // A layout asked for while the bar was made may concern any bar.
+  if (!FLayout.ChangedInUpdateLock && FAxisBars->CanLayOutAppended(appended, basis)) {
+    FAxisBars->ForgetAppend();
+    LayOutAppendedBar(appended);
+    FVisibleAxisBars->Clear();
+    FAxisBars->AppendLaidOut();
+    return;
+  }
+  // Until the layout is through, the bars have none that stands.
+  FAxisBars->ForgetLayout();
   DeleteUnstoredBars();
   FDataLink->ClearMapping();
   if (FDataLink->Active()) DefineFieldMap();
@@ -146,6 +162,37 @@ void TCustomDBAxisGridVd::InternalLayout() {
   else
     RebuildDefaultBars();
   FVisibleAxisBars->Clear();
+  FAxisBars->LayoutDone(basis, FAxisBars->State() == csCustomized && FDataLink->SparseMap());
+}
+
+TAxisBarsLayoutBasisVd TCustomDBAxisGridVd::LayoutBasis() const {
+  TAxisBarsLayoutBasisVd basis;
+  basis.Active = FDataLink->Active();
+  basis.DataSet = FDataLink->DataSet();
+  if (basis.DataSet != nullptr) {
+    basis.DataSetActive = basis.DataSet->Active();
+    basis.DataSetDefaultFields = basis.DataSet->DefaultFields();
+    basis.DataSetFieldCount = basis.DataSet->FieldCount();
+  }
+  return basis;
+}
+
+// The bar appended is mapped and bound as the layout through every bar maps and binds the
+// last one: the bars are customized (every one is stored), so the map is sparse.
+void TCustomDBAxisGridVd::LayOutAppendedBar(TAxisBarVd* Bar) {
+  if (FDataLink->Active()) FDataLink->AddMapping(Bar->FieldName());
+  if (BindsBarFields())
+    Bar->BindField();
+  else
+    Bar->SetField(nullptr);
+}
+
+bool TCustomDBAxisGridVd::BindsBarFields() const { return FDataLink->Active() || !FDataLink->DefaultFields(); }
+
+db::TField* TCustomDBAxisGridVd::LayoutFieldOf(TAxisBarVd* Bar) const {
+  db::TDataSet* data = FDataLink->DataSet();
+  if (!BindsBarFields() || data == nullptr || IsLoading() || Bar->FieldName().empty()) return nullptr;
+  return data->FindField(Bar->FieldName());
 }
 
 void TCustomDBAxisGridVd::DefineFieldMap() {
@@ -163,7 +210,7 @@ void TCustomDBAxisGridVd::DefineFieldMap() {
 }
 
 void TCustomDBAxisGridVd::BindBarFields() {
-  const bool bind = FDataLink->Active() || !FDataLink->DefaultFields();
+  const bool bind = BindsBarFields();
   for (rtl::Integer i = 0; i < FAxisBars->Count(); ++i) {
     TAxisBarVd* bar = FAxisBars->AxisBar(i);
     if (bind)

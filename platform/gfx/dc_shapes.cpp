@@ -2,7 +2,9 @@
 // rasterised on the pixel grid.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/dc.h"
@@ -43,10 +45,14 @@ const TDashPattern* DashPattern(int Style) {
   }
 }
 
-bool DashOn(const TDashPattern& Pattern, int Position) {
+int DashPeriod(const TDashPattern& Pattern) {
   int total = 0;
   for (int i = 0; i < Pattern.Count; ++i) total += Pattern.Lengths[i];
-  int p = Position % total;
+  return total;
+}
+
+bool DashOn(const TDashPattern& Pattern, rtl::Int64 Position) {
+  int p = static_cast<int>(Position % DashPeriod(Pattern));
   for (int i = 0; i < Pattern.Count; ++i) {
     if (p < Pattern.Lengths[i]) return i % 2 == 0;
     p -= Pattern.Lengths[i];
@@ -54,23 +60,56 @@ bool DashOn(const TDashPattern& Pattern, int Position) {
   return true;
 }
 
-// Calls Visit for every pixel from A to B, B excluded (Bresenham).
+// A surface pixel or rectangle in 64 bits: a line's ends, scaled or offset, may lie past
+// the int range, and so may the pixels a wide pen puts around them.
+struct TPixel64 {
+  rtl::Int64 X = 0;
+  rtl::Int64 Y = 0;
+};
+
+struct TBox64 {
+  rtl::Int64 Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Contains(rtl::Int64 X, rtl::Int64 Y) const { return X >= Left && X < Right && Y >= Top && Y < Bottom; }
+};
+
+// Calls Visit(x, y, step) for the pixels of the integer line walk (Bresenham) from A to B,
+// B excluded, step counting from A; only the steps whose coordinate along the longer axis
+// lies within Window are visited. Every step moves one pixel along the longer axis and, on
+// the shorter one, reaches k * minor / major rounded half up, so the walk starts at the
+// window's edge with the pixels it would have reached step by step: a line of 2^31 pixels
+// costs what its part in the window costs, and nothing overflows.
 template <class F>
-void WalkLine(TPoint A, TPoint B, F&& Visit) {
-  const int dx = std::abs(B.X - A.X), dy = -std::abs(B.Y - A.Y);
-  const int sx = A.X < B.X ? 1 : -1, sy = A.Y < B.Y ? 1 : -1;
-  int err = dx + dy;
-  int x = A.X, y = A.Y;
-  while (x != B.X || y != B.Y) {
-    Visit(x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+void WalkLine(TPixel64 A, TPixel64 B, const TBox64& Window, F&& Visit) {
+  using UInt64 = rtl::UInt64;
+  const UInt64 a = A.X < B.X ? UInt64(B.X) - UInt64(A.X) : UInt64(A.X) - UInt64(B.X);
+  const UInt64 b = A.Y < B.Y ? UInt64(B.Y) - UInt64(A.Y) : UInt64(A.Y) - UInt64(B.Y);
+  const rtl::Int64 sx = A.X < B.X ? 1 : -1, sy = A.Y < B.Y ? 1 : -1;
+  const bool xMajor = a >= b;
+  const UInt64 major = xMajor ? a : b, minor = xMajor ? b : a;
+  if (major == 0) return;
+  const rtl::Int64 start = xMajor ? A.X : A.Y, step = xMajor ? sx : sy;
+  const rtl::Int64 lo = xMajor ? Window.Left : Window.Top, hi = (xMajor ? Window.Right : Window.Bottom) - 1;
+  if (hi < lo) return;
+  // Step k lies at start + step * k along the longer axis.
+  rtl::Int64 first = step > 0 ? lo - start : start - hi;
+  rtl::Int64 last = step > 0 ? hi - start : start - lo;
+  if (last < 0 || first >= static_cast<rtl::Int64>(major)) return;
+  first = std::max<rtl::Int64>(first, 0);
+  last = std::min(last, static_cast<rtl::Int64>(major - 1));
+  // q and r: k * minor = q * major + r, kept as k grows (minor <= major, so r wraps once).
+  const unsigned __int128 product = static_cast<unsigned __int128>(first) * minor;
+  UInt64 q = static_cast<UInt64>(product / major), r = static_cast<UInt64>(product % major);
+  for (rtl::Int64 k = first; k <= last; ++k) {
+    const UInt64 advance = q + (r >= major - r ? 1 : 0);
+    const rtl::Int64 along = start + step * k;
+    if (xMajor)
+      Visit(along, A.Y + sy * static_cast<rtl::Int64>(advance), k);
+    else
+      Visit(A.X + sx * static_cast<rtl::Int64>(advance), along, k);
+    r += minor;
+    if (r >= major) {
+      r -= major;
+      ++q;
     }
   }
 }
@@ -105,44 +144,65 @@ void SetLineSpansForTests(bool On) { LineSpansSwitch() = On; }
 void TDeviceContext::LinePath(const TPoint* Points, int Count, bool Closed) {
   const TPenData& pen = FState.Pen;
   if (pen.Style == PS_NULL || Points == nullptr || Count < 2) return;
-  std::vector<TPoint> pixels(Count);
-  for (int i = 0; i < Count; ++i) pixels[i] = PixelOf(Points[i].X, Points[i].Y);
+  // The pixels as PixelOf finds them, in 64 bits, held far inside the 64-bit range.
+  const TMatrix m = SurfaceMatrix();
+  const auto grid = [](double v) {
+    constexpr double kFar = 4611686018427387904.0;  // 2^62
+    return static_cast<rtl::Int64>(std::clamp(std::floor(v + 0.5), -kFar, kFar));
+  };
+  std::vector<TPixel64> pixels(Count);
+  for (int i = 0; i < Count; ++i) {
+    const double x = Points[i].X, y = Points[i].Y;
+    const double ax = m.xx * x + m.xy * y + m.x0, ay = m.yx * x + m.yy * y + m.y0;
+    const double bx = m.xx * (x + 1) + m.xy * (y + 1) + m.x0, by = m.yx * (x + 1) + m.yy * (y + 1) + m.y0;
+    pixels[i] = {grid(std::min(ax, bx)), grid(std::min(ay, by))};
+  }
   TRaster raster(*this);
   const int width = std::max(pen.Width, 1);
   const TDashPattern* dash = width == 1 ? DashPattern(pen.Style) : nullptr;
-  int position = 0;
-  auto plot = [&](int x, int y) {
+  const TRect clipBox = EffectiveClip().Box();
+  const TBox64 clip{clipBox.Left, clipBox.Top, clipBox.Right, clipBox.Bottom};
+  // A wide pen reaches its width around each pixel: the walk looks that far past the clip.
+  const TBox64 window{clip.Left - width, clip.Top - width, clip.Right + width, clip.Bottom + width};
+  // The dash position of a segment's first pixel: the pixels of the path before it, within
+  // one period of the pattern.
+  const int period = dash != nullptr ? DashPeriod(*dash) : 1;
+  rtl::Int64 position = 0;
+  auto plot = [&](rtl::Int64 x, rtl::Int64 y, rtl::Int64 step) {
     COLORREF c = pen.Color;
-    if (dash != nullptr && !DashOn(*dash, position++)) {
+    if (dash != nullptr && !DashOn(*dash, position + step)) {
       if (FState.BkMode != OPAQUE) return;
       c = FState.BkColor;
     }
-    if (width == 1) {
-      raster.Plot(x, y, c, FState.Rop2);
-      return;
-    }
     const int from = -(width / 2);
     for (int j = from; j < from + width; ++j)
-      for (int i = from; i < from + width; ++i) raster.Plot(x + i, y + j, c, FState.Rop2);
+      for (int i = from; i < from + width; ++i)
+        if (clip.Contains(x + i, y + j)) raster.Plot(static_cast<int>(x + i), static_cast<int>(y + j), c, FState.Rop2);
   };
   // A one-pixel solid pen along a row or a column (grid lines, frames, the common case)
   // takes the clip's spans whole: the walk's pixels without a clip test for each.
   const bool spans = LineSpans() && width == 1 && dash == nullptr;
-  auto segment = [&](TPoint A, TPoint B) {
+  // The walk's pixels from Lo to Hi, Hi excluded, cut to the clip's box.
+  const auto clipped = [](rtl::Int64 Lo, rtl::Int64 Hi, rtl::Int64 BoxLo, rtl::Int64 BoxHi) {
+    return std::pair<int, int>{static_cast<int>(std::clamp(Lo, BoxLo, BoxHi)),
+                               static_cast<int>(std::clamp(Hi, BoxLo, BoxHi))};
+  };
+  auto segment = [&](TPixel64 A, TPixel64 B) {
     if (spans && A.Y == B.Y) {
       // The walk leaves B out, whichever way it runs.
-      if (A.X < B.X)
-        raster.PlotRow(A.Y, A.X, B.X, pen.Color, FState.Rop2);
-      else
-        raster.PlotRow(A.Y, B.X + 1, A.X + 1, pen.Color, FState.Rop2);
+      const auto [x1, x2] =
+          A.X < B.X ? clipped(A.X, B.X, clip.Left, clip.Right) : clipped(B.X + 1, A.X + 1, clip.Left, clip.Right);
+      if (A.Y >= clip.Top && A.Y < clip.Bottom) raster.PlotRow(static_cast<int>(A.Y), x1, x2, pen.Color, FState.Rop2);
     } else if (spans && A.X == B.X) {
-      if (A.Y < B.Y)
-        raster.PlotColumn(A.X, A.Y, B.Y, pen.Color, FState.Rop2);
-      else
-        raster.PlotColumn(A.X, B.Y + 1, A.Y + 1, pen.Color, FState.Rop2);
+      const auto [y1, y2] =
+          A.Y < B.Y ? clipped(A.Y, B.Y, clip.Top, clip.Bottom) : clipped(B.Y + 1, A.Y + 1, clip.Top, clip.Bottom);
+      if (A.X >= clip.Left && A.X < clip.Right)
+        raster.PlotColumn(static_cast<int>(A.X), y1, y2, pen.Color, FState.Rop2);
     } else {
-      WalkLine(A, B, plot);
+      WalkLine(A, B, window, plot);
     }
+    const rtl::Int64 steps = std::max(A.X < B.X ? B.X - A.X : A.X - B.X, A.Y < B.Y ? B.Y - A.Y : A.Y - B.Y);
+    position = (position + steps % period) % period;
   };
   for (int i = 0; i + 1 < Count; ++i) segment(pixels[i], pixels[i + 1]);
   if (Closed) segment(pixels[Count - 1], pixels[0]);

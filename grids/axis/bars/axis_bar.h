@@ -443,7 +443,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   void SetOnUpdateData(TColCellUpdateDataEventVd Value) { FOnUpdateData = std::move(Value); }
   bool Stored() const { return FStored; }
   // A bar made for a dataset field rather than set up by hand, which is not streamed.
-  void MarkUnstored() { FStored = false; }
+  void MarkUnstored();
   // The field bound now, without looking it up by name.
   db::TField* BoundField() const { return FField; }
   // Lets go of a field that is being freed without the notices SetField gives, for a grid

@@ -15,11 +15,18 @@ void TAxisBarVd::Construct() {
   // A bar added outside an update lays the grid out once it is complete. Inside the grid's
   // own update the layout waits for the update's end, as every other layout change does:
   // laying out all the bars for each one added would make adding n bars cost n squared.
+  // For the same reason the layout after a bar made whole outside an update lays out that
+  // bar alone, when the layout of the others stands.
   const bool inGridUpdate = grid != nullptr && bars->UpdateCount() == 0 && grid->UpdateLock() > 0;
   const bool bracket = grid != nullptr && bars->UpdateCount() == 0 && !inGridUpdate;
+  bool made = false;
   if (bracket) grid->BeginLayout();
-  rtl::ScopeExit endLayout([grid, bracket, inGridUpdate] {
-    if (bracket) grid->EndLayout();
+  rtl::ScopeExit endLayout([this, bars, grid, bracket, inGridUpdate, &made] {
+    if (bracket) {
+      bars->SetAppendedBar(made ? this : nullptr);
+      rtl::ScopeExit forget([bars] { bars->SetAppendedBar(nullptr); });
+      grid->EndLayout();
+    }
     if (inGridUpdate) grid->LayoutChanged();
   });
   rtl::TCollectionItem::Construct();
@@ -52,6 +59,7 @@ void TAxisBarVd::Construct() {
   FLists.FShowImageAndText = false;
   FLists.FCaseInsensitiveTextSearch = true;
   FLists.FLookupParams.reset(CreateLookupParams());
+  made = true;
 }
 
 TAxisBarVd::TAxisBarVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}

@@ -56,6 +56,7 @@ void TAxisBarVd::SetField(db::TField* Value) {
     RestoreDefaults();
   }
   Changed(false);
+  if (AxisBars() != nullptr) AxisBars()->BarFieldChanged(this);
 }
 
 void TAxisBarVd::BindField() {
@@ -70,7 +71,11 @@ void TAxisBarVd::BindField() {
 void TAxisBarVd::SetFieldName(const rtl::String& Value) {
   if (FFieldName == Value) return;
   FFieldName = Value;
+  const db::TField* before = FField;
   BindField();
+  // SetField kept the grid in step with a field that changed; a field that stays keeps its
+  // place in the field map under the new name here.
+  if (FField == before && AxisBars() != nullptr) AxisBars()->BarFieldChanged(this);
 }
 
 void TAxisBarVd::SetIndex(rtl::Integer Value) {
@@ -81,8 +86,10 @@ void TAxisBarVd::SetIndex(rtl::Integer Value) {
     if (target != nullptr && GetField() != nullptr) GetField()->SetIndex(target->Index());
   }
   const rtl::Integer current = Index();
-  if (bars != nullptr && current >= 0 && current != Value && Value >= 0 && Value < bars->Count())
+  if (bars != nullptr && current >= 0 && current != Value && Value >= 0 && Value < bars->Count()) {
+    bars->ForgetLayout();
     bars->ItemListChanged(this, 2);
+  }
   rtl::TCollectionItem::SetIndex(Value);
 }
 

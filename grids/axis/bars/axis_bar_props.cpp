@@ -273,7 +273,15 @@ void TAxisBarVd::SetShowImageAndText(bool Value) {
 void TAxisBarVd::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
+  // A hidden bar moves the bars after it in a layout: the next bar added lays out them all.
+  if (!Value && AxisBars() != nullptr) AxisBars()->ForgetAppend();
   Changed(true);
+}
+
+void TAxisBarVd::MarkUnstored() {
+  FStored = false;
+  // A layout deletes an unstored bar that comes before a stored one.
+  if (AxisBars() != nullptr) AxisBars()->ForgetAppend();
 }
 
 void TAxisBarVd::SetNotInKeyListIndex(rtl::Integer Value) {

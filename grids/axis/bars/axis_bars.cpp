@@ -43,6 +43,7 @@ void TGridAxisBarsVd::ActiveChanged() {
 }
 
 void TGridAxisBarsVd::Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) {
+  if (Action != rtl::cnAdded) ForgetLayout();
   if (Action == rtl::cnExtracting && FGrid != nullptr) FGrid->AxisBarRemoving(static_cast<TAxisBarVd*>(Item));
   rtl::TCollection::Notify(Item, Action);
   if (Action == rtl::cnAdded)
@@ -55,6 +56,40 @@ rtl::TPersistent* TGridAxisBarsVd::GetOwner() const {
   if (FGrid == nullptr) return nullptr;
   if (FGrid->AxisBarOwner() != nullptr) return FGrid->AxisBarOwner();
   return FGrid;
+}
+
+bool TGridAxisBarsVd::CanLayOutAppended(TAxisBarVd* Bar, const TAxisBarsLayoutBasisVd& Basis) const {
+  // Over an open dataset a link that is not active has a layout unbind the bars, and each
+  // bar binds itself again when asked for its field: only a layout through every bar
+  // unbinds them all again.
+  const bool lookupsUndone = !Basis.Active && Basis.DataSetActive;
+  return FLayoutMark.LaidOut >= 0 && FLayoutMark.LaidOut == Count() - 1 && Bar != nullptr &&
+         Items(Count() - 1) == Bar && Bar->Stored() && Bar->Visible() && Basis == FLayoutMark.Basis && !lookupsUndone;
+}
+
+void TGridAxisBarsVd::LayoutDone(const TAxisBarsLayoutBasisVd& Basis, bool MapInStep) {
+  bool plain = true;
+  for (rtl::Integer i = 0; i < Count() && plain; ++i) plain = AxisBar(i)->Stored() && AxisBar(i)->Visible();
+  FLayoutMark.LaidOut = plain ? Count() : -1;
+  FLayoutMark.MapInStep = MapInStep;
+  FLayoutMark.Basis = Basis;
+}
+
+void TGridAxisBarsVd::ForgetLayout() {
+  FLayoutMark.LaidOut = -1;
+  FLayoutMark.MapInStep = false;
+}
+
+rtl::Integer TGridAxisBarsVd::IndexOfBar(const TAxisBarVd* Bar) const {
+  if (Count() > 0 && Items(Count() - 1) == Bar) return Count() - 1;
+  return Bar->Index();
+}
+
+void TGridAxisBarsVd::BarFieldChanged(TAxisBarVd* Bar) {
+  // A running layout maps and binds the bars itself.
+  if (FGrid == nullptr || FGrid->DataLink() == nullptr || FGrid->LayoutLock() != 0) return;
+  if (FLayoutMark.MapInStep) FGrid->DataLink()->RemapField(IndexOfBar(Bar), Bar->FieldName());
+  if (FLayoutMark.LaidOut >= 0 && Bar->BoundField() != FGrid->LayoutFieldOf(Bar)) ForgetAppend();
 }
 
 void TGridAxisBarsVd::AddAllBars(bool DeleteExisting) {

@@ -10,10 +10,25 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
+namespace db {
+class TDataSet;
+}
+
 namespace vd {
 
 class TCustomDBAxisGridVd;
 class TAxisBarVd;
+
+// What a layout of the bars rests on beside the bars themselves: the link's state and its
+// dataset's fields. A bar is laid out alone only over a layout made on the same basis.
+struct TAxisBarsLayoutBasisVd {
+  bool Active = false;
+  db::TDataSet* DataSet = nullptr;
+  bool DataSetActive = false;
+  bool DataSetDefaultFields = true;
+  rtl::Integer DataSetFieldCount = 0;
+  friend bool operator==(const TAxisBarsLayoutBasisVd&, const TAxisBarsLayoutBasisVd&) = default;
+};
 
 enum TDBGridBarsState { csDefault, csCustomized };
 RTL_ENUM_INFO(TDBGridBarsState, csDefault, csCustomized)
@@ -49,6 +64,30 @@ class TGridAxisBarsVd : public rtl::TCollection {
   void SetAxisBar(rtl::Integer Index, TAxisBarVd* Value);
   TCustomDBAxisGridVd* Grid() const { return FGrid; }
 
+  // The layout's append path. A bar added at the end while the grid's last layout stands is
+  // laid out alone; whatever could move the other bars or change what a layout makes of
+  // them sends the next layout through every bar.
+  // The bar whose construction asked for the layout that runs now, while it runs.
+  TAxisBarVd* AppendedBar() const { return FLayoutMark.Appended; }
+  void SetAppendedBar(TAxisBarVd* Bar) { FLayoutMark.Appended = Bar; }
+  // Whether Bar, the last bar, can be laid out alone over the last layout, on Basis.
+  bool CanLayOutAppended(TAxisBarVd* Bar, const TAxisBarsLayoutBasisVd& Basis) const;
+  // A layout through every bar, made on Basis; MapInStep when the data link's field map
+  // lists the bars' field names in the bars' order.
+  void LayoutDone(const TAxisBarsLayoutBasisVd& Basis, bool MapInStep);
+  // The last bar was laid out alone.
+  void AppendLaidOut() { FLayoutMark.LaidOut = Count(); }
+  // The bars moved or went: the next layout goes through all of them.
+  void ForgetLayout();
+  // A bar became one a layout treats apart (hidden, unstored, bound otherwise than a
+  // layout binds it): the next layout goes through all of them.
+  void ForgetAppend() { FLayoutMark.LaidOut = -1; }
+  // A bar's field or field name changed outside a layout: its entry in the field map follows
+  // the name, and a bar bound otherwise than a layout would bind it ends the append path.
+  void BarFieldChanged(TAxisBarVd* Bar);
+  // Bar's position, looked for at the end first, where bars are added.
+  rtl::Integer IndexOfBar(const TAxisBarVd* Bar) const;
+
   virtual bool KeepExistingBars();
   virtual bool IsDefaultState();
   virtual void ItemListChanged(rtl::TCollectionItem* Item, rtl::Integer Code);
@@ -61,6 +100,15 @@ class TGridAxisBarsVd : public rtl::TCollection {
 
  private:
   TCustomDBAxisGridVd* FGrid;
+  // How far the grid's last layout still holds: the bars it covered (-1 when they are not
+  // all stored and visible, or when something moved since), whether the field map still
+  // follows the bars' names, and what the layout rested on.
+  struct TLayoutMark {
+    rtl::Integer LaidOut = -1;
+    bool MapInStep = false;
+    TAxisBarsLayoutBasisVd Basis;
+    TAxisBarVd* Appended = nullptr;
+  } FLayoutMark;
 };
 
 // A component that only carries a bar collection through component streaming.

@@ -57,11 +57,13 @@ class TTestAxisBarVd : public vd::TAxisBarVd {
   }
   void BindField() override {
     if (FailBind) throw rtl::Exception(u"binding failed");
+    ++Binds;
     vd::TAxisBarVd::BindField();
   }
 
   std::vector<bool> ChangedCalls;
   bool FailBind = false;
+  int Binds = 0;
   int FreeNotificationRequests = 0;
   std::vector<std::string> RecordNotices;
 

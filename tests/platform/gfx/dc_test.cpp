@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,115 @@ TEST(DcLines, SpanLinesMatchThePixelWalk) {
               EXPECT_EQ(spanned, walked);
             }
   SetLineSpansForTests(true);
+}
+
+// The pixels of the classic integer line walk from A to B, B excluded, that fall in a
+// Width x Height image.
+std::vector<TPoint> ClassicWalk(TPoint A, TPoint B, int Width, int Height) {
+  std::vector<TPoint> pixels;
+  const int dx = std::abs(B.X - A.X), dy = -std::abs(B.Y - A.Y);
+  const int sx = A.X < B.X ? 1 : -1, sy = A.Y < B.Y ? 1 : -1;
+  int err = dx + dy, x = A.X, y = A.Y;
+  while (x != B.X || y != B.Y) {
+    if (x >= 0 && x < Width && y >= 0 && y < Height) pixels.push_back({x, y});
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return pixels;
+}
+
+// The ink pixels of a Width x Height image, row by row.
+std::vector<TPoint> InkPixels(const TPixelImage& Img, int Width, int Height) {
+  std::vector<TPoint> pixels;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      if (Img.At(x, y) == kInk) pixels.push_back({x, y});
+  return pixels;
+}
+
+// The walk finds the pixel of any step directly rather than stepping to it: every line
+// between points around a small image, clipped or not, leaves the pixels of the classic
+// walk.
+TEST(DcLines, LinesAroundASmallImageLeaveThePixelsOfTheClassicWalk) {
+  constexpr int kSize = 6;
+  const auto sorted = [](std::vector<TPoint> Pixels) {
+    std::sort(Pixels.begin(), Pixels.end(), [](TPoint P, TPoint Q) { return P.Y != Q.Y ? P.Y < Q.Y : P.X < Q.X; });
+    return Pixels;
+  };
+  for (int ax = -3; ax <= 8; ++ax)
+    for (int ay = -3; ay <= 8; ay += 2)
+      for (int bx = -3; bx <= 8; bx += 2)
+        for (int by = -3; by <= 8; ++by) {
+          TPixelImage img(kSize, kSize);
+          img.DC.SetPen(SolidPen(kInk));
+          const TPoint points[2] = {{ax, ay}, {bx, by}};
+          img.DC.Polyline(points, 2);
+          ASSERT_EQ(InkPixels(img, kSize, kSize), sorted(ClassicWalk(points[0], points[1], kSize, kSize)))
+              << ax << "," << ay << " to " << bx << "," << by;
+        }
+}
+
+// Lines of 2^31 pixels and lines between the ends of the int range draw, inside a small
+// image, the pixels a short line along the same path draws: solid, dashed (the short line
+// starting a whole number of dash periods along), wide, in both directions, along rows and
+// columns and across them.
+TEST(DcLines, HugeLinesDrawWhatAShortLineAlongTheSamePathDraws) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  constexpr int k30 = 1 << 30;
+  struct TCase {
+    const char* Name;
+    TPoint HugeA, HugeB, ShortA, ShortB;
+    // Moves the drawing on the surface: the huge line's ends land past the int range.
+    TPoint Origin = {0, 0};
+  };
+  // Each short line starts 24k steps (every dash period divides 24) after the huge one on
+  // the same path, and runs past the image.
+  const TCase cases[] = {
+      {"diagonal of 2^31 pixels", {-k30, -k30}, {k30, k30}, {-40, -40}, {40, 40}},
+      {"the same backwards", {k30, k30}, {-k30, -k30}, {40, 40}, {-40, -40}},
+      {"slope one half", {-k30, -k30 / 2}, {k30, k30 / 2}, {-64, -32}, {64, 32}},
+      {"steep, through the image", {3 - k30 / 2, -k30}, {3 + k30 / 2, k30}, {3 - 20, -40}, {3 + 20, 40}},
+      {"int range diagonal", {kMin, kMin}, {kMax, kMax}, {-32, -32}, {40, 40}},
+      {"int range anti-diagonal", {kMin, kMax}, {kMax, kMin}, {-32, 31}, {40, -41}, {0, 16}},
+      {"int range slope one half", {kMin, kMin / 2}, {kMax - 1, kMax / 2}, {-32, -16}, {48, 24}},
+      {"int range row", {kMin, 5}, {kMax, 5}, {-32, 5}, {48, 5}},
+      {"int range row backwards", {kMax, 6}, {kMin, 6}, {31, 6}, {-48, 6}},
+      {"int range column", {4, kMax}, {4, kMin}, {4, 31}, {4, -49}},
+  };
+  constexpr int kSize = 16;
+  struct TPen {
+    int Style;
+    int Width;
+  };
+  const TPen pens[] = {{PS_SOLID, 1}, {PS_DASH, 1}, {PS_DASHDOTDOT, 1}, {PS_DOT, 1}, {PS_SOLID, 3}};
+  const auto draw = [&](TPoint A, TPoint B, TPoint Origin, TPen Pen, bool Clipped) {
+    TPixelImage img(kSize, kSize);
+    img.DC.SetViewportOrg(Origin);
+    if (Clipped) {
+      const TRegion clip(TRect{3, 2, 11, 13});
+      img.DC.SelectClipRgn(&clip);
+    }
+    img.DC.SetPen(SolidPen(kInk, Pen.Width, Pen.Style));
+    const TPoint points[2] = {A, B};
+    img.DC.Polyline(points, 2);
+    return InkPixels(img, kSize, kSize);
+  };
+  for (const TCase& c : cases)
+    for (const TPen& pen : pens)
+      for (const bool clipped : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << c.Name << ", pen style " << pen.Style << " width " << pen.Width
+                                          << (clipped ? ", clipped" : ""));
+        const auto expected = draw(c.ShortA, c.ShortB, c.Origin, pen, clipped);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(draw(c.HugeA, c.HugeB, c.Origin, pen, clipped), expected);
+      }
 }
 
 TEST(DcLines, NullPenDrawsNothing) {
