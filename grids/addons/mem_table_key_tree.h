@@ -1,0 +1,455 @@
+#pragma once
+// The in-memory table's key index: entries kept ascending by key and addressed by position
+// (0..Count-1), where attaching, changing or deleting one record costs O(log n) whatever
+// order the keys arrive in. The default auto-increment hands out descending keys, which would
+// move every entry of a sorted array on each insert; a balanced tree whose nodes know their
+// subtree sizes answers "entry at position" and "position of entry" by one walk instead.
+//
+// The balance is by weight (subtree sizes, which the positions need anyway), so a node
+// carries no colour: three links, a 32-bit size and the entry. Nodes come from chunks the
+// tree owns and go back to its free list on erase, which keeps a million entries near 32
+// bytes each beyond the entry and makes a node's address, its handle, stable until that
+// node is erased. A record keeps its node's handle and reads its position when asked,
+// instead of every position after it being renumbered.
+//
+// Compare is a three-way comparison: Compare(a, b) answers something that compares with 0
+// (an int, or a std::*_ordering) as a sorts before, with or after b. Insert and Build
+// compare entries with entries; the searches compare a key with an entry, key first, so a
+// search may use any key type the comparison accepts. A comparison may throw (keys that do
+// not compare): the tree is then as it was before the call.
+
+#include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/types.h"
+
+namespace vd {
+
+template <class Entry, class Compare = std::compare_three_way>
+class TKeyTreeVd {
+ public:
+  // A node's address is the handle of its entry; only the tree changes its fields.
+  class TNode {
+   public:
+    TNode() {}
+    ~TNode() {}
+    TNode(const TNode&) = delete;
+    TNode& operator=(const TNode&) = delete;
+    const Entry& Value() const { return FEntry; }
+
+   private:
+    friend class TKeyTreeVd;
+    TNode* FLeft;
+    TNode* FRight;
+    TNode* FParent;
+    // Entries in the subtree rooted here; 0 marks a node on the free list.
+    std::uint32_t FSize;
+    // Alive only while the node is in the tree: free nodes hold no entry.
+    union {
+      Entry FEntry;
+    };
+  };
+
+  // In-order, ascending by key; stays valid while its node is in the tree.
+  class TIterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Entry*;
+    using reference = const Entry&;
+
+    TIterator() = default;
+    const Entry& operator*() const { return FNode->FEntry; }
+    const Entry* operator->() const { return &FNode->FEntry; }
+    TIterator& operator++() {
+      FNode = Next(FNode);
+      return *this;
+    }
+    TIterator operator++(int) {
+      TIterator was = *this;
+      FNode = Next(FNode);
+      return was;
+    }
+    bool operator==(const TIterator&) const = default;
+    TNode* Handle() const { return FNode; }
+
+   private:
+    friend class TKeyTreeVd;
+    explicit TIterator(TNode* ANode) : FNode(ANode) {}
+    TNode* FNode = nullptr;
+  };
+
+  explicit TKeyTreeVd(Compare ACompare = Compare()) : FCompare(std::move(ACompare)) {}
+  TKeyTreeVd(const TKeyTreeVd&) = delete;
+  TKeyTreeVd& operator=(const TKeyTreeVd&) = delete;
+  // Handles move with the nodes: they stay valid in the tree moved to.
+  TKeyTreeVd(TKeyTreeVd&& Other) noexcept : FCompare(Other.FCompare) { Swap(Other); }
+  TKeyTreeVd& operator=(TKeyTreeVd&& Other) noexcept {
+    TKeyTreeVd gone(std::move(Other));
+    Swap(gone);
+    return *this;
+  }
+  ~TKeyTreeVd() { Clear(); }
+
+  void Swap(TKeyTreeVd& Other) noexcept {
+    using std::swap;
+    swap(FCompare, Other.FCompare);
+    swap(FRoot, Other.FRoot);
+    swap(FChunks, Other.FChunks);
+    swap(FFree, Other.FFree);
+    swap(FFresh, Other.FFresh);
+    swap(FFreshEnd, Other.FFreshEnd);
+  }
+
+  rtl::Integer Count() const { return Size(FRoot); }
+
+  // Adds after the entries with an equal key, so equal keys keep the order they came in;
+  // answers the new entry's position and, through Node, its handle.
+  rtl::Integer Insert(Entry AEntry, TNode** Node = nullptr) {
+    TNode* parent = nullptr;
+    bool left = false;
+    rtl::Integer pos = 0;
+    // Every comparison happens before the tree is touched: one that throws leaves it whole.
+    for (TNode* n = FRoot; n;) {
+      parent = n;
+      left = FCompare(std::as_const(AEntry), std::as_const(n->FEntry)) < 0;
+      if (left) {
+        n = n->FLeft;
+      } else {
+        pos += Size(n->FLeft) + 1;
+        n = n->FRight;
+      }
+    }
+    TNode* node = Acquire();
+    try {
+      std::construct_at(&node->FEntry, std::move(AEntry));
+    } catch (...) {
+      PutBack(node);
+      throw;
+    }
+    node->FLeft = node->FRight = nullptr;
+    node->FParent = parent;
+    node->FSize = 1;
+    if (!parent)
+      FRoot = node;
+    else if (left)
+      parent->FLeft = node;
+    else
+      parent->FRight = node;
+    for (TNode* p = parent; p; p = p->FParent) {
+      ++p->FSize;
+      p = Rebalance(p);
+    }
+    if (Node) *Node = node;
+    return pos;
+  }
+
+  // The first position whose entry does not sort before Key (Count when none); Node gets
+  // that entry's handle, or nullptr at Count.
+  template <class Key>
+  rtl::Integer LowerBound(const Key& K, TNode** Node = nullptr) const {
+    return Bound<true>(K, Node);
+  }
+  // The first position whose entry sorts after Key (Count when none); Node as above.
+  template <class Key>
+  rtl::Integer UpperBound(const Key& K, TNode** Node = nullptr) const {
+    return Bound<false>(K, Node);
+  }
+  // True when an entry equals Key: Pos and Node then give one of the equal entries (the
+  // first met on the way down, not necessarily the first in order). Otherwise Pos gets the
+  // position an entry with Key would be inserted at and Node gets nullptr.
+  template <class Key>
+  bool Find(const Key& K, rtl::Integer* Pos, TNode** Node = nullptr) const {
+    rtl::Integer pos = 0;
+    for (TNode* n = FRoot; n;) {
+      auto c = FCompare(K, std::as_const(n->FEntry));
+      if (c < 0) {
+        n = n->FLeft;
+      } else if (c > 0) {
+        pos += Size(n->FLeft) + 1;
+        n = n->FRight;
+      } else {
+        if (Pos) *Pos = pos + Size(n->FLeft);
+        if (Node) *Node = n;
+        return true;
+      }
+    }
+    if (Pos) *Pos = pos;
+    if (Node) *Node = nullptr;
+    return false;
+  }
+
+  // A position outside 0..Count-1 raises EListError.
+  const Entry& At(rtl::Integer Pos) const { return NodeAt(Pos)->FEntry; }
+  TNode* NodeAt(rtl::Integer Pos) const {
+    if (Pos < 0 || Pos >= Count()) IndexError(Pos);
+    TNode* n = FRoot;
+    for (;;) {
+      rtl::Integer l = Size(n->FLeft);
+      if (Pos < l) {
+        n = n->FLeft;
+      } else if (Pos == l) {
+        return n;
+      } else {
+        Pos -= l + 1;
+        n = n->FRight;
+      }
+    }
+  }
+  // A handle that is nil, erased or another tree's raises EListError.
+  rtl::Integer PositionOf(const TNode* Node) const {
+    CheckNode(Node);
+    rtl::Integer pos = Size(Node->FLeft);
+    const TNode* n = Node;
+    for (; n->FParent; n = n->FParent)
+      if (n == n->FParent->FRight) pos += Size(n->FParent->FLeft) + 1;
+    if (n != FRoot) NodeError();
+    return pos;
+  }
+
+  // The handle's entry leaves the tree; every other handle stays valid.
+  void Erase(TNode* Node) {
+    PositionOf(Node);
+    Unlink(Node);
+    std::destroy_at(&Node->FEntry);
+    PutBack(Node);
+  }
+  void Erase(rtl::Integer Pos) {
+    TNode* node = NodeAt(Pos);
+    Unlink(node);
+    std::destroy_at(&node->FEntry);
+    PutBack(node);
+  }
+
+  // Frees every node; all handles become invalid.
+  void Clear() {
+    if constexpr (!std::is_trivially_destructible_v<Entry>)
+      for (TNode* n = First(); n; n = Next(n)) std::destroy_at(&n->FEntry);
+    FRoot = nullptr;
+    FChunks.clear();
+    FFree = FFresh = FFreshEnd = nullptr;
+  }
+
+  // Replaces the contents with Entries (an index's rebuild): linear when they come sorted,
+  // sorted first otherwise, equal keys keeping their order in the vector. The old handles
+  // become invalid; the new ones are read by iterating. A comparison that throws leaves
+  // the old contents in place.
+  void Build(std::vector<Entry> Entries) {
+    auto less = [this](const Entry& A, const Entry& B) { return FCompare(A, B) < 0; };
+    if (!std::is_sorted(Entries.begin(), Entries.end(), less)) std::stable_sort(Entries.begin(), Entries.end(), less);
+    TKeyTreeVd fresh(FCompare);
+    const std::size_t n = Entries.size();
+    if (n) {
+      auto chunk = std::make_unique<TNode[]>(n);
+      std::size_t made = 0;
+      try {
+        for (; made < n; ++made) std::construct_at(&chunk[made].FEntry, std::move(Entries[made]));
+      } catch (...) {
+        while (made) std::destroy_at(&chunk[--made].FEntry);
+        throw;
+      }
+      fresh.FRoot = LinkBalanced(chunk.get(), 0, n, nullptr);
+      fresh.FChunks.push_back(std::move(chunk));
+    }
+    Swap(fresh);
+  }
+
+  TIterator begin() const { return TIterator(First()); }
+  TIterator end() const { return TIterator(); }
+
+ private:
+  // The balance of Adams' weight-balanced trees with the integer parameters shown sound for
+  // both insertion and deletion: a subtree's weight (size + 1) is at most Delta times its
+  // sibling's, and a rotation is single when the inner grandchild weighs less than Ratio
+  // times the outer one.
+  static constexpr std::uint64_t kDelta = 3;
+  static constexpr std::uint64_t kRatio = 2;
+  // Chunks grow with the tree, from a few nodes for a small index to this many.
+  static constexpr std::size_t kMinChunk = 16;
+  static constexpr std::size_t kMaxChunk = 4096;
+
+  static rtl::Integer Size(const TNode* N) { return N ? static_cast<rtl::Integer>(N->FSize) : 0; }
+  static std::uint64_t Weight(const TNode* N) { return N ? std::uint64_t{N->FSize} + 1 : 1; }
+
+  [[noreturn]] static void IndexError(rtl::Integer Pos) {
+    throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(Pos) + u")");
+  }
+  [[noreturn]] static void NodeError() { throw rtl::EListError(u"Key tree node is not in this tree"); }
+  static void CheckNode(const TNode* Node) {
+    if (!Node || Node->FSize == 0) NodeError();
+  }
+
+  TNode* First() const {
+    TNode* n = FRoot;
+    if (n)
+      while (n->FLeft) n = n->FLeft;
+    return n;
+  }
+  static TNode* Next(TNode* N) {
+    if (N->FRight) {
+      N = N->FRight;
+      while (N->FLeft) N = N->FLeft;
+      return N;
+    }
+    while (N->FParent && N == N->FParent->FRight) N = N->FParent;
+    return N->FParent;
+  }
+
+  template <bool Lower, class Key>
+  rtl::Integer Bound(const Key& K, TNode** Node) const {
+    TNode* found = nullptr;
+    rtl::Integer pos = 0;
+    for (TNode* n = FRoot; n;) {
+      auto c = FCompare(K, std::as_const(n->FEntry));
+      if (Lower ? c <= 0 : c < 0) {
+        found = n;
+        n = n->FLeft;
+      } else {
+        pos += Size(n->FLeft) + 1;
+        n = n->FRight;
+      }
+    }
+    if (Node) *Node = found;
+    return pos;
+  }
+
+  // Points whatever held Old (its parent's link, or the root) at New.
+  void Replace(TNode* Old, TNode* New) {
+    TNode* p = Old->FParent;
+    if (!p)
+      FRoot = New;
+    else if (p->FLeft == Old)
+      p->FLeft = New;
+    else
+      p->FRight = New;
+  }
+  // X's right child takes its place, X becoming that child's left one.
+  void RotateLeft(TNode* X) {
+    TNode* y = X->FRight;
+    X->FRight = y->FLeft;
+    if (y->FLeft) y->FLeft->FParent = X;
+    Replace(X, y);
+    y->FParent = X->FParent;
+    y->FLeft = X;
+    X->FParent = y;
+    y->FSize = X->FSize;
+    X->FSize = static_cast<std::uint32_t>(Size(X->FLeft) + Size(X->FRight) + 1);
+  }
+  void RotateRight(TNode* X) {
+    TNode* y = X->FLeft;
+    X->FLeft = y->FRight;
+    if (y->FRight) y->FRight->FParent = X;
+    Replace(X, y);
+    y->FParent = X->FParent;
+    y->FRight = X;
+    X->FParent = y;
+    y->FSize = X->FSize;
+    X->FSize = static_cast<std::uint32_t>(Size(X->FLeft) + Size(X->FRight) + 1);
+  }
+  // Restores the balance at X after one entry came or went below it; answers the node now
+  // at X's place, whose size is already right.
+  TNode* Rebalance(TNode* X) {
+    const std::uint64_t wl = Weight(X->FLeft), wr = Weight(X->FRight);
+    if (wr > kDelta * wl) {
+      TNode* r = X->FRight;
+      if (Weight(r->FLeft) >= kRatio * Weight(r->FRight)) RotateRight(r);
+      RotateLeft(X);
+      return X->FParent;
+    }
+    if (wl > kDelta * wr) {
+      TNode* l = X->FLeft;
+      if (Weight(l->FRight) >= kRatio * Weight(l->FLeft)) RotateLeft(l);
+      RotateRight(X);
+      return X->FParent;
+    }
+    return X;
+  }
+
+  // Takes X out of the tree's structure (its entry stays) and rebalances the way up. A node
+  // with two children gives its place to its successor node, not its entry to X's node, so
+  // the successor's handle keeps pointing at the successor's entry.
+  void Unlink(TNode* X) {
+    TNode* from;
+    if (X->FLeft && X->FRight) {
+      TNode* s = X->FRight;
+      while (s->FLeft) s = s->FLeft;
+      if (s->FParent != X) {
+        from = s->FParent;
+        from->FLeft = s->FRight;
+        if (s->FRight) s->FRight->FParent = from;
+        s->FRight = X->FRight;
+        X->FRight->FParent = s;
+      } else {
+        from = s;
+      }
+      s->FLeft = X->FLeft;
+      X->FLeft->FParent = s;
+      Replace(X, s);
+      s->FParent = X->FParent;
+      s->FSize = X->FSize;
+    } else {
+      TNode* c = X->FLeft ? X->FLeft : X->FRight;
+      if (c) c->FParent = X->FParent;
+      Replace(X, c);
+      from = X->FParent;
+    }
+    for (TNode* p = from; p; p = p->FParent) {
+      --p->FSize;
+      p = Rebalance(p);
+    }
+  }
+
+  TNode* Acquire() {
+    if (FFree) {
+      TNode* n = FFree;
+      FFree = n->FLeft;
+      return n;
+    }
+    if (FFresh == FFreshEnd) {
+      const std::size_t size = std::clamp(static_cast<std::size_t>(Count()), kMinChunk, kMaxChunk);
+      FChunks.reserve(FChunks.size() + 1);
+      FChunks.push_back(std::make_unique<TNode[]>(size));
+      FFresh = FChunks.back().get();
+      FFreshEnd = FFresh + size;
+    }
+    return FFresh++;
+  }
+  // The node's entry is already gone.
+  void PutBack(TNode* N) {
+    N->FSize = 0;
+    N->FLeft = FFree;
+    FFree = N;
+  }
+
+  // The sorted Nodes[Lo, Hi) as a perfectly balanced subtree under Parent.
+  static TNode* LinkBalanced(TNode* Nodes, std::size_t Lo, std::size_t Hi, TNode* Parent) {
+    if (Lo >= Hi) return nullptr;
+    const std::size_t mid = Lo + (Hi - Lo) / 2;
+    TNode* n = Nodes + mid;
+    n->FParent = Parent;
+    n->FSize = static_cast<std::uint32_t>(Hi - Lo);
+    n->FLeft = LinkBalanced(Nodes, Lo, mid, n);
+    n->FRight = LinkBalanced(Nodes, mid + 1, Hi, n);
+    return n;
+  }
+
+  [[no_unique_address]] Compare FCompare;
+  TNode* FRoot = nullptr;
+  std::vector<std::unique_ptr<TNode[]>> FChunks;
+  TNode* FFree = nullptr;
+  // The newest chunk's nodes never handed out yet.
+  TNode* FFresh = nullptr;
+  TNode* FFreshEnd = nullptr;
+};
+
+}  // namespace vd
