@@ -6,10 +6,12 @@
 // subtree sizes answers "entry at position" and "position of entry" by one walk instead.
 //
 // The balance is by weight (subtree sizes, which the positions need anyway), so a node
-// carries no colour: three links, a 32-bit size and the entry. Nodes come from chunks the
-// tree owns and go back to its free list on erase, which keeps a million entries near 32
-// bytes each beyond the entry and makes a node's address, its handle, stable until that
-// node is erased. A record keeps its node's handle and reads its position when asked,
+// carries no colour: three links, the entry counts of its two subtrees and the entry. With
+// both counts in the node itself, a walk down or up reads only the nodes on its path, never
+// a sibling, which at a million entries is a cache miss saved per level. Nodes come from
+// chunks the tree owns and go back to its free list on erase, which keeps a million entries
+// near 32 bytes each beyond the entry and makes a node's address, its handle, stable until
+// that node is erased. A record keeps its node's handle and reads its position when asked,
 // instead of every position after it being renumbered.
 //
 // Compare is a three-way comparison: Compare(a, b) answers something that compares with 0
@@ -19,6 +21,7 @@
 // not compare): the tree is then as it was before the call.
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -50,9 +53,11 @@ class TKeyTreeVd {
     friend class TKeyTreeVd;
     TNode* FLeft;
     TNode* FRight;
+    // A node on the free list points its right link at itself.
     TNode* FParent;
-    // Entries in the subtree rooted here; 0 marks a node on the free list.
-    std::uint32_t FSize;
+    // Entries in the left and the right subtree.
+    std::uint32_t FLeftCount;
+    std::uint32_t FRightCount;
     // Alive only while the node is in the tree: free nodes hold no entry.
     union {
       Entry FEntry;
@@ -126,7 +131,7 @@ class TKeyTreeVd {
       if (left) {
         n = n->FLeft;
       } else {
-        pos += Size(n->FLeft) + 1;
+        pos += n->FLeftCount + 1;
         n = n->FRight;
       }
     }
@@ -139,16 +144,20 @@ class TKeyTreeVd {
     }
     node->FLeft = node->FRight = nullptr;
     node->FParent = parent;
-    node->FSize = 1;
+    node->FLeftCount = node->FRightCount = 0;
     if (!parent)
       FRoot = node;
     else if (left)
       parent->FLeft = node;
     else
       parent->FRight = node;
-    for (TNode* p = parent; p; p = p->FParent) {
-      ++p->FSize;
-      p = Rebalance(p);
+    // Without branches on the side: on a path of random turns they would mostly be
+    // mispredicted.
+    for (TNode *c = node, *p = parent; p; p = c->FParent) {
+      const bool fromLeft = p->FLeft == c;
+      p->FLeftCount += fromLeft;
+      p->FRightCount += !fromLeft;
+      c = Rebalance(p);
     }
     if (Node) *Node = node;
     return pos;
@@ -176,10 +185,10 @@ class TKeyTreeVd {
       if (c < 0) {
         n = n->FLeft;
       } else if (c > 0) {
-        pos += Size(n->FLeft) + 1;
+        pos += n->FLeftCount + 1;
         n = n->FRight;
       } else {
-        if (Pos) *Pos = pos + Size(n->FLeft);
+        if (Pos) *Pos = pos + n->FLeftCount;
         if (Node) *Node = n;
         return true;
       }
@@ -195,7 +204,7 @@ class TKeyTreeVd {
     if (Pos < 0 || Pos >= Count()) IndexError(Pos);
     TNode* n = FRoot;
     for (;;) {
-      rtl::Integer l = Size(n->FLeft);
+      const auto l = static_cast<rtl::Integer>(n->FLeftCount);
       if (Pos < l) {
         n = n->FLeft;
       } else if (Pos == l) {
@@ -209,10 +218,10 @@ class TKeyTreeVd {
   // A handle that is nil, erased or another tree's raises EListError.
   rtl::Integer PositionOf(const TNode* Node) const {
     CheckNode(Node);
-    rtl::Integer pos = Size(Node->FLeft);
+    auto pos = static_cast<rtl::Integer>(Node->FLeftCount);
     const TNode* n = Node;
     for (; n->FParent; n = n->FParent)
-      if (n == n->FParent->FRight) pos += Size(n->FParent->FLeft) + 1;
+      pos += (n == n->FParent->FRight) * (static_cast<rtl::Integer>(n->FParent->FLeftCount) + 1);
     if (n != FRoot) NodeError();
     return pos;
   }
@@ -250,16 +259,20 @@ class TKeyTreeVd {
     TKeyTreeVd fresh(FCompare);
     const std::size_t n = Entries.size();
     if (n) {
-      auto chunk = std::make_unique<TNode[]>(n);
+      // Chunks of one size, so the i-th entry's node is found by division.
+      const std::size_t per = std::min(std::bit_ceil(n), kMaxChunk);
+      auto slot = [&fresh, per](std::size_t I) { return &fresh.FChunks[I / per][I % per]; };
+      for (std::size_t i = 0; i < n; i += per) fresh.FChunks.push_back(std::make_unique<TNode[]>(per));
       std::size_t made = 0;
       try {
-        for (; made < n; ++made) std::construct_at(&chunk[made].FEntry, std::move(Entries[made]));
+        for (; made < n; ++made) std::construct_at(&slot(made)->FEntry, std::move(Entries[made]));
       } catch (...) {
-        while (made) std::destroy_at(&chunk[--made].FEntry);
+        while (made) std::destroy_at(&slot(--made)->FEntry);
         throw;
       }
-      fresh.FRoot = LinkBalanced(chunk.get(), 0, n, nullptr);
-      fresh.FChunks.push_back(std::move(chunk));
+      fresh.FRoot = LinkBalanced(slot, 0, n, nullptr);
+      fresh.FFresh = slot(n - 1) + 1;
+      fresh.FFreshEnd = fresh.FChunks.back().get() + per;
     }
     Swap(fresh);
   }
@@ -274,19 +287,22 @@ class TKeyTreeVd {
   // times the outer one.
   static constexpr std::uint64_t kDelta = 3;
   static constexpr std::uint64_t kRatio = 2;
-  // Chunks grow with the tree, from a few nodes for a small index to this many.
+  // Chunks grow with the tree, from a few nodes for a small index to 64 KiB, which the heap
+  // still serves from its free memory: a larger block would be mapped afresh from the
+  // system, and every page of it faulted in, each time an index is filled again.
   static constexpr std::size_t kMinChunk = 16;
-  static constexpr std::size_t kMaxChunk = 4096;
+  static constexpr std::size_t kMaxChunk = std::max(std::bit_floor(std::size_t{65536} / sizeof(TNode)), kMinChunk);
 
-  static rtl::Integer Size(const TNode* N) { return N ? static_cast<rtl::Integer>(N->FSize) : 0; }
-  static std::uint64_t Weight(const TNode* N) { return N ? std::uint64_t{N->FSize} + 1 : 1; }
+  static rtl::Integer Size(const TNode* N) {
+    return N ? static_cast<rtl::Integer>(N->FLeftCount + N->FRightCount + 1) : 0;
+  }
 
   [[noreturn]] static void IndexError(rtl::Integer Pos) {
     throw rtl::EListError(u"List index out of bounds (" + rtl::IntToStr(Pos) + u")");
   }
   [[noreturn]] static void NodeError() { throw rtl::EListError(u"Key tree node is not in this tree"); }
   static void CheckNode(const TNode* Node) {
-    if (!Node || Node->FSize == 0) NodeError();
+    if (!Node || Node->FRight == Node) NodeError();
   }
 
   TNode* First() const {
@@ -315,7 +331,7 @@ class TKeyTreeVd {
         found = n;
         n = n->FLeft;
       } else {
-        pos += Size(n->FLeft) + 1;
+        pos += n->FLeftCount + 1;
         n = n->FRight;
       }
     }
@@ -342,8 +358,8 @@ class TKeyTreeVd {
     y->FParent = X->FParent;
     y->FLeft = X;
     X->FParent = y;
-    y->FSize = X->FSize;
-    X->FSize = static_cast<std::uint32_t>(Size(X->FLeft) + Size(X->FRight) + 1);
+    X->FRightCount = y->FLeftCount;
+    y->FLeftCount = X->FLeftCount + X->FRightCount + 1;
   }
   void RotateRight(TNode* X) {
     TNode* y = X->FLeft;
@@ -353,22 +369,24 @@ class TKeyTreeVd {
     y->FParent = X->FParent;
     y->FRight = X;
     X->FParent = y;
-    y->FSize = X->FSize;
-    X->FSize = static_cast<std::uint32_t>(Size(X->FLeft) + Size(X->FRight) + 1);
+    X->FLeftCount = y->FRightCount;
+    y->FRightCount = X->FLeftCount + X->FRightCount + 1;
   }
+  // A subtree's weight: its entry count + 1.
+  static std::uint64_t Weight(std::uint32_t Count) { return std::uint64_t{Count} + 1; }
   // Restores the balance at X after one entry came or went below it; answers the node now
-  // at X's place, whose size is already right.
+  // at X's place, whose counts are already right.
   TNode* Rebalance(TNode* X) {
-    const std::uint64_t wl = Weight(X->FLeft), wr = Weight(X->FRight);
+    const std::uint64_t wl = Weight(X->FLeftCount), wr = Weight(X->FRightCount);
     if (wr > kDelta * wl) {
       TNode* r = X->FRight;
-      if (Weight(r->FLeft) >= kRatio * Weight(r->FRight)) RotateRight(r);
+      if (Weight(r->FLeftCount) >= kRatio * Weight(r->FRightCount)) RotateRight(r);
       RotateLeft(X);
       return X->FParent;
     }
     if (wl > kDelta * wr) {
       TNode* l = X->FLeft;
-      if (Weight(l->FRight) >= kRatio * Weight(l->FLeft)) RotateLeft(l);
+      if (Weight(l->FRightCount) >= kRatio * Weight(l->FLeftCount)) RotateLeft(l);
       RotateRight(X);
       return X->FParent;
     }
@@ -379,33 +397,42 @@ class TKeyTreeVd {
   // with two children gives its place to its successor node, not its entry to X's node, so
   // the successor's handle keeps pointing at the successor's entry.
   void Unlink(TNode* X) {
-    TNode* from;
+    // The lowest node that lost an entry below it, and on which side.
+    TNode* p;
+    bool left;
     if (X->FLeft && X->FRight) {
       TNode* s = X->FRight;
       while (s->FLeft) s = s->FLeft;
       if (s->FParent != X) {
-        from = s->FParent;
-        from->FLeft = s->FRight;
-        if (s->FRight) s->FRight->FParent = from;
+        p = s->FParent;
+        left = true;
+        p->FLeft = s->FRight;
+        if (s->FRight) s->FRight->FParent = p;
         s->FRight = X->FRight;
         X->FRight->FParent = s;
       } else {
-        from = s;
+        p = s;
+        left = false;
       }
       s->FLeft = X->FLeft;
       X->FLeft->FParent = s;
       Replace(X, s);
       s->FParent = X->FParent;
-      s->FSize = X->FSize;
+      s->FLeftCount = X->FLeftCount;
+      s->FRightCount = X->FRightCount;
     } else {
       TNode* c = X->FLeft ? X->FLeft : X->FRight;
-      if (c) c->FParent = X->FParent;
+      p = X->FParent;
+      left = p && p->FLeft == X;
+      if (c) c->FParent = p;
       Replace(X, c);
-      from = X->FParent;
     }
-    for (TNode* p = from; p; p = p->FParent) {
-      --p->FSize;
-      p = Rebalance(p);
+    while (p) {
+      p->FLeftCount -= left;
+      p->FRightCount -= !left;
+      TNode* top = Rebalance(p);
+      p = top->FParent;
+      left = p && p->FLeft == top;
     }
   }
 
@@ -426,20 +453,22 @@ class TKeyTreeVd {
   }
   // The node's entry is already gone.
   void PutBack(TNode* N) {
-    N->FSize = 0;
+    N->FRight = N;
     N->FLeft = FFree;
     FFree = N;
   }
 
-  // The sorted Nodes[Lo, Hi) as a perfectly balanced subtree under Parent.
-  static TNode* LinkBalanced(TNode* Nodes, std::size_t Lo, std::size_t Hi, TNode* Parent) {
+  // The sorted nodes Slot(Lo)..Slot(Hi - 1) as a perfectly balanced subtree under Parent.
+  template <class TSlot>
+  static TNode* LinkBalanced(const TSlot& Slot, std::size_t Lo, std::size_t Hi, TNode* Parent) {
     if (Lo >= Hi) return nullptr;
     const std::size_t mid = Lo + (Hi - Lo) / 2;
-    TNode* n = Nodes + mid;
+    TNode* n = Slot(mid);
     n->FParent = Parent;
-    n->FSize = static_cast<std::uint32_t>(Hi - Lo);
-    n->FLeft = LinkBalanced(Nodes, Lo, mid, n);
-    n->FRight = LinkBalanced(Nodes, mid + 1, Hi, n);
+    n->FLeftCount = static_cast<std::uint32_t>(mid - Lo);
+    n->FRightCount = static_cast<std::uint32_t>(Hi - mid - 1);
+    n->FLeft = LinkBalanced(Slot, Lo, mid, n);
+    n->FRight = LinkBalanced(Slot, mid + 1, Hi, n);
     return n;
   }
 
