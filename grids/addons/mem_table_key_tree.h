@@ -124,22 +124,30 @@ class TKeyTreeVd {
     TNode* parent = nullptr;
     bool left = false;
     rtl::Integer pos = 0;
-    // Every comparison happens before the tree is touched: one that throws leaves it whole.
-    for (TNode* n = FRoot; n;) {
-      parent = n;
-      left = FCompare(std::as_const(AEntry), std::as_const(n->FEntry)) < 0;
-      if (left) {
-        n = n->FLeft;
-      } else {
-        pos += n->FLeftCount + 1;
-        n = n->FRight;
-      }
-    }
-    TNode* node = Acquire();
+    // The counts are raised on the way down, where the nodes are read anyway. Rotations
+    // keep a subtree's total, so whether a node needs one depends on its own new counts
+    // alone: the way down also finds the highest such node, and the way back up after the
+    // link goes no further than it (most inserts need no way back at all).
+    TNode* highest = nullptr;
+    TNode* node = nullptr;
     try {
+      for (TNode* n = FRoot; n;) {
+        const bool toLeft = FCompare(std::as_const(AEntry), std::as_const(n->FEntry)) < 0;
+        parent = n;
+        left = toLeft;
+        if (!toLeft) pos += n->FLeftCount + 1;
+        n->FLeftCount += toLeft;
+        n->FRightCount += !toLeft;
+        if (!highest && !Balanced(n)) highest = n;
+        n = toLeft ? n->FLeft : n->FRight;
+      }
+      node = Acquire();
       std::construct_at(&node->FEntry, std::move(AEntry));
     } catch (...) {
-      PutBack(node);
+      // A comparison that throws (or a failed allocation or copy) takes back the counts
+      // raised so far: the tree is as it was.
+      if (node) PutBack(node);
+      Uncount(parent, left);
       throw;
     }
     node->FLeft = node->FRight = nullptr;
@@ -151,13 +159,11 @@ class TKeyTreeVd {
       parent->FLeft = node;
     else
       parent->FRight = node;
-    // Without branches on the side: on a path of random turns they would mostly be
-    // mispredicted.
-    for (TNode *c = node, *p = parent; p; p = c->FParent) {
-      const bool fromLeft = p->FLeft == c;
-      p->FLeftCount += fromLeft;
-      p->FRightCount += !fromLeft;
-      c = Rebalance(p);
+    for (TNode* p = parent; highest;) {
+      const bool last = p == highest;
+      TNode* top = Rebalance(p);
+      if (last) break;
+      p = top->FParent;
     }
     if (Node) *Node = node;
     return pos;
@@ -280,6 +286,10 @@ class TKeyTreeVd {
   TIterator begin() const { return TIterator(First()); }
   TIterator end() const { return TIterator(); }
 
+  // Whether every link, count and balance in the tree holds, in O(n): the shape is not
+  // otherwise seen from outside, where a lost rotation would only show as slowness.
+  bool CheckStructure() const { return !FRoot || (!FRoot->FParent && CheckSubtree(FRoot) >= 0); }
+
  private:
   // The balance of Adams' weight-balanced trees with the integer parameters shown sound for
   // both insertion and deletion: a subtree's weight (size + 1) is at most Delta times its
@@ -374,6 +384,28 @@ class TKeyTreeVd {
   }
   // A subtree's weight: its entry count + 1.
   static std::uint64_t Weight(std::uint32_t Count) { return std::uint64_t{Count} + 1; }
+  static bool Balanced(const TNode* X) {
+    const std::uint64_t wl = Weight(X->FLeftCount), wr = Weight(X->FRightCount);
+    return wr <= kDelta * wl && wl <= kDelta * wr;
+  }
+  // The subtree's entry count, or -1 when something in it does not hold.
+  static std::int64_t CheckSubtree(const TNode* N) {
+    std::int64_t l = 0, r = 0;
+    if (N->FLeft && (N->FLeft->FParent != N || (l = CheckSubtree(N->FLeft)) < 0)) return -1;
+    if (N->FRight && (N->FRight->FParent != N || (r = CheckSubtree(N->FRight)) < 0)) return -1;
+    if (l != N->FLeftCount || r != N->FRightCount || !Balanced(N)) return -1;
+    return l + r + 1;
+  }
+  // Lowers the counts on the way from P, whose Left side it starts with, to the root.
+  static void Uncount(TNode* P, bool Left) {
+    while (P) {
+      P->FLeftCount -= Left;
+      P->FRightCount -= !Left;
+      TNode* up = P->FParent;
+      Left = up && up->FLeft == P;
+      P = up;
+    }
+  }
   // Restores the balance at X after one entry came or went below it; answers the node now
   // at X's place, whose counts are already right.
   TNode* Rebalance(TNode* X) {
@@ -427,6 +459,7 @@ class TKeyTreeVd {
       if (c) c->FParent = p;
       Replace(X, c);
     }
+    // Here the way up is needed for the counts anyway, so each node is rebalanced on it.
     while (p) {
       p->FLeftCount -= left;
       p->FRightCount -= !left;

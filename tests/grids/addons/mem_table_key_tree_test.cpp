@@ -98,6 +98,7 @@ void ExpectSearchesAgree(const TTree& Tree, const TModel& M, int Key) {
 }
 
 void ExpectTreeIsModel(const TTree& Tree, const TModel& M) {
+  ASSERT_TRUE(Tree.CheckStructure());
   ASSERT_EQ(static_cast<rtl::Integer>(M.Items.size()), Tree.Count());
   ASSERT_EQ(M.Items, Contents(Tree));
   for (rtl::Integer i = 0; i < Tree.Count(); ++i) ASSERT_EQ(M.Items[i], Tree.At(i)) << "at " << i;
@@ -193,10 +194,12 @@ TEST(MemTableKeyTree, StaysShallowForTheKeyOrdersATableMeets) {
     long calls = 0;
     TTree tree(TByKey{&calls});
     for (int i = 0; i < n; ++i) tree.Insert({order.Key(i), i});
+    EXPECT_TRUE(tree.CheckStructure());
     EXPECT_LE(Depth(tree, calls), DepthLimit(n));
     // Deleting from one end leaves a lopsided tree unless the way up rebalances.
     for (int i = 0; i < n / 2; ++i) tree.Erase(rtl::Integer{0});
     for (int i = 0; i < n / 4; ++i) tree.Erase(tree.Count() - 1);
+    EXPECT_TRUE(tree.CheckStructure());
     EXPECT_LE(Depth(tree, calls), DepthLimit(tree.Count()));
     EXPECT_EQ(n - n / 2 - n / 4, tree.Count());
   }
@@ -254,6 +257,7 @@ TEST(MemTableKeyTree, AThrowingComparisonOrEntryLeavesTheTreeAsItWas) {
   EXPECT_THROW(tree.Build({{1, 1}, {13, 2}, {2, 3}}), rtl::EConvertError);
 
   EXPECT_EQ(before, Contents(tree));
+  EXPECT_TRUE(tree.CheckStructure());
   for (TTree::TNode* node : handles) EXPECT_EQ(node->Value().Seq, tree.At(tree.PositionOf(node)).Seq);
   EXPECT_EQ(2, tree.Insert({4, 4}));
   EXPECT_EQ(6, tree.Count());
