@@ -98,22 +98,24 @@ class TKeyTreeVd {
   TKeyTreeVd(const TKeyTreeVd&) = delete;
   TKeyTreeVd& operator=(const TKeyTreeVd&) = delete;
   // Handles move with the nodes: they stay valid in the tree moved to.
-  TKeyTreeVd(TKeyTreeVd&& Other) noexcept : FCompare(Other.FCompare) { Swap(Other); }
-  TKeyTreeVd& operator=(TKeyTreeVd&& Other) noexcept {
+  TKeyTreeVd(TKeyTreeVd&& Other) noexcept(std::is_nothrow_move_constructible_v<Compare>)
+      : FCompare(std::move(Other.FCompare)) {
+    SwapNodes(Other);
+  }
+  // This and Swap also exchange the comparisons, which a lambda's closure cannot do;
+  // everything else takes any copyable one.
+  TKeyTreeVd& operator=(TKeyTreeVd&& Other) noexcept(
+      std::is_nothrow_swappable_v<Compare>&& std::is_nothrow_move_constructible_v<Compare>) {
     TKeyTreeVd gone(std::move(Other));
     Swap(gone);
     return *this;
   }
   ~TKeyTreeVd() { Clear(); }
 
-  void Swap(TKeyTreeVd& Other) noexcept {
+  void Swap(TKeyTreeVd& Other) noexcept(std::is_nothrow_swappable_v<Compare>) {
     using std::swap;
     swap(FCompare, Other.FCompare);
-    swap(FRoot, Other.FRoot);
-    swap(FChunks, Other.FChunks);
-    swap(FFree, Other.FFree);
-    swap(FFresh, Other.FFresh);
-    swap(FFreshEnd, Other.FFreshEnd);
+    SwapNodes(Other);
   }
 
   rtl::Integer Count() const { return Size(FRoot); }
@@ -280,7 +282,7 @@ class TKeyTreeVd {
       fresh.FFresh = slot(n - 1) + 1;
       fresh.FFreshEnd = fresh.FChunks.back().get() + per;
     }
-    Swap(fresh);
+    SwapNodes(fresh);
   }
 
   TIterator begin() const { return TIterator(First()); }
@@ -297,6 +299,15 @@ class TKeyTreeVd {
   // times the outer one.
   static constexpr std::uint64_t kDelta = 3;
   static constexpr std::uint64_t kRatio = 2;
+  void SwapNodes(TKeyTreeVd& Other) noexcept {
+    using std::swap;
+    swap(FRoot, Other.FRoot);
+    swap(FChunks, Other.FChunks);
+    swap(FFree, Other.FFree);
+    swap(FFresh, Other.FFresh);
+    swap(FFreshEnd, Other.FFreshEnd);
+  }
+
   // Chunks grow with the tree, from a few nodes for a small index to 64 KiB, which the heap
   // still serves from its free memory: a larger block would be mapped afresh from the
   // system, and every page of it faulted in, each time an index is filled again.

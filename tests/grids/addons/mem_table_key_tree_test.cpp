@@ -14,6 +14,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -359,6 +361,32 @@ TEST(MemTableKeyTree, ClearsAndIsUsedAgain) {
   // Left full: the destructor frees the entries (the leak check would tell).
   for (int i = 0; i < 50; ++i) tree.Insert(TFragile(i));
   EXPECT_EQ(49, tree.At(49).Key);
+}
+
+// The table's own shape: entries are record numbers, the keys live in the records, and the
+// comparison is a lambda that reads them, answering a std::strong_ordering.
+TEST(MemTableKeyTree, TakesALambdaReadingTheRecords) {
+  std::vector<std::string> names = {"Petrov", "Abramova", "Sidorov", "Ivanova", "Abramova"};
+  auto key = [&names](const auto& X) -> std::string_view {
+    if constexpr (std::is_same_v<std::decay_t<decltype(X)>, int>)
+      return names[X];
+    else
+      return X;
+  };
+  auto byName = [key](const auto& A, int B) { return key(A) <=> key(B); };
+  TKeyTreeVd<int, decltype(byName)> tree(byName);
+  tree.Build({0, 1, 2, 3, 4});
+  EXPECT_EQ((std::vector<int>{1, 4, 3, 0, 2}), std::vector<int>(tree.begin(), tree.end()));
+  names.push_back("Kuznetsov");
+  EXPECT_EQ(3, tree.Insert(5));
+  rtl::Integer pos = -1;
+  EXPECT_TRUE(tree.Find(std::string_view("Ivanova"), &pos));
+  EXPECT_EQ(2, pos);
+  EXPECT_FALSE(tree.Find(std::string_view("Orlov"), &pos));
+  EXPECT_EQ(4, pos);
+  EXPECT_EQ(2, tree.UpperBound(std::string_view("Abramova")));
+  auto moved(std::move(tree));
+  EXPECT_EQ(5, moved.At(3));
 }
 
 TEST(MemTableKeyTree, HandlesMoveWithTheTree) {
