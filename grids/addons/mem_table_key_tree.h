@@ -52,8 +52,8 @@ class TKeyTreeVd {
    private:
     friend class TKeyTreeVd;
     TNode* FLeft;
-    TNode* FRight;
     // A node on the free list points its right link at itself.
+    TNode* FRight;
     TNode* FParent;
     // Entries in the left and the right subtree.
     std::uint32_t FLeftCount;
@@ -98,21 +98,17 @@ class TKeyTreeVd {
   TKeyTreeVd(const TKeyTreeVd&) = delete;
   TKeyTreeVd& operator=(const TKeyTreeVd&) = delete;
   // Handles move with the nodes: they stay valid in the tree moved to.
-  TKeyTreeVd(TKeyTreeVd&& Other) noexcept(std::is_nothrow_move_constructible_v<Compare>)
-      : FCompare(std::move(Other.FCompare)) {
-    SwapNodes(Other);
-  }
+  TKeyTreeVd(TKeyTreeVd&& Other) noexcept(kNothrowMove) : FCompare(std::move(Other.FCompare)) { SwapNodes(Other); }
   // This and Swap also exchange the comparisons, which a lambda's closure cannot do;
   // everything else takes any copyable one.
-  TKeyTreeVd& operator=(TKeyTreeVd&& Other) noexcept(
-      std::is_nothrow_swappable_v<Compare>&& std::is_nothrow_move_constructible_v<Compare>) {
+  TKeyTreeVd& operator=(TKeyTreeVd&& Other) noexcept(kNothrowMove) {
     TKeyTreeVd gone(std::move(Other));
     Swap(gone);
     return *this;
   }
   ~TKeyTreeVd() { Clear(); }
 
-  void Swap(TKeyTreeVd& Other) noexcept(std::is_nothrow_swappable_v<Compare>) {
+  void Swap(TKeyTreeVd& Other) noexcept(kNothrowMove) {
     using std::swap;
     swap(FCompare, Other.FCompare);
     SwapNodes(Other);
@@ -308,6 +304,8 @@ class TKeyTreeVd {
     swap(FFreshEnd, Other.FFreshEnd);
   }
 
+  static constexpr bool kNothrowMove =
+      std::is_nothrow_move_constructible_v<Compare> && std::is_nothrow_swappable_v<Compare>;
   // Chunks grow with the tree, from a few nodes for a small index to 64 KiB, which the heap
   // still serves from its free memory: a larger block would be mapped afresh from the
   // system, and every page of it faulted in, each time an index is filled again.
