@@ -2,8 +2,9 @@
 // 30 000 and 1 000 000 entries: inserts with ascending, descending (the auto-increment's) and
 // random keys, lookups by key, the tree's entry at a position and position of a handle,
 // erases through handles in random order, a rebuild from a vector, and the heap each keeps
-// per entry. Every figure is per operation (the t/op counter), so a cost that grows with
-// log n shows as a slow rise from the smallest table to the largest.
+// per entry. Times are per operation (the t/op counter); the comparisons each insert and
+// lookup makes are counted apart, untimed, since from 1 000 to 1 000 000 entries the time
+// also pays for leaving the caches.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -206,6 +207,57 @@ void BM_Heap(benchmark::State& State) {
   State.counters["B/entry"] = bytes / static_cast<double>(State.range(0));
 }
 
+// Args: entries, key order. No timing: the comparisons an insert and a lookup make, which
+// is the depth of the way down, for both containers. Where the times above grow faster than
+// log n, it is the memory (the whole table leaves the caches), not the way down.
+struct TCountingByKey {
+  std::int64_t* Calls;
+  int operator()(const TRecord* A, const TRecord* B) const {
+    ++*Calls;
+    return TByKey::Cmp(A->Key, B->Key);
+  }
+  int operator()(std::int64_t K, const TRecord* B) const {
+    ++*Calls;
+    return TByKey::Cmp(K, B->Key);
+  }
+};
+
+struct TCountingLess {
+  using is_transparent = void;
+  std::int64_t* Calls;
+  bool operator()(const TRecord* A, const TRecord* B) const { return ++*Calls, A->Key < B->Key; }
+  bool operator()(std::int64_t K, const TRecord* B) const { return ++*Calls, K < B->Key; }
+  bool operator()(const TRecord* A, std::int64_t K) const { return ++*Calls, A->Key < K; }
+};
+
+template <class C>
+void BM_Comparisons(benchmark::State& State) {
+  std::vector<TRecord> records = MakeRecords(State.range(0), State.range(1));
+  const auto n = static_cast<double>(State.range(0));
+  std::int64_t calls = 0;
+  double inserts = 0, finds = 0;
+  for (auto _ : State) {
+    calls = 0;
+    if constexpr (std::is_same_v<C, TTree>) {
+      vd::TKeyTreeVd<TRecord*, TCountingByKey> tree(TCountingByKey{&calls});
+      for (TRecord& r : records) tree.Insert(&r);
+      inserts = static_cast<double>(calls) / n;
+      calls = 0;
+      rtl::Integer pos;
+      for (const TRecord& r : records) benchmark::DoNotOptimize(tree.Find(r.Key, &pos));
+    } else {
+      std::multiset<TRecord*, TCountingLess> set(TCountingLess{&calls});
+      for (TRecord& r : records) set.insert(&r);
+      inserts = static_cast<double>(calls) / n;
+      calls = 0;
+      for (const TRecord& r : records) benchmark::DoNotOptimize(set.find(r.Key));
+    }
+    finds = static_cast<double>(calls) / n;
+  }
+  State.counters["insert cmp"] = inserts;
+  State.counters["find cmp"] = finds;
+}
+
 void Sizes(benchmark::internal::Benchmark* B) {
   for (std::int64_t n : {1000, 30000, 1000000})
     for (std::int64_t order : {kAscending, kDescending, kRandom}) B->Args({n, order});
@@ -231,6 +283,8 @@ BENCHMARK(BM_Erase<TTree>)->Apply(Counts)->Name("Erase/tree");
 BENCHMARK(BM_Erase<TSet>)->Apply(Counts)->Name("Erase/multiset");
 BENCHMARK(BM_TreeBuild)->Apply(Rebuilds)->Name("Build/tree");
 BENCHMARK(BM_SetBuild)->Apply(Rebuilds)->Name("Build/multiset");
+BENCHMARK(BM_Comparisons<TTree>)->Apply(Sizes)->Iterations(1)->Name("Comparisons/tree");
+BENCHMARK(BM_Comparisons<TSet>)->Apply(Sizes)->Iterations(1)->Name("Comparisons/multiset");
 BENCHMARK(BM_Heap<TTree>)->Arg(1000000)->Iterations(1)->Name("Heap/tree");
 BENCHMARK(BM_Heap<TSet>)->Arg(1000000)->Iterations(1)->Name("Heap/multiset");
 
