@@ -130,6 +130,8 @@ class TKeyTreeVd {
     TNode* node = nullptr;
     try {
       for (TNode* n = FRoot; n;) {
+        Prefetch(n);
+        Prefetch(n);
         const bool toLeft = FCompare(std::as_const(AEntry), std::as_const(n->FEntry)) < 0;
         parent = n;
         left = toLeft;
@@ -185,6 +187,7 @@ class TKeyTreeVd {
   bool Find(const Key& K, rtl::Integer* Pos, TNode** Node = nullptr) const {
     rtl::Integer pos = 0;
     for (TNode* n = FRoot; n;) {
+      Prefetch(n);
       auto c = FCompare(K, std::as_const(n->FEntry));
       if (c < 0) {
         n = n->FLeft;
@@ -345,6 +348,7 @@ class TKeyTreeVd {
     TNode* found = nullptr;
     rtl::Integer pos = 0;
     for (TNode* n = FRoot; n;) {
+      Prefetch(n);
       auto c = FCompare(K, std::as_const(n->FEntry));
       if (Lower ? c <= 0 : c < 0) {
         found = n;
@@ -393,6 +397,12 @@ class TKeyTreeVd {
   }
   // A subtree's weight: its entry count + 1.
   static std::uint64_t Weight(std::uint32_t Count) { return std::uint64_t{Count} + 1; }
+  // Asks for both children while the comparison waits on its key (often behind a pointer
+  // of its own): the next level then comes mostly from the cache, whichever way it goes.
+  static void Prefetch(const TNode* N) {
+    __builtin_prefetch(N->FLeft);
+    __builtin_prefetch(N->FRight);
+  }
   static bool Balanced(const TNode* X) {
     const std::uint64_t wl = Weight(X->FLeftCount), wr = Weight(X->FRightCount);
     return wr <= kDelta * wl && wl <= kDelta * wr;
