@@ -143,7 +143,9 @@ rtl::Integer TGridAxisDataVd::GridClientStop() {
 
 void TGridAxisDataVd::SetRolStartVisPos(rtl::Int64 Value) {
   if (Value == FRolStartVisPos) return;
-  if (Value > RolLen()) throw rtl::Exception(u"RolStartVisPos can't be > RolLen");
+  // Cells of negative length can make the whole length negative; the start stays a
+  // valid place to scroll to.
+  if (Value > std::max<rtl::Int64>(RolLen(), 0)) throw rtl::Exception(u"RolStartVisPos can't be > RolLen");
   const rtl::Int64 old = FRolStartVisPos;
   FRolStartVisPos = Value;
   CheckUpdateRolCelPosArr();

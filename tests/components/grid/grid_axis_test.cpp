@@ -142,6 +142,16 @@ TEST_F(GridAxisTest, WhenEverythingFitsEveryScrollEndsAtZero) {
   }
   EXPECT_EQ(Axis->CheckRolStartVisPos(15), 0);
   EXPECT_EQ(Axis->CheckRolStartVisPos(-15), 0);
+  // A cell made negative after scrolling leaves a negative whole length: scrolling back to
+  // the start still works.
+  for (TScrollStepTypeVd type : {sstByPixelVd, sstByCellVd}) {
+    ShapeAxis(Axis.get(), {30, 30, 30}, 0, 50);
+    Axis->SetRolStartVisPos(40);
+    Axis->SetRolCelLens(1, -100);
+    ASSERT_LT(Axis->RolLen(), 0);
+    EXPECT_NO_THROW(Axis->SafeSetRolStartVisCel(0, type));
+    EXPECT_EQ(Axis->RolStartVisPos(), 0);
+  }
 }
 
 TEST_F(GridAxisTest, CountChanges) {
