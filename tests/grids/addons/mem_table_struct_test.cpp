@@ -79,7 +79,9 @@ TEST_F(MemTableStructTest, FieldDefinitionsRoundTripThroughTheStructure) {
     EXPECT_EQ(b->DataType(), a->DataType());
     EXPECT_EQ(b->Required(), a->Required());
     EXPECT_EQ(b->InternalCalcField(), a->InternalCalcField());
-    if (a->DataType() == db::ftString || a->DataType() == db::ftBCD) EXPECT_EQ(b->Size(), a->Size());
+    if (a->DataType() == db::ftString || a->DataType() == db::ftBCD) {
+      EXPECT_EQ(b->Size(), a->Size());
+    }
   }
   EXPECT_EQ(other->FieldDefs()->Items(2)->Precision(), 10);
 }
