@@ -5,10 +5,11 @@
 #include "grids/addons/mem_table_common.h"
 #include "grids/addons/mem_table_data.h"
 #include "grids/addons/mem_table_struct.h"
-#include "grids/addons/mem_table_var_kinds.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant_fmt_bcd.h"
+#include "platform/rtl/variant_sql_timestamp.h"
 #include "platform/sys/guid.h"
 
 namespace vd {
@@ -141,11 +142,11 @@ rtl::TVarType MTVarTypeForFieldType(db::TFieldType DataType) {
       return rtl::varDispatch;
     case ftTimeStamp:
     case ftOraTimeStamp:
-      return VarSQLTimeStampTypeVd();
+      return rtl::VarSQLTimeStamp();
     case ftTimeStampOffset:
-      return VarSQLTimeStampOffsetTypeVd();
+      return rtl::VarSQLTimeStampOffset();
     case ftFMTBcd:
-      return VarFMTBcdTypeVd();
+      return rtl::VarFMTBcd();
     case ftUnknown:
     case ftCursor:
     case ftADT:
