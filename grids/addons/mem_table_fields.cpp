@@ -164,6 +164,12 @@ rtl::TVarType MTVarTypeForFieldType(db::TFieldType DataType) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kMaxNameBaseLength = 240;
+
+}  // namespace
+
 rtl::String MTComponentNameForField(const TMTDataFieldVd* Field, const rtl::String& FieldName) {
   rtl::String base = KeepNameChars(FieldName);
   if (base.empty() || (base[0] >= u'0' && base[0] <= u'9')) {
@@ -171,6 +177,8 @@ rtl::String MTComponentNameForField(const TMTDataFieldVd* Field, const rtl::Stri
     if (!prefix.empty() && prefix[0] == u'T') prefix.erase(0, 1);
     base = KeepNameChars(prefix + base);
   }
+  // A stream holds names of up to 255 bytes; the cut leaves room for a number.
+  if (base.size() > kMaxNameBaseLength) base.resize(kMaxNameBaseLength);
   const TMTDataStructVd* structure = dynamic_cast<const TMTDataStructVd*>(Field->Owner());
   if (structure == nullptr) structure = Field->DataStruct();
   if (structure == nullptr) return base;

@@ -368,11 +368,14 @@ TEST_F(MemTableStreamTest, ATableWithStructureAndRecordsReadsBackValueByValue) {
 }
 
 // The table's own children are found through the table, not by name among the
-// components of whoever reads: fields named like them read back as fields.
-TEST_F(MemTableStreamTest, FieldsNamedLikeTheTablesChildrenReadBack) {
+// components of whoever reads: fields named like them read back as fields. A name too
+// long for a stream's names still gives its descriptor one that streams.
+TEST_F(MemTableStreamTest, FieldsOfAnyNameReadBack) {
   AddField(u"DataStruct", db::ftInteger);
   AddField(u"RecordsList", db::ftString);
-  Append({7, "x"});
+  AddField(std::u16string(300, u'a'), db::ftInteger);
+  AddField(std::u16string(299, u'a') + u"b", db::ftInteger);
+  Append({7, "x", 1, 2});
   Table->SetStoreStructInStream(true);
   Table->SetStoreRecordsInStream(true);
   const auto copy = rtl::MakeOwned<vd::TMemTableDataVd>(nullptr);
@@ -415,6 +418,37 @@ TEST_F(MemTableStreamTest, ReadingIntoATableReplacesWhatItHeld) {
   Table->SetStoreStructInStream(false);
   ReadStreamInto(other.Table, StreamOf(Table));
   ExpectSameTable(other.Table);
+}
+
+// Against an ancestor only what differs is written: "Data" when any value does, and the
+// stream read into a copy of the ancestor gives this table.
+TEST_F(MemTableStreamTest, ADescendantWritesDataOnlyWhenTheRecordsDiffer) {
+  FillTable();
+  Table->SetStoreStructInStream(true);
+  Table->SetStoreRecordsInStream(true);
+  const auto ancestorOf = [&] {
+    auto copy = rtl::MakeOwned<vd::TMemTableDataVd>(nullptr);
+    ReadStreamInto(copy.get(), StreamOf(Table));
+    return copy;
+  };
+  const auto descendantText = [&](rtl::TComponent* Ancestor) {
+    rtl::TMemoryStream binary;
+    rtl::WriteDescendent(&binary, Table, Ancestor);
+    binary.SetPosition(0);
+    rtl::TMemoryStream text;
+    rtl::ObjectBinaryToText(&binary, &text);
+    return std::string(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
+  };
+  const auto ancestor = ancestorOf();
+  EXPECT_EQ(descendantText(ancestor.get()).find("Data ="), std::string::npos) << descendantText(ancestor.get());
+  List()->SetValue(1, 1, "changed");
+  EXPECT_NE(descendantText(ancestor.get()).find("Data ="), std::string::npos);
+
+  rtl::TMemoryStream binary;
+  rtl::WriteDescendent(&binary, Table, ancestor.get());
+  binary.SetPosition(0);
+  rtl::ReadComponent(&binary, ancestor.get());
+  ExpectSameTable(ancestor.get());
 }
 
 TEST_F(MemTableStreamTest, TheReadersHooksComeBackAlsoWhenTheReadFails) {
