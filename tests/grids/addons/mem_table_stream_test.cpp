@@ -77,6 +77,21 @@ TEST_F(MemTableValueFormTest, ValuesComeBackInTheColumnsKind) {
   EXPECT_EQ(Write(blob, rtl::VarArrayFromBytes({7})), (std::vector<rtl::Byte>{rtl::vaBinary, 1, 0, 0, 0, 7}));
 }
 
+// The columns hold the runtime library's kinds, whatever kind a value is stored with.
+TEST_F(MemTableValueFormTest, TimeStampAndBcdColumnsHoldTheirOwnKinds) {
+  AddField(u"At", db::ftTimeStamp);
+  AddField(u"Zoned", db::ftTimeStampOffset);
+  AddField(u"Price", db::ftFMTBcd, 2);
+  TMemoryRecordVd* rec = Append({rtl::Variant::FromDate(rtl::SQLTimeStampToDateTime({2023, 1, 2, 3, 4, 5, 0})),
+                                 u"2023-01-02T03:04:05-05:00", 12.5});
+  EXPECT_EQ(rtl::VarToSQLTimeStamp(rec->GetDataValue(0, dvvValueVd)), (rtl::TSQLTimeStamp{2023, 1, 2, 3, 4, 5, 0}));
+  EXPECT_EQ(rtl::VarToSQLTimeStampOffset(rec->GetDataValue(1, dvvValueVd)),
+            (rtl::TSQLTimeStampOffset{2023, 1, 2, 3, 4, 5, 0, -5, 0}));
+  EXPECT_TRUE(rtl::VarIsSQLTimeStampOffset(rec->GetDataValue(1, dvvValueVd)));
+  EXPECT_TRUE(rtl::VarIsFMTBcd(rec->GetDataValue(2, dvvValueVd)));
+  EXPECT_EQ(rtl::VarToBcd(rec->GetDataValue(2, dvvValueVd)), rtl::Currency::FromDouble(12.5));
+}
+
 TEST_F(MemTableValueFormTest, TimeStampsTravelAsIsoText) {
   TMTDataFieldVd* stamp = AddField(u"At", db::ftTimeStamp);
   TMTDataFieldVd* zoned = AddField(u"Zoned", db::ftTimeStampOffset);
