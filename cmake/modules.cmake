@@ -130,6 +130,10 @@ function(vd_fuzz_targets dir)
   if(TARGET gui_monkey_fuzz)
     target_link_libraries(gui_monkey_fuzz PRIVATE grids components win_headless)
   endif()
+  # The in-memory table is part of the grid library.
+  if(TARGET mem_table_stream_fuzz)
+    target_link_libraries(mem_table_stream_fuzz PRIVATE grids win_headless)
+  endif()
   # The RTF reader lives in the framework library, which the other targets do not need:
   # its target takes the reader's own files instead.
   if(TARGET rtf_fuzz)

@@ -10,6 +10,7 @@
 #include "grids/addons/mem_table_records_list.h"
 #include "grids/addons/mem_table_struct.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/filer.h"
 
 namespace vd {
 
@@ -17,6 +18,8 @@ class TMemTableDataNotificatorVd;
 
 class TAutoIncrementVd : public rtl::TPersistent {
   RTL_CLASS(TAutoIncrementVd, rtl::TPersistent)
+  // CurValue travels as the table's own property, after InitValue has been read.
+  RTL_PUBLISHED(TAutoIncrementVd, rtl::TPersistent, RTL_PROP(Step).Default(-1), RTL_PROP(InitValue).Default(-1))
  public:
   TAutoIncrementVd() = default;
 
@@ -44,6 +47,8 @@ using TMemoryRecordEventVd = rtl::Event<void(TMemoryRecordVd* MemRec, TVariantAr
 
 class TMemTableDataVd : public rtl::TComponent {
   RTL_CLASS(TMemTableDataVd, rtl::TComponent)
+  RTL_PUBLISHED(TMemTableDataVd, rtl::TComponent, RTL_PROP(AutoIncrement), RTL_PROP(StoreStructInStream).Default(false),
+                RTL_PROP(StoreRecordsInStream).Default(false))
  public:
   explicit TMemTableDataVd(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
 
@@ -92,7 +97,25 @@ class TMemTableDataVd : public rtl::TComponent {
 
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
+  // --- mem_table_stream.cpp: the table with its structure and records as children
+  // The structure when StoreStructInStream, then the records list when
+  // StoreRecordsInStream: records are read against the structure read before them.
+  void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+
+ protected:
+  // --- mem_table_stream.cpp: the table with its structure and records as children
+  // "AutoIncCurValue", written only when the counter has moved off its first value.
+  void DefineProperties(rtl::TFiler* Filer) override;
+  // Reads the children into the table's own structure and records list (the reader's
+  // hooks are put back afterwards, also on failure). A structure read replaces the one
+  // there and the records of its layout; it may come once, before the records.
+  void ReadState(rtl::TReader* Reader) override;
+
  private:
+  // --- mem_table_stream.cpp: the table with its structure and records as children
+  void ReadAutoIncCurValue(rtl::TReader* Reader);
+  void WriteAutoIncCurValue(rtl::TWriter* Writer);
+
   rtl::Owned<TAutoIncrementVd> FAutoIncrement;
   TMTDataStructVd* FDataStruct = nullptr;
   rtl::Owned<TMTDataStructVd> FNewDataStruct;

@@ -2,7 +2,6 @@
 
 #include "grids/addons/mem_table_common.h"
 #include "grids/addons/mem_table_fields.h"
-#include "grids/addons/mem_table_var_kinds.h"
 #include "platform/rtl/exceptions.h"
 
 namespace vd {

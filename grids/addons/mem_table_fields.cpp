@@ -5,10 +5,11 @@
 #include "grids/addons/mem_table_common.h"
 #include "grids/addons/mem_table_data.h"
 #include "grids/addons/mem_table_struct.h"
-#include "grids/addons/mem_table_var_kinds.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variant_fmt_bcd.h"
+#include "platform/rtl/variant_sql_timestamp.h"
 #include "platform/sys/guid.h"
 
 namespace vd {
@@ -141,11 +142,11 @@ rtl::TVarType MTVarTypeForFieldType(db::TFieldType DataType) {
       return rtl::varDispatch;
     case ftTimeStamp:
     case ftOraTimeStamp:
-      return VarSQLTimeStampTypeVd();
+      return rtl::VarSQLTimeStamp();
     case ftTimeStampOffset:
-      return VarSQLTimeStampOffsetTypeVd();
+      return rtl::VarSQLTimeStampOffset();
     case ftFMTBcd:
-      return VarFMTBcdTypeVd();
+      return rtl::VarFMTBcd();
     case ftUnknown:
     case ftCursor:
     case ftADT:
@@ -163,6 +164,12 @@ rtl::TVarType MTVarTypeForFieldType(db::TFieldType DataType) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kMaxNameBaseLength = 240;
+
+}  // namespace
+
 rtl::String MTComponentNameForField(const TMTDataFieldVd* Field, const rtl::String& FieldName) {
   rtl::String base = KeepNameChars(FieldName);
   if (base.empty() || (base[0] >= u'0' && base[0] <= u'9')) {
@@ -170,6 +177,8 @@ rtl::String MTComponentNameForField(const TMTDataFieldVd* Field, const rtl::Stri
     if (!prefix.empty() && prefix[0] == u'T') prefix.erase(0, 1);
     base = KeepNameChars(prefix + base);
   }
+  // A stream holds names of up to 255 bytes; the cut leaves room for a number.
+  if (base.size() > kMaxNameBaseLength) base.resize(kMaxNameBaseLength);
   const TMTDataStructVd* structure = dynamic_cast<const TMTDataStructVd*>(Field->Owner());
   if (structure == nullptr) structure = Field->DataStruct();
   if (structure == nullptr) return base;

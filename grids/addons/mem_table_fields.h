@@ -138,8 +138,13 @@ class TMTDataFieldVd : public rtl::TComponent {
 
 // The descriptor class for a data type; nullptr for the types the table cannot hold.
 const rtl::TClass* MTDataFieldClassForType(db::TFieldType DataType);
-// The variant kind the table holds values of a data type in.
+// The variant kind the table holds values of a data type in. Time stamps and FMT BCD
+// numbers have the runtime library's custom kinds.
 rtl::TVarType MTVarTypeForFieldType(db::TFieldType DataType);
+// A one-dimensional array of bytes: the form of binary values.
+inline constexpr rtl::TVarType kMTByteArrayVarType = rtl::varArray | rtl::varByte;
+// Unicode text, which a restructure never cuts.
+inline constexpr rtl::TVarType kMTUnicodeStringVarType = rtl::varUString;
 // A component name made of the letters, digits and "_" of FieldName, prefixed by the
 // class name when that leaves nothing or a leading digit, and numbered past the names the
 // structure's other descriptors carry.

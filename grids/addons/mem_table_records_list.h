@@ -15,6 +15,7 @@
 #include "grids/addons/mem_table_index.h"
 #include "grids/addons/mem_table_record.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/filer.h"
 
 namespace vd {
 
@@ -103,6 +104,18 @@ class TRecordsListVd : public rtl::TComponent {
   void MergeChangeLog();
   void CleanupChangedRecs();
 
+  // --- mem_table_stream.cpp: the records as the "Data" property
+  // Every active record in list order, each one value per field in its descriptor's form.
+  void WriteData(rtl::TWriter* Writer);
+  // Clears the list, then fetches each streamed record against the current structure: no
+  // auto-increment values, nothing handed on, unmodified. A misplaced tag raises the
+  // reader's error and leaves the records read before it.
+  void ReadData(rtl::TReader* Reader);
+
+ protected:
+  // --- mem_table_stream.cpp: the records as the "Data" property
+  void DefineProperties(rtl::TFiler* Filer) override;
+
  private:
   friend class TMemoryRecordVd;
   // --- mem_table_records_list.cpp: attaching, deleting, moving and sorting records
@@ -121,6 +134,10 @@ class TRecordsListVd : public rtl::TComponent {
   // Handing on only reaches the apply handlers of the table's notificators.
   [[nodiscard]] bool ShouldHandOn() const;
   void FreeDeletedRecords();
+
+  // --- mem_table_stream.cpp: the records as the "Data" property
+  // Whether "Data" is written: any record without an ancestor, else any difference from it.
+  [[nodiscard]] bool DataDiffers(rtl::TPersistent* Ancestor);
 
   bool FCachedUpdates = false;
   TObjectListVd FDeletedList{true};

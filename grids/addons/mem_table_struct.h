@@ -84,6 +84,12 @@ class TMTDataStructVd : public rtl::TComponent {
   void BuildStructFromFields(db::TFields* Fields);
   void BuildFieldDefsFromStruct(db::TFieldDefs* FieldDefs);
 
+ protected:
+  // --- mem_table_stream.cpp: reading the descriptors back
+  // The descriptors read are owned here and found by name among this structure's own; a
+  // child that is no descriptor is refused. The change is reported once, at the end.
+  void ReadState(rtl::TReader* Reader) override;
+
  private:
   friend class TMTDataFieldVd;
   // --- mem_table_struct.cpp: the descriptor list, look-ups and change reports

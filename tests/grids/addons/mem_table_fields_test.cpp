@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "grids/addons/mem_table_var_kinds.h"
 #include "platform/db/db_errors.h"
+#include "platform/rtl/variant_fmt_bcd.h"
+#include "platform/rtl/variant_sql_timestamp.h"
 #include "tests/components/streamed_text.h"
 #include "tests/grids/addons/mem_table_fixture.h"
 
@@ -33,6 +34,24 @@ const rtl::TClass* const kInterface = TMTInterfaceDataFieldVd::StaticClass();
 const rtl::TClass* const kTimeStamp = TMTSQLTimeStampDataFieldVd::StaticClass();
 const rtl::TClass* const kRefObject = TMTRefObjectFieldVd::StaticClass();
 constexpr rtl::TVarType kBytes = rtl::varArray | rtl::varByte;
+// The custom kinds take their codes when the runtime library starts, after this table is
+// made: the table names them by these stand-ins.
+constexpr rtl::TVarType kSQLTimeStampKind = 0xFFF0;
+constexpr rtl::TVarType kSQLTimeStampOffsetKind = 0xFFF1;
+constexpr rtl::TVarType kFMTBcdKind = 0xFFF2;
+
+rtl::TVarType KindCode(rtl::TVarType Kind) {
+  switch (Kind) {
+    case kSQLTimeStampKind:
+      return rtl::VarSQLTimeStamp();
+    case kSQLTimeStampOffsetKind:
+      return rtl::VarSQLTimeStampOffset();
+    case kFMTBcdKind:
+      return rtl::VarFMTBcd();
+    default:
+      return Kind;
+  }
+}
 
 // Every field type in declared order. The widths are those of a fresh descriptor: a
 // string one has Size 20 (38 for a GUID), a BCD one Precision 15.
@@ -73,11 +92,11 @@ const TTypeCase kTypeCases[] = {
     {db::ftInterface, kInterface, rtl::varUnknown, 10, false},
     {db::ftIDispatch, kInterface, rtl::varDispatch, 10, false},
     {db::ftGuid, kString, rtl::varString, 38, true},
-    {db::ftTimeStamp, kTimeStamp, VarSQLTimeStampTypeVd(), 10, false},
-    {db::ftFMTBcd, kNumeric, VarFMTBcdTypeVd(), 16, true},
+    {db::ftTimeStamp, kTimeStamp, kSQLTimeStampKind, 10, false},
+    {db::ftFMTBcd, kNumeric, kFMTBcdKind, 16, true},
     {db::ftFixedWideChar, kString, rtl::varOleStr, 20, true},
     {db::ftWideMemo, kBlob, rtl::varOleStr, 10, false},
-    {db::ftOraTimeStamp, kTimeStamp, VarSQLTimeStampTypeVd(), 10, false},
+    {db::ftOraTimeStamp, kTimeStamp, kSQLTimeStampKind, 10, false},
     {db::ftOraInterval, kString, rtl::varString, 20, true},
     {db::ftLongWord, kNumeric, rtl::varLongWord, 10, false},
     {db::ftShortint, kNumeric, rtl::varShortInt, 10, false},
@@ -86,7 +105,7 @@ const TTypeCase kTypeCases[] = {
     {db::ftConnection, nullptr, 0, 0, false},
     {db::ftParams, nullptr, 0, 0, false},
     {db::ftStream, nullptr, 0, 0, false},
-    {db::ftTimeStampOffset, kTimeStamp, VarSQLTimeStampOffsetTypeVd(), 10, false},
+    {db::ftTimeStampOffset, kTimeStamp, kSQLTimeStampOffsetKind, 10, false},
     {db::ftObject, nullptr, 0, 0, false},
     {db::ftSingle, kNumeric, rtl::varSingle, 10, false},
 };
@@ -113,7 +132,7 @@ TEST_F(MemTableFieldsTest, EveryFieldTypeHasItsDescriptorVariantKindWidthAndSize
     TMTDataFieldVd* field = static_cast<TMTDataFieldVd*>(Struct()->CreateField(c.FieldClass));
     field->AssignDataType(c.DataType);
     EXPECT_EQ(field->DataType(), c.DataType);
-    EXPECT_EQ(field->VarDataType(), c.VarType);
+    EXPECT_EQ(field->VarDataType(), KindCode(c.VarType));
     EXPECT_EQ(field->DisplayWidth(), c.DefaultWidth);
     EXPECT_EQ(field->CanDinaSize(), c.Sized);
   }
