@@ -176,12 +176,14 @@ void TCustomGridVd::ScrollCellInView(const TGridCoord& Cell, bool ScrollHorz, bo
     FHorzAxis->RolCellAtPos(newH, cel, ofs);
     newH -= ofs;
   }
-  SetHorzRolStartVisPos(newH);
+  SetHorzRolStartVisPos(std::min(newH, std::max<rtl::Int64>(FHorzAxis->RolLen(), 0)));
   if (!IsSmoothVertScroll()) {
     FVertAxis->RolCellAtPos(newV, cel, ofs);
     if (ofs != 0) newV = newV - ofs + FVertAxis->GetRolCelLens(cel);
   }
-  SetVertRolStartVisPos(newV);
+  // Cells of negative length put later cells before the end of the whole length; no start
+  // lies past that end.
+  SetVertRolStartVisPos(std::min(newV, std::max<rtl::Int64>(FVertAxis->RolLen(), 0)));
 }
 
 }  // namespace vd

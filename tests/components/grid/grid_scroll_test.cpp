@@ -213,6 +213,15 @@ TEST_F(GridScrollTest, ACellIsBroughtIntoView) {
   Grid->SetHorzRolStartVisPos(0);
   Grid->ScrollCellInView({5, 1}, true, false);
   EXPECT_EQ(Grid->HorzRolStartVisPos(), 200);
+  // A row made negative leaves the whole length before the later rows: bringing one of
+  // them into view goes to the start instead of failing.
+  Grid->SetRowHeights(2, -100000);
+  ASSERT_LT(Vert()->RolLen(), 0);
+  for (rtl::Integer row : {3, 7}) {
+    Grid->SetVertRolStartVisPos(0);
+    EXPECT_NO_THROW(Grid->ScrollCellInView({1, row}, false, true)) << row;
+    EXPECT_EQ(Grid->VertRolStartVisPos(), 0) << row;
+  }
 }
 
 }  // namespace
