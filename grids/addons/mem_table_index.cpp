@@ -1,9 +1,126 @@
 #include "grids/addons/mem_table_index.h"
 
+#include <unordered_map>
+
+#include "components/tools/variant_helpers.h"
+#include "grids/addons/mem_table_key_tree.h"
 #include "grids/addons/mem_table_records_list.h"
+#include "grids/addons/mem_table_struct.h"
+#include "platform/db/db_errors.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
 namespace vd {
+
+namespace {
+
+constexpr const char16_t* kNotComparable = u"TMTIndexVd.FindKeyValueIndex: values is not comparable.";
+
+[[noreturn]] void NotComparable() { throw rtl::Exception(kNotComparable); }
+
+// An entry as the tree keeps it: what Item() hands out, and the record it stands for.
+class TMTIndexEntryVd : public TIndexItemVd {
+ public:
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex)
+      : TIndexItemVd(std::move(AValue), ARecIndex), Rec(ARec) {}
+  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept
+      : TIndexItemVd(std::move(Other.Value), Other.RecIndex), Rec(Other.Rec) {}
+  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
+    Value = std::move(Other.Value);
+    RecIndex = Other.RecIndex;
+    Rec = Other.Rec;
+    return *this;
+  }
+  TMemoryRecordVd* Rec;
+};
+
+// Integers of the classic kinds compare as numbers without the platform's general road;
+// everything else goes through it.
+bool IsPlainInteger(rtl::TVarType Type) {
+  switch (Type) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Three-way order of keys; keys that have no order between them raise the index's error.
+struct TKeyOrderVd {
+  int operator()(const rtl::Variant& A, const rtl::Variant& B) const {
+    if (IsPlainInteger(A.VarType()) && IsPlainInteger(B.VarType())) {
+      const rtl::Int64 a = A.AsInt64();
+      const rtl::Int64 b = B.AsInt64();
+      return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    rtl::TVariantRelationship relation;
+    try {
+      relation = CompareVariantsVd(A, B);
+    } catch (const rtl::Exception&) {
+      NotComparable();
+    }
+    switch (relation) {
+      case rtl::vrLessThan:
+        return -1;
+      case rtl::vrGreaterThan:
+        return 1;
+      case rtl::vrEqual:
+        return 0;
+      default:
+        NotComparable();
+    }
+  }
+  int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const { return (*this)(A.Value, B.Value); }
+  int operator()(const rtl::Variant& A, const TMTIndexEntryVd& B) const { return (*this)(A, B.Value); }
+};
+
+}  // namespace
+
+// The entries ascending by key (equal keys in the order they came), and where each
+// record's entry is.
+class TMTIndexVd::TEntries {
+ public:
+  using TTree = TKeyTreeVd<TMTIndexEntryVd, TKeyOrderVd>;
+  using TNode = TTree::TNode;
+
+  TNode* NodeOf(const TMemoryRecordVd* Rec) const {
+    auto it = Nodes.find(Rec);
+    return it == Nodes.end() ? nullptr : it->second;
+  }
+  void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
+    TNode* node = nullptr;
+    Tree.Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()), &node);
+    try {
+      Nodes[Rec] = node;
+    } catch (...) {
+      Tree.Erase(node);
+      throw;
+    }
+  }
+  void Remove(TNode* Node) {
+    Nodes.erase(Node->Value().Rec);
+    Tree.Erase(Node);
+  }
+  void Clear() {
+    Tree.Clear();
+    Nodes.clear();
+  }
+  static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
+
+  TTree Tree;
+  std::unordered_map<const TMemoryRecordVd*, TNode*> Nodes;
+};
+
+TMTIndexVd::TMTIndexVd(rtl::TCollection* Collection)
+    : rtl::TCollectionItem(Collection), FEntries(std::make_unique<TEntries>()) {}
+
+TMTIndexVd::~TMTIndexVd() = default;
 
 TMTIndexVd* TMTIndexVd::CreateApart(TRecordsListVd* ARecordsList) {
   TMTIndexVd* index = rtl::Create<TMTIndexVd>(nullptr);
@@ -28,6 +145,7 @@ void TMTIndexVd::SetActive(bool Value) {
 void TMTIndexVd::SetFields(const rtl::String& Value) {
   if (FFields == Value) return;
   FFields = Value;
+  FKeyFieldsKnown = false;
   RebuildIndex();
 }
 
@@ -49,26 +167,190 @@ TRecordsListVd* TMTIndexVd::RecordsList() const {
   return indexes != nullptr ? indexes->RecList() : nullptr;
 }
 
-rtl::Integer TMTIndexVd::Count() const { return 0; }
-TIndexItemVd* TMTIndexVd::Item(rtl::Integer) const { return nullptr; }
-rtl::Variant TMTIndexVd::KeyValue(rtl::Integer) const { return rtl::Variant::Null(); }
-void TMTIndexVd::ClearIndex() {}
-void TMTIndexVd::RebuildIndex() { ClearIndex(); }
-void TMTIndexVd::CheckUnical() {}
+rtl::Integer TMTIndexVd::Count() const { return FEntries->Tree.Count(); }
 
-bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant&, rtl::Integer& Index) const {
-  Index = 0;
-  return false;
+TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
+  TMTIndexEntryVd& entry = TEntries::Entry(FEntries->Tree.NodeAt(Index));
+  if (FollowsList()) entry.RecIndex = entry.Rec->Index();
+  return &entry;
+}
+
+rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Value; }
+
+void TMTIndexVd::ClearIndex() { FEntries->Clear(); }
+
+const std::vector<rtl::Integer>& TMTIndexVd::KeyFields() {
+  if (FKeyFieldsKnown) return FKeyFields;
+  TMTDataStructVd* structure = RecordsList() != nullptr ? RecordsList()->DataStruct() : nullptr;
+  if (structure == nullptr) db::DatabaseErrorFmt(db::SFieldNotFound, {FFields});
+  std::vector<rtl::Integer> fields;
+  if (FFields.find(u';') != rtl::String::npos) {
+    std::vector<TMTDataFieldVd*> list;
+    structure->GetFieldList(&list, FFields);
+    for (TMTDataFieldVd* field : list) fields.push_back(field->Index());
+  } else {
+    const rtl::Integer index = structure->FieldIndex(FFields);
+    if (index == -1) db::DatabaseErrorFmt(db::SFieldNotFound, {FFields});
+    fields.push_back(index);
+  }
+  FKeyFields = std::move(fields);
+  FKeyFieldsKnown = true;
+  return FKeyFields;
+}
+
+// The record's key as its values give it: the value itself for one field, an array from 0
+// for a ";" list.
+rtl::Variant TMTIndexVd::KeyOf(const TMemoryRecordVd* Rec, TDataValueVersionVd DataValueVersion) {
+  const std::vector<rtl::Integer>& fields = KeyFields();
+  if (FFields.find(u';') == rtl::String::npos) return Rec->GetDataValue(fields[0], DataValueVersion);
+  const auto count = static_cast<rtl::Integer>(fields.size());
+  rtl::Variant key = rtl::VarArrayCreate({0, count - 1}, rtl::varVariant);
+  for (rtl::Integer i = 0; i < count; ++i)
+    key.SetElement(i, Rec->GetDataValue(fields[static_cast<std::size_t>(i)], DataValueVersion));
+  return key;
+}
+
+bool TMTIndexVd::CountsAsDuplicate(const rtl::Variant& Key) const {
+  return rtl::VarIsArray(Key) || !rtl::VarIsNull(Key);
+}
+
+void TMTIndexVd::KeyViolation(const rtl::Variant& Key) const {
+  db::DatabaseError(u"Unique key violation \r\n FieldNames: " + FFields + u"\r\n" + u" Value: \"" +
+                    VariantToTextVd(Key) + u"\"");
+}
+
+void TMTIndexVd::RebuildIndex() {
+  ClearIndex();
+  if (!Maintained()) return;
+  TRecordsListVd* list = RecordsList();
+  if (list == nullptr) return;
+  FKeyFieldsKnown = false;
+  // Records flagged deleted in cached mode stay in the list but not in the index, as a
+  // flag takes them out of it.
+  std::vector<TMTIndexEntryVd> entries;
+  entries.reserve(static_cast<std::size_t>(list->Count()));
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    TMemoryRecordVd* rec = list->Rec(i);
+    if (rec == nullptr || rec->UpdateStatus() == usDeleted) continue;
+    entries.emplace_back(KeyOf(rec, dvvValueVd), rec, i);
+  }
+  FEntries->Tree.Build(std::move(entries));
+  FEntries->Nodes.reserve(static_cast<std::size_t>(Count()));
+  for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it)
+    FEntries->Nodes.emplace(it->Rec, it.Handle());
+  if (IsUnique()) CheckUnical();
+}
+
+void TMTIndexVd::CheckUnical() {
+  auto it = FEntries->Tree.begin();
+  if (it == FEntries->Tree.end()) return;
+  const rtl::Variant* previous = &it->Value;
+  const TKeyOrderVd order;
+  for (++it; it != FEntries->Tree.end(); ++it) {
+    if (rtl::VarIsNull(*previous) || order(*previous, it->Value) != 0)
+      previous = &it->Value;
+    else
+      KeyViolation(it->Value);
+  }
+}
+
+bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Index) const {
+  return FEntries->Tree.Find(Value, &Index);
 }
 
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
-  return FindKeyValueIndex(Value, Index);
+  if (!FindKeyValueIndex(Value, Index)) return false;
+  Index = Item(Index)->RecIndex;
+  return true;
 }
 
-void TMTIndexVd::FillMatchedKeyList(const rtl::Variant&, std::vector<TIndexItemVd*>&) const {}
-void TMTIndexVd::FillMatchedRecsList(const rtl::Variant&, std::vector<TMemoryRecordVd*>&) const {}
-void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd*, rtl::Integer, rtl::Integer) {}
+void TMTIndexVd::FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const {
+  rtl::Integer found = 0;
+  if (!FindKeyValueIndex(Value, found)) return;
+  // The equal entries around the one found: those before it walking down, then it and
+  // those after it walking up.
+  const rtl::Integer first = FEntries->Tree.LowerBound(Value);
+  const rtl::Integer last = FEntries->Tree.UpperBound(Value);
+  for (rtl::Integer i = found - 1; i >= first; --i) List.push_back(Item(i));
+  for (rtl::Integer i = found; i < last; ++i) List.push_back(Item(i));
+}
+
+void TMTIndexVd::FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const {
+  std::vector<TIndexItemVd*> items;
+  FillMatchedKeyList(Value, items);
+  for (TIndexItemVd* item : items)
+    List.push_back(FollowsList() ? static_cast<TMTIndexEntryVd*>(item)->Rec : RecordsList()->Rec(item->RecIndex));
+}
+
+void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Integer Kind) {
+  if (!Maintained()) return;
+  if (Kind == kMTKindDataChanged) {
+    RebuildIndex();
+    return;
+  }
+  if (Rec == nullptr) return;
+  switch (Kind) {
+    case kMTKindBeforeAttach: {
+      // Searched in every index, so a key that has no order among the others is refused
+      // before anything is stored.
+      const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      rtl::Integer at = 0;
+      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      break;
+    }
+    case kMTKindAttached:
+      if (FEntries->NodeOf(Rec) == nullptr) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
+      break;
+    case kMTKindBeforeChange: {
+      FOldValue = KeyOf(Rec, dvvCurValueVd);
+      const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      // A record without an entry (flagged deleted, now reverted) comes back with its key,
+      // which another record may have taken meanwhile.
+      const bool entering = FEntries->NodeOf(Rec) == nullptr && Rec->Attached();
+      if (!entering && TKeyOrderVd()(key, FOldValue) == 0) break;
+      rtl::Integer at = 0;
+      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      break;
+    }
+    case kMTKindChanged: {
+      // The record's own entry, found by the record: its stored key is the old one, also
+      // after a refresh that announced no change before.
+      TEntries::TNode* node = FEntries->NodeOf(Rec);
+      if (node == nullptr) {
+        if (Rec->Attached() && Rec->UpdateStatus() != usDeleted) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
+        break;
+      }
+      rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      if (TKeyOrderVd()(key, node->Value().Value) == 0) {
+        TEntries::Entry(node).Value = std::move(key);
+        break;
+      }
+      // The new entry first: a key that cannot be placed leaves the old one where it was.
+      TEntries::TNode* moved = nullptr;
+      FEntries->Tree.Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()), &moved);
+      FEntries->Tree.Erase(node);
+      FEntries->Nodes.find(Rec)->second = moved;
+      break;
+    }
+    case kMTKindRemoved:
+    case kMTKindMarkedDeleted:
+      if (TEntries::TNode* node = FEntries->NodeOf(Rec)) FEntries->Remove(node);
+      break;
+    default:
+      break;
+  }
+}
+
+// Entries read their records' positions, so a move has nothing to renumber.
 void TMTIndexVd::NotifyRecordMoved(TMemoryRecordVd*, rtl::Integer, rtl::Integer) {}
+
+void TMTIndexVd::DataStructChanged() {
+  FKeyFieldsKnown = false;
+  try {
+    RebuildIndex();
+  } catch (const rtl::Exception&) {
+  }
+}
 
 void TMTIndexesVd::UpdateIndexes() {
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->NotifyRecordChange(nullptr, -1, kMTKindDataChanged);
@@ -86,6 +368,14 @@ void TMTIndexesVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, 
 
 void TMTIndexesVd::NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex) {
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->NotifyRecordMoved(Rec, CurIndex, NewIndex);
+}
+
+void TMTIndexesVd::ListUpdateBegins() {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->ClearIndex();
+}
+
+void TMTIndexesVd::DataStructChanged() {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->DataStructChanged();
 }
 
 }  // namespace vd
