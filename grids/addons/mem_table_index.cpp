@@ -1,6 +1,7 @@
 #include "grids/addons/mem_table_index.h"
 
-#include <unordered_map>
+#include <atomic>
+#include <cstdint>
 
 #include "components/tools/variant_helpers.h"
 #include "grids/addons/mem_table_key_tree.h"
@@ -82,39 +83,54 @@ struct TKeyOrderVd {
 
 }  // namespace
 
-// The entries ascending by key (equal keys in the order they came), and where each
-// record's entry is.
+// The entries ascending by key (equal keys in the order they came). Each record keeps its
+// entry's node in its slot for this index; clearing takes a new stamp, which voids every
+// slot at once without touching records that may be gone already.
 class TMTIndexVd::TEntries {
  public:
   using TTree = TKeyTreeVd<TMTIndexEntryVd, TKeyOrderVd>;
   using TNode = TTree::TNode;
 
-  TNode* NodeOf(const TMemoryRecordVd* Rec) const {
-    auto it = Nodes.find(Rec);
-    return it == Nodes.end() ? nullptr : it->second;
+  TEntries() : Stamp(NewStamp()) {}
+
+  TNode* NodeOf(TMemoryRecordVd* Rec) const {
+    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
+    if (Slot >= slots.size() || slots[Slot].Stamp != Stamp) return nullptr;
+    return static_cast<TNode*>(slots[Slot].Node);
+  }
+  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const {
+    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
+    if (Slot >= slots.size()) slots.resize(Slot + 1);
+    slots[Slot] = {Node != nullptr ? Stamp : 0, Node};
   }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
     TNode* node = nullptr;
     Tree.Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()), &node);
     try {
-      Nodes[Rec] = node;
+      SetNode(Rec, node);
     } catch (...) {
       Tree.Erase(node);
       throw;
     }
   }
   void Remove(TNode* Node) {
-    Nodes.erase(Node->Value().Rec);
+    SetNode(Node->Value().Rec, nullptr);
     Tree.Erase(Node);
   }
   void Clear() {
     Tree.Clear();
-    Nodes.clear();
+    Stamp = NewStamp();
   }
   static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
+  static std::uint64_t NewStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+  }
 
   TTree Tree;
-  std::unordered_map<const TMemoryRecordVd*, TNode*> Nodes;
+  std::uint64_t Stamp;
+  // The index's place in its records' slots, unique among the indexes of its collection.
+  std::size_t Slot = 0;
 };
 
 TMTIndexVd::TMTIndexVd(rtl::TCollection* Collection)
@@ -225,6 +241,7 @@ void TMTIndexVd::RebuildIndex() {
   TRecordsListVd* list = RecordsList();
   if (list == nullptr) return;
   FKeyFieldsKnown = false;
+  FEntries->Slot = SlotInCollection();
   // Records flagged deleted in cached mode stay in the list but not in the index, as a
   // flag takes them out of it.
   std::vector<TMTIndexEntryVd> entries;
@@ -235,9 +252,8 @@ void TMTIndexVd::RebuildIndex() {
     entries.emplace_back(KeyOf(rec, dvvValueVd), rec, i);
   }
   FEntries->Tree.Build(std::move(entries));
-  FEntries->Nodes.reserve(static_cast<std::size_t>(Count()));
-  for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it)
-    FEntries->Nodes.emplace(it->Rec, it.Handle());
+  if (FollowsList())
+    for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec, it.Handle());
   if (IsUnique()) CheckUnical();
 }
 
@@ -259,8 +275,10 @@ bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Inde
 }
 
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
-  if (!FindKeyValueIndex(Value, Index)) return false;
-  Index = Item(Index)->RecIndex;
+  TEntries::TNode* node = nullptr;
+  if (!FEntries->Tree.Find(Value, &Index, &node)) return false;
+  const TMTIndexEntryVd& entry = node->Value();
+  Index = FollowsList() ? entry.Rec->Index() : entry.RecIndex;
   return true;
 }
 
@@ -280,6 +298,21 @@ void TMTIndexVd::FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMem
   FillMatchedKeyList(Value, items);
   for (TIndexItemVd* item : items)
     List.push_back(FollowsList() ? static_cast<TMTIndexEntryVd*>(item)->Rec : RecordsList()->Rec(item->RecIndex));
+}
+
+// The smallest slot no other index of the collection holds; an index that leaves frees its
+// slot, and the stamps keep what it left in the records from counting for the next one.
+std::size_t TMTIndexVd::SlotInCollection() const {
+  rtl::TCollection* collection = Collection();
+  if (collection == nullptr) return 0;
+  for (std::size_t slot = 0;; ++slot) {
+    bool taken = false;
+    for (rtl::Integer i = 0; i < collection->Count() && !taken; ++i) {
+      auto* other = static_cast<TMTIndexVd*>(collection->Items(i));
+      taken = other != this && other->FEntries->Slot == slot;
+    }
+    if (!taken) return slot;
+  }
 }
 
 void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Integer Kind) {
@@ -329,7 +362,7 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
       TEntries::TNode* moved = nullptr;
       FEntries->Tree.Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()), &moved);
       FEntries->Tree.Erase(node);
-      FEntries->Nodes.find(Rec)->second = moved;
+      FEntries->SetNode(Rec, moved);
       break;
     }
     case kMTKindRemoved:

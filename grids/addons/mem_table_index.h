@@ -88,6 +88,7 @@ class TMTIndexVd : public rtl::TCollectionItem {
   // An index in a collection reads its records' positions; one made apart keeps those of
   // its last rebuild.
   [[nodiscard]] bool FollowsList() const { return FRecordsList == nullptr; }
+  [[nodiscard]] std::size_t SlotInCollection() const;
 
   std::unique_ptr<TEntries> FEntries;
   std::vector<rtl::Integer> FKeyFields;

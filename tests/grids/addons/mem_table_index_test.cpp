@@ -373,6 +373,24 @@ TEST_F(MemTableIndexTest, StructureChangesAndUpdateBracketsReadTheKeysAgain) {
   EXPECT_EQ(Entries(byId), (TEntryList{{u"3", 0}}));
 }
 
+TEST_F(MemTableIndexTest, AnIndexThatTakesTheSlotOfOneFreedSeesNoneOfItsEntries) {
+  AddField(u"K", db::ftInteger);
+  AddField(u"L", db::ftInteger);
+  TMTIndexVd* gone = AddIndex(u"K");
+  TMTIndexVd* kept = AddIndex(u"L");
+  for (int k : {3, 1, 2}) Append({k, -k});
+  rtl::Free(gone);
+  TMTIndexVd* fresh = AddIndex(u"K", false, false);
+  // Records attached and changed while it is off, then it comes on and follows again.
+  Append({4, -4});
+  fresh->SetActive(true);
+  List()->SetValue(0, 0, rtl::Variant(0));
+  List()->SetValue(1, 1, rtl::Variant(-9));
+  List()->DeleteRecord(2);
+  EXPECT_EQ(Entries(fresh), (TEntryList{{u"0", 0}, {u"1", 1}, {u"4", 2}}));
+  ExpectMirrors(kept);
+}
+
 // Random attaches, inserts, edits, refreshes, deletes, moves, sorts and cached sessions on a
 // table with a list index, a two-field index and a unique one; after every step each index
 // must hold exactly the entries recomputed from the records, and the unique one must have
