@@ -19,22 +19,6 @@ constexpr const char16_t* kNotComparable = u"TMTIndexVd.FindKeyValueIndex: value
 
 [[noreturn]] void NotComparable() { throw rtl::Exception(kNotComparable); }
 
-// An entry as the tree keeps it: what Item() hands out, and the record it stands for.
-class TMTIndexEntryVd : public TIndexItemVd {
- public:
-  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex)
-      : TIndexItemVd(std::move(AValue), ARecIndex), Rec(ARec) {}
-  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept
-      : TIndexItemVd(std::move(Other.Value), Other.RecIndex), Rec(Other.Rec) {}
-  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
-    Value = std::move(Other.Value);
-    RecIndex = Other.RecIndex;
-    Rec = Other.Rec;
-    return *this;
-  }
-  TMemoryRecordVd* Rec;
-};
-
 // Integers of the classic kinds compare as numbers without the platform's general road;
 // everything else goes through it.
 bool IsPlainInteger(rtl::TVarType Type) {
@@ -52,14 +36,54 @@ bool IsPlainInteger(rtl::TVarType Type) {
   }
 }
 
+// A key with its integer read once, when it is one: a search compares it on every level.
+struct TKeyProbeVd {
+  explicit TKeyProbeVd(const rtl::Variant& AValue)
+      : Value(AValue), Whole(IsPlainInteger(AValue.VarType())), Int(Whole ? AValue.AsInt64() : 0) {}
+  const rtl::Variant& Value;
+  bool Whole;
+  rtl::Int64 Int;
+};
+
+// An entry as the tree keeps it: what Item() hands out, the record it stands for, and its
+// key's integer as a probe reads it.
+class TMTIndexEntryVd : public TIndexItemVd {
+ public:
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex)
+      : TIndexItemVd(std::move(AValue), ARecIndex), Rec(ARec) {
+    ReadInt();
+  }
+  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept
+      : TIndexItemVd(std::move(Other.Value), Other.RecIndex), Rec(Other.Rec), Whole(Other.Whole), Int(Other.Int) {}
+  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
+    Value = std::move(Other.Value);
+    RecIndex = Other.RecIndex;
+    Rec = Other.Rec;
+    Whole = Other.Whole;
+    Int = Other.Int;
+    return *this;
+  }
+  void SetKey(rtl::Variant AValue) {
+    Value = std::move(AValue);
+    ReadInt();
+  }
+  TMemoryRecordVd* Rec;
+  bool Whole = false;
+  rtl::Int64 Int = 0;
+
+ private:
+  void ReadInt() {
+    Whole = IsPlainInteger(Value.VarType());
+    Int = Whole ? Value.AsInt64() : 0;
+  }
+};
+
+int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
+
 // Three-way order of keys; keys that have no order between them raise the index's error.
 struct TKeyOrderVd {
   int operator()(const rtl::Variant& A, const rtl::Variant& B) const {
-    if (IsPlainInteger(A.VarType()) && IsPlainInteger(B.VarType())) {
-      const rtl::Int64 a = A.AsInt64();
-      const rtl::Int64 b = B.AsInt64();
-      return a < b ? -1 : (b < a ? 1 : 0);
-    }
+    if (IsPlainInteger(A.VarType()) && IsPlainInteger(B.VarType())) return CompareInts(A.AsInt64(), B.AsInt64());
     rtl::TVariantRelationship relation;
     try {
       relation = CompareVariantsVd(A, B);
@@ -77,8 +101,12 @@ struct TKeyOrderVd {
         NotComparable();
     }
   }
-  int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const { return (*this)(A.Value, B.Value); }
-  int operator()(const rtl::Variant& A, const TMTIndexEntryVd& B) const { return (*this)(A, B.Value); }
+  int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const {
+    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+  }
+  int operator()(const TKeyProbeVd& A, const TMTIndexEntryVd& B) const {
+    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+  }
 };
 
 }  // namespace
@@ -271,12 +299,12 @@ void TMTIndexVd::CheckUnical() {
 }
 
 bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Index) const {
-  return FEntries->Tree.Find(Value, &Index);
+  return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
   TEntries::TNode* node = nullptr;
-  if (!FEntries->Tree.Find(Value, &Index, &node)) return false;
+  if (!FEntries->Tree.Find(TKeyProbeVd(Value), &Index, &node)) return false;
   const TMTIndexEntryVd& entry = node->Value();
   Index = FollowsList() ? entry.Rec->Index() : entry.RecIndex;
   return true;
@@ -287,8 +315,8 @@ void TMTIndexVd::FillMatchedKeyList(const rtl::Variant& Value, std::vector<TInde
   if (!FindKeyValueIndex(Value, found)) return;
   // The equal entries around the one found: those before it walking down, then it and
   // those after it walking up.
-  const rtl::Integer first = FEntries->Tree.LowerBound(Value);
-  const rtl::Integer last = FEntries->Tree.UpperBound(Value);
+  const rtl::Integer first = FEntries->Tree.LowerBound(TKeyProbeVd(Value));
+  const rtl::Integer last = FEntries->Tree.UpperBound(TKeyProbeVd(Value));
   for (rtl::Integer i = found - 1; i >= first; --i) List.push_back(Item(i));
   for (rtl::Integer i = found; i < last; ++i) List.push_back(Item(i));
 }
@@ -355,7 +383,7 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
       }
       rtl::Variant key = KeyOf(Rec, dvvValueVd);
       if (TKeyOrderVd()(key, node->Value().Value) == 0) {
-        TEntries::Entry(node).Value = std::move(key);
+        TEntries::Entry(node).SetKey(std::move(key));
         break;
       }
       // The new entry first: a key that cannot be placed leaves the old one where it was.
