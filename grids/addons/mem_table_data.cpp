@@ -98,6 +98,8 @@ void TMemTableDataVd::SetAutoIncValues(TMemoryRecordVd* Rec) {
 }
 
 void TMemTableDataVd::DataStructChanged() {
+  // The keys are read again from the converted records, before anyone bound hears of it.
+  if (FRecordsList != nullptr) FRecordsList->Indexes()->DataStructChanged();
   FIncFieldIndexes.clear();
   TMTDataStructVd* structure = DataStruct();
   for (rtl::Integer i = 0; i < structure->Count(); ++i)

@@ -1,9 +1,170 @@
 #include "grids/addons/mem_table_index.h"
 
+#include <atomic>
+#include <cstdint>
+
+#include "components/tools/variant_helpers.h"
+#include "grids/addons/mem_table_key_tree.h"
 #include "grids/addons/mem_table_records_list.h"
+#include "grids/addons/mem_table_struct.h"
+#include "platform/db/db_errors.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
 namespace vd {
+
+namespace {
+
+constexpr const char16_t* kNotComparable = u"TMTIndexVd.FindKeyValueIndex: values is not comparable.";
+
+[[noreturn]] void NotComparable() { throw rtl::Exception(kNotComparable); }
+
+// Integers of the classic kinds compare as numbers without the platform's general road;
+// everything else goes through it.
+bool IsPlainInteger(rtl::TVarType Type) {
+  switch (Type) {
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A key with its integer read once, when it is one: a search compares it on every level.
+struct TKeyProbeVd {
+  explicit TKeyProbeVd(const rtl::Variant& AValue)
+      : Value(AValue), Whole(IsPlainInteger(AValue.VarType())), Int(Whole ? AValue.AsInt64() : 0) {}
+  const rtl::Variant& Value;
+  bool Whole;
+  rtl::Int64 Int;
+};
+
+// An entry as the tree keeps it: what Item() hands out, the record it stands for, and its
+// key's integer as a probe reads it.
+class TMTIndexEntryVd : public TIndexItemVd {
+ public:
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex)
+      : TIndexItemVd(std::move(AValue), ARecIndex), Rec(ARec) {
+    ReadInt();
+  }
+  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept
+      : TIndexItemVd(std::move(Other.Value), Other.RecIndex), Rec(Other.Rec), Whole(Other.Whole), Int(Other.Int) {}
+  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
+    Value = std::move(Other.Value);
+    RecIndex = Other.RecIndex;
+    Rec = Other.Rec;
+    Whole = Other.Whole;
+    Int = Other.Int;
+    return *this;
+  }
+  void SetKey(rtl::Variant AValue) {
+    Value = std::move(AValue);
+    ReadInt();
+  }
+  TMemoryRecordVd* Rec;
+  bool Whole = false;
+  rtl::Int64 Int = 0;
+
+ private:
+  void ReadInt() {
+    Whole = IsPlainInteger(Value.VarType());
+    Int = Whole ? Value.AsInt64() : 0;
+  }
+};
+
+int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
+
+// Three-way order of keys; keys that have no order between them raise the index's error.
+struct TKeyOrderVd {
+  int operator()(const rtl::Variant& A, const rtl::Variant& B) const {
+    if (IsPlainInteger(A.VarType()) && IsPlainInteger(B.VarType())) return CompareInts(A.AsInt64(), B.AsInt64());
+    rtl::TVariantRelationship relation;
+    try {
+      relation = CompareVariantsVd(A, B);
+    } catch (const rtl::Exception&) {
+      NotComparable();
+    }
+    switch (relation) {
+      case rtl::vrLessThan:
+        return -1;
+      case rtl::vrGreaterThan:
+        return 1;
+      case rtl::vrEqual:
+        return 0;
+      default:
+        NotComparable();
+    }
+  }
+  int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const {
+    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+  }
+  int operator()(const TKeyProbeVd& A, const TMTIndexEntryVd& B) const {
+    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+  }
+};
+
+}  // namespace
+
+// The entries ascending by key (equal keys in the order they came). Each record keeps its
+// entry's node in its slot for this index; clearing takes a new stamp, which voids every
+// slot at once without touching records that may be gone already.
+class TMTIndexVd::TEntries {
+ public:
+  using TTree = TKeyTreeVd<TMTIndexEntryVd, TKeyOrderVd>;
+  using TNode = TTree::TNode;
+
+  TEntries() : Stamp(NewStamp()) {}
+
+  TNode* NodeOf(TMemoryRecordVd* Rec) const {
+    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
+    if (Slot >= slots.size() || slots[Slot].Stamp != Stamp) return nullptr;
+    return static_cast<TNode*>(slots[Slot].Node);
+  }
+  void SetNode(TMemoryRecordVd* Rec, TNode* Node) const {
+    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
+    if (Slot >= slots.size()) slots.resize(Slot + 1);
+    slots[Slot] = {Node != nullptr ? Stamp : 0, Node};
+  }
+  void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
+    TNode* node = nullptr;
+    Tree.Insert(TMTIndexEntryVd(std::move(Key), Rec, Rec->Index()), &node);
+    try {
+      SetNode(Rec, node);
+    } catch (...) {
+      Tree.Erase(node);
+      throw;
+    }
+  }
+  void Remove(TNode* Node) {
+    SetNode(Node->Value().Rec, nullptr);
+    Tree.Erase(Node);
+  }
+  void Clear() {
+    Tree.Clear();
+    Stamp = NewStamp();
+  }
+  static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
+  static std::uint64_t NewStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+  }
+
+  TTree Tree;
+  std::uint64_t Stamp;
+  // The index's place in its records' slots, unique among the indexes of its collection.
+  std::size_t Slot = 0;
+};
+
+TMTIndexVd::TMTIndexVd(rtl::TCollection* Collection)
+    : rtl::TCollectionItem(Collection), FEntries(std::make_unique<TEntries>()) {}
+
+TMTIndexVd::~TMTIndexVd() = default;
 
 TMTIndexVd* TMTIndexVd::CreateApart(TRecordsListVd* ARecordsList) {
   TMTIndexVd* index = rtl::Create<TMTIndexVd>(nullptr);
@@ -28,6 +189,7 @@ void TMTIndexVd::SetActive(bool Value) {
 void TMTIndexVd::SetFields(const rtl::String& Value) {
   if (FFields == Value) return;
   FFields = Value;
+  FKeyFieldsKnown = false;
   RebuildIndex();
 }
 
@@ -49,26 +211,207 @@ TRecordsListVd* TMTIndexVd::RecordsList() const {
   return indexes != nullptr ? indexes->RecList() : nullptr;
 }
 
-rtl::Integer TMTIndexVd::Count() const { return 0; }
-TIndexItemVd* TMTIndexVd::Item(rtl::Integer) const { return nullptr; }
-rtl::Variant TMTIndexVd::KeyValue(rtl::Integer) const { return rtl::Variant::Null(); }
-void TMTIndexVd::ClearIndex() {}
-void TMTIndexVd::RebuildIndex() { ClearIndex(); }
-void TMTIndexVd::CheckUnical() {}
+rtl::Integer TMTIndexVd::Count() const { return FEntries->Tree.Count(); }
 
-bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant&, rtl::Integer& Index) const {
-  Index = 0;
-  return false;
+TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
+  TMTIndexEntryVd& entry = TEntries::Entry(FEntries->Tree.NodeAt(Index));
+  if (FollowsList()) entry.RecIndex = entry.Rec->Index();
+  return &entry;
+}
+
+rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Value; }
+
+void TMTIndexVd::ClearIndex() { FEntries->Clear(); }
+
+const std::vector<rtl::Integer>& TMTIndexVd::KeyFields() {
+  if (FKeyFieldsKnown) return FKeyFields;
+  TMTDataStructVd* structure = RecordsList() != nullptr ? RecordsList()->DataStruct() : nullptr;
+  if (structure == nullptr) db::DatabaseErrorFmt(db::SFieldNotFound, {FFields});
+  std::vector<rtl::Integer> fields;
+  if (FFields.find(u';') != rtl::String::npos) {
+    std::vector<TMTDataFieldVd*> list;
+    structure->GetFieldList(&list, FFields);
+    for (TMTDataFieldVd* field : list) fields.push_back(field->Index());
+  } else {
+    const rtl::Integer index = structure->FieldIndex(FFields);
+    if (index == -1) db::DatabaseErrorFmt(db::SFieldNotFound, {FFields});
+    fields.push_back(index);
+  }
+  FKeyFields = std::move(fields);
+  FKeyFieldsKnown = true;
+  return FKeyFields;
+}
+
+// The record's key as its values give it: the value itself for one field, an array from 0
+// for a ";" list.
+rtl::Variant TMTIndexVd::KeyOf(const TMemoryRecordVd* Rec, TDataValueVersionVd DataValueVersion) {
+  const std::vector<rtl::Integer>& fields = KeyFields();
+  if (FFields.find(u';') == rtl::String::npos) return Rec->GetDataValue(fields[0], DataValueVersion);
+  const auto count = static_cast<rtl::Integer>(fields.size());
+  rtl::Variant key = rtl::VarArrayCreate({0, count - 1}, rtl::varVariant);
+  for (rtl::Integer i = 0; i < count; ++i)
+    key.SetElement(i, Rec->GetDataValue(fields[static_cast<std::size_t>(i)], DataValueVersion));
+  return key;
+}
+
+bool TMTIndexVd::CountsAsDuplicate(const rtl::Variant& Key) const {
+  return rtl::VarIsArray(Key) || !rtl::VarIsNull(Key);
+}
+
+void TMTIndexVd::KeyViolation(const rtl::Variant& Key) const {
+  db::DatabaseError(u"Unique key violation \r\n FieldNames: " + FFields + u"\r\n" + u" Value: \"" +
+                    VariantToTextVd(Key) + u"\"");
+}
+
+void TMTIndexVd::RebuildIndex() {
+  ClearIndex();
+  if (!Maintained()) return;
+  TRecordsListVd* list = RecordsList();
+  if (list == nullptr) return;
+  FKeyFieldsKnown = false;
+  FEntries->Slot = SlotInCollection();
+  // Records flagged deleted in cached mode stay in the list but not in the index, as a
+  // flag takes them out of it.
+  std::vector<TMTIndexEntryVd> entries;
+  entries.reserve(static_cast<std::size_t>(list->Count()));
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    TMemoryRecordVd* rec = list->Rec(i);
+    if (rec == nullptr || rec->UpdateStatus() == usDeleted) continue;
+    entries.emplace_back(KeyOf(rec, dvvValueVd), rec, i);
+  }
+  FEntries->Tree.Build(std::move(entries));
+  if (FollowsList())
+    for (auto it = FEntries->Tree.begin(); it != FEntries->Tree.end(); ++it) FEntries->SetNode(it->Rec, it.Handle());
+  if (IsUnique()) CheckUnical();
+}
+
+void TMTIndexVd::CheckUnical() {
+  auto it = FEntries->Tree.begin();
+  if (it == FEntries->Tree.end()) return;
+  const rtl::Variant* previous = &it->Value;
+  const TKeyOrderVd order;
+  for (++it; it != FEntries->Tree.end(); ++it) {
+    if (rtl::VarIsNull(*previous) || order(*previous, it->Value) != 0)
+      previous = &it->Value;
+    else
+      KeyViolation(it->Value);
+  }
+}
+
+bool TMTIndexVd::FindKeyValueIndex(const rtl::Variant& Value, rtl::Integer& Index) const {
+  return FEntries->Tree.Find(TKeyProbeVd(Value), &Index);
 }
 
 bool TMTIndexVd::FindRecordIndexByKey(const rtl::Variant& Value, rtl::Integer& Index) const {
-  return FindKeyValueIndex(Value, Index);
+  TEntries::TNode* node = nullptr;
+  if (!FEntries->Tree.Find(TKeyProbeVd(Value), &Index, &node)) return false;
+  const TMTIndexEntryVd& entry = node->Value();
+  Index = FollowsList() ? entry.Rec->Index() : entry.RecIndex;
+  return true;
 }
 
-void TMTIndexVd::FillMatchedKeyList(const rtl::Variant&, std::vector<TIndexItemVd*>&) const {}
-void TMTIndexVd::FillMatchedRecsList(const rtl::Variant&, std::vector<TMemoryRecordVd*>&) const {}
-void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd*, rtl::Integer, rtl::Integer) {}
+void TMTIndexVd::FillMatchedKeyList(const rtl::Variant& Value, std::vector<TIndexItemVd*>& List) const {
+  rtl::Integer found = 0;
+  if (!FindKeyValueIndex(Value, found)) return;
+  // The equal entries around the one found: those before it walking down, then it and
+  // those after it walking up.
+  const rtl::Integer first = FEntries->Tree.LowerBound(TKeyProbeVd(Value));
+  const rtl::Integer last = FEntries->Tree.UpperBound(TKeyProbeVd(Value));
+  for (rtl::Integer i = found - 1; i >= first; --i) List.push_back(Item(i));
+  for (rtl::Integer i = found; i < last; ++i) List.push_back(Item(i));
+}
+
+void TMTIndexVd::FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const {
+  std::vector<TIndexItemVd*> items;
+  FillMatchedKeyList(Value, items);
+  for (TIndexItemVd* item : items)
+    List.push_back(FollowsList() ? static_cast<TMTIndexEntryVd*>(item)->Rec : RecordsList()->Rec(item->RecIndex));
+}
+
+// The smallest slot no other index of the collection holds; an index that leaves frees its
+// slot, and the stamps keep what it left in the records from counting for the next one.
+std::size_t TMTIndexVd::SlotInCollection() const {
+  rtl::TCollection* collection = Collection();
+  if (collection == nullptr) return 0;
+  for (std::size_t slot = 0;; ++slot) {
+    bool taken = false;
+    for (rtl::Integer i = 0; i < collection->Count() && !taken; ++i) {
+      auto* other = static_cast<TMTIndexVd*>(collection->Items(i));
+      taken = other != this && other->FEntries->Slot == slot;
+    }
+    if (!taken) return slot;
+  }
+}
+
+void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Integer Kind) {
+  if (!Maintained()) return;
+  if (Kind == kMTKindDataChanged) {
+    RebuildIndex();
+    return;
+  }
+  if (Rec == nullptr) return;
+  switch (Kind) {
+    case kMTKindBeforeAttach: {
+      // Searched in every index, so a key that has no order among the others is refused
+      // before anything is stored.
+      const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      rtl::Integer at = 0;
+      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      break;
+    }
+    case kMTKindAttached:
+      if (FEntries->NodeOf(Rec) == nullptr) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
+      break;
+    case kMTKindBeforeChange: {
+      FOldValue = KeyOf(Rec, dvvCurValueVd);
+      const rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      // A record without an entry (flagged deleted, now reverted) comes back with its key,
+      // which another record may have taken meanwhile.
+      const bool entering = FEntries->NodeOf(Rec) == nullptr && Rec->Attached();
+      if (!entering && TKeyOrderVd()(key, FOldValue) == 0) break;
+      rtl::Integer at = 0;
+      if (FindKeyValueIndex(key, at) && IsUnique() && CountsAsDuplicate(key)) KeyViolation(key);
+      break;
+    }
+    case kMTKindChanged: {
+      // The record's own entry, found by the record: its stored key is the old one, also
+      // after a refresh that announced no change before.
+      TEntries::TNode* node = FEntries->NodeOf(Rec);
+      if (node == nullptr) {
+        if (Rec->Attached() && Rec->UpdateStatus() != usDeleted) FEntries->Add(KeyOf(Rec, dvvValueVd), Rec);
+        break;
+      }
+      rtl::Variant key = KeyOf(Rec, dvvValueVd);
+      if (TKeyOrderVd()(key, node->Value().Value) == 0) {
+        TEntries::Entry(node).SetKey(std::move(key));
+        break;
+      }
+      // The new entry first: a key that cannot be placed leaves the old one where it was.
+      TEntries::TNode* moved = nullptr;
+      FEntries->Tree.Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()), &moved);
+      FEntries->Tree.Erase(node);
+      FEntries->SetNode(Rec, moved);
+      break;
+    }
+    case kMTKindRemoved:
+    case kMTKindMarkedDeleted:
+      if (TEntries::TNode* node = FEntries->NodeOf(Rec)) FEntries->Remove(node);
+      break;
+    default:
+      break;
+  }
+}
+
+// Entries read their records' positions, so a move has nothing to renumber.
 void TMTIndexVd::NotifyRecordMoved(TMemoryRecordVd*, rtl::Integer, rtl::Integer) {}
+
+void TMTIndexVd::DataStructChanged() {
+  FKeyFieldsKnown = false;
+  try {
+    RebuildIndex();
+  } catch (const rtl::Exception&) {
+  }
+}
 
 void TMTIndexesVd::UpdateIndexes() {
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->NotifyRecordChange(nullptr, -1, kMTKindDataChanged);
@@ -86,6 +429,14 @@ void TMTIndexesVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, 
 
 void TMTIndexesVd::NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex) {
   for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->NotifyRecordMoved(Rec, CurIndex, NewIndex);
+}
+
+void TMTIndexesVd::ListUpdateBegins() {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->ClearIndex();
+}
+
+void TMTIndexesVd::DataStructChanged() {
+  for (rtl::Integer i = 0; i < Count(); ++i) Items(i)->DataStructChanged();
 }
 
 }  // namespace vd

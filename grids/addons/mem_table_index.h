@@ -2,22 +2,31 @@
 // Key indexes of an in-memory table: entries (key, record position) over one field or a
 // ";" list of fields, ascending by key, answering look-ups and refusing duplicate keys
 // when unique. They follow every record notification of their records list.
+//
+// The entries live in a balanced tree that knows positions, and each refers to its record:
+// a record's position is read from the record when asked, never stored and renumbered, so
+// attaching, changing or removing one record costs O(log n) in each index whatever order
+// the keys come in.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "grids/addons/mem_table_record.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
 
-class TMemoryRecordVd;
 class TRecordsListVd;
 
-// One entry: a key and the position of its record among the list's active records.
+// One entry: a key and the position of its record among the list's active records. An
+// index hands out its own entries, valid until the entry leaves it; RecIndex is brought up
+// to date when the entry is handed out.
 class TIndexItemVd : public rtl::TObject {
   RTL_CLASS(TIndexItemVd, rtl::TObject)
  public:
-  TIndexItemVd(const rtl::Variant& AValue, rtl::Integer ARecIndex) : Value(AValue), RecIndex(ARecIndex) {}
+  TIndexItemVd(rtl::Variant AValue, rtl::Integer ARecIndex) : Value(std::move(AValue)), RecIndex(ARecIndex) {}
   rtl::Variant Value;
   rtl::Integer RecIndex = -1;
 };
@@ -25,10 +34,11 @@ class TIndexItemVd : public rtl::TObject {
 class TMTIndexVd : public rtl::TCollectionItem {
   RTL_CLASS(TMTIndexVd, rtl::TCollectionItem)
  public:
-  explicit TMTIndexVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
-
   // --- mem_table_index.cpp: settings, look-ups and the list's notifications
-  // An index outside any collection, over ARecordsList; it hears no notifications.
+  explicit TMTIndexVd(rtl::TCollection* Collection);
+  ~TMTIndexVd() override;
+  // An index outside any collection, over ARecordsList; it hears no notifications, so it
+  // shows the list as it was at its last rebuild.
   static TMTIndexVd* CreateApart(TRecordsListVd* ARecordsList);
   void Destroy() override;
 
@@ -59,8 +69,30 @@ class TMTIndexVd : public rtl::TCollectionItem {
   // the whole list changed (7) and a record flagged deleted in cached mode (9).
   virtual void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
   virtual void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);
+  // The structure changed: the fields are looked up again and the keys read afresh. A
+  // rebuild that fails here leaves the index as far as it got (empty when a field is gone)
+  // and is not raised, since the structure has already changed; the next rebuild raises.
+  void DataStructChanged();
 
  private:
+  // --- mem_table_index.cpp: settings, look-ups and the list's notifications
+  class TEntries;
+  // The positions of the key's fields in the structure, looked up when first needed.
+  const std::vector<rtl::Integer>& KeyFields();
+  rtl::Variant KeyOf(const TMemoryRecordVd* Rec, TDataValueVersionVd DataValueVersion);
+  [[nodiscard]] bool IsUnique() const { return FUnical || FPrimary; }
+  [[nodiscard]] bool Maintained() const { return FActive && !FFields.empty(); }
+  // Whether Key may not be held twice: single-field Null keys may repeat.
+  [[nodiscard]] bool CountsAsDuplicate(const rtl::Variant& Key) const;
+  [[noreturn]] void KeyViolation(const rtl::Variant& Key) const;
+  // An index in a collection reads its records' positions; one made apart keeps those of
+  // its last rebuild.
+  [[nodiscard]] bool FollowsList() const { return FRecordsList == nullptr; }
+  [[nodiscard]] std::size_t SlotInCollection() const;
+
+  std::unique_ptr<TEntries> FEntries;
+  std::vector<rtl::Integer> FKeyFields;
+  bool FKeyFieldsKnown = false;
   bool FActive = false;
   rtl::String FFields;
   rtl::Variant FOldValue;
@@ -87,6 +119,10 @@ class TMTIndexesVd : public rtl::TCollection {
   // Passed to every index in collection order.
   void NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer Index, rtl::Integer Kind);
   void NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurIndex, rtl::Integer NewIndex);
+  // The list's update began: notifications stop until its end rebuilds every index, so
+  // the indexes empty at once rather than hold records the update may free.
+  void ListUpdateBegins();
+  void DataStructChanged();
 
  private:
   TRecordsListVd* FRecList;

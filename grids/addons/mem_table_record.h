@@ -4,6 +4,7 @@
 // update status. Values are held by field position of the table's structure and converted
 // to each field's variant kind when stored.
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -87,6 +88,14 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] TUpdateStatus UpdateStatus() const { return FUpdateStatus; }
   void SetUpdateStatus(TUpdateStatus Value) { FUpdateStatus = Value; }
 
+  // Where each key index of the list keeps this record's entry, by the index's slot; a
+  // slot counts only while its stamp is the index's current one. Only the indexes use it.
+  struct TIndexSlotVd {
+    std::uint64_t Stamp = 0;
+    void* Node = nullptr;
+  };
+  std::vector<TIndexSlotVd>& IndexSlots() { return FIndexSlots; }
+
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
   void MergeChanges();
   // The list's change-log merge: the slot of a deleted record is emptied, not closed.
@@ -116,6 +125,7 @@ class TMemoryRecordVd : public rtl::TPersistent {
   rtl::Owned<TUpdateErrorVd> FUpdateError;
   rtl::Integer FUpdateIndex = -1;
   TUpdateStatus FUpdateStatus = usUnmodified;
+  std::vector<TIndexSlotVd> FIndexSlots;
 };
 
 }  // namespace vd

@@ -59,7 +59,9 @@ void TRecordsListVd::NotifyRecordMoved(TMemoryRecordVd* Rec, rtl::Integer CurInd
   if (FMemTableData != nullptr) FMemTableData->RecordMoved(Rec, CurIndex, NewIndex);
 }
 
-void TRecordsListVd::BeginUpdate() { ++FUpdateCount; }
+void TRecordsListVd::BeginUpdate() {
+  if (FUpdateCount++ == 0 && FIndexes) FIndexes->ListUpdateBegins();
+}
 
 void TRecordsListVd::EndUpdate() {
   if (FUpdateCount <= 0) return;
@@ -175,6 +177,9 @@ void TRecordsListVd::PersistDeleteRecords(const std::vector<TRecordsRangeVd>& Re
     if (range.LowIndex < 0 || range.LowIndex > range.HighIndex) MTListIndexError(range.LowIndex);
     if (range.HighIndex >= Count()) MTListIndexError(range.HighIndex);
   }
+  // The records go without a word to the indexes, which the closing kind 7 rebuilds: till
+  // then they hold nothing, rather than records already freed.
+  FIndexes->ListUpdateBegins();
   {
     // Whatever was deleted before a handler refused stays deleted, and the list is whole.
     rtl::ScopeExit pack([this] {
