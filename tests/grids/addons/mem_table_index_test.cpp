@@ -67,7 +67,9 @@ class TIndexRig : public mt_test::TMemTableRig {
     std::vector<std::pair<rtl::Variant, rtl::Integer>> have;
     for (rtl::Integer i = 0; i < Index->Count(); ++i) {
       have.emplace_back(Index->KeyValue(i), Index->Item(i)->RecIndex);
-      if (i > 0) ASSERT_NE(CompareVariantsVd(have[i - 1].first, have[i].first), rtl::vrGreaterThan) << "at " << i;
+      if (i > 0) {
+        ASSERT_NE(CompareVariantsVd(have[i - 1].first, have[i].first), rtl::vrGreaterThan) << "at " << i;
+      }
     }
     auto byPosition = [](const auto& A, const auto& B) { return A.second < B.second; };
     std::sort(want.begin(), want.end(), byPosition);
