@@ -10,9 +10,9 @@ namespace {
 // The scroll position that shows a scrolling cell first. An index outside the scrolling
 // cells has no position to read, so it is refused before anything changes.
 rtl::Int64 CountsRolCellStart(TGridAxisDataVd* Axis, rtl::Integer Index) {
-  const rtl::Integer local = Index - Axis->FixedCelCount();
+  const rtl::Int64 local = static_cast<rtl::Int64>(Index) - Axis->FixedCelCount();
   if (local < 0 || local >= Axis->RolCelCount()) throw EInvalidGridOperationVd(u"Grid index out of range");
-  return Axis->GetRolLocCelPosArr(local);
+  return Axis->GetRolLocCelPosArr(static_cast<rtl::Integer>(local));
 }
 
 }  // namespace

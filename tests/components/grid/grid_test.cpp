@@ -263,11 +263,13 @@ TEST(GridModel, TopRowOutsideTheScrollingRowsIsRefusedAndKeepsThePosition) {
   grid->SetRowCount(20);
   grid->SetTopRow(3);
   EXPECT_EQ(grid->VertRolStartVisPos(), 40);
-  for (rtl::Integer row : {0, 20, 1000}) {
+  for (rtl::Integer row : {0, 20, 1000, std::numeric_limits<rtl::Integer>::min()}) {
     EXPECT_THROW(grid->SetTopRow(row), EInvalidGridOperationVd) << row;
     EXPECT_EQ(grid->VertRolStartVisPos(), 40) << row;
   }
   EXPECT_EQ(vd_test::ErrorText([&] { grid->SetLeftCol(6); }), "Grid index out of range");
+  EXPECT_EQ(vd_test::ErrorText([&] { grid->SetLeftCol(std::numeric_limits<rtl::Integer>::min()); }),
+            "Grid index out of range");
   // Inside the range the position is taken as it is, past the clamp.
   grid->SetTopRow(19);
   EXPECT_EQ(grid->VertRolStartVisPos(), 360);
