@@ -85,8 +85,10 @@ std::string TDesktopTest::TypeAndAccept(const std::string& Title, const std::str
 
 std::string TDesktopTest::Accept(const std::string& Title, const std::string& Key) {
   const std::string find = "xdotool search --onlyvisible --name '^" + Title + "$'";
-  return "w=$(" + find + " | head -n 1) && while " + find +
-         " >/dev/null; do xdotool key --window \"$w\" " + Key + "; sleep 0.2; done";
+  // After each press the dialog gets a while to go before the key is pressed again: a
+  // press that reaches it as it closes would land in whatever takes the focus next.
+  return "w=$(" + find + " | head -n 1) && while " + find + " >/dev/null; do xdotool key --window \"$w\" " + Key +
+         "; i=0; while [ $i -lt 10 ] && " + find + " >/dev/null; do sleep 0.2; i=$((i + 1)); done; done";
 }
 
 std::string TDesktopTest::Drag(const std::vector<std::string>& Uris, const std::vector<TDragStop>& Stops) {
