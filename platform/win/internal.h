@@ -69,6 +69,19 @@ bool TakeTimerMessage(HWND Wnd, bool Remove, std::uint64_t Now, MSG& Msg);
 // message goes to the window procedure then).
 bool CallTimerProc(const MSG& Msg);
 void ForgetWindowTimers(HWND Wnd);
+// While it lives, a drain run at the current dispatch depth takes only the timers due by
+// now: what falls due while the drain works waits for the next one.
+class TTimerHorizonScope {
+ public:
+  TTimerHorizonScope();
+  ~TTimerHorizonScope();
+  TTimerHorizonScope(const TTimerHorizonScope&) = delete;
+  TTimerHorizonScope& operator=(const TTimerHorizonScope&) = delete;
+
+ private:
+  std::optional<std::uint64_t> FPrevious;
+  int FPreviousDepth;
+};
 
 // --- focus.cpp / mouse.cpp / keyboard.cpp / caret.cpp
 // Takes focus, activation, capture, hover tracking and the caret from a window that is

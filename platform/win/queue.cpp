@@ -297,6 +297,12 @@ bool TranslateMessage(const MSG& Msg) {
 }
 
 LRESULT DispatchMessage(const MSG& Msg) {
+  TQueueState& Q = System().Queue;
+  ++Q.DispatchDepth;
+  struct TLeave {
+    TQueueState& Q;
+    ~TLeave() { --Q.DispatchDepth; }
+  } leave{Q};
   if (CallTimerProc(Msg)) return 0;
   if (Msg.message != WM_PAINT) return CallProcedure(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam, false);
 

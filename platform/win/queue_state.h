@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/win/queue.h"
@@ -48,6 +49,13 @@ struct TQueueState {
   std::vector<TTimerRecord> Timers;
   std::uint64_t NextTimerSerial = 1;
   UINT_PTR NextThreadTimerId = 1;
+  // Messages being dispatched, one inside another (a modal loop in a handler is deeper).
+  int DispatchDepth = 0;
+  // While set, timers due after Horizon wait when the queue is read at HorizonDepth: a
+  // drain that the driver starts ends even when a timer's handler takes longer than its
+  // interval. Loops nested in a handler see the timers as they are.
+  std::optional<std::uint64_t> TimerHorizon;
+  int HorizonDepth = 0;
 
   TMessagePump Pump;
   // The threads' wake-up hook that was there before StartQueue, put back by StopQueue.

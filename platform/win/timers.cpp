@@ -30,6 +30,13 @@ bool TimerMatches(const TTimerRecord& T, HWND Filter) {
   return T.Wnd == Filter;
 }
 
+// The time a timer must have fallen due by to fire now: a drain under a horizon takes
+// none that fell due after the horizon.
+std::uint64_t DueCut(const TQueueState& Q, std::uint64_t Now) {
+  if (Q.TimerHorizon && Q.DispatchDepth == Q.HorizonDepth) return std::min(Now, *Q.TimerHorizon);
+  return Now;
+}
+
 }  // namespace
 
 UINT_PTR SetTimer(HWND Wnd, UINT_PTR Id, UINT Elapse, TIMERPROC Proc) {
@@ -87,9 +94,10 @@ std::optional<std::uint64_t> MillisecondsToNextTimer() {
 
 bool MarkDueTimers(std::uint64_t Now) {
   TQueueState& Q = System().Queue;
+  const std::uint64_t cut = DueCut(Q, Now);
   bool any = false;
   for (TTimerRecord& T : Q.Timers) {
-    if (!T.Pending && T.Due <= Now) {
+    if (!T.Pending && T.Due <= cut) {
       T.Pending = true;
       Q.ChangedKinds |= QS_TIMER;
     }
@@ -137,6 +145,20 @@ bool CallTimerProc(const MSG& Msg) {
 void ForgetWindowTimers(HWND Wnd) {
   TQueueState& Q = System().Queue;
   std::erase_if(Q.Timers, [Wnd](const TTimerRecord& T) { return T.Wnd == Wnd; });
+}
+
+TTimerHorizonScope::TTimerHorizonScope() {
+  TQueueState& Q = System().Queue;
+  FPrevious = Q.TimerHorizon;
+  FPreviousDepth = Q.HorizonDepth;
+  Q.TimerHorizon = rtl::GetTickCount64();
+  Q.HorizonDepth = Q.DispatchDepth;
+}
+
+TTimerHorizonScope::~TTimerHorizonScope() {
+  TQueueState& Q = System().Queue;
+  Q.TimerHorizon = FPrevious;
+  Q.HorizonDepth = FPreviousDepth;
 }
 
 }  // namespace win

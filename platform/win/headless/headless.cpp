@@ -87,18 +87,37 @@ void THeadless::SetMonitors(std::vector<TMonitorDesc> Monitors) {
   MonitorsChanged();
 }
 
-int THeadless::Pump() { return PumpPending(); }
+int THeadless::Pump() {
+  // A handler slower than its timer's interval would keep the timer due for ever; a real
+  // user's input would come in between, so the pump stops at what was due when it began.
+  TTimerHorizonScope horizon;
+  return PumpPending();
+}
 
 void THeadless::Advance(std::uint64_t Ms) {
+  // Ms is the time the user waits: what the handlers spend comes on top of it.
   std::uint64_t remaining = Ms;
   for (;;) {
     std::optional<std::uint64_t> next = MillisecondsToNextTimer();
     if (!next || *next > remaining) break;
     FClock.Advance(*next);
     remaining -= *next;
+    const std::uint64_t before = FClock.MonotonicMs();
     // A timer due now that the pump cannot fire (its window's messages are not taken)
     // would keep this loop in place: time moves on without it.
     if (Pump() == 0 && *next == 0) break;
+    // A handler slower than its timer's period leaves a timer due again at once, and the
+    // timer would fire for ever without the user's time moving: then the time the
+    // handler took counts towards the wait.
+    std::optional<std::uint64_t> again = MillisecondsToNextTimer();
+    if (again && *again == 0) {
+      const std::uint64_t spent = FClock.MonotonicMs() - before;
+      if (spent >= remaining) {
+        remaining = 0;
+        break;
+      }
+      remaining -= spent;
+    }
   }
   FClock.Advance(remaining);
   Pump();

@@ -70,9 +70,12 @@ class THeadless {
 
   // --- Time and the queue.
   // Handles everything that can be handled now; answers how many messages it handled.
+  // Timers that fall due while it works wait for the next pump.
   int Pump();
   // Moves the clock forward by Ms in steps to each due timer, firing each timer as it
   // falls due (WM_TIMER handled before the clock moves on) and pumping between steps.
+  // Time the handlers spend comes on top of Ms, unless a handler outlasts its timer's
+  // period: then it counts, or the timer would fire for ever.
   void Advance(std::uint64_t Ms);
 
   // --- Mouse (screen coordinates, or client coordinates of a window). Each call

@@ -176,6 +176,45 @@ TEST_F(HeadlessTest, TwoTimersFireInTheOrderTheyFallDue) {
   EXPECT_EQ(fired, (std::vector<std::pair<WPARAM, std::uint64_t>>{{8, 200}, {7, 300}, {8, 400}, {7, 600}, {8, 600}}));
 }
 
+// A handler that outlasts its timer's period (a page turn drawn under a held repeat
+// button) leaves the timer due again at once. The driver's pump and Advance still end;
+// a loop nested in a handler still sees the timer as due.
+TEST_F(HeadlessTest, ATimerWhoseHandlerOutlastsItsPeriodDoesNotKeepTheDriverBusy) {
+  int fired = 0;
+  int nestedUntil = 0;
+  HWND wnd = MakeWindow([&](HWND W, UINT M, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (M == WM_TIMER) {
+      ++fired;
+      H.Clock().Advance(250);
+    }
+    if (M == WM_USER) {
+      while (fired < nestedUntil)
+        if (!PumpOne()) WaitMessage();
+    }
+    (void)W;
+    return std::nullopt;
+  });
+  SetTimer(wnd, 1, 100);
+  H.Clock().Advance(100);
+  EXPECT_EQ(H.Pump(), 1);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(H.Pump(), 1);
+  EXPECT_EQ(fired, 2);
+
+  // Each firing takes 250 ms of the 1000 waited, and one more comes as the wait ends.
+  fired = 0;
+  const std::uint64_t start = rtl::GetTickCount64();
+  H.Advance(1000);
+  EXPECT_EQ(fired, 5);
+  EXPECT_EQ(rtl::GetTickCount64() - start, 5 * 250u);
+
+  fired = 0;
+  nestedUntil = 4;
+  PostMessage(wnd, WM_USER, 0, 0);
+  H.Pump();
+  EXPECT_EQ(fired, 4);
+}
+
 // --- Loops with nothing to do.
 
 TEST_F(HeadlessTest, ALoopWaitingOnNothingFailsWithAClearMessage) {
