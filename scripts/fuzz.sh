@@ -12,7 +12,7 @@
 # corpus as seeds and a scratch directory collecting new inputs, merges that directory into
 # tests/fuzz/corpus/<name>/ with -merge=1 (only inputs that add coverage go in, so the
 # corpora stay small), and prints the coverage of the grown corpus. A crash, leak, sanitizer
-# report or hang (-timeout=10 per input) stops that target's run; the input that caused it is
+# report or hang (-timeout=10 per input, 60 for the monkey) stops that target's run; the input that caused it is
 # kept as build/fuzz/fuzz/<name>/crash-* (or leak-*, timeout-*) and the script goes on with
 # the next target and fails at the end. A corpus whose replay already fails (a seed of a
 # fault not yet mended) is reported and not fuzzed.
@@ -73,7 +73,11 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$work"
   rm -rf "$work/new"
   mkdir -p "$work/new"
-  args=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/")
+  # A monkey input is up to 200 events on a whole form, each drawn in full by an
+  # instrumented build: ten seconds is slow but not a hang.
+  limit=10
+  [[ $name == gui_monkey ]] && limit=60
+  args=(-timeout=$limit -rss_limit_mb=2048 -artifact_prefix="$work/")
   if [[ -f tests/fuzz/$name.dict ]]; then args+=(-dict="tests/fuzz/$name.dict"); fi
   files_before=$(find "$corpus" -type f | wc -l)
 
