@@ -19,15 +19,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void Construct() override;
   void Destroy() override;
 
-  // --- style_link.cpp: the shared style and centre the grid registers with. A nil style
-  // attaches the default one; a nil centre stays nil, and the grid then asks the default
-  // centre (CenterOrDefault).
+  // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
+  // default one.
   [[nodiscard]] TDBGridVdStyle* Style() const { return FStyle; }
   void SetStyle(TDBGridVdStyle* Value);
+  // Made at creation and let go at destruction.
+  void AttachStyle();
+  void DetachStyle();
+
+  // --- centre_link.cpp: the shared centre the grid registers with. A nil centre stays nil,
+  // and the grid then asks the default centre (CenterOrDefault).
   [[nodiscard]] TDBGridVdCenter* Center() const { return FCenter; }
   void SetCenter(TDBGridVdCenter* Value);
   // The centre the grid calls: its own, else the default one; nil only when both are gone.
   [[nodiscard]] TDBGridVdCenter* CenterOrDefault() const;
+  void AttachCenter();
+  void DetachCenter();
 
   // --- dbgrid_options.h: the option sets, stored only until their setters land.
   [[nodiscard]] TDBGridOptions Options() const { return FOptions.Options; }

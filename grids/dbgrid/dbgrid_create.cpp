@@ -4,9 +4,13 @@ namespace vd {
 
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
+  AttachStyle();
+  AttachCenter();
 }
 
 void TCustomDBGridVd::Destroy() {
+  DetachCenter();
+  DetachStyle();
   TCustomDBAxisGridVd::Destroy();
 }
 

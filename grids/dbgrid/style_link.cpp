@@ -2,10 +2,10 @@
 
 namespace vd {
 
+void TCustomDBGridVd::AttachStyle() {}
+
+void TCustomDBGridVd::DetachStyle() {}
+
 void TCustomDBGridVd::SetStyle(TDBGridVdStyle* Value) { FStyle = Value; }
-
-void TCustomDBGridVd::SetCenter(TDBGridVdCenter* Value) { FCenter = Value; }
-
-TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const { return FCenter; }
 
 }  // namespace vd
