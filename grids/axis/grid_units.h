@@ -4,6 +4,7 @@
 #include "components/component_units.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/axis/axis_grid_unit.h"
+#include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/rtl/units.h"
 
 namespace vd {
@@ -11,7 +12,7 @@ namespace vd {
 // Starts the component library's units first, so a start-up list may name only these.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit, MemTableDataVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

@@ -1,0 +1,41 @@
+#pragma once
+// The data grid's unit: the process-wide default style and centre every grid starts with,
+// the font of sort indexes, the shared cell parameters and the find dialog's procedure.
+
+#include <vector>
+
+#include "platform/rtl/units.h"
+#include "platform/rtl/variant.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+class TColumnVd;
+class TDBGridVdStyle;
+class TDBGridVdCenter;
+
+void InitDBGridVd();
+void FinalizeDBGridVd();
+inline constexpr rtl::TUnit DBGridVdUnit{"DBGridVd", &InitDBGridVd, &FinalizeDBGridVd};
+
+// The defaults every grid starts attached to; nil outside the unit's life and once freed.
+TDBGridVdStyle* DefaultDBGridVdStyle();
+TDBGridVdCenter* DefaultDBGridVdCenter();
+// Put in place by the unit; a default that is freed takes itself out.
+void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value);
+void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value);
+
+// A column offered by the find dialog, under its caption.
+struct TColumnFieldItemVd {
+  rtl::String Caption;
+  TColumnVd* Column = nullptr;
+};
+using TColumnFieldsArrVd = std::vector<TColumnFieldItemVd>;
+
+// The find dialog, set by the unit that provides it; nil until then, and a grid then finds
+// nothing by dialog.
+using TFindDialogProcVd = void (*)(TCustomDBGridVd* AGrid, const rtl::String& Text, const rtl::String& ColumnFieldName,
+                                   const TColumnFieldsArrVd& ColumnFields, bool Modal);
+extern TFindDialogProcVd FindDialogProcVd;
+
+}  // namespace vd
