@@ -8,6 +8,16 @@ namespace vd {
 
 class TCustomDBGridVd;
 
+// Where a column sits inside a row panel (several columns laid out in one row cell).
+struct TColumnVdInRowPanelPlacement {
+  rtl::Integer Left = 0;
+  rtl::Integer Top = 0;
+  rtl::Integer Width = 0;
+  rtl::Integer Height = 0;
+  rtl::Integer DataCellLeft = 0;
+  rtl::Integer DataCellWidth = 0;
+};
+
 class TColumnVd : public TBaseColumnVd {
   RTL_CLASS(TColumnVd, TBaseColumnVd)
  public:
@@ -21,6 +31,8 @@ class TColumnVd : public TBaseColumnVd {
   void SetMaxWidth(rtl::Integer Value) override { FWidths.MaxWidth = Value; }
   void SetMinWidth(rtl::Integer Value) override { FWidths.MinWidth = Value; }
   void SetWidth(rtl::Integer Value) override { FWidths.Width = Value; }
+  [[nodiscard]] const TColumnVdInRowPanelPlacement& RowPlacement() const { return FRowPlacement; }
+  void SetRowPlacement(const TColumnVdInRowPanelPlacement& Value) { FRowPlacement = Value; }
 
  private:
   struct TWidthsVd {
@@ -30,6 +42,7 @@ class TColumnVd : public TBaseColumnVd {
     rtl::Integer MaxWidth = 0;
   };
   TWidthsVd FWidths;
+  TColumnVdInRowPanelPlacement FRowPlacement;
 };
 
 }  // namespace vd
