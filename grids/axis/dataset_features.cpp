@@ -42,6 +42,30 @@ int DatasetFeaturesClassDistance(const rtl::TClass* Class, const rtl::String& Na
 
 bool TDatasetFeaturesVd::DescribeMemTableDataField(TMTDataStructVd*, db::TField*) { return false; }
 
+bool TDatasetFeaturesVd::LocateText(TCustomDBGridVd*, const rtl::String&, const rtl::String&, TLocateTextOptionsVd,
+                                    TLocateTextDirectionVd, TLocateTextMatchingVd, TLocateTextTreeFindRangeVd,
+                                    bool& Found) {
+  Found = false;
+  return false;
+}
+
+bool TDatasetFeaturesVd::MoveRecords(TCustomDBGridVd*, TBMListVd*, rtl::Integer, rtl::Integer, bool, bool& Moved) {
+  Moved = false;
+  return false;
+}
+
+bool TDatasetFeaturesVd::ApplyFilter(TCustomDBGridVd*, db::TDataSet*, bool) { return false; }
+
+rtl::TObject* TDatasetFeaturesVd::ForwardedDataSetQuery(db::TDataSet*, const rtl::Variant&, const rtl::Variant&, bool) {
+  return nullptr;
+}
+
+bool TDatasetFeaturesVd::ApplySorting(TCustomDBGridVd*, db::TDataSet*, bool) { return false; }
+
+bool TDatasetFeaturesVd::ExecuteFindDialog(TCustomDBGridVd*, const rtl::String&, const rtl::String&, bool) {
+  return false;
+}
+
 void RegisterDataSetFeatures(TDatasetFeaturesVd* Features) {
   std::vector<TDatasetFeaturesVd*>& items = DatasetFeaturesRegistry().Items;
   if (std::find(items.begin(), items.end(), Features) != items.end())

@@ -4,11 +4,15 @@
 // every question answers nil there; the registry itself is still real so that a features
 // object can be plugged in.
 
+#include "grids/dbgrid/locate_text.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/variant.h"
 
 namespace vd {
 
+class TBMListVd;
+class TCustomDBGridVd;
 class TMTDataStructVd;
 
 class TDatasetFeaturesVd : public rtl::TObject {
@@ -24,6 +28,29 @@ class TDatasetFeaturesVd : public rtl::TObject {
   virtual bool DescribeMemTableDataField(TMTDataStructVd* DataStruct, db::TField* Field);
   // The wildcard a "like" filter of the dataset takes for any run of characters.
   virtual rtl::String GetLikeWildcardForSeveralCharacters(db::TDataSet*) { return u"*"; }
+
+  // What the data grid's centre hands on. Each answers whether it took the request; the
+  // answers here take none, so the centre falls back to what it does without a features
+  // object.
+  // Searches Text in the grid's cells and moves there; Found tells whether it did.
+  virtual bool LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
+                          TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
+                          TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange, bool& Found);
+  // Moves the bookmarked records to ToRecNo (under TreeLevel in a tree), or with CheckOnly
+  // only tells whether it could; Moved is that answer.
+  virtual bool MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo, rtl::Integer TreeLevel,
+                           bool CheckOnly, bool& Moved);
+  // Brings the grid's title filters to DataSet; IsReopen is the dataset's Active flag.
+  virtual bool ApplyFilter(TCustomDBGridVd* Grid, db::TDataSet* DataSet, bool IsReopen);
+  // A query of the centre's own about DataSet, whose arguments only the two sides know;
+  // nullptr takes nothing.
+  virtual rtl::TObject* ForwardedDataSetQuery(db::TDataSet* DataSet, const rtl::Variant& A, const rtl::Variant& B,
+                                              bool Flag);
+  // Brings the grid's sort markers to DataSet; IsReopen is the dataset's Active flag.
+  virtual bool ApplySorting(TCustomDBGridVd* Grid, db::TDataSet* DataSet, bool IsReopen);
+  // Shows a find dialog of the dataset's own for the grid, filled with Text.
+  virtual bool ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String& Text, const rtl::String& FieldName,
+                                 bool Modal);
   // Adds the field's values, as texts, to Values (a most-recently-used list's own items).
   virtual void FillFieldUniqueValues(db::TField*, rtl::TStrings*) {}
 

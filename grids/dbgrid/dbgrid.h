@@ -5,6 +5,7 @@
 
 #include "grids/axis/axis_grid.h"
 #include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/locate_text.h"
 
 namespace vd {
 
@@ -45,6 +46,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetIndicatorOptions(TDBGridVdIndicatorOptions Value) { FOptions.IndicatorOptions = Value; }
   [[nodiscard]] bool RowSizingAllowed() const { return FOptions.RowSizingAllowed; }
   void SetRowSizingAllowed(bool Value) { FOptions.RowSizingAllowed = Value; }
+
+  // --- search.cpp: the grid's own text search, which the centre uses when no dataset
+  // features object searches for it. Moves to the hit and answers True when found.
+  bool LocateTextInGrid(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
+                        TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
+                        TLocateTextTreeFindRangeVd TreeFindRange);
 
  private:
   // The option sets and the values kept beside them.
