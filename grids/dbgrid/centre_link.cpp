@@ -1,13 +1,24 @@
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/dbgrid_unit.h"
 
 namespace vd {
 
-void TCustomDBGridVd::AttachCenter() {}
+void TCustomDBGridVd::AttachCenter() { SetCenter(DefaultDBGridVdCenter()); }
 
-void TCustomDBGridVd::DetachCenter() {}
+void TCustomDBGridVd::DetachCenter() { SetCenter(nullptr); }
 
-void TCustomDBGridVd::SetCenter(TDBGridVdCenter* Value) { FCenter = Value; }
+void TCustomDBGridVd::SetCenter(TDBGridVdCenter* Value) {
+  if (FCenter == Value) return;
+  if (FCenter != nullptr) FCenter->RemoveChangeNotification(this);
+  FCenter = Value;
+  if (FCenter != nullptr) FCenter->AddChangeNotification(this);
+}
 
-TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const { return FCenter; }
+TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const {
+  // A freed centre leaves its grids with none; they go on with the default one rather than
+  // call through nil, and do nothing once that is gone too.
+  return FCenter != nullptr ? FCenter : DefaultDBGridVdCenter();
+}
 
 }  // namespace vd

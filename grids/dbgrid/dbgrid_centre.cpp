@@ -1,0 +1,274 @@
+#include "grids/dbgrid/dbgrid_centre.h"
+
+#include "grids/axis/bars/axis_bar_title.h"
+#include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/dataset_features.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_unit.h"
+#include "platform/db/data_source.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/exceptions.h"
+
+namespace vd {
+
+namespace {
+
+// The field types whose values read as text and compare; binary, blob, cursor, reference and
+// interface kinds do neither.
+constexpr db::TFieldTypes kCentreTextualFieldTypes{
+    db::ftString,       db::ftSmallint,    db::ftInteger,   db::ftWord,       db::ftBoolean,       db::ftFloat,
+    db::ftCurrency,     db::ftBCD,         db::ftDate,      db::ftTime,       db::ftDateTime,      db::ftAutoInc,
+    db::ftMemo,         db::ftFmtMemo,     db::ftFixedChar, db::ftWideString, db::ftLargeint,      db::ftADT,
+    db::ftVariant,      db::ftGuid,        db::ftTimeStamp, db::ftFMTBcd,     db::ftFixedWideChar, db::ftWideMemo,
+    db::ftOraTimeStamp, db::ftOraInterval, db::ftLongWord,  db::ftShortint,   db::ftByte,          db::ftExtended,
+    db::ftSingle};
+
+// The grid's dataset, or nullptr without a data source or dataset.
+db::TDataSet* CentreDataSet(TCustomDBGridVd* Grid) {
+  if (Grid == nullptr || Grid->DataSource() == nullptr) return nullptr;
+  return Grid->DataSource()->DataSet();
+}
+
+// The features object registered for the grid's dataset; nullptr without one.
+TDatasetFeaturesVd* CentreFeatures(TCustomDBGridVd* Grid) { return FindDataSetFeatures(CentreDataSet(Grid)); }
+
+bool CentreColumnTypeIsTextual(TColumnVd* Column) {
+  db::TField* field = Column != nullptr ? Column->Field() : nullptr;
+  return field == nullptr || kCentreTextualFieldTypes.Contains(field->DataType());
+}
+
+}  // namespace
+
+void TDBGridVdCenter::Destroy() {
+  if (DefaultDBGridVdCenter() == this) SetDefaultDBGridVdCenter(nullptr);
+  // Last first: each grid takes itself out of the list as it lets go of the centre.
+  for (rtl::Integer i = FGrids.Count() - 1; i >= 0; --i) {
+    if (i >= FGrids.Count()) continue;
+    auto* grid = static_cast<TCustomDBGridVd*>(FGrids.Items(i));
+    if (grid->Center() == this) grid->SetCenter(nullptr);
+  }
+  FGrids.Clear();
+  rtl::TPersistent::Destroy();
+}
+
+// --- Registration.
+
+void TDBGridVdCenter::AddChangeNotification(TCustomDBGridVd* Grid) {
+  if (FGrids.IndexOf(Grid) < 0) FGrids.Add(Grid);
+}
+
+void TDBGridVdCenter::RemoveChangeNotification(TCustomDBGridVd* Grid) { FGrids.Remove(Grid); }
+
+bool TDBGridVdCenter::GridInChangeNotification(TCustomDBGridVd* Grid) const { return FGrids.IndexOf(Grid) >= 0; }
+
+// --- Hooks.
+
+bool TDBGridVdCenter::DefaultLocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
+                                        TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
+                                        TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange) {
+  if (TDatasetFeaturesVd* features = CentreFeatures(Grid)) {
+    bool found = false;
+    if (features->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, found)) return found;
+  }
+  if (Grid == nullptr) return false;
+  return Grid->LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange);
+}
+
+bool TDBGridVdCenter::DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
+                                         rtl::Integer TreeLevel, bool CheckOnly) {
+  TDatasetFeaturesVd* features = CentreFeatures(Grid);
+  bool moved = false;
+  if (features != nullptr && features->MoveRecords(Grid, BookmarkList, ToRecNo, TreeLevel, CheckOnly, moved))
+    return moved;
+  return false;
+}
+
+void TDBGridVdCenter::GetGroupPanelColumnText(TCustomDBGridVd*, TColumnVd* Column, rtl::String& Text) {
+  if (Column != nullptr) Text = Column->Title()->Caption();
+}
+
+bool TDBGridVdCenter::LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
+                                 TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
+                                 TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange) {
+  if (FEvents.OnLocateText)
+    return FEvents.OnLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange);
+  return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange);
+}
+
+bool TDBGridVdCenter::MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
+                                  rtl::Integer TreeLevel, bool CheckOnly) {
+  return DefaultMoveRecords(Grid, BookmarkList, ToRecNo, TreeLevel, CheckOnly);
+}
+
+void TDBGridVdCenter::ApplyFilter(TCustomDBGridVd* Grid) {
+  if (FEvents.OnApplyFilter)
+    FEvents.OnApplyFilter(Grid);
+  else
+    DefaultApplyFilter(Grid);
+}
+
+rtl::TObject* TDBGridVdCenter::ForwardToDataSetFeatures(TCustomDBGridVd* Grid, const rtl::Variant& A,
+                                                        const rtl::Variant& B, bool Flag) {
+  TDatasetFeaturesVd* features = CentreFeatures(Grid);
+  return features != nullptr ? features->ForwardedDataSetQuery(CentreDataSet(Grid), A, B, Flag) : nullptr;
+}
+
+void TDBGridVdCenter::ApplySorting(TCustomDBGridVd* Grid) {
+  if (FEvents.OnApplySorting)
+    FEvents.OnApplySorting(Grid);
+  else
+    DefaultApplySorting(Grid);
+}
+
+void TDBGridVdCenter::ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String& Text, const rtl::String& FieldName,
+                                        bool Modal) {
+  if (TDatasetFeaturesVd* features = CentreFeatures(Grid))
+    if (features->ExecuteFindDialog(Grid, Text, FieldName, Modal)) return;
+  // The dialog itself chooses the field, so it opens on none.
+  if (FindDialogProcVd != nullptr) FindDialogProcVd(Grid, Text, rtl::String(), TColumnFieldsArrVd(), Modal);
+}
+
+// --- Queries.
+
+TSTFilterDefaultOperatorVd TDBGridVdCenter::GetSTFilterDefaultOperator(TCustomDBGridVd*, TColumnVd* Column,
+                                                                       TSTOperandTypeVd OperandType) {
+  // A lookup column filters by its key values, which only compare equal. The title filter's
+  // own key field counts the same once the column carries a title filter.
+  if (Column != nullptr && Column->LookupParams() != nullptr && Column->LookupParams()->LookupActive()) return fdoEqual;
+  switch (OperandType) {
+    case botNumber:
+      return FState.STFilterDefaultNumberOperator;
+    case botDateTime:
+      return FState.STFilterDefaultDateTimeOperator;
+    case botBoolean:
+      return FState.STFilterDefaultBooleanOperator;
+    default:
+      return FState.STFilterDefaultStringOperator;
+  }
+}
+
+TSortOrderVd TDBGridVdCenter::GetSortOrderForSortMarker(TCustomDBGridVd*, TColumnVd*, TSortMarkerVd SortMarker) {
+  switch (SortMarker) {
+    case smDownVd:
+      return soDescVd;
+    case smUpVd:
+      return soAscVd;
+    default:
+      throw rtl::Exception(SSortOrderForSortMarkerNoneVd);
+  }
+}
+
+TSortMarkerVd TDBGridVdCenter::GetFirstSortMarkerState(TCustomDBGridVd*, TColumnVd* Column) {
+  // Texts read best from A to Z; numbers and dates most often from the largest or newest.
+  db::TField* field = Column != nullptr ? Column->Field() : nullptr;
+  if (field == nullptr) return smDownVd;
+  if (dynamic_cast<db::TStringField*>(field) != nullptr) return smUpVd;
+  switch (field->DataType()) {
+    case db::ftMemo:
+    case db::ftFmtMemo:
+    case db::ftWideMemo:
+      return smUpVd;
+    default:
+      return smDownVd;
+  }
+}
+
+rtl::Integer TDBGridVdCenter::CalcIndicatorRowNumAreaWidth(TCustomDBGridVd*) {
+  // The grid measures its record-number area itself once its indicator layout is there;
+  // until then the area takes no room.
+  return 0;
+}
+
+bool TDBGridVdCenter::CanColumnValueReadAsText(TCustomDBGridVd*, TColumnVd* Column) {
+  return CentreColumnTypeIsTextual(Column);
+}
+
+bool TDBGridVdCenter::ColumnValueTypeIsComparable(TCustomDBGridVd*, TColumnVd* Column) {
+  return CentreColumnTypeIsTextual(Column);
+}
+
+TDBGridVdSettingsKeeperOptions TDBGridVdCenter::GetGridSettingsKeeperOptions(TCustomDBGridVd* Grid) {
+  TDBGridVdSettingsKeeperOptions result;
+  if (Grid == nullptr) return result;
+  if (Grid->RowSizingAllowed()) result.Include(gskoRowHeightVd);
+  // The four search-panel options join while the grid's search panel is enabled, once the
+  // grid has a search panel.
+  return result;
+}
+
+TColumnVdSettingsKeeperOptions TDBGridVdCenter::GetColumnSettingsKeeperOptions(TCustomDBGridVd* Grid) {
+  TColumnVdSettingsKeeperOptions result{cskoColVisibleVd};
+  if (Grid == nullptr) return result;
+  const TDBGridVdOptions optionsVd = Grid->OptionsVd();
+  if (optionsVd.Contains(dghColumnResize)) result.Include(cskoColWidthsVd);
+  if (optionsVd.Contains(dghColumnMove)) result.Include(cskoColIndexVd);
+  if (optionsVd.Contains(dghAutoSortMarking)) result.Include(cskoSortMarkerVd);
+  if (Grid->Options().Contains(dgEditing)) {
+    result.Include(cskoDropDownRowsVd);
+    result.Include(cskoDropDownWidthVd);
+  }
+  // The row panel's placements and the title filters join while the row panel is active and
+  // the filter row visible, once the grid has them.
+  return result;
+}
+
+// --- More hooks.
+
+void TDBGridVdCenter::BuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu) {
+  if (FEvents.OnBuildIndicatorTitleMenu)
+    FEvents.OnBuildIndicatorTitleMenu(Grid, PopupMenu);
+  else
+    DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
+}
+
+void TDBGridVdCenter::DefaultApplyFilter(TCustomDBGridVd* Grid) {
+  db::TDataSet* dataSet = CentreDataSet(Grid);
+  if (TDatasetFeaturesVd* features = FindDataSetFeatures(dataSet))
+    features->ApplyFilter(Grid, dataSet, dataSet->Active());
+}
+
+void TDBGridVdCenter::DefaultApplySorting(TCustomDBGridVd* Grid) {
+  db::TDataSet* dataSet = CentreDataSet(Grid);
+  if (TDatasetFeaturesVd* features = FindDataSetFeatures(dataSet))
+    features->ApplySorting(Grid, dataSet, dataSet->Active());
+}
+
+void TDBGridVdCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridVd*, ui::TPopupMenu*&) {
+  // The standard items come with the grid's context menus; until then the menu stays as
+  // the caller gave it.
+}
+
+void TDBGridVdCenter::DefaultCellMouseClick(TCustomDBGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState,
+                                            rtl::Integer, rtl::Integer) {}
+
+void TDBGridVdCenter::DefaultIndicatorTitleMouseDown(TCustomDBGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState,
+                                                     rtl::Integer, rtl::Integer) {
+  // This hands the click to the grid's own indicator-title handling, which comes with the
+  // grid's mouse handling; until then the click does nothing more.
+}
+
+void TDBGridVdCenter::IndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
+                                              ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
+  bool processed = false;
+  if (FEvents.OnIndicatorTitleMouseDown) FEvents.OnIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y, processed);
+  if (!processed) DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
+}
+
+void TDBGridVdCenter::RowDetailPanelHide(TCustomDBGridVd*, bool&) {}
+
+void TDBGridVdCenter::RowDetailPanelShow(TCustomDBGridVd*, bool&) {}
+
+void TDBGridVdCenter::CellMouseClick(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
+                                     ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
+  bool processed = false;
+  if (FEvents.OnCellMouseClick) FEvents.OnCellMouseClick(Grid, Cell, Button, Shift, X, Y, processed);
+  if (!processed) DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
+}
+
+void TDBGridVdCenter::DefaultFillSTFilterListValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) {
+  // The grid fills the title-filter list itself once its title filters are there; until
+  // then the list stays as it is.
+}
+
+}  // namespace vd
