@@ -4,8 +4,17 @@
 
 #include <vector>
 
+#include "platform/gfx/types.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/variant.h"
+
+namespace gfx {
+class TFont;
+}
+
+namespace rtl {
+class TComponent;
+}
 
 namespace vd {
 
@@ -24,6 +33,23 @@ TDBGridVdCenter* DefaultDBGridVdCenter();
 // Put in place by the unit; a default that is freed takes itself out.
 void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value);
 void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value);
+
+// The small font of the digits beside sort markers: sized to the sort marker bitmap.
+// Nil outside the unit's life.
+gfx::TFont* SortIndexFont();
+
+// The section a grid's layout is stored under: the component's name, prefixed by each
+// owner's name and "." up to the form, and by the form's class name with no separator.
+// Empty for nil; a form's own is its class name.
+rtl::String GetComponentSectionNameVd(rtl::TComponent* Component);
+
+// The busy cursor, nested: the first start shows it, the matching last stop gives back
+// the cursor there was; a stop without start does nothing.
+void StartWaitCursorVd();
+void StopWaitCursorVd();
+
+// Keeps Left and Top and swaps the width and the height, for titles written upwards.
+void TransposeRectVd(gfx::TRect& R);
 
 // A column offered by the find dialog, under its caption.
 struct TColumnFieldItemVd {
