@@ -10,6 +10,7 @@
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/sort_marker.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/published.h"
@@ -20,9 +21,6 @@ namespace vd {
 
 class TCustomDBGridVd;
 class TColumnVd;
-
-enum TSortMarkerVd { smNoneVd, smDownVd, smUpVd };
-RTL_ENUM_INFO(TSortMarkerVd, smNoneVd, smDownVd, smUpVd)
 
 enum TGridThemeTitleFillElementVd { gtfeHeaderItemVd, gtfeSplitButtonVd };
 RTL_ENUM_INFO(TGridThemeTitleFillElementVd, gtfeHeaderItemVd, gtfeSplitButtonVd)

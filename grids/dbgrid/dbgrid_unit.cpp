@@ -1,5 +1,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 
+#include "grids/dbgrid/dbgrid_centre.h"
+
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
@@ -74,7 +76,7 @@ void InitDBGridVd() {
   g_dbGridUnitStarted = true;
 
   SetDefaultDBGridVdStyle(rtl::Create<TDBGridVdStyle>(nullptr));
-  // The default centre is made here, right after the default style.
+  SetDefaultDBGridVdCenter(rtl::Create<TDBGridVdCenter>());
 
   g_sortIndexFont = rtl::Create<gfx::TFont>();
   {
@@ -95,7 +97,8 @@ void FinalizeDBGridVd() {
   // nothing reaches a style half gone.
   TDBGridVdStyle* style = std::exchange(g_defaultStyle, nullptr);
   rtl::Free(style);
-  // The default centre is freed here, right after the default style.
+  TDBGridVdCenter* center = std::exchange(g_defaultCenter, nullptr);
+  rtl::Free(center);
 }
 
 }  // namespace vd
