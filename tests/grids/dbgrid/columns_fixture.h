@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "grids/dbgrid/dbgrid.h"
@@ -64,7 +65,7 @@ class TColumnsGridFixture {
       Grid->SetDataSource(Table.Source.get());
     }
     Grid->SetColCount(Grid->IndicatorOffset() + Columns);
-    Grid->SetRowCount(Records + 1);
+    Grid->SetRowCount(std::max(Records, 1) + 1);
     Grid->SetFixedColCount(1);
     Grid->SetFixedRowCount(1);
   }
