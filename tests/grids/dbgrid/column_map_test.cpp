@@ -73,3 +73,21 @@ TEST(DBGridColumnMap, TheGridMakesDataGridColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standard row height: "Wg" in the grid font, a margin of 3 (1 when flat), and the row
+// line when rows have lines.
+TEST(DBGridStdRowHeight, MarginsAndRowLineAddToTheTextHeight) {
+  TColumnsGridFixture f(1);
+  const rtl::Integer plain = f.Grid->CalcStdDefaultRowHeight();
+  f.Grid->SetFlat(true);
+  EXPECT_EQ(f.Grid->CalcStdDefaultRowHeight(), plain - 2);
+  vd::TDBGridOptions options = f.Grid->Options();
+  options.Exclude(vd::dgRowLines);
+  f.Grid->SetOptions(options);
+  EXPECT_EQ(f.Grid->CalcStdDefaultRowHeight(), plain - 2 - f.Grid->GridLineWidth());
+  EXPECT_GT(plain, 5);
+}
+
+}  // namespace
