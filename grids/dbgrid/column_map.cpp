@@ -14,14 +14,14 @@ TGridAxisBarsVd* TCustomDBGridVd::CreateAxisBars() {
 TDBGridColumnsVd* TCustomDBGridVd::Columns() const { return static_cast<TDBGridColumnsVd*>(AxisBars()); }
 
 rtl::Integer TCustomDBGridVd::DataColToGridCol(rtl::Integer DataCol) const {
-  if (RowPanel() != nullptr && RowPanel()->Active()) return IndicatorOffset();
+  if (RowPanelActive()) return IndicatorOffset();
   return DataCol + IndicatorOffset();
 }
 
 rtl::Integer TCustomDBGridVd::GridColToDataCol(rtl::Integer ACol) const { return ACol - IndicatorOffset(); }
 
 rtl::Integer TCustomDBGridVd::GetSelectedIndex() {
-  if (RowPanel() != nullptr && RowPanel()->Active()) return InRowPanelCol();
+  if (RowPanelActive()) return InRowPanelCol();
   return GridColToDataCol(Col());
 }
 
@@ -44,7 +44,7 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
   // Until the layout sizes the grid to its columns, a column may have no grid column yet.
   if (gridCol >= ColCount() || Row() < 0) return;
   HideEditor();
-  if (RowPanel()->Active()) SetInRowPanelCol(DataCol);
+  if (RowPanelActive()) SetInRowPanelCol(DataCol);
   FocusCell(gridCol, Row(), !Select);
 }
 

@@ -94,7 +94,7 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
     const rtl::Integer full = Column->Width() + extra;
-    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanel()->Active())
+    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive())
       grid->SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
     // A multi-line title lays itself out again once the grid's titles span columns.
     return;
@@ -142,8 +142,7 @@ void TDBGridColumnsVd::FillSortMarkedColumns(TColumnsVdList* List) const {
 bool TDBGridColumnsVd::IsTabStop(TColumnVd* Column) const { return Column->IsEditable(); }
 
 bool TDBGridColumnsVd::LeftToRightTabs() const {
-  const TGridRowPanelVd* panel = FDBGrid->RowPanel();
-  return panel->Active() && panel->TabNavigationType() == rpntLeftToRightPriorityVd;
+  return FDBGrid->RowPanelActive() && FDBGrid->RowPanel()->TabNavigationType() == rpntLeftToRightPriorityVd;
 }
 
 TColumnVd* TDBGridColumnsVd::GetNextTabColumn(TColumnVd* ForColumn, bool GoForward) {

@@ -69,6 +69,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // Direction (-1, 0 or 1) skips hidden columns that way; Select extends a rectangle.
   void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool Select);
   [[nodiscard]] TGridRowPanelVd* RowPanel() const { return FColumnsState.RowPanel.get(); }
+  // False also while the grid is being made, before its row panel is.
+  [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
   // The column of the current sub-cell of a row panel.
   [[nodiscard]] rtl::Integer InRowPanelCol() const { return FColumnsState.InRowPanelCol; }
   void SetInRowPanelCol(rtl::Integer Value) { FColumnsState.InRowPanelCol = Value; }
