@@ -4,13 +4,19 @@
 // over several files, each section below named by the file that implements it.
 
 #include "grids/axis/axis_grid.h"
+#include "grids/dbgrid/cell_area.h"
+#include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/locate_text.h"
+#include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/selected_rows.h"
+#include "grids/dbgrid/selection.h"
 
 namespace vd {
 
 class TDBGridVdStyle;
 class TDBGridVdCenter;
+class TGroupDataTreeNodeVd;
 
 class TCustomDBGridVd : public TCustomDBAxisGridVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
@@ -56,6 +62,65 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
                         TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
                         TLocateTextTreeFindRangeVd TreeFindRange);
 
+  // --- column_map.cpp: the columns and the grid columns that show them, the selected column,
+  // and what the column model asks of the grid's other parts: their idle answers until those
+  // parts are built.
+  TGridAxisBarsVd* CreateAxisBars() override;
+  [[nodiscard]] TDBGridColumnsVd* Columns() const;
+  // Grid columns before the first data column; the layout keeps it.
+  [[nodiscard]] rtl::Integer IndicatorOffset() const { return FColumnsState.IndicatorOffset; }
+  void SetIndicatorOffset(rtl::Byte Value) { FColumnsState.IndicatorOffset = Value; }
+  // A row panel is one grid column: every data column maps to it.
+  [[nodiscard]] rtl::Integer DataColToGridCol(rtl::Integer DataCol) const;
+  [[nodiscard]] rtl::Integer GridColToDataCol(rtl::Integer ACol) const;
+  rtl::Integer GetSelectedIndex() override;
+  // Moves to the data column without extending a selection.
+  void SetSelectedIndex(rtl::Integer Value) override;
+  // Direction (-1, 0 or 1) skips hidden columns that way; Select extends a rectangle.
+  void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool Select);
+  [[nodiscard]] TGridRowPanelVd* RowPanel() const { return FColumnsState.RowPanel.get(); }
+  // False also while the grid is being made, before its row panel is.
+  [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
+  // The column of the current sub-cell of a row panel.
+  [[nodiscard]] rtl::Integer InRowPanelCol() const { return FColumnsState.InRowPanelCol; }
+  void SetInRowPanelCol(rtl::Integer Value) { FColumnsState.InRowPanelCol = Value; }
+  [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const { return FColumnsState.RowDetailPanel.get(); }
+  [[nodiscard]] bool AutoFitColWidths() const { return FColumnsState.AutoFitColWidths; }
+  void SetAutoFitColWidths(bool Value) { FColumnsState.AutoFitColWidths = Value; }
+  [[nodiscard]] rtl::Integer StdDefaultRowHeight() const { return FColumnsState.StdDefaultRowHeight; }
+  // "Wg" in the grid font, the cell's margins and a row line.
+  rtl::Integer CalcStdDefaultRowHeight();
+  // The first data row: under the title row (the filter row joins it once it is built).
+  [[nodiscard]] rtl::Integer TopDataOffset() const;
+  // Reads the data row's record through the data link's active record, and back.
+  void InstantReadEnter(rtl::Integer DataRow);
+  void InstantReadLeave();
+  virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList);
+  virtual void RebuildColumnLookupCache(TColumnVd* Column);
+  virtual ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                                   const gfx::TPoint& InCellMousePos,
+                                                   const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                                   bool InplaceEditorVisible, TColumnVd* AColumn,
+                                                   TGroupDataTreeNodeVd* AGroupDataNode);
+  virtual bool IsDrawEditButton(TColumnVd* Column);
+
+  // --- columns.cpp: the columns carrying a sort marker, in sort-index order, with holes.
+  [[nodiscard]] TColumnsVdList* SortMarkedColumns() const { return FColumnsState.SortMarkedColumns.get(); }
+  void SetSortMarkedColumns();
+
+  // --- selected_rows.cpp: the selected rows and the selection that holds them.
+  [[nodiscard]] TBookmarkListVd* SelectedRows() const { return FColumnsState.Bookmarks.get(); }
+  // The grid's selection object (the base grid's Selection is its cell rectangle).
+  [[nodiscard]] TDBGridVdSelection* SelectionVd() const { return FColumnsState.Selection.get(); }
+  // Not while the grid is being destroyed.
+  void DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action);
+  [[nodiscard]] const TDBGridSelectedRowsItemChangedVd& OnSelectedRowsItemChanged() const {
+    return FColumnsState.OnSelectedRowsItemChanged;
+  }
+  void SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value) {
+    FColumnsState.OnSelectedRowsItemChanged = std::move(Value);
+  }
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {
@@ -68,6 +133,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   TOptionsStateVd FOptions;
   TDBGridVdStyle* FStyle = nullptr;
   TDBGridVdCenter* FCenter = nullptr;
+
+  // The column model's parts and the values the grid keeps for it.
+  struct TColumnsStateVd {
+    rtl::Byte IndicatorOffset = 1;
+    bool AutoFitColWidths = false;
+    rtl::Integer StdDefaultRowHeight = 0;
+    rtl::Integer OldActiveRecord = -1;
+    rtl::Integer InRowPanelCol = -1;
+    rtl::Owned<TGridRowPanelVd> RowPanel;
+    rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
+    rtl::Owned<TColumnsVdList> SortMarkedColumns;
+    rtl::Owned<TBookmarkListVd> Bookmarks;
+    rtl::Owned<TDBGridVdSelection> Selection;
+    TDBGridSelectedRowsItemChangedVd OnSelectedRowsItemChanged;
+  };
+  TColumnsStateVd FColumnsState;
 };
 
 }  // namespace vd

@@ -169,6 +169,10 @@ void TGridAxisBarsVd::SaveToFile(const rtl::String& FileName) {
   SaveToStream(&stream);
 }
 
+TBaseColumnVd* TBaseColumnsVd::Column(rtl::Integer Index) const { return static_cast<TBaseColumnVd*>(Items(Index)); }
+
+void TBaseColumnsVd::SetColumn(rtl::Integer Index, TBaseColumnVd* Value) { Column(Index)->Assign(Value); }
+
 void TGridAxisBarsVd::LoadFromFile(const rtl::String& FileName) {
   rtl::TFileStream stream(FileName, rtl::fmOpenRead);
   LoadFromStream(&stream);

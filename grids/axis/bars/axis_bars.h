@@ -18,6 +18,7 @@ namespace vd {
 
 class TCustomDBAxisGridVd;
 class TAxisBarVd;
+class TBaseColumnVd;
 
 // What a layout of the bars rests on beside the bars themselves: the link's state and its
 // dataset's fields. A bar is laid out alone only over a layout made on the same basis.
@@ -109,6 +110,16 @@ class TGridAxisBarsVd : public rtl::TCollection {
     TAxisBarsLayoutBasisVd Basis;
     TAxisBarVd* Appended = nullptr;
   } FLayoutMark;
+};
+
+// The collection base of the data grid's columns: its items typed as columns.
+class TBaseColumnsVd : public TGridAxisBarsVd {
+  RTL_CLASS(TBaseColumnsVd, TGridAxisBarsVd)
+ public:
+  TBaseColumnsVd(TCustomDBAxisGridVd* Grid, const rtl::TClass* ColumnClass) : TGridAxisBarsVd(Grid, ColumnClass) {}
+  TBaseColumnVd* Column(rtl::Integer Index) const;
+  // The item at Index takes Value's settings; it stays the same object.
+  void SetColumn(rtl::Integer Index, TBaseColumnVd* Value);
 };
 
 // A component that only carries a bar collection through component streaming.

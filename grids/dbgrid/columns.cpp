@@ -1,0 +1,258 @@
+#include "grids/dbgrid/columns.h"
+
+#include <algorithm>
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_panel.h"
+#include "platform/rtl/numbers.h"
+
+namespace vd {
+
+namespace {
+
+// The width and sort index are kept by the grid's own item class; a column of another
+// class answers as one that started at its width and carries no sort marker.
+rtl::Integer InitWidthOf(TColumnVd* Column) {
+  auto* column = dynamic_cast<TDBGridColumnVd*>(Column);
+  return column != nullptr ? column->InitWidth() : Column->Width();
+}
+
+void SetInitWidthOf(TColumnVd* Column, rtl::Integer Value) {
+  if (auto* column = dynamic_cast<TDBGridColumnVd*>(Column)) column->SetInitWidth(Value);
+}
+
+rtl::Integer SortIndexOf(TColumnVd* Column) {
+  auto* column = dynamic_cast<TDBGridColumnVd*>(Column);
+  return column != nullptr ? column->SortIndex() : 0;
+}
+
+// The room grouping and tree display keep at the left of the first column: none until the
+// grid shows either.
+rtl::Integer ExtraFirstColumnWidth(TCustomDBGridVd*) { return 0; }
+
+bool SpansOverlap(const TColumnVdInRowPanelPlacement& A, const TColumnVdInRowPanelPlacement& B) {
+  return (A.Left >= B.Left && A.Left <= B.Left + B.Width) || (B.Left >= A.Left && B.Left <= A.Left + A.Width);
+}
+
+}  // namespace
+
+// --- The item class.
+
+void TDBGridColumnVd::Construct() {
+  TColumnVd::Construct();
+  FInitWidth = Width();
+}
+
+void TDBGridColumnVd::SetWidth(rtl::Integer Value) {
+  TColumnVd::SetWidth(Value);
+  Changed(false);
+}
+
+// --- The collection.
+
+TDBGridColumnsVd::TDBGridColumnsVd(TCustomDBGridVd* Grid, const rtl::TClass* ColumnClass)
+    : TBaseColumnsVd(Grid, ColumnClass), FDBGrid(Grid) {}
+
+void TDBGridColumnsVd::Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) {
+  if (Action != rtl::cnAdded) {
+    if (FUpDownBaseColumn == Item) FUpDownBaseColumn = nullptr;
+    for (TColumnVd** end : {&FVisibleEnds.FirstScroll, &FVisibleEnds.FirstFrozen, &FVisibleEnds.FirstContra,
+                            &FVisibleEnds.LastScroll, &FVisibleEnds.LastFrozen, &FVisibleEnds.LastContra})
+      if (*end == Item) *end = nullptr;
+  }
+  TBaseColumnsVd::Notify(Item, Action);
+}
+
+void TDBGridColumnsVd::Update(rtl::TCollectionItem* Item) {
+  TCustomDBGridVd* grid = FDBGrid;
+  // A grid being destroyed has let go of parts a repair would reach (its grouping, its
+  // selection), and its handlers must not hear of columns going with it.
+  if (grid == nullptr) return;
+  const rtl::TComponentState state = grid->ComponentState();
+  if (state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying)) return;
+  if (Item != nullptr) {
+    ColumnChanged(static_cast<TColumnVd*>(Item));
+  } else {
+    grid->SetSortMarkedColumns();
+    grid->LayoutChanged();
+  }
+  RepairSelectedColumn();
+  // The column under the current cell may now edit otherwise (read-only, lookup, button):
+  // the editor reloads to follow it.
+  if (grid->LayoutLock() == 0) grid->InvalidateEditor();
+  // A grouping is told of changed columns once the grid groups its rows.
+  grid->UpdateEditButtonsBox();
+}
+
+void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
+  TCustomDBGridVd* grid = FDBGrid;
+  const rtl::Integer gridCol = grid->DataColToGridCol(Column->Index());
+  const bool inGrid = gridCol < grid->ColCount();
+  if (inGrid) grid->InvalidateCol(gridCol);
+  const rtl::Integer extra = Column == FirstVisibleColumn() ? ExtraFirstColumnWidth(grid) : 0;
+  const bool designing = grid->ComponentState().Contains(rtl::csDesigning);
+  if (!grid->AutoFitColWidths() || designing) {
+    const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
+    const rtl::Integer full = Column->Width() + extra;
+    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive())
+      grid->SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
+    // A multi-line title lays itself out again once the grid's titles span columns.
+    return;
+  }
+  if (!inGrid) return;
+  const rtl::Integer oldInit = InitWidthOf(Column);
+  const rtl::Integer shown = grid->ColWidths(gridCol) - extra;
+  const rtl::Integer newInit = shown < 1 ? Column->Width() : rtl::MulDiv(oldInit, Column->Width(), shown);
+  SetInitWidthOf(Column, newInit);
+  // The right neighbour gives the width taken, or takes the width given.
+  if (gridCol < grid->ColCount() - 1 && Column->Index() + 1 < Count()) {
+    TColumnVd* next = Columns(Column->Index() + 1);
+    SetInitWidthOf(next, std::max(0, InitWidthOf(next) + oldInit - newInit));
+  }
+  grid->LayoutChanged();
+}
+
+void TDBGridColumnsVd::RepairSelectedColumn() {
+  TColumnVd* firstVisible = FirstVisibleColumn();
+  if (firstVisible == nullptr) return;
+  const rtl::Integer selected = FDBGrid->SelectedIndex();
+  const bool beyond = selected >= Count();
+  const bool hidden = selected >= 0 && !beyond && !Columns(selected)->Visible();
+  if (beyond || hidden) FDBGrid->SetSelectedIndex(firstVisible->Index());
+}
+
+TColumnVd* TDBGridColumnsVd::FirstVisibleColumn() const {
+  for (rtl::Integer i = 0; i < Count(); ++i)
+    if (Columns(i)->Visible()) return Columns(i);
+  return nullptr;
+}
+
+void TDBGridColumnsVd::FillSortMarkedColumns(TColumnsVdList* List) const {
+  List->Clear();
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    const rtl::Integer sortIndex = SortIndexOf(Columns(i));
+    if (sortIndex <= 0) continue;
+    if (List->Count() < sortIndex) List->SetCount(sortIndex);
+    List->SetColumn(sortIndex - 1, Columns(i));
+  }
+}
+
+// --- Navigation.
+
+bool TDBGridColumnsVd::IsTabStop(TColumnVd* Column) const { return Column->IsEditable(); }
+
+bool TDBGridColumnsVd::LeftToRightTabs() const {
+  return FDBGrid->RowPanelActive() && FDBGrid->RowPanel()->TabNavigationType() == rpntLeftToRightPriorityVd;
+}
+
+TColumnVd* TDBGridColumnsVd::GetNextTabColumn(TColumnVd* ForColumn, bool GoForward) {
+  if (LeftToRightTabs()) return GetNextHorzColumn(ForColumn, GoForward, true, true);
+  // The right-pinned columns never take the focus by Tab.
+  const rtl::Integer limit = Count() - FDBGrid->ContraColCount();
+  const rtl::Integer start = ForColumn->Index();
+  const rtl::Integer step = GoForward ? 1 : -1;
+  for (rtl::Integer i = start + step; i >= 0 && i < limit && i != start; i += step)
+    if (IsTabStop(Columns(i))) return Columns(i);
+  return ForColumn;
+}
+
+TColumnVd* TDBGridColumnsVd::GetNextHorzColumn(TColumnVd* ForColumn, bool GoForward, bool TillTheLastCol,
+                                               bool CheckTabStop) {
+  const TColumnVdInRowPanelPlacement& from = ForColumn->RowPlacement();
+  auto candidate = [&](TColumnVd* Column) {
+    return Column != ForColumn && Column->Visible() && (!CheckTabStop || IsTabStop(Column));
+  };
+  TColumnVd* best = nullptr;
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    TColumnVd* column = Columns(i);
+    const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
+    if (!candidate(column) || p.Top != from.Top) continue;
+    if (GoForward) {
+      if (p.DataCellLeft > from.DataCellLeft && (best == nullptr || p.Left < best->RowPlacement().Left)) best = column;
+    } else if (p.Left < from.Left && (best == nullptr || p.Left > best->RowPlacement().Left)) {
+      best = column;
+    }
+  }
+  if (best != nullptr || !TillTheLastCol) return best != nullptr ? best : ForColumn;
+  // Past the line's end: the top-left column of the lines below, or the bottom-right one of
+  // the lines above.
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    TColumnVd* column = Columns(i);
+    const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
+    if (!candidate(column) || (GoForward ? p.Top <= from.Top : p.Top >= from.Top)) continue;
+    if (best == nullptr) {
+      best = column;
+      continue;
+    }
+    const TColumnVdInRowPanelPlacement& b = best->RowPlacement();
+    const bool better = GoForward ? p.Top <= b.Top && p.Left <= b.Left : p.Top >= b.Top && p.Left >= b.Left;
+    if (better && (p.Top != b.Top || p.Left != b.Left)) best = column;
+  }
+  return best != nullptr ? best : ForColumn;
+}
+
+TColumnVd* TDBGridColumnsVd::GetNextVertColumn(TColumnVd* ForColumn, bool GoForward) {
+  const TColumnVdInRowPanelPlacement& from = ForColumn->RowPlacement();
+  const TColumnVdInRowPanelPlacement& ref =
+      (FUpDownBaseColumn != nullptr ? FUpDownBaseColumn : ForColumn)->RowPlacement();
+  TColumnVd* best = nullptr;
+  for (rtl::Integer i = 0; i < Count(); ++i) {
+    TColumnVd* column = Columns(i);
+    const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
+    if (column == ForColumn || !column->Visible() || !SpansOverlap(p, ref)) continue;
+    if (GoForward ? p.Top <= from.Top + from.Height : p.Top >= from.Top) continue;
+    if (best == nullptr) {
+      best = column;
+      continue;
+    }
+    const TColumnVdInRowPanelPlacement& b = best->RowPlacement();
+    const bool nearer = GoForward ? p.Top < b.Top : p.Top > b.Top;
+    if (nearer || (p.Top == b.Top && p.Left < b.Left)) best = column;
+  }
+  return best != nullptr ? best : ForColumn;
+}
+
+TColumnVd* TDBGridColumnsVd::GetTopColumn(TColumnVd* Column) {
+  for (TColumnVd* next = GetNextVertColumn(Column, false); next != Column; next = GetNextVertColumn(Column, false))
+    Column = next;
+  return Column;
+}
+
+TColumnVd* TDBGridColumnsVd::GetBottomColumn(TColumnVd* Column) {
+  for (TColumnVd* next = GetNextVertColumn(Column, true); next != Column; next = GetNextVertColumn(Column, true))
+    Column = next;
+  return Column;
+}
+
+TColumnVd* TDBGridColumnsVd::GetFirstTabColumn() {
+  for (rtl::Integer i = 0; i < Count(); ++i)
+    if (Columns(i)->Visible() && IsTabStop(Columns(i))) return Columns(i);
+  return nullptr;
+}
+
+TColumnVd* TDBGridColumnsVd::GetLastTabColumn() {
+  if (LeftToRightTabs()) {
+    TColumnVd* best = nullptr;
+    for (rtl::Integer i = 0; i < Count(); ++i) {
+      TColumnVd* column = Columns(i);
+      if (!column->Visible() || !IsTabStop(column)) continue;
+      const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
+      if (best == nullptr || p.Top > best->RowPlacement().Top ||
+          (p.Top == best->RowPlacement().Top && p.Left > best->RowPlacement().Left))
+        best = column;
+    }
+    return best;
+  }
+  for (rtl::Integer i = Count() - FDBGrid->ContraColCount() - 1; i >= 0; --i)
+    if (Columns(i)->Visible() && IsTabStop(Columns(i))) return Columns(i);
+  return nullptr;
+}
+
+// --- The grid's sort-marked columns, rebuilt from the titles.
+
+void TCustomDBGridVd::SetSortMarkedColumns() {
+  if (FColumnsState.SortMarkedColumns != nullptr && Columns() != nullptr)
+    Columns()->FillSortMarkedColumns(FColumnsState.SortMarkedColumns.get());
+}
+
+}  // namespace vd

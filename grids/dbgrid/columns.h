@@ -1,0 +1,111 @@
+#pragma once
+// The data grid's columns: the collection that reacts to a changed column (grid column
+// widths, the width hand-over under auto-fit, the layout, the selected column), typed
+// access, and the order Tab and the arrow keys follow, in one line and in a row panel.
+
+#include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bars.h"
+#include "grids/dbgrid/column.h"
+#include "platform/rtl/string_list.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+
+// The item class the grid makes its columns of. It keeps the width the column started
+// with and its title's sort index until the whole column and its title take them over;
+// the width it is given tells the collection, as a column's change does.
+class TDBGridColumnVd : public TColumnVd {
+  RTL_CLASS(TDBGridColumnVd, TColumnVd)
+ public:
+  explicit TDBGridColumnVd(rtl::TCollection* Collection) : TColumnVd(Collection) {}
+  void Construct() override;
+  void SetWidth(rtl::Integer Value) override;
+  [[nodiscard]] rtl::Integer InitWidth() const { return FInitWidth; }
+  void SetInitWidth(rtl::Integer Value) { FInitWidth = Value; }
+  [[nodiscard]] rtl::Integer SortIndex() const { return FSortIndex; }
+  void SetSortIndex(rtl::Integer Value) { FSortIndex = Value; }
+
+ private:
+  rtl::Integer FInitWidth = 0;
+  rtl::Integer FSortIndex = 0;
+};
+
+// Columns of the grid that the list does not own.
+class TColumnsVdList : public TAxisBarsVdList {
+  RTL_CLASS(TColumnsVdList, TAxisBarsVdList)
+ public:
+  TColumnsVdList() = default;
+  [[nodiscard]] TColumnVd* Column(rtl::Integer Index) const { return static_cast<TColumnVd*>(Items(Index)); }
+  void SetColumn(rtl::Integer Index, TColumnVd* Value) { SetItems(Index, Value); }
+};
+
+class TDBGridColumnsVd : public TBaseColumnsVd {
+  RTL_CLASS(TDBGridColumnsVd, TBaseColumnsVd)
+ public:
+  TDBGridColumnsVd(TCustomDBGridVd* Grid, const rtl::TClass* ColumnClass);
+
+  TColumnVd* Add() { return static_cast<TColumnVd*>(TGridAxisBarsVd::Add()); }
+  void AddAllColumns(bool DeleteExisting) { AddAllBars(DeleteExisting); }
+  void RebuildColumns() { AddAllColumns(true); }
+  [[nodiscard]] TColumnVd* FindColumnByName(const rtl::String& ColumnName) const {
+    return static_cast<TColumnVd*>(FindBarByName(ColumnName));
+  }
+  void GetColumnNames(rtl::TStrings* List) const { GetBarNames(List); }
+  [[nodiscard]] TColumnVd* Columns(rtl::Integer Index) const { return static_cast<TColumnVd*>(Items(Index)); }
+  void SetColumns(rtl::Integer Index, TColumnVd* Value) { SetColumn(Index, Value); }
+  // The owning data grid.
+  [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
+
+  // Each answers ForColumn (nil for the first and last) when there is nowhere to go.
+  TColumnVd* GetNextTabColumn(TColumnVd* ForColumn, bool GoForward);
+  TColumnVd* GetNextHorzColumn(TColumnVd* ForColumn, bool GoForward, bool TillTheLastCol, bool CheckTabStop);
+  TColumnVd* GetNextVertColumn(TColumnVd* ForColumn, bool GoForward);
+  TColumnVd* GetTopColumn(TColumnVd* Column);
+  TColumnVd* GetBottomColumn(TColumnVd* Column);
+  TColumnVd* GetFirstTabColumn();
+  TColumnVd* GetLastTabColumn();
+
+  // The column a run of Up/Down moves in a row panel started from.
+  [[nodiscard]] TColumnVd* UpDownBaseColumn() const { return FUpDownBaseColumn; }
+  void SetUpDownBaseColumn(TColumnVd* Value) { FUpDownBaseColumn = Value; }
+  // The first and last visible column of the scrolling, frozen and right-pinned areas,
+  // filled by the grid's layout.
+  [[nodiscard]] TColumnVd* FirstScrollVisibleColumn() const { return FVisibleEnds.FirstScroll; }
+  [[nodiscard]] TColumnVd* FirstFrozenVisibleColumn() const { return FVisibleEnds.FirstFrozen; }
+  [[nodiscard]] TColumnVd* FirstContraVisibleColumn() const { return FVisibleEnds.FirstContra; }
+  [[nodiscard]] TColumnVd* LastScrollVisibleColumn() const { return FVisibleEnds.LastScroll; }
+  [[nodiscard]] TColumnVd* LastFrozenVisibleColumn() const { return FVisibleEnds.LastFrozen; }
+  [[nodiscard]] TColumnVd* LastContraVisibleColumn() const { return FVisibleEnds.LastContra; }
+  struct TVisibleEndsVd {
+    TColumnVd* FirstScroll = nullptr;
+    TColumnVd* FirstFrozen = nullptr;
+    TColumnVd* FirstContra = nullptr;
+    TColumnVd* LastScroll = nullptr;
+    TColumnVd* LastFrozen = nullptr;
+    TColumnVd* LastContra = nullptr;
+  };
+  void SetVisibleEnds(const TVisibleEndsVd& Value) { FVisibleEnds = Value; }
+
+  // Every column whose sort index is above 0 at place sort index - 1 of List; places no
+  // column claims stay nil, and nothing is renumbered.
+  void FillSortMarkedColumns(TColumnsVdList* List) const;
+
+ protected:
+  void Update(rtl::TCollectionItem* Item) override;
+  // A column that goes is forgotten wherever the collection remembers it.
+  void Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) override;
+
+ private:
+  void ColumnChanged(TColumnVd* Column);
+  void RepairSelectedColumn();
+  [[nodiscard]] TColumnVd* FirstVisibleColumn() const;
+  [[nodiscard]] bool IsTabStop(TColumnVd* Column) const;
+  [[nodiscard]] bool LeftToRightTabs() const;
+
+  TCustomDBGridVd* FDBGrid;
+  TColumnVd* FUpDownBaseColumn = nullptr;
+  TVisibleEndsVd FVisibleEnds;
+};
+
+}  // namespace vd

@@ -1,0 +1,49 @@
+#pragma once
+// The row panel (several columns laid out on lines inside one row cell) and the row detail
+// panel, as far as the grid's column model asks them: their switches and navigation kinds.
+
+#include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+
+enum TGridRowPanelNavKeysNavigationTypeVd { rpntRowToRowVd, rpntCellToCellVd };
+RTL_ENUM_INFO(TGridRowPanelNavKeysNavigationTypeVd, rpntRowToRowVd, rpntCellToCellVd)
+
+enum TGridRowPanelTabNavigationTypeVd { rpntUpToDownPriorityVd, rpntLeftToRightPriorityVd };
+RTL_ENUM_INFO(TGridRowPanelTabNavigationTypeVd, rpntUpToDownPriorityVd, rpntLeftToRightPriorityVd)
+
+// Stored only: the layout of the panel reads these once it is built.
+class TGridRowPanelVd : public rtl::TPersistent {
+  RTL_CLASS(TGridRowPanelVd, rtl::TPersistent)
+ public:
+  explicit TGridRowPanelVd(TCustomDBGridVd* AGrid) : FGrid(AGrid) {}
+  [[nodiscard]] bool Active() const { return FActive; }
+  void SetActive(bool Value) { FActive = Value; }
+  [[nodiscard]] TGridRowPanelNavKeysNavigationTypeVd NavKeysNavigationType() const { return FNavKeysNavigationType; }
+  void SetNavKeysNavigationType(TGridRowPanelNavKeysNavigationTypeVd Value) { FNavKeysNavigationType = Value; }
+  [[nodiscard]] TGridRowPanelTabNavigationTypeVd TabNavigationType() const { return FTabNavigationType; }
+  void SetTabNavigationType(TGridRowPanelTabNavigationTypeVd Value) { FTabNavigationType = Value; }
+  [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
+
+ private:
+  bool FActive = false;
+  TCustomDBGridVd* FGrid;
+  TGridRowPanelNavKeysNavigationTypeVd FNavKeysNavigationType = rpntRowToRowVd;
+  TGridRowPanelTabNavigationTypeVd FTabNavigationType = rpntUpToDownPriorityVd;
+};
+
+// Never shown yet: nothing switches it on.
+class TRowDetailPanelVd : public rtl::TPersistent {
+  RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)
+ public:
+  TRowDetailPanelVd() = default;
+  [[nodiscard]] bool Active() const { return FActive; }
+
+ private:
+  bool FActive = false;
+};
+
+}  // namespace vd

@@ -1,0 +1,125 @@
+#include "grids/dbgrid/selected_rows.h"
+
+#include <algorithm>
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/selection.h"
+#include "platform/db/data_source.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+void TBookmarkListVd::Destroy() {
+  FGrid = nullptr;
+  TBMListVd::Destroy();
+}
+
+db::TDataSet* TBookmarkListVd::GetDataSet() const {
+  if (FGrid == nullptr || FGrid->DataSource() == nullptr) return nullptr;
+  return FGrid->DataSource()->DataSet();
+}
+
+void TBookmarkListVd::InsertItem(rtl::Integer Index, const db::TBookmark& Bookmark) {
+  // The insertion may move the entry Bookmark refers to.
+  const db::TBookmark added = Bookmark;
+  TBMListVd::InsertItem(Index, added);
+  if (FGrid != nullptr) FGrid->DoSelectedRowsItemChanged(added, rtl::lnAdded);
+}
+
+void TBookmarkListVd::DeleteItem(rtl::Integer Index) {
+  // A bad index is the base list's to refuse, before anything is read at it.
+  if (Index < 0 || Index >= Count()) {
+    TBMListVd::DeleteItem(Index);
+    return;
+  }
+  const db::TBookmark removed = GetItem(Index);
+  TBMListVd::DeleteItem(Index);
+  if (FGrid != nullptr) FGrid->DoSelectedRowsItemChanged(removed, rtl::lnDeleted);
+}
+
+void TBookmarkListVd::Clear() {
+  FRowsRef->Clear();
+  if (Count() > 0) TBMListVd::Clear();
+}
+
+void TBookmarkListVd::SetCurrentRowSelected(bool Value) {
+  db::TDataSet* dataSet = GetDataSet();
+  if (Value && (dataSet == nullptr || dataSet->ActiveRecord() >= dataSet->BufferedRecordCount())) return;
+  TBMListVd::SetCurrentRowSelected(Value);
+  if (FGrid != nullptr) FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TBookmarkListVd::ListChanged() {
+  TBMListVd::ListChanged();
+  TDBGridVdSelection* selection = FGrid != nullptr ? FGrid->SelectionVd() : nullptr;
+  if (selection == nullptr) return;
+  if (selection->SelectionType() != gstRecordBookmarks && Count() > 0) {
+    selection->Clear();
+    selection->SetSelectionType(gstRecordBookmarks);
+  }
+  selection->UpdateState();
+  selection->SelectionChanged();
+}
+
+void TBookmarkListVd::UpdateState() {
+  TDBGridVdSelection* selection = FGrid != nullptr ? FGrid->SelectionVd() : nullptr;
+  if (selection != nullptr) selection->UpdateState();
+}
+
+void TBookmarkListVd::Invalidate() {
+  if (FGrid != nullptr) FGrid->Invalidate();
+}
+
+void TBookmarkListVd::Assign(TBookmarkListVd* Rows) {
+  Clear();
+  for (rtl::Integer i = 0; i < Rows->Count(); ++i) AddItem(Rows->GetItem(i));
+}
+
+void TBookmarkListVd::AssignAsBaseRef(TBookmarkListVd* Rows) {
+  Clear();
+  // Record references exist only in an in-memory table, and no dataset offers one yet: the
+  // walk over its records comes with the table's record references.
+  (void)Rows;
+}
+
+TGridRect TBookmarkListVd::SelectionToGridRect() {
+  rtl::Integer first = -1;
+  rtl::Integer last = -1;
+  auto note = [&](rtl::Integer DataRow) {
+    if (!Contains(GetDataSet()->Bookmark())) return;
+    if (first < 0) first = DataRow;
+    last = std::max(last, DataRow);
+  };
+  TAxisGridDataLinkVd* link = FGrid != nullptr ? FGrid->DataLink() : nullptr;
+  if (link != nullptr && link->Active() && Count() > 0) {
+    if (FGrid->HasIntMemTable()) {
+      const rtl::Integer top = FGrid->TopRow() - FGrid->TopDataOffset();
+      const rtl::Integer stop =
+          std::min(top + FGrid->VisibleRowCount(), FGrid->RowCount() - 1 - FGrid->TopDataOffset());
+      for (rtl::Integer row = top; row <= stop; ++row) {
+        FGrid->InstantReadEnter(row);
+        rtl::ScopeExit leave([this] { FGrid->InstantReadLeave(); });
+        note(row);
+      }
+    } else {
+      const rtl::Integer saved = link->ActiveRecord();
+      rtl::ScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
+      for (rtl::Integer i = 0; i < link->RecordCount(); ++i) {
+        link->SetActiveRecord(i);
+        note(i);
+      }
+    }
+  }
+  if (first < 0) return TGridRect{-1, -1, -1, -1};
+  last = std::min(last + FGrid->TopDataOffset(), FGrid->RowCount() - 1);
+  return TGridRect{0, first + FGrid->TopDataOffset(), FGrid->ColCount() - 1, last};
+}
+
+// --- The grid's side.
+
+void TCustomDBGridVd::DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action) {
+  if (ComponentState().Contains(rtl::csDestroying) || !FColumnsState.OnSelectedRowsItemChanged) return;
+  FColumnsState.OnSelectedRowsItemChanged(this, Item, Action);
+}
+
+}  // namespace vd
