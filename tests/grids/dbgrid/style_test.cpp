@@ -177,7 +177,7 @@ TEST_F(DBGridStyleTest, LightenColorIsTheAxisGridsLightBlend) {
 
 TEST_F(DBGridStyleTest, ColumnColoursComeFromTheColumnWithoutACustomStyle) {
   TStyleCountingGrid* grid = MakeGrid();
-  auto* column = rtl::Create<vd::TColumnVd>(grid->AxisBars());
+  auto* column = grid->Columns()->Add();
   column->SetColor(0x0000FF);
   column->Font()->SetColor(0x00FF00);
   EXPECT_EQ(Style->GetColumnColor(column), 0x0000FF);
@@ -196,7 +196,7 @@ TEST_F(DBGridStyleTest, UnderACustomStyleColumnColoursLeanOnTheStylesGridColours
   TStyleCountingGrid* grid = MakeGrid();
   grid->SetColor(0x445566);
   grid->Font()->SetColor(0x010101);
-  auto* column = rtl::Create<vd::TColumnVd>(grid->AxisBars());
+  auto* column = grid->Columns()->Add();
 
   // The grid's own colours give the style's.
   column->SetColor(0x445566);
