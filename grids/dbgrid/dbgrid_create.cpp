@@ -4,6 +4,7 @@ namespace vd {
 
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
+  CreateColumnParts();
   AttachStyle();
   AttachCenter();
 }
@@ -12,6 +13,8 @@ void TCustomDBGridVd::Destroy() {
   DetachCenter();
   DetachStyle();
   TCustomDBAxisGridVd::Destroy();
+  // The columns went with the axis grid, each leaving the sort-marked list on its way.
+  FreeColumnParts();
 }
 
 }  // namespace vd
