@@ -30,7 +30,10 @@ void TColumnVd::GetLookupValueForRecord(rtl::Integer RecordIndex, rtl::Variant& 
   } else {
     Value = lookup->GetLookupValue();
   }
-  if (rtl::VarIsNull(Value) && specRow->Visible() && specRow->ShowIfNotInKeyList()) Value = specRow->GetCellText(0);
+  // The lookup's cache answers a key it lacks with Unassigned, the lookup dataset with Null:
+  // either way the key is not in the list.
+  const bool missing = rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value);
+  if (missing && specRow->Visible() && specRow->ShowIfNotInKeyList()) Value = specRow->GetCellText(0);
 }
 
 void TColumnVd::FillLookupCacheEntry(rtl::Integer Index) { LookupParams()->LookupValues()[Index] = GetLookupValue(); }
