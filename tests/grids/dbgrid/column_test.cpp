@@ -262,6 +262,57 @@ TEST_F(ColumnTest, RowPanelPlaceIsStreamedOnlyWhenNotUsual) {
   EXPECT_EQ(Col(1)->InRowLineHeight(), 1) << "a height of no lines";
 }
 
+TEST_F(ColumnTest, PublishedSettingsSurviveTheStream) {
+  UseColumns({u"num", u"str"});
+  Col(0)->SetWidth(90);
+  Col(0)->SetMinWidth(20);
+  Col(0)->SetHideDuplicates(true);
+  Col(0)->SetAutoFitColWidth(false);
+  Col(0)->Footer()->SetValueType(vd::fvtCount);
+  Col(0)->Footers()->Add()->SetValue(u"first row");
+  Col(0)->STFilter()->SetVisible(false);
+  Col(0)->STFilter()->SetKeyField(u"id");
+  Grid->AxisBars()->BeginUpdate();
+  Col(1)->Title()->SetSortMarker(vd::smUpVd);
+  Col(1)->Title()->SetSortIndex(1);
+  Col(1)->Title()->SetShowImageAndText(true);
+  Grid->AxisBars()->EndUpdate();
+  rtl::TMemoryStream stream;
+  Grid->AxisBars()->SaveToStream(&stream);
+  UseColumns({u"flag"});
+  stream.SetPosition(0);
+  Grid->AxisBars()->LoadFromStream(&stream);
+
+  ASSERT_EQ(Grid->AxisBars()->Count(), 2);
+  EXPECT_EQ(Col(0)->FieldName(), u"num");
+  EXPECT_EQ(Col(0)->Width(), 90);
+  EXPECT_EQ(Col(0)->MinWidth(), 20);
+  EXPECT_TRUE(Col(0)->HideDuplicates());
+  EXPECT_FALSE(Col(0)->AutoFitColWidth());
+  EXPECT_EQ(Col(0)->Footer()->ValueType(), vd::fvtCount);
+  ASSERT_EQ(Col(0)->Footers()->Count(), 1);
+  EXPECT_EQ(Col(0)->Footers()->GetFooter(0)->Value(), u"first row");
+  EXPECT_FALSE(Col(0)->STFilter()->Visible());
+  EXPECT_EQ(Col(0)->STFilter()->KeyField(), u"id");
+  EXPECT_EQ(Col(1)->Title()->SortMarker(), vd::smUpVd);
+  EXPECT_EQ(Col(1)->Title()->SortIndex(), 1);
+  EXPECT_TRUE(Col(1)->Title()->ShowImageAndText());
+  EXPECT_FALSE(Col(1)->AssignedValues().Contains(vd::cvWidth)) << "a default width stays default";
+}
+
+TEST_F(ColumnTest, TheGridAnswersTheAxisGridsPlaceholders) {
+  EXPECT_NO_THROW(Grid->UpdateCellTextBoundsAtPos(1, 1)) << "what the mouse entering a cell asks";
+  EXPECT_TRUE(Grid->MouseCellTextBounds().empty());
+  rtl::Owned<gfx::TFont> font(rtl::Create<gfx::TFont>());
+  font->SetHeight(-17);
+  Grid->SetTitleFont(font.get());
+  EXPECT_EQ(Grid->TitleFont(), Grid->TitleParams()->Font());
+  EXPECT_EQ(Grid->TitleFont()->Height(), -17);
+  EXPECT_NE(dynamic_cast<vd::TColumnDefValuesVd*>(Grid->AxisBarDefValues()), nullptr);
+  rtl::Owned<vd::TAxisColCellParamsVd> params(Grid->CreateColCellParams());
+  EXPECT_NE(dynamic_cast<vd::TColCellParamsVd*>(params.get()), nullptr);
+}
+
 TEST_F(ColumnTest, AssignCopiesFootersApartAndTheExplicitWidth) {
   UseColumns({u"num", u"str", u"flag"});
   Col(0)->SetWidth(123);
