@@ -18,7 +18,9 @@ void TColumnVd::Construct() {
   FInitWidth = Width();
 }
 
-// The parts go with the members, after the base has let go of the collection.
+// The parts go with the members, after the base has let go of the collection. The
+// collection's up/down base column and the grid's title-filter editor, which a column also
+// lets go of, come with the collection's navigation and the title filter row.
 void TColumnVd::Destroy() {
   if (TCustomDBGridVd* grid = Grid()) {
     if (TColumnsVdList* marked = grid->SortMarkedColumns()) marked->Remove(this);

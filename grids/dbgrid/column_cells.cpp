@@ -5,6 +5,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/graphic_errors.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -23,7 +24,7 @@ bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
 
 // Row panels show a link under the mouse in any cell of the panel; they come with the grid's
 // row panel, and until then every cell takes the base column's parameters. The centre's
-// adjustments come with its registration of this column kind.
+// adjustments, which run before the column's own event, come once the grid has its centre.
 void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) {
   TBaseColumnVd::GetColCellParams(EditMode, ColCellParamsVd);
   if (FOnGetCellParams) {
@@ -31,6 +32,8 @@ void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellPar
   }
 }
 
+// Display and edit requests get the same text: what the cell shows once its hooks had their
+// say. The grid's own cell-parameter event joins them with the grid's events.
 rtl::String TColumnVd::GetTextValue(bool IsDisplayText) {
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr) return TBaseColumnVd::GetTextValue(IsDisplayText);
@@ -99,6 +102,9 @@ rtl::Integer TColumnVd::CalcRowHeight() {
     rtl::Owned<TAxisColCellParamsVd> params(grid->CreateColCellParams());
     FillColCellParams(params.get());
     gfx::TCanvas* canvas = grid->Canvas();
+    rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+    saved->Assign(canvas->Font());
+    rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
     canvas->Font()->Assign(Font());
     params->SetFont(canvas->Font());
     GetColCellParams(false, params.get());
