@@ -29,6 +29,7 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   RTL_PUBLISHED(TColumnFooterVd, rtl::TCollectionItem, RTL_PROP(Alignment).Stored(&TColumnFooterVd::IsAlignmentStored),
                 RTL_PROP(Color).Stored(&TColumnFooterVd::IsColorStored), RTL_PROP(DisplayFormat),
                 RTL_PROP(EndEllipsis).Default(false), RTL_PROP(FieldName),
+                RTL_PROP(Font).Stored(&TColumnFooterVd::IsFontStored),
                 RTL_PROP(ToolTips).Stored(&TColumnFooterVd::IsToolTipsStored), RTL_PROP(Value),
                 RTL_PROP(ValueType).Default(fvtNon), RTL_PROP(WordWrap).Default(false))
  public:
@@ -70,6 +71,7 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   bool IsAlignmentStored() const { return FAssignedValues.Contains(cvFooterAlignment); }
   bool IsColorStored() const { return FAssignedValues.Contains(cvFooterColor) && FColor != gfx::clWindow; }
   bool IsToolTipsStored() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
+  bool IsFontStored() const { return FAssignedValues.Contains(cvFooterFont); }
 
  private:
   void ColumnChanged(bool AllItems);

@@ -270,6 +270,7 @@ TEST_F(ColumnTest, PublishedSettingsSurviveTheStream) {
   Col(0)->SetAutoFitColWidth(false);
   Col(0)->Footer()->SetValueType(vd::fvtCount);
   Col(0)->Footers()->Add()->SetValue(u"first row");
+  Col(0)->Footer()->Font()->SetHeight(-15);
   Col(0)->STFilter()->SetVisible(false);
   Col(0)->STFilter()->SetKeyField(u"id");
   Grid->AxisBars()->BeginUpdate();
@@ -292,6 +293,8 @@ TEST_F(ColumnTest, PublishedSettingsSurviveTheStream) {
   EXPECT_EQ(Col(0)->Footer()->ValueType(), vd::fvtCount);
   ASSERT_EQ(Col(0)->Footers()->Count(), 1);
   EXPECT_EQ(Col(0)->Footers()->GetFooter(0)->Value(), u"first row");
+  EXPECT_EQ(Col(0)->Footer()->Font()->Height(), -15);
+  EXPECT_FALSE(Col(0)->Footers()->GetFooter(0)->AssignedValues().Contains(vd::cvFooterFont));
   EXPECT_FALSE(Col(0)->STFilter()->Visible());
   EXPECT_EQ(Col(0)->STFilter()->KeyField(), u"id");
   EXPECT_EQ(Col(1)->Title()->SortMarker(), vd::smUpVd);
