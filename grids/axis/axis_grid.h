@@ -500,6 +500,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
  protected:
   // --- axis_grid_create.cpp: creation and destruction, the parts made at creation.
   void CreateWnd() override;
+  // The in-memory-table interface the grid reads through; nil while it has none.
+  [[nodiscard]] IMemTableVd* GetIntMemTable() const { return FIntMemTable; }
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void Loaded() override;

@@ -3,7 +3,9 @@
 // the grids only ever hold nil; tests use doubles. It carries the operations the grids ask
 // of it.
 
+#include "components/tools/field_value_list.h"
 #include "platform/db/dataset.h"
+#include "platform/rtl/refptr.h"
 #include "platform/rtl/interfaces.h"
 #include "platform/rtl/variant.h"
 
@@ -32,6 +34,20 @@ class IMemTableVd : public virtual rtl::IInterface {
   // average) into Result: element 0 the sum, 1 the count, 2 the average.
   virtual void GetAggregatedValuesForRange(const db::TBookmark&, const db::TBookmark&, const rtl::String&,
                                            rtl::Integer, rtl::Variant (&)[5]) {}
+  // Records the table holds, whatever its view shows.
+  virtual rtl::Integer GetRecordsCount() { return GetViewRecordCount(); }
+  // The index of the record being read or, outside a reading, of the dataset's current one;
+  // -1 for a table that does not number its records, whose readers then ask the dataset.
+  virtual rtl::Integer GetCurrentRecordIndex() { return -1; }
+  // Whether the dataset reads the table's records directly, past the view the grid keeps.
+  virtual bool IsDirectReadMode() { return false; }
+  // Whether the bookmark names a record of the table.
+  virtual bool IsBookmarkOfRecord(const db::TBookmark&) { return false; }
+  // The distinct values of a field; nil for a table that keeps none.
+  virtual rtl::RefPtr<IMemTableDataFieldValueListVd> GetFieldValueList(const rtl::String&) { return nullptr; }
+  // The table's own reference of the current record, which outlives moves and re-sorts; nil
+  // for a table that has none.
+  virtual rtl::TObject* GetCurrentRecordRef() { return nullptr; }
 
  protected:
   ~IMemTableVd() = default;

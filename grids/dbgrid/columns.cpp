@@ -10,22 +10,6 @@ namespace vd {
 
 namespace {
 
-// The width and sort index are kept by the grid's own item class; a column of another
-// class answers as one that started at its width and carries no sort marker.
-rtl::Integer InitWidthOf(TColumnVd* Column) {
-  auto* column = dynamic_cast<TDBGridColumnVd*>(Column);
-  return column != nullptr ? column->InitWidth() : Column->Width();
-}
-
-void SetInitWidthOf(TColumnVd* Column, rtl::Integer Value) {
-  if (auto* column = dynamic_cast<TDBGridColumnVd*>(Column)) column->SetInitWidth(Value);
-}
-
-rtl::Integer SortIndexOf(TColumnVd* Column) {
-  auto* column = dynamic_cast<TDBGridColumnVd*>(Column);
-  return column != nullptr ? column->SortIndex() : 0;
-}
-
 // The room grouping and tree display keep at the left of the first column: none until the
 // grid shows either.
 rtl::Integer ExtraFirstColumnWidth(TCustomDBGridVd*) { return 0; }
@@ -35,18 +19,6 @@ bool SpansOverlap(const TColumnVdInRowPanelPlacement& A, const TColumnVdInRowPan
 }
 
 }  // namespace
-
-// --- The item class.
-
-void TDBGridColumnVd::Construct() {
-  TColumnVd::Construct();
-  FInitWidth = Width();
-}
-
-void TDBGridColumnVd::SetWidth(rtl::Integer Value) {
-  TColumnVd::SetWidth(Value);
-  Changed(false);
-}
 
 // --- The collection.
 
@@ -100,14 +72,14 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
     return;
   }
   if (!inGrid) return;
-  const rtl::Integer oldInit = InitWidthOf(Column);
+  const rtl::Integer oldInit = Column->InitWidth();
   const rtl::Integer shown = grid->ColWidths(gridCol) - extra;
   const rtl::Integer newInit = shown < 1 ? Column->Width() : rtl::MulDiv(oldInit, Column->Width(), shown);
-  SetInitWidthOf(Column, newInit);
+  Column->SetInitWidth(newInit);
   // The right neighbour gives the width taken, or takes the width given.
   if (gridCol < grid->ColCount() - 1 && Column->Index() + 1 < Count()) {
     TColumnVd* next = Columns(Column->Index() + 1);
-    SetInitWidthOf(next, std::max(0, InitWidthOf(next) + oldInit - newInit));
+    next->SetInitWidth(std::max(0, next->InitWidth() + oldInit - newInit));
   }
   grid->LayoutChanged();
 }
@@ -125,16 +97,6 @@ TColumnVd* TDBGridColumnsVd::FirstVisibleColumn() const {
   for (rtl::Integer i = 0; i < Count(); ++i)
     if (Columns(i)->Visible()) return Columns(i);
   return nullptr;
-}
-
-void TDBGridColumnsVd::FillSortMarkedColumns(TColumnsVdList* List) const {
-  List->Clear();
-  for (rtl::Integer i = 0; i < Count(); ++i) {
-    const rtl::Integer sortIndex = SortIndexOf(Columns(i));
-    if (sortIndex <= 0) continue;
-    if (List->Count() < sortIndex) List->SetCount(sortIndex);
-    List->SetColumn(sortIndex - 1, Columns(i));
-  }
 }
 
 // --- Navigation.
@@ -246,13 +208,6 @@ TColumnVd* TDBGridColumnsVd::GetLastTabColumn() {
   for (rtl::Integer i = Count() - FDBGrid->ContraColCount() - 1; i >= 0; --i)
     if (Columns(i)->Visible() && IsTabStop(Columns(i))) return Columns(i);
   return nullptr;
-}
-
-// --- The grid's sort-marked columns, rebuilt from the titles.
-
-void TCustomDBGridVd::SetSortMarkedColumns() {
-  if (FColumnsState.SortMarkedColumns != nullptr && Columns() != nullptr)
-    Columns()->FillSortMarkedColumns(FColumnsState.SortMarkedColumns.get());
 }
 
 }  // namespace vd

@@ -6,39 +6,12 @@
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns_list.h"
 #include "platform/rtl/string_list.h"
 
 namespace vd {
 
 class TCustomDBGridVd;
-
-// The item class the grid makes its columns of. It keeps the width the column started
-// with and its title's sort index until the whole column and its title take them over;
-// the width it is given tells the collection, as a column's change does.
-class TDBGridColumnVd : public TColumnVd {
-  RTL_CLASS(TDBGridColumnVd, TColumnVd)
- public:
-  explicit TDBGridColumnVd(rtl::TCollection* Collection) : TColumnVd(Collection) {}
-  void Construct() override;
-  void SetWidth(rtl::Integer Value) override;
-  [[nodiscard]] rtl::Integer InitWidth() const { return FInitWidth; }
-  void SetInitWidth(rtl::Integer Value) { FInitWidth = Value; }
-  [[nodiscard]] rtl::Integer SortIndex() const { return FSortIndex; }
-  void SetSortIndex(rtl::Integer Value) { FSortIndex = Value; }
-
- private:
-  rtl::Integer FInitWidth = 0;
-  rtl::Integer FSortIndex = 0;
-};
-
-// Columns of the grid that the list does not own.
-class TColumnsVdList : public TAxisBarsVdList {
-  RTL_CLASS(TColumnsVdList, TAxisBarsVdList)
- public:
-  TColumnsVdList() = default;
-  [[nodiscard]] TColumnVd* Column(rtl::Integer Index) const { return static_cast<TColumnVd*>(Items(Index)); }
-  void SetColumn(rtl::Integer Index, TColumnVd* Value) { SetItems(Index, Value); }
-};
 
 class TDBGridColumnsVd : public TBaseColumnsVd {
   RTL_CLASS(TDBGridColumnsVd, TBaseColumnsVd)
@@ -89,7 +62,6 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
 
   // Every column whose sort index is above 0 at place sort index - 1 of List; places no
   // column claims stay nil, and nothing is renumbered.
-  void FillSortMarkedColumns(TColumnsVdList* List) const;
 
  protected:
   void Update(rtl::TCollectionItem* Item) override;

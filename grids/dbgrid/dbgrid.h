@@ -6,7 +6,9 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selected_rows.h"
@@ -104,10 +106,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
                                                    TGroupDataTreeNodeVd* AGroupDataNode);
   virtual bool IsDrawEditButton(TColumnVd* Column);
 
-  // --- columns.cpp: the columns carrying a sort marker, in sort-index order, with holes.
-  [[nodiscard]] TColumnsVdList* SortMarkedColumns() const { return FColumnsState.SortMarkedColumns.get(); }
-  void SetSortMarkedColumns();
-
   // --- selected_rows.cpp: the selected rows and the selection that holds them.
   [[nodiscard]] TBookmarkListVd* SelectedRows() const { return FColumnsState.Bookmarks.get(); }
   // The grid's selection object (the base grid's Selection is its cell rectangle).
@@ -120,6 +118,38 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value) {
     FColumnsState.OnSelectedRowsItemChanged = std::move(Value);
   }
+
+  // --- sort_marking.cpp: the columns that carry a sort index, each at position SortIndex - 1;
+  // positions no column claims hold nil.
+  [[nodiscard]] TColumnsVdList* SortMarkedColumns() const { return FColumnParts.SortMarkedColumns.get(); }
+  // Rebuilds the list from the titles' indexes as they stand, without renumbering them.
+  void SetSortMarkedColumns();
+
+  // --- column_support.cpp: the grid's parts its columns read, and the axis grid's operations
+  // the data grid answers for them.
+  TAxisBarDefValuesVd* CreateAxisBarDefValues() override;
+  TAxisColCellParamsVd* CreateColCellParams() override;
+  gfx::TFont* GetTitleFont() override;
+  void SetTitleFont(gfx::TFont* Value) override;
+  // The mouse-sensitive text bounds are measured by the painting; until a cell has been
+  // painted with them there are none to keep.
+  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
+  [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const {
+    return static_cast<TColumnDefValuesVd*>(AxisBarDefValues());
+  }
+  void SetColumnDefValues(TColumnDefValuesVd* Value) { SetAxisBarDefValues(Value); }
+  [[nodiscard]] TDBGridTitleParamsVd* TitleParams() const { return FColumnParts.TitleParams.get(); }
+  void SetTitleParams(TDBGridTitleParamsVd* Value) { FColumnParts.TitleParams->Assign(Value); }
+  [[nodiscard]] TSTDBGridVdFilter* STFilter() const { return FColumnParts.STFilter.get(); }
+  void SetSTFilter(TSTDBGridVdFilter* Value) { FColumnParts.STFilter->Assign(Value); }
+  // Whether resizing a column made from a field writes the field's display width.
+  [[nodiscard]] bool UpdateFields() const { return FColumnParts.UpdateFields; }
+  void SetUpdateFields(bool Value) { FColumnParts.UpdateFields = Value; }
+  // The in-memory table the grid reads through, for its columns' caches; nil while none.
+  [[nodiscard]] IMemTableVd* IntMemTable() const { return GetIntMemTable(); }
+  // Made at creation before any column, freed at destruction after the columns.
+  void CreateColumnParts();
+  void FreeColumnParts();
 
  private:
   // The option sets and the values kept beside them.
@@ -143,12 +173,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Integer InRowPanelCol = -1;
     rtl::Owned<TGridRowPanelVd> RowPanel;
     rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
-    rtl::Owned<TColumnsVdList> SortMarkedColumns;
     rtl::Owned<TBookmarkListVd> Bookmarks;
     rtl::Owned<TDBGridVdSelection> Selection;
     TDBGridSelectedRowsItemChangedVd OnSelectedRowsItemChanged;
   };
   TColumnsStateVd FColumnsState;
+
+  // --- column_support.cpp: what the columns read of the grid, and the sort-marked list.
+  struct TColumnPartsVd {
+    rtl::Owned<TColumnsVdList> SortMarkedColumns;
+    rtl::Owned<TDBGridTitleParamsVd> TitleParams;
+    rtl::Owned<TSTDBGridVdFilter> STFilter;
+    bool UpdateFields = true;
+  };
+  TColumnPartsVd FColumnParts;
 };
 
 }  // namespace vd

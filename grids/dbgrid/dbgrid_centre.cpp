@@ -132,11 +132,14 @@ void TDBGridVdCenter::ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String
 // --- Queries.
 
 TSTFilterDefaultOperatorVd TDBGridVdCenter::GetSTFilterDefaultOperator(TCustomDBGridVd*, TColumnVd* Column,
-                                                                       TSTOperandTypeVd OperandType) {
-  // A lookup column filters by its key values, which only compare equal. The title filter's
-  // own key field counts the same once the column carries a title filter.
-  if (Column != nullptr && Column->LookupParams() != nullptr && Column->LookupParams()->LookupActive()) return fdoEqual;
-  switch (OperandType) {
+                                                                       const TSTFilterExpressionVd& Expression) {
+  // A lookup column, or a title filter with a key field of its own, filters by key values,
+  // which only compare equal.
+  if (Column != nullptr) {
+    if (Column->LookupParams() != nullptr && Column->LookupParams()->LookupActive()) return fdoEqual;
+    if (Column->STFilter() != nullptr && !Column->STFilter()->KeyField().empty()) return fdoEqual;
+  }
+  switch (Expression.ExpressionType) {
     case botNumber:
       return FState.STFilterDefaultNumberOperator;
     case botDateTime:
@@ -208,8 +211,8 @@ TColumnVdSettingsKeeperOptions TDBGridVdCenter::GetColumnSettingsKeeperOptions(T
     result.Include(cskoDropDownRowsVd);
     result.Include(cskoDropDownWidthVd);
   }
-  // The row panel's placements and the title filters join while the row panel is active and
-  // the filter row visible, once the grid has them.
+  if (Grid->RowPanelActive()) result.Include(cskoRowPanelColPlacementVd);
+  if (Grid->STFilter()->Visible()) result.Include(cskoColSTFilterVd);
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include "components/grid/grid.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/sort_marker.h"
 #include "platform/rtl/event.h"
@@ -50,8 +51,6 @@ RTL_ENUM_INFO(TSTFilterDefaultOperatorVd, fdoAuto, fdoEqual, fdoNotEqual, fdoGre
               fdoDoesntBeginWith, fdoEndsWith, fdoDoesntEndWith, fdoContains, fdoDoesntContain)
 
 // The kind of value a parsed title-filter text compares with.
-enum TSTOperandTypeVd { botNon, botString, botNumber, botDateTime, botBoolean };
-RTL_ENUM_INFO(TSTOperandTypeVd, botNon, botString, botNumber, botDateTime, botBoolean)
 
 // What the settings keeper stores of a grid.
 enum TDBGridVdSettingsKeeperOption {
@@ -134,10 +133,10 @@ class TDBGridVdCenter : public rtl::TPersistent {
                                  bool Modal);
 
   // --- Queries.
-  // The operator a filter text of Column takes when it names none; OperandType is that of
-  // the parsed text.
+  // The operator a filter text of Column takes when it names none; Expression is the parsed
+  // text.
   virtual TSTFilterDefaultOperatorVd GetSTFilterDefaultOperator(TCustomDBGridVd* Grid, TColumnVd* Column,
-                                                                TSTOperandTypeVd OperandType);
+                                                                const TSTFilterExpressionVd& Expression);
   virtual TSortOrderVd GetSortOrderForSortMarker(TCustomDBGridVd* Grid, TColumnVd* Column, TSortMarkerVd SortMarker);
   // The marker a title click puts on an unmarked column.
   virtual TSortMarkerVd GetFirstSortMarkerState(TCustomDBGridVd* Grid, TColumnVd* Column);

@@ -4,11 +4,11 @@ namespace vd {
 
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
+  CreateColumnParts();
   AttachStyle();
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
-  FColumnsState.SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
@@ -21,10 +21,11 @@ void TCustomDBGridVd::Destroy() {
   // reset() clears each field before its object is freed.
   FColumnsState.Bookmarks.reset();
   TCustomDBAxisGridVd::Destroy();
-  FColumnsState.SortMarkedColumns.reset();
   FColumnsState.Selection.reset();
   FColumnsState.RowDetailPanel.reset();
   FColumnsState.RowPanel.reset();
+  // The columns went with the axis grid, each leaving the sort-marked list on its way.
+  FreeColumnParts();
 }
 
 }  // namespace vd

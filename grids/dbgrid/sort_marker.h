@@ -1,5 +1,5 @@
 #pragma once
-// The marker a column title shows for the dataset's order by that column.
+// The marker a sorted column shows in its title.
 
 #include "platform/rtl/published.h"
 

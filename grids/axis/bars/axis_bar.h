@@ -177,7 +177,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual rtl::String DisplayText();
   virtual rtl::String EditText();
   virtual rtl::Variant EditValue();
-  rtl::String GetTextValue(bool IsDisplayText);
+  virtual rtl::String GetTextValue(bool IsDisplayText);
   // Builds the in-place editor's starting text and key value and keeps both in the grid.
   void GetEditText();
   void SetEditText(const rtl::String& Text);
@@ -525,6 +525,10 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
  protected:
   // --- axis_bar_field.cpp: the name the collection shows.
   rtl::String GetDisplayName() const override;
+
+  // --- axis_bar_props.cpp: descendants with values of their own record them in the set.
+  void IncludeAssignedValue(TAxisBarVdValue Value) { FAssignedValues.Include(Value); }
+  void ExcludeAssignedValue(TAxisBarVdValue Value) { FAssignedValues.Exclude(Value); }
 
  private:
   // --- axis_bar_create.cpp: change notices and the own font.

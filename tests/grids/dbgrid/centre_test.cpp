@@ -433,6 +433,18 @@ TEST_F(DBGridCentre, TheKeeperOptionsFollowTheGridsOptions) {
     Grid->SetOptionsVd(c.OptionsVd);
     EXPECT_EQ(Default->GetColumnSettingsKeeperOptions(Grid), c.Expected);
   }
+
+  // An active row panel keeps the placements, a visible filter row the title filters.
+  Grid->SetOptions({});
+  Grid->SetOptionsVd({});
+  Grid->RowPanel()->SetActive(true);
+  EXPECT_EQ(Default->GetColumnSettingsKeeperOptions(Grid),
+            (TColumnVdSettingsKeeperOptions{cskoColVisibleVd, cskoRowPanelColPlacementVd}));
+  Grid->RowPanel()->SetActive(false);
+  Grid->STFilter()->SetVisible(true);
+  EXPECT_EQ(Default->GetColumnSettingsKeeperOptions(Grid),
+            (TColumnVdSettingsKeeperOptions{cskoColVisibleVd, cskoColSTFilterVd}));
+  Grid->STFilter()->SetVisible(false);
 }
 
 TEST_F(DBGridCentre, TheDefaultOperatorFollowsTheOperandTypeAndIsEqualForALookup) {
@@ -446,7 +458,17 @@ TEST_F(DBGridCentre, TheDefaultOperatorFollowsTheOperandTypeAndIsEqualForALookup
                                                                            {botBoolean, fdoNotEqual},
                                                                            {botString, fdoContains},
                                                                            {botNon, fdoContains}};
-  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, type), expected);
+  auto parsed = [](TSTOperandTypeVd Type) {
+    TSTFilterExpressionVd expression;
+    expression.ExpressionType = Type;
+    return expression;
+  };
+  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), expected);
+
+  // A title filter with a key field of its own compares keys.
+  column->STFilter()->SetKeyField(u"id");
+  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), fdoEqual);
+  column->STFilter()->SetKeyField(u"");
 
   // A lookup from n to a list of names.
   rtl::Owned<db::TMemoryDataSet> names{rtl::Create<db::TMemoryDataSet>(nullptr)};
@@ -462,7 +484,7 @@ TEST_F(DBGridCentre, TheDefaultOperatorFollowsTheOperandTypeAndIsEqualForALookup
   lookup->LookupParams()->SetLookupDisplayFieldName(u"name");
   lookup->LookupParams()->SetLookupDataSet(names.get());
   ASSERT_TRUE(lookup->LookupParams()->LookupActive());
-  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, lookup, type), fdoEqual);
+  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, lookup, parsed(type)), fdoEqual);
 }
 
 TEST_F(DBGridCentre, RegistrationAddsOnceAndFollowsTheGridsCentre) {

@@ -97,8 +97,8 @@ TEST(DBGridColumns, HidingTheSelectedColumnSelectsTheFirstVisibleOne) {
 TEST(DBGridColumns, EndUpdateRebuildsTheSortListFromTheStoredIndexes) {
   TColumnsGridFixture f(3);
   f.Grid->Columns()->BeginUpdate();
-  f.Column(0)->SetSortIndex(2);
-  f.Column(2)->SetSortIndex(1);
+  f.Column(0)->Title()->SetSortIndex(2);
+  f.Column(2)->Title()->SetSortIndex(1);
   EXPECT_EQ(f.Grid->SortMarkedColumns()->Count(), 0);
   f.Grid->Columns()->EndUpdate();
   vd::TColumnsVdList* list = f.Grid->SortMarkedColumns();
@@ -110,8 +110,8 @@ TEST(DBGridColumns, EndUpdateRebuildsTheSortListFromTheStoredIndexes) {
 TEST(DBGridColumns, SortIndexesWithAGapLeaveAHoleInTheList) {
   TColumnsGridFixture f(3);
   f.Grid->Columns()->BeginUpdate();
-  f.Column(1)->SetSortIndex(1);
-  f.Column(0)->SetSortIndex(3);
+  f.Column(1)->Title()->SetSortIndex(1);
+  f.Column(0)->Title()->SetSortIndex(3);
   f.Grid->Columns()->EndUpdate();
   vd::TColumnsVdList* list = f.Grid->SortMarkedColumns();
   ASSERT_EQ(list->Count(), 3);

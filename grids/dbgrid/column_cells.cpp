@@ -1,0 +1,160 @@
+#include "components/tools/cell_text.h"
+#include "components/tools/field_text.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/graphic_errors.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+namespace {
+
+// Room for the image before the text of a data cell, and the gap after it.
+constexpr rtl::Integer kCellImageGap = 5;
+constexpr rtl::Integer kMeasuredImageGap = 4;
+
+bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
+  TAxisBarsVdList* visible = Grid->VisibleAxisBars();
+  return visible != nullptr && visible->Count() > 0 && visible->AxisBar(0) == Column;
+}
+
+}  // namespace
+
+// Row panels show a link under the mouse in any cell of the panel; they come with the grid's
+// row panel, and until then every cell takes the base column's parameters. The centre's
+// adjustments, which run before the column's own event, come once the grid has its centre.
+void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) {
+  TBaseColumnVd::GetColCellParams(EditMode, ColCellParamsVd);
+  if (FOnGetCellParams) {
+    if (auto* params = dynamic_cast<TColCellParamsVd*>(ColCellParamsVd)) FOnGetCellParams(this, EditMode, params);
+  }
+}
+
+// Display and edit requests get the same text: what the cell shows once its hooks had their
+// say. The grid's own cell-parameter event joins them with the grid's events.
+rtl::String TColumnVd::GetTextValue(bool IsDisplayText) {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return TBaseColumnVd::GetTextValue(IsDisplayText);
+  rtl::Owned<TAxisColCellParamsVd> params(grid->CreateColCellParams());
+  FillColCellParams(params.get());
+  params->SetFont(grid->Canvas()->Font());
+  GetColCellParams(false, params.get());
+  return params->Text();
+}
+
+rtl::TAlignment TColumnVd::DefaultAlignment() {
+  TDBGridColumnLookupDataVd* lookup = LookupParams();
+  if (lookup != nullptr && lookup->LookupActive() && lookup->LookupDisplayField() != nullptr)
+    return lookup->LookupDisplayField()->Alignment();
+  return TBaseColumnVd::DefaultAlignment();
+}
+
+bool TColumnVd::IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) { return AlwaysShowEditButton(); }
+
+rtl::Integer TColumnVd::GetCellHeight(rtl::Integer Row) {
+  const rtl::Integer height = TBaseColumnVd::GetCellHeight(Row);
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->Options().Contains(dgRowLines) ? height - 1 : height;
+}
+
+// In a row panel a cell wraps when it spans more than one line; row panels come with the
+// grid's row panel, so the base rule holds for every cell now.
+bool TColumnVd::CurLineWordWrap(rtl::Integer RowHeight) {
+  if (!WordWrap()) return false;
+  return TBaseColumnVd::CurLineWordWrap(RowHeight);
+}
+
+// The row detail panel's sign and the grouping indent widen the first column once those
+// come with the grid; until then the tree elements are all it holds before the text.
+void TColumnVd::SetTextArea(gfx::TRect& R) {
+  TCustomDBGridVd* grid = Grid();
+  if (AlwaysShowEditButton()) R.Right -= EditButtonsWidth();
+  if (grid != nullptr && IsFirstVisibleColumn(grid, this)) R.Left += grid->GetCellTreeElmentsAreaWidth();
+  if (ImageList() != nullptr && ShowImageAndText()) R.Left += ImageList()->Width() + kCellImageGap;
+}
+
+rtl::Integer TColumnVd::CalcRowHeight() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return 0;
+  const rtl::Integer standard = grid->DefaultRowHeight();
+  if (!grid->OptionsVd().Contains(dghAutoFitRowHeight) || grid->IntMemTable() == nullptr) return standard;
+  rtl::Integer height = 0;
+  if (GetBarType() == ctGraphicData && grid->DrawGraphicData()) {
+    try {
+      rtl::Owned<gfx::TPicture> picture(grid->LoadFieldPicture(this));
+      if (picture != nullptr) {
+        const rtl::Integer pw = picture->Width();
+        const rtl::Integer ph = picture->Height();
+        const rtl::Integer w = Width();
+        if (w == 0)
+          height = 0;
+        else if (w < pw)
+          height = static_cast<rtl::Integer>(rtl::Round(static_cast<double>(ph) / (static_cast<double>(pw) / w)));
+        else
+          height = ph;
+      }
+    } catch (const gfx::EInvalidGraphic&) {
+      return standard;
+    }
+  } else if (WordWrap() && grid->HandleAllocated()) {
+    rtl::Owned<TAxisColCellParamsVd> params(grid->CreateColCellParams());
+    FillColCellParams(params.get());
+    gfx::TCanvas* canvas = grid->Canvas();
+    rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+    saved->Assign(canvas->Font());
+    rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
+    canvas->Font()->Assign(Font());
+    params->SetFont(canvas->Font());
+    GetColCellParams(false, params.get());
+    rtl::Integer available = Width() - GetDataCellHorzOffset();
+    if (AlwaysShowEditButton()) available -= EditButtonsWidth();
+    if (IsFirstVisibleColumn(grid, this)) available -= grid->GetCellTreeElmentsAreaWidth();
+    if (ShowImageAndText() && ImageList() != nullptr) available -= ImageList()->Width() + kMeasuredImageGap;
+    gfx::TSize size;
+    GetWrappedTextExtentVd(canvas, available, params->Text(), size, true);
+    height = size.cy;
+  }
+  if (height <= standard) return standard;
+  height += 1;
+  if (!grid->Flat()) height += 2;
+  if (grid->Options().Contains(dgRowLines)) height += grid->GridLineWidth();
+  return height;
+}
+
+void TColumnVd::DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                           TLSAutoFilterTypeVd Operation, const rtl::String& FilterText) {
+  if (FOnDropDownBoxApplyTextFilter) {
+    FOnDropDownBoxApplyTextFilter(Grid(), this, DataSet, FieldName, Operation, FilterText);
+    return;
+  }
+  TBaseColumnVd::DropDownBoxApplyTextFilter(DataSet, FieldName, Operation, FilterText);
+}
+
+// --- A lookup column's text.
+
+rtl::String TColumnVd::DisplayText() {
+  TCustomDBGridVd* grid = Grid();
+  TDBGridColumnLookupDataVd* lookup = LookupParams();
+  if (grid == nullptr || lookup == nullptr || !lookup->LookupActive() || !grid->DataLink()->Active())
+    return TBaseColumnVd::DisplayText();
+  rtl::Variant value;
+  IMemTableVd* table = CachingMemTable();
+  const db::TDataSetState state = grid->DataLink()->DataSet()->State();
+  const bool cachedState =
+      state == db::dsBrowse || state == db::dsEdit || state == db::dsInsert || state == db::dsCalcFields;
+  const rtl::Integer index = table != nullptr && cachedState ? table->GetCurrentRecordIndex() : -1;
+  std::vector<rtl::Variant>& cache = lookup->LookupValues();
+  if (index == -1) {
+    value = GetLookupValue();
+  } else if (index < 0 || index >= static_cast<rtl::Integer>(cache.size())) {
+    value = rtl::Variant::Null();
+  } else {
+    if (rtl::VarIsEmpty(cache[index])) FillLookupCacheEntry(index);
+    value = cache[index];
+  }
+  return FieldValueToDisplayTextVd(value, lookup->LookupDisplayField(), DisplayFormat());
+}
+
+}  // namespace vd

@@ -1,0 +1,34 @@
+#include "grids/dbgrid/col_cell_params.h"
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+void TCustomDBGridVd::CreateColumnParts() {
+  FColumnParts.SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
+  FColumnParts.TitleParams.reset(rtl::Create<TDBGridTitleParamsVd>(this));
+  FColumnParts.STFilter.reset(rtl::Create<TSTDBGridVdFilter>(this));
+}
+
+void TCustomDBGridVd::FreeColumnParts() {
+  FColumnParts.STFilter.reset();
+  FColumnParts.TitleParams.reset();
+  FColumnParts.SortMarkedColumns.reset();
+}
+
+TAxisBarDefValuesVd* TCustomDBGridVd::CreateAxisBarDefValues() { return rtl::Create<TColumnDefValuesVd>(this); }
+
+TAxisColCellParamsVd* TCustomDBGridVd::CreateColCellParams() { return rtl::Create<TColCellParamsVd>(); }
+
+// The axis grid asks for the title font while it is made, before the title parameters are:
+// the grid's own font stands in for them until then.
+gfx::TFont* TCustomDBGridVd::GetTitleFont() {
+  return TitleParams() != nullptr ? TitleParams()->Font() : Font();
+}
+
+void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
+  if (TitleParams() != nullptr) TitleParams()->SetFont(Value);
+}
+
+void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) { ClearMouseCellTextBounds(); }
+
+}  // namespace vd

@@ -1,0 +1,86 @@
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+namespace {
+
+constexpr rtl::Integer kNoGridWidth = 64;
+// What a cell adds around its text: two pixels a side.
+constexpr rtl::Integer kCellTextPadding = 4;
+
+bool GridLoading(TCustomDBGridVd* Grid) { return Grid->ComponentState().Contains(rtl::csLoading); }
+
+}  // namespace
+
+rtl::Integer TColumnVd::Width() { return AssignedValues().Contains(cvWidth) ? FWidth : DefaultWidth(); }
+
+rtl::Integer TColumnVd::DefaultWidth() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return kNoGridWidth;
+  db::TField* field = Field();
+  if (field == nullptr) return grid->DefaultColWidth();
+  const TFontMeasureVd measure = MeasureFontVd(grid, Font());
+  return field->DisplayWidth() * (measure.ZeroWidth - measure.Overhang) + measure.Overhang + kCellTextPadding;
+}
+
+void TColumnVd::SetWidth(rtl::Integer Value) {
+  // A negative width is no width: it must not collapse the column nor wipe the field's
+  // display width, which the next default width is made from.
+  if (Value < 0) return;
+  TCustomDBGridVd* grid = Grid();
+  bool record = true;
+  if (!Stored() && grid != nullptr) {
+    db::TField* field = Field();
+    if (grid->HandleAllocated() && field != nullptr && grid->UpdateFields()) {
+      const TFontMeasureVd measure = MeasureFontVd(grid, Font());
+      if (measure.ZeroWidth > 0)
+        field->SetDisplayWidth((Value + measure.AveCharWidth / 2 - measure.Overhang - 3) / measure.ZeroWidth);
+    }
+    record = !grid->LayoutFromDataset() || AssignedValues().Contains(cvWidth);
+  }
+  if (record && (AssignedValues().Contains(cvWidth) || Value != DefaultWidth() ||
+                 (grid != nullptr && GridLoading(grid)))) {
+    FWidth = Value;
+    IncludeAssignedValue(cvWidth);
+    if (FMaxWidth > 0 && FWidth > FMaxWidth) FWidth = FMaxWidth;
+    if (FMinWidth > 0 && FWidth < FMinWidth) FWidth = FMinWidth;
+  }
+  // A row panel's cells share their widths: there the change will cover all columns.
+  if (grid != nullptr) Changed(false);
+}
+
+void TColumnVd::SetMaxWidth(rtl::Integer Value) {
+  FMaxWidth = Value;
+  if (Value > 0 && Width() > Value) SetWidth(Value);
+}
+
+void TColumnVd::SetMinWidth(rtl::Integer Value) {
+  FMinWidth = Value;
+  if (Value > 0 && Width() < Value) SetWidth(Value);
+}
+
+// Fitting the columns to the grid's width comes with the grid's layout; until then no grid
+// fits, and the switch only records itself.
+void TColumnVd::SetAutoFitColWidth(bool Value) {
+  if (FAutoFitColWidth == Value) return;
+  FAutoFitColWidth = Value;
+  Changed(false);
+}
+
+// The extra width of the first column belongs to grouping by levels, which no grid does
+// yet: the full width is the width.
+rtl::Integer TColumnVd::FullWidth() { return Width(); }
+
+rtl::Integer TColumnVd::LimitWidth(rtl::Integer W) const {
+  if (FMaxWidth > 0 && W > FMaxWidth) W = FMaxWidth;
+  if (FMinWidth > 0 && W < FMinWidth) W = FMinWidth;
+  return W;
+}
+
+// Fitting a width to the content comes with the grid's width optimisation; until then
+// there is nothing to fit by.
+void TColumnVd::OptimizeWidth() {}
+
+}  // namespace vd
