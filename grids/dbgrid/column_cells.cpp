@@ -3,6 +3,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/gfx/graphic_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
@@ -37,10 +38,18 @@ void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellPar
 rtl::String TColumnVd::GetTextValue(bool IsDisplayText) {
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr) return TBaseColumnVd::GetTextValue(IsDisplayText);
-  rtl::Owned<TAxisColCellParamsVd> params(grid->CreateColCellParams());
-  FillColCellParams(params.get());
+  // The process's record, or one of the grid's own outside the unit's life.
+  rtl::Owned<TAxisColCellParamsVd> own;
+  TAxisColCellParamsVd* params = TextValueCellParams();
+  if (params == nullptr) {
+    own.reset(grid->CreateColCellParams());
+    params = own.get();
+  }
+  FillColCellParams(params);
   params->SetFont(grid->Canvas()->Font());
-  GetColCellParams(false, params.get());
+  // The shared record must not keep the font of a grid that may go.
+  rtl::ScopeExit forget([params] { params->SetFont(nullptr); });
+  GetColCellParams(false, params);
   return params->Text();
 }
 
@@ -51,7 +60,10 @@ rtl::TAlignment TColumnVd::DefaultAlignment() {
   return TBaseColumnVd::DefaultAlignment();
 }
 
-bool TColumnVd::IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) { return AlwaysShowEditButton(); }
+bool TColumnVd::IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr ? grid->IsDrawEditButton(this) : AlwaysShowEditButton();
+}
 
 rtl::Integer TColumnVd::GetCellHeight(rtl::Integer Row) {
   const rtl::Integer height = TBaseColumnVd::GetCellHeight(Row);
@@ -59,10 +71,11 @@ rtl::Integer TColumnVd::GetCellHeight(rtl::Integer Row) {
   return grid != nullptr && grid->Options().Contains(dgRowLines) ? height - 1 : height;
 }
 
-// In a row panel a cell wraps when it spans more than one line; row panels come with the
-// grid's row panel, so the base rule holds for every cell now.
+// In a row panel a cell wraps when it spans more than one line of the panel.
 bool TColumnVd::CurLineWordWrap(rtl::Integer RowHeight) {
   if (!WordWrap()) return false;
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->RowPanelActive()) return InRowLineHeight() > 1;
   return TBaseColumnVd::CurLineWordWrap(RowHeight);
 }
 
@@ -78,7 +91,7 @@ void TColumnVd::SetTextArea(gfx::TRect& R) {
 rtl::Integer TColumnVd::CalcRowHeight() {
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr) return 0;
-  const rtl::Integer standard = grid->DefaultRowHeight();
+  const rtl::Integer standard = grid->StdDefaultRowHeight();
   if (!grid->OptionsVd().Contains(dghAutoFitRowHeight) || grid->IntMemTable() == nullptr) return standard;
   rtl::Integer height = 0;
   if (GetBarType() == ctGraphicData && grid->DrawGraphicData()) {

@@ -79,9 +79,13 @@ void TCustomDBGridVd::InstantReadLeave() {
 
 void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList*) {}
 
-// The cache lives in the column's lookup data, which sizes it to an in-memory table; no
-// dataset offers one yet, so there is only the repaint to do.
-void TCustomDBGridVd::RebuildColumnLookupCache(TColumnVd*) { Invalidate(); }
+// The cache lives in the column's lookup data, which sizes it to the in-memory table.
+void TCustomDBGridVd::RebuildColumnLookupCache(TColumnVd* Column) {
+  if (Column != nullptr)
+    Column->RebuildLookupCache();
+  else
+    Invalidate();
+}
 
 ui::TPopupMenu* TCustomDBGridVd::InternalGetCellPopupMenu(const gfx::TPoint&, const TGridCoord&, const gfx::TPoint&,
                                                           const TCellAreaTypeVd&, const TGridCoord&, bool, TColumnVd*,

@@ -31,4 +31,6 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
 
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) { ClearMouseCellTextBounds(); }
 
+void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {}
+
 }  // namespace vd

@@ -5,6 +5,8 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"
 
@@ -12,18 +14,13 @@ namespace vd {
 
 namespace {
 
-// The sort index's font: Arial one pixel lower than the 9-pixel marker glyph it stands
-// beside.
-constexpr rtl::Integer kSortIndexFontHeight = 1 - 9;
 constexpr rtl::Integer kSortMarkerWidth = 16;
 constexpr rtl::Integer kSortMarkerGlyphWidth = 14;
 constexpr rtl::Integer kTitleMargins = 4;
 
 rtl::Integer SortIndexTextWidth(TCustomDBGridVd* Grid, rtl::Integer SortIndex) {
-  rtl::Owned<gfx::TFont> font(rtl::Create<gfx::TFont>());
-  font->SetName(u"Arial");
-  font->SetHeight(kSortIndexFontHeight);
-  return TextWidthInFontVd(Grid, font.get(), rtl::IntToStr(SortIndex));
+  gfx::TFont* font = SortIndexFont();
+  return font != nullptr ? TextWidthInFontVd(Grid, font, rtl::IntToStr(SortIndex)) : 0;
 }
 
 }  // namespace
@@ -127,20 +124,12 @@ void TColumnTitleVd::SetSortIndex(rtl::Integer Value) {
   Column()->Changed(false);
 }
 
-// Text reads best from A up, numbers and dates from the largest down.
+// The centre decides, so an application can change it for every grid at once; with no
+// centre left (at shut-down) a click marks nothing.
 TSortMarkerVd TColumnTitleVd::FirstSortMarkerState() const {
-  db::TField* field = Column()->Field();
-  if (field == nullptr) return smDownVd;
-  if (dynamic_cast<db::TStringField*>(field) != nullptr || dynamic_cast<db::TMemoField*>(field) != nullptr)
-    return smUpVd;
-  switch (field->DataType()) {
-    case db::ftMemo:
-    case db::ftFmtMemo:
-    case db::ftWideMemo:
-      return smUpVd;
-    default:
-      return smDownVd;
-  }
+  TCustomDBGridVd* grid = Column()->Grid();
+  TDBGridVdCenter* center = grid != nullptr ? grid->CenterOrDefault() : DefaultDBGridVdCenter();
+  return center != nullptr ? center->GetFirstSortMarkerState(grid, Column()) : smNoneVd;
 }
 
 void TColumnTitleVd::SetNextSortMarkerValue(bool KeepMulti) {

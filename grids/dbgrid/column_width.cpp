@@ -1,5 +1,6 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {
@@ -47,8 +48,8 @@ void TColumnVd::SetWidth(rtl::Integer Value) {
     if (FMaxWidth > 0 && FWidth > FMaxWidth) FWidth = FMaxWidth;
     if (FMinWidth > 0 && FWidth < FMinWidth) FWidth = FMinWidth;
   }
-  // A row panel's cells share their widths: there the change will cover all columns.
-  if (grid != nullptr) Changed(false);
+  // A row panel's cells share their widths: there the change covers all columns.
+  if (grid != nullptr) Changed(grid->RowPanelActive());
 }
 
 void TColumnVd::SetMaxWidth(rtl::Integer Value) {
@@ -66,6 +67,8 @@ void TColumnVd::SetMinWidth(rtl::Integer Value) {
 void TColumnVd::SetAutoFitColWidth(bool Value) {
   if (FAutoFitColWidth == Value) return;
   FAutoFitColWidth = Value;
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->AutoFitColWidths() && !GridLoading(grid)) SetWidth(InitWidth());
   Changed(false);
 }
 
@@ -79,8 +82,12 @@ rtl::Integer TColumnVd::LimitWidth(rtl::Integer W) const {
   return W;
 }
 
-// Fitting a width to the content comes with the grid's width optimisation; until then
-// there is nothing to fit by.
-void TColumnVd::OptimizeWidth() {}
+void TColumnVd::OptimizeWidth() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  rtl::Owned<TColumnsVdList> one(rtl::Create<TColumnsVdList>());
+  one->Add(this);
+  grid->OptimizeColsWidth(one.get());
+}
 
 }  // namespace vd

@@ -134,6 +134,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // The mouse-sensitive text bounds are measured by the painting; until a cell has been
   // painted with them there are none to keep.
   void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
+  // Which bar a cell's place box shows is decided with the grid's cell areas; until they are
+  // built the boxes stay empty.
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
   [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const {
     return static_cast<TColumnDefValuesVd*>(AxisBarDefValues());
   }

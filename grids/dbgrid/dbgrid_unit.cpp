@@ -1,7 +1,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 
+#include "grids/dbgrid/col_cell_params.h"
 #include "grids/dbgrid/dbgrid_centre.h"
-
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
@@ -18,6 +18,8 @@ namespace {
 TDBGridVdStyle* g_defaultStyle = nullptr;
 TDBGridVdCenter* g_defaultCenter = nullptr;
 gfx::TFont* g_sortIndexFont = nullptr;
+TColCellParamsVd* g_rowHeightCellParams = nullptr;
+TColCellParamsVd* g_textValueCellParams = nullptr;
 
 // The wait cursor: its nesting and the cursor shown before the outermost start.
 rtl::Integer g_waitCursorCount = 0;
@@ -36,6 +38,8 @@ void SetDefaultDBGridVdStyle(TDBGridVdStyle* Value) { g_defaultStyle = Value; }
 void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value) { g_defaultCenter = Value; }
 
 gfx::TFont* SortIndexFont() { return g_sortIndexFont; }
+TColCellParamsVd* RowHeightCellParams() { return g_rowHeightCellParams; }
+TColCellParamsVd* TextValueCellParams() { return g_textValueCellParams; }
 
 rtl::String GetComponentSectionNameVd(rtl::TComponent* Component) {
   if (Component == nullptr) return {};
@@ -86,12 +90,16 @@ void InitDBGridVd() {
     g_sortIndexFont->SetHeight(1 - marker->Height());
   }
   g_sortIndexFont->SetName(u"Arial");
+  g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
+  g_textValueCellParams = rtl::Create<TColCellParamsVd>();
 }
 
 void FinalizeDBGridVd() {
   if (!g_dbGridUnitStarted) return;
   g_dbGridUnitStarted = false;
 
+  rtl::FreeAndNil(g_textValueCellParams);
+  rtl::FreeAndNil(g_rowHeightCellParams);
   rtl::FreeAndNil(g_sortIndexFont);
   // The style takes itself out of the default when freed; cleared first all the same, so
   // nothing reaches a style half gone.

@@ -22,6 +22,7 @@ class TCustomDBGridVd;
 class TColumnVd;
 class TDBGridVdStyle;
 class TDBGridVdCenter;
+class TColCellParamsVd;
 
 void InitDBGridVd();
 void FinalizeDBGridVd();
@@ -37,6 +38,10 @@ void SetDefaultDBGridVdCenter(TDBGridVdCenter* Value);
 // The small font of the digits beside sort markers: sized to the sort marker bitmap.
 // Nil outside the unit's life.
 gfx::TFont* SortIndexFont();
+// The cell parameters row heights and cell texts are worked out in, one of each for the
+// process; nil outside the unit's life.
+TColCellParamsVd* RowHeightCellParams();
+TColCellParamsVd* TextValueCellParams();
 
 // The section a grid's layout is stored under: the component's name, prefixed by each
 // owner's name and "." up to the form, and by the form's class name with no separator.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/messages.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 
 namespace {
@@ -31,6 +32,16 @@ TEST(DBGridColumnMap, DataColumnsMapToGridColumnsPastTheIndicator) {
     EXPECT_EQ(f.Grid->DataColToGridCol(c.DataCol), c.GridCol) << c.IndicatorOffset << c.RowPanel << c.DataCol;
     EXPECT_EQ(f.Grid->GridColToDataCol(c.GridCol), c.DataColBack) << c.IndicatorOffset << c.RowPanel << c.DataCol;
   }
+}
+
+// The axis grid leaves the text bounds under the mouse to its descendant; the data grid
+// answers for them, so a mouse over its cells raises nothing.
+TEST(DBGridColumnMap, AMouseMovingOverTheCellsRaisesNothing) {
+  TColumnsGridFixture f(3, true);
+  f.Grid->SetBounds(0, 0, 300, 120);
+  for (int x = 5; x < 300; x += 40)
+    for (int y = 5; y < 120; y += 15)
+      EXPECT_NO_THROW(f.Grid->Perform(win::WM_MOUSEMOVE, 0, static_cast<win::LPARAM>(y << 16 | x))) << x << "," << y;
 }
 
 TEST(DBGridColumnMap, SetSelectedIndexMovesWithoutExtendingASelection) {

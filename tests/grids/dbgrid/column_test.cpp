@@ -170,7 +170,7 @@ TEST_F(ColumnTest, RowHeightWithoutAnInMemoryTableIsTheStandardOne) {
   vd::TDBGridVdOptions options = Grid->OptionsVd();
   options.Include(vd::dghAutoFitRowHeight);
   Grid->SetOptionsVd(options);
-  EXPECT_EQ(Col(0)->CalcRowHeight(), Grid->DefaultRowHeight());
+  EXPECT_EQ(Col(0)->CalcRowHeight(), Grid->StdDefaultRowHeight());
 }
 
 TEST_F(ColumnTest, TextAreaMakesRoomForTreeButtonAndImage) {

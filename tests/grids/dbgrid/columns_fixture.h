@@ -31,10 +31,8 @@ class TCountingDBGridVd : public vd::TCustomDBGridVd {
     ++Repaints;
     vd::TCustomDBGridVd::Invalidate();
   }
-  gfx::TFont* GetTitleFont() override { return TitleFontOwned.get(); }
   int EditorReloads = 0;
   int Repaints = 0;
-  rtl::Owned<gfx::TFont> TitleFontOwned{rtl::Create<gfx::TFont>()};
 };
 
 // Fields f0 … f(N-1), integers, with Records rows (row r holds r in every field).
