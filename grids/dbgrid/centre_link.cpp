@@ -21,4 +21,23 @@ TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const {
   return FCenter != nullptr ? FCenter : DefaultDBGridVdCenter();
 }
 
+void TCustomDBGridVd::InternalBuildCellPopupMenu(ui::TPopupMenu*, const gfx::TPoint&, const TGridCoord&,
+                                                 const gfx::TPoint&, const TCellAreaTypeVd&, const TGridCoord&, bool,
+                                                 TColumnVd*, TGroupDataTreeNodeVd*) {}
+
+rtl::Integer TCustomDBGridVd::DefaultCalcIndicatorRowNumAreaWidth() { return 0; }
+
+void TCustomDBGridVd::IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                              rtl::Integer X, rtl::Integer Y) {
+  bool processed = false;
+  if (FCentreLink.OnIndicatorTitleMouseDown)
+    FCentreLink.OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y, processed);
+  if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
+}
+
+void TCustomDBGridVd::DefaultIndicatorTitleMouseDown(const TGridCoord&, ui::TMouseButton, ui::TShiftState, rtl::Integer,
+                                                     rtl::Integer) {}
+
+void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd*, rtl::TStrings*) {}
+
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/gfx/graphic_errors.h"
 #include "platform/rtl/numbers.h"
@@ -24,13 +25,17 @@ bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
 }  // namespace
 
 // Row panels show a link under the mouse in any cell of the panel; they come with the grid's
-// row panel, and until then every cell takes the base column's parameters. The centre's
-// adjustments, which run before the column's own event, come once the grid has its centre.
+// row panel, and until then every cell takes the base column's parameters. The centre speaks
+// before the column, so a column's own event has the last word on its cells.
 void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) {
   TBaseColumnVd::GetColCellParams(EditMode, ColCellParamsVd);
-  if (FOnGetCellParams) {
-    if (auto* params = dynamic_cast<TColCellParamsVd*>(ColCellParamsVd)) FOnGetCellParams(this, EditMode, params);
+  auto* params = dynamic_cast<TColCellParamsVd*>(ColCellParamsVd);
+  if (params == nullptr) return;
+  // A column outside a grid has no centre to ask.
+  if (TCustomDBGridVd* grid = Grid()) {
+    if (TDBGridVdCenter* center = grid->CenterOrDefault()) center->GetColCellParams(grid, this, EditMode, params);
   }
+  if (FOnGetCellParams) FOnGetCellParams(this, EditMode, params);
 }
 
 // Display and edit requests get the same text: what the cell shows once its hooks had their

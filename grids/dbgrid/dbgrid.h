@@ -47,6 +47,33 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] TDBGridVdCenter* CenterOrDefault() const;
   void AttachCenter();
   void DetachCenter();
+  // What the centre hands back to the grid by default.
+  // Adds the cell's own items to PopupMenu. The aggregate items of a group footer and the
+  // indicator title's items come with the grid's context menus; until then there are none.
+  virtual void InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
+                                          const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                                          const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                          bool InplaceEditorVisible, TColumnVd* AColumn,
+                                          TGroupDataTreeNodeVd* AGroupDataNode);
+  // The record numbers are measured with the indicator column's layout; until then they
+  // take no room.
+  virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
+  // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
+  void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
+                               rtl::Integer Y);
+  // Dropping the indicator title's menu or selecting every row comes with the indicator
+  // title and the grid's selection kinds; until then a press does nothing more.
+  virtual void DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                              rtl::Integer X, rtl::Integer Y);
+  [[nodiscard]] const TGridVdCellMouseEvent& OnIndicatorTitleMouseDown() const {
+    return FCentreLink.OnIndicatorTitleMouseDown;
+  }
+  void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value) {
+    FCentreLink.OnIndicatorTitleMouseDown = std::move(Value);
+  }
+  // The commands and values of Column's title-filter list come with the grid's title-filter
+  // editor; until then Items is left as it is.
+  virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
 
   // --- dbgrid_options.h: the option sets, stored only until their setters land.
   [[nodiscard]] TDBGridOptions Options() const { return FOptions.Options; }
@@ -190,6 +217,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     bool UpdateFields = true;
   };
   TColumnPartsVd FColumnParts;
+
+  // --- centre_link.cpp: the grid's own events of what the centre hands back.
+  struct TCentreLinkVd {
+    TGridVdCellMouseEvent OnIndicatorTitleMouseDown;
+  };
+  TCentreLinkVd FCentreLink;
 };
 
 }  // namespace vd

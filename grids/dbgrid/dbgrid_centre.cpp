@@ -129,6 +129,16 @@ void TDBGridVdCenter::ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String
   if (FindDialogProcVd != nullptr) FindDialogProcVd(Grid, Text, rtl::String(), TColumnFieldsArrVd(), Modal);
 }
 
+ui::TPopupMenu* TDBGridVdCenter::GetCellPopupMenu(TCustomDBGridVd* Grid, const gfx::TPoint& MousePos,
+                                                  const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                                                  const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                                  bool InplaceEditorVisible, TColumnVd* AColumn,
+                                                  TGroupDataTreeNodeVd* AGroupDataNode) {
+  if (Grid == nullptr) return nullptr;
+  return Grid->InternalGetCellPopupMenu(MousePos, Cell, InCellMousePos, CellAreaType, InAreaCell, InplaceEditorVisible,
+                                        AColumn, AGroupDataNode);
+}
+
 // --- Queries.
 
 TSTFilterDefaultOperatorVd TDBGridVdCenter::GetSTFilterDefaultOperator(TCustomDBGridVd*, TColumnVd* Column,
@@ -177,10 +187,8 @@ TSortMarkerVd TDBGridVdCenter::GetFirstSortMarkerState(TCustomDBGridVd*, TColumn
   }
 }
 
-rtl::Integer TDBGridVdCenter::CalcIndicatorRowNumAreaWidth(TCustomDBGridVd*) {
-  // The grid measures its record-number area itself once its indicator layout is there;
-  // until then the area takes no room.
-  return 0;
+rtl::Integer TDBGridVdCenter::CalcIndicatorRowNumAreaWidth(TCustomDBGridVd* Grid) {
+  return Grid != nullptr ? Grid->DefaultCalcIndicatorRowNumAreaWidth() : 0;
 }
 
 bool TDBGridVdCenter::CanColumnValueReadAsText(TCustomDBGridVd*, TColumnVd* Column) {
@@ -218,6 +226,16 @@ TColumnVdSettingsKeeperOptions TDBGridVdCenter::GetColumnSettingsKeeperOptions(T
 
 // --- More hooks.
 
+void TDBGridVdCenter::BuildCellPopupMenu(TCustomDBGridVd* Grid, ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
+                                         const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                                         const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                         bool InplaceEditorVisible, TColumnVd* AColumn,
+                                         TGroupDataTreeNodeVd* AGroupDataNode) {
+  if (Grid == nullptr) return;
+  Grid->InternalBuildCellPopupMenu(PopupMenu, MousePos, Cell, InCellMousePos, CellAreaType, InAreaCell,
+                                   InplaceEditorVisible, AColumn, AGroupDataNode);
+}
+
 void TDBGridVdCenter::BuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu) {
   if (FEvents.OnBuildIndicatorTitleMenu)
     FEvents.OnBuildIndicatorTitleMenu(Grid, PopupMenu);
@@ -245,11 +263,14 @@ void TDBGridVdCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridVd*, ui::TPopu
 void TDBGridVdCenter::DefaultCellMouseClick(TCustomDBGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState,
                                             rtl::Integer, rtl::Integer) {}
 
-void TDBGridVdCenter::DefaultIndicatorTitleMouseDown(TCustomDBGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState,
-                                                     rtl::Integer, rtl::Integer) {
-  // This hands the click to the grid's own indicator-title handling, which comes with the
-  // grid's mouse handling; until then the click does nothing more.
+void TDBGridVdCenter::DefaultIndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
+                                                     ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
+  if (Grid != nullptr) Grid->IndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
+
+void TDBGridVdCenter::GetColCellParams(TCustomDBGridVd*, TColumnVd*, bool, TColCellParamsVd*) {}
+
+void TDBGridVdCenter::GetTitleParams(TCustomDBGridVd*, TDBGridTitleParamsVd*) {}
 
 void TDBGridVdCenter::IndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                               ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y) {
@@ -269,9 +290,8 @@ void TDBGridVdCenter::CellMouseClick(TCustomDBGridVd* Grid, TGridCoord Cell, ui:
   if (!processed) DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
 }
 
-void TDBGridVdCenter::DefaultFillSTFilterListValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) {
-  // The grid fills the title-filter list itself once its title filters are there; until
-  // then the list stays as it is.
+void TDBGridVdCenter::DefaultFillSTFilterListValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items) {
+  if (Grid != nullptr) Grid->DefaultFillSTFilterListValues(Column, Items);
 }
 
 }  // namespace vd

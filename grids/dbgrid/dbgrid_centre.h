@@ -10,6 +10,7 @@
 #include "components/grid/grid.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/sort_marker.h"
@@ -23,8 +24,11 @@
 namespace vd {
 
 class TBMListVd;
+class TColCellParamsVd;
 class TColumnVd;
 class TCustomDBGridVd;
+class TDBGridTitleParamsVd;
+class TGroupDataTreeNodeVd;
 
 // The operator a title-filter text without one of its own takes.
 enum TSTFilterDefaultOperatorVd {
@@ -131,6 +135,11 @@ class TDBGridVdCenter : public rtl::TPersistent {
   virtual void ApplySorting(TCustomDBGridVd* Grid);
   virtual void ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String& Text, const rtl::String& FieldName,
                                  bool Modal);
+  // The menu of a cell the mouse asked one for: the grid's own choice.
+  virtual ui::TPopupMenu* GetCellPopupMenu(TCustomDBGridVd* Grid, const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                           const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
+                                           const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
+                                           TGroupDataTreeNodeVd* AGroupDataNode);
 
   // --- Queries.
   // The operator a filter text of Column takes when it names none; Expression is the parsed
@@ -140,6 +149,7 @@ class TDBGridVdCenter : public rtl::TPersistent {
   virtual TSortOrderVd GetSortOrderForSortMarker(TCustomDBGridVd* Grid, TColumnVd* Column, TSortMarkerVd SortMarker);
   // The marker a title click puts on an unmarked column.
   virtual TSortMarkerVd GetFirstSortMarkerState(TCustomDBGridVd* Grid, TColumnVd* Column);
+  // The width of the record numbers in the indicator column: the grid's own measure.
   virtual rtl::Integer CalcIndicatorRowNumAreaWidth(TCustomDBGridVd* Grid);
   virtual bool CanColumnValueReadAsText(TCustomDBGridVd* Grid, TColumnVd* Column);
   virtual bool ColumnValueTypeIsComparable(TCustomDBGridVd* Grid, TColumnVd* Column);
@@ -147,14 +157,25 @@ class TDBGridVdCenter : public rtl::TPersistent {
   virtual TColumnVdSettingsKeeperOptions GetColumnSettingsKeeperOptions(TCustomDBGridVd* Grid);
 
   // --- More hooks.
+  // Adds a cell's own items to PopupMenu: the grid's own choice.
+  virtual void BuildCellPopupMenu(TCustomDBGridVd* Grid, ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
+                                  const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                                  const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                  bool InplaceEditorVisible, TColumnVd* AColumn, TGroupDataTreeNodeVd* AGroupDataNode);
   virtual void BuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
   virtual void DefaultApplyFilter(TCustomDBGridVd* Grid);
   virtual void DefaultApplySorting(TCustomDBGridVd* Grid);
   virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
   virtual void DefaultCellMouseClick(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                      ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y);
+  // Hands the press to the grid's own indicator-title handling.
   virtual void DefaultIndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                               ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y);
+  // A cell's parameters pass here before the column's own event: an application's centre
+  // may restyle every grid's cells at once.
+  virtual void GetColCellParams(TCustomDBGridVd* Grid, TColumnVd* Column, bool EditMode, TColCellParamsVd* Params);
+  // The same for the grid's title parameters.
+  virtual void GetTitleParams(TCustomDBGridVd* Grid, TDBGridTitleParamsVd* TitleParams);
   virtual void IndicatorTitleMouseDown(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                        ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y);
   // Asked before the grid's own events whether its row detail panel may close or open.

@@ -18,8 +18,9 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
-#include "platform/gfx/font.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/menus.h"
 #include "platform/win/headless/headless.h"
 
 using rtl::String;
@@ -34,27 +35,6 @@ class TCentreTestDataSet : public db::TMemoryDataSet {
   RTL_CLASS(TCentreTestDataSet, db::TMemoryDataSet)
  public:
   explicit TCentreTestDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner) {}
-};
-
-// The data grid as it stands, with the title font its title parameters will give.
-class TCentreGrid : public TCustomDBGridVd {
-  RTL_CLASS(TCentreGrid, TCustomDBGridVd)
- public:
-  explicit TCentreGrid(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
-  void Construct() override {
-    FTitleFont = rtl::Create<gfx::TFont>();
-    TCustomDBGridVd::Construct();
-  }
-  void Destroy() override {
-    TCustomDBGridVd::Destroy();
-    rtl::FreeAndNil(FTitleFont);
-  }
-
- protected:
-  gfx::TFont* GetTitleFont() override { return FTitleFont; }
-
- private:
-  gfx::TFont* FTitleFont = nullptr;
 };
 
 // A field of any type, whatever class a dataset would make for it.
@@ -134,6 +114,70 @@ class TCountingCenter : public TDBGridVdCenter {
   int DefaultTitleDowns = 0;
 };
 
+// A centre that leaves its mark on the text of every cell it is shown, and says what it
+// was shown.
+class TMarkingCenter : public TDBGridVdCenter {
+ public:
+  void GetColCellParams(TCustomDBGridVd* Grid, TColumnVd* Column, bool EditMode, TColCellParamsVd* Params) override {
+    SeenGrid = Grid;
+    SeenColumn = Column;
+    SeenEditMode = EditMode;
+    Params->SetText(Params->Text() + Mark);
+  }
+  String Mark;
+  TCustomDBGridVd* SeenGrid = nullptr;
+  TColumnVd* SeenColumn = nullptr;
+  bool SeenEditMode = false;
+};
+
+// A grid that tells what its centre handed back to it.
+class TForwardedGrid : public TCustomDBGridVd {
+  RTL_CLASS(TForwardedGrid, TCustomDBGridVd)
+ public:
+  explicit TForwardedGrid(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                           const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
+                                           const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
+                                           TGroupDataTreeNodeVd* AGroupDataNode) override {
+    Log.push_back("get " + Describe(MousePos, Cell, InCellMousePos, CellAreaType, InAreaCell, InplaceEditorVisible,
+                                    AColumn, AGroupDataNode));
+    return Menu;
+  }
+  void InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                  const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
+                                  const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
+                                  TGroupDataTreeNodeVd* AGroupDataNode) override {
+    Log.push_back(std::string(PopupMenu == Menu ? "build into menu " : "build elsewhere ") +
+                  Describe(MousePos, Cell, InCellMousePos, CellAreaType, InAreaCell, InplaceEditorVisible, AColumn,
+                           AGroupDataNode));
+  }
+  rtl::Integer DefaultCalcIndicatorRowNumAreaWidth() override { return 23; }
+  void DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState, rtl::Integer X,
+                                      rtl::Integer Y) override {
+    Log.push_back("title down " + std::to_string(Cell.X) + std::to_string(Cell.Y) + " " +
+                  std::to_string(static_cast<int>(Button)) + " " + std::to_string(X) + std::to_string(Y));
+  }
+  void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) override {
+    Log.push_back(std::string("fill ") + (Column == LogColumn ? "column" : "other") + " " +
+                  std::to_string(Items->Count()));
+  }
+
+  std::string Describe(const gfx::TPoint& MousePos, const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                       const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell, bool InplaceEditorVisible,
+                       TColumnVd* AColumn, TGroupDataTreeNodeVd* AGroupDataNode) const {
+    return std::to_string(MousePos.X) + "," + std::to_string(MousePos.Y) + " " + std::to_string(Cell.X) + "," +
+           std::to_string(Cell.Y) + " " + std::to_string(InCellMousePos.X) + "," + std::to_string(InCellMousePos.Y) +
+           " " + std::to_string(CellAreaType.HorzType) + std::to_string(CellAreaType.VertType) + " " +
+           std::to_string(InAreaCell.X) + "," + std::to_string(InAreaCell.Y) + " " +
+           (InplaceEditorVisible ? "editor" : "no-editor") + " " + (AColumn == LogColumn ? "column" : "other") + " " +
+           (AGroupDataNode == nullptr ? "no-node" : "node");
+  }
+
+  std::vector<std::string> Log;
+  ui::TPopupMenu* Menu = nullptr;
+  TColumnVd* LogColumn = nullptr;
+};
+
 // What the find dialog's procedure was last called with.
 struct TFindDialogCall {
   int Count = 0;
@@ -168,7 +212,7 @@ class DBGridCentre : public ::testing::Test {
     Source->SetDataSet(DataSet.get());
     DataSet->Open();
     SetDefaultDBGridVdCenter(Default);
-    Grid = rtl::Create<TCentreGrid>(nullptr);
+    Grid = rtl::Create<TCustomDBGridVd>(nullptr);
     Grid->SetDataSource(Source.get());
   }
   ~DBGridCentre() override {
@@ -202,7 +246,7 @@ class DBGridCentre : public ::testing::Test {
   rtl::Owned<TCentreTestDataSet> DataSet{rtl::Create<TCentreTestDataSet>(nullptr)};
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   TDBGridVdCenter* PreviousDefault = DefaultDBGridVdCenter();
-  TDBGridVdCenter* Default = rtl::Create<TDBGridVdCenter>();
+  TMarkingCenter* Default = rtl::Create<TMarkingCenter>();
   TCustomDBGridVd* Grid = nullptr;
   rtl::Owned<TGridAxisBarsVd> Columns{rtl::Create<TGridAxisBarsVd>(nullptr, TCentreColumn::StaticClass())};
 };
@@ -504,14 +548,14 @@ TEST_F(DBGridCentre, RegistrationAddsOnceAndFollowsTheGridsCentre) {
   rtl::Free(other);
 
   // A grid being freed leaves its centre's list.
-  TCustomDBGridVd* second = rtl::Create<TCentreGrid>(nullptr);
+  TCustomDBGridVd* second = rtl::Create<TCustomDBGridVd>(nullptr);
   EXPECT_TRUE(Default->GridInChangeNotification(second));
   rtl::Free(second);
   EXPECT_FALSE(Default->GridInChangeNotification(second));
 }
 
 TEST_F(DBGridCentre, GridsOfAFreedCentreGoOnWithTheDefaultCentreAndThenWithNone) {
-  TCustomDBGridVd* second = rtl::Create<TCentreGrid>(nullptr);
+  TCustomDBGridVd* second = rtl::Create<TCustomDBGridVd>(nullptr);
   TDBGridVdCenter* application = rtl::Create<TDBGridVdCenter>();
   Grid->SetCenter(application);
   second->SetCenter(application);
@@ -535,9 +579,111 @@ TEST_F(DBGridCentre, GridsOfAFreedCentreGoOnWithTheDefaultCentreAndThenWithNone)
     EXPECT_EQ(grid->CenterOrDefault(), nullptr);
   }
   rtl::Free(second);
-  TCustomDBGridVd* late = rtl::Create<TCentreGrid>(nullptr);
+  TCustomDBGridVd* late = rtl::Create<TCustomDBGridVd>(nullptr);
   EXPECT_EQ(late->Center(), nullptr);
   rtl::Free(late);
+}
+
+TEST_F(DBGridCentre, ThePlainForwardsHandTheirArgumentsBackToTheGrid) {
+  rtl::Owned<TForwardedGrid> grid{rtl::Create<TForwardedGrid>(nullptr)};
+  rtl::Owned<ui::TPopupMenu> menu{rtl::Create<ui::TPopupMenu>(nullptr)};
+  rtl::Owned<rtl::TStringList> items{rtl::Create<rtl::TStringList>()};
+  items->Add(u"kept");
+  grid->Menu = menu.get();
+  TColumnVd* column = grid->Columns()->Add();
+  grid->LogColumn = column;
+  const TCellAreaTypeVd area{hctDataVd, vctFooterVd};
+
+  EXPECT_EQ(Default->GetCellPopupMenu(grid.get(), {10, 20}, {3, 4}, {5, 6}, area, {1, 2}, true, column, nullptr),
+            menu.get());
+  Default->BuildCellPopupMenu(grid.get(), menu.get(), {10, 20}, {3, 4}, {5, 6}, area, {1, 2}, false, column, nullptr);
+  EXPECT_EQ(Default->CalcIndicatorRowNumAreaWidth(grid.get()), 23);
+  Default->DefaultFillSTFilterListValues(grid.get(), column, items.get());
+  Default->IndicatorTitleMouseDown(grid.get(), {0, 0}, ui::mbRight, {}, 7, 8);
+  EXPECT_EQ(grid->Log, (std::vector<std::string>{"get 10,20 3,4 5,6 14 1,2 editor column no-node",
+                                                 "build into menu 10,20 3,4 5,6 14 1,2 no-editor column no-node",
+                                                 "fill column 1", "title down 00 1 78"}));
+
+  // What the grid answers by itself until its menus, indicator layout and title filters
+  // are built, and what the centre answers with no grid at all.
+  EXPECT_EQ(Default->GetCellPopupMenu(Grid, {}, {}, {}, area, {}, false, nullptr, nullptr), nullptr);
+  EXPECT_EQ(Default->CalcIndicatorRowNumAreaWidth(Grid), 0);
+  Default->DefaultFillSTFilterListValues(Grid, nullptr, items.get());
+  EXPECT_EQ(items->Count(), 1);
+  EXPECT_EQ(Default->GetCellPopupMenu(nullptr, {}, {}, {}, area, {}, false, nullptr, nullptr), nullptr);
+  EXPECT_EQ(Default->CalcIndicatorRowNumAreaWidth(nullptr), 0);
+  Default->IndicatorTitleMouseDown(nullptr, {0, 0}, ui::mbLeft, {}, 0, 0);
+
+  // The grouping panel names a column by its title.
+  column->Title()->SetCaption(u"Patient");
+  String text = u"before";
+  Default->GetGroupPanelColumnText(grid.get(), column, text);
+  EXPECT_EQ(text, u"Patient");
+}
+
+TEST_F(DBGridCentre, AnIndicatorTitlePressPassesTheCentresHandlerThenTheGridsBeforeTheGridsDefault) {
+  rtl::Owned<TForwardedGrid> grid{rtl::Create<TForwardedGrid>(nullptr)};
+  struct TCase {
+    bool CentreProcesses;
+    bool GridAssigned;
+    bool GridProcesses;
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {false, false, false, {"centre", "title down 12 0 34"}},
+      {true, true, false, {"centre"}},
+      {false, true, false, {"centre", "grid", "title down 12 0 34"}},
+      {false, true, true, {"centre", "grid"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.CentreProcesses) + std::to_string(c.GridAssigned) + std::to_string(c.GridProcesses));
+    grid->Log.clear();
+    Default->SetOnIndicatorTitleMouseDown(
+        [&](TCustomGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState, int, int, bool& Processed) {
+          grid->Log.push_back("centre");
+          Processed = c.CentreProcesses;
+        });
+    TGridVdCellMouseEvent handler = nullptr;
+    if (c.GridAssigned)
+      handler = [&](TCustomGridVd* Sender, TGridCoord Cell, ui::TMouseButton, ui::TShiftState, int X, int,
+                    bool& Processed) {
+        EXPECT_EQ(Sender, grid.get());
+        EXPECT_EQ(Cell.Y, 2);
+        EXPECT_EQ(X, 3);
+        grid->Log.push_back("grid");
+        Processed = c.GridProcesses;
+      };
+    grid->SetOnIndicatorTitleMouseDown(handler);
+    Default->IndicatorTitleMouseDown(grid.get(), TGridCoord{1, 2}, ui::mbLeft, {}, 3, 4);
+    EXPECT_EQ(grid->Log, c.Expected);
+  }
+}
+
+TEST_F(DBGridCentre, CellParametersPassTheCentreBeforeTheColumnsEventAndAFreedCentreFallsBackToTheDefault) {
+  DataSet->First();
+  TColumnVd* column = Grid->Columns()->Add();
+  column->SetFieldName(u"s");
+  column->SetOnGetCellParams(
+      [](rtl::TObject*, bool, TColCellParamsVd* Params) { Params->SetText(Params->Text() + u"+column"); });
+  Default->Mark = u"+default";
+  EXPECT_EQ(column->GetTextValue(true), u"b+default+column");
+
+  rtl::Owned<TAxisColCellParamsVd> params(Grid->CreateColCellParams());
+  column->GetColCellParams(true, params.get());
+  EXPECT_EQ(Default->SeenGrid, Grid);
+  EXPECT_EQ(Default->SeenColumn, column);
+  EXPECT_TRUE(Default->SeenEditMode);
+
+  auto* application = rtl::Create<TMarkingCenter>();
+  application->Mark = u"+application";
+  Grid->SetCenter(application);
+  EXPECT_EQ(column->GetTextValue(true), u"b+application+column");
+  rtl::Free(application);
+  EXPECT_EQ(Grid->Center(), nullptr);
+  EXPECT_EQ(column->GetTextValue(true), u"b+default+column");
+  // At shut-down, with the default gone too, the column's own event still runs.
+  rtl::Free(Default);
+  EXPECT_EQ(column->GetTextValue(true), u"b+column");
 }
 
 }  // namespace

@@ -26,13 +26,10 @@ namespace {
 
 using vd::TDBGridVdStyle;
 
-// A grid that counts how often its style tells it to redraw. It keeps a title font of
-// its own, which columns ask for.
+// A grid that counts how often its style tells it to redraw.
 class TStyleCountingGrid : public vd::TCustomDBGridVd {
  public:
   explicit TStyleCountingGrid(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
-  gfx::TFont* GetTitleFont() override { return FTitleFont.get(); }
-  void SetTitleFont(gfx::TFont* Value) override { FTitleFont->Assign(Value); }
   void DrawStyleChanged() override {
     ++StyleChanges;
     if (Log != nullptr) Log->push_back(Name);
@@ -41,9 +38,6 @@ class TStyleCountingGrid : public vd::TCustomDBGridVd {
   int StyleChanges = 0;
   std::vector<std::string>* Log = nullptr;
   std::string Name;
-
- private:
-  rtl::Owned<gfx::TFont> FTitleFont{rtl::Create<gfx::TFont>()};
 };
 
 // Makes Style the active one for the test's length.
