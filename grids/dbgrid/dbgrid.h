@@ -35,9 +35,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // Made at creation and let go at destruction.
   void AttachStyle();
   void DetachStyle();
-  // Told by a style that is being freed: the grid is left without style, not given the
-  // default one, since the freed style may be the default itself.
-  void StyleDestroyed(TDBGridVdStyle* AStyle);
 
   // --- centre_link.cpp: the shared centre the grid registers with. A nil centre stays nil,
   // and the grid then asks the default centre (CenterOrDefault).

@@ -39,13 +39,14 @@ void TDBGridVdStyle::Construct() {
 void TDBGridVdStyle::Destroy() {
   ReleaseWindow();
   if (DefaultDBGridVdStyle() == this) SetDefaultDBGridVdStyle(nullptr);
-  // The grids stay usable without a style: each paints with its built-in colours until
-  // it is given another one.
+  // Each grid falls back to the default style; with this one the default, none is left and
+  // the grids paint with their built-in colours. Last first, each taken out before it is
+  // told, so a grid that was only registered is not moved.
   if (FGrids) {
     while (FGrids->Count() > 0) {
       auto* grid = static_cast<TCustomDBGridVd*>(FGrids->Items(FGrids->Count() - 1));
       FGrids->Delete(FGrids->Count() - 1);
-      grid->StyleDestroyed(this);
+      if (grid->Style() == this) grid->SetStyle(nullptr);
     }
     FGrids.reset();
   }

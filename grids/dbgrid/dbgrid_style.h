@@ -65,8 +65,9 @@ class TDBGridVdStyle : public rtl::TComponent {
       RTL_PROP(TitleFinishColumnMovingAnimationTime).Default(150),
       RTL_PROP(TitleStartColumnMovingAnimationTime).Default(120))
  public:
-  // Styles are made without owner: grids hold them, the unit or the application frees them.
-  explicit TDBGridVdStyle(rtl::TComponent* AOwner = nullptr) : rtl::TComponent(AOwner) {}
+  // A style is never its maker's: grids of any form may use it, so it must not go with the
+  // form that made it. The unit or the application frees it.
+  explicit TDBGridVdStyle(rtl::TComponent* /*AOwner*/ = nullptr) : rtl::TComponent(nullptr) {}
   void Construct() override;
   void Destroy() override;
 

@@ -35,8 +35,4 @@ void TCustomDBGridVd::SetStyle(TDBGridVdStyle* Value) {
   FStyle->AddChangeNotification(this);
 }
 
-void TCustomDBGridVd::StyleDestroyed(TDBGridVdStyle* AStyle) {
-  if (FStyle == AStyle) FStyle = nullptr;
-}
-
 }  // namespace vd

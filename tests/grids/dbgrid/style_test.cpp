@@ -284,6 +284,14 @@ TEST_F(DBGridStyleTest, EachSetterRepaintsTheRegisteredGridsOnlyWhenItMust) {
       {"SelectionInactiveColor", [](TDBGridVdStyle& s) { s.SetSelectionInactiveColor(0x0000FF); }, 0},
       {"DefaultSortMarkerStyle", [](TDBGridVdStyle& s) { s.SetDefaultSortMarkerStyle(vd::smstSolidVd); }, 0},
       {"DataCellHorzOffset", [](TDBGridVdStyle& s) { s.SetDataCellHorzOffset(7); }, 0},
+      {"FinishLoadingStatusRenderDuration", [](TDBGridVdStyle& s) { s.SetFinishLoadingStatusRenderDuration(9); }, 0},
+      {"InTitleFilterButtonStyle", [](TDBGridVdStyle& s) { s.SetInTitleFilterButtonStyle(vd::ebsGlyphVd); }, 0},
+      {"StartLoadingStatusRenderDuration", [](TDBGridVdStyle& s) { s.SetStartLoadingStatusRenderDuration(9); }, 0},
+      {"ThemeTitleFillElement", [](TDBGridVdStyle& s) { s.SetThemeTitleFillElement(vd::gtfeSplitButtonVd); }, 0},
+      {"TitleFinishColumnMovingAnimationTime", [](TDBGridVdStyle& s) { s.SetTitleFinishColumnMovingAnimationTime(9); },
+       0},
+      {"TitleStartColumnMovingAnimationTime", [](TDBGridVdStyle& s) { s.SetTitleStartColumnMovingAnimationTime(9); },
+       0},
   };
   for (const Case& c : cases) {
     rtl::Owned<TDBGridVdStyle> style(rtl::Create<TDBGridVdStyle>(nullptr));
@@ -345,17 +353,34 @@ TEST_F(DBGridStyleTest, AGridMovesItsRegistrationWithItsStyleAndNilMeansTheDefau
   EXPECT_FALSE(def->GridInChangeNotification(grid));
 }
 
-TEST_F(DBGridStyleTest, FreeingAStyleLeavesItsGridsWithoutStyle) {
+TEST_F(DBGridStyleTest, FreeingAStyleMovesItsGridsToTheDefaultStyle) {
+  TDBGridVdStyle* def = vd::DefaultDBGridVdStyle();
   TStyleCountingGrid* a = MakeGrid();
   TStyleCountingGrid* b = MakeGrid();
+  // Registered only: its own style is the default, and stays so.
+  TStyleCountingGrid* listener = MakeGrid();
   a->SetStyle(Style.get());
   b->SetStyle(Style.get());
+  Style->AddChangeNotification(listener);
   Style.reset();
-  EXPECT_EQ(a->Style(), nullptr);
-  EXPECT_EQ(b->Style(), nullptr);
-  EXPECT_FALSE(vd::DefaultDBGridVdStyle()->GridInChangeNotification(a));
-  a->SetStyle(vd::DefaultDBGridVdStyle());
-  EXPECT_TRUE(vd::DefaultDBGridVdStyle()->GridInChangeNotification(a));
+  for (TStyleCountingGrid* grid : {a, b, listener}) {
+    EXPECT_EQ(grid->Style(), def);
+    EXPECT_TRUE(def->GridInChangeNotification(grid));
+  }
+  a->StyleChanges = b->StyleChanges = 0;
+  def->Changed();
+  EXPECT_EQ(a->StyleChanges, 1);
+  EXPECT_EQ(b->StyleChanges, 1);
+}
+
+TEST_F(DBGridStyleTest, AStyleMadeForAnOwnerOutlivesIt) {
+  auto* owner = rtl::Create<rtl::TComponent>(nullptr);
+  rtl::Owned<TDBGridVdStyle> style(rtl::Create<TDBGridVdStyle>(owner));
+  EXPECT_EQ(style->Owner(), nullptr);
+  EXPECT_EQ(owner->ComponentCount(), 0);
+  rtl::Free(owner);
+  style->SetSelectionColor(0x0000FF);
+  EXPECT_EQ(style->GetSelectionColor(), 0x0000FF);
 }
 
 TEST_F(DBGridStyleTest, FreeingTheDefaultStyleLeavesTheGridsWithoutStyleAndWorking) {
@@ -364,6 +389,8 @@ TEST_F(DBGridStyleTest, FreeingTheDefaultStyleLeavesTheGridsWithoutStyleAndWorki
   rtl::Free(vd::DefaultDBGridVdStyle());
   EXPECT_EQ(vd::DefaultDBGridVdStyle(), nullptr);
   EXPECT_EQ(before->Style(), nullptr);
+  // Told to redraw in its built-in colours.
+  EXPECT_EQ(before->StyleChanges, 1);
 
   // Without a default a grid is made without style and told to redraw instead.
   TStyleCountingGrid* after = rtl::Create<TStyleCountingGrid>(nullptr);
