@@ -189,7 +189,9 @@ gfx::TColor TDBGridVdStyle::GetColumnColor(TColumnVd* Column) {
   const gfx::TColor color = Column->Color();
   if (!IsCustomStyleActive()) return color;
   const gfx::TColor styleColor = gfx::StyleServices()->GetStyleColor(gfx::scGrid);
-  if (color == Column->Grid()->Color()) return styleColor;
+  // A column outside a grid has no grid colour to match: its own colour counts as set.
+  TCustomDBGridVd* grid = Column->Grid();
+  if (grid != nullptr && color == grid->Color()) return styleColor;
   return MixColorsVd(styleColor, color, 85);
 }
 
@@ -198,7 +200,8 @@ gfx::TColor TDBGridVdStyle::GetColumnFontColor(TColumnVd* Column, TGridDrawState
   if (!IsCustomStyleActive()) return color;
   const gfx::TColor styleColor = gfx::StyleServices()->GetStyleFontColor(
       AState.Contains(gdSelected) ? gfx::sfGridItemSelected : gfx::sfGridItemNormal);
-  if (color == Column->Grid()->Font()->Color()) return styleColor;
+  TCustomDBGridVd* grid = Column->Grid();
+  if (grid != nullptr && color == grid->Font()->Color()) return styleColor;
   return MixColorsVd(styleColor, color, 85);
 }
 

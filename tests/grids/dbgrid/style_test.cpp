@@ -9,6 +9,7 @@
 
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/buttons_bitmap_cache.h"
+#include "grids/axis/bars/axis_bars.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
@@ -208,6 +209,14 @@ TEST_F(DBGridStyleTest, UnderACustomStyleColumnColoursLeanOnTheStylesGridColours
   EXPECT_EQ(Style->GetColumnFontColor(column, {}), 0x000055);
   // From white toward red: green and blue lose 85.
   EXPECT_EQ(Style->GetColumnFontColor(column, {vd::gdSelected}), 0xAAAAFF);
+
+  // A column outside a grid has no grid colours to match, so its own count as set.
+  rtl::Owned<vd::TGridAxisBarsVd> loose(rtl::Create<vd::TGridAxisBarsVd>(nullptr, vd::TColumnVd::StaticClass()));
+  auto* outside = static_cast<vd::TColumnVd*>(loose->Add());
+  outside->SetColor(0x0000FF);
+  outside->Font()->SetColor(0x0000FF);
+  EXPECT_EQ(Style->GetColumnColor(outside), 0x0C1777);
+  EXPECT_EQ(Style->GetColumnFontColor(outside, {}), 0x000055);
 }
 
 TEST_F(DBGridStyleTest, TheSubtitleRowColourLeansToTheFixedColourAndTheEventHasTheLastWord) {
