@@ -44,7 +44,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] TDBGridVdCenter* CenterOrDefault() const;
   void AttachCenter();
   void DetachCenter();
-  // What the centre hands back to the grid by default.
+  // What the centre hands back to the grid by default, below.
   // Adds the cell's own items to PopupMenu. The aggregate items of a group footer and the
   // indicator title's items come with the grid's context menus; until then there are none.
   virtual void InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
