@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "grids/axis/editor/axis_inplace_edit.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/forms.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 
 namespace {
@@ -132,6 +135,32 @@ TEST(DBGridColumns, ChangingTheColumnReloadsTheEditorUnlessTheLayoutIsLocked) {
   f.Column(0)->SetReadOnly(false);
   f.Grid->EndLayout();
   EXPECT_EQ(f.Grid->EditorReloads, 0);
+}
+
+// The axis grid keeps its editor when its bars change under the same cell: the column
+// model reloads it, so that an open editor never writes into a column made read-only.
+TEST(DBGridColumns, AnOpenEditorFollowsTheReadOnlyStateOfTheColumnUnderIt) {
+  TColumnsGridFixture f(2, true);
+  rtl::Owned<ui::TForm> form{rtl::Create<ui::TForm>(nullptr)};
+  form->SetBounds(0, 0, 500, 300);
+  f.Grid->SetParent(form.get());
+  rtl::ScopeExit unparent([&f] { f.Grid->SetParent(nullptr); });
+  f.Grid->SetBounds(0, 0, 400, 200);
+  // A window of its own, never shown: the grid's painting is not there yet.
+  f.Grid->HandleNeeded();
+  vd::TGridOptionsVd options = f.Grid->vd::TCustomGridVd::Options();
+  options.Include(vd::goEditingVd);
+  options.Include(vd::goAlwaysShowEditorVd);
+  f.Grid->vd::TCustomGridVd::SetOptions(options);
+  f.Grid->SetSelectedIndex(0);
+  f.Grid->ShowEditor();
+  vd::TDBAxisGridInplaceEdit* editor = f.Grid->AxisInplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->ReadOnly());
+  f.Column(0)->SetReadOnly(true);
+  EXPECT_TRUE(editor->ReadOnly());
+  f.Column(0)->SetReadOnly(false);
+  EXPECT_FALSE(editor->ReadOnly());
 }
 
 TEST(DBGridColumns, ARemovedColumnIsNoLongerTheUpDownBase) {
@@ -350,3 +379,4 @@ TEST_F(DBGridRowPanelOrder, FirstAndLastTabColumnsInBothTabModes) {
 }
 
 }  // namespace
+
