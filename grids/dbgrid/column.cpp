@@ -18,9 +18,9 @@ void TColumnVd::Construct() {
   FInitWidth = Width();
 }
 
-// The parts go with the members, after the base has let go of the collection. The
-// collection's up/down base column and the grid's title-filter editor, which a column also
-// lets go of, come with the collection's navigation and the title filter row.
+// The parts go with the members, after the base has let go of the collection. Leaving the
+// collection also makes it forget the column as its up/down base and as an end of a visible
+// area. No title filter is edited in a cell yet, so there is no editor to stop.
 void TColumnVd::Destroy() {
   if (TCustomDBGridVd* grid = Grid()) {
     if (TColumnsVdList* marked = grid->SortMarkedColumns()) marked->Remove(this);
@@ -128,6 +128,8 @@ void TColumnVd::SetOnGetCellParams(TColumnGetCellParamsEventVd Value) {
   if (Grid() != nullptr) Grid()->Invalidate();
 }
 
+// A title filter with a list source of its own gives that source's values once the title
+// filter has one; until then the grid's in-memory table is the only source.
 rtl::RefPtr<IMemTableDataFieldValueListVd> TColumnVd::GetCurrentFieldValueList() {
   if (FFieldValueList == nullptr) {
     TCustomDBGridVd* grid = Grid();

@@ -16,6 +16,8 @@ namespace {
 // Room for the image before the text of a data cell, and the gap after it.
 constexpr rtl::Integer kCellImageGap = 5;
 constexpr rtl::Integer kMeasuredImageGap = 4;
+// The sign that opens a row's detail panel.
+constexpr rtl::Integer kDetailPanelSignWidth = 18;
 
 bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
   TAxisBarsVdList* visible = Grid->VisibleAxisBars();
@@ -84,12 +86,15 @@ bool TColumnVd::CurLineWordWrap(rtl::Integer RowHeight) {
   return TBaseColumnVd::CurLineWordWrap(RowHeight);
 }
 
-// The row detail panel's sign and the grouping indent widen the first column once those
-// come with the grid; until then the tree elements are all it holds before the text.
+// The first column also holds the row detail panel's sign and, once the grid groups its
+// rows, the grouping indent, which no grid shows yet.
 void TColumnVd::SetTextArea(gfx::TRect& R) {
   TCustomDBGridVd* grid = Grid();
   if (AlwaysShowEditButton()) R.Right -= EditButtonsWidth();
-  if (grid != nullptr && IsFirstVisibleColumn(grid, this)) R.Left += grid->GetCellTreeElmentsAreaWidth();
+  if (grid != nullptr && IsFirstVisibleColumn(grid, this)) {
+    R.Left += grid->GetCellTreeElmentsAreaWidth();
+    if (grid->RowDetailPanel() != nullptr && grid->RowDetailPanel()->Active()) R.Left += kDetailPanelSignWidth;
+  }
   if (ImageList() != nullptr && ShowImageAndText()) R.Left += ImageList()->Width() + kCellImageGap;
 }
 

@@ -62,8 +62,8 @@ void TColumnVd::SetMinWidth(rtl::Integer Value) {
   if (Value > 0 && Width() < Value) SetWidth(Value);
 }
 
-// Fitting the columns to the grid's width comes with the grid's layout; until then no grid
-// fits, and the switch only records itself.
+// In a grid that fits its columns to its width, a column that joins or leaves the fitting
+// goes back to the width it was first given.
 void TColumnVd::SetAutoFitColWidth(bool Value) {
   if (FAutoFitColWidth == Value) return;
   FAutoFitColWidth = Value;

@@ -35,6 +35,17 @@ void TDBGridColumnsVd::Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotifi
   TBaseColumnsVd::Notify(Item, Action);
 }
 
+bool TDBGridColumnsVd::ExistFooterValueType(TFooterValueType AFooterValueType) const {
+  for (rtl::Integer i = 0; i < Count(); ++i)
+    if (Columns(i)->Footer()->ValueType() == AFooterValueType) return true;
+  return false;
+}
+
+void TDBGridColumnsVd::ActiveChanged() {
+  TBaseColumnsVd::ActiveChanged();
+  for (rtl::Integer i = 0; i < Count(); ++i) Columns(i)->ResetFieldValueList();
+}
+
 void TDBGridColumnsVd::Update(rtl::TCollectionItem* Item) {
   TCustomDBGridVd* grid = FDBGrid;
   // A grid being destroyed has let go of parts a repair would reach (its grouping, its
@@ -66,9 +77,13 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
     const rtl::Integer full = Column->Width() + extra;
-    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive())
+    if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
       grid->SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
-    // A multi-line title lays itself out again once the grid's titles span columns.
+    } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {
+      // A title spanning columns is made from every column under it: a change of one of them
+      // may reshape it even when no width moved.
+      grid->LayoutChanged();
+    }
     return;
   }
   if (!inGrid) return;

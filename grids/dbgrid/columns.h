@@ -60,8 +60,11 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   };
   void SetVisibleEnds(const TVisibleEndsVd& Value) { FVisibleEnds = Value; }
 
-  // Every column whose sort index is above 0 at place sort index - 1 of List; places no
-  // column claims stay nil, and nothing is renumbered.
+  // Whether some column's single footer shows that kind of value.
+  [[nodiscard]] bool ExistFooterValueType(TFooterValueType AFooterValueType) const;
+  // The data link came up or went down: every column's lookup asks again whether it works,
+  // and the value lists the columns kept of the old data are let go.
+  void ActiveChanged() override;
 
  protected:
   void Update(rtl::TCollectionItem* Item) override;

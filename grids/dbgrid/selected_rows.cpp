@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
@@ -75,11 +76,20 @@ void TBookmarkListVd::Assign(TBookmarkListVd* Rows) {
   for (rtl::Integer i = 0; i < Rows->Count(); ++i) AddItem(Rows->GetItem(i));
 }
 
+// References outlive the moves and re-sorts that make bookmarks of an in-memory table stale;
+// a grid without such a table has none to give.
 void TBookmarkListVd::AssignAsBaseRef(TBookmarkListVd* Rows) {
   Clear();
-  // Record references exist only in an in-memory table, and no dataset offers one yet: the
-  // walk over its records comes with the table's record references.
-  (void)Rows;
+  TCustomDBGridVd* grid = Rows != nullptr ? Rows->Grid() : nullptr;
+  IMemTableVd* table = grid != nullptr ? grid->IntMemTable() : nullptr;
+  if (table == nullptr) return;
+  const rtl::Integer count = table->GetRecordsCount();
+  for (rtl::Integer i = 0; i < count; ++i) {
+    grid->InstantReadEnter(i);
+    rtl::ScopeExit leave([grid] { grid->InstantReadLeave(); });
+    if (!Rows->CurrentRowSelected()) continue;
+    if (rtl::TObject* ref = table->GetCurrentRecordRef()) FRowsRef->Add(ref);
+  }
 }
 
 TGridRect TBookmarkListVd::SelectionToGridRect() {

@@ -112,6 +112,19 @@ TEST_F(ColumnTest, AWidthEqualToTheDefaultIsRecordedOnlyWhileLoading) {
 
 // --- Footers and aggregates.
 
+TEST_F(ColumnTest, TakingPartInAutoFitAgainReturnsToTheInitialWidthOnlyWhereTheGridFits) {
+  UseColumns({u"num"});
+  Col(0)->SetInitWidth(90);
+  Col(0)->SetWidth(120);
+  Col(0)->SetAutoFitColWidth(false);
+  Col(0)->SetAutoFitColWidth(true);
+  EXPECT_EQ(Col(0)->Width(), 120) << "the grid does not fit its columns";
+  Grid->SetAutoFitColWidths(true);
+  Col(0)->SetAutoFitColWidth(false);
+  EXPECT_EQ(Col(0)->Width(), 90);
+  EXPECT_FALSE(Col(0)->AutoFitColWidth());
+}
+
 TEST_F(ColumnTest, UsedFooterFallsBackToTheSingleFooter) {
   UseColumns({u"num"});
   Col(0)->Footers()->Add();
@@ -162,6 +175,21 @@ TEST_F(ColumnTest, WordWrapOnlyWhereTheColumnWrapsAndALineMore) {
   Col(0)->SetWordWrap(true);
   EXPECT_TRUE(Col(0)->CurLineWordWrap(1000));
   EXPECT_FALSE(Col(0)->CurLineWordWrap(1)) << "a row of one line";
+  // In a row panel the column's own lines decide, not the row's height.
+  Grid->RowPanel()->SetActive(true);
+  EXPECT_FALSE(Col(0)->CurLineWordWrap(1000)) << "one line of the panel";
+  Col(0)->SetInRowLineHeight(2);
+  EXPECT_TRUE(Col(0)->CurLineWordWrap(1));
+}
+
+TEST_F(ColumnTest, TheColumnsCellParameterEventHasTheLastWordOnItsText) {
+  UseColumns({u"num"});
+  EXPECT_EQ(Col(0)->GetTextValue(true), u"1");
+  Col(0)->SetOnGetCellParams(+[](rtl::TObject*, bool, vd::TColCellParamsVd* Params) {
+    Params->SetText(u"<" + Params->Text() + u">");
+  });
+  EXPECT_EQ(Col(0)->GetTextValue(true), u"<1>");
+  EXPECT_EQ(Col(0)->GetTextValue(false), u"<1>") << "an edit request gets what the cell shows";
 }
 
 TEST_F(ColumnTest, RowHeightWithoutAnInMemoryTableIsTheStandardOne) {

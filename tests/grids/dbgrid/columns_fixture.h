@@ -1,8 +1,8 @@
 #pragma once
 // A data grid over a table of integer fields, with one column per field, sized to its columns
-// by hand (the grid's own layout does not size it yet), and counting the editor reloads and
-// repaints its column model asks for. It keeps a title font of its own, which the columns'
-// titles start from.
+// by hand (the grid's own layout does not size it yet), and counting the editor reloads,
+// repaints and relayouts its column model asks for. It keeps a title font of its own, which
+// the columns' titles start from.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,14 @@ class TCountingDBGridVd : public vd::TCustomDBGridVd {
     ++Repaints;
     vd::TCustomDBGridVd::Invalidate();
   }
+  // Only the relayouts that run: the one a layout asks for while it ends is no other.
+  void LayoutChanged() override {
+    if (LayoutLock() == 0) ++LayoutChanges;
+    vd::TCustomDBGridVd::LayoutChanged();
+  }
   int EditorReloads = 0;
   int Repaints = 0;
+  int LayoutChanges = 0;
 };
 
 // Fields f0 … f(N-1), integers, with Records rows (row r holds r in every field).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "grids/axis/editor/axis_inplace_edit.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/forms.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 
 namespace {
@@ -134,11 +137,105 @@ TEST(DBGridColumns, ChangingTheColumnReloadsTheEditorUnlessTheLayoutIsLocked) {
   EXPECT_EQ(f.Grid->EditorReloads, 0);
 }
 
+// The axis grid keeps its editor when its bars change under the same cell: the column
+// model reloads it, so that an open editor never writes into a column made read-only.
+TEST(DBGridColumns, AnOpenEditorFollowsTheReadOnlyStateOfTheColumnUnderIt) {
+  TColumnsGridFixture f(2, true);
+  rtl::Owned<ui::TForm> form{rtl::Create<ui::TForm>(nullptr)};
+  form->SetBounds(0, 0, 500, 300);
+  f.Grid->SetParent(form.get());
+  rtl::ScopeExit unparent([&f] { f.Grid->SetParent(nullptr); });
+  f.Grid->SetBounds(0, 0, 400, 200);
+  // A window of its own, never shown: the grid's painting is not there yet.
+  f.Grid->HandleNeeded();
+  vd::TGridOptionsVd options = f.Grid->vd::TCustomGridVd::Options();
+  options.Include(vd::goEditingVd);
+  options.Include(vd::goAlwaysShowEditorVd);
+  f.Grid->vd::TCustomGridVd::SetOptions(options);
+  f.Grid->SetSelectedIndex(0);
+  f.Grid->ShowEditor();
+  vd::TDBAxisGridInplaceEdit* editor = f.Grid->AxisInplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->ReadOnly());
+  f.Column(0)->SetReadOnly(true);
+  EXPECT_TRUE(editor->ReadOnly());
+  f.Column(0)->SetReadOnly(false);
+  EXPECT_FALSE(editor->ReadOnly());
+}
+
 TEST(DBGridColumns, ARemovedColumnIsNoLongerTheUpDownBase) {
   TColumnsGridFixture f(2);
   f.Grid->Columns()->SetUpDownBaseColumn(f.Column(1));
   f.Grid->Columns()->Delete(1);
   EXPECT_EQ(f.Grid->Columns()->UpDownBaseColumn(), nullptr);
+}
+
+// A column freed by itself, not through its collection, leaves no trace in what the
+// collection and the grid remember of their columns.
+TEST(DBGridColumns, AColumnFreedByItselfIsForgottenEverywhere) {
+  TColumnsGridFixture f(3);
+  vd::TDBGridVdOptions options = f.Grid->OptionsVd();
+  options.Include(vd::dghMultiSortMarking);
+  f.Grid->SetOptionsVd(options);
+  for (int i : {0, 1, 2}) f.Column(i)->Title()->SetSortMarker(vd::smDownVd);
+  vd::TDBGridColumnsVd* columns = f.Grid->Columns();
+  vd::TDBGridColumnsVd::TVisibleEndsVd ends;
+  ends.FirstScroll = ends.LastFrozen = ends.FirstContra = f.Column(1);
+  ends.LastScroll = f.Column(2);
+  columns->SetVisibleEnds(ends);
+  columns->SetUpDownBaseColumn(f.Column(1));
+  vd::TColumnVd* gone = f.Column(1);
+  vd::TColumnVd* kept = f.Column(2);
+  rtl::Free(gone);
+  EXPECT_EQ(columns->Count(), 2);
+  EXPECT_EQ(columns->UpDownBaseColumn(), nullptr);
+  EXPECT_EQ(columns->FirstScrollVisibleColumn(), nullptr);
+  EXPECT_EQ(columns->LastFrozenVisibleColumn(), nullptr);
+  EXPECT_EQ(columns->FirstContraVisibleColumn(), nullptr);
+  EXPECT_EQ(columns->LastScrollVisibleColumn(), kept);
+  vd::TColumnsVdList* marked = f.Grid->SortMarkedColumns();
+  for (rtl::Integer i = 0; i < marked->Count(); ++i) EXPECT_NE(marked->Column(i), gone) << i;
+}
+
+// --- Footers.
+
+TEST(DBGridColumns, ExistFooterValueTypeAsksOnlyTheSingleFooters) {
+  TColumnsGridFixture f(2);
+  vd::TDBGridColumnsVd* columns = f.Grid->Columns();
+  EXPECT_FALSE(columns->ExistFooterValueType(vd::fvtSum));
+  f.Column(1)->Footers()->Add()->SetValueType(vd::fvtSum);
+  EXPECT_FALSE(columns->ExistFooterValueType(vd::fvtSum)) << "a footer row of its own is no single footer";
+  f.Column(1)->Footer()->SetValueType(vd::fvtSum);
+  EXPECT_TRUE(columns->ExistFooterValueType(vd::fvtSum));
+  EXPECT_FALSE(columns->ExistFooterValueType(vd::fvtAvg));
+  EXPECT_TRUE(columns->ExistFooterValueType(vd::fvtNon)) << "column 0's footer shows nothing";
+}
+
+// --- A title over several columns.
+
+TEST(DBGridColumns, UnderAMultiLineTitleAChangeThatMovesNoWidthRelaysTheGridOut) {
+  struct Case {
+    bool MultiTitle;
+    bool RowPanel;
+    bool WidthsDiffer;  // the grid column is not as wide as the column
+    int Relayouts;
+  };
+  const Case cases[] = {
+      {true, false, false, 1},
+      {false, false, false, 0},
+      {true, false, true, 0},  // the grid column takes the width instead
+      {true, true, true, 1},   // a row panel keeps its grid column's width
+  };
+  for (const Case& c : cases) {
+    TColumnsGridFixture f(3);
+    f.Grid->RowPanel()->SetActive(c.RowPanel);
+    f.Grid->TitleParams()->SetMultiTitle(c.MultiTitle);
+    const int lineWidth = f.Grid->Options().Contains(vd::dgColLines) ? f.Grid->GridLineWidth() : 0;
+    f.Grid->SetColWidths(2, f.Column(1)->Width() + lineWidth + (c.WidthsDiffer ? 7 : 0));
+    const int before = f.Grid->LayoutChanges;
+    f.Column(1)->SetReadOnly(true);
+    EXPECT_EQ(f.Grid->LayoutChanges - before, c.Relayouts) << c.MultiTitle << c.RowPanel << c.WidthsDiffer;
+  }
 }
 
 // --- Tab order in one line: f0 f1 f2 f3 f4, f1 and f2 read-only, f4 pinned at the right.
@@ -282,3 +379,4 @@ TEST_F(DBGridRowPanelOrder, FirstAndLastTabColumnsInBothTabModes) {
 }
 
 }  // namespace
+
