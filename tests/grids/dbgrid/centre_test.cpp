@@ -259,8 +259,9 @@ TEST_F(DBGridCentre, ANewCentreHasItsDefaults) {
   EXPECT_FALSE(Default->PreferEditFormatForNumberFields());
   for (TSTFilterDefaultOperatorVd op :
        {Default->STFilterDefaultBooleanOperator(), Default->STFilterDefaultDateTimeOperator(),
-        Default->STFilterDefaultNumberOperator(), Default->STFilterDefaultStringOperator()})
+        Default->STFilterDefaultNumberOperator(), Default->STFilterDefaultStringOperator()}) {
     EXPECT_EQ(op, fdoAuto);
+  }
   EXPECT_TRUE(Default->UseExtendedScrollingForMemTable());
   EXPECT_TRUE(Default->TryUseViewScroll());
 }
@@ -301,7 +302,9 @@ TEST_F(DBGridCentre, EachHookReachesARegisteredFeaturesObjectWithTheGridTheDatas
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].What + " #" + std::to_string(i));
     EXPECT_EQ(Calls[i].What, expected[i].What);
-    if (expected[i].What != "forward") EXPECT_EQ(Calls[i].Grid, Grid);
+    if (expected[i].What != "forward") {
+      EXPECT_EQ(Calls[i].Grid, Grid);
+    }
     EXPECT_EQ(Calls[i].DataSet, expected[i].HasDataSet ? DataSet.get() : nullptr);
     EXPECT_EQ(Calls[i].Flag, expected[i].Flag);
   }
@@ -507,11 +510,15 @@ TEST_F(DBGridCentre, TheDefaultOperatorFollowsTheOperandTypeAndIsEqualForALookup
     expression.ExpressionType = Type;
     return expression;
   };
-  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), expected);
+  for (auto [type, expected] : cases) {
+    EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), expected);
+  }
 
   // A title filter with a key field of its own compares keys.
   column->STFilter()->SetKeyField(u"id");
-  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), fdoEqual);
+  for (auto [type, expected] : cases) {
+    EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, column, parsed(type)), fdoEqual);
+  }
   column->STFilter()->SetKeyField(u"");
 
   // A lookup from n to a list of names.
@@ -528,7 +535,9 @@ TEST_F(DBGridCentre, TheDefaultOperatorFollowsTheOperandTypeAndIsEqualForALookup
   lookup->LookupParams()->SetLookupDisplayFieldName(u"name");
   lookup->LookupParams()->SetLookupDataSet(names.get());
   ASSERT_TRUE(lookup->LookupParams()->LookupActive());
-  for (auto [type, expected] : cases) EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, lookup, parsed(type)), fdoEqual);
+  for (auto [type, expected] : cases) {
+    EXPECT_EQ(Default->GetSTFilterDefaultOperator(Grid, lookup, parsed(type)), fdoEqual);
+  }
 }
 
 TEST_F(DBGridCentre, RegistrationAddsOnceAndFollowsTheGridsCentre) {

@@ -40,8 +40,9 @@ TEST(DBGridColumnMap, AMouseMovingOverTheCellsRaisesNothing) {
   TColumnsGridFixture f(3, true);
   f.Grid->SetBounds(0, 0, 300, 120);
   for (int x = 5; x < 300; x += 40)
-    for (int y = 5; y < 120; y += 15)
+    for (int y = 5; y < 120; y += 15) {
       EXPECT_NO_THROW(f.Grid->Perform(win::WM_MOUSEMOVE, 0, static_cast<win::LPARAM>(y << 16 | x))) << x << "," << y;
+    }
 }
 
 TEST(DBGridColumnMap, SetSelectedIndexMovesWithoutExtendingASelection) {

@@ -151,8 +151,9 @@ TEST_F(ColumnTest, AggregatesApplyByTheFieldsKind) {
       {vd::gfvStaticTextVd, {false, true, true, true}},   {vd::gfvCustomVd, {false, true, true, true}},
   };
   for (const Case& c : cases)
-    for (rtl::Integer i = 0; i < 4; ++i)
+    for (rtl::Integer i = 0; i < 4; ++i) {
       EXPECT_EQ(Col(i)->CanApplyAggregateFunction(c.Type), c.Expected[i]) << c.Type << " column " << i;
+    }
 }
 
 // --- Cells.

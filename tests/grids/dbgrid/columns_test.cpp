@@ -194,7 +194,9 @@ TEST(DBGridColumns, AColumnFreedByItselfIsForgottenEverywhere) {
   EXPECT_EQ(columns->FirstContraVisibleColumn(), nullptr);
   EXPECT_EQ(columns->LastScrollVisibleColumn(), kept);
   vd::TColumnsVdList* marked = f.Grid->SortMarkedColumns();
-  for (rtl::Integer i = 0; i < marked->Count(); ++i) EXPECT_NE(marked->Column(i), gone) << i;
+  for (rtl::Integer i = 0; i < marked->Count(); ++i) {
+    EXPECT_NE(marked->Column(i), gone) << i;
+  }
 }
 
 // --- Footers.
@@ -263,8 +265,9 @@ TEST_F(DBGridTabOrder, TabSkipsReadOnlyColumnsAndStaysPutAtBothEnds) {
       {3, true, 3},   // f4 is pinned: the last editable column before it stays
       {0, false, 0},  // the first stays too
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(Next(c.From, c.Forward), f.Column(c.Expected)) << c.From << (c.Forward ? " forward" : " backward");
+  }
 }
 
 TEST_F(DBGridTabOrder, FirstAndLastTabColumnsLeaveOutReadOnlyAndPinnedColumns) {
