@@ -2,6 +2,7 @@
 
 #include "grids/dbgrid/col_cell_params.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
@@ -90,6 +91,7 @@ void InitDBGridVd() {
     g_sortIndexFont->SetHeight(1 - marker->Height());
   }
   g_sortIndexFont->SetName(u"Arial");
+  MakeDBGridVdRes();
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
   g_textValueCellParams = rtl::Create<TColCellParamsVd>();
 }
@@ -101,6 +103,7 @@ void FinalizeDBGridVd() {
   rtl::FreeAndNil(g_textValueCellParams);
   rtl::FreeAndNil(g_rowHeightCellParams);
   rtl::FreeAndNil(g_sortIndexFont);
+  FreeDBGridVdRes();
   // The style takes itself out of the default when freed; cleared first all the same, so
   // nothing reaches a style half gone.
   TDBGridVdStyle* style = std::exchange(g_defaultStyle, nullptr);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/component.h"
 #include "platform/ui/control_types.h"
@@ -98,6 +101,32 @@ TEST(DBGridUnitTest, TheStartMakesTheDefaultStyleAndTheSortIndexFont) {
   EXPECT_EQ(vd::SortIndexFont(), font);
 }
 
+// Counts the pixels of a 10 x 10 glyph that are not the list's white background.
+int InkOf(gfx::TCustomImageList* List, int Index) {
+  rtl::Owned<gfx::TBitmap> glyph(rtl::Create<gfx::TBitmap>());
+  EXPECT_TRUE(List->GetBitmap(Index, glyph.get()));
+  int ink = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) ink += glyph->Canvas()->Pixels(x, y) != gfx::clWhite;
+  return ink;
+}
+
+TEST(DBGridUnitTest, TheGridsGlyphsStandWhereTheGridReadsThem) {
+  vd::TDBGridVdRes* res = vd::DBGridVdRes();
+  ASSERT_NE(res, nullptr);
+  gfx::TCustomImageList* list = res->GetIMList10();
+  EXPECT_EQ(list->Width(), 10);
+  EXPECT_EQ(list->Height(), 10);
+  ASSERT_EQ(list->Count(), vd::DBGridResFilteredColumn + 1);
+  for (int index : {vd::DBGridResInsertMark, vd::DBGridResEditMark, vd::DBGridResInsertMarkStyled,
+                    vd::DBGridResEditMarkStyled, vd::DBGridResFilteredColumn}) {
+    EXPECT_GT(InkOf(list, index), 5) << index;
+  }
+  // The places no glyph of the grid takes stay empty.
+  EXPECT_EQ(InkOf(list, 0), 0);
+  EXPECT_EQ(InkOf(list, 10), 0);
+}
+
 TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   win::headless::THeadless h;
   rtl::Owned<vd::TCustomDBGridVd> grid(rtl::Create<vd::TCustomDBGridVd>(nullptr));
@@ -105,6 +134,7 @@ TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   vd::FinalizeDBGridVd();
   EXPECT_EQ(vd::DefaultDBGridVdStyle(), nullptr);
   EXPECT_EQ(vd::SortIndexFont(), nullptr);
+  EXPECT_EQ(vd::DBGridVdRes(), nullptr);
   EXPECT_EQ(grid->Style(), nullptr);
   // A second end finds nothing to free.
   vd::FinalizeDBGridVd();
