@@ -22,9 +22,6 @@ namespace vd_test {
 class TColumnTestGridVd : public vd::TCustomDBGridVd {
  public:
   explicit TColumnTestGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
-  vd::TGridAxisBarsVd* CreateAxisBars() override {
-    return rtl::Create<vd::TGridAxisBarsVd>(this, vd::TDBGridColumnVd::StaticClass());
-  }
   vd::TColumnVd* Column(rtl::Integer Index) const { return static_cast<vd::TColumnVd*>(AxisBars()->AxisBar(Index)); }
   vd::TColumnVd* AddColumn(const rtl::String& FieldName) {
     auto* column = static_cast<vd::TColumnVd*>(AxisBars()->Add());

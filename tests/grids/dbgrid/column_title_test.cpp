@@ -101,7 +101,7 @@ TEST_F(ColumnTitle, SortIndexOnlyPermutesOutsideUpdates) {
   Title(3)->SetSortMarker(smUpVd);
   Grid->AxisBars()->EndUpdate();
   EXPECT_EQ(Indexes(), (std::vector<rtl::Integer>{2, 1, 0, 5})) << "stored as given";
-  EXPECT_EQ(Marked(), (std::vector<rtl::Integer>{1, 0})) << "the list waits for the rebuild";
+  EXPECT_EQ(Marked(), (std::vector<rtl::Integer>{1, 0, -1, -1, 3})) << "rebuilt from the indexes as stored";
 }
 
 TEST_F(ColumnTitle, ClicksCycleFromTheFieldsFirstDirection) {
