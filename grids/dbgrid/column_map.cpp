@@ -1,9 +1,7 @@
 #include <algorithm>
 
+#include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "platform/gfx/canvas.h"
-#include "platform/gfx/dc.h"
-#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -49,19 +47,7 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
 }
 
 rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
-  int textHeight = 0;
-  if (HandleAllocated()) {
-    Canvas()->Font()->Assign(Font());
-    textHeight = Canvas()->TextHeight(u"Wg");
-  } else {
-    gfx::HDC dc = gfx::GetDC(nullptr);
-    rtl::ScopeExit release([dc] { gfx::ReleaseDC(nullptr, dc); });
-    gfx::TCanvas canvas;
-    canvas.SetHandle(dc);
-    rtl::ScopeExit detach([&canvas] { canvas.SetHandle(nullptr); });
-    canvas.Font()->Assign(Font());
-    textHeight = canvas.TextHeight(u"Wg");
-  }
+  const rtl::Integer textHeight = TextHeightInFontVd(this, Font(), u"Wg");
   return textHeight + (Flat() ? 1 : 3) + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 

@@ -53,4 +53,8 @@ rtl::Integer TextWidthInFontVd(TCustomDBAxisGridVd* Grid, gfx::TFont* Font, cons
   return WithFontCanvas(Grid, Font, [&Text](gfx::TCanvas* Canvas) { return Canvas->TextWidth(Text); });
 }
 
+rtl::Integer TextHeightInFontVd(TCustomDBAxisGridVd* Grid, gfx::TFont* Font, const rtl::String& Text) {
+  return WithFontCanvas(Grid, Font, [&Text](gfx::TCanvas* Canvas) { return Canvas->TextHeight(Text); });
+}
+
 }  // namespace vd

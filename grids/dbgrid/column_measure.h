@@ -18,5 +18,6 @@ struct TFontMeasureVd {
 // The width of "0", the overhang and the average character width of Font.
 TFontMeasureVd MeasureFontVd(TCustomDBAxisGridVd* Grid, gfx::TFont* Font);
 rtl::Integer TextWidthInFontVd(TCustomDBAxisGridVd* Grid, gfx::TFont* Font, const rtl::String& Text);
+rtl::Integer TextHeightInFontVd(TCustomDBAxisGridVd* Grid, gfx::TFont* Font, const rtl::String& Text);
 
 }  // namespace vd

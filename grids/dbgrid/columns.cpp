@@ -10,10 +10,6 @@ namespace vd {
 
 namespace {
 
-// The room grouping and tree display keep at the left of the first column: none until the
-// grid shows either.
-rtl::Integer ExtraFirstColumnWidth(TCustomDBGridVd*) { return 0; }
-
 bool SpansOverlap(const TColumnVdInRowPanelPlacement& A, const TColumnVdInRowPanelPlacement& B) {
   return (A.Left >= B.Left && A.Left <= B.Left + B.Width) || (B.Left >= A.Left && B.Left <= A.Left + A.Width);
 }
@@ -72,11 +68,13 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   const rtl::Integer gridCol = grid->DataColToGridCol(Column->Index());
   const bool inGrid = gridCol < grid->ColCount();
   if (inGrid) grid->InvalidateCol(gridCol);
-  const rtl::Integer extra = Column == FirstVisibleColumn() ? ExtraFirstColumnWidth(grid) : 0;
+  // The first visible column also holds the grouping indent: the column's full width is
+  // what its grid column shows.
+  const rtl::Integer full = Column->FullWidth();
+  const rtl::Integer extra = full - Column->Width();
   const bool designing = grid->ComponentState().Contains(rtl::csDesigning);
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
-    const rtl::Integer full = Column->Width() + extra;
     if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
       grid->SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
     } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {

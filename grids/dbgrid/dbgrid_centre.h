@@ -54,8 +54,6 @@ RTL_ENUM_INFO(TSTFilterDefaultOperatorVd, fdoAuto, fdoEqual, fdoNotEqual, fdoGre
               fdoGreaterOrEqual, fdoLessOrEqual, fdoLike, fdoNotLike, fdoIn, fdoNotIn, fdoBeginsWith,
               fdoDoesntBeginWith, fdoEndsWith, fdoDoesntEndWith, fdoContains, fdoDoesntContain)
 
-// The kind of value a parsed title-filter text compares with.
-
 // What the settings keeper stores of a grid.
 enum TDBGridVdSettingsKeeperOption {
   gskoRowHeightVd,
