@@ -178,6 +178,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void CreateColumnParts();
   void FreeColumnParts();
 
+ protected:
+  // --- column_support.cpp: a title image list that goes is taken out of the title
+  // parameters.
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {

@@ -41,6 +41,8 @@ void TDBGridTitleParamsVd::Construct() {
 
 void TDBGridTitleParamsVd::SetImages(gfx::TCustomImageList* Value) {
   FImages = Value;
+  // The list may go before the grid: the grid then takes it out of here.
+  if (FImages != nullptr && FGrid != nullptr) FImages->FreeNotification(FGrid);
   if (FGrid != nullptr) FGrid->LayoutChanged();
 }
 

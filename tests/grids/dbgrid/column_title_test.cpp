@@ -226,6 +226,13 @@ TEST_F(ColumnTitle, ImageAreaNeedsTitleImagesAndAnImageIndex) {
   Title(0)->SetImageIndex(-1);
   EXPECT_EQ(Title(0)->ImageAreaWidth(), 0);
   Grid->TitleParams()->SetImages(nullptr);
+
+  // A list freed while the grid still names it leaves no image area behind.
+  Title(0)->SetImageIndex(1);
+  Grid->TitleParams()->SetImages(images.get());
+  images.reset();
+  EXPECT_EQ(Grid->TitleParams()->Images(), nullptr);
+  EXPECT_EQ(Title(0)->ImageAreaWidth(), 0);
 }
 
 TEST_F(ColumnTitle, ShowImageAndTextFollowsTheDefaultUntilSet) {
