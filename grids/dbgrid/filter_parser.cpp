@@ -1,0 +1,514 @@
+#include "grids/dbgrid/filter_parser.h"
+
+#include <vector>
+
+#include "components/base/language_consts.h"
+#include "platform/rtl/chars.h"
+#include "platform/rtl/date_format.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/variant.h"
+
+namespace vd {
+
+// Inner routines, in a namespace of their own so that no other file's helpers of the same
+// name meet them when files are compiled together.
+namespace filter_parser_impl {
+
+// The keywords' translatable forms. A translation adds its upper-cased form beside the
+// English keyword; an empty text adds none (LIKE has no word of its own by default).
+constexpr const char16_t* kNotText = u"Not";
+constexpr const char16_t* kAndText = u"AND";
+constexpr const char16_t* kOrText = u"OR";
+constexpr const char16_t* kLikeText = u"";
+constexpr const char16_t* kInText = u"In";
+constexpr const char16_t* kNullText = u"Null";
+
+// What one token of the language is, before it is mapped onto an operator.
+enum TFilterToken { ftNone, ftNot, ftAnd, ftOr, ftLike, ftIn, ftNull, ftBracket, ftOperator };
+
+bool IsListOperator(TSTFilterOperatorVd Op) { return Op == foIn || Op == foNotIn; }
+
+bool IsWordBreak(char32_t C) {
+  if (C < 32) return true;
+  switch (C) {
+    case u' ':
+    case u'!':
+    case u'"':
+    case u'&':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'+':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'<':
+    case u'=':
+    case u'>':
+    case u'|':
+    case u'~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsKeyword(const rtl::String& Upper, const char16_t* English, const char16_t* Translated) {
+  if (Upper == English) return true;
+  rtl::String Local(Translated);
+  return !Local.empty() && Upper == rtl::AnsiUpperCase(Local);
+}
+
+TFilterToken STFilterKeywordToken(const rtl::String& Word) {
+  if (Word.empty()) return ftNone;
+  const rtl::String Upper = rtl::AnsiUpperCase(Word);
+  if (IsKeyword(Upper, u"NOT", kNotText)) return ftNot;
+  if (IsKeyword(Upper, u"AND", kAndText)) return ftAnd;
+  if (IsKeyword(Upper, u"OR", kOrText)) return ftOr;
+  if (IsKeyword(Upper, u"LIKE", kLikeText)) return ftLike;
+  if (IsKeyword(Upper, u"IN", kInText)) return ftIn;
+  if (IsKeyword(Upper, u"NULL", kNullText)) return ftNull;
+  return ftNone;
+}
+
+// One parse of one trimmed text. Positions are 1-based UTF-16 indexes. A bare operand asks
+// at each blank whether an operator follows, and that look-ahead may itself read a bare
+// operand; its answers are kept per position, so a long text costs at most quadratic time
+// instead of exponential.
+class TFilterTextReader {
+ public:
+  explicit TFilterTextReader(const rtl::String& Text) : FText(Text), FLength(static_cast<rtl::Integer>(Text.size())) {
+    FAhead[0].assign(Text.size() + 2, 0);
+    FAhead[1].assign(Text.size() + 2, 0);
+  }
+
+  [[noreturn]] void Fail(const rtl::String& Message) const { throw rtl::Exception(Message + FText); }
+
+  [[nodiscard]] rtl::Integer Length() const { return FLength; }
+  [[nodiscard]] bool PastEnd(rtl::Integer Pos) const { return Pos > FLength; }
+  [[nodiscard]] char16_t At(rtl::Integer Pos) const { return Pos >= 1 && Pos <= FLength ? FText[Pos - 1] : 0; }
+
+  [[nodiscard]] rtl::Integer SkipSTFilterBlanks(rtl::Integer Pos) const {
+    rtl::Integer I = Pos;
+    while (I <= FLength && FText[I - 1] == u' ') ++I;
+    return I > FLength ? Pos : I;
+  }
+
+  [[nodiscard]] rtl::String ReadSTFilterWord(rtl::Integer Pos) const {
+    rtl::Integer I = Pos;
+    while (I <= FLength) {
+      const char32_t C = rtl::CodePointAt(FText, I);
+      if (IsWordBreak(C)) break;
+      I += C > 0xFFFF ? 2 : 1;
+    }
+    return FText.substr(Pos - 1, I - Pos);
+  }
+
+  rtl::Variant ReadSTFilterValue(rtl::Integer& Pos, bool Comma) {
+    if (PastEnd(Pos)) return rtl::Variant::Unassigned();
+    if (At(Pos) == u'\'') return ReadQuoted(Pos);
+    for (rtl::Integer I = Pos; I <= FLength; ++I) {
+      const char16_t C = FText[I - 1];
+      const bool Ends = C == u'(' || C == u')' || (C == u',' && Comma) ||
+                        (C == u' ' && IsSTFilterOperatorAhead(SkipSTFilterBlanks(I), Comma));
+      if (Ends) {
+        rtl::String Value = FText.substr(Pos - 1, I - Pos);
+        Pos = I;
+        if (rtl::AnsiUpperCase(Value) == u"NULL") return rtl::Variant::Null();
+        return rtl::Variant(std::move(Value));
+      }
+    }
+    rtl::String Value = FText.substr(Pos - 1);
+    Pos = FLength + 1;
+    return rtl::Variant(std::move(Value));
+  }
+
+  rtl::Variant ReadSTFilterValueList(rtl::Integer& Pos, bool Comma) {
+    rtl::Variant List = rtl::VarArrayCreate({0, 0}, rtl::varVariant);
+    rtl::Integer Count = 0;
+    for (;;) {
+      const rtl::Variant Value = ReadSTFilterValue(Pos, Comma);
+      List.SetElement(Count, Value);
+      ++Count;
+      if (rtl::VarIsEmpty(Value) || !Comma || At(Pos) != u',') break;
+      // Blanks after a comma belong to the layout, not to the next item, so a quoted item
+      // there is still read as quoted.
+      Pos = SkipSTFilterBlanks(Pos + 1);
+      rtl::VarArrayRedim(List, Count);
+    }
+    if (Count == 1) return List.GetElement(0);
+    return List;
+  }
+
+  bool IsSTFilterOperatorAhead(rtl::Integer Pos, bool Comma) {
+    std::vector<signed char>& Known = FAhead[Comma ? 1 : 0];
+    const auto Slot = static_cast<std::size_t>(Pos);
+    if (Slot < Known.size() && Known[Slot] != 0) return Known[Slot] > 0;
+    rtl::Integer Scratch = Pos;
+    TSTFilterOperatorVd State = foNon;
+    rtl::Variant Value;
+    ReadSTFilterToken(Scratch, State, Value, false, Comma);
+    const bool Result = State >= foEqual && State <= foOR;
+    if (Slot < Known.size()) Known[Slot] = Result ? 1 : -1;
+    return Result;
+  }
+
+  void ReadSTFilterToken(rtl::Integer& Pos, TSTFilterOperatorVd& State, rtl::Variant& Value, bool ValueAllowed,
+                         bool Comma) {
+    if (!IsListOperator(State)) State = foNon;
+    Value = rtl::Variant(rtl::String());
+    if (PastEnd(Pos)) return;
+    if (At(Pos) == u'\'' || IsListOperator(State)) {
+      Value = ReadSTFilterValueList(Pos, Comma);
+      State = rtl::VarIsArray(Value) ? foIn : foValue;
+      return;
+    }
+
+    TFilterToken Token = ftOperator;
+    TSTFilterOperatorVd Op = foNon;
+    const char16_t C = At(Pos);
+    const char16_t Next = At(Pos + 1);
+    switch (C) {
+      case u'!':
+        if (Next == u'=') {
+          Op = foNotEqual;
+          Pos += 2;
+        } else {
+          Token = ftNot;
+          ++Pos;
+        }
+        break;
+      case u'&':
+        Token = ftAnd;
+        ++Pos;
+        break;
+      case u'(':
+        Token = ftBracket;
+        ++Pos;
+        break;
+      case u'<':
+        if (Next == u'=') {
+          Op = foLessOrEqual;
+          Pos += 2;
+        } else if (Next == u'>') {
+          Op = foNotEqual;
+          Pos += 2;
+        } else {
+          Op = foLessThan;
+          ++Pos;
+        }
+        break;
+      case u'=':
+        Op = foEqual;
+        ++Pos;
+        break;
+      case u'>':
+        if (Next == u'=') {
+          Op = foGreaterOrEqual;
+          Pos += 2;
+        } else {
+          Op = foGreaterThan;
+          ++Pos;
+        }
+        break;
+      case u'|':
+        Token = ftOr;
+        ++Pos;
+        break;
+      case u'~':
+        Token = ftLike;
+        ++Pos;
+        break;
+      default: {
+        const rtl::String Word = ReadSTFilterWord(Pos);
+        Token = STFilterKeywordToken(Word);
+        if (Token != ftNone) Pos += static_cast<rtl::Integer>(Word.size());
+        break;
+      }
+    }
+
+    if (Token == ftNone && ValueAllowed) {
+      Value = ReadSTFilterValueList(Pos, Comma);
+      if (rtl::VarIsNull(Value))
+        State = foNon;
+      else
+        State = rtl::VarIsArray(Value) ? foIn : foValue;
+      return;
+    }
+
+    Pos = SkipSTFilterBlanks(Pos);
+    switch (Token) {
+      case ftNot: {
+        TSTFilterOperatorVd Negated = foNon;
+        rtl::Variant Scratch;
+        ReadSTFilterToken(Pos, Negated, Scratch, true, Comma);
+        State = Negated == foLike ? foNotLike : Negated == foIn ? foNotIn : Negated == foNull ? foNotNull : foNon;
+        break;
+      }
+      case ftIn:
+        if (At(Pos) != u'(') Fail(VoDidLanguageConsts()->LeftBracketExpectedVd());
+        ++Pos;
+        State = foIn;
+        break;
+      case ftAnd:
+        State = foAND;
+        break;
+      case ftOr:
+        State = foOR;
+        break;
+      case ftLike:
+        State = foLike;
+        break;
+      case ftNull:
+        State = foNull;
+        break;
+      case ftOperator:
+        State = Op;
+        break;
+      case ftNone:
+      case ftBracket:
+        State = foNon;
+        break;
+    }
+  }
+
+ private:
+  rtl::Variant ReadQuoted(rtl::Integer& Pos) {
+    rtl::String Result;
+    rtl::Integer Open = Pos;
+    rtl::Integer I = Pos + 1;
+    for (;;) {
+      if (I > FLength) Fail(VoDidLanguageConsts()->QuoteIsAbsentVd());
+      if (FText[I - 1] == u'\'') {
+        Result.append(FText, Open, I - Open - 1);
+        if (At(I + 1) == u'\'') {
+          // The doubled quote stands for one: the next piece starts with its second half.
+          Open = I;
+          I += 2;
+          continue;
+        }
+        Pos = I + 1;
+        return rtl::Variant(std::move(Result));
+      }
+      ++I;
+    }
+  }
+
+  const rtl::String& FText;
+  rtl::Integer FLength;
+  // Look-ahead answers per position, without and with commas ending a value: 0 unknown.
+  std::vector<signed char> FAhead[2];
+};
+
+TSTFilterOperatorVd DefaultOperatorMap(TSTFilterDefaultOperatorVd Default) {
+  switch (Default) {
+    case fdoAuto:
+      return foNon;
+    case fdoEqual:
+      return foEqual;
+    case fdoNotEqual:
+      return foNotEqual;
+    case fdoGreaterThan:
+      return foGreaterThan;
+    case fdoLessThan:
+      return foLessThan;
+    case fdoGreaterOrEqual:
+      return foGreaterOrEqual;
+    case fdoLessOrEqual:
+      return foLessOrEqual;
+    case fdoLike:
+      return foLike;
+    case fdoNotLike:
+      return foNotLike;
+    case fdoIn:
+      return foIn;
+    case fdoNotIn:
+      return foNotIn;
+    case fdoBeginsWith:
+    case fdoEndsWith:
+    case fdoContains:
+      return foLike;
+    case fdoDoesntBeginWith:
+    case fdoDoesntEndWith:
+    case fdoDoesntContain:
+      return foNotLike;
+  }
+  return foNon;
+}
+
+rtl::Variant STFilterDateTimeOperand(const rtl::String& Text) {
+  if (rtl::AnsiUpperCase(Text) == u"NOW") return rtl::Variant(Text);
+  return rtl::Variant::FromDate(rtl::StrToDateTime(Text));
+}
+
+rtl::Variant ConvertOneOperand(const rtl::Variant& Value, TSTOperandTypeVd Type) {
+  const rtl::String Text = Value.AsString();
+  if (Type == botNumber) return rtl::Variant(static_cast<double>(rtl::StrToFloat(Text)));
+  return STFilterDateTimeOperand(Text);
+}
+
+void ConvertSTFilterOperand(rtl::Variant& Operand, TSTOperandTypeVd Type) {
+  if (rtl::VarIsNull(Operand) || (Type != botNumber && Type != botDateTime)) return;
+  if (!rtl::VarIsArray(Operand)) {
+    Operand = ConvertOneOperand(Operand, Type);
+    return;
+  }
+  const rtl::Integer High = rtl::VarArrayHighBound(Operand, 1);
+  for (rtl::Integer I = rtl::VarArrayLowBound(Operand, 1); I <= High; ++I) {
+    const rtl::Variant Item = Operand.GetElement(I);
+    if (rtl::VarIsNull(Item)) continue;
+    if (rtl::AnsiUpperCase(Item.AsString()) == u"NULL")
+      Operand.SetElement(I, rtl::Variant::Null());
+    else
+      Operand.SetElement(I, ConvertOneOperand(Item, Type));
+  }
+}
+
+bool NeedsConversion(TSTFilterOperatorVd Op) { return Op >= foEqual && Op <= foNotIn; }
+
+// The operand of a bare first condition under a default operator other than fdoAuto:
+// the begins/ends/contains forms become patterns unless the user already gave one.
+void ApplyDefaultWildcards(rtl::Variant& Operand, TSTFilterDefaultOperatorVd Default) {
+  if (Default == fdoBeginsWith || Default == fdoDoesntBeginWith || Default == fdoContains ||
+      Default == fdoDoesntContain) {
+    rtl::String Text = Operand.AsString();
+    if (Text.empty() || Text[0] != u'%') Text += u'%';
+    Operand = rtl::Variant(std::move(Text));
+  }
+  if (Default == fdoEndsWith || Default == fdoDoesntEndWith || Default == fdoContains || Default == fdoDoesntContain) {
+    rtl::String Text = Operand.AsString();
+    if (Text.empty() || Text[0] != u'%') Text.insert(Text.begin(), u'%');
+    Operand = rtl::Variant(std::move(Text));
+  }
+}
+
+void ClearExpression(TSTFilterExpressionVd& Expression) {
+  Expression.Operator1 = foNon;
+  Expression.Operand1 = rtl::Variant::Null();
+  Expression.Relation = foNon;
+  Expression.Operator2 = foNon;
+  Expression.Operand2 = rtl::Variant::Null();
+}
+
+void ParseExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
+                     TSTFilterDefaultOperatorVd DefaultOperator) {
+  ClearExpression(Expression);
+  const rtl::String Trimmed = rtl::Trim(Text);
+  if (Trimmed.empty()) return;
+  TFilterTextReader Reader(Trimmed);
+
+  auto FallBack = [&] {
+    ClearExpression(Expression);
+    Expression.Operator1 = foLike;
+    Expression.Operand1 = rtl::Variant(Trimmed);
+  };
+  auto AutoOperator = [&](const rtl::Variant& Operand) {
+    if (rtl::VarIsArray(Operand)) return foIn;
+    return Expression.ExpressionType == botString ? foLike : foEqual;
+  };
+
+  bool ListState = false;
+  rtl::Integer Pos = Reader.SkipSTFilterBlanks(1);
+  TSTFilterOperatorVd Token = foNon;
+  rtl::Variant Value;
+  Reader.ReadSTFilterToken(Pos, Token, Value, true, false);
+
+  if (Token == foValue) {
+    if (DefaultOperator == fdoAuto) {
+      Expression.Operator1 = AutoOperator(Value);
+    } else {
+      Expression.Operator1 = DefaultOperatorMap(DefaultOperator);
+      ApplyDefaultWildcards(Value, DefaultOperator);
+    }
+    Expression.Operand1 = Value;
+  } else {
+    if (Token == foNon) Reader.Fail(VoDidLanguageConsts()->ErrorInExpressionVd());
+    if (IsListOperator(Token)) ListState = true;
+    Pos = Reader.SkipSTFilterBlanks(Pos);
+    Expression.Operator1 = Token;
+    TSTFilterOperatorVd OperandToken = Token;
+    Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
+    if (OperandToken == foNull) {
+      if (Token == foEqual)
+        Expression.Operator1 = foNull;
+      else if (Token == foNotEqual)
+        Expression.Operator1 = foNotNull;
+      else if (!IsListOperator(Token))
+        return FallBack();
+      Expression.Operand1 = rtl::Variant::Null();
+    } else if (OperandToken != foValue && OperandToken != foIn) {
+      Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
+    } else {
+      Expression.Operand1 = Value;
+    }
+    if (IsListOperator(Token)) {
+      Pos = Reader.SkipSTFilterBlanks(Pos);
+      if (Reader.At(Pos) != u')') return FallBack();
+      ++Pos;
+      ListState = false;
+    }
+  }
+
+  Pos = Reader.SkipSTFilterBlanks(Pos);
+  Token = foNon;
+  Reader.ReadSTFilterToken(Pos, Token, Value, true, ListState);
+  if (Token == foNon) {
+    if (!Reader.PastEnd(Pos)) return FallBack();
+  } else {
+    if (Token != foAND && Token != foOR) Reader.Fail(VoDidLanguageConsts()->UnexpectedANDorORVd());
+    Expression.Relation = Token;
+    Pos = Reader.SkipSTFilterBlanks(Pos);
+    Token = foNon;
+    Reader.ReadSTFilterToken(Pos, Token, Value, true, ListState);
+    if (Token == foNon) {
+      if (!Reader.PastEnd(Pos)) Reader.Fail(VoDidLanguageConsts()->IncorrectExpressionVd());
+    } else if (Token == foValue) {
+      // The default operator is the first condition's only.
+      Expression.Operator2 = AutoOperator(Value);
+      Expression.Operand2 = Value;
+    } else {
+      if (IsListOperator(Token)) ListState = true;
+      Pos = Reader.SkipSTFilterBlanks(Pos);
+      TSTFilterOperatorVd OperandToken = Token;
+      Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
+      Expression.Operator2 = Token;
+      if (OperandToken == foNull) {
+        if (Token == foEqual)
+          Expression.Operator2 = foNull;
+        else if (Token == foNotEqual)
+          Expression.Operator2 = foNotNull;
+        else
+          Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionBeforeNullVd());
+      } else if (OperandToken != foValue && OperandToken != foIn) {
+        Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
+      }
+      Expression.Operand2 = Value;
+      // Whatever follows the second operand, a closing bracket or a third condition, is
+      // not read.
+    }
+  }
+
+  if ((Expression.Relation == foAND || Expression.Relation == foOR) && Expression.Operator2 == foNon)
+    Reader.Fail(VoDidLanguageConsts()->ErrorInExpressionVd());
+  if (NeedsConversion(Expression.Operator1))
+    ConvertSTFilterOperand(Expression.Operand1, Expression.ExpressionType);
+  else
+    Expression.Operand1 = rtl::Variant::Null();
+  if (NeedsConversion(Expression.Operator2))
+    ConvertSTFilterOperand(Expression.Operand2, Expression.ExpressionType);
+  else
+    Expression.Operand2 = rtl::Variant::Null();
+}
+
+}  // namespace filter_parser_impl
+
+void ClearSTFilterExpression(TSTFilterExpressionVd& Expression) { filter_parser_impl::ClearExpression(Expression); }
+
+void ParseSTFilterExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
+                             TSTFilterDefaultOperatorVd DefaultOperator) {
+  filter_parser_impl::ParseExpression(Text, Expression, DefaultOperator);
+}
+
+}  // namespace vd
