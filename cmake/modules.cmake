@@ -141,6 +141,12 @@ function(vd_fuzz_targets dir)
                                     ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_read.cpp
                                     ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_write.cpp)
   endif()
+  # The title filter's parser is part of the grid library; its target takes the parser and
+  # the language texts its messages come from instead of the grid and component libraries.
+  if(TARGET filter_parser_fuzz)
+    target_sources(filter_parser_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/grids/dbgrid/filter_parser.cpp
+                                              ${CMAKE_SOURCE_DIR}/components/base/language_consts.cpp)
+  endif()
 endfunction()
 
 # A library or test executable that spans several folders takes each further folder's
