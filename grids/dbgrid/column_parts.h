@@ -131,6 +131,31 @@ enum TSTFilterOperatorVd {
   foEqualToNull,
   foNotEqualToNull
 };
+
+// The operator a title-filter text without one of its own takes.
+enum TSTFilterDefaultOperatorVd {
+  fdoAuto,
+  fdoEqual,
+  fdoNotEqual,
+  fdoGreaterThan,
+  fdoLessThan,
+  fdoGreaterOrEqual,
+  fdoLessOrEqual,
+  fdoLike,
+  fdoNotLike,
+  fdoIn,
+  fdoNotIn,
+  fdoBeginsWith,
+  fdoDoesntBeginWith,
+  fdoEndsWith,
+  fdoDoesntEndWith,
+  fdoContains,
+  fdoDoesntContain
+};
+RTL_ENUM_INFO(TSTFilterDefaultOperatorVd, fdoAuto, fdoEqual, fdoNotEqual, fdoGreaterThan, fdoLessThan,
+              fdoGreaterOrEqual, fdoLessOrEqual, fdoLike, fdoNotLike, fdoIn, fdoNotIn, fdoBeginsWith,
+              fdoDoesntBeginWith, fdoEndsWith, fdoDoesntEndWith, fdoContains, fdoDoesntContain)
+
 enum TSTOperandTypeVd { botNon, botString, botNumber, botDateTime, botBoolean };
 RTL_ENUM_INFO(TSTOperandTypeVd, botNon, botString, botNumber, botDateTime, botBoolean)
 

@@ -30,30 +30,6 @@ class TCustomDBGridVd;
 class TDBGridTitleParamsVd;
 class TGroupDataTreeNodeVd;
 
-// The operator a title-filter text without one of its own takes.
-enum TSTFilterDefaultOperatorVd {
-  fdoAuto,
-  fdoEqual,
-  fdoNotEqual,
-  fdoGreaterThan,
-  fdoLessThan,
-  fdoGreaterOrEqual,
-  fdoLessOrEqual,
-  fdoLike,
-  fdoNotLike,
-  fdoIn,
-  fdoNotIn,
-  fdoBeginsWith,
-  fdoDoesntBeginWith,
-  fdoEndsWith,
-  fdoDoesntEndWith,
-  fdoContains,
-  fdoDoesntContain
-};
-RTL_ENUM_INFO(TSTFilterDefaultOperatorVd, fdoAuto, fdoEqual, fdoNotEqual, fdoGreaterThan, fdoLessThan,
-              fdoGreaterOrEqual, fdoLessOrEqual, fdoLike, fdoNotLike, fdoIn, fdoNotIn, fdoBeginsWith,
-              fdoDoesntBeginWith, fdoEndsWith, fdoDoesntEndWith, fdoContains, fdoDoesntContain)
-
 // What the settings keeper stores of a grid.
 enum TDBGridVdSettingsKeeperOption {
   gskoRowHeightVd,

@@ -5,7 +5,6 @@
 // filter dialog and the text builders parse without any grid.
 
 #include "grids/dbgrid/column_parts.h"
-#include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/rtl/types.h"
 
 namespace vd {
