@@ -1,16 +1,27 @@
 #pragma once
 // The data grid's unit: the process-wide default style and centre every grid starts with,
-// the font of sort indexes, the shared cell parameters and the find dialog's procedure.
+// the indicator's and the titles' image lists, the font of sort indexes, the keys and
+// colours of the incremental search, the shared cell parameters and menus, and the find
+// dialog's procedure.
 
+#include <array>
 #include <vector>
 
+#include "platform/gfx/color.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/variant.h"
+#include "platform/ui/control_types.h"
 
 namespace gfx {
 class TFont;
-}
+class TCustomImageList;
+}  // namespace gfx
+
+namespace ui {
+class TMenuItem;
+class TPopupMenu;
+}  // namespace ui
 
 namespace rtl {
 class TComponent;
@@ -24,6 +35,8 @@ class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TColCellParamsVd;
 
+// The start runs its body once, however often it is entered; the end runs only after a
+// start, and a later start builds everything anew.
 void InitDBGridVd();
 void FinalizeDBGridVd();
 inline constexpr rtl::TUnit DBGridVdUnit{"DBGridVd", &InitDBGridVd, &FinalizeDBGridVd};
@@ -42,6 +55,50 @@ gfx::TFont* SortIndexFont();
 // process; nil outside the unit's life.
 TColCellParamsVd* RowHeightCellParams();
 TColCellParamsVd* TextValueCellParams();
+
+// The indicator's marks, 6 x 11: 0 the current record, 1 editing, 2 inserting, 3 a
+// selected record, 4 the current one selected, 5 the current record in a light arrow, 6
+// the arrow of the incremental search. Nil outside the unit's life.
+gfx::TCustomImageList* IndicatorImages();
+// The titles' sort markers and sign: 0 down, 1 up, 2 the drop-down sign, 3 down and 4 up
+// in their raised look. Nil outside the unit's life.
+gfx::TCustomImageList* SortMarkerImages();
+// Draws the incremental search's arrow over IncSearchColor and puts it at image 6, in
+// place of the one there; called again after the colour changes.
+void BuildIncSearchIndicatorImage();
+
+// The keys of the incremental search, the find dialog, the title filter list and the copy
+// from the previous record, and the search's first time-out (milliseconds) and colours;
+// set by the unit's start.
+extern ui::TShortCut IncSearchShortCut;
+extern ui::TShortCut IncSearchNextShortCut;
+extern ui::TShortCut IncSearchPrevShortCut;
+extern ui::TShortCut SetValueFromPrevRecordShortCut;
+extern ui::TShortCut FindDialogShortCut;
+extern ui::TShortCut ShowTitleFilterListShortCut;
+extern rtl::Integer FirstIncSearchTimeOut;
+extern gfx::TColor IncSearchColor;
+extern gfx::TColor IncSearchFontColor;
+
+// The menus every grid shares, made the first time one is asked for by the centre's
+// builders; the unit's end frees those that were made, items before their menu.
+struct TDBGridVdSharedMenus {
+  ui::TPopupMenu* IndicatorTitleMenu = nullptr;
+  std::array<ui::TMenuItem*, 6> IndicatorTitleMenuItems{};
+  ui::TPopupMenu* GlobalCellPopupMenu = nullptr;
+  std::array<ui::TMenuItem*, 7> SearchPanelOptionsMenuItems{};
+};
+TDBGridVdSharedMenus& DBGridVdSharedMenus();
+
+// When not empty, the notice of grids without data that have no text of their own;
+// emptied by the unit's end.
+const rtl::String& EmptyDataInfoText();
+void SetEmptyDataInfoText(const rtl::String& Value);
+
+// A filter operand as the list of a filter that looks its values up: an array's elements
+// from the low to the high bound, each between single quotes, joined by ","; any other
+// value its plain text.
+rtl::String GetOperandListTextVd(const rtl::Variant& Value);
 
 // The section a grid's layout is stored under: the component's name, prefixed by each
 // owner's name and "." up to the form, and by the form's class name with no separator.

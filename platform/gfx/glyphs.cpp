@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "platform/gfx/frame_control.h"
 #include "platform/gfx/style_paint.h"
@@ -185,10 +186,80 @@ void DrawMarker(HDC DC, bool Up, bool Raised) {
   FillSolid(DC, {left + 1, base, left + kMarkerSize - 1, base + 1}, Up ? gray : kWhite);
 }
 
+// --- The indicator's marks: 6 x 11, black on white (white their mask colour), except the
+// light arrow, whose teal background is its mask and whose white body shows through.
+
+constexpr int kMarkWidth = 6;
+constexpr int kMarkHeight = 11;
+constexpr COLORREF kTeal = 0x808000;
+
+void Dot(HDC DC, int X, int Y, COLORREF Color) { FillSolid(DC, {X, Y, X + 1, Y + 1}, Color); }
+
+// The current-record arrow: a triangle pointing right, its base at Left, rows spread
+// around the middle row.
+void DrawMarkArrow(HDC DC, int Left, int Columns, COLORREF Color) {
+  const int middle = kMarkHeight / 2;
+  for (int i = 0; i < Columns; ++i) {
+    const int half = Columns - 1 - i;
+    FillSolid(DC, {Left + i, middle - half, Left + i + 1, middle + half + 1}, Color);
+  }
+}
+
+void DrawMarkCurrent(HDC DC) { DrawMarkArrow(DC, 1, 5, 0); }
+
+// An I-beam: the record is being edited.
+void DrawMarkEditing(HDC DC) {
+  for (int x : {0, 1, 3, 4}) {
+    Dot(DC, x, 1, 0);
+    Dot(DC, x, 9, 0);
+  }
+  FillSolid(DC, {2, 2, 3, 9}, 0);
+}
+
+// An asterisk: the record is new.
+void DrawMarkInserting(HDC DC) {
+  FillSolid(DC, {2, 3, 3, 8}, 0);
+  FillSolid(DC, {0, 5, 5, 6}, 0);
+  for (int d : {1, 2}) {
+    Dot(DC, 2 - d, 5 - d, 0);
+    Dot(DC, 2 + d, 5 - d, 0);
+    Dot(DC, 2 - d, 5 + d, 0);
+    Dot(DC, 2 + d, 5 + d, 0);
+  }
+}
+
+// A round dot: the record is selected.
+void DrawMarkSelected(HDC DC) {
+  FillSolid(DC, {1, 4, 4, 7}, 0);
+  Dot(DC, 2, 3, 0);
+  Dot(DC, 2, 7, 0);
+  Dot(DC, 0, 5, 0);
+  Dot(DC, 4, 5, 0);
+}
+
+// A smaller arrow behind a bar: the current record is also selected.
+void DrawMarkCurrentSelected(HDC DC) {
+  FillSolid(DC, {0, 4, 1, 7}, 0);
+  DrawMarkArrow(DC, 2, 4, 0);
+}
+
+// The arrow outlined in black with a white body, so that it reads on a dark or coloured
+// indicator; the search-mode arrow is this one with its body in the search colour.
+void DrawMarkCurrentLight(HDC DC) {
+  DrawMarkArrow(DC, 1, 5, 0);
+  const int middle = kMarkHeight / 2;
+  for (int i = 1; i < 4; ++i) {
+    const int half = 4 - i - 1;
+    FillSolid(DC, {1 + i, middle - half, 2 + i, middle + half + 1}, kWhite);
+  }
+}
+
 struct TNamedBitmap {
   const char16_t* Name;
   void (*Draw)(HDC DC);
   COLORREF Background;
+  int Width = kMarkerSize;
+  int Height = kMarkerSize;
 };
 
 constexpr TNamedBitmap kNamedBitmaps[] = {
@@ -198,7 +269,16 @@ constexpr TNamedBitmap kNamedBitmaps[] = {
      kWhite},
     {u"DBSMDOWNVD_1", [](HDC DC) { DrawMarker(DC, false, true); }, kFuchsia},
     {u"DBSMUPVD_1", [](HDC DC) { DrawMarker(DC, true, true); }, kFuchsia},
+    {u"DBGARROWVD", DrawMarkCurrent, kWhite, kMarkWidth, kMarkHeight},
+    {u"DBEDITVD", DrawMarkEditing, kWhite, kMarkWidth, kMarkHeight},
+    {u"DBINSERTVD", DrawMarkInserting, kWhite, kMarkWidth, kMarkHeight},
+    {u"DBMULTIDOTVD", DrawMarkSelected, kWhite, kMarkWidth, kMarkHeight},
+    {u"DBMULTIARROWVD", DrawMarkCurrentSelected, kWhite, kMarkWidth, kMarkHeight},
+    {u"DBGARROWVDW", DrawMarkCurrentLight, kTeal, kMarkWidth, kMarkHeight},
 };
+
+// The sort-marker list takes the bitmaps before the indicator's marks.
+constexpr int kSortMarkerBitmaps = 5;
 
 const TNamedBitmap* FindNamed(const rtl::String& Name) {
   for (const TNamedBitmap& b : kNamedBitmaps)
@@ -226,9 +306,9 @@ void DrawCheckBoxes(TBitmap* Bitmap) {
 }
 
 void DrawNamed(TBitmap* Bitmap, const TNamedBitmap& Named) {
-  Bitmap->SetSize(kMarkerSize, kMarkerSize);
+  Bitmap->SetSize(Named.Width, Named.Height);
   HDC dc = Bitmap->DC();
-  FillSolid(dc, Rect(0, 0, kMarkerSize, kMarkerSize), Named.Background);
+  FillSolid(dc, Rect(0, 0, Named.Width, Named.Height), Named.Background);
   Named.Draw(dc);
 }
 
@@ -272,7 +352,7 @@ void LoadGlyphList(TCustomImageList* List, const rtl::String& Name) {
   if (Name == u"SortMarkerImages") {
     List->Clear();
     List->SetSize(kMarkerSize, kMarkerSize);
-    for (const TNamedBitmap& b : kNamedBitmaps) {
+    for (const TNamedBitmap& b : std::span(kNamedBitmaps, kSortMarkerBitmaps)) {
       rtl::Owned<TBitmap> bitmap = LoadBitmap(nullptr, rtl::String(b.Name));
       List->AddMasked(bitmap.get(), static_cast<TColor>(b.Background));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The bitmaps and glyph lists the library paints with, drawn by this layer: the system
-// check-box bitmap, the named bitmap resources of the grid's sort markers and drop-down
-// sign, and the glyph image lists (grid, indicator marks, navigator and search panel).
-// Everything is drawn from the same small shapes as the frame controls, so the pictures
-// are the same on every machine.
+// check-box bitmap, the named bitmap resources of the grid's sort markers, drop-down sign
+// and indicator marks, and the glyph image lists (grid, indicator marks, navigator and
+// search panel). Everything is drawn from the same small shapes as the frame controls, so
+// the pictures are the same on every machine.
 
 #include <cstddef>
 
@@ -21,8 +21,14 @@ constexpr int OBM_CHECKBOXES = 32759;
 constexpr int kCheckBoxCellStride = 14;
 constexpr int kCheckBoxGlyphSize = 13;
 
-// A system bitmap by number, or a bitmap resource by name ("DBSMDOWNVD"). The caller owns
-// the bitmap. An unknown one raises rtl::EResNotFound.
+// A system bitmap by number, or a bitmap resource by name. The caller owns the bitmap. An
+// unknown one raises rtl::EResNotFound. The named ones:
+// - 9 x 9, the sort markers "DBSMDOWNVD", "DBSMUPVD", "DBSMDOWNVD_1", "DBSMUPVD_1" on
+//   fuchsia and the drop-down sign "DROPDOWNVD" on white;
+// - 6 x 11, the indicator's marks in black on white: "DBGARROWVD" (current record),
+//   "DBEDITVD" (editing), "DBINSERTVD" (inserting), "DBMULTIDOTVD" (selected),
+//   "DBMULTIARROWVD" (current and selected); and "DBGARROWVDW", the current-record arrow
+//   outlined in black with a white body on teal.
 rtl::Owned<TBitmap> LoadBitmap(std::nullptr_t Instance, int Id);
 rtl::Owned<TBitmap> LoadBitmap(std::nullptr_t Instance, const rtl::String& Name);
 // Bitmap takes the named resource's size and pixels; raises rtl::EResNotFound for an

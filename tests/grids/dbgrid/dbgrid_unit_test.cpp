@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "components/base/property_interceptors.h"
+#include "grids/dbgrid/col_cell_params.h"
+#include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/interceptors.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/screen.h"
 #include "platform/win/headless/headless.h"
 
@@ -89,16 +97,138 @@ TEST(DBGridUnitTest, TheStartMakesTheDefaultStyleAndTheSortIndexFont) {
   vd::TDBGridVdStyle* style = vd::DefaultDBGridVdStyle();
   ASSERT_NE(style, nullptr);
   EXPECT_EQ(style->Owner(), nullptr);
+  ASSERT_NE(vd::DefaultDBGridVdCenter(), nullptr);
   gfx::TFont* font = vd::SortIndexFont();
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->Name(), u"Arial");
   // One less than the 9-pixel sort marker is high.
   EXPECT_EQ(font->Height(), -8);
+  EXPECT_NE(vd::RowHeightCellParams(), nullptr);
+  EXPECT_NE(vd::TextValueCellParams(), nullptr);
+}
 
-  // The start runs once.
+// Whether the pixel of image Index at (X, Y) shows, and in which colour.
+bool Shows(gfx::TCustomImageList* List, int Index, int X, int Y) {
+  return (List->Image(Index).PixelARGB(X, Y) >> 24) != 0;
+}
+gfx::COLORREF ColourAt(gfx::TCustomImageList* List, int Index, int X, int Y) { return List->Image(Index).Pixel(X, Y); }
+
+TEST(DBGridUnitTest, TheStartBuildsSevenIndicatorMarksAndFiveSortImages) {
+  gfx::TCustomImageList* marks = vd::IndicatorImages();
+  ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(marks->Count(), 7);
+  EXPECT_EQ(marks->Width(), 6);
+  EXPECT_EQ(marks->Height(), 11);
+  gfx::TCustomImageList* sorts = vd::SortMarkerImages();
+  ASSERT_NE(sorts, nullptr);
+  EXPECT_EQ(sorts->Count(), 5);
+  EXPECT_EQ(sorts->Width(), 9);
+  EXPECT_EQ(sorts->Height(), 9);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_FALSE(Shows(marks, i, 0, 0)) << "the mask colour is transparent in " << i;
+    EXPECT_TRUE(Shows(marks, i, 2, 5) || Shows(marks, i, 2, 2)) << i;
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(Shows(sorts, i, 0, 0)) << i;
+  // The light arrow keeps its white body; the search arrow has the search colour there.
+  EXPECT_EQ(ColourAt(marks, 5, 3, 5), 0xFFFFFFu);
+  EXPECT_EQ(ColourAt(marks, 6, 3, 5), static_cast<gfx::COLORREF>(gfx::clYellow));
+  EXPECT_EQ(ColourAt(marks, 6, 5, 5), 0x000000u);
+  EXPECT_FALSE(Shows(marks, 6, 5, 2));
+}
+
+TEST(DBGridUnitTest, TheSearchArrowIsRedrawnInPlaceAndNeverInTeal) {
+  gfx::TCustomImageList* marks = vd::IndicatorImages();
+  ASSERT_NE(marks, nullptr);
+  rtl::ScopeExit restore([] {
+    vd::IncSearchColor = gfx::clYellow;
+    vd::BuildIncSearchIndicatorImage();
+  });
+  struct Case {
+    gfx::TColor Colour;
+    gfx::COLORREF Body;
+  };
+  for (const Case& c : {Case{gfx::clRed, 0x0000FF}, Case{gfx::clTeal, 0x7F7F00}, Case{gfx::clLime, 0x00FF00}}) {
+    vd::IncSearchColor = c.Colour;
+    vd::BuildIncSearchIndicatorImage();
+    ASSERT_EQ(marks->Count(), 7);
+    EXPECT_TRUE(Shows(marks, 6, 3, 5));
+    EXPECT_EQ(ColourAt(marks, 6, 3, 5), c.Body);
+    EXPECT_FALSE(Shows(marks, 6, 0, 0));
+    // The arrow before it is untouched.
+    EXPECT_EQ(ColourAt(marks, 5, 3, 5), 0xFFFFFFu);
+  }
+}
+
+TEST(DBGridUnitTest, TheStartSetsTheKeysTheTimeOutAndTheSearchColours) {
+  struct Case {
+    const char* Name;
+    ui::TShortCut Value;
+    ui::TShortCut Expected;
+  };
+  const Case cases[] = {
+      {"IncSearchShortCut", vd::IncSearchShortCut, ui::scCtrl | 'F'},
+      {"IncSearchNextShortCut", vd::IncSearchNextShortCut, ui::scCtrl | 0x0D},
+      {"IncSearchPrevShortCut", vd::IncSearchPrevShortCut, ui::scCtrl | ui::scShift | 0x0D},
+      {"SetValueFromPrevRecordShortCut", vd::SetValueFromPrevRecordShortCut, ui::scCtrl | 0xDE},
+      {"FindDialogShortCut", vd::FindDialogShortCut, ui::scCtrl | 'F'},
+      {"ShowTitleFilterListShortCut", vd::ShowTitleFilterListShortCut, ui::scCtrl | 'T'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Value, c.Expected) << c.Name;
+  EXPECT_EQ(ui::ShortCutToText(vd::IncSearchPrevShortCut), u"Shift+Ctrl+Enter");
+  EXPECT_EQ(vd::FirstIncSearchTimeOut, 1500);
+  EXPECT_EQ(vd::IncSearchColor, gfx::TColor{0x0000FFFF});
+  EXPECT_EQ(vd::IncSearchFontColor, gfx::clBlack);
+}
+
+TEST(DBGridUnitTest, TheStartRegistersBothInterceptorsOnce) {
+  // Entered again, the start does nothing: every object stays and no pair is added twice.
+  gfx::TCustomImageList* marks = vd::IndicatorImages();
+  gfx::TFont* font = vd::SortIndexFont();
+  vd::TColCellParamsVd* rowHeight = vd::RowHeightCellParams();
   vd::InitDBGridVd();
-  EXPECT_EQ(vd::DefaultDBGridVdStyle(), style);
+  EXPECT_EQ(vd::IndicatorImages(), marks);
   EXPECT_EQ(vd::SortIndexFont(), font);
+  EXPECT_EQ(vd::RowHeightCellParams(), rowHeight);
+  EXPECT_EQ(marks->Count(), 7);
+
+  const vd::TPropertyInterceptorRegistryVd* registry = vd::PropertyInterceptorRegistryVd();
+  ASSERT_NE(registry, nullptr);
+  struct Pair {
+    const rtl::TClass* Target;
+    const rtl::TClass* Interceptor;
+  };
+  for (const Pair& p : {Pair{vd::TColumnVd::StaticClass(), vd::TColumnVdPropertyInterceptor::StaticClass()},
+                        Pair{vd::TDBGridColumnsVd::StaticClass(), vd::TColumnsVdPropertyInterceptor::StaticClass()}}) {
+    int found = 0;
+    for (size_t i = 0; i < registry->TargetClasses.size(); ++i) {
+      if (registry->TargetClasses[i] != p.Target) continue;
+      ++found;
+      EXPECT_EQ(registry->InterceptorClasses[i], p.Interceptor) << rtl::StringToUtf8(p.Target->ClassName());
+    }
+    EXPECT_EQ(found, 1) << rtl::StringToUtf8(p.Target->ClassName());
+  }
+}
+
+TEST(DBGridUnitTest, TheOperandListTextQuotesEachElement) {
+  rtl::Variant empty = rtl::VarArrayCreate({0, -1}, rtl::varVariant);
+  rtl::Variant shifted = rtl::VarArrayCreate({2, 3}, rtl::varVariant);
+  shifted.SetElement(2, rtl::Variant(u"x"));
+  shifted.SetElement(3, rtl::Variant::Null());
+  struct Case {
+    rtl::Variant Value;
+    rtl::String Expected;
+  };
+  const Case cases[] = {
+      {rtl::VarArrayOf({rtl::Variant(1), rtl::Variant(2)}), u"'1','2'"},
+      {empty, u""},
+      {rtl::VarArrayOf({rtl::Variant(u"")}), u"''"},
+      {shifted, u"'x',''"},
+      {rtl::Variant(5), u"5"},
+      {rtl::Variant(u"it's"), u"it's"},
+      {rtl::Variant::Null(), u""},
+      {rtl::Variant(), u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vd::GetOperandListTextVd(c.Value), c.Expected) << rtl::StringToUtf8(c.Expected);
 }
 
 // Counts the pixels of a 10 x 10 glyph that are not the list's white background.
@@ -131,10 +261,30 @@ TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   win::headless::THeadless h;
   rtl::Owned<vd::TCustomDBGridVd> grid(rtl::Create<vd::TCustomDBGridVd>(nullptr));
   ASSERT_NE(grid->Style(), nullptr);
+  // Some of the shared menus made, as their builders make them; the others never were.
+  vd::TDBGridVdSharedMenus& menus = vd::DBGridVdSharedMenus();
+  menus.IndicatorTitleMenu = rtl::Create<ui::TPopupMenu>(nullptr);
+  for (ui::TMenuItem*& item : menus.IndicatorTitleMenuItems) {
+    item = rtl::Create<ui::TMenuItem>(menus.IndicatorTitleMenu);
+    menus.IndicatorTitleMenu->Items()->Add(item);
+  }
+  menus.SearchPanelOptionsMenuItems[0] = rtl::Create<ui::TMenuItem>(nullptr);
+  menus.SearchPanelOptionsMenuItems[3] = rtl::Create<ui::TMenuItem>(nullptr);
+  vd::SetEmptyDataInfoText(u"No data");
+
   vd::FinalizeDBGridVd();
   EXPECT_EQ(vd::DefaultDBGridVdStyle(), nullptr);
+  EXPECT_EQ(vd::DefaultDBGridVdCenter(), nullptr);
   EXPECT_EQ(vd::SortIndexFont(), nullptr);
+  EXPECT_EQ(vd::IndicatorImages(), nullptr);
+  EXPECT_EQ(vd::SortMarkerImages(), nullptr);
+  EXPECT_EQ(vd::RowHeightCellParams(), nullptr);
+  EXPECT_EQ(vd::TextValueCellParams(), nullptr);
   EXPECT_EQ(vd::DBGridVdRes(), nullptr);
+  EXPECT_EQ(menus.IndicatorTitleMenu, nullptr);
+  for (ui::TMenuItem* item : menus.IndicatorTitleMenuItems) EXPECT_EQ(item, nullptr);
+  for (ui::TMenuItem* item : menus.SearchPanelOptionsMenuItems) EXPECT_EQ(item, nullptr);
+  EXPECT_EQ(vd::EmptyDataInfoText(), u"");
   EXPECT_EQ(grid->Style(), nullptr);
   // A second end finds nothing to free.
   vd::FinalizeDBGridVd();
@@ -142,6 +292,8 @@ TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   vd::InitDBGridVd();
   EXPECT_NE(vd::DefaultDBGridVdStyle(), nullptr);
   EXPECT_NE(vd::SortIndexFont(), nullptr);
+  ASSERT_NE(vd::IndicatorImages(), nullptr);
+  EXPECT_EQ(vd::IndicatorImages()->Count(), 7);
   grid->SetStyle(vd::DefaultDBGridVdStyle());
   EXPECT_TRUE(vd::DefaultDBGridVdStyle()->GridInChangeNotification(grid.get()));
 }
