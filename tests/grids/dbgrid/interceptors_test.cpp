@@ -86,7 +86,7 @@ TEST(ColumnsIndexInterceptor, WritingMovesTheNamedColumnsAndPassesOverUnknownNam
 }
 
 TEST(ColumnsIndexInterceptor, NamesWithQuotesAndCommasRoundTrip) {
-  TNamedColumnsGrid from({u"a", u"say \"hi\"", u"x,y", u"New York"});
+  TNamedColumnsGrid from({u"say \"hi\"", u"a", u"x,y", u"New York"});
   TNamedColumnsGrid to({u"New York", u"x,y", u"a", u"say \"hi\""});
   rtl::Owned<vd::TColumnsVdPropertyInterceptor> reader(
       rtl::Create<vd::TColumnsVdPropertyInterceptor>(from.Grid->Columns()));
