@@ -21,6 +21,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/headless/headless.h"
@@ -160,7 +161,7 @@ class TFilterGridFixture {
   TFilterGridFixture() {
     for (const auto& [name, type] : kFields) DataSet->FieldDefs()->Add(name, type, type == db::ftString ? 20 : 0);
     Source->SetDataSet(DataSet.get());
-    for (const auto& [name, type] : kFields) Grid->Columns()->Add()->SetFieldName(name);
+    for (const auto& field : kFields) Grid->Columns()->Add()->SetFieldName(field.first);
     DataSet->Open();
     Grid->SetDataSource(Source.get());
   }
@@ -266,32 +267,36 @@ struct TConditionCall {
   bool NullAsEqual;
   bool InAsList;
 };
-std::vector<TConditionCall> ConditionCalls;
+// The calls of the test that runs, in its own list.
+std::vector<TConditionCall>* ConditionCalls = nullptr;
 
 String RecordingConditionText(TSTFilterOperatorVd Operator, const Variant&, const String& FieldName,
                               const STFilterDateValueTextProc&, bool LikeAsKeyword, bool NullAsEqual, bool InAsList) {
-  ConditionCalls.push_back({Operator, FieldName, LikeAsKeyword, NullAsEqual, InAsList});
-  return u" c" + rtl::Utf8ToString(std::to_string(ConditionCalls.size()));
+  ConditionCalls->push_back({Operator, FieldName, LikeAsKeyword, NullAsEqual, InAsList});
+  return u" c" + rtl::Utf8ToString(std::to_string(ConditionCalls->size()));
 }
 
 TEST(FilterGridText, TheCallbackWritesEachConditionWithTheGridsFlags) {
   TFilterGridFixture f;
   f.SetFilter(u"qty", u"in (1, 2) AND in (3, 4)");
   f.SetFilter(u"city", u"= Null");
-  ConditionCalls.clear();
-  EXPECT_EQ(BuildGridFilterText(f.Grid, &RecordingConditionText, nullptr, false, false, true, true),
-            u" c1 AND  c2 AND c3 ");
-  ASSERT_EQ(ConditionCalls.size(), 3u);
-  EXPECT_EQ(ConditionCalls[0].Operator, foNull);
-  EXPECT_EQ(ConditionCalls[0].FieldName, u"city");
-  EXPECT_EQ(ConditionCalls[1].Operator, foIn);
-  EXPECT_EQ(ConditionCalls[1].FieldName, u"qty");
-  for (const TConditionCall& call : ConditionCalls) {
+  std::vector<TConditionCall> calls;
+  {
+    rtl::TemporaryChange recording(ConditionCalls, &calls);
+    EXPECT_EQ(BuildGridFilterText(f.Grid, &RecordingConditionText, nullptr, false, false, true, true),
+              u" c1 AND  c2 AND c3 ");
+  }
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].Operator, foNull);
+  EXPECT_EQ(calls[0].FieldName, u"city");
+  EXPECT_EQ(calls[1].Operator, foIn);
+  EXPECT_EQ(calls[1].FieldName, u"qty");
+  for (const TConditionCall& call : calls) {
     EXPECT_FALSE(call.LikeAsKeyword);
     EXPECT_TRUE(call.NullAsEqual);
   }
-  EXPECT_TRUE(ConditionCalls[1].InAsList);
-  EXPECT_FALSE(ConditionCalls[2].InAsList);
+  EXPECT_TRUE(calls[1].InAsList);
+  EXPECT_FALSE(calls[2].InAsList);
 }
 
 // The peer: one in-memory SQLite database for the test run, with the grid's fields and rows
