@@ -18,6 +18,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
