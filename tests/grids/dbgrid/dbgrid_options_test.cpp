@@ -422,6 +422,43 @@ TEST(DBGridOptions, TogglingTheIndicatorKeepsTheSameDataColumnCurrent) {
   EXPECT_EQ(f.Grid->Col(), 3);
 }
 
+TEST_F(OptionsFixture, SelectedRowsGoWithMultiSelectAndWithTheDataSource) {
+  Open(3);
+  // The data link tells the list once the grid's data binding reacts to it.
+  Grid->SelectedRows()->SetLinkActive(true);
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  ASSERT_EQ(Grid->SelectedRows()->Count(), 1);
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgConfirmDelete});
+  EXPECT_EQ(Grid->SelectedRows()->Count(), 1) << "multi-select stays";
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgMultiSelect});
+  EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
+  EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstNon);
+
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  ASSERT_EQ(Grid->SelectedRows()->Count(), 1);
+  Grid->SetDataSource(nullptr);
+  EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
+  EXPECT_EQ(Grid->DataSource(), nullptr);
+}
+
+TEST(DBGridOptions, ATitleFontRelaysTheGridOnlyWithTitles) {
+  vd_test::TColumnsGridFixture f(2);
+  rtl::Owned<gfx::TFont> font(rtl::Create<gfx::TFont>());
+  font->SetSize(14);
+  int layouts = f.Grid->LayoutChanges;
+  f.Grid->SetTitleFont(font.get());
+  EXPECT_EQ(f.Grid->TitleFont()->Size(), 14);
+  EXPECT_GT(f.Grid->LayoutChanges, layouts);
+  f.Grid->SetOptions(f.Grid->Options() - TDBGridOptions{dgTitles});
+  layouts = f.Grid->LayoutChanges;
+  font->SetSize(15);
+  f.Grid->SetTitleFont(font.get());
+  EXPECT_EQ(f.Grid->TitleFont()->Size(), 15);
+  EXPECT_EQ(f.Grid->LayoutChanges, layouts);
+}
+
 // --- The indicator column's width.
 
 struct TWidthCase {
