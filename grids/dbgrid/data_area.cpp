@@ -3,7 +3,8 @@
 namespace vd {
 
 TGridRect TCustomDBGridVd::DataBox() const {
-  return TGridRect{IndicatorOffset(), TopDataOffset(), ColCount() - 1, RowCount() - 1 - ContraRowCount()};
+  // The trailing columns are data columns pinned to the right; the trailing rows are footers.
+  return TGridRect{IndicatorOffset(), TopDataOffset(), FullColCount() - 1, RowCount() - 1};
 }
 
 gfx::TRect TCustomDBGridVd::DataRect() {

@@ -34,8 +34,9 @@ rtl::Int64 Mask(const rtl::Set<E>& Value) {
 rtl::Int64 BaseMask(TCustomGridVd* Grid) {
   const TGridOptionsVd options = GetGridOptionsVd(Grid);
   rtl::Int64 mask = 0;
-  for (int i = 0; i <= goRangeSelectVd; ++i)
+  for (int i = 0; i <= goRangeSelectVd; ++i) {
     if (options.Contains(static_cast<TGridOptionVd>(i))) mask |= rtl::Int64{1} << i;
+  }
   return mask;
 }
 
@@ -576,8 +577,10 @@ TEST_F(OptionsFixture, OlderStreamsAreReadThroughTodaysPropertiesAndNeverWritten
     rtl::TMemoryStream written;
     rtl::WriteComponent(&written, grid.get());
     const rtl::String text = StreamText(written);
-    for (const char16_t* property : {u"VTitleMargin", u"UseMultiTitle", u"TitleHeight", u"TitleLines", u"FooterColor"})
+    for (const char16_t* property :
+         {u"VTitleMargin", u"UseMultiTitle", u"TitleHeight", u"TitleLines", u"FooterColor"}) {
       EXPECT_EQ(text.find(property), rtl::String::npos) << rtl::StringToUtf8(property);
+    }
   }
 }
 

@@ -79,23 +79,27 @@ TEST(DBGridSortMarking, ClearingTheMarkersEmptiesTheListInOneUpdate) {
   const int layouts = f.Grid->LayoutChanges;
   f.Grid->ClearSortMarkers();
   EXPECT_EQ(Markers(f, 3), (std::vector<TSortMarkerVd>{smNoneVd, smNoneVd, smNoneVd}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.Column(i)->Title()->SortIndex(), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(f.Column(i)->Title()->SortIndex(), 0);
+  }
   EXPECT_EQ(f.Grid->SortMarkedColumns()->Count(), 0);
   EXPECT_EQ(f.Grid->LayoutChanges, layouts + 1);
 }
 
-TEST(DBGridDataArea, TheDataAreaRunsFromTheFirstDataCellToTheLastRowBeforeTheFooters) {
-  vd_test::TColumnsGridFixture f(3, true, 4);
+TEST(DBGridDataArea, TheDataAreaTakesTheTrailingColumnsAndLeavesTheFooterRows) {
+  vd_test::TColumnsGridFixture f(3, true, 4);  // 1 + 3 columns, 1 + 4 rows
   f.Grid->SetBounds(0, 0, 400, 300);
+  f.Grid->SetContraColCount(1);
   f.Grid->SetContraRowCount(1);
   const TGridRect box = f.Grid->DataBox();
-  EXPECT_EQ(box, (TGridRect{1, 1, f.Grid->ColCount() - 1, f.Grid->RowCount() - 2}));
-  gfx::TRect expected;
-  f.Grid->BoxRect(box, expected);
-  EXPECT_EQ(f.Grid->DataRect(), expected);
+  EXPECT_EQ(box, (TGridRect{1, 1, 4, 4}));
   const gfx::TRect first = f.Grid->CellRect(1, 1);
-  EXPECT_EQ(f.Grid->DataRect().Left, first.Left);
-  EXPECT_EQ(f.Grid->DataRect().Top, first.Top);
+  const gfx::TRect last = f.Grid->CellRect(4, 4);
+  const gfx::TRect rect = f.Grid->DataRect();
+  EXPECT_EQ(rect.Left, first.Left);
+  EXPECT_EQ(rect.Top, first.Top);
+  EXPECT_EQ(rect.Right, last.Right);
+  EXPECT_EQ(rect.Bottom, last.Bottom);
 }
 
 }  // namespace
