@@ -25,8 +25,6 @@ void TCustomDBGridVd::InternalBuildCellPopupMenu(ui::TPopupMenu*, const gfx::TPo
                                                  const gfx::TPoint&, const TCellAreaTypeVd&, const TGridCoord&, bool,
                                                  TColumnVd*, TGroupDataTreeNodeVd*) {}
 
-rtl::Integer TCustomDBGridVd::DefaultCalcIndicatorRowNumAreaWidth() { return 0; }
-
 void TCustomDBGridVd::IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y) {
   bool processed = false;

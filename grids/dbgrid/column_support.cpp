@@ -26,7 +26,9 @@ gfx::TFont* TCustomDBGridVd::GetTitleFont() {
 }
 
 void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
-  if (TitleParams() != nullptr) TitleParams()->SetFont(Value);
+  if (TitleParams() == nullptr) return;
+  TitleParams()->SetFont(Value);
+  if (Options().Contains(dgTitles)) LayoutChanged();
 }
 
 void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {

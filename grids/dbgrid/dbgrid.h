@@ -4,6 +4,7 @@
 // over several files, each section below named by the file that implements it.
 
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/axis_grid_line_params.h"
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
@@ -52,9 +53,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
                                           const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
                                           bool InplaceEditorVisible, TColumnVd* AColumn,
                                           TGroupDataTreeNodeVd* AGroupDataNode);
-  // The record numbers are measured with the indicator column's layout; until then they
-  // take no room.
-  virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
   // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
   void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
                                rtl::Integer Y);
@@ -72,15 +70,58 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // editor; until then Items is left as it is.
   virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
 
-  // --- dbgrid_options.h: the option sets, stored only until their setters land.
+  // --- dbgrid_options.cpp: the three option sets and the ties between them and the base
+  // grid's options, the simple properties of the same group, the indicator column's width
+  // and the properties older form streams still carry.
   [[nodiscard]] TDBGridOptions Options() const { return FOptions.Options; }
-  void SetOptions(TDBGridOptions Value) { FOptions.Options = Value; }
+  // An equal value is ignored.
+  void SetOptions(TDBGridOptions Value);
+  // Also run by the line parameters when their boundaries change: the base grid's options
+  // are built from scratch out of Value.
+  void ApplyOptions(TDBGridOptions Value);
   [[nodiscard]] TDBGridVdOptions OptionsVd() const { return FOptions.OptionsVd; }
-  void SetOptionsVd(TDBGridVdOptions Value) { FOptions.OptionsVd = Value; }
+  void SetOptionsVd(TDBGridVdOptions Value);
   [[nodiscard]] TDBGridVdIndicatorOptions IndicatorOptions() const { return FOptions.IndicatorOptions; }
-  void SetIndicatorOptions(TDBGridVdIndicatorOptions Value) { FOptions.IndicatorOptions = Value; }
+  void SetIndicatorOptions(TDBGridVdIndicatorOptions Value);
+  // Keeps dgColumnResize and the pair dghColumnResize + dghColumnMove in step, given the
+  // values about to be applied, and hands the pair to the base grid's sizing and moving.
+  void SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVdOptions AOptionsVd);
   [[nodiscard]] bool RowSizingAllowed() const { return FOptions.RowSizingAllowed; }
   void SetRowSizingAllowed(bool Value) { FOptions.RowSizingAllowed = Value; }
+  rtl::Integer CalcIndicatorColWidth();
+  // Answers True when the width differs from the one last computed, and keeps it.
+  bool CheckIndicatorColWidthChanged();
+  [[nodiscard]] rtl::Integer RecNoTextWidth() const { return FOptions.RecNoTextWidth; }
+  [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const { return FOptions.RowselCheckboxesWidth; }
+  [[nodiscard]] bool IndicatorSizeChanged() const { return FOptions.SizeChanged; }
+  // The record-number area of the indicator: as many zeros as the record count has digits.
+  virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
+  [[nodiscard]] rtl::Integer FooterRowCount() const { return FOptions.FooterRowCount; }
+  // Equal and negative values are ignored.
+  void SetFooterRowCount(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer FrozenCols() const { return FOptions.FrozenCols; }
+  // Equal and negative values are ignored; a count that leaves no scrolling column raises
+  // EInvalidGridOperationVd.
+  void SetFrozenCols(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer MinAutoFitWidth() const { return FOptions.MinAutoFitWidth; }
+  void SetMinAutoFitWidth(rtl::Integer Value);
+  // The title row's height and lines; 0 takes them from the title font.
+  [[nodiscard]] rtl::Integer TitleHeight() const;
+  void SetTitleHeight(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer TitleLines() const;
+  void SetTitleLines(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer VTitleMargin() const;
+  void SetVTitleMargin(rtl::Integer Value);
+  [[nodiscard]] bool UseMultiTitle() const;
+  void SetUseMultiTitle(bool Value);
+  // The footer colour an older stream set; clDefault until one did.
+  [[nodiscard]] gfx::TColor StreamedFooterColor() const;
+  void SetColumns(TDBGridColumnsVd* Value);
+  void SetDataSource(db::TDataSource* Value) override;
+  void DrawStyleChanged() override;
+  // Row heights follow the data once rows fit their text; until then every row keeps the
+  // standard height and there is nothing to redo.
+  virtual void UpdateAllDataRowHeights();
 
   // --- search.cpp: the grid's own text search, which the centre uses when no dataset
   // features object searches for it. Moves to the hit and answers True when found.
@@ -148,6 +189,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] TColumnsVdList* SortMarkedColumns() const { return FColumnParts.SortMarkedColumns.get(); }
   // Rebuilds the list from the titles' indexes as they stand, without renumbering them.
   void SetSortMarkedColumns();
+  // Every title loses its index and marker, in one update of the columns.
+  virtual void ClearSortMarkers();
 
   // --- column_support.cpp: the grid's parts its columns read, and the axis grid's operations
   // the data grid answers for them.
@@ -178,10 +221,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void CreateColumnParts();
   void FreeColumnParts();
 
+  // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
+  // From the first data column and row to the last column (trailing ones included) and the
+  // last row before the footer rows.
+  [[nodiscard]] TGridRect DataBox() const;
+  gfx::TRect DataRect();
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+  // --- dbgrid_options.cpp: the legacy stream properties, read and never written, and the
+  // options' reconciliation once a stream has been read.
+  void DefineProperties(rtl::TFiler* Filer) override;
+  void Loaded() override;
+  // Keeps the same data column current when the indicator column came or went.
+  void IndicatorColumnToggled(TDBGridOptions OldOptions);
 
  private:
   // The option sets and the values kept beside them.
@@ -190,6 +246,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     TDBGridVdOptions OptionsVd = DefaultDBGridVdOptions;
     TDBGridVdIndicatorOptions IndicatorOptions = DefaultDBGridVdIndicatorOptions;
     bool RowSizingAllowed = false;
+    rtl::Integer RecNoTextWidth = 0;
+    rtl::Integer RowselCheckboxesWidth = 0;
+    bool SizeChanged = false;
+    rtl::Integer FooterRowCount = 0;
+    rtl::Integer FrozenCols = 0;
+    rtl::Integer MinAutoFitWidth = 0;
+    // Where the title row's height and lines, the vertical title margin and a streamed
+    // footer colour wait until the title and footer parameters hold them.
+    rtl::Integer TitleHeight = 0;
+    rtl::Integer TitleLines = 0;
+    rtl::Integer VTitleMargin = 10;
+    gfx::TColor FooterColor = gfx::clDefault;
   };
 
   TOptionsStateVd FOptions;
@@ -225,6 +293,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     TGridVdCellMouseEvent OnIndicatorTitleMouseDown;
   };
   TCentreLinkVd FCentreLink;
+
+  // --- dbgrid_options.cpp: what the option writers share.
+  [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
+  // The line parameters the options switch boundaries and the empty space's fill by.
+  [[nodiscard]] TDBAxisGridLineParamsVd* OptionsLineParams() const;
+  void SetBaseGridOption(TGridOptionVd Option, bool On);
+  // Empties the selected rows and the selection, as multi-select ends or the data changes.
+  void ClearSelectionState();
+  void ReadVTitleMargin(rtl::TReader* Reader);
+  void ReadUseMultiTitle(rtl::TReader* Reader);
+  void ReadTitleHeight(rtl::TReader* Reader);
+  void ReadTitleLines(rtl::TReader* Reader);
+  void ReadFooterColor(rtl::TReader* Reader);
+
+  // --- sort_marking.cpp: multi-column sort marking ends.
+  // Every sort-marked column but the first loses its marker.
+  void ClearSecondarySortMarkers();
 };
 
 }  // namespace vd

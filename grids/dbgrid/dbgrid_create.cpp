@@ -12,6 +12,8 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
+  // The base grid's options are derived from the grid's own sets from the start.
+  ApplyOptions(Options());
 }
 
 void TCustomDBGridVd::Destroy() {

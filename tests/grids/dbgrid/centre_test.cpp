@@ -613,10 +613,10 @@ TEST_F(DBGridCentre, ThePlainForwardsHandTheirArgumentsBackToTheGrid) {
                                                  "build into menu 10,20 3,4 5,6 14 1,2 no-editor column no-node",
                                                  "fill column 1", "title down 00 1 78"}));
 
-  // What the grid answers by itself until its menus, indicator layout and title filters
-  // are built, and what the centre answers with no grid at all.
+  // What the grid answers by itself until its menus and title filters are built (the
+  // record numbers take their least width), and what the centre answers with no grid at all.
   EXPECT_EQ(Default->GetCellPopupMenu(Grid, {}, {}, {}, area, {}, false, nullptr, nullptr), nullptr);
-  EXPECT_EQ(Default->CalcIndicatorRowNumAreaWidth(Grid), 0);
+  EXPECT_EQ(Default->CalcIndicatorRowNumAreaWidth(Grid), 11);
   Default->DefaultFillSTFilterListValues(Grid, nullptr, items.get());
   EXPECT_EQ(items->Count(), 1);
   EXPECT_EQ(Default->GetCellPopupMenu(nullptr, {}, {}, {}, area, {}, false, nullptr, nullptr), nullptr);
