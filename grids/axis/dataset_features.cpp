@@ -57,9 +57,7 @@ bool TDatasetFeaturesVd::ExecuteFindDialog(TCustomDBGridVd*, const rtl::String&,
 
 bool TDatasetFeaturesVd::FillSTFilterListDataValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) { return false; }
 
-bool TDatasetFeaturesVd::FillSTFilterListCommandValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) {
-  return false;
-}
+bool TDatasetFeaturesVd::FillSTFilterListCommandValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) { return false; }
 
 void CreateDataSetFeaturesRegistry() {
   if (g_datasetFeatures == nullptr) g_datasetFeatures = new std::vector<TDatasetFeaturesVd*>();

@@ -8,6 +8,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/row_panel.h"
@@ -178,6 +179,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void CreateColumnParts();
   void FreeColumnParts();
 
+  // --- dbgrid_create.cpp: the one title-cell record the grid fills for every title it
+  // paints; made with the grid and freed with it.
+  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const { return FTitleDraw.TitleCellDrawState.get(); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -225,6 +230,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     TGridVdCellMouseEvent OnIndicatorTitleMouseDown;
   };
   TCentreLinkVd FCentreLink;
+
+  // --- dbgrid_create.cpp: what the title painting reuses from cell to cell.
+  struct TTitleDrawVd {
+    rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
+  };
+  TTitleDrawVd FTitleDraw;
 };
 
 }  // namespace vd

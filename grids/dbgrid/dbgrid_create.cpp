@@ -11,6 +11,7 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
+  FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
 }
 
@@ -23,6 +24,7 @@ void TCustomDBGridVd::Destroy() {
   TCustomDBAxisGridVd::Destroy();
   FColumnsState.Selection.reset();
   FColumnsState.RowDetailPanel.reset();
+  FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();
   // The columns went with the axis grid, each leaving the sort-marked list on its way.
   FreeColumnParts();

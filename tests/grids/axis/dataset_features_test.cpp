@@ -164,8 +164,8 @@ TEST(DatasetFeaturesBase, EverySlotTakesNothingSoEachCallerKeepsItsFallback) {
       {2, [&] { return features.GetLikeWildcardForSeveralCharacters(nullptr) != u"*"; }},
       {3,
        [&] {
-         return resetOut() || features.LocateText(nullptr, u"", u"x", {}, ltdAllVd, ltmAnyPartVd, lttInAllNodesVd, out) ||
-                out;
+         return resetOut() ||
+                features.LocateText(nullptr, u"", u"x", {}, ltdAllVd, ltmAnyPartVd, lttInAllNodesVd, out) || out;
        }},
       {4, [&] { return resetOut() || features.MoveRecords(nullptr, nullptr, 1, 0, false, out) || out; }},
       {5, [&] { return features.ReservedOperation(); }},
