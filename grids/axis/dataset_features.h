@@ -24,8 +24,8 @@ class TDatasetFeaturesVd : public rtl::TObject {
   explicit TDatasetFeaturesVd(const rtl::TClass* DataSetClass) : FDataSetClass(DataSetClass) {}
 
   // The operations below stand in the one order every features object is written against.
-  // Each answers whether it took the request; the answers here take none, so every caller
-  // goes on with what it does without a features object.
+  // Here each takes nothing, so every caller goes on as without a features object: the
+  // answers are false (not taken), nil, the caller's own wildcard, or no values at all.
 
   // The dataset class (and its descendants) this object serves.
   const rtl::TClass* DataSetClass() const { return FDataSetClass; }
