@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -11,22 +12,8 @@ namespace vd {
 
 namespace {
 
-// Frees what is still registered when the program ends.
-struct TDatasetFeaturesRegistry {
-  std::vector<TDatasetFeaturesVd*> Items;
-  ~TDatasetFeaturesRegistry() {
-    while (!Items.empty()) {
-      TDatasetFeaturesVd* first = Items.front();
-      Items.erase(Items.begin());
-      rtl::Free(first);
-    }
-  }
-};
-
-TDatasetFeaturesRegistry& DatasetFeaturesRegistry() {
-  static TDatasetFeaturesRegistry registry;
-  return registry;
-}
+// Made by the data grid utilities' start-up and freed by their shut-down; nil outside.
+std::vector<TDatasetFeaturesVd*>* g_datasetFeatures = nullptr;
 
 // Parent steps from Class up to the class named Name, compared upper-cased; INT_MAX when
 // no class of the chain has that name.
@@ -54,6 +41,8 @@ bool TDatasetFeaturesVd::MoveRecords(TCustomDBGridVd*, TBMListVd*, rtl::Integer,
   return false;
 }
 
+bool TDatasetFeaturesVd::ReservedOperation() { return false; }
+
 bool TDatasetFeaturesVd::ApplyFilter(TCustomDBGridVd*, db::TDataSet*, bool) { return false; }
 
 rtl::TObject* TDatasetFeaturesVd::ForwardedDataSetQuery(db::TDataSet*, const rtl::Variant&, const rtl::Variant&, bool) {
@@ -66,26 +55,50 @@ bool TDatasetFeaturesVd::ExecuteFindDialog(TCustomDBGridVd*, const rtl::String&,
   return false;
 }
 
+bool TDatasetFeaturesVd::FillSTFilterListDataValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) { return false; }
+
+bool TDatasetFeaturesVd::FillSTFilterListCommandValues(TCustomDBGridVd*, TColumnVd*, rtl::TStrings*) { return false; }
+
+void CreateDataSetFeaturesRegistry() {
+  if (g_datasetFeatures == nullptr) g_datasetFeatures = new std::vector<TDatasetFeaturesVd*>();
+}
+
+void FreeDataSetFeaturesRegistry() {
+  if (g_datasetFeatures == nullptr) return;
+  // Each object leaves the list before it is freed, so one that looks itself up, or
+  // unregisters itself, on its way out finds nothing to free twice.
+  while (!g_datasetFeatures->empty()) {
+    TDatasetFeaturesVd* first = g_datasetFeatures->front();
+    g_datasetFeatures->erase(g_datasetFeatures->begin());
+    rtl::Free(first);
+  }
+  delete std::exchange(g_datasetFeatures, nullptr);
+}
+
+bool DataSetFeaturesRegistryExists() { return g_datasetFeatures != nullptr; }
+
 void RegisterDataSetFeatures(TDatasetFeaturesVd* Features) {
-  std::vector<TDatasetFeaturesVd*>& items = DatasetFeaturesRegistry().Items;
-  if (std::find(items.begin(), items.end(), Features) != items.end())
+  if (Features == nullptr) throw rtl::EArgumentException(u"No dataset features object to register");
+  if (g_datasetFeatures == nullptr)
+    throw rtl::EInvalidOperation(u"Dataset features cannot be registered before the data grid utilities start");
+  if (std::find(g_datasetFeatures->begin(), g_datasetFeatures->end(), Features) != g_datasetFeatures->end())
     throw rtl::EListError(u"List does not allow duplicates");
-  items.push_back(Features);
+  g_datasetFeatures->push_back(Features);
 }
 
 void UnregisterDataSetFeatures(TDatasetFeaturesVd* Features) {
-  std::vector<TDatasetFeaturesVd*>& items = DatasetFeaturesRegistry().Items;
-  const auto it = std::find(items.begin(), items.end(), Features);
-  if (it == items.end()) return;
-  items.erase(it);
+  if (g_datasetFeatures == nullptr) return;
+  const auto it = std::find(g_datasetFeatures->begin(), g_datasetFeatures->end(), Features);
+  if (it == g_datasetFeatures->end()) return;
+  g_datasetFeatures->erase(it);
   rtl::Free(Features);
 }
 
 TDatasetFeaturesVd* FindDataSetClassFeatures(const rtl::TClass* DataSetClass) {
   TDatasetFeaturesVd* best = nullptr;
   int bestDistance = INT_MAX;
-  if (DataSetClass == nullptr) return nullptr;
-  for (TDatasetFeaturesVd* features : DatasetFeaturesRegistry().Items) {
+  if (DataSetClass == nullptr || g_datasetFeatures == nullptr) return nullptr;
+  for (TDatasetFeaturesVd* features : *g_datasetFeatures) {
     const rtl::TClass* served = features->DataSetClass();
     if (served == nullptr || !DataSetClass->InheritsFrom(served)) continue;
     const int distance = DatasetFeaturesClassDistance(DataSetClass, served->ClassName());

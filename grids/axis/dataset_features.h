@@ -2,7 +2,8 @@
 // The one registry of dataset-feature objects: what a grid may ask of a dataset class it
 // does not know (filtering, sorting, value lists). The application registers none, so
 // every question answers nil there; the registry itself is still real so that a features
-// object can be plugged in.
+// object can be plugged in. It lives from the data grid utilities' start-up to their
+// shut-down (db_utils.h), which frees what is still registered.
 
 #include "grids/dbgrid/locate_text.h"
 #include "platform/db/dataset.h"
@@ -12,6 +13,7 @@
 namespace vd {
 
 class TBMListVd;
+class TColumnVd;
 class TCustomDBGridVd;
 class TMTDataStructVd;
 
@@ -21,6 +23,10 @@ class TDatasetFeaturesVd : public rtl::TObject {
   TDatasetFeaturesVd() = default;
   explicit TDatasetFeaturesVd(const rtl::TClass* DataSetClass) : FDataSetClass(DataSetClass) {}
 
+  // The operations below stand in the one order every features object is written against.
+  // Here each takes nothing, so every caller goes on as without a features object: the
+  // answers are false (not taken), nil, the caller's own wildcard, or no values at all.
+
   // The dataset class (and its descendants) this object serves.
   const rtl::TClass* DataSetClass() const { return FDataSetClass; }
   // Describes Field of the served dataset as a new descriptor of DataStruct, the in-memory
@@ -29,9 +35,7 @@ class TDatasetFeaturesVd : public rtl::TObject {
   // The wildcard a "like" filter of the dataset takes for any run of characters.
   virtual rtl::String GetLikeWildcardForSeveralCharacters(db::TDataSet*) { return u"*"; }
 
-  // What the data grid's centre hands on. Each answers whether it took the request; the
-  // answers here take none, so the centre falls back to what it does without a features
-  // object.
+  // What the data grid's centre hands on.
   // Searches Text in the grid's cells and moves there; Found tells whether it did.
   virtual bool LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
                           TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
@@ -40,6 +44,8 @@ class TDatasetFeaturesVd : public rtl::TObject {
   // only tells whether it could; Moved is that answer.
   virtual bool MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo, rtl::Integer TreeLevel,
                            bool CheckOnly, bool& Moved);
+  // Keeps its place in the order for features objects that answer it; nothing here asks.
+  virtual bool ReservedOperation();
   // Brings the grid's title filters to DataSet; IsReopen is the dataset's Active flag.
   virtual bool ApplyFilter(TCustomDBGridVd* Grid, db::TDataSet* DataSet, bool IsReopen);
   // A query of the centre's own about DataSet, whose arguments only the two sides know;
@@ -51,6 +57,11 @@ class TDatasetFeaturesVd : public rtl::TObject {
   // Shows a find dialog of the dataset's own for the grid, filled with Text.
   virtual bool ExecuteFindDialog(TCustomDBGridVd* Grid, const rtl::String& Text, const rtl::String& FieldName,
                                  bool Modal);
+  // Fills Items with the values Column's title-filter drop-down offers.
+  virtual bool FillSTFilterListDataValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items);
+  // Fills Items with the commands of that drop-down (sorting, clearing, applying, the
+  // special values).
+  virtual bool FillSTFilterListCommandValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items);
   // Adds the field's values, as texts, to Values (a most-recently-used list's own items).
   virtual void FillFieldUniqueValues(db::TField*, rtl::TStrings*) {}
 
@@ -58,8 +69,8 @@ class TDatasetFeaturesVd : public rtl::TObject {
   const rtl::TClass* FDataSetClass = nullptr;
 };
 
-// Adds Features to the registry, which owns it from then on; registering the same object
-// twice raises, as the registry takes no duplicates.
+// Adds Features to the registry, which owns it from then on. Registering the same object
+// twice, nil, or outside the registry's life raises, and the caller keeps what it gave.
 void RegisterDataSetFeatures(TDatasetFeaturesVd* Features);
 // Takes Features out of the registry and frees it; nothing when it is not registered.
 void UnregisterDataSetFeatures(TDatasetFeaturesVd* Features);
@@ -69,5 +80,12 @@ void UnregisterDataSetFeatures(TDatasetFeaturesVd* Features);
 TDatasetFeaturesVd* FindDataSetClassFeatures(const rtl::TClass* DataSetClass);
 // FindDataSetClassFeatures for the dataset's own class; nullptr for no dataset.
 TDatasetFeaturesVd* FindDataSetFeatures(db::TDataSet* DataSet);
+
+// The registry's life, run by the data grid utilities' unit: an empty registry made at
+// start-up; at shut-down every object still registered is taken out and freed, the
+// earliest first. Outside its life the registry finds nothing.
+void CreateDataSetFeaturesRegistry();
+void FreeDataSetFeaturesRegistry();
+[[nodiscard]] bool DataSetFeaturesRegistryExists();
 
 }  // namespace vd

@@ -4,15 +4,18 @@
 #include "components/component_units.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/axis/axis_grid_unit.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/rtl/units.h"
 
 namespace vd {
 
-// Starts the component library's units first, so a start-up list may name only these.
+// Starts the component library's units first, so a start-up list may name only these. The
+// data grid utilities come up before the data grid, so that the dataset-feature registry and
+// the search hooks stand for everything that starts after them, and go down after it.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/cell_buttons.h"
 #include "grids/dbgrid/col_cell_params.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"

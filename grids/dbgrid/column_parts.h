@@ -230,22 +230,4 @@ class TDBGridColumnLookupDataVd : public TDBLookupDataVd {
   std::vector<rtl::Variant> FLookupValues;
 };
 
-class TDBGridCellButtonVd : public TCellButtonVd {
-  RTL_CLASS(TDBGridCellButtonVd, TCellButtonVd)
- public:
-  explicit TDBGridCellButtonVd(rtl::TCollection* Collection) : TCellButtonVd(Collection) {}
-};
-
-class TDBGridCellButtonsVd : public TCellButtonsVd {
-  RTL_CLASS(TDBGridCellButtonsVd, TCellButtonsVd)
- public:
-  TDBGridCellButtonsVd(rtl::TPersistent* Owner, const rtl::TClass* CellButtonClass)
-      : TCellButtonsVd(Owner, CellButtonClass) {}
-  TDBGridCellButtonVd* Add() { return static_cast<TDBGridCellButtonVd*>(TCellButtonsVd::Add()); }
-  [[nodiscard]] TDBGridCellButtonVd* CellButton(rtl::Integer Index) const {
-    return static_cast<TDBGridCellButtonVd*>(GetCellButton(Index));
-  }
-  void SetCellButton(rtl::Integer Index, TDBGridCellButtonVd* Value) { CellButton(Index)->Assign(Value); }
-};
-
 }  // namespace vd

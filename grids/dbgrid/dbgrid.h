@@ -9,6 +9,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/row_panel.h"
@@ -227,6 +228,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] TGridRect DataBox() const;
   gfx::TRect DataRect();
 
+  // --- dbgrid_create.cpp: the one title-cell record the grid fills for every title it
+  // paints; made with the grid and freed with it.
+  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const { return FTitleDraw.TitleCellDrawState.get(); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -310,6 +315,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // --- sort_marking.cpp: multi-column sort marking ends.
   // Every sort-marked column but the first loses its marker.
   void ClearSecondarySortMarkers();
+
+  // --- dbgrid_create.cpp: what the title painting reuses from cell to cell.
+  struct TTitleDrawVd {
+    rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
+  };
+  TTitleDrawVd FTitleDraw;
 };
 
 }  // namespace vd

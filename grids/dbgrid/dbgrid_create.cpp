@@ -11,6 +11,7 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
+  FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
   // The base grid's options are derived from the grid's own sets from the start.
   ApplyOptions(Options());
@@ -25,6 +26,7 @@ void TCustomDBGridVd::Destroy() {
   TCustomDBAxisGridVd::Destroy();
   FColumnsState.Selection.reset();
   FColumnsState.RowDetailPanel.reset();
+  FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();
   // The columns went with the axis grid, each leaving the sort-marked list on its way.
   FreeColumnParts();

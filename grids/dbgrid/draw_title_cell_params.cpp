@@ -1,0 +1,34 @@
+#include "grids/dbgrid/draw_title_cell_params.h"
+
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+void TDBGridDrawTitleCellParamsVd::Construct() {
+  rtl::TObject::Construct();
+  FFont.reset(rtl::Create<gfx::TFont>());
+}
+
+void TDBGridDrawTitleCellParamsVd::Destroy() {
+  FFont.reset();
+  rtl::TObject::Destroy();
+}
+
+void TDBGridDrawTitleCellParamsVd::InitParams(TColumnVd* AColumn, TDBGridMultiTitleNodeVd* AMultiTitleNode) {
+  FColumn = AColumn;
+  FMultiTitleNode = AMultiTitleNode;
+  TCustomDBGridVd* grid = AColumn != nullptr ? AColumn->Grid() : nullptr;
+  if (grid != nullptr)
+    FMultiTitle = grid->TitleParams()->MultiTitle();
+  else
+    FMultiTitle = AColumn == nullptr && AMultiTitleNode != nullptr;
+}
+
+void TDBGridDrawTitleCellParamsVd::SetGridState(bool ADown, bool AHighlight, bool AEndEllipsis) {
+  FDown = ADown;
+  FHighlight = AHighlight;
+  FEndEllipsis = AEndEllipsis;
+}
+
+}  // namespace vd
