@@ -89,19 +89,34 @@ void TDBGridTitleParamsVd::Assign(rtl::TPersistent* Source) {
     return;
   }
   SetBorderInFillStyle(src->BorderInFillStyle());
-  if (src->ColorStored()) SetColor(src->Color()); else SetColorStored(false);
+  if (src->ColorStored())
+    SetColor(src->Color());
+  else
+    SetColorStored(false);
   SetFillStyle(src->FillStyle());
   SetHorzLineColor(src->FHorzLineColor);
-  if (src->HorzLinesStored()) SetHorzLines(src->HorzLines()); else SetHorzLinesStored(false);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
   SetImages(src->Images());
   SetMultiTitle(src->MultiTitle());
   SetPopupMenu(src->PopupMenu());
   SetRowHeight(src->RowHeight());
   SetRowLines(src->RowLines());
-  if (src->SecondColorStored()) SetSecondColor(src->SecondColor()); else SetSecondColorStored(false);
-  if (src->SortMarkerStyleStored()) SetSortMarkerStyle(src->SortMarkerStyle()); else SetSortMarkerStyleStored(false);
+  if (src->SecondColorStored())
+    SetSecondColor(src->SecondColor());
+  else
+    SetSecondColorStored(false);
+  if (src->SortMarkerStyleStored())
+    SetSortMarkerStyle(src->SortMarkerStyle());
+  else
+    SetSortMarkerStyleStored(false);
   SetVertLineColor(src->FVertLineColor);
-  if (src->VertLinesStored()) SetVertLines(src->VertLines()); else SetVertLinesStored(false);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
   SetVTitleMargin(src->VTitleMargin());
   if (src->ParentFont()) {
     SetParentFont(true);
@@ -158,7 +173,9 @@ void TDBGridTitleParamsVd::SetBorderInFillStyle(bool Value) {
   if (Keep(FBorderInFillStyle, Value)) Relayout();
 }
 
-gfx::TColor TDBGridTitleParamsVd::Color() const { return FColor.Get([this] { return DefaultColor(); }); }
+gfx::TColor TDBGridTitleParamsVd::Color() const {
+  return FColor.Get([this] { return DefaultColor(); });
+}
 
 void TDBGridTitleParamsVd::SetColor(gfx::TColor Value) {
   if (FColor.Set(Value, [this] { return DefaultColor(); })) Repaint();
@@ -221,7 +238,9 @@ void TDBGridTitleParamsVd::SetRowLines(rtl::Integer Value) {
   if (Keep(FRowLines, Value)) Relayout();
 }
 
-gfx::TColor TDBGridTitleParamsVd::SecondColor() { return FSecondColor.Get([this] { return DefaultSecondColor(); }); }
+gfx::TColor TDBGridTitleParamsVd::SecondColor() {
+  return FSecondColor.Get([this] { return DefaultSecondColor(); });
+}
 
 void TDBGridTitleParamsVd::SetSecondColor(gfx::TColor Value) {
   if (FSecondColor.Set(Value, [this] { return DefaultSecondColor(); })) Repaint();
@@ -281,13 +300,22 @@ void TDBGridIndicatorParamsVd::Assign(rtl::TPersistent* Source) {
     rtl::TPersistent::Assign(Source);
     return;
   }
-  if (src->ColorStored()) SetColor(src->Color()); else SetColorStored(false);
+  if (src->ColorStored())
+    SetColor(src->Color());
+  else
+    SetColorStored(false);
   SetFillStyle(src->FillStyle());
   SetHorzLineColor(src->FHorzLineColor);
-  if (src->HorzLinesStored()) SetHorzLines(src->HorzLines()); else SetHorzLinesStored(false);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
   SetRecNoShowStep(src->RecNoShowStep());
   SetVertLineColor(src->FVertLineColor);
-  if (src->VertLinesStored()) SetVertLines(src->VertLines()); else SetVertLinesStored(false);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
 }
 
 void TDBGridIndicatorParamsVd::Repaint() {
@@ -311,7 +339,9 @@ TGridCellFillStyleVd TDBGridIndicatorParamsVd::GetActualFillStyle() {
   return ClassicGradientOrSolid(FGrid, FFillStyle);
 }
 
-gfx::TColor TDBGridIndicatorParamsVd::Color() const { return FColor.Get([this] { return FGrid->FixedColor(); }); }
+gfx::TColor TDBGridIndicatorParamsVd::Color() const {
+  return FColor.Get([this] { return FGrid->FixedColor(); });
+}
 
 void TDBGridIndicatorParamsVd::SetColor(gfx::TColor Value) {
   if (FColor.Set(Value, [this] { return FGrid->FixedColor(); })) Repaint();
@@ -379,11 +409,17 @@ void TDBGridFooterParamsVd::Assign(rtl::TPersistent* Source) {
   SetColor(src->FColor);
   SetFillStyle(src->FillStyle());
   SetHorzLineColor(src->FHorzLineColor);
-  if (src->HorzLinesStored()) SetHorzLines(src->HorzLines()); else SetHorzLinesStored(false);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
   SetRowHeight(src->RowHeight());
   SetRowLines(src->RowLines());
   SetVertLineColor(src->FVertLineColor);
-  if (src->VertLinesStored()) SetVertLines(src->VertLines()); else SetVertLinesStored(false);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
   if (src->ParentFont()) {
     SetParentFont(true);
   } else {

@@ -6,8 +6,8 @@
 
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
-#include "grids/dbgrid/stored_default.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/stored_default.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/published.h"
