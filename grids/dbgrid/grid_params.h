@@ -19,6 +19,12 @@ class TCustomDBGridVd;
 
 class TColumnTitleDefValuesVd : public TAxisBarCaptionDefValuesVd {
   RTL_CLASS(TColumnTitleDefValuesVd, TAxisBarCaptionDefValuesVd)
+  RTL_PUBLISHED(TColumnTitleDefValuesVd, TAxisBarCaptionDefValuesVd,
+                RTL_PROP(Alignment).Stored(&TAxisBarCaptionDefValuesVd::IsAlignmentStored),
+                RTL_PROP(Color).Stored(&TAxisBarCaptionDefValuesVd::IsColorStored),
+                RTL_PROP(EndEllipsis).Default(false), RTL_PROP(Orientation).Default(tohHorizontal),
+                RTL_PROP(ShowImageAndText).Default(false), RTL_PROP(TitleButton).Default(false),
+                RTL_PROP(ToolTips).Default(false))
  public:
   explicit TColumnTitleDefValuesVd(TAxisBarDefValuesVd* AxisBarDefValues)
       : TAxisBarCaptionDefValuesVd(AxisBarDefValues) {}
@@ -32,6 +38,12 @@ class TColumnTitleDefValuesVd : public TAxisBarCaptionDefValuesVd {
 
 class TColumnDefValuesVd : public TAxisBarDefValuesVd {
   RTL_CLASS(TColumnDefValuesVd, TAxisBarDefValuesVd)
+  RTL_PUBLISHED(TColumnDefValuesVd, TAxisBarDefValuesVd, RTL_PROP(AlwaysShowEditButton).Default(false),
+                RTL_PROP(AutoDropDown).Default(false), RTL_PROP(DblClickNextVal).Default(false),
+                RTL_PROP(DropDownShowTitles).Default(false), RTL_PROP(DropDownSizing).Default(false),
+                RTL_PROP(EditButtonDrawBackTime).Default(edbtAlwaysVd), RTL_PROP(EndEllipsis).Default(false),
+                RTL_PROP(HighlightRequired).Default(false), RTL_PROP(Layout).Default(ui::tlTop),
+                RTL_PROP(ToolTips).Default(false), RTL_PROP(Title), RTL_PROP(Footer))
  public:
   explicit TColumnDefValuesVd(TCustomDBAxisGridVd* Grid) : TAxisBarDefValuesVd(Grid) {}
   void Construct() override;
@@ -40,6 +52,7 @@ class TColumnDefValuesVd : public TAxisBarDefValuesVd {
   [[nodiscard]] TColumnTitleDefValuesVd* Title() const {
     return static_cast<TColumnTitleDefValuesVd*>(TAxisBarDefValuesVd::Title());
   }
+  void SetTitle(TColumnTitleDefValuesVd* Value) { TAxisBarDefValuesVd::SetTitle(Value); }
   [[nodiscard]] TColumnFooterDefValuesVd* Footer() const { return FFooter.get(); }
   void SetFooter(TColumnFooterDefValuesVd* Value) { FFooter->Assign(Value); }
 
@@ -55,6 +68,24 @@ void CopyGridFontQuietlyVd(gfx::TFont* Target, gfx::TFont* GridFont);
 // How the grid's title cells look: fill, lines, font, images and the multi-level title.
 class TDBGridTitleParamsVd : public rtl::TPersistent {
   RTL_CLASS(TDBGridTitleParamsVd, rtl::TPersistent)
+  RTL_PUBLISHED(TDBGridTitleParamsVd, rtl::TPersistent, RTL_PROP(BorderInFillStyle).Default(false),
+                RTL_PROP(Color).Stored(&TDBGridTitleParamsVd::ColorStored), RTL_PROP(ColorStored).Default(false),
+                RTL_PROP(FillStyle).Default(cfstDefaultVd), RTL_PROP(Font).Stored(&TDBGridTitleParamsVd::IsFontStored),
+                RTL_PROP_AS(HorzLineColor, &TDBGridTitleParamsVd::KeptHorzLineColor,
+                            &TDBGridTitleParamsVd::SetHorzLineColor)
+                    .Default(gfx::clDefault),
+                RTL_PROP(HorzLines).Stored(&TDBGridTitleParamsVd::HorzLinesStored),
+                RTL_PROP(HorzLinesStored).Default(false), RTL_PROP(Images), RTL_PROP(MultiTitle).Default(false),
+                RTL_PROP(ParentFont).Default(true), RTL_PROP(PopupMenu), RTL_PROP(RowHeight).Default(0),
+                RTL_PROP(RowLines).Default(0), RTL_PROP(SecondColor).Stored(&TDBGridTitleParamsVd::SecondColorStored),
+                RTL_PROP(SecondColorStored).Default(false),
+                RTL_PROP(SortMarkerStyle).Stored(&TDBGridTitleParamsVd::SortMarkerStyleStored),
+                RTL_PROP(SortMarkerStyleStored).Default(false),
+                RTL_PROP_AS(VertLineColor, &TDBGridTitleParamsVd::KeptVertLineColor,
+                            &TDBGridTitleParamsVd::SetVertLineColor)
+                    .Default(gfx::clDefault),
+                RTL_PROP(VertLines).Stored(&TDBGridTitleParamsVd::VertLinesStored),
+                RTL_PROP(VertLinesStored).Default(false), RTL_PROP(VTitleMargin).Default(10))
  public:
   explicit TDBGridTitleParamsVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Construct() override;
@@ -81,6 +112,8 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
   [[nodiscard]] bool IsFontStored() const { return !FParentFont; }
   [[nodiscard]] gfx::TColor HorzLineColor() { return GetHorzLineColor(); }
   void SetHorzLineColor(gfx::TColor Value);
+  // The colour as set, clDefault while it follows the line parameters: what a stream keeps.
+  [[nodiscard]] gfx::TColor KeptHorzLineColor() const { return FHorzLineColor; }
   [[nodiscard]] bool HorzLines() const;
   void SetHorzLines(bool Value);
   [[nodiscard]] bool HorzLinesStored() const { return FHorzLines.Stored(); }
@@ -107,6 +140,7 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
   void SetSortMarkerStyleStored(bool Value);
   [[nodiscard]] gfx::TColor VertLineColor() { return GetVertLineColor(); }
   void SetVertLineColor(gfx::TColor Value);
+  [[nodiscard]] gfx::TColor KeptVertLineColor() const { return FVertLineColor; }
   [[nodiscard]] bool VertLines() const;
   void SetVertLines(bool Value);
   [[nodiscard]] bool VertLinesStored() const { return FVertLines.Stored(); }
@@ -149,6 +183,19 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
 // How the indicator column's cells look.
 class TDBGridIndicatorParamsVd : public rtl::TPersistent {
   RTL_CLASS(TDBGridIndicatorParamsVd, rtl::TPersistent)
+  RTL_PUBLISHED(TDBGridIndicatorParamsVd, rtl::TPersistent,
+                RTL_PROP(Color).Stored(&TDBGridIndicatorParamsVd::ColorStored), RTL_PROP(ColorStored).Default(false),
+                RTL_PROP(FillStyle).Default(cfstDefaultVd),
+                RTL_PROP_AS(HorzLineColor, &TDBGridIndicatorParamsVd::KeptHorzLineColor,
+                            &TDBGridIndicatorParamsVd::SetHorzLineColor)
+                    .Default(gfx::clDefault),
+                RTL_PROP(HorzLines).Stored(&TDBGridIndicatorParamsVd::HorzLinesStored),
+                RTL_PROP(HorzLinesStored).Default(false), RTL_PROP(RecNoShowStep).Default(1),
+                RTL_PROP_AS(VertLineColor, &TDBGridIndicatorParamsVd::KeptVertLineColor,
+                            &TDBGridIndicatorParamsVd::SetVertLineColor)
+                    .Default(gfx::clDefault),
+                RTL_PROP(VertLines).Stored(&TDBGridIndicatorParamsVd::VertLinesStored),
+                RTL_PROP(VertLinesStored).Default(false))
  public:
   explicit TDBGridIndicatorParamsVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Assign(rtl::TPersistent* Source) override;
@@ -168,6 +215,8 @@ class TDBGridIndicatorParamsVd : public rtl::TPersistent {
   void SetFillStyle(TGridCellFillStyleVd Value);
   [[nodiscard]] gfx::TColor HorzLineColor() { return GetHorzLineColor(); }
   void SetHorzLineColor(gfx::TColor Value);
+  // The colour as set, clDefault while it follows the line parameters: what a stream keeps.
+  [[nodiscard]] gfx::TColor KeptHorzLineColor() const { return FHorzLineColor; }
   [[nodiscard]] bool HorzLines() const;
   void SetHorzLines(bool Value);
   [[nodiscard]] bool HorzLinesStored() const { return FHorzLines.Stored(); }
@@ -176,6 +225,7 @@ class TDBGridIndicatorParamsVd : public rtl::TPersistent {
   void SetRecNoShowStep(rtl::Integer Value);
   [[nodiscard]] gfx::TColor VertLineColor() { return GetVertLineColor(); }
   void SetVertLineColor(gfx::TColor Value);
+  [[nodiscard]] gfx::TColor KeptVertLineColor() const { return FVertLineColor; }
   [[nodiscard]] bool VertLines() const;
   void SetVertLines(bool Value);
   [[nodiscard]] bool VertLinesStored() const { return FVertLines.Stored(); }
@@ -197,6 +247,17 @@ class TDBGridIndicatorParamsVd : public rtl::TPersistent {
 // How the footer rows look.
 class TDBGridFooterParamsVd : public rtl::TPersistent {
   RTL_CLASS(TDBGridFooterParamsVd, rtl::TPersistent)
+  RTL_PUBLISHED(
+      TDBGridFooterParamsVd, rtl::TPersistent,
+      RTL_PROP_AS(Color, &TDBGridFooterParamsVd::KeptColor, &TDBGridFooterParamsVd::SetColor).Default(gfx::clDefault),
+      RTL_PROP(FillStyle).Default(cfstDefaultVd), RTL_PROP(Font).Stored(&TDBGridFooterParamsVd::IsFontStored),
+      RTL_PROP_AS(HorzLineColor, &TDBGridFooterParamsVd::KeptHorzLineColor, &TDBGridFooterParamsVd::SetHorzLineColor)
+          .Default(gfx::clDefault),
+      RTL_PROP(HorzLines).Stored(&TDBGridFooterParamsVd::HorzLinesStored), RTL_PROP(HorzLinesStored).Default(false),
+      RTL_PROP(ParentFont).Default(true), RTL_PROP(RowHeight).Default(0), RTL_PROP(RowLines).Default(0),
+      RTL_PROP_AS(VertLineColor, &TDBGridFooterParamsVd::KeptVertLineColor, &TDBGridFooterParamsVd::SetVertLineColor)
+          .Default(gfx::clDefault),
+      RTL_PROP(VertLines).Stored(&TDBGridFooterParamsVd::VertLinesStored), RTL_PROP(VertLinesStored).Default(false))
  public:
   explicit TDBGridFooterParamsVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Construct() override;
@@ -212,6 +273,8 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
   [[nodiscard]] gfx::TColor Color() { return GetColor(); }
   void SetColor(gfx::TColor Value);
+  // The colour as set, clDefault while it follows the grid: what a stream keeps.
+  [[nodiscard]] gfx::TColor KeptColor() const { return FColor; }
   [[nodiscard]] TGridCellFillStyleVd FillStyle() const { return FFillStyle; }
   void SetFillStyle(TGridCellFillStyleVd Value);
   [[nodiscard]] gfx::TFont* Font() const { return FFont.get(); }
@@ -219,6 +282,8 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   [[nodiscard]] bool IsFontStored() const { return !FParentFont; }
   [[nodiscard]] gfx::TColor HorzLineColor() { return GetHorzLineColor(); }
   void SetHorzLineColor(gfx::TColor Value);
+  // The colour as set, clDefault while it follows the line parameters: what a stream keeps.
+  [[nodiscard]] gfx::TColor KeptHorzLineColor() const { return FHorzLineColor; }
   [[nodiscard]] bool HorzLines() const;
   void SetHorzLines(bool Value);
   [[nodiscard]] bool HorzLinesStored() const { return FHorzLines.Stored(); }
@@ -231,6 +296,7 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   void SetRowLines(rtl::Integer Value);
   [[nodiscard]] gfx::TColor VertLineColor() { return GetVertLineColor(); }
   void SetVertLineColor(gfx::TColor Value);
+  [[nodiscard]] gfx::TColor KeptVertLineColor() const { return FVertLineColor; }
   [[nodiscard]] bool VertLines() const;
   void SetVertLines(bool Value);
   [[nodiscard]] bool VertLinesStored() const { return FVertLines.Stored(); }

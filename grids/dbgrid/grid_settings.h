@@ -8,6 +8,7 @@
 #include "grids/dbgrid/columns_list.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/persistent.h"
+#include "platform/rtl/published.h"
 #include "platform/ui/menus.h"
 
 namespace vd {
@@ -16,6 +17,8 @@ class TCustomDBGridVd;
 
 class TGridTreeViewParamsVd : public rtl::TPersistent {
   RTL_CLASS(TGridTreeViewParamsVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridTreeViewParamsVd, rtl::TPersistent, RTL_PROP(GlyphStyle).Default(tvgsDefaultVd),
+                RTL_PROP(ShowTreeLines).Default(true))
  public:
   explicit TGridTreeViewParamsVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Assign(rtl::TPersistent* Source) override;
@@ -36,6 +39,8 @@ class TGridTreeViewParamsVd : public rtl::TPersistent {
 
 class TDBGridBackgroundDataVd : public TGridBackgroundDataVd {
   RTL_CLASS(TDBGridBackgroundDataVd, TGridBackgroundDataVd)
+  RTL_PUBLISHED(TDBGridBackgroundDataVd, TGridBackgroundDataVd, RTL_PROP(ExcludeFooter).Default(false),
+                RTL_PROP(ExcludeIndicator).Default(false), RTL_PROP(ExcludeTitle).Default(false))
  public:
   explicit TDBGridBackgroundDataVd(TCustomDBGridVd* AGrid);
 
@@ -77,6 +82,9 @@ class TGridHighlightTextParamsVd : public rtl::TObject {
 
 class TDBGridVdIndicatorTitle : public rtl::TPersistent {
   RTL_CLASS(TDBGridVdIndicatorTitle, rtl::TPersistent)
+  RTL_PUBLISHED(TDBGridVdIndicatorTitle, rtl::TPersistent, RTL_PROP(DropdownMenu),
+                RTL_PROP(ShowDropDownSign).Default(false), RTL_PROP(TitleButton).Default(false),
+                RTL_PROP(UseGlobalMenu).Default(true))
  public:
   explicit TDBGridVdIndicatorTitle(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Assign(rtl::TPersistent* Source) override;
@@ -105,6 +113,8 @@ class TDBGridVdIndicatorTitle : public rtl::TPersistent {
 
 class TDBGridVdPopupMenuParams : public rtl::TPersistent {
   RTL_CLASS(TDBGridVdPopupMenuParams, rtl::TPersistent)
+  RTL_PUBLISHED(TDBGridVdPopupMenuParams, rtl::TPersistent, RTL_PROP(BuildMenuOnPopup).Default(false),
+                RTL_PROP(UseGlobalMenu).Default(false), RTL_PROP(UseIndicatorMenu).Default(false))
  public:
   explicit TDBGridVdPopupMenuParams(TCustomDBGridVd* Grid) : FGrid(Grid) {}
   void Assign(rtl::TPersistent* Source) override;

@@ -4,12 +4,14 @@
 // space styles tied to the grid's options.
 
 #include "grids/axis/axis_grid_line_params.h"
+#include "platform/rtl/published.h"
 
 namespace vd {
 
 class TCustomDBGridVd;
 
 enum TDBGridHorzEmptySpaceStyleVd { deshNonVd, deshExtendTitleWideSpaceVd, deshExtendGridWideSpaceVd };
+RTL_ENUM_INFO(TDBGridHorzEmptySpaceStyleVd, deshNonVd, deshExtendTitleWideSpaceVd, deshExtendGridWideSpaceVd)
 
 class TDBGridLineParamsVd : public TDBAxisGridLineParamsVd {
   RTL_CLASS(TDBGridLineParamsVd, TDBAxisGridLineParamsVd)

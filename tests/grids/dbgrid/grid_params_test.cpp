@@ -11,6 +11,9 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/style.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/form_text.h"
+#include "platform/rtl/streams.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 
 namespace vd_test {
@@ -380,6 +383,98 @@ TEST_F(GridParamsTest, AColumnListDoesNotOwnItsColumns) {
 }
 
 TEST_F(GridParamsTest, TheColumnsAreStoredUnderColumns) { EXPECT_EQ(f.Grid->GetBarsPropertyName(), u"Columns"); }
+
+// --- Streaming.
+
+// The grid itself is not streamed yet: a component that publishes its parameter objects.
+class TParamsHolder : public rtl::TComponent {
+  RTL_CLASS(TParamsHolder, rtl::TComponent)
+  RTL_PUBLISHED(TParamsHolder, rtl::TComponent, RTL_PROP(ColumnDefValues), RTL_PROP(FooterParams),
+                RTL_PROP(IndicatorParams), RTL_PROP(TitleParams), RTL_PROP(TreeViewParams))
+ public:
+  TParamsHolder(rtl::TComponent* AOwner, TCustomDBGridVd* AGrid) : rtl::TComponent(AOwner), Grid(AGrid) {}
+  TColumnDefValuesVd* ColumnDefValues() const { return Grid->ColumnDefValues(); }
+  void SetColumnDefValues(TColumnDefValuesVd* Value) { Grid->SetColumnDefValues(Value); }
+  TDBGridFooterParamsVd* FooterParams() const { return Grid->FooterParams(); }
+  void SetFooterParams(TDBGridFooterParamsVd* Value) { Grid->SetFooterParams(Value); }
+  TDBGridIndicatorParamsVd* IndicatorParams() const { return Grid->IndicatorParams(); }
+  void SetIndicatorParams(TDBGridIndicatorParamsVd* Value) { Grid->SetIndicatorParams(Value); }
+  TDBGridTitleParamsVd* TitleParams() const { return Grid->TitleParams(); }
+  void SetTitleParams(TDBGridTitleParamsVd* Value) { Grid->SetTitleParams(Value); }
+  TGridTreeViewParamsVd* TreeViewParams() const { return Grid->TreeViewParams(); }
+  void SetTreeViewParams(TGridTreeViewParamsVd* Value) { Grid->SetTreeViewParams(Value); }
+
+  TCustomDBGridVd* Grid;
+};
+
+std::string AsText(TParamsHolder* Holder) {
+  rtl::Owned<rtl::TMemoryStream> binary(rtl::Create<rtl::TMemoryStream>());
+  rtl::WriteComponent(binary.get(), Holder);
+  binary->SetPosition(0);
+  rtl::Owned<rtl::TMemoryStream> text(rtl::Create<rtl::TMemoryStream>());
+  rtl::ObjectBinaryToText(binary.get(), text.get());
+  return std::string(static_cast<const char*>(text->Memory()), static_cast<std::size_t>(text->Size()));
+}
+
+TEST_F(GridParamsTest, AStreamKeepsOnlyWhatWasSet) {
+  rtl::Owned<TParamsHolder> holder(rtl::Create<TParamsHolder>(nullptr, f.Grid));
+  const std::string fresh = AsText(holder.get());
+  for (const char* name : {"Color", "Stored", "Lines", "Font", "FillStyle", "RecNoShowStep", "VTitleMargin",
+                           "ParentFont", "GlyphStyle", "Alignment"}) {
+    EXPECT_EQ(fresh.find(name), std::string::npos) << name << "\n" << fresh;
+  }
+
+  f.Grid->TitleParams()->SetColor(gfx::clRed);
+  f.Grid->TitleParams()->SetHorzLines(false);
+  f.Grid->TitleParams()->SetVertLineColor(gfx::clLime);
+  f.Grid->TitleParams()->Font()->SetSize(14);
+  f.Grid->IndicatorParams()->SetRecNoShowStep(10);
+  f.Grid->IndicatorParams()->SetVertLinesStored(true);
+  f.Grid->FooterParams()->SetColor(gfx::clYellow);
+  f.Grid->FooterParams()->SetFillStyle(cfstGradientVd);
+  f.Grid->TreeViewParams()->SetGlyphStyle(tvgsThemedVd);
+  f.Grid->ColumnDefValues()->Title()->SetAlignment(rtl::taRightJustify);
+  f.Grid->ColumnDefValues()->Footer()->SetToolTips(true);
+  const std::string set = AsText(holder.get());
+  for (const char* line :
+       {"TitleParams.ColorStored = True", "TitleParams.HorzLines = False", "TitleParams.HorzLinesStored = True",
+        "TitleParams.Font.Height", "TitleParams.ParentFont = False", "IndicatorParams.RecNoShowStep = 10",
+        "IndicatorParams.VertLines = True", "IndicatorParams.VertLinesStored = True",
+        "FooterParams.FillStyle = cfstGradientVd", "TreeViewParams.GlyphStyle = tvgsThemedVd",
+        "ColumnDefValues.Title.Alignment = taRightJustify", "ColumnDefValues.Footer.ToolTips = True"}) {
+    EXPECT_NE(set.find(line), std::string::npos) << line << "\n" << set;
+  }
+  for (const char* line : {"SecondColor", "TitleParams.VertLines", "TitleParams.HorzLineColor", "FooterParams.Font",
+                           "IndicatorParams.Color", "FooterParams.HorzLines"}) {
+    EXPECT_EQ(set.find(line), std::string::npos) << line << "\n" << set;
+  }
+
+  TColumnsGridFixture other(1);
+  rtl::Owned<TParamsHolder> reader(rtl::Create<TParamsHolder>(nullptr, other.Grid));
+  rtl::Owned<rtl::TMemoryStream> binary(rtl::Create<rtl::TMemoryStream>());
+  rtl::WriteComponent(binary.get(), holder.get());
+  binary->SetPosition(0);
+  rtl::ReadComponent(binary.get(), reader.get());
+  TDBGridTitleParamsVd* title = other.Grid->TitleParams();
+  EXPECT_EQ(title->Color(), gfx::clRed);
+  EXPECT_TRUE(title->ColorStored());
+  EXPECT_FALSE(title->HorzLines());
+  EXPECT_FALSE(title->VertLinesStored());
+  EXPECT_EQ(title->KeptVertLineColor(), gfx::clLime);
+  EXPECT_EQ(title->KeptHorzLineColor(), gfx::clDefault);
+  EXPECT_FALSE(title->ParentFont());
+  EXPECT_EQ(title->Font()->Size(), 14);
+  EXPECT_FALSE(title->SecondColorStored());
+  EXPECT_EQ(other.Grid->IndicatorParams()->RecNoShowStep(), 10);
+  EXPECT_TRUE(other.Grid->IndicatorParams()->VertLinesStored());
+  EXPECT_EQ(other.Grid->FooterParams()->Color(), gfx::clYellow);
+  EXPECT_TRUE(other.Grid->FooterParams()->ParentFont());
+  EXPECT_EQ(other.Grid->TreeViewParams()->GlyphStyle(), tvgsThemedVd);
+  EXPECT_EQ(other.Grid->ColumnDefValues()->Title()->Alignment(), rtl::taRightJustify);
+  // What was not set still follows the grid it was read into.
+  other.Grid->SetColor(gfx::clAqua);
+  EXPECT_EQ(title->SecondColor(), gfx::clAqua);
+}
 
 }  // namespace
 }  // namespace vd_test
