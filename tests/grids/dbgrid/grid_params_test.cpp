@@ -299,6 +299,14 @@ TEST_F(GridParamsTest, TheGridsOwnFontUpdatesAndLoadingKeepParentFont) {
   EXPECT_TRUE(title->ParentFont());
 }
 
+TEST_F(GridParamsTest, AFailedCopyLeavesTheFontsNotificationOn) {
+  TDBGridTitleParamsVd* title = f.Grid->TitleParams();
+  EXPECT_THROW(CopyGridFontQuietlyVd(title->Font(), nullptr), rtl::EConvertError);
+  ASSERT_TRUE(title->ParentFont());
+  title->Font()->SetSize(17);
+  EXPECT_FALSE(title->ParentFont());
+}
+
 TEST_F(GridParamsTest, AFontChangeRelaysTheTitleOnlyWithTitlesShown) {
   int layouts = f.Grid->LayoutChanges;
   f.Grid->TitleParams()->Font()->SetSize(15);
