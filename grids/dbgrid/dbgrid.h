@@ -221,7 +221,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // A menu the settings hold that goes is taken out of them.
   void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
-
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
