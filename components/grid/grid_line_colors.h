@@ -48,6 +48,8 @@ class TGridLineColorsVd : public rtl::TPersistent {
   // derive it their own way.
   bool BrightColorSet() const { return FBrightColor != gfx::clDefault; }
   bool DarkColorSet() const { return FDarkColor != gfx::clDefault; }
+  // The footer area's vertical line colour as set, clDefault while it is derived.
+  gfx::TColor VertAreaContraVertColorSet() const { return FVertAreaContraVertColor; }
   void SetDataHorzColor(gfx::TColor Value) { Store(FDataHorzColor, Value); }
   void SetDataVertColor(gfx::TColor Value) { Store(FDataVertColor, Value); }
   void SetFixedHorzColor(gfx::TColor Value) { Store(FFixedHorzColor, Value); }

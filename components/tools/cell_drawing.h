@@ -10,6 +10,7 @@
 namespace vd {
 
 enum TTreeViewGlyphStyleVd { tvgsDefaultVd, tvgsClassicVd, tvgsThemedVd, tvgsExplorerThemedVd };
+RTL_ENUM_INFO(TTreeViewGlyphStyleVd, tvgsDefaultVd, tvgsClassicVd, tvgsThemedVd, tvgsExplorerThemedVd)
 
 // Nothing without a list and a bitmap, or when Rect lies outside PaintRect.
 void DrawImageInRectVd(gfx::TCustomImageList* ImageList, gfx::TBitmap* Bitmap, gfx::TCanvas* Canvas,

@@ -44,6 +44,7 @@ RTL_ENUM_INFO(TIncludeImageModuleVd, iimJpegImageModuleVd, iimGIFImageModuleVd, 
 using TIncludeImageModulesVd = rtl::Set<TIncludeImageModuleVd>;
 
 enum TGridCellFillStyleVd { cfstDefaultVd, cfstThemedVd, cfstSolidVd, cfstGradientVd };
+RTL_ENUM_INFO(TGridCellFillStyleVd, cfstDefaultVd, cfstThemedVd, cfstSolidVd, cfstGradientVd)
 
 // The message a grid posts itself when a layout must wait for the locks to be let go.
 constexpr win::UINT WM_DEFERLAYOUTVD = win::WM_USER + 100;

@@ -11,6 +11,8 @@
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selected_rows.h"
@@ -115,8 +117,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetVTitleMargin(rtl::Integer Value);
   [[nodiscard]] bool UseMultiTitle() const;
   void SetUseMultiTitle(bool Value);
-  // The footer colour an older stream set; clDefault until one did.
-  [[nodiscard]] gfx::TColor StreamedFooterColor() const;
   void SetColumns(TDBGridColumnsVd* Value);
   void SetDataSource(db::TDataSource* Value) override;
   void DrawStyleChanged() override;
@@ -232,6 +232,47 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // paints; made with the grid and freed with it.
   [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const { return FTitleDraw.TitleCellDrawState.get(); }
 
+  // --- grid_params.cpp: the indicator and footer parameters beside the title parameters, and
+  // the column title defaults that ask them.
+  [[nodiscard]] TDBGridIndicatorParamsVd* IndicatorParams() const { return FParams.IndicatorParams.get(); }
+  void SetIndicatorParams(TDBGridIndicatorParamsVd* Value) { FParams.IndicatorParams->Assign(Value); }
+  [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const { return FParams.FooterParams.get(); }
+  void SetFooterParams(TDBGridFooterParamsVd* Value) { FParams.FooterParams->Assign(Value); }
+  // Set while the grid itself updates the title or the footer font, so that the parameters do
+  // not take the update for the user's and stop following the grid's font.
+  [[nodiscard]] bool SelfChangingTitleFont() const { return FParams.SelfChangingTitleFont; }
+  void SetSelfChangingTitleFont(bool Value) { FParams.SelfChangingTitleFont = Value; }
+  [[nodiscard]] bool SelfChangingFooterFont() const { return FParams.SelfChangingFooterFont; }
+  void SetSelfChangingFooterFont(bool Value) { FParams.SelfChangingFooterFont = Value; }
+  // Centred over a multi-level title, left-justified otherwise.
+  rtl::TAlignment GetDefaultTitleAlignment() override;
+  gfx::TColor GetDefaultTitleColor() override;
+  // The name the form file stores the columns under.
+  rtl::String GetBarsPropertyName() override;
+  // The parameter fonts that follow the grid's font take it again.
+  void RefreshParamsDefaultFonts();
+
+  // --- line_params.cpp: the line parameters, made through the base grid's factory.
+  TGridLineColorsVd* CreateGridLineColors() override;
+  [[nodiscard]] TDBGridLineParamsVd* GridLineParams() const {
+    return static_cast<TDBGridLineParamsVd*>(GridLineColors());
+  }
+  void SetGridLineParams(TDBGridLineParamsVd* Value) { SetGridLineColors(Value); }
+
+  // --- grid_settings.cpp: tree view, background, indicator title and popup menu settings.
+  TGridBackgroundDataVd* CreateBackgroundData() override;
+  [[nodiscard]] TDBGridBackgroundDataVd* BackgroundDataVd() const {
+    return static_cast<TDBGridBackgroundDataVd*>(BackgroundData());
+  }
+  [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const { return FSettings.TreeViewParams.get(); }
+  void SetTreeViewParams(TGridTreeViewParamsVd* Value) { FSettings.TreeViewParams->Assign(Value); }
+  [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const { return FSettings.IndicatorTitle.get(); }
+  void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value) { FSettings.IndicatorTitle->Assign(Value); }
+  [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const { return FSettings.PopupMenuParams.get(); }
+  void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value) { FSettings.PopupMenuParams->Assign(Value); }
+  // A menu the settings hold that goes is taken out of them.
+  void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -243,6 +284,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void Loaded() override;
   // Keeps the same data column current when the indicator column came or went.
   void IndicatorColumnToggled(TDBGridOptions OldOptions);
+
+  // --- grid_params.cpp: the parameter fonts follow the grid's font.
+  void FontChanged() override;
 
  private:
   // The option sets and the values kept beside them.
@@ -257,12 +301,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Integer FooterRowCount = 0;
     rtl::Integer FrozenCols = 0;
     rtl::Integer MinAutoFitWidth = 0;
-    // Where the title row's height and lines, the vertical title margin and a streamed
-    // footer colour wait until the title and footer parameters hold them.
-    rtl::Integer TitleHeight = 0;
-    rtl::Integer TitleLines = 0;
-    rtl::Integer VTitleMargin = 10;
-    gfx::TColor FooterColor = gfx::clDefault;
   };
 
   TOptionsStateVd FOptions;
@@ -301,8 +339,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
 
   // --- dbgrid_options.cpp: what the option writers share.
   [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
-  // The line parameters the options switch boundaries and the empty space's fill by.
-  [[nodiscard]] TDBAxisGridLineParamsVd* OptionsLineParams() const;
   void SetBaseGridOption(TGridOptionVd Option, bool On);
   // Empties the selected rows and the selection, as multi-select ends or the data changes.
   void ClearSelectionState();
@@ -321,6 +357,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
   };
   TTitleDrawVd FTitleDraw;
+
+  // --- grid_params.cpp: the indicator and footer parameters.
+  struct TParamsStateVd {
+    rtl::Owned<TDBGridIndicatorParamsVd> IndicatorParams;
+    rtl::Owned<TDBGridFooterParamsVd> FooterParams;
+    bool SelfChangingTitleFont = false;
+    bool SelfChangingFooterFont = false;
+  };
+  TParamsStateVd FParams;
+
+  // --- grid_settings.cpp: the grid's small settings objects.
+  struct TSettingsStateVd {
+    rtl::Owned<TDBGridVdIndicatorTitle> IndicatorTitle;
+    rtl::Owned<TDBGridVdPopupMenuParams> PopupMenuParams;
+    rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
+  };
+  TSettingsStateVd FSettings;
 };
 
 }  // namespace vd

@@ -5,13 +5,18 @@ namespace vd {
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
   CreateColumnParts();
+  FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
+  FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
   AttachStyle();
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
+  FSettings.IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
+  FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
+  FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
   // The base grid's options are derived from the grid's own sets from the start.
   ApplyOptions(Options());
@@ -28,6 +33,11 @@ void TCustomDBGridVd::Destroy() {
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();
+  FSettings.TreeViewParams.reset();
+  FSettings.PopupMenuParams.reset();
+  FSettings.IndicatorTitle.reset();
+  FParams.FooterParams.reset();
+  FParams.IndicatorParams.reset();
   // The columns went with the axis grid, each leaving the sort-marked list on its way.
   FreeColumnParts();
 }

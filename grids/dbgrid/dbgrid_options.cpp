@@ -47,7 +47,7 @@ void TCustomDBGridVd::SetOptions(TDBGridOptions Value) {
 
 void TCustomDBGridVd::ApplyOptions(TDBGridOptions Value) {
   const TDBGridOptions old = FOptions.Options;
-  const TDBAxisGridLineParamsVd* lines = OptionsLineParams();
+  const TDBAxisGridLineParamsVd* lines = GridLineParams();
   const bool boundaries = lines != nullptr && lines->GridBoundaries();
   TGridOptionsVd base{goThumbTrackingVd};
   if (Value.Contains(dgRowLines) || boundaries) base.Include(goContraHorzBoundaryLineVd);
@@ -134,7 +134,7 @@ void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
     const bool extend = Value.Contains(dghExtendVertLines);
     // The line parameters' writer switches this option back; the value is stored by then,
     // so its call finds nothing to change.
-    if (TDBAxisGridLineParamsVd* lines = OptionsLineParams()) {
+    if (TDBAxisGridLineParamsVd* lines = GridLineParams()) {
       const TDrawEmptySpaceStyle style = lines->VertEmptySpaceStyle();
       if (!OptionsLoading()) {
         if (extend && style == dessNonVd)
@@ -177,10 +177,6 @@ void TCustomDBGridVd::IndicatorColumnToggled(TDBGridOptions OldOptions) {
   } else if (had && !has) {
     if (Col() > FixedColCount()) SetCol(Col() - 1);
   }
-}
-
-TDBAxisGridLineParamsVd* TCustomDBGridVd::OptionsLineParams() const {
-  return dynamic_cast<TDBAxisGridLineParamsVd*>(GridLineColors());
 }
 
 void TCustomDBGridVd::SetBaseGridOption(TGridOptionVd Option, bool On) {
@@ -266,37 +262,23 @@ void TCustomDBGridVd::SetMinAutoFitWidth(rtl::Integer Value) {
   LayoutChanged();
 }
 
-rtl::Integer TCustomDBGridVd::TitleHeight() const { return FOptions.TitleHeight; }
+rtl::Integer TCustomDBGridVd::TitleHeight() const { return TitleParams()->RowHeight(); }
 
-void TCustomDBGridVd::SetTitleHeight(rtl::Integer Value) {
-  if (Value == FOptions.TitleHeight) return;
-  FOptions.TitleHeight = Value;
-  LayoutChanged();
-}
+void TCustomDBGridVd::SetTitleHeight(rtl::Integer Value) { TitleParams()->SetRowHeight(Value); }
 
-rtl::Integer TCustomDBGridVd::TitleLines() const { return FOptions.TitleLines; }
+rtl::Integer TCustomDBGridVd::TitleLines() const { return TitleParams()->RowLines(); }
 
-void TCustomDBGridVd::SetTitleLines(rtl::Integer Value) {
-  if (Value == FOptions.TitleLines) return;
-  FOptions.TitleLines = Value;
-  LayoutChanged();
-}
+void TCustomDBGridVd::SetTitleLines(rtl::Integer Value) { TitleParams()->SetRowLines(Value); }
 
-rtl::Integer TCustomDBGridVd::VTitleMargin() const { return FOptions.VTitleMargin; }
+rtl::Integer TCustomDBGridVd::VTitleMargin() const { return TitleParams()->VTitleMargin(); }
 
-void TCustomDBGridVd::SetVTitleMargin(rtl::Integer Value) {
-  if (Value == FOptions.VTitleMargin) return;
-  FOptions.VTitleMargin = Value;
-  LayoutChanged();
-}
+void TCustomDBGridVd::SetVTitleMargin(rtl::Integer Value) { TitleParams()->SetVTitleMargin(Value); }
 
 bool TCustomDBGridVd::UseMultiTitle() const { return TitleParams() != nullptr && TitleParams()->MultiTitle(); }
 
 void TCustomDBGridVd::SetUseMultiTitle(bool Value) {
   if (TitleParams() != nullptr) TitleParams()->SetMultiTitle(Value);
 }
-
-gfx::TColor TCustomDBGridVd::StreamedFooterColor() const { return FOptions.FooterColor; }
 
 void TCustomDBGridVd::SetColumns(TDBGridColumnsVd* Value) { SetAxisBars(Value); }
 
@@ -354,8 +336,7 @@ void TCustomDBGridVd::ReadFooterColor(rtl::TReader* Reader) {
   } else {
     color = static_cast<gfx::TColor>(Reader->ReadInteger());
   }
-  FOptions.FooterColor = color;
-  Invalidate();
+  FooterParams()->SetColor(color);
 }
 
 void TCustomDBGridVd::Loaded() {

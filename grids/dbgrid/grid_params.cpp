@@ -1,6 +1,9 @@
 #include "grids/dbgrid/grid_params.h"
 
+#include "components/tools/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_style.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -31,32 +34,489 @@ TAxisBarCaptionDefValuesVd* TColumnDefValuesVd::CreateTitleDefValues() {
   return rtl::Create<TColumnTitleDefValuesVd>(this);
 }
 
+// --- Fonts that follow the grid.
+
+void CopyGridFontQuietlyVd(gfx::TFont* Target, gfx::TFont* GridFont) {
+  const rtl::TNotifyEvent onChange = Target->OnChange();
+  Target->SetOnChange(nullptr);
+  rtl::ScopeExit restore([&] { Target->SetOnChange(onChange); });
+  Target->Assign(GridFont);
+}
+
+namespace {
+
+// Whether a change of a parameter font is the user's: not while the form loads, and not while
+// the grid itself updates that font.
+bool UserChangedFont(TCustomDBGridVd* Grid, bool GridUpdating) {
+  return !Grid->ComponentState().Contains(rtl::csLoading) && !GridUpdating;
+}
+
+TGridCellFillStyleVd DefaultFixedFillStyle(TCustomDBGridVd* Grid, bool Is3D) {
+  const bool styled = StyleServicesEnabledVd();
+  if (Grid->Flat()) return Is3D && styled ? cfstGradientVd : cfstSolidVd;
+  return Is3D && styled ? cfstThemedVd : cfstSolidVd;
+}
+
+// A set gradient needs styled painting or a style that allows it in the classic theme.
+TGridCellFillStyleVd ClassicGradientOrSolid(TCustomDBGridVd* Grid, TGridCellFillStyleVd Style) {
+  if (Style != cfstGradientVd || StyleServicesEnabledVd()) return Style;
+  const TDBGridVdStyle* style = Grid->Style();
+  return style != nullptr && style->GradientEnabledInClassicTheme() ? cfstGradientVd : cfstSolidVd;
+}
+
+template <class T>
+bool Keep(T& Field, T Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
+}  // namespace
+
 // --- Title parameters.
 
 void TDBGridTitleParamsVd::Construct() {
   rtl::TPersistent::Construct();
   FFont.reset(rtl::Create<gfx::TFont>());
-  if (FGrid != nullptr) FFont->Assign(FGrid->Font());
+  if (FGrid != nullptr) CopyGridFontQuietlyVd(FFont.get(), FGrid->Font());
+  FFont->SetOnChange(rtl::TNotifyEvent(this, &TDBGridTitleParamsVd::FontChanged));
 }
 
+void TDBGridTitleParamsVd::Assign(rtl::TPersistent* Source) {
+  auto* src = dynamic_cast<TDBGridTitleParamsVd*>(Source);
+  if (src == nullptr) {
+    rtl::TPersistent::Assign(Source);
+    return;
+  }
+  SetBorderInFillStyle(src->BorderInFillStyle());
+  if (src->ColorStored())
+    SetColor(src->Color());
+  else
+    SetColorStored(false);
+  SetFillStyle(src->FillStyle());
+  SetHorzLineColor(src->FHorzLineColor);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
+  SetImages(src->Images());
+  SetMultiTitle(src->MultiTitle());
+  SetPopupMenu(src->PopupMenu());
+  SetRowHeight(src->RowHeight());
+  SetRowLines(src->RowLines());
+  if (src->SecondColorStored())
+    SetSecondColor(src->SecondColor());
+  else
+    SetSecondColorStored(false);
+  if (src->SortMarkerStyleStored())
+    SetSortMarkerStyle(src->SortMarkerStyle());
+  else
+    SetSortMarkerStyleStored(false);
+  SetVertLineColor(src->FVertLineColor);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
+  SetVTitleMargin(src->VTitleMargin());
+  if (src->ParentFont()) {
+    SetParentFont(true);
+  } else {
+    SetFont(src->Font());
+    SetParentFont(false);
+  }
+}
+
+void TDBGridTitleParamsVd::Repaint() {
+  if (FGrid != nullptr) FGrid->Invalidate();
+}
+
+void TDBGridTitleParamsVd::Relayout() {
+  if (FGrid != nullptr) FGrid->LayoutChanged();
+}
+
+void TDBGridTitleParamsVd::LinesChanged() {
+  if (FMultiTitle)
+    Relayout();
+  else
+    Repaint();
+}
+
+gfx::TColor TDBGridTitleParamsVd::DefaultColor() const { return FGrid->FixedColor(); }
+
+gfx::TColor TDBGridTitleParamsVd::DefaultSecondColor() { return FGrid->Color(); }
+
+TSortMarkerStyleVd TDBGridTitleParamsVd::DefaultSortMarkerStyle() const {
+  return FGrid->Style() != nullptr ? FGrid->Style()->SortMarkerStyle() : smstDefaultVd;
+}
+
+gfx::TColor TDBGridTitleParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+gfx::TColor TDBGridTitleParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+gfx::TColor TDBGridTitleParamsVd::GetHorzLineColor() {
+  return FHorzLineColor != gfx::clDefault ? FHorzLineColor : DefaultHorzLineColor();
+}
+
+gfx::TColor TDBGridTitleParamsVd::GetVertLineColor() {
+  return FVertLineColor != gfx::clDefault ? FVertLineColor : DefaultVertLineColor();
+}
+
+TGridCellFillStyleVd TDBGridTitleParamsVd::GetActualFillStyle() {
+  const bool fixed3D = FGrid->OptionsVd().Contains(dghFixed3D);
+  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, fixed3D);
+  TGridCellFillStyleVd style = FFillStyle;
+  if (style == cfstThemedVd && !StyleServicesEnabledVd()) style = fixed3D ? cfstGradientVd : cfstSolidVd;
+  return ClassicGradientOrSolid(FGrid, style);
+}
+
+void TDBGridTitleParamsVd::SetBorderInFillStyle(bool Value) {
+  if (Keep(FBorderInFillStyle, Value)) Relayout();
+}
+
+gfx::TColor TDBGridTitleParamsVd::Color() const {
+  return FColor.Get([this] { return DefaultColor(); });
+}
+
+void TDBGridTitleParamsVd::SetColor(gfx::TColor Value) {
+  if (FColor.Set(Value, [this] { return DefaultColor(); })) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetColorStored(bool Value) {
+  if (FColor.SetStored(Value, [this] { return DefaultColor(); })) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetFillStyle(TGridCellFillStyleVd Value) {
+  if (Keep(FFillStyle, Value)) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetHorzLineColor(gfx::TColor Value) {
+  if (Keep(FHorzLineColor, Value)) Repaint();
+}
+
+bool TDBGridTitleParamsVd::HorzLines() const {
+  return FHorzLines.Get([this] { return FGrid->Options().Contains(dgRowLines); });
+}
+
+void TDBGridTitleParamsVd::SetHorzLines(bool Value) {
+  if (FHorzLines.Set(Value, [] { return false; })) LinesChanged();
+}
+
+void TDBGridTitleParamsVd::SetHorzLinesStored(bool Value) {
+  if (FHorzLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgRowLines); })) LinesChanged();
+}
+
+// The grid's change link to the title images comes with its image lists; until then the grid
+// only hears when the list goes.
 void TDBGridTitleParamsVd::SetImages(gfx::TCustomImageList* Value) {
   FImages = Value;
   // The list may go before the grid: the grid then takes it out of here.
   if (FImages != nullptr && FGrid != nullptr) FImages->FreeNotification(FGrid);
-  if (FGrid != nullptr) FGrid->LayoutChanged();
+  Relayout();
 }
 
 void TDBGridTitleParamsVd::SetMultiTitle(bool Value) {
-  if (FMultiTitle == Value) return;
-  FMultiTitle = Value;
-  if (FGrid != nullptr) FGrid->LayoutChanged();
+  if (Keep(FMultiTitle, Value)) Relayout();
+}
+
+void TDBGridTitleParamsVd::SetParentFont(bool Value) {
+  if (!Keep(FParentFont, Value)) return;
+  RefreshDefaultFont();
+  Repaint();
+}
+
+void TDBGridTitleParamsVd::SetPopupMenu(ui::TPopupMenu* Value) {
+  if (!Keep(FPopupMenu, Value)) return;
+  if (FPopupMenu != nullptr && FGrid != nullptr) FPopupMenu->FreeNotification(FGrid);
+}
+
+// The group panel's own relayout comes with the grouping; until then the whole grid relays.
+void TDBGridTitleParamsVd::SetRowHeight(rtl::Integer Value) {
+  if (Keep(FRowHeight, Value)) Relayout();
+}
+
+void TDBGridTitleParamsVd::SetRowLines(rtl::Integer Value) {
+  if (Keep(FRowLines, Value)) Relayout();
+}
+
+gfx::TColor TDBGridTitleParamsVd::SecondColor() {
+  return FSecondColor.Get([this] { return DefaultSecondColor(); });
+}
+
+void TDBGridTitleParamsVd::SetSecondColor(gfx::TColor Value) {
+  if (FSecondColor.Set(Value, [this] { return DefaultSecondColor(); })) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetSecondColorStored(bool Value) {
+  if (FSecondColor.SetStored(Value, [this] { return DefaultSecondColor(); })) Repaint();
+}
+
+TSortMarkerStyleVd TDBGridTitleParamsVd::SortMarkerStyle() const {
+  return FSortMarkerStyle.Get([this] { return DefaultSortMarkerStyle(); });
 }
 
 void TDBGridTitleParamsVd::SetSortMarkerStyle(TSortMarkerStyleVd Value) {
-  if (FSortMarkerStyleStored && FSortMarkerStyle == Value) return;
-  FSortMarkerStyleStored = true;
-  FSortMarkerStyle = Value;
+  if (FSortMarkerStyle.Set(Value, [this] { return DefaultSortMarkerStyle(); })) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetSortMarkerStyleStored(bool Value) {
+  if (FSortMarkerStyle.SetStored(Value, [this] { return DefaultSortMarkerStyle(); })) Repaint();
+}
+
+void TDBGridTitleParamsVd::SetVertLineColor(gfx::TColor Value) {
+  if (Keep(FVertLineColor, Value)) Repaint();
+}
+
+bool TDBGridTitleParamsVd::VertLines() const {
+  return FVertLines.Get([this] { return FGrid->Options().Contains(dgColLines); });
+}
+
+void TDBGridTitleParamsVd::SetVertLines(bool Value) {
+  if (FVertLines.Set(Value, [] { return false; })) LinesChanged();
+}
+
+void TDBGridTitleParamsVd::SetVertLinesStored(bool Value) {
+  if (FVertLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgColLines); })) LinesChanged();
+}
+
+void TDBGridTitleParamsVd::SetVTitleMargin(rtl::Integer Value) {
+  if (Keep(FVTitleMargin, Value)) Relayout();
+}
+
+void TDBGridTitleParamsVd::RefreshDefaultFont() {
+  if (FParentFont && FGrid != nullptr) CopyGridFontQuietlyVd(FFont.get(), FGrid->Font());
+}
+
+void TDBGridTitleParamsVd::FontChanged(rtl::TObject*) {
+  if (FGrid == nullptr) return;
+  if (UserChangedFont(FGrid, FGrid->SelfChangingTitleFont())) FParentFont = false;
+  if (FGrid->Options().Contains(dgTitles)) Relayout();
+}
+
+// --- Indicator parameters.
+
+void TDBGridIndicatorParamsVd::Assign(rtl::TPersistent* Source) {
+  auto* src = dynamic_cast<TDBGridIndicatorParamsVd*>(Source);
+  if (src == nullptr) {
+    rtl::TPersistent::Assign(Source);
+    return;
+  }
+  if (src->ColorStored())
+    SetColor(src->Color());
+  else
+    SetColorStored(false);
+  SetFillStyle(src->FillStyle());
+  SetHorzLineColor(src->FHorzLineColor);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
+  SetRecNoShowStep(src->RecNoShowStep());
+  SetVertLineColor(src->FVertLineColor);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
+}
+
+void TDBGridIndicatorParamsVd::Repaint() {
   if (FGrid != nullptr) FGrid->Invalidate();
+}
+
+gfx::TColor TDBGridIndicatorParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+gfx::TColor TDBGridIndicatorParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+gfx::TColor TDBGridIndicatorParamsVd::GetHorzLineColor() {
+  return FHorzLineColor != gfx::clDefault ? FHorzLineColor : DefaultHorzLineColor();
+}
+
+gfx::TColor TDBGridIndicatorParamsVd::GetVertLineColor() {
+  return FVertLineColor != gfx::clDefault ? FVertLineColor : DefaultVertLineColor();
+}
+
+TGridCellFillStyleVd TDBGridIndicatorParamsVd::GetActualFillStyle() {
+  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, FGrid->OptionsVd().Contains(dghFixed3D));
+  return ClassicGradientOrSolid(FGrid, FFillStyle);
+}
+
+gfx::TColor TDBGridIndicatorParamsVd::Color() const {
+  return FColor.Get([this] { return FGrid->FixedColor(); });
+}
+
+void TDBGridIndicatorParamsVd::SetColor(gfx::TColor Value) {
+  if (FColor.Set(Value, [this] { return FGrid->FixedColor(); })) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetColorStored(bool Value) {
+  if (FColor.SetStored(Value, [this] { return FGrid->FixedColor(); })) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetFillStyle(TGridCellFillStyleVd Value) {
+  if (Keep(FFillStyle, Value)) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetHorzLineColor(gfx::TColor Value) {
+  if (Keep(FHorzLineColor, Value)) Repaint();
+}
+
+bool TDBGridIndicatorParamsVd::HorzLines() const {
+  return FHorzLines.Get([this] { return FGrid->Options().Contains(dgRowLines); });
+}
+
+void TDBGridIndicatorParamsVd::SetHorzLines(bool Value) {
+  if (FHorzLines.Set(Value, [] { return false; })) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetHorzLinesStored(bool Value) {
+  if (FHorzLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgRowLines); })) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetRecNoShowStep(rtl::Integer Value) {
+  if (Keep(FRecNoShowStep, Value)) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetVertLineColor(gfx::TColor Value) {
+  if (Keep(FVertLineColor, Value)) Repaint();
+}
+
+bool TDBGridIndicatorParamsVd::VertLines() const {
+  return FVertLines.Get([this] { return FGrid->Options().Contains(dgColLines); });
+}
+
+void TDBGridIndicatorParamsVd::SetVertLines(bool Value) {
+  if (FVertLines.Set(Value, [] { return false; })) Repaint();
+}
+
+void TDBGridIndicatorParamsVd::SetVertLinesStored(bool Value) {
+  if (FVertLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgColLines); })) Repaint();
+}
+
+// --- Footer parameters.
+
+void TDBGridFooterParamsVd::Construct() {
+  rtl::TPersistent::Construct();
+  FFont.reset(rtl::Create<gfx::TFont>());
+  if (FGrid != nullptr) CopyGridFontQuietlyVd(FFont.get(), FGrid->Font());
+  FFont->SetOnChange(rtl::TNotifyEvent(this, &TDBGridFooterParamsVd::FontChanged));
+}
+
+void TDBGridFooterParamsVd::Assign(rtl::TPersistent* Source) {
+  auto* src = dynamic_cast<TDBGridFooterParamsVd*>(Source);
+  if (src == nullptr) {
+    rtl::TPersistent::Assign(Source);
+    return;
+  }
+  SetColor(src->FColor);
+  SetFillStyle(src->FillStyle());
+  SetHorzLineColor(src->FHorzLineColor);
+  if (src->HorzLinesStored())
+    SetHorzLines(src->HorzLines());
+  else
+    SetHorzLinesStored(false);
+  SetRowHeight(src->RowHeight());
+  SetRowLines(src->RowLines());
+  SetVertLineColor(src->FVertLineColor);
+  if (src->VertLinesStored())
+    SetVertLines(src->VertLines());
+  else
+    SetVertLinesStored(false);
+  if (src->ParentFont()) {
+    SetParentFont(true);
+  } else {
+    SetFont(src->Font());
+    SetParentFont(false);
+  }
+}
+
+void TDBGridFooterParamsVd::Repaint() {
+  if (FGrid != nullptr) FGrid->Invalidate();
+}
+
+void TDBGridFooterParamsVd::Relayout() {
+  if (FGrid != nullptr) FGrid->LayoutChanged();
+}
+
+gfx::TColor TDBGridFooterParamsVd::DefaultHorzLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+gfx::TColor TDBGridFooterParamsVd::DefaultVertLineColor() { return FGrid->GridLineParams()->DarkColor(); }
+
+TGridCellFillStyleVd TDBGridFooterParamsVd::GetActualFillStyle() {
+  if (FFillStyle == cfstDefaultVd) return DefaultFixedFillStyle(FGrid, FGrid->OptionsVd().Contains(dghFooter3D));
+  return ClassicGradientOrSolid(FGrid, FFillStyle);
+}
+
+gfx::TColor TDBGridFooterParamsVd::GetColor() { return FColor != gfx::clDefault ? FColor : FGrid->Color(); }
+
+gfx::TColor TDBGridFooterParamsVd::GetHorzLineColor() {
+  return FHorzLineColor != gfx::clDefault ? FHorzLineColor : DefaultHorzLineColor();
+}
+
+gfx::TColor TDBGridFooterParamsVd::GetVertLineColor() {
+  return FVertLineColor != gfx::clDefault ? FVertLineColor : DefaultVertLineColor();
+}
+
+void TDBGridFooterParamsVd::SetColor(gfx::TColor Value) {
+  if (Keep(FColor, Value)) Repaint();
+}
+
+void TDBGridFooterParamsVd::SetFillStyle(TGridCellFillStyleVd Value) {
+  if (Keep(FFillStyle, Value)) Repaint();
+}
+
+void TDBGridFooterParamsVd::SetHorzLineColor(gfx::TColor Value) {
+  if (Keep(FHorzLineColor, Value)) Repaint();
+}
+
+bool TDBGridFooterParamsVd::HorzLines() const {
+  return FHorzLines.Get([this] { return FGrid->Options().Contains(dgRowLines); });
+}
+
+void TDBGridFooterParamsVd::SetHorzLines(bool Value) {
+  if (FHorzLines.Set(Value, [] { return false; })) Repaint();
+}
+
+void TDBGridFooterParamsVd::SetHorzLinesStored(bool Value) {
+  if (FHorzLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgRowLines); })) Repaint();
+}
+
+void TDBGridFooterParamsVd::SetParentFont(bool Value) {
+  if (!Keep(FParentFont, Value)) return;
+  RefreshDefaultFont();
+  Repaint();
+}
+
+void TDBGridFooterParamsVd::SetRowHeight(rtl::Integer Value) {
+  if (Keep(FRowHeight, Value)) Relayout();
+}
+
+void TDBGridFooterParamsVd::SetRowLines(rtl::Integer Value) {
+  if (Keep(FRowLines, Value)) Relayout();
+}
+
+void TDBGridFooterParamsVd::SetVertLineColor(gfx::TColor Value) {
+  if (Keep(FVertLineColor, Value)) Repaint();
+}
+
+bool TDBGridFooterParamsVd::VertLines() const {
+  return FVertLines.Get([this] { return FGrid->Options().Contains(dgColLines); });
+}
+
+void TDBGridFooterParamsVd::SetVertLines(bool Value) {
+  if (FVertLines.Set(Value, [] { return false; })) Repaint();
+}
+
+void TDBGridFooterParamsVd::SetVertLinesStored(bool Value) {
+  if (FVertLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgColLines); })) Repaint();
+}
+
+void TDBGridFooterParamsVd::RefreshDefaultFont() {
+  if (FParentFont && FGrid != nullptr) CopyGridFontQuietlyVd(FFont.get(), FGrid->Font());
+}
+
+void TDBGridFooterParamsVd::FontChanged(rtl::TObject*) {
+  if (FGrid == nullptr) return;
+  if (UserChangedFont(FGrid, FGrid->SelfChangingFooterFont())) FParentFont = false;
+  Relayout();
 }
 
 // --- The title filter's grid-wide settings.
@@ -71,6 +531,31 @@ void TSTDBGridVdFilter::SetLocation(TSTFilterLocationVd Value) {
   if (FLocation == Value) return;
   FLocation = Value;
   if (FGrid != nullptr) FGrid->LayoutChanged();
+}
+
+// --- The grid's side.
+
+rtl::TAlignment TCustomDBGridVd::GetDefaultTitleAlignment() {
+  return TitleParams() != nullptr && TitleParams()->MultiTitle() ? rtl::taCenter : rtl::taLeftJustify;
+}
+
+// The axis grid asks while it is made, before the title parameters are.
+gfx::TColor TCustomDBGridVd::GetDefaultTitleColor() {
+  return TitleParams() != nullptr ? TitleParams()->Color() : FixedColor();
+}
+
+rtl::String TCustomDBGridVd::GetBarsPropertyName() { return u"Columns"; }
+
+void TCustomDBGridVd::RefreshParamsDefaultFonts() {
+  if (TitleParams() != nullptr) TitleParams()->RefreshDefaultFont();
+  if (FooterParams() != nullptr) FooterParams()->RefreshDefaultFont();
+}
+
+// The rest of the grid's reaction to its font (grouping, empty-data text, the title filter and
+// the row heights) comes with the grid's messages.
+void TCustomDBGridVd::FontChanged() {
+  TCustomDBAxisGridVd::FontChanged();
+  RefreshParamsDefaultFonts();
 }
 
 }  // namespace vd

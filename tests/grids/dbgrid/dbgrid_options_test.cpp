@@ -10,6 +10,7 @@
 
 #include "components/tools/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/line_params.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
@@ -42,32 +43,17 @@ rtl::Int64 BaseMask(TCustomGridVd* Grid) {
 
 bool BaseHas(TCustomGridVd* Grid, TGridOptionVd Option) { return GetGridOptionsVd(Grid).Contains(Option); }
 
-// The line parameters' own writer of the empty space's fill, as the data grid's line
-// parameters have it: it switches the grid's option the other way. It counts how often the
-// fill is written and how deep the writes nest.
-class TSwitchingLineParams : public TDBAxisGridLineParamsVd {
+// The grid's line parameters, counting how often the empty space's fill is written and how
+// deep the writes nest: the option's writer and the fill's writer call each other.
+class TSwitchingLineParams : public TDBGridLineParamsVd {
  public:
-  explicit TSwitchingLineParams(TCustomDBAxisGridVd* AGrid) : TDBAxisGridLineParamsVd(AGrid) {}
+  explicit TSwitchingLineParams(TCustomDBGridVd* AGrid) : TDBGridLineParamsVd(AGrid) {}
   void SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value) override {
-    const TDrawEmptySpaceStyle old = VertEmptySpaceStyle();
-    if (old == Value) return;
+    if (VertEmptySpaceStyle() == Value) return;
     ++Writes;
     ++Depth;
     MaxDepth = std::max(MaxDepth, Depth);
-    TDBAxisGridLineParamsVd::SetVertEmptySpaceStyle(Value);
-    auto* grid = static_cast<TCustomDBGridVd*>(Grid());
-    TDBGridVdOptions options = grid->OptionsVd();
-    if (old == dessNonVd)
-      options.Include(dghExtendVertLines);
-    else if (Value == dessNonVd)
-      options.Exclude(dghExtendVertLines);
-    grid->SetOptionsVd(options);
-    TGridOptionsVd base = GetGridOptionsVd(grid);
-    if (grid->OptionsVd().Contains(dghExtendVertLines))
-      base.Include(goExtendVertLinesVd);
-    else
-      base.Exclude(goExtendVertLinesVd);
-    SetGridOptionsVd(grid, base);
+    TDBGridLineParamsVd::SetVertEmptySpaceStyle(Value);
     --Depth;
   }
   int Writes = 0;
@@ -570,16 +556,25 @@ TEST_F(OptionsFixture, OlderStreamsAreReadThroughTodaysPropertiesAndNeverWritten
     EXPECT_TRUE(grid->TitleParams()->MultiTitle());
     EXPECT_EQ(grid->TitleHeight(), 30);
     EXPECT_EQ(grid->TitleLines(), 2);
-    EXPECT_EQ(grid->StreamedFooterColor(), gfx::clRed);
+    EXPECT_EQ(grid->TitleParams()->RowHeight(), 30);
+    EXPECT_EQ(grid->TitleParams()->VTitleMargin(), 4);
+    EXPECT_EQ(grid->FooterParams()->Color(), gfx::clRed);
     // Loaded ran: the options were reconciled and loading ended.
     EXPECT_FALSE(grid->ComponentState().Contains(rtl::csLoading));
 
     rtl::TMemoryStream written;
     rtl::WriteComponent(&written, grid.get());
     const rtl::String text = StreamText(written);
+    // What they set lives under the title and footer parameters now, which may write it
+    // there; the grid itself writes none of the five.
+    const auto count = [&](const rtl::String& Name) {
+      int n = 0;
+      for (auto at = text.find(Name); at != rtl::String::npos; at = text.find(Name, at + 1)) ++n;
+      return n;
+    };
     for (const char16_t* property :
          {u"VTitleMargin", u"UseMultiTitle", u"TitleHeight", u"TitleLines", u"FooterColor"}) {
-      EXPECT_EQ(text.find(property), rtl::String::npos) << rtl::StringToUtf8(property);
+      EXPECT_EQ(count(property), count(rtl::String(u"TitleParams.") + property)) << rtl::StringToUtf8(property);
     }
   }
 }
