@@ -19,4 +19,26 @@ void ParseSTFilterExpression(const rtl::String& Text, TSTFilterExpressionVd& Exp
 // Both conditions and the relation to foNon, both operands to Null; the type stays.
 void ClearSTFilterExpression(TSTFilterExpressionVd& Expression);
 
+// The writing side, for the column filter and the filter dialog: texts the parser reads
+// back as what was written.
+//
+// Whether Text, written bare after an operator (InList: as an item of an In list, where a
+// comma ends it), would read back as anything but itself as one value: blanks or controls
+// at either end, a leading quote, a bracket, a comma in a list, an operator character,
+// keyword or quote at the start or after a blank, the empty text and the text Null.
+[[nodiscard]] bool STFilterItemNeedsQuotes(const rtl::String& Text, bool InList);
+// Text between single quotes, each inner quote doubled.
+[[nodiscard]] rtl::String QuotedSTFilterItem(const rtl::String& Text);
+// Text bare where it reads back as itself, else quoted.
+[[nodiscard]] rtl::String STFilterItemText(const rtl::String& Text, bool InList);
+// One operand of Operator as the expression text writes it: a number by FloatToStr, a
+// date-time by DateTimeToStr (midnight gives the date alone, any other time is kept), both
+// bare unless that would not read back (a decimal comma in a list); Null as the word Null;
+// any other value quoted. A list gives its items joined by ",", up to the first Unassigned.
+[[nodiscard]] rtl::String STFilterOperandAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand);
+// One condition: "=Null", "<>Null", "In (1,2)", "!In ('a')", "> 5", "~ 'ab%'".
+[[nodiscard]] rtl::String STFilterConditionAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand);
+// The expression as one line ("> 5 AND < 10"); empty for no type or no first condition.
+[[nodiscard]] rtl::String STFilterExpressionAsText(const TSTFilterExpressionVd& Expression);
+
 }  // namespace vd

@@ -59,18 +59,4 @@ void TDBGridTitleParamsVd::SetSortMarkerStyle(TSortMarkerStyleVd Value) {
   if (FGrid != nullptr) FGrid->Invalidate();
 }
 
-// --- The title filter's grid-wide settings.
-
-void TSTDBGridVdFilter::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  if (FGrid != nullptr) FGrid->LayoutChanged();
-}
-
-void TSTDBGridVdFilter::SetLocation(TSTFilterLocationVd Value) {
-  if (FLocation == Value) return;
-  FLocation = Value;
-  if (FGrid != nullptr) FGrid->LayoutChanged();
-}
-
 }  // namespace vd

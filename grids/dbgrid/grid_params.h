@@ -1,11 +1,12 @@
 #pragma once
 // Settings objects of the data grid that its columns read: the column defaults with their
-// title defaults, the title parameters and the title filter's grid-wide settings. Declared
+// title defaults and the title parameters (the title filter's settings: grid_filter.h). Declared
 // here with their fields and defaults; what their setters set off beyond storing and
 // repainting comes with the grid's option sets.
 
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/published.h"
@@ -74,44 +75,6 @@ class TDBGridTitleParamsVd : public rtl::TPersistent {
   bool FSortMarkerStyleStored = false;
   rtl::Owned<gfx::TFont> FFont;
   bool FParentFont = true;
-};
-
-enum TSTFilterLocationVd { stflUnderTitleFilterVd, stflInTitleFilterVd };
-RTL_ENUM_INFO(TSTFilterLocationVd, stflUnderTitleFilterVd, stflInTitleFilterVd)
-
-// The title filter's grid-wide settings, as far as the columns read them.
-class TSTDBGridVdFilter : public rtl::TPersistent {
-  RTL_CLASS(TSTDBGridVdFilter, rtl::TPersistent)
- public:
-  explicit TSTDBGridVdFilter(TCustomDBGridVd* Grid) : FGrid(Grid) {}
-
-  [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
-  [[nodiscard]] bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
-  [[nodiscard]] TSTFilterLocationVd Location() const { return FLocation; }
-  void SetLocation(TSTFilterLocationVd Value);
-  // The stored value once set, else Local.
-  [[nodiscard]] bool InstantApply() const { return FIsInstantApplyStored ? FInstantApply : FLocal; }
-  void SetInstantApply(bool Value) {
-    FInstantApply = Value;
-    FIsInstantApplyStored = true;
-  }
-  [[nodiscard]] bool Local() const { return FLocal; }
-  void SetLocal(bool Value) { FLocal = Value; }
-  void BeginUpdate() { ++FUpateCount; }
-  void EndUpdate() {
-    if (FUpateCount > 0) --FUpateCount;
-  }
-  [[nodiscard]] rtl::Integer UpdateCount() const { return FUpateCount; }
-
- private:
-  TCustomDBGridVd* FGrid;
-  bool FInstantApply = false;
-  bool FIsInstantApplyStored = false;
-  bool FLocal = false;
-  TSTFilterLocationVd FLocation = stflUnderTitleFilterVd;
-  rtl::Integer FUpateCount = 0;
-  bool FVisible = false;
 };
 
 }  // namespace vd
