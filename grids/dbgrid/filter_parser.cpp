@@ -1,5 +1,6 @@
 #include "grids/dbgrid/filter_parser.h"
 
+#include <cmath>
 #include <vector>
 
 #include "components/base/language_consts.h"
@@ -348,7 +349,13 @@ rtl::Variant STFilterDateTimeOperand(const rtl::String& Text) {
 
 rtl::Variant ConvertOneOperand(const rtl::Variant& Value, TSTOperandTypeVd Type) {
   const rtl::String Text = Value.AsString();
-  if (Type == botNumber) return rtl::Variant(static_cast<double>(rtl::StrToFloat(Text)));
+  if (Type == botNumber) {
+    // The run time reads wider than a Double holds; a number beyond it would turn infinite,
+    // which no variant reads back, so it is refused like any other unreadable number.
+    const auto Value = static_cast<double>(rtl::StrToFloat(Text));
+    if (!std::isfinite(Value)) throw rtl::EConvertError(u"'" + Text + u"' is not a valid floating point value");
+    return rtl::Variant(Value);
+  }
   return STFilterDateTimeOperand(Text);
 }
 
@@ -602,7 +609,9 @@ rtl::String STFilterItemText(const rtl::String& Text, bool InList) {
 namespace filter_parser_impl {
 
 rtl::String OperandItemAsText(const rtl::Variant& Item, bool InList) {
-  if (rtl::VarIsNull(Item)) return u"Null";
+  // A Null in a list is the word; elsewhere it is the operand of an operator that compares
+  // nothing ("AND" where an operator belongs), and the word would read as a Null test.
+  if (rtl::VarIsNull(Item)) return InList ? u"Null" : u"''";
   switch (Item.VarType()) {
     case rtl::varDouble:
     case rtl::varSingle:

@@ -33,8 +33,8 @@ void ClearSTFilterExpression(TSTFilterExpressionVd& Expression);
 [[nodiscard]] rtl::String STFilterItemText(const rtl::String& Text, bool InList);
 // One operand of Operator as the expression text writes it: a number by FloatToStr, a
 // date-time by DateTimeToStr (midnight gives the date alone, any other time is kept), both
-// bare unless that would not read back (a decimal comma in a list); Null as the word Null;
-// any other value quoted. A list gives its items joined by ",", up to the first Unassigned.
+// bare unless that would not read back (a decimal comma in a list); Null in a list as the
+// word Null; any other value quoted. A list gives its items joined by ",", up to the first Unassigned.
 [[nodiscard]] rtl::String STFilterOperandAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand);
 // One condition: "=Null", "<>Null", "In (1,2)", "!In ('a')", "> 5", "~ 'ab%'".
 [[nodiscard]] rtl::String STFilterConditionAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand);

@@ -119,6 +119,10 @@ const TRoundTripCase kRoundTrips[] = {
     {u"= a OR = b", botString, u'.', u"= 'a' OR = 'b'", "'a'"},
     {u"!in (x, y) | ~ 'z%'", botString, u'.', u"!In ('x','y') OR ~ 'z%'", "['x', 'y']"},
     {u"= Null OR > 01.02.2023 12:00", botDateTime, u'.', u"=Null OR > 01.02.2023 12:00:00", "null"},
+    // A relation word where an operator belongs compares nothing; its empty operand is
+    // quoted, since the word Null would make it a Null test that falls back to a pattern.
+    {u"AND-", botDateTime, u'.', u"AND ''", "null"},
+    {u"= 1 OR | x", botString, u'.', u"= '1' OR OR ''", "'1'"},
 };
 
 TEST(TitleFilterText, WrittenTextReadsBackToTheSameExpression) {
@@ -131,6 +135,14 @@ TEST(TitleFilterText, WrittenTextReadsBackToTheSameExpression) {
     EXPECT_EQ(Describe(Again.Operand1), C.Operand1);
     EXPECT_EQ(U8(STFilterExpressionAsText(Again)), U8(C.Written));
   }
+}
+
+// A number no Double holds would be written as no number at all: it is refused when read.
+TEST(TitleFilterText, NumbersBeyondADoubleAreConversionErrors) {
+  const TFormat Format(u'.');
+  EXPECT_THROW(Parse(u"341e503", botNumber), rtl::EConvertError);
+  EXPECT_THROW(Parse(u"in (1, -1e999)", botNumber), rtl::EConvertError);
+  EXPECT_EQ(Describe(Parse(u"1e300", botNumber).Operand1), "1E300");
 }
 
 TEST(TitleFilterText, NothingToWriteWithoutTypeOrCondition) {
