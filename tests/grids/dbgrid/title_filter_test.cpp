@@ -393,8 +393,14 @@ TEST_F(TitleFilter, ListDatasetRecodesDisplayedValuesToKeys) {
 }
 
 TEST_F(TitleFilter, KeysFromListValues) {
+  EXPECT_EQ(Str->STFilter()->GetFieldValueList(), nullptr);
   FilterThroughList(Str);
   TSTColumnFilterVd* Filter = Str->STFilter();
+  // The drop-down's values are the list's names.
+  rtl::RefPtr<IMemTableDataFieldValueListVd> Values = Filter->GetFieldValueList();
+  ASSERT_NE(Values, nullptr);
+  EXPECT_EQ(Values->Values()->CommaText(), u"Alpha,Beta");
+  Values = nullptr;
   rtl::Owned<rtl::TStringList> Names(rtl::Create<rtl::TStringList>());
   Names->Add(u"Beta");
   Names->Add(u"Alpha");
