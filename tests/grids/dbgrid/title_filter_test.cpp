@@ -287,6 +287,18 @@ TEST_F(TitleFilter, TextIsParsedByTheColumnTypeAndKeptAsTyped) {
   EXPECT_EQ(Dt->STFilter()->ExpressionAsText(), u"= 01.02.2023 10:00:00");
 }
 
+// The filter dialog's value text: each item bare where it reads back, else quoted.
+TEST_F(TitleFilter, OperandAsTheDialogShowsIt) {
+  TSTColumnFilterVd* Filter = Str->STFilter();
+  const Variant List = rtl::VarArrayOf(
+      {Variant(String(u"Tom AND Jerry")), Variant(String(u"a,b")), Variant(String(u"x")), Variant(String(u"Null"))});
+  EXPECT_EQ(U8(Filter->GetOperandAsString(foIn, List)), "'Tom AND Jerry','a,b',x,'Null'");
+  EXPECT_EQ(U8(Filter->GetOperandAsString(foEqual, Variant(String(u"a,b")))), "a,b");
+  EXPECT_EQ(U8(Filter->GetOperandAsString(foEqual, Variant(String(u"Made in China")))), "'Made in China'");
+  Filter->SetExpressionStr(u"in (" + Filter->GetOperandAsString(foIn, List) + u")");
+  EXPECT_EQ(Describe(Filter->Expression().Operand1), "['Tom AND Jerry', 'a,b', 'x', 'Null']");
+}
+
 TEST_F(TitleFilter, AFailedParseChangesNothing) {
   TSTColumnFilterVd* Filter = Num->STFilter();
   Filter->SetExpressionStr(u"in (1, 2)");
