@@ -1,13 +1,15 @@
 #pragma once
 // The parts a data grid column owns beside the base column's: its footers, its title
 // filter, its lookup with the per-record cache and its cell buttons. Footers and the title
-// filter are declared here with their fields and defaults; the footers' sums and the
-// filter's parsing come with the grid's footers and title filter row.
+// filter are declared here; the footers' sums come with the grid's footers.
 
 #include <vector>
 
+#include "components/tools/drop_down_call_params.h"
+#include "components/tools/field_value_list.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "platform/db/data_source.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/published.h"
@@ -168,48 +170,121 @@ struct TSTFilterExpressionVd {
   rtl::Variant Operand2 = rtl::Variant::Null();
 };
 
-// A column's title filter, as far as the column and the title read it.
+// A column's title filter: the text typed or picked under the column's title, its parsed
+// form, and the list that maps displayed values to key values (a list source, the column's
+// lookup, or its key and pick lists).
 class TSTColumnFilterVd : public rtl::TPersistent {
   RTL_CLASS(TSTColumnFilterVd, rtl::TPersistent)
   RTL_PUBLISHED(TSTColumnFilterVd, rtl::TPersistent, RTL_PROP(DataField), RTL_PROP(KeyField), RTL_PROP(ListField),
-                RTL_PROP(Visible).Default(true))
+                RTL_PROP(ListSource), RTL_PROP(Visible).Default(true))
  public:
   explicit TSTColumnFilterVd(TColumnVd* Column) : FColumn(Column) {}
+  void Construct() override;
+  void Destroy() override;
 
   // The expression is not copied: it belongs to the column it was typed for.
   void Assign(rtl::TPersistent* Source) override;
+  // KeyValues to Null, then the text to empty.
+  void Clear();
+
+  // The text of the current expression: the operand alone when a list source maps it.
+  [[nodiscard]] virtual rtl::String ExpressionAsText();
+  // The filter cell always has room for its drop-down button.
+  [[nodiscard]] virtual bool HasDropDownButton() { return true; }
+  // Parses into a copy: a text that fails leaves the expression and its text as they were.
+  virtual void ParseExpressionStr(const rtl::String& Value);
+  [[nodiscard]] virtual rtl::String GetFilterFieldName() { return CurrentDataField(); }
+  [[nodiscard]] virtual rtl::Variant GetOperand1();
+  [[nodiscard]] virtual rtl::Variant GetOperand2() { return FExpression.Operand2; }
+  // Through the column's key and pick lists, both filled: display to data or back.
+  virtual void CheckRecodeKeyList(TSTFilterExpressionVd& Expression, bool DisplayToData);
 
   [[nodiscard]] TColumnVd* Column() const { return FColumn; }
+  [[nodiscard]] TCustomDBGridVd* Grid() const;
   [[nodiscard]] const rtl::String& DataField() const { return FDataField; }
   void SetDataField(const rtl::String& Value) { FDataField = Value; }
   [[nodiscard]] const rtl::String& KeyField() const { return FKeyField; }
   void SetKeyField(const rtl::String& Value) { FKeyField = Value; }
   [[nodiscard]] const rtl::String& ListField() const { return FListField; }
   void SetListField(const rtl::String& Value) { FListField = Value; }
+  [[nodiscard]] db::TDataSource* ListSource() const { return FListLink->DataSource(); }
+  void SetListSource(db::TDataSource* Value);
   [[nodiscard]] bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
   [[nodiscard]] rtl::Integer DropDownListRows() const { return FDropDownListRows; }
   void SetDropDownListRows(rtl::Integer Value) { FDropDownListRows = Value; }
   [[nodiscard]] rtl::Integer DropDownListWidth() const { return FDropDownListWidth; }
   void SetDropDownListWidth(rtl::Integer Value) { FDropDownListWidth = Value; }
-  [[nodiscard]] const TSTFilterExpressionVd& Expression() const { return FExpression; }
+  // Stored only: nothing here reads it.
+  [[nodiscard]] const rtl::String& KeyCommaText() const { return FKeyCommaText; }
+  void SetKeyCommaText(const rtl::String& Value) { FKeyCommaText = Value; }
+  [[nodiscard]] TSTFilterExpressionVd Expression() const { return FExpression; }
+  // Takes the record as it is and writes its text, without parsing it again.
+  void SetExpression(const TSTFilterExpressionVd& Value);
   [[nodiscard]] const rtl::String& ExpressionStr() const { return FExpressionStr; }
-  // Stored as given until the filter language lands to parse it.
-  void SetExpressionStr(const rtl::String& Value) { FExpressionStr = Value; }
+  void SetExpressionStr(const rtl::String& Value);
   [[nodiscard]] const rtl::Variant& KeyValues() const { return FKeyValues; }
+  [[nodiscard]] rtl::TStrings* Keys() const { return FKeys.get(); }
+  [[nodiscard]] rtl::TStrings* List() const { return FList.get(); }
+  [[nodiscard]] rtl::TStrings* PopupFilterItems() const { return FPopupFilterItems.get(); }
+  [[nodiscard]] TDropDownFormCallParamsVd* DropDownFormParams() const { return FDropDownFormParams.get(); }
+
+  // Where the filter's fields come from: its own settings first, then the column's lookup
+  // field, then the column's lookup settings.
+  [[nodiscard]] rtl::String CurrentKeyField();
+  [[nodiscard]] rtl::String CurrentDataField();
+  [[nodiscard]] db::TDataSet* CurrentListDataSet();
+  [[nodiscard]] rtl::String CurrentListField();
+  [[nodiscard]] bool ListIsLookup();
+  // The distinct values of the list source's field, or nil.
+  rtl::RefPtr<IMemTableDataFieldValueListVd> GetFieldValueList();
+  // The operand as the filter dialog's value editor shows it: items that would not read back
+  // as themselves are quoted.
+  rtl::String GetOperandAsString(TSTFilterOperatorVd Operator, const rtl::Variant& Value);
+  void SetKeyListValues(const rtl::String& Text, const rtl::Variant& KeyValues);
+  void SetKeysFromListValues(rtl::TStrings* Strings);
+
+  // The drop-down's check list: Items' objects are list-box items, and only data items
+  // count; CheckingState holds one flag per item. Both run in time linear in the items plus
+  // the values.
+  void SetFilterFromCheckedValues(rtl::TStrings* Items, const std::vector<bool>& CheckingState);
+  // Sets (never clears) the flags of the items the current expression selects.
+  void SetCheckedValuesFromFilter(rtl::TStrings* Items, std::vector<bool>& CheckingState);
+
+  // The drop-down's tracking state, kept here for the grid's filter row and its list.
+  rtl::Integer FPopupListboxDownIndex = -1;
+  rtl::Integer FPopupListboxDragHoverIndex = -1;
+  rtl::Owned<rtl::TObject> FPopupListboxItemData;
+  bool FEnterNotClearData = false;
+  bool FInFilterListBox = false;
+  std::vector<bool> FListValuesCheckingState;
 
  protected:
   rtl::TPersistent* GetOwner() const override;
 
  private:
+  void ListLinkActiveChanged(rtl::TObject* Sender);
+  // The expression's operands from displayed values to the list's key values.
+  void RecodeToListKeys(TSTFilterExpressionVd& Expression);
+  rtl::Variant RecodeItemToKey(const rtl::Variant& Item, db::TDataSet* ListDataSet);
+  [[nodiscard]] bool LookupSettingsActive() const;
+  [[nodiscard]] db::TField* ColumnField() const;
+  void InvalidateGridTitles();
+
   TColumnVd* FColumn;
   rtl::String FDataField;
   rtl::Integer FDropDownListRows = 15;
   rtl::Integer FDropDownListWidth = 0;
+  rtl::String FKeyCommaText;
   rtl::String FKeyField;
+  rtl::Owned<rtl::TStringList> FKeys;
+  rtl::Owned<rtl::TStringList> FList;
   rtl::Variant FKeyValues = rtl::Variant::Null();
   rtl::String FListField;
+  rtl::Owned<db::TFieldDataLink> FListLink;
+  rtl::Owned<rtl::TStringList> FPopupFilterItems;
   bool FVisible = true;
+  rtl::Owned<TDropDownFormCallParamsVd> FDropDownFormParams;
   TSTFilterExpressionVd FExpression;
   rtl::String FExpressionStr;
 };

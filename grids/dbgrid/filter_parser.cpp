@@ -1,5 +1,6 @@
 #include "grids/dbgrid/filter_parser.h"
 
+#include <cmath>
 #include <vector>
 
 #include "components/base/language_consts.h"
@@ -73,6 +74,17 @@ TFilterToken STFilterKeywordToken(const rtl::String& Word) {
   return ftNone;
 }
 
+rtl::String ReadWordAt(const rtl::String& Text, rtl::Integer Pos) {
+  const auto Length = static_cast<rtl::Integer>(Text.size());
+  rtl::Integer I = Pos;
+  while (I <= Length) {
+    const char32_t C = rtl::CodePointAt(Text, I);
+    if (IsWordBreak(C)) break;
+    I += C > 0xFFFF ? 2 : 1;
+  }
+  return Text.substr(Pos - 1, I - Pos);
+}
+
 // One parse of one trimmed text. Positions are 1-based UTF-16 indexes. A bare operand asks
 // at each blank whether an operator follows, and that look-ahead may itself read a bare
 // operand; its answers are kept per position, so a long text costs at most quadratic time
@@ -96,15 +108,7 @@ class TFilterTextReader {
     return I > FLength ? Pos : I;
   }
 
-  [[nodiscard]] rtl::String ReadSTFilterWord(rtl::Integer Pos) const {
-    rtl::Integer I = Pos;
-    while (I <= FLength) {
-      const char32_t C = rtl::CodePointAt(FText, I);
-      if (IsWordBreak(C)) break;
-      I += C > 0xFFFF ? 2 : 1;
-    }
-    return FText.substr(Pos - 1, I - Pos);
-  }
+  [[nodiscard]] rtl::String ReadSTFilterWord(rtl::Integer Pos) const { return ReadWordAt(FText, Pos); }
 
   rtl::Variant ReadSTFilterValue(rtl::Integer& Pos, bool Comma) {
     if (PastEnd(Pos)) return rtl::Variant::Unassigned();
@@ -345,7 +349,13 @@ rtl::Variant STFilterDateTimeOperand(const rtl::String& Text) {
 
 rtl::Variant ConvertOneOperand(const rtl::Variant& Value, TSTOperandTypeVd Type) {
   const rtl::String Text = Value.AsString();
-  if (Type == botNumber) return rtl::Variant(static_cast<double>(rtl::StrToFloat(Text)));
+  if (Type == botNumber) {
+    // The run time reads wider than a Double holds; a number beyond it would turn infinite,
+    // which no variant reads back, so it is refused like any other unreadable number.
+    const auto Value = static_cast<double>(rtl::StrToFloat(Text));
+    if (!std::isfinite(Value)) throw rtl::EConvertError(u"'" + Text + u"' is not a valid floating point value");
+    return rtl::Variant(Value);
+  }
   return STFilterDateTimeOperand(Text);
 }
 
@@ -502,7 +512,114 @@ void ParseExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
     Expression.Operand2 = rtl::Variant::Null();
 }
 
+// What the parser takes for an operator where a bare value starts or goes on after a blank:
+// the reading of such a value stops there (or fails), so the item must be quoted.
+bool StartsToken(const rtl::String& Text, std::size_t At) {
+  switch (Text[At]) {
+    case u'!':
+    case u'&':
+    case u'<':
+    case u'=':
+    case u'>':
+    case u'|':
+    case u'~':
+    case u'\'':
+    case u'(':
+      return true;
+    default:
+      break;
+  }
+  return STFilterKeywordToken(ReadWordAt(Text, static_cast<rtl::Integer>(At) + 1)) != ftNone;
+}
+
+bool ItemNeedsQuotes(const rtl::String& Text, bool InList) {
+  if (Text.empty()) return true;
+  if (Text.front() <= u' ' || Text.back() <= u' ' || Text.front() == u'\'') return true;
+  if (rtl::AnsiUpperCase(Text) == u"NULL") return true;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char16_t C = Text[I];
+    if (C == u'(' || C == u')' || (InList && C == u',')) return true;
+    if ((I == 0 || (Text[I - 1] == u' ' && C != u' ')) && StartsToken(Text, I)) return true;
+  }
+  return false;
+}
+
 }  // namespace filter_parser_impl
+
+bool STFilterItemNeedsQuotes(const rtl::String& Text, bool InList) {
+  return filter_parser_impl::ItemNeedsQuotes(Text, InList);
+}
+
+rtl::String QuotedSTFilterItem(const rtl::String& Text) {
+  rtl::String Result;
+  Result.reserve(Text.size() + 2);
+  Result += u'\'';
+  for (const char16_t C : Text) {
+    if (C == u'\'') Result += u'\'';
+    Result += C;
+  }
+  Result += u'\'';
+  return Result;
+}
+
+rtl::String STFilterItemText(const rtl::String& Text, bool InList) {
+  return STFilterItemNeedsQuotes(Text, InList) ? QuotedSTFilterItem(Text) : Text;
+}
+
+namespace filter_parser_impl {
+
+rtl::String OperandItemAsText(const rtl::Variant& Item, bool InList) {
+  // A Null in a list is the word; elsewhere it is the operand of an operator that compares
+  // nothing ("AND" where an operator belongs), and the word would read as a Null test.
+  if (rtl::VarIsNull(Item)) return InList ? u"Null" : u"''";
+  switch (Item.VarType()) {
+    case rtl::varDouble:
+    case rtl::varSingle:
+    case rtl::varCurrency:
+      return STFilterItemText(rtl::FloatToStr(Item.AsFloat()), InList);
+    case rtl::varDate:
+      return STFilterItemText(rtl::DateTimeToStr(Item.AsDateTime()), InList);
+    default:
+      return QuotedSTFilterItem(rtl::VarToStr(Item));
+  }
+}
+
+}  // namespace filter_parser_impl
+
+rtl::String STFilterOperandAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand) {
+  const bool InList = filter_parser_impl::IsListOperator(Operator);
+  if (!rtl::VarIsArray(Operand)) return filter_parser_impl::OperandItemAsText(Operand, InList);
+  rtl::String Result;
+  const rtl::Integer High = rtl::VarArrayHighBound(Operand, 1);
+  for (rtl::Integer I = rtl::VarArrayLowBound(Operand, 1); I <= High; ++I) {
+    const rtl::Variant Item = Operand.GetElement(I);
+    if (rtl::VarIsEmpty(Item)) break;
+    if (!Result.empty()) Result += u',';
+    Result += filter_parser_impl::OperandItemAsText(Item, InList);
+  }
+  return Result;
+}
+
+rtl::String STFilterConditionAsText(TSTFilterOperatorVd Operator, const rtl::Variant& Operand) {
+  if (Operator == foNull) return u"=Null";
+  if (Operator == foNotNull) return u"<>Null";
+  rtl::String Result(STFilterOperatorsStrMap[Operator]);
+  if (filter_parser_impl::IsListOperator(Operator))
+    return Result + u" (" + STFilterOperandAsText(Operator, Operand) + u")";
+  return Result + u" " + STFilterOperandAsText(Operator, Operand);
+}
+
+rtl::String STFilterExpressionAsText(const TSTFilterExpressionVd& Expression) {
+  if (Expression.ExpressionType == botNon || Expression.Operator1 == foNon) return rtl::String();
+  rtl::String Result = STFilterConditionAsText(Expression.Operator1, Expression.Operand1);
+  if (Expression.Relation == foAND || Expression.Relation == foOR) {
+    Result += u" ";
+    Result += STFilterOperatorsStrMap[Expression.Relation];
+    Result += u" ";
+    Result += STFilterConditionAsText(Expression.Operator2, Expression.Operand2);
+  }
+  return Result;
+}
 
 void ClearSTFilterExpression(TSTFilterExpressionVd& Expression) { filter_parser_impl::ClearExpression(Expression); }
 

@@ -102,24 +102,6 @@ rtl::String InConditionText(TSTFilterOperatorVd Operator, const rtl::Variant& Op
   return text + u")";
 }
 
-// The column's filter field name and operands as the title filter gives them: the key fields
-// and chosen key values of a lookup, else the filter's own data field and operands.
-rtl::String CurrentKeyField(TColumnVd* Column, db::TField* Field) {
-  TSTColumnFilterVd* filter = Column->STFilter();
-  if (!filter->KeyField().empty()) return filter->KeyField();
-  if (Field != nullptr && Field->Lookup()) return Field->LookupKeyFields();
-  if (Column->LookupParams()->LookupActive()) return Column->LookupParams()->LookupKeyFieldNames();
-  return {};
-}
-
-rtl::String FilterFieldName(TColumnVd* Column, db::TField* Field) {
-  TSTColumnFilterVd* filter = Column->STFilter();
-  if (!filter->DataField().empty()) return filter->DataField();
-  if (Field != nullptr && Field->Lookup()) return Field->KeyFields();
-  if (Column->LookupParams()->LookupActive()) return Column->LookupParams()->KeyFieldNames();
-  return Column->FieldName();
-}
-
 }  // namespace filter_text_impl
 
 using namespace filter_text_impl;
@@ -188,14 +170,13 @@ rtl::String BuildColumnFilterText(TColumnVd* Column, STFilterConditionTextProc C
   if (expression.ExpressionType == botNon || field == nullptr || expression.Operator1 == foNon) return {};
   const rtl::String fieldName = UseFieldOrigin && !field->Origin().empty() && filter->DataField().empty()
                                     ? field->Origin()
-                                    : FilterFieldName(Column, columnField);
-  const rtl::Variant& operand1 =
-      CurrentKeyField(Column, columnField).empty() ? expression.Operand1 : filter->KeyValues();
+                                    : filter->GetFilterFieldName();
+  const rtl::Variant operand1 = filter->GetOperand1();
   rtl::String text = ConditionTextProc(expression.Operator1, operand1, fieldName, DateValueToStr, LikeAsKeyword,
                                        NullAsEqual, InAsList);
   if (expression.Relation != foNon) {
     text += u" " + rtl::String(STFilterOperatorsSQLStrMap[expression.Relation]);
-    text += ConditionTextProc(expression.Operator2, expression.Operand2, fieldName, DateValueToStr, LikeAsKeyword,
+    text += ConditionTextProc(expression.Operator2, filter->GetOperand2(), fieldName, DateValueToStr, LikeAsKeyword,
                               NullAsEqual, false);
   }
   if (expression.Relation == foOR) text = u"(" + text + u")";

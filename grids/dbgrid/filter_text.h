@@ -8,6 +8,7 @@
 #include <array>
 
 #include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/filter_parser.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/types.h"
@@ -18,10 +19,6 @@ namespace vd {
 class TColumnVd;
 class TCustomDBGridVd;
 
-// The operators as the title filter writes an expression back as text.
-inline constexpr std::array<const char16_t*, foNotEqualToNull + 1> STFilterOperatorsStrMap = {
-    u"",   u"=",   u"<>",   u">",    u"<",   u">=", u"<=", u"~",    u"!~",
-    u"In", u"!In", u"Null", u"Null", u"AND", u"OR", u"",   u"Null", u"Null"};
 // The operators as the filter texts below write them.
 inline constexpr std::array<const char16_t*, foNotEqualToNull + 1> STFilterOperatorsSQLStrMap = {
     u"",   u"=",      u"<>",      u">",           u"<",   u">=", u"<=", u"LIKE",   u"NOT LIKE",
@@ -32,66 +29,6 @@ inline constexpr const char16_t* STFilterFieldLeftBracket = u"[";
 inline constexpr const char16_t* STFilterFieldRightBracket = u"]";
 // Where a dataset-feature object puts a filter into an SQL statement.
 inline constexpr const char16_t* SQLFilterTag = u"/*FILTER*/";
-
-namespace filter_text_impl {
-constexpr TSTOperandTypeVd OperandTypeOf(db::TFieldType FieldType) {
-  switch (FieldType) {
-    case db::ftString:
-    case db::ftMemo:
-    case db::ftGraphic:
-    case db::ftFmtMemo:
-    case db::ftParadoxOle:
-    case db::ftDBaseOle:
-    case db::ftTypedBinary:
-    case db::ftCursor:
-    case db::ftFixedChar:
-    case db::ftWideString:
-    case db::ftADT:
-    case db::ftArray:
-    case db::ftOraBlob:
-    case db::ftOraClob:
-    case db::ftVariant:
-    case db::ftGuid:
-    case db::ftFixedWideChar:
-    case db::ftWideMemo:
-    case db::ftOraInterval:
-      return botString;
-    case db::ftSmallint:
-    case db::ftInteger:
-    case db::ftWord:
-    case db::ftFloat:
-    case db::ftCurrency:
-    case db::ftBCD:
-    case db::ftAutoInc:
-    case db::ftLargeint:
-    case db::ftFMTBcd:
-    case db::ftLongWord:
-    case db::ftShortint:
-    case db::ftByte:
-    case db::ftExtended:
-    case db::ftSingle:
-      return botNumber;
-    case db::ftDate:
-    case db::ftTime:
-    case db::ftDateTime:
-    case db::ftTimeStamp:
-      return botDateTime;
-    case db::ftBoolean:
-      return botBoolean;
-    default:
-      return botNon;
-  }
-}
-constexpr std::array<TSTOperandTypeVd, db::ftSingle + 1> MakeFldTypeMap() {
-  std::array<TSTOperandTypeVd, db::ftSingle + 1> map{};
-  for (int i = 0; i <= db::ftSingle; ++i) map[i] = OperandTypeOf(static_cast<db::TFieldType>(i));
-  return map;
-}
-}  // namespace filter_text_impl
-
-// The kind of filter operand a field of each data type takes: the title filter's
-// ExpressionType.
-inline constexpr std::array<TSTOperandTypeVd, db::ftSingle + 1> STFldTypeMapVd = filter_text_impl::MakeFldTypeMap();
 
 // A data set's own text for a date-time value in its filters; when empty, dates are written
 // by DateTimeToStr between quotes.

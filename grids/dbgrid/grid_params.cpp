@@ -519,20 +519,6 @@ void TDBGridFooterParamsVd::FontChanged(rtl::TObject*) {
   Relayout();
 }
 
-// --- The title filter's grid-wide settings.
-
-void TSTDBGridVdFilter::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
-  if (FGrid != nullptr) FGrid->LayoutChanged();
-}
-
-void TSTDBGridVdFilter::SetLocation(TSTFilterLocationVd Value) {
-  if (FLocation == Value) return;
-  FLocation = Value;
-  if (FGrid != nullptr) FGrid->LayoutChanged();
-}
-
 // --- The grid's side.
 
 rtl::TAlignment TCustomDBGridVd::GetDefaultTitleAlignment() {

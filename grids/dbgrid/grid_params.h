@@ -1,12 +1,14 @@
 #pragma once
 // Settings objects of the data grid that its columns and its painting read: the column
-// defaults with their title defaults, the title, indicator and footer parameters, and the
-// title filter's grid-wide settings. Most parameters have no value of their own until one is
-// set: until then they read a default taken from the grid at the moment of reading.
+// defaults with their title defaults and the title, indicator and footer parameters (the title
+// filter's grid-wide settings: grid_filter.h). Most parameters have no value of their own
+// until one is set: until then they read a default taken from the grid at the moment of
+// reading.
 
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/stored_default.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"
@@ -321,44 +323,6 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   rtl::Integer FRowLines = 0;
   gfx::TColor FVertLineColor = gfx::clDefault;
   TStoredDefaultVd<bool> FVertLines;
-};
-
-enum TSTFilterLocationVd { stflUnderTitleFilterVd, stflInTitleFilterVd };
-RTL_ENUM_INFO(TSTFilterLocationVd, stflUnderTitleFilterVd, stflInTitleFilterVd)
-
-// The title filter's grid-wide settings, as far as the columns read them.
-class TSTDBGridVdFilter : public rtl::TPersistent {
-  RTL_CLASS(TSTDBGridVdFilter, rtl::TPersistent)
- public:
-  explicit TSTDBGridVdFilter(TCustomDBGridVd* Grid) : FGrid(Grid) {}
-
-  [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
-  [[nodiscard]] bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
-  [[nodiscard]] TSTFilterLocationVd Location() const { return FLocation; }
-  void SetLocation(TSTFilterLocationVd Value);
-  // The stored value once set, else Local.
-  [[nodiscard]] bool InstantApply() const { return FIsInstantApplyStored ? FInstantApply : FLocal; }
-  void SetInstantApply(bool Value) {
-    FInstantApply = Value;
-    FIsInstantApplyStored = true;
-  }
-  [[nodiscard]] bool Local() const { return FLocal; }
-  void SetLocal(bool Value) { FLocal = Value; }
-  void BeginUpdate() { ++FUpateCount; }
-  void EndUpdate() {
-    if (FUpateCount > 0) --FUpateCount;
-  }
-  [[nodiscard]] rtl::Integer UpdateCount() const { return FUpateCount; }
-
- private:
-  TCustomDBGridVd* FGrid;
-  bool FInstantApply = false;
-  bool FIsInstantApplyStored = false;
-  bool FLocal = false;
-  TSTFilterLocationVd FLocation = stflUnderTitleFilterVd;
-  rtl::Integer FUpateCount = 0;
-  bool FVisible = false;
 };
 
 }  // namespace vd

@@ -1,11 +1,18 @@
 // Feeds arbitrary text to the title filter's parser. The first byte picks the column type,
-// the default operator and the decimal separator; the rest is the text, as UTF-8. Besides
-// memory and undefined-behaviour faults it stops on broken promises:
+// the default operator, the decimal separator and whether the text also stands as an item
+// of an In list; the rest is the text, as UTF-8. Besides memory and undefined-behaviour
+// faults it stops on broken promises:
 // - the parse succeeds (a fall-back pattern included), raises one of the language's parse
 //   messages followed by the trimmed text, or raises a conversion error; nothing else;
 // - a parsed expression is well formed: known operators only, a relation exactly when
 //   there is a second condition, Null operands for the Null forms, and for number columns
-//   numbers (or Null) in every compared operand but a pattern.
+//   numbers (or Null) in every compared operand but a pattern;
+// - the text written for a parsed expression parses again, under the same column type and
+//   default operator, to an expression that writes the same text (a fall-back pattern on a
+//   number or date column excepted: no text reads as a pattern there, since every typed
+//   pattern is converted);
+// - the text itself, written as an operand item (bare or quoted), reads back as that one
+//   value after "=" or inside "In (...)".
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +56,47 @@ bool IsNumberOrNull(const rtl::Variant& value) {
   return value.VarType() == rtl::varDouble || rtl::VarIsNull(value);
 }
 
+bool IsPatternOnConvertedColumn(vd::TSTFilterOperatorVd op, const rtl::Variant& operand, vd::TSTOperandTypeVd type) {
+  return (op == vd::foLike || op == vd::foNotLike) && (type == vd::botNumber || type == vd::botDateTime) &&
+         rtl::VarIsStr(operand);
+}
+
+void CheckRoundTrip(const vd::TSTFilterExpressionVd& expression, vd::TSTFilterDefaultOperatorVd defaultOperator,
+                    const rtl::String& text) {
+  const rtl::String written = vd::STFilterExpressionAsText(expression);
+  if (expression.ExpressionType == vd::botNon) {
+    if (!written.empty()) Fail("an expression without a type wrote a text", text);
+    return;
+  }
+  if (IsPatternOnConvertedColumn(expression.Operator1, expression.Operand1, expression.ExpressionType)) return;
+  vd::TSTFilterExpressionVd again;
+  again.ExpressionType = expression.ExpressionType;
+  try {
+    vd::ParseSTFilterExpression(written, again, defaultOperator);
+  } catch (const rtl::Exception& e) {
+    Fail("the written text does not parse", text,
+         rtl::StringToUtf8(u"written <<" + written + u">> " + e.ClassName() + u": " + e.Message()));
+  }
+  const rtl::String rewritten = vd::STFilterExpressionAsText(again);
+  if (rewritten != written)
+    Fail("the written text reads back as another expression", text,
+         rtl::StringToUtf8(u"written <<" + written + u">> then <<" + rewritten + u">>"));
+}
+
+void CheckItem(const rtl::String& item, bool inList) {
+  const rtl::String shown = vd::STFilterItemText(item, inList);
+  vd::TSTFilterExpressionVd read;
+  read.ExpressionType = vd::botString;
+  try {
+    vd::ParseSTFilterExpression(inList ? u"In (" + shown + u")" : u"= " + shown, read, vd::fdoAuto);
+  } catch (const rtl::Exception& e) {
+    Fail("an item does not read back", item, rtl::StringToUtf8(u"shown <<" + shown + u">> " + e.Message()));
+  }
+  if (read.Operator1 != (inList ? vd::foIn : vd::foEqual) || read.Relation != vd::foNon ||
+      !rtl::VarIsStr(read.Operand1) || read.Operand1.AsString() != item)
+    Fail("an item reads back as something else", item, rtl::StringToUtf8(u"shown <<" + shown + u">>"));
+}
+
 void CheckCondition(vd::TSTFilterOperatorVd op, const rtl::Variant& operand, vd::TSTOperandTypeVd type,
                     const rtl::String& text) {
   // A relation word where an operator belongs stands as the operator, its operand cleared.
@@ -78,10 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto type = static_cast<vd::TSTOperandTypeVd>(mode % 5);
   const auto defaultOperator = static_cast<vd::TSTFilterDefaultOperatorVd>((mode / 5) % 17);
   const bool decimalComma = (mode / 85) % 2 == 1;
+  const bool itemInList = mode / 170 == 1;
   rtl::FormatSettings().DecimalSeparator = decimalComma ? u',' : u'.';
   rtl::FormatSettings().ThousandSeparator = decimalComma ? u' ' : u',';
 
   const rtl::String text = rtl::Utf8ToString(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  CheckItem(text, itemInList);
   vd::TSTFilterExpressionVd expression;
   expression.ExpressionType = type;
   try {
@@ -109,5 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expression.Relation != vd::foAND && expression.Relation != vd::foOR) Fail("an unknown relation", text);
     CheckCondition(expression.Operator2, expression.Operand2, type, text);
   }
+  CheckRoundTrip(expression, defaultOperator, text);
   return 0;
 }

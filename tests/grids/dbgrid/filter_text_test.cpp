@@ -175,18 +175,12 @@ class TFilterGridFixture {
     ADD_FAILURE() << "no column " << rtl::StringToUtf8(FieldName);
     return nullptr;
   }
-  // Until a column parses its own filter text, the tests put the parsed record in place as
-  // the column keeps it.
   static void SetExpression(TColumnVd* Column, const TSTFilterExpressionVd& Expression) {
-    const_cast<TSTFilterExpressionVd&>(Column->STFilter()->Expression()) = Expression;
+    Column->STFilter()->SetExpression(Expression);
   }
-  // Parsed as typed into the column's filter cell, typed by the field.
+  // Parsed as typed into the column's filter cell.
   void SetFilter(const String& FieldName, const String& Text) const {
-    TColumnVd* column = Column(FieldName);
-    TSTFilterExpressionVd expression;
-    expression.ExpressionType = STFldTypeMapVd[column->Field()->DataType()];
-    ParseSTFilterExpression(Text, expression, fdoAuto);
-    SetExpression(column, expression);
+    Column(FieldName)->STFilter()->SetExpressionStr(Text);
   }
   void ClearFilters() const {
     for (rtl::Integer i = 0; i < Grid->Columns()->Count(); ++i) SetExpression(Grid->Columns()->Columns(i), {});
@@ -407,7 +401,10 @@ TEST_F(FilterTextPeer, EachGridTextSelectsTheRowsItsFiltersName) {
 
 TEST_F(FilterTextPeer, SeveralFieldKeysSelectTheirRows) {
   TColumnVd* column = FGrid.Column(u"k1");
-  column->STFilter()->SetDataField(u"k1;k2");
+  TSTColumnFilterVd* filter = column->STFilter();
+  filter->SetDataField(u"k1;k2");
+  // Keys of several fields reach the filter as the values chosen through a key list.
+  filter->SetKeyField(u"k1;k2");
   const Variant key12 = List({Variant(1.0), Variant(2.0)});
   const Variant key31 = List({Variant(3.0), Variant(1.0)});
   const struct {
@@ -421,11 +418,10 @@ TEST_F(FilterTextPeer, SeveralFieldKeysSelectTheirRows) {
       {foNotIn, List({key12, key31}), {1, 3, 4, 6}},
   };
   for (const auto& c : cases) {
-    TSTFilterExpressionVd expression;
-    expression.ExpressionType = botNumber;
+    filter->SetKeyListValues(u"chosen", c.Operand);
+    TSTFilterExpressionVd expression = filter->Expression();
     expression.Operator1 = c.Operator;
-    expression.Operand1 = c.Operand;
-    TFilterGridFixture::SetExpression(column, expression);
+    filter->SetExpression(expression);
     const String where = FGrid.GridText();
     SCOPED_TRACE(rtl::StringToUtf8(where));
     EXPECT_EQ(Select(where), c.Ids);
