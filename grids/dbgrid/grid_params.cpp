@@ -535,10 +535,11 @@ rtl::String TCustomDBGridVd::GetBarsPropertyName() { return u"Columns"; }
 void TCustomDBGridVd::RefreshParamsDefaultFonts() {
   if (TitleParams() != nullptr) TitleParams()->RefreshDefaultFont();
   if (FooterParams() != nullptr) FooterParams()->RefreshDefaultFont();
+  if (STFilter() != nullptr) STFilter()->RefreshDefaultFont();
 }
 
-// The rest of the grid's reaction to its font (grouping, empty-data text, the title filter and
-// the row heights) comes with the grid's messages.
+// The rest of the grid's reaction to its font (grouping, empty-data text and the row heights)
+// comes with the grid's messages.
 void TCustomDBGridVd::FontChanged() {
   TCustomDBAxisGridVd::FontChanged();
   RefreshParamsDefaultFonts();

@@ -548,6 +548,11 @@ TEST_F(TitleFilter, GridFilterRowAndButtonHeights) {
   EXPECT_EQ(Filter->Font()->Size(), Grid->Font()->Size());
   EXPECT_EQ(Filter->Font()->Color(), gfx::clBlue);
   EXPECT_EQ(Filter->RowFullRowHeight(), Grid->StdDefaultRowHeight());
+  const rtl::Integer GridSize = Grid->Font()->Size();
+  Grid->Font()->SetSize(GridSize + 2);
+  EXPECT_EQ(Filter->Font()->Size(), GridSize + 2);
+  EXPECT_EQ(Filter->Font()->Color(), gfx::clBlue);
+  Grid->Font()->SetSize(GridSize);
 
   const rtl::Integer Line = TextHeightInFontVd(Grid, Filter->Font(), u"Wg");
   Filter->SetRowLines(2);
