@@ -1,6 +1,7 @@
 #pragma once
-// The parts a data grid column owns beside the base column's: its footers and its title
-// filter (its cell buttons: cell_buttons.h). The footers' sums come with the grid's footers.
+// The parts a data grid column owns beside the base column's: its footers, its title filter
+// and its lookup with the per-record cache (its cell buttons: cell_buttons.h). The footers'
+// sums come with the grid's footers.
 
 #include <vector>
 

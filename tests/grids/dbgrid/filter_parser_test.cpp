@@ -15,6 +15,7 @@
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
+#include "tests/grids/dbgrid/filter_format.h"
 
 using rtl::String;
 using rtl::Variant;
@@ -54,23 +55,7 @@ std::string Describe(const Variant& V) {
   }
 }
 
-// Sets the separators and the short date form the filter texts are read under, and gives
-// the process's own back afterwards.
-class TFilterFormat {
- public:
-  explicit TFilterFormat(char16_t Decimal) {
-    rtl::FormatSettings().DecimalSeparator = Decimal;
-    rtl::FormatSettings().ThousandSeparator = Decimal == u',' ? u' ' : u',';
-    rtl::FormatSettings().DateSeparator = u'.';
-    rtl::FormatSettings().TimeSeparator = u':';
-    rtl::FormatSettings().ShortDateFormat = u"dd.mm.yyyy";
-    rtl::FormatSettings().ShortTimeFormat = u"hh:nn";
-    rtl::FormatSettings().LongTimeFormat = u"hh:nn:ss";
-  }
-
- private:
-  rtl::TFormatSettingsSaver FSaved;
-};
+using filter_test::TFilterFormat;
 
 struct TParseCase {
   const char16_t* Text;

@@ -26,6 +26,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
 #include "platform/win/headless/headless.h"
+#include "tests/grids/dbgrid/filter_format.h"
 
 using rtl::String;
 using rtl::Variant;
@@ -35,23 +36,7 @@ namespace filter_text_test {
 
 Variant List(std::initializer_list<Variant> Items) { return rtl::VarArrayOf(Items); }
 
-// The separators and date forms the texts are written under, the process's own given back
-// afterwards.
-class TTextFormat {
- public:
-  TTextFormat(char16_t Decimal, const char16_t* ShortDate, char16_t DateSeparator) {
-    rtl::FormatSettings().DecimalSeparator = Decimal;
-    rtl::FormatSettings().ThousandSeparator = Decimal == u',' ? u' ' : u',';
-    rtl::FormatSettings().DateSeparator = DateSeparator;
-    rtl::FormatSettings().TimeSeparator = u':';
-    rtl::FormatSettings().ShortDateFormat = ShortDate;
-    rtl::FormatSettings().ShortTimeFormat = u"hh:nn";
-    rtl::FormatSettings().LongTimeFormat = u"hh:nn:ss";
-  }
-
- private:
-  rtl::TFormatSettingsSaver FSaved;
-};
+using TTextFormat = filter_test::TFilterFormat;
 
 struct TConditionCase {
   TSTFilterOperatorVd Operator;

@@ -26,6 +26,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
+#include "tests/grids/dbgrid/filter_format.h"
 
 using rtl::String;
 using rtl::Variant;
@@ -35,22 +36,7 @@ namespace title_filter_test {
 
 std::string U8(const String& S) { return rtl::StringToUtf8(S); }
 
-// The separators and the short date form the filter texts are written and read under.
-class TFormat {
- public:
-  explicit TFormat(char16_t Decimal) {
-    rtl::FormatSettings().DecimalSeparator = Decimal;
-    rtl::FormatSettings().ThousandSeparator = Decimal == u',' ? u' ' : u',';
-    rtl::FormatSettings().DateSeparator = u'.';
-    rtl::FormatSettings().TimeSeparator = u':';
-    rtl::FormatSettings().ShortDateFormat = u"dd.mm.yyyy";
-    rtl::FormatSettings().ShortTimeFormat = u"hh:nn";
-    rtl::FormatSettings().LongTimeFormat = u"hh:nn:ss";
-  }
-
- private:
-  rtl::TFormatSettingsSaver FSaved;
-};
+using TFormat = filter_test::TFilterFormat;
 
 // One operand as a test reads it: 'text', a number, D(date time), null, or [item, item].
 std::string Describe(const Variant& V) {
