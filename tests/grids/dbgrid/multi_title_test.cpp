@@ -198,6 +198,13 @@ TEST(MultiTitleTree, FollowsTheCaptionsAndSwitchesOff) {
   g->SetUseMultiTitle(true);
   g->LayoutChanged();
   EXPECT_EQ(Shape(grid.Root()), "A:50(X:50),B:60(Y:60)");
+  // Nor without titles.
+  g->SetOptions(g->Options() - vd::TDBGridOptions{vd::dgTitles});
+  g->LayoutChanged();
+  EXPECT_EQ(grid.Root()->Count(), 0);
+  g->SetOptions(g->Options() + vd::TDBGridOptions{vd::dgTitles});
+  g->LayoutChanged();
+  EXPECT_EQ(grid.Root()->Count(), 2);
   // A row panel shows no levels.
   g->RowPanel()->SetActive(true);
   g->LayoutChanged();
