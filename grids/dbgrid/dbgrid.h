@@ -3,6 +3,8 @@
 // titles that sort, footers, selection of records, filters, search and row panels. One class
 // over several files, each section below named by the file that implements it.
 
+#include <vector>
+
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/dbgrid/cell_area.h"
@@ -14,6 +16,7 @@
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/locate_text.h"
+#include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
@@ -273,6 +276,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // A menu the settings hold that goes is taken out of them.
   void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
+  // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
+  // is on.
+  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const { return FMultiTitle.HeadTree.get(); }
+  // One entry per column, in column order: the column and its leaf in HeadTree.
+  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr() { return FMultiTitle.LeafFieldArr; }
+  [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const { return FMultiTitle.LeafFieldArr; }
+  // A row panel draws its titles inside the panel, never as levels.
+  virtual bool IsUseMultiTitle();
+  // The header follows the columns as each layout leaves them.
+  void InternalLayout() override;
+  // The band heights are measured from the node texts with the title geometry; until it comes
+  // the tree keeps the bands it was built with, and no height is measured.
+  virtual rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node);
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -374,6 +391,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
   };
   TSettingsStateVd FSettings;
+
+  // --- multi_title.cpp: the header tree and each column's leaf in it.
+  struct TMultiTitleStateVd {
+    rtl::Owned<TDBGridMultiTitleTreeListVd> HeadTree;
+    std::vector<TLeafFieldVd> LeafFieldArr;
+  };
+  TMultiTitleStateVd FMultiTitle;
+  // Rebuilds the tree from the columns, or empties it while the header has one level.
+  void RebuildHeadTree();
 };
 
 }  // namespace vd

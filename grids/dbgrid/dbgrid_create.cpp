@@ -11,6 +11,7 @@ void TCustomDBGridVd::Construct() {
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
+  FMultiTitle.HeadTree.reset(rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass()));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
   FSettings.IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
   FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
@@ -29,6 +30,8 @@ void TCustomDBGridVd::Destroy() {
   // reset() clears each field before its object is freed.
   FColumnsState.Bookmarks.reset();
   TCustomDBAxisGridVd::Destroy();
+  FMultiTitle.LeafFieldArr.clear();
+  FMultiTitle.HeadTree.reset();
   FColumnsState.Selection.reset();
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();
