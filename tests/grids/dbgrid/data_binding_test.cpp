@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"
@@ -109,6 +110,12 @@ TEST(DBGridMemTable, ADatasetThatAnswersWithATableIsReadThroughIt) {
   EXPECT_EQ(grid->IntMemTable(), table);
   EXPECT_TRUE(grid->HasIntMemTable());
   EXPECT_TRUE(grid->IsExtendedScrolling());
+  TDBGridVdCenter* centre = rtl::Create<TDBGridVdCenter>();
+  grid->SetCenter(centre);
+  centre->SetUseExtendedScrollingForMemTable(false);
+  EXPECT_FALSE(grid->IsExtendedScrolling());
+  grid->SetCenter(nullptr);
+  rtl::Free(centre);
 
   // Not allowed to use it, the grid lets it go at once, and takes it again when allowed.
   grid->SetTryUseMemTableInt(false);
@@ -210,6 +217,20 @@ TEST(DBGridFieldColumns, NamesMatchWhateverTheirCaseAndAMissingOneRaises) {
   } catch (const EInvalidGridOperationVd& e) {
     EXPECT_EQ(e.Message(), u"Field name 'f9' not found");
   }
+}
+
+// --- Sorting.
+
+TEST(DBGridSorting, SortingIsTheGridsCentresToApply) {
+  TColumnsGridFixture f(1, true);
+  TDBGridVdCenter* centre = rtl::Create<TDBGridVdCenter>();
+  f.Grid->SetCenter(centre);
+  std::vector<rtl::TObject*> sorted;
+  centre->SetOnApplySorting([&](rtl::TObject* Sender) { sorted.push_back(Sender); });
+  f.Grid->DefaultApplySorting();
+  EXPECT_EQ(sorted, (std::vector<rtl::TObject*>{f.Grid}));
+  f.Grid->SetCenter(nullptr);
+  rtl::Free(centre);
 }
 
 // --- Moving the record.
