@@ -503,6 +503,8 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void CreateWnd() override;
   // The in-memory-table interface the grid reads through; nil while it has none.
   [[nodiscard]] IMemTableVd* GetIntMemTable() const { return FIntMemTable; }
+  // Written by a descendant that asks its dataset for the table; it keeps the table alive.
+  void SetIntMemTable(IMemTableVd* Value) { FIntMemTable = Value; }
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void Loaded() override;

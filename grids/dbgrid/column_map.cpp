@@ -2,6 +2,7 @@
 
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/style.h"
 
 namespace vd {
 
@@ -25,10 +26,12 @@ rtl::Integer TCustomDBGridVd::GetSelectedIndex() {
 
 void TCustomDBGridVd::SetSelectedIndex(rtl::Integer Value) { SelectDataColumn(Value, 0, false); }
 
-void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool Select) {
+void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool ExtendSelection) {
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
-  if (EditorMode() && DataLink()->Active()) DataLink()->UpdateRecord();
+  // Anchoring and extending a rectangle of cells comes with the grid's selection object;
+  // until then the base grid's range follows ExtendSelection below.
+  if (DataLink()->Active()) DataLink()->UpdateRecord();
   const rtl::Integer last = columns->Count() - ContraColCount() - 1;
   if (last < 0) return;
   DataCol = std::clamp(DataCol, rtl::Integer{0}, last);
@@ -37,13 +40,40 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
     while (DataCol >= 0 && DataCol <= last && !columns->Columns(DataCol)->Visible()) DataCol += step;
     if (DataCol < 0 || DataCol > last) return;
   }
-  // Leaving and entering a column are announced once the grid's column events are built.
-  const rtl::Integer gridCol = DataColToGridCol(DataCol);
   // Until the layout sizes the grid to its columns, a column may have no grid column yet.
-  if (gridCol >= ColCount() || Row() < 0) return;
-  HideEditor();
-  if (RowPanelActive()) SetInRowPanelCol(DataCol);
-  FocusCell(gridCol, Row(), !Select);
+  if (DataColToGridCol(DataCol) >= ColCount() || Row() < 0) return;
+  if (DataCol != SelectedIndex()) {
+    if (!FBinding.InColExit) {
+      const rtl::Integer before = SelectedIndex();
+      {
+        rtl::TemporaryChange inColExit(FBinding.InColExit, true);
+        ColExit();
+      }
+      // The handler went elsewhere itself; its column stands.
+      if (SelectedIndex() != before) return;
+    }
+    const bool alwaysShowEditor = Options().Contains(dgAlwaysShowEditor);
+    if (!alwaysShowEditor) HideEditor();
+    if (RowPanelActive()) {
+      SetInRowPanelCol(DataCol);
+      FocusCell(FixedColCount(), Row(), !ExtendSelection);
+      // Themed titles mark the current column of the panel.
+      if (gfx::StyleServicesEnabled()) {
+        for (rtl::Integer r = 0; r < TopDataOffset(); ++r) InvalidateRow(r);
+      }
+    } else if (!Options().Contains(dgRowSelect)) {
+      FocusCell(DataColToGridCol(DataCol), Row(), !ExtendSelection);
+    }
+    SetEditorClickTime(0);
+    // The title filter's editor, which keeps the editor hidden while open, comes with the
+    // filter row.
+    const TAxisBarVdType type = columns->Columns(DataCol)->GetBarType();
+    if (alwaysShowEditor && type != ctKeyImageList && type != ctCheckboxes) ShowEditor();
+    ColEnter();
+  }
+  // Incremental search, which another column ends, comes with the grid's searching.
+  const rtl::Integer selected = SelectedIndex();
+  if (selected >= 0 && selected < columns->Count()) columns->SetUpDownBaseColumn(columns->Columns(selected));
 }
 
 rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
@@ -52,16 +82,6 @@ rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
 }
 
 rtl::Integer TCustomDBGridVd::TopDataOffset() const { return Options().Contains(dgTitles) ? 1 : 0; }
-
-void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
-  FColumnsState.OldActiveRecord = DataLink()->ActiveRecord();
-  DataLink()->SetActiveRecord(DataRow);
-}
-
-void TCustomDBGridVd::InstantReadLeave() {
-  DataLink()->SetActiveRecord(FColumnsState.OldActiveRecord);
-  FColumnsState.OldActiveRecord = -1;
-}
 
 void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList*) {}
 

@@ -20,6 +20,7 @@
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -147,8 +148,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   rtl::Integer GetSelectedIndex() override;
   // Moves to the data column without extending a selection.
   void SetSelectedIndex(rtl::Integer Value) override;
-  // Direction (-1, 0 or 1) skips hidden columns that way; Select extends a rectangle.
-  void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool Select);
+  // Makes the data column current. Direction (-1, 0 or 1) skips hidden columns that way and
+  // gives up when none is left; ExtendSelection extends a rectangle to it.
+  void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool ExtendSelection);
   [[nodiscard]] TGridRowPanelVd* RowPanel() const { return FColumnsState.RowPanel.get(); }
   // False also while the grid is being made, before its row panel is.
   [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
@@ -163,9 +165,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   rtl::Integer CalcStdDefaultRowHeight();
   // The first data row: under the title row (the filter row joins it once it is built).
   [[nodiscard]] rtl::Integer TopDataOffset() const;
-  // Reads the data row's record through the data link's active record, and back.
-  void InstantReadEnter(rtl::Integer DataRow);
-  void InstantReadLeave();
   virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList);
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
   virtual ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
@@ -290,6 +289,54 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // the tree keeps the bands it was built with, and no height is measured.
   virtual rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node);
 
+  // --- data_binding.cpp: the dataset's in-memory table, reading another buffered row, the
+  // current data row, pending edits when the focus leaves, sorting, and columns by field.
+  [[nodiscard]] bool TryUseMemTableInt() const { return FBinding.TryUseMemTableInt; }
+  // Asks the dataset again, so that switching it off lets go of a table held.
+  void SetTryUseMemTableInt(bool Value);
+  // Asks the dataset for its in-memory table while the link is active, else lets it go.
+  void UpdateIntMemTable();
+  // The table follows the link, so that none is held past its dataset; the rest of the grid's
+  // reaction to its link (the selection, the sums, the detail panel) comes with its life cycle.
+  void LinkActive(bool Value) override;
+  // Reads the data row's record (0-based) until the matching leave; callers hold the pair
+  // through InstantRead, so that the record comes back on every way out.
+  void InstantReadEnter(rtl::Integer DataRow);
+  void InstantReadLeave();
+  [[nodiscard]] auto InstantRead(rtl::Integer DataRow) {
+    InstantReadEnter(DataRow);
+    return rtl::ScopeExit([this] { InstantReadLeave(); });
+  }
+  // The rows instant reading can reach: the link's buffered records.
+  [[nodiscard]] rtl::Integer InstantReadRecordCount() const;
+  // The group row being read; grouping lands with the grid's group display, and until then
+  // no row is a group's.
+  [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const { return nullptr; }
+  [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
+  virtual bool IsExtendedScrolling();
+  virtual void DefaultApplySorting();
+  // The first column of the field, whatever the case of the name; nil when none.
+  [[nodiscard]] TColumnVd* FindFieldColumn(const rtl::String& FieldName) const;
+  // As FindFieldColumn, but a field no column shows raises.
+  [[nodiscard]] TColumnVd* GetFieldColumns(const rtl::String& FieldName) const;
+  virtual bool IsFindDialogShowAsModal();
+
+  // --- navigation.cpp: moving the current record, its ends, and cancelling an edit; the
+  // column events SelectDataColumn runs.
+  // Answers the distance moved.
+  rtl::Integer MoveBy(rtl::Integer Distance);
+  void CancelEditing() override;
+  [[nodiscard]] bool GetEof() const;
+  [[nodiscard]] bool GetBof() const;
+  [[nodiscard]] bool Eof() const { return GetEof(); }
+  [[nodiscard]] bool Bof() const { return GetBof(); }
+  virtual void ColEnter();
+  virtual void ColExit();
+  [[nodiscard]] const rtl::TNotifyEvent& OnColEnter() const { return FBinding.OnColEnter; }
+  void SetOnColEnter(rtl::TNotifyEvent Value) { FBinding.OnColEnter = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnColExit() const { return FBinding.OnColExit; }
+  void SetOnColExit(rtl::TNotifyEvent Value) { FBinding.OnColExit = std::move(Value); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -304,6 +351,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
 
   // --- grid_params.cpp: the parameter fonts follow the grid's font.
   void FontChanged() override;
+
+  // --- data_binding.cpp: an untouched insert is dropped and a pending edit written before
+  // the focus leaves; an edit that cannot be written keeps the focus.
+  void DoExit() override;
 
  private:
   // The option sets and the values kept beside them.
@@ -329,7 +380,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Byte IndicatorOffset = 1;
     bool AutoFitColWidths = false;
     rtl::Integer StdDefaultRowHeight = 0;
-    rtl::Integer OldActiveRecord = -1;
     rtl::Integer InRowPanelCol = -1;
     rtl::Owned<TGridRowPanelVd> RowPanel;
     rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
@@ -400,6 +450,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   TMultiTitleStateVd FMultiTitle;
   // Rebuilds the tree from the columns, or empties it while the header has one level.
   void RebuildHeadTree();
+
+  // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
+  // guard of SelectDataColumn and the column events.
+  struct TBindingStateVd {
+    bool TryUseMemTableInt = true;
+    rtl::Integer OldActiveRecord = -1;
+    bool InColExit = false;
+    rtl::TNotifyEvent OnColEnter;
+    rtl::TNotifyEvent OnColExit;
+  };
+  TBindingStateVd FBinding;
 };
 
 }  // namespace vd
