@@ -273,6 +273,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // A menu the settings hold that goes is taken out of them.
   void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
+  // --- selection.cpp: what the selection announces through the grid, and the copy of a
+  // column selection a search filter keeps.
+  [[nodiscard]] TDBGridVdSelection* SearchFilterSelection() const {
+    return FSelectionState.SearchFilterSelection.get();
+  }
+  // Not while the grid is being destroyed.
+  virtual void DoSelectionChanged();
+  [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const { return FSelectionState.OnSelectionChanged; }
+  void SetOnSelectionChanged(rtl::TNotifyEvent Value) { FSelectionState.OnSelectionChanged = std::move(Value); }
+  // A column that leaves the grid leaves both selections' column lists at once.
+  void AxisBarRemoving(TAxisBarVd* Bar) override;
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -374,6 +386,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
   };
   TSettingsStateVd FSettings;
+
+  // --- selection.cpp: the second selection and the selection's handler.
+  struct TSelectionStateVd {
+    rtl::Owned<TDBGridVdSelection> SearchFilterSelection;
+    rtl::TNotifyEvent OnSelectionChanged;
+  };
+  TSelectionStateVd FSelectionState;
 };
 
 }  // namespace vd

@@ -12,6 +12,7 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
+  FSelectionState.SearchFilterSelection.reset(rtl::Create<TDBGridVdSelection>(nullptr));
   FSettings.IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
   FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
@@ -30,6 +31,7 @@ void TCustomDBGridVd::Destroy() {
   FColumnsState.Bookmarks.reset();
   TCustomDBAxisGridVd::Destroy();
   FColumnsState.Selection.reset();
+  FSelectionState.SearchFilterSelection.reset();
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();
