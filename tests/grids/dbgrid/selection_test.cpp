@@ -286,6 +286,41 @@ TEST_F(DBGridSelection, AnUpdateBracketNotifiesOnceOrNotAtAll) {
   EXPECT_EQ(Changes, 1);
 }
 
+TEST_F(DBGridSelection, ClearShowsAnAlwaysShownEditorAlsoWhenClearingRaises) {
+  vd::TDBGridOptions options = f.Grid->Options();
+  options.Include(vd::dgAlwaysShowEditor);
+  f.Grid->SetOptions(options);
+  Selection()->SelectAll();
+  f.Grid->HideEditor();
+  ASSERT_FALSE(f.Grid->EditorMode());
+  f.Grid->SetOnSelectionChanged(rtl::TNotifyEvent([](rtl::TObject*) { throw rtl::Exception(u"handler"); }));
+  EXPECT_THROW(Selection()->Clear(), rtl::Exception);
+  EXPECT_EQ(Selection()->SelectionType(), gstNon);
+  EXPECT_TRUE(f.Grid->EditorMode());
+}
+
+TEST_F(DBGridSelection, AssignCopiesTheKindAndItsCells) {
+  rtl::Owned<vd::TDBGridVdSelection> copy{rtl::Create<vd::TDBGridVdSelection>(nullptr)};
+  Selection()->Columns()->Select(Col(2), false);
+  Selection()->Columns()->InvertSelect(Col(0));
+  copy->Assign(Selection());
+  EXPECT_EQ(copy->SelectionType(), gstColumns);
+  EXPECT_EQ(Listed(copy->Columns()), (std::vector<int>{0, 2}));
+
+  // A rectangle's corners are copied, but not as references.
+  Selection()->Rect()->Select(0, Bm(1), false);
+  Selection()->Rect()->Select(1, Bm(2), true);
+  rtl::Owned<vd::TDBGridVdSelection> rect{rtl::Create<vd::TDBGridVdSelection>(f.Grid)};
+  rect->Assign(Selection());
+  EXPECT_EQ(rect->SelectionType(), gstRectangle);
+  EXPECT_EQ(rect->Rect()->Anchor().Col, 0);
+  EXPECT_EQ(rect->Rect()->ShiftCell().Row, Bm(2));
+  rtl::Owned<vd::TDBGridVdSelection> ref{rtl::Create<vd::TDBGridVdSelection>(f.Grid)};
+  ref->AssignAsBaseRef(Selection());
+  EXPECT_EQ(ref->SelectionType(), gstRectangle);
+  EXPECT_EQ(ref->Rect()->Anchor().Col, -1);
+}
+
 // --- An inactive link.
 
 TEST_F(DBGridSelection, TheRectangleGettersNeedAnActiveLink) {
