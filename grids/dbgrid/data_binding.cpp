@@ -13,7 +13,11 @@ void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
 }
 
 void TCustomDBGridVd::LinkActive(bool Value) {
-  UpdateIntMemTable();
+  // A grid being destroyed has let go of its selected rows already.
+  if (!ComponentState().Contains(rtl::csDestroying)) {
+    UpdateIntMemTable();
+    if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
+  }
   TCustomDBAxisGridVd::LinkActive(Value);
 }
 

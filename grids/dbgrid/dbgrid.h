@@ -296,8 +296,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetTryUseMemTableInt(bool Value);
   // Asks the dataset for its in-memory table while the link is active, else lets it go.
   void UpdateIntMemTable();
-  // The table follows the link, so that none is held past its dataset; the rest of the grid's
-  // reaction to its link (the selection, the sums, the detail panel) comes with its life cycle.
+  // The table and the selection follow the link, so that neither holds on past its dataset;
+  // the rest of the grid's reaction to its link (the sums, the detail panel, the scroll bars)
+  // comes with its life cycle.
   void LinkActive(bool Value) override;
   // Reads the data row's record (0-based) until the matching leave; callers hold the pair
   // through InstantRead, so that the record comes back on every way out.
@@ -336,6 +337,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetOnColEnter(rtl::TNotifyEvent Value) { FBinding.OnColEnter = std::move(Value); }
   [[nodiscard]] const rtl::TNotifyEvent& OnColExit() const { return FBinding.OnColExit; }
   void SetOnColExit(rtl::TNotifyEvent Value) { FBinding.OnColExit = std::move(Value); }
+
+  // --- selection.cpp: what the selection announces through the grid, and the copy of a
+  // column selection a search filter keeps.
+  [[nodiscard]] TDBGridVdSelection* SearchFilterSelection() const {
+    return FSelectionState.SearchFilterSelection.get();
+  }
+  // Not while the grid is being destroyed.
+  virtual void DoSelectionChanged();
+  [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const { return FSelectionState.OnSelectionChanged; }
+  void SetOnSelectionChanged(rtl::TNotifyEvent Value) { FSelectionState.OnSelectionChanged = std::move(Value); }
+  // A column that leaves the grid leaves both selections' column lists at once.
+  void AxisBarRemoving(TAxisBarVd* Bar) override;
 
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
@@ -461,6 +474,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::TNotifyEvent OnColExit;
   };
   TBindingStateVd FBinding;
+
+  // --- selection.cpp: the second selection and the selection's handler.
+  struct TSelectionStateVd {
+    rtl::Owned<TDBGridVdSelection> SearchFilterSelection;
+    rtl::TNotifyEvent OnSelectionChanged;
+  };
+  TSelectionStateVd FSelectionState;
 };
 
 }  // namespace vd

@@ -13,6 +13,7 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
   FMultiTitle.HeadTree.reset(rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass()));
   FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
+  FSelectionState.SearchFilterSelection.reset(rtl::Create<TDBGridVdSelection>(nullptr));
   FSettings.IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
   FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
@@ -33,6 +34,7 @@ void TCustomDBGridVd::Destroy() {
   FMultiTitle.LeafFieldArr.clear();
   FMultiTitle.HeadTree.reset();
   FColumnsState.Selection.reset();
+  FSelectionState.SearchFilterSelection.reset();
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();

@@ -188,8 +188,7 @@ void TCustomDBGridVd::SetBaseGridOption(TGridOptionVd Option, bool On) {
   TCustomGridVd::SetOptions(base);
 }
 
-// The selection model keeps more (rectangles, columns, the selecting gesture); what stands
-// today is the rows and the selection's kind.
+// Repaints only when there was something selected to take away.
 void TCustomDBGridVd::ClearSelectionState() {
   TBookmarkListVd* rows = SelectedRows();
   TDBGridVdSelection* selection = SelectionVd();
