@@ -51,7 +51,7 @@ rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
   return textHeight + (Flat() ? 1 : 3) + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 
-rtl::Integer TCustomDBGridVd::TopDataOffset() const { return Options().Contains(dgTitles) ? 1 : 0; }
+rtl::Integer TCustomDBGridVd::TopDataOffset() const { return TitleRowCount() + UnderTitleFilterRowCount(); }
 
 void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
   FColumnsState.OldActiveRecord = DataLink()->ActiveRecord();
