@@ -118,15 +118,15 @@ TEST_F(RowLayoutTest, TheDataLinkBuffersTheRowsThatFitNeverFewerThanOne) {
     grid->SetFooterRowCount(c.Footers);
     grid->RecalcRowLayout();
     const int line = c.RowLines ? grid->GridLineWidth() : 0;
-    const int std = grid->StdDefaultRowHeight();
+    const int standard = grid->StdDefaultRowHeight();
     // The title row, the footers, and one more line under the footers.
-    const int taken = (std + line) * (1 + c.Footers) + (c.Footers > 0 ? line : 0);
-    const int fit = (grid->GridClientHeight() - taken) / (std + line);
+    const int taken = (standard + line) * (1 + c.Footers) + (c.Footers > 0 ? line : 0);
+    const int fit = (grid->GridClientHeight() - taken) / (standard + line);
     const int expected = std::max(fit, 1);
     EXPECT_EQ(grid->DataLink()->BufferCount(), expected) << c.RowLines << " " << c.GridHeight << " " << c.Footers;
     EXPECT_EQ(grid->RowCount(), 1 + expected);
     EXPECT_EQ(grid->ContraRowCount(), c.Footers);
-    EXPECT_EQ(grid->RowHeights(1), std + line);
+    EXPECT_EQ(grid->RowHeights(1), standard + line);
     rtl::Free(grid);
   }
 }
@@ -238,6 +238,8 @@ TEST_F(RowLayoutTest, ASequencedBarShowsTheRecordNumberAndKeepsItWhileInserting)
   table->DataSet->MoveBy(9);
   EXPECT_EQ(Bar(grid), (TRowsBarParams{10, 1, 100 + page - 1, page}));
   table->DataSet->Insert();
+  // The new record has a number of its own that the thumb must not jump to.
+  ASSERT_NE(sums->RecNo(), 10);
   EXPECT_EQ(Bar(grid).Position, 10);
   table->DataSet->Cancel();
   grid->Sums = nullptr;
@@ -268,6 +270,15 @@ TEST_F(RowLayoutTest, ColumnWidthsReachTheGridAxis) {
   grid->UpdateBarsMetrics();
   EXPECT_EQ(grid->ColWidths(2), 0);
   EXPECT_EQ(grid->LastVisibleCol(), 1);
+
+  // A hidden first column leaves the second as the first visible one, at its own width.
+  first->SetVisible(false);
+  second->SetVisible(true);
+  grid->UpdateBarsMetrics();
+  EXPECT_EQ(grid->ColWidths(1), 0);
+  EXPECT_EQ(grid->ColWidths(2), 50 + line);
+  EXPECT_EQ(grid->ExtraFirstColumnWidth(), 0);
+  first->SetVisible(true);
 
   // Without column lines the width is the column's own.
   second->SetVisible(true);
