@@ -145,6 +145,20 @@ TEST_F(RowLayoutTest, TheBufferCountInFigures) {
   EXPECT_EQ(grid->RowHeights(1), 17);
 }
 
+TEST_F(RowLayoutTest, AShrunkGridKeepsTheCurrentRecordOnAShownRow) {
+  TRowsGridVd* grid = MakeGrid(100);
+  const int buffered = grid->DataLink()->BufferCount();
+  table->DataSet->MoveBy(buffered + 10);
+  const rtl::Integer recNo = table->DataSet->RecNo();
+  grid->SetBounds(0, 0, 300, 80);
+  grid->RecalcRowLayout();
+  ASSERT_LT(grid->DataLink()->BufferCount(), buffered);
+  EXPECT_EQ(grid->RowCount(), 1 + grid->DataLink()->BufferCount());
+  EXPECT_EQ(table->DataSet->RecNo(), recNo);
+  EXPECT_EQ(grid->Row(), grid->DataLink()->ActiveRecord() + 1);
+  EXPECT_LT(grid->Row(), grid->RowCount());
+}
+
 TEST_F(RowLayoutTest, AOneRowScrollMovesTheDataRowsAndRepaintsIndicatorAndFooters) {
   TRowsGridVd* grid = MakeGrid(100);
   grid->SetFooterRowCount(1);
