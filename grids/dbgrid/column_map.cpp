@@ -81,7 +81,7 @@ rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
   return textHeight + (Flat() ? 1 : 3) + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 
-rtl::Integer TCustomDBGridVd::TopDataOffset() const { return Options().Contains(dgTitles) ? 1 : 0; }
+rtl::Integer TCustomDBGridVd::TopDataOffset() const { return TitleRowCount() + UnderTitleFilterRowCount(); }
 
 void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList*) {}
 

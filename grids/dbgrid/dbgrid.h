@@ -27,6 +27,7 @@ namespace vd {
 class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
+class TDBSumListProducer;
 
 class TCustomDBGridVd : public TCustomDBAxisGridVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
@@ -163,7 +164,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] rtl::Integer StdDefaultRowHeight() const { return FColumnsState.StdDefaultRowHeight; }
   // "Wg" in the grid font, the cell's margins and a row line.
   rtl::Integer CalcStdDefaultRowHeight();
-  // The first data row: under the title row (the filter row joins it once it is built).
+  // The first data row: under the title row and the filter row under it.
   [[nodiscard]] rtl::Integer TopDataOffset() const;
   virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList);
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
@@ -350,6 +351,46 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // A column that leaves the grid leaves both selections' column lists at once.
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
+  // --- row_layout.cpp: the grid's rows (the title row, the filter row under it, one row per
+  // record the data link buffers, the footers as trailing rows), the current cell following
+  // the active record, the dataset's scrolling on the screen, the columns' widths on the grid
+  // axis and the vertical scroll bar.
+  // 1 with dgTitles.
+  [[nodiscard]] rtl::Integer TitleRowCount() const;
+  // 1 while the title filter shows as a row of its own under the titles.
+  [[nodiscard]] rtl::Integer UnderTitleFilterRowCount() const;
+  // The column footers and the visible group footers.
+  [[nodiscard]] rtl::Integer FullFooterRowCount() const;
+  virtual bool HasIndicatorColumn();
+  [[nodiscard]] bool HasHideDuplicatesColumns() const;
+  // Row counts and heights from the client height; the data link buffers as many records as
+  // fit, never fewer than one.
+  virtual void RecalcRowLayout();
+  // A current row that would fall off moves to the last row first.
+  void SetGridRowCount(rtl::Integer N);
+  void HandleDataScroll(rtl::Integer Distance) override;
+  void SyncCurrentCellToRecord() override;
+  void UpdateBarsMetrics() override;
+  // Sequenced datasets show their record number; others a thumb at the top, the middle or the
+  // bottom.
+  void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override;
+  void UpdateScrollBars() override;
+  // Up and down move the dataset one record past the first or the last buffered one, so the
+  // rows scroll by one while a selection is dragged beyond them.
+  void MoveAnchorByDirections(TGridScrollDirectionsVd Directions) override;
+  // The sum list whose record numbers a sequenced dataset shows on the scroll bar; none until
+  // the grid keeps its sum list, and a non-sequenced bar then.
+  virtual TDBSumListProducer* ScrollBarSumList();
+  [[nodiscard]] TGridCoord OldTopLeft() const { return FRowLayout.OldTopLeft; }
+  [[nodiscard]] rtl::Integer LastVisibleCol() const { return FRowLayout.LastVisibleCol; }
+  [[nodiscard]] rtl::Integer ExtraFirstColumnWidth() const { return FRowLayout.ExtraFirstColumnWidth; }
+  // The title row's height; the standard row height until the titles measure their own.
+  [[nodiscard]] rtl::Integer TitleRowHeight() const;
+  void SetTitleRowHeight(rtl::Integer Value) { FRowLayout.TitleRowHeight = Value; }
+  // The one cell a row panel shows per row; the panel's own layout measures it.
+  [[nodiscard]] rtl::Integer GridMasterCellWidth() const { return FRowLayout.GridMasterCellWidth; }
+  void SetGridMasterCellWidth(rtl::Integer Value) { FRowLayout.GridMasterCellWidth = Value; }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -481,6 +522,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::TNotifyEvent OnSelectionChanged;
   };
   TSelectionStateVd FSelectionState;
+
+  // --- row_layout.cpp: what the row layout keeps between recomputations.
+  struct TRowLayoutStateVd {
+    TGridCoord OldTopLeft{0, 0};
+    rtl::Integer LastVisibleCol = 0;
+    rtl::Integer ExtraFirstColumnWidth = 0;
+    rtl::Integer TitleRowHeight = 0;
+    rtl::Integer GridMasterCellWidth = 0;
+  };
+  TRowLayoutStateVd FRowLayout;
+  // The line a row or a column adds to its stored length.
+  [[nodiscard]] rtl::Integer RowLineWidth() const;
+  [[nodiscard]] rtl::Integer ColLineWidth() const;
+  void SetFooterRowHeights();
+  // The current row across the whole client width.
+  gfx::TRect CurrentRowClientRect();
 };
 
 }  // namespace vd

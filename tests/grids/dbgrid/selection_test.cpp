@@ -490,10 +490,12 @@ TEST_F(DBGridSelectionOnScreen, ASelectRepaintsOnlyTheChangedStripsWithoutErasin
   vd::TDBGridVdSelectionRect* rect = grid->SelectionVd()->Rect();
   rect->Select(0, Bm(0), false);
   rect->Select(1, Bm(1), true);
+  // Moving the dataset to reach a record repaints rows of its own: the bookmark is taken first.
+  const db::TBookmark third = Bm(3);
   H.ClearInvalidations();
   changes = 0;
   // From data cells (0..1, 0..1) to (0..2, 0..3): grid columns 1..3, rows 1..4.
-  rect->Select(2, Bm(3), true);
+  rect->Select(2, third, true);
   const gfx::TRect before = grid->GetCellsRect(1, 1, 2, 2);
   const gfx::TRect after = grid->GetCellsRect(1, 1, 3, 4);
   std::vector<gfx::TRect> expected;
@@ -511,16 +513,17 @@ TEST_F(DBGridSelectionOnScreen, ASelectRepaintsOnlyTheChangedStripsWithoutErasin
 
   // The same cell again changes nothing and announces nothing.
   H.ClearInvalidations();
-  rect->Select(2, Bm(3), true);
+  rect->Select(2, third, true);
   EXPECT_TRUE(GridInvalidations().empty());
   EXPECT_EQ(changes, 1);
 }
 
 TEST_F(DBGridSelectionOnScreen, ARowOfCellsFromOneCellRepaintsTheWholeRow) {
   vd::TDBGridVdSelectionRect* rect = grid->SelectionVd()->Rect();
-  rect->Select(1, Bm(2), false);
+  const db::TBookmark second = Bm(2);
+  rect->Select(1, second, false);
   H.ClearInvalidations();
-  rect->Select(2, Bm(2), true);
+  rect->Select(2, second, true);
   // The old rectangle is widened to every column of its row, so the new one lies inside it.
   const gfx::TRect row = grid->GetCellsRect(1, 3, 3, 3);
   const gfx::TRect cells = grid->GetCellsRect(2, 3, 3, 3);

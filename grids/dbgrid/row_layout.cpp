@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "components/base/platform_helpers.h"
+#include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/win/input.h"
+#include "platform/win/styles.h"
+
+namespace vd {
+
+namespace {
+
+// The trailing rows, from the very last one up.
+void InvalidateFooterRows(TCustomDBGridVd* Grid) {
+  const rtl::Integer last = Grid->FullRowCount() - 1;
+  for (rtl::Integer i = 0; i < Grid->FullFooterRowCount(); ++i) Grid->InvalidateRow(last - i);
+}
+
+}  // namespace
+
+rtl::Integer TCustomDBGridVd::TitleRowCount() const { return Options().Contains(dgTitles) ? 1 : 0; }
+
+rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
+  const TSTDBGridVdFilter* filter = STFilter();
+  return filter != nullptr && filter->Visible() && filter->Location() == stflUnderTitleFilterVd ? 1 : 0;
+}
+
+// Group footers show only while the grid groups its rows, which needs the in-memory table.
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount(); }
+
+bool TCustomDBGridVd::HasIndicatorColumn() {
+  return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
+         IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+}
+
+bool TCustomDBGridVd::HasHideDuplicatesColumns() const {
+  const TDBGridColumnsVd* columns = Columns();
+  if (columns == nullptr) return false;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    if (columns->Columns(i)->HideDuplicates()) return true;
+  }
+  return false;
+}
+
+rtl::Integer TCustomDBGridVd::TitleRowHeight() const {
+  return FRowLayout.TitleRowHeight > 0 ? FRowLayout.TitleRowHeight : StdDefaultRowHeight();
+}
+
+rtl::Integer TCustomDBGridVd::RowLineWidth() const { return Options().Contains(dgRowLines) ? GridLineWidth() : 0; }
+
+rtl::Integer TCustomDBGridVd::ColLineWidth() const { return Options().Contains(dgColLines) ? GridLineWidth() : 0; }
+
+void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
+  if (Row() >= N && N > 0) MoveCurrent(Col(), N - 1, false, false);
+  SetRowCount(N);
+}
+
+// Footers measured by their own fonts arrive with the footer row heights; until then every
+// footer row has the standard height.
+void TCustomDBGridVd::SetFooterRowHeights() {
+  const rtl::Integer first = RowCount();
+  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i)
+    SetRowHeights(first + i, StdDefaultRowHeight() + RowLineWidth());
+}
+
+// The view-scroll form of the layout needs the in-memory table, which no dataset offers
+// yet: only the buffered form runs.
+void TCustomDBGridVd::RecalcRowLayout() {
+  if (DataLink() == nullptr) return;
+  const rtl::Integer oldRowCount = RowCount();
+  const rtl::Integer top = TopDataOffset();
+  if (RowCount() <= top) SetGridRowCount(top + 1);
+  if (FrozenRowCount() > top) SetFrozenRowCount(top);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(UnderTitleFilterRowCount());
+  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+
+  const rtl::Integer line = RowLineWidth();
+  rtl::Integer fixedHeight = 0;
+  if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
+  if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
+  const rtl::Integer footers = FullFooterRowCount();
+  fixedHeight += footers * (StdDefaultRowHeight() + line);
+  if (footers > 0) fixedHeight += line;
+
+  {
+    LockEditor();
+    rtl::ScopeExit unlock([this] { UnlockEditor(); });
+    SetDefaultRowHeight(StdDefaultRowHeight() + line);
+    // Rows that fit their text keep the heights measured for them.
+    if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
+      for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+    }
+    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
+    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+  }
+  SetTopRow(FixedRowCount());
+
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (DataLink()->Active() && dataSet != nullptr && !dataSet->IsEmpty() && HandleAllocated()) {
+    const rtl::Integer fit = (GridClientHeight() - fixedHeight) / (StdDefaultRowHeight() + line);
+    DataLink()->SetBufferCount(fit > 0 ? fit : 1);
+    SetGridRowCount(top + DataLink()->RecordCount());
+    SetContraRowCount(footers);
+    SetFooterRowHeights();
+    SyncCurrentCellToRecord();
+  } else {
+    SetGridRowCount(top + 1);
+    SetContraRowCount(footers);
+    SetFooterRowHeights();
+  }
+  UpdateScrollBars();
+  if (RowCount() != oldRowCount) Invalidate();
+}
+
+gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
+  gfx::TRect r;
+  BoxRect(TGridRect{0, Row(), FullColCount() - 1, Row()}, r);
+  r.Left = 0;
+  r.Right = ClientWidth();
+  return r;
+}
+
+// A row detail panel is never shown yet, and the view-scroll form needs the in-memory table:
+// the buffered form is all that runs.
+void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
+  if (!HandleAllocated() || DataLink() == nullptr) return;
+  const gfx::TRect oldRow = CurrentRowClientRect();
+  if (DataLink()->ActiveRecord() >= RowCount() - TopDataOffset()) RecalcRowLayout();
+  const bool hadVertBar = VertScrollBar()->IsScrollBarShowing();
+  UpdateScrollBars();
+  if (hadVertBar != VertScrollBar()->IsScrollBarShowing() && AutoFitColWidths() &&
+      !ComponentState().Contains(rtl::csDesigning))
+    DeferLayout();
+  SyncCurrentCellToRecord();
+  if (IndicatorOptions().Contains(gioShowRecNoVd) && CheckIndicatorColWidthChanged()) LayoutChanged();
+  if (IsBackgroundShowing()) {
+    Invalidate();
+    return;
+  }
+  const gfx::TRect newRow = CurrentRowClientRect();
+  ValidateRectVd(Handle(), &oldRow);
+  InvalidateRectVd(Handle(), &oldRow, false);
+  InvalidateRectVd(Handle(), &newRow, false);
+
+  if (Distance != 0) {
+    HideEditor();
+    if (std::abs(Distance) > VisibleRowCount()) {
+      Invalidate();
+      if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
+      return;
+    }
+    const rtl::Integer rowHeight = StdDefaultRowHeight() + RowLineWidth();
+    const bool indicator = HasIndicatorColumn();
+    if (indicator && AnchorCell().Y >= TopDataOffset()) InvalidateRow(AnchorCell().Y);
+    gfx::TRect dataRows;
+    BoxRect(TGridRect{0, TopDataOffset(), FullColCount() - 1, RowCount() - 1}, dataRows);
+    dataRows.Left = 0;
+    dataRows.Right = ClientWidth();
+    ScrollWindowExVd(Handle(), 0, -Distance * rowHeight, &dataRows, &dataRows, nullptr, nullptr, win::SW_INVALIDATE);
+    if (indicator) InvalidateRow(Row());
+    if (OptionsVd().Contains(dghHotTrack)) {
+      gfx::TPoint mouse;
+      if (win::GetCursorPos(mouse)) {
+        mouse = ScreenToClient(mouse);
+        UpdateHotTrackInfo(mouse.X, mouse.Y);
+      }
+    }
+    if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
+    if (HasHideDuplicatesColumns()) InvalidateRow(TopDataOffset());
+  }
+  InvalidateFooterRows(this);
+  if (UpdateLock() == 0) Update();
+}
+
+// Incremental search stops here once the grid searches as it is typed into.
+void TCustomDBGridVd::SyncCurrentCellToRecord() {
+  if (DataLink() == nullptr || !DataLink()->Active() || !HandleAllocated() || ComponentState().Contains(rtl::csLoading))
+    return;
+  const rtl::Integer targetRow = DataLink()->ActiveRecord() + TopDataOffset();
+  const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
+  if (targetRow != Row() || targetCol != Col()) {
+    if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+    MoveCurrent(targetCol, targetRow, false, false);
+    InvalidateEditor();
+  }
+  db::TField* field = SelectedField();
+  if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
+}
+
+// Grouping indents the first column only while the grid groups its rows, which needs the
+// in-memory table: no indent until then.
+void TCustomDBGridVd::UpdateBarsMetrics() {
+  FRowLayout.ExtraFirstColumnWidth = 0;
+  TDBGridColumnsVd* columns = Columns();
+  if (columns == nullptr) return;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    TColumnVd* column = columns->Columns(i);
+    column->SetInplaceEditorButtonHeightCache(column->InplaceEditorButtonHeight());
+  }
+  const rtl::Integer line = ColLineWidth();
+  const rtl::Integer fullCols = FullColCount();
+  if (RowPanelActive()) {
+    if (IndicatorOffset() < fullCols) SetColWidths(IndicatorOffset(), GridMasterCellWidth() + line);
+    // A one-pixel line is the master cell's own edge; a wider one stays as a sliver.
+    const rtl::Integer rest = line == 1 ? 0 : line;
+    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) SetColWidths(c, rest);
+  } else {
+    bool firstVisible = true;
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+      const rtl::Integer gridCol = i + IndicatorOffset();
+      if (gridCol >= fullCols) break;
+      TColumnVd* column = columns->Columns(i);
+      if (!column->Visible()) {
+        SetColWidths(gridCol, 0);
+        continue;
+      }
+      rtl::Integer width = column->Width();
+      if (firstVisible) width += FRowLayout.ExtraFirstColumnWidth;
+      firstVisible = false;
+      if (width != ColWidths(gridCol) - line) SetColWidths(gridCol, width + line);
+    }
+  }
+  if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
+    SetColWidths(0, CalcIndicatorColWidth() + line);
+    FOptions.RecNoTextWidth = ColWidths(0) - line;
+  }
+  FRowLayout.LastVisibleCol = 0;
+  for (rtl::Integer c = fullCols - 1; c >= 0; --c) {
+    if (ColWidths(c) - line > 0) {
+      FRowLayout.LastVisibleCol = c;
+      break;
+    }
+  }
+}
+
+TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return nullptr; }
+
+// Scrolling by pixels over the in-memory table's records needs that table: the bar always
+// shows records here.
+void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) {
+  // The base grid asks while the grid is being made, before the data link is.
+  if (DataLink() == nullptr) {
+    TCustomDBAxisGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
+    return;
+  }
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (!DataLink()->Active() || dataSet == nullptr || !dataSet->Active()) {
+    Min = 0;
+    PageSize = 2;
+    Max = 1;
+    Position = 0;
+    return;
+  }
+  TDBSumListProducer* sums = ScrollBarSumList();
+  if (sums != nullptr && sums->IsSequenced()) {
+    Min = 1;
+    PageSize = std::max(VisibleRowCount(), 0);
+    Max = sums->RecordCount() + PageSize - 1;
+    // A record being inserted has no number yet: the thumb stays where it was.
+    if (dataSet->State() <= db::dsEdit) Position = sums->RecNo();
+    return;
+  }
+  Min = 0;
+  PageSize = 0;
+  Max = 4;
+  Position = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
+}
+
+// The search panel is placed beside the bars once the grid has one.
+void TCustomDBGridVd::UpdateScrollBars() {
+  if (LayoutLock() > 0) return;
+  TCustomDBAxisGridVd::UpdateScrollBars();
+}
+
+void TCustomDBGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd Directions) {
+  if (DataLink() != nullptr && DataLink()->Active()) {
+    if (Directions.Contains(gsdUpVd)) DataLink()->MoveBy(-(DataLink()->ActiveRecord() + 1));
+    if (Directions.Contains(gsdDownVd)) DataLink()->MoveBy(DataLink()->RecordCount() - DataLink()->ActiveRecord());
+    Directions.Exclude(gsdUpVd);
+    Directions.Exclude(gsdDownVd);
+  }
+  TCustomDBAxisGridVd::MoveAnchorByDirections(Directions);
+}
+
+}  // namespace vd
