@@ -7,6 +7,7 @@ void TCustomDBGridVd::Construct() {
   CreateColumnParts();
   FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
   FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
+  CreateSumList();
   AttachStyle();
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
@@ -23,12 +24,15 @@ void TCustomDBGridVd::Construct() {
 }
 
 void TCustomDBGridVd::Destroy() {
+  FFooters.SumList->SetActive(false);
   DetachCenter();
   DetachStyle();
   FColumnsState.Selection->Clear();
   // reset() clears each field before its object is freed.
   FColumnsState.Bookmarks.reset();
   TCustomDBAxisGridVd::Destroy();
+  // The columns' footers have let go of their sums.
+  FreeSumList();
   FColumnsState.Selection.reset();
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();

@@ -286,7 +286,7 @@ void TCustomDBGridVd::SetDataSource(db::TDataSource* Value) {
   if (Value == DataSource()) return;
   ClearSelectionState();
   TCustomDBAxisGridVd::SetDataSource(Value);
-  // The footer sums take the new dataset once the grid keeps them.
+  FFooters.SumList->SetDataSet(Value != nullptr ? Value->DataSet() : nullptr);
   BroadcastDesignChange();
 }
 
