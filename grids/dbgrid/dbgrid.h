@@ -307,6 +307,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // their sums in it.
   void CreateSumList();
   void FreeSumList();
+  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
+  void SumListFollowDataSource();
+  void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title

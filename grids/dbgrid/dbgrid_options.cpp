@@ -286,7 +286,7 @@ void TCustomDBGridVd::SetDataSource(db::TDataSource* Value) {
   if (Value == DataSource()) return;
   ClearSelectionState();
   TCustomDBAxisGridVd::SetDataSource(Value);
-  FFooters.SumList->SetDataSet(Value != nullptr ? Value->DataSet() : nullptr);
+  SumListFollowDataSource();
   BroadcastDesignChange();
 }
 

@@ -19,6 +19,18 @@ void TCustomDBGridVd::CreateSumList() {
 
 void TCustomDBGridVd::FreeSumList() { FFooters.SumList.reset(); }
 
+void TCustomDBGridVd::SumListFollowDataSource() {
+  db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  FFooters.SumList->SetDataSet(dataSet);
+  if (dataSet != nullptr) dataSet->FreeNotification(this);
+}
+
+// A dataset freed before the grid would leave the list restoring its handlers on freed memory.
+void TCustomDBGridVd::SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  if (Operation != rtl::opRemove || FFooters.SumList == nullptr || AComponent == nullptr) return;
+  if (AComponent == FFooters.SumList->DataSet()) FFooters.SumList->SetDataSet(nullptr);
+}
+
 // Assigning replaces every sum, the footers' own among them: they take new ones.
 void TCustomDBGridVd::SetSumList(TDBGridVdSumList* Value) {
   FFooters.SumList->Assign(Value);

@@ -301,6 +301,46 @@ TEST_F(FootersTest, TheSumListStartsInactiveAndLetsTheDatasetGo) {
   EXPECT_TRUE(table.DataSet->AfterPost() == afterPost);
 }
 
+// A dataset freed before the grid is let go of: the grid then destroys without touching it.
+TEST_F(FootersTest, ADatasetFreedFirstLeavesTheSumList) {
+  TFooterGrid f;
+  auto* table = new TFooterTable;
+  f.Grid->SetDataSource(table->Source.get());
+  f.Column(u"Qty")->Footer()->SetValueType(fvtSum);
+  EXPECT_EQ(f.Grid->SumList()->DataSet(), table->DataSet.get());
+  delete table;
+  EXPECT_EQ(f.Grid->SumList()->DataSet(), nullptr);
+  EXPECT_EQ(f.Grid->GetFooterValue(0, f.Column(u"Qty")), u"0");
+}
+
+// A designed form keeps its dataset's handlers as the user set them: the list only notes
+// that it has the events, and a grid being read sums nothing yet.
+TEST_F(FootersTest, ADesignedOrLoadingGridLeavesTheDatasetAlone) {
+  TFooterGrid f;
+  f.Grid->SumList()->SetActive(false);
+  db::TDataSetNotifyEvent afterPost([](db::TDataSet*) {});
+  f.Table.DataSet->SetAfterPost(afterPost);
+  f.Grid->IncludeState(rtl::csDesigning);
+  f.Grid->SumList()->SetActive(true);
+  EXPECT_TRUE(f.Grid->SumList()->EventsOverloaded());
+  EXPECT_TRUE(f.Table.DataSet->AfterPost() == afterPost);
+  f.Grid->SumList()->SetActive(false);
+  EXPECT_FALSE(f.Grid->SumList()->EventsOverloaded());
+  EXPECT_TRUE(f.Table.DataSet->AfterPost() == afterPost);
+  f.Grid->ExcludeState(rtl::csDesigning);
+
+  int recalcs = 0;
+  f.Grid->SetOnSumListRecalcAll(rtl::TNotifyEvent([&](rtl::TObject*) { ++recalcs; }));
+  f.Grid->SumList()->SetActive(true);
+  EXPECT_EQ(recalcs, 1);
+  f.Grid->IncludeState(rtl::csLoading);
+  f.Grid->SumList()->RecalcAll();
+  EXPECT_EQ(recalcs, 1);
+  f.Grid->ExcludeState(rtl::csLoading);
+  f.Grid->SumList()->RecalcAll();
+  EXPECT_EQ(recalcs, 2);
+}
+
 class FooterCellTest : public TStdTest {
  protected:
   // Wrapping is measured with the window; this grid always has room for it.
@@ -370,6 +410,24 @@ TEST_F(FooterCellTest, TheLookOfARowServedByFootersComesFromFooter) {
   texts = Draw(0, 60);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].Text.find(u"..."), rtl::String::npos) << rtl::StringToUtf8(texts[0].Text);
+}
+
+// A changed sum repaints the footer rows, the trailing rows of the grid, and nothing else.
+TEST_F(FooterCellTest, AChangedSumRepaintsTheFooterRows) {
+  Grid->SetRowCount(4);
+  Grid->SetFixedRowCount(1);
+  Grid->SetContraRowCount(2);
+  Column->Footer()->SetValueType(fvtCount);
+  Grid->SumList()->SetActive(true);
+  H.ClearInvalidations();
+  Grid->SumList()->RecalcAll();
+  EXPECT_EQ(Grid->GetFooterValue(1, Column), u"3");
+  std::vector<rtl::Integer> tops;
+  for (const auto& r : H.Invalidations())
+    if (r.Wnd == Grid->Handle()) tops.push_back(r.Rect.Top);
+  ASSERT_FALSE(tops.empty());
+  const rtl::Integer firstFooterTop = Grid->CellRect(0, Grid->FullRowCount() - 2).Top;
+  for (const rtl::Integer top : tops) EXPECT_GE(top, firstFooterTop);
 }
 
 // The handler sees the footer text and the Footer's alignment and may change both.
