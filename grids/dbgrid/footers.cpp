@@ -6,7 +6,6 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
-#include "platform/rtl/scope.h"
 
 namespace vd {
 
