@@ -1,7 +1,7 @@
 #pragma once
 // The parts a data grid column owns beside the base column's: its footers, its title filter
-// and its lookup with the per-record cache (its cell buttons: cell_buttons.h). The footers'
-// sums come with the grid's footers.
+// and its lookup with the per-record cache (its cell buttons: cell_buttons.h). A footer's
+// aggregate is an item of the grid's sum list (sum_list.h).
 
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "components/tools/field_value_list.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/axis/grouping/footer_sums.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/collection.h"
@@ -38,19 +39,28 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   // In a footer collection, whose column it takes.
   explicit TColumnFooterVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
   void Construct() override;
+  void Destroy() override;
   // The single footer, outside any collection.
   static TColumnFooterVd* CreateApart(TColumnVd* Column);
 
   void Assign(rtl::TPersistent* Source) override;
-  // Keeps the footer's sum in line with its value type once the grid keeps sums; until then
-  // there is nothing to keep.
-  void EnsureSumValue() {}
+  // Keeps the footer's sum in the grid's sum list in line with its value type: one for an
+  // aggregate, none otherwise. Nothing without a column in a grid.
+  void EnsureSumValue();
+  // Every value follows its default again.
+  void RestoreDefaults();
+
+  [[nodiscard]] virtual rtl::TAlignment DefaultAlignment() const;
+  [[nodiscard]] virtual gfx::TColor DefaultColor() const;
+  // The grid's footer font, else the column's; nil while the column has neither.
+  [[nodiscard]] virtual gfx::TFont* DefaultFont() const;
+  [[nodiscard]] virtual bool DefaultToolTips() const;
 
   [[nodiscard]] TColumnVd* Column() const { return FColumn; }
   [[nodiscard]] TColumnFooterValues AssignedValues() const { return FAssignedValues; }
   [[nodiscard]] rtl::TAlignment Alignment() const;
   void SetAlignment(rtl::TAlignment Value);
-  [[nodiscard]] gfx::TColor Color() const { return FAssignedValues.Contains(cvFooterColor) ? FColor : gfx::clWindow; }
+  [[nodiscard]] gfx::TColor Color() const;
   void SetColor(gfx::TColor Value);
   [[nodiscard]] const rtl::String& DisplayFormat() const { return FDisplayFormat; }
   void SetDisplayFormat(const rtl::String& Value);
@@ -58,9 +68,10 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   void SetEndEllipsis(bool Value);
   [[nodiscard]] const rtl::String& FieldName() const { return FFieldName; }
   void SetFieldName(const rtl::String& Value);
-  [[nodiscard]] gfx::TFont* Font() const { return FFont.get(); }
+  // Without a font of its own it reads as the default at the moment of reading.
+  [[nodiscard]] gfx::TFont* Font() const;
   void SetFont(gfx::TFont* Value) { FFont->Assign(Value); }
-  [[nodiscard]] bool ToolTips() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
+  [[nodiscard]] bool ToolTips() const;
   void SetToolTips(bool Value);
   [[nodiscard]] const rtl::String& Value() const { return FValue; }
   void SetValue(const rtl::String& Value);
@@ -68,16 +79,29 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   void SetValueType(TFooterValueType Value);
   [[nodiscard]] bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
-  [[nodiscard]] rtl::Variant SumValue() const { return rtl::Variant::Null(); }
+  // The aggregate as a currency value; Null for a footer that keeps none.
+  [[nodiscard]] rtl::Variant SumValue() const;
+  // The footer's own item of the grid's sum list; nil for a footer that keeps none.
+  [[nodiscard]] TDBSum* DBSum() const;
 
-  bool IsAlignmentStored() const { return FAssignedValues.Contains(cvFooterAlignment); }
-  bool IsColorStored() const { return FAssignedValues.Contains(cvFooterColor) && FColor != gfx::clWindow; }
+  bool IsAlignmentStored() const {
+    return FAssignedValues.Contains(cvFooterAlignment) && FAlignment != DefaultAlignment();
+  }
+  bool IsColorStored() const { return FAssignedValues.Contains(cvFooterColor) && FColor != DefaultColor(); }
   bool IsToolTipsStored() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
   bool IsFontStored() const { return FAssignedValues.Contains(cvFooterFont); }
 
  private:
   void ColumnChanged(bool AllItems);
   void FontChanged(rtl::TObject* Sender);
+  // The default font copied in without counting as the user's font.
+  void RefreshDefaultFont() const;
+  void InvalidateGridFooter() const;
+  // The grid's sum collection, nil without a column in a grid.
+  [[nodiscard]] TDBSumCollection* SumCollection() const;
+  void SetUpSum(TDBSum* Sum) const;
+  // The value type or the field changed: every footer of the column reviews its sum.
+  void ColumnFootersEnsureSumValue();
 
   TColumnVd* FColumn = nullptr;
   TColumnFooterValues FAssignedValues;
@@ -91,6 +115,11 @@ class TColumnFooterVd : public rtl::TCollectionItem {
   rtl::String FValue;
   TFooterValueType FValueType = fvtNon;
   bool FWordWrap = false;
+  // An item of the grid's sum collection, freed with the footer; the collection may drop it
+  // first (a sum list assigned over), which DBSum notices. The collection is kept beside it
+  // because the column has left the grid by the time its footers are freed.
+  TDBSum* FDBSum = nullptr;
+  TDBSumCollection* FSumOwner = nullptr;
 };
 
 class TColumnFootersVd : public rtl::TCollection {

@@ -34,6 +34,7 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
 void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   TCustomDBAxisGridVd::Notification(AComponent, Operation);
   SettingsNotification(AComponent, Operation);
+  SumListNotification(AComponent, Operation);
   if (Operation != rtl::opRemove || TitleParams() == nullptr) return;
   if (AComponent != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
 }

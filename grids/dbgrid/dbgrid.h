@@ -21,6 +21,7 @@
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/rtl/scope.h"
+#include "grids/dbgrid/sum_list.h"
 
 namespace vd {
 
@@ -28,6 +29,11 @@ class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
 class TDBSumListProducer;
+
+// What a footer cell shows: the handler may change its text, font, background and alignment.
+using TDBGridVdFooterParamsEvent =
+    rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
+                    gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
 
 class TCustomDBGridVd : public TCustomDBAxisGridVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
@@ -391,6 +397,36 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] rtl::Integer GridMasterCellWidth() const { return FRowLayout.GridMasterCellWidth; }
   void SetGridMasterCellWidth(rtl::Integer Value) { FRowLayout.GridMasterCellWidth = Value; }
 
+  // --- footers.cpp: the footer rows' texts and look, and the grid's sum list.
+  [[nodiscard]] TDBGridVdSumList* SumList() const { return FFooters.SumList.get(); }
+  void SetSumList(TDBGridVdSumList* Value);
+  // The text of footer row Row of Column: an aggregate, a field value or a fixed text.
+  virtual rtl::String GetFooterValue(rtl::Integer Row, TColumnVd* Column);
+  virtual void DefaultDrawFooterCell(const gfx::TRect& Rect, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column,
+                                     TGridDrawState State);
+  virtual void GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
+                               gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
+                               rtl::String& Text);
+  // Whether wrapped text fits the rows: until the window handling measures it, it does not.
+  [[nodiscard]] virtual bool AllowWordWrap();
+  // The footer rows, the trailing rows of the grid, from the last one up.
+  void InvalidateFooter();
+  void InvalidateTitle();
+  [[nodiscard]] const TDBGridVdFooterParamsEvent& OnGetFooterParams() const { return FFooters.OnGetFooterParams; }
+  void SetOnGetFooterParams(TDBGridVdFooterParamsEvent Value) { FFooters.OnGetFooterParams = std::move(Value); }
+  // Sender is the sum list.
+  [[nodiscard]] const rtl::TNotifyEvent& OnSumListRecalcAll() const { return FFooters.OnSumListRecalcAll; }
+  void SetOnSumListRecalcAll(rtl::TNotifyEvent Value) { FFooters.OnSumListRecalcAll = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const { return FFooters.OnSumListAfterRecalcAll; }
+  void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value) { FFooters.OnSumListAfterRecalcAll = std::move(Value); }
+  // Made with the grid, before any column, and freed after the columns, whose footers keep
+  // their sums in it.
+  void CreateSumList();
+  void FreeSumList();
+  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
+  void SumListFollowDataSource();
+  void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -538,6 +574,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetFooterRowHeights();
   // The current row across the whole client width.
   gfx::TRect CurrentRowClientRect();
+
+  // --- footers.cpp: the sum list and the footer events.
+  struct TFootersStateVd {
+    rtl::Owned<TDBGridVdSumList> SumList;
+    TDBGridVdFooterParamsEvent OnGetFooterParams;
+    rtl::TNotifyEvent OnSumListRecalcAll;
+    rtl::TNotifyEvent OnSumListAfterRecalcAll;
+  };
+  TFootersStateVd FFooters;
+  void SumListChanged(rtl::TObject* Sender);
+  void SumListRecalcAll(rtl::TObject* Sender);
+  void SumListAfterRecalcAll(rtl::TObject* Sender);
+  // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
+  rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
 };
 
 }  // namespace vd

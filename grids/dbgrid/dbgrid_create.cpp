@@ -7,6 +7,7 @@ void TCustomDBGridVd::Construct() {
   CreateColumnParts();
   FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
   FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
+  CreateSumList();
   AttachStyle();
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
@@ -25,6 +26,7 @@ void TCustomDBGridVd::Construct() {
 }
 
 void TCustomDBGridVd::Destroy() {
+  FFooters.SumList->SetActive(false);
   DetachCenter();
   DetachStyle();
   FColumnsState.Selection->Clear();
@@ -33,6 +35,8 @@ void TCustomDBGridVd::Destroy() {
   TCustomDBAxisGridVd::Destroy();
   FMultiTitle.LeafFieldArr.clear();
   FMultiTitle.HeadTree.reset();
+  // The columns' footers have let go of their sums.
+  FreeSumList();
   FColumnsState.Selection.reset();
   FSelectionState.SearchFilterSelection.reset();
   FColumnsState.RowDetailPanel.reset();

@@ -285,7 +285,7 @@ void TCustomDBGridVd::SetDataSource(db::TDataSource* Value) {
   if (Value == DataSource()) return;
   ClearSelectionState();
   TCustomDBAxisGridVd::SetDataSource(Value);
-  // The footer sums take the new dataset once the grid keeps them.
+  SumListFollowDataSource();
   BroadcastDesignChange();
 }
 

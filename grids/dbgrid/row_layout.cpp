@@ -9,16 +9,6 @@
 
 namespace vd {
 
-namespace {
-
-// The trailing rows, from the very last one up.
-void InvalidateFooterRows(TCustomDBGridVd* Grid) {
-  const rtl::Integer last = Grid->FullRowCount() - 1;
-  for (rtl::Integer i = 0; i < Grid->FullFooterRowCount(); ++i) Grid->InvalidateRow(last - i);
-}
-
-}  // namespace
-
 rtl::Integer TCustomDBGridVd::TitleRowCount() const { return Options().Contains(dgTitles) ? 1 : 0; }
 
 rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
@@ -170,7 +160,7 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
     if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
     if (HasHideDuplicatesColumns()) InvalidateRow(TopDataOffset());
   }
-  InvalidateFooterRows(this);
+  InvalidateFooter();
   if (UpdateLock() == 0) Update();
 }
 

@@ -137,6 +137,8 @@ class TDBSumListProducer : public rtl::TPersistent {
   bool HeldBack() const;
   bool OwnerLoading() const;
   void DoSumListChanged();
+  // A descendant that takes the events over without hooking them says so here.
+  void SetEventsOverloaded(bool Value) { FEventsOverloaded = Value; }
 
  private:
   // The record's value of the sum's field: the captured Currency and the Variant itself.
