@@ -27,6 +27,11 @@ void TCustomDBGridVd::Construct() {
 
 void TCustomDBGridVd::Destroy() {
   FFooters.SumList->SetActive(false);
+  // The link's reaction is skipped while the grid goes, so the table it holds is let go here.
+  if (IMemTableVd* table = GetIntMemTable(); table != nullptr) {
+    SetIntMemTable(nullptr);
+    table->_Release();
+  }
   DetachCenter();
   DetachStyle();
   FColumnsState.Selection->Clear();

@@ -132,6 +132,31 @@ TEST(DBGridMemTable, ADatasetThatAnswersWithATableIsReadThroughIt) {
   EXPECT_EQ(grid->IntMemTable(), nullptr);
 }
 
+// A table whose references are counted, to see that a grid going away lets go of its own.
+class TCountingTableDataSet : public TTableDataSet {
+ public:
+  explicit TCountingTableDataSet(rtl::TComponent* AOwner) : TTableDataSet(AOwner) {}
+  rtl::Integer _AddRef() override { return ++Refs; }
+  rtl::Integer _Release() override { return --Refs; }
+  rtl::Integer Refs = 0;
+};
+
+TEST(DBGridMemTable, AGridThatGoesLetsGoOfItsTable) {
+  win::headless::THeadless headless;
+  rtl::Owned<TCountingTableDataSet> data{rtl::Create<TCountingTableDataSet>(nullptr)};
+  data->FieldDefs()->Add(u"f0", db::ftInteger);
+  data->AddRecordData({rtl::Variant(1)});
+  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+  source->SetDataSet(data.get());
+  data->Open();
+  rtl::Owned<TCustomDBGridVd> grid{rtl::Create<TCustomDBGridVd>(nullptr)};
+  grid->SetDataSource(source.get());
+  ASSERT_TRUE(grid->HasIntMemTable());
+  EXPECT_EQ(data->Refs, 1);
+  grid.reset();
+  EXPECT_EQ(data->Refs, 0);
+}
+
 // --- Leaving the grid.
 
 class TExitGridVd : public TCustomDBGridVd {
