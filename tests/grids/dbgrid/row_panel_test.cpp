@@ -361,6 +361,19 @@ TEST_F(RowPanelTest, SortingFollowsThePanelOnlyWhileItIsActive) {
   EXPECT_EQ(columns[2]->Index(), 2);
 }
 
+// The mouse sizing asks what it may do: the base grid's options at run time; at design time
+// sizing, moving once the columns are customised, and row sizing in a panel.
+TEST_F(RowPanelTest, SizingOptionsAtRunAndDesignTime) {
+  TPanelGridVd* grid = MakeGrid(2);
+  EXPECT_EQ(grid->GetActualGridOptions(), grid->TCustomGridVd::Options());
+  grid->IncludeState(rtl::csDesigning);
+  ASSERT_EQ(grid->Columns()->State(), csCustomized);
+  EXPECT_EQ(grid->GetActualGridOptions(), (TGridOptionsVd{goColSizingVd, goColMovingVd}));
+  grid->RowPanel()->SetActive(true);
+  EXPECT_EQ(grid->GetActualGridOptions(), (TGridOptionsVd{goColSizingVd, goColMovingVd, goRowSizingVd}));
+  grid->ExcludeState(rtl::csDesigning);
+}
+
 // --- Painting.
 
 class RowPanelPaintTest : public RowPanelTest {
