@@ -66,6 +66,16 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   // and the value lists the columns kept of the old data are let go.
   void ActiveChanged() override;
 
+  // A row panel's layout: every column's sub-cell (RowPlacement) and the grid's master cell
+  // size, from the lines each column takes and the column order.
+  void RelayoutCellsInRowPanel();
+  // Every width times Denominator / Divisor, so that each sub-cell's right edge moves to its
+  // scaled place; a Divisor of 0 or below changes nothing.
+  void ScaleWidths(rtl::Integer Divisor, rtl::Integer Denominator);
+  // Per line, the width the fixed-width columns leave of GridWidth goes to the auto-fit
+  // columns in proportion to their widths, never below 1.
+  void FixupAutoFitColWidths(rtl::Integer GridWidth);
+
  protected:
   void Update(rtl::TCollectionItem* Item) override;
   // A column that goes is forgotten wherever the collection remembers it.

@@ -163,7 +163,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
   // The column of the current sub-cell of a row panel.
   [[nodiscard]] rtl::Integer InRowPanelCol() const { return FColumnsState.InRowPanelCol; }
-  void SetInRowPanelCol(rtl::Integer Value) { FColumnsState.InRowPanelCol = Value; }
   [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const { return FColumnsState.RowDetailPanel.get(); }
   [[nodiscard]] bool AutoFitColWidths() const { return FColumnsState.AutoFitColWidths; }
   void SetAutoFitColWidths(bool Value) { FColumnsState.AutoFitColWidths = Value; }
@@ -393,9 +392,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // The title row's height; the standard row height until the titles measure their own.
   [[nodiscard]] rtl::Integer TitleRowHeight() const;
   void SetTitleRowHeight(rtl::Integer Value) { FRowLayout.TitleRowHeight = Value; }
-  // The one cell a row panel shows per row; the panel's own layout measures it.
-  [[nodiscard]] rtl::Integer GridMasterCellWidth() const { return FRowLayout.GridMasterCellWidth; }
-  void SetGridMasterCellWidth(rtl::Integer Value) { FRowLayout.GridMasterCellWidth = Value; }
 
   // --- footers.cpp: the footer rows' texts and look, and the grid's sum list.
   [[nodiscard]] TDBGridVdSumList* SumList() const { return FFooters.SumList.get(); }
@@ -426,6 +422,64 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // The sum list sums the data source's dataset, and lets go of it when it is freed first.
   void SumListFollowDataSource();
   void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
+
+  // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
+  // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
+  // tests, the column order, painting the three kinds of master cells and scrolling a
+  // sub-cell into view.
+  // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
+  // Value's settings, which nil cannot give.
+  void SetRowPanel(TGridRowPanelVd* Value);
+  // "Wg" in the title font and the sub-cell's margins.
+  virtual rtl::Integer InRowPanelLineHeight();
+  // The size of one master cell, as the columns' placements leave it.
+  [[nodiscard]] rtl::Integer GridMasterCellWidth() const { return FRowPanelState.GridMasterCellWidth; }
+  void SetGridMasterCellWidth(rtl::Integer Value) { FRowPanelState.GridMasterCellWidth = Value; }
+  [[nodiscard]] rtl::Integer GridMasterCellHeight() const { return FRowPanelState.GridMasterCellHeight; }
+  void SetGridMasterCellHeight(rtl::Integer Value) { FRowPanelState.GridMasterCellHeight = Value; }
+  // An index other than the current one is scrolled into view and becomes current.
+  void SetInRowPanelCol(rtl::Integer Index);
+  // InCellPos is relative to the master cell's top left with the horizontal scroll position
+  // added. The column whose title (or data) sub-cell holds it, lines included; nil when none.
+  [[nodiscard]] TColumnVd* GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell);
+  // As above with title sub-cells, never mirrored, lines counted only with IncludeLines.
+  // ACellRect holds the rectangle of the column found, else the last one tried.
+  TColumnVd* GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect, bool IncludeLines);
+  [[nodiscard]] rtl::Integer OriginCol() const { return Col(); }
+  void SetOriginCol(rtl::Integer Value);
+  // Column order follows the panel: left to right, top to bottom, hidden columns first.
+  void SortColumnsByPanelPlacement();
+  // Scrolls sideways until the column's data sub-cell is in view.
+  void ScrollToPanelColumn(rtl::Integer Index);
+  // The master cells: each visible column's sub-cell drawn by the single-cell painting of
+  // its kind, with the lines between them.
+  virtual void DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                   rtl::Integer AreaCol);
+  virtual void DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                  TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                  rtl::Integer AreaCol);
+  virtual void DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                    TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                    rtl::Integer AreaCol);
+  // The single-cell painting of titles, data and footers comes with the grid's painting;
+  // until then a cell draws nothing.
+  virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                             rtl::Integer DataCol);
+  virtual void DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                            TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow, rtl::Integer DataCol);
+  virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
+                              rtl::Integer DataCol);
+  // What the mouse sizing may do: the base grid's options at run time.
+  TGridOptionsVd GetActualGridOptions();
+  void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) override;
+  // A panel always scrolls sideways by pixels.
+  bool IsSmoothHorzScroll() override;
+  bool IsSmoothVertScroll() override;
+  // A panel's sizing lines come from its own sizing by mouse.
+  void CalcDrawenSizingPos() override;
 
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
@@ -565,7 +619,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Integer LastVisibleCol = 0;
     rtl::Integer ExtraFirstColumnWidth = 0;
     rtl::Integer TitleRowHeight = 0;
-    rtl::Integer GridMasterCellWidth = 0;
   };
   TRowLayoutStateVd FRowLayout;
   // The line a row or a column adds to its stored length.
@@ -588,6 +641,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SumListAfterRecalcAll(rtl::TObject* Sender);
   // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
   rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
+
+  // --- row_panel.cpp: the master cell's size, as the last placement of the columns left it.
+  struct TRowPanelStateVd {
+    rtl::Integer GridMasterCellWidth = 0;
+    rtl::Integer GridMasterCellHeight = 0;
+  };
+  TRowPanelStateVd FRowPanelState;
+  // The pen of the lines between the sub-cells of a data master cell.
+  gfx::TColor DataMasterCellLineColor(rtl::Integer ARow);
+  void DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell);
 };
 
 }  // namespace vd

@@ -15,13 +15,20 @@ RTL_ENUM_INFO(TGridRowPanelNavKeysNavigationTypeVd, rpntRowToRowVd, rpntCellToCe
 enum TGridRowPanelTabNavigationTypeVd { rpntUpToDownPriorityVd, rpntLeftToRightPriorityVd };
 RTL_ENUM_INFO(TGridRowPanelTabNavigationTypeVd, rpntUpToDownPriorityVd, rpntLeftToRightPriorityVd)
 
-// Stored only: the layout of the panel reads these once it is built.
+// The switch of the grid's row panel mode and how the keys move inside a panel.
 class TGridRowPanelVd : public rtl::TPersistent {
   RTL_CLASS(TGridRowPanelVd, rtl::TPersistent)
+  RTL_PUBLISHED(TGridRowPanelVd, rtl::TPersistent, RTL_PROP(Active).Default(false),
+                RTL_PROP(NavKeysNavigationType).Default(rpntRowToRowVd),
+                RTL_PROP(TabNavigationType).Default(rpntUpToDownPriorityVd))
  public:
   explicit TGridRowPanelVd(TCustomDBGridVd* AGrid) : FGrid(AGrid) {}
+  // Another row panel gives its Active only; anything else cannot be assigned.
+  void Assign(rtl::TPersistent* Source) override;
   [[nodiscard]] bool Active() const { return FActive; }
-  void SetActive(bool Value) { FActive = Value; }
+  // Switching on first makes the panel's grid column current; either way the grid lays out
+  // its columns again.
+  void SetActive(bool Value);
   [[nodiscard]] TGridRowPanelNavKeysNavigationTypeVd NavKeysNavigationType() const { return FNavKeysNavigationType; }
   void SetNavKeysNavigationType(TGridRowPanelNavKeysNavigationTypeVd Value) { FNavKeysNavigationType = Value; }
   [[nodiscard]] TGridRowPanelTabNavigationTypeVd TabNavigationType() const { return FTabNavigationType; }
