@@ -140,6 +140,7 @@ TEST_F(GeometryTest, TheFilterRowIsNeverTakenForTheSizedRow) {
   const int standard = grid->StdDefaultRowHeight();
   ASSERT_EQ(grid->TopDataOffset(), 2);
   ASSERT_NE(grid->RowHeightWithoutLine(1), standard);
+  ASSERT_NE(grid->RowHeightWithoutLine(1), standard + 5);
   grid->SetDefaultRowChanged(true);
   grid->SetRowHeightWithLine(3, standard + 5);
   EXPECT_EQ(grid->RowHeight(), standard + 5);
@@ -256,6 +257,24 @@ TEST_F(TitleBandsTest, AWrappingSuperTitleTakesTwoLinesAboveTheColumnCaptions) {
   grid->TitleParams()->SetHorzLines(true);
   grid->RecalcRowLayout();
   EXPECT_EQ(grid->TitleRowHeight(), root->Height - 1);
+}
+
+TEST_F(TitleBandsTest, AColumnIsPressedOnlyBelowItsSuperTitle) {
+  TCustomDBGridVd* grid = MakeHeader(u"A", 60, 60);
+  grid->TitleParams()->SetHorzLines(true);
+  grid->RecalcRowLayout();
+  const gfx::TRect title = grid->CellRect(1, 0);
+  const rtl::Integer leaf = grid->LeafFieldArr()[0].Leaf->Height;
+  ASSERT_GT(title.Height(), leaf + 2);
+  grid->SetTracking(true);
+  grid->SetPressedCol(1);
+  grid->SetPressedDataCol(0);
+  grid->TrackTitleButton(title.Left + 3, title.Bottom - 2);
+  EXPECT_TRUE(grid->Pressed());
+  grid->TrackTitleButton(title.Left + 3, title.Top + 2);
+  EXPECT_FALSE(grid->Pressed());
+  grid->TrackTitleButton(title.Left + 3, title.Bottom - leaf + 1);
+  EXPECT_TRUE(grid->Pressed());
 }
 
 TEST_F(TitleBandsTest, ZeroWidthGivesTheMarginAndTheBorderInFillAddsOneAtTheRoot) {
