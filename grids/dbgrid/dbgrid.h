@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
+#include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/line_params.h"
@@ -101,7 +102,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // values about to be applied, and hands the pair to the base grid's sizing and moving.
   void SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVdOptions AOptionsVd);
   [[nodiscard]] bool RowSizingAllowed() const { return FOptions.RowSizingAllowed; }
-  void SetRowSizingAllowed(bool Value) { FOptions.RowSizingAllowed = Value; }
   rtl::Integer CalcIndicatorColWidth();
   // Answers True when the width differs from the one last computed, and keeps it.
   bool CheckIndicatorColWidthChanged();
@@ -131,9 +131,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetColumns(TDBGridColumnsVd* Value);
   void SetDataSource(db::TDataSource* Value) override;
   void DrawStyleChanged() override;
-  // Row heights follow the data once rows fit their text; until then every row keeps the
-  // standard height and there is nothing to redo.
-  virtual void UpdateAllDataRowHeights();
 
   // --- search.cpp: the grid's own text search, which the centre uses when no dataset
   // features object searches for it. Moves to the hit and answers True when found.
@@ -165,7 +162,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] rtl::Integer InRowPanelCol() const { return FColumnsState.InRowPanelCol; }
   [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const { return FColumnsState.RowDetailPanel.get(); }
   [[nodiscard]] bool AutoFitColWidths() const { return FColumnsState.AutoFitColWidths; }
-  void SetAutoFitColWidths(bool Value) { FColumnsState.AutoFitColWidths = Value; }
   [[nodiscard]] rtl::Integer StdDefaultRowHeight() const { return FColumnsState.StdDefaultRowHeight; }
   // "Wg" in the grid font, the cell's margins and a row line.
   rtl::Integer CalcStdDefaultRowHeight();
@@ -291,8 +287,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   virtual bool IsUseMultiTitle();
   // The header follows the columns as each layout leaves them.
   void InternalLayout() override;
-  // The band heights are measured from the node texts with the title geometry; until it comes
-  // the tree keeps the bands it was built with, and no height is measured.
+  // Measures the bands under Node from the node texts and answers their height: every node
+  // gets its own band, a leaf the rest down to the data rows. 0 for a node without children.
   virtual rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node);
 
   // --- data_binding.cpp: the dataset's in-memory table, reading another buffered row, the
@@ -481,6 +477,88 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // A panel's sizing lines come from its own sizing by mouse.
   void CalcDrawenSizingPos() override;
 
+  // --- geometry.cpp: the data row height asked for, the adoption of a row sized with the
+  // mouse, the title bands of a multi-level header, the title row's height, automatic column
+  // fitting and the pressed look of a title button while the mouse holds it.
+  // Pixels and text lines of a data row; 0 and 0 take the standard height. Negative values
+  // are stored as 0.
+  [[nodiscard]] rtl::Integer RowHeight() const { return FGeometry.NewRowHeight; }
+  void SetRowHeight(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer RowLines() const { return FGeometry.RowLines; }
+  void SetRowLines(rtl::Integer Value);
+  // The text height the standard row was measured from: one line of the grid font.
+  [[nodiscard]] rtl::Integer StdDefaultTextHeight() const { return FGeometry.StdDefaultTextHeight; }
+  // Lets the user size rows with the mouse.
+  void SetRowSizingAllowed(bool Value);
+  // The standard row height again from the grid font, RowHeight and RowLines.
+  void UpdateStdDefaultRowHeight();
+  // The title row's height again: from the title fonts, TitleHeight and TitleLines, or the
+  // bands of the multi-level header.
+  void UpdateTitleRowHeight();
+  // The tallest "Wg" of the column title fonts plus the line spacing; the title font's
+  // without columns.
+  rtl::Integer CalcTitleRowHeight();
+  // Set by the mouse handling once the user has sized a row.
+  [[nodiscard]] bool DefaultRowChanged() const { return FGeometry.DefaultRowChanged; }
+  void SetDefaultRowChanged(bool Value) { FGeometry.DefaultRowChanged = Value; }
+  [[nodiscard]] virtual bool IsAutoFitColWidths();
+  // Switching it off gives every column back the width it had when it was switched on.
+  void SetAutoFitColWidths(bool Value);
+  // Grid column widths and row heights as the grid stores them, with their line.
+  [[nodiscard]] rtl::Integer CellWidthWithoutLine(rtl::Integer ACol) const;
+  void SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W);
+  [[nodiscard]] rtl::Integer RowHeightWithoutLine(rtl::Integer ARow) const;
+  void SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H);
+  // The title painting's hook: the look of a title or super-title cell of Rect, which the
+  // title bands measure with. The first half's title painting fills it; until it lands the
+  // record keeps the title font and its foreground is the whole cell.
+  virtual void FillTitleDrawParams(TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& Rect);
+  // Ends a title press, a row move or a drag of the mouse, and lets the mouse go.
+  void EndMouseTracking();
+  // Shows the pressed element pressed while the mouse is over it, and unpressed while not.
+  void TrackTitleButton(rtl::Integer X, rtl::Integer Y);
+  virtual void TitleButtonClick(rtl::Integer ACol, TColumnVd* Column);
+  virtual void CheckTitleButton(rtl::Integer ACol, bool& Enabled);
+  // The mouse state and the title press the mouse handling starts.
+  [[nodiscard]] TDBGridVdState DBGridVdState() const { return FGeometry.DBGridVdState; }
+  void SetDBGridVdState(TDBGridVdState Value) { FGeometry.DBGridVdState = Value; }
+  [[nodiscard]] bool Tracking() const { return FGeometry.Tracking; }
+  void SetTracking(bool Value) { FGeometry.Tracking = Value; }
+  [[nodiscard]] bool Pressed() const { return FGeometry.Pressed; }
+  void SetPressed(bool Value) { FGeometry.Pressed = Value; }
+  [[nodiscard]] bool IndicatorPressed() const { return FGeometry.IndicatorPressed; }
+  void SetIndicatorPressed(bool Value) { FGeometry.IndicatorPressed = Value; }
+  [[nodiscard]] bool DataTracking() const { return FGeometry.DataTracking; }
+  void SetDataTracking(bool Value) { FGeometry.DataTracking = Value; }
+  [[nodiscard]] rtl::Integer PressedCol() const { return FGeometry.PressedCol; }
+  void SetPressedCol(rtl::Integer Value) { FGeometry.PressedCol = Value; }
+  [[nodiscard]] rtl::Integer PressedDataCol() const { return FGeometry.PressedDataCol; }
+  void SetPressedDataCol(rtl::Integer Value) { FGeometry.PressedDataCol = Value; }
+  [[nodiscard]] rtl::Integer PressedDataGroupLevelIdx() const { return FGeometry.PressedDataGroupLevelIdx; }
+  void SetPressedDataGroupLevelIdx(rtl::Integer Value) { FGeometry.PressedDataGroupLevelIdx = Value; }
+  [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const { return FGeometry.OnTitleBtnClick; }
+  void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value) { FGeometry.OnTitleBtnClick = std::move(Value); }
+  [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const { return FGeometry.OnCheckButton; }
+  void SetOnCheckButton(TDBGridVdCheckTitleBtnEvent Value) { FGeometry.OnCheckButton = std::move(Value); }
+
+  // --- row_heights.cpp: the data, footer and group footer row heights, and the grid's answer
+  // to the record events of an in-memory table it reads.
+  rtl::Integer CalcCurrentRowHeight();
+  rtl::Integer DataRowHeight(rtl::Integer DataRow);
+  void UpdateDataRowHeight(rtl::Integer DataRow);
+  virtual void UpdateAllGridDataRowHeights();
+  // Nothing while loading or without a window.
+  virtual void UpdateAllDataRowHeights();
+  virtual void UpdateFooterRowHeights();
+  virtual void UpdateGroupFooterRowHeights();
+  // Event types: 0 inserted, 1 changed, 2 deleted, 3 moved, 4 the whole table changed.
+  void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum);
+  // The height of footer row Index as the footer parameters measured it, without its line;
+  // the standard height until they have.
+  [[nodiscard]] rtl::Integer FooterRowHeight(rtl::Integer Index) const;
+  [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const { return FRowHeights.OnGetRowHeight; }
+  void SetOnGetRowHeight(TGetRowHeightEventVd Value) { FRowHeights.OnGetRowHeight = std::move(Value); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -499,6 +577,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // --- data_binding.cpp: an untouched insert is dropped and a pending edit written before
   // the focus leaves; an edit that cannot be written keeps the focus.
   void DoExit() override;
+
+  // --- geometry.cpp: a data row the user sized becomes the row height of every data row.
+  void RowHeightsChanged() override;
 
  private:
   // The option sets and the values kept beside them.
@@ -594,6 +675,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   TMultiTitleStateVd FMultiTitle;
   // Rebuilds the tree from the columns, or empties it while the header has one level.
   void RebuildHeadTree();
+  // The bands under Node measured on Canvas, whose font the caller puts back.
+  rtl::Integer MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* Canvas);
 
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
   // guard of SelectDataColumn and the column events.
@@ -651,6 +734,33 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // The pen of the lines between the sub-cells of a data master cell.
   gfx::TColor DataMasterCellLineColor(rtl::Integer ARow);
   void DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell);
+
+  // --- geometry.cpp: the row height asked for and the title press.
+  struct TGeometryStateVd {
+    rtl::Integer NewRowHeight = 0;
+    rtl::Integer RowLines = 0;
+    rtl::Integer StdDefaultTextHeight = 0;
+    bool DefaultRowChanged = false;
+    bool Tracking = false;
+    bool Pressed = false;
+    bool IndicatorPressed = false;
+    bool DataTracking = false;
+    rtl::Integer PressedCol = -1;
+    rtl::Integer PressedDataCol = -1;
+    rtl::Integer PressedDataGroupLevelIdx = -1;
+    TDBGridVdState DBGridVdState = dgsNormal;
+    TDBGridVdTitleBtnClickEvent OnTitleBtnClick;
+    TDBGridVdCheckTitleBtnEvent OnCheckButton;
+  };
+  TGeometryStateVd FGeometry;
+
+  // --- row_heights.cpp: what the row heights keep.
+  struct TRowHeightsStateVd {
+    bool UpdatingDataRowHeightsNeeded = false;
+    bool WholeGridChanged = false;
+    TGetRowHeightEventVd OnGetRowHeight;
+  };
+  TRowHeightsStateVd FRowHeights;
 };
 
 }  // namespace vd

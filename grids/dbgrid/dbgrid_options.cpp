@@ -299,8 +299,6 @@ void TCustomDBGridVd::DrawStyleChanged() {
   LayoutChanged();
 }
 
-void TCustomDBGridVd::UpdateAllDataRowHeights() {}
-
 // --- Streams.
 
 void TCustomDBGridVd::DefineProperties(rtl::TFiler* Filer) {

@@ -5,6 +5,8 @@
 // until one is set: until then they read a default taken from the grid at the moment of
 // reading.
 
+#include <vector>
+
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/sort_marker_style.h"
@@ -306,6 +308,9 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
 
   // Copies the grid's font in while ParentFont is set; the grid calls it when its font changes.
   void RefreshDefaultFont();
+  // One height per footer row, without its line, as the grid last measured them.
+  [[nodiscard]] const std::vector<rtl::Integer>& CalculatedRowHeights() const { return FCalculatedRowHeights; }
+  void SetCalculatedRowHeights(std::vector<rtl::Integer> Value) { FCalculatedRowHeights = std::move(Value); }
 
  private:
   void FontChanged(rtl::TObject* Sender);
@@ -313,6 +318,7 @@ class TDBGridFooterParamsVd : public rtl::TPersistent {
   void Relayout();
 
   TCustomDBGridVd* FGrid;
+  std::vector<rtl::Integer> FCalculatedRowHeights;
   gfx::TColor FColor = gfx::clDefault;
   TGridCellFillStyleVd FFillStyle = cfstDefaultVd;
   rtl::Owned<gfx::TFont> FFont;

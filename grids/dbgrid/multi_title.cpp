@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/base/text_drawing.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/text.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -216,6 +220,66 @@ void TCustomDBGridVd::RebuildHeadTree() {
   CalcTitleLevelHeights(HeadTree()->Root());
 }
 
-rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd*) { return 0; }
+rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
+  if (Node == nullptr || Node->Count() == 0) return 0;
+  // The grid's canvas, or without a window the shared screen canvas, gets its font back on
+  // every way out.
+  gfx::TCanvas* canvas = HandleAllocated() ? Canvas() : ScreenDCCanvasVd();
+  rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+  saved->Assign(canvas->Font());
+  rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
+  return MeasureTitleLevels(Node, canvas);
+}
+
+rtl::Integer TCustomDBGridVd::MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* Canvas) {
+  if (Node->Count() == 0) return 0;
+  const bool solid = TitleParams()->GetActualFillStyle() == cfstSolidVd;
+  const bool rootBorder = TitleParams()->BorderInFillStyle() && Node->Parent() == nullptr;
+  TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
+  rtl::Integer tallest = 0;
+  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
+    TDBGridMultiTitleNodeVd* child = Node->GetItem(k);
+    const rtl::Integer sub = child->Count() > 0 ? MeasureTitleLevels(child, Canvas) : 0;
+    TColumnVd* column = child->Column;
+    params->InitParams(column, child);
+    const gfx::TRect cell{0, 0, child->Width, 0};
+    FillTitleDrawParams(params, cell);
+    Canvas->Font()->Assign(params->Font());
+    Canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
+    rtl::Integer insets = cell.Width() - params->ForeInsideRect().Width();
+    if (column != nullptr) {
+      if (solid) insets += Flat() ? 3 : 2;
+    } else if (k > 0 && solid && Flat()) {
+      insets += 1;
+    }
+    gfx::TRect measure{column != nullptr ? column->Title()->ImageAreaWidth() : 0, 0, 0, 0};
+    measure.Right = child->Width - 4 - child->WIndent - insets;
+    if (measure.Right <= measure.Left) measure.Right = measure.Left + 1;
+
+    rtl::String text = child->Text();
+    if (column != nullptr && TitleParams()->Images() != nullptr && column->Title()->ImageIndex() != -1 &&
+        !column->Title()->ShowImageAndText())
+      text.clear();
+    if (text.empty()) text = u" ";
+
+    rtl::Integer height = 0;
+    if (column == nullptr || params->Orientation() == tohHorizontal) {
+      if (child->Width > 0) gfx::DrawText(Canvas->Handle(), text, measure, gfx::DT_WORDBREAK | gfx::DT_CALCRECT);
+      height = (child->Width > 0 ? measure.Height() : 0) + VTitleMargin();
+    } else {
+      height = child->Width > 0 ? Canvas->TextWidth(text) + 6 : 0;
+    }
+    rtl::Integer total = height <= 0 ? sub : height + sub;
+    if (rootBorder) ++total;
+    tallest = std::max(tallest, total);
+  }
+  // A child with children holds its children's band until here.
+  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
+    TDBGridMultiTitleNodeVd* child = Node->GetItem(k);
+    child->Height = child->Count() > 0 ? tallest - child->Height : tallest;
+  }
+  Node->Height = tallest;
+  return tallest;
+}
 
 }  // namespace vd

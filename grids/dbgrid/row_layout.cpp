@@ -46,18 +46,17 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
   SetRowCount(N);
 }
 
-// Footers measured by their own fonts arrive with the footer row heights; until then every
-// footer row has the standard height.
 void TCustomDBGridVd::SetFooterRowHeights() {
   const rtl::Integer first = RowCount();
-  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i)
-    SetRowHeights(first + i, StdDefaultRowHeight() + RowLineWidth());
+  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FooterRowHeight(i) + RowLineWidth());
 }
 
 // The view-scroll form of the layout needs the in-memory table, which no dataset offers
 // yet: only the buffered form runs.
 void TCustomDBGridVd::RecalcRowLayout() {
   if (DataLink() == nullptr) return;
+  UpdateStdDefaultRowHeight();
+  UpdateTitleRowHeight();
   const rtl::Integer oldRowCount = RowCount();
   const rtl::Integer top = TopDataOffset();
   if (RowCount() <= top) SetGridRowCount(top + 1);
@@ -71,7 +70,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
-  fixedHeight += footers * (StdDefaultRowHeight() + line);
+  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FooterRowHeight(i) + line;
   if (footers > 0) fixedHeight += line;
 
   {

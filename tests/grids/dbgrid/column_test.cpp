@@ -119,7 +119,10 @@ TEST_F(ColumnTest, TakingPartInAutoFitAgainReturnsToTheInitialWidthOnlyWhereTheG
   Col(0)->SetAutoFitColWidth(false);
   Col(0)->SetAutoFitColWidth(true);
   EXPECT_EQ(Col(0)->Width(), 120) << "the grid does not fit its columns";
+  // Switching the grid's fitting on takes the widths as they stand for the initial ones.
   Grid->SetAutoFitColWidths(true);
+  EXPECT_EQ(Col(0)->InitWidth(), 120);
+  Col(0)->SetInitWidth(90);
   Col(0)->SetAutoFitColWidth(false);
   EXPECT_EQ(Col(0)->Width(), 90);
   EXPECT_FALSE(Col(0)->AutoFitColWidth());

@@ -165,16 +165,18 @@ TEST(MultiTitleTree, LeavesKnowTheirColumnsAndBands) {
   EXPECT_EQ(grid.Root()->NodeType, vd::gmtnRootVd);
   EXPECT_EQ(a->NodeType, vd::gmtnSuperTitleVd);
   EXPECT_EQ(a->Column, nullptr);
-  EXPECT_EQ(a->Height, 20);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(g->LeafFieldArr()[i].Column, g->Columns()->Columns(static_cast<rtl::Integer>(i)));
     EXPECT_EQ(grid.Leaf(i)->Column, g->Columns()->Columns(static_cast<rtl::Integer>(i)));
     EXPECT_EQ(grid.Leaf(i)->NodeType, vd::gmtnColumnTitleVd);
   }
-  // The leaves under A keep the title row less A's band; B spans the whole row.
-  EXPECT_EQ(grid.Leaf(0)->Height, 40);
-  EXPECT_EQ(grid.Leaf(1)->Height, 40);
-  EXPECT_EQ(grid.Leaf(2)->Height, 60);
+  // A and its leaves each hold one line of the same font; B spans both bands, as tall as the
+  // whole header.
+  EXPECT_GT(a->Height, g->VTitleMargin());
+  EXPECT_EQ(grid.Leaf(0)->Height, a->Height);
+  EXPECT_EQ(grid.Leaf(1)->Height, a->Height);
+  EXPECT_EQ(grid.Leaf(2)->Height, 2 * a->Height);
+  EXPECT_EQ(grid.Root()->Height, 2 * a->Height);
   EXPECT_EQ(grid.Leaf(2)->Parent(), grid.Root());
   EXPECT_EQ(grid.Leaf(0)->GetLevel(), 2);
   // Siblings wrap round to the first.

@@ -139,10 +139,14 @@ TEST_F(RowLayoutTest, TheBufferCountInFigures) {
   ASSERT_EQ(grid->GridClientHeight(), 196);
   EXPECT_EQ(grid->DataLink()->BufferCount(), (196 - 18) / 18);
   EXPECT_EQ(grid->RowHeights(1), 18);
+  // Without row lines the standard row loses its line (16), and the title row of "Wg" and the
+  // line spacing keeps 17.
   SetOption(grid, dgRowLines, false);
   grid->RecalcRowLayout();
-  EXPECT_EQ(grid->DataLink()->BufferCount(), (196 - 17) / 17);
-  EXPECT_EQ(grid->RowHeights(1), 17);
+  EXPECT_EQ(grid->StdDefaultRowHeight(), 16);
+  EXPECT_EQ(grid->RowHeights(0), 17);
+  EXPECT_EQ(grid->DataLink()->BufferCount(), (196 - 17) / 16);
+  EXPECT_EQ(grid->RowHeights(1), 16);
 }
 
 TEST_F(RowLayoutTest, AShrunkGridKeepsTheCurrentRecordOnAShownRow) {

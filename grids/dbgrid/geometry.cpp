@@ -1,0 +1,250 @@
+#include "grids/dbgrid/geometry.h"
+
+#include <algorithm>
+
+#include "components/base/text_drawing.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/multi_title.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+namespace {
+
+// Runs Measure on the grid's canvas, or without a window on the shared screen canvas; the
+// canvas gets its font back whatever Measure does.
+template <class F>
+auto WithMeasuringCanvas(TCustomDBGridVd* Grid, F&& Measure) {
+  gfx::TCanvas* canvas = Grid->HandleAllocated() ? Grid->Canvas() : ScreenDCCanvasVd();
+  rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+  saved->Assign(canvas->Font());
+  rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
+  return Measure(canvas);
+}
+
+void SelectFont(gfx::TCanvas* Canvas, gfx::TFont* Font) {
+  Canvas->Font()->Assign(Font);
+  Canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
+}
+
+rtl::Integer TextHeightOn(gfx::TCanvas* Canvas, gfx::TFont* Font, const rtl::String& Text) {
+  SelectFont(Canvas, Font);
+  return Canvas->TextHeight(Text);
+}
+
+}  // namespace
+
+// --- Row heights asked for.
+
+void TCustomDBGridVd::SetRowHeight(rtl::Integer Value) {
+  Value = std::max<rtl::Integer>(Value, 0);
+  if (Value == FGeometry.NewRowHeight) return;
+  FGeometry.NewRowHeight = Value;
+  // The rows below take the new standard height before the layout comes round to them.
+  if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
+  LayoutChanged();
+  UpdateAllDataRowHeights();
+}
+
+void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
+  Value = std::max<rtl::Integer>(Value, 0);
+  if (Value == FGeometry.RowLines) return;
+  FGeometry.RowLines = Value;
+  if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
+  LayoutChanged();
+  UpdateAllDataRowHeights();
+}
+
+void TCustomDBGridVd::UpdateStdDefaultRowHeight() {
+  WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
+    const rtl::Integer textHeight = TextHeightOn(Canvas, Font(), u"Wg");
+    if (RowHeight() > 0 || RowLines() > 0) {
+      const rtl::Integer lineHeight = GetFontTextHeightVd(Canvas, Canvas->Font(), true);
+      FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * lineHeight;
+      FGeometry.StdDefaultTextHeight = lineHeight;
+    } else {
+      FColumnsState.StdDefaultRowHeight = textHeight + (Flat() ? 1 : 3) + RowLineWidth();
+      FGeometry.StdDefaultTextHeight = textHeight;
+    }
+  });
+}
+
+rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
+  return WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
+    TDBGridColumnsVd* columns = Columns();
+    if (columns == nullptr || columns->Count() == 0)
+      return TextHeightOn(Canvas, TitleParams()->Font(), u"Wg") + Interlinear();
+    rtl::Integer height = 0;
+    for (rtl::Integer i = 0; i < columns->Count(); ++i)
+      height = std::max(height, TextHeightOn(Canvas, columns->Columns(i)->Title()->Font(), u"Wg") + Interlinear());
+    return height;
+  });
+}
+
+// The row panel's titles take the panel's cell height, which its layout measures; until it
+// does they keep the single-line height.
+void TCustomDBGridVd::UpdateTitleRowHeight() {
+  if (!Options().Contains(dgTitles) || Columns() == nullptr) return;
+  rtl::Integer height = CalcTitleRowHeight();
+  if (TitleHeight() > 0 || TitleLines() > 0) {
+    // The lines are as tall as those of the title font that needs the tallest row.
+    const rtl::Integer line = WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
+      gfx::TFont* tallest = TitleParams()->Font();
+      TDBGridColumnsVd* columns = Columns();
+      rtl::Integer best = -1;
+      for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+        gfx::TFont* font = columns->Columns(i)->Title()->Font();
+        const rtl::Integer h = TextHeightOn(Canvas, font, u"Wg") + Interlinear();
+        if (h > best) {
+          best = h;
+          tallest = font;
+        }
+      }
+      SelectFont(Canvas, tallest);
+      return GetFontTextHeightVd(Canvas, Canvas->Font(), true);
+    });
+    height =
+        (TitleLines() > 0 ? TitleLines() * line + 2 : 0) + TitleHeight() + (Options().Contains(dgRowLines) ? 1 : 0);
+  }
+  TDBGridMultiTitleNodeVd* root = HeadTree() != nullptr ? HeadTree()->Root() : nullptr;
+  if (IsUseMultiTitle() && root != nullptr && root->Count() > 0) {
+    const bool rowLines = Options().Contains(dgRowLines);
+    const bool horzLines = TitleParams()->HorzLines();
+    height = root->Height - 1;
+    if (!rowLines && horzLines) ++height;
+    if (rowLines && !horzLines) --height;
+    if (TitleParams()->BorderInFillStyle()) --height;
+  }
+  SetTitleRowHeight(height);
+}
+
+void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
+  if (Value == FOptions.RowSizingAllowed) return;
+  FOptions.RowSizingAllowed = Value;
+  SetBaseGridOption(goRowSizingVd, Value);
+}
+
+// --- The line a stored length carries.
+
+rtl::Integer TCustomDBGridVd::CellWidthWithoutLine(rtl::Integer ACol) const { return ColWidths(ACol) - ColLineWidth(); }
+
+void TCustomDBGridVd::SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W) { SetColWidths(ACol, W + ColLineWidth()); }
+
+rtl::Integer TCustomDBGridVd::RowHeightWithoutLine(rtl::Integer ARow) const {
+  return RowHeights(ARow) - RowLineWidth();
+}
+
+void TCustomDBGridVd::SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H) {
+  SetRowHeights(ARow, H + RowLineWidth());
+}
+
+// --- A sized row.
+
+// The search starts at the first data row: the filter row under the titles has its own font
+// and height and is never the row the user sized.
+void TCustomDBGridVd::RowHeightsChanged() {
+  if (!OptionsVd().Contains(dghAutoFitRowHeight) && !FRowHeights.OnGetRowHeight && FGeometry.DefaultRowChanged) {
+    FGeometry.DefaultRowChanged = false;
+    for (rtl::Integer r = TopDataOffset(); r < RowCount(); ++r) {
+      const rtl::Integer height = RowHeightWithoutLine(r);
+      if (height == StdDefaultRowHeight()) continue;
+      FGeometry.RowLines = 0;
+      SetRowHeight(height);
+      UpdateScrollBars();
+      break;
+    }
+  }
+  // View scrolling, which updates the bars once more, needs the in-memory table.
+  TCustomDBAxisGridVd::RowHeightsChanged();
+}
+
+// --- Automatic column fitting.
+
+bool TCustomDBGridVd::IsAutoFitColWidths() {
+  return AutoFitColWidths() && !ComponentState().Contains(rtl::csDesigning);
+}
+
+void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
+  if (Value == FColumnsState.AutoFitColWidths) return;
+  FColumnsState.AutoFitColWidths = Value;
+  if (ComponentState().Contains(rtl::csDesigning)) return;
+  TDBGridColumnsVd* columns = Columns();
+  if (!Value) {
+    BeginLayout();
+    rtl::ScopeExit end([this] { EndLayout(); });
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->SetWidth(columns->Columns(i)->InitWidth());
+  } else if (!ComponentState().Contains(rtl::csLoading)) {
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->SetInitWidth(columns->Columns(i)->Width());
+  }
+  if (Value) SetLeftCol(FixedColCount());
+  LayoutChanged();
+}
+
+// --- Title bands.
+
+void TCustomDBGridVd::FillTitleDrawParams(TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& Rect) {
+  TColumnVd* column = Params->Column();
+  Params->Font()->Assign(column != nullptr ? column->Title()->Font() : TitleParams()->Font());
+  Params->SetOrientation(column != nullptr ? column->Title()->Orientation() : tohHorizontal);
+  Params->SetForeInsideRect(Rect);
+}
+
+// --- Title press.
+
+// The row-move marker goes with row moving, which comes with the grid's row dragging.
+void TCustomDBGridVd::EndMouseTracking() {
+  if (!FGeometry.Tracking) return;
+  StopTimer();
+  FGeometry.IndicatorPressed = false;
+  TrackTitleButton(-1, -1);
+  FGeometry.Tracking = false;
+  SetMouseCapture(false);
+  FGeometry.PressedCol = -1;
+  FGeometry.PressedDataCol = -1;
+  FGeometry.DataTracking = false;
+  FGeometry.DBGridVdState = dgsNormal;
+  IndicatorTitle()->SetDown(false);
+}
+
+// The group panel and the title filter button have no hit tests until the grid's group panel
+// and filter button land: a press on either keeps its look. In a row panel the column under
+// the point is found by the panel's hit tests; until they land the press follows the cell.
+void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
+  const TDBGridVdState state = FGeometry.DBGridVdState;
+  if (state == dgsGroupPanelTitleDown || state == dgsTitleFilterButtonDown) return;
+  const TGridCoord cell = MouseCoord(X, Y);
+  const gfx::TPoint point{X, Y};
+  bool pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry.PressedCol && cell.Y == 0;
+  if (pressed && !RowPanelActive() && IsUseMultiTitle()) {
+    const rtl::Integer dataCol = GridColToDataCol(cell.X);
+    const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+    if (dataCol >= 0 && static_cast<size_t>(dataCol) < leaves.size() && leaves[static_cast<size_t>(dataCol)].Leaf) {
+      // Over the super-titles above the column's own leaf the column is not pressed.
+      const gfx::TRect rect = CellRect(cell.X, cell.Y);
+      pressed = Y >= rect.Bottom - leaves[static_cast<size_t>(dataCol)].Leaf->Height + 1;
+    }
+  }
+  if (pressed == FGeometry.Pressed) return;
+  FGeometry.Pressed = pressed;
+  InvalidateRow(0);
+}
+
+void TCustomDBGridVd::TitleButtonClick(rtl::Integer ACol, TColumnVd* Column) {
+  if (FGeometry.OnTitleBtnClick) FGeometry.OnTitleBtnClick(this, ACol, Column);
+}
+
+void TCustomDBGridVd::CheckTitleButton(rtl::Integer ACol, bool& Enabled) {
+  if (ACol < 0 || ACol >= Columns()->Count()) {
+    Enabled = false;
+    return;
+  }
+  if (FGeometry.OnCheckButton) FGeometry.OnCheckButton(this, ACol, Columns()->Columns(ACol), Enabled);
+}
+
+}  // namespace vd
