@@ -90,6 +90,23 @@ void TCustomDBGridVd::SetCanvasMirrored(bool Mirrored) {
   }
 }
 
+void TCustomDBGridVd::CenterCheckBoxRect(gfx::TRect& Rect) {
+  const gfx::TSize box = CheckBoxCellSizeVd();
+  if (Rect.Width() > box.cx) {
+    Rect.Left += Rect.Width() / 2 - box.cx / 2;
+    Rect.Right = Rect.Left + box.cx;
+  }
+  if (Rect.Height() > box.cy) {
+    Rect.Top += Rect.Height() / 2 - box.cy / 2;
+    Rect.Bottom = Rect.Top + box.cy;
+  }
+}
+
+bool TCustomDBGridVd::IsRowFocusFrameDrawn() {
+  return !ComponentState().Contains(rtl::csDesigning) && Options().Contains(dgRowSelect) && DefaultDrawing() &&
+         Focused();
+}
+
 bool TCustomDBGridVd::IsUnderTitleFilterCell(rtl::Integer ACol, rtl::Integer ARow) {
   if (UnderTitleFilterRowCount() == 0 || ARow != TitleRowCount() || ACol < IndicatorOffset()) return false;
   const rtl::Integer dataCol = GridColToDataCol(ACol);

@@ -450,6 +450,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // The keyboard is in the filter row. The filter row's editor comes with the grid's title
   // filter row; until then the keyboard never is.
   [[nodiscard]] virtual bool FilterEditMode() { return false; }
+  // Centres one check box in Rect, in each direction where Rect is larger than it.
+  void CenterCheckBoxRect(gfx::TRect& Rect);
+  // The whole current row is framed: rows are selected whole and the grid draws them itself.
+  virtual bool IsRowFocusFrameDrawn();
 
   // --- glyphs.cpp: the indicator's and the titles' small glyphs, and the search matches in a
   // cell with their count.

@@ -458,6 +458,34 @@ TEST_F(CellAreasTest, OtherTitleCellsFillWithTheirColourOrGoToTheStyle) {
   EXPECT_EQ(Log.OfKind(gfx::dkFill)[0].Color, Rgb(gfx::RGB(10, 20, 30)));
 }
 
+// --- Check boxes and the row focus frame.
+
+TEST_F(CellAreasTest, ACheckBoxIsCentredOnlyWhereTheRectangleIsLarger) {
+  MakeGrid(3, false, 0);
+  const gfx::TSize box = CheckBoxCellSizeVd();
+  TRect wide{10, 20, 10 + box.cx + 11, 20 + box.cy - 1};
+  grid->CenterCheckBoxRect(wide);
+  // (cx + 11) div 2 - cx div 2 across; too low to move down.
+  EXPECT_EQ(wide, (TRect{10 + (box.cx + 11) / 2 - box.cx / 2, 20, 10 + (box.cx + 11) / 2 - box.cx / 2 + box.cx,
+                         20 + box.cy - 1}));
+  TRect tall{0, 0, box.cx, box.cy + 6};
+  grid->CenterCheckBoxRect(tall);
+  EXPECT_EQ(tall, (TRect{0, 3, box.cx, 3 + box.cy}));
+}
+
+TEST_F(CellAreasTest, TheRowFocusFrameNeedsWholeRowsAndTheFocusOutsideTheDesigner) {
+  MakeGrid(3, false, 0);
+  grid->SetOptions(grid->Options() + TDBGridOptions{dgRowSelect});
+  grid->SetFocus();
+  ASSERT_TRUE(grid->Focused());
+  EXPECT_TRUE(grid->IsRowFocusFrameDrawn());
+  grid->IncludeState(rtl::csDesigning);
+  EXPECT_FALSE(grid->IsRowFocusFrameDrawn());
+  grid->ExcludeState(rtl::csDesigning);
+  grid->SetOptions(grid->Options() - TDBGridOptions{dgRowSelect});
+  EXPECT_FALSE(grid->IsRowFocusFrameDrawn());
+}
+
 // --- Right-to-left canvas.
 
 TEST_F(CellAreasTest, AMirroredCanvasMapsTheClientWidthRightToLeft) {
