@@ -19,10 +19,11 @@
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/search_highlight.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
-#include "platform/rtl/scope.h"
 #include "grids/dbgrid/sum_list.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -559,6 +560,55 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const { return FRowHeights.OnGetRowHeight; }
   void SetOnGetRowHeight(TGetRowHeightEventVd Value) { FRowHeights.OnGetRowHeight = std::move(Value); }
 
+  // --- cell_areas.cpp: which area a cell lies in, whether it is selected and raised, the
+  // title-area backgrounds and the canvas mapping of right-to-left painting.
+  // AreaRow and AreaCol count from the first row and column of the area the cell lies in.
+  TCellAreaTypeVd GetCellAreaType(rtl::Integer ACol, rtl::Integer ARow, rtl::Integer& AreaRow, rtl::Integer& AreaCol);
+  virtual bool IsCellSelected(rtl::Integer ACol, rtl::Integer ARow, const db::TBookmark& Bookmark,
+                              rtl::Integer DataCol);
+  bool CellHas3DLook(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State) override;
+  // Mirrored, the canvas draws right to left over the whole client width.
+  void SetCanvasMirrored(bool Mirrored);
+  // The background of a title-area cell: the filter cell under a column's title with its text
+  // and drop-down button, any other with the title colour or the style's fixed-cell look.
+  // FillRect is what the background covers; UseColumnColor takes the column title's colour.
+  virtual void DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
+                                           TGridDrawState AState, const gfx::TRect& FillRect, rtl::Integer DataCol,
+                                           bool UseColumnColor);
+  // Whether the cell is the filter cell under a column's title.
+  [[nodiscard]] bool IsUnderTitleFilterCell(rtl::Integer ACol, rtl::Integer ARow);
+  // How transparent (percent) the filter cell's drop-down button is painted.
+  [[nodiscard]] rtl::Integer FilterCellButtonTransparency(TGridDrawState AState, bool MouseOverButton);
+  // The keyboard is in the filter row. The filter row's editor comes with the grid's title
+  // filter row; until then the keyboard never is.
+  [[nodiscard]] virtual bool FilterEditMode() { return false; }
+  // Centres one check box in Rect, in each direction where Rect is larger than it.
+  void CenterCheckBoxRect(gfx::TRect& Rect);
+  // The whole current row is framed: rows are selected whole and the grid draws them itself.
+  virtual bool IsRowFocusFrameDrawn();
+
+  // --- glyphs.cpp: the indicator's and the titles' small glyphs, and the search matches in a
+  // cell with their count.
+  // Index: 0 the current row, 1 the current row selected, 2 editing, 3 inserting, 4 the
+  // incremental search.
+  virtual void DrawIndicatorGlyph(rtl::Integer Index, rtl::Integer YOffset, rtl::Integer XOffset,
+                                  const gfx::TRect& Rect);
+  virtual void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect);
+  virtual void DrawFilterGlyph(const gfx::TRect& Rect, bool Hot);
+  // Paints the search matches in the cell text and, unless Layout.HideCount, their count;
+  // answers the count.
+  rtl::Integer DrawSearchHighlights(TColumnVd* Column, gfx::TCanvas* ACanvas, const TSearchHighlightLayoutVd& Layout,
+                                    gfx::TRect Rect);
+  virtual void DrawMatchCountBadge(const rtl::String& Text, const gfx::TRect& Rect, gfx::TColor Color,
+                                   rtl::Integer FontSize, gfx::TFont* AFont);
+  // Stands for the search panel's handler, which comes with the search panel.
+  [[nodiscard]] const TDBGridGetHighlightStringsEventVd& OnGetHighlightStrings() const {
+    return FGlyphs.OnGetHighlightStrings;
+  }
+  void SetOnGetHighlightStrings(TDBGridGetHighlightStringsEventVd Value) {
+    FGlyphs.OnGetHighlightStrings = std::move(Value);
+  }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -761,6 +811,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;
+
+  // --- glyphs.cpp: the stand-in of the search panel's highlight handler.
+  struct TGlyphsStateVd {
+    TDBGridGetHighlightStringsEventVd OnGetHighlightStrings;
+  };
+  TGlyphsStateVd FGlyphs;
 };
 
 }  // namespace vd

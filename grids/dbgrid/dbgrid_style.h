@@ -93,6 +93,12 @@ class TDBGridVdStyle : public rtl::TComponent {
   virtual rtl::Integer GetDataCellHorzOffset(TCustomDBGridVd* Grid, TColumnVd* Column);
   virtual TTreeViewGlyphStyleVd GetActualTreeGlyphStyle();
   [[nodiscard]] bool IsCustomStyleActive() const;
+  // The background of a fixed cell as AFixedState describes it; InsideRect answers what is
+  // left inside its borders. The fill styles' painting comes with the grid's painting; until
+  // then the cell is filled with the canvas brush and has no borders.
+  virtual void DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
+                                       bool FillInside, gfx::TRect& InsideRect, TGridDrawState AState,
+                                       TDBGridDrawFixedStateVd& AFixedState);
 
   // --- Properties.
   [[nodiscard]] rtl::Integer DataCellHorzOffset() const { return FDataCellHorzOffset; }
