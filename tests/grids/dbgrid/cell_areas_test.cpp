@@ -426,7 +426,9 @@ TEST_F(CellAreasTest, TheFilterCellShowsItsExpressionBesideItsButton) {
   // The text gives way to the button at the right.
   const int button = grid->Flat() ? DefaultEditButtonWidthVd() + 1 : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
   for (const auto& f : Log.OfKind(gfx::dkFill))
-    if (f.Rect.Left == 0) EXPECT_LE(f.Rect.Right, 80 - button);
+    if (f.Rect.Left == 0) {
+      EXPECT_LE(f.Rect.Right, 80 - button);
+    }
 }
 
 TEST_F(CellAreasTest, OtherTitleCellsFillWithTheirColourOrGoToTheStyle) {
