@@ -15,6 +15,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -36,22 +37,6 @@ class GeometryTest : public TStdTest {
     grid->HandleNeeded();
     grid->RecalcRowLayout();
     return grid;
-  }
-  static void SetOption(TCustomDBGridVd* Grid, TDBGridOption Option, bool On) {
-    TDBGridOptions options = Grid->Options();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    Grid->SetOptions(options);
-  }
-  static void SetOptionVd(TCustomDBGridVd* Grid, TDBGridVdOption Option, bool On) {
-    TDBGridVdOptions options = Grid->OptionsVd();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    Grid->SetOptionsVd(options);
   }
   static int Wg(TCustomDBGridVd* Grid, gfx::TFont* Font) { return TextHeightInFontVd(Grid, Font, u"Wg"); }
 

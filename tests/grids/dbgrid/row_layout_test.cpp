@@ -15,6 +15,7 @@
 #include "platform/gfx/text_engine.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -54,14 +55,6 @@ class RowLayoutTest : public TStdTest {
     grid->HandleNeeded();
     grid->RecalcRowLayout();
     return grid;
-  }
-  static void SetOption(TCustomDBGridVd* Grid, TDBGridOption Option, bool On) {
-    TDBGridOptions options = Grid->Options();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    Grid->SetOptions(options);
   }
   // The standard row height of the fixed-metrics font with its row line, as rows are stored.
   static int RowPitch(TCustomDBGridVd* Grid) { return Grid->RowHeights(Grid->TopDataOffset()); }

@@ -17,6 +17,7 @@
 #include "platform/gfx/style.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -94,14 +95,6 @@ class RowPanelTest : public TStdTest {
     grid->HandleNeeded();
     grid->RecalcRowLayout();
     return grid;
-  }
-  static void SetOption(TCustomDBGridVd* Grid, TDBGridOption Option, bool On) {
-    TDBGridOptions options = Grid->Options();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    Grid->SetOptions(options);
   }
   static void Apply(TCustomDBGridVd* Grid, const std::vector<TColSpec>& Specs) {
     for (size_t i = 0; i < Specs.size(); ++i) {
