@@ -15,6 +15,7 @@
 #include "platform/rtl/form_text.h"
 #include "platform/rtl/streams.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
 
 namespace vd_test {
 namespace {
@@ -28,22 +29,8 @@ class GridParamsTest : public ::testing::Test {
     f.Grid->Style()->SetSortMarkerStyle(smstDefaultVd);
     f.Grid->Style()->SetGradientEnabledInClassicTheme(false);
   }
-  void SetOption(TDBGridOption Option, bool On) {
-    TDBGridOptions options = f.Grid->Options();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    f.Grid->SetOptions(options);
-  }
-  void SetOptionVd(TDBGridVdOption Option, bool On) {
-    TDBGridVdOptions options = f.Grid->OptionsVd();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    f.Grid->SetOptionsVd(options);
-  }
+  void SetOption(TDBGridOption Option, bool On) { vd_test::SetOption(f.Grid, Option, On); }
+  void SetOptionVd(TDBGridVdOption Option, bool On) { vd_test::SetOptionVd(f.Grid, Option, On); }
   int Reactions() const { return f.Grid->Repaints + f.Grid->LayoutChanges; }
 
   TColumnsGridFixture f{2};

@@ -11,6 +11,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -22,14 +23,7 @@ class LineParamsTest : public ::testing::Test {
  protected:
   ~LineParamsTest() override { gfx::TStyleManager::SetActiveStyle(nullptr); }
   TDBGridLineParamsVd* Lines() const { return f.Grid->GridLineParams(); }
-  void SetOption(TDBGridOption Option, bool On) {
-    TDBGridOptions options = f.Grid->Options();
-    if (On)
-      options.Include(Option);
-    else
-      options.Exclude(Option);
-    f.Grid->SetOptions(options);
-  }
+  void SetOption(TDBGridOption Option, bool On) { vd_test::SetOption(f.Grid, Option, On); }
   TColumnsGridFixture f{2};
 };
 
