@@ -443,6 +443,9 @@ class TCustomGridVd : public TCustomControlVd {
   // The hot cell and the spots forget a cell the counts took away, before a mouse move
   // would invalidate it.
   void HotTrackCellCountChanged();
+  // What design time adds to the sizing and moving options; a descendant sets its own.
+  [[nodiscard]] TGridOptionsVd DesignOptionsBoost() const { return FDesignOptionsBoost; }
+  void SetDesignOptionsBoost(TGridOptionsVd Value) { FDesignOptionsBoost = Value; }
 
  protected:
   // --- grid_gesture.cpp: the pan gesture.

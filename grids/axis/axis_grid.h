@@ -505,6 +505,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   [[nodiscard]] IMemTableVd* GetIntMemTable() const { return FIntMemTable; }
   // Written by a descendant that asks its dataset for the table; it keeps the table alive.
   void SetIntMemTable(IMemTableVd* Value) { FIntMemTable = Value; }
+  // A grid made without a design-time controller says so before its parts are made.
+  [[nodiscard]] bool NoDesigntControler() const { return FDesign.NoDesigntControler; }
+  void SetNoDesigntControler(bool Value) { FDesign.NoDesigntControler = Value; }
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void Loaded() override;

@@ -41,8 +41,9 @@ void TCustomDBAxisGridVd::Destroy() {
   // grid frees its components.
   rtl::FreeAndNil(FEditor.ButtonsBox);
   // Detaching the link calls back into the grid (LinkActive), which must find its bars and
-  // link still there; after it no dataset event reaches the grid while its parts go.
-  SetDataSource(nullptr);
+  // link still there; after it no dataset event reaches the grid while its parts go. A grid
+  // that failed before its link was made has no dataset to let go.
+  if (FDataLink != nullptr) SetDataSource(nullptr);
   // Each bar that goes tells the grid, which must still be whole to hear it.
   FAxisBars.reset();
   // The visible cells' boxes hold in-cell controls that are the grid's components: they

@@ -3,18 +3,6 @@
 
 namespace vd {
 
-void TCustomDBGridVd::CreateColumnParts() {
-  FColumnParts.SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
-  FColumnParts.TitleParams.reset(rtl::Create<TDBGridTitleParamsVd>(this));
-  FColumnParts.STFilter.reset(rtl::Create<TSTDBGridVdFilter>(this));
-}
-
-void TCustomDBGridVd::FreeColumnParts() {
-  FColumnParts.STFilter.reset();
-  FColumnParts.TitleParams.reset();
-  FColumnParts.SortMarkedColumns.reset();
-}
-
 TAxisBarDefValuesVd* TCustomDBGridVd::CreateAxisBarDefValues() { return rtl::Create<TColumnDefValuesVd>(this); }
 
 TAxisColCellParamsVd* TCustomDBGridVd::CreateColCellParams() { return rtl::Create<TColCellParamsVd>(); }

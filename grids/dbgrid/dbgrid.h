@@ -5,11 +5,13 @@
 
 #include <vector>
 
+#include "components/base/object_list.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/geometry.h"
@@ -18,12 +20,17 @@
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/search_highlight.h"
+#include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "grids/dbgrid/sum_list.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/timer.h"
 
 namespace vd {
 
@@ -37,13 +44,59 @@ using TDBGridVdFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                     gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
 
-class TCustomDBGridVd : public TCustomDBAxisGridVd {
+class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
  public:
-  // --- dbgrid_create.cpp: creation and destruction.
+  // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
+  // the parts whose behaviour comes later, made here with their idle answers.
   explicit TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {}
+  // A grid made for a form of its own that no design-time controller ever watches; made by
+  // rtl::Create with both arguments, or CreateNew.
+  TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer Dummy);
+  static TCustomDBGridVd* CreateNew(rtl::TComponent* AOwner, rtl::Integer Dummy);
+  // Every part in its order; Destroy undoes a construction that failed at any step.
   void Construct() override;
   void Destroy() override;
+  TInplaceEdit* CreateInplaceEdit() override;
+  virtual TDBGridSearchPanelVd* CreateSearchPanel();
+  void DefaultHandler(ui::TMessage& Message) override;
+  // Also forgets where the editor sat in a row panel.
+  void HideEditor() override;
+  [[nodiscard]] TDBGridVdAllowedSelections AllowedSelections() const { return FCreate.AllowedSelections; }
+  // A selection of a kind no longer allowed is cleared.
+  void SetAllowedSelections(TDBGridVdAllowedSelections Value);
+  // The record InstantReadEnter made current gives way to this one again; -1 while none.
+  [[nodiscard]] rtl::Integer OldActiveRecord() const { return FBinding.OldActiveRecord; }
+  [[nodiscard]] TDBGridVdDataGroupsVd* DataGrouping() const { return FGroupingState.DataGrouping.get(); }
+  [[nodiscard]] TGroupRowParamsVd* GroupRowParams() const { return FGroupingState.GroupRowParams.get(); }
+  [[nodiscard]] TGroupFooterParamsVd* GroupFooterParams() const { return FGroupingState.GroupFooterParams.get(); }
+  [[nodiscard]] TRowDetailPanelControlVd* RowDetailControl() const { return FCreate.RowDetailControl; }
+  [[nodiscard]] TDBGridSearchPanelVd* SearchPanel() const { return FSearch.SearchPanel.get(); }
+  [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const { return FSearch.SearchPanelControl.get(); }
+  // The search panel's editor has the keyboard. Stored only, until the search panel acts on
+  // it.
+  [[nodiscard]] bool SearchEditorMode() const { return FSearch.SearchEditorMode; }
+  void SetSearchEditorMode(bool Value) { FSearch.SearchEditorMode = Value; }
+  // The title filter row's editor comes with the filter row; until then there is no filter
+  // editing to end.
+  void StopFilterEdit() {}
+  // The incremental search: its timer lives as long as the grid and runs only while a search
+  // waits for its time-out.
+  [[nodiscard]] ui::TTimer* InplaceSearchTimer() const { return FSearch.InplaceSearchTimer.get(); }
+  [[nodiscard]] bool InplaceSearching() const { return FSearch.InplaceSearching; }
+  [[nodiscard]] const rtl::String& InplaceSearchText() const { return FSearch.InplaceSearchText; }
+  [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const { return FSearch.InplaceSearchTimeOut; }
+  // Ends a running search: the timer stops, the text empties, and the editor comes back
+  // where it always shows.
+  void StopInplaceSearch();
+  virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
+  // The loading overlay comes with the loading status; until then it never shows.
+  [[nodiscard]] bool ShowingLoadingMode() const { return FLoadingMode.Showing; }
+  [[nodiscard]] rtl::Integer LoadingModeCallCount() const { return FLoadingMode.CallCount; }
+  [[nodiscard]] const rtl::String& LoadingModeText() const { return FLoadingMode.Text; }
+  // A change of the title image list repaints the titles.
+  void TitleImagesChanged(rtl::TObject* Sender);
+  [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const { return FCreate.TitleImageChangeLink.get(); }
 
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
   // default one.
@@ -223,9 +276,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   void SetUpdateFields(bool Value) { FColumnParts.UpdateFields = Value; }
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
   [[nodiscard]] IMemTableVd* IntMemTable() const { return GetIntMemTable(); }
-  // Made at creation before any column, freed at destruction after the columns.
-  void CreateColumnParts();
-  void FreeColumnParts();
 
   // --- data_area.cpp: the data cells as a box of grid cells and as a client rectangle.
   // From the first data column and row to the last column (trailing ones included) and the
@@ -609,6 +659,39 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     FGlyphs.OnGetHighlightStrings = std::move(Value);
   }
 
+  // --- grouping_host.cpp: what the grid's grouping asks of it. The group display, the group
+  // footers' menus and the flat list of group rows come later; until then their answers are
+  // the plain grid's.
+  using TCustomDBAxisGridVd::Color;
+  gfx::TColor Color() override;
+  using TCustomDBAxisGridVd::Font;
+  gfx::TFont* Font() override;
+  void Invalidate() override;
+  void LayoutChanged() override;
+  void RelayoutGroupPanel() override;
+  TDBGridColumnsVd* Columns() override;
+  rtl::String GridName() override;
+  bool IsLoading() override;
+  using TCustomDBAxisGridVd::HasIntMemTable;
+  bool HasIntMemTable() override;
+  IMemTableVd* IntMemTable() override;
+  using TCustomDBAxisGridVd::DataSource;
+  db::TDataSource* DataSource() override;
+  rtl::Integer CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node) override;
+  rtl::Integer DataRowHeight() override;
+  void FlatListChanged() override;
+  void RefreshFlatRowHeight(rtl::Integer FlatIndex) override;
+  void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) override;
+  bool CurrentRowSelected() override;
+  bool InternalUpdatingDatasetPos() override;
+  void SetInternalUpdatingDatasetPos(bool Value) override;
+  bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
+                                       TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
+  bool DoDataGroupFooterFinalizeValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
+                                      TGridDataGroupFooterColumnItemVd* Item) override;
+  bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
+                                      rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -699,6 +782,53 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
   };
   TTitleDrawVd FTitleDraw;
+
+  // --- dbgrid_create.cpp: the parts the constructor makes for the concerns that come later.
+  struct TCreateStateVd {
+    TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+    rtl::Owned<gfx::TChangeLink> TitleImageChangeLink;
+    bool EvenRowColorStored = false;
+    bool OddRowColorStored = false;
+    bool TopLeftVisible = true;
+    rtl::Integer TitleHeightFull = 0;
+    rtl::Integer HTitleMargin = 0;
+    rtl::Owned<TObjectListVd> HighlightTextParamsList;
+    // A component of the grid: the grid's components free it, after the grid forgot it.
+    TRowDetailPanelControlVd* RowDetailControl = nullptr;
+    // Where the editor sits in a row panel; -1 while nowhere.
+    rtl::Integer InplaceColInRowPanel = -1;
+    rtl::Integer InplaceRow = -1;
+  };
+  TCreateStateVd FCreate;
+  // The grouping model, the records its events fill and its work lists.
+  struct TGroupingStateVd {
+    rtl::Owned<TDBGridVdDataGroupsVd> DataGrouping;
+    rtl::Owned<TGroupRowParamsVd> GroupRowParams;
+    rtl::Owned<TGroupFooterParamsVd> GroupFooterParams;
+    rtl::Owned<TObjectListVd> DrawnGroupList;
+    rtl::Owned<TObjectListVd> InstantReadDataNodes;
+    bool InternalUpdatingDatasetPos = false;
+  };
+  TGroupingStateVd FGroupingState;
+  // The search panel and the incremental search.
+  struct TSearchStateVd {
+    rtl::Owned<TDBGridSearchPanelVd> SearchPanel;
+    rtl::Owned<TDBGridSearchPanelControlVd> SearchPanelControl;
+    rtl::Owned<ui::TTimer> InplaceSearchTimer;
+    bool SearchEditorMode = false;
+    bool InplaceSearching = false;
+    rtl::String InplaceSearchText;
+    rtl::Integer InplaceSearchTimeOut = 0;
+  };
+  TSearchStateVd FSearch;
+  // The loading overlay.
+  struct TLoadingModeStateVd {
+    rtl::Integer CallCount = 0;
+    bool Showing = false;
+    rtl::String Text;
+    rtl::Owned<gfx::TBitmap> Bitmap;
+  };
+  TLoadingModeStateVd FLoadingMode;
 
   // --- grid_params.cpp: the indicator and footer parameters.
   struct TParamsStateVd {

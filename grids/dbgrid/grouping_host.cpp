@@ -1,0 +1,68 @@
+#include <utility>
+
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+gfx::TColor TCustomDBGridVd::Color() { return TCustomDBAxisGridVd::Color(); }
+
+gfx::TFont* TCustomDBGridVd::Font() { return TCustomDBAxisGridVd::Font(); }
+
+void TCustomDBGridVd::Invalidate() { TCustomDBAxisGridVd::Invalidate(); }
+
+void TCustomDBGridVd::LayoutChanged() { TCustomDBAxisGridVd::LayoutChanged(); }
+
+// The group panel is placed with the grid's group display; until then only the grid is laid
+// out again.
+void TCustomDBGridVd::RelayoutGroupPanel() { LayoutChanged(); }
+
+TDBGridColumnsVd* TCustomDBGridVd::Columns() { return std::as_const(*this).Columns(); }
+
+rtl::String TCustomDBGridVd::GridName() { return Name(); }
+
+bool TCustomDBGridVd::IsLoading() { return ComponentState().Contains(rtl::csLoading); }
+
+bool TCustomDBGridVd::HasIntMemTable() { return GetIntMemTable() != nullptr; }
+
+IMemTableVd* TCustomDBGridVd::IntMemTable() { return GetIntMemTable(); }
+
+db::TDataSource* TCustomDBGridVd::DataSource() { return std::as_const(*this).DataSource(); }
+
+// Group rows measure their own fonts with the group display; until then they are as tall as
+// a standard row.
+rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd*) { return StdDefaultRowHeight(); }
+
+rtl::Integer TCustomDBGridVd::DataRowHeight() { return CalcCurrentRowHeight(); }
+
+// The flat list of group rows is shown by the group display; until then it changes nothing
+// the grid shows.
+void TCustomDBGridVd::FlatListChanged() {}
+
+void TCustomDBGridVd::RefreshFlatRowHeight(rtl::Integer) {}
+
+void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer) {}
+
+bool TCustomDBGridVd::CurrentRowSelected() { return SelectedRows() != nullptr && SelectedRows()->CurrentRowSelected(); }
+
+bool TCustomDBGridVd::InternalUpdatingDatasetPos() { return FGroupingState.InternalUpdatingDatasetPos; }
+
+void TCustomDBGridVd::SetInternalUpdatingDatasetPos(bool Value) { FGroupingState.InternalUpdatingDatasetPos = Value; }
+
+// The columns' and the grid's footer-value events come with the group footers' menus; until
+// then grouping computes every footer value itself.
+bool TCustomDBGridVd::DoDataGroupFooterAggregateValue(TAxisBarVd*, TGridDataGroupFooterVd*, rtl::Variant&,
+                                                      TGroupDataTreeNodeVd*, TGridDataGroupFooterColumnItemVd*) {
+  return false;
+}
+
+bool TCustomDBGridVd::DoDataGroupFooterFinalizeValue(TAxisBarVd*, TGridDataGroupFooterVd*, rtl::Variant&,
+                                                     TGridDataGroupFooterColumnItemVd*) {
+  return false;
+}
+
+bool TCustomDBGridVd::DoDataGroupFooterToDisplayText(TAxisBarVd*, TGridDataGroupFooterVd*, const rtl::Variant&,
+                                                     rtl::String&, TGridDataGroupFooterColumnItemVd*) {
+  return false;
+}
+
+}  // namespace vd

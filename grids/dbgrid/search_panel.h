@@ -1,0 +1,96 @@
+#pragma once
+// The grid's search panel: its settings object and the window that shows it. Both are made
+// with the grid and live as long as it does; the panel stays disabled and its window hidden
+// until the search panel's behaviour is built on them.
+
+#include "platform/rtl/component.h"
+#include "platform/rtl/published.h"
+#include "platform/rtl/set.h"
+#include "platform/ui/control_types.h"
+#include "platform/ui/controls.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+
+enum TSearchPanelLocationVd { splGridTopVd, splHorzScrollBarExtraPanelVd, splExternal };
+RTL_ENUM_INFO(TSearchPanelLocationVd, splGridTopVd, splHorzScrollBarExtraPanelVd, splExternal)
+
+enum TDBGridSearchPanelScopeVd { gssCurrentColumnVd, gssEntireGridVd };
+RTL_ENUM_INFO(TDBGridSearchPanelScopeVd, gssCurrentColumnVd, gssEntireGridVd)
+
+enum TDBGridSearchPanelOptionsMenuItemVd {
+  gsmuSearchScopesVd,
+  gsmuCaseSensitiveVd,
+  gsmuWholeWordsVd,
+  gsmuBeginsWithVd
+};
+RTL_ENUM_INFO(TDBGridSearchPanelOptionsMenuItemVd, gsmuSearchScopesVd, gsmuCaseSensitiveVd, gsmuWholeWordsVd,
+              gsmuBeginsWithVd)
+using TDBGridSearchPanelOptionsMenuItemsVd = rtl::Set<TDBGridSearchPanelOptionsMenuItemVd>;
+
+// Ctrl+F.
+constexpr ui::TShortCut kSearchPanelDefaultShortCut = ui::scCtrl | 'F';
+
+// The search panel's settings and state. The writers only store: showing, placing and
+// repainting on a change come with the panel's behaviour.
+class TDBGridSearchPanelVd : public rtl::TComponent {
+  RTL_CLASS(TDBGridSearchPanelVd, rtl::TComponent)
+ public:
+  explicit TDBGridSearchPanelVd(TCustomDBGridVd* AGrid);
+
+  [[nodiscard]] TCustomDBGridVd* Grid() const { return FGrid; }
+  [[nodiscard]] bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  [[nodiscard]] bool CaseSensitive() const { return FCaseSensitive; }
+  void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+  [[nodiscard]] bool FilterEnabled() const { return FFilterEnabled; }
+  void SetFilterEnabled(bool Value) { FFilterEnabled = Value; }
+  [[nodiscard]] bool FilterOnTyping() const { return FFilterOnTyping; }
+  void SetFilterOnTyping(bool Value) { FFilterOnTyping = Value; }
+  [[nodiscard]] TSearchPanelLocationVd Location() const { return FLocation; }
+  void SetLocation(TSearchPanelLocationVd Value) { FLocation = Value; }
+  [[nodiscard]] TDBGridSearchPanelOptionsMenuItemsVd OptionsPopupMenuItems() const { return FOptionsPopupMenuItems; }
+  void SetOptionsPopupMenuItems(TDBGridSearchPanelOptionsMenuItemsVd Value) { FOptionsPopupMenuItems = Value; }
+  [[nodiscard]] bool PersistentShowing() const { return FPersistentShowing; }
+  void SetPersistentShowing(bool Value) { FPersistentShowing = Value; }
+  [[nodiscard]] TDBGridSearchPanelScopeVd SearchScope() const { return FSearchScope; }
+  void SetSearchScope(TDBGridSearchPanelScopeVd Value) { FSearchScope = Value; }
+  [[nodiscard]] ui::TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(ui::TShortCut Value) { FShortCut = Value; }
+  [[nodiscard]] bool CellBeginsWithMode() const { return FCellBeginsWithMode; }
+  void SetCellBeginsWithMode(bool Value) { FCellBeginsWithMode = Value; }
+  [[nodiscard]] bool WholeWords() const { return FWholeWords; }
+  void SetWholeWords(bool Value) { FWholeWords = Value; }
+  [[nodiscard]] bool Visible() const { return FVisible; }
+  [[nodiscard]] const rtl::String& SearchingText() const { return FSearchingText; }
+  [[nodiscard]] rtl::Integer FoundColumnIndex() const { return FFoundColumnIndex; }
+
+ private:
+  TCustomDBGridVd* FGrid;
+  bool FEnabled = false;
+  bool FCaseSensitive = false;
+  bool FFilterEnabled = true;
+  bool FFilterOnTyping = false;
+  TSearchPanelLocationVd FLocation = splGridTopVd;
+  TDBGridSearchPanelOptionsMenuItemsVd FOptionsPopupMenuItems{gsmuSearchScopesVd, gsmuCaseSensitiveVd, gsmuWholeWordsVd,
+                                                              gsmuBeginsWithVd};
+  bool FPersistentShowing = true;
+  TDBGridSearchPanelScopeVd FSearchScope = gssEntireGridVd;
+  ui::TShortCut FShortCut = kSearchPanelDefaultShortCut;
+  bool FCellBeginsWithMode = false;
+  bool FWholeWords = false;
+  bool FVisible = false;
+  rtl::String FSearchingText;
+  rtl::Integer FFoundColumnIndex = 0;
+};
+
+// The window the search panel shows in: a child of the grid, hidden and without size until
+// the panel's find editor and buttons are built into it.
+class TDBGridSearchPanelControlVd : public ui::TCustomControl {
+  RTL_CLASS(TDBGridSearchPanelControlVd, ui::TCustomControl)
+ public:
+  explicit TDBGridSearchPanelControlVd(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
+};
+
+}  // namespace vd
