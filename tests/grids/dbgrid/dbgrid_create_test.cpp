@@ -141,6 +141,19 @@ TEST(DBGridCreate, TheCellEditorIsTheDataGridsOwn) {
   rtl::Free(grid);
 }
 
+TEST(DBGridCreate, NarrowingTheAllowedSelectionsClearsOnlyAKindNoLongerAllowed) {
+  win::headless::THeadless h;
+  TCustomDBGridVd* grid = rtl::Create<TCustomDBGridVd>(nullptr);
+  TDBGridVdSelection* selection = grid->SelectionVd();
+  selection->SetSelectionType(gstRectangle);
+  grid->SetAllowedSelections({gstRecordBookmarks, gstRectangle, gstAll});
+  EXPECT_EQ(selection->SelectionType(), gstRectangle) << "columns went, the rectangle stays";
+  grid->SetAllowedSelections({gstRecordBookmarks, gstAll});
+  EXPECT_EQ(selection->SelectionType(), gstNon);
+  EXPECT_EQ(Bits(grid->AllowedSelections(), 5), 0b1001u);
+  rtl::Free(grid);
+}
+
 // ---- the grid as its grouping's host ----
 
 class TGroupingTable {
@@ -269,6 +282,9 @@ TEST(DBGridDestroy, AFullyLoadedGridGoesCleanly) {
   grid->InplaceSearchTimer()->SetInterval(1000);
   grid->InplaceSearchTimer()->SetEnabled(true);
   ASSERT_EQ(grid->SortMarkedColumns()->Count(), 2);
+  ASSERT_TRUE(grid->AutoFitColWidths());
+  ASSERT_TRUE(grid->SumList()->Active());
+  ASSERT_TRUE(grid->InplaceSearchTimer()->Enabled());
   ASSERT_TRUE(style->GridInChangeNotification(grid));
   ASSERT_TRUE(centre->GridInChangeNotification(grid));
 
