@@ -78,8 +78,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool SearchEditorMode() const { return FSearch.SearchEditorMode; }
   void SetSearchEditorMode(bool Value) { FSearch.SearchEditorMode = Value; }
   // The title filter row's editor comes with the filter row; until then there is no filter
-  // editing to end.
+  // editing to end and no editor to place.
   void StopFilterEdit() {}
+  void UpdateFilterEdit(bool /*RefreshText*/) {}
   // The incremental search: its timer lives as long as the grid and runs only while a search
   // waits for its time-out.
   [[nodiscard]] ui::TTimer* InplaceSearchTimer() const { return FSearch.InplaceSearchTimer.get(); }

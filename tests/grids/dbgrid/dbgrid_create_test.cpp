@@ -348,6 +348,10 @@ class TFailingGrid : public TCustomDBGridVd {
 
 TEST(DBGridDestroy, AConstructionThatFailsPartWayLeavesNothingBehind) {
   win::headless::THeadless h;
+  // A centre of the test's own, which calls every grid still registered when it goes.
+  TDBGridVdCenter* previousCentre = DefaultDBGridVdCenter();
+  TDBGridVdCenter* centre = rtl::Create<TDBGridVdCenter>();
+  SetDefaultDBGridVdCenter(centre);
   rtl::Owned<rtl::TComponent> form{rtl::Create<rtl::TComponent>(nullptr)};
   for (const char* part : {"axis bars", "data link", "cell params", "search panel"}) {
     SCOPED_TRACE(part);
@@ -360,7 +364,10 @@ TEST(DBGridDestroy, AConstructionThatFailsPartWayLeavesNothingBehind) {
   TFailingGrid::Failing.clear();
   TFailingGrid* grid = rtl::Create<TFailingGrid>(form.get());
   EXPECT_EQ(form->ComponentCount(), 1);
+  EXPECT_TRUE(centre->GridInChangeNotification(grid));
   rtl::Free(grid);
+  if (DefaultDBGridVdCenter() == centre) rtl::Free(centre);
+  SetDefaultDBGridVdCenter(previousCentre);
 }
 
 }  // namespace
