@@ -19,6 +19,7 @@ void TCustomDBGridVd::Construct() {
   FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
+  FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
   // The base grid's options are derived from the grid's own sets from the start.
@@ -47,6 +48,7 @@ void TCustomDBGridVd::Destroy() {
   FColumnsState.RowDetailPanel.reset();
   FTitleDraw.TitleCellDrawState.reset();
   FColumnsState.RowPanel.reset();
+  FEmptyData.EmptyDataInfo.reset();
   FSettings.TreeViewParams.reset();
   FSettings.PopupMenuParams.reset();
   FSettings.IndicatorTitle.reset();
