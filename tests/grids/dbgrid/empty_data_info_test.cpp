@@ -52,6 +52,14 @@ class TFailingEmptyDataInfoVd : public TGridEmptyDataInfoVd {
   gfx::TFont* CreateFont() override { return rtl::Create<TFailingFontVd>(); }
 };
 
+// A dataset that cannot tell how many records it holds, as a dataset need not.
+class TUncountedDataSet : public db::TMemoryDataSet {
+  RTL_CLASS(TUncountedDataSet, db::TMemoryDataSet)
+ public:
+  explicit TUncountedDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner) {}
+  rtl::Integer RecordCount() const override { return -1; }
+};
+
 class EmptyDataInfoTest : public TStdTest {
  protected:
   EmptyDataInfoTest() {
@@ -148,6 +156,17 @@ TEST_F(EmptyDataInfoTest, TheGridsOwnTextWinsAndNoTextOrNoDataSetShowsNothing) {
   EXPECT_FALSE(info->Showing());
   table.DataSet->Cancel();
   EXPECT_TRUE(info->Showing());
+
+  // The rows the dataset holds decide, not the count it may or may not know.
+  rtl::Owned<TUncountedDataSet> uncounted{rtl::Create<TUncountedDataSet>(nullptr)};
+  uncounted->FieldDefs()->Add(u"f0", db::ftInteger);
+  uncounted->AddRecordData({rtl::Variant(1)});
+  uncounted->Open();
+  table.Source->SetDataSet(uncounted.get());
+  EXPECT_FALSE(info->Showing()) << "a record without a count";
+  uncounted->Delete();
+  EXPECT_TRUE(info->Showing());
+  table.Source->SetDataSet(table.DataSet.get());
 
   info->SetText(u"");
   SetEmptyDataInfoText(u"");
