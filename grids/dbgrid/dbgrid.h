@@ -14,6 +14,7 @@
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
+#include "grids/dbgrid/empty_data_info.h"
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -693,6 +694,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
                                       rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
 
+  // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
+  // and empty; made with the grid and freed with it.
+  [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const { return FEmptyData.EmptyDataInfo.get(); }
+  void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value) { FEmptyData.EmptyDataInfo->Assign(Value); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -705,15 +711,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Keeps the same data column current when the indicator column came or went.
   void IndicatorColumnToggled(TDBGridOptions OldOptions);
 
-  // --- grid_params.cpp: the parameter fonts follow the grid's font.
-  void FontChanged() override;
-
   // --- data_binding.cpp: an untouched insert is dropped and a pending edit written before
   // the focus leaves; an edit that cannot be written keeps the focus.
   void DoExit() override;
 
   // --- geometry.cpp: a data row the user sized becomes the row height of every data row.
   void RowHeightsChanged() override;
+
+  // --- font_changed.cpp: the grid's answer to a change of its font, which the framework
+  // delivers as FontChanged: the axis grid's, then the fonts that follow the grid's take it
+  // again inside one layout, and the rows are measured again from it.
+  void FontChanged() override;
+  virtual void HandleCmFontChanged();
 
  private:
   // The option sets and the values kept beside them.
@@ -948,6 +957,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridGetHighlightStringsEventVd OnGetHighlightStrings;
   };
   TGlyphsStateVd FGlyphs;
+
+  // --- empty_data_info.cpp: the notice over an empty data area.
+  struct TEmptyDataStateVd {
+    rtl::Owned<TGridEmptyDataInfoVd> EmptyDataInfo;
+  };
+  TEmptyDataStateVd FEmptyData;
 };
 
 }  // namespace vd

@@ -72,7 +72,7 @@ void TCustomDBGridVd::Construct() {
   FGroupingState.InstantReadDataNodes.reset(rtl::Create<TObjectListVd>());
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
-
+  FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
   FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
   FCreate.HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
@@ -145,7 +145,7 @@ void TCustomDBGridVd::Destroy() {
   FColumnParts.STFilter.reset();
   FColumnsState.RowDetailPanel.reset();
   FColumnsState.RowPanel.reset();
-
+  FEmptyData.EmptyDataInfo.reset();
   FSettings.TreeViewParams.reset();
   FTitleDraw.TitleCellDrawState.reset();
 }

@@ -538,16 +538,4 @@ void TCustomDBGridVd::RefreshParamsDefaultFonts() {
   if (STFilter() != nullptr) STFilter()->RefreshDefaultFont();
 }
 
-// The rest of the grid's reaction to its font (grouping, the empty-data text and the layout
-// around it) comes with the grid's messages. The rows are measured again from the new font.
-void TCustomDBGridVd::FontChanged() {
-  TCustomDBAxisGridVd::FontChanged();
-  RefreshParamsDefaultFonts();
-  if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying) ||
-      FooterParams() == nullptr)
-    return;
-  UpdateStdDefaultRowHeight();
-  UpdateAllDataRowHeights();
-}
-
 }  // namespace vd

@@ -1,0 +1,28 @@
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+void TCustomDBGridVd::FontChanged() { HandleCmFontChanged(); }
+
+// The fonts that follow the grid's take it again inside one layout, so the grid lays itself
+// out once for all of them; the grouping's font joins them with the grouping. The rows are
+// measured from the new font once that layout has closed, also when a refresh failed: the
+// standard row height too, which was measured from the old font.
+void TCustomDBGridVd::HandleCmFontChanged() {
+  TCustomDBAxisGridVd::FontChanged();
+  rtl::ScopeExit measureRows([this] {
+    // Nothing is measured while the grid is made, loaded or freed.
+    if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying) ||
+        FooterParams() == nullptr)
+      return;
+    UpdateStdDefaultRowHeight();
+    UpdateAllDataRowHeights();
+  });
+  BeginLayout();
+  rtl::ScopeExit endLayout([this] { EndLayout(); });
+  if (EmptyDataInfo() != nullptr) EmptyDataInfo()->RefreshDefaultFont();
+  RefreshParamsDefaultFonts();
+}
+
+}  // namespace vd
