@@ -19,6 +19,10 @@
 #include "platform/win/headless/headless.h"
 #include "platform/win/win_unit.h"
 
+// The window system of the run, for a benchmark that handles its queue or drops what it
+// recorded between operations; nil outside RunGridBenchmarks.
+inline win::headless::THeadless* gGridBenchHeadless = nullptr;
+
 inline int RunGridBenchmarks(int argc, char** argv, const std::function<void(bench::TSummaryReporter&)>& Summary,
                              const std::function<void()>& FreeTables) {
   benchmark::Initialize(&argc, argv);
@@ -27,11 +31,13 @@ inline int RunGridBenchmarks(int argc, char** argv, const std::function<void(ben
   vd::InitializeGridUnits();
   {
     win::headless::THeadless headless;
+    gGridBenchHeadless = &headless;
     gfx::TTextEngineSaver pango(gfx::PangoTextEngine());
     bench::TSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Summary(reporter);
     FreeTables();
+    gGridBenchHeadless = nullptr;
   }
   benchmark::Shutdown();
   rtl::Units::Finalize();

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <cstdio>
@@ -45,6 +47,10 @@ class TFrameModel : public QAbstractTableModel {
     const int column = Index.column();
     switch (Role) {
       case Qt::DisplayRole:
+        if (!FEdits.isEmpty()) {
+          auto edited = FEdits.constFind(Key(row, column));
+          if (edited != FEdits.constEnd()) return *edited;
+        }
         return Text(row, column);
       case Qt::CheckStateRole:
         if (column == fr::colPaid) return fr::Paid(row) ? Qt::Checked : Qt::Unchecked;
@@ -62,6 +68,15 @@ class TFrameModel : public QAbstractTableModel {
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
     if (Role != Qt::DisplayRole || Orientation != Qt::Horizontal || Section < 0 || Section >= fr::kColumns) return {};
     return QString::fromLatin1(fr::kTitles[Section]);
+  }
+
+  // A value kept beside the computed ones; the whole row is reported changed, as a record's
+  // post changes it.
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role != Qt::EditRole || !Index.isValid()) return false;
+    FEdits.insert(Key(Index.row(), Index.column()), Value);
+    emit dataChanged(index(Index.row(), 0), index(Index.row(), fr::kColumns - 1), {Qt::DisplayRole});
+    return true;
   }
 
   Qt::ItemFlags flags(const QModelIndex& Index) const override {
@@ -98,7 +113,10 @@ class TFrameModel : public QAbstractTableModel {
   }
 
  private:
+  static qint64 Key(int Row, int Column) { return static_cast<qint64>(Row) * fr::kColumns + Column; }
+
   int FRows;
+  QHash<qint64, QVariant> FEdits;
 };
 
 // Counts the viewport's paint events and keeps the last one's area.
@@ -146,6 +164,9 @@ struct TQtTableFrame::TImpl {
   std::unique_ptr<QTableView> View;
   // The view and every widget in it, marked dirty for a full paint.
   std::vector<QWidget*> Widgets;
+  // Whole rows to show (0: the frame's height) and the row height.
+  int VisibleRows = 0;
+  int RowHeight = fr::kRowHeight;
 
   // Handles what is posted: the view's delayed layout, and the update requests whose
   // handling repaints the dirty region into the backing store.
@@ -155,24 +176,38 @@ struct TQtTableFrame::TImpl {
 TQtTableFrame::TQtTableFrame(int Rows) : FImpl(std::make_unique<TImpl>(Rows)) {}
 TQtTableFrame::~TQtTableFrame() = default;
 
+void TQtTableFrame::SetShape(int VisibleRows, int RowHeight) {
+  FImpl->VisibleRows = VisibleRows;
+  FImpl->RowHeight = RowHeight;
+}
+
 void TQtTableFrame::Show() {
+  const int rowHeight = FImpl->RowHeight;
   auto view = std::make_unique<QTableView>();
   view->setModel(&FImpl->Model);
   QHeaderView* rows = view->verticalHeader();
   rows->hide();
-  rows->setMinimumSectionSize(fr::kRowHeight);
-  rows->setDefaultSectionSize(fr::kRowHeight);
+  rows->setMinimumSectionSize(rowHeight);
+  rows->setDefaultSectionSize(rowHeight);
   rows->setSectionResizeMode(QHeaderView::Fixed);
-  view->horizontalHeader()->setFixedHeight(fr::kRowHeight);
+  view->horizontalHeader()->setFixedHeight(rowHeight);
   for (int c = 0; c < fr::kColumns; ++c) view->setColumnWidth(c, fr::kColumnWidths[c]);
   view->viewport()->installEventFilter(&FImpl->Counter);
-  view->resize(fr::kWidth, fr::kHeight);
+  const int rowsHeight = FImpl->VisibleRows * rowHeight;
+  view->resize(fr::kWidth, FImpl->VisibleRows > 0 ? rowHeight + rowsHeight + 2 * view->frameWidth() : fr::kHeight);
   view->setCurrentIndex(FImpl->Model.index(0, 0));
   const long before = FImpl->Counter.Paints;
   view->show();
   // The first paint follows the expose the platform sends for the shown window.
   for (int i = 0; i < 1000 && FImpl->Counter.Paints == before; ++i) TImpl::Pump();
   if (FImpl->Counter.Paints == before) throw std::runtime_error("the Qt view was never painted");
+  // The viewport is what the style leaves inside the frame once shown: made exactly as
+  // tall as the rows asked for.
+  if (FImpl->VisibleRows > 0 && view->viewport()->height() != rowsHeight) {
+    view->resize(fr::kWidth, view->height() + rowsHeight - view->viewport()->height());
+    TImpl::Pump();
+    if (view->viewport()->height() != rowsHeight) throw std::runtime_error("the Qt view's rows do not fit its shape");
+  }
   const QList<QWidget*> children = view->findChildren<QWidget*>();
   FImpl->Widgets.assign(children.begin(), children.end());
   FImpl->Widgets.push_back(view.get());
@@ -212,7 +247,24 @@ void TQtTableFrame::Press(TKey Key) {
   TImpl::Pump();
 }
 
-int TQtTableFrame::PageRows() const { return FImpl->View->viewport()->height() / fr::kRowHeight; }
+void TQtTableFrame::ScrollBy(int Rows) {
+  QScrollBar* bar = FImpl->View->verticalScrollBar();
+  bar->setValue(bar->value() + Rows);
+  TImpl::Pump();
+}
+
+void TQtTableFrame::ScrollTo(int Row) {
+  FImpl->View->verticalScrollBar()->setValue(Row);
+  TImpl::Pump();
+  FullPaint();
+}
+
+void TQtTableFrame::SetCellValue(int Row, int Column, double Value) {
+  FImpl->Model.setData(FImpl->Model.index(Row, Column), QString::number(Value, 'f', 2), Qt::EditRole);
+  TImpl::Pump();
+}
+
+int TQtTableFrame::PageRows() const { return FImpl->View->viewport()->height() / FImpl->RowHeight; }
 int TQtTableFrame::TopRow() const { return FImpl->View->rowAt(0); }
 int TQtTableFrame::CurrentRow() const { return FImpl->View->currentIndex().row(); }
 

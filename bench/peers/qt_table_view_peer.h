@@ -8,6 +8,9 @@
 // what changed, and the platform's backing store repaints that region when the posted
 // update is handled. A full paint marks the whole view; a key paints what the view
 // invalidated for it and nothing more.
+//
+// The data grid's benchmarks shape the view to their grid (so many whole rows of their row
+// height), move it through its vertical scroll bar, and change a row through the model.
 
 #include <memory>
 #include <string>
@@ -29,6 +32,10 @@ class TQtTableFrame {
   TQtTableFrame(const TQtTableFrame&) = delete;
   TQtTableFrame& operator=(const TQtTableFrame&) = delete;
 
+  // The shape of the view the next Show makes: VisibleRows whole rows of RowHeight pixels
+  // under a title row as tall, in the frame's width. Without it, the frame's 1280 x 1024
+  // with its rows.
+  void SetShape(int VisibleRows, int RowHeight);
   // Creates the view over the model, shows it and waits until its first paint is done.
   void Show();
   // Destroys the view.
@@ -43,6 +50,14 @@ class TQtTableFrame {
   void GoLastPage();
   // A key pressed on the view, then the repaint of what it invalidated.
   void Press(TKey Key);
+  // The vertical scroll bar moved by Rows (a row a step): the viewport scrolls its pixels
+  // and repaints what that uncovered.
+  void ScrollBy(int Rows);
+  // Row at the top, and everything painted.
+  void ScrollTo(int Row);
+  // One cell's value set through the model, which reports its whole row changed, then the
+  // repaint of what the view invalidated for it.
+  void SetCellValue(int Row, int Column, double Value);
 
   // Rows shown whole, the first row shown and the current row.
   int PageRows() const;
