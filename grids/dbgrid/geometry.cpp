@@ -62,17 +62,17 @@ void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
 }
 
 void TCustomDBGridVd::UpdateStdDefaultRowHeight() {
-  WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
-    const rtl::Integer textHeight = TextHeightOn(Canvas, Font(), u"Wg");
-    if (RowHeight() > 0 || RowLines() > 0) {
-      const rtl::Integer lineHeight = GetFontTextHeightVd(Canvas, Canvas->Font(), true);
-      FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * lineHeight;
-      FGeometry.StdDefaultTextHeight = lineHeight;
-    } else {
-      FColumnsState.StdDefaultRowHeight = textHeight + (Flat() ? 1 : 3) + RowLineWidth();
-      FGeometry.StdDefaultTextHeight = textHeight;
-    }
-  });
+  const TRowMetricsVd metrics = MeasureRowMetrics();
+  if (RowHeight() > 0 || RowLines() > 0) {
+    // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
+    // the font's external leading, they would grow on every layout.
+    const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? metrics.TextH : metrics.LineH;
+    FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * line;
+    FGeometry.StdDefaultTextHeight = metrics.LineH;
+  } else {
+    FColumnsState.StdDefaultRowHeight = metrics.TextH + metrics.Extra;
+    FGeometry.StdDefaultTextHeight = metrics.TextH;
+  }
 }
 
 rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
@@ -87,8 +87,7 @@ rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
   });
 }
 
-// The row panel's titles take the panel's cell height, which its layout measures; until it
-// does they keep the single-line height.
+// A row panel's titles take the panel's cell height, which the layout gives them.
 void TCustomDBGridVd::UpdateTitleRowHeight() {
   if (!Options().Contains(dgTitles) || Columns() == nullptr) return;
   rtl::Integer height = CalcTitleRowHeight();

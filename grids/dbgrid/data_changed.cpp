@@ -1,0 +1,65 @@
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_data_link.h"
+
+namespace vd {
+
+TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
+
+// The group panel comes with the grid's grouping display: there is none to lay out here.
+void TCustomDBGridVd::CreateWnd() {
+  {
+    auto update = rtl::ScopedUpdate(*this);
+    TCustomDBAxisGridVd::CreateWnd();
+  }
+  UpdateInplaceEditorButtonHeight();
+  if (AutoFitColWidths() || RowPanelActive()) {
+    LayoutChanged();
+  } else if (LayoutLock() == 0 && !ComponentState().Contains(rtl::csLoading)) {
+    auto update = rtl::ScopedUpdate(*this);
+    UpdateBarsMetrics();
+    RecalcRowLayout();
+    SyncCurrentCellToRecord();
+  }
+  UpdateScrollBars();
+}
+
+// The rows that fit follow the client height; fitted columns follow its width.
+void TCustomDBGridVd::Resize() {
+  TCustomDBAxisGridVd::Resize();
+  const rtl::TComponentState state = ComponentState();
+  if (!HandleAllocated() || DataLink() == nullptr || Columns() == nullptr || state.Contains(rtl::csLoading) ||
+      state.Contains(rtl::csDestroying))
+    return;
+  if (IsAutoFitColWidths() || RowPanelActive())
+    LayoutChanged();
+  else if (LayoutLock() == 0 && UpdateLock() == 0)
+    RecalcRowLayout();
+}
+
+// Grouping, the in-memory table's group tree and the row detail panel come with their own
+// parts of the grid: while none of them works, their steps have nothing to do.
+void TCustomDBGridVd::DataChanged() {
+  if (FLayoutState.SuppressDataSetChanged) return;
+  TCustomDBAxisGridVd::DataChanged();
+  if (!HandleAllocated() || FLayoutState.SumListRecalcing) return;
+  if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
+    rtl::TemporaryChange<bool> recalcing(FLayoutState.SumListRecalcing, true);
+    SumList()->RecalcAll();
+  }
+  LayoutChanged();
+  const bool vertBarShown = VertScrollBar()->IsScrollBarShowing();
+  UpdateScrollBars();
+  // Fitted columns must give the bar its room, or take back the room it left.
+  if (vertBarShown != VertScrollBar()->IsScrollBarShowing() && IsAutoFitColWidths()) DeferLayout();
+  if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {
+    const db::TDataSetState dsState = dataSet->State();
+    if (dsState != db::dsEdit && dsState != db::dsInsert && dsState != db::dsSetKey)
+      SelectedRows()->Refresh(OptionsVd().Contains(dghClearSelection));
+  }
+  InvalidateEditor();
+  Invalidate();
+}
+
+}  // namespace vd
