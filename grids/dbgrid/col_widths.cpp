@@ -9,6 +9,11 @@ namespace vd {
 // The title filter's updates and its editor's place come with the grid's filter row; until
 // then nothing of it is held or moved here.
 void TCustomDBGridVd::ColWidthsChanged() {
+  // The axes let go of their cells while the grid goes: no column and no handler hears it.
+  if (ComponentState().Contains(rtl::csDestroying)) {
+    TCustomDBAxisGridVd::ColWidthsChanged();
+    return;
+  }
   TDBGridColumnsVd* columns = Columns();
   const bool canLayOut = columns != nullptr && DataLink() != nullptr &&
                          (DataLink()->Active() || columns->State() == csCustomized) && TryBeginLayout();

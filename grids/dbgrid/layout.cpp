@@ -134,7 +134,10 @@ void TCustomDBGridVd::LayOutColumnCounts() {
   const rtl::Integer offset = IndicatorOffset();
   SetFrozenColCount(0);
   SetFixedColCount(frozen + offset);
-  SetColCount(count + offset - contra > 0 ? count + offset - trailing : 1);
+  // Without columns the grid still keeps one scrolling cell beside its fixed ones, as it keeps
+  // one empty row without records.
+  const rtl::Integer colCount = count + offset - contra > 0 ? count + offset - trailing : 1;
+  SetColCount(std::max(colCount, frozen + offset + 1));
   SetContraColCount(trailing);
   SetFrozenColCount(frozen);
 }
