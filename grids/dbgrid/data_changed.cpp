@@ -1,7 +1,18 @@
+#include "components/grid/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_data_link.h"
 
 namespace vd {
+
+namespace {
+
+// The bar as the panels were last laid out, not as the data would need it now.
+bool VertScrollBarLaidOut(TCustomDBGridVd* Grid) {
+  const TGridScrollBarPanelControlVd* panel = Grid->VertScrollBarPanelControl();
+  return panel != nullptr && panel->Width() > 0;
+}
+
+}  // namespace
 
 TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
 
@@ -46,11 +57,13 @@ void TCustomDBGridVd::DataChanged() {
     rtl::TemporaryChange<bool> recalcing(FLayoutState.SumListRecalcing, true);
     SumList()->RecalcAll();
   }
+  // Noted before the layout: the end of a layout brings the bars up to date already, after
+  // the columns were fitted to the client as it was.
+  const bool vertBarShown = VertScrollBarLaidOut(this);
   LayoutChanged();
-  const bool vertBarShown = VertScrollBar()->IsScrollBarShowing();
   UpdateScrollBars();
   // Fitted columns must give the bar its room, or take back the room it left.
-  if (vertBarShown != VertScrollBar()->IsScrollBarShowing() && IsAutoFitColWidths()) DeferLayout();
+  if (vertBarShown != VertScrollBarLaidOut(this) && IsAutoFitColWidths()) DeferLayout();
   if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {
