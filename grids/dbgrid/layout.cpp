@@ -66,7 +66,10 @@ void TCustomDBGridVd::InternalLayout() {
     }
     columns->SetVisibleEnds(ends);
 
-    if (HandleAllocated()) columns->RelayoutCellsInRowPanel();
+    if (HandleAllocated()) {
+      columns->RelayoutCellsInRowPanel();
+      SortColumnsByPanelPlacement();
+    }
 
     LayOutColumnCounts();
 
@@ -178,8 +181,9 @@ void TCustomDBGridVd::AutoFitColumns() {
   const bool indicator = IndicatorShowing();
   const rtl::Integer indicatorWidth = indicator && FullColCount() > 0 ? ColWidths(0) - ColLineWidth() : 0;
   if (RowPanelActive()) {
+    // The master cell with its line scales to fill what the client leaves.
     const rtl::Integer avail = GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
-    columns->FixupAutoFitColWidths(avail);
+    columns->ScaleWidths(GridMasterCellWidth() + ColLineWidth(), avail);
     UpdateBoundaries();
     return;
   }

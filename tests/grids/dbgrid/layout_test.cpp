@@ -352,6 +352,16 @@ TEST_F(LayoutTest, ColumnsWithNothingToScaleKeepTheirWidths) {
   EXPECT_EQ(Widths(grid), (std::vector<int>{500, 0, 0}));
 }
 
+TEST_F(LayoutTest, AFittedRowPanelFillsTheClient) {
+  TCustomDBGridVd* grid = MakeGrid();
+  grid->SetAutoFitColWidths(true);
+  PlainClient(grid, 301);
+  grid->RowPanel()->SetActive(true);
+  EXPECT_EQ(grid->GridMasterCellWidth(), 301);
+  EXPECT_EQ(grid->ColWidths(0), 301) << "the panel's one grid column";
+  EXPECT_EQ(grid->StdDefaultRowHeight(), grid->GridMasterCellHeight() + 1) << "with the line between records";
+}
+
 // --- The user's resizing.
 
 TEST_F(LayoutTest, AResizedGridColumnGivesItsColumnTheWidth) {
