@@ -4,15 +4,10 @@
 
 namespace vd {
 
-namespace {
-
-// The bar as the panels were last laid out, not as the data would need it now.
-bool VertScrollBarLaidOut(TCustomDBGridVd* Grid) {
-  const TGridScrollBarPanelControlVd* panel = Grid->VertScrollBarPanelControl();
+bool TCustomDBGridVd::VertScrollBarLaidOut() const {
+  const TGridScrollBarPanelControlVd* panel = VertScrollBarPanelControl();
   return panel != nullptr && panel->Width() > 0;
 }
-
-}  // namespace
 
 TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
 
@@ -59,11 +54,11 @@ void TCustomDBGridVd::DataChanged() {
   }
   // Noted before the layout: the end of a layout brings the bars up to date already, after
   // the columns were fitted to the client as it was.
-  const bool vertBarShown = VertScrollBarLaidOut(this);
+  const bool vertBarShown = VertScrollBarLaidOut();
   LayoutChanged();
   UpdateScrollBars();
   // Fitted columns must give the bar its room, or take back the room it left.
-  if (vertBarShown != VertScrollBarLaidOut(this) && IsAutoFitColWidths()) DeferLayout();
+  if (vertBarShown != VertScrollBarLaidOut() && IsAutoFitColWidths()) DeferLayout();
   if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {

@@ -881,6 +881,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
   // --- col_widths.cpp: the columns right of a resized one absorb its change.
   void ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth);
   void MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  // --- data_changed.cpp: the vertical bar as the panels were last laid out, not as the data
+  // would need it now.
+  [[nodiscard]] bool VertScrollBarLaidOut() const;
 };
 
 }  // namespace vd

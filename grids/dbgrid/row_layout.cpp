@@ -116,10 +116,11 @@ gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
+  // Noted before the rows are recomputed, which brings the bars up to date already.
+  const bool hadVertBar = VertScrollBarLaidOut();
   if (DataLink()->ActiveRecord() >= RowCount() - TopDataOffset()) RecalcRowLayout();
-  const bool hadVertBar = VertScrollBar()->IsScrollBarShowing();
   UpdateScrollBars();
-  if (hadVertBar != VertScrollBar()->IsScrollBarShowing() && AutoFitColWidths() &&
+  if (hadVertBar != VertScrollBarLaidOut() && AutoFitColWidths() &&
       !ComponentState().Contains(rtl::csDesigning))
     DeferLayout();
   SyncCurrentCellToRecord();

@@ -172,5 +172,20 @@ TEST_F(DataChangedTest, AScrollBarThatComesUnderAutoFitDefersTheLayoutOnce) {
   }
 }
 
+TEST_F(DataChangedTest, AScrollThatBringsTheBarUnderAutoFitDefersTheLayout) {
+  TLoggingGridVd* grid = MakeGrid(0);
+  grid->SetAutoFitColWidths(true);
+  grid->HoldBars = true;
+  grid->SetSuppressDataSetChanged(true);
+  AppendRecords(50);
+  grid->SetSuppressDataSetChanged(false);
+  grid->HoldBars = false;
+  TakeDeferredLayouts(grid);
+  ASSERT_EQ(grid->VertScrollBarPanelControl()->Width(), 0);
+  grid->HandleDataScroll(0);
+  ASSERT_GT(grid->VertScrollBarPanelControl()->Width(), 0);
+  EXPECT_EQ(TakeDeferredLayouts(grid), 1);
+}
+
 }  // namespace
 }  // namespace vd_test
