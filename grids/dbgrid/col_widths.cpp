@@ -31,10 +31,13 @@ void TCustomDBGridVd::ColWidthsChanged() {
       const rtl::Integer limited = column->LimitWidth(shown);
       if (limited != shown) SetGridColWidth(i + offset, limited + ColLineWidth());
     }
+    // The first visible grid column also holds the grouping indent, which is not the column's.
+    rtl::Integer extra = ExtraFirstColumnWidth();
     for (rtl::Integer i = 0; i < columns->Count() && i + offset < fullCols; ++i) {
       TColumnVd* column = columns->Columns(i);
       if (!column->Visible() || RowPanelActive()) continue;
-      const rtl::Integer newWidth = CellWidthWithoutLine(i + offset);
+      const rtl::Integer newWidth = CellWidthWithoutLine(i + offset) - extra;
+      extra = 0;
       if (!fit) {
         column->SetWidth(newWidth);
         continue;

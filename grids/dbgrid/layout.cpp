@@ -108,10 +108,8 @@ void TCustomDBGridVd::InternalLayout() {
       UpdateFooterRowHeights();
       const rtl::Int64 horzPos = HorzRolStartVisPos();
       RecalcRowLayout();
-      if (Options().Contains(dgRowSelect)) {
-        // The position is clamped to the new range by the axis.
-        SetHorzRolStartVisPos(horzPos);
-      }
+      // Whole rows keep their horizontal place, within what the new widths leave.
+      if (Options().Contains(dgRowSelect)) SetLeftPos(horzPos);
       // A row detail panel is never shown yet: there is none to place.
       SyncCurrentCellToRecord();
       Invalidate();

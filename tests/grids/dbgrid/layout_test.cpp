@@ -362,6 +362,21 @@ TEST_F(LayoutTest, AFittedRowPanelFillsTheClient) {
   EXPECT_EQ(grid->StdDefaultRowHeight(), grid->GridMasterCellHeight() + 1) << "with the line between records";
 }
 
+TEST_F(LayoutTest, SelectedRowsKeepTheirHorizontalPlaceWithinTheNewWidths) {
+  TCustomDBGridVd* grid = MakeGrid(5);
+  SetOption(grid, dgRowSelect, true);
+  for (int i = 0; i < 5; ++i) grid->Columns()->Columns(i)->SetWidth(100);
+  grid->SetLeftPos(120);
+  ASSERT_EQ(grid->HorzRolStartVisPos(), 120);
+  grid->LayoutChanged();
+  EXPECT_EQ(grid->HorzRolStartVisPos(), 120);
+  {
+    auto update = rtl::ScopedUpdate(*grid->Columns());
+    for (int i = 0; i < 5; ++i) grid->Columns()->Columns(i)->SetWidth(70);
+  }
+  EXPECT_LT(grid->HorzRolStartVisPos(), 120) << "no further than the narrower columns reach";
+}
+
 // --- The user's resizing.
 
 TEST_F(LayoutTest, AResizedGridColumnGivesItsColumnTheWidth) {
