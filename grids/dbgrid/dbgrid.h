@@ -870,6 +870,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     rtl::Integer LineH = 0;
   };
   [[nodiscard]] TRowMetricsVd MeasureRowMetrics();
+  // The standard row from RowHeight and RowLines, else from "Wg" and the margins.
+  void ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics);
   void LayOutColumnCounts();
   void SnapRowHeightToText(const TRowMetricsVd& Metrics);
   // The row height itself up to one and a half button widths, else the default button height.

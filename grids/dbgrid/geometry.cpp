@@ -61,19 +61,7 @@ void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
   UpdateAllDataRowHeights();
 }
 
-void TCustomDBGridVd::UpdateStdDefaultRowHeight() {
-  const TRowMetricsVd metrics = MeasureRowMetrics();
-  if (RowHeight() > 0 || RowLines() > 0) {
-    // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
-    // the font's external leading, they would grow on every layout.
-    const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? metrics.TextH : metrics.LineH;
-    FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * line;
-    FGeometry.StdDefaultTextHeight = metrics.LineH;
-  } else {
-    FColumnsState.StdDefaultRowHeight = metrics.TextH + metrics.Extra;
-    FGeometry.StdDefaultTextHeight = metrics.TextH;
-  }
-}
+void TCustomDBGridVd::UpdateStdDefaultRowHeight() { ApplyStdDefaultRowHeight(MeasureRowMetrics()); }
 
 rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
   return WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {

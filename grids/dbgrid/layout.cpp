@@ -74,7 +74,7 @@ void TCustomDBGridVd::InternalLayout() {
     LayOutColumnCounts();
 
     const TRowMetricsVd metrics = MeasureRowMetrics();
-    UpdateStdDefaultRowHeight();
+    ApplyStdDefaultRowHeight(metrics);
     if (OptionsVd().Contains(dghFitRowHeightToText)) SnapRowHeightToText(metrics);
     if (RowPanelActive()) {
       if (GridMasterCellHeight() > 0) {
@@ -149,6 +149,19 @@ TCustomDBGridVd::TRowMetricsVd TCustomDBGridVd::MeasureRowMetrics() {
   metrics.TextH = TextHeightInFontVd(this, Font(), u"Wg");
   metrics.LineH = GetFontTextHeightVd(HandleAllocated() ? Canvas() : nullptr, Font(), true);
   return metrics;
+}
+
+void TCustomDBGridVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
+  if (RowHeight() > 0 || RowLines() > 0) {
+    // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
+    // the font's external leading, they would grow on every layout.
+    const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
+    FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * line;
+    FGeometry.StdDefaultTextHeight = Metrics.LineH;
+  } else {
+    FColumnsState.StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
+    FGeometry.StdDefaultTextHeight = Metrics.TextH;
+  }
 }
 
 // The row is as many whole "Wg" lines as its height holds, one more when the rest is above
