@@ -535,6 +535,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_paint.cpp: painting a data cell and its pieces.
   void Paint() override;
+  // Whether wrapped text has room in a row: the data grid's layout measures it.
+  [[nodiscard]] bool GetAllowWordWrap() const { return FLook.AllowWordWrap; }
+  void SetAllowWordWrap(bool Value) { FLook.AllowWordWrap = Value; }
 
   // --- place_boxes.cpp: the controls of the visible cells.
   void CancelMode() override;

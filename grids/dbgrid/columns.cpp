@@ -76,7 +76,7 @@ void TDBGridColumnsVd::ColumnChanged(TColumnVd* Column) {
   if (!grid->AutoFitColWidths() || designing) {
     const rtl::Integer lineWidth = grid->Options().Contains(dgColLines) ? grid->GridLineWidth() : 0;
     if (inGrid && full != grid->ColWidths(gridCol) - lineWidth && !grid->RowPanelActive()) {
-      grid->SetColWidths(gridCol, Column->Visible() ? full + lineWidth : 0);
+      grid->SetGridColWidth(gridCol, Column->Visible() ? full + lineWidth : 0);
     } else if (grid->TitleParams() != nullptr && grid->TitleParams()->MultiTitle()) {
       // A title spanning columns is made from every column under it: a change of one of them
       // may reshape it even when no width moved.

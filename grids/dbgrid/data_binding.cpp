@@ -12,13 +12,19 @@ void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
   UpdateIntMemTable();
 }
 
+// The row detail panel is never shown yet, and the view scrolling over the in-memory table
+// with its grouping comes with the grid's grouping display: neither has anything to undo or
+// rebuild here.
 void TCustomDBGridVd::LinkActive(bool Value) {
-  // A grid being destroyed has let go of its selected rows already.
-  if (!ComponentState().Contains(rtl::csDestroying)) {
-    UpdateIntMemTable();
-    if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
-  }
+  // A grid being destroyed has let go of its selected rows and its sum list already.
+  if (ComponentState().Contains(rtl::csDestroying)) return;
+  UpdateIntMemTable();
+  if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
+  if (SumList() != nullptr) SumListFollowDataSource();
   TCustomDBAxisGridVd::LinkActive(Value);
+  UpdateScrollBars();
+  UpdateIntMemTable();
+  BroadcastDesignChange();
 }
 
 void TCustomDBGridVd::UpdateIntMemTable() {

@@ -338,8 +338,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const { return FMultiTitle.LeafFieldArr; }
   // A row panel draws its titles inside the panel, never as levels.
   virtual bool IsUseMultiTitle();
-  // The header follows the columns as each layout leaves them.
-  void InternalLayout() override;
   // Measures the bands under Node from the node texts and answers their height: every node
   // gets its own band, a leaf the rest down to the data rows. 0 for a node without children.
   virtual rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node);
@@ -351,9 +349,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetTryUseMemTableInt(bool Value);
   // Asks the dataset for its in-memory table while the link is active, else lets it go.
   void UpdateIntMemTable();
-  // The table and the selection follow the link, so that neither holds on past its dataset;
-  // the rest of the grid's reaction to its link (the sums, the detail panel, the scroll bars)
-  // comes with its life cycle.
+  // The table, the selection and the sum list follow the link, so that none holds on past
+  // its dataset; then the axis grid's reaction and the scroll bars.
   void LinkActive(bool Value) override;
   // Reads the data row's record (0-based) until the matching leave; callers hold the pair
   // through InstantRead, so that the record comes back on every way out.
@@ -432,8 +429,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Up and down move the dataset one record past the first or the last buffered one, so the
   // rows scroll by one while a selection is dragged beyond them.
   void MoveAnchorByDirections(TGridScrollDirectionsVd Directions) override;
-  // The sum list whose record numbers a sequenced dataset shows on the scroll bar; none until
-  // the grid keeps its sum list, and a non-sequenced bar then.
+  // The sum list whose record numbers a sequenced dataset shows on the scroll bar: the
+  // grid's own.
   virtual TDBSumListProducer* ScrollBarSumList();
   [[nodiscard]] TGridCoord OldTopLeft() const { return FRowLayout.OldTopLeft; }
   [[nodiscard]] rtl::Integer LastVisibleCol() const { return FRowLayout.LastVisibleCol; }
@@ -452,7 +449,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                                gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
                                rtl::String& Text);
-  // Whether wrapped text fits the rows: until the window handling measures it, it does not.
+  // Whether wrapped text fits the rows, as the last layout measured them.
   [[nodiscard]] virtual bool AllowWordWrap();
   // The footer rows, the trailing rows of the grid, from the last one up.
   void InvalidateFooter();
@@ -699,6 +696,41 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const { return FEmptyData.EmptyDataInfo.get(); }
   void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value) { FEmptyData.EmptyDataInfo->Assign(Value); }
 
+  // --- layout.cpp: the grid's answer to every layout change: the indicator, frozen and
+  // trailing columns, the row and text heights, the in-place button height, columns fitted to
+  // the client width, the title row height and the follow-up of rows, current cell and
+  // selection.
+  // Nothing while loading or destroying.
+  void InternalLayout() override;
+  virtual bool IndicatorShowing();
+  // Set by a layout whose columns changed width: the data row heights are due again.
+  [[nodiscard]] bool ColWidthsChangedPending() const { return FLayoutState.ColWidthsChanged; }
+
+  // --- col_widths.cpp: the user's and the code's column resizing and moving.
+  // The columns take the grid column widths; under auto-fit the widths the fitting scales.
+  void ColWidthsChanged() override;
+  // A column of a column selection gives its width to every selected column.
+  void SetColWidths(rtl::Integer ACol, rtl::Integer Value) override;
+  // Writes one grid column width as the base grid stores it, never spreading it over a
+  // column selection: the widths the columns push are their own.
+  void SetGridColWidth(rtl::Integer ACol, rtl::Integer Value) { TCustomDBAxisGridVd::SetColWidths(ACol, Value); }
+  // A column selection moves as a block, in selection order.
+  void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) override;
+  [[nodiscard]] const rtl::TNotifyEvent& OnColWidthsChanged() const { return FLayoutState.OnColWidthsChanged; }
+  void SetOnColWidthsChanged(rtl::TNotifyEvent Value) { FLayoutState.OnColWidthsChanged = std::move(Value); }
+  // Data-column indexes.
+  [[nodiscard]] const TMovedEvent& OnColumnMoved() const { return FLayoutState.OnColumnMoved; }
+  void SetOnColumnMoved(TMovedEvent Value) { FLayoutState.OnColumnMoved = std::move(Value); }
+
+  // --- data_changed.cpp: the grid's data link, and its reaction to a changed dataset.
+  TAxisGridDataLinkVd* CreateDataLink() override;
+  // Skipped whole while SuppressDataSetChanged is set.
+  void DataChanged() override;
+  [[nodiscard]] bool SuppressDataSetChanged() const { return FLayoutState.SuppressDataSetChanged; }
+  void SetSuppressDataSetChanged(bool Value) { FLayoutState.SuppressDataSetChanged = Value; }
+  // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
+  [[nodiscard]] bool SumListRecalcing() const { return FLayoutState.SumListRecalcing; }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -723,6 +755,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // again inside one layout, and the rows are measured again from it.
   void FontChanged() override;
   virtual void HandleCmFontChanged();
+
+  // --- data_changed.cpp: a new window or a new size recomputes the rows.
+  void CreateWnd() override;
+  void Resize() override;
 
  private:
   // The option sets and the values kept beside them.
@@ -963,6 +999,40 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TGridEmptyDataInfoVd> EmptyDataInfo;
   };
   TEmptyDataStateVd FEmptyData;
+
+  // --- layout.cpp: what the layout keeps and what the column resizing reports.
+  struct TLayoutStateVd {
+    bool ColWidthsChanged = false;
+    bool SuppressDataSetChanged = false;
+    bool SumListRecalcing = false;
+    rtl::TNotifyEvent OnColWidthsChanged;
+    TMovedEvent OnColumnMoved;
+  };
+  TLayoutStateVd FLayoutState;
+  // What one data row is measured from: the cell's margins and line, "Wg" in the grid font,
+  // and the font's line with its external leading.
+  struct TRowMetricsVd {
+    rtl::Integer Extra = 0;
+    rtl::Integer TextH = 0;
+    rtl::Integer LineH = 0;
+  };
+  [[nodiscard]] TRowMetricsVd MeasureRowMetrics();
+  // The standard row from RowHeight and RowLines, else from "Wg" and the margins.
+  void ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics);
+  void LayOutColumnCounts();
+  void SnapRowHeightToText(const TRowMetricsVd& Metrics);
+  // The row height itself up to one and a half button widths, else the default button height.
+  void UpdateInplaceEditorButtonHeight();
+  void AutoFitColumns();
+  void SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, rtl::Integer Avail);
+  // Posts the deferred layout once, without touching the locks of the layout that runs.
+  void PostDeferredLayout();
+  // --- col_widths.cpp: the columns right of a resized one absorb its change.
+  void ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidth, rtl::Integer NewWidth);
+  void MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer ToIndex);
+  // --- data_changed.cpp: the vertical bar as the panels were last laid out, not as the data
+  // would need it now.
+  [[nodiscard]] bool VertScrollBarLaidOut() const;
 };
 
 }  // namespace vd

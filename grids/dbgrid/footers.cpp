@@ -154,7 +154,7 @@ void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TC
 
 // Whether the row height leaves room for wrapped text is measured when the grid's window is
 // made; until that measuring lands with the window handling, text does not wrap.
-bool TCustomDBGridVd::AllowWordWrap() { return false; }
+bool TCustomDBGridVd::AllowWordWrap() { return GetAllowWordWrap(); }
 
 // Alignment, wrapping and the ellipsis are the column's Footer's even for the rows its other
 // footers serve: stored grids align every footer row through that one footer.

@@ -61,19 +61,7 @@ void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
   UpdateAllDataRowHeights();
 }
 
-void TCustomDBGridVd::UpdateStdDefaultRowHeight() {
-  WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
-    const rtl::Integer textHeight = TextHeightOn(Canvas, Font(), u"Wg");
-    if (RowHeight() > 0 || RowLines() > 0) {
-      const rtl::Integer lineHeight = GetFontTextHeightVd(Canvas, Canvas->Font(), true);
-      FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * lineHeight;
-      FGeometry.StdDefaultTextHeight = lineHeight;
-    } else {
-      FColumnsState.StdDefaultRowHeight = textHeight + (Flat() ? 1 : 3) + RowLineWidth();
-      FGeometry.StdDefaultTextHeight = textHeight;
-    }
-  });
-}
+void TCustomDBGridVd::UpdateStdDefaultRowHeight() { ApplyStdDefaultRowHeight(MeasureRowMetrics()); }
 
 rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
   return WithMeasuringCanvas(this, [this](gfx::TCanvas* Canvas) {
@@ -87,8 +75,7 @@ rtl::Integer TCustomDBGridVd::CalcTitleRowHeight() {
   });
 }
 
-// The row panel's titles take the panel's cell height, which its layout measures; until it
-// does they keep the single-line height.
+// A row panel's titles take the panel's cell height, which the layout gives them.
 void TCustomDBGridVd::UpdateTitleRowHeight() {
   if (!Options().Contains(dgTitles) || Columns() == nullptr) return;
   rtl::Integer height = CalcTitleRowHeight();

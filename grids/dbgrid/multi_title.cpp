@@ -197,12 +197,6 @@ void TDBGridMultiTitleTreeListVd::CreateFieldTree(TCustomDBGridVd* Grid) {
 
 bool TCustomDBGridVd::IsUseMultiTitle() { return UseMultiTitle() && !RowPanelActive(); }
 
-void TCustomDBGridVd::InternalLayout() {
-  TCustomDBAxisGridVd::InternalLayout();
-  if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying)) return;
-  RebuildHeadTree();
-}
-
 void TCustomDBGridVd::RebuildHeadTree() {
   // The grid's own parts come after the axis grid's, whose making may already lay out.
   if (HeadTree() == nullptr) return;

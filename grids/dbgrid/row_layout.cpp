@@ -54,9 +54,9 @@ void TCustomDBGridVd::SetFooterRowHeights() {
 // The view-scroll form of the layout needs the in-memory table, which no dataset offers
 // yet: only the buffered form runs.
 void TCustomDBGridVd::RecalcRowLayout() {
+  // The standard and title heights are the layout's: a row panel or rows fitted to the text
+  // change them there.
   if (DataLink() == nullptr) return;
-  UpdateStdDefaultRowHeight();
-  UpdateTitleRowHeight();
   const rtl::Integer oldRowCount = RowCount();
   const rtl::Integer top = TopDataOffset();
   if (RowCount() <= top) SetGridRowCount(top + 1);
@@ -116,10 +116,11 @@ gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
+  // Noted before the rows are recomputed, which brings the bars up to date already.
+  const bool hadVertBar = VertScrollBarLaidOut();
   if (DataLink()->ActiveRecord() >= RowCount() - TopDataOffset()) RecalcRowLayout();
-  const bool hadVertBar = VertScrollBar()->IsScrollBarShowing();
   UpdateScrollBars();
-  if (hadVertBar != VertScrollBar()->IsScrollBarShowing() && AutoFitColWidths() &&
+  if (hadVertBar != VertScrollBarLaidOut() && AutoFitColWidths() &&
       !ComponentState().Contains(rtl::csDesigning))
     DeferLayout();
   SyncCurrentCellToRecord();
@@ -191,10 +192,10 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
   const rtl::Integer line = ColLineWidth();
   const rtl::Integer fullCols = FullColCount();
   if (RowPanelActive()) {
-    if (IndicatorOffset() < fullCols) SetColWidths(IndicatorOffset(), GridMasterCellWidth() + line);
+    if (IndicatorOffset() < fullCols) SetGridColWidth(IndicatorOffset(), GridMasterCellWidth() + line);
     // A one-pixel line is the master cell's own edge; a wider one stays as a sliver.
     const rtl::Integer rest = line == 1 ? 0 : line;
-    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) SetColWidths(c, rest);
+    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) SetGridColWidth(c, rest);
   } else {
     bool firstVisible = true;
     for (rtl::Integer i = 0; i < columns->Count(); ++i) {
@@ -202,17 +203,17 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
       if (gridCol >= fullCols) break;
       TColumnVd* column = columns->Columns(i);
       if (!column->Visible()) {
-        SetColWidths(gridCol, 0);
+        SetGridColWidth(gridCol, 0);
         continue;
       }
       rtl::Integer width = column->Width();
       if (firstVisible) width += FRowLayout.ExtraFirstColumnWidth;
       firstVisible = false;
-      if (width != ColWidths(gridCol) - line) SetColWidths(gridCol, width + line);
+      if (width != ColWidths(gridCol) - line) SetGridColWidth(gridCol, width + line);
     }
   }
   if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
-    SetColWidths(0, CalcIndicatorColWidth() + line);
+    SetGridColWidth(0, CalcIndicatorColWidth() + line);
     FOptions.RecNoTextWidth = ColWidths(0) - line;
   }
   FRowLayout.LastVisibleCol = 0;
@@ -224,7 +225,7 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
   }
 }
 
-TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return nullptr; }
+TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return SumList(); }
 
 // Scrolling by pixels over the in-memory table's records needs that table: the bar always
 // shows records here.

@@ -27,7 +27,11 @@ TEST(DBGridColumnMap, DataColumnsMapToGridColumnsPastTheIndicator) {
   };
   for (const Case& c : cases) {
     TColumnsGridFixture f(3);
-    f.Grid->SetIndicatorOffset(static_cast<rtl::Byte>(c.IndicatorOffset));
+    // The layout counts the indicator column from the options.
+    vd::TDBGridOptions options = f.Grid->Options();
+    if (c.IndicatorOffset == 0) options.Exclude(vd::dgIndicator);
+    f.Grid->SetOptions(options);
+    ASSERT_EQ(f.Grid->IndicatorOffset(), c.IndicatorOffset);
     f.Grid->RowPanel()->SetActive(c.RowPanel);
     EXPECT_EQ(f.Grid->DataColToGridCol(c.DataCol), c.GridCol) << c.IndicatorOffset << c.RowPanel << c.DataCol;
     EXPECT_EQ(f.Grid->GridColToDataCol(c.GridCol), c.DataColBack) << c.IndicatorOffset << c.RowPanel << c.DataCol;

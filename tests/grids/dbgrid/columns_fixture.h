@@ -1,6 +1,6 @@
 #pragma once
 // A data grid over a table of integer fields, with one column per field, sized to its columns
-// by hand (the grid's own layout does not size it yet), and counting the editor reloads,
+// (its layout does so as soon as a column is added; the fixture makes sure), and counting the editor reloads,
 // repaints and relayouts its column model asks for. It keeps a title font of its own, which
 // the columns' titles start from.
 

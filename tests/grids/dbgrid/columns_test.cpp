@@ -22,7 +22,7 @@ TEST(DBGridColumns, AResizedColumnPushesItsFullWidthIntoItsGridColumn) {
       {true, true, false, 81},  // the vertical line is part of the grid column
       {false, true, false, 80},
       {true, false, false, 0},  // a hidden column takes no room
-      {true, true, true, 64},   // a row panel is one grid column: it keeps its width
+      {true, true, true, 0},    // a row panel is one grid column: the others have no width
   };
   for (const Case& c : cases) {
     TColumnsGridFixture f(3);
@@ -42,6 +42,12 @@ TEST(DBGridColumns, AResizedColumnPushesItsFullWidthIntoItsGridColumn) {
 
 // --- Auto-fit: a resized column takes its width from its right neighbour.
 
+void NoColLines(TColumnsGridFixture& F) {
+  vd::TDBGridOptions options = F.Grid->Options();
+  options.Exclude(vd::dgColLines);
+  F.Grid->SetOptions(options);
+}
+
 TEST(DBGridColumns, UnderAutoFitAWidenedColumnTakesItsWidthFromItsRightNeighbour) {
   struct Case {
     int GridWidth;  // the grid column's width before the change
@@ -57,8 +63,12 @@ TEST(DBGridColumns, UnderAutoFitAWidenedColumnTakesItsWidthFromItsRightNeighbour
   };
   for (const Case& c : cases) {
     TColumnsGridFixture f(3);
+    // Without column lines the grid column shows the column's width as it is; switching
+    // auto-fit on lays it out into the grid column (the grid has no window to fit).
+    NoColLines(f);
+    f.Column(0)->SetWidth(c.GridWidth);
     f.Grid->SetAutoFitColWidths(true);
-    f.Grid->SetColWidths(1, c.GridWidth);
+    ASSERT_EQ(f.Grid->ColWidths(1), c.GridWidth);
     f.Column(0)->SetInitWidth(100);
     f.Column(1)->SetInitWidth(c.NextInit);
     f.Column(2)->SetInitWidth(70);
@@ -71,8 +81,9 @@ TEST(DBGridColumns, UnderAutoFitAWidenedColumnTakesItsWidthFromItsRightNeighbour
 
 TEST(DBGridColumns, UnderAutoFitTheLastColumnHasNoNeighbourToTakeFrom) {
   TColumnsGridFixture f(2);
+  NoColLines(f);
+  f.Column(1)->SetWidth(100);
   f.Grid->SetAutoFitColWidths(true);
-  f.Grid->SetColWidths(2, 100);
   f.Column(0)->SetInitWidth(40);
   f.Column(1)->SetInitWidth(100);
   f.Column(1)->SetWidth(150);
@@ -189,7 +200,8 @@ TEST(DBGridColumns, AColumnFreedByItselfIsForgottenEverywhere) {
   rtl::Free(gone);
   EXPECT_EQ(columns->Count(), 2);
   EXPECT_EQ(columns->UpDownBaseColumn(), nullptr);
-  EXPECT_EQ(columns->FirstScrollVisibleColumn(), nullptr);
+  // The layout that follows fills the ends again from the columns left.
+  EXPECT_EQ(columns->FirstScrollVisibleColumn(), f.Column(0));
   EXPECT_EQ(columns->LastFrozenVisibleColumn(), nullptr);
   EXPECT_EQ(columns->FirstContraVisibleColumn(), nullptr);
   EXPECT_EQ(columns->LastScrollVisibleColumn(), kept);
@@ -233,7 +245,11 @@ TEST(DBGridColumns, UnderAMultiLineTitleAChangeThatMovesNoWidthRelaysTheGridOut)
     f.Grid->RowPanel()->SetActive(c.RowPanel);
     f.Grid->TitleParams()->SetMultiTitle(c.MultiTitle);
     const int lineWidth = f.Grid->Options().Contains(vd::dgColLines) ? f.Grid->GridLineWidth() : 0;
-    f.Grid->SetColWidths(2, f.Column(1)->Width() + lineWidth + (c.WidthsDiffer ? 7 : 0));
+    {
+      // Under an update the column does not take the grid width set by hand.
+      auto update = rtl::ScopedUpdate(*f.Grid);
+      f.Grid->SetColWidths(2, f.Column(1)->Width() + lineWidth + (c.WidthsDiffer ? 7 : 0));
+    }
     const int before = f.Grid->LayoutChanges;
     f.Column(1)->SetReadOnly(true);
     EXPECT_EQ(f.Grid->LayoutChanges - before, c.Relayouts) << c.MultiTitle << c.RowPanel << c.WidthsDiffer;

@@ -497,8 +497,8 @@ TEST_F(OptionsFixture, RowSelectCheckBoxesTakeRoomOnlyWithAWindow) {
   ASSERT_GT(CheckBoxCellSizeVd().cx, 0);
   EXPECT_EQ(Grid->CalcIndicatorColWidth(), 11 + box);
   EXPECT_EQ(Grid->RowselCheckboxesWidth(), box);
-  EXPECT_TRUE(Grid->CheckIndicatorColWidthChanged());
-  EXPECT_TRUE(Grid->IndicatorSizeChanged());
+  // Making the window pushed the widths, the indicator's with the box among them.
+  EXPECT_EQ(Grid->RecNoTextWidth(), 11 + box);
   EXPECT_FALSE(Grid->CheckIndicatorColWidthChanged());
 
   Grid->SetIndicatorOptions({gioShowRecNoVd, gioShowRowselCheckboxesVd});

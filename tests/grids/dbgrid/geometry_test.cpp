@@ -60,7 +60,8 @@ TEST_F(GeometryTest, StandardRowHeightIsWgWithMarginsAndTheRowLine) {
     const int line = c.RowLines ? grid->GridLineWidth() : 0;
     const int expected = Wg(grid, grid->Font()) + c.Extra + line;
     EXPECT_EQ(grid->CalcStdDefaultRowHeight(), expected) << c.Flat << c.RowLines << c.FontSize;
-    grid->RecalcRowLayout();
+    // The standard height is the layout's; the rows take it from there.
+    grid->LayoutChanged();
     EXPECT_EQ(grid->StdDefaultRowHeight(), expected);
     // Stored rows carry one line more.
     EXPECT_EQ(grid->RowHeights(grid->TopDataOffset()), expected + line);

@@ -301,12 +301,13 @@ TEST_F(RowLayoutTest, ColumnWidthsReachTheGridAxis) {
 
 TEST_F(RowLayoutTest, ARowPanelShowsOneMasterCell) {
   TRowsGridVd* grid = MakeGrid(10);
-  grid->SetGridMasterCellWidth(120);
+  // Switching the panel on lays its cells out, which sizes the master cell.
   grid->RowPanel()->SetActive(true);
   grid->UpdateBarsMetrics();
   const int line = grid->GridLineWidth();
   ASSERT_EQ(line, 1);
-  EXPECT_EQ(grid->ColWidths(1), 120 + line);
+  ASSERT_GT(grid->GridMasterCellWidth(), 0);
+  EXPECT_EQ(grid->ColWidths(1), grid->GridMasterCellWidth() + line);
   // A one-pixel line is absorbed.
   EXPECT_EQ(grid->ColWidths(2), 0);
   EXPECT_EQ(grid->LastVisibleCol(), 1);

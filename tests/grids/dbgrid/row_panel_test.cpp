@@ -373,7 +373,8 @@ class RowPanelPaintTest : public RowPanelTest {
  protected:
   void SetUp() override {
     grid = MakeGrid(3);
-    // c0 c1 on line 0, c2 over lines 1 and 2 below c0.
+    // c0 c1 on line 0, c2 over lines 1 and 2 below c0. Switching the panel on lays it out,
+    // which orders the columns by their place: c0, c2, c1.
     Apply(grid, {{0, 1, 50}, {0, 1, 30}, {1, 2, 40}});
     grid->RowPanel()->SetActive(true);
     grid->SetSelectedIndex(1);
@@ -393,8 +394,8 @@ TEST_F(RowPanelPaintTest, TitlesAreTheSubCellsWithTheStateLessSelectionFocusAndH
   const gfx::TColor dark = grid->GridLineParams()->GetDarkColor();
   const std::vector<TCellCall> expected = {
       {'T', 1, 0, At({0, 0, 50, 19}, 100, 50), {gdFixed}, 0, 0, dark},
-      {'T', 1, 0, At({51, 0, 81, 19}, 100, 50), {gdFixed}, 0, 1, dark},
-      {'T', 1, 0, At({0, 20, 40, 59}, 100, 50), {gdFixed}, 0, 2, dark},
+      {'T', 1, 0, At({0, 20, 40, 59}, 100, 50), {gdFixed}, 0, 1, dark},
+      {'T', 1, 0, At({51, 0, 81, 19}, 100, 50), {gdFixed}, 0, 2, dark},
   };
   EXPECT_EQ(grid->Calls, expected);
 }
@@ -406,7 +407,7 @@ TEST_F(RowPanelPaintTest, DataCellsMarkTheSelectedColumnOfTheCurrentRow) {
   ASSERT_EQ(grid->Calls.size(), 3u);
   EXPECT_EQ(grid->Calls[0].State, TGridDrawState{});
   EXPECT_EQ(grid->Calls[1].State, (TGridDrawState{gdCurrent, gdSelected}));
-  EXPECT_EQ(grid->Calls[1].Rect, At({51, 0, 81, 19}, 100, 50));
+  EXPECT_EQ(grid->Calls[1].Rect, At({0, 20, 40, 59}, 100, 50));
   EXPECT_EQ(grid->Calls[1].AreaRow, current - 1);
   EXPECT_EQ(grid->Calls[2].State, TGridDrawState{});
   // Focused as well once the grid is the active control.

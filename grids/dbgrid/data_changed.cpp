@@ -1,0 +1,73 @@
+#include "components/grid/grid_scroll_bar_panel.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_data_link.h"
+
+namespace vd {
+
+bool TCustomDBGridVd::VertScrollBarLaidOut() const {
+  const TGridScrollBarPanelControlVd* panel = VertScrollBarPanelControl();
+  return panel != nullptr && panel->Width() > 0;
+}
+
+TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
+
+// The group panel comes with the grid's grouping display: there is none to lay out here.
+void TCustomDBGridVd::CreateWnd() {
+  {
+    auto update = rtl::ScopedUpdate(*this);
+    TCustomDBAxisGridVd::CreateWnd();
+  }
+  UpdateInplaceEditorButtonHeight();
+  if (AutoFitColWidths() || RowPanelActive()) {
+    LayoutChanged();
+  } else if (LayoutLock() == 0 && !ComponentState().Contains(rtl::csLoading)) {
+    auto update = rtl::ScopedUpdate(*this);
+    UpdateBarsMetrics();
+    RecalcRowLayout();
+    SyncCurrentCellToRecord();
+  }
+  UpdateScrollBars();
+}
+
+// The rows that fit follow the client height; fitted columns follow its width.
+void TCustomDBGridVd::Resize() {
+  TCustomDBAxisGridVd::Resize();
+  const rtl::TComponentState state = ComponentState();
+  if (!HandleAllocated() || DataLink() == nullptr || Columns() == nullptr || state.Contains(rtl::csLoading) ||
+      state.Contains(rtl::csDestroying))
+    return;
+  if (IsAutoFitColWidths() || RowPanelActive())
+    LayoutChanged();
+  else if (LayoutLock() == 0 && UpdateLock() == 0)
+    RecalcRowLayout();
+}
+
+// Grouping, the in-memory table's group tree and the row detail panel come with their own
+// parts of the grid: while none of them works, their steps have nothing to do.
+void TCustomDBGridVd::DataChanged() {
+  if (FLayoutState.SuppressDataSetChanged) return;
+  TCustomDBAxisGridVd::DataChanged();
+  if (!HandleAllocated() || FLayoutState.SumListRecalcing) return;
+  if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
+    rtl::TemporaryChange<bool> recalcing(FLayoutState.SumListRecalcing, true);
+    SumList()->RecalcAll();
+  }
+  // Noted before the layout: the end of a layout brings the bars up to date already, after
+  // the columns were fitted to the client as it was.
+  const bool vertBarShown = VertScrollBarLaidOut();
+  LayoutChanged();
+  UpdateScrollBars();
+  // Fitted columns must give the bar its room, or take back the room it left.
+  if (vertBarShown != VertScrollBarLaidOut() && IsAutoFitColWidths()) DeferLayout();
+  if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {
+    const db::TDataSetState dsState = dataSet->State();
+    if (dsState != db::dsEdit && dsState != db::dsInsert && dsState != db::dsSetKey)
+      SelectedRows()->Refresh(OptionsVd().Contains(dghClearSelection));
+  }
+  InvalidateEditor();
+  Invalidate();
+}
+
+}  // namespace vd
