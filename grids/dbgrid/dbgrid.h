@@ -31,11 +31,15 @@ class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
 class TDBSumListProducer;
+class TGridDataGroupsVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                     gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
+
+// A click on a data cell of Column.
+using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
 class TCustomDBGridVd : public TCustomDBAxisGridVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
@@ -609,15 +613,34 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     FGlyphs.OnGetHighlightStrings = std::move(Value);
   }
 
+  // --- editing_gates.cpp: taking the focus, whether the cell editor may show, modify and take
+  // filter keys, the cell click, the indicator cell as editing starts or ends, and the cell
+  // editor's mask and text.
+  bool AcquireFocus() override;
+  // The column may be modified and the grid edits.
+  bool CanEditColumnData(rtl::Integer DataCol) override;
+  bool CanEditModify() override;
+  bool CanEditShow() override;
+  bool CanEditAcceptFilterKey() override;
+  virtual void CellClick(TColumnVd* Column);
+  [[nodiscard]] const TDBGridVdClickEvent& OnCellClick() const { return FEditingGates.OnCellClick; }
+  void SetOnCellClick(TDBGridVdClickEvent Value) { FEditingGates.OnCellClick = std::move(Value); }
+  void EditingChanged() override;
+  rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
+  // Empty without an active link.
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
+  // The grid row the indicator last drew as the current one; the indicator's painting keeps
+  // it.
+  [[nodiscard]] rtl::Integer SelRow() const { return FEditingGates.SelRow; }
+  void SetSelRow(rtl::Integer Value) { FEditingGates.SelRow = Value; }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
-  // --- dbgrid_options.cpp: the legacy stream properties, read and never written, and the
-  // options' reconciliation once a stream has been read.
+  // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
-  void Loaded() override;
   // Keeps the same data column current when the indicator column came or went.
   void IndicatorColumnToggled(TDBGridOptions OldOptions);
 
@@ -630,6 +653,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
 
   // --- geometry.cpp: a data row the user sized becomes the row height of every data row.
   void RowHeightsChanged() override;
+
+  // --- life_cycle.cpp: completing a grid read from a stream, and scaling it with its form.
+  // The options reconciled, the grid sized to its columns, the sort-marked list and the
+  // grouping's columns resolved, the sum list started, and the first data column current.
+  void Loaded() override;
+  // Fonts scale only without ParentFont; column widths as running sums, so that rounding
+  // never adds up.
+  void ChangeScale(int M, int D) override;
+  // The grouping that loading and scaling reach; nil while the grid keeps none.
+  virtual TGridDataGroupsVd* DataGroupsForLifeCycle();
 
  private:
   // The option sets and the values kept beside them.
@@ -817,6 +850,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd {
     TDBGridGetHighlightStringsEventVd OnGetHighlightStrings;
   };
   TGlyphsStateVd FGlyphs;
+
+  // --- editing_gates.cpp: the cell click handler and the indicator's current row.
+  struct TEditingGatesStateVd {
+    rtl::Integer SelRow = 0;
+    TDBGridVdClickEvent OnCellClick;
+  };
+  TEditingGatesStateVd FEditingGates;
+  // The answers of the parts that come with the title-filter row, the search panel, the
+  // incremental search and grouping; until they land the grid has none of them.
+  [[nodiscard]] bool TitleFilterEditorFocused() const { return false; }
+  [[nodiscard]] bool SearchEditorModeActive() const { return false; }
+  [[nodiscard]] bool InplaceSearchRunning() const { return false; }
+  [[nodiscard]] bool CurrentRowIsGroupRow() const { return false; }
+  // The selection kinds the user may make, all four until the grid keeps its own.
+  [[nodiscard]] TDBGridVdAllowedSelections GatesAllowedSelections() const {
+    return {gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+  }
 };
 
 }  // namespace vd
