@@ -1,7 +1,7 @@
 // The data grid once a stream has been read into it, and the grid scaled with its form.
 
-#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/grouping/grid_grouping.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/grouping/grid_grouping.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
