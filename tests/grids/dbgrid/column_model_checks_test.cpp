@@ -348,6 +348,28 @@ TEST_F(MemTableChecks, AWrappedTextAddsTheCellsLinesToItsHeight) {
   EXPECT_EQ(txt->CalcRowHeight(), Grid->StdDefaultRowHeight()) << "one line fits the standard row";
 }
 
+// Scrolling through the table's view, the grid's data rows are the view records, read
+// through the table: the rectangle follows them, below the filter row.
+TEST_F(MemTableChecks, SelectedRowsOnScreenAreTheTablesViewRecordsBelowTheFilterRow) {
+  ASSERT_TRUE(Grid->IsExtendedScrolling());
+  Grid->STFilter()->SetVisible(true);
+  ASSERT_EQ(Grid->TopDataOffset(), 2);
+  // A footer row below the four records.
+  Grid->SetRowCount(4 + Grid->TopDataOffset() + 1);
+  Grid->SetFixedRowCount(Grid->TopDataOffset());
+  TBookmarkListVd* rows = Grid->SelectedRows();
+  rows->SetLinkActive(true);
+  for (int i : {1, 3}) {
+    GoTo(i);
+    rows->SetCurrentRowSelected(true);
+  }
+  GoTo(0);
+  const TGridRect rect = Grid->SelectionVd()->SelectionToGridRect();
+  EXPECT_EQ(rect.Top, 1 + 2);
+  EXPECT_EQ(rect.Bottom, 3 + 2);
+  EXPECT_EQ(Data->RecNo(), 1) << "the reading put the current record back";
+}
+
 TEST_F(MemTableChecks, TheSelectionIsKeptAsTheTablesReferencesOfTheSelectedRecords) {
   TBookmarkListVd* rows = Grid->SelectedRows();
   rows->SetLinkActive(true);

@@ -185,7 +185,9 @@ TEST_F(LifeCycleTest, UnderAutoFitTheLoadedWidthsBecomeTheWidthsFitStartsFrom) {
     SetWidths({40, 70, 25});
     Grid->Loaded();
     const std::vector<int> expected = autoFit ? std::vector<int>{40, 70, 25} : std::vector<int>{0, 0, 0};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Col(i)->InitWidth(), expected[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Col(i)->InitWidth(), expected[static_cast<size_t>(i)]) << i;
+    }
   }
 }
 
