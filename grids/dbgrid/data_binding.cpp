@@ -49,12 +49,28 @@ void TCustomDBGridVd::UpdateIntMemTable() {
 
 // The rows stay the link's buffered records until the grid scrolls the table's own view,
 // so a held table is read through the link as well.
+// Scrolling through the in-memory table's view, a data row is a view record of the table,
+// which the link's few buffered records cannot reach; otherwise it is one of those records.
+// Grouped rows read their nodes once the grid groups them.
 void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
+  if (IsExtendedScrolling()) {
+    IMemTableVd* table = IntMemTable();
+    FBinding.OldActiveRecord = table->GetCurrentViewRecNo();
+    table->BeginRecordReading(DataRow);
+    return;
+  }
   FBinding.OldActiveRecord = DataLink()->ActiveRecord();
   DataLink()->SetActiveRecord(DataRow);
 }
 
-void TCustomDBGridVd::InstantReadLeave() { DataLink()->SetActiveRecord(std::exchange(FBinding.OldActiveRecord, -1)); }
+void TCustomDBGridVd::InstantReadLeave() {
+  if (IsExtendedScrolling()) {
+    FBinding.OldActiveRecord = -1;
+    IntMemTable()->EndRecordReading();
+    return;
+  }
+  DataLink()->SetActiveRecord(std::exchange(FBinding.OldActiveRecord, -1));
+}
 
 rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const { return DataLink()->RecordCount(); }
 

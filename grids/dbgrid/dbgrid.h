@@ -39,11 +39,15 @@ class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
 class TDBSumListProducer;
+class TGridDataGroupsVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                     gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
+
+// A click on a data cell of Column.
+using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
 class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
@@ -731,15 +735,34 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
   [[nodiscard]] bool SumListRecalcing() const { return FLayoutState.SumListRecalcing; }
 
+  // --- editing_gates.cpp: taking the focus, whether the cell editor may show, modify and take
+  // filter keys, the cell click, the indicator cell as editing starts or ends, and the cell
+  // editor's mask and text.
+  bool AcquireFocus() override;
+  // The column may be modified and the grid edits.
+  bool CanEditColumnData(rtl::Integer DataCol) override;
+  bool CanEditModify() override;
+  bool CanEditShow() override;
+  bool CanEditAcceptFilterKey() override;
+  virtual void CellClick(TColumnVd* Column);
+  [[nodiscard]] const TDBGridVdClickEvent& OnCellClick() const { return FEditingGates.OnCellClick; }
+  void SetOnCellClick(TDBGridVdClickEvent Value) { FEditingGates.OnCellClick = std::move(Value); }
+  void EditingChanged() override;
+  rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
+  // Empty without an active link.
+  rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
+  // The grid row the indicator last drew as the current one; the indicator's painting keeps
+  // it.
+  [[nodiscard]] rtl::Integer SelRow() const { return FEditingGates.SelRow; }
+  void SetSelRow(rtl::Integer Value) { FEditingGates.SelRow = Value; }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
-  // --- dbgrid_options.cpp: the legacy stream properties, read and never written, and the
-  // options' reconciliation once a stream has been read.
+  // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
-  void Loaded() override;
   // Keeps the same data column current when the indicator column came or went.
   void IndicatorColumnToggled(TDBGridOptions OldOptions);
 
@@ -759,6 +782,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- data_changed.cpp: a new window or a new size recomputes the rows.
   void CreateWnd() override;
   void Resize() override;
+
+  // --- life_cycle.cpp: completing a grid read from a stream, and scaling it with its form.
+  // The options reconciled, the grid sized to its columns, the sort-marked list and the
+  // grouping's columns resolved, the sum list started, and the first data column current.
+  void Loaded() override;
+  // Fonts scale only without ParentFont; column widths as running sums, so that rounding
+  // never adds up.
+  void ChangeScale(int M, int D) override;
 
  private:
   // The option sets and the values kept beside them.
@@ -1033,6 +1064,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- data_changed.cpp: the vertical bar as the panels were last laid out, not as the data
   // would need it now.
   [[nodiscard]] bool VertScrollBarLaidOut() const;
+
+  // --- editing_gates.cpp: the cell click handler and the indicator's current row.
+  struct TEditingGatesStateVd {
+    rtl::Integer SelRow = 0;
+    TDBGridVdClickEvent OnCellClick;
+  };
+  TEditingGatesStateVd FEditingGates;
+  // The title-filter row's editor and the group rows come with their own display; until then
+  // the grid has neither.
+  [[nodiscard]] bool TitleFilterEditorFocused() const { return false; }
+  [[nodiscard]] bool CurrentRowIsGroupRow() const { return false; }
 };
 
 }  // namespace vd

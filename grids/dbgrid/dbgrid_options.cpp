@@ -336,9 +336,4 @@ void TCustomDBGridVd::ReadFooterColor(rtl::TReader* Reader) {
   FooterParams()->SetColor(color);
 }
 
-void TCustomDBGridVd::Loaded() {
-  SyncColumnResizeOptions(Options(), OptionsVd());
-  TCustomDBAxisGridVd::Loaded();
-}
-
 }  // namespace vd

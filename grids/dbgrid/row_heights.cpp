@@ -113,7 +113,10 @@ rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
 // Only a grid that holds an in-memory table receives its events, and it registers with the
 // table with its view scrolling, tree and grouping, where a record event moves grid rows: of
 // the events only a change of the whole table reaches a grid that reads through its link.
-void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer, rtl::Integer EventType, rtl::Integer) {
+void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer) {
+  // The columns' lookup caches hold one entry per record of the table and shift with it.
+  if (TDBGridColumnsVd* columns = Columns())
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
   if (EventType != 4) return;
   FRowHeights.WholeGridChanged = true;
   rtl::ScopeExit done([this] { FRowHeights.WholeGridChanged = false; });

@@ -104,8 +104,11 @@ TGridRect TBookmarkListVd::SelectionToGridRect() {
   if (link != nullptr && link->Active() && Count() > 0) {
     if (FGrid->HasIntMemTable()) {
       const rtl::Integer top = FGrid->TopRow() - FGrid->TopDataOffset();
+      // The grid's rows below the data (footers, an empty row) are no records of the table,
+      // and reading past its last record is no read at all.
       const rtl::Integer stop =
-          std::min(top + FGrid->VisibleRowCount(), FGrid->RowCount() - 1 - FGrid->TopDataOffset());
+          std::min({top + FGrid->VisibleRowCount(), FGrid->RowCount() - 1 - FGrid->TopDataOffset(),
+                    FGrid->IntMemTable()->GetViewRecordCount() - 1});
       for (rtl::Integer row = top; row <= stop; ++row) {
         FGrid->InstantReadEnter(row);
         rtl::ScopeExit leave([this] { FGrid->InstantReadLeave(); });

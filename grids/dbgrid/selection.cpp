@@ -586,6 +586,8 @@ void TCustomDBGridVd::DoSelectionChanged() {
   if (FSelectionState.OnSelectionChanged) FSelectionState.OnSelectionChanged(this);
 }
 
+// The grouping's levels let go of a column that goes once the grid keeps its grouping model;
+// until then no level holds one of its columns.
 void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
   TCustomDBAxisGridVd::AxisBarRemoving(Bar);
   auto* column = dynamic_cast<TColumnVd*>(Bar);

@@ -416,7 +416,11 @@ void TDBLookupDataVd::UpdateDataFields() {
     const bool fromField =
         field != nullptr && !field->ComponentState().Contains(rtl::csDestroying) && field->FieldKind() == db::fkLookup;
     const rtl::String names = fromField ? field->KeyFields() : FKeyFieldNames;
-    FDataLink->SetDataSource(names.empty() ? nullptr : DataSource());
+    // A source on its way out tells each link it lost it; taking it up again would put the
+    // link back on the list the source is emptying, for ever.
+    db::TDataSource* source = names.empty() ? nullptr : DataSource();
+    if (source != nullptr && source->ComponentState().Contains(rtl::csDestroying)) source = nullptr;
+    FDataLink->SetDataSource(source);
     db::TDataSet* data = FDataLink->DataSet();
     if (data != nullptr && (!fromField || data->Active())) FieldNamesToFieldsArrVd(data, grid, names, FKeyFields);
     SwitchSettingsSource(fromField);

@@ -1,0 +1,213 @@
+// The data grid once a stream has been read into it (the grid sized to its columns, the
+// widths auto-fit starts from, the sort-marked list, the sum list, the current column) and
+// scaled with its form (column widths as running sums, the fonts that do not follow a parent).
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "grids/axis/grouping/grid_grouping.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/filer.h"
+#include "platform/rtl/streams.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
+#include "tests/grids/dbgrid/columns_fixture.h"
+
+namespace {
+
+using namespace vd;
+using vd_test::TColumnsTable;
+
+// The grid's protected life-cycle steps.
+class TLifeGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TLifeGridVd, TCustomDBGridVd)
+ public:
+  explicit TLifeGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  using TCustomDBGridVd::ChangeScale;
+  using TCustomDBGridVd::Loaded;
+};
+
+// A grid of Columns integer columns over a table of as many fields, sized to them by hand.
+class LifeCycleTest : public ::testing::Test {
+ protected:
+  explicit LifeCycleTest(int Columns = 3) : Table(Columns, 4) {
+    for (int i = 0; i < Columns; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+    Grid->SetColCount(Grid->IndicatorOffset() + Columns);
+    Grid->SetRowCount(5);
+    Grid->SetFixedColCount(1);
+    Grid->SetFixedRowCount(1);
+  }
+  ~LifeCycleTest() override { rtl::Free(Grid); }
+  TColumnVd* Col(int Index) const { return Grid->Columns()->Columns(Index); }
+  std::vector<int> Widths() const {
+    std::vector<int> widths;
+    for (rtl::Integer i = 0; i < Grid->Columns()->Count(); ++i) widths.push_back(Col(static_cast<int>(i))->Width());
+    return widths;
+  }
+  void SetWidths(const std::vector<int>& Values) {
+    for (size_t i = 0; i < Values.size(); ++i) Col(static_cast<int>(i))->SetWidth(Values[i]);
+  }
+
+  win::headless::THeadless Headless;
+  TColumnsTable Table;
+  TLifeGridVd* Grid = rtl::Create<TLifeGridVd>(nullptr);
+};
+
+// --- Scaling.
+
+TEST_F(LifeCycleTest, ColumnWidthsScaleAsRunningSumsSoTheTotalScalesExactly) {
+  struct TCase {
+    std::vector<int> Widths;
+    int M, D;
+    std::vector<int> Expected;
+  } cases[] = {
+      {{10, 10, 10}, 3, 2, {15, 15, 15}},
+      // Running sums 7.5, 15, 22.5 round to 8, 15, 23: no column carries the others' halves.
+      {{5, 5, 5}, 3, 2, {8, 7, 8}},
+      {{5, 5, 5}, 2, 3, {3, 4, 3}},
+      {{37, 0, 12}, 4, 4, {37, 0, 12}},
+      {{7, 9, 11}, 1, 1, {7, 9, 11}},
+  };
+  for (const TCase& c : cases) {
+    SetWidths(c.Widths);
+    Grid->ChangeScale(c.M, c.D);
+    EXPECT_EQ(Widths(), c.Expected) << c.M << "/" << c.D;
+  }
+}
+
+// Scaling only: a grid scaled by M = D keeps every font and width.
+TEST_F(LifeCycleTest, TheFooterFontsScaleOnlyWhenTheGridHasAFontOfItsOwn) {
+  for (bool parentFont : {false, true}) {
+    SCOPED_TRACE(parentFont ? "ParentFont" : "own font");
+    Grid->FooterParams()->SetParentFont(false);
+    Grid->FooterParams()->Font()->SetSize(10);
+    Col(0)->Footer()->Font()->SetSize(12);
+    ASSERT_TRUE(Col(0)->Footer()->IsFontStored());
+    TColumnFooterVd* extra = Col(1)->Footers()->Add();
+    extra->Font()->SetSize(8);
+    ASSERT_TRUE(extra->IsFontStored());
+    Grid->SetParentFont(parentFont);
+
+    Grid->ChangeScale(3, 2);
+
+    EXPECT_EQ(Grid->FooterParams()->Font()->Size(), parentFont ? 10 : 15);
+    EXPECT_EQ(Col(0)->Footer()->Font()->Size(), parentFont ? 12 : 18);
+    EXPECT_EQ(extra->Font()->Size(), parentFont ? 8 : 12);
+    // A footer font of no column of its own follows the footer parameters.
+    EXPECT_FALSE(Col(2)->Footer()->IsFontStored());
+    Col(1)->Footers()->Clear();
+  }
+}
+
+TEST_F(LifeCycleTest, AFooterFontThatFollowsTheGridsFontKeepsFollowingIt) {
+  Grid->SetParentFont(false);
+  Grid->Font()->SetSize(10);
+  ASSERT_TRUE(Grid->FooterParams()->ParentFont());
+  Grid->ChangeScale(3, 2);
+  EXPECT_TRUE(Grid->FooterParams()->ParentFont());
+  EXPECT_EQ(Grid->FooterParams()->Font()->Size(), Grid->Font()->Size());
+}
+
+TEST_F(LifeCycleTest, TheGroupingFontsScaleWhereTheyDoNotFollowTheirParent) {
+  TGridDataGroupsVd* groups = Grid->DataGrouping();
+  groups->Font()->SetSize(10);
+  ASSERT_FALSE(groups->ParentFont());
+  TGridDataGroupLevelVd* own = groups->GroupLevels()->Add();
+  own->Font()->SetSize(20);
+  TGridDataGroupLevelVd* following = groups->GroupLevels()->Add();
+  ASSERT_TRUE(following->ParentFont());
+  TGridDataGroupFooterVd* footer = groups->Footers()->Add();
+  footer->Font()->SetSize(6);
+  Grid->SetParentFont(false);
+
+  Grid->ChangeScale(3, 2);
+
+  EXPECT_EQ(groups->Font()->Size(), 15);
+  EXPECT_EQ(own->Font()->Size(), 30);
+  EXPECT_TRUE(following->ParentFont());
+  EXPECT_EQ(footer->Font()->Size(), 9);
+}
+
+// --- Loading.
+
+TEST_F(LifeCycleTest, LoadingRebuildsTheSortListFromTheStoredIndexesWithHoles) {
+  // Indexes 3 and 1 as a stream stores them: read inside the columns' update, which only
+  // stores them.
+  Grid->Columns()->BeginUpdate();
+  Col(0)->Title()->SetSortIndex(3);
+  Col(2)->Title()->SetSortIndex(1);
+  Grid->Columns()->EndUpdate();
+  rtl::TMemoryStream stream;
+  rtl::WriteComponent(&stream, Grid);
+  stream.SetPosition(0);
+  rtl::Owned<TLifeGridVd> loaded(rtl::Create<TLifeGridVd>(nullptr));
+  rtl::ReadComponent(&stream, loaded.get());
+  TDBGridColumnsVd* columns = loaded->Columns();
+  ASSERT_EQ(columns->Count(), 3);
+
+  TColumnsVdList* list = loaded->SortMarkedColumns();
+  ASSERT_EQ(list->Count(), 3);
+  EXPECT_EQ(list->Column(0), columns->Columns(2));
+  EXPECT_EQ(list->Column(1), nullptr);
+  EXPECT_EQ(list->Column(2), columns->Columns(0));
+  // Marking works on the list with its hole.
+  loaded->ClearSortMarkers();
+  EXPECT_EQ(columns->Columns(0)->Title()->SortIndex(), 0);
+  EXPECT_EQ(columns->Columns(2)->Title()->SortIndex(), 0);
+  EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(LifeCycleTest, LoadingSizesTheGridToItsColumnsAndMakesTheFirstDataColumnCurrent) {
+  Grid->SetCol(3);
+  Grid->IncludeState(rtl::csLoading);
+  Grid->Columns()->Add();
+  Grid->Loaded();
+  EXPECT_FALSE(Grid->ComponentState().Contains(rtl::csLoading));
+  EXPECT_EQ(Grid->ColCount(), Grid->FixedColCount() + 4);
+  EXPECT_EQ(Grid->Col(), Grid->FixedColCount());
+}
+
+TEST_F(LifeCycleTest, UnderAutoFitTheLoadedWidthsBecomeTheWidthsFitStartsFrom) {
+  for (bool autoFit : {false, true}) {
+    Grid->IncludeState(rtl::csLoading);
+    Grid->SetAutoFitColWidths(autoFit);
+    for (int i = 0; i < 3; ++i) Col(i)->SetInitWidth(0);
+    SetWidths({40, 70, 25});
+    Grid->Loaded();
+    const std::vector<int> expected = autoFit ? std::vector<int>{40, 70, 25} : std::vector<int>{0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Col(i)->InitWidth(), expected[static_cast<size_t>(i)]) << i;
+    }
+  }
+}
+
+TEST_F(LifeCycleTest, ASumListSetActiveWhileLoadingStartsWithTheGrid) {
+  Table.DataSet->Open();
+  int recalcs = 0;
+  Grid->SetOnSumListRecalcAll(rtl::TNotifyEvent([&](rtl::TObject*) { ++recalcs; }));
+  Grid->SumList()->SetActive(false);
+  Grid->IncludeState(rtl::csLoading);
+  Grid->SetDataSource(Table.Source.get());
+  Grid->SumList()->SetActive(true);
+  EXPECT_EQ(recalcs, 0);
+  EXPECT_FALSE(Grid->SumList()->EventsOverloaded());
+
+  Grid->Loaded();
+
+  EXPECT_EQ(recalcs, 1);
+  EXPECT_TRUE(Grid->SumList()->EventsOverloaded());
+  EXPECT_EQ(Grid->SumList()->DataSet(), Table.DataSet.get());
+}
+
+TEST_F(LifeCycleTest, LoadingTellsTheGroupingItsColumnsAreLoaded) {
+  TGridDataGroupsVd* groups = Grid->DataGrouping();
+  Grid->IncludeState(rtl::csLoading);
+  Grid->Loaded();
+  EXPECT_TRUE(groups->ColumsLoaded());
+}
+
+}  // namespace
