@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "bench/axis/frame_rows.h"
+#include "bench/axis/frame_table.h"
 #include "bench/peers/qt_table_view_peer.h"
 #include "bench/summary.h"
 #include "grids/axis/axis_grid.h"
@@ -78,9 +79,6 @@ constexpr int kSizes[] = {100, 10000, 1000000};
 
 win::headless::THeadless* gHeadless = nullptr;
 
-const char16_t* const kFieldNames[fr::kColumns] = {u"Id",   u"Code",    u"City",   u"Visit", u"Weight",
-                                                   u"Paid", u"Patient", u"Doctor", u"Note",  u"Amount"};
-
 // --- Ours -----------------------------------------------------------------------------
 
 struct TOurData {
@@ -89,27 +87,7 @@ struct TOurData {
   int Rows;
 
   explicit TOurData(int ARows) : Rows(ARows) {
-    db::TFieldDefs* defs = Data->FieldDefs();
-    defs->Add(kFieldNames[fr::colId], db::ftInteger);
-    defs->Add(kFieldNames[fr::colCode], db::ftString, 16);
-    defs->Add(kFieldNames[fr::colCity], db::ftString, 16);
-    defs->Add(kFieldNames[fr::colDate], db::ftDate);
-    defs->Add(kFieldNames[fr::colWeight], db::ftFloat);
-    defs->Add(kFieldNames[fr::colPaid], db::ftBoolean);
-    defs->Add(kFieldNames[fr::colPatient], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colDoctor], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colNote], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colAmount], db::ftCurrency);
-    Data->ReserveRecords(static_cast<std::size_t>(Rows));
-    for (int r = 0; r < Rows; ++r) {
-      const fr::TCivilDate d = fr::Date(r);
-      Data->AddRecordData(
-          {static_cast<int>(fr::Id(r)), rtl::Utf8ToString(fr::Code(r)), rtl::Utf8ToString(fr::City(r)),
-           rtl::Variant::FromDate(rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
-                                                  static_cast<rtl::Word>(d.Day))),
-           fr::Weight(r), fr::Paid(r), rtl::Utf8ToString(fr::Patient(r)), rtl::Utf8ToString(fr::Doctor(r)),
-           rtl::Utf8ToString(fr::Note(r)), static_cast<double>(fr::AmountCents(r)) / 100});
-    }
+    fr::FillFrameTable(Data.get(), Rows);
     Source->SetDataSet(Data.get());
     Data->Open();
   }
@@ -191,7 +169,7 @@ struct TOurFrame {
     Grid->AxisBars()->BeginUpdate();
     for (int c = 0; c < fr::kColumns; ++c) {
       vd::TAxisBarVd* bar = Grid->AxisBars()->Add();
-      bar->SetFieldName(kFieldNames[c]);
+      bar->SetFieldName(fr::kFieldNames[c]);
       if (c == fr::colWeight) bar->SetDisplayFormat(u"0.00");
     }
     Grid->AxisBars()->EndUpdate();

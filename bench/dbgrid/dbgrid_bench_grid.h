@@ -4,10 +4,8 @@
 // computed model shows too) in an in-memory dataset, and a data grid on a shown form over
 // it, sized so that a given number of data rows show whole under the title row.
 //
-// The data grid does not yet lay itself out when its window is made or resized, nor paint
-// its data cells: the form pushes the column widths and recomputes the rows by hand, as
-// the grid's own tests do, and the cells are painted by the painting that stands (the base
-// grid's). Once the grid lays itself out these calls change nothing.
+// The data grid does not paint its data cells yet: they are painted by the painting that
+// stands (the base grid's).
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +13,9 @@
 #include <string>
 
 #include "bench/axis/frame_rows.h"
+#include "bench/axis/frame_table.h"
 #include "bench/grids_bench_main.h"
+#include "bench/peers/qt_table_view_peer.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -32,36 +32,13 @@ namespace bench::dbgrid {
 
 namespace fr = bench::frame;
 
-inline const char16_t* const kFieldNames[fr::kColumns] = {u"Id",   u"Code",    u"City",   u"Visit", u"Weight",
-                                                          u"Paid", u"Patient", u"Doctor", u"Note",  u"Amount"};
-
 // The frame table's Rows records, open.
 struct TBenchTable {
   rtl::Owned<db::TMemoryDataSet> Data{rtl::Create<db::TMemoryDataSet>(nullptr)};
   int Rows;
 
   explicit TBenchTable(int ARows) : Rows(ARows) {
-    db::TFieldDefs* defs = Data->FieldDefs();
-    defs->Add(kFieldNames[fr::colId], db::ftInteger);
-    defs->Add(kFieldNames[fr::colCode], db::ftString, 16);
-    defs->Add(kFieldNames[fr::colCity], db::ftString, 16);
-    defs->Add(kFieldNames[fr::colDate], db::ftDate);
-    defs->Add(kFieldNames[fr::colWeight], db::ftFloat);
-    defs->Add(kFieldNames[fr::colPaid], db::ftBoolean);
-    defs->Add(kFieldNames[fr::colPatient], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colDoctor], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colNote], db::ftString, 48);
-    defs->Add(kFieldNames[fr::colAmount], db::ftCurrency);
-    Data->ReserveRecords(static_cast<std::size_t>(Rows));
-    for (int r = 0; r < Rows; ++r) {
-      const fr::TCivilDate d = fr::Date(r);
-      Data->AddRecordData(
-          {static_cast<int>(fr::Id(r)), rtl::Utf8ToString(fr::Code(r)), rtl::Utf8ToString(fr::City(r)),
-           rtl::Variant::FromDate(rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
-                                                  static_cast<rtl::Word>(d.Day))),
-           fr::Weight(r), fr::Paid(r), rtl::Utf8ToString(fr::Patient(r)), rtl::Utf8ToString(fr::Doctor(r)),
-           rtl::Utf8ToString(fr::Note(r)), static_cast<double>(fr::AmountCents(r)) / 100});
-    }
+    fr::FillFrameTable(Data.get(), Rows);
     Data->Open();
   }
 };
@@ -116,16 +93,12 @@ struct TBenchGridForm {
     Grid->Font()->SetSize(9);
     for (int c = 0; c < fr::kColumns; ++c) {
       vd::TColumnVd* column = Grid->Columns()->Add();
-      column->SetFieldName(kFieldNames[c]);
+      column->SetFieldName(fr::kFieldNames[c]);
       column->SetWidth(fr::kColumnWidths[c]);
     }
-    Grid->SetColCount(Grid->IndicatorOffset() + fr::kColumns);
-    Grid->SetFixedColCount(Grid->IndicatorOffset());
     Grid->SetDataSource(Source.get());
     Form->Show();
     Pump();
-    Grid->UpdateBarsMetrics();
-    Grid->RecalcRowLayout();
     // The grid as tall as its fixed rows and VisibleRows data rows, nothing partly shown.
     const rtl::Integer pitch = Grid->RowHeights(Grid->TopDataOffset());
     rtl::Integer fixed = 0;
@@ -133,7 +106,6 @@ struct TBenchGridForm {
     const rtl::Integer frame = Grid->Height() - Grid->GridClientHeight();
     Grid->SetHeight(frame + fixed + VisibleRows * pitch);
     Form->SetHeight(Grid->Height());
-    Grid->RecalcRowLayout();
     Pump();
     if (Grid->DataLink()->BufferCount() != VisibleRows || Grid->VisibleRowCount() != VisibleRows)
       Abort("the data grid shows " + std::to_string(Grid->DataLink()->BufferCount()) + " buffered and " +
@@ -167,6 +139,68 @@ struct TBenchGridForm {
   // The record at the top of the page and the cursor's row in it.
   [[nodiscard]] int TopRecord() const { return Table->Data->RecNo() - 1 - Grid->DataLink()->ActiveRecord(); }
   [[nodiscard]] int CursorRow() const { return Grid->DataLink()->ActiveRecord(); }
+};
+
+// The sides of one table size: our grid, a reader of the data layer alone (TReader, made
+// over the table) and Qt's view, each made when first asked for. One reader of the dataset
+// at a time: the grid and the reader would see each other's moves. Qt's view takes the
+// grid's row pitch, so the grid is made first.
+template <class TReader>
+class TBenchSides {
+ public:
+  explicit TBenchSides(int AVisibleRows) : FVisibleRows(AVisibleRows) {}
+
+  TBenchGridForm& Ours(int Rows) {
+    UseSize(Rows);
+    FReader.reset();
+    if (!FGrid) {
+      FGrid = std::make_unique<TBenchGridForm>(FTable.get(), FVisibleRows);
+      FPitch = FGrid->RowPitch();
+    }
+    return *FGrid;
+  }
+  TReader& Reader(int Rows) {
+    UseSize(Rows);
+    FGrid.reset();
+    if (!FReader) FReader = std::make_unique<TReader>(FTable.get());
+    return *FReader;
+  }
+  bench::qt_peer::TQtTableFrame& Qt(int Rows) {
+    UseSize(Rows);
+    if (FPitch == 0) Ours(Rows);
+    if (!FQt) {
+      FQt = std::make_unique<bench::qt_peer::TQtTableFrame>(Rows);
+      FQt->SetShape(FVisibleRows, FPitch);
+      FQt->Show();
+      if (FQt->PageRows() != FVisibleRows) Abort("Qt's view shows " + std::to_string(FQt->PageRows()) + " rows");
+    }
+    return *FQt;
+  }
+  [[nodiscard]] TBenchTable* Table() const { return FTable.get(); }
+  // Everything of the size in use goes, the table last.
+  void Free() {
+    FGrid.reset();
+    FReader.reset();
+    FQt.reset();
+    FTable.reset();
+    FSize = 0;
+  }
+
+ private:
+  void UseSize(int Rows) {
+    if (FSize == Rows) return;
+    Free();
+    FTable = std::make_unique<TBenchTable>(Rows);
+    FSize = Rows;
+  }
+
+  int FVisibleRows;
+  int FSize = 0;
+  int FPitch = 0;
+  std::unique_ptr<TBenchTable> FTable;
+  std::unique_ptr<TBenchGridForm> FGrid;
+  std::unique_ptr<TReader> FReader;
+  std::unique_ptr<bench::qt_peer::TQtTableFrame> FQt;
 };
 
 }  // namespace bench::dbgrid

@@ -71,27 +71,9 @@ struct TPlainLink {
   }
 };
 
-int gSize = 0;
-int gPitch = 0;
-std::unique_ptr<bd::TBenchTable> gTable;
-std::unique_ptr<bd::TBenchGridForm> gGrid;
-std::unique_ptr<TPlainLink> gPlain;
-std::unique_ptr<qp::TQtTableFrame> gQt;
+bd::TBenchSides<TPlainLink> gSides(kVisibleRows);
 
-void FreeTables() {
-  gGrid.reset();
-  gPlain.reset();
-  gQt.reset();
-  gTable.reset();
-  gSize = 0;
-}
-
-void UseSize(int Rows) {
-  if (gSize == Rows) return;
-  FreeTables();
-  gTable = std::make_unique<bd::TBenchTable>(Rows);
-  gSize = Rows;
-}
+void FreeTables() { gSides.Free(); }
 
 // Five bookmarks on the page of the edited record and five spread over the dataset.
 void Bookmark(bd::TBenchGridForm& Form, int Record) {
@@ -111,36 +93,6 @@ void Bookmark(bd::TBenchGridForm& Form, int Record) {
   if (selected->Count() != kBookmarks) bd::Abort("the grid holds " + std::to_string(selected->Count()) + " bookmarks");
 }
 
-// One reader of the dataset at a time, as in the scroll benchmark.
-bd::TBenchGridForm& Ours(int Rows) {
-  UseSize(Rows);
-  gPlain.reset();
-  if (!gGrid) {
-    gGrid = std::make_unique<bd::TBenchGridForm>(gTable.get(), kVisibleRows);
-    gPitch = gGrid->RowPitch();
-  }
-  return *gGrid;
-}
-
-TPlainLink& Plain(int Rows) {
-  UseSize(Rows);
-  gGrid.reset();
-  if (!gPlain) gPlain = std::make_unique<TPlainLink>(gTable.get());
-  return *gPlain;
-}
-
-qp::TQtTableFrame& Qt(int Rows) {
-  UseSize(Rows);
-  if (gPitch == 0) Ours(Rows);
-  if (!gQt) {
-    gQt = std::make_unique<qp::TQtTableFrame>(Rows);
-    gQt->SetShape(kVisibleRows, gPitch);
-    gQt->Show();
-    if (gQt->PageRows() != kVisibleRows) bd::Abort("Qt's view shows " + std::to_string(gQt->PageRows()) + " rows");
-  }
-  return *gQt;
-}
-
 // --- The edits -------------------------------------------------------------------------
 
 void PostWeight(db::TDataSet* Data, db::TField* Field, double Value) {
@@ -150,10 +102,10 @@ void PostWeight(db::TDataSet* Data, db::TField* Field, double Value) {
 }
 
 void OursEdit(benchmark::State& state, int Rows, int Record) {
-  bd::TBenchGridForm& form = Ours(Rows);
+  bd::TBenchGridForm& form = gSides.Ours(Rows);
   Bookmark(form, Record);
   form.Place(Record - kCursorRow, kCursorRow);
-  db::TMemoryDataSet* data = gTable->Data.get();
+  db::TMemoryDataSet* data = gSides.Table()->Data.get();
   db::TField* weight = data->FieldByName(u"Weight");
   win::headless::THeadless& headless = *gGridBenchHeadless;
   const long cellsBefore = form.Grid->CellsDrawn;
@@ -175,9 +127,9 @@ void OursEdit(benchmark::State& state, int Rows, int Record) {
 }
 
 void PlainEdit(benchmark::State& state, int Rows, int Record) {
-  TPlainLink& plain = Plain(Rows);
-  bd::PlaceCursor(gTable->Data.get(), plain.Link.get(), kVisibleRows, Record - kCursorRow, kCursorRow);
-  db::TMemoryDataSet* data = gTable->Data.get();
+  TPlainLink& plain = gSides.Reader(Rows);
+  bd::PlaceCursor(gSides.Table()->Data.get(), plain.Link.get(), kVisibleRows, Record - kCursorRow, kCursorRow);
+  db::TMemoryDataSet* data = gSides.Table()->Data.get();
   db::TField* weight = data->FieldByName(u"Weight");
   bool raised = true;
   for (auto _ : state) {
@@ -188,7 +140,7 @@ void PlainEdit(benchmark::State& state, int Rows, int Record) {
 }
 
 void QtEdit(benchmark::State& state, int Rows, int Record) {
-  qp::TQtTableFrame& qt = Qt(Rows);
+  qp::TQtTableFrame& qt = gSides.Qt(Rows);
   qt.ScrollTo(Record - kCursorRow);
   const long areaBefore = qt.PaintedArea();
   bool raised = true;

@@ -102,58 +102,9 @@ struct TBoundLink {
 
 // --- The tables of the size being measured ---------------------------------------------
 
-int gSize = 0;
-int gPitch = 0;
-std::unique_ptr<bd::TBenchTable> gTable;
-std::unique_ptr<bd::TBenchGridForm> gGrid;
-std::unique_ptr<TBoundLink> gBound;
-std::unique_ptr<qp::TQtTableFrame> gQt;
+bd::TBenchSides<TBoundLink> gSides(kVisibleRows);
 
-void FreeTables() {
-  gGrid.reset();
-  gBound.reset();
-  gQt.reset();
-  gTable.reset();
-  gSize = 0;
-}
-
-void UseSize(int Rows) {
-  if (gSize == Rows) return;
-  FreeTables();
-  gTable = std::make_unique<bd::TBenchTable>(Rows);
-  gSize = Rows;
-}
-
-// One reader of the dataset at a time: the grid and the bound link each see the other's
-// moves otherwise.
-bd::TBenchGridForm& Ours(int Rows) {
-  UseSize(Rows);
-  gBound.reset();
-  if (!gGrid) {
-    gGrid = std::make_unique<bd::TBenchGridForm>(gTable.get(), kVisibleRows);
-    gPitch = gGrid->RowPitch();
-  }
-  return *gGrid;
-}
-
-TBoundLink& Bound(int Rows) {
-  UseSize(Rows);
-  gGrid.reset();
-  if (!gBound) gBound = std::make_unique<TBoundLink>(gTable.get());
-  return *gBound;
-}
-
-qp::TQtTableFrame& Qt(int Rows) {
-  UseSize(Rows);
-  if (gPitch == 0) Ours(Rows);
-  if (!gQt) {
-    gQt = std::make_unique<qp::TQtTableFrame>(Rows);
-    gQt->SetShape(kVisibleRows, gPitch);
-    gQt->Show();
-    if (gQt->PageRows() != kVisibleRows) bd::Abort("Qt's view shows " + std::to_string(gQt->PageRows()) + " rows");
-  }
-  return *gQt;
-}
+void FreeTables() { gSides.Free(); }
 
 // --- The steps -------------------------------------------------------------------------
 
@@ -205,7 +156,7 @@ struct TBoundSide {
 };
 
 void OursStep(benchmark::State& state, int Rows, int Start, int Distance) {
-  TOursSide side{Ours(Rows)};
+  TOursSide side{gSides.Ours(Rows)};
   bd::TBenchGridForm& form = side.Form;
   win::headless::THeadless& headless = *gGridBenchHeadless;
   double cells = 0;
@@ -229,7 +180,7 @@ void OursStep(benchmark::State& state, int Rows, int Start, int Distance) {
 }
 
 void BoundStep(benchmark::State& state, int Rows, int Start, int Distance) {
-  TBoundSide side{Bound(Rows)};
+  TBoundSide side{gSides.Reader(Rows)};
   TBoundLink& bound = side.Link;
   Alternate(
       state, side, Start, Distance,
@@ -244,7 +195,7 @@ void BoundStep(benchmark::State& state, int Rows, int Start, int Distance) {
 }
 
 void QtStep(benchmark::State& state, int Rows, int Start, int Distance) {
-  qp::TQtTableFrame& qt = Qt(Rows);
+  qp::TQtTableFrame& qt = gSides.Qt(Rows);
   qt.ScrollTo(Start);
   const long areaBefore = qt.PaintedArea();
   bool down = true;

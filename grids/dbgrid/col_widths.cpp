@@ -101,8 +101,7 @@ void TCustomDBGridVd::SetColWidths(rtl::Integer ACol, rtl::Integer Value) {
   TDBGridVdSelection* selection = SelectionVd();
   const rtl::Integer dataCol = ACol - IndicatorOffset();
   const bool selectedColumn = columns != nullptr && selection != nullptr && !RowPanelActive() &&
-                              selection->SelectionType() == gstColumns && dataCol >= 0 &&
-                              dataCol < columns->Count() &&
+                              selection->SelectionType() == gstColumns && dataCol >= 0 && dataCol < columns->Count() &&
                               selection->Columns()->IndexOf(columns->Columns(dataCol)) >= 0;
   if (!selectedColumn) {
     TCustomDBAxisGridVd::SetColWidths(ACol, Value);

@@ -37,7 +37,8 @@ bool TCustomDBGridVd::AcquireFocus() {
   bool result = true;
   if (AcquireFocusAllowed() && CanFocus() && !Designing()) {
     SetFocus();
-    result = GatesGridOrEditorFocused(this) || (SearchEditorMode() && SearchPanel() != nullptr && SearchPanel()->Enabled());
+    result =
+        GatesGridOrEditorFocused(this) || (SearchEditorMode() && SearchPanel() != nullptr && SearchPanel()->Enabled());
     // An MDI frame keeps the focus on its client window; the grid's window takes it directly.
     ui::TForm* active = ui::Screen()->ActiveForm();
     if (!result && active != nullptr && active->FormStyle() == ui::fsMDIForm) {

@@ -12,29 +12,22 @@
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/utf.h"
+#include "tests/platform/gfx/fixed_metrics_engine.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
 
 // The fixed engine's widths and drawing with metrics of the test's choosing.
-class TMetricsTextEngine : public gfx::TTextEngine {
+class TMetricsTextEngine : public TFixedEngineMetricsVariant {
  public:
   TMetricsTextEngine(rtl::Integer Height, rtl::Integer Internal, rtl::Integer External)
       : FHeight(Height), FInternal(Internal), FExternal(External) {}
   gfx::TTextMetric Metrics(const gfx::TFontDescription& Font) override {
-    gfx::TTextMetric m = gfx::FixedTextEngine().Metrics(Font);
+    gfx::TTextMetric m = TFixedEngineMetricsVariant::Metrics(Font);
     m.tmHeight = FHeight;
     m.tmInternalLeading = FInternal;
     m.tmExternalLeading = FExternal;
     return m;
-  }
-  rtl::Integer Measure(const gfx::TFontDescription& Font, std::u16string_view Text,
-                       std::vector<rtl::Integer>* Cumulative) override {
-    return gfx::FixedTextEngine().Measure(Font, Text, Cumulative);
-  }
-  void Draw(cairo_t* Cr, const gfx::TFontDescription& Font, double X, double Y, std::u16string_view Text,
-            bool RightToLeft) override {
-    gfx::FixedTextEngine().Draw(Cr, Font, X, Y, Text, RightToLeft);
   }
 
  private:

@@ -103,18 +103,9 @@ TEST_F(SelectionChecks, SelectedRowsOnScreenStartBelowTheFilterRow) {
 // A memory dataset that hands the grid the in-memory table double, answering also what the
 // column model asks of it: the index of the record being read, whether a bookmark is one of
 // its records, and each record's own reference.
-class TRefTableDataSet : public db::TMemoryDataSet, public TMemTableDouble {
+class TRefTableDataSet : public TMemTableDataSet {
  public:
-  explicit TRefTableDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner), TMemTableDouble(this) {}
-  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override {
-    if (IID == db::IID_IMemTableVd) {
-      *Obj = static_cast<IMemTableVd*>(this);
-      return rtl::S_OK;
-    }
-    return db::TMemoryDataSet::QueryInterface(IID, Obj);
-  }
-  rtl::Integer _AddRef() override { return -1; }
-  rtl::Integer _Release() override { return -1; }
+  explicit TRefTableDataSet(rtl::TComponent* AOwner) : TMemTableDataSet(AOwner) {}
   rtl::Integer GetCurrentRecordIndex() override { return IndexAnswer ? *IndexAnswer : RecNo() - 1; }
   bool IsBookmarkOfRecord(const db::TBookmark& Bookmark) override { return BookmarksOfRecords && !Bookmark.empty(); }
   rtl::TObject* GetCurrentRecordRef() override {

@@ -71,20 +71,7 @@ TEST(DBGridInstantRead, OnlyTheLinksActiveRecordIsTheCurrentDataRow) {
 
 // --- The in-memory table.
 
-// A memory dataset that answers for the in-memory table with the table double.
-class TTableDataSet : public db::TMemoryDataSet, public vd_test::TMemTableDouble {
- public:
-  explicit TTableDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner), vd_test::TMemTableDouble(this) {}
-  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override {
-    if (IID == db::IID_IMemTableVd) {
-      *Obj = static_cast<IMemTableVd*>(this);
-      return rtl::S_OK;
-    }
-    return db::TMemoryDataSet::QueryInterface(IID, Obj);
-  }
-  rtl::Integer _AddRef() override { return -1; }
-  rtl::Integer _Release() override { return -1; }
-};
+using TTableDataSet = vd_test::TMemTableDataSet;
 
 TEST(DBGridMemTable, TheMemoryDatasetHasNoTable) {
   TColumnsGridFixture f(1, true);

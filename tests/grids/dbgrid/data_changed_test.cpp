@@ -71,6 +71,15 @@ class DataChangedTest : public TStdTest {
     rtl::ScopeExit enable([data] { data->EnableControls(); });
     for (int r = 0; r < Count; ++r) data->AppendRecord({rtl::Variant(r), rtl::Variant(r), rtl::Variant(r)});
   }
+  // Records the grid does not hear of, its bars left as they were, and no layout waiting.
+  void AppendRecordsUnheard(TLoggingGridVd* Grid, int Count) {
+    Grid->HoldBars = true;
+    Grid->SetSuppressDataSetChanged(true);
+    AppendRecords(Count);
+    Grid->SetSuppressDataSetChanged(false);
+    Grid->HoldBars = false;
+    TakeDeferredLayouts(Grid);
+  }
 
   gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
   std::unique_ptr<TColumnsTable> table;
@@ -160,12 +169,7 @@ TEST_F(DataChangedTest, AScrollBarThatComesUnderAutoFitDefersTheLayoutOnce) {
     ASSERT_EQ(grid->VertScrollBarPanelControl()->Width(), 0);
     // The records come in unheard and the bars stay as they were; the one reaction then finds
     // the bar needed. (A later layout takes the deferred one back: it is the layout due.)
-    grid->HoldBars = true;
-    grid->SetSuppressDataSetChanged(true);
-    AppendRecords(50);
-    grid->SetSuppressDataSetChanged(false);
-    grid->HoldBars = false;
-    TakeDeferredLayouts(grid);
+    AppendRecordsUnheard(grid, 50);
     grid->DataChanged();
     ASSERT_GT(grid->VertScrollBarPanelControl()->Width(), 0);
     EXPECT_EQ(TakeDeferredLayouts(grid), autoFit ? 1 : 0) << autoFit;
@@ -175,12 +179,7 @@ TEST_F(DataChangedTest, AScrollBarThatComesUnderAutoFitDefersTheLayoutOnce) {
 TEST_F(DataChangedTest, AScrollThatBringsTheBarUnderAutoFitDefersTheLayout) {
   TLoggingGridVd* grid = MakeGrid(0);
   grid->SetAutoFitColWidths(true);
-  grid->HoldBars = true;
-  grid->SetSuppressDataSetChanged(true);
-  AppendRecords(50);
-  grid->SetSuppressDataSetChanged(false);
-  grid->HoldBars = false;
-  TakeDeferredLayouts(grid);
+  AppendRecordsUnheard(grid, 50);
   ASSERT_EQ(grid->VertScrollBarPanelControl()->Width(), 0);
   grid->HandleDataScroll(0);
   ASSERT_GT(grid->VertScrollBarPanelControl()->Width(), 0);

@@ -18,6 +18,7 @@
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/platform/gfx/fixed_metrics_engine.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -27,20 +28,12 @@ using namespace vd;
 
 // The fixed engine's metrics with two pixels of external leading: a line of text is two
 // pixels taller than "Wg".
-class TLeadingTextEngine : public gfx::TTextEngine {
+class TLeadingTextEngine : public vd_test::TFixedEngineMetricsVariant {
  public:
   gfx::TTextMetric Metrics(const gfx::TFontDescription& Font) override {
-    gfx::TTextMetric tm = gfx::FixedTextEngine().Metrics(Font);
+    gfx::TTextMetric tm = TFixedEngineMetricsVariant::Metrics(Font);
     tm.tmExternalLeading = 2;
     return tm;
-  }
-  rtl::Integer Measure(const gfx::TFontDescription& Font, std::u16string_view Text,
-                       std::vector<rtl::Integer>* Cumulative) override {
-    return gfx::FixedTextEngine().Measure(Font, Text, Cumulative);
-  }
-  void Draw(cairo_t* Cr, const gfx::TFontDescription& Font, double X, double Y, std::u16string_view Text,
-            bool RightToLeft) override {
-    gfx::FixedTextEngine().Draw(Cr, Font, X, Y, Text, RightToLeft);
   }
 };
 

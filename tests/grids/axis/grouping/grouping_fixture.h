@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
+#include "grids/axis/bars/axis_bars.h"
+#include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
-#include "grids/axis/grouping/grid_grouping.h"
 #include "platform/db/data_source.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
 
 namespace vd_test {
@@ -69,6 +70,21 @@ class TMemTableDouble : public vd::IMemTableVd {
   std::vector<db::TBookmark> FSaved;
 };
 
+// A memory dataset that hands whoever asks the in-memory table double over itself.
+class TMemTableDataSet : public db::TMemoryDataSet, public TMemTableDouble {
+ public:
+  explicit TMemTableDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner), TMemTableDouble(this) {}
+  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override {
+    if (IID == db::IID_IMemTableVd) {
+      *Obj = static_cast<vd::IMemTableVd*>(this);
+      return rtl::S_OK;
+    }
+    return db::TMemoryDataSet::QueryInterface(IID, Obj);
+  }
+  rtl::Integer _AddRef() override { return -1; }
+  rtl::Integer _Release() override { return -1; }
+};
+
 class TGroupingHostDouble final : public vd::TGridDataGroupsHostVd {
  public:
   explicit TGroupingHostDouble(vd::TCustomDBAxisGridVd* Grid) : FGrid(Grid) {}
@@ -86,7 +102,9 @@ class TGroupingHostDouble final : public vd::TGridDataGroupsHostVd {
   rtl::Integer CalcGroupNodeRowHeight(vd::TGroupDataTreeNodeVd*) override { return 20; }
   rtl::Integer DataRowHeight() override { return 17; }
   void FlatListChanged() override { ++FlatListChanges; }
-  void RefreshFlatRowHeight(rtl::Integer FlatIndex) override { Note("RefreshFlatRowHeight " + std::to_string(FlatIndex)); }
+  void RefreshFlatRowHeight(rtl::Integer FlatIndex) override {
+    Note("RefreshFlatRowHeight " + std::to_string(FlatIndex));
+  }
   void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) override {
     Note("Select " + std::to_string(ViewRecNo) + (Updating ? " updating" : ""));
   }
