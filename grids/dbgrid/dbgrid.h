@@ -21,6 +21,7 @@
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/position.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/search_highlight.h"
@@ -131,8 +132,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
   void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
                                rtl::Integer Y);
-  // Dropping the indicator title's menu or selecting every row comes with the indicator
-  // title and the grid's selection kinds; until then a press does nothing more.
+  // The left button only. A title button shows pressed and drops the menu
+  // BuildIndicatorTitleMenu gives, or, without one, is tracked like a column title; without a
+  // title button the press selects everything, or clears the selection there is.
   virtual void DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y);
   [[nodiscard]] const TGridVdCellMouseEvent& OnIndicatorTitleMouseDown() const {
@@ -756,6 +758,57 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] rtl::Integer SelRow() const { return FEditingGates.SelRow; }
   void SetSelRow(rtl::Integer Value) { FEditingGates.SelRow = Value; }
 
+  // --- position.cpp: keeping the current record and its place in the view across work that
+  // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
+  // trailing fixed columns, the row colours, editing under the allowed operations, the
+  // indicator title's menu, and what forwards to the grid's parameter objects.
+  // The current record and its row in the view; RestoreBookmark returns to both, and does
+  // nothing once that record is gone.
+  void SaveBookmark();
+  void RestoreBookmark();
+  // Whether the record can be gone to: the in-memory table's view decides when the grid reads
+  // one, the dataset otherwise. False while the link is inactive.
+  [[nodiscard]] bool BookmarkInVisibleView(const db::TBookmark& Bookmark);
+  // The same by the values of the key fields (a ";" list), for datasets whose bookmarks do
+  // not outlive a refresh.
+  void SaveVertPos(const rtl::String& KeyFieldNames);
+  void RestoreVertPos(const rtl::String& KeyFieldNames);
+  // The record number of the record buffered for a data row; 0 while the link is inactive.
+  [[nodiscard]] rtl::Integer DataRowToRecNo(rtl::Integer DataRow);
+  [[nodiscard]] rtl::Integer DataRowCount() const { return RowCount() - TopDataOffset(); }
+  // gstNon always; any other kind needs dgMultiSelect and AllowedSelections, and a rectangle
+  // or columns also need the cells apart (no dgRowSelect).
+  [[nodiscard]] bool IsSelectionAllowed(TDBGridVdSelectionType SelectionType) const;
+  // The columns pinned at the right as asked for; the layout gives the base grid as many as
+  // leave one column scrolling. Raises EInvalidGridOperationVd for a negative count and, once
+  // the columns are known, for one that leaves no column scrolling; the count then stays.
+  [[nodiscard]] rtl::Integer ContraColCount() const { return FPosition.ContraColCount; }
+  void SetContraColCount(rtl::Integer Value);
+  // The grid's Color until a colour is assigned; only an assigned colour is stored.
+  [[nodiscard]] gfx::TColor EvenRowColor() const;
+  void SetEvenRowColor(gfx::TColor Value);
+  [[nodiscard]] bool EvenRowColorStored() const { return FCreate.EvenRowColorStored; }
+  [[nodiscard]] gfx::TColor OddRowColor() const;
+  void SetOddRowColor(gfx::TColor Value);
+  [[nodiscard]] bool OddRowColorStored() const { return FCreate.OddRowColorStored; }
+  // An active link, an update allowed or an insert under way, and a current record unless a
+  // record may be inserted or appended.
+  bool CanEditByAllowedOperations() override;
+  // OnBuildIndicatorTitleMenu, else the default, which asks the centre.
+  void BuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
+  virtual void DefaultBuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
+  [[nodiscard]] const TDBGridVdBuildIndicatorTitleMenu& OnBuildIndicatorTitleMenu() const {
+    return FPosition.OnBuildIndicatorTitleMenu;
+  }
+  void SetOnBuildIndicatorTitleMenu(TDBGridVdBuildIndicatorTitleMenu Value) {
+    FPosition.OnBuildIndicatorTitleMenu = std::move(Value);
+  }
+  // The title parameters' image list, watched through the title-image change link.
+  [[nodiscard]] gfx::TCustomImageList* TitleImages() const;
+  void SetTitleImages(gfx::TCustomImageList* Value);
+  [[nodiscard]] TEditButtonsShowOptionsVd EditButtonsShowOptions() const { return FPosition.EditButtonsShowOptions; }
+  void SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value);
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -1075,6 +1128,25 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // the grid has neither.
   [[nodiscard]] bool TitleFilterEditorFocused() const { return false; }
   [[nodiscard]] bool CurrentRowIsGroupRow() const { return false; }
+
+  // --- position.cpp: the saved position, the trailing column count asked for, the row
+  // colours and the edit buttons' limits.
+  struct TPositionStateVd {
+    db::TBookmark LockedBookmark;
+    rtl::Variant LookedKeyValue;
+    rtl::Integer LookedOffset = 0;
+    rtl::Integer ContraColCount = 0;
+    gfx::TColor EvenRowColor = gfx::clWindow;
+    gfx::TColor OddRowColor = gfx::clWindow;
+    TEditButtonsShowOptionsVd EditButtonsShowOptions;
+    TDBGridVdBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
+  };
+  TPositionStateVd FPosition;
+  // The grid reads an in-memory table and the centre lets it scroll the table's view: rows
+  // are view records then, not a buffer around the current record.
+  [[nodiscard]] bool ViewScrolling() const;
+  // The active record's offset from the middle of the link's buffer.
+  [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
 };
 
 }  // namespace vd

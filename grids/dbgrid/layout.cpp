@@ -139,7 +139,7 @@ void TCustomDBGridVd::LayOutColumnCounts() {
   // one empty row without records.
   const rtl::Integer colCount = count + offset - contra > 0 ? count + offset - trailing : 1;
   SetColCount(std::max(colCount, frozen + offset + 1));
-  SetContraColCount(trailing);
+  TCustomGridVd::SetContraColCount(trailing);
   SetFrozenColCount(frozen);
 }
 

@@ -154,7 +154,8 @@ TEST_F(LayoutTest, FrozenAndTrailingColumnsLeaveOneColumnScrolling) {
     grid->LayoutChanged();
     EXPECT_EQ(grid->FrozenColCount(), c.ExpectedFrozen) << c.Frozen << " " << c.Contra;
     EXPECT_EQ(grid->FixedColCount(), c.ExpectedFrozen + 1);
-    EXPECT_EQ(grid->ContraColCount(), c.ExpectedContra);
+    EXPECT_EQ(grid->FullColCount() - grid->ColCount(), c.ExpectedContra) << "the trailing columns laid out";
+    EXPECT_EQ(grid->ContraColCount(), c.Contra) << "the count asked for stays";
     EXPECT_EQ(grid->FullColCount(), 1 + 3) << "every column keeps its grid column";
   }
 }

@@ -89,12 +89,12 @@ TEST(DBGridSortMarking, ClearingTheMarkersEmptiesTheListInOneUpdate) {
 TEST(DBGridDataArea, TheDataAreaTakesTheTrailingColumnsAndLeavesTheFooterRows) {
   vd_test::TColumnsGridFixture f(3, true, 4);  // 1 + 3 columns, 1 + 4 rows
   f.Grid->SetBounds(0, 0, 400, 300);
-  f.Grid->SetContraColCount(1);
+  f.Grid->SetContraColCount(1);  // the last data column pinned at the right
   f.Grid->SetContraRowCount(1);
   const TGridRect box = f.Grid->DataBox();
-  EXPECT_EQ(box, (TGridRect{1, 1, 4, 4}));
+  EXPECT_EQ(box, (TGridRect{1, 1, 3, 4}));
   const gfx::TRect first = f.Grid->CellRect(1, 1);
-  const gfx::TRect last = f.Grid->CellRect(4, 4);
+  const gfx::TRect last = f.Grid->CellRect(3, 4);
   const gfx::TRect rect = f.Grid->DataRect();
   EXPECT_EQ(rect.Left, first.Left);
   EXPECT_EQ(rect.Top, first.Top);
