@@ -67,6 +67,11 @@ void TCustomDBGridVd::DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui:
       SetTracking(true);
       SetPressedCol(Cell.X);
       TrackTitleButton(X, Y);
+    } else {
+      // No tracking will end the press: the button would stay pressed.
+      title->SetDown(false);
+      SetPressed(false);
+      InvalidateCell(Cell.X, Cell.Y);
     }
     return;
   }

@@ -10,6 +10,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -125,6 +126,37 @@ TEST_F(DBGridPosition, DataRowsGiveRecordNumbersAndTheActiveRecordStays) {
   unbound.Grid->SaveBookmark();
   unbound.Grid->RestoreBookmark();
   EXPECT_FALSE(unbound.Grid->BookmarkInVisibleView({}));
+}
+
+// The grid reads an in-memory table and scrolls its view: rows are view records.
+class DBGridViewPosition : public TStdTest {
+ protected:
+  DBGridViewPosition() {
+    Data->FieldDefs()->Add(u"f0", db::ftInteger);
+    for (int r = 0; r < 30; ++r) Data->AddRecordData({rtl::Variant(r)});
+    Source->SetDataSet(Data.get());
+    Grid = Make<TCustomDBGridVd>(0, 0, 300, 200);
+    Grid->Columns()->Add()->SetFieldName(u"f0");
+    Data->Open();
+    Grid->SetDataSource(Source.get());
+    Grid->HandleNeeded();
+    Grid->LayoutChanged();
+  }
+  rtl::Owned<TMemTableDataSet> Data{rtl::Create<TMemTableDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  TCustomDBGridVd* Grid = nullptr;
+};
+
+TEST_F(DBGridViewPosition, RowsAreViewRecordsAndTheTableJudgesBookmarks) {
+  ASSERT_NE(Grid->IntMemTable(), nullptr);
+  EXPECT_EQ(Grid->DataRowToRecNo(0), 1);
+  EXPECT_EQ(Grid->DataRowToRecNo(17), 18);
+  // The table's view decides, not the dataset: the double shows every bookmark.
+  Data->Last();
+  const db::TBookmark last = Data->Bookmark();
+  Data->Delete();
+  EXPECT_FALSE(Data->BookmarkValid(last));
+  EXPECT_TRUE(Grid->BookmarkInVisibleView(last));
 }
 
 // --- Row colours.
@@ -416,6 +448,12 @@ TEST_F(DBGridIndicatorTitle, WithoutAMenuThePressIsTrackedLikeATitle) {
   Grid->EndMouseTracking();
   EXPECT_FALSE(Grid->IndicatorTitle()->Down());
   EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  // Without the mouse held nothing tracks the press, and the button comes back up.
+  Grid->SetMouseCapture(false);
+  Press();
+  EXPECT_FALSE(Grid->Tracking());
+  EXPECT_FALSE(Grid->IndicatorTitle()->Down());
+  EXPECT_FALSE(Grid->Pressed());
   // The centre gives no menu of its own.
   Grid->SetOnBuildIndicatorTitleMenu(nullptr);
   ui::TPopupMenu* menu = nullptr;
