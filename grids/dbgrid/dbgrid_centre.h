@@ -13,6 +13,7 @@
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/locate_text.h"
+#include "grids/dbgrid/position.h"
 #include "grids/dbgrid/sort_marker.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/persistent.h"
@@ -62,8 +63,6 @@ enum TDBGridVdStyleIndicatorTitleMenuVd { itmVisibleColumnsVd, itmCut, itmCopy, 
 RTL_ENUM_INFO(TDBGridVdStyleIndicatorTitleMenuVd, itmVisibleColumnsVd, itmCut, itmCopy, itmPaste, itmDelete,
               itmSelectAll)
 using TDBGridVdStyleIndicatorTitleMenusVd = rtl::Set<TDBGridVdStyleIndicatorTitleMenuVd>;
-
-using TDBGridVdBuildIndicatorTitleMenu = rtl::Event<void(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu)>;
 using TDBGridVdFillSTFilterListValuesEvent =
     rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::TStrings* Items, bool& Processed)>;
 using TLocateTextEventVd = rtl::Event<bool(rtl::TObject* Sender, const rtl::String& FieldName, const rtl::String& Text,

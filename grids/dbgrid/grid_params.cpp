@@ -208,6 +208,12 @@ void TDBGridTitleParamsVd::SetHorzLinesStored(bool Value) {
 // The grid's change link to the title images comes with its image lists; until then the grid
 // only hears when the list goes.
 void TDBGridTitleParamsVd::SetImages(gfx::TCustomImageList* Value) {
+  // The grid repaints when the list's images change, whoever set the list.
+  gfx::TChangeLink* link = FGrid != nullptr ? FGrid->TitleImageChangeLink() : nullptr;
+  if (link != nullptr && FImages != Value) {
+    if (FImages != nullptr) FImages->UnRegisterChanges(link);
+    if (Value != nullptr) Value->RegisterChanges(link);
+  }
   FImages = Value;
   // The list may go before the grid: the grid then takes it out of here.
   if (FImages != nullptr && FGrid != nullptr) FImages->FreeNotification(FGrid);

@@ -183,11 +183,7 @@ void TCustomDBGridVd::DefaultBuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu)
 gfx::TCustomImageList* TCustomDBGridVd::TitleImages() const { return TitleParams()->Images(); }
 
 void TCustomDBGridVd::SetTitleImages(gfx::TCustomImageList* Value) {
-  gfx::TCustomImageList* old = TitleParams()->Images();
-  if (old == Value) return;
-  if (old != nullptr) old->UnRegisterChanges(TitleImageChangeLink());
-  TitleParams()->SetImages(Value);
-  if (Value != nullptr) Value->RegisterChanges(TitleImageChangeLink());
+  if (TitleParams()->Images() != Value) TitleParams()->SetImages(Value);
 }
 
 void TCustomDBGridVd::SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value) {

@@ -26,7 +26,7 @@ RTL_ENUM_INFO(TEditButtonsShowOptionVd, sebShowOnlyForCurCellVd, sebShowOnlyForC
 using TEditButtonsShowOptionsVd = rtl::Set<TEditButtonsShowOptionVd>;
 
 // The menu the indicator title drops; the handler may make one or replace the one given.
-// The same type the centre's hook has, so one handler serves both.
+// The grid's hook and the centre's are of this one type, so one handler serves both.
 using TDBGridVdBuildIndicatorTitleMenu = rtl::Event<void(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu)>;
 
 }  // namespace vd

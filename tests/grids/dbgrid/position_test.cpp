@@ -474,6 +474,14 @@ TEST(DBGridForwarding, TitleImagesAreTheTitleParametersAndTheirChangesRepaint) {
   // The list going takes it out of the grid.
   rtl::Free(images);
   EXPECT_EQ(f.Grid->TitleImages(), nullptr);
+  // A list given to the title parameters themselves is watched as well.
+  auto* other = rtl::Create<gfx::TCustomImageList>(nullptr, 16, 16);
+  f.Grid->TitleParams()->SetImages(other);
+  repaints = f.Grid->Repaints;
+  other->SetSize(20, 20);
+  EXPECT_GT(f.Grid->Repaints, repaints);
+  rtl::Free(other);
+  EXPECT_EQ(f.Grid->TitleImages(), nullptr);
 
   repaints = f.Grid->Repaints;
   f.Grid->SetEditButtonsShowOptions({sebShowOnlyForCurRowVd});
