@@ -344,6 +344,14 @@ TEST_F(LayoutTest, ColumnsWithNothingToScaleKeepTheirWidths) {
   grid->Columns()->Columns(0)->SetWidth(500);
   SetInitWidths(grid, {0, 100, 100});
   EXPECT_EQ(Widths(grid), (std::vector<int>{500, 0, 0}));
+  // The lines come off what the fixed column leaves, and that goes no lower than nothing.
+  SetOption(grid, dgColLines, true);
+  grid->Columns()->Columns(0)->SetWidth(100);
+  SetInitWidths(grid, {0, 100, 100});
+  ASSERT_GT(Widths(grid)[1], 0);
+  grid->Columns()->Columns(0)->SetWidth(299);
+  grid->LayoutChanged();
+  EXPECT_EQ(Widths(grid), (std::vector<int>{299, 0, 0}));
 }
 
 TEST_F(LayoutTest, AFittedRowPanelFillsTheClient) {
