@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "grids/axis/grouping/grid_grouping.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "platform/db/data_source.h"
@@ -586,12 +588,18 @@ void TCustomDBGridVd::DoSelectionChanged() {
   if (FSelectionState.OnSelectionChanged) FSelectionState.OnSelectionChanged(this);
 }
 
-// The grouping's levels let go of a column that goes once the grid keeps its grouping model;
-// until then no level holds one of its columns.
 void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
   TCustomDBAxisGridVd::AxisBarRemoving(Bar);
   auto* column = dynamic_cast<TColumnVd*>(Bar);
   if (column == nullptr) return;
+  // A level grouping by the column would keep it after it is freed. A grid that goes has
+  // freed its grouping already.
+  if (TGridDataGroupsVd* groups = DataGrouping();
+      groups != nullptr && !ComponentState().Contains(rtl::csDestroying)) {
+    TGridDataGroupLevelsVd* levels = groups->GroupLevels();
+    for (rtl::Integer i = 0; i < levels->Count(); ++i)
+      if (levels->Items(i)->Column() == column) levels->Items(i)->SetColumn(nullptr);
+  }
   for (TDBGridVdSelection* selection : {SelectionVd(), SearchFilterSelection()}) {
     if (selection == nullptr) continue;
     selection->Columns()->ColumnRemoving(column);

@@ -111,6 +111,19 @@ TEST_F(DataChangedTest, ANewWindowLaysOutOnlyWhatItsWidthDecides) {
   }
 }
 
+// Widths set while no layout ran (a stream read, say) reach the grid with its new window.
+TEST_F(DataChangedTest, ANewWindowGivesTheGridTheColumnsWidths) {
+  TLoggingGridVd* grid = MakeGrid(5);
+  grid->IncludeState(rtl::csLoading);
+  grid->Columns()->Columns(1)->SetWidth(77);
+  grid->ExcludeState(rtl::csLoading);
+  const int gridCol = static_cast<int>(grid->DataColToGridCol(1));
+  ASSERT_NE(grid->ColWidths(gridCol), 78);
+  grid->RecreateWnd();
+  grid->HandleNeeded();
+  EXPECT_EQ(grid->ColWidths(gridCol), 78) << "the width and the column line";
+}
+
 TEST_F(DataChangedTest, ANewSizeRecomputesTheRows) {
   TLoggingGridVd* grid = MakeGrid(30);
   const int buffered = grid->DataLink()->RecordCount();

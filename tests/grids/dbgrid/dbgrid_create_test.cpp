@@ -294,6 +294,11 @@ TEST(DBGridDestroy, AFullyLoadedGridGoesCleanly) {
   grid->SetOnSelectionChanged(tally.Notify("OnSelectionChanged"));
   grid->SetOnSumListRecalcAll(tally.Notify("OnSumListRecalcAll"));
   grid->SetOnSumListAfterRecalcAll(tally.Notify("OnSumListAfterRecalcAll"));
+  grid->SetOnColWidthsChanged(tally.Notify("OnColWidthsChanged"));
+  grid->SetOnColumnMoved(TMovedEvent([&tally](rtl::TObject*, rtl::Integer, rtl::Integer) {
+    ++tally.Fired;
+    tally.Last = "OnColumnMoved";
+  }));
   grid->SetOnSelectedRowsItemChanged([&tally](TCustomDBGridVd*, const db::TBookmark&, rtl::TListNotification) {
     ++tally.Fired;
     tally.Last = "OnSelectedRowsItemChanged";

@@ -136,6 +136,11 @@ TEST_F(EditingGatesTest, TheEditorDoesNotShowOverASelectionTheNextMoveClears) {
   Grid->SelectedRows()->SetCurrentRowSelected(true);
   ASSERT_EQ(Grid->SelectionVd()->SelectionType(), gstRecordBookmarks);
   EXPECT_FALSE(Grid->CanEditShow()) << "selected rows, cleared by the next move";
+  // Where no rectangle may be drawn, a move never clears a selection for one.
+  Grid->SetAllowedSelections({gstRecordBookmarks, gstColumns, gstAll});
+  ASSERT_EQ(Grid->SelectionVd()->SelectionType(), gstRecordBookmarks);
+  EXPECT_TRUE(Grid->CanEditShow()) << "selected rows without rectangles allowed";
+  Grid->SetAllowedSelections({gstRecordBookmarks, gstRectangle, gstColumns, gstAll});
 
   Grid->SelectionVd()->Clear();
   Table.DataSet->Close();

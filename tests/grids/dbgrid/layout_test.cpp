@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,14 @@ TEST_F(LayoutTest, ColumnsWithNothingToScaleKeepTheirWidths) {
   grid->Columns()->Columns(0)->SetWidth(500);
   SetInitWidths(grid, {0, 100, 100});
   EXPECT_EQ(Widths(grid), (std::vector<int>{500, 0, 0}));
+  // The lines come off what the fixed column leaves, and that goes no lower than nothing.
+  SetOption(grid, dgColLines, true);
+  grid->Columns()->Columns(0)->SetWidth(100);
+  SetInitWidths(grid, {0, 100, 100});
+  ASSERT_GT(Widths(grid)[1], 0);
+  grid->Columns()->Columns(0)->SetWidth(299);
+  grid->LayoutChanged();
+  EXPECT_EQ(Widths(grid), (std::vector<int>{299, 0, 0}));
 }
 
 TEST_F(LayoutTest, AFittedRowPanelFillsTheClient) {
@@ -506,6 +515,47 @@ TEST_F(LayoutTest, TheLinkComingAndGoingResetsTheSelectionAndTheSums) {
   table->DataSet->Open();
   grid->GetVertScrollBarParams(position, min, max, page);
   EXPECT_EQ(min, 1) << "a sequenced dataset shows its record numbers through the sum list";
+}
+
+// Logs the grid's reaction to the link and every scroll-bar update, in order.
+class TLinkLogGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TLinkLogGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  void LinkActive(bool Value) override {
+    TCustomDBGridVd::LinkActive(Value);
+    Log.emplace_back(Value ? "up" : "down");
+  }
+  void UpdateScrollBars() override {
+    Log.emplace_back("bars");
+    TCustomDBGridVd::UpdateScrollBars();
+  }
+  std::vector<std::string> Log;
+};
+
+// The grid's own reaction updates the bars too; the link's update comes after it, so a
+// descendant's reaction is shown as well.
+TEST_F(LayoutTest, TheLinkUpdatesTheScrollBarsAfterTheGridsReaction) {
+  TLinkLogGridVd* grid = MakeGrid<TLinkLogGridVd>();
+  for (bool open : {false, true}) {
+    grid->Log.clear();
+    table->DataSet->SetActive(open);
+    const auto reaction = std::find(grid->Log.begin(), grid->Log.end(), open ? "up" : "down");
+    ASSERT_NE(reaction, grid->Log.end()) << open;
+    EXPECT_NE(std::find(reaction, grid->Log.end(), "bars"), grid->Log.end()) << open;
+  }
+}
+
+TEST_F(LayoutTest, TheSumListFollowsTheDataSetTheLinkComesUpWith) {
+  TCustomDBGridVd* grid = MakeGrid();
+  TColumnsTable other(3, 2);
+  table->DataSet->Close();
+  table->Source->SetDataSet(other.DataSet.get());
+  ASSERT_EQ(grid->DataSource(), table->Source.get());
+  other.DataSet->Open();
+  ASSERT_TRUE(grid->DataLink()->Active());
+  EXPECT_EQ(grid->SumList()->DataSet(), other.DataSet.get());
+  table->Source->SetDataSet(table->DataSet.get());
 }
 
 }  // namespace

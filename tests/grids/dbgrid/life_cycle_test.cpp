@@ -203,6 +203,21 @@ TEST_F(LifeCycleTest, ASumListSetActiveWhileLoadingStartsWithTheGrid) {
   EXPECT_EQ(Grid->SumList()->DataSet(), Table.DataSet.get());
 }
 
+// --- A column that goes.
+
+TEST_F(LifeCycleTest, AGroupLevelLetsGoOfItsColumnWhenTheColumnGoes) {
+  TGridDataGroupsVd* groups = Grid->DataGrouping();
+  TGridDataGroupLevelVd* byFirst = groups->GroupLevels()->Add();
+  TGridDataGroupLevelVd* bySecond = groups->GroupLevels()->Add();
+  byFirst->SetColumn(Col(0));
+  bySecond->SetColumn(Col(1));
+  rtl::Free(Col(1));
+  EXPECT_EQ(bySecond->Column(), nullptr);
+  EXPECT_EQ(byFirst->Column(), Col(0));
+  ASSERT_EQ(groups->ActiveGroupLevelsCount(), 1);
+  EXPECT_EQ(groups->GetActiveGroupLevels(0), byFirst);
+}
+
 TEST_F(LifeCycleTest, LoadingTellsTheGroupingItsColumnsAreLoaded) {
   TGridDataGroupsVd* groups = Grid->DataGrouping();
   Grid->IncludeState(rtl::csLoading);
