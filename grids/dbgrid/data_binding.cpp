@@ -12,15 +12,20 @@ void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
   UpdateIntMemTable();
 }
 
-// The row detail panel is never shown yet, and the view scrolling over the in-memory table
-// with its grouping comes with the grid's grouping display: neither has anything to undo or
-// rebuild here.
+// The row detail panel never shows yet, so there is none to hide; and the grid keeps nothing
+// of a dataset that was closed or replaced but through its link.
 void TCustomDBGridVd::LinkActive(bool Value) {
   // A grid being destroyed has let go of its selected rows and its sum list already.
   if (ComponentState().Contains(rtl::csDestroying)) return;
   UpdateIntMemTable();
   if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
   if (SumList() != nullptr) SumListFollowDataSource();
+  // A table scrolled through its own view gives the groups and the rows afresh.
+  if (ViewScrolling()) {
+    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+      DataGrouping()->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
+    if (!ComponentState().Contains(rtl::csLoading)) RecalcRowLayout();
+  }
   TCustomDBAxisGridVd::LinkActive(Value);
   UpdateScrollBars();
   UpdateIntMemTable();

@@ -42,12 +42,19 @@ void TCustomDBGridVd::Resize() {
     RecalcRowLayout();
 }
 
-// Grouping, the in-memory table's group tree and the row detail panel come with their own
-// parts of the grid: while none of them works, their steps have nothing to do.
+// The row detail panel comes with its own part of the grid: until then it never shows, so
+// there is none to hide when the record changes under it.
 void TCustomDBGridVd::DataChanged() {
   if (FLayoutState.SuppressDataSetChanged) return;
   TCustomDBAxisGridVd::DataChanged();
   if (!HandleAllocated() || FLayoutState.SumListRecalcing) return;
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  // The group tree is in the middle of its own change; its end brings the grid up to date.
+  if (grouped && grouping->GroupDataTree()->UpdateCount() >= 1) return;
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0)
+    grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
   if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
     rtl::TemporaryChange<bool> recalcing(FLayoutState.SumListRecalcing, true);
     SumList()->RecalcAll();
@@ -60,7 +67,6 @@ void TCustomDBGridVd::DataChanged() {
   // Fitted columns must give the bar its room, or take back the room it left.
   if (vertBarShown != VertScrollBarLaidOut() && IsAutoFitColWidths()) DeferLayout();
   if (UpdateLock() == 0 && LayoutLock() == 0) SyncCurrentCellToRecord();
-  db::TDataSet* dataSet = DataLink()->DataSet();
   if (SelectedRows()->Count() > 0 && DataLink()->Active() && dataSet != nullptr) {
     const db::TDataSetState dsState = dataSet->State();
     if (dsState != db::dsEdit && dsState != db::dsInsert && dsState != db::dsSetKey)

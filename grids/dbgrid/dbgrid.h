@@ -104,6 +104,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const { return FCreate.TitleImageChangeLink.get(); }
+  // The title row's height as its set height and lines give it; 0 until they are set.
+  [[nodiscard]] rtl::Integer TitleHeightFull() const { return FCreate.TitleHeightFull; }
 
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
   // default one.

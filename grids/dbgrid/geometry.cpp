@@ -98,6 +98,7 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
     });
     height =
         (TitleLines() > 0 ? TitleLines() * line + 2 : 0) + TitleHeight() + (Options().Contains(dgRowLines) ? 1 : 0);
+    FCreate.TitleHeightFull = height;
   }
   TDBGridMultiTitleNodeVd* root = HeadTree() != nullptr ? HeadTree()->Root() : nullptr;
   if (IsUseMultiTitle() && root != nullptr && root->Count() > 0) {
