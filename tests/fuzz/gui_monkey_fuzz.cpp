@@ -616,7 +616,9 @@ class TMonkey {
         DBGrid->TitleParams()->SetMultiTitle(multi);
         break;
       }
-      case 7: DBGrid->SetFooterRowCount(In.Number(1)); break;
+      // Footer rows are rows of the grid: as the base grid's row count above, a count in the
+      // millions is a program's slip the grid takes at its word, not tried here.
+      case 7: DBGrid->SetFooterRowCount(std::clamp<rtl::Integer>(In.Number(1), -1, 10)); break;
       case 8: {  // a column added, removed, moved or hidden
         const std::uint8_t how = In.Byte(), index = In.Byte();
         if (how % 4 == 0) {
