@@ -143,6 +143,8 @@ def seeds():
     s["fault_col_width_near_2_31"] = Seed().prop("grid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
     s["fault_axis_col_width_near_2_31"] = Seed().prop("axis", "col_widths", ONE, TWO_30).prop(
         "axis", "col_widths", *byte_num(2), TWO_30).wait(100)
+    # The data grid's row lines near the int range, multiplied out by the line height.
+    s["fault_dbgrid_row_lines_near_int_max_minimal"] = Seed().dbgrid("row_lines", INT_MAX_MINUS_ONE).wait(100)
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the
