@@ -96,8 +96,8 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
       SelectFont(Canvas, tallest);
       return GetFontTextHeightVd(Canvas, Canvas->Font(), true);
     });
-    height =
-        (TitleLines() > 0 ? TitleLines() * line + 2 : 0) + TitleHeight() + (Options().Contains(dgRowLines) ? 1 : 0);
+    const rtl::Int64 margins = (TitleLines() > 0 ? 2 : 0) + (Options().Contains(dgRowLines) ? 1 : 0);
+    height = RowHeightOfLinesVd(rtl::Int64{TitleHeight()} + margins, std::max<rtl::Integer>(TitleLines(), 0), line);
     FCreate.TitleHeightFull = height;
   }
   TDBGridMultiTitleNodeVd* root = HeadTree() != nullptr ? HeadTree()->Root() : nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 // What the data grid's title and row geometry shares with its users: the grid's mouse state,
-// which title-press tracking reads, and the events of row heights and title buttons.
+// which title-press tracking reads, the highest row it lays out, and the events of row
+// heights and title buttons.
+
+#include <algorithm>
+#include <limits>
 
 #include "platform/rtl/event.h"
 #include "platform/rtl/object.h"
@@ -24,6 +28,17 @@ enum TDBGridVdState {
   dgsGroupPanelTitleMoving,
   dgsGroupPanelTitleDown
 };
+
+// The highest row the grid lays out. The layout adds the title, filter, data and footer rows
+// with their lines, so a row height or line count near the int range is taken as this one,
+// far enough below the range for those sums to stay within it.
+inline constexpr rtl::Integer kMaxRowHeightVd = std::numeric_limits<rtl::Integer>::max() / 8;
+
+// A row of Height pixels and Lines lines of LineHeight pixels each: never below 0, never
+// above kMaxRowHeightVd.
+inline rtl::Integer RowHeightOfLinesVd(rtl::Int64 Height, rtl::Integer Lines, rtl::Integer LineHeight) {
+  return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(Height + rtl::Int64{Lines} * LineHeight, 0, kMaxRowHeightVd));
+}
 
 // The height of the current record's row, which the handler may change.
 using TGetRowHeightEventVd = rtl::Event<void(rtl::TObject* Sender, rtl::Integer& RowHeight)>;

@@ -6,6 +6,7 @@
 #include "components/tools/edit_buttons.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/queue.h"
@@ -156,7 +157,7 @@ void TCustomDBGridVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
     // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
     // the font's external leading, they would grow on every layout.
     const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
-    FColumnsState.StdDefaultRowHeight = RowHeight() + RowLines() * line;
+    FColumnsState.StdDefaultRowHeight = RowHeightOfLinesVd(RowHeight(), RowLines(), line);
     FGeometry.StdDefaultTextHeight = Metrics.LineH;
   } else {
     FColumnsState.StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
@@ -173,7 +174,7 @@ void TCustomDBGridVd::SnapRowHeightToText(const TRowMetricsVd& Metrics) {
   const rtl::Integer extra = Metrics.Extra;
   const rtl::Integer lines = (StdDefaultRowHeight() - extra) / textH;
   const rtl::Integer rest = (StdDefaultRowHeight() - extra) % textH;
-  const rtl::Integer height = rest <= textH / 2 && lines > 0 ? lines * textH + extra : (lines + 1) * textH + extra;
+  const rtl::Integer height = RowHeightOfLinesVd(extra, rest <= textH / 2 && lines > 0 ? lines : lines + 1, textH);
   FColumnsState.StdDefaultRowHeight = height;
   FGeometry.RowLines = (height - extra) / textH;
   FGeometry.NewRowHeight = extra;

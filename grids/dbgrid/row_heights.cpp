@@ -5,6 +5,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/sum_list.h"
 #include "platform/gfx/canvas.h"
@@ -89,7 +90,8 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
   gfx::TFont* font = params->Font();
   const rtl::Integer height = WithGridCanvasFont(this, font, [this, params, font](gfx::TCanvas* Canvas) {
     if (params->RowHeight() > 0 || params->RowLines() > 0)
-      return params->RowHeight() + params->RowLines() * GetFontTextHeightVd(Canvas, Canvas->Font(), true);
+      return RowHeightOfLinesVd(params->RowHeight(), params->RowLines(),
+                                GetFontTextHeightVd(Canvas, Canvas->Font(), true));
     if (font->Size() == Font()->Size()) return StdDefaultRowHeight();
     return Canvas->TextHeight(u"Wg") + Interlinear();
   });

@@ -1,7 +1,7 @@
 // A monkey on a form: the input bytes are a sequence of user and program events on a shown
-// form holding the library's controls (the axis grid over a small table, the base grid,
-// a list box, the date-time, number, combo, MRU and check-box edits) on the headless window
-// system and its virtual clock. After each event the queue is pumped and the clock moves on
+// form holding the library's controls (the axis grid and the data grid over a small table,
+// the base grid, a list box, the date-time, number, combo, MRU and check-box edits) on the
+// headless window system and its virtual clock. After each event the queue is pumped and the clock moves on
 // a little, so timers, drop-down animations and deferred layouts run between events.
 //
 // Each input builds its own window system, table and form and takes them all down again,
@@ -38,6 +38,14 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/grid_units.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/selected_rows.h"
+#include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"
@@ -66,6 +74,9 @@ using rtl::String;
 using rtl::Variant;
 
 constexpr int kMaxEvents = 200;
+// The properties every grid has, and the data grid's own after them.
+constexpr int kGridProperties = 10;
+constexpr int kDBGridProperties = 12;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -198,7 +209,21 @@ class TMonkeyAxisGridVd : public vd_test::TPaintingAxisGridVd {
   }
 };
 
-enum TTarget { tgForm, tgAxisGrid, tgGrid, tgListBox, tgDate, tgNumber, tgCombo, tgMRU, tgCheck, tgPopup, tgCount };
+// New targets go last, so the targets of the inputs kept so far stay what they were.
+enum TTarget {
+  tgForm,
+  tgAxisGrid,
+  tgGrid,
+  tgListBox,
+  tgDate,
+  tgNumber,
+  tgCombo,
+  tgMRU,
+  tgCheck,
+  tgPopup,
+  tgDBGrid,
+  tgCount
+};
 
 // One input's world: the window system, the tables and the form with its controls.
 class TMonkey {
@@ -318,6 +343,10 @@ class TMonkey {
     Check->SetDataSource(Source);
     Check->SetDataField(u"flag");
 
+    // The data grid starts with the dataset's own columns; the monkey adds its own later.
+    DBGrid = Place(rtl::Create<vd::TCustomDBGridVd>(Form), 320, 210, 290, 240);
+    DBGrid->SetDataSource(Source);
+
     Form->Show();
     H.Pump();
   }
@@ -339,6 +368,7 @@ class TMonkey {
       case tgCombo: return Combo;
       case tgMRU: return MRU;
       case tgCheck: return Check;
+      case tgDBGrid: return DBGrid;
       default: return Popup();
     }
   }
@@ -361,10 +391,11 @@ class TMonkey {
     return Target->HandleAllocated() && Target->Showing();
   }
   vd::TCustomGridVd* AGrid(std::uint8_t Which) {
-    switch (Which % 3) {
+    switch (Which % 4) {
       case 0: return Axis;
       case 1: return Grid;
-      default: return List;
+      case 2: return List;
+      default: return DBGrid;
     }
   }
 
@@ -499,12 +530,18 @@ class TMonkey {
     }
   }
 
-  // Public properties of the grids set and read with values in and out of range.
+  // Public properties of the grids set and read with values in and out of range; the data
+  // grid has its own after the ones every grid has.
   void PropertyEvent(TReader& In) {
     vd::TCustomGridVd* grid = AGrid(In.Byte());
     const std::uint8_t what = In.Byte();
     const rtl::Integer cols = grid->ColCount(), rows = grid->RowCount();
-    switch (what % 10) {
+    if (grid == DBGrid && what % (kGridProperties + kDBGridProperties) >= kGridProperties)
+      return DBGridPropertyEvent(what % (kGridProperties + kDBGridProperties) - kGridProperties, In);
+    // Axis and data grid lay their counts out from their bars and records. A count that
+    // leaves no scrolling cell is refused with an error of its own, not tried here.
+    const bool laidOut = grid == Axis || grid == DBGrid;
+    switch (what % kGridProperties) {
       case 0: {
         const rtl::Integer index = In.Number(cols);
         grid->SetColWidths(index, In.Number(cols));
@@ -521,14 +558,91 @@ class TMonkey {
       case 5: grid->SetRow(In.Number(rows)); break;
       case 6: grid->SetTopRow(In.Number(rows)); break;
       case 7: grid->SetLeftCol(In.Number(cols)); break;
-      // The axis grid lays its counts out from its bars and records. A count that leaves
-      // no scrolling cell is refused with an error of its own, not tried here.
       case 8:
-        if (grid != Axis) grid->SetRowCount(std::clamp<rtl::Integer>(In.Number(rows), grid->FixedRowCount() + 1, 1000));
+        if (!laidOut) grid->SetRowCount(std::clamp<rtl::Integer>(In.Number(rows), grid->FixedRowCount() + 1, 1000));
         break;
       default:
-        if (grid != Axis) grid->SetColCount(std::clamp<rtl::Integer>(In.Number(cols), grid->FixedColCount() + 1, 100));
+        if (!laidOut) grid->SetColCount(std::clamp<rtl::Integer>(In.Number(cols), grid->FixedColCount() + 1, 100));
         break;
+    }
+  }
+
+  // What a program does to a data grid: its options toggled, its columns fitted, paneled,
+  // frozen, sized, titled in levels, footed, added, removed, moved and hidden, rows and
+  // cells selected, and its data source taken away and given back.
+  void DBGridPropertyEvent(int What, TReader& In) {
+    static const vd::TDBGridOption kOptions[] = {vd::dgIndicator, vd::dgTitles,      vd::dgRowLines,
+                                                 vd::dgColLines,  vd::dgRowSelect,   vd::dgMultiSelect};
+    static const vd::TDBGridVdOption kOptionsVd[] = {vd::dghFitRowHeightToText, vd::dghAutoFitRowHeight,
+                                                     vd::dghResizeWholeRightPart, vd::dghShowRecNo};
+    static const char16_t* const kFields[] = {u"id", u"name", u"amount", u"when", u"flag", u"cust", u"missing"};
+    // Level captions as a program writes them, with empty levels and a bare bar too.
+    static const char16_t* const kCaptions[] = {u"Head|id", u"Head|name", u"Head|Sub|x", u"|", u"Head||y", u"Tail|", u"|z"};
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    const rtl::Integer count = columns->Count();
+    switch (What) {
+      case 0: {  // an option switched over
+        const std::uint8_t which = In.Byte() % (std::size(kOptions) + std::size(kOptionsVd));
+        if (which < std::size(kOptions)) {
+          vd::TDBGridOptions options = DBGrid->Options();
+          const vd::TDBGridOption option = kOptions[which];
+          if (options.Contains(option))
+            options.Exclude(option);
+          else
+            options.Include(option);
+          DBGrid->SetOptions(options);
+        } else {
+          vd::TDBGridVdOptions options = DBGrid->OptionsVd();
+          const vd::TDBGridVdOption option = kOptionsVd[which - std::size(kOptions)];
+          if (options.Contains(option))
+            options.Exclude(option);
+          else
+            options.Include(option);
+          DBGrid->SetOptionsVd(options);
+        }
+        break;
+      }
+      case 1: DBGrid->SetAutoFitColWidths(!DBGrid->AutoFitColWidths()); break;
+      case 2: DBGrid->RowPanel()->SetActive(!DBGrid->RowPanel()->Active()); break;
+      case 3: DBGrid->SetFrozenCols(In.Number(count)); break;
+      case 4: DBGrid->SetRowHeight(In.Number(DBGrid->DefaultRowHeight())); break;
+      case 5: DBGrid->SetRowLines(In.Number(1)); break;
+      case 6: {  // the titles in levels, or on one level again
+        const bool multi = !DBGrid->TitleParams()->MultiTitle();
+        const std::uint8_t first = In.Byte();
+        if (multi)
+          for (rtl::Integer i = 0; i < count; ++i)
+            columns->Columns(i)->Title()->SetCaption(kCaptions[(first + i) % std::size(kCaptions)]);
+        DBGrid->TitleParams()->SetMultiTitle(multi);
+        break;
+      }
+      // Footer rows are rows of the grid: as the base grid's row count above, a count in the
+      // millions is a program's slip the grid takes at its word, not tried here.
+      case 7: DBGrid->SetFooterRowCount(std::clamp<rtl::Integer>(In.Number(1), -1, 10)); break;
+      case 8: {  // a column added, removed, moved or hidden
+        const std::uint8_t how = In.Byte(), index = In.Byte();
+        if (how % 4 == 0) {
+          columns->Add()->SetFieldName(kFields[index % std::size(kFields)]);
+          break;
+        }
+        if (count == 0) break;
+        vd::TColumnVd* column = columns->Columns(index % count);
+        if (how % 4 == 1)
+          columns->Delete(index % count);
+        else if (how % 4 == 2)
+          column->SetIndex(In.Byte() % count);
+        else
+          column->SetVisible(!column->Visible());
+        break;
+      }
+      case 9: DBGrid->SelectedRows()->SetCurrentRowSelected(In.Byte() % 2 == 0); break;
+      case 10:
+        if (In.Byte() % 2 == 0)
+          DBGrid->SelectionVd()->SelectAll();
+        else
+          DBGrid->SelectionVd()->Clear();
+        break;
+      default: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
     }
   }
 
@@ -546,6 +660,7 @@ class TMonkey {
   vd::TDBComboBoxVd* Combo = nullptr;
   vd::TDBEditVd* MRU = nullptr;
   vd::TDBCheckBoxVd* Check = nullptr;
+  vd::TCustomDBGridVd* DBGrid = nullptr;
 };
 
 void RunInput(const std::uint8_t* Data, std::size_t Size) {

@@ -11,7 +11,7 @@ import os
 import struct
 
 # Targets, in the monkey's order.
-FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP = range(10)
+FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP, DBGRID = range(11)
 # The drop-downs that op_drop_down opens (Alt+Down on the focused control).
 DROP = {"date": 0, "number": 1, "combo": 2, "mru": 3, "axis": 4}
 KEYS = ["down", "up", "left", "right", "pgup", "pgdn", "home", "end", "enter", "esc", "tab", "f4", "f2", "del",
@@ -20,6 +20,9 @@ SHIFT, CTRL, ALT = 1, 2, 4
 # Property numbers (TReader::Number): a selector byte, then a byte or four for raw values.
 ZERO, ONE, MINUS_ONE, COUNT, COUNT_MINUS_ONE, COUNT_PLUS_ONE, INT_MAX, INT_MIN = range(8)
 INT_MAX_MINUS_ONE, INT_MIN_PLUS_ONE, TWO_30, MINUS_TWO_30 = range(8, 12)
+# The data grid's options that op dbgrid("option", ...) switches over, in the monkey's order.
+DBGRID_OPTIONS = ["indicator", "titles", "row_lines", "col_lines", "row_select", "multi_select", "fit_row_height_to_text",
+                  "auto_fit_row_height", "resize_whole_right_part", "show_rec_no"]
 
 
 def byte_num(v):
@@ -91,10 +94,22 @@ class Seed:
         return self.table("set", field, number)
 
     def prop(self, grid, what, *numbers):
-        grids = {"axis": 0, "grid": 1, "list": 2}
+        grids = {"axis": 0, "grid": 1, "list": 2, "dbgrid": 3}
         props = {"col_widths": 0, "row_heights": 1, "get_col_width": 2, "get_row_height": 3, "col": 4, "row": 5,
                  "top_row": 6, "left_col": 7, "row_count": 8, "col_count": 9}
         return self._op(12, grids[grid], props[what], *numbers)
+
+    def dbgrid(self, what, *args):
+        # The data grid's own properties follow the ten every grid has.
+        props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
+                 "footer_rows", "column", "select_row", "select_cells", "toggle_source"]
+        if what == "option":
+            args = (DBGRID_OPTIONS.index(args[0]),)
+        return self._op(12, 3, 10 + props.index(what), *args)
+
+    def column(self, how, index, to=0):
+        # Added (index picks the field; 6 is none of the table's), removed, moved or hidden.
+        return self.dbgrid("column", {"add": 0, "remove": 1, "move": 2, "hide": 3}[how], index, to)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -128,6 +143,8 @@ def seeds():
     s["fault_col_width_near_2_31"] = Seed().prop("grid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
     s["fault_axis_col_width_near_2_31"] = Seed().prop("axis", "col_widths", ONE, TWO_30).prop(
         "axis", "col_widths", *byte_num(2), TWO_30).wait(100)
+    # The data grid's row lines near the int range, multiplied out by the line height.
+    s["fault_dbgrid_row_lines_near_int_max_minimal"] = Seed().dbgrid("row_lines", INT_MAX_MINUS_ONE).wait(100)
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the
@@ -160,6 +177,32 @@ def seeds():
         .focus(DATE).text("1").table("open").table("free").click(AXIS, 60, 60).move(FORM, 250, 250).focus(COMBO).text("B")
         .table("recreate").move(FORM, 250, 250).table("toggle_source").key("down").table("toggle_source")
         .table("empty").key("down").wait(100))
+
+    # --- The data grid: the user's input and a program's changes to it.
+    s["plain_dbgrid_input"] = (
+        Seed().click(DBGRID, 80, 80).key("down").key("right").key("pgdn").key("home", CTRL).wheel(DBGRID, -120)
+        .wheel(DBGRID, 40).double_click(DBGRID, 60, 8).drag(DBGRID, 100, 6, 180, 6).drag(DBGRID, 3, 60, 3, 120)
+        .move(DBGRID, 40, 40).move(DBGRID, 200, 200).resize(DBGRID, 150, 90).wait(100).resize(DBGRID, 400, 300)
+        .focus(DBGRID).key("tab").key("f2").text("7").key("esc"))
+    s["plain_dbgrid_options"] = (
+        Seed().dbgrid("option", "indicator").dbgrid("option", "titles").wait(40).dbgrid("option", "titles")
+        .dbgrid("option", "row_lines").dbgrid("option", "col_lines").dbgrid("option", "row_select")
+        .dbgrid("option", "multi_select").dbgrid("option", "fit_row_height_to_text")
+        .dbgrid("option", "auto_fit_row_height").dbgrid("option", "resize_whole_right_part")
+        .dbgrid("option", "show_rec_no").wait(100).dbgrid("auto_fit").resize(DBGRID, 200, 150).dbgrid("auto_fit")
+        .dbgrid("row_height", *byte_num(40)).dbgrid("row_lines", *byte_num(3)).dbgrid("row_height", ZERO)
+        .dbgrid("footer_rows", *byte_num(2)).wait(100).dbgrid("footer_rows", ZERO).click(DBGRID, 120, 120))
+    s["plain_dbgrid_columns"] = (
+        Seed().dbgrid("frozen_cols", ONE).dbgrid("frozen_cols", COUNT).column("add", 1).column("add", 6)
+        .column("hide", 0).column("move", 1, 0).wait(40).dbgrid("multi_title", 0).wait(100)
+        .column("add", 2).column("remove", 1).dbgrid("multi_title", 0).dbgrid("frozen_cols", INT_MAX)
+        .dbgrid("row_panel").wait(100).click(DBGRID, 100, 100).dbgrid("row_panel").column("remove", 0).wait(40))
+    s["plain_dbgrid_selection_and_source"] = (
+        Seed().click(DBGRID, 80, 80).dbgrid("option", "multi_select").dbgrid("select_row", 0).table("move", 2)
+        .dbgrid("select_row", 0).dbgrid("select_cells", 0).wait(40).dbgrid("select_cells", 1)
+        .dbgrid("toggle_source").wait(40).click(DBGRID, 80, 80).dbgrid("toggle_source").table("close")
+        .dbgrid("select_row", 0).table("open").table("free").wait(40).table("recreate").dbgrid("select_cells", 0)
+        .table("empty").wait(100))
     return s
 
 

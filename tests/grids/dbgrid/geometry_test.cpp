@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/base/text_drawing.h"
@@ -91,6 +93,48 @@ TEST_F(GeometryTest, RowHeightAndRowLinesSetTheStandardHeightNegativesAreZero) {
   grid->SetRowHeight(0);
   grid->SetRowLines(0);
   EXPECT_EQ(grid->StdDefaultRowHeight(), standard);
+}
+
+// Heights and line counts near the top of the int range lay out rows of the highest height
+// there is, for the data rows, the rows fitted to the text, the titles and the footers alike.
+TEST_F(GeometryTest, HeightsAndLineCountsAtTheEndsOfTheIntRangeStayInRange) {
+  struct Case {
+    int Height;
+    int Lines;
+    bool FitToText;
+  };
+  const Case cases[] = {{0, INT_MAX - 1, false},
+                        {INT_MAX, 0, false},
+                        {INT_MAX, INT_MAX, false},
+                        {0, INT_MAX - 1, true},
+                        {INT_MAX, INT_MAX, true}};
+  for (const Case& c : cases) {
+    TCustomDBGridVd* grid = MakeGrid();
+    grid->SetFooterRowCount(1);
+    SetOptionVd(grid, dghFitRowHeightToText, c.FitToText);
+    grid->SetRowHeight(c.Height);
+    grid->SetRowLines(c.Lines);
+    grid->SetTitleHeight(c.Height);
+    grid->SetTitleLines(c.Lines);
+    grid->FooterParams()->SetRowHeight(c.Height);
+    grid->FooterParams()->SetRowLines(c.Lines);
+    grid->LayoutChanged();
+    grid->UpdateAllDataRowHeights();
+    const std::string what =
+        std::to_string(c.Height) + " " + std::to_string(c.Lines) + " " + std::to_string(c.FitToText);
+    EXPECT_GT(grid->StdDefaultRowHeight(), kMaxRowHeightVd / 2) << what;
+    EXPECT_LE(grid->StdDefaultRowHeight(), kMaxRowHeightVd) << what;
+    EXPECT_GT(grid->TitleRowHeight(), kMaxRowHeightVd / 2) << what;
+    EXPECT_LE(grid->TitleRowHeight(), kMaxRowHeightVd) << what;
+    EXPECT_EQ(grid->FooterParams()->CalculatedRowHeights(), (std::vector<rtl::Integer>{kMaxRowHeightVd})) << what;
+  }
+  // Lines below the int range take the row to nothing, not round past it.
+  TCustomDBGridVd* grid = MakeGrid();
+  grid->SetFooterRowCount(1);
+  grid->FooterParams()->SetRowHeight(1);
+  grid->FooterParams()->SetRowLines(INT_MIN);
+  grid->UpdateAllDataRowHeights();
+  EXPECT_EQ(grid->FooterParams()->CalculatedRowHeights(), (std::vector<rtl::Integer>{0}));
 }
 
 TEST_F(GeometryTest, ASizedRowIsAdoptedOnlyWithoutAutoFitAndWithoutHandler) {
