@@ -197,6 +197,29 @@ TEST_F(ColumnFit, FootersWidenTheColumnRowByRowWithTheColumnsMargins) {
   EXPECT_EQ(Name->Width(), kLeftMargins + 1 + 18 * kChar) << "the column's alignment gives the margins";
 }
 
+// A double click on a sizing edge fits the selected columns and the one under the edge.
+TEST_F(ColumnFit, TheSelectedColumnsAndTheGivenOneFitTogether) {
+  Open(3, {{1, u"abcdefgh"}});
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  TColumnVd* id = Grid->Columns()->Add();
+  id->SetFieldName(u"id");
+  id->Title()->SetCaption(u"I");
+  TColumnVd* other = Grid->Columns()->Add();
+  other->SetFieldName(u"id");
+  other->SetWidth(50);
+  id->SetWidth(50);
+  Grid->SelectionVd()->Columns()->Select(id, false);
+  ASSERT_EQ(Grid->SelectionVd()->SelectionType(), gstColumns);
+  Grid->OptimizeSelectedColsWidth(Name, 0);
+  EXPECT_EQ(id->Width(), kLeftMargins + 1 + kChar) << "numbers are right-aligned";
+  EXPECT_EQ(Name->Width(), kLeftMargins + 8 * kChar);
+  EXPECT_EQ(other->Width(), 50);
+
+  Grid->SelectionVd()->SelectAll();
+  Grid->OptimizeSelectedColsWidth(nullptr, 0);
+  EXPECT_NE(other->Width(), 50) << "everything selected fits every column";
+}
+
 // --- Copying from the previous record.
 
 class CopyFromPrevRecord : public ColumnFit {
