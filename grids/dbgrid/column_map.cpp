@@ -83,8 +83,6 @@ rtl::Integer TCustomDBGridVd::CalcStdDefaultRowHeight() {
 
 rtl::Integer TCustomDBGridVd::TopDataOffset() const { return TitleRowCount() + UnderTitleFilterRowCount(); }
 
-void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList*) {}
-
 // The cache lives in the column's lookup data, which sizes it to the in-memory table.
 void TCustomDBGridVd::RebuildColumnLookupCache(TColumnVd* Column) {
   if (Column != nullptr)

@@ -2,6 +2,7 @@
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 
 namespace vd {
 
@@ -87,7 +88,8 @@ void TColumnVd::OptimizeWidth() {
   if (grid == nullptr) return;
   rtl::Owned<TColumnsVdList> one(rtl::Create<TColumnsVdList>());
   one->Add(this);
-  grid->OptimizeColsWidth(one.get());
+  const TDBGridVdCenter* centre = grid->CenterOrDefault();
+  grid->OptimizeColsWidth(one.get(), -1, centre != nullptr ? centre->ColWidthsOptimizationMaxWaitingTime() : 0);
 }
 
 }  // namespace vd

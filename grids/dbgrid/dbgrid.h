@@ -231,7 +231,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   rtl::Integer CalcStdDefaultRowHeight();
   // The first data row: under the title row and the filter row under it.
   [[nodiscard]] rtl::Integer TopDataOffset() const;
-  virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList);
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
   virtual ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
                                                    const gfx::TPoint& InCellMousePos,
@@ -811,6 +810,21 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TEditButtonsShowOptionsVd EditButtonsShowOptions() const { return FPosition.EditButtonsShowOptions; }
   void SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value);
 
+  // --- column_fit.cpp: fitting column widths to their content, and copying the selected
+  // column's value from the previous record.
+  // Fits the listed columns to their titles, to the data of the first CheckRowCount records
+  // (all of them when negative) within MaxWaitingTime milliseconds (no limit when not
+  // positive), and to their footers.
+  virtual void OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Integer CheckRowCount,
+                                 rtl::Integer MaxWaitingTime);
+  // Every column, in collection order.
+  void OptimizeAllColsWidth(rtl::Integer CheckRowCount, rtl::Integer MaxWaitingTime);
+  // The selected columns (or all of them when everything is selected) and Column, over all
+  // records.
+  void OptimizeSelectedColsWidth(TColumnVd* Column, rtl::Integer MaxWaitingTime);
+  // Nothing on the top row, in a column that cannot be modified, or without an active link.
+  virtual void SetValueFromPrevRecord();
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -845,6 +859,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Fonts scale only without ParentFont; column widths as running sums, so that rounding
   // never adds up.
   void ChangeScale(int M, int D) override;
+
+  // --- column_fit.cpp: the widths one column needs for its title, the current record's
+  // value and its footers, margins included.
+  virtual rtl::Integer CalcTitleFitWidth(TColumnVd* Column);
+  virtual rtl::Integer CalcDataFitWidth(TColumnVd* Column);
+  virtual rtl::Integer CalcFooterFitWidth(TColumnVd* Column);
 
  private:
   // The option sets and the values kept beside them.
