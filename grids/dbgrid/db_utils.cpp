@@ -48,7 +48,7 @@ bool SplitsSurrogatePairVd(const rtl::String& S, std::size_t At) {
 // is part of its word like any other.
 bool ContainsWholeWordVd(const rtl::String& Word, const rtl::String& S) {
   if (Word.empty()) return false;
-  // Upper-casing keeps every length, so positions in the mapped texts are positions in S.
+  // Letter case never tells words apart, whatever the search's own case option says.
   const rtl::String word = rtl::AnsiUpperCase(Word);
   const rtl::String text = rtl::AnsiUpperCase(S);
   for (std::size_t at = text.find(word); at != rtl::String::npos; at = text.find(word, at + 1)) {
