@@ -6,10 +6,13 @@
 // put a comparison of its own (a normaliser, another collation) under every search at once.
 
 #include "components/tools/text_search.h"
+#include "grids/dbgrid/locate_text.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/units.h"
 
 namespace vd {
+
+class TCustomDBGridVd;
 
 void InitDBUtilsVd();
 void FinalizeDBUtilsVd();
@@ -38,5 +41,16 @@ rtl::Integer DefaultTextSearchVd(const rtl::String& SubStr, const rtl::String& S
                                  rtl::Integer StartPos);
 // The locale's case-insensitive comparison (AnsiCompareText).
 rtl::Integer DefaultTextCompareVd(const rtl::String& S1, const rtl::String& S2);
+
+// Finds the next cell of Grid that holds Text (or that CheckCellHit accepts, which then
+// decides alone) and moves there: record and found column. The walk goes column by column
+// with ltoAllFieldsVd, else record by record in the current column (or FieldName's column),
+// inside the selection with ltoInsideSelectionVd, and wraps once. Esc, any key or TimeOut
+// milliseconds (0: none) stop it as the options ask. Without a hit the grid goes back to
+// where it was and the answer is False; nothing moves when there is nothing to search. A
+// FieldName no column shows raises before anything moves.
+bool LocateTextInGrid(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
+                      TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
+                      rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckCellHit);
 
 }  // namespace vd

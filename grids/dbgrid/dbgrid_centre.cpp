@@ -4,6 +4,7 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/data_source.h"
@@ -71,8 +72,7 @@ bool TDBGridVdCenter::DefaultLocateText(TCustomDBGridVd* Grid, const rtl::String
     bool found = false;
     if (features->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, found)) return found;
   }
-  if (Grid == nullptr) return false;
-  return Grid->LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange);
+  return LocateTextInGrid(Grid, FieldName, Text, Options, Direction, Matching, 0, {});
 }
 
 bool TDBGridVdCenter::DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,

@@ -1,7 +1,8 @@
 #pragma once
 // How a text search over a grid's cells is asked for: its options, its direction, how a cell
-// text has to match and, for a tree dataset, which nodes it looks at.
+// text has to match, for a tree dataset which nodes it looks at, and a caller's own cell test.
 
+#include "platform/rtl/event.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
 
@@ -31,5 +32,11 @@ RTL_ENUM_INFO(TLocateTextMatchingVd, ltmAnyPartVd, ltmWholeVd, ltmFromBegingVd)
 enum TLocateTextTreeFindRangeVd { lttInAllNodesVd, lttInExpandedNodesVd, lttInCurrentLevelVd, lttInCurrentNodeVd };
 RTL_ENUM_INFO(TLocateTextTreeFindRangeVd, lttInAllNodesVd, lttInExpandedNodesVd, lttInCurrentLevelVd,
               lttInCurrentNodeVd)
+
+class TColumnVd;
+
+// A caller's own cell test: Accept comes in False and says whether the current record's cell
+// in Column is a hit.
+using TCheckColumnValueAcceptEventVd = rtl::Event<void(TColumnVd* Column, bool& Accept)>;
 
 }  // namespace vd

@@ -1,12 +1,14 @@
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {
 
-bool TCustomDBGridVd::LocateTextInGrid(const rtl::String&, const rtl::String&, TLocateTextOptionsVd,
-                                       TLocateTextDirectionVd, TLocateTextMatchingVd, TLocateTextTreeFindRangeVd) {
-  // The walk over cells needs the grid's columns, selection and search panel; until they are
-  // there nothing is found and the grid stays where it is.
-  return false;
+// The tree range only narrows a search a dataset's features object runs over tree nodes;
+// the grid's own search walks the rows as they stand.
+bool TCustomDBGridVd::LocateTextInGrid(const rtl::String& FieldName, const rtl::String& Text,
+                                       TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
+                                       TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd) {
+  return vd::LocateTextInGrid(this, FieldName, Text, Options, Direction, Matching, 0, {});
 }
 
 }  // namespace vd

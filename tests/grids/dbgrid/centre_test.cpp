@@ -322,10 +322,13 @@ TEST_F(DBGridCentre, TheCentresEventsReplaceTheFeaturesObject) {
 }
 
 TEST_F(DBGridCentre, LocateTextUsesTheEventElseTheFeaturesObjectElseTheGridsOwnSearch) {
-  // The grid's own search finds nothing yet, so each answer below tells its source apart.
-  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"a", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
-  RegisterFake();
+  // The grid's own search: "a" is in the second record, "z" in none; so each answer below
+  // tells its source apart.
   EXPECT_TRUE(Default->LocateText(Grid, u"s", u"a", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
+  EXPECT_EQ(DataSet->FieldByName(u"n")->AsInteger(), 1);
+  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
+  RegisterFake();
+  EXPECT_TRUE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
   EXPECT_EQ(Calls.size(), 1u);
 
   std::string seen;
