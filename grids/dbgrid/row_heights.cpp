@@ -4,6 +4,7 @@
 #include "components/base/text_drawing.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
@@ -12,22 +13,6 @@
 #include "platform/rtl/scope.h"
 
 namespace vd {
-
-namespace {
-
-// Measures on the grid's canvas, which gets its font back whatever Measure does.
-template <class F>
-auto WithGridCanvasFont(TCustomDBGridVd* Grid, gfx::TFont* Font, F&& Measure) {
-  gfx::TCanvas* canvas = Grid->Canvas();
-  rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
-  saved->Assign(canvas->Font());
-  rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-  canvas->Font()->Assign(Font);
-  canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
-  return Measure(canvas);
-}
-
-}  // namespace
 
 rtl::Integer TCustomDBGridVd::CalcCurrentRowHeight() {
   rtl::Integer height = StdDefaultRowHeight();
@@ -88,7 +73,7 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
   if (!HandleAllocated()) return;
   TDBGridFooterParamsVd* params = FooterParams();
   gfx::TFont* font = params->Font();
-  const rtl::Integer height = WithGridCanvasFont(this, font, [this, params, font](gfx::TCanvas* Canvas) {
+  const rtl::Integer height = WithFontCanvas(this, font, [this, params, font](gfx::TCanvas* Canvas) {
     if (params->RowHeight() > 0 || params->RowLines() > 0)
       return RowHeightOfLinesVd(params->RowHeight(), params->RowLines(),
                                 GetFontTextHeightVd(Canvas, Canvas->Font(), true));
