@@ -1169,6 +1169,31 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool ViewScrolling() const;
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
+
+  // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
+  // pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.
+  struct TMouseStateVd {
+    gfx::TPoint DownMousePos;
+    gfx::TPoint MoveMousePos;
+    ui::TShiftState StartShiftState;
+    ui::TShiftState MouseShift;
+    bool Selecting = false;
+    bool AntiSelection = false;
+    db::TBookmark SelectionAnchor;
+    bool SelectionAnchorSelected = false;
+    bool SelectedCellPressed = false;
+    // Set by the window procedure while it dispatches a press to a grid that drags
+    // automatically.
+    bool AutoDrag = false;
+    bool CellTreeElementMouseDown = false;
+    bool LockAutoShowCurCell = false;
+    bool DSMouseCapture = false;
+    rtl::Integer GroupDataMovingIndex = -1;
+    gfx::TRect TrackingStateRect;
+    // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
+    bool SortMarking = false;
+  };
+  TMouseStateVd FMouse;
 };
 
 }  // namespace vd

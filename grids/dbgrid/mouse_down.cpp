@@ -1,0 +1,3 @@
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {}  // namespace vd
