@@ -71,7 +71,7 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
     if (alwaysShowEditor && type != ctKeyImageList && type != ctCheckboxes) ShowEditor();
     ColEnter();
   }
-  // Incremental search, which another column ends, comes with the grid's searching.
+  StopInplaceSearch();
   const rtl::Integer selected = SelectedIndex();
   if (selected >= 0 && selected < columns->Count()) columns->SetUpDownBaseColumn(columns->Columns(selected));
 }

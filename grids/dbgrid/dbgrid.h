@@ -93,10 +93,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool InplaceSearching() const { return FSearch.InplaceSearching; }
   [[nodiscard]] const rtl::String& InplaceSearchText() const { return FSearch.InplaceSearchText; }
   [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const { return FSearch.InplaceSearchTimeOut; }
-  // Ends a running search: the timer stops, the text empties, and the editor comes back
-  // where it always shows.
-  void StopInplaceSearch();
-  virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
   // The loading overlay comes with the loading status; until then it never shows.
   [[nodiscard]] bool ShowingLoadingMode() const { return FLoadingMode.Showing; }
   [[nodiscard]] rtl::Integer LoadingModeCallCount() const { return FLoadingMode.CallCount; }
@@ -197,10 +193,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawStyleChanged() override;
 
   // --- search.cpp: the grid's own text search, which the centre uses when no dataset
-  // features object searches for it. Moves to the hit and answers True when found.
+  // features object searches for it. Moves to the hit and answers True when found; TimeOut
+  // in milliseconds (0: none), and a given cell test alone decides what a hit is.
   bool LocateTextInGrid(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
                         TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
-                        TLocateTextTreeFindRangeVd TreeFindRange);
+                        TLocateTextTreeFindRangeVd TreeFindRange, rtl::Cardinal TimeOut,
+                        const TCheckColumnValueAcceptEventVd& CheckValueEvent);
 
   // --- column_map.cpp: the columns and the grid columns that show them, the selected column,
   // and what the column model asks of the grid's other parts: their idle answers until those
@@ -825,6 +823,35 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Nothing on the top row, in a column that cannot be modified, or without an active link.
   virtual void SetValueFromPrevRecord();
 
+  // --- inc_search.cpp: the incremental search, the grid's text search as every searcher
+  // asks for it, and the find dialog.
+  // Extends the search text by ss and moves to the first record in InpsDirection whose cell
+  // in the searched column begins with it; a text nothing begins with keeps the old text
+  // and the record. Either way the search is on and its time-out (milliseconds; negative:
+  // none) starts again.
+  void StartInplaceSearch(const rtl::String& ss, rtl::Integer TimeOut, TLocateTextDirectionVd InpsDirection);
+  // Ends a running search: the timer stops, the text empties, and the editor comes back
+  // where it always shows.
+  void StopInplaceSearch();
+  void StartInplaceSearchTimer();
+  void StopInplaceSearchTimer();
+  [[nodiscard]] bool InplaceSearchTimerActive() const { return FIncSearch.InplaceSearchTimerActive; }
+  virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
+  // What Backspace does to a running search: the last character goes (a pair of surrogates
+  // as one), the current row shows the rest, and the time-out starts again.
+  void RemoveLastInplaceSearchChar();
+  // The centre's search (its OnLocateText, else its own) under the busy cursor.
+  bool LocateText(const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
+                  TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching,
+                  TLocateTextTreeFindRangeVd TreeFindRange, rtl::Cardinal TimeOut,
+                  TCheckColumnValueAcceptEventVd CheckValueEvent);
+  // Through the centre, which may leave it to the dataset's features object, else through
+  // FindDialogProcVd; nothing while no find dialog is installed.
+  void ShowFindDialog(const rtl::String& Text, bool Modal);
+  // The search panel's state as the cell painting highlights it.
+  [[nodiscard]] bool IsSearchingState() const;
+  [[nodiscard]] rtl::String GetSearchingText() const;
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -1194,6 +1221,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     bool SortMarking = false;
   };
   TMouseStateVd FMouse;
+
+  // --- inc_search.cpp: whether the search's timer is armed.
+  struct TIncSearchStateVd {
+    bool InplaceSearchTimerActive = false;
+  };
+  TIncSearchStateVd FIncSearch;
 };
 
 }  // namespace vd

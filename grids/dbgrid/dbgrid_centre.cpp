@@ -67,12 +67,14 @@ bool TDBGridVdCenter::GridInChangeNotification(TCustomDBGridVd* Grid) const { re
 
 bool TDBGridVdCenter::DefaultLocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
                                         TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                                        TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange) {
+                                        TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+                                        rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent) {
+  // A features object searches its own way, with no time-out or cell test to honour.
   if (TDatasetFeaturesVd* features = CentreFeatures(Grid)) {
     bool found = false;
     if (features->LocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, found)) return found;
   }
-  return LocateTextInGrid(Grid, FieldName, Text, Options, Direction, Matching, 0, {});
+  return LocateTextInGrid(Grid, FieldName, Text, Options, Direction, Matching, TimeOut, CheckValueEvent);
 }
 
 bool TDBGridVdCenter::DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
@@ -90,10 +92,13 @@ void TDBGridVdCenter::GetGroupPanelColumnText(TCustomDBGridVd*, TColumnVd* Colum
 
 bool TDBGridVdCenter::LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
                                  TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                                 TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange) {
+                                 TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+                                 rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent) {
   if (FEvents.OnLocateText)
-    return FEvents.OnLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange);
-  return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange);
+    return FEvents.OnLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
+                                CheckValueEvent);
+  return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
+                           CheckValueEvent);
 }
 
 bool TDBGridVdCenter::MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,

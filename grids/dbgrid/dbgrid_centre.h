@@ -65,9 +65,11 @@ RTL_ENUM_INFO(TDBGridVdStyleIndicatorTitleMenuVd, itmVisibleColumnsVd, itmCut, i
 using TDBGridVdStyleIndicatorTitleMenusVd = rtl::Set<TDBGridVdStyleIndicatorTitleMenuVd>;
 using TDBGridVdFillSTFilterListValuesEvent =
     rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::TStrings* Items, bool& Processed)>;
-using TLocateTextEventVd = rtl::Event<bool(rtl::TObject* Sender, const rtl::String& FieldName, const rtl::String& Text,
-                                           TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                                           TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange)>;
+// TimeOut in milliseconds (0: none); a given CheckValueEvent alone decides what a hit is.
+using TLocateTextEventVd = rtl::Event<bool(
+    rtl::TObject* Sender, const rtl::String& FieldName, const rtl::String& Text, TLocateTextOptionsVd Options,
+    TLocateTextDirectionVd Direction, TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+    rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent)>;
 
 inline constexpr const char16_t* SSortOrderForSortMarkerNoneVd = u"SortOrder for SortMarker None is not defined.";
 
@@ -90,14 +92,16 @@ class TDBGridVdCenter : public rtl::TPersistent {
   // --- Hooks: an assigned event replaces the default.
   virtual bool DefaultLocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
                                  TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                                 TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange);
+                                 TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+                                 rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent);
   virtual bool DefaultMoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
                                   rtl::Integer TreeLevel, bool CheckOnly);
   // The text of a column in the grouping panel.
   virtual void GetGroupPanelColumnText(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::String& Text);
   virtual bool LocateText(TCustomDBGridVd* Grid, const rtl::String& FieldName, const rtl::String& Text,
                           TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                          TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange);
+                          TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+                          rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent);
   virtual bool MoveRecords(TCustomDBGridVd* Grid, TBMListVd* BookmarkList, rtl::Integer ToRecNo, rtl::Integer TreeLevel,
                            bool CheckOnly);
   virtual void ApplyFilter(TCustomDBGridVd* Grid);

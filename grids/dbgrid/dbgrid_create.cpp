@@ -172,17 +172,6 @@ void TCustomDBGridVd::SetAllowedSelections(TDBGridVdAllowedSelections Value) {
   if (!Value.Contains(selection->SelectionType())) selection->Clear();
 }
 
-void TCustomDBGridVd::StopInplaceSearch() {
-  if (!FSearch.InplaceSearching) return;
-  FSearch.InplaceSearchTimer->SetEnabled(false);
-  FSearch.InplaceSearching = false;
-  FSearch.InplaceSearchText.clear();
-  Invalidate();
-  if (Options().Contains(dgAlwaysShowEditor) && CanEditAcceptFilterKey()) ShowEditor();
-}
-
-void TCustomDBGridVd::InplaceSearchTimerEvent(rtl::TObject*) { StopInplaceSearch(); }
-
 void TCustomDBGridVd::TitleImagesChanged(rtl::TObject* Sender) {
   if (TitleParams() != nullptr && Sender != nullptr && Sender == TitleParams()->Images()) Invalidate();
 }

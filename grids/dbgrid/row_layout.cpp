@@ -164,8 +164,10 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (UpdateLock() == 0) Update();
 }
 
-// Incremental search stops here once the grid searches as it is typed into.
+// A record move the grid follows ends an incremental search, also one the search's own
+// locate step made.
 void TCustomDBGridVd::SyncCurrentCellToRecord() {
+  StopInplaceSearch();
   if (DataLink() == nullptr || !DataLink()->Active() || !HandleAllocated() || ComponentState().Contains(rtl::csLoading))
     return;
   const rtl::Integer targetRow = DataLink()->ActiveRecord() + TopDataOffset();

@@ -7,8 +7,9 @@ namespace vd {
 // the grid's own search walks the rows as they stand.
 bool TCustomDBGridVd::LocateTextInGrid(const rtl::String& FieldName, const rtl::String& Text,
                                        TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                                       TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd) {
-  return vd::LocateTextInGrid(this, FieldName, Text, Options, Direction, Matching, 0, {});
+                                       TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd,
+                                       rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent) {
+  return vd::LocateTextInGrid(this, FieldName, Text, Options, Direction, Matching, TimeOut, CheckValueEvent);
 }
 
 }  // namespace vd

@@ -324,24 +324,27 @@ TEST_F(DBGridCentre, TheCentresEventsReplaceTheFeaturesObject) {
 TEST_F(DBGridCentre, LocateTextUsesTheEventElseTheFeaturesObjectElseTheGridsOwnSearch) {
   // The grid's own search: "a" is in the second record, "z" in none; so each answer below
   // tells its source apart.
-  EXPECT_TRUE(Default->LocateText(Grid, u"s", u"a", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
+  EXPECT_TRUE(Default->LocateText(Grid, u"s", u"a", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd, 0, {}));
   EXPECT_EQ(DataSet->FieldByName(u"n")->AsInteger(), 1);
-  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
+  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd, 0, {}));
   RegisterFake();
-  EXPECT_TRUE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd));
+  EXPECT_TRUE(Default->LocateText(Grid, u"s", u"z", {}, ltdDownVd, ltmAnyPartVd, lttInAllNodesVd, 0, {}));
   EXPECT_EQ(Calls.size(), 1u);
 
   std::string seen;
   Default->SetOnLocateText([&](rtl::TObject* Sender, const String& FieldName, const String& Text,
                                TLocateTextOptionsVd Options, TLocateTextDirectionVd Direction,
-                               TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange) {
+                               TLocateTextMatchingVd Matching, TLocateTextTreeFindRangeVd TreeFindRange,
+                               rtl::Cardinal TimeOut, const TCheckColumnValueAcceptEventVd& CheckValueEvent) {
     seen = (Sender == Grid ? "grid " : "other ") + rtl::StringToUtf8(FieldName + u" " + Text) +
            (Options.Contains(ltoWholeWordsVd) ? " whole-words" : "") + " " + std::to_string(Direction) +
-           std::to_string(Matching) + std::to_string(TreeFindRange);
+           std::to_string(Matching) + std::to_string(TreeFindRange) + " " + std::to_string(TimeOut) +
+           (CheckValueEvent ? " check" : "");
     return false;
   });
-  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"b", {ltoWholeWordsVd}, ltdUpVd, ltmWholeVd, lttInCurrentNodeVd));
-  EXPECT_EQ(seen, "grid s b whole-words 013");
+  EXPECT_FALSE(Default->LocateText(Grid, u"s", u"b", {ltoWholeWordsVd}, ltdUpVd, ltmWholeVd, lttInCurrentNodeVd, 25,
+                                   [](TColumnVd*, bool&) {}));
+  EXPECT_EQ(seen, "grid s b whole-words 013 25 check");
   EXPECT_EQ(Calls.size(), 1u);
 }
 
