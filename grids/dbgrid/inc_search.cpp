@@ -81,9 +81,11 @@ void TCustomDBGridVd::StopInplaceSearch() {
   if (Options().Contains(dgAlwaysShowEditor) && CanEditAcceptFilterKey()) ShowEditor();
 }
 
+// The timer goes before the grid's last reactions while it is destroyed: from then on there
+// is nothing to arm or disarm.
 void TCustomDBGridVd::StartInplaceSearchTimer() {
   if (FIncSearch.InplaceSearchTimerActive) StopInplaceSearchTimer();
-  if (FSearch.InplaceSearchTimeOut < 0) return;
+  if (FSearch.InplaceSearchTimeOut < 0 || FSearch.InplaceSearchTimer == nullptr) return;
   const rtl::Integer interval = FSearch.InplaceSearchTimeOut == 0 ? 1 : FSearch.InplaceSearchTimeOut;
   FSearch.InplaceSearchTimer->SetInterval(static_cast<rtl::Cardinal>(interval));
   FSearch.InplaceSearchTimer->SetEnabled(true);
@@ -92,7 +94,7 @@ void TCustomDBGridVd::StartInplaceSearchTimer() {
 
 void TCustomDBGridVd::StopInplaceSearchTimer() {
   if (!FIncSearch.InplaceSearchTimerActive) return;
-  FSearch.InplaceSearchTimer->SetEnabled(false);
+  if (FSearch.InplaceSearchTimer != nullptr) FSearch.InplaceSearchTimer->SetEnabled(false);
   FIncSearch.InplaceSearchTimerActive = false;
 }
 
