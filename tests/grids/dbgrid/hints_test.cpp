@@ -303,6 +303,29 @@ TEST_F(DBGridHints, AWrappedTitleLimitsTheHintWidthToItsRoom) {
   EXPECT_EQ(Ask(NameCol(), 0).HintStr, u"") << "a wrapped text that fits its lines";
 }
 
+// A multi-level header: only the column's own band, the lowest, has the column's tooltip;
+// the super-title's band above it has none.
+TEST_F(DBGridHints, AMultiLevelTitleShowsItsLeafTextInTheLeafBandOnly) {
+  Name->Title()->SetToolTips(true);
+  Name->Title()->SetCaption(u"Patient|" + Caption(20));
+  Id->Title()->SetCaption(u"Patient|Id");
+  Grid->SetUseMultiTitle(true);
+  Grid->LayoutChanged();
+  ASSERT_TRUE(Grid->IsUseMultiTitle());
+  TDBGridMultiTitleNodeVd* leaf = Grid->LeafFieldArr().at(0).Leaf;
+  ASSERT_NE(leaf, nullptr);
+  const gfx::TRect cell = Grid->CellRect(NameCol(), 0);
+  const rtl::Integer leafTop = cell.Bottom - leaf->Height + 1;
+  ASSERT_GT(leafTop, cell.Top + 2) << "two bands";
+
+  const ui::THintInfo info = Ask(NameCol(), 0, 5, static_cast<int>(cell.Height()) - 2);
+  EXPECT_EQ(info.HintStr, Caption(20));
+  EXPECT_EQ(info.CursorRect.Top, leafTop);
+  EXPECT_EQ(info.HintPos.Y, leafTop - 1);
+  EXPECT_EQ(info.HintMaxWidth, info.CursorRect.Width() - 4) << "a multi-level header wraps its texts";
+  EXPECT_EQ(Ask(NameCol(), 0, 5, 1).HintStr, u"") << "over the super-title";
+}
+
 TEST_F(DBGridHints, ADataHintWithoutToolTipsShowsTheGridsHintInTheDataHintWindow) {
   Grid->SetHint(u"The grid's own words");
   const ui::THintInfo info = Ask(NameCol(), FirstDataRow() + 1);
