@@ -326,6 +326,33 @@ TEST_F(DBGridHints, AMultiLevelTitleShowsItsLeafTextInTheLeafBandOnly) {
   EXPECT_EQ(Ask(NameCol(), 0, 5, 1).HintStr, u"") << "over the super-title";
 }
 
+// A row panel holds every column in one master cell: the hint is the sub-cell's under the
+// pointer, Name on the first line, Id under it.
+TEST_F(DBGridHints, InARowPanelTheHintBelongsToTheSubCellUnderThePointer) {
+  Grid->SetHint(u"The grid");
+  Grid->RowPanel()->SetActive(true);
+  Id->SetInRowLinePos(1);
+  Grid->Columns()->RelayoutCellsInRowPanel();
+  Grid->RecalcRowLayout();
+  const TColumnVdInRowPanelPlacement id = Id->RowPlacement();
+  const TColumnVdInRowPanelPlacement name = Name->RowPlacement();
+  ASSERT_GT(id.Top, name.Top);
+  const rtl::Integer row = FirstDataRow();
+  const gfx::TRect cell = Grid->CellRect(NameCol(), row);
+
+  const ui::THintInfo info = Ask(NameCol(), row, static_cast<int>(id.DataCellLeft) + 3, static_cast<int>(id.Top) + 3);
+  EXPECT_EQ(info.HintStr, u"The grid");
+  EXPECT_EQ(info.CursorRect, (gfx::TRect{cell.Left + id.DataCellLeft, cell.Top + id.Top,
+                                         cell.Left + id.DataCellLeft + id.DataCellWidth, cell.Top + id.Top + id.Height}))
+      << "the data part of Id's sub-cell";
+
+  Id->SetToolTips(true);
+  EXPECT_EQ(Pause(NameCol(), row, static_cast<int>(id.DataCellLeft) + 3, static_cast<int>(id.Top) + 3), 0);
+  EXPECT_EQ(Pause(NameCol(), row, static_cast<int>(name.DataCellLeft) + 3, static_cast<int>(name.Top) + 3),
+            kHintAppPause)
+      << "Name has no tooltips";
+}
+
 TEST_F(DBGridHints, ADataHintWithoutToolTipsShowsTheGridsHintInTheDataHintWindow) {
   Grid->SetHint(u"The grid's own words");
   const ui::THintInfo info = Ask(NameCol(), FirstDataRow() + 1);
