@@ -67,6 +67,8 @@ void TColumnVd::Assign(rtl::TPersistent* Source) {
   SetMinWidth(src->MinWidth());
   SetMaxWidth(src->MaxWidth());
   SetOnGetCellParams(src->OnGetCellParams());
+  SetOnHintShowPause(src->OnHintShowPause());
+  SetOnDataHintShow(src->OnDataHintShow());
   SetHideDuplicates(src->HideDuplicates());
 }
 

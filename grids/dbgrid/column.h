@@ -12,6 +12,7 @@
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns_list.h"
+#include "grids/dbgrid/data_hint_params.h"
 
 namespace vd {
 
@@ -96,6 +97,11 @@ class TColumnVd : public TBaseColumnVd {
   void SetOnDropDownBoxApplyTextFilter(TDBGridDropDownBoxApplyTextFilterEventVd Value) {
     FOnDropDownBoxApplyTextFilter = std::move(Value);
   }
+  // Asked after the grid's own handler of the same name, unless that one processed the query.
+  [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FOnHintShowPause; }
+  void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FOnHintShowPause = std::move(Value); }
+  [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FOnDataHintShow; }
+  void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FOnDataHintShow = std::move(Value); }
 
   // --- column_width.cpp: the width model.
   bool AutoFitColWidth() override { return FAutoFitColWidth; }
@@ -183,6 +189,8 @@ class TColumnVd : public TBaseColumnVd {
   rtl::Integer FWidth = 0;
   TColumnGetCellParamsEventVd FOnGetCellParams;
   TDBGridDropDownBoxApplyTextFilterEventVd FOnDropDownBoxApplyTextFilter;
+  TDBGridVdHintShowPauseEventVd FOnHintShowPause;
+  TDBGridVdDataHintShowEventVd FOnDataHintShow;
   bool FAutoFitColWidth = false;
   rtl::Integer FInitWidth = 0;
   TColumnVdInRowPanelPlacement FRowPlacement;

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/data_hint_params.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/empty_data_info.h"
@@ -32,6 +33,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/hint_window.h"
 #include "platform/ui/timer.h"
 
 namespace vd {
@@ -852,6 +854,21 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool IsSearchingState() const;
   [[nodiscard]] rtl::String GetSearchingText() const;
 
+  // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
+  // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
+  // a data hint the events and the axis grid's default fill make.
+  // LParam points to the pause in milliseconds the framework proposes; it is changed in
+  // place.
+  void HandleCmHintShowPause(ui::TMessage& Message);
+  // LParam points to the framework's ui::THintInfo; Result 0 lets the hint show.
+  void HandleCmHintShow(ui::TMessage& Message);
+  [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FHints.OnHintShowPause; }
+  void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FHints.OnHintShowPause = std::move(Value); }
+  [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FHints.OnDataHintShow; }
+  void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FHints.OnDataHintShow = std::move(Value); }
+  // The font tooltips and data hints show in; nil until the first of them.
+  [[nodiscard]] gfx::TFont* HintFont() const { return FHintFont.get(); }
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -892,6 +909,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual rtl::Integer CalcTitleFitWidth(TColumnVd* Column);
   virtual rtl::Integer CalcDataFitWidth(TColumnVd* Column);
   virtual rtl::Integer CalcFooterFitWidth(TColumnVd* Column);
+
+  // --- wip_hints.cpp: stand-ins the lead removes when the owners' work lands.
+  void Dispatch(ui::TMessage& Message) override;
 
  private:
   // The option sets and the values kept beside them.
@@ -1227,6 +1247,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     bool InplaceSearchTimerActive = false;
   };
   TIncSearchStateVd FIncSearch;
+
+  // --- hints.cpp: the grid's hint events, and the font its hint windows show in, made on
+  // the first tooltip or data hint and handed to the window as its hint data.
+  struct THintsStateVd {
+    TDBGridVdHintShowPauseEventVd OnHintShowPause;
+    TDBGridVdDataHintShowEventVd OnDataHintShow;
+  };
+  THintsStateVd FHints;
+  rtl::Owned<gfx::TFont> FHintFont;
+  gfx::TFont* EnsureHintFont();
+  // Each fills Info for its kind of cell; Rect is the text rectangle in client coordinates.
+  void FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect, rtl::Integer Limit);
+  void FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol, rtl::Integer FooterRow,
+                         gfx::TRect Rect, rtl::Integer Limit);
+  void FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell, rtl::Integer DataRow,
+                    const gfx::TRect& Rect, const gfx::TPoint& InCellPos);
+  // Shows Text when it does not fit Rect (or a right-aligned text ends short of Limit), at
+  // the text's own position.
+  void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
+                    rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
 };
 
 }  // namespace vd

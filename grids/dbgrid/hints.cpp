@@ -1,0 +1,279 @@
+// The data grid's hints. The framework asks twice for the cell under the mouse: how long to
+// wait, then what to show. Titles show their own hint; a title or footer whose text is cut
+// shows its whole text at the place the text is painted, in the cell's font; a data cell
+// shows a data hint its events and the axis grid's default fill make.
+
+#include <algorithm>
+
+#include "components/tools/edit_buttons.h"
+#include "components/tools/hint_window.h"
+#include "grids/axis/axis_grid_routines.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/screen.h"
+#include "platform/win/input.h"
+
+namespace vd {
+
+namespace {
+
+// The gap between the text and the right edge a title keeps free, as its painting does.
+rtl::Integer TitleRightMargin(TCustomDBGridVd* Grid, rtl::TAlignment Alignment) {
+  if (Alignment == rtl::taCenter) return 0;
+  if (!Grid->OptionsVd().Contains(dghFixed3D)) return 3;
+  return Grid->TitleParams()->GetActualFillStyle() == cfstThemedVd ? 3 : 2;
+}
+
+gfx::TRect MirroredIn(const gfx::TRect& R, rtl::Integer Width) {
+  return gfx::TRect{Width - R.Right, R.Top, Width - R.Left, R.Bottom};
+}
+
+}  // namespace
+
+gfx::TFont* TCustomDBGridVd::EnsureHintFont() {
+  if (!FHintFont) FHintFont.reset(rtl::Create<gfx::TFont>());
+  return FHintFont.get();
+}
+
+void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
+  auto* pause = reinterpret_cast<int*>(Message.LParam);
+  if (pause == nullptr) return;
+  const gfx::TPoint pos = HitTest();
+  const TGridCoord cell = MouseCoord(pos.X, pos.Y);
+  if (cell.X < 0 || cell.Y < 0) return;
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
+  if (area.HorzType == hctIndicatorVd) return;
+
+  const gfx::TRect cr = CellRect(cell.X, cell.Y);
+  const gfx::TPoint inCell{pos.X - cr.Left, pos.Y - cr.Top};
+  TColumnVd* column = nullptr;
+  if (RowPanelActive()) {
+    const gfx::TPoint panelPos{inCell.X + (cell.X == LeftCol() ? LeftColOffset() : 0), inCell.Y};
+    column = GetColumnInRowPanelAtPos(panelPos, area.VertType == vctTitleVd);
+  } else if (areaCol >= 0 && areaCol < Columns()->Count()) {
+    column = Columns()->Columns(areaCol);
+  }
+  if (column == nullptr) return;
+
+  const int appPause = ui::Application()->HintPause();
+  int hintPause = appPause;
+  bool processed = false;
+  if (FHints.OnHintShowPause) FHints.OnHintShowPause(this, pos, cell, inCell, column, hintPause, processed);
+  if (!processed && column->OnHintShowPause())
+    column->OnHintShowPause()(this, pos, cell, inCell, column, hintPause, processed);
+  if (processed) {
+    *pause = hintPause;
+    return;
+  }
+
+  // An edit button in the cell has a hint of its own, which waits as long as any other.
+  if (dynamic_cast<TEditButtonVd*>(GetInCellControlAtPos(cell.X, cell.Y, column, inCell.X, inCell.Y)) != nullptr) {
+    *pause = appPause;
+    return;
+  }
+  bool immediate = false;
+  if (area.VertType == vctFooterVd) {
+    immediate = column->UsedFooter(areaRow)->ToolTips();
+  } else if (area.VertType == vctDataVd) {
+    immediate = DataLink()->Active() && column->ToolTips();
+  } else if (area.VertType == vctTitleVd && areaRow == 0 && Options().Contains(dgTitles)) {
+    immediate = column->Title()->ToolTips() && column->Title()->Hint().empty();
+  }
+  *pause = immediate ? 0 : appPause;
+}
+
+void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
+  TCustomDBAxisGridVd::Dispatch(Message);
+  auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam);
+  if (Message.Result != 0 || info == nullptr) return;
+  const gfx::TPoint pos = HitTest();
+  const TGridCoord cell = MouseCoord(pos.X, pos.Y);
+  if (cell.X < 0 || cell.Y < 0) return;
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
+  if (area.HorzType == hctIndicatorVd) return;
+
+  const gfx::TRect cellRect = CellRect(cell.X, cell.Y);
+  const gfx::TPoint inCell{pos.X - cellRect.Left, pos.Y - cellRect.Top};
+  const bool titleRow = area.VertType == vctTitleVd && areaRow == 0;
+  TColumnVd* column = nullptr;
+  gfx::TRect rect = cellRect;
+  if (RowPanelActive()) {
+    const rtl::Integer scroll = cell.X == LeftCol() ? LeftColOffset() : 0;
+    column = GetColumnInRowPanelAtPos({inCell.X + scroll, inCell.Y}, area.VertType == vctTitleVd);
+    if (column != nullptr) {
+      const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
+      const bool data = area.VertType == vctDataVd;
+      const rtl::Integer left = data ? p.DataCellLeft : p.Left;
+      const rtl::Integer width = data ? p.DataCellWidth : p.Width;
+      rect = gfx::TRect{left, p.Top, left + width, p.Top + p.Height};
+      gfx::OffsetRect(rect, cellRect.Left - scroll, cellRect.Top);
+    }
+  } else if (areaCol >= 0 && areaCol < Columns()->Count()) {
+    column = Columns()->Columns(areaCol);
+  }
+
+  // The title's own hint shows in the standard window after the usual pause.
+  if (titleRow && column != nullptr && !column->Title()->Hint().empty()) {
+    info->HintStr = ui::GetShortHint(column->Title()->Hint());
+    info->CursorRect = cellRect;
+    return;
+  }
+
+  // A drag, or Ctrl held for sort marking, shows no hint at all.
+  if (column == nullptr || win::GetCapture() != 0 || win::GetKeyState(win::VK_CONTROL) < 0) {
+    info->HintStr.clear();
+    return;
+  }
+  EnsureHintFont();
+  if (column->UseRightToLeftAlignment()) rect = MirroredIn(rect, ClientWidth());
+  const rtl::Integer limit = rect.Left + column->Width();
+
+  info->HintStr.clear();
+  if (titleRow && column->Title()->ToolTips()) {
+    FillTitleToolTip(*info, column, rect, limit);
+  } else if (area.VertType == vctDataVd && DataLink()->Active()) {
+    FillDataHint(*info, column, cell, areaRow, rect, inCell);
+  } else if (area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
+    // Group footer rows join the footers with the grid's group display; until then every
+    // footer row is a column footer row.
+    FillFooterToolTip(*info, column, areaCol, areaRow, rect, limit);
+  }
+  info->HintWindowClass = THintWindowVd::StaticClass();
+  info->HintData = FHintFont.get();
+}
+
+void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect,
+                                       rtl::Integer Limit) {
+  TColumnTitleVd* title = Column->Title();
+  const rtl::TAlignment alignment = title->Alignment();
+  const rtl::Integer margin = TitleRightMargin(this, alignment);
+  Rect.Right -= margin;
+  Limit -= margin;
+  Rect.Left += title->ImageAreaWidth();
+  const rtl::Integer marking = title->GetSortMarkingWidth();
+  if (marking > 2) {
+    Rect.Right -= marking - 2;
+    Limit -= marking - 2;
+  }
+  const rtl::Integer filterButton = std::min(title->GetFilterButtonAreaWidth(), Rect.Width() / 2);
+  if (filterButton > 0) {
+    Rect.Right -= filterButton;
+    Limit -= filterButton;
+  }
+
+  const bool multiTitle = IsUseMultiTitle();
+  rtl::String caption;
+  const rtl::Integer hitX = Column->UseRightToLeftAlignment() ? ClientWidth() - HitTest().X : HitTest().X;
+  if (hitX <= Rect.Right) {
+    TDBGridMultiTitleNodeVd* leaf = nullptr;
+    if (multiTitle) {
+      for (const TLeafFieldVd& entry : LeafFieldArr()) {
+        if (entry.Column == Column) leaf = entry.Leaf;
+      }
+    }
+    if (leaf != nullptr) {
+      // The leaf is the lowest band of a multi-level header; the bands above it are the
+      // super-titles', which have no tooltip.
+      Rect.Top = Rect.Bottom - leaf->Height + 1;
+      if (HitTest().Y >= Rect.Top) caption = leaf->Text();
+    } else {
+      caption = title->Caption();
+    }
+  }
+  const bool wordWrap = multiTitle || TitleHeight() > 0 || TitleLines() > 0;
+  FHintFont->Assign(title->Font());
+  PlaceToolTip(Info, Column, caption, Rect, Limit, alignment, wordWrap, title->Orientation() == tohVertical);
+}
+
+void TCustomDBGridVd::FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol,
+                                        rtl::Integer FooterRow, gfx::TRect Rect, rtl::Integer Limit) {
+  TColumnFooterVd* footer = Column->UsedFooter(FooterRow);
+  if (!footer->ToolTips()) return;
+  FHintFont->Assign(footer->Font());
+  rtl::TAlignment alignment = footer->Alignment();
+  rtl::String text = GetFooterValue(FooterRow, Column);
+  gfx::TColor background = footer->Color();
+  GetFooterParams(DataCol, FooterRow, Column, FHintFont.get(), background, alignment, TGridDrawState{}, text);
+  PlaceToolTip(Info, Column, text, Rect, Limit, alignment, footer->WordWrap(), false);
+}
+
+void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text,
+                                   const gfx::TRect& Rect, rtl::Integer Limit, rtl::TAlignment Alignment,
+                                   bool WordWrap, bool Vertical) {
+  if (Text.empty()) return;
+  gfx::TRect measured = Rect;
+  // A vertical title runs along the cell's height.
+  if (Vertical) measured = gfx::TRect{Rect.Left, Rect.Top, Rect.Left + Rect.Height(), Rect.Top + Rect.Width()};
+  const bool wrap = WordWrap && !Vertical;
+  rtl::Integer textWidth = 0;
+  rtl::Integer textHeight = 0;
+  const bool overflows = WithFontCanvas(this, FHintFont.get(), [&](gfx::TCanvas* Canvas) {
+    return CellTextOverflowsVd(0, Canvas, 0, false, Alignment != rtl::taLeftJustify, textHeight, textWidth, !wrap,
+                               wrap, measured, Text, Interlinear());
+  });
+  // A right-aligned text whose room ends short of the column's edge lost its end.
+  if (!overflows && !(Alignment == rtl::taRightJustify && Rect.Right < Limit - 2)) return;
+
+  Info.HintStr = Text;
+  // The rectangle was mirrored to measure in; the framework tests the pointer against it.
+  Info.CursorRect = Column->UseRightToLeftAlignment() ? MirroredIn(Rect, ClientWidth()) : Rect;
+  const rtl::Integer d = Flat() ? -2 : -1;
+  gfx::TPoint at{Rect.Left - 1, Rect.Top + d};
+  if (Alignment == rtl::taRightJustify) {
+    at.X = Limit - textWidth - 6;
+  } else if (Alignment == rtl::taCenter) {
+    at.X = Limit + textWidth / 2 - textWidth - (Limit - Rect.Left - 4) / 2 - 5;
+  }
+  if (Column->UseRightToLeftAlignment()) at.X = ClientWidth() - at.X;
+  Info.HintPos = ClientToScreen(at);
+  if (WordWrap) Info.HintMaxWidth = Rect.Width() - 4;
+}
+
+void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
+                                   rtl::Integer DataRow, const gfx::TRect& Rect, const gfx::TPoint& InCellPos) {
+  if (DataRow < 0 || DataRow >= InstantReadRecordCount()) return;
+  auto reading = InstantRead(DataRow);
+  if (TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+      node != nullptr && node->NodeType() != dntDataSetRecordVd)
+    return;
+  // A row detail panel under the current row would end the rectangle at the row's own
+  // height; the panel opens with the grid's row detail display, and until then no row has
+  // one.
+
+  rtl::Owned<TDBGridVdDataHintParams> params(rtl::Create<TDBGridVdDataHintParams>());
+  params->HintPos = ScreenToClient(Info.HintPos);
+  params->HintMaxWidth = Info.HintMaxWidth;
+  params->HintColor = Info.HintColor;
+  params->ReshowTimeout = Info.ReshowTimeout;
+  params->HideTimeout = Info.HideTimeout;
+  params->HintStr = Hint();
+  params->CursorRect = Rect;
+  FHintFont->Assign(ui::Screen()->HintFont());
+  params->HintFont = FHintFont.get();
+
+  const gfx::TPoint pos = HitTest();
+  bool processed = false;
+  if (FHints.OnDataHintShow) FHints.OnDataHintShow(this, pos, Cell, InCellPos, Column, params.get(), processed);
+  if (!processed && Column->OnDataHintShow())
+    Column->OnDataHintShow()(this, pos, Cell, InCellPos, Column, params.get(), processed);
+  if (!processed && Column->ToolTips()) DefaultFillDataHintShowInfo(pos, Cell, Column, params.get());
+
+  Info.HintPos = ClientToScreen(params->HintPos);
+  Info.HintMaxWidth = params->HintMaxWidth;
+  Info.HintColor = params->HintColor;
+  Info.CursorRect =
+      Column->UseRightToLeftAlignment() ? MirroredIn(params->CursorRect, ClientWidth()) : params->CursorRect;
+  Info.ReshowTimeout = params->ReshowTimeout;
+  Info.HideTimeout = params->HideTimeout;
+  Info.HintStr = params->HintStr;
+  // A handler may point the hint at a font of its own: the window shows the hint data's.
+  if (params->HintFont != nullptr && params->HintFont != FHintFont.get()) FHintFont->Assign(params->HintFont);
+}
+
+}  // namespace vd
