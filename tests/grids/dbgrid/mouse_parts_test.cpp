@@ -305,6 +305,43 @@ TEST_F(MouseParts, RowPanelDataSubCellPress) {
   EXPECT_EQ(grid->PressedDataCol(), -1);
 }
 
+TEST_F(MouseParts, RowPanelCheckBoxStepsOnTheReleaseOverThePressedSubCell) {
+  struct Case {
+    const char* Name;
+    rtl::Integer ReleasedCol;
+    ui::TShiftState Shift;
+    bool DblClickNextVal;
+    int Value;
+  };
+  // Record 1 holds 1, the checked key.
+  const Case cases[] = {
+      {"released where pressed", 1, {}, false, 0},
+      {"released over another column", 0, {}, false, 1},
+      {"a double click's release", 1, {ui::ssDouble}, false, 1},
+      {"a column stepped by double clicks", 1, {}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMouseGridVd* grid = MakePanel({{0, 1, 50}, {0, 1, 60}});
+    TColumnVd* check = grid->Columns()->Columns(1);
+    check->SetCheckboxes(true);
+    check->KeyList()->Add(u"1");
+    check->KeyList()->Add(u"0");
+    check->SetDblClickNextVal(c.DblClickNextVal);
+    ASSERT_EQ(check->GetBarType(), ctCheckboxes);
+    const rtl::Integer row = grid->TopDataOffset() + 1;
+    const gfx::TPoint press = InSubCell(grid, 1, row);
+    grid->RowPanelDataMouseDown(ui::mbLeft, {}, press.X, press.Y);
+    ASSERT_EQ(CurrentRecord(), 1);
+    EXPECT_EQ(grid->PressedCell(), (TGridCoord{grid->IndicatorOffset(), row}));
+    const gfx::TPoint release = InSubCell(grid, c.ReleasedCol, row);
+    grid->RowPanelDataMouseUp(ui::mbLeft, c.Shift, release.X, release.Y);
+    EXPECT_EQ(table->DataSet->Fields()->Fields(1)->AsInteger(), c.Value);
+    table->DataSet->Cancel();
+    rtl::Free(grid);
+  }
+}
+
 TEST_F(MouseParts, RowPanelSizingSpotPressAndDoubleClick) {
   // Column 1 (line 1) ends at 30; column 2, over both lines, starts at 101.
   TMouseGridVd* grid = MakePanel({{0, 1, 100}, {1, 1, 30}, {0, 2, 40}});

@@ -241,10 +241,11 @@ TEST_F(SizingTest, TracedSizingFollowsTheMouseAndUnderAutoFitStopsPastTheLimit) 
     EXPECT_TRUE(near(limit)) << atLimit;
     for (const int past : {limit + 1, limit + 30}) {
       grid->TracedColSizingMove(past);
-      if (autoFit)
+      if (autoFit) {
         EXPECT_EQ(grid->ColWidths(col), atLimit) << "past the limit the width stays";
-      else
+      } else {
         EXPECT_EQ(grid->ColWidths(col), past - cell.Left);
+      }
     }
     if (!autoFit) {
       grid->TracedColSizingMove(cell.Left - 20);
