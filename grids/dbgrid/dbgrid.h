@@ -842,7 +842,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Also while the mouse does anything of the data grid's own, and over a frozen title edge.
   bool IsSizingSpotAt(int X, int Y) override;
   // A frozen column's title edge: dgsColSizing with the edge (Pos), its offset from X (Ofs)
-  // and the grid column; Index is also the first fixed column that leaves the fixed area.
+  // and the grid column. Without a hit, Index is the first fixed column the scrolling area's
+  // boundary cuts, else -1.
   void CalcTitleColSizingState(int X, int Y, rtl::Integer& Ofs, rtl::Integer& Pos, rtl::Integer& Index,
                                TDBGridVdState& State);
   // A row panel column's right or bottom title edge, within 3 pixels; Index is the column's.
