@@ -410,6 +410,17 @@ class TCustomGridVd : public TCustomControlVd {
                         TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos, rtl::Integer& SizingOfs);
   rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
   void NotifyDesignerModified();
+  // The sizing under way, for descendants that size by steps of their own: the column or row
+  // sized, where its edge stands and the press's offset from the edge; and the state itself.
+  [[nodiscard]] rtl::Integer SizingIndex() const { return FSizing.Index; }
+  void SetSizingIndex(rtl::Integer Value) { FSizing.Index = Value; }
+  [[nodiscard]] rtl::Integer SizingPos() const { return FSizing.Pos; }
+  void SetSizingPos(rtl::Integer Value) { FSizing.Pos = Value; }
+  [[nodiscard]] rtl::Integer SizingOfs() const { return FSizing.Ofs; }
+  void SetSizingOfs(rtl::Integer Value) { FSizing.Ofs = Value; }
+  void SetGridState(TGridStateVd Value) { FGridState = Value; }
+  // The width of the grid's lines, which the cell lengths of descendants include.
+  void SetGridLineWidth(rtl::Integer Value) { FLook.GridLineWidth = Value; }
 
  public:
   // --- grid_moving.cpp: moving columns and rows, and the grid timer.

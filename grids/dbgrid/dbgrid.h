@@ -869,6 +869,43 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The font tooltips and data hints show in; nil until the first of them.
   [[nodiscard]] gfx::TFont* HintFont() const { return FHintFont.get(); }
 
+  // --- mouse_parts.cpp: the cursor over each part of the grid, the grid timer's tick while
+  // the mouse is tracked, and the cell click handed on to the centre.
+  ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt) override;
+  void GridTimerEvent(rtl::TObject* Sender) override;
+  // The centre's OnCellMouseClick gets the position inside the cell.
+  void DefaultCellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                             const gfx::TRect& ACellRect, const gfx::TPoint& GridMousePos,
+                             const gfx::TPoint& CellMousePos) override;
+
+  // --- sizing.cpp: column and row sizing by mouse: rows only by their edges in the indicator
+  // column, the title edges of frozen columns, the title edges of a row panel's columns, and
+  // column widths that follow the mouse while it drags (dghTraceColSizing).
+  void CalcSizingState(int X, int Y, TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos,
+                       rtl::Integer& SizingOfs) override;
+  // Also while the mouse does anything of the data grid's own, and over a frozen title edge.
+  bool IsSizingSpotAt(int X, int Y) override;
+  // A frozen column's title edge: dgsColSizing with the edge (Pos), its offset from X (Ofs)
+  // and the grid column. Without a hit, Index is the first fixed column the scrolling area's
+  // boundary cuts, else -1.
+  void CalcTitleColSizingState(int X, int Y, rtl::Integer& Ofs, rtl::Integer& Pos, rtl::Integer& Index,
+                               TDBGridVdState& State);
+  // A row panel column's right or bottom title edge, within 3 pixels; Index is the column's.
+  // A point off every edge leaves the outputs as they were.
+  void CalcRowPanelSizingState(int X, int Y, rtl::Integer& Ofs, rtl::Integer& Pos, rtl::Integer& Index,
+                               TGridStateVd& State);
+  void DrawSizingLineByPen() override;
+  // With Shift held at the press, a row panel's line covers the sized column only.
+  void GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop) override;
+  using TCustomDBAxisGridVd::DrawSizingLine;
+  // The dotted XOR line of a frozen title edge: across to Right while rows are sized, else
+  // down to Bottom.
+  void DrawSizingLine(rtl::Integer Right, rtl::Integer Bottom);
+  // Widens a row panel's column up to the next column on its lines, or the master cell's end.
+  void FitRowPanelColumnWidth(rtl::Integer DataCol);
+  // Column widths follow the mouse instead of a line.
+  [[nodiscard]] bool TracedColSizing() const;
+
  protected:
   // --- column_support.cpp: a title image list that goes is taken out of the title
   // parameters.
@@ -912,6 +949,50 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- wip_hints.cpp: stand-ins the lead removes when the owners' work lands.
   void Dispatch(ui::TMessage& Message) override;
+
+  // --- mouse_parts.cpp: the row panel's presses and releases, the group rows' reactions and
+  // the title filter row's presses.
+  // A title press: a sizing spot is sized (a double click fits the column), a title button
+  // is tracked.
+  void RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // A data press: the record and the sub-cell under the point become current.
+  void RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Ends a sizing, or a tracked title press with its click.
+  void RowPanelMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Steps a check-box or key-image value released where it was pressed.
+  void RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // The expand button of a group row, or the row itself.
+  void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
+  // Every record below the group selected, or none when any was.
+  void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
+  // The row of a group node across the scrolling columns, scrolled with them.
+  gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
+  void HandleWmLButtonDown(ui::TMessage& Message);
+  void HandleWmRButtonDown(ui::TMessage& Message);
+  // A client point inside row ARow's master cell, scrolled and unmirrored.
+  gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
+  // The column whose title (or data) sub-cell holds the client point, lines included.
+  TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
+  // The first column whose data sub-cell holds the client point, lines excluded; -1 for none.
+  rtl::Integer RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow);
+
+  // --- sizing.cpp: the steps of traced column sizing and of a row panel's sizing.
+  // The sized column's width follows X.
+  void TracedColSizingMove(int X);
+  void TracedColSizingEnd();
+  // The release of a row panel's sizing: the new line count or width, shared by the columns
+  // that end where the sized one does unless Shift was held at the press.
+  void RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y);
+  // The top left of a row's master cell, scrolled: in-row positions are measured from it.
+  gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
+  // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
+  // sized column.
+  [[nodiscard]] ui::TShiftState StartShiftState() const { return FMouse.StartShiftState; }
+  void SetStartShiftState(ui::TShiftState Value) { FMouse.StartShiftState = Value; }
+
+  // --- wip_mouse2.cpp: stand-ins the lead removes when the owners' work lands.
+  virtual void SelectionAutoScroll();
+  virtual void SortMarkingChanged();
 
  private:
   // The option sets and the values kept beside them.

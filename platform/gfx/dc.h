@@ -374,6 +374,8 @@ class TDeviceContext {
   TDrawRecorder* Recorder() const;
   void SetRecorder(TDrawRecorder* Value) { FRecorder = Value; }
   void Record(const TDrawRecord& Record) const;
+  // What a line record tells of the pen beside its colour: its style and the mix mode.
+  [[nodiscard]] rtl::Integer LineFlags() const { return FState.Pen.Style | FState.Rop2 << 16; }
 
   int GetDeviceCaps(int Index) const;
 

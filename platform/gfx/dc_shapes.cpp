@@ -214,13 +214,16 @@ void TDeviceContext::LineTo(int X, int Y) {
   const TPoint points[2] = {FState.PenPos, {X, Y}};
   LinePath(points, 2, false);
   FState.PenPos = {X, Y};
-  Record({.Kind = dkLine, .Points = {points[0], points[1]}, .Color = FState.Pen.Color});
+  Record({.Kind = dkLine, .Points = {points[0], points[1]}, .Color = FState.Pen.Color, .Flags = LineFlags()});
 }
 
 void TDeviceContext::Polyline(const TPoint* Points, int Count) {
   if (Points == nullptr || Count < 2) return;
   LinePath(Points, Count, false);
-  Record({.Kind = dkLine, .Points = std::vector<TPoint>(Points, Points + Count), .Color = FState.Pen.Color});
+  Record({.Kind = dkLine,
+          .Points = std::vector<TPoint>(Points, Points + Count),
+          .Color = FState.Pen.Color,
+          .Flags = LineFlags()});
 }
 
 void TDeviceContext::PolyPolyline(const TPoint* Points, const DWORD* Counts, int Lines) {

@@ -16,7 +16,7 @@ enum TDrawKind {
   dkFrame,       // FrameRect: Rect, Color
   dkRectangle,   // Rectangle and RoundRect: Rect, Color (pen), BackColor (brush)
   dkEllipse,     // Rect
-  dkLine,        // LineTo, Polyline, PolyPolyline: Points, Color
+  dkLine,        // LineTo, Polyline, PolyPolyline: Points, Color, Flags = pen style | ROP2 << 16
   dkPolygon,     // Points
   dkPixel,       // SetPixel: Points[0], Color
   dkEdge,        // DrawEdge: Rect, Flags = edge | flags << 16

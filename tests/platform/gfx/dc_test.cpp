@@ -614,6 +614,24 @@ TEST(DcRecorder, ReportsDrawingCallsWithLogicalPositions) {
   EXPECT_EQ(log.OfKind(dkEdge)[0].Flags, static_cast<int>(EDGE_SUNKEN | (BF_RECT << 16)));
 }
 
+TEST(DcRecorder, LinesCarryThePenStyleAndTheMixMode) {
+  TPixelImage img(10, 10);
+  TDrawLog log;
+  img.Surface.SetRecorder(&log);
+  img.DC.MoveTo(0, 0);
+  img.DC.LineTo(5, 0);
+  img.DC.SetPen(SolidPen(kInk, 1, PS_DOT));
+  img.DC.SetROP2(R2_XORPEN);
+  const TPoint points[] = {{1, 1}, {1, 8}};
+  img.DC.Polyline(points, 2);
+  img.DC.LineTo(5, 5);
+  const std::vector<TDrawRecord> lines = log.OfKind(dkLine);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].Flags, PS_SOLID | R2_COPYPEN << 16);
+  EXPECT_EQ(lines[1].Flags, PS_DOT | R2_XORPEN << 16);
+  EXPECT_EQ(lines[2].Flags, PS_DOT | R2_XORPEN << 16);
+}
+
 TEST(Metrics, FixedTableAndTestOverrides) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
   EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);

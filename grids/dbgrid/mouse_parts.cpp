@@ -1,0 +1,272 @@
+// The mouse around the press, move and release pipelines: the cursor each part of the grid
+// shows, what the grid timer does while the mouse is tracked, the cell click the centre
+// hears, a row panel's presses and releases, the group rows' reactions and the presses on
+// the title filter row.
+
+#include <algorithm>
+
+#include "grids/axis/grid_centre.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+namespace {
+
+bool IsValueStepBar(TAxisBarVd* Bar) {
+  const TAxisBarVdType type = Bar->GetBarType();
+  return type == ctKeyImageList || type == ctCheckboxes;
+}
+
+}  // namespace
+
+// --- The cursor, the grid timer and the cell click.
+
+ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
+  const bool designing = ComponentState().Contains(rtl::csDesigning);
+  db::TDataSet* data = DataLink()->DataSet();
+  if (designing) {
+    const bool persistentFields = DataLink()->Active() && data != nullptr && !data->DefaultFields();
+    if (Columns()->State() != csCustomized && !persistentFields) return ui::crDefault;
+  }
+  const bool busy = GridState() != gsNormalVd || DBGridVdState() != dgsNormal;
+  if (busy && Cursor() != ui::crDefault) return Cursor();
+  if (!busy) {
+    rtl::Integer ofs = 0;
+    rtl::Integer pos = 0;
+    rtl::Integer index = -1;
+    TDBGridVdState state = dgsNormal;
+    CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
+    if (state == dgsColSizing) return ui::crHSplit;
+  }
+  const TGridCoord cell = MouseCoord(Pt.X, Pt.Y);
+  rtl::Integer dataCol = cell.X < 0 ? -1 : GridColToDataCol(cell.X);
+  if (RowPanelActive()) {
+    const TGridRect box = DataBox();
+    if (cell.X >= box.Left && cell.X <= box.Right && cell.Y >= box.Top && cell.Y <= box.Bottom) {
+      TColumnVd* column = RowPanelColumnAt(Pt.X, Pt.Y, cell.Y, false);
+      dataCol = column != nullptr ? column->Index() : -1;
+    }
+  }
+  if (!designing && DataLink()->Active() && !IsSizingSpotAt(Pt.X, Pt.Y) && Options().Contains(dgMultiSelect)) {
+    // Rows are dragged by the indicator once row moving lands; until then no point there
+    // starts a move, and the row-selection cursor holds.
+    const bool indicatorDataRow =
+        cell.X >= 0 && cell.X < IndicatorOffset() && cell.Y >= TopDataOffset() && cell.Y < RowCount();
+    if (indicatorDataRow && data != nullptr && !data->IsEmpty() && IsSelectionAllowed(gstRecordBookmarks) &&
+        !IndicatorOptions().Contains(gioShowRowselCheckboxesVd))
+      return static_cast<ui::TCursor>(UseRightToLeftAlignment() ? AxisGridLeftCursorVd() : AxisGridRightCursorVd());
+    if (Options().Contains(dgTitles) && cell.Y == 0 && dataCol >= 0 && dataCol < Columns()->Count() &&
+        !Options().Contains(dgRowSelect)) {
+      // The title filter button has no hit test before the title filter row lands: no point
+      // of the zone is on one.
+      const gfx::TRect r = CellRect(cell.X, cell.Y);
+      if (IsSelectionAllowed(gstColumns) && Pt.Y >= std::max(r.Top, r.Bottom - 7) && Pt.Y < r.Bottom)
+        return static_cast<ui::TCursor>(AxisGridDownCursorVd());
+      return TCustomDBAxisGridVd::GetMouseCursorAt(Pt);
+    }
+  }
+  if (cell == HotTrackCell() && IsMouseOverDataLink()) return ui::crHandPoint;
+  return TCustomDBAxisGridVd::GetMouseCursorAt(Pt);
+}
+
+void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
+  if (IndicatorPressed() || DataTracking() || DBGridVdState() == dgsColSelecting) {
+    SelectionAutoScroll();
+    return;
+  }
+  // Rows are moved and a row panel's columns dragged by steps that come with row and column
+  // dragging; until then their ticks do nothing, and the base grid's tick must not take
+  // them for its own moving.
+  if (DBGridVdState() == dgsRowMoving) return;
+  if (RowPanelActive() && GridState() == gsColMovingVd) return;
+  TCustomDBAxisGridVd::GridTimerEvent(Sender);
+}
+
+void TCustomDBGridVd::DefaultCellMouseClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                                            const gfx::TRect&, const gfx::TPoint&, const gfx::TPoint& CellMousePos) {
+  CenterOrDefault()->CellMouseClick(this, Cell, Button, Shift, CellMousePos.X, CellMousePos.Y);
+}
+
+// --- The row panel.
+
+gfx::TPoint TCustomDBGridVd::RowPanelInCellPos(int X, int Y, rtl::Integer ARow) {
+  const gfx::TPoint origin = RowPanelCellOrigin(ARow);
+  return {(UseRightToLeftAlignment() ? ClientWidth() - X : X) - origin.X, Y - origin.Y};
+}
+
+TColumnVd* TCustomDBGridVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
+  gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
+  // The panel's hit test mirrors the point within the master cell itself.
+  if (UseRightToLeftAlignment()) pos.X = GridMasterCellWidth() - pos.X;
+  return GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
+}
+
+rtl::Integer TCustomDBGridVd::RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow) {
+  const gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
+  TDBGridColumnsVd* columns = Columns();
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    const TColumnVdInRowPanelPlacement& p = columns->Columns(i)->RowPlacement();
+    const gfx::TRect r{p.DataCellLeft, p.Top, p.DataCellLeft + p.DataCellWidth, p.Top + p.Height};
+    if (gfx::PtInRect(r, pos)) return i;
+  }
+  return -1;
+}
+
+void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  const bool designing = ComponentState().Contains(rtl::csDesigning);
+  if (IsSizingSpotAt(X, Y)) {
+    if (Shift.Contains(ui::ssDouble)) {
+      rtl::Integer ofs = 0;
+      rtl::Integer pos = 0;
+      rtl::Integer index = -1;
+      TGridStateVd state = gsNormalVd;
+      CalcRowPanelSizingState(X, Y, ofs, pos, index, state);
+      // A bottom edge has no neighbour to grow to.
+      if (state == gsColSizingVd) FitRowPanelColumnWidth(index);
+    } else {
+      TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    }
+    return;
+  }
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell.Y < 0 || cell.Y >= TopDataOffset() || cell.X < IndicatorOffset() || Button != ui::mbLeft) return;
+  TColumnVd* column = RowPanelColumnAt(X, Y, cell.Y, true);
+  if (column == nullptr) return;
+  SetPressedDataCol(column->Index());
+  // The title filter button has no hit test before the title filter row lands: the press
+  // goes to the title.
+  bool enabled = column->Title()->TitleButton();
+  if (enabled) CheckTitleButton(column->Index(), enabled);
+  if (!enabled || designing || !MouseCapture()) return;
+  SetTracking(true);
+  SetPressedCol(cell.X);
+  TrackTitleButton(X, Y);
+}
+
+void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
+  const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
+  const bool wasCurrent = cell == CurCell() && dataCol == SelectedIndex();
+  if (DataLink()->Active()) DataLink()->UpdateRecord();
+  HideEditor();
+  SetPressedDataCol(dataCol);
+  if (cell.Y >= TopDataOffset() && cell.Y < RowCount() && cell.Y != Row()) {
+    rtl::TemporaryChange<bool> lock(FMouse.LockAutoShowCurCell, true);
+    MoveBy(cell.Y - Row());
+  }
+  if (dataCol >= 0) SelectDataColumn(dataCol, 0, false);
+  const TDBGridOptions options = Options();
+  if (Button == ui::mbLeft && options.Contains(dgMultiSelect) && options.Contains(dgRowSelect) &&
+      DataLink()->Active()) {
+    FMouse.Selecting = false;
+    TBookmarkListVd* rows = SelectedRows();
+    if (Shift.Contains(ui::ssCtrl)) {
+      rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
+    } else {
+      rows->Clear();
+      rows->SetCurrentRowSelected(true);
+    }
+  }
+  if (Button != ui::mbLeft) return;
+  // The row detail sign and the in-cell controls: the panel comes with the row detail panel,
+  // and the grid's cells hold no place boxes before its cell areas choose them. So the press
+  // opens the editor the way a press without a control does.
+  if (CanEditShow() && !SearchEditorMode() && (wasCurrent || options.Contains(dgAlwaysShowEditor))) ShowEditor();
+  if (dataCol >= 0 && IsValueStepBar(Columns()->Columns(dataCol))) SetPressedCell(cell);
+}
+
+void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, int X, int Y) {
+  if (GridState() == gsRowSizingVd || GridState() == gsColSizingVd) {
+    RowPanelSizingMouseUp(Shift, X, Y);
+    return;
+  }
+  if (!Tracking() || PressedCol() == -1) return;
+  const TGridCoord cell = MouseCoord(X, Y);
+  TColumnVd* column = cell.Y >= 0 && cell.Y < TopDataOffset() && cell.X >= IndicatorOffset()
+                          ? RowPanelColumnAt(X, Y, cell.Y, true)
+                          : nullptr;
+  const rtl::Integer pressed = PressedDataCol();
+  // Also off every column: a press left tracked would have the next plain move start a
+  // column drag.
+  EndMouseTracking();
+  if (column == nullptr || cell.Y != 0 || column->Index() != pressed) return;
+  TitleButtonClick(column->Index(), column);
+  FMouse.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse.SortMarking);
+  if (!FMouse.SortMarking) SortMarkingChanged();
+}
+
+void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  // The row detail sign comes with the row detail panel; until then no release lands on it.
+  if (Button != ui::mbLeft) return;
+  const TGridCoord cell = MouseCoord(X, Y);
+  if (cell != PressedCell() || cell.Y < TopDataOffset() || cell.Y >= RowCount()) return;
+  const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
+  if (dataCol < 0 || dataCol != PressedDataCol() || FMouse.CellTreeElementMouseDown) return;
+  TColumnVd* column = Columns()->Columns(dataCol);
+  if (!IsValueStepBar(column) || column->DblClickNextVal() || Shift.Contains(ui::ssDouble) || !column->CanModify(false))
+    return;
+  column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
+}
+
+// --- Group rows.
+
+gfx::TRect TCustomDBGridVd::GroupRowRect(rtl::Integer ACol, rtl::Integer ARow) {
+  // Unclipped and unmirrored: the row starts where the first scrolling column does, scrolled
+  // out of view or not.
+  gfx::TRect r;
+  CalcBoxRect({ACol, ARow, ACol, ARow}, r, false, false);
+  for (rtl::Integer i = ACol - 1; i >= FixedColCount(); --i) r.Left -= ColWidths(i);
+  const rtl::Integer last = std::min(LastFullVisibleCol(), ColCount() - 1);
+  if (last > ACol) {
+    gfx::TRect lastRect;
+    CalcBoxRect({last, ARow, last, ARow}, lastRect, false, false);
+    r.Right = lastRect.Right;
+  }
+  if (UseRightToLeftAlignment()) HorzAxis()->SwapRightToLeftPoses(r.Left, r.Right);
+  return r;
+}
+
+void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X,
+                                        int Y) {
+  if (Node == nullptr) return;
+  StopFilterEdit();
+  const TGridCoord cell = MouseCoord(X, Y);
+  const gfx::TRect r = GroupRowRect(cell.X, cell.Y);
+  const rtl::Integer indent = 18 * (Node->Level() - 1);
+  const bool inZone = UseRightToLeftAlignment() ? r.Right - indent - 18 <= X && X <= r.Right - indent
+                                                : r.Left + indent <= X && X <= r.Left + indent + 18;
+  if (!inZone) {
+    // Moving to a group row's record goes through the in-memory table's view, which comes
+    // with the grouping display; until then the press stays where it is.
+    return;
+  }
+  // The row detail panel is never open before it lands, and keeping the current node in
+  // view comes with grouping navigation: the expansion alone changes.
+  if (!Shift.Contains(ui::ssCtrl)) {
+    Node->SetExpanded(!Node->Expanded());
+  } else if (Node->DataGroupLevel() != nullptr) {
+    if (Node->Expanded())
+      Node->DataGroupLevel()->CollapseNodes();
+    else
+      Node->DataGroupLevel()->ExtractNodes();
+  }
+}
+
+void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
+  if (Node == nullptr || !IsSelectionAllowed(gstRecordBookmarks)) return;
+  // A group's records are reached by placing the in-memory table on their view numbers,
+  // which comes with the grouping display; until then no group row is shown to press.
+}
+
+// --- The title filter row.
+
+// The title filter row takes its presses once it lands; until then every press is the
+// grid's own.
+void TCustomDBGridVd::HandleWmLButtonDown(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+void TCustomDBGridVd::HandleWmRButtonDown(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+}  // namespace vd
