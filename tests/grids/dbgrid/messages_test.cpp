@@ -452,5 +452,50 @@ TEST_F(DBGridMessages, AFontChangeMeasuresTheRowsOnceAndAlsoWhenALayoutFails) {
   EXPECT_EQ(Grid->UpdateLock(), 0);
 }
 
+// --- The look.
+
+TEST_F(DBGridMessages, AFlatLookMeasuresTheRowsAgain) {
+  Build();
+  const rtl::Integer raised = Grid->StdDefaultRowHeight();
+  Grid->RowHeightUpdates = 0;
+  Grid->SetFlat(true);
+  EXPECT_EQ(Grid->Interlinear(), 2);
+  EXPECT_NE(Grid->StdDefaultRowHeight(), raised);
+  EXPECT_EQ(Grid->StdDefaultRowHeight(), Grid->CalcStdDefaultRowHeight());
+  EXPECT_GE(Grid->RowHeightUpdates, 1);
+  Grid->SetFlat(false);
+  EXPECT_EQ(Grid->StdDefaultRowHeight(), raised);
+}
+
+TEST_F(DBGridMessages, GridLinesFollowTheirOptionsOrTheBoundaries) {
+  Build();
+  struct Case {
+    bool RowLines, ColLines, Boundaries;
+    bool Horizontal, Vertical;
+  };
+  const Case cases[] = {{true, true, false, true, true},
+                        {false, true, false, false, true},
+                        {true, false, false, true, false},
+                        {false, false, false, false, false},
+                        {false, false, true, true, true}};
+  for (const Case& c : cases) {
+    TDBGridOptions options = Grid->Options();
+    if (c.RowLines) {
+      options.Include(dgRowLines);
+    } else {
+      options.Exclude(dgRowLines);
+    }
+    if (c.ColLines) {
+      options.Include(dgColLines);
+    } else {
+      options.Exclude(dgColLines);
+    }
+    Grid->SetOptions(options);
+    Grid->GridLineParams()->SetGridBoundaries(c.Boundaries);
+    EXPECT_EQ(Grid->IsGridLinesDrawn(true), c.Horizontal) << c.RowLines << c.ColLines << c.Boundaries;
+    EXPECT_EQ(Grid->IsGridLinesDrawn(false), c.Vertical) << c.RowLines << c.ColLines << c.Boundaries;
+  }
+}
+
 }  // namespace
 }  // namespace vd_test
