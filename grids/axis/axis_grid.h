@@ -511,6 +511,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
   void Loaded() override;
+  // The last EndUpdate has let the updates go, after a layout asked for meanwhile ran: what a
+  // descendant held back while they were locked is applied here. Not while destroying.
+  virtual void UpdatesUnlocked();
 
   // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;

@@ -14,11 +14,15 @@ void TCustomDBAxisGridVd::BeginUpdate() {
 
 void TCustomDBAxisGridVd::EndUpdate() {
   if (FLayout.UpdateLock > 0) --FLayout.UpdateLock;
-  if (FLayout.UpdateLock == 0 && FLayout.ChangedInUpdateLock && !IsDestroying()) {
+  if (FLayout.UpdateLock != 0 || IsDestroying()) return;
+  if (FLayout.ChangedInUpdateLock) {
     LayoutChanged();
     FLayout.ChangedInUpdateLock = false;
   }
+  UpdatesUnlocked();
 }
+
+void TCustomDBAxisGridVd::UpdatesUnlocked() {}
 
 void TCustomDBAxisGridVd::BeginLayout() {
   BeginUpdate();

@@ -19,14 +19,6 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
   if (Options().Contains(dgTitles)) LayoutChanged();
 }
 
-void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
-  TCustomDBAxisGridVd::Notification(AComponent, Operation);
-  SettingsNotification(AComponent, Operation);
-  SumListNotification(AComponent, Operation);
-  if (Operation != rtl::opRemove || TitleParams() == nullptr) return;
-  if (AComponent != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
-}
-
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) { ClearMouseCellTextBounds(); }
 
 void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {}

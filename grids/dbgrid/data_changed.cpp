@@ -29,19 +29,6 @@ void TCustomDBGridVd::CreateWnd() {
   UpdateScrollBars();
 }
 
-// The rows that fit follow the client height; fitted columns follow its width.
-void TCustomDBGridVd::Resize() {
-  TCustomDBAxisGridVd::Resize();
-  const rtl::TComponentState state = ComponentState();
-  if (!HandleAllocated() || DataLink() == nullptr || Columns() == nullptr || state.Contains(rtl::csLoading) ||
-      state.Contains(rtl::csDestroying))
-    return;
-  if (IsAutoFitColWidths() || RowPanelActive())
-    LayoutChanged();
-  else if (LayoutLock() == 0 && UpdateLock() == 0)
-    RecalcRowLayout();
-}
-
 // The row detail panel comes with its own part of the grid: until then it never shows, so
 // there is none to hide when the record changes under it.
 void TCustomDBGridVd::DataChanged() {

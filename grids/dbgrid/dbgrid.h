@@ -911,6 +911,29 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // parameters.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
+  // --- messages.cpp: what the grid adds to the axis grid's answers to the window and the
+  // framework: the wheel, leaving the mouse, focus, size, cancelled modes, the vertical
+  // scroll bar, removal notices and the automatic drag the window procedure holds back.
+  void Dispatch(ui::TMessage& Message) override;
+  // An open drop-down list of the cell editor takes the wheel; the grid does not scroll then.
+  bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
+  // Moves the current record: through the buffered window, by a page, or to the thumb's
+  // position (a record number on a sequenced dataset, else one of the bar's five positions).
+  void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos) override;
+  // The row metrics follow the line spacing, and the window is made again.
+  void FlatChanged() override;
+  // The title is painted whole when the spot enters or leaves it.
+  void InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot) override;
+  void ScrollBarPanelsLaidOut() override;
+  bool IsGridLinesDrawn(bool Horizontal) override;
+  void SetFocus() override;
+  // Set while the window procedure dispatches a press of a grid that drags automatically.
+  [[nodiscard]] bool AutoDrag() const { return FMouse.AutoDrag; }
+  // A sort marked with Ctrl held, waiting for Ctrl's release or the focus's loss.
+  [[nodiscard]] bool SortMarking() const { return FMouse.SortMarking; }
+  void SetSortMarking(bool Value) { FMouse.SortMarking = Value; }
+
+ protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
   // Keeps the same data column current when the indicator column came or went.
@@ -929,9 +952,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FontChanged() override;
   virtual void HandleCmFontChanged();
 
-  // --- data_changed.cpp: a new window or a new size recomputes the rows.
+  // --- data_changed.cpp: a new window recomputes the rows.
   void CreateWnd() override;
-  void Resize() override;
 
   // --- life_cycle.cpp: completing a grid read from a stream, and scaling it with its form.
   // The options reconciled, the grid sized to its columns, the sort-marked list and the
@@ -993,6 +1015,32 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- wip_mouse2.cpp: stand-ins the lead removes when the owners' work lands.
   virtual void SelectionAutoScroll();
   virtual void SortMarkingChanged();
+
+  // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
+  bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  // Every mouse state back to normal, and the mouse let go.
+  void CancelMode() override;
+  // A size that comes while updates are locked waits for them to be let go.
+  void WindowResized() override;
+  void UpdatesUnlocked() override;
+  virtual void ApplySizeChange();
+  // With dghPreferIncSearch typed characters come to the grid for the incremental search.
+  win::LRESULT WantedKeys() override;
+  // A component that goes is forgotten wherever the grid or its parts hold it.
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  // A press of a grid that drags automatically: the press itself decides on the drag.
+  void WndProc(ui::TMessage& Message) override;
+  // The title filter row's editor comes with the filter row; until then there is none to
+  // take the wheel or the focus.
+  [[nodiscard]] virtual ui::TWinControl* TitleFilterEditor() { return nullptr; }
+
+  // --- wip_messages.cpp: stand-ins the lead removes when the owners' work lands.
+  virtual void SortMarkingChanged();
+  void HandleWmLButtonDown(ui::TMessage& Message);
+  void HandleWmRButtonDown(ui::TMessage& Message);
+  void CalcTitleColSizingState(int X, int Y, rtl::Integer& Ofs, rtl::Integer& Pos, rtl::Integer& Index,
+                               TDBGridVdState& State);
 
  private:
   // The option sets and the values kept beside them.
@@ -1348,6 +1396,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // the text's own position.
   void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
                     rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
+
+  // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
+  // wheel the filter editor hands back from going round again.
+  struct TMessagesStateVd {
+    bool SizeChanged = false;
+    bool WheelEventChildWheelControl = false;
+  };
+  TMessagesStateVd FMessages;
+  // The cell editor's open drop-down list takes the wheel; true when it did.
+  bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
+  void RowLayoutForSize();
+  void HandleCmMouseWheel(ui::TMessage& Message);
+  void HandleCmMouseLeave(ui::TMessage& Message);
+  void HandleCmDesignHitTest(ui::TMessage& Message);
+  void HandleCmCancelMode(ui::TMessage& Message);
+  void HandleCmChanged(ui::TMessage& Message);
+  void HandleDeferredLayout(ui::TMessage& Message);
+  void HandleWmCommand(ui::TMessage& Message);
+  void HandleWmWinIniChange(ui::TMessage& Message);
+  void HandleWmSetFocus(ui::TMessage& Message);
+  void HandleWmKillFocus(ui::TMessage& Message);
+  void HandleWmCancelMode(ui::TMessage& Message);
 };
 
 }  // namespace vd

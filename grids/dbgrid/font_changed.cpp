@@ -7,10 +7,10 @@ void TCustomDBGridVd::FontChanged() { HandleCmFontChanged(); }
 
 // The fonts that follow the grid's take it again inside one layout, so the grid lays itself
 // out once for all of them; the grouping's font joins them with the grouping. The rows are
-// measured from the new font once that layout has closed, also when a refresh failed: the
-// standard row height too, which was measured from the old font.
+// measured from the new font once that layout has closed, also when a refresh failed, the
+// columns' own refresh in the axis grid's step among them: the standard row height too, which
+// was measured from the old font.
 void TCustomDBGridVd::HandleCmFontChanged() {
-  TCustomDBAxisGridVd::FontChanged();
   rtl::ScopeExit measureRows([this] {
     // Nothing is measured while the grid is made, loaded or freed.
     if (ComponentState().Contains(rtl::csLoading) || ComponentState().Contains(rtl::csDestroying) ||
@@ -19,6 +19,7 @@ void TCustomDBGridVd::HandleCmFontChanged() {
     UpdateStdDefaultRowHeight();
     UpdateAllDataRowHeights();
   });
+  TCustomDBAxisGridVd::FontChanged();
   BeginLayout();
   rtl::ScopeExit endLayout([this] { EndLayout(); });
   if (EmptyDataInfo() != nullptr) EmptyDataInfo()->RefreshDefaultFont();

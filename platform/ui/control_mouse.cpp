@@ -53,9 +53,6 @@ void SetMouseControl(TControl* Control) {
 
 }  // namespace detail
 
-namespace {
-
-// CM_MOUSEWHEEL carries the shift state in the low word of wParam, one bit per item.
 WPARAM PackWheel(TShiftState Shift, int Delta) {
   unsigned bits = 0;
   for (int i = ssShift; i <= ssPen; ++i)
@@ -70,6 +67,8 @@ TShiftState UnpackShift(WPARAM WParam) {
     if ((bits & (1u << i)) != 0) shift.Include(static_cast<TShiftStateItem>(i));
   return shift;
 }
+
+namespace {
 
 // The capture is held by a window; a graphic control holds it through its parent's.
 void SetCaptureControl(TControl* Control) {

@@ -32,6 +32,10 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble, ssTouch, ssPen };
 using TShiftState = rtl::Set<TShiftStateItem>;
+// CM_MOUSEWHEEL's wParam: the shift state, one bit per item, in the low word and the wheel
+// delta in the high word. A control that answers the message itself reads it back.
+WPARAM PackWheel(TShiftState Shift, int Delta);
+TShiftState UnpackShift(WPARAM WParam);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 using TAlignSet = rtl::Set<TAlign>;

@@ -227,3 +227,37 @@ TEST_F(AxisLayout, TheDeferredLayoutWaitsForTheLocksToGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes each time the updates are let go, and whether the layout asked for meanwhile had run
+// by then.
+class TUnlockingAxisGridVd : public TTestAxisGridVd {
+  RTL_CLASS(TUnlockingAxisGridVd, TTestAxisGridVd)
+ public:
+  using TTestAxisGridVd::TTestAxisGridVd;
+  void UpdatesUnlocked() override { LayoutsAtUnlock.push_back(Layouts); }
+  std::vector<int> LayoutsAtUnlock;
+};
+
+// Only the outermost EndUpdate lets the updates go, and only after the recorded layout (whose
+// own bracket lets them go too).
+TEST_F(AxisLayout, TheUpdatesAreLetGoByTheLastEndUpdateAfterTheRecordedLayout) {
+  auto* grid = Make<TUnlockingAxisGridVd>(10, 10, 300, 200);
+  grid->Handle();
+  grid->LayoutsAtUnlock.clear();
+  grid->BeginUpdate();
+  grid->BeginUpdate();
+  grid->Layouts = 0;
+  grid->LayoutChanged();
+  grid->EndUpdate();
+  EXPECT_TRUE(grid->LayoutsAtUnlock.empty());
+  grid->EndUpdate();
+  EXPECT_EQ(grid->LayoutsAtUnlock, (std::vector<int>{1, 1}));
+  grid->LayoutsAtUnlock.clear();
+  grid->BeginUpdate();
+  grid->EndUpdate();
+  EXPECT_EQ(grid->LayoutsAtUnlock, std::vector<int>{1}) << "nothing recorded: let go all the same";
+}
+
+}  // namespace

@@ -404,6 +404,19 @@ TEST_F(TControlCore, RightAndMiddleButtonsReachDownAndUpWithTheirButtonAndNeverC
                                                  "box down 2 double 7,8", "box up 2 7,8"}));
 }
 
+// A control answering CM_MOUSEWHEEL itself reads the keys and the delta back from wParam.
+TEST(WheelMessage, ShiftAndDeltaComeBackAsPacked) {
+  const struct {
+    TShiftState Shift;
+    int Delta;
+  } cases[] = {{{}, 120}, {{ssShift}, -120}, {{ssCtrl, ssLeft}, 60}, {{ssShift, ssAlt, ssCtrl, ssPen}, -32768}};
+  for (const auto& c : cases) {
+    const win::WPARAM packed = ui::PackWheel(c.Shift, c.Delta);
+    EXPECT_EQ(ui::UnpackShift(packed), c.Shift) << c.Delta;
+    EXPECT_EQ(win::GET_WHEEL_DELTA_WPARAM(packed), c.Delta);
+  }
+}
+
 TEST_F(TControlCore, TheWheelAddsUpToNotchesAndGoesToTheParentWhenNobodyTakesIt) {
   auto* host = MakeHost();
   auto* box = Make<TBox>(host, 0, 0, 40, 40);

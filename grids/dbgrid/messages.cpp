@@ -1,0 +1,365 @@
+// The data grid's answers to window and framework messages beyond the axis grid's. A font
+// change needs no case here: the framework delivers CM_FONTCHANGED as FontChanged, which
+// runs HandleCmFontChanged (font_changed.cpp), and a second case would run it twice.
+
+#include "grids/axis/editor/axis_inplace_edit.h"
+#include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/scope.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace vd {
+
+void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
+  switch (Message.Msg) {
+    case win::CM_MOUSEWHEEL: return HandleCmMouseWheel(Message);
+    case win::CM_MOUSELEAVE: return HandleCmMouseLeave(Message);
+    case win::CM_DESIGNHITTEST: return HandleCmDesignHitTest(Message);
+    case win::CM_CANCELMODE: return HandleCmCancelMode(Message);
+    case win::CM_CHANGED: return HandleCmChanged(Message);
+    case WM_DEFERLAYOUTVD: return HandleDeferredLayout(Message);
+    case win::WM_COMMAND: return HandleWmCommand(Message);
+    case win::WM_WININICHANGE: return HandleWmWinIniChange(Message);
+    case win::WM_SETFOCUS: return HandleWmSetFocus(Message);
+    case win::WM_KILLFOCUS: return HandleWmKillFocus(Message);
+    case win::WM_CANCELMODE: return HandleWmCancelMode(Message);
+    case win::WM_LBUTTONDOWN: return HandleWmLButtonDown(Message);
+    case win::WM_RBUTTONDOWN: return HandleWmRButtonDown(Message);
+    default: return TCustomDBAxisGridVd::Dispatch(Message);
+  }
+}
+
+// --- The wheel.
+
+bool TCustomDBGridVd::WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
+  TDBAxisGridInplaceEdit* editor = AxisInplaceEditor();
+  return editor != nullptr && IsInplaceEditorVisible() && editor->ListVisible() &&
+         editor->ListDoMouseWheel(Shift, WheelDelta, MousePos);
+}
+
+// An open filter editor hears the wheel first. A wheel it does not take comes back to the
+// grid, its parent, and is then the grid's own rather than the editor's again. The framework
+// ends a wheel's road where it comes back to a control it passed, so a wheel the editor hands
+// back to the grid that way arrives as the editor's unanswered one.
+void TCustomDBGridVd::HandleCmMouseWheel(ui::TMessage& Message) {
+  if (WheelToOpenList(ui::UnpackShift(Message.WParam), win::GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                      win::LParamToPoint(Message.LParam))) {
+    Message.Result = 1;
+    return;
+  }
+  ui::TWinControl* filterEditor = TitleFilterEditor();
+  if (filterEditor != nullptr && FilterEditMode() && !FMessages.WheelEventChildWheelControl) {
+    rtl::TemporaryChange<bool> guard(FMessages.WheelEventChildWheelControl, true);
+    filterEditor->WindowProc()(Message);
+    if (Message.Result != 0) return;
+  }
+  TCustomDBAxisGridVd::Dispatch(Message);
+}
+
+bool TCustomDBGridVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
+  if (WheelToOpenList(Shift, WheelDelta, MousePos)) return true;
+  return TCustomDBAxisGridVd::DoMouseWheel(Shift, WheelDelta, MousePos);
+}
+
+// Scrolling the in-memory table's view moves the rows and leaves the current record; with
+// Shift the wheel moves the record instead. Otherwise the wheel always moves the record.
+bool TCustomDBGridVd::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) {
+  const bool active = DataLink()->Active();
+  if (ViewScrolling() && active && IsExtendedScrolling()) {
+    if (!Shift.Contains(ui::ssShift)) return TCustomDBAxisGridVd::DoMouseWheelDown(Shift, MousePos);
+    const bool handled = TCustomControlVd::DoMouseWheelDown(Shift, MousePos);
+    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? VisibleRowCount() : 1);
+    return handled;
+  }
+  if (!TCustomControlVd::DoMouseWheelDown(Shift, MousePos) && active) MoveBy(1);
+  return true;
+}
+
+bool TCustomDBGridVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) {
+  const bool active = DataLink()->Active();
+  if (ViewScrolling() && active && IsExtendedScrolling()) {
+    if (!Shift.Contains(ui::ssShift)) return TCustomDBAxisGridVd::DoMouseWheelUp(Shift, MousePos);
+    const bool handled = TCustomControlVd::DoMouseWheelUp(Shift, MousePos);
+    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? -VisibleRowCount() : -1);
+    return handled;
+  }
+  if (!TCustomControlVd::DoMouseWheelUp(Shift, MousePos) && active) MoveBy(-1);
+  return true;
+}
+
+// --- The mouse leaving, design-time presses and cancelled modes.
+
+// The axis grid forgets the hot cell; a hot row is painted whole, so the whole row goes back.
+void TCustomDBGridVd::HandleCmMouseLeave(ui::TMessage& Message) {
+  const rtl::Integer hotRow = HotTrackCell().Y;
+  TCustomDBAxisGridVd::Dispatch(Message);
+  if (OptionsVd().Contains(dghHotTrack) && hotRow > 0 && hotRow < FullRowCount()) InvalidateRow(hotRow);
+}
+
+// No design-time controller is ever installed in this program, so nothing but the grid's own
+// spots, the columns it was given and the panels above the titles decides.
+void TCustomDBGridVd::HandleCmDesignHitTest(ui::TMessage& Message) {
+  TCustomDBAxisGridVd::Dispatch(Message);
+  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  if (Message.Result == 0) {
+    rtl::Integer ofs = 0, pos = 0, index = -1;
+    TDBGridVdState state = dgsNormal;
+    if (FGeometry.DBGridVdState == dgsNormal) CalcTitleColSizingState(pt.X, pt.Y, ofs, pos, index, state);
+    if (FGeometry.DBGridVdState != dgsNormal || state == dgsColSizing) Message.Result = -1;
+  }
+  const bool customized = AxisBars()->State() == csCustomized;
+  if (Message.Result == 1) {
+    if (DataLink() == nullptr || (!customized && (DataLink()->DefaultFields() || !DataLink()->Active())))
+      Message.Result = 0;
+  } else if (Message.Result == 0 && RowPanelActive() && customized) {
+    const TGridCoord cell = MouseCoord(pt.X, pt.Y);
+    if (cell.X >= IndicatorOffset() && cell.Y >= 0 && cell.Y < TopDataOffset()) Message.Result = -1;
+  }
+  gfx::TRect top;
+  if (Message.Result == 0 && OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd) && gfx::PtInRect(top, pt))
+    Message.Result = -1;
+}
+
+// The in-title filter list is a step that does nothing in this library; an open filter
+// editor drops its own mode with the grid.
+void TCustomDBGridVd::HandleCmCancelMode(ui::TMessage& Message) {
+  TCustomDBAxisGridVd::Dispatch(Message);
+  if (ui::TWinControl* filterEditor = TitleFilterEditor(); filterEditor != nullptr) filterEditor->WindowProc()(Message);
+}
+
+void TCustomDBGridVd::HandleWmCancelMode(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+// The capture goes before the base grid ends its own mode, so that a sizing or a move it ends
+// cannot take the mouse on. Column moving inside a row panel ends with that moving, and a
+// group panel drag with the group panel, once the grid has them.
+void TCustomDBGridVd::CancelMode() {
+  SetMouseCapture(false);
+  TCustomDBAxisGridVd::CancelMode();
+  FMouse.DSMouseCapture = false;
+  EndMouseTracking();
+  if (FGeometry.DBGridVdState != dgsGroupPanelTitleMoving) StopTimer();
+  FGeometry.DBGridVdState = dgsNormal;
+}
+
+// --- What the framework passes on unchanged until the grid's later parts join in.
+
+// The design-time controller that would hear of the changed child is never installed.
+void TCustomDBGridVd::HandleCmChanged(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+// The filter editor's column keeps its filter list through the deferred layout once the
+// filter row has an editor; until then the layout runs alone.
+void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+// The axis grid has told the cell editor of its changed text already: the command is not
+// reflected a second time. The filter row takes its editor's text when the editor is left or
+// Enter is pressed, not from the command.
+void TCustomDBGridVd::HandleWmCommand(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+// The search panel's texts follow the language once the grid has a search panel control.
+void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+
+// The search panel takes the focus in the search editor mode once it can be activated.
+void TCustomDBGridVd::SetFocus() { TCustomDBAxisGridVd::SetFocus(); }
+
+// --- Focus.
+
+// WParam is the window that lost the focus to the grid.
+void TCustomDBGridVd::HandleWmSetFocus(ui::TMessage& Message) {
+  if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
+  TCustomDBAxisGridVd::Dispatch(Message);
+  ui::TWinControl* filterEditor = TitleFilterEditor();
+  if (filterEditor == nullptr || !FilterEditMode()) return;
+  const auto from = static_cast<win::HWND>(Message.WParam);
+  if (!filterEditor->HandleAllocated() || from != filterEditor->Handle()) filterEditor->SetFocus();
+}
+
+// WParam is the window that takes the focus. A sort marked with Ctrl held is applied when the
+// focus leaves for anything but the cell editor, as Ctrl's release would; the focus is gone
+// all the same when applying it fails.
+void TCustomDBGridVd::HandleWmKillFocus(ui::TMessage& Message) {
+  rtl::ScopeExit leave([this, &Message] {
+    if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
+    TCustomDBAxisGridVd::Dispatch(Message);
+  });
+  if (!FMouse.SortMarking) return;
+  const auto to = static_cast<win::HWND>(Message.WParam);
+  TInplaceEdit* editor = InplaceEditor();
+  const bool toEditor = editor != nullptr && editor->HandleAllocated() && to != 0 &&
+                        (to == editor->Handle() || win::IsChild(editor->Handle(), to));
+  if (toEditor) return;
+  FMouse.SortMarking = false;
+  SortMarkingChanged();
+}
+
+// --- Keys the dialog leaves to the grid.
+
+win::LRESULT TCustomDBGridVd::WantedKeys() {
+  win::LRESULT code = TCustomDBAxisGridVd::WantedKeys();
+  if (OptionsVd().Contains(dghPreferIncSearch)) code |= win::DLGC_WANTCHARS;
+  return code;
+}
+
+// --- Size.
+
+void TCustomDBGridVd::RowLayoutForSize() {
+  UpdateScrollBars();
+  RecalcRowLayout();
+  UpdateScrollBars();
+  UpdateFilterEdit(false);
+}
+
+// Fitted columns follow the client width, and so does a row panel's layout; the rows that
+// fit follow its height. The search panel and the row detail panel are placed here too once
+// the grid has them.
+void TCustomDBGridVd::WindowResized() {
+  const rtl::TComponentState state = ComponentState();
+  if (!state.Contains(rtl::csLoading) && !state.Contains(rtl::csDestroying) && DataLink() != nullptr &&
+      Columns() != nullptr) {
+    if (UpdateLock() > 0) {
+      FMessages.SizeChanged = true;
+    } else if (IsAutoFitColWidths() || RowPanelActive()) {
+      UpdateBoundaries();
+      LayoutChanged();
+      InvalidateEditor();
+    } else {
+      UpdateBoundaries();
+      RowLayoutForSize();
+    }
+  }
+  TCustomDBAxisGridVd::WindowResized();
+}
+
+void TCustomDBGridVd::UpdatesUnlocked() {
+  TCustomDBAxisGridVd::UpdatesUnlocked();
+  if (FMessages.SizeChanged) ApplySizeChange();
+}
+
+void TCustomDBGridVd::ApplySizeChange() {
+  FMessages.SizeChanged = false;
+  if (ComponentState().Contains(rtl::csDestroying)) return;
+  const bool indicatorOff =
+      HasIndicatorColumn() && IndicatorOffset() > 0 && CellWidthWithoutLine(0) != CalcIndicatorColWidth();
+  if ((IsAutoFitColWidths() || RowPanelActive() || indicatorOff) && !ComponentState().Contains(rtl::csDesigning)) {
+    LayoutChanged();
+    InvalidateEditor();
+  } else {
+    RowLayoutForSize();
+  }
+}
+
+// Fitted columns give the room of a scroll bar that came back, or take the room it left.
+void TCustomDBGridVd::ScrollBarPanelsLaidOut() {
+  TCustomDBAxisGridVd::ScrollBarPanelsLaidOut();
+  if (UpdateLock() == 0 && IsAutoFitColWidths()) LayoutChanged();
+}
+
+// --- The vertical scroll bar.
+
+void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos) {
+  if (IsExtendedScrolling()) {
+    TCustomDBAxisGridVd::VertScrollBarScroll(ScrollCode, Pos);
+    return;
+  }
+  TAxisGridDataLinkVd* link = DataLink();
+  if (link == nullptr || !link->Active() || link->DataSet() == nullptr) return;
+  db::TDataSet* dataSet = link->DataSet();
+  TDBSumListProducer* sums = ScrollBarSumList();
+  switch (ScrollCode) {
+    case win::SB_LINEUP: MoveBy(-(link->ActiveRecord() + 1)); break;
+    case win::SB_LINEDOWN: MoveBy(link->RecordCount() - link->ActiveRecord()); break;
+    case win::SB_PAGEUP: MoveBy(-VisibleRowCount()); break;
+    case win::SB_PAGEDOWN: MoveBy(VisibleRowCount()); break;
+    case win::SB_THUMBPOSITION:
+      if (sums != nullptr && sums->IsSequenced()) {
+        sums->SetRecNo(Pos);
+        break;
+      }
+      // The bar of a dataset without record numbers has five positions: the ends, a page
+      // either way, and the middle, where the thumb always comes back to.
+      switch (Pos) {
+        case 0: dataSet->First(); break;
+        case 1: MoveBy(-VisibleRowCount()); break;
+        case 3: MoveBy(VisibleRowCount()); break;
+        case 4: dataSet->Last(); break;
+        default: break;
+      }
+      break;
+    case win::SB_THUMBTRACK:
+      if (VertScrollBar()->Tracking() && sums != nullptr) MoveBy(Pos - sums->RecNo());
+      break;
+    case win::SB_TOP: dataSet->First(); break;
+    case win::SB_BOTTOM: dataSet->Last(); break;
+    default: break;
+  }
+}
+
+// --- Removal notices.
+
+// The row detail panel forgets a control that goes once it keeps an active control of its
+// own.
+void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  // Noted first: the sum list lets go of its dataset below.
+  const db::TDataSet* sumsDataSet = SumList() != nullptr ? SumList()->DataSet() : nullptr;
+  TCustomDBAxisGridVd::Notification(AComponent, Operation);
+  if (Operation != rtl::opRemove || AComponent == nullptr) return;
+  if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
+  SettingsNotification(AComponent, Operation);
+  SumListNotification(AComponent, Operation);
+  if (ComponentState().Contains(rtl::csDestroying) || dynamic_cast<db::TDataSet*>(AComponent) == nullptr) return;
+  UpdateIntMemTable();
+  if (AComponent != sumsDataSet) return;
+  if (ViewScrolling()) {
+    RecalcRowLayout();
+    HandleMemTableEvent(-1, 4, -1);
+  }
+  LayoutChanged();
+}
+
+// --- The look.
+
+void TCustomDBGridVd::FlatChanged() {
+  TCustomDBAxisGridVd::FlatChanged();
+  const rtl::TComponentState state = ComponentState();
+  // The grid's parts are not made yet while it is, and nothing is measured while it loads.
+  if (FooterParams() == nullptr || state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying)) return;
+  UpdateStdDefaultRowHeight();
+  FLayoutState.ColWidthsChanged = true;
+  RecreateWnd();
+  LayoutChanged();
+  UpdateAllDataRowHeights();
+}
+
+void TCustomDBGridVd::InvalidateHotTrackSpot(TGridHotTrackSpotVd* Spot) {
+  TCustomDBAxisGridVd::InvalidateHotTrackSpot(Spot);
+  if (!Options().Contains(dgTitles)) return;
+  if ((NewHotTrackSpot()->Row() == 0) != (OldHotTrackSpot()->Row() == 0)) InvalidateTitle();
+}
+
+bool TCustomDBGridVd::IsGridLinesDrawn(bool Horizontal) {
+  const TDBAxisGridLineParamsVd* lines = GridLineParams();
+  if (lines != nullptr && lines->GridBoundaries()) return true;
+  return Options().Contains(Horizontal ? dgRowLines : dgColLines);
+}
+
+// --- The window procedure.
+
+// A grid that drags automatically would start a drag on every press; its own press starts
+// one only from a selected cell, on the first move. The drag mode comes back however the
+// press ends.
+void TCustomDBGridVd::WndProc(ui::TMessage& Message) {
+  const bool press = Message.Msg == win::WM_LBUTTONDOWN || Message.Msg == win::WM_LBUTTONDBLCLK;
+  if (!press || DragMode() != ui::dmAutomatic || Designing()) {
+    TCustomDBAxisGridVd::WndProc(Message);
+    return;
+  }
+  SetDragMode(ui::dmManual);
+  FMouse.AutoDrag = true;
+  rtl::ScopeExit restore([this]() noexcept {
+    FMouse.AutoDrag = false;
+    SetDragMode(ui::dmAutomatic);
+  });
+  TCustomDBAxisGridVd::WndProc(Message);
+}
+
+}  // namespace vd
