@@ -22,8 +22,8 @@ TOvershootVd Overshoot(int Pos, int Low, int High) {
   return {};
 }
 
-// The farther the pointer, the faster the steps: 200 ms at the edge, none at all from
-// 200 / PerPixel pixels on.
+// The farther the pointer, the faster the steps: 200 ms at the edge, down to no pause at
+// all 200 / PerPixel pixels out.
 rtl::Integer StepInterval(int Distance, int PerPixel) { return std::max(0, 200 - PerPixel * Distance); }
 
 }  // namespace
@@ -41,16 +41,22 @@ void TCustomDBGridVd::ExtendColumnSelection(rtl::Integer ACol) {
   SelectionVd()->Columns()->SelectShift(Columns()->Columns(dataCol));
 }
 
+gfx::TRect TCustomDBGridVd::ShownDataRect() {
+  gfx::TRect rect;
+  CalcBoxRect(DataBox(), rect, true, true);
+  return rect;
+}
+
 void TCustomDBGridVd::ColumnSelectingAutoScroll() {
   gfx::TPoint cursor;
   if (!win::GetCursorPos(cursor)) return;
   cursor = ScreenToClient(cursor);
-  const gfx::TRect data = DataRect();
+  const gfx::TRect data = ShownDataRect();
   TOvershootVd past = Overshoot(cursor.X, data.Left, data.Right);
   // Mirrored, the columns after the visible ones lie to the left.
   if (UseRightToLeftAlignment()) past.Direction = -past.Direction;
-  // Inside the data area the press's own column stays selected and the timer runs on as it
-  // is, ready for the pointer to leave again.
+  // Back inside, the column under the pointer is the move's to select; the timer runs on as
+  // it is, ready for the pointer to leave again.
   if (past.Direction == 0) return;
   if (past.Direction > 0) {
     const rtl::Integer lastVisible = LastFullVisibleCol();
@@ -67,7 +73,7 @@ void TCustomDBGridVd::ColumnSelectingAutoScroll() {
 }
 
 void TCustomDBGridVd::TrackingAutoScroll() {
-  const gfx::TRect data = DataRect();
+  const gfx::TRect data = ShownDataRect();
   const gfx::TPoint& mouse = FMouse.DownMousePos;
   const TOvershootVd vert = Overshoot(mouse.Y, data.Top, data.Bottom);
   TOvershootVd horz = Overshoot(mouse.X, data.Left, data.Right);
@@ -78,12 +84,13 @@ void TCustomDBGridVd::TrackingAutoScroll() {
     StopTimer();
     return;
   }
-  const rtl::Integer rows = vert.Direction * std::min(distance / 6, 8);
+  // Without records there is nothing to move to.
+  const rtl::Integer rows = DataLink()->Active() ? vert.Direction * std::min(distance / 6, 8) : 0;
   const TDBGridVdState state = DBGridVdState();
   {
     BeginUpdate();
     rtl::ScopeExit endUpdate([this] { EndUpdate(); });
-    if (vert.Direction != 0 && state != dgsRectSelecting && rows != 0) {
+    if (state != dgsRectSelecting && rows != 0) {
       // The records passed join the selection with the keyboard's row step, which comes
       // with the grid's keys; until then the drag moves the current record only.
       MoveBy(rows);

@@ -911,8 +911,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- auto_scroll.cpp: the pointer and the buttons the last mouse move recorded, which
   // the auto-scroll steps follow between moves.
-  [[nodiscard]] const gfx::TPoint& RecordedMousePos() const { return FMouse.DownMousePos; }
-  [[nodiscard]] ui::TShiftState RecordedMouseShift() const { return FMouse.MouseShift; }
   void SetRecordedMouse(const gfx::TPoint& Pos, ui::TShiftState Shift) {
     FMouse.DownMousePos = Pos;
     FMouse.MouseShift = Shift;
@@ -1257,6 +1255,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CheckEditAction(TGridEditActionVd Kind);
 
   // --- auto_scroll.cpp: the two kinds of step.
+  // The part of the data area on screen: DataRect's columns scrolled out on the left start
+  // at the frozen columns' edge, and those past the client stop at it, so that the pointer
+  // leaves the data area where the user sees it end.
+  gfx::TRect ShownDataRect();
   void ColumnSelectingAutoScroll();
   void TrackingAutoScroll();
   // The column the selection extends to as the view scrolls across grid column ACol.
