@@ -1,0 +1,15 @@
+#include "tests/support/test_units.h"
+
+#include "grids/axis/grid_units.h"
+#include "platform/gfx/gfx_unit.h"
+#include "platform/rtl/units.h"
+#include "platform/sys/sys_unit.h"
+#include "platform/ui/ui_unit.h"
+#include "platform/win/win_unit.h"
+#include "tests/support/headless_gtest.h"
+
+void InitializeTestUnits() {
+  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
+  vd::InitializeGridUnits();
+  InstallHeadlessFailureReporting();
+}
