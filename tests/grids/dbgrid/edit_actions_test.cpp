@@ -334,7 +334,9 @@ TEST_F(EditActionsTest, FocusedTheGridAnswersItsEditActionsByTheirChecks) {
 
   // The commands work on the selection, never on the whole grid.
   ui::Clipboard()->SetAsText(u"12");
-  for (ui::TAction* action : {copy, paste, cut, del}) EXPECT_TRUE(Grid->ExecuteAction(action));
+  for (ui::TAction* action : {copy, paste, cut, del}) {
+    EXPECT_TRUE(Grid->ExecuteAction(action));
+  }
   EXPECT_EQ(g_commands, (std::vector<std::string>{"copy", "paste", "cut", "delete"}));
   EXPECT_TRUE(Grid->ExecuteAction(selectAll));
   EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstAll);
