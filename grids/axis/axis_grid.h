@@ -255,6 +255,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   void SetAcquireFocusAllowed(bool Value) { FFocus.AcquireFocus = Value; }
   const rtl::TNotifyEvent& OnEditButtonClick() const { return FEvents.OnEditButtonClick; }
   void SetOnEditButtonClick(rtl::TNotifyEvent Value) { FEvents.OnEditButtonClick = std::move(Value); }
+  // Fired by the descendants' reaction to a new scroll position.
+  const rtl::TNotifyEvent& OnTopLeftChanged() const { return FEvents.OnTopLeftChanged; }
+  void SetOnTopLeftChanged(rtl::TNotifyEvent Value) { FEvents.OnTopLeftChanged = std::move(Value); }
   bool DefaultDrawing() const { return FLook.DefaultDrawing; }
   rtl::Integer Interlinear() const { return FLook.Interlinear; }
   gfx::TFont* DummiFont() const { return FDummiFont.get(); }

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/data_hint_params.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
+#include "grids/dbgrid/edit_actions.h"
 #include "grids/dbgrid/empty_data_info.h"
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
@@ -906,10 +907,39 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Column widths follow the mouse instead of a line.
   [[nodiscard]] bool TracedColSizing() const;
 
- protected:
-  // --- column_support.cpp: a title image list that goes is taken out of the title
-  // parameters.
-  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+  // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
+  // marking to the sorting, and its reaction to a new scroll position.
+  // The edit actions the grid answers for itself while focused; none at first.
+  [[nodiscard]] TGridEditActionsVd EditActions() const { return FEditActions.EditActions; }
+  void SetEditActions(TGridEditActionsVd Value) { FEditActions.EditActions = Value; }
+  // Whether each edit action may run now.
+  bool CheckCopyAction();
+  bool CheckPasteAction();
+  bool CheckCutAction();
+  bool CheckSelectAllAction();
+  bool CheckDeleteAction();
+  // The data link answers first; an action it leaves is the grid's only while the grid is
+  // focused and the action is in EditActions.
+  bool UpdateAction(ui::TBasicAction* Action) override;
+  bool ExecuteAction(ui::TBasicAction* Action) override;
+  // Multi-column sort marking is under way: Ctrl was held at a title click, and the sorting
+  // waits for Ctrl's release or the focus's loss.
+  [[nodiscard]] bool SortMarking() const { return FMouse.SortMarking; }
+  // With automatic sort marking only: the handler when assigned, else DefaultApplySorting.
+  virtual void SortMarkingChanged();
+  [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const { return FEditActions.OnSortMarkingChanged; }
+  void SetOnSortMarkingChanged(rtl::TNotifyEvent Value) { FEditActions.OnSortMarkingChanged = std::move(Value); }
+  // Some sort-marked column cannot be sorted by the dataset's own fields: it looks its
+  // values up, or shows the texts of a key list.
+  bool RequireExternalSorting();
+  // The value the current record sorts by in the sort-marked column at Index; Null where
+  // the list holds no column.
+  void GetSortValue(rtl::Variant& Value, rtl::Integer Index);
+  void ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) override;
+
+  // --- auto_scroll.cpp: one step of the scrolling that follows a selecting drag past the
+  // data area; the grid timer runs it and the step sets the timer's next interval.
+  virtual void SelectionAutoScroll();
 
   // --- messages.cpp: what the grid adds to the axis grid's answers to the window and the
   // framework: the wheel, leaving the mouse, focus, size, cancelled modes, the vertical
@@ -929,9 +959,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetFocus() override;
   // Set while the window procedure dispatches a press of a grid that drags automatically.
   [[nodiscard]] bool AutoDrag() const { return FMouse.AutoDrag; }
-  // A sort marked with Ctrl held, waiting for Ctrl's release or the focus's loss.
-  [[nodiscard]] bool SortMarking() const { return FMouse.SortMarking; }
-  void SetSortMarking(bool Value) { FMouse.SortMarking = Value; }
 
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
@@ -968,9 +995,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual rtl::Integer CalcTitleFitWidth(TColumnVd* Column);
   virtual rtl::Integer CalcDataFitWidth(TColumnVd* Column);
   virtual rtl::Integer CalcFooterFitWidth(TColumnVd* Column);
-
-  // --- wip_hints.cpp: stand-ins the lead removes when the owners' work lands.
-  void Dispatch(ui::TMessage& Message) override;
 
   // --- mouse_parts.cpp: the row panel's presses and releases, the group rows' reactions and
   // the title filter row's presses.
@@ -1012,10 +1036,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] ui::TShiftState StartShiftState() const { return FMouse.StartShiftState; }
   void SetStartShiftState(ui::TShiftState Value) { FMouse.StartShiftState = Value; }
 
-  // --- wip_mouse2.cpp: stand-ins the lead removes when the owners' work lands.
-  virtual void SelectionAutoScroll();
-  virtual void SortMarkingChanged();
-
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
@@ -1035,12 +1055,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // take the wheel or the focus.
   [[nodiscard]] virtual ui::TWinControl* TitleFilterEditor() { return nullptr; }
 
-  // --- wip_messages.cpp: stand-ins the lead removes when the owners' work lands.
-  virtual void SortMarkingChanged();
-  void HandleWmLButtonDown(ui::TMessage& Message);
-  void HandleWmRButtonDown(ui::TMessage& Message);
-  void CalcTitleColSizingState(int X, int Y, rtl::Integer& Ofs, rtl::Integer& Pos, rtl::Integer& Index,
-                               TDBGridVdState& State);
+  // --- edit_actions.cpp: Ctrl's release ends multi-column sort marking and sorts once.
+  void KeyUp(rtl::Word& Key, ui::TShiftState Shift) override;
+  // Which standard edit action Action is. The standard edit actions are known by their
+  // classes, and this framework has none, so no action is one.
+  virtual bool GetStandardEditAction(ui::TBasicAction* Action, TGridEditActionVd& Kind);
+  // Multi-column sort marking starts and ends with the mouse, the keys and the focus.
+  void SetSortMarking(bool Value) { FMouse.SortMarking = Value; }
+
+  // --- auto_scroll.cpp: the pointer and the buttons the last mouse move recorded, which
+  // the auto-scroll steps follow between moves.
+  void SetRecordedMouse(const gfx::TPoint& Pos, ui::TShiftState Shift) {
+    FMouse.DownMousePos = Pos;
+    FMouse.MouseShift = Shift;
+  }
 
  private:
   // The option sets and the values kept beside them.
@@ -1418,6 +1446,25 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void HandleWmSetFocus(ui::TMessage& Message);
   void HandleWmKillFocus(ui::TMessage& Message);
   void HandleWmCancelMode(ui::TMessage& Message);
+
+  // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
+  struct TEditActionsStateVd {
+    TGridEditActionsVd EditActions;
+    rtl::TNotifyEvent OnSortMarkingChanged;
+  };
+  TEditActionsStateVd FEditActions;
+  // Whether the check of Kind allows it now.
+  bool CheckEditAction(TGridEditActionVd Kind);
+
+  // --- auto_scroll.cpp: the two kinds of step.
+  // The part of the data area on screen: DataRect's columns scrolled out on the left start
+  // at the frozen columns' edge, and those past the client stop at it, so that the pointer
+  // leaves the data area where the user sees it end.
+  gfx::TRect ShownDataRect();
+  void ColumnSelectingAutoScroll();
+  void TrackingAutoScroll();
+  // The column the selection extends to as the view scrolls across grid column ACol.
+  void ExtendColumnSelection(rtl::Integer ACol);
 };
 
 }  // namespace vd

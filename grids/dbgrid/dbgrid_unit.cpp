@@ -51,6 +51,10 @@ bool g_dbGridUnitStarted = false;
 }  // namespace
 
 TFindDialogProcVd FindDialogProcVd = nullptr;
+TGridClipboardProcVd CutGridSelectionToClipboardProcVd = nullptr;
+TGridClipboardProcVd CopyGridSelectionToClipboardProcVd = nullptr;
+TGridClipboardProcVd PasteGridFromClipboardProcVd = nullptr;
+TGridClipboardProcVd DeleteGridSelectionProcVd = nullptr;
 
 ui::TShortCut IncSearchShortCut = ui::scNone;
 ui::TShortCut IncSearchNextShortCut = ui::scNone;

@@ -2,7 +2,7 @@
 // The data grid's unit: the process-wide default style and centre every grid starts with,
 // the indicator's and the titles' image lists, the font of sort indexes, the keys and
 // colours of the incremental search, the shared cell parameters and menus, and the find
-// dialog's procedure.
+// dialog's and the clipboard commands' procedures.
 
 #include <array>
 #include <vector>
@@ -125,5 +125,14 @@ using TColumnFieldsArrVd = std::vector<TColumnFieldItemVd>;
 using TFindDialogProcVd = void (*)(TCustomDBGridVd* AGrid, const rtl::String& Text, const rtl::String& ColumnFieldName,
                                    const TColumnFieldsArrVd& ColumnFields, bool Modal);
 extern TFindDialogProcVd FindDialogProcVd;
+
+// Cut, copy, paste and delete of a grid's selection (of the whole grid with IsAll), set by
+// the unit of the grid's clipboard commands; nil until then, and the grid's edit actions
+// and keys then leave the clipboard alone.
+using TGridClipboardProcVd = void (*)(TCustomDBGridVd* Grid, bool IsAll);
+extern TGridClipboardProcVd CutGridSelectionToClipboardProcVd;
+extern TGridClipboardProcVd CopyGridSelectionToClipboardProcVd;
+extern TGridClipboardProcVd PasteGridFromClipboardProcVd;
+extern TGridClipboardProcVd DeleteGridSelectionProcVd;
 
 }  // namespace vd

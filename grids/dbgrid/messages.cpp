@@ -26,6 +26,8 @@ void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
     case win::WM_CANCELMODE: return HandleWmCancelMode(Message);
     case win::WM_LBUTTONDOWN: return HandleWmLButtonDown(Message);
     case win::WM_RBUTTONDOWN: return HandleWmRButtonDown(Message);
+    case win::CM_HINTSHOWPAUSE: return HandleCmHintShowPause(Message);
+    case win::CM_HINTSHOW: return HandleCmHintShow(Message);
     default: return TCustomDBAxisGridVd::Dispatch(Message);
   }
 }

@@ -306,18 +306,16 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   const rtl::Integer edge = p.Left + p.Width + ColLineWidth();
   const rtl::Integer master = GridMasterCellWidth();
   rtl::Integer limit = master;
-  bool byColumn = false;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
     TColumnVd* other = columns->Columns(i);
     if (other == column || !other->Visible() || !ShareLine(column, other)) continue;
     const rtl::Integer left = other->RowPlacement().Left;
-    if (left >= edge && left < master && left < limit) {
-      limit = left;
-      byColumn = true;
-    }
+    if (left >= edge && left < master && left < limit) limit = left;
   }
   if (edge >= limit) return;
-  column->SetWidth(limit - edge + column->Width() + (byColumn ? GetVertLineWidth() : 0));
+  // The edge counts the column's own line already: the column then ends where the next
+  // one's line would, beside it. One more line's width would lay it over that column.
+  column->SetWidth(limit - edge + column->Width());
 }
 
 }  // namespace vd

@@ -46,6 +46,7 @@ class TMessagesGridVd : public TCustomDBGridVd {
   RTL_CLASS(TMessagesGridVd, TCustomDBGridVd)
  public:
   explicit TMessagesGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  using TCustomDBGridVd::SetSortMarking;
   void SortMarkingChanged() override {
     ++Sorts;
     if (SortThrows) throw rtl::Exception(u"no sorting");

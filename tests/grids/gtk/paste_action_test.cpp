@@ -1,0 +1,97 @@
+// The data grid's paste check over the X clipboard: what another program (xclip) offers
+// decides whether a paste is possible into an editable dataset.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/gfx/surface.h"
+#include "platform/ui/clipbrd.h"
+#include "platform/win/clipboard.h"
+#include "tests/components/gtk/desktop_fixture.h"
+
+namespace {
+
+using namespace vd;
+
+// A grid on the shown form over an open, editable table of one integer field.
+class PasteActionTest : public TDesktopTest {
+ protected:
+  void SetUp() override {
+    TDesktopTest::SetUp();
+    if (HasFatalFailure()) return;
+    Data = rtl::Create<db::TMemoryDataSet>(Owner);
+    Data->FieldDefs()->Add(u"n", db::ftInteger);
+    Data->AddRecordData({rtl::Variant(1)});
+    Data->AddRecordData({rtl::Variant(2)});
+    Data->Open();
+    Source = rtl::Create<db::TDataSource>(Owner);
+    Source->SetDataSet(Data);
+    Grid = rtl::Create<TCustomDBGridVd>(Owner);
+    Grid->SetParent(Form);
+    Grid->SetBounds(10, 10, 300, 200);
+    Grid->Columns()->Add()->SetFieldName(u"n");
+    Grid->SetDataSource(Source);
+  }
+
+  // Puts Bytes on the X clipboard from xclip, offered as Target, and waits until xclip's
+  // child owns the selection.
+  void OfferFromXclip(const std::string& Bytes, const std::string& Target) {
+    const std::string file = OutputFile();
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << Bytes;
+    }
+    const unsigned long before = ClipboardOwner();
+    ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
+    RemoveFile(file);
+    ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
+  }
+
+  static std::string Png() {
+    gfx::TSurface image(6, 4);
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(gfx::WritePng(
+        image,
+        [&bytes](const std::uint8_t* Data, std::size_t Length) {
+          bytes.append(reinterpret_cast<const char*>(Data), Length);
+          return true;
+        },
+        error))
+        << error;
+    return bytes;
+  }
+
+  db::TMemoryDataSet* Data = nullptr;
+  db::TDataSource* Source = nullptr;
+  TCustomDBGridVd* Grid = nullptr;
+};
+
+TEST_F(PasteActionTest, TextAnotherProgramOffersCanBePasted) {
+  OfferFromXclip("12\t3", "UTF8_STRING");
+  EXPECT_TRUE(Until([this] { return Grid->CheckPasteAction(); }));
+  // The same text, with the dataset closed to changes.
+  Data->SetReadOnly(true);
+  EXPECT_FALSE(Grid->CheckPasteAction());
+}
+
+TEST_F(PasteActionTest, TheGridsOwnFormatFromAnotherGridCanBePasted) {
+  OfferFromXclip("VCLDBIF", "application/x-vd-format;name=VCLDBIF");
+  EXPECT_TRUE(Until([this] { return Grid->CheckPasteAction(); }));
+  EXPECT_FALSE(ui::Clipboard()->HasFormat(win::CF_TEXT)) << "no text came with it";
+}
+
+TEST_F(PasteActionTest, OnlyAnImageCannotBePasted) {
+  OfferFromXclip(Png(), "image/png");
+  ASSERT_TRUE(Until([] { return ui::Clipboard()->HasFormat(win::CF_BITMAP); })) << "the image arrived";
+  EXPECT_FALSE(Grid->CheckPasteAction());
+}
+
+}  // namespace
