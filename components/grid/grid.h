@@ -410,6 +410,17 @@ class TCustomGridVd : public TCustomControlVd {
                         TGridStateVd& State, rtl::Integer& Index, rtl::Integer& SizingPos, rtl::Integer& SizingOfs);
   rtl::Integer CalcNewSizeLen(TGridAxisDataVd* Axis);
   void NotifyDesignerModified();
+  // A descendant that runs a sizing of its own (one the width follows, without a line) keeps
+  // it where the base grid keeps its own, so that cancelling and the cursor see it.
+  void SetGridState(TGridStateVd Value) { FGridState = Value; }
+  rtl::Integer SizingIndex() const { return FSizing.Index; }
+  rtl::Integer SizingPos() const { return FSizing.Pos; }
+  rtl::Integer SizingOfs() const { return FSizing.Ofs; }
+  void SetSizing(rtl::Integer Index, rtl::Integer Pos, rtl::Integer Ofs) {
+    FSizing.Index = Index;
+    FSizing.Pos = Pos;
+    FSizing.Ofs = Ofs;
+  }
 
  public:
   // --- grid_moving.cpp: moving columns and rows, and the grid timer.
