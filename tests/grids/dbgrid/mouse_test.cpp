@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -18,6 +19,8 @@
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/utf.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -165,6 +168,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          keyImages(T, images.get());
          T.Click(T.Mid(2, T.Grid->Row()));
          EXPECT_EQ(value(T), 3);
+         T.H.Advance(1000);  // no double click
          T.Click(T.Mid(2, T.Grid->Row()), win::headless::ksShift);
          EXPECT_EQ(value(T), 2);
          // Released elsewhere, the press steps nothing.
@@ -177,6 +181,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          T.Column(1)->SetDblClickNextVal(true);
          T.Click(T.Mid(2, T.Grid->Row()));
          EXPECT_EQ(value(T), 2);
+         T.H.Advance(1000);
          T.H.DoubleClick(T.Grid->Handle(), T.Mid(2, T.Grid->Row()));
          EXPECT_EQ(value(T), 3);
        }},
@@ -290,6 +295,62 @@ TEST_F(MouseTest, OnMouseDownFiresWhereThePressReachesItsEnd) {
   NewGrid();
   H.DoubleClick(Grid->Handle(), Mid(2, Grid->TopDataOffset() + 1));
   EXPECT_EQ(MouseDowns, 2);
+}
+
+// Lays out the data cells' place boxes as the grid's painting will, so that their edit
+// buttons take presses.
+class TBoxedDBGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TBoxedDBGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override {
+    const rtl::Integer dataCol = GridColToDataCol(ACol);
+    if (ARow >= TopDataOffset() && dataCol >= 0 && dataCol < Columns()->Count())
+      UpdateCellPlaceBox(ACol, ARow, Columns()->Columns(dataCol), Box);
+    else
+      Box->Clear();
+  }
+};
+
+TEST_F(MouseTest, AnInCellEditButtonShowsTheEditorAndHandsItThePress) {
+  rtl::Free(Grid);
+  auto* grid = Make<TBoxedDBGridVd>(10, 10, 360, 250);
+  Grid = grid;
+  grid->Columns()->Add()->SetFieldName(u"f0");
+  TColumnVd* column = grid->Columns()->Add();
+  column->SetFieldName(u"f1");
+  column->SetAlwaysShowEditButton(true);
+  // A glyph button: its click drops no form.
+  TEditButtonVd* extra = column->EditButtons()->Add();
+  extra->SetStyle(ebsGlyphVd);
+  extra->SetVisible(true);
+  extra->SetOnClick([](rtl::TObject*, bool& Handled) { Handled = true; });
+  grid->SetDataSource(table->Source.get());
+  grid->HandleNeeded();
+  grid->LayoutChanged();
+  const int row = grid->TopDataOffset() + 2;
+  const gfx::TRect cell = grid->CellRect(2, row);
+  const gfx::TPoint button{cell.Right - 4, (cell.Top + cell.Bottom) / 2};
+  H.StartLog();
+  Click(button);
+  H.StopLog();
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  EXPECT_TRUE(grid->IsInplaceEditorVisible());
+  EXPECT_EQ(Current(), 2);
+  EXPECT_FALSE(grid->Tracking());
+  // The editor's buttons, under the mouse now, took the press as their own.
+  std::vector<win::HWND> pressed;
+  for (const win::TMessageRecord& r : H.Log())
+    if (r.Msg == win::WM_LBUTTONDOWN && r.Wnd != grid->Handle()) pressed.push_back(r.Wnd);
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(win::GetParent(pressed[0]), grid->InplaceEditor()->Handle());
+  // Away from the button the editor waits for a press on the current cell.
+  NewGrid();
+  Click(Mid(2, Grid->TopDataOffset() + 2));
+  EXPECT_FALSE(Grid->IsInplaceEditorVisible());
+  H.Advance(1000);  // no double click
+  Click(Mid(2, Grid->TopDataOffset() + 2));
+  EXPECT_TRUE(Grid->IsInplaceEditorVisible());
 }
 
 // A column whose values cannot be compared refuses the title click before any marking is
