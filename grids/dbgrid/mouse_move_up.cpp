@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "components/base/language_consts.h"
+#include "components/grid/inplace_edit.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
