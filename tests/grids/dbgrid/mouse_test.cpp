@@ -12,6 +12,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/grid/inplace_edit.h"
+#include "grids/axis/grid_centre.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
@@ -352,6 +353,57 @@ TEST_F(MouseTest, AnInCellEditButtonShowsTheEditorAndHandsItThePress) {
   H.Advance(1000);  // no double click
   Click(Mid(2, Grid->TopDataOffset() + 2));
   EXPECT_TRUE(Grid->IsInplaceEditorVisible());
+}
+
+// Shows the column-selection cursor over the lowest 7 pixels of a column's title, as the
+// grid's cursor table does.
+class TColumnCursorDBGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TColumnCursorDBGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt) override {
+    const TGridCoord cell = MouseCoord(Pt.X, Pt.Y);
+    if (cell.Y == 0 && cell.X >= IndicatorOffset() && Pt.Y >= CellRect(cell.X, 0).Bottom - 7)
+      return static_cast<ui::TCursor>(AxisGridDownCursorVd());
+    return TCustomDBGridVd::GetMouseCursorAt(Pt);
+  }
+};
+
+TEST_F(MouseTest, ThePressUnderTheColumnSelectionCursorSelectsColumns) {
+  ASSERT_NE(AxisGridDownCursorVd(), 0);
+  rtl::Free(Grid);
+  Grid = Make<TColumnCursorDBGridVd>(10, 10, 360, 250);
+  for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+  Grid->SetDataSource(table->Source.get());
+  SetOption(Grid, dgMultiSelect, true);
+  Grid->HandleNeeded();
+  Grid->LayoutChanged();
+  Grid->SetOnMouseDown([this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++MouseDowns; });
+  const auto low = [this](int Col) {
+    const gfx::TRect r = Grid->CellRect(Col, 0);
+    return gfx::TPoint{(r.Left + r.Right) / 2, r.Bottom - 3};
+  };
+  const auto selected = [this] {
+    std::vector<int> result;
+    TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) result.push_back(static_cast<int>(columns->Column(i)->Index()));
+    return result;
+  };
+  H.MouseDown(Screen(low(1)));
+  EXPECT_EQ(Grid->DBGridVdState(), dgsColSelecting);
+  H.MouseUp(Screen(low(1)));
+  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstColumns);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  EXPECT_EQ(MouseDowns, 0) << "column selection takes the press";
+  H.Advance(1000);
+  Click(low(3), win::headless::ksShift);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+  Click(low(2), win::headless::ksCtrl);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+  // Higher up the title is pressed as a title.
+  Click(Mid(3, 0, 0, -4));
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
 }
 
 // A column whose values cannot be compared refuses the title click before any marking is
