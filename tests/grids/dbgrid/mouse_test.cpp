@@ -198,6 +198,17 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1, 2, 3}));
          EXPECT_EQ(T.Current(), 3);
        }},
+      {"a press over an empty dataset selects no record",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         const gfx::TPoint row = T.Mid(2, T.Grid->TopDataOffset());
+         while (!T.table->DataSet->IsEmpty()) T.table->DataSet->Delete();
+         T.Click(row);
+         T.H.Advance(1000);
+         T.Click(row, win::headless::ksCtrl);
+         EXPECT_EQ(T.Grid->SelectedRows()->Count(), 0);
+       }},
       {"an indicator drag selects rows and de-selects them with Ctrl",
        [&](MouseTest& T) {
          SetOption(T.Grid, dgMultiSelect, true);
