@@ -855,6 +855,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool IsSearchingState() const;
   [[nodiscard]] rtl::String GetSearchingText() const;
 
+  // --- mouse_down.cpp: what a title click fires, and the record move
+  // that extends a selection, which the mouse's drags share with the keys.
+  // A left click on a column's title, after the axis grid's release.
+  virtual void TitleClick(TColumnVd* Column);
+  [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const { return FMouse.OnTitleClick; }
+  void SetOnTitleClick(TDBGridVdClickEvent Value) { FMouse.OnTitleClick = std::move(Value); }
+  // Moves the current record by Distance. With Extend the records passed are selected (in
+  // row mode or with dgRowSelect) or the rectangle follows the current cell; without it the
+  // selection is cleared where dghClearSelection asks for it.
+  void SelectionMoveBy(bool Extend, rtl::Integer Distance, bool RowMode);
+
   // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
   // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
   // a data hint the events and the axis grid's default fill make.
@@ -1069,6 +1080,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FMouse.DownMousePos = Pos;
     FMouse.MouseShift = Shift;
   }
+
+  // --- mouse_down.cpp: the press, area by area: panels, sizing spots, column selection,
+  // titles, the indicator and the data cells.
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+
+  // --- mouse_move_up.cpp: the move (drag start, title and selection tracking) and the
+  // release (title click and sort marking, tracking's end, in-cell controls, cell clicks
+  // and check-box steps).
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
  private:
   // The option sets and the values kept beside them.
@@ -1396,6 +1417,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     gfx::TRect TrackingStateRect;
     // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
     bool SortMarking = false;
+    TDBGridVdClickEvent OnTitleClick;
   };
   TMouseStateVd FMouse;
 
@@ -1465,6 +1487,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TrackingAutoScroll();
   // The column the selection extends to as the view scrolls across grid column ACol.
   void ExtendColumnSelection(rtl::Integer ACol);
+
+  // --- mouse_down.cpp: the steps of a press.
+  // The control's own OnMouseDown, where the press ends without the axis grid's press.
+  void FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // With multi-level titles a press counts on a column's own title only below its bands.
+  [[nodiscard]] bool PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y);
+  // The press steps of the title rows and of the data rows; each answers whether the press
+  // went on to its end, where OnMouseDown fires.
+  void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
+  bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
+                     bool SearchEditorModeAtPress);
+  // The selection clears with dghClearSelection; a running record selection ends anyway.
+  void ClearSelectionIfNeeded();
+  // A press on a control in a data cell, or the editor the left button opens.
+  void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
+                       bool SearchEditorModeAtPress, bool WasCurrent);
+
+  // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
+  void TitleClickRelease(ui::TShiftState Shift, int X, int Y);
+  void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
+                     const TCellAreaTypeVd& Area);
+  void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
 };
 
 }  // namespace vd

@@ -1,0 +1,253 @@
+// The move and the release. The move turns a held press into what it started: a drag of a
+// selected cell, column moving from a title drag, record and rectangle selection, column
+// selection and traced sizing. The release ends it: the title click with its sort marking,
+// the end of tracking, the axis grid's release, then the clicks of in-cell controls, titles
+// and cells and the check-box step.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "components/base/language_consts.h"
+#include "components/grid/inplace_edit.h"
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "platform/db/dataset.h"
+#include "platform/gfx/color.h"
+#include "platform/ui/screen.h"
+#include "platform/win/cursor.h"
+
+namespace vd {
+
+namespace {
+
+bool MoveUpValidCell(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
+
+// More than 3 pixels away in either direction: a drag, no longer a click.
+bool BeyondClick(const gfx::TPoint& From, int X, int Y) { return std::abs(X - From.X) > 3 || std::abs(Y - From.Y) > 3; }
+
+// The cursor the window system shows is the one the grid chose for the last hit test.
+bool CursorShownIsRowSizing() {
+  const win::HCURSOR cursor = ui::Screen()->Cursors(ui::crVSplit);
+  return cursor != 0 && win::GetCursor() == cursor;
+}
+
+}  // namespace
+
+void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
+  FMouse.MoveMousePos = {X, Y};
+  if (FMouse.SelectedCellPressed) {
+    FMouse.SelectedCellPressed = false;
+    // The system's threshold first; a drag it did not start begins at once.
+    BeginDrag(false, -1);
+    if (!Dragging()) BeginDrag(true);
+    return;
+  }
+  // Column moving inside a row panel comes with the grid's column dragging: a title drag in a
+  // panel stays a title press until then.
+
+  const TDBGridVdState state = DBGridVdState();
+  if (Tracking() && PressedCol() != -1) {
+    TrackTitleButton(X, Y);
+    if (state != dgsTitleDown && state != dgsTitleFilterButtonDown && BeyondClick(FMouse.DownMousePos, X, Y) &&
+        OptionsVd().Contains(dghColumnMove)) {
+      EndMouseTracking();
+      if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
+      Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
+      // The press replayed where it was made starts the base grid's column moving.
+      ui::TShiftState shift = FMouse.StartShiftState;
+      shift.Exclude(ui::ssDouble);
+      TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse.DownMousePos.X, FMouse.DownMousePos.Y);
+    }
+  }
+
+  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) {
+    const bool rtl = UseRightToLeftAlignment();
+    gfx::TPoint p{X, Y};
+    const int horzStart = HorzAxis()->GridClientStart();
+    const int horzStop = std::max(horzStart, static_cast<int>(HorzAxis()->RolInClientBoundary()) - 1);
+    if (rtl) p.X = ClientWidth() - p.X;
+    p.X = std::clamp(p.X, horzStart, horzStop);
+    if (rtl) p.X = ClientWidth() - p.X;
+    const int vertStart = VertAxis()->GridClientStart();
+    p.Y = std::clamp(p.Y, vertStart, std::max(vertStart, static_cast<int>(VertAxis()->RolInClientBoundary()) - 1));
+    const TGridCoord cell = MouseCoord(p.X, p.Y);
+    const gfx::TRect data = DataRect();
+    const bool moved = FMouse.DownMousePos != gfx::TPoint{X, Y};
+    const bool left = Shift.Contains(ui::ssLeft);
+    if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= TopDataOffset() && cell.Y != Row())
+      SelectionMoveBy(left && moved, cell.Y - Row(), DBGridVdState() != dgsRectSelecting);
+    if (DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= IndicatorOffset() && cell.X != Col())
+      SelectDataColumn(GridColToDataCol(cell.X), cell.X > Col() ? 1 : -1, left && IsSelectionAllowed(gstRectangle));
+    if (DBGridVdState() == dgsRectSelecting && DataLink()->Active())
+      SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
+    FMouse.DownMousePos = {X, Y};
+    FMouse.MouseShift = Shift;
+    SelectionAutoScroll();
+  }
+
+  switch (DBGridVdState()) {
+    case dgsColSelecting: {
+      const gfx::TRect data = DataRect();
+      const TGridCoord cell = MouseCoord(X, Y);
+      const rtl::Integer dataCol = GridColToDataCol(cell.X);
+      if (X >= data.Left && X < data.Right && dataCol >= 0 && dataCol < Columns()->Count())
+        SelectionVd()->Columns()->SelectShift(Columns()->Columns(dataCol));
+      else
+        SelectionAutoScroll();
+      break;
+    }
+    // Row moving and the group panel's drags come with their own displays.
+    default:
+      break;
+  }
+  if (GridState() == gsColSizingVd && OptionsVd().Contains(dghTraceColSizing) && !RowPanelActive() && !Designing()) {
+    TracedColSizingMove(X);
+    return;
+  }
+  // A column dragged over the group panel comes with the group panel; until then the base
+  // grid moves its marker.
+  TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
+}
+
+void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  FMouse.DSMouseCapture = false;
+  TGridCoord cell = MouseCoord(X, Y);
+  ValidateCellCoord(cell);
+  const bool valid = MoveUpValidCell(cell);
+  TCellAreaTypeVd area;
+  if (valid) {
+    rtl::Integer areaRow = 0;
+    rtl::Integer areaCol = 0;
+    area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
+  }
+  const bool dataArea = valid && area.HorzType == hctDataVd && area.VertType == vctDataVd;
+
+  if (RowPanelActive()) {
+    if (GridState() == gsRowSizingVd || GridState() == gsColSizingVd) {
+      RowPanelMouseUp(Button, Shift, X, Y);
+      return;
+    }
+    // Column moving inside a row panel comes with the grid's column dragging; none is under
+    // way here yet.
+    if (valid && area.HorzType == hctDataVd && area.VertType == vctTitleVd) {
+      RowPanelMouseUp(Button, Shift, X, Y);
+      return;
+    }
+  }
+  // Group rows, row moving and the group panel's drag come with their own displays.
+
+  if (FMouse.SelectedCellPressed) {
+    // The press on a selected cell never became a drag: it was a click on the selection.
+    FMouse.SelectedCellPressed = false;
+    if (Shift.Contains(ui::ssCtrl) && Options().Contains(dgRowSelect))
+      SelectedRows()->SetCurrentRowSelected(!SelectedRows()->CurrentRowSelected());
+    else if (OptionsVd().Contains(dghClearSelection))
+      SelectionVd()->Clear();
+  } else if (GridState() == gsColSizingVd && OptionsVd().Contains(dghTraceColSizing) && !RowPanelActive() &&
+             !Designing()) {
+    TracedColSizingEnd();
+    return;
+  }
+
+  const TDBGridVdState state = DBGridVdState();
+  SetDBGridVdState(dgsNormal);
+  FMouse.Selecting = false;
+  if (CursorShownIsRowSizing()) SetDefaultRowChanged(true);
+
+  if (Tracking() && PressedCol() != -1) TitleClickRelease(Shift, X, Y);
+
+  // A click on the group panel's title comes with the group panel.
+  EndMouseTracking();
+  if (state != dgsNormal) StopTimer();
+
+  const TGridStateVd gridState = GridState();
+  TCustomDBAxisGridVd::MouseUp(Button, Shift, X, Y);
+
+  if (gridState == gsRowSizingVd || gridState == gsColSizingVd) return;
+  TInplaceEdit* editor = InplaceEditor();
+  if (IsInplaceEditorVisible() && editor != nullptr && gfx::PtInRect(editor->BoundsRect(), gfx::TPoint{X, Y})) return;
+
+  if (MouseDownInCellPlaceBox() != nullptr)
+    InCellMouseUp(Button, Shift, X, Y, cell, area);
+  else
+    CellClickRelease(Button, X, Y, cell, area);
+
+  SetDefaultRowChanged(false);
+  if (RowPanelActive()) {
+    if (dataArea) RowPanelDataMouseUp(Button, Shift, X, Y);
+  } else if (dataArea && cell == PressedCell() && !FMouse.CellTreeElementMouseDown) {
+    // The row detail panel's sign comes with the panel.
+    const rtl::Integer dataCol = GridColToDataCol(cell.X);
+    TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+    const TAxisBarVdType type = column != nullptr ? column->GetBarType() : ctCommon;
+    if ((type == ctKeyImageList || type == ctCheckboxes) && Button == ui::mbLeft && !column->DblClickNextVal() &&
+        !Shift.Contains(ui::ssDouble) && column->CanModify(false))
+      column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
+  }
+  if (MouseCapture()) SetMouseCapture(false);
+}
+
+void TCustomDBGridVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {
+  const TGridCoord cell = MouseCoord(X, Y);
+  const rtl::Integer pressedCol = PressedCol();
+  const bool click = gfx::PtInRect(ClientRect(), gfx::TPoint{X, Y}) && cell.Y == 0 && cell.X == pressedCol &&
+                     PressOnLeafTitle(cell.X, cell.Y, Y);
+  EndMouseTracking();
+  if (!click) return;
+  const rtl::Integer dataCol = pressedCol - (HasIndicatorColumn() ? 1 : 0);
+  if (dataCol < 0 || dataCol >= Columns()->Count()) return;
+  TColumnVd* column = Columns()->Columns(dataCol);
+  TitleButtonClick(dataCol, column);
+  // Checked before the marking is noted: a column that cannot be sorted leaves no sorting
+  // pending for Ctrl's release.
+  TDBGridVdCenter* centre = CenterOrDefault();
+  if (centre != nullptr && !centre->ColumnValueTypeIsComparable(this, column))
+    throw rtl::Exception(VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
+  FMouse.SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse.SortMarking);
+  if (!FMouse.SortMarking) SortMarkingChanged();
+}
+
+void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                    const TGridCoord& Cell, const TCellAreaTypeVd& Area) {
+  TInCellPlaceBoxVd* pressed = MouseDownInCellPlaceBox();
+  if (MoveUpValidCell(Cell) && Area.HorzType == hctDataVd && Area.VertType == vctDataVd) {
+    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
+    const int inX = UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left;
+    const int inY = Y - rect.Top;
+    TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
+    TInCellPlaceBoxVd* under = box != nullptr ? box->GetChildAtPos(inX, inY) : nullptr;
+    if (auto* control = dynamic_cast<IInCellControlVd*>(pressed->Control())) {
+      TInCellPlaceBoxVd* place = under != nullptr ? under : pressed;
+      const gfx::TRect client = place->CtrlClientRect();
+      control->InCellMouseUp(Cell.X, Cell.Y, inX - client.Left, inY - client.Top, Shift, Button, place);
+    }
+  }
+  SetMouseDownInCellPlaceBox(nullptr);
+  InvalidateCell(PressedCell().X, PressedCell().Y);
+}
+
+void TCustomDBGridVd::CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell,
+                                       const TCellAreaTypeVd& Area) {
+  if (Button != ui::mbLeft || !MoveUpValidCell(Cell) || Area.HorzType != hctDataVd) return;
+  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
+  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+  if (Area.VertType == vctTitleVd) {
+    if (column != nullptr) TitleClick(column);
+    return;
+  }
+  if (Area.VertType != vctDataVd) return;
+  // The tree-view element comes with the tree display: no release lands on one yet.
+  if (RowPanelActive()) {
+    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
+    column = GetColumnInRowPanelAtPos(
+        gfx::TPoint{X - rect.Left + static_cast<int>(HorzAxis()->RolStartVisPos()), Y - rect.Top}, false);
+  }
+  CellClick(column);
+  if (column != nullptr && IsMouseOverDataLink()) column->CellDataLinkClick();
+}
+
+}  // namespace vd

@@ -1,0 +1,479 @@
+// The data grid's press, move and release, driven by injected mouse input: title clicks and
+// drags, sort marking, check-box steps, record selection by Shift-clicks and indicator drags,
+// width fitting by a double click, where OnMouseDown fires, and a title click on a column
+// that cannot be sorted.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/base/language_consts.h"
+#include "components/grid/inplace_edit.h"
+#include "grids/axis/grid_centre.h"
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/image_list.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/edit.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace vd_test {
+namespace {
+
+using namespace vd;
+
+// Three integer columns over eight records (record r holds r), on a shown form.
+class MouseTest : public TStdTest {
+ public:
+  // The scenarios act on the fixture they are handed.
+  using TStdTest::Form;
+  using TStdTest::H;
+  MouseTest() { NewGrid(); }
+
+  void NewGrid() {
+    if (Grid != nullptr) rtl::Free(Grid);
+    table = std::make_unique<TColumnsTable>(3, 8);
+    Grid = Make<TCustomDBGridVd>(10, 10, 360, 250);
+    for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+    table->DataSet->Open();
+    Grid->SetDataSource(table->Source.get());
+    Grid->HandleNeeded();
+    Grid->LayoutChanged();
+    Grid->SetOnMouseDown([this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++MouseDowns; });
+    Grid->SetOnTitleBtnClick([this](rtl::TObject*, rtl::Integer, TColumnVd*) { ++TitleClicks; });
+    MouseDowns = 0;
+    TitleClicks = 0;
+  }
+  TColumnVd* Column(int Index) const { return Grid->Columns()->Columns(Index); }
+  // The middle of a cell, moved by DX and DY.
+  gfx::TPoint Mid(int Col, int Row, int DX = 0, int DY = 0) const {
+    const gfx::TRect r = Grid->CellRect(Col, Row);
+    return {(r.Left + r.Right) / 2 + DX, (r.Top + r.Bottom) / 2 + DY};
+  }
+  gfx::TPoint Screen(gfx::TPoint P) const { return Grid->ClientToScreen(P); }
+  void Click(gfx::TPoint P, int Shift = 0) { H.Click(Screen(P), win::mkLeft, Shift); }
+  void Drag(gfx::TPoint From, gfx::TPoint To) { H.Drag(Grid->Handle(), From, To); }
+  // Press, move and release, with the state looked at before the release.
+  void DragAndLook(gfx::TPoint From, gfx::TPoint To, const std::function<void()>& Look) {
+    H.MouseDown(Screen(From));
+    H.MoveTo(Screen(To));
+    Look();
+    H.MouseUp(Screen(To));
+  }
+  [[nodiscard]] int Current() const { return static_cast<int>(table->DataSet->FieldByName(u"f0")->AsInteger()); }
+  // The records whose rows are selected, in record order.
+  [[nodiscard]] std::vector<int> SelectedRecords() const {
+    std::vector<int> result;
+    db::TDataSet* data = table->DataSet.get();
+    const db::TBookmark keep = data->Bookmark();
+    for (data->First(); !data->Eof(); data->Next())
+      if (Grid->SelectedRows()->CurrentRowSelected()) result.push_back(Current());
+    data->GotoBookmark(keep);
+    return result;
+  }
+  // Record Index current.
+  void GoTo(int Index) {
+    table->DataSet->First();
+    table->DataSet->MoveBy(Index);
+  }
+
+  gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
+  std::unique_ptr<TColumnsTable> table;
+  TCustomDBGridVd* Grid = nullptr;
+  int MouseDowns = 0;
+  int TitleClicks = 0;
+};
+
+struct TScenario {
+  const char* Name;
+  std::function<void(MouseTest&)> Act;
+};
+
+TEST_F(MouseTest, PressMoveAndRelease) {
+  const auto titleButtons = [](MouseTest& T) {
+    for (int i = 0; i < 3; ++i) T.Column(i)->Title()->SetTitleButton(true);
+  };
+  const auto keyImages = [](MouseTest& T, gfx::TCustomImageList* Images) {
+    T.Column(1)->SetImageList(Images);
+    ASSERT_EQ(T.Column(1)->GetBarType(), ctKeyImageList);
+    T.GoTo(2);
+  };
+  rtl::Owned<gfx::TCustomImageList> images{rtl::Create<gfx::TCustomImageList>(nullptr)};
+  rtl::Owned<gfx::TBitmap> image{rtl::Create<gfx::TBitmap>()};
+  image->SetSize(16, 16);
+  for (int i = 0; i < 6; ++i) images->Add(image.get(), nullptr);
+  const auto value = [](MouseTest& T) { return static_cast<int>(T.table->DataSet->FieldByName(u"f1")->AsInteger()); };
+
+  const TScenario scenarios[] = {
+      {"a title drag of 3 pixels clicks the title",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         T.Drag(T.Mid(1, 0), T.Mid(1, 0, 3, 0));
+         EXPECT_EQ(T.TitleClicks, 1);
+         EXPECT_EQ(T.Grid->GridState(), gsNormalVd);
+       }},
+      {"a title drag of 4 pixels with dghColumnMove starts the base grid's column moving",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         SetOptionVd(T.Grid, dghColumnMove, true);
+         T.DragAndLook(T.Mid(1, 0), T.Mid(1, 0, 4, 0), [&] {
+           EXPECT_EQ(T.Grid->GridState(), gsColMovingVd);
+           EXPECT_FALSE(T.Grid->Tracking());
+         });
+         EXPECT_EQ(T.TitleClicks, 0);
+       }},
+      {"a title drag of 4 pixels without dghColumnMove is a click",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         SetOptionVd(T.Grid, dghColumnMove, false);
+         T.DragAndLook(T.Mid(1, 0), T.Mid(1, 0, 4, 0), [&] { EXPECT_EQ(T.Grid->GridState(), gsNormalVd); });
+         EXPECT_EQ(T.TitleClicks, 1);
+       }},
+      {"a title released off its column is no click",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         SetOptionVd(T.Grid, dghColumnMove, false);
+         T.Drag(T.Mid(1, 0), T.Mid(2, 0));
+         EXPECT_EQ(T.TitleClicks, 0);
+         EXPECT_FALSE(T.Grid->Tracking());
+       }},
+      {"Ctrl+click on two titles marks both and sorts once, when Ctrl is let go",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         SetOptionVd(T.Grid, dghAutoSortMarking, true);
+         SetOptionVd(T.Grid, dghMultiSortMarking, true);
+         int sorts = 0;
+         T.Grid->SetOnSortMarkingChanged([&](rtl::TObject*) { ++sorts; });
+         T.H.KeyDown(win::VK_CONTROL);
+         T.Click(T.Mid(1, 0));
+         T.Click(T.Mid(2, 0));
+         EXPECT_TRUE(T.Grid->SortMarking());
+         EXPECT_EQ(sorts, 0);
+         EXPECT_NE(T.Column(0)->Title()->SortMarker(), smNoneVd);
+         EXPECT_NE(T.Column(1)->Title()->SortMarker(), smNoneVd);
+         EXPECT_EQ(T.Column(0)->Title()->SortIndex(), 1);
+         EXPECT_EQ(T.Column(1)->Title()->SortIndex(), 2);
+         T.H.KeyUp(win::VK_CONTROL);
+         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_EQ(sorts, 1);
+         // A click without Ctrl marks its column alone and sorts at once.
+         T.Click(T.Mid(3, 0));
+         EXPECT_FALSE(T.Grid->SortMarking());
+         EXPECT_EQ(sorts, 2);
+         EXPECT_EQ(T.Column(0)->Title()->SortMarker(), smNoneVd);
+         EXPECT_NE(T.Column(2)->Title()->SortMarker(), smNoneVd);
+       }},
+      {"a Ctrl+click's sorting waits for the focus to go, when that comes before Ctrl's release",
+       [&](MouseTest& T) {
+         titleButtons(T);
+         SetOptionVd(T.Grid, dghAutoSortMarking, true);
+         int sorts = 0;
+         T.Grid->SetOnSortMarkingChanged([&](rtl::TObject*) { ++sorts; });
+         auto* other = rtl::Create<ui::TEdit>(T.Form);
+         other->SetParent(T.Form);
+         other->SetBounds(0, 0, 40, 20);
+         T.H.KeyDown(win::VK_CONTROL);
+         T.Click(T.Mid(1, 0));
+         EXPECT_EQ(sorts, 0);
+         other->SetFocus();
+         EXPECT_EQ(sorts, 1);
+         EXPECT_FALSE(T.Grid->SortMarking());
+         T.H.KeyUp(win::VK_CONTROL);
+         EXPECT_EQ(sorts, 1);
+       }},
+      {"a key-image cell steps +1 on the release, -1 with Shift",
+       [&](MouseTest& T) {
+         keyImages(T, images.get());
+         T.Click(T.Mid(2, T.Grid->Row()));
+         EXPECT_EQ(value(T), 3);
+         T.H.Advance(1000);  // no double click
+         T.Click(T.Mid(2, T.Grid->Row()), win::headless::ksShift);
+         EXPECT_EQ(value(T), 2);
+         // Released elsewhere, the press steps nothing.
+         T.Drag(T.Mid(2, T.Grid->Row()), T.Mid(3, T.Grid->Row()));
+         EXPECT_EQ(value(T), 2);
+       }},
+      {"with DblClickNextVal a click does nothing and a double click steps once",
+       [&](MouseTest& T) {
+         keyImages(T, images.get());
+         T.Column(1)->SetDblClickNextVal(true);
+         T.Click(T.Mid(2, T.Grid->Row()));
+         EXPECT_EQ(value(T), 2);
+         T.H.Advance(1000);
+         T.H.DoubleClick(T.Grid->Handle(), T.Mid(2, T.Grid->Row()));
+         EXPECT_EQ(value(T), 3);
+       }},
+      {"Shift+click with dgMultiSelect and dgRowSelect extends the row selection to the row",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         const int top = T.Grid->TopDataOffset();
+         T.Click(T.Mid(2, top + 1));
+         EXPECT_EQ(T.Current(), 1);
+         T.Click(T.Mid(2, top + 3), win::headless::ksShift);
+         EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1, 2, 3}));
+         EXPECT_EQ(T.Current(), 3);
+       }},
+      {"a press over an empty dataset selects no record",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         const gfx::TPoint row = T.Mid(2, T.Grid->TopDataOffset());
+         while (!T.table->DataSet->IsEmpty()) T.table->DataSet->Delete();
+         T.Click(row);
+         T.H.Advance(1000);
+         T.Click(row, win::headless::ksCtrl);
+         EXPECT_EQ(T.Grid->SelectedRows()->Count(), 0);
+       }},
+      {"an indicator drag selects rows and de-selects them with Ctrl",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         const int top = T.Grid->TopDataOffset();
+         T.Drag(T.Mid(0, top), T.Mid(0, top + 3));
+         EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{0, 1, 2, 3}));
+         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+         T.H.KeyDown(win::VK_CONTROL);
+         T.Drag(T.Mid(0, top + 1), T.Mid(0, top + 2));
+         T.H.KeyUp(win::VK_CONTROL);
+         EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{0, 3}));
+       }},
+      {"a press that cannot take the focus does nothing",
+       [&](MouseTest& T) {
+         TBox* box = AddBox(T.Form, 380);
+         box->SetFocus();
+         T.Grid->SetOnEnter([box](rtl::TObject*) { box->SetFocus(); });
+         T.Click(T.Mid(2, T.Grid->TopDataOffset() + 4));
+         EXPECT_EQ(T.Current(), 0);
+         EXPECT_EQ(T.MouseDowns, 0);
+         T.Grid->SetOnEnter(nullptr);
+       }},
+      {"a double click on a column edge with dghDblClickOptimizeColWidth fits that column",
+       [&](MouseTest& T) {
+         T.Column(0)->SetWidth(120);
+         T.Column(1)->SetWidth(120);
+         const gfx::TRect title = T.Grid->CellRect(1, 0);
+         const gfx::TPoint edge{title.Right - 1, (title.Top + title.Bottom) / 2};
+         T.H.DoubleClick(T.Grid->Handle(), edge);
+         EXPECT_EQ(T.Column(0)->Width(), 120) << "without the option";
+         SetOptionVd(T.Grid, dghDblClickOptimizeColWidth, true);
+         T.H.DoubleClick(T.Grid->Handle(), edge);
+         EXPECT_LT(T.Column(0)->Width(), 120);
+         EXPECT_EQ(T.Column(1)->Width(), 120);
+       }},
+  };
+  for (const TScenario& s : scenarios) {
+    SCOPED_TRACE(s.Name);
+    NewGrid();
+    s.Act(*this);
+  }
+}
+
+// Where a press ends decides whether OnMouseDown fires: at the end of the data cells' steps
+// and in the axis grid's press, not where the grid's own gestures take the press.
+TEST_F(MouseTest, OnMouseDownFiresWhereThePressReachesItsEnd) {
+  struct Case {
+    const char* Name;
+    std::function<void(MouseTest&)> Setup;
+    std::function<gfx::TPoint(MouseTest&)> At;
+    int Fired;
+  };
+  const auto data = [](MouseTest& T) { return T.Mid(2, T.Grid->TopDataOffset() + 2); };
+  const auto edge = [](MouseTest& T) {
+    const gfx::TRect r = T.Grid->CellRect(1, 0);
+    return gfx::TPoint{r.Right - 1, (r.Top + r.Bottom) / 2};
+  };
+  const Case cases[] = {
+      {"a data cell", nullptr, data, 1},
+      {"a data cell over an inactive link", [](MouseTest& T) { T.table->DataSet->Close(); }, data, 1},
+      {"below the rows", nullptr,
+       [](MouseTest& T) {
+         return gfx::TPoint{T.Mid(2, 0).X, T.Grid->ClientHeight() - 2};
+       },
+       1},
+      {"a plain title", nullptr, [](MouseTest& T) { return T.Mid(1, 0); }, 1},
+      {"a title button", [](MouseTest& T) { T.Column(0)->Title()->SetTitleButton(true); },
+       [](MouseTest& T) { return T.Mid(1, 0); }, 0},
+      {"the indicator title", nullptr, [](MouseTest& T) { return T.Mid(0, 0); }, 1},
+      // The base grid's sizing starts without the control's press event.
+      {"a column edge", nullptr, edge, 0},
+      {"a column edge under traced sizing", [](MouseTest& T) { SetOptionVd(T.Grid, dghTraceColSizing, true); }, edge,
+       0},
+      {"the panel above the titles", [](MouseTest& T) { T.Grid->OutBoundaryData()->SetTopIndent(20); },
+       [](MouseTest& T) {
+         return gfx::TPoint{T.Mid(1, 0).X, 5};
+       },
+       0},
+      {"a row panel's title",
+       [](MouseTest& T) {
+         T.Grid->RowPanel()->SetActive(true);
+         T.Grid->LayoutChanged();
+       },
+       [](MouseTest& T) { return T.Mid(1, 0); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewGrid();
+    // Taken before the setup, which may take the rows away.
+    const gfx::TPoint at = c.At(*this);
+    if (c.Setup) c.Setup(*this);
+    MouseDowns = 0;
+    Click(at);
+    EXPECT_EQ(MouseDowns, c.Fired);
+  }
+  // Both presses of a double click fire it.
+  NewGrid();
+  H.DoubleClick(Grid->Handle(), Mid(2, Grid->TopDataOffset() + 1));
+  EXPECT_EQ(MouseDowns, 2);
+}
+
+// Lays out the data cells' place boxes as the grid's painting will, so that their edit
+// buttons take presses.
+class TBoxedDBGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TBoxedDBGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override {
+    const rtl::Integer dataCol = GridColToDataCol(ACol);
+    if (ARow >= TopDataOffset() && dataCol >= 0 && dataCol < Columns()->Count())
+      UpdateCellPlaceBox(ACol, ARow, Columns()->Columns(dataCol), Box);
+    else
+      Box->Clear();
+  }
+};
+
+TEST_F(MouseTest, AnInCellEditButtonShowsTheEditorAndHandsItThePress) {
+  rtl::Free(Grid);
+  auto* grid = Make<TBoxedDBGridVd>(10, 10, 360, 250);
+  Grid = grid;
+  grid->Columns()->Add()->SetFieldName(u"f0");
+  TColumnVd* column = grid->Columns()->Add();
+  column->SetFieldName(u"f1");
+  column->SetAlwaysShowEditButton(true);
+  // A glyph button: its click drops no form.
+  TEditButtonVd* extra = column->EditButtons()->Add();
+  extra->SetStyle(ebsGlyphVd);
+  extra->SetVisible(true);
+  extra->SetOnClick([](rtl::TObject*, bool& Handled) { Handled = true; });
+  grid->SetDataSource(table->Source.get());
+  grid->HandleNeeded();
+  grid->LayoutChanged();
+  const int row = grid->TopDataOffset() + 2;
+  const gfx::TRect cell = grid->CellRect(2, row);
+  const gfx::TPoint button{cell.Right - 4, (cell.Top + cell.Bottom) / 2};
+  H.StartLog();
+  Click(button);
+  H.StopLog();
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  EXPECT_TRUE(grid->IsInplaceEditorVisible());
+  EXPECT_EQ(Current(), 2);
+  EXPECT_FALSE(grid->Tracking());
+  // The editor's buttons, under the mouse now, took the press as their own.
+  std::vector<win::HWND> pressed;
+  for (const win::TMessageRecord& r : H.Log())
+    if (r.Msg == win::WM_LBUTTONDOWN && r.Wnd != grid->Handle()) pressed.push_back(r.Wnd);
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(win::GetParent(pressed[0]), grid->InplaceEditor()->Handle());
+  // Away from the button the editor waits for a press on the current cell.
+  NewGrid();
+  Click(Mid(2, Grid->TopDataOffset() + 2));
+  EXPECT_FALSE(Grid->IsInplaceEditorVisible());
+  H.Advance(1000);  // no double click
+  Click(Mid(2, Grid->TopDataOffset() + 2));
+  EXPECT_TRUE(Grid->IsInplaceEditorVisible());
+}
+
+// Shows the column-selection cursor over the lowest 7 pixels of a column's title, as the
+// grid's cursor table does.
+class TColumnCursorDBGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TColumnCursorDBGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt) override {
+    const TGridCoord cell = MouseCoord(Pt.X, Pt.Y);
+    if (cell.Y == 0 && cell.X >= IndicatorOffset() && Pt.Y >= CellRect(cell.X, 0).Bottom - 7)
+      return static_cast<ui::TCursor>(AxisGridDownCursorVd());
+    return TCustomDBGridVd::GetMouseCursorAt(Pt);
+  }
+};
+
+TEST_F(MouseTest, ThePressUnderTheColumnSelectionCursorSelectsColumns) {
+  ASSERT_NE(AxisGridDownCursorVd(), 0);
+  rtl::Free(Grid);
+  Grid = Make<TColumnCursorDBGridVd>(10, 10, 360, 250);
+  for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+  Grid->SetDataSource(table->Source.get());
+  SetOption(Grid, dgMultiSelect, true);
+  Grid->HandleNeeded();
+  Grid->LayoutChanged();
+  Grid->SetOnMouseDown([this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++MouseDowns; });
+  const auto low = [this](int Col) {
+    const gfx::TRect r = Grid->CellRect(Col, 0);
+    return gfx::TPoint{(r.Left + r.Right) / 2, r.Bottom - 3};
+  };
+  const auto selected = [this] {
+    std::vector<int> result;
+    TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) result.push_back(static_cast<int>(columns->Column(i)->Index()));
+    return result;
+  };
+  H.MouseDown(Screen(low(1)));
+  EXPECT_EQ(Grid->DBGridVdState(), dgsColSelecting);
+  H.MouseUp(Screen(low(1)));
+  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstColumns);
+  EXPECT_EQ(selected(), (std::vector<int>{0}));
+  EXPECT_EQ(MouseDowns, 0) << "column selection takes the press";
+  H.Advance(1000);
+  Click(low(3), win::headless::ksShift);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+  Click(low(2), win::headless::ksCtrl);
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+  // Higher up the title is pressed as a title.
+  Click(Mid(3, 0, 0, -4));
+  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
+}
+
+// A column whose values cannot be compared refuses the title click before any marking is
+// noted: the marker stays, and Ctrl's release finds no sorting pending.
+TEST_F(MouseTest, ATitleClickOnAColumnThatCannotBeSortedLeavesNothingPending) {
+  rtl::Owned<db::TMemoryDataSet> data{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+  data->FieldDefs()->Add(u"n", db::ftInteger);
+  data->FieldDefs()->Add(u"b", db::ftBlob);
+  data->AddRecordData({rtl::Variant(1), rtl::Variant()});
+  source->SetDataSet(data.get());
+  data->Open();
+  Grid->Columns()->Clear();
+  Grid->Columns()->Add()->SetFieldName(u"n");
+  Grid->Columns()->Add()->SetFieldName(u"b");
+  Grid->SetDataSource(source.get());
+  Grid->LayoutChanged();
+  SetOptionVd(Grid, dghAutoSortMarking, true);
+  Column(1)->Title()->SetTitleButton(true);
+  std::string error;
+  ui::Application()->SetOnException(
+      [&](rtl::TObject*, const rtl::Exception& E) { error = rtl::StringToUtf8(E.Message()); });
+  Click(Mid(2, 0), win::headless::ksCtrl);
+  EXPECT_EQ(error, "Sorting by this column is not possible");
+  EXPECT_EQ(rtl::Utf8ToString(error), VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
+  EXPECT_EQ(TitleClicks, 1) << "the button's event fires before the check";
+  EXPECT_EQ(Column(1)->Title()->SortMarker(), smNoneVd);
+  EXPECT_EQ(Column(1)->Title()->SortIndex(), 0);
+  EXPECT_FALSE(Grid->SortMarking()) << "no sorting waits for Ctrl's release";
+  EXPECT_FALSE(Grid->Tracking());
+  Grid->SetDataSource(nullptr);
+}
+
+}  // namespace
+}  // namespace vd_test
