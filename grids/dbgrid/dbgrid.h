@@ -866,6 +866,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual rtl::Integer CalcDataFitWidth(TColumnVd* Column);
   virtual rtl::Integer CalcFooterFitWidth(TColumnVd* Column);
 
+  // --- wip_bench.cpp: stand-ins the lead removes when the owners' work lands.
+  void StartInplaceSearch(const rtl::String& ss, rtl::Integer TimeOut, TLocateTextDirectionVd InpsDirection);
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {
