@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "bench/dbgrid/dbgrid_bench_grid.h"
@@ -64,14 +65,22 @@ bd::TBenchGridForm& Placed(int Record) {
   return form;
 }
 
+std::string CaseName(const char* Step, int Record) {
+  return std::string("dbgrid_input/") + Step + "/rows" + std::to_string(kRows) + "/at" + std::to_string(Record);
+}
+
 bool On(bd::TBenchGridForm& Form, int Record) { return Form.Table->Data->RecNo() == Record + 1; }
 
+// The share of each case's steps that landed, for the closing table.
+std::map<std::string, double> gLanded;
+
 // Cells counts what the step and the undoing painted, so it is an upper bound of the step's.
-void Finish(benchmark::State& state, double Landed, long Cells) {
+void Finish(benchmark::State& state, const std::string& Case, double Landed, long Cells) {
   const auto steps = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
   state.counters["landed"] = Landed / steps;
   state.counters["cells"] = static_cast<double>(Cells) / steps;
+  gLanded[Case] = Landed / steps;
 }
 
 void TypedSearch(benchmark::State& state, int Record) {
@@ -98,7 +107,7 @@ void TypedSearch(benchmark::State& state, int Record) {
     }
     state.ResumeTiming();
   }
-  Finish(state, landed, form.Grid->CellsDrawn - cellsBefore);
+  Finish(state, CaseName("typed_search", Record), landed, form.Grid->CellsDrawn - cellsBefore);
 }
 
 void DataCellClick(benchmark::State& state, int Record) {
@@ -107,8 +116,8 @@ void DataCellClick(benchmark::State& state, int Record) {
   const win::HWND wnd = form.Grid->Handle();
   // The middle of the patient cell on the cursor's row and 5 rows below it.
   auto cellCentre = [&form](int RowInPage) {
-    const gfx::TRect r = form.Grid->CellRect(form.Grid->DataColToGridCol(fr::colPatient),
-                                             form.Grid->TopDataOffset() + RowInPage);
+    const gfx::TRect r =
+        form.Grid->CellRect(form.Grid->DataColToGridCol(fr::colPatient), form.Grid->TopDataOffset() + RowInPage);
     return gfx::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   };
   const gfx::TPoint points[] = {cellCentre(kCursorRow + kAhead), cellCentre(kCursorRow)};
@@ -136,7 +145,7 @@ void DataCellClick(benchmark::State& state, int Record) {
     }
     state.ResumeTiming();
   }
-  Finish(state, landed, form.Grid->CellsDrawn - cellsBefore);
+  Finish(state, CaseName("click", Record), landed, form.Grid->CellsDrawn - cellsBefore);
 }
 
 // --- Registration and the closing table -----------------------------------------------
@@ -149,9 +158,7 @@ struct TStep {
 const TStep kSteps[] = {{"typed_search", TypedSearch, "typed search character, hit 5 ahead"},
                         {"click", DataCellClick, "click on a data cell 5 rows away"}};
 
-std::string CaseName(const TStep& Step, int Record) {
-  return std::string("dbgrid_input/") + Step.Name + "/rows" + std::to_string(kRows) + "/at" + std::to_string(Record);
-}
+std::string CaseName(const TStep& Step, int Record) { return CaseName(Step.Name, Record); }
 
 void RegisterAll() {
   for (const TStep& step : kSteps) {
@@ -170,8 +177,8 @@ double Us(const bench::TSummaryReporter& Reporter, const std::string& Name) {
 }
 
 void Summary(const bench::TSummaryReporter& Reporter) {
-  std::printf("\n%-44s %12s %12s %10s   (us per step, 1 000 000 records)\n", "data grid input", "at 10",
-              "at 900000", "10/900000");
+  std::printf("\n%-44s %12s %12s %10s   (us per step, 1 000 000 records)\n", "data grid input", "at 10", "at 900000",
+              "10/900000");
   for (const TStep& step : kSteps) {
     const double early = Us(Reporter, CaseName(step, kRecords[0]));
     const double late = Us(Reporter, CaseName(step, kRecords[1]));
@@ -179,6 +186,12 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     char ratio[16] = "-";
     if (early > 0 && late > 0) std::snprintf(ratio, sizeof ratio, "%.3f", early / late);
     std::printf("%-44s %12.1f %12.1f %10s\n", step.What, early, late, ratio);
+    for (int record : kRecords) {
+      auto it = gLanded.find(CaseName(step, record));
+      if (it != gLanded.end() && it->second < 1)
+        std::printf("  at %d only %.0f%% of the steps reached their record: the figure is not of the whole step\n",
+                    record, 100 * it->second);
+    }
   }
   bench::TSummaryReporter::Heading("steps per second");
   for (const TStep& step : kSteps)

@@ -91,10 +91,10 @@ class TSqlitePatients {
     sqlite3_finalize(insert);
     Exec("COMMIT");
     sqlite3_stmt* search = nullptr;
-    SqliteCheck(sqlite3_prepare_v2(FDb,
-                                   ("SELECT rowid FROM " + table + " WHERE instr(upper(name), ?1) > 0 LIMIT 1").c_str(),
-                                   -1, &search, nullptr),
-                FDb);
+    SqliteCheck(
+        sqlite3_prepare_v2(FDb, ("SELECT rowid FROM " + table + " WHERE instr(upper(name), ?1) > 0 LIMIT 1").c_str(),
+                           -1, &search, nullptr),
+        FDb);
     FSearch[Rows] = search;
     return search;
   }
@@ -128,15 +128,24 @@ void OursSearch(benchmark::State& state, int Rows) {
   win::headless::THeadless& headless = *gGridBenchHeadless;
   const vd::TLocateTextOptionsVd options{vd::ltoCaseInsensitiveVd, vd::ltoMatchFormatVd};
   bool found = false;
+  double scrolls = 0;
+  const long cellsBefore = form.Grid->CellsDrawn;
   for (auto _ : state) {
-    found = vd::LocateTextInGrid(form.Grid, kFieldName, kText, options, vd::ltdDownVd, vd::ltmAnyPartVd, 0, {}) || found;
+    found =
+        vd::LocateTextInGrid(form.Grid, kFieldName, kText, options, vd::ltdDownVd, vd::ltmAnyPartVd, 0, {}) || found;
     form.Grid->Update();
     headless.Pump();
     state.PauseTiming();
+    scrolls += static_cast<double>(headless.Scrolls().size());
     headless.ClearInvalidations();
     state.ResumeTiming();
   }
   Finish(state, Rows);
+  // What the grid showed of the walk: it repaints once when the search gives the record
+  // back, and scrolls nothing.
+  state.counters["cells"] =
+      static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  state.counters["scrolls"] = scrolls / static_cast<double>(state.iterations());
   if (found) state.SkipWithError("the search found the text it should not");
   if (data->RecNo() != Rows) state.SkipWithError("the search did not go back to the last record");
 }
@@ -194,9 +203,8 @@ void RegisterAll() {
 }
 
 void Summary(const bench::TSummaryReporter& Reporter) {
-  std::printf("\n%-34s %9s %9s %9s %8s %8s %8s %10s %10s   (ms per search; ns per record)\n",
-              "no-hit text search", "ours", "bound", "SQLite", "ns ours", "ns bound", "ns SQL", "bound/ours",
-              "SQLite/ours");
+  std::printf("\n%-34s %9s %9s %9s %8s %8s %8s %10s %10s   (ms per search; ns per record)\n", "no-hit text search",
+              "ours", "bound", "SQLite", "ns ours", "ns bound", "ns SQL", "bound/ours", "SQLite/ours");
   for (int rows : kSizes) {
     const double ours = Reporter.Rate(CaseName(rows, "ours"));
     const double bound = Reporter.Rate(CaseName(rows, "bound"));
@@ -209,9 +217,8 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     char sqliteOverOurs[16] = "-";
     if (ours > 0 && bound > 0) std::snprintf(boundOverOurs, sizeof boundOverOurs, "%.3f", ours / bound);
     if (ours > 0 && sqlite > 0) std::snprintf(sqliteOverOurs, sizeof sqliteOverOurs, "%.3f", ours / sqlite);
-    std::printf("%-34s %9.2f %9.2f %9.2f %8.1f %8.1f %8.1f %10s %10s\n",
-                (std::to_string(rows) + " records").c_str(), ms(ours), ms(bound), ms(sqlite), ns(ours), ns(bound),
-                ns(sqlite), boundOverOurs, sqliteOverOurs);
+    std::printf("%-34s %9.2f %9.2f %9.2f %8.1f %8.1f %8.1f %10s %10s\n", (std::to_string(rows) + " records").c_str(),
+                ms(ours), ms(bound), ms(sqlite), ns(ours), ns(bound), ns(sqlite), boundOverOurs, sqliteOverOurs);
   }
   bench::TSummaryReporter::Heading("records searched per second");
   for (int rows : kSizes) {

@@ -28,7 +28,8 @@ class ControlsDisabledWalk : public TStdTest {
   ControlsDisabledWalk() {
     DataSet->FieldDefs()->Add(u"id", db::ftInteger);
     DataSet->FieldDefs()->Add(u"s", db::ftString, 20);
-    for (int r = 0; r < 30; ++r) DataSet->AddRecordData({Variant(r), Variant(rtl::Utf8ToString("r" + std::to_string(r)))});
+    for (int r = 0; r < 30; ++r)
+      DataSet->AddRecordData({Variant(r), Variant(rtl::Utf8ToString("r" + std::to_string(r)))});
     Source->SetDataSet(DataSet.get());
     DataSet->Open();
     Grid = Make<TCustomDBGridVd>(0, 0, 300, 150);
