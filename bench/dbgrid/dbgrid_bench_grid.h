@@ -69,6 +69,10 @@ class TBenchDBGridVd : public vd::TCustomDBGridVd {
     ++CellsDrawn;
     vd::TCustomDBGridVd::DrawCell(ACol, ARow, ARect, State);
   }
+  // The incremental search's step, as a typed character reaches it.
+  void SearchTyped(const rtl::String& Text, rtl::Integer TimeOut, vd::TLocateTextDirectionVd Direction) {
+    StartInplaceSearch(Text, TimeOut, Direction);
+  }
   long CellsDrawn = 0;
 };
 

@@ -18,7 +18,9 @@ class TAxisGridDataLinkVd : public db::TDataLink {
   // Positions the map holds at most.
   static constexpr rtl::Integer kMaxMapSize = 0x0FFFFFFF;
 
-  explicit TAxisGridDataLinkVd(TCustomDBAxisGridVd* AGrid) : FGrid(AGrid) {}
+  // A control: while the dataset's controls are disabled it hears nothing, so a walk over
+  // the records (a search, a width fitting) does not scroll and repaint it at every record.
+  explicit TAxisGridDataLinkVd(TCustomDBAxisGridVd* AGrid) : FGrid(AGrid) { SetVisualControl(true); }
   void Destroy() override;
 
   // Raises EInvalidGridOperationVd once the map is full; a name that matches no field

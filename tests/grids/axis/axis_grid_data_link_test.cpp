@@ -156,6 +156,24 @@ TEST_F(AxisDataLink, TheGridHearsTheDatasetInTheOrderTheLinkRelaysIt) {
   probe.SetDataSource(nullptr);
 }
 
+TEST_F(AxisDataLink, AWalkWithControlsDisabledReachesTheGridAsOneChangeAtItsEnd) {
+  TRecordingLink probe;
+  probe.SetDataSource(Table.Source.get());
+  probe.Log.clear();
+  Grid->Logging = true;
+  db::TMemoryDataSet& data = *Table.DataSet;
+  data.DisableControls();
+  data.Next();
+  data.Prior();
+  // A link that is no control (master-detail, lookups) keeps following the records; the
+  // grid hears of the walk once it is over.
+  EXPECT_EQ(probe.Log, (std::vector<std::string>{"HandleDataScroll 1", "HandleDataScroll -1"}));
+  EXPECT_EQ(Grid->Log, std::vector<std::string>{});
+  data.EnableControls();
+  EXPECT_EQ(Grid->Log, std::vector<std::string>{"DataChanged"});
+  probe.SetDataSource(nullptr);
+}
+
 }  // namespace
 
 namespace {
