@@ -6,7 +6,10 @@
 //   search  a character typed into the incremental search of the code column, whose hit
 //           lies 5 records ahead: the search step going down from the current record
 //           (the key handling that turns a key into this step comes with the grid's
-//           keyboard), the grid following the hit, and the repaint;
+//           keyboard), the grid following the hit, and the repaint. A character the keys
+//           hand over searches from the first record, so its cost is the walk to its hit,
+//           which dbgrid_text_search_bench measures per record; this is the step that goes
+//           on from where the user stands, as the next-hit keys do;
 //   click   a click on a data cell 5 rows away, as the window system delivers it (press
 //           and release through the headless window system), the grid moving its current
 //           record there, and the repaint.
