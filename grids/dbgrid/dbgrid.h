@@ -1436,6 +1436,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   THintsStateVd FHints;
   rtl::Owned<gfx::TFont> FHintFont;
   gfx::TFont* EnsureHintFont();
+  // The cell under the hit-test point as both hint queries read it. Column is the one under
+  // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
+  // horizontal offset in the leftmost cell, else 0.
+  struct THintCellVd {
+    gfx::TPoint Pos;
+    TGridCoord Cell;
+    TCellAreaTypeVd Area;
+    rtl::Integer AreaRow = 0;
+    rtl::Integer AreaCol = 0;
+    gfx::TRect CellRect;
+    gfx::TPoint InCell;
+    rtl::Integer PanelScroll = 0;
+    TColumnVd* Column = nullptr;
+  };
+  // False, with Hit partly filled, when the point is off the cells or over the indicator.
+  bool HintCellAtHitTest(THintCellVd& Hit);
   // Each fills Info for its kind of cell; Rect is the text rectangle in client coordinates.
   void FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect, rtl::Integer Limit);
   void FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol, rtl::Integer FooterRow,

@@ -37,51 +37,56 @@ gfx::TFont* TCustomDBGridVd::EnsureHintFont() {
   return FHintFont.get();
 }
 
+bool TCustomDBGridVd::HintCellAtHitTest(THintCellVd& Hit) {
+  Hit.Pos = HitTest();
+  Hit.Cell = MouseCoord(Hit.Pos.X, Hit.Pos.Y);
+  if (Hit.Cell.X < 0 || Hit.Cell.Y < 0) return false;
+  Hit.Area = GetCellAreaType(Hit.Cell.X, Hit.Cell.Y, Hit.AreaRow, Hit.AreaCol);
+  if (Hit.Area.HorzType == hctIndicatorVd) return false;
+
+  Hit.CellRect = CellRect(Hit.Cell.X, Hit.Cell.Y);
+  Hit.InCell = gfx::TPoint{Hit.Pos.X - Hit.CellRect.Left, Hit.Pos.Y - Hit.CellRect.Top};
+  if (RowPanelActive()) {
+    Hit.PanelScroll = Hit.Cell.X == LeftCol() ? LeftColOffset() : 0;
+    Hit.Column =
+        GetColumnInRowPanelAtPos({Hit.InCell.X + Hit.PanelScroll, Hit.InCell.Y}, Hit.Area.VertType == vctTitleVd);
+  } else if (Hit.AreaCol >= 0 && Hit.AreaCol < Columns()->Count()) {
+    Hit.Column = Columns()->Columns(Hit.AreaCol);
+  }
+  return true;
+}
+
 void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
   auto* pause = reinterpret_cast<int*>(Message.LParam);
   if (pause == nullptr) return;
-  const gfx::TPoint pos = HitTest();
-  const TGridCoord cell = MouseCoord(pos.X, pos.Y);
-  if (cell.X < 0 || cell.Y < 0) return;
-  rtl::Integer areaRow = 0;
-  rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
-  if (area.HorzType == hctIndicatorVd) return;
-
-  const gfx::TRect cr = CellRect(cell.X, cell.Y);
-  const gfx::TPoint inCell{pos.X - cr.Left, pos.Y - cr.Top};
-  TColumnVd* column = nullptr;
-  if (RowPanelActive()) {
-    const gfx::TPoint panelPos{inCell.X + (cell.X == LeftCol() ? LeftColOffset() : 0), inCell.Y};
-    column = GetColumnInRowPanelAtPos(panelPos, area.VertType == vctTitleVd);
-  } else if (areaCol >= 0 && areaCol < Columns()->Count()) {
-    column = Columns()->Columns(areaCol);
-  }
-  if (column == nullptr) return;
+  THintCellVd hit;
+  if (!HintCellAtHitTest(hit) || hit.Column == nullptr) return;
 
   const int appPause = ui::Application()->HintPause();
   int hintPause = appPause;
   bool processed = false;
-  if (FHints.OnHintShowPause) FHints.OnHintShowPause(this, pos, cell, inCell, column, hintPause, processed);
-  if (!processed && column->OnHintShowPause())
-    column->OnHintShowPause()(this, pos, cell, inCell, column, hintPause, processed);
+  if (FHints.OnHintShowPause)
+    FHints.OnHintShowPause(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
+  if (!processed && hit.Column->OnHintShowPause())
+    hit.Column->OnHintShowPause()(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
   if (processed) {
     *pause = hintPause;
     return;
   }
 
   // An edit button in the cell has a hint of its own, which waits as long as any other.
-  if (dynamic_cast<TEditButtonVd*>(GetInCellControlAtPos(cell.X, cell.Y, column, inCell.X, inCell.Y)) != nullptr) {
+  if (dynamic_cast<TEditButtonVd*>(
+          GetInCellControlAtPos(hit.Cell.X, hit.Cell.Y, hit.Column, hit.InCell.X, hit.InCell.Y)) != nullptr) {
     *pause = appPause;
     return;
   }
   bool immediate = false;
-  if (area.VertType == vctFooterVd) {
-    immediate = column->UsedFooter(areaRow)->ToolTips();
-  } else if (area.VertType == vctDataVd) {
-    immediate = DataLink()->Active() && column->ToolTips();
-  } else if (area.VertType == vctTitleVd && areaRow == 0 && Options().Contains(dgTitles)) {
-    immediate = column->Title()->ToolTips() && column->Title()->Hint().empty();
+  if (hit.Area.VertType == vctFooterVd) {
+    immediate = hit.Column->UsedFooter(hit.AreaRow)->ToolTips();
+  } else if (hit.Area.VertType == vctDataVd) {
+    immediate = DataLink()->Active() && hit.Column->ToolTips();
+  } else if (hit.Area.VertType == vctTitleVd && hit.AreaRow == 0 && Options().Contains(dgTitles)) {
+    immediate = hit.Column->Title()->ToolTips() && hit.Column->Title()->Hint().empty();
   }
   *pause = immediate ? 0 : appPause;
 }
@@ -90,59 +95,45 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
   TCustomDBAxisGridVd::Dispatch(Message);
   auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam);
   if (Message.Result != 0 || info == nullptr) return;
-  const gfx::TPoint pos = HitTest();
-  const TGridCoord cell = MouseCoord(pos.X, pos.Y);
-  if (cell.X < 0 || cell.Y < 0) return;
-  rtl::Integer areaRow = 0;
-  rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
-  if (area.HorzType == hctIndicatorVd) return;
-
-  const gfx::TRect cellRect = CellRect(cell.X, cell.Y);
-  const gfx::TPoint inCell{pos.X - cellRect.Left, pos.Y - cellRect.Top};
-  const bool titleRow = area.VertType == vctTitleVd && areaRow == 0;
-  TColumnVd* column = nullptr;
-  gfx::TRect rect = cellRect;
-  if (RowPanelActive()) {
-    const rtl::Integer scroll = cell.X == LeftCol() ? LeftColOffset() : 0;
-    column = GetColumnInRowPanelAtPos({inCell.X + scroll, inCell.Y}, area.VertType == vctTitleVd);
-    if (column != nullptr) {
-      const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-      const bool data = area.VertType == vctDataVd;
-      const rtl::Integer left = data ? p.DataCellLeft : p.Left;
-      const rtl::Integer width = data ? p.DataCellWidth : p.Width;
-      rect = gfx::TRect{left, p.Top, left + width, p.Top + p.Height};
-      gfx::OffsetRect(rect, cellRect.Left - scroll, cellRect.Top);
-    }
-  } else if (areaCol >= 0 && areaCol < Columns()->Count()) {
-    column = Columns()->Columns(areaCol);
+  THintCellVd hit;
+  if (!HintCellAtHitTest(hit)) return;
+  const bool titleRow = hit.Area.VertType == vctTitleVd && hit.AreaRow == 0;
+  // In a row panel the text sits in the column's sub-cell, its data part below the title.
+  gfx::TRect rect = hit.CellRect;
+  if (RowPanelActive() && hit.Column != nullptr) {
+    const TColumnVdInRowPanelPlacement& p = hit.Column->RowPlacement();
+    const bool data = hit.Area.VertType == vctDataVd;
+    const rtl::Integer left = data ? p.DataCellLeft : p.Left;
+    const rtl::Integer width = data ? p.DataCellWidth : p.Width;
+    rect = gfx::TRect{left, p.Top, left + width, p.Top + p.Height};
+    gfx::OffsetRect(rect, hit.CellRect.Left - hit.PanelScroll, hit.CellRect.Top);
   }
 
   // The title's own hint shows in the standard window after the usual pause.
-  if (titleRow && column != nullptr && !column->Title()->Hint().empty()) {
-    info->HintStr = ui::GetShortHint(column->Title()->Hint());
-    info->CursorRect = cellRect;
+  if (titleRow && hit.Column != nullptr && !hit.Column->Title()->Hint().empty()) {
+    info->HintStr = ui::GetShortHint(hit.Column->Title()->Hint());
+    info->CursorRect = hit.CellRect;
     return;
   }
 
   // A drag, or Ctrl held for sort marking, shows no hint at all.
-  if (column == nullptr || win::GetCapture() != 0 || win::GetKeyState(win::VK_CONTROL) < 0) {
+  if (hit.Column == nullptr || win::GetCapture() != 0 || win::GetKeyState(win::VK_CONTROL) < 0) {
     info->HintStr.clear();
     return;
   }
   EnsureHintFont();
-  if (column->UseRightToLeftAlignment()) rect = MirroredIn(rect, ClientWidth());
-  const rtl::Integer limit = rect.Left + column->Width();
+  if (hit.Column->UseRightToLeftAlignment()) rect = MirroredIn(rect, ClientWidth());
+  const rtl::Integer limit = rect.Left + hit.Column->Width();
 
   info->HintStr.clear();
-  if (titleRow && column->Title()->ToolTips()) {
-    FillTitleToolTip(*info, column, rect, limit);
-  } else if (area.VertType == vctDataVd && DataLink()->Active()) {
-    FillDataHint(*info, column, cell, areaRow, rect, inCell);
-  } else if (area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
+  if (titleRow && hit.Column->Title()->ToolTips()) {
+    FillTitleToolTip(*info, hit.Column, rect, limit);
+  } else if (hit.Area.VertType == vctDataVd && DataLink()->Active()) {
+    FillDataHint(*info, hit.Column, hit.Cell, hit.AreaRow, rect, hit.InCell);
+  } else if (hit.Area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
     // Group footer rows join the footers with the grid's group display; until then every
     // footer row is a column footer row.
-    FillFooterToolTip(*info, column, areaCol, areaRow, rect, limit);
+    FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow, rect, limit);
   }
   info->HintWindowClass = THintWindowVd::StaticClass();
   info->HintData = FHintFont.get();

@@ -130,20 +130,17 @@ void TCustomDBGridVd::CalcRowPanelSizingState(int X, int Y, rtl::Integer& Ofs, r
     if (!column->Visible()) continue;
     const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
     const gfx::TRect r{origin.X + p.Left, origin.Y + p.Top, origin.X + p.Left + p.Width, origin.Y + p.Top + p.Height};
-    if (options.Contains(goColSizingVd) && r.Top <= Y && Y <= r.Bottom && r.Right - 3 <= x && x <= r.Right + 3) {
-      State = gsColSizingVd;
-      Pos = r.Right;
-      Ofs = r.Right - x;
+    // Edge is the right (a column's sizing) or the bottom (a row's); At the mouse across it.
+    const auto hit = [&](TGridStateVd Sizing, rtl::Integer Edge, int At) {
+      State = Sizing;
+      Pos = Edge;
+      Ofs = Edge - At;
       Index = i;
-      return;
-    }
-    if (options.Contains(goRowSizingVd) && r.Left <= x && x <= r.Right && r.Bottom - 3 <= Y && Y <= r.Bottom + 3) {
-      State = gsRowSizingVd;
-      Pos = r.Bottom;
-      Ofs = r.Bottom - Y;
-      Index = i;
-      return;
-    }
+    };
+    if (options.Contains(goColSizingVd) && r.Top <= Y && Y <= r.Bottom && r.Right - 3 <= x && x <= r.Right + 3)
+      return hit(gsColSizingVd, r.Right, x);
+    if (options.Contains(goRowSizingVd) && r.Left <= x && x <= r.Right && r.Bottom - 3 <= Y && Y <= r.Bottom + 3)
+      return hit(gsRowSizingVd, r.Bottom, Y);
   }
 }
 

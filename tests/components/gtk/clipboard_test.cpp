@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "components/edit/db_image.h"
@@ -28,21 +27,6 @@ class ClipboardTest : public TDesktopTest {
     edit->SetParent(Form);
     edit->SetBounds(10, 10, 300, 24);
     return edit;
-  }
-  // Puts Bytes on the X clipboard from xclip, offered as Target.
-  void OfferFromXclip(const std::string& Bytes, const std::string& Target) {
-    const std::string file = OutputFile();
-    {
-      std::ofstream out(file, std::ios::binary);
-      out << Bytes;
-    }
-    const unsigned long before = ClipboardOwner();
-    // Nothing of the program's loop runs until the paste, as when one comes straight
-    // after the other program's copy: what the server tells us of it is not yet handled.
-    ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
-    RemoveFile(file);
-    // xclip leaves a child behind that takes the selection and serves it.
-    ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
   }
   std::string XclipOut(const std::string& Target = "UTF8_STRING") {
     std::string out;

@@ -126,3 +126,16 @@ unsigned long TDesktopTest::ClipboardOwner() {
   GdkDisplay* display = gdk_display_get_default();
   return XGetSelectionOwner(GDK_DISPLAY_XDISPLAY(display), gdk_x11_get_xatom_by_name_for_display(display, "CLIPBOARD"));
 }
+
+void TDesktopTest::OfferFromXclip(const std::string& Bytes, const std::string& Target) {
+  const std::string file = OutputFile();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << Bytes;
+  }
+  const unsigned long before = ClipboardOwner();
+  ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
+  RemoveFile(file);
+  // xclip leaves a child behind that takes the selection and serves it.
+  ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
+}

@@ -132,6 +132,11 @@ class TDesktopTest : public ::testing::Test {
 
   // The X window that owns the clipboard now (0: none).
   static unsigned long ClipboardOwner();
+  // Puts Bytes on the X clipboard from xclip, offered as Target, and waits until xclip's
+  // child owns the selection. Nothing of the program's loop runs meanwhile, as when a
+  // paste comes straight after the other program's copy: what the server tells us of it
+  // is not yet handled.
+  void OfferFromXclip(const std::string& Bytes, const std::string& Target = "UTF8_STRING");
 
   static std::string ReadFile(const std::string& Path);
   static void RemoveFile(const std::string& Path);

@@ -22,6 +22,7 @@
 #include "platform/ui/clipbrd.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/keys.h"
+#include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -95,19 +96,11 @@ void PutImage() {
   clipboard->Close();
 }
 
-// Three integer columns over four records on a shown form, bound and laid out, with text on
-// the clipboard, every operation allowed and the first record selected.
-class EditActionsTest : public TStdTest {
+// The bound grid with text on the clipboard, every operation allowed and the first record
+// selected.
+class EditActionsTest : public TBoundGridTest<TActionsGridVd> {
  public:
   EditActionsTest() {
-    Grid = Make<TActionsGridVd>(0, 0, 300, 150);
-    for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
-    Grid->SetColCount(Grid->IndicatorOffset() + 3);
-    Grid->SetFixedColCount(1);
-    Table.DataSet->Open();
-    Grid->SetDataSource(Table.Source.get());
-    Grid->HandleNeeded();
-    Grid->RecalcRowLayout();
     SetOption(Grid, dgMultiSelect, true);
     SelectFirstRecord();
     ui::Clipboard()->SetAsText(u"12");
@@ -146,10 +139,7 @@ class EditActionsTest : public TStdTest {
     return s;
   }
 
-  gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
-  TColumnsTable Table{3, 4};
   TColumnsTable Empty{3, 0};
-  TActionsGridVd* Grid = nullptr;
 };
 
 const TGridEditActionVd kAllKinds[] = {geaCopyVd, geaPasteVd, geaCutVd, geaSelectAllVd, geaDeleteVd};

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/text_engine.h"
+#include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
@@ -30,20 +31,9 @@ class TGatesGridVd : public TCustomDBGridVd {
   bool FilterEditing = false;
 };
 
-// A grid of three integer columns over four records on a shown form, bound and laid out.
-class EditingGatesTest : public TStdTest {
+class EditingGatesTest : public TBoundGridTest<TGatesGridVd> {
  protected:
-  EditingGatesTest() {
-    Grid = Make<TGatesGridVd>(0, 0, 300, 150);
-    for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
-    Grid->SetColCount(Grid->IndicatorOffset() + 3);
-    Grid->SetFixedColCount(1);
-    Table.DataSet->Open();
-    Grid->SetDataSource(Table.Source.get());
-    Grid->HandleNeeded();
-    Grid->RecalcRowLayout();
-    H.Pump();
-  }
+  EditingGatesTest() { H.Pump(); }
   TColumnVd* Col(int Index) const { return Grid->Columns()->Columns(Index); }
   bool CellInvalidated(int ACol, int ARow) const {
     const gfx::TRect cell = Grid->CellRect(ACol, ARow);
@@ -52,10 +42,6 @@ class EditingGatesTest : public TStdTest {
              r.Rect.Right >= cell.Right && r.Rect.Bottom >= cell.Bottom;
     });
   }
-
-  gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
-  TColumnsTable Table{3, 4};
-  TGatesGridVd* Grid = nullptr;
 };
 
 TEST_F(EditingGatesTest, AcquireFocusAnswersWhetherTheCallerMayGoOn) {

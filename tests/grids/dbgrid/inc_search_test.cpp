@@ -22,6 +22,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/grids/dbgrid/text_grid_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -30,32 +31,11 @@ using namespace vd;
 using rtl::String;
 using rtl::Variant;
 
-// A grid on a shown form with a centre of its own, over a table whose string fields s0 …
-// hold the given texts, one column each, and a hidden integer field "id" numbering the
-// records from 0.
-class IncSearchTest : public TStdTest {
+// The text grid with a centre of its own.
+class IncSearchTest : public vd_test::TTextGridTest {
  protected:
   void Build(const std::vector<std::vector<String>>& Rows) {
-    const int columns = Rows.empty() ? 1 : static_cast<int>(Rows[0].size());
-    DataSet->FieldDefs()->Add(u"id", db::ftInteger);
-    for (int c = 0; c < columns; ++c) DataSet->FieldDefs()->Add(FieldName(c), db::ftString, 40);
-    for (std::size_t r = 0; r < Rows.size(); ++r) {
-      std::vector<Variant> values{Variant(static_cast<int>(r))};
-      for (const String& text : Rows[r]) values.emplace_back(text);
-      DataSet->AddRecordData(values);
-    }
-    Source->SetDataSet(DataSet.get());
-    DataSet->Open();
-    Grid = Make<TCustomDBGridVd>(0, 0, 300, 150);
-    Grid->SetCenter(Centre.get());
-    for (int c = 0; c < columns; ++c) Grid->Columns()->Add()->SetFieldName(FieldName(c));
-    Grid->SetDataSource(Source.get());
-    Grid->SetColCount(Grid->IndicatorOffset() + columns);
-    Grid->SetRowCount(6);
-    Grid->SetFixedColCount(1);
-    Grid->SetFixedRowCount(1);
-    Grid->DataLink()->SetBufferCount(5);
-    Grid->HandleNeeded();
+    BuildTextGrid(Rows.empty() ? 1 : static_cast<int>(Rows[0].size()), Rows, Centre.get());
   }
   // One column of texts.
   void Build(std::initializer_list<const char*> Texts) {
@@ -64,13 +44,12 @@ class IncSearchTest : public TStdTest {
     Build(rows);
   }
   ~IncSearchTest() override {
-    // The grid lets go of its data and its centre before they go.
+    // The grid lets go of its centre before it goes.
     rtl::Free(Grid);
+    Grid = nullptr;
     FindDialogProcVd = nullptr;
   }
-  static String FieldName(int C) { return rtl::Utf8ToString("s" + std::to_string(C)); }
 
-  [[nodiscard]] int Current() const { return static_cast<int>(DataSet->FieldByName(u"id")->AsInteger()); }
   void GoTo(int Record) {
     DataSet->First();
     DataSet->MoveBy(Record);
@@ -91,10 +70,7 @@ class IncSearchTest : public TStdTest {
     });
   }
 
-  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   rtl::Owned<TDBGridVdCenter> Centre{rtl::Create<TDBGridVdCenter>()};
-  TCustomDBGridVd* Grid = nullptr;
   int Searches = 0;
 };
 

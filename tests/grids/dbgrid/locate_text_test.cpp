@@ -20,6 +20,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "tests/grids/dbgrid/text_grid_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -31,10 +32,8 @@ using rtl::Variant;
 // A cell as (record id, column index).
 using TCell = std::pair<int, int>;
 
-// A grid on a shown form over a table of string fields s0 … s(N-1), one column each, and a
-// hidden integer field "id" numbering the records from 0. Cell (r, c) holds "r<r>c<c>"
-// unless a test gives texts of its own.
-class LocateTextInGridTest : public TStdTest {
+// The text grid; cell (r, c) holds "r<r>c<c>" unless a test gives texts of its own.
+class LocateTextInGridTest : public vd_test::TTextGridTest {
  protected:
   void Build(int Columns, int Records) {
     std::vector<std::vector<String>> rows;
@@ -44,35 +43,8 @@ class LocateTextInGridTest : public TStdTest {
         row.push_back(rtl::Utf8ToString("r" + std::to_string(r) + "c" + std::to_string(c)));
       rows.push_back(row);
     }
-    Build(Columns, rows);
+    BuildTextGrid(Columns, rows);
   }
-  void Build(int Columns, const std::vector<std::vector<String>>& Rows) {
-    DataSet->FieldDefs()->Add(u"id", db::ftInteger);
-    for (int c = 0; c < Columns; ++c) DataSet->FieldDefs()->Add(FieldName(c), db::ftString, 40);
-    for (std::size_t r = 0; r < Rows.size(); ++r) {
-      std::vector<Variant> values{Variant(static_cast<int>(r))};
-      for (const String& text : Rows[r]) values.emplace_back(text);
-      DataSet->AddRecordData(values);
-    }
-    Source->SetDataSet(DataSet.get());
-    DataSet->Open();
-    Grid = Make<TCustomDBGridVd>(0, 0, 300, 150);
-    for (int c = 0; c < Columns; ++c) Grid->Columns()->Add()->SetFieldName(FieldName(c));
-    Grid->SetDataSource(Source.get());
-    Grid->SetColCount(Grid->IndicatorOffset() + Columns);
-    Grid->SetRowCount(6);
-    Grid->SetFixedColCount(1);
-    Grid->SetFixedRowCount(1);
-    Grid->DataLink()->SetBufferCount(5);
-    Grid->HandleNeeded();
-  }
-  ~LocateTextInGridTest() override {
-    // The grid lets go of its data before the table goes.
-    rtl::Free(Grid);
-  }
-  static String FieldName(int C) { return rtl::Utf8ToString("s" + std::to_string(C)); }
-
-  [[nodiscard]] int Current() const { return static_cast<int>(DataSet->FieldByName(u"id")->AsInteger()); }
   [[nodiscard]] TCell Position() const { return {Current(), static_cast<int>(Grid->SelectedIndex())}; }
   void GoTo(int Record, int Column) {
     DataSet->First();
@@ -109,9 +81,6 @@ class LocateTextInGridTest : public TStdTest {
     return win::PeekMessage(msg, Grid->Handle(), win::WM_KEYDOWN, win::WM_KEYDOWN, Remove) && msg.wParam == Key;
   }
 
-  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
-  TCustomDBGridVd* Grid = nullptr;
   std::vector<TCell> Visits;
 };
 
@@ -327,7 +296,7 @@ TEST_F(LocateTextInGridTest, MatchingTable) {
       {"the cat", "cat", words, ltmWholeVd, false},
       {"cats", "cat", words, ltmFromBegingVd, true},
   };
-  Build(1, std::vector<std::vector<String>>{{u""}});
+  BuildTextGrid(1, {{u""}});
   db::TField* field = DataSet->FieldByName(u"s0");
   int n = 0;
   for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -24,14 +25,11 @@ namespace {
 
 using namespace vd;
 
-constexpr int kMouseLine = 19;
-
 // Records what the grid timer's routes reach, and the sorting a title click asks for.
-class TMouseGridVd : public TCustomDBGridVd {
-  RTL_CLASS(TMouseGridVd, TCustomDBGridVd)
+class TMouseGridVd : public TRowPanelGridVd {
+  RTL_CLASS(TMouseGridVd, TRowPanelGridVd)
  public:
-  explicit TMouseGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
-  rtl::Integer InRowPanelLineHeight() override { return kMouseLine; }
+  explicit TMouseGridVd(rtl::TComponent* AOwner) : TRowPanelGridVd(AOwner) {}
   void SelectionAutoScroll() override { Log += "scroll "; }
   void SortMarkingChanged() override { Log += "sort "; }
   void MoveAnchorByDirections(TGridScrollDirectionsVd) override { Log += "anchor "; }
@@ -41,49 +39,14 @@ class TMouseGridVd : public TCustomDBGridVd {
   using TCustomDBGridVd::GroupRowRect;
   using TCustomDBGridVd::HandleWmLButtonDown;
   using TCustomDBGridVd::HandleWmRButtonDown;
-  using TCustomDBGridVd::RowPanelCellOrigin;
   using TCustomDBGridVd::RowPanelDataMouseDown;
   using TCustomDBGridVd::RowPanelDataMouseUp;
-  using TCustomDBGridVd::RowPanelMouseUp;
-  using TCustomDBGridVd::RowPanelTitleMouseDown;
-  using TCustomDBGridVd::SetGridState;
   std::string Log;
   bool OverLink = false;
 };
 
-struct TPanelSpec {
-  int Line = 0, Lines = 1, Width = 50;
-};
-
-class MouseParts : public TStdTest {
+class MouseParts : public TRowPanelTest<TMouseGridVd> {
  protected:
-  // Columns 60 wide, bound to an open table of 10 records, the grid 300 x 200 on the form.
-  TMouseGridVd* MakeGrid(int Columns) {
-    table = std::make_unique<TColumnsTable>(Columns, 10);
-    TMouseGridVd* grid = Make<TMouseGridVd>(0, 0, 300, 200);
-    for (int i = 0; i < Columns; ++i) {
-      TColumnVd* column = grid->Columns()->Add();
-      column->SetFieldName(TColumnsTable::FieldName(i));
-      column->SetWidth(60);
-    }
-    table->DataSet->Open();
-    grid->SetDataSource(table->Source.get());
-    grid->HandleNeeded();
-    grid->RecalcRowLayout();
-    return grid;
-  }
-  TMouseGridVd* MakePanel(const std::vector<TPanelSpec>& Specs) {
-    TMouseGridVd* grid = MakeGrid(static_cast<int>(Specs.size()));
-    grid->RowPanel()->SetActive(true);
-    for (size_t i = 0; i < Specs.size(); ++i) {
-      TColumnVd* column = grid->Columns()->Columns(static_cast<rtl::Integer>(i));
-      column->SetInRowLinePos(Specs[i].Line);
-      column->SetInRowLineHeight(Specs[i].Lines);
-      column->SetWidth(Specs[i].Width);
-    }
-    grid->Columns()->RelayoutCellsInRowPanel();
-    return grid;
-  }
   // A client point inside a panel column's title (Row 0) or data sub-cell.
   static gfx::TPoint InSubCell(TMouseGridVd* Grid, rtl::Integer Index, rtl::Integer Row) {
     const gfx::TPoint origin = Grid->RowPanelCellOrigin(Row);
@@ -91,9 +54,6 @@ class MouseParts : public TStdTest {
     return {origin.X + p.DataCellLeft + 10, origin.Y + p.Top + 5};
   }
   [[nodiscard]] int CurrentRecord() const { return static_cast<int>(table->DataSet->Fields()->Fields(0)->AsInteger()); }
-
-  gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
-  std::unique_ptr<TColumnsTable> table;
 };
 
 TEST_F(MouseParts, CursorTable) {
@@ -349,7 +309,7 @@ TEST_F(MouseParts, RowPanelSizingSpotPressAndDoubleClick) {
   const int edge = origin.X + 30;
   const int y = origin.Y + 20 + 5;
   // A double click on a bottom edge fits nothing; on a right edge it fits the column.
-  grid->RowPanelTitleMouseDown(ui::mbLeft, {ui::ssDouble}, origin.X + 10, origin.Y + kMouseLine);
+  grid->RowPanelTitleMouseDown(ui::mbLeft, {ui::ssDouble}, origin.X + 10, origin.Y + kRowPanelLine);
   EXPECT_EQ(grid->Columns()->Columns(0)->Width(), 100);
   EXPECT_EQ(grid->GridState(), gsNormalVd);
   grid->RowPanelTitleMouseDown(ui::mbLeft, {ui::ssDouble}, edge + 2, y);

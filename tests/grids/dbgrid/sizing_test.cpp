@@ -15,6 +15,7 @@
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -22,19 +23,11 @@ namespace {
 
 using namespace vd;
 
-// One panel line is 19 pixels, a line step 20 with row lines.
-constexpr int kPanelLine = 19;
-
-class TSizingGridVd : public TCustomDBGridVd {
-  RTL_CLASS(TSizingGridVd, TCustomDBGridVd)
+class TSizingGridVd : public TRowPanelGridVd {
+  RTL_CLASS(TSizingGridVd, TRowPanelGridVd)
  public:
-  explicit TSizingGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
-  rtl::Integer InRowPanelLineHeight() override { return kPanelLine; }
-  using TCustomDBGridVd::RowPanelCellOrigin;
-  using TCustomDBGridVd::RowPanelMouseUp;
-  using TCustomDBGridVd::RowPanelTitleMouseDown;
+  explicit TSizingGridVd(rtl::TComponent* AOwner) : TRowPanelGridVd(AOwner) {}
   using TCustomDBGridVd::SetGridLineWidth;
-  using TCustomDBGridVd::SetGridState;
   using TCustomDBGridVd::SetSizingIndex;
   using TCustomDBGridVd::SetSizingOfs;
   using TCustomDBGridVd::SetSizingPos;
@@ -43,54 +36,31 @@ class TSizingGridVd : public TCustomDBGridVd {
   using TCustomDBGridVd::SizingPos;
   using TCustomDBGridVd::TracedColSizingEnd;
   using TCustomDBGridVd::TracedColSizingMove;
+  // What the sizing test finds at (X, Y), starting from no sizing.
+  struct TSizingHit {
+    TGridStateVd State = gsNormalVd;
+    rtl::Integer Index = -1, Pos = 0, Ofs = 0;
+  };
+  TSizingHit SizingAt(int X, int Y) {
+    TSizingHit hit;
+    CalcSizingState(X, Y, hit.State, hit.Index, hit.Pos, hit.Ofs);
+    return hit;
+  }
   // What the press stores when it starts a sizing at (X, Y).
   void PressSizing(int X, int Y) {
-    TGridStateVd state = gsNormalVd;
-    rtl::Integer index = -1, pos = 0, ofs = 0;
-    CalcSizingState(X, Y, state, index, pos, ofs);
-    SetGridState(state);
-    SetSizingIndex(index);
-    SetSizingPos(pos);
-    SetSizingOfs(ofs);
+    const TSizingHit hit = SizingAt(X, Y);
+    SetGridState(hit.State);
+    SetSizingIndex(hit.Index);
+    SetSizingPos(hit.Pos);
+    SetSizingOfs(hit.Ofs);
   }
 };
 
-// A column of a row panel: its first line, its lines and its width.
-struct TPanelCol {
-  int Line = 0, Lines = 1, Width = 50;
-};
-
-class SizingTest : public TStdTest {
+class SizingTest : public TRowPanelTest<TSizingGridVd> {
  protected:
-  // Columns 60 wide, bound to an open table of 10 records, the grid 300 x 200 on the form.
-  TSizingGridVd* MakeGrid(int Columns) {
-    table = std::make_unique<TColumnsTable>(Columns, 10);
-    TSizingGridVd* grid = Make<TSizingGridVd>(0, 0, 300, 200);
-    for (int i = 0; i < Columns; ++i) {
-      TColumnVd* column = grid->Columns()->Add();
-      column->SetFieldName(TColumnsTable::FieldName(i));
-      column->SetWidth(60);
-    }
-    table->DataSet->Open();
-    grid->SetDataSource(table->Source.get());
-    grid->HandleNeeded();
-    grid->RecalcRowLayout();
-    return grid;
-  }
   // A row panel with the columns laid out as given; row sizing allowed.
-  TSizingGridVd* MakePanel(const std::vector<TPanelCol>& Specs) {
-    TSizingGridVd* grid = MakeGrid(static_cast<int>(Specs.size()));
-    grid->SetRowSizingAllowed(true);
-    grid->RowPanel()->SetActive(true);
-    for (size_t i = 0; i < Specs.size(); ++i) {
-      TColumnVd* column = grid->Columns()->Columns(static_cast<rtl::Integer>(i));
-      column->SetInRowLinePos(Specs[i].Line);
-      column->SetInRowLineHeight(Specs[i].Lines);
-      column->SetWidth(Specs[i].Width);
-    }
-    grid->Columns()->RelayoutCellsInRowPanel();
-    return grid;
-  }
+  TSizingGridVd* MakePanel(const std::vector<TRowPanelCol>& Specs) { return TRowPanelTest::MakePanel(Specs, true); }
+
   static std::string Widths(TCustomDBGridVd* Grid) {
     std::string out;
     for (rtl::Integer i = 0; i < Grid->Columns()->Count(); ++i)
@@ -113,9 +83,6 @@ class SizingTest : public TStdTest {
     Grid->RowPanelMouseUp(ui::mbLeft, ReleaseShift, x + Dx, y);
     EXPECT_EQ(Grid->GridState(), gsNormalVd);
   }
-
-  gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
-  std::unique_ptr<TColumnsTable> table;
 };
 
 TEST_F(SizingTest, ARowEdgeIsASizingSpotOnlyInTheIndicatorColumn) {
@@ -134,14 +101,12 @@ TEST_F(SizingTest, ARowEdgeIsASizingSpotOnlyInTheIndicatorColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TGridStateVd state = gsNormalVd;
-    rtl::Integer index = -1, pos = 0, ofs = 0;
-    grid->CalcSizingState(c.X, indicator.Bottom, state, index, pos, ofs);
-    EXPECT_EQ(state, c.State);
+    const TSizingGridVd::TSizingHit hit = grid->SizingAt(c.X, indicator.Bottom);
+    EXPECT_EQ(hit.State, c.State);
     EXPECT_EQ(grid->IsSizingSpotAt(c.X, indicator.Bottom), c.State != gsNormalVd);
     if (c.State == gsRowSizingVd) {
-      EXPECT_EQ(index, 1);
-      EXPECT_EQ(pos, indicator.Bottom);
+      EXPECT_EQ(hit.Index, 1);
+      EXPECT_EQ(hit.Pos, indicator.Bottom);
     }
   }
 }
@@ -296,12 +261,10 @@ TEST_F(SizingTest, RowPanelSpotsReachThreePixelsPastAnEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TGridStateVd state = gsNormalVd;
-    rtl::Integer index = -1, pos = 0, ofs = 0;
-    grid->CalcSizingState(c.X, c.Y, state, index, pos, ofs);
-    EXPECT_EQ(state, c.State);
-    EXPECT_EQ(index, c.Index);
-    EXPECT_EQ(pos, c.Pos);
+    const TSizingGridVd::TSizingHit hit = grid->SizingAt(c.X, c.Y);
+    EXPECT_EQ(hit.State, c.State);
+    EXPECT_EQ(hit.Index, c.Index);
+    EXPECT_EQ(hit.Pos, c.Pos);
   }
 }
 
@@ -344,7 +307,7 @@ TEST_F(SizingTest, ShiftAtThePressLimitsTheChangeAndTheLineToTheSizedColumn) {
     grid->GetSizingLineBounds(start, stop);
     if (shift) {
       EXPECT_EQ(start, grid->RowPanelCellOrigin(0).Y);
-      EXPECT_EQ(stop, start + kPanelLine);
+      EXPECT_EQ(stop, start + kRowPanelLine);
     } else {
       EXPECT_EQ(start, grid->VertAxis()->GridClientStart());
       EXPECT_EQ(stop, grid->VertAxis()->GridClientStop());
@@ -364,13 +327,13 @@ TEST_F(SizingTest, RowPanelRowSizingSetsTheLinesOfTheColumnsEndingThere) {
     TColumnVd* below = grid->Columns()->Columns(1);
     TColumnVd* beside = grid->Columns()->Columns(2);
     const gfx::TPoint origin = grid->RowPanelCellOrigin(0);
-    const int bottom = origin.Y + kPanelLine;
+    const int bottom = origin.Y + kRowPanelLine;
     grid->SetStartShiftState(shift ? ui::TShiftState{ui::ssShift} : ui::TShiftState{});
     grid->PressSizing(origin.X + 10, bottom);
     ASSERT_EQ(grid->GridState(), gsRowSizingVd);
     ASSERT_EQ(grid->SizingIndex(), 0);
     // One and a half lines down: two more lines.
-    grid->RowPanelMouseUp(ui::mbLeft, {}, origin.X + 10, bottom + kPanelLine * 3 / 2 + 1);
+    grid->RowPanelMouseUp(ui::mbLeft, {}, origin.X + 10, bottom + kRowPanelLine * 3 / 2 + 1);
     EXPECT_EQ(sized->InRowLineHeight(), 3);
     EXPECT_EQ(beside->InRowLineHeight(), shift ? 1 : 3);
     EXPECT_EQ(below->InRowLineHeight(), 1);

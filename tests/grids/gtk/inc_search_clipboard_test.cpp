@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "grids/dbgrid/dbgrid.h"
@@ -48,20 +47,6 @@ class IncSearchClipboardTest : public TDesktopTest {
     Grid->SetFixedRowCount(1);
     Grid->DataLink()->SetBufferCount(5);
     Grid->HandleNeeded();
-  }
-
-  // Puts Text on the X clipboard from xclip, as UTF-8.
-  void OfferFromXclip(const std::string& Text) {
-    const std::string file = OutputFile();
-    {
-      std::ofstream out(file, std::ios::binary);
-      out << Text;
-    }
-    const unsigned long before = ClipboardOwner();
-    ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file}), 0);
-    RemoveFile(file);
-    // xclip leaves a child behind that takes the selection and serves it.
-    ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
   }
 
   [[nodiscard]] int Current() const { return static_cast<int>(DataSet->FieldByName(u"id")->AsInteger()); }

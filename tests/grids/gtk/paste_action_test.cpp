@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "grids/dbgrid/dbgrid.h"
@@ -38,20 +37,6 @@ class PasteActionTest : public TDesktopTest {
     Grid->SetBounds(10, 10, 300, 200);
     Grid->Columns()->Add()->SetFieldName(u"n");
     Grid->SetDataSource(Source);
-  }
-
-  // Puts Bytes on the X clipboard from xclip, offered as Target, and waits until xclip's
-  // child owns the selection.
-  void OfferFromXclip(const std::string& Bytes, const std::string& Target) {
-    const std::string file = OutputFile();
-    {
-      std::ofstream out(file, std::ios::binary);
-      out << Bytes;
-    }
-    const unsigned long before = ClipboardOwner();
-    ASSERT_EQ(X().Run({"xclip", "-selection", "clipboard", "-t", Target, "-i", file}), 0);
-    RemoveFile(file);
-    ASSERT_TRUE(ServerUntil([before] { return ClipboardOwner() != before && ClipboardOwner() != 0; }));
   }
 
   static std::string Png() {
