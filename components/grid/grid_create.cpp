@@ -84,6 +84,8 @@ void TCustomGridVd::Construct() {
 // The parts the grid alone frees go with it (Owned); its timer and panels go with the
 // components it owns.
 void TCustomGridVd::Destroy() {
+  // Marked before the editor goes, so that the editor's gates refuse it from then on.
+  rtl::TComponent::Destroying();
   // A shared style outlives the grid: it must not notify it any more.
   if (FLook.DrawStyle != nullptr) FLook.DrawStyle->RemoveChangeNotification(this);
   FLook.DrawStyle = nullptr;

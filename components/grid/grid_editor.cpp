@@ -29,6 +29,10 @@ void TCustomGridVd::SetEditText(rtl::Integer, rtl::Integer, const rtl::String&) 
 bool TCustomGridVd::CanEditShow() {
   if (!FOptions.Contains(goEditingVd) || FOptions.Contains(goRowSelectVd) || !FEditor.Mode) return false;
   if (ComponentState().Contains(rtl::csDesigning) || !HandleAllocated()) return false;
+  // A grid on its way out shows no editor: the focus may still come back to it (a drop-down
+  // that goes with the editor reactivates the form), and neither its parts nor the editor
+  // it would make are there to stay.
+  if (ComponentState().Contains(rtl::csDestroying)) return false;
   if (FOptions.Contains(goAlwaysShowEditorVd)) return true;
   if (ui::TCustomForm* form = ui::GetParentForm(this); form != nullptr) return form->ActiveControl() == this;
   return TCustomGridVd::IsFocusInside();

@@ -77,7 +77,8 @@ void TCustomDBAxisGridVd::DoExit() {
 // The input method follows the column only when the focus comes from outside the grid;
 // from the grid's own editor it is the column's already.
 void TCustomDBAxisGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
-  if (Focused) {
+  // A grid on its way out has no bars left to follow.
+  if (Focused && !IsDestroying()) {
     TInplaceEdit* editor = InplaceEditor();
     const bool fromEditor = editor != nullptr && editor->HandleAllocated() && OtherWindow == editor->Handle();
     if (!fromEditor) UpdateIme();

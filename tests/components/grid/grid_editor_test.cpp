@@ -1,6 +1,7 @@
 // The grid's side of editing: typed characters and Enter at the grid, the focus passing
-// between grid and editor, leaving the grid, the font, a cell that refuses its text, and
-// the held cell following moves and deletions.
+// between grid and editor, leaving the grid, the font, a cell that refuses its text, the
+// grid freed while a form of its editor is active, and the held cell following moves and
+// deletions.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "components/grid/grid.h"
 #include "components/grid/inplace_edit.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
@@ -167,6 +169,42 @@ TEST_F(GridEditorTest, ACellThatRefusesItsTextStillLosesTheEditor) {
   Grid->Log.clear();
   Grid->UpdateText();
   EXPECT_TRUE(Grid->Log.empty());
+}
+
+// Counts the editors it makes.
+class TCountingEditGridVd : public vd_test::TTextGridVd {
+ public:
+  using TTextGridVd::TTextGridVd;
+  int* Made = nullptr;
+
+ protected:
+  TInplaceEdit* CreateInplaceEdit() override {
+    ++*Made;
+    return TTextGridVd::CreateInplaceEdit();
+  }
+};
+
+// A form the editor owns (as its drop-downs are) goes with the editor and, being active,
+// hands the focus back to the grid's form, which gives it to the grid on its way out: the
+// grid must make no editor anew.
+TEST_F(GridEditorTest, TheGridFreedWhileItsEditorsFormIsActiveMakesNoEditorAgain) {
+  int made = 0;
+  auto* grid = Make<TCountingEditGridVd>(0, 0, 360, 200);
+  grid->Made = &made;
+  grid->HandleNeeded();
+  grid->MoveCurrent(1, 1, false, false);
+  grid->SetFocus();
+  grid->ShowEditor();
+  H.Pump();
+  ASSERT_EQ(made, 1);
+  auto* popup = rtl::Create<ui::TForm>(grid->Editor());
+  popup->SetBounds(10, 10, 50, 50);
+  popup->Show();
+  H.Pump();
+  ASSERT_EQ(win::GetActiveWindow(), popup->Handle());
+  rtl::Free(grid);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(win::GetFocus(), Form->Handle());
 }
 
 // --- The held cell. The grid's cells move with their data, as a descendant's would.

@@ -1,7 +1,7 @@
 // The data grid's press, move and release, driven by injected mouse input: title clicks and
 // drags, sort marking, check-box steps, record selection by Shift-clicks and indicator drags,
-// width fitting by a double click, where OnMouseDown fires, and a title click on a column
-// that cannot be sorted.
+// width fitting by a double click, where OnMouseDown fires, a title click on a column that
+// cannot be sorted, and the grid freed with the drop-down its edit button opened.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/grid/inplace_edit.h"
+#include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
@@ -20,6 +21,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/edit.h"
 #include "platform/win/messages.h"
@@ -473,6 +475,58 @@ TEST_F(MouseTest, ATitleClickOnAColumnThatCannotBeSortedLeavesNothingPending) {
   EXPECT_FALSE(Grid->SortMarking()) << "no sorting waits for Ctrl's release";
   EXPECT_FALSE(Grid->Tracking());
   Grid->SetDataSource(nullptr);
+}
+
+// Freeing the grid while its editor's drop-down is open: the drop-down goes with the editor,
+// and the focus that comes back to the grid then must find it showing no editor, not reading
+// the bars it has already let go of.
+TEST_F(MouseTest, TheGridFreedWithItsEditorsDropDownOpenShowsNoEditorAgain) {
+  struct Case {
+    const char* Name;
+    db::TFieldType Type;
+    rtl::Variant Value;
+    std::function<void(TColumnVd*)> Set;
+  };
+  const std::vector<Case> cases = {
+      {"calculator", db::ftInteger, rtl::Variant(7), [](TColumnVd* C) { C->SetButtonStyle(cbsDropDown); }},
+      {"date picker", db::ftDate, rtl::Variant(rtl::EncodeDate(2026, 3, 4)), [](TColumnVd*) {}},
+      {"pick list", db::ftString, rtl::Variant(rtl::String(u"b")),
+       [](TColumnVd* C) {
+         C->PickList()->Add(u"a");
+         C->PickList()->Add(u"b");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rtl::Owned<db::TMemoryDataSet> data{rtl::Create<db::TMemoryDataSet>(nullptr)};
+    rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+    data->FieldDefs()->Add(u"k", db::ftInteger);
+    data->FieldDefs()->Add(u"v", c.Type);
+    for (int r = 0; r < 3; ++r) data->AddRecordData({rtl::Variant(r), c.Value});
+    source->SetDataSet(data.get());
+    data->Open();
+    rtl::Free(Grid);
+    auto* grid = Make<TBoxedDBGridVd>(10, 10, 360, 250);
+    Grid = grid;
+    grid->Columns()->Add()->SetFieldName(u"k");
+    TColumnVd* column = grid->Columns()->Add();
+    column->SetFieldName(u"v");
+    column->SetAlwaysShowEditButton(true);
+    c.Set(column);
+    grid->SetDataSource(source.get());
+    grid->HandleNeeded();
+    grid->LayoutChanged();
+    const gfx::TRect cell = grid->CellRect(2, grid->TopDataOffset() + 1);
+    Click({cell.Right - 4, (cell.Top + cell.Bottom) / 2});
+    auto* editor = dynamic_cast<TDBAxisGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->ActiveList(), nullptr);
+    EXPECT_TRUE(editor->DroppedDown());
+    EXPECT_TRUE(win::IsWindowVisible(editor->ActiveList()->Handle()));
+    rtl::Free(grid);
+    Grid = nullptr;
+    EXPECT_EQ(win::GetFocus(), Form->Handle()) << "the form keeps the focus the grid took with it";
+  }
 }
 
 }  // namespace
