@@ -412,6 +412,23 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 2}));
          EXPECT_EQ(T.MouseDowns, 1);
        }},
+      {"column selecting 5 pixels past the data area's right edge steps every 150 ms",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         const gfx::TRect title = T.Grid->CellRect(1, 0);
+         const gfx::TRect data = T.Grid->DataRect();
+         ASSERT_LT(data.Right + 5, T.Grid->ClientWidth());
+         T.H.MouseDown(T.Screen({(title.Left + title.Right) / 2, title.Bottom - 2}));
+         ASSERT_EQ(T.Grid->DBGridVdState(), dgsColSelecting);
+         T.H.MoveTo(T.Screen({data.Right - 1 + 5, title.Bottom - 2}));
+         EXPECT_EQ(T.TimerInterval(), 150);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
+         T.H.Advance(300);
+         EXPECT_EQ(T.TimerInterval(), 150);
+         T.H.MouseUp(T.Screen({data.Right - 1 + 5, title.Bottom - 2}));
+         EXPECT_EQ(T.TimerInterval(), -1);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
+       }},
       {"a press that cannot take the focus does nothing",
        [&](MouseTest& T) {
          TBox* box = AddBox(T.Form, 380);
