@@ -293,7 +293,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          for (int r = 1; r <= T.Current(); ++r) expected.push_back(r);
          EXPECT_EQ(T.SelectedRecords(), expected);
        }},
-      {"a rectangle drag below the data area auto-scrolls at the specified intervals",
+      {"a rectangle drag below the data area auto-scrolls at the intervals its distance sets",
        [&](MouseTest& T) {
          T.NewGrid(100);
          SetOption(T.Grid, dgMultiSelect, true);
