@@ -90,11 +90,9 @@ void TCustomDBGridVd::TrackingAutoScroll() {
   {
     BeginUpdate();
     rtl::ScopeExit endUpdate([this] { EndUpdate(); });
-    if (state != dgsRectSelecting && rows != 0) {
-      // The records passed join the selection with the keyboard's row step, which comes
-      // with the grid's keys; until then the drag moves the current record only.
-      MoveBy(rows);
-    }
+    // The records passed join the selection as the keyboard's row step with selection
+    // would have them, while the drag still holds the left button.
+    if (state != dgsRectSelecting && rows != 0) SelectionMoveBy(FMouse.MouseShift.Contains(ui::ssLeft), rows, true);
     if (horz.Direction != 0 && DataTracking()) {
       if (horz.Direction < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);

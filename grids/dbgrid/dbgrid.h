@@ -1012,8 +1012,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A title press: a sizing spot is sized (a double click fits the column), a title button
   // is tracked.
   void RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // A data press: the record and the sub-cell under the point become current.
-  void RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // A data press: the record and the sub-cell under the point become current. The press has
+  // switched the search editor mode off by now; SearchEditorModeAtPress is the mode before,
+  // which keeps a press meant for the search panel from opening the cell editor.
+  void RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                             bool SearchEditorModeAtPress);
   // Ends a sizing, or a tracked title press with its click.
   void RowPanelMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // Steps a check-box or key-image value released where it was pressed.

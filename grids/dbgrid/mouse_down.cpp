@@ -231,7 +231,7 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
     if (locked) EndUpdate();
   });
   if (RowPanelActive()) {
-    RowPanelDataMouseDown(Button, Shift, X, Y);
+    RowPanelDataMouseDown(Button, Shift, X, Y, SearchEditorModeAtPress);
     return true;
   }
 

@@ -145,7 +145,8 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   TrackTitleButton(X, Y);
 }
 
-void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                            bool SearchEditorModeAtPress) {
   const TGridCoord cell = MouseCoord(X, Y);
   const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
   const bool wasCurrent = cell == CurCell() && dataCol == SelectedIndex();
@@ -172,8 +173,10 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
   if (Button != ui::mbLeft) return;
   // The row detail sign and the in-cell controls: the panel comes with the row detail panel,
   // and the grid's cells hold no place boxes before its cell areas choose them. So the press
-  // opens the editor the way a press without a control does.
-  if (CanEditShow() && !SearchEditorMode() && (wasCurrent || options.Contains(dgAlwaysShowEditor))) ShowEditor();
+  // opens the editor the way a press without a control does. The editor was hidden above,
+  // so whether it can show is the editor's own question once asked to.
+  if (!FilterEditMode() && !SearchEditorModeAtPress && (wasCurrent || options.Contains(dgAlwaysShowEditor)))
+    ShowEditor();
   if (dataCol >= 0 && IsValueStepBar(Columns()->Columns(dataCol))) SetPressedCell(cell);
 }
 

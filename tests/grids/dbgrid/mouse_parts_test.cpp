@@ -243,26 +243,53 @@ TEST_F(MouseParts, RowPanelDataSubCellPress) {
   // Column 2's sub-cell on the second data row.
   const rtl::Integer row = grid->TopDataOffset() + 1;
   const gfx::TPoint at = InSubCell(grid, 2, row);
-  grid->RowPanelDataMouseDown(ui::mbLeft, {}, at.X, at.Y);
+  grid->RowPanelDataMouseDown(ui::mbLeft, {}, at.X, at.Y, false);
   EXPECT_EQ(CurrentRecord(), 1);
   EXPECT_EQ(grid->SelectedIndex(), 2);
   EXPECT_EQ(grid->PressedDataCol(), 2);
   EXPECT_EQ(grid->SelectedRows()->Count(), 1);
   EXPECT_TRUE(grid->SelectedRows()->CurrentRowSelected());
   // Ctrl toggles the row; a plain press keeps only the pressed one.
-  grid->RowPanelDataMouseDown(ui::mbLeft, {ui::ssCtrl}, at.X, at.Y);
+  grid->RowPanelDataMouseDown(ui::mbLeft, {ui::ssCtrl}, at.X, at.Y, false);
   EXPECT_EQ(grid->SelectedRows()->Count(), 0);
   const gfx::TPoint first = InSubCell(grid, 0, grid->TopDataOffset());
-  grid->RowPanelDataMouseDown(ui::mbLeft, {ui::ssCtrl}, first.X, first.Y);
-  grid->RowPanelDataMouseDown(ui::mbLeft, {}, at.X, at.Y);
+  grid->RowPanelDataMouseDown(ui::mbLeft, {ui::ssCtrl}, first.X, first.Y, false);
+  grid->RowPanelDataMouseDown(ui::mbLeft, {}, at.X, at.Y, false);
   EXPECT_EQ(grid->SelectedRows()->Count(), 1);
   EXPECT_EQ(CurrentRecord(), 1);
   // A point of the master cell off every data sub-cell moves the record and keeps the column.
   const gfx::TPoint off{grid->RowPanelCellOrigin(row + 1).X + 120, grid->RowPanelCellOrigin(row + 1).Y + 25};
-  grid->RowPanelDataMouseDown(ui::mbRight, {}, off.X, off.Y);
+  grid->RowPanelDataMouseDown(ui::mbRight, {}, off.X, off.Y, false);
   EXPECT_EQ(CurrentRecord(), 2);
   EXPECT_EQ(grid->SelectedIndex(), 2);
   EXPECT_EQ(grid->PressedDataCol(), -1);
+}
+
+// A press on the current cell opens the editor, but not the press that ends the search
+// panel's editor mode: that one was meant for the search text, in a row panel as elsewhere.
+TEST_F(MouseParts, APressThatEndsTheSearchEditorModeOpensNoEditor) {
+  for (const bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "in a row panel" : "in plain rows");
+    TMouseGridVd* grid = panel ? MakePanel({{0, 1, 50}, {0, 1, 60}}) : MakeGrid(2);
+    const rtl::Integer row = grid->TopDataOffset() + 1;
+    const gfx::TPoint at = panel ? InSubCell(grid, 1, row) : [&] {
+      const gfx::TRect r = grid->CellRect(grid->IndicatorOffset() + 1, row);
+      return gfx::TPoint{r.Left + 10, r.Top + 5};
+    }();
+    H.Click(grid->ClientToScreen(at));
+    ASSERT_EQ(CurrentRecord(), 1);
+    ASSERT_EQ(grid->SelectedIndex(), 1);
+    EXPECT_FALSE(grid->IsInplaceEditorVisible());
+    H.Advance(1000);  // no double click
+    grid->SetSearchEditorMode(true);
+    H.Click(grid->ClientToScreen(at));
+    EXPECT_FALSE(grid->SearchEditorMode());
+    EXPECT_FALSE(grid->IsInplaceEditorVisible());
+    H.Advance(1000);
+    H.Click(grid->ClientToScreen(at));
+    EXPECT_TRUE(grid->IsInplaceEditorVisible());
+    rtl::Free(grid);
+  }
 }
 
 TEST_F(MouseParts, RowPanelCheckBoxStepsOnTheReleaseOverThePressedSubCell) {
@@ -291,7 +318,7 @@ TEST_F(MouseParts, RowPanelCheckBoxStepsOnTheReleaseOverThePressedSubCell) {
     ASSERT_EQ(check->GetBarType(), ctCheckboxes);
     const rtl::Integer row = grid->TopDataOffset() + 1;
     const gfx::TPoint press = InSubCell(grid, 1, row);
-    grid->RowPanelDataMouseDown(ui::mbLeft, {}, press.X, press.Y);
+    grid->RowPanelDataMouseDown(ui::mbLeft, {}, press.X, press.Y, false);
     ASSERT_EQ(CurrentRecord(), 1);
     EXPECT_EQ(grid->PressedCell(), (TGridCoord{grid->IndicatorOffset(), row}));
     const gfx::TPoint release = InSubCell(grid, c.ReleasedCol, row);

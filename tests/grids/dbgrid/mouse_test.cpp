@@ -1,10 +1,13 @@
 // The data grid's press, move and release, driven by injected mouse input: title clicks and
 // drags, sort marking, check-box steps, record selection by Shift-clicks and indicator drags,
-// width fitting by a double click, where OnMouseDown fires, a title click on a column that
-// cannot be sorted, and the grid freed with the drop-down its edit button opened.
+// auto-scrolling past the data area on the virtual clock, automatic dragging from a selected
+// cell, column selection under the column-selection cursor, width fitting by a double click,
+// where OnMouseDown fires, a title click on a column that cannot be sorted, and the grid
+// freed with the drop-down its edit button opened.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +38,19 @@ namespace {
 
 using namespace vd;
 
+// Keeps the grid timer's last setting: the interval is the one thing of auto-scrolling the
+// clock cannot show once a step moves no row.
+class TTimedDBGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TTimedDBGridVd, TCustomDBGridVd)
+ public:
+  using TCustomDBGridVd::TCustomDBGridVd;
+  void SetGridTimer(bool Enabled, rtl::Integer Interval) override {
+    TimerInterval = Enabled ? Interval : -1;
+    TCustomDBGridVd::SetGridTimer(Enabled, Interval);
+  }
+  rtl::Integer TimerInterval = -1;  // -1: stopped
+};
+
 // Three integer columns over eight records (record r holds r), on a shown form.
 class MouseTest : public TStdTest {
  public:
@@ -43,10 +59,10 @@ class MouseTest : public TStdTest {
   using TStdTest::H;
   MouseTest() { NewGrid(); }
 
-  void NewGrid() {
+  void NewGrid(int Records = 8) {
     if (Grid != nullptr) rtl::Free(Grid);
-    table = std::make_unique<TColumnsTable>(3, 8);
-    Grid = Make<TCustomDBGridVd>(10, 10, 360, 250);
+    table = std::make_unique<TColumnsTable>(3, Records);
+    Grid = Make<TTimedDBGridVd>(10, 10, 360, 250);
     for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
     table->DataSet->Open();
     Grid->SetDataSource(table->Source.get());
@@ -93,6 +109,17 @@ class MouseTest : public TStdTest {
   gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
   std::unique_ptr<TColumnsTable> table;
   TCustomDBGridVd* Grid = nullptr;
+  [[nodiscard]] rtl::Integer TimerInterval() const {
+    const auto* timed = dynamic_cast<const TTimedDBGridVd*>(Grid);
+    return timed != nullptr ? timed->TimerInterval : -2;
+  }
+  // The ids of the columns in the column selection, in its order.
+  [[nodiscard]] std::vector<int> SelectedColumns() const {
+    std::vector<int> result;
+    TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) result.push_back(static_cast<int>(columns->Column(i)->Index()));
+    return result;
+  }
   int MouseDowns = 0;
   int TitleClicks = 0;
 };
@@ -250,6 +277,161 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          T.H.KeyUp(win::VK_CONTROL);
          EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{0, 3}));
        }},
+      {"an indicator drag past the bottom selects the records it scrolls over",
+       [&](MouseTest& T) {
+         T.NewGrid(40);
+         SetOption(T.Grid, dgMultiSelect, true);
+         const int top = T.Grid->TopDataOffset();
+         const gfx::TRect data = T.Grid->DataRect();
+         T.H.MouseDown(T.Screen(T.Mid(0, top + 1)));
+         // 12 pixels out: two records a step.
+         T.H.MoveTo(T.Screen({T.Mid(0, top).X, data.Bottom - 1 + 12}));
+         const int reached = T.Current();
+         ASSERT_GT(reached, 2);
+         T.H.Advance(static_cast<std::uint64_t>(T.TimerInterval()) * 2);
+         EXPECT_EQ(T.Current(), reached + 4);
+         // The release comes with a last move there, which takes its own step.
+         T.H.MouseUp(T.Screen({T.Mid(0, top).X, data.Bottom - 1 + 12}));
+         std::vector<int> expected;
+         for (int r = 1; r <= T.Current(); ++r) expected.push_back(r);
+         EXPECT_EQ(T.SelectedRecords(), expected);
+       }},
+      {"a rectangle drag below the data area auto-scrolls at the intervals its distance sets",
+       [&](MouseTest& T) {
+         T.NewGrid(100);
+         SetOption(T.Grid, dgMultiSelect, true);
+         const int top = T.Grid->TopDataOffset();
+         const gfx::TRect data = T.Grid->DataRect();
+         const auto below = [&](int Distance) { return T.Screen({T.Mid(2, top).X, data.Bottom - 1 + Distance}); };
+         T.H.MouseDown(T.Screen(T.Mid(2, top + 1)));
+         ASSERT_EQ(T.Grid->DBGridVdState(), dgsRectSelecting);
+         // 25 pixels out: 4 rows a step, with no pause between the steps.
+         T.H.MoveTo(below(25));
+         EXPECT_EQ(T.TimerInterval(), 0);
+         int from = T.Current();
+         // No pause is the window system's shortest timer, 10 ms.
+         T.H.Advance(30);
+         EXPECT_EQ(T.Current(), from + 3 * 4);
+         // 10 pixels out: a row every 50 ms.
+         T.H.MoveTo(below(10));
+         EXPECT_EQ(T.TimerInterval(), 50);
+         from = T.Current();
+         T.H.Advance(49);
+         EXPECT_EQ(T.Current(), from);
+         T.H.Advance(1);
+         EXPECT_EQ(T.Current(), from + 1);
+         T.H.Advance(100);
+         EXPECT_EQ(T.Current(), from + 3);
+         // Under 6 pixels no row moves, and the timer keeps ticking at 200 - 15 x distance.
+         T.H.MoveTo(below(3));
+         EXPECT_EQ(T.TimerInterval(), 200 - 15 * 3);
+         from = T.Current();
+         T.H.Advance(2 * 155);
+         EXPECT_EQ(T.Current(), from);
+         EXPECT_EQ(T.TimerInterval(), 155);
+         // The rectangle followed the record down.
+         EXPECT_EQ(T.Grid->SelectionVd()->SelectionType(), gstRectangle);
+         EXPECT_TRUE(T.Grid->SelectionVd()->DataCellSelected(1, T.table->DataSet->Bookmark()));
+         T.H.MouseUp(below(3));
+         EXPECT_EQ(T.TimerInterval(), -1);
+         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+       }},
+      {"under automatic drag mode a selected cell drags on the first move",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         T.Grid->SetDragMode(ui::dmAutomatic);
+         const int top = T.Grid->TopDataOffset();
+         // A cell not selected yet is pressed as any other: no drag, however far it moves.
+         T.DragAndLook(T.Mid(2, top + 1), T.Mid(2, top + 1, 6, 0), [&] { EXPECT_FALSE(T.Grid->Dragging()); });
+         ASSERT_EQ(T.SelectedRecords(), (std::vector<int>{1}));
+         T.H.Advance(1000);
+         T.MouseDowns = 0;
+         T.H.MouseDown(T.Screen(T.Mid(2, top + 1)));
+         EXPECT_FALSE(T.Grid->Dragging());
+         EXPECT_EQ(T.MouseDowns, 0) << "the press waits for the move";
+         T.H.MoveTo(T.Screen(T.Mid(2, top + 1, 1, 0)));
+         EXPECT_TRUE(T.Grid->Dragging());
+         T.H.MouseUp(T.Screen(T.Mid(2, top + 1, 1, 0)));
+         EXPECT_FALSE(T.Grid->Dragging());
+         EXPECT_EQ(T.Grid->DragMode(), ui::dmAutomatic);
+         EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1})) << "a drag leaves the selection";
+       }},
+      {"under automatic drag mode a release without a move clears the selection",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         SetOptionVd(T.Grid, dghClearSelection, true);
+         T.Grid->SetDragMode(ui::dmAutomatic);
+         const int top = T.Grid->TopDataOffset();
+         T.Click(T.Mid(2, top + 1));
+         T.Click(T.Mid(2, top + 3), win::headless::ksShift);
+         ASSERT_EQ(T.SelectedRecords(), (std::vector<int>{1, 2, 3}));
+         T.H.Advance(1000);
+         T.MouseDowns = 0;
+         T.Click(T.Mid(2, top + 2));
+         EXPECT_EQ(T.SelectedRecords(), std::vector<int>{}) << "a plain press would have kept its row";
+         EXPECT_EQ(T.MouseDowns, 0);
+         EXPECT_FALSE(T.Grid->Dragging());
+       }},
+      {"under automatic drag mode a Ctrl release without a move toggles the row in dgRowSelect",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         SetOption(T.Grid, dgRowSelect, true);
+         SetOptionVd(T.Grid, dghClearSelection, true);
+         T.Grid->SetDragMode(ui::dmAutomatic);
+         const int top = T.Grid->TopDataOffset();
+         T.Click(T.Mid(2, top + 1));
+         T.Click(T.Mid(2, top + 3), win::headless::ksShift);
+         T.H.Advance(1000);
+         T.MouseDowns = 0;
+         T.Click(T.Mid(2, top + 2), win::headless::ksCtrl);
+         EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1, 3}));
+         EXPECT_EQ(T.MouseDowns, 0) << "the release toggled it, not the press";
+       }},
+      {"a press in the lowest 7 pixels of a title selects the column; Shift extends, Ctrl inverts",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         const auto low = [&](int Col) {
+           const gfx::TRect r = T.Grid->CellRect(Col, 0);
+           return gfx::TPoint{(r.Left + r.Right) / 2, r.Bottom - 3};
+         };
+         T.H.MouseDown(T.Screen(low(1)));
+         EXPECT_EQ(T.Grid->DBGridVdState(), dgsColSelecting);
+         EXPECT_EQ(T.TimerInterval(), 60);
+         T.H.MouseUp(T.Screen(low(1)));
+         EXPECT_EQ(T.Grid->DBGridVdState(), dgsNormal);
+         EXPECT_EQ(T.Grid->SelectionVd()->SelectionType(), gstColumns);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0}));
+         EXPECT_EQ(T.MouseDowns, 0) << "column selection takes the press";
+         T.H.Advance(1000);
+         T.Click(low(3), win::headless::ksShift);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
+         T.Click(low(2), win::headless::ksCtrl);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 2}));
+         // Higher up the title is pressed as a title.
+         T.H.Advance(1000);
+         T.Click(T.Mid(3, 0, 0, -4));
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 2}));
+         EXPECT_EQ(T.MouseDowns, 1);
+       }},
+      {"column selecting 5 pixels past the data area's right edge steps every 150 ms",
+       [&](MouseTest& T) {
+         SetOption(T.Grid, dgMultiSelect, true);
+         const gfx::TRect title = T.Grid->CellRect(1, 0);
+         const gfx::TRect data = T.Grid->DataRect();
+         ASSERT_LT(data.Right + 5, T.Grid->ClientWidth());
+         T.H.MouseDown(T.Screen({(title.Left + title.Right) / 2, title.Bottom - 2}));
+         ASSERT_EQ(T.Grid->DBGridVdState(), dgsColSelecting);
+         T.H.MoveTo(T.Screen({data.Right - 1 + 5, title.Bottom - 2}));
+         EXPECT_EQ(T.TimerInterval(), 150);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
+         T.H.Advance(300);
+         EXPECT_EQ(T.TimerInterval(), 150);
+         T.H.MouseUp(T.Screen({data.Right - 1 + 5, title.Bottom - 2}));
+         EXPECT_EQ(T.TimerInterval(), -1);
+         EXPECT_EQ(T.SelectedColumns(), (std::vector<int>{0, 1, 2}));
+       }},
       {"a press that cannot take the focus does nothing",
        [&](MouseTest& T) {
          TBox* box = AddBox(T.Form, 380);
@@ -393,57 +575,6 @@ TEST_F(MouseTest, AnInCellEditButtonShowsTheEditorAndHandsItThePress) {
   H.Advance(1000);  // no double click
   Click(Mid(2, Grid->TopDataOffset() + 2));
   EXPECT_TRUE(Grid->IsInplaceEditorVisible());
-}
-
-// Shows the column-selection cursor over the lowest 7 pixels of a column's title, as the
-// grid's cursor table does.
-class TColumnCursorDBGridVd : public TCustomDBGridVd {
-  RTL_CLASS(TColumnCursorDBGridVd, TCustomDBGridVd)
- public:
-  using TCustomDBGridVd::TCustomDBGridVd;
-  ui::TCursor GetMouseCursorAt(const gfx::TPoint& Pt) override {
-    const TGridCoord cell = MouseCoord(Pt.X, Pt.Y);
-    if (cell.Y == 0 && cell.X >= IndicatorOffset() && Pt.Y >= CellRect(cell.X, 0).Bottom - 7)
-      return static_cast<ui::TCursor>(AxisGridDownCursorVd());
-    return TCustomDBGridVd::GetMouseCursorAt(Pt);
-  }
-};
-
-TEST_F(MouseTest, ThePressUnderTheColumnSelectionCursorSelectsColumns) {
-  ASSERT_NE(AxisGridDownCursorVd(), 0);
-  rtl::Free(Grid);
-  Grid = Make<TColumnCursorDBGridVd>(10, 10, 360, 250);
-  for (int i = 0; i < 3; ++i) Grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
-  Grid->SetDataSource(table->Source.get());
-  SetOption(Grid, dgMultiSelect, true);
-  Grid->HandleNeeded();
-  Grid->LayoutChanged();
-  Grid->SetOnMouseDown([this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++MouseDowns; });
-  const auto low = [this](int Col) {
-    const gfx::TRect r = Grid->CellRect(Col, 0);
-    return gfx::TPoint{(r.Left + r.Right) / 2, r.Bottom - 3};
-  };
-  const auto selected = [this] {
-    std::vector<int> result;
-    TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
-    for (rtl::Integer i = 0; i < columns->Count(); ++i) result.push_back(static_cast<int>(columns->Column(i)->Index()));
-    return result;
-  };
-  H.MouseDown(Screen(low(1)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsColSelecting);
-  H.MouseUp(Screen(low(1)));
-  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
-  EXPECT_EQ(Grid->SelectionVd()->SelectionType(), gstColumns);
-  EXPECT_EQ(selected(), (std::vector<int>{0}));
-  EXPECT_EQ(MouseDowns, 0) << "column selection takes the press";
-  H.Advance(1000);
-  Click(low(3), win::headless::ksShift);
-  EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
-  Click(low(2), win::headless::ksCtrl);
-  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
-  // Higher up the title is pressed as a title.
-  Click(Mid(3, 0, 0, -4));
-  EXPECT_EQ(selected(), (std::vector<int>{0, 2}));
 }
 
 // A column whose values cannot be compared refuses the title click before any marking is
