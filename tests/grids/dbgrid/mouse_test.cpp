@@ -138,6 +138,19 @@ TEST_F(MouseTest, PressMoveAndRelease) {
     ASSERT_EQ(T.Column(1)->GetBarType(), ctKeyImageList);
     T.GoTo(2);
   };
+  // Whole rows 1 to 3 selected by a click and a Shift-click, in a grid that drags
+  // automatically; answers the first data row.
+  const auto selectThreeRowsToDrag = [](MouseTest& T) {
+    SetOption(T.Grid, dgMultiSelect, true);
+    SetOption(T.Grid, dgRowSelect, true);
+    SetOptionVd(T.Grid, dghClearSelection, true);
+    T.Grid->SetDragMode(ui::dmAutomatic);
+    const int top = T.Grid->TopDataOffset();
+    T.Click(T.Mid(2, top + 1));
+    T.Click(T.Mid(2, top + 3), win::headless::ksShift);
+    EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1, 2, 3}));
+    return top;
+  };
   rtl::Owned<gfx::TCustomImageList> images{rtl::Create<gfx::TCustomImageList>(nullptr)};
   rtl::Owned<gfx::TBitmap> image{rtl::Create<gfx::TBitmap>()};
   image->SetSize(16, 16);
@@ -359,14 +372,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
        }},
       {"under automatic drag mode a release without a move clears the selection",
        [&](MouseTest& T) {
-         SetOption(T.Grid, dgMultiSelect, true);
-         SetOption(T.Grid, dgRowSelect, true);
-         SetOptionVd(T.Grid, dghClearSelection, true);
-         T.Grid->SetDragMode(ui::dmAutomatic);
-         const int top = T.Grid->TopDataOffset();
-         T.Click(T.Mid(2, top + 1));
-         T.Click(T.Mid(2, top + 3), win::headless::ksShift);
-         ASSERT_EQ(T.SelectedRecords(), (std::vector<int>{1, 2, 3}));
+         const int top = selectThreeRowsToDrag(T);
          T.H.Advance(1000);
          T.MouseDowns = 0;
          T.Click(T.Mid(2, top + 2));
@@ -376,13 +382,7 @@ TEST_F(MouseTest, PressMoveAndRelease) {
        }},
       {"under automatic drag mode a Ctrl release without a move toggles the row in dgRowSelect",
        [&](MouseTest& T) {
-         SetOption(T.Grid, dgMultiSelect, true);
-         SetOption(T.Grid, dgRowSelect, true);
-         SetOptionVd(T.Grid, dghClearSelection, true);
-         T.Grid->SetDragMode(ui::dmAutomatic);
-         const int top = T.Grid->TopDataOffset();
-         T.Click(T.Mid(2, top + 1));
-         T.Click(T.Mid(2, top + 3), win::headless::ksShift);
+         const int top = selectThreeRowsToDrag(T);
          T.H.Advance(1000);
          T.MouseDowns = 0;
          T.Click(T.Mid(2, top + 2), win::headless::ksCtrl);
