@@ -134,11 +134,14 @@ void TCustomDBGridVd::HandleWmCancelMode(ui::TMessage& Message) { TCustomDBAxisG
 
 // The capture goes before the base grid ends its own mode, so that a sizing or a move it ends
 // cannot take the mouse on. Column moving inside a row panel ends with that moving, and a
-// group panel drag with the group panel, once the grid has them.
+// group panel drag with the group panel, once the grid has them. A press on a selected cell
+// that waits for its first move is forgotten too: the release may never come, and a later
+// move with no button held would start a drag.
 void TCustomDBGridVd::CancelMode() {
   SetMouseCapture(false);
   TCustomDBAxisGridVd::CancelMode();
   FMouse.DSMouseCapture = false;
+  FMouse.SelectedCellPressed = false;
   EndMouseTracking();
   if (FGeometry.DBGridVdState != dgsGroupPanelTitleMoving) StopTimer();
   FGeometry.DBGridVdState = dgsNormal;

@@ -389,6 +389,18 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          EXPECT_EQ(T.SelectedRecords(), (std::vector<int>{1, 3}));
          EXPECT_EQ(T.MouseDowns, 0) << "the release toggled it, not the press";
        }},
+      {"under automatic drag mode a cancelled mode forgets the press on a selected cell",
+       [&](MouseTest& T) {
+         const int top = selectThreeRowsToDrag(T);
+         T.H.Advance(1000);
+         T.H.MouseDown(T.Screen(T.Mid(2, top + 2)));
+         T.Grid->Perform(win::WM_CANCELMODE, 0, 0);
+         // The button came up elsewhere; the mouse then passes over the grid with none held.
+         T.Grid->Perform(win::WM_MOUSEMOVE, 0, win::PointToLParam(T.Mid(2, top + 2, 1, 0)));
+         EXPECT_FALSE(T.Grid->Dragging());
+         T.H.MouseUp(T.Screen(T.Mid(2, top + 2, 1, 0)));
+         EXPECT_FALSE(T.Grid->Dragging());
+       }},
       {"a press in the lowest 7 pixels of a title selects the column; Shift extends, Ctrl inverts",
        [&](MouseTest& T) {
          SetOption(T.Grid, dgMultiSelect, true);
