@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
 #include "platform/win/cursor.h"
 
@@ -113,6 +114,11 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
 }
 
 void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  // The framework lets the mouse go only for the left button; a right press took it itself.
+  // It goes however the release ends, also where it ends early on the editor or a sizing.
+  rtl::ScopeExit releaseCapture([this]() noexcept {
+    if (MouseCapture()) SetMouseCapture(false);
+  });
   FMouse.DSMouseCapture = false;
   TGridCoord cell = MouseCoord(X, Y);
   ValidateCellCoord(cell);
@@ -187,7 +193,6 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
         !Shift.Contains(ui::ssDouble) && column->CanModify(false))
       column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
   }
-  if (MouseCapture()) SetMouseCapture(false);
 }
 
 void TCustomDBGridVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {

@@ -401,6 +401,21 @@ TEST_F(MouseTest, PressMoveAndRelease) {
          T.H.MouseUp(T.Screen(T.Mid(2, top + 2, 1, 0)));
          EXPECT_FALSE(T.Grid->Dragging());
        }},
+      {"a right press let go over the open editor lets the mouse go",
+       [&](MouseTest& T) {
+         const gfx::TPoint cell = T.Mid(2, T.Grid->TopDataOffset() + 2);
+         T.Click(cell);
+         T.H.Advance(1000);
+         T.Click(cell);
+         ASSERT_TRUE(T.Grid->IsInplaceEditorVisible());
+         // Below the last row, where a press leaves the editor alone.
+         T.H.MouseDown(T.Screen({T.Mid(1, 0).X, T.Grid->ClientHeight() - 3}), win::mkRight);
+         ASSERT_TRUE(T.Grid->MouseCapture()) << "a right press takes the mouse itself";
+         ASSERT_TRUE(T.Grid->IsInplaceEditorVisible());
+         T.H.MouseUp(T.Screen(cell), win::mkRight);
+         EXPECT_FALSE(T.Grid->MouseCapture());
+         EXPECT_EQ(win::GetCapture(), win::HWND{0});
+       }},
       {"a press in the lowest 7 pixels of a title selects the column; Shift extends, Ctrl inverts",
        [&](MouseTest& T) {
          SetOption(T.Grid, dgMultiSelect, true);
