@@ -223,7 +223,7 @@ void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const
   }
   if (Column->UseRightToLeftAlignment()) at.X = ClientWidth() - at.X;
   Info.HintPos = ClientToScreen(at);
-  if (WordWrap) Info.HintMaxWidth = Rect.Width() - 4;
+  if (wrap) Info.HintMaxWidth = Rect.Width() - 4;
 }
 
 void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
