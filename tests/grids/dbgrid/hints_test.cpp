@@ -379,6 +379,16 @@ TEST_F(DBGridHints, ADataHintWithoutToolTipsShowsTheGridsHintInTheDataHintWindow
   EXPECT_EQ(Ask(NameCol(), FirstDataRow() + 1).HintStr, u"a rather long name number 1")
       << "with tooltips the default fill shows the cut text of the row pointed at";
   EXPECT_EQ(DataSet->FieldByName(u"id")->AsInteger(), 0) << "the current record stays";
+
+  // The cut text shows as the cell paints it: in the column's font, in the window's text
+  // colour.
+  Name->Font()->SetSize(17);
+  Name->Font()->SetColor(gfx::clRed);
+  const ui::THintInfo cut = Ask(NameCol(), FirstDataRow() + 1);
+  ASSERT_EQ(cut.HintStr, u"a rather long name number 1");
+  EXPECT_EQ(cut.HintData, Grid->HintFont());
+  EXPECT_EQ(Grid->HintFont()->Size(), 17);
+  EXPECT_EQ(Grid->HintFont()->Color(), gfx::clWindowText);
 }
 
 TEST_F(DBGridHints, DataHintEventsSeeClientCoordinatesAndMayReplaceTheHint) {
