@@ -451,6 +451,10 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // --- axis_grid_hints.cpp: the default data hint.
   virtual void DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell, TAxisBarVd* Bar,
                                            TDBAxisGridDataHintParamsVd* Params);
+  // The one font the grid's hints show in, handed to the hint window as its hint data: the
+  // default data hint writes the cell's font into it. Nil until the first hint makes it.
+  [[nodiscard]] gfx::TFont* HintFont() const { return FHintFont.get(); }
+  gfx::TFont* EnsureHintFont();
 
   // --- field_picture.cpp: a cell's picture read out of its blob field.
   // A new picture of the bar's blob field; the caller owns it.

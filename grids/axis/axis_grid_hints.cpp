@@ -25,6 +25,11 @@ rtl::String HintPickListEntry(TAxisBarVd* Bar, rtl::Integer Index) {
 
 }  // namespace
 
+gfx::TFont* TCustomDBAxisGridVd::EnsureHintFont() {
+  if (!FHintFont) FHintFont.reset(rtl::Create<gfx::TFont>());
+  return FHintFont.get();
+}
+
 void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint& CursorPos, const TGridCoord& Cell,
                                                       TAxisBarVd* Bar, TDBAxisGridDataHintParamsVd* Params) {
   gfx::TRect cr = Params->CursorRect;
@@ -67,8 +72,7 @@ void TCustomDBAxisGridVd::DefaultFillDataHintShowInfo(const gfx::TPoint& CursorP
   rtl::TAlignment alignment = listed ? rtl::taLeftJustify : Bar->Alignment();
   const bool wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(tr.Height());
 
-  if (!FHintFont) FHintFont.reset(rtl::Create<gfx::TFont>());
-  FHintFont->Assign(Bar->Font());
+  EnsureHintFont()->Assign(Bar->Font());
   TAxisColCellParamsVd* p = GetColCellParamsVd();
   Bar->FillColCellParams(p);
   p->SetBackground(Canvas()->Brush()->Color());

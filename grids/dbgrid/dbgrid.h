@@ -878,8 +878,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FHints.OnHintShowPause = std::move(Value); }
   [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FHints.OnDataHintShow; }
   void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FHints.OnDataHintShow = std::move(Value); }
-  // The font tooltips and data hints show in; nil until the first of them.
-  [[nodiscard]] gfx::TFont* HintFont() const { return FHintFont.get(); }
 
   // --- mouse_parts.cpp: the cursor over each part of the grid, the grid timer's tick while
   // the mouse is tracked, and the cell click handed on to the centre.
@@ -1430,15 +1428,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   };
   TIncSearchStateVd FIncSearch;
 
-  // --- hints.cpp: the grid's hint events, and the font its hint windows show in, made on
-  // the first tooltip or data hint and handed to the window as its hint data.
+  // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
+  // hint font, which its default data hint fills too.
   struct THintsStateVd {
     TDBGridVdHintShowPauseEventVd OnHintShowPause;
     TDBGridVdDataHintShowEventVd OnDataHintShow;
   };
   THintsStateVd FHints;
-  rtl::Owned<gfx::TFont> FHintFont;
-  gfx::TFont* EnsureHintFont();
   // The cell under the hit-test point as both hint queries read it. Column is the one under
   // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
   // horizontal offset in the leftmost cell, else 0.

@@ -32,11 +32,6 @@ gfx::TRect MirroredIn(const gfx::TRect& R, rtl::Integer Width) {
 
 }  // namespace
 
-gfx::TFont* TCustomDBGridVd::EnsureHintFont() {
-  if (!FHintFont) FHintFont.reset(rtl::Create<gfx::TFont>());
-  return FHintFont.get();
-}
-
 bool TCustomDBGridVd::HintCellAtHitTest(THintCellVd& Hit) {
   Hit.Pos = HitTest();
   Hit.Cell = MouseCoord(Hit.Pos.X, Hit.Pos.Y);
@@ -136,7 +131,7 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
     FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow, rect, limit);
   }
   info->HintWindowClass = THintWindowVd::StaticClass();
-  info->HintData = FHintFont.get();
+  info->HintData = HintFont();
 }
 
 void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect,
@@ -178,7 +173,7 @@ void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, g
     }
   }
   const bool wordWrap = multiTitle || TitleHeight() > 0 || TitleLines() > 0;
-  FHintFont->Assign(title->Font());
+  HintFont()->Assign(title->Font());
   PlaceToolTip(Info, Column, caption, Rect, Limit, alignment, wordWrap, title->Orientation() == tohVertical);
 }
 
@@ -186,11 +181,11 @@ void TCustomDBGridVd::FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, 
                                         rtl::Integer FooterRow, gfx::TRect Rect, rtl::Integer Limit) {
   TColumnFooterVd* footer = Column->UsedFooter(FooterRow);
   if (!footer->ToolTips()) return;
-  FHintFont->Assign(footer->Font());
+  HintFont()->Assign(footer->Font());
   rtl::TAlignment alignment = footer->Alignment();
   rtl::String text = GetFooterValue(FooterRow, Column);
   gfx::TColor background = footer->Color();
-  GetFooterParams(DataCol, FooterRow, Column, FHintFont.get(), background, alignment, TGridDrawState{}, text);
+  GetFooterParams(DataCol, FooterRow, Column, HintFont(), background, alignment, TGridDrawState{}, text);
   PlaceToolTip(Info, Column, text, Rect, Limit, alignment, footer->WordWrap(), false);
 }
 
@@ -204,7 +199,7 @@ void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const
   const bool wrap = WordWrap && !Vertical;
   rtl::Integer textWidth = 0;
   rtl::Integer textHeight = 0;
-  const bool overflows = WithFontCanvas(this, FHintFont.get(), [&](gfx::TCanvas* Canvas) {
+  const bool overflows = WithFontCanvas(this, HintFont(), [&](gfx::TCanvas* Canvas) {
     return CellTextOverflowsVd(0, Canvas, 0, false, Alignment != rtl::taLeftJustify, textHeight, textWidth, !wrap,
                                wrap, measured, Text, Interlinear());
   });
@@ -223,7 +218,7 @@ void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const
   }
   if (Column->UseRightToLeftAlignment()) at.X = ClientWidth() - at.X;
   Info.HintPos = ClientToScreen(at);
-  if (WordWrap) Info.HintMaxWidth = Rect.Width() - 4;
+  if (wrap) Info.HintMaxWidth = Rect.Width() - 4;
 }
 
 void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
@@ -245,8 +240,8 @@ void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const
   params->HideTimeout = Info.HideTimeout;
   params->HintStr = Hint();
   params->CursorRect = Rect;
-  FHintFont->Assign(ui::Screen()->HintFont());
-  params->HintFont = FHintFont.get();
+  HintFont()->Assign(ui::Screen()->HintFont());
+  params->HintFont = HintFont();
 
   const gfx::TPoint pos = HitTest();
   bool processed = false;
@@ -264,7 +259,7 @@ void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const
   Info.HideTimeout = params->HideTimeout;
   Info.HintStr = params->HintStr;
   // A handler may point the hint at a font of its own: the window shows the hint data's.
-  if (params->HintFont != nullptr && params->HintFont != FHintFont.get()) FHintFont->Assign(params->HintFont);
+  if (params->HintFont != nullptr && params->HintFont != HintFont()) HintFont()->Assign(params->HintFont);
 }
 
 }  // namespace vd

@@ -303,6 +303,19 @@ TEST_F(DBGridHints, AWrappedTitleLimitsTheHintWidthToItsRoom) {
   EXPECT_EQ(Ask(NameCol(), 0).HintStr, u"") << "a wrapped text that fits its lines";
 }
 
+// A vertical title is measured on one line along the cell's height, so its hint keeps that
+// one line too instead of wrapping to the column's narrow width.
+TEST_F(DBGridHints, AVerticalTitleIsNotWrappedInItsHint) {
+  Name->Title()->SetToolTips(true);
+  Name->Title()->SetOrientation(tohVertical);
+  Name->Title()->SetCaption(u"several words that need more than one line here");
+  Grid->SetTitleLines(2);
+  Grid->RecalcRowLayout();
+  const ui::THintInfo info = Ask(NameCol(), 0);
+  ASSERT_EQ(info.HintStr, u"several words that need more than one line here");
+  EXPECT_EQ(info.HintMaxWidth, 1000) << "measured unwrapped: the framework's width stays";
+}
+
 // A multi-level header: only the column's own band, the lowest, has the column's tooltip;
 // the super-title's band above it has none.
 TEST_F(DBGridHints, AMultiLevelTitleShowsItsLeafTextInTheLeafBandOnly) {
@@ -366,6 +379,16 @@ TEST_F(DBGridHints, ADataHintWithoutToolTipsShowsTheGridsHintInTheDataHintWindow
   EXPECT_EQ(Ask(NameCol(), FirstDataRow() + 1).HintStr, u"a rather long name number 1")
       << "with tooltips the default fill shows the cut text of the row pointed at";
   EXPECT_EQ(DataSet->FieldByName(u"id")->AsInteger(), 0) << "the current record stays";
+
+  // The cut text shows as the cell paints it: in the column's font, in the window's text
+  // colour.
+  Name->Font()->SetSize(17);
+  Name->Font()->SetColor(gfx::clRed);
+  const ui::THintInfo cut = Ask(NameCol(), FirstDataRow() + 1);
+  ASSERT_EQ(cut.HintStr, u"a rather long name number 1");
+  EXPECT_EQ(cut.HintData, Grid->HintFont());
+  EXPECT_EQ(Grid->HintFont()->Size(), 17);
+  EXPECT_EQ(Grid->HintFont()->Color(), gfx::clWindowText);
 }
 
 TEST_F(DBGridHints, DataHintEventsSeeClientCoordinatesAndMayReplaceTheHint) {
