@@ -104,7 +104,7 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     default:
       break;
   }
-  if (GridState() == gsColSizingVd && OptionsVd().Contains(dghTraceColSizing) && !RowPanelActive() && !Designing()) {
+  if (GridState() == gsColSizingVd && TracedColSizing()) {
     TracedColSizingMove(X);
     return;
   }
@@ -152,8 +152,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       SelectedRows()->SetCurrentRowSelected(!SelectedRows()->CurrentRowSelected());
     else if (OptionsVd().Contains(dghClearSelection))
       SelectionVd()->Clear();
-  } else if (GridState() == gsColSizingVd && OptionsVd().Contains(dghTraceColSizing) && !RowPanelActive() &&
-             !Designing()) {
+  } else if (GridState() == gsColSizingVd && TracedColSizing()) {
     TracedColSizingEnd();
     return;
   }
