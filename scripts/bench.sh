@@ -11,7 +11,9 @@
 # peer, at every size the same cost; its text search without a hit and its fitting of every
 # column's width, which walk every record by design, beside a plain loop (and the search
 # beside SQLite), at a flat time per record; and a character typed into its incremental
-# search and a click on a data cell, at record 10 and 900 000 the same cost.
+# search and a click on a data cell, at record 10 and 900 000 the same cost; and its paint of
+# a page and its page scroll, at the top and at record 900 000 of 1 000 and 1 000 000
+# records the same cost, beside Qt and beside the same cells drawn straight on the canvas.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -24,7 +26,7 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench \
   axis_frame_bench axis_bars_bench key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench \
-  dbgrid_data_changed_bench dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench
+  dbgrid_data_changed_bench dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench
 
 # Each program appends its pairs to one file; the table of all of them closes the run.
 # BENCH_CPU pins the runs to that core (e.g. BENCH_CPU=7), which steadies them on a busy
@@ -37,7 +39,7 @@ if [[ -n ${BENCH_CPU:-} ]]; then pin=(taskset -c "$BENCH_CPU"); fi
 status=0
 for program in json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_frame_bench \
   axis_bars_bench key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench \
-  dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench; do
+  dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench; do
   "${pin[@]}" "$build/bench/$program" --benchmark_min_time=0.5 "$@" || status=1
 done
 

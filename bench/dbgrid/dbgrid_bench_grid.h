@@ -7,8 +7,11 @@
 // The data grid does not paint its data cells yet: they are painted by the painting that
 // stands (the base grid's).
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "bench/axis/frame_table.h"
 #include "bench/grids_bench_main.h"
 #include "bench/peers/qt_table_view_peer.h"
+#include "bench/summary.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -24,9 +28,11 @@
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/text_engine.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
+#include "platform/win/headless/headless.h"
 
 namespace bench::dbgrid {
 
@@ -144,6 +150,109 @@ struct TBenchGridForm {
   [[nodiscard]] int TopRecord() const { return Table->Data->RecNo() - 1 - Grid->DataLink()->ActiveRecord(); }
   [[nodiscard]] int CursorRow() const { return Grid->DataLink()->ActiveRecord(); }
 };
+
+// The data grid's side of a scroll: what moving the cursor within the page needs.
+struct TGridScrollSide {
+  TBenchGridForm& Form;
+  void Place(int Top, int RowInPage) { Form.Place(Top, RowInPage); }
+  [[nodiscard]] int CursorRow() const { return Form.CursorRow(); }
+  [[nodiscard]] int TopRecord() const { return Form.TopRecord(); }
+  void MoveCursor(int Rows) {
+    Form.Grid->MoveBy(Rows);
+    TBenchGridForm::Pump();
+  }
+};
+
+// Scroll steps of Distance records down (from the cursor on the page's last row, LastRow)
+// and up (from its first row) in turn, the page's first record at Start; the cursor is put
+// on that row outside the timing. The page must be where the step took it, or the figure
+// is not of a scroll. After runs untimed after each step.
+template <class TSide, class TMove, class TAfter>
+void AlternateScrolls(benchmark::State& state, TSide& Side, int LastRow, int Start, int Distance, TMove Move,
+                      TAfter After) {
+  Side.Place(Start, LastRow);
+  bool down = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int wanted = down ? LastRow : 0;
+    if (Side.CursorRow() != wanted) Side.MoveCursor(wanted - Side.CursorRow());
+    const int top = Side.TopRecord();
+    state.ResumeTiming();
+    Move(down ? Distance : -Distance);
+    state.PauseTiming();
+    After();
+    if (Side.TopRecord() != top + (down ? Distance : -Distance)) {
+      state.SkipWithError("the step did not scroll the page by its distance");
+      break;
+    }
+    down = !down;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The grid scrolled the whole way a user's step goes: the grid's MoveBy, the dataset
+// scrolling its buffer, the link's HandleDataScroll, the scroll bar, the window scrolling
+// its pixels and the repaint of what that uncovered, then whatever is still queued. The
+// "cells" counter gives the cells painted per step, "scrolls" the window scrolls.
+inline void GridScrolls(benchmark::State& state, TBenchGridForm& Form, int Start, int Distance) {
+  TGridScrollSide side{Form};
+  win::headless::THeadless& headless = *gGridBenchHeadless;
+  double cells = 0;
+  double scrolls = 0;
+  long cellsBefore = Form.Grid->CellsDrawn;
+  AlternateScrolls(
+      state, side, Form.VisibleRows - 1, Start, Distance,
+      [&](int D) {
+        cellsBefore = Form.Grid->CellsDrawn;
+        Form.Grid->MoveBy(D);
+        headless.Pump();
+      },
+      [&] {
+        cells += static_cast<double>(Form.Grid->CellsDrawn - cellsBefore);
+        scrolls += static_cast<double>(headless.Scrolls().size());
+        headless.ClearInvalidations();
+      });
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["cells"] = cells / steps;
+  state.counters["scrolls"] = scrolls / steps;
+}
+
+// Qt's view scrolled by its vertical scroll bar, Distance rows down and up in turn from
+// Start, each step repainting what the viewport scroll uncovered; "viewport_px" gives the
+// pixels repainted per step.
+inline void QtScrolls(benchmark::State& state, bench::qt_peer::TQtTableFrame& Qt, int Start, int Distance) {
+  Qt.ScrollTo(Start);
+  const long areaBefore = Qt.PaintedArea();
+  bool down = true;
+  for (auto _ : state) {
+    Qt.ScrollBy(down ? Distance : -Distance);
+    down = !down;
+  }
+  state.counters["viewport_px"] =
+      static_cast<double>(Qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  if (Qt.TopRow() != Start && Qt.TopRow() != Start + Distance) state.SkipWithError("Qt's view left its page");
+}
+
+// Microseconds per operation of a benchmark that counts one item per operation; 0 when it
+// did not run.
+inline double Us(const bench::TSummaryReporter& Reporter, const std::string& Name) {
+  const double rate = Reporter.Rate(Name);
+  return rate > 0 ? 1e6 / rate : 0;
+}
+
+// The main of a data grid benchmark with Qt's view beside it: Qt made first, and holding
+// fontconfig's objects until it goes, after our units.
+inline int RunGridBenchmarksBesideQt(int argc, char** argv,
+                                     const std::function<void(bench::TSummaryReporter&)>& Summary,
+                                     const std::function<void()>& FreeTables) {
+  bench::qt_peer::StartQt(argv[0]);
+  gfx::ShareFontCachesWithToolkit();
+  const int result = RunGridBenchmarks(argc, argv, Summary, FreeTables);
+  bench::qt_peer::StopQt();
+  return result;
+}
 
 // The sides of one table size: our grid, a reader of the data layer alone (TReader, made
 // over the table) and Qt's view, each made when first asked for. One reader of the dataset

@@ -178,20 +178,15 @@ void RegisterAll() {
   }
 }
 
-double Us(const bench::TSummaryReporter& Reporter, const std::string& Name) {
-  const double rate = Reporter.Rate(Name);
-  return rate > 0 ? 1e6 / rate : 0;
-}
-
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-40s %10s %11s %10s %9s   (us per posted edit)\n", "data grid data change", "ours", "data layer",
               "Qt", "Qt/ours");
   for (int rows : kSizes) {
     for (int record : kRecords) {
       if (!Fits(rows, record)) continue;
-      const double ours = Us(Reporter, CaseName(rows, record, "ours"));
-      const double plain = Us(Reporter, CaseName(rows, record, "data_layer"));
-      const double qt = Us(Reporter, CaseName(rows, record, "qt"));
+      const double ours = bd::Us(Reporter, CaseName(rows, record, "ours"));
+      const double plain = bd::Us(Reporter, CaseName(rows, record, "data_layer"));
+      const double qt = bd::Us(Reporter, CaseName(rows, record, "qt"));
       if (ours <= 0 && plain <= 0 && qt <= 0) continue;
       const std::string what = std::to_string(rows) + " records, at " + std::to_string(record);
       char qtOverOurs[16] = "-";
@@ -204,11 +199,6 @@ void Summary(const bench::TSummaryReporter& Reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qp::StartQt(argv[0]);
-  // Qt holds fontconfig's objects until it goes, after our units.
-  gfx::ShareFontCachesWithToolkit();
   RegisterAll();
-  const int result = RunGridBenchmarks(argc, argv, Summary, FreeTables);
-  qp::StopQt();
-  return result;
+  return bd::RunGridBenchmarksBesideQt(argc, argv, Summary, FreeTables);
 }

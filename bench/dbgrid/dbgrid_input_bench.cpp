@@ -174,17 +174,12 @@ void RegisterAll() {
   }
 }
 
-double Us(const bench::TSummaryReporter& Reporter, const std::string& Name) {
-  const double rate = Reporter.Rate(Name);
-  return rate > 0 ? 1e6 / rate : 0;
-}
-
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-44s %12s %12s %10s   (us per step, 1 000 000 records)\n", "data grid input", "at 10", "at 900000",
               "10/900000");
   for (const TStep& step : kSteps) {
-    const double early = Us(Reporter, CaseName(step, kRecords[0]));
-    const double late = Us(Reporter, CaseName(step, kRecords[1]));
+    const double early = bd::Us(Reporter, CaseName(step, kRecords[0]));
+    const double late = bd::Us(Reporter, CaseName(step, kRecords[1]));
     if (early <= 0 && late <= 0) continue;
     char ratio[16] = "-";
     if (early > 0 && late > 0) std::snprintf(ratio, sizeof ratio, "%.3f", early / late);

@@ -33,20 +33,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
-#include "bench/peers/qt_table_view_peer.h"
 #include "bench/summary.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
-#include "platform/gfx/text_engine.h"
 
 namespace {
 
 namespace bd = bench::dbgrid;
-namespace qp = bench::qt_peer;
 
 constexpr int kSizes[] = {100, 10000, 1000000};
 constexpr int kStarts[] = {10, 900000};
@@ -108,45 +104,6 @@ void FreeTables() { gSides.Free(); }
 
 // --- The steps -------------------------------------------------------------------------
 
-// Steps down (from the cursor on the page's last row) and up (from its first row) in turn;
-// the cursor is put on that row outside the timing. The page must be where the step took
-// it, or the figure is not of a scroll.
-// After runs untimed after each step.
-template <class TSide, class TMove, class TAfter>
-void Alternate(benchmark::State& state, TSide& Side, int Start, int Distance, TMove Move, TAfter After) {
-  Side.Place(Start, kLastRow);
-  bool down = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const int wanted = down ? kLastRow : 0;
-    if (Side.CursorRow() != wanted) Side.MoveCursor(wanted - Side.CursorRow());
-    const int top = Side.TopRecord();
-    state.ResumeTiming();
-    Move(down ? Distance : -Distance);
-    state.PauseTiming();
-    After();
-    if (Side.TopRecord() != top + (down ? Distance : -Distance)) {
-      state.SkipWithError("the step did not scroll the page by its distance");
-      break;
-    }
-    down = !down;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-
-// The grid's side with what moving the cursor within the page needs.
-struct TOursSide {
-  bd::TBenchGridForm& Form;
-  void Place(int Top, int RowInPage) { Form.Place(Top, RowInPage); }
-  [[nodiscard]] int CursorRow() const { return Form.CursorRow(); }
-  [[nodiscard]] int TopRecord() const { return Form.TopRecord(); }
-  void MoveCursor(int Rows) {
-    Form.Grid->MoveBy(Rows);
-    bd::TBenchGridForm::Pump();
-  }
-};
-
 struct TBoundSide {
   TBoundLink& Link;
   void Place(int Top, int RowInPage) { Link.Place(Top, RowInPage); }
@@ -156,34 +113,14 @@ struct TBoundSide {
 };
 
 void OursStep(benchmark::State& state, int Rows, int Start, int Distance) {
-  TOursSide side{gSides.Ours(Rows)};
-  bd::TBenchGridForm& form = side.Form;
-  win::headless::THeadless& headless = *gGridBenchHeadless;
-  double cells = 0;
-  double scrolls = 0;
-  long cellsBefore = form.Grid->CellsDrawn;
-  Alternate(
-      state, side, Start, Distance,
-      [&](int D) {
-        cellsBefore = form.Grid->CellsDrawn;
-        form.Grid->MoveBy(D);
-        headless.Pump();
-      },
-      [&] {
-        cells += static_cast<double>(form.Grid->CellsDrawn - cellsBefore);
-        scrolls += static_cast<double>(headless.Scrolls().size());
-        headless.ClearInvalidations();
-      });
-  const double steps = static_cast<double>(state.iterations());
-  state.counters["cells"] = cells / steps;
-  state.counters["scrolls"] = scrolls / steps;
+  bd::GridScrolls(state, gSides.Ours(Rows), Start, Distance);
 }
 
 void BoundStep(benchmark::State& state, int Rows, int Start, int Distance) {
   TBoundSide side{gSides.Reader(Rows)};
   TBoundLink& bound = side.Link;
-  Alternate(
-      state, side, Start, Distance,
+  bd::AlternateScrolls(
+      state, side, kLastRow, Start, Distance,
       [&](int D) {
         bound.Link->MoveBy(D);
         if (D > 0)
@@ -195,18 +132,7 @@ void BoundStep(benchmark::State& state, int Rows, int Start, int Distance) {
 }
 
 void QtStep(benchmark::State& state, int Rows, int Start, int Distance) {
-  qp::TQtTableFrame& qt = gSides.Qt(Rows);
-  qt.ScrollTo(Start);
-  const long areaBefore = qt.PaintedArea();
-  bool down = true;
-  for (auto _ : state) {
-    qt.ScrollBy(down ? Distance : -Distance);
-    down = !down;
-  }
-  state.counters["viewport_px"] =
-      static_cast<double>(qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations());
-  if (qt.TopRow() != Start && qt.TopRow() != Start + Distance) state.SkipWithError("Qt's view left its page");
+  bd::QtScrolls(state, gSides.Qt(Rows), Start, Distance);
 }
 
 // --- Registration and the closing table -----------------------------------------------
@@ -238,11 +164,6 @@ void RegisterAll() {
   }
 }
 
-double Us(const bench::TSummaryReporter& Reporter, const std::string& Name) {
-  const double rate = Reporter.Rate(Name);
-  return rate > 0 ? 1e6 / rate : 0;
-}
-
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-40s %10s %10s %10s %11s %9s   (us per step)\n", "data grid scroll", "ours", "bound", "Qt",
               "ours/bound", "Qt/ours");
@@ -250,9 +171,9 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     for (int rows : kSizes) {
       for (int start : kStarts) {
         if (!Fits(rows, start, step.Distance)) continue;
-        const double ours = Us(Reporter, CaseName(step, rows, start, "ours"));
-        const double bound = Us(Reporter, CaseName(step, rows, start, "bound"));
-        const double qt = Us(Reporter, CaseName(step, rows, start, "qt"));
+        const double ours = bd::Us(Reporter, CaseName(step, rows, start, "ours"));
+        const double bound = bd::Us(Reporter, CaseName(step, rows, start, "bound"));
+        const double qt = bd::Us(Reporter, CaseName(step, rows, start, "qt"));
         if (ours <= 0 && bound <= 0 && qt <= 0) continue;
         const std::string what =
             std::string(step.Name) + ", " + std::to_string(rows) + " records, at " + std::to_string(start);
@@ -269,11 +190,6 @@ void Summary(const bench::TSummaryReporter& Reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qp::StartQt(argv[0]);
-  // Qt holds fontconfig's objects until it goes, after our units.
-  gfx::ShareFontCachesWithToolkit();
   RegisterAll();
-  const int result = RunGridBenchmarks(argc, argv, Summary, FreeTables);
-  qp::StopQt();
-  return result;
+  return bd::RunGridBenchmarksBesideQt(argc, argv, Summary, FreeTables);
 }

@@ -1,0 +1,265 @@
+// The data grid painting what a user sees, beside Qt and beside the bare canvas: a grid of
+// 30 data rows and 10 columns (bench/dbgrid/dbgrid_bench_grid.h) over an in-memory dataset
+// of 1 000 and 1 000 000 records, the page's first record at 0 and, where the size allows,
+// at 900 000, drawing real glyphs (the pango engine). Two operations:
+//
+//   paint   the whole grid invalidated and repainted through the window system (the
+//           window's paint into its surface), the cursor on the page's first row;
+//   page    a page scrolled and repainted: the cursor on the page's last row moves 30
+//           records on (and back up from the first row, in turn), the whole way a user's
+//           step goes (bench/dbgrid/dbgrid_bench_grid.h, GridScrolls).
+//
+// The peer: Qt's QTableView over a computed model of as many rows and the same columns,
+// 30 whole rows of our row height, its whole window repainted into the offscreen
+// platform's backing store (an image), and its vertical scroll bar moved by a page with
+// what the viewport scroll uncovered repainted.
+//
+// The floor: the same 300 cells drawn straight on our canvas, a fill and the cell's text
+// clipped to it each, into an image of the grid's size: what any grid showing those texts
+// must pay at the least.
+//
+// The grid paints whatever its cell painting draws. Once per page, outside the timing, a
+// paint of the grid is recorded and the visible cells' texts are looked for among the texts
+// it drew; the closing table says how many it found (the check column shows boxes, not
+// texts, and is not counted), so a figure taken while the cells are not painted says so.
+//
+// The closing table gives microseconds per paint and per page scroll, the ratio of each
+// size and place to the first page of 1 000 records (the bound: 1), Qt / ours (above 1 ours
+// is faster) and ours / floor (the grid's overhead over the bare canvas). One size's
+// dataset is filled once and freed before the next.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/dbgrid/dbgrid_bench_grid.h"
+#include "bench/grids_bench_main.h"
+#include "bench/summary.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/recorder.h"
+
+namespace {
+
+namespace bd = bench::dbgrid;
+namespace fr = bench::frame;
+
+constexpr int kSizes[] = {1000, 1000000};
+constexpr int kStarts[] = {0, 900000};
+constexpr int kVisibleRows = 30;
+
+bool Fits(int Rows, int Start) { return Start + 2 * kVisibleRows <= Rows; }
+
+struct TNoReader {
+  explicit TNoReader(bd::TBenchTable* /*Table*/) {}
+};
+
+bd::TBenchSides<TNoReader> gSides(kVisibleRows);
+
+void FreeTables() { gSides.Free(); }
+
+// --- The visible cells ------------------------------------------------------------------
+
+struct TCell {
+  gfx::TRect Rect;
+  rtl::String Text;
+  bool Check;  // a boolean field, shown as a check box
+};
+
+// The page's data cells as the grid places them, with their fields' display texts.
+std::vector<TCell> VisibleCells(bd::TBenchGridForm& Form) {
+  vd::TCustomDBGridVd* grid = Form.Grid;
+  db::TDataLink* link = grid->DataLink();
+  const rtl::Integer active = link->ActiveRecord();
+  std::vector<TCell> cells;
+  for (int r = 0; r < Form.VisibleRows; ++r) {
+    link->SetActiveRecord(r);
+    for (int c = 0; c < fr::kColumns; ++c) {
+      db::TField* field = grid->Columns()->Columns(c)->GetField();
+      cells.push_back({grid->CellRect(grid->DataColToGridCol(c), grid->TopDataOffset() + r), field->DisplayText(),
+                       field->DataType() == db::ftBoolean});
+    }
+  }
+  link->SetActiveRecord(active);
+  return cells;
+}
+
+// The page's texts found among what one paint of the grid drew, and the texts looked for.
+struct TTextsDrawn {
+  int Found = 0;
+  int Wanted = 0;
+};
+std::map<std::string, TTextsDrawn> gTextsDrawn;
+
+TTextsDrawn TextsDrawn(bd::TBenchGridForm& Form) {
+  vd::TCustomDBGridVd* grid = Form.Grid;
+  rtl::Owned<gfx::TBitmap> image(rtl::Create<gfx::TBitmap>(grid->Width(), grid->Height()));
+  gfx::TDrawLog log;
+  image->Canvas()->Handle()->SetRecorder(&log);
+  grid->PaintTo(image->Canvas(), 0, 0);
+  image->Canvas()->Handle()->SetRecorder(nullptr);
+  std::multiset<rtl::String> drawn;
+  for (const gfx::TDrawRecord& record : log.OfKind(gfx::dkText)) drawn.insert(record.Text);
+  TTextsDrawn result;
+  for (const TCell& cell : VisibleCells(Form)) {
+    if (cell.Check) continue;
+    ++result.Wanted;
+    auto it = drawn.find(cell.Text);
+    if (it == drawn.end()) continue;
+    drawn.erase(it);
+    ++result.Found;
+  }
+  return result;
+}
+
+// --- The operations ---------------------------------------------------------------------
+
+std::string CaseName(const char* Operation, int Rows, int Start, const char* Side) {
+  return std::string("dbgrid_paint/") + Operation + "/rows" + std::to_string(Rows) + "/at" + std::to_string(Start) +
+         "/" + Side;
+}
+
+void OursPaint(benchmark::State& state, int Rows, int Start) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows);
+  form.Place(Start, 0);
+  gTextsDrawn[CaseName("paint", Rows, Start, "ours")] = TextsDrawn(form);
+  const long cellsBefore = form.Grid->CellsDrawn;
+  for (auto _ : state) form.FullPaint();
+  state.counters["cells"] =
+      static_cast<double>(form.Grid->CellsDrawn - cellsBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  if (form.TopRecord() != Start) state.SkipWithError("the paint moved the page");
+}
+
+void OursPage(benchmark::State& state, int Rows, int Start) {
+  bd::GridScrolls(state, gSides.Ours(Rows), Start, kVisibleRows);
+}
+
+void QtPaint(benchmark::State& state, int Rows, int Start) {
+  bench::qt_peer::TQtTableFrame& qt = gSides.Qt(Rows);
+  qt.ScrollTo(Start);
+  const long areaBefore = qt.PaintedArea();
+  for (auto _ : state) qt.FullPaint();
+  state.counters["viewport_px"] =
+      static_cast<double>(qt.PaintedArea() - areaBefore) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations());
+  if (qt.TopRow() != Start) state.SkipWithError("Qt's view left its page");
+}
+
+void QtPage(benchmark::State& state, int Rows, int Start) {
+  bd::QtScrolls(state, gSides.Qt(Rows), Start, kVisibleRows);
+}
+
+// The page's cells, read from the grid placed there, drawn into an image in the grid's
+// font: a fill and the text clipped to the cell each.
+void FloorPaint(benchmark::State& state, int Rows, int Start) {
+  bd::TBenchGridForm& form = gSides.Ours(Rows);
+  form.Place(Start, 0);
+  const std::vector<TCell> cells = VisibleCells(form);
+  rtl::Owned<gfx::TBitmap> image(rtl::Create<gfx::TBitmap>(form.Grid->Width(), form.Grid->Height()));
+  gfx::TCanvas* canvas = image->Canvas();
+  canvas->Font()->Assign(form.Grid->Font());
+  canvas->Brush()->SetColor(gfx::clWindow);
+  for (auto _ : state) {
+    for (const TCell& cell : cells) {
+      canvas->FillRect(cell.Rect);
+      canvas->TextRect(cell.Rect, cell.Rect.Left + 2, cell.Rect.Top + 2, cell.Text);
+    }
+  }
+  state.counters["cells"] = static_cast<double>(cells.size());
+  state.SetItemsProcessed(state.iterations());
+}
+
+// --- Registration and the closing table -----------------------------------------------
+
+struct TOperation {
+  const char* Name;
+  const char* What;
+};
+const TOperation kOperations[] = {{"paint", "full paint"}, {"page", "page scroll"}};
+
+using TCase = void (*)(benchmark::State&, int, int);
+struct TSide {
+  const char* Name;
+  TCase Cases[std::size(kOperations)];  // by operation; nil where the side has none
+};
+const TSide kSides[] = {{"ours", {OursPaint, OursPage}}, {"qt", {QtPaint, QtPage}}, {"floor", {FloorPaint, nullptr}}};
+
+void RegisterAll() {
+  for (int rows : kSizes) {
+    // A size's cases by side, so the grid and Qt's view are each made once.
+    for (const TSide& side : kSides) {
+      for (int start : kStarts) {
+        if (!Fits(rows, start)) continue;
+        for (std::size_t o = 0; o < std::size(kOperations); ++o) {
+          if (side.Cases[o] == nullptr) continue;
+          benchmark::RegisterBenchmark(CaseName(kOperations[o].Name, rows, start, side.Name).c_str(), side.Cases[o],
+                                       rows, start)
+              ->Unit(benchmark::kMicrosecond)
+              ->UseRealTime()
+              ->MinTime(0.3);
+        }
+      }
+    }
+  }
+}
+
+// A / B with three decimals, "-" when either did not run.
+std::string Ratio(double A, double B) {
+  if (A <= 0 || B <= 0) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.3f", A / B);
+  return text;
+}
+
+void Summary(const bench::TSummaryReporter& Reporter) {
+  std::printf("\n%-40s %9s %9s %9s %10s %8s %10s   (us per operation)\n", "data grid paint", "ours", "Qt", "floor",
+              "vs first", "Qt/ours", "ours/floor");
+  for (const TOperation& operation : kOperations) {
+    const double first = bd::Us(Reporter, CaseName(operation.Name, kSizes[0], kStarts[0], "ours"));
+    for (int rows : kSizes) {
+      for (int start : kStarts) {
+        if (!Fits(rows, start)) continue;
+        const double ours = bd::Us(Reporter, CaseName(operation.Name, rows, start, "ours"));
+        const double qt = bd::Us(Reporter, CaseName(operation.Name, rows, start, "qt"));
+        const double floor = bd::Us(Reporter, CaseName("paint", rows, start, "floor"));
+        if (ours <= 0 && qt <= 0) continue;
+        const std::string what =
+            std::string(operation.What) + ", " + std::to_string(rows) + " records, at " + std::to_string(start);
+        std::printf("%-40s %9.1f %9.1f %9.1f %10s %8s %10s\n", what.c_str(), ours, qt, floor,
+                    Ratio(ours, first).c_str(), Ratio(qt, ours).c_str(), Ratio(ours, floor).c_str());
+      }
+    }
+  }
+  std::printf("(vs first: ours / ours on the first page of %d records, bound 1; the floor draws the 300 cells once)\n",
+              kSizes[0]);
+  for (const auto& [name, texts] : gTextsDrawn)
+    std::printf("%s: the paint drew %d of the page's %d cell texts\n", name.c_str(), texts.Found, texts.Wanted);
+  // The rows of the run's joined table: each place against the first page (about 1 when
+  // the cost follows the visible cells only), and each against Qt.
+  bench::TSummaryReporter::Heading("operations per second");
+  for (const TOperation& operation : kOperations) {
+    const std::string first = CaseName(operation.Name, kSizes[0], kStarts[0], "ours");
+    for (int rows : kSizes) {
+      for (int start : kStarts) {
+        if (!Fits(rows, start)) continue;
+        const std::string what =
+            std::string("data grid ") + operation.What + ", " + std::to_string(rows) + " at " + std::to_string(start);
+        const std::string ours = CaseName(operation.Name, rows, start, "ours");
+        if (ours != first) Reporter.Row(what + " vs " + std::to_string(kSizes[0]) + " at 0", ours, first);
+        Reporter.Row(what + " vs Qt", ours, CaseName(operation.Name, rows, start, "qt"));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  return bd::RunGridBenchmarksBesideQt(argc, argv, Summary, FreeTables);
+}
