@@ -88,8 +88,10 @@ std::vector<TCell> VisibleCells(bd::TBenchGridForm& Form) {
   return cells;
 }
 
-// The page's texts found among what one paint of the grid drew, and the texts looked for.
+// What one paint of the grid drew: its texts, the page's cell texts found among them and
+// the cell texts looked for.
 struct TTextsDrawn {
+  int Texts = 0;
   int Found = 0;
   int Wanted = 0;
 };
@@ -105,6 +107,7 @@ TTextsDrawn TextsDrawn(bd::TBenchGridForm& Form) {
   std::multiset<rtl::String> drawn;
   for (const gfx::TDrawRecord& record : log.OfKind(gfx::dkText)) drawn.insert(record.Text);
   TTextsDrawn result;
+  result.Texts = static_cast<int>(drawn.size());
   for (const TCell& cell : VisibleCells(Form)) {
     if (cell.Check) continue;
     ++result.Wanted;
@@ -238,7 +241,8 @@ void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("(vs first: ours / ours on the first page of %d records, bound 1; the floor draws the 300 cells once)\n",
               kSizes[0]);
   for (const auto& [name, texts] : gTextsDrawn)
-    std::printf("%s: the paint drew %d of the page's %d cell texts\n", name.c_str(), texts.Found, texts.Wanted);
+    std::printf("%s: the paint drew %d texts, %d of them the page's %d cell texts\n", name.c_str(), texts.Texts,
+                texts.Found, texts.Wanted);
   // The rows of the run's joined table: each place against the first page (about 1 when
   // the cost follows the visible cells only), and each against Qt.
   bench::TSummaryReporter::Heading("operations per second");
