@@ -203,8 +203,7 @@ void RegisterAll() {
           benchmark::RegisterBenchmark(CaseName(kOperations[o].Name, rows, start, side.Name).c_str(), side.Cases[o],
                                        rows, start)
               ->Unit(benchmark::kMicrosecond)
-              ->UseRealTime()
-              ->MinTime(0.3);
+              ->UseRealTime();
         }
       }
     }
