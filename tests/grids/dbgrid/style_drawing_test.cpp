@@ -458,18 +458,27 @@ TEST_F(StyleDrawingTest, CustomStyleCellBackgroundElementClipMirrorAndTextColour
   Style->DrawCustomStyleCellBackground(Grid, Canvas(), cell, cfstThemedVd, gfx::clYellow, {}, 1, 1, false, {});
   EXPECT_EQ(Canvas()->Font()->Color(), gfx::clPurple);
 
-  // Right to left the element goes, unmirrored, to the mirrored place.
+  // Right to left the grid paints on a mirrored canvas; the element goes, unmirrored, to
+  // the cell's place there, and the canvas is mirrored again afterwards.
   Grid->SetBiDiMode(ui::bdRightToLeft);
   ASSERT_TRUE(Grid->UseRightToLeftAlignment());
   const int w = Grid->ClientWidth();
   Paper();
+  Grid->ChangeCanvasOrientation(Canvas(), true);
   Style->DrawCustomStyleCellBackground(Grid, Canvas(), cell, cfstThemedVd, gfx::clYellow, {}, 1, 1, false,
                                        TRect{20, 10, 30, 30});
+  Canvas()->Brush()->SetColor(gfx::clRed);
+  Canvas()->FillRect(TRect{0, 0, 5, 5});
+  Grid->ChangeCanvasOrientation(Canvas(), false);
   ASSERT_EQ(Of(gfx::dkElement).size(), 1u);
   EXPECT_EQ(Of(gfx::dkElement)[0].Rect, (TRect{w - 50, 10, w - 10, 30}));
+  // On the screen: the clip (20, 30) of the cell (10, 50) mirrored.
   EXPECT_EQ(Pixel(w - 25, 20), Rgb(gfx::clBlue));
+  EXPECT_EQ(Pixel(w - 35, 20), kPaper);
   EXPECT_EQ(Pixel(w - 15, 20), kPaper);
   EXPECT_EQ(Pixel(25, 20), kPaper);
+  EXPECT_EQ(Pixel(w - 3, 2), Rgb(gfx::clRed));
+  EXPECT_EQ(Pixel(2, 2), kPaper);
 }
 
 // --- Fixed-cell backgrounds.
