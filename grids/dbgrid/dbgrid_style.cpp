@@ -229,11 +229,4 @@ TTreeViewGlyphStyleVd TDBGridVdStyle::GetActualTreeGlyphStyle() {
 
 bool TDBGridVdStyle::IsCustomStyleActive() const { return gfx::TStyleManager::IsCustomStyleActive(); }
 
-void TDBGridVdStyle::DrawFixedCellBackground(TCustomDBGridVd* /*Grid*/, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
-                                             bool FillInside, gfx::TRect& InsideRect, TGridDrawState /*AState*/,
-                                             TDBGridDrawFixedStateVd& /*AFixedState*/) {
-  InsideRect = ARect;
-  if (FillInside) Canvas->FillRect(ARect);
-}
-
 }  // namespace vd

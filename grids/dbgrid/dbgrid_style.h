@@ -12,6 +12,7 @@
 #include "grids/axis/sort_marker_style.h"
 #include "grids/dbgrid/sort_marker.h"
 #include "platform/gfx/color.h"
+#include "platform/gfx/style.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/published.h"
 #include "platform/win/messages.h"
@@ -21,6 +22,7 @@ namespace vd {
 
 class TCustomDBGridVd;
 class TColumnVd;
+class TDBGridDrawTitleCellParamsVd;
 
 enum TGridThemeTitleFillElementVd { gtfeHeaderItemVd, gtfeSplitButtonVd };
 RTL_ENUM_INFO(TGridThemeTitleFillElementVd, gtfeHeaderItemVd, gtfeSplitButtonVd)
@@ -68,6 +70,7 @@ class TDBGridVdStyle : public rtl::TComponent {
   // A style is never its maker's: grids of any form may use it, so it must not go with the
   // form that made it. The unit or the application frees it.
   explicit TDBGridVdStyle(rtl::TComponent* /*AOwner*/ = nullptr) : rtl::TComponent(nullptr) {}
+  // --- dbgrid_style.cpp: life, change notification, the colours the grids ask, properties.
   void Construct() override;
   void Destroy() override;
 
@@ -93,12 +96,6 @@ class TDBGridVdStyle : public rtl::TComponent {
   virtual rtl::Integer GetDataCellHorzOffset(TCustomDBGridVd* Grid, TColumnVd* Column);
   virtual TTreeViewGlyphStyleVd GetActualTreeGlyphStyle();
   [[nodiscard]] bool IsCustomStyleActive() const;
-  // The background of a fixed cell as AFixedState describes it; InsideRect answers what is
-  // left inside its borders. The fill styles' painting comes with the grid's painting; until
-  // then the cell is filled with the canvas brush and has no borders.
-  virtual void DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
-                                       bool FillInside, gfx::TRect& InsideRect, TGridDrawState AState,
-                                       TDBGridDrawFixedStateVd& AFixedState);
 
   // --- Properties.
   [[nodiscard]] rtl::Integer DataCellHorzOffset() const { return FDataCellHorzOffset; }
@@ -144,7 +141,44 @@ class TDBGridVdStyle : public rtl::TComponent {
   // made under: asked for under a later one (or first made without any), it is made anew.
   [[nodiscard]] win::HWND WindowHandle();
 
+  // --- style_drawing.cpp: sort markers, and the backgrounds of title and other fixed cells.
+  // The marker styles resolve alike everywhere: the default style is DefaultSortMarkerStyle,
+  // and the theme's arrow needs the newer themed drawing (6.0), else the frame stands in.
+  virtual gfx::TSize GetSortMarkerSize(gfx::TCanvas* Canvas, TSortMarkerStyleVd Style);
+  // The grid whose colours the marker takes is the column's.
+  virtual void DrawSortMarker(gfx::TCanvas* Canvas, TSortMarkerStyleVd Style, TColumnVd* Column,
+                              TSortMarkerVd Direction, bool Selected, const gfx::TRect& ARect);
+  // The colours DrawSortMarker draws with; clDefault where the style draws no colour of ours.
+  virtual void GetSortMarkerColors(TSortMarkerStyleVd Style, TColumnVd* Column, TSortMarkerVd Direction, bool Selected,
+                                   gfx::TColor& FrameBrightColor, gfx::TColor& FrameDarkColor, gfx::TColor& FillColor);
+  virtual void DrawSortMarkerNew(gfx::TCanvas* Canvas, TSortMarkerStyleVd Style, TSortMarkerVd Direction, bool Selected,
+                                 const gfx::TRect& ARect, gfx::TColor FrameBrightColor, gfx::TColor FrameDarkColor,
+                                 gfx::TColor FillColor);
+  [[nodiscard]] gfx::TThemedElementDetails GetThemeTitleFillElement(bool AIsDown, bool AIsSelected);
+  void GetThemeTitleFillRect(gfx::TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary);
+  // All clNone but under a custom style, which answers its fixed-cell element's colours.
+  virtual void GetCustomStyleFixedColors(gfx::TColor& AFillColor, gfx::TColor& ATextColor, gfx::TColor& AStartColor,
+                                         gfx::TColor& AEndColor, TGridCellFillStyleVd FillStyle, bool IsTrack,
+                                         bool IsPressed);
+  virtual void GetDefaultFixedGradientColor(gfx::TColor& AStartColor, gfx::TColor& AEndColor, bool IsTrack,
+                                            bool IsPressed);
+  // An empty ClipRect clips to ARect.
+  virtual void DrawCustomStyleCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
+                                             TGridCellFillStyleVd FillStyle, gfx::TColor AColor, TGridDrawState AState,
+                                             rtl::Integer ACol, rtl::Integer ARow, bool CellPressed,
+                                             const gfx::TRect& ClipRect);
+  // The background of a fixed cell as AFixedState describes it; InsideRect answers what is
+  // left inside its borders.
+  virtual void DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
+                                       bool FillInside, gfx::TRect& InsideRect, TGridDrawState AState,
+                                       TDBGridDrawFixedStateVd& AFixedState);
+  // InsideRect answers the rectangle the title's foreground goes into.
+  virtual void DrawTitleCellBackground(TCustomDBGridVd* Grid, TColumnVd* Column, gfx::TCanvas* Canvas,
+                                       const gfx::TRect& ARect, gfx::TRect& InsideRect, TGridDrawState AState,
+                                       TDBGridDrawTitleCellParamsVd* ATitleState, const gfx::TRect& ClipRect);
+
  private:
+  // --- dbgrid_style.cpp: the utility window.
   void AllocateWindow();
   void ReleaseWindow();
 
