@@ -144,6 +144,10 @@ class TDBGridVdStyle : public rtl::TComponent {
   // made under: asked for under a later one (or first made without any), it is made anew.
   [[nodiscard]] win::HWND WindowHandle();
 
+  // --- wip_fixed: stand-ins the lead removes when the owners' work lands; their bodies are in
+  // wip_fixed.cpp (the style's header names no files, so the marker names none either).
+  void GetThemeTitleFillRect(gfx::TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary);
+
  private:
   void AllocateWindow();
   void ReleaseWindow();
