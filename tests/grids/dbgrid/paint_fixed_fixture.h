@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_style.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
@@ -35,6 +36,10 @@ class TFixedCellsGridVd : public vd::TCustomDBGridVd {
     Marks.push_back({Index, Rect});
     vd::TCustomDBGridVd::DrawIndicatorGlyph(Index, YOffset, XOffset, Rect);
   }
+  void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) override {
+    Signs.push_back(Rect);
+    vd::TCustomDBGridVd::DrawDropDownSignGlyph(Hot, Rect);
+  }
   bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const vd::TCellAreaTypeVd& AreaType,
                            vd::TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow) override {
     return ThemedCells || vd::TCustomDBGridVd::IsCellDrawnByThemes(ACol, ARow, Is3D, AreaType, State, AreaCol, AreaRow);
@@ -45,11 +50,39 @@ class TFixedCellsGridVd : public vd::TCustomDBGridVd {
     gfx::TRect Rect;
   };
   std::vector<TMark> Marks;
+  std::vector<gfx::TRect> Signs;
   // The rectangle each cell was painted in: trailing rows are painted below a line of their
   // own, where the cell rectangle does not reach.
   std::map<std::pair<rtl::Integer, rtl::Integer>, gfx::TRect> CellRects;
   // Stands for the themed-cell decision of the title painting: every cell says themed.
   bool ThemedCells = false;
+};
+
+// A style that records the fixed-cell backgrounds it is asked for.
+class TFixedRecordingStyleVd : public vd::TDBGridVdStyle {
+  RTL_CLASS(TFixedRecordingStyleVd, vd::TDBGridVdStyle)
+ public:
+  explicit TFixedRecordingStyleVd(rtl::TComponent* AOwner = nullptr) : vd::TDBGridVdStyle(AOwner) {}
+  void DrawFixedCellBackground(vd::TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
+                               bool FillInside, gfx::TRect& InsideRect, vd::TGridDrawState AState,
+                               vd::TDBGridDrawFixedStateVd& AFixedState) override {
+    Calls.push_back({ARect, AFixedState});
+    vd::TDBGridVdStyle::DrawFixedCellBackground(Grid, Canvas, ARect, FillInside, InsideRect, AState, AFixedState);
+  }
+  struct TCall {
+    gfx::TRect Rect;
+    vd::TDBGridDrawFixedStateVd State;
+  };
+  // The last call whose rectangle lies inside Cell; nil when none does.
+  [[nodiscard]] const TCall* CallIn(const gfx::TRect& Cell) const {
+    const TCall* found = nullptr;
+    for (const TCall& c : Calls)
+      if (c.Rect.Left >= Cell.Left && c.Rect.Top >= Cell.Top && c.Rect.Right <= Cell.Right &&
+          c.Rect.Bottom <= Cell.Bottom)
+        found = &c;
+    return found;
+  }
+  std::vector<TCall> Calls;
 };
 
 class TPaintFixedTest : public TPaintGridTest<TFixedCellsGridVd> {

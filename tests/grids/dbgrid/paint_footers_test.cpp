@@ -19,24 +19,6 @@ namespace {
 
 using namespace vd;
 
-// A style that records the fixed-cell backgrounds it is asked for.
-class TFooterRecordingStyleVd : public TDBGridVdStyle {
-  RTL_CLASS(TFooterRecordingStyleVd, TDBGridVdStyle)
- public:
-  explicit TFooterRecordingStyleVd(rtl::TComponent* AOwner = nullptr) : TDBGridVdStyle(AOwner) {}
-  void DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect, bool FillInside,
-                               gfx::TRect& InsideRect, TGridDrawState AState,
-                               TDBGridDrawFixedStateVd& AFixedState) override {
-    Calls.push_back({ARect, AFixedState});
-    TDBGridVdStyle::DrawFixedCellBackground(Grid, Canvas, ARect, FillInside, InsideRect, AState, AFixedState);
-  }
-  struct TCall {
-    gfx::TRect Rect;
-    TDBGridDrawFixedStateVd State;
-  };
-  std::vector<TCall> Calls;
-};
-
 class PaintFootersTest : public TPaintFixedTest {
  protected:
   PaintFootersTest() {
@@ -150,7 +132,7 @@ TEST_F(PaintFootersTest, A3DFooterIsFilledInsideItsFrame) {
 TEST_F(PaintFootersTest, AThemedFooterAsksTheStyleForTheThemedFillWithoutA3DFrame) {
   auto services = std::make_shared<gfx::TTestStyleServices>();
   gfx::TStyleManager::SetActiveStyle(services);
-  rtl::Owned<TFooterRecordingStyleVd> style{rtl::Create<TFooterRecordingStyleVd>()};
+  rtl::Owned<TFixedRecordingStyleVd> style{rtl::Create<TFixedRecordingStyleVd>()};
   Grid->SetStyle(style.get());
   rtl::ScopeExit defaultStyle([this] { Grid->SetStyle(nullptr); });
   Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghFooter3D});
@@ -160,10 +142,9 @@ TEST_F(PaintFootersTest, AThemedFooterAsksTheStyleForTheThemedFillWithoutA3DFram
   Grid->RecalcRowLayout();
   const TPaintLog log = Paint();
   const gfx::TRect cell = FooterCell(0);
-  const TFooterRecordingStyleVd::TCall* call = nullptr;
-  for (const auto& c : style->Calls)
-    if (c.Rect == cell) call = &c;
+  const TFixedRecordingStyleVd::TCall* call = style->CallIn(cell);
   ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->Rect, cell);  // the theme's own fill rectangle, which the style gives
   EXPECT_EQ(call->State.FillStyle, cfstThemedVd);
   EXPECT_TRUE(call->State.The3DRect);
   // Under a custom style the window colour gives way to the grid's own.

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
+#include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/paint_fixed_fixture.h"
 
 namespace vd_test {
@@ -80,6 +81,32 @@ TEST_F(PaintIndicatorTest, WithoutTheIndicatorOptionNoMarkIsDrawn) {
   const TPaintLog log = Paint();
   EXPECT_TRUE(Grid->Marks.empty());
   EXPECT_EQ(TextsIn(log, Painted(0, DataGridRow(0))), std::vector<rtl::String>{u"1"});
+}
+
+// --- The indicator title.
+
+TEST_F(PaintIndicatorTest, APressedIndicatorTitleIsPaintedPressedWithItsSignMoved) {
+  rtl::Owned<TFixedRecordingStyleVd> style{rtl::Create<TFixedRecordingStyleVd>()};
+  Grid->SetStyle(style.get());
+  rtl::ScopeExit defaultStyle([this] { Grid->SetStyle(nullptr); });
+  Grid->IndicatorTitle()->SetShowDropDownSign(true);
+  for (bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed);
+    Grid->IndicatorTitle()->SetDown(pressed);
+    Grid->SetPressed(pressed);
+    style->Calls.clear();
+    Grid->Signs.clear();
+    Paint();
+    const gfx::TRect cell = Painted(0, 0);
+    const TFixedRecordingStyleVd::TCall* call = style->CallIn(cell);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->State.Pressed, pressed);
+    EXPECT_EQ(call->State.FillStyle, Grid->TitleParams()->GetActualFillStyle());
+    EXPECT_TRUE(call->State.The3DRect);
+    const int shift = pressed ? 2 : 0;
+    const gfx::TRect sign{cell.Right - 12 + shift, cell.Top + shift, cell.Right + shift, cell.Bottom + shift};
+    EXPECT_EQ(Grid->Signs, std::vector<gfx::TRect>{sign});
+  }
 }
 
 // --- Record numbers.
