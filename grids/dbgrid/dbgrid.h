@@ -50,6 +50,17 @@ using TDBGridVdFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                     gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
 
+// Fired last for a footer cell of Column, over what the grid drew there. Row counts the
+// column footers from the first one.
+using TDrawFooterCellEvent = rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row,
+                                             TColumnVd* Column, const gfx::TRect& Rect, TGridDrawState State)>;
+
+// What a grid-level group footer cell shows: the handler may change Params' colour, font and
+// text before the cell is painted.
+using TDBGridVdDataGroupGetGroupFooterParamsEvent =
+    rtl::Event<void(rtl::TObject* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, TGroupFooterParamsVd* Params)>;
+
 // A click on a data cell of Column.
 using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
@@ -516,16 +527,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                     TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                     rtl::Integer AreaCol);
-  // The single-cell painting of titles, data and footers comes with the grid's painting;
-  // until then a cell draws nothing.
+  // The single-cell painting of titles and data comes with the grid's painting; until then a
+  // cell draws nothing.
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
   virtual void DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow, rtl::Integer DataCol);
-  virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
-                              rtl::Integer DataCol);
   // What the mouse sizing may do: the base grid's options at run time.
   TGridOptionsVd GetActualGridOptions();
   void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) override;
@@ -534,6 +542,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool IsSmoothVertScroll() override;
   // A panel's sizing lines come from its own sizing by mouse.
   void CalcDrawenSizingPos() override;
+
+  // --- paint_indicator.cpp: the indicator column's cells: the row marks, record numbers and
+  // row-select check boxes of the data rows, the indicator title, and the record count of the
+  // first footer row. DataRow counts the rows of the cell's area; AreaCol is the cell's column
+  // in it.
+  virtual void DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                 TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                 rtl::Integer AreaCol);
+
+  // --- paint_footers.cpp: the footer cells of the data columns: the grid-level group footers
+  // first, then the column footers. FooterRow counts all footer rows from the first one.
+  virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
+                              rtl::Integer DataCol);
+  [[nodiscard]] const TDrawFooterCellEvent& OnDrawFooterCell() const { return FFooterPaint.OnDrawFooterCell; }
+  void SetOnDrawFooterCell(TDrawFooterCellEvent Value) { FFooterPaint.OnDrawFooterCell = std::move(Value); }
+  [[nodiscard]] const TDBGridVdDataGroupGetGroupFooterParamsEvent& OnDataGroupGetFooterParams() const {
+    return FFooterPaint.OnDataGroupGetFooterParams;
+  }
+  void SetOnDataGroupGetFooterParams(TDBGridVdDataGroupGetGroupFooterParamsEvent Value) {
+    FFooterPaint.OnDataGroupGetFooterParams = std::move(Value);
+  }
 
   // --- geometry.cpp: the data row height asked for, the adoption of a row sized with the
   // mouse, the title bands of a multi-level header, the title row's height, automatic column
@@ -1092,6 +1122,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
+  // --- wip_fixed.cpp: stand-ins the lead removes when the owners' work lands.
+  virtual bool HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont, gfx::TColor& AColor,
+                                         bool Selected, TGridDrawState AState, const TCellAreaTypeVd& AreaType,
+                                         rtl::Integer AreaCol, rtl::Integer AreaRow);
+  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
+  [[nodiscard]] rtl::Integer HotTrackEditButton() const;
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {
@@ -1282,6 +1320,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SumListAfterRecalcAll(rtl::TObject* Sender);
   // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
   rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
+
+  // --- paint_footers.cpp: the footer painting's events.
+  struct TFooterPaintStateVd {
+    TDrawFooterCellEvent OnDrawFooterCell;
+    TDBGridVdDataGroupGetGroupFooterParamsEvent OnDataGroupGetFooterParams;
+  };
+  TFooterPaintStateVd FFooterPaint;
+  // The grid-level group footer cell of a grouping that works, and the cell of a column
+  // footer; both with the text insets and the fill rectangle DrawFooterCell measured.
+  void DrawGroupFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                           const gfx::TRect& FillRect, rtl::Integer FooterRow, rtl::Integer DataCol, bool Is3D,
+                           bool Themed, rtl::Integer DX, rtl::Integer DY);
+  void DrawColumnFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                            TGridDrawState AState, const gfx::TRect& ARect, const gfx::TRect& FillRect,
+                            rtl::Integer FooterRow, rtl::Integer DataCol, bool Is3D, bool Themed, rtl::Integer DX,
+                            rtl::Integer DY);
+  // The style's background of a footer cell in the canvas brush; answers the rectangle left
+  // inside its borders.
+  gfx::TRect DrawFooterCellBackground(TGridDrawState AState, const gfx::TRect& FillRect, bool Is3D, bool Themed,
+                                      bool Selected);
 
   // --- row_panel.cpp: the master cell's size, as the last placement of the columns left it.
   struct TRowPanelStateVd {

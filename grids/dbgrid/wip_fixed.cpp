@@ -1,0 +1,20 @@
+// Stand-ins for operations other parts of the grid's painting own; each gives the idle answer.
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_style.h"
+
+namespace vd {
+
+bool TCustomDBGridVd::HighlightNonDataCellColor(rtl::Integer, rtl::Integer, gfx::TFont*, gfx::TColor&, bool,
+                                                TGridDrawState, const TCellAreaTypeVd&, rtl::Integer, rtl::Integer) {
+  return false;
+}
+
+bool TCustomDBGridVd::IsCellDrawnByThemes(rtl::Integer, rtl::Integer, bool, const TCellAreaTypeVd&, TGridDrawState,
+                                          rtl::Integer, rtl::Integer) {
+  return false;
+}
+
+rtl::Integer TCustomDBGridVd::HotTrackEditButton() const { return -1; }
+
+}  // namespace vd
