@@ -198,7 +198,8 @@ rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Inte
   if (ARow == 0 && Options().Contains(dgTitles)) {
     const gfx::TRect r = CellRect(ACol, ARow);
     gfx::TRect button;
-    const gfx::TPoint pt{r.Left + InCellX, r.Top + InCellY};
+    // The in-cell X counts from the cell's inner edge: right to left that is its right side.
+    const gfx::TPoint pt{UseRightToLeftAlignment() ? r.Right - 1 - InCellX : r.Left + InCellX, r.Top + InCellY};
     return TitleFilterButtonHitTest(ACol, ARow, pt, button, Column, r) != 0 ? 0 : -1;
   }
   if (IsUnderTitleFilterCell(ACol, ARow) && Column->STFilter()->HasDropDownButton()) {
