@@ -454,6 +454,9 @@ class TCustomGridVd : public TCustomControlVd {
   // The hot cell and the spots forget a cell the counts took away, before a mouse move
   // would invalidate it.
   void HotTrackCellCountChanged();
+  // A descendant whose cells hold parts of their own (a row panel's columns) finds the hot
+  // cell by its own hit test and keeps it here.
+  void SetHotTrackCell(const TGridCoord& Value) { FHotTrack.Cell = Value; }
   // What design time adds to the sizing and moving options; a descendant sets its own.
   [[nodiscard]] TGridOptionsVd DesignOptionsBoost() const { return FDesignOptionsBoost; }
   void SetDesignOptionsBoost(TGridOptionsVd Value) { FDesignOptionsBoost = Value; }

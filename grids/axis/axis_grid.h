@@ -539,6 +539,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse.
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  // A descendant that hit-tests the parts of its own cells stores what is under the mouse.
+  void SetMousePointInCellTextBoundIndex(rtl::Integer Value) { FHotTrack.PointInCellTextBoundIndex = Value; }
+  void SetHotTrackInCellControl(rtl::TObject* Value) { FHotTrack.InCellControl = Value; }
 
   // --- axis_grid_editor_gates.cpp: whether the editor may show, take a key or modify the cell.
   bool IsSpecialKeyWanted(rtl::Word Key) override;

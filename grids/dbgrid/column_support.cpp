@@ -19,8 +19,6 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
   if (Options().Contains(dgTitles)) LayoutChanged();
 }
 
-void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) { ClearMouseCellTextBounds(); }
-
 void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {}
 
 }  // namespace vd

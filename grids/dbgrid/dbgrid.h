@@ -278,9 +278,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TAxisColCellParamsVd* CreateColCellParams() override;
   gfx::TFont* GetTitleFont() override;
   void SetTitleFont(gfx::TFont* Value) override;
-  // The mouse-sensitive text bounds are measured by the painting; until a cell has been
-  // painted with them there are none to keep.
-  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
   // Which bar a cell's place box shows is decided with the grid's cell areas; until they are
   // built the boxes stay empty.
   void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
@@ -999,6 +996,27 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Set while the window procedure dispatches a press of a grid that drags automatically.
   [[nodiscard]] bool AutoDrag() const { return FMouse.AutoDrag; }
 
+  // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
+  // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
+  // the hot part of a multi-level title, the hot group level and whether the mouse is on the
+  // title row. The painters read it; a change repaints what it touches.
+  // No sizing, moving, selecting or pressing is under way.
+  [[nodiscard]] bool IsGridIdle();
+  bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
+  void UpdateHotTrackInfo(int X, int Y) override;
+  // 0 when the in-cell point is on the title filter button of a title cell or on the button
+  // at the right end of a filter-row cell; else -1.
+  virtual rtl::Integer GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,
+                                             TColumnVd* Column);
+  // ACol and ARow: the cell whose mouse-sensitive bounds are measured, or none are kept.
+  void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
+  void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
+  // -1 none, 0 the title filter or filter-row button, 1 the row-select check box.
+  [[nodiscard]] rtl::Integer HotTrackEditButton() const { return FHotTracking.EditButton; }
+  [[nodiscard]] bool HotTrackMultiTitleOver() const { return FHotTracking.MultiTitleOver; }
+  [[nodiscard]] bool MouseInTrackRowRect() const { return FHotTracking.MouseInTrackRowRect; }
+  [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1128,7 +1146,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                          rtl::Integer AreaCol, rtl::Integer AreaRow);
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
-  [[nodiscard]] rtl::Integer HotTrackEditButton() const;
+
+  // --- hot_track.cpp: the title filter button's hit test: 8 on the button of the title cell
+  // (ButtonRect its rectangle), else 0.
+  virtual rtl::Integer TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
+                                                gfx::TRect& ButtonRect, TColumnVd* Column, const gfx::TRect& ACellRect);
 
  private:
   // The option sets and the values kept beside them.
@@ -1582,6 +1604,19 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      const TCellAreaTypeVd& Area);
   void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
+
+  // --- hot_track.cpp: the hot parts the painters read.
+  struct THotTrackingStateVd {
+    rtl::Integer EditButton = -1;
+    bool MultiTitleOver = false;
+    bool MouseInTrackRowRect = false;
+    rtl::Integer GroupLevelIdx = -1;
+  };
+  THotTrackingStateVd FHotTracking;
+  // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
+  void InvalidateHotCell(const TGridCoord& Cell);
+  // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
+  bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
 };
 
 }  // namespace vd

@@ -15,6 +15,4 @@ bool TCustomDBGridVd::IsCellDrawnByThemes(rtl::Integer, rtl::Integer, bool, cons
   return false;
 }
 
-rtl::Integer TCustomDBGridVd::HotTrackEditButton() const { return -1; }
-
 }  // namespace vd

@@ -1,0 +1,245 @@
+// The data grid follows the mouse: beyond the base grids' hot cell it keeps the hot button of
+// a title, of a filter-row cell or of the indicator's row-select check box, the hot part of a
+// multi-level title, the hot group level and whether the mouse is on the title row, and it
+// repaints exactly what a change of them touches. In a row panel the hot cell names the
+// panel's column under the mouse.
+
+#include <cstddef>
+#include <vector>
+
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/row_panel.h"
+#include "platform/gfx/types.h"
+#include "platform/ui/screen.h"
+
+namespace vd {
+
+namespace {
+
+// The indicator's row mark, left of the row-select check box.
+constexpr rtl::Integer kHotTrackRowMarkWidth = 11;
+
+bool HotCellValid(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
+
+}  // namespace
+
+bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && DBGridVdState() == dgsNormal; }
+
+bool TCustomDBGridVd::CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) {
+  if (OptionsVd().Contains(dghHotTrack)) return ACol >= 0 && ARow >= 0;
+  const TSTDBGridVdFilter* filter = STFilter();
+  if (ARow == 0 && filter != nullptr && filter->Visible() && filter->Location() == stflInTitleFilterVd) return true;
+  if (ACol == 0 && HasIndicatorColumn()) return true;
+  return TCustomDBAxisGridVd::CanHotTrackCell(ACol, ARow);
+}
+
+void TCustomDBGridVd::InvalidateHotCell(const TGridCoord& Cell) {
+  if (!HotCellValid(Cell)) return;
+  // A row panel's hot cell counts the panel's columns; they all live in the master cell.
+  if (RowPanelActive() && Cell.X >= IndicatorOffset()) {
+    if (Cell.Y < FullRowCount()) InvalidateCell(IndicatorOffset(), Cell.Y);
+    return;
+  }
+  InvalidateCell(Cell.X, Cell.Y);
+}
+
+bool TCustomDBGridVd::MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y) {
+  if (!Options().Contains(dgTitles) || ARow != TitleRowCount() - 1 || !IsUseMultiTitle()) return false;
+  const rtl::Integer dataCol = GridColToDataCol(ACol);
+  const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+  if (dataCol < 0 || static_cast<std::size_t>(dataCol) >= leaves.size()) return false;
+  const TDBGridMultiTitleNodeVd* leaf = leaves[static_cast<std::size_t>(dataCol)].Leaf;
+  if (leaf == nullptr) return false;
+  // The same edge a press on the leaf uses.
+  return Y >= CellRect(ACol, ARow).Bottom - leaf->Height + 1;
+}
+
+void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
+  // 1. A layout in the making has no cells to hit-test beyond what the base grids know.
+  if (LayoutLock() > 0 || UpdateLock() > 0 || Columns() == nullptr || STFilter() == nullptr) {
+    TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
+    return;
+  }
+
+  // 2.
+  SetHotTrackAxisBar(nullptr);
+  const TGridCoord oldCell = HotTrackCell();
+  const TGridCoord cell = MouseCoord(X, Y);
+  gfx::TRect topStrip;
+  const bool inGroupPanel =
+      OutBoundaryData()->GetOutBoundaryRect(topStrip, cbtTopVd) && gfx::PtInRect(topStrip, gfx::TPoint{X, Y});
+  const gfx::TRect cellRect = HotCellValid(cell) ? CellRect(cell.X, cell.Y) : gfx::TRect{};
+
+  // 3.
+  const bool panel = RowPanelActive() && !(cell.X >= 0 && cell.X < IndicatorOffset());
+  if (panel) {
+    const bool dataArea = cell.Y >= TopDataOffset() && cell.Y < RowCount();
+    TColumnVd* column =
+        cell.X >= IndicatorOffset() && cell.Y >= 0 ? RowPanelColumnAt(X, Y, cell.Y, !dataArea) : nullptr;
+    SetHotTrackAxisBar(column);
+    const TGridCoord hot =
+        column != nullptr ? TGridCoord{column->Index() + IndicatorOffset(), cell.Y} : TGridCoord{-1, cell.Y};
+    if (hot != oldCell) {
+      InvalidateHotCell(oldCell);
+      InvalidateHotCell(hot);
+      SetHotTrackCell(hot);
+      UpdateCellTextBoundsAtPos(hot.X, hot.Y);
+    }
+    if (column != nullptr) {
+      // The panel's in-cell position is already unmirrored: the bounds are measured that way.
+      const gfx::TPoint pos = RowPanelInCellPos(X, Y, cell.Y);
+      const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+      const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
+      const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
+      if (index != MousePointInCellTextBoundIndex()) {
+        SetMousePointInCellTextBoundIndex(index);
+        InvalidateHotCell(hot);
+      }
+    }
+  } else {
+    TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
+  }
+
+  // 4.
+  const TGridCoord hot = HotTrackCell();
+  rtl::TObject* control = nullptr;
+  if (HotCellValid(cell) && cell.X < FullColCount() && cell.Y < FullRowCount())
+    control = GetInCellControlAtPos(cell.X, cell.Y, HotTrackAxisBar(), X - cellRect.Left, Y - cellRect.Top);
+
+  // 5. Over a new cell the base grids have repainted both cells already.
+  const rtl::Integer hotDataCol = GridColToDataCol(hot.X);
+  const bool inDataColumn = hot.Y >= 0 && hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
+  // A leaf entered straight from another title must not keep the other title's part, so
+  // the leaf part is followed over a new cell too.
+  const bool leafOver = !panel && inDataColumn && MultiTitleLeafAt(hot.X, hot.Y, Y);
+  if (leafOver != FHotTracking.MultiTitleOver) {
+    FHotTracking.MultiTitleOver = leafOver;
+    if (hot == oldCell) InvalidateHotCell(hot);
+  }
+  if (hot == oldCell && inDataColumn) {
+    TColumnVd* column = Columns()->Columns(hotDataCol);
+    SetHotTrackAxisBar(column);
+    // Under another cursor the mouse is sizing, moving or waiting: no button is hot then.
+    if (ui::Screen()->Cursor() == ui::crDefault) {
+      int inX = X - cellRect.Left;
+      if (UseRightToLeftAlignment()) inX = cellRect.Width() - 1 - inX;
+      const rtl::Integer button = panel ? -1 : GetHotEditButtonAtPos(hot.X, hot.Y, Y - cellRect.Top, inX, column);
+      if (button != FHotTracking.EditButton) {
+        FHotTracking.EditButton = button;
+        InvalidateHotCell(hot);
+      }
+    }
+    if (control != HotTrackInCellControl()) InvalidateHotCell(hot);
+  }
+
+  // 6.
+  const bool indicatorCell = hot.X == 0 && HasIndicatorColumn() && hot.Y >= TopDataOffset() && hot.Y < RowCount();
+  if (hot != oldCell || indicatorCell) {
+    if (indicatorCell) {
+      rtl::Integer button = -1;
+      if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd)) {
+        const gfx::TRect r = CellRect(hot.X, hot.Y);
+        gfx::TRect box = r;
+        // Right to left the indicator is mirrored: the box keeps its distance from the
+        // cell's inner edge.
+        const rtl::Integer inset = Options().Contains(dgIndicator) ? kHotTrackRowMarkWidth : 0;
+        if (UseRightToLeftAlignment()) {
+          box.Left = r.Left + inset;
+          box.Right = box.Left + RowselCheckboxesWidth();
+        } else {
+          box.Right = r.Right - inset;
+          box.Left = box.Right - RowselCheckboxesWidth();
+        }
+        if (gfx::PtInRect(box, gfx::TPoint{X, Y})) button = 1;
+      }
+      if (button != FHotTracking.EditButton) {
+        FHotTracking.EditButton = button;
+        if (hot == oldCell) InvalidateHotCell(hot);
+      }
+    } else if (!inGroupPanel) {
+      FHotTracking.EditButton = -1;
+    }
+  }
+
+  // 7.
+  SetHotTrackInCellControl(control);
+
+  // 8. A highlighted hot row is painted whole: only a change of row repaints.
+  const TDBGridVdOptions optionsVd = OptionsVd();
+  if (optionsVd.Contains(dghHotTrack) && (optionsVd.Contains(dghRowHighlight) || Options().Contains(dgRowSelect))) {
+    const auto inIndicator = [this](const TGridCoord& C) { return C.X >= 0 && C.X < IndicatorOffset(); };
+    if (hot.Y != oldCell.Y || inIndicator(hot) != inIndicator(oldCell)) {
+      for (const rtl::Integer row : {oldCell.Y, hot.Y})
+        if (row >= 0 && row < FullRowCount()) InvalidateRow(row);
+    }
+  }
+
+  // 9. The group panel's level boxes come with the group panel: until then no level is hot
+  // and the panel leaves the hot button alone.
+
+  // 10. Filter buttons shown for the hot row appear and go with the mouse on the title row.
+  if (Options().Contains(dgTitles) && STFilter()->FilterButtonDrawTime() == fbdtWhenRowHotVd) {
+    const bool inTitleRow = hot.Y == 0 && hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
+    if ((oldCell.Y == 0) != (hot.Y == 0) || inTitleRow != FHotTracking.MouseInTrackRowRect) {
+      InvalidateTitle();
+      FHotTracking.MouseInTrackRowRect = inTitleRow;
+    }
+  }
+}
+
+rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,
+                                                    TColumnVd* Column) {
+  if (Column == nullptr) return -1;
+  if (ARow == 0 && Options().Contains(dgTitles)) {
+    const gfx::TRect r = CellRect(ACol, ARow);
+    gfx::TRect button;
+    // The in-cell X counts from the cell's inner edge: right to left that is its right side.
+    const gfx::TPoint pt{UseRightToLeftAlignment() ? r.Right - 1 - InCellX : r.Left + InCellX, r.Top + InCellY};
+    return TitleFilterButtonHitTest(ACol, ARow, pt, button, Column, r) != 0 ? 0 : -1;
+  }
+  if (IsUnderTitleFilterCell(ACol, ARow) && Column->STFilter()->HasDropDownButton()) {
+    const gfx::TRect r = CellRect(ACol, ARow);
+    const gfx::TRect button{r.Width() - InplaceEditorButtonWidth(), 0, r.Width(),
+                            STFilter()->InplaceEditorButtonHeight()};
+    if (gfx::PtInRect(button, gfx::TPoint{InCellX, InCellY})) return 0;
+  }
+  return -1;
+}
+
+// The title filter's button is hit-tested by the title filter row, which has not come yet:
+// no point of a title is on it.
+rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer, rtl::Integer, const gfx::TPoint&,
+                                                       gfx::TRect& ButtonRect, TColumnVd*, const gfx::TRect&) {
+  ButtonRect = gfx::TRect{};
+  return 0;
+}
+
+void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) {
+  ClearMouseCellTextBounds();
+  // The bounds are measured on the window's canvas; a grid without one has no mouse over it.
+  if (!HandleAllocated() || !DataLink()->Active() || ACol < IndicatorOffset() || ARow < TopDataOffset()) return;
+  const rtl::Integer dataCol = GridColToDataCol(ACol);
+  const rtl::Integer dataRow = ARow - TopDataOffset();
+  if (dataCol >= Columns()->Count() || dataRow >= InstantReadRecordCount()) return;
+  if (!RowPanelActive() && ACol >= FullColCount()) return;
+  auto reading = InstantRead(dataRow);
+  UpdateMouseCellTextBounds(ACol, ARow, Columns()->Columns(dataCol));
+}
+
+void TCustomDBGridVd::UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) {
+  auto* column = dynamic_cast<TColumnVd*>(Bar);
+  if (RowPanelActive() && column != nullptr) {
+    if (CellPlaceBoxVisibleList() != nullptr) CellPlaceBoxVisibleList()->ValidateBuffer();
+    const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+    CalcCellTextBounds({place.DataCellWidth, place.Height}, Bar);
+    return;
+  }
+  CalcCellTextBounds({ColWidths(ACol), RowHeights(ARow)}, Bar);
+}
+
+}  // namespace vd
