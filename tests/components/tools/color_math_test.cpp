@@ -55,7 +55,9 @@ TEST(ColorMath, MixingByAFractionOfTheWay) {
       {RGB(100, 100, 100), gfx::clWhite, 1000.5, gfx::clWhite},
       {RGB(100, 100, 100), gfx::clWhite, -1e300, gfx::clBlack},
   };
-  for (const auto& c : cases) EXPECT_EQ(vd::MixColorsVd(c.C1, c.C2, c.Factor), c.Expected) << c.Factor;
+  for (const auto& c : cases) {
+    EXPECT_EQ(vd::MixColorsVd(c.C1, c.C2, c.Factor), c.Expected) << c.Factor;
+  }
   // The integer factor keeps its own overload and the same rule.
   EXPECT_EQ(vd::MixColorsVd(gfx::clBlack, gfx::clWhite, 85), RGB(85, 85, 85));
   EXPECT_THROW(vd::MixColorsVd(gfx::clBlack, gfx::clWhite, std::nan("")), rtl::EInvalidOp);
