@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 
 namespace vd {
@@ -24,11 +25,18 @@ gfx::TColor ChannelsColor(const TChannelsVd& C) { return gfx::RGB(C[0], C[1], C[
 }  // namespace
 
 gfx::TColor MixColorsVd(gfx::TColor Color1, gfx::TColor Color2, rtl::Integer Factor) {
+  return MixColorsVd(Color1, Color2, static_cast<rtl::Double>(Factor));
+}
+
+gfx::TColor MixColorsVd(gfx::TColor Color1, gfx::TColor Color2, rtl::Double Factor) {
+  if (!std::isfinite(Factor)) throw rtl::EInvalidOp(u"Invalid colour mixing factor");
   const TChannelsVd a = ColorChannels(Color1);
   const TChannelsVd b = ColorChannels(Color2);
   TChannelsVd r;
+  // Clamped before it becomes an integer: a factor far out of range only pushes the
+  // channel to its end.
   for (int i = 0; i < 3; ++i)
-    r[i] = ClampChannel(a[i] + static_cast<rtl::Int64>(std::trunc((b[i] - a[i]) / 255.0 * Factor)));
+    r[i] = static_cast<int>(std::clamp(a[i] + std::trunc((b[i] - a[i]) / 255.0 * Factor), 0.0, 255.0));
   return ChannelsColor(r);
 }
 

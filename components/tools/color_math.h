@@ -8,6 +8,8 @@ namespace vd {
 
 // Each channel moves Factor/255 of the way from Color1 to Color2 (truncated).
 gfx::TColor MixColorsVd(gfx::TColor Color1, gfx::TColor Color2, rtl::Integer Factor);
+// The same with a fractional factor: 85.33 moves a third of the way, 170.67 two thirds.
+gfx::TColor MixColorsVd(gfx::TColor Color1, gfx::TColor Color2, rtl::Double Factor);
 // Each channel moves Percent/100 of the way, rounded half to even.
 gfx::TColor MixColorsByPercentVd(gfx::TColor Color1, gfx::TColor Color2, rtl::Integer Percent);
 // (77 R + 150 G + 29 B) shr 8.

@@ -10,6 +10,7 @@
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/sort_marker.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/style.h"
@@ -70,17 +71,26 @@ class TDBGridVdStyle : public rtl::TComponent {
   // A style is never its maker's: grids of any form may use it, so it must not go with the
   // form that made it. The unit or the application frees it.
   explicit TDBGridVdStyle(rtl::TComponent* /*AOwner*/ = nullptr) : rtl::TComponent(nullptr) {}
-  // --- dbgrid_style.cpp: life, change notification, the colours the grids ask, properties.
+  // --- dbgrid_style.cpp: life and change notification: the registered grids, in order, are told of every change.
   void Construct() override;
   void Destroy() override;
-
-  // --- Change notification: the registered grids, in order, are told of every change.
   void AddChangeNotification(TCustomDBGridVd* Grid);
   void RemoveChangeNotification(TCustomDBGridVd* Grid);
   [[nodiscard]] bool GridInChangeNotification(TCustomDBGridVd* Grid) const;
   void Changed();
 
-  // --- Colours and measures the grids ask while painting.
+  // --- style_highlight.cpp: the colours of selected, focused, hot-tracked and searched data cells, and of
+  // selected title, indicator and footer cells. Each answers whether the cell shows highlighted.
+  // Selected: the cell lies in the grid's selection. AColor comes in as the cell's own colour.
+  virtual bool HighlightDataCellColor(TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer DataCol,
+                                      rtl::Integer DataRow, const rtl::String& Value, TGridDrawState& AState,
+                                      bool Selected, gfx::TColor& AColor, gfx::TFont* AFont);
+  virtual bool HighlightNonDataCellColor(TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont,
+                                         gfx::TColor& AColor, bool Selected, TGridDrawState AState,
+                                         const TCellAreaTypeVd& AreaType, rtl::Integer AreaCol, rtl::Integer AreaRow);
+
+  // --- dbgrid_style.cpp: the colours and measures the grids ask while painting, the property writers and the
+  // utility window.
   virtual bool DefaultIsDrawFocusRect();
   virtual void StyleWndProc(win::TMessage& Message);
   virtual void UpdateColorDepth();
@@ -97,7 +107,7 @@ class TDBGridVdStyle : public rtl::TComponent {
   virtual TTreeViewGlyphStyleVd GetActualTreeGlyphStyle();
   [[nodiscard]] bool IsCustomStyleActive() const;
 
-  // --- Properties.
+  // Properties.
   [[nodiscard]] rtl::Integer DataCellHorzOffset() const { return FDataCellHorzOffset; }
   void SetDataCellHorzOffset(rtl::Integer Value) { FDataCellHorzOffset = Value; }
   [[nodiscard]] TSortMarkerStyleVd DefaultSortMarkerStyle() const { return FDefaultSortMarkerStyle; }

@@ -135,11 +135,9 @@ void TCustomDBGridVd::ShowFindDialog(const rtl::String& Text, bool Modal) {
   if (FindDialogProcVd != nullptr) FindDialogProcVd(this, Text, rtl::String(), TColumnFieldsArrVd(), Modal);
 }
 
-// An external panel keeps an activation of its own, which comes with the panel's find
-// editor; until then only the grid's search-editor mode makes the panel active.
 bool TCustomDBGridVd::IsSearchingState() const {
   const TDBGridSearchPanelVd* panel = SearchPanel();
-  return panel != nullptr && panel->Location() != splExternal && SearchEditorMode();
+  return panel != nullptr && panel->Active();
 }
 
 rtl::String TCustomDBGridVd::GetSearchingText() const {

@@ -9,4 +9,16 @@ TDBGridSearchPanelVd::TDBGridSearchPanelVd(TCustomDBGridVd* AGrid) : rtl::TCompo
   SetSubComponent(true);
 }
 
+bool TDBGridSearchPanelVd::Active() const {
+  if (FLocation == splExternal || FGrid == nullptr) return FActive;
+  return FGrid->SearchEditorMode();
+}
+
+void TDBGridSearchPanelVd::SetActive(bool Value) {
+  if (FLocation == splExternal || FGrid == nullptr)
+    FActive = Value;
+  else
+    FGrid->SetSearchEditorMode(Value);
+}
+
 }  // namespace vd

@@ -64,7 +64,13 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   void SetWholeWords(bool Value) { FWholeWords = Value; }
   [[nodiscard]] bool Visible() const { return FVisible; }
   [[nodiscard]] const rtl::String& SearchingText() const { return FSearchingText; }
+  void SetSearchingText(const rtl::String& Value) { FSearchingText = Value; }
   [[nodiscard]] rtl::Integer FoundColumnIndex() const { return FFoundColumnIndex; }
+  void SetFoundColumnIndex(rtl::Integer Value) { FFoundColumnIndex = Value; }
+  // A panel outside the grid keeps its own activation; inside it, the panel is active while
+  // the grid is in search-editor mode.
+  [[nodiscard]] bool Active() const;
+  void SetActive(bool Value);
 
  private:
   TCustomDBGridVd* FGrid;
@@ -83,6 +89,7 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   bool FVisible = false;
   rtl::String FSearchingText;
   rtl::Integer FFoundColumnIndex = 0;
+  bool FActive = false;
 };
 
 // The window the search panel shows in: a child of the grid, hidden and without size until

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/rtl/exceptions.h"
+
 namespace {
 
 using gfx::RGB;
@@ -31,6 +35,33 @@ TEST(ColorMath, MixingAtItsEndsAndInBetween) {
       {RGB(100, 100, 100), gfx::clWhite, 1000, gfx::clWhite},
   };
   for (const auto& c : cases) EXPECT_EQ(vd::MixColorsVd(c.C1, c.C2, c.Factor), c.Expected) << c.Factor;
+}
+
+TEST(ColorMath, MixingByAFractionOfTheWay) {
+  struct {
+    gfx::TColor C1, C2;
+    double Factor;
+    gfx::TColor Expected;
+  } const cases[] = {
+      // A third and two thirds of the way.
+      {gfx::clBlack, gfx::clWhite, 85.33, RGB(85, 85, 85)},
+      {gfx::clBlack, gfx::clWhite, 170.67, RGB(170, 170, 170)},
+      // Each channel on its own, truncated toward zero both ways: 30 - 20.08, 255 - 170.67.
+      {RGB(0, 30, 255), RGB(255, 0, 0), 170.67, RGB(170, 10, 85)},
+      // The fraction counts: 200/255 × 127.5 is exactly 100, × 127.4 just under.
+      {gfx::clBlack, RGB(200, 200, 200), 127.5, RGB(100, 100, 100)},
+      {gfx::clBlack, RGB(200, 200, 200), 127.4, RGB(99, 99, 99)},
+      // Factors beyond the range are clamped per channel, however far.
+      {RGB(100, 100, 100), gfx::clWhite, 1000.5, gfx::clWhite},
+      {RGB(100, 100, 100), gfx::clWhite, -1e300, gfx::clBlack},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vd::MixColorsVd(c.C1, c.C2, c.Factor), c.Expected) << c.Factor;
+  }
+  // The integer factor keeps its own overload and the same rule.
+  EXPECT_EQ(vd::MixColorsVd(gfx::clBlack, gfx::clWhite, 85), RGB(85, 85, 85));
+  EXPECT_THROW(vd::MixColorsVd(gfx::clBlack, gfx::clWhite, std::nan("")), rtl::EInvalidOp);
+  EXPECT_THROW(vd::MixColorsVd(gfx::clBlack, gfx::clWhite, HUGE_VAL), rtl::EInvalidOp);
 }
 
 TEST(ColorMath, MixingByPercentRoundsHalvesToEvenAndResolvesSystemColours) {
