@@ -10,6 +10,7 @@
 #include "components/tools/edit_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/sort_marker.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/component.h"
@@ -143,6 +144,15 @@ class TDBGridVdStyle : public rtl::TComponent {
   // The utility window that hears colour changes. It belongs to the window system it was
   // made under: asked for under a later one (or first made without any), it is made anew.
   [[nodiscard]] win::HWND WindowHandle();
+
+  // wip_highlight.cpp: stand-ins the lead removes when the owners' work lands. (Not a
+  // section marker: one would make every member of this class need a section.)
+  virtual bool HighlightDataCellColor(TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer DataCol,
+                                      rtl::Integer DataRow, const rtl::String& Value, TGridDrawState& AState,
+                                      bool Selected, gfx::TColor& AColor, gfx::TFont* AFont);
+  virtual bool HighlightNonDataCellColor(TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont,
+                                         gfx::TColor& AColor, bool Selected, TGridDrawState AState,
+                                         const TCellAreaTypeVd& AreaType, rtl::Integer AreaCol, rtl::Integer AreaRow);
 
  private:
   void AllocateWindow();
