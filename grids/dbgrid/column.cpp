@@ -70,6 +70,8 @@ void TColumnVd::Assign(rtl::TPersistent* Source) {
   SetOnHintShowPause(src->OnHintShowPause());
   SetOnDataHintShow(src->OnDataHintShow());
   SetHideDuplicates(src->HideDuplicates());
+  SetOnGetHideDuplicatesValue(src->OnGetHideDuplicatesValue());
+  SetOnCheckDrawRequiredState(src->OnCheckDrawRequiredState());
 }
 
 db::TField* TColumnVd::GetField() {

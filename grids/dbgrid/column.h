@@ -3,6 +3,9 @@
 // footers and a title filter, the cell-parameter hooks, row heights for wrapped text and
 // pictures, a per-record lookup cache, and its place inside a row panel.
 
+#include <algorithm>
+#include <vector>
+
 #include "components/tools/field_value_list.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_data_tree.h"
@@ -35,6 +38,15 @@ using TColumnGetCellParamsEventVd =
 using TDBGridDropDownBoxApplyTextFilterEventVd =
     rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, db::TDataSet* DataSet, const rtl::String& FieldName,
                     TLSAutoFilterTypeVd Operation, const rtl::String& FilterText)>;
+
+// The value a row of Column is compared by where duplicates hide; KeyValue comes in as the
+// cell's text.
+using TDBGridVdColumnGroupGetKeyValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::Variant& KeyValue)>;
+// Whether the cell showing Text gets the required mark; DrawState comes in as the grid's
+// answer.
+using TOnColumnCheckDrawRequiredStateEventVd =
+    rtl::Event<void(rtl::TObject* Sender, const rtl::String& Text, bool& DrawState)>;
 
 class TColumnVd : public TBaseColumnVd {
   RTL_CLASS(TColumnVd, TBaseColumnVd)
@@ -150,6 +162,34 @@ class TColumnVd : public TBaseColumnVd {
   // table; cleared otherwise.
   void RebuildLookupCache();
 
+  // --- highlight.cpp: the hooks of duplicate hiding and of the required mark, and the row
+  // flags one paint's duplicate checks keep, one per visible row.
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGetHideDuplicatesValue() const {
+    return FOnGetHideDuplicatesValue;
+  }
+  void SetOnGetHideDuplicatesValue(TDBGridVdColumnGroupGetKeyValueEvent Value) {
+    FOnGetHideDuplicatesValue = std::move(Value);
+  }
+  [[nodiscard]] const TOnColumnCheckDrawRequiredStateEventVd& OnCheckDrawRequiredState() const {
+    return FOnCheckDrawRequiredState;
+  }
+  void SetOnCheckDrawRequiredState(TOnColumnCheckDrawRequiredStateEventVd Value) {
+    FOnCheckDrawRequiredState = std::move(Value);
+  }
+  // Count flags, all False.
+  void ResetHideDuplicatesFlags(rtl::Integer Count) {
+    FCheckedDuplicates.RowIsDuplicate.assign(static_cast<std::size_t>(std::max<rtl::Integer>(Count, 0)), false);
+  }
+  // False past the flags; a row past them is never marked.
+  [[nodiscard]] bool HideDuplicatesFlag(rtl::Integer Index) const {
+    return Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()) &&
+           FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)];
+  }
+  void SetHideDuplicatesFlag(rtl::Integer Index, bool Value) {
+    if (Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()))
+      FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)] = Value;
+  }
+
  protected:
   // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -168,9 +208,8 @@ class TColumnVd : public TBaseColumnVd {
   IMemTableVd* CachingMemTable() const;
   void FillLookupCacheEntry(rtl::Integer Index);
 
-  // The painting of duplicates keeps its place here.
+  // A row whose value the paint hid as a repeat of the row above.
   struct TCheckedDuplicatesVd {
-    rtl::Integer FirstRow = -1;
     std::vector<bool> RowIsDuplicate;
   };
 
@@ -191,6 +230,8 @@ class TColumnVd : public TBaseColumnVd {
   TDBGridDropDownBoxApplyTextFilterEventVd FOnDropDownBoxApplyTextFilter;
   TDBGridVdHintShowPauseEventVd FOnHintShowPause;
   TDBGridVdDataHintShowEventVd FOnDataHintShow;
+  TDBGridVdColumnGroupGetKeyValueEvent FOnGetHideDuplicatesValue;
+  TOnColumnCheckDrawRequiredStateEventVd FOnCheckDrawRequiredState;
   bool FAutoFitColWidth = false;
   rtl::Integer FInitWidth = 0;
   TColumnVdInRowPanelPlacement FRowPlacement;

@@ -67,9 +67,9 @@ rtl::TAlignment TColumnVd::DefaultAlignment() {
   return TBaseColumnVd::DefaultAlignment();
 }
 
-bool TColumnVd::IsAlwaysShowEditButton(rtl::Integer, rtl::Integer) {
+bool TColumnVd::IsAlwaysShowEditButton(rtl::Integer, rtl::Integer ARow) {
   TCustomDBGridVd* grid = Grid();
-  return grid != nullptr ? grid->IsDrawEditButton(this) : AlwaysShowEditButton();
+  return grid != nullptr ? grid->IsDrawEditButton(this, ARow) : AlwaysShowEditButton();
 }
 
 rtl::Integer TColumnVd::GetCellHeight(rtl::Integer Row) {

@@ -97,6 +97,4 @@ ui::TPopupMenu* TCustomDBGridVd::InternalGetCellPopupMenu(const gfx::TPoint&, co
   return nullptr;
 }
 
-bool TCustomDBGridVd::IsDrawEditButton(TColumnVd* Column) { return Column->AlwaysShowEditButton(); }
-
 }  // namespace vd

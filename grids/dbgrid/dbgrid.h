@@ -249,7 +249,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                                    const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
                                                    bool InplaceEditorVisible, TColumnVd* AColumn,
                                                    TGroupDataTreeNodeVd* AGroupDataNode);
-  virtual bool IsDrawEditButton(TColumnVd* Column);
 
   // --- selected_rows.cpp: the selected rows and the selection that holds them.
   [[nodiscard]] TBookmarkListVd* SelectedRows() const { return FColumnsState.Bookmarks.get(); }
@@ -1017,6 +1016,36 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool MouseInTrackRowRect() const { return FHotTracking.MouseInTrackRowRect; }
   [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
 
+  // --- highlight.cpp: which data cells show as selected and in which colours, the selected
+  // colours of the fixed cells, values hidden where they repeat the row above, the mark of a
+  // required field left empty, the incremental search's text in its cell, and the cells that
+  // show their column's edit button. The style decides the colours when the grid has one.
+  // DataRow is read as the current record; the caller adds gdSelected to its own state when
+  // the answer is True.
+  bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Value,
+                              TGridDrawState AState, gfx::TColor& AColor, gfx::TFont* AFont) override;
+  virtual bool HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont, gfx::TColor& AColor,
+                                         bool Selected, TGridDrawState State, const TCellAreaTypeVd& AreaType,
+                                         rtl::Integer AreaCol, rtl::Integer AreaRow);
+  bool DataCellSelected(rtl::Integer DataCol, const db::TBookmark& Bookmark);
+  // Whether the row before DataRow (CheckPrevRow) or after it shows s in Column. DataRow is
+  // the row being read; the neighbour is read through the data link's active record, which
+  // comes back before the answer.
+  bool CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer DataRow, rtl::String& s, bool CheckPrevRow);
+  // Every column's row flags emptied, at the start of a paint that hides duplicates.
+  void ResetHideDuplicatesFlags();
+  // For a shown value of a column that hides duplicates: NextRowRepeats answers whether the
+  // row below shows the same value, and a value the row above shows already is cleared from
+  // Params, its image with it.
+  void CheckCellDuplicates(TColumnVd* Column, rtl::Integer DataRow, const gfx::TRect& CellRect,
+                           TColCellParamsVd* Params, bool& NextRowRepeats);
+  // The dotted red line under an empty required value of the record being edited, when due.
+  void DrawRequiredMark(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
+  // The searched text over the start of the cell's text, where the text shows it.
+  void DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
+  // ARow is the grid row.
+  virtual bool IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow);
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1141,9 +1170,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
   // --- wip_fixed.cpp: stand-ins the lead removes when the owners' work lands.
-  virtual bool HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont, gfx::TColor& AColor,
-                                         bool Selected, TGridDrawState AState, const TCellAreaTypeVd& AreaType,
-                                         rtl::Integer AreaCol, rtl::Integer AreaRow);
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
 
@@ -1151,6 +1177,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // (ButtonRect its rectangle), else 0.
   virtual rtl::Integer TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
                                                 gfx::TRect& ButtonRect, TColumnVd* Column, const gfx::TRect& ACellRect);
+
+  // --- wip_highlight.cpp: stand-ins the lead removes when the owners' work lands.
+  using TCustomDBAxisGridVd::GetCellParams;
+  virtual void GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
 
  private:
   // The option sets and the values kept beside them.
@@ -1617,6 +1647,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InvalidateHotCell(const TGridCoord& Cell);
   // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
   bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
+
+  // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
+  // out in, made at the first check; the painting's own record holds the cell being painted.
+  struct THighlightStateVd {
+    rtl::Owned<TAxisColCellParamsVd> NeighbourCellParams;
+  };
+  THighlightStateVd FHighlight;
+  // Grouping shows group rows between the records.
+  [[nodiscard]] bool GroupingRowsShowing();
+  // The text the neighbouring row's cell shows, worked out as its painting would.
+  const rtl::String& NeighbourCellText(TColumnVd* Column);
 };
 
 }  // namespace vd

@@ -5,11 +5,6 @@
 
 namespace vd {
 
-bool TCustomDBGridVd::HighlightNonDataCellColor(rtl::Integer, rtl::Integer, gfx::TFont*, gfx::TColor&, bool,
-                                                TGridDrawState, const TCellAreaTypeVd&, rtl::Integer, rtl::Integer) {
-  return false;
-}
-
 bool TCustomDBGridVd::IsCellDrawnByThemes(rtl::Integer, rtl::Integer, bool, const TCellAreaTypeVd&, TGridDrawState,
                                           rtl::Integer, rtl::Integer) {
   return false;
