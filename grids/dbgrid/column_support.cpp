@@ -21,6 +21,4 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
 
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer, rtl::Integer) { ClearMouseCellTextBounds(); }
 
-void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {}
-
 }  // namespace vd

@@ -144,6 +144,10 @@ class TDBGridVdStyle : public rtl::TComponent {
   // made under: asked for under a later one (or first made without any), it is made anew.
   [[nodiscard]] win::HWND WindowHandle();
 
+  // wip_cells.cpp: stand-ins the lead removes when the owners' work lands. (The style's
+  // header has no file sections, so this one is named in plain words.)
+  void GetThemeTitleFillRect(gfx::TRect& AFillRect, bool IncVerBoundary, bool IncHorzBoundary);
+
  private:
   void AllocateWindow();
   void ReleaseWindow();

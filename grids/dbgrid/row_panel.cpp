@@ -310,9 +310,6 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 void TCustomDBGridVd::DrawTitleCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
                                     const gfx::TRect&, rtl::Integer, rtl::Integer) {}
 
-void TCustomDBGridVd::DrawDataCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
-                                   const gfx::TRect&, rtl::Integer, rtl::Integer) {}
-
 void TCustomDBGridVd::DrawFooterCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
                                      const gfx::TRect&, rtl::Integer, rtl::Integer) {}
 
