@@ -213,6 +213,40 @@ TEST_F(PaintCellsTest, AHandlerThatRaisesLeavesTheActiveRecordRestored) {
   EXPECT_EQ(Grid->OldActiveRecord(), -1);
 }
 
+TEST_F(PaintCellsTest, TheColumnsDrawHandlerIsCopiedWithTheColumn) {
+  int calls = 0;
+  Column(0)->SetOnAdvDrawDataCell([&](TCustomDBGridVd*, const TGridCoord&, const TGridCoord&, TColumnVd*, const TRect&,
+                                      TColCellParamsVd*, bool&) { ++calls; });
+  Column(1)->Assign(Column(0));
+  ASSERT_TRUE(Column(1)->OnAdvDrawDataCell());
+  bool processed = false;
+  Column(1)->OnAdvDrawDataCell()(Grid, TGridCoord{}, TGridCoord{}, Column(1), TRect{}, Grid->ColCellParams(),
+                                 processed);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PaintCellsTest, OwnerDrawingAfterTheDefaultGetsTheColumnsCellsAndCanRepeatTheDefaultText) {
+  ASSERT_EQ(Grid->Columns()->State(), csCustomized);
+  int dataCells = 0;
+  std::vector<TRect> rects;
+  Grid->SetOnDrawDataCell([&](rtl::TObject*, const TRect&, db::TField*, TGridDrawState) { ++dataCells; });
+  Grid->SetOnDrawColumnCell(
+      [&](rtl::TObject*, const TRect& Rect, rtl::Integer DataCol, TColumnVd* C, TGridDrawState State) {
+        rects.push_back(Rect);
+        if (DataCol == 0) Grid->DefaultDrawColumnCell(Rect, DataCol, C, State);
+      });
+  const TPaintLog log = Paint();
+  // Columns made by the owner are not the default ones: only the column event runs.
+  EXPECT_EQ(dataCells, 0);
+  EXPECT_EQ(static_cast<rtl::Integer>(rects.size()), 3 * Grid->DataRowCount());
+  const TRect first = Cell(Grid->IndicatorOffset(), Top());
+  int values = 0;
+  for (const gfx::TDrawRecord& r : log.Inside(first)) {
+    if (r.Kind == gfx::dkText && r.Text == u"0") ++values;
+  }
+  EXPECT_EQ(values, 2);  // the default drawing's and the owner's
+}
+
 // --- Content, focus frame and in-cell boxes.
 
 TEST_F(PaintCellsTest, ACheckBoxColumnNarrowerThanTheBoxDrawsItAcrossTheCell) {
