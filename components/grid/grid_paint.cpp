@@ -309,10 +309,11 @@ void TCustomGridVd::Paint() {
     p.State = st;
     PaintCells(p);
   };
+  // A cell painter that raises must not leave the canvas clipped, nor the saved region lost.
   auto clipped = [&](const gfx::TRect& R, auto&& Body) {
     gfx::HRGN saved = PaintClip(R);
+    rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(Canvas(), saved); });
     Body();
-    RestoreCanvasClipRgnVd(Canvas(), saved);
   };
 
   // Fixed corner, fixed rows, fixed columns, data.

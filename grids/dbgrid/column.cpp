@@ -69,6 +69,7 @@ void TColumnVd::Assign(rtl::TPersistent* Source) {
   SetOnGetCellParams(src->OnGetCellParams());
   SetOnHintShowPause(src->OnHintShowPause());
   SetOnDataHintShow(src->OnDataHintShow());
+  SetOnAdvDrawDataCell(src->OnAdvDrawDataCell());
   SetHideDuplicates(src->HideDuplicates());
   SetOnGetHideDuplicatesValue(src->OnGetHideDuplicatesValue());
   SetOnCheckDrawRequiredState(src->OnCheckDrawRequiredState());

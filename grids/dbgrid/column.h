@@ -11,6 +11,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/cell_buttons.h"
+#include "grids/dbgrid/cell_draw_events.h"
 #include "grids/dbgrid/col_cell_params.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
@@ -114,6 +115,9 @@ class TColumnVd : public TBaseColumnVd {
   void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FOnHintShowPause = std::move(Value); }
   [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FOnDataHintShow; }
   void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FOnDataHintShow = std::move(Value); }
+  // Asked after the grid's own handler of the same name, unless that one processed the cell.
+  [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const { return FOnAdvDrawDataCell; }
+  void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value) { FOnAdvDrawDataCell = std::move(Value); }
 
   // --- column_width.cpp: the width model.
   bool AutoFitColWidth() override { return FAutoFitColWidth; }
@@ -232,6 +236,8 @@ class TColumnVd : public TBaseColumnVd {
   TDBGridVdDataHintShowEventVd FOnDataHintShow;
   TDBGridVdColumnGroupGetKeyValueEvent FOnGetHideDuplicatesValue;
   TOnColumnCheckDrawRequiredStateEventVd FOnCheckDrawRequiredState;
+
+  TDBGridVdAdvDrawColumnDataEvent FOnAdvDrawDataCell;
   bool FAutoFitColWidth = false;
   rtl::Integer FInitWidth = 0;
   TColumnVdInRowPanelPlacement FRowPlacement;

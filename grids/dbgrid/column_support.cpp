@@ -19,6 +19,4 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
   if (Options().Contains(dgTitles)) LayoutChanged();
 }
 
-void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer, rtl::Integer, TInCellPlaceBoxVd*) {}
-
 }  // namespace vd

@@ -9,6 +9,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/dbgrid/cell_area.h"
+#include "grids/dbgrid/cell_draw_events.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/data_grouping.h"
@@ -277,9 +278,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TAxisColCellParamsVd* CreateColCellParams() override;
   gfx::TFont* GetTitleFont() override;
   void SetTitleFont(gfx::TFont* Value) override;
-  // Which bar a cell's place box shows is decided with the grid's cell areas; until they are
-  // built the boxes stay empty.
-  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
   [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const {
     return static_cast<TColumnDefValuesVd*>(AxisBarDefValues());
   }
@@ -528,8 +526,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
-  virtual void DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                            TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow, rtl::Integer DataCol);
   // What the mouse sizing may do: the base grid's options at run time.
   TGridOptionsVd GetActualGridOptions();
   void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) override;
@@ -1046,6 +1042,68 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // ARow is the grid row.
   virtual bool IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow);
 
+  // --- paint_cells.cpp: every cell through one entry point, routed by its area, and the data
+  // cells: the record a row shows, its colours, the one parameter record the owner's events
+  // see, the default drawing of background and content, the special fills and the focus
+  // frame.
+  void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) override;
+  // DataRow counts from the first data row. The record it shows is the current one for
+  // reading while the cell paints, and the one before comes back on every way out.
+  virtual void DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                            TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow, rtl::Integer DataCol);
+  // The one record per grid, shared by every cell and valid only while one cell paints.
+  [[nodiscard]] TColCellParamsVd* ColCellParams();
+  // Fires OnGetCellParams; the duplicate check also asks it for the neighbouring row.
+  virtual void GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
+  // The axis grid's callers (the data hint, the cell editor) reach the same event.
+  void GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State) override;
+  // The fill style of a raised data cell: 3 flat with raised fixed cells, 2 flat otherwise,
+  // 1 themed, else 2.
+  virtual rtl::Integer CellFillStyle();
+  // The canvas focus rectangle, clipped to ClipRect unless it is empty.
+  void DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, const gfx::TRect& ClipRect);
+  // What a data cell gets when neither the grid's nor the column's OnAdvDrawDataCell
+  // processed it.
+  virtual void DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                                         const gfx::TRect& AreaRect, TColCellParamsVd* Params);
+  virtual void DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                                            const gfx::TRect& AreaRect, TColCellParamsVd* Params);
+  // ContentRect is relative to AreaRect's top left.
+  virtual void DrawColumnDataCellMainContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                                             const gfx::TRect& AreaRect, TColCellParamsVd* Params,
+                                             const gfx::TRect& ContentRect);
+  // The row highlight, the hot track and the themed raised look fill the cell themselves;
+  // True when one of them did.
+  bool CheckFillDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar,
+                         const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) override;
+  // For owners that paint in OnDrawDataCell or OnDrawColumnCell and want the default look:
+  // the field's display text with its alignment, and the column's whole content.
+  using TCustomDBAxisGridVd::DefaultDrawDataCell;
+  void DefaultDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
+  void DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
+  virtual void DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
+  virtual void DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
+  // A plain data cell's box shows its column over the cell's inner area. Rows of a row panel,
+  // trees, group rows and the detail panel lay their boxes out with their own display; until
+  // then their boxes stay empty.
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
+  [[nodiscard]] const TGetCellVdParamsEvent& OnGetCellParams() const { return FPaintCells.OnGetCellParams; }
+  void SetOnGetCellParams(TGetCellVdParamsEvent Value) { FPaintCells.OnGetCellParams = std::move(Value); }
+  [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const {
+    return FPaintCells.OnAdvDrawDataCell;
+  }
+  void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value) { FPaintCells.OnAdvDrawDataCell = std::move(Value); }
+  [[nodiscard]] const TDBGridVdCheckRowHaveDetailPanelEvent& OnCheckRowHaveDetailPanel() const {
+    return FPaintCells.OnCheckRowHaveDetailPanel;
+  }
+  void SetOnCheckRowHaveDetailPanel(TDBGridVdCheckRowHaveDetailPanelEvent Value) {
+    FPaintCells.OnCheckRowHaveDetailPanel = std::move(Value);
+  }
+  [[nodiscard]] const TDrawDataCellEvent& OnDrawDataCell() const { return FPaintCells.OnDrawDataCell; }
+  void SetOnDrawDataCell(TDrawDataCellEvent Value) { FPaintCells.OnDrawDataCell = std::move(Value); }
+  [[nodiscard]] const TDrawColumnVdCellEvent& OnDrawColumnCell() const { return FPaintCells.OnDrawColumnCell; }
+  void SetOnDrawColumnCell(TDrawColumnVdCellEvent Value) { FPaintCells.OnDrawColumnCell = std::move(Value); }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1169,18 +1227,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
 
-  // --- wip_fixed.cpp: stand-ins the lead removes when the owners' work lands.
-  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
-                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
-
   // --- hot_track.cpp: the title filter button's hit test: 8 on the button of the title cell
   // (ButtonRect its rectangle), else 0.
   virtual rtl::Integer TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
                                                 gfx::TRect& ButtonRect, TColumnVd* Column, const gfx::TRect& ACellRect);
 
-  // --- wip_highlight.cpp: stand-ins the lead removes when the owners' work lands.
-  using TCustomDBAxisGridVd::GetCellParams;
-  virtual void GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State);
+  // --- wip_lead.cpp: stand-ins the lead removes when the owners' work lands.
+  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
+
+  // --- paint_cells.cpp: a paint starts with no super title drawn and no duplicate known, and
+  // ends with the empty-data notice over the cells.
+  void Paint() override;
 
  private:
   // The option sets and the values kept beside them.
@@ -1658,6 +1716,32 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool GroupingRowsShowing();
   // The text the neighbouring row's cell shows, worked out as its painting would.
   const rtl::String& NeighbourCellText(TColumnVd* Column);
+
+  // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
+  struct TPaintCellsStateVd {
+    TGetCellVdParamsEvent OnGetCellParams;
+    TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
+    TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;
+    TDrawDataCellEvent OnDrawDataCell;
+    TDrawColumnVdCellEvent OnDrawColumnCell;
+  };
+  TPaintCellsStateVd FPaintCells;
+  // No record shows in the data row: the link or the dataset is not there, or the row lies
+  // past the records read while the active record is one of them.
+  [[nodiscard]] bool IsBlankDataRow(rtl::Integer DataRow);
+  // The cell's colour from the odd and even row colours, else the style's column colour.
+  gfx::TColor DataCellBackground(TColumnVd* Column);
+  // The record's cell once its record is current: parameters, events, owner and default
+  // drawing. ARect is the cell after the indents.
+  void DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                          gfx::TRect ARect, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
+  void DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TColCellParamsVd* Params);
+  // The in-cell boxes of the cell: each control paints itself, an empty box gets the content.
+  void DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                              const gfx::TRect& AreaRect, TColCellParamsVd* Params);
+  // The incremental-search highlight is due in this cell.
+  [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                           TColCellParamsVd* Params);
 };
 
 }  // namespace vd

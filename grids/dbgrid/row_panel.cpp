@@ -310,9 +310,6 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 void TCustomDBGridVd::DrawTitleCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
                                     const gfx::TRect&, rtl::Integer, rtl::Integer) {}
 
-void TCustomDBGridVd::DrawDataCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
-                                   const gfx::TRect&, rtl::Integer, rtl::Integer) {}
-
 void TCustomDBGridVd::DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell) {
   gfx::TCanvas* canvas = Canvas();
   if (Options().Contains(dgRowLines) && Cell.Bottom < Master.Bottom) {

@@ -1,7 +1,4 @@
-// Stand-ins for operations other parts of the grid's painting own; each gives the idle answer.
-
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
 
 namespace vd {
 

@@ -1,0 +1,615 @@
+// The data grid's painting entry point and its data cells. Every cell comes through DrawCell,
+// which routes it by area; a data cell makes its row's record current for reading, fills the
+// grid's one parameter record, lets the owner's events have their say and, when none of them
+// painted the cell, draws background, in-cell boxes and content itself.
+
+#include <algorithm>
+
+#include "components/tools/button_painting.h"
+#include "components/tools/cell_drawing.h"
+#include "components/tools/clip_region.h"
+#include "components/tools/color_math.h"
+#include "components/tools/field_text.h"
+#include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/col_cell_params.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/dbgrid_style.h"
+#include "platform/db/fields.h"
+#include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/forms.h"
+
+namespace vd {
+
+namespace {
+
+// The width the rows without a detail panel keep free where the others show their sign.
+constexpr rtl::Integer kNoDetailPanelStripWidth = 18;
+
+void ClearTitleNodesDrawn(TDBGridMultiTitleNodeVd* Node) {
+  if (Node == nullptr) return;
+  Node->Drawn = false;
+  for (rtl::Integer i = 0; i < Node->Count(); ++i) ClearTitleNodesDrawn(Node->GetItem(i));
+}
+
+bool RectIsEmpty(const gfx::TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+TColumnVd* FirstVisibleColumnOf(TDBGridColumnsVd* Columns) {
+  for (rtl::Integer i = 0; i < Columns->Count(); ++i)
+    if (Columns->Columns(i)->Visible()) return Columns->Columns(i);
+  return nullptr;
+}
+
+bool GridIsFormActiveControl(TCustomDBGridVd* Grid) {
+  ui::TCustomForm* form = ui::GetParentForm(Grid);
+  return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
+}
+
+}  // namespace
+
+// --- The entry point.
+
+void TCustomDBGridVd::Paint() {
+  // Super titles are drawn once per paint, and duplicates are found again from the top row.
+  if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
+  ResetHideDuplicatesFlags();
+  TCustomDBAxisGridVd::Paint();
+  if (PaintLocked()) return;
+  // Over the cells, so that nothing of the data area covers it.
+  if (EmptyDataInfo() != nullptr && EmptyDataInfo()->Showing()) EmptyDataInfo()->PaintEmptyDataInfo();
+}
+
+void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TGridDrawState State) {
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
+  gfx::TRect r = ARect;
+  // The current row carries the open detail panel under its own height: the cell keeps the
+  // row's part, and the panel's part gets the grid's ground. The detail panel's window and
+  // the row height without it come with the detail panel; until then it never shows.
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailControl() != nullptr &&
+      RowDetailControl()->Visible() && ARow == Row() && area.VertType == vctDataVd) {
+    const rtl::Integer rowHeight = DataRowHeight(areaRow);
+    if (rowHeight < r.Bottom - r.Top) {
+      gfx::TCanvas* canvas = Canvas();
+      canvas->Brush()->SetStyle(gfx::bsSolid);
+      canvas->Brush()->SetColor(InternalColor());
+      canvas->FillRect(gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom});
+      r.Bottom = r.Top + rowHeight;
+    }
+  }
+  if (area.HorzType == hctIndicatorVd) {
+    DrawIndicatorCell(ACol, ARow, area, State, r, areaRow, areaCol);
+    return;
+  }
+  const bool panel = RowPanelActive();
+  switch (area.VertType) {
+    case vctFooterVd:
+      if (panel)
+        DrawFooterMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      else
+        DrawFooterCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      break;
+    case vctDataVd:
+      if (panel)
+        DrawDataMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      else
+        DrawDataCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      break;
+    case vctTitleVd:
+    case vctSubTitleVd:
+    case vctAboveFooterVd:
+      if (panel)
+        DrawTitleMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      else
+        DrawTitleCell(ACol, ARow, area, State, r, areaRow, areaCol);
+      break;
+  }
+}
+
+// --- The data cell.
+
+TColCellParamsVd* TCustomDBGridVd::ColCellParams() { return static_cast<TColCellParamsVd*>(GetColCellParamsVd()); }
+
+void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background,
+                                    TGridDrawState State) {
+  if (FPaintCells.OnGetCellParams) FPaintCells.OnGetCellParams(this, Column, AFont, Background, State);
+}
+
+void TCustomDBGridVd::GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State) {
+  GetCellParams(dynamic_cast<TColumnVd*>(Bar), AFont, Background, State);
+}
+
+bool TCustomDBGridVd::IsBlankDataRow(rtl::Integer DataRow) {
+  TAxisGridDataLinkVd* link = DataLink();
+  if (link == nullptr || !link->Active() || !DataSetActive() || DataRow < 0) return true;
+  // An open dataset without records still shows its one row, with empty values: only rows
+  // past the records read while the active record is one of them stay blank.
+  return DataRow >= InstantReadRecordCount() && link->ActiveRecord() < link->RecordCount();
+}
+
+gfx::TColor TCustomDBGridVd::DataCellBackground(TColumnVd* Column) {
+  TDBGridVdStyle* style = Style();
+  const gfx::TColor columnColor = style != nullptr ? style->GetColumnColor(Column) : Column->Color();
+  if (Column->Color() != Color() || OddRowColor() == EvenRowColor() || !DataLink()->Active()) return columnColor;
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  TDBGridVdSumList* sums = SumList();
+  const bool virtualRecords = sums != nullptr && sums->Active() && sums->VirtualRecords();
+  if (dataSet == nullptr || !(dataSet->IsSequenced() || virtualRecords)) return columnColor;
+  const rtl::Integer recNo = sums != nullptr ? sums->RecNo() : dataSet->RecNo();
+  const gfx::TColor rowColor = recNo % 2 != 0 ? OddRowColor() : EvenRowColor();
+  return gfx::StyleServices()->GetSystemColor(rowColor);
+}
+
+void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                   rtl::Integer DataCol) {
+  gfx::TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(gfx::bsSolid);
+  // Trailing grid columns past the last column show the grid's ground.
+  if (DataCol < 0 || DataCol >= Columns()->Count()) {
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(ARect);
+    return;
+  }
+  TColumnVd* column = Columns()->Columns(DataCol);
+  canvas->Font()->Assign(column->Font());
+  TGridDrawState state = AState;
+  // The selection colours are HighlightDataCellColor's; only the themed selection keeps the
+  // selected state to draw itself by.
+  if (state.Contains(gdSelected) && !IsThemedSelectionStyle(state)) state.Exclude(gdSelected);
+  TDBGridVdStyle* style = Style();
+  canvas->Font()->SetColor(style != nullptr ? style->GetColumnFontColor(column, state) : column->Font()->Color());
+  canvas->Brush()->SetColor(style != nullptr ? style->GetColumnColor(column) : column->Color());
+
+  if (IsBlankDataRow(DataRow)) {
+    if (!IsBackgroundShowing()) canvas->FillRect(ARect);
+    return;
+  }
+  // Every way out, an exception of an owner's handler included, gives the record back.
+  auto reading = InstantRead(DataRow);
+  DrawRecordDataCell(ACol, ARow, AreaType, state, ARect, DataRow, DataCol, column);
+}
+
+void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                         TGridDrawState AState, gfx::TRect ARect, rtl::Integer DataRow,
+                                         rtl::Integer DataCol, TColumnVd* Column) {
+  gfx::TCanvas* canvas = Canvas();
+  rtl::String text = Column->DisplayText();
+  db::TField* field = Column->Field();
+  TDBGridVdCenter* centre = CenterOrDefault();
+  if (field != nullptr && IsNumericFieldTypeVd(field->DataType()) && field->FieldKind() != db::fkLookup &&
+      !Column->LookupParams()->LookupActive() && DataCol == SelectedIndex() && InplaceSearching() &&
+      centre != nullptr && centre->PreferEditFormatForNumberFields())
+    text = Column->EditText();
+
+  TColCellParamsVd* params = ColCellParams();
+  const bool threeD = CellHas3DLook(ACol, ARow, AState);
+  params->FThe3DRect = threeD;
+  params->SetDrawCellByThemes(IsCellDrawnByThemes(ACol, ARow, threeD, AreaType, AState, DataCol, DataRow));
+  TDBGridVdStyle* style = Style();
+  params->FXFrameOffs = (style != nullptr ? style->GetDataCellHorzOffset(this, Column) : 3) - (threeD ? 1 : 0);
+  rtl::Integer yOffs = std::min<rtl::Integer>(params->FXFrameOffs, 2);
+  const auto lower = [&yOffs] {
+    if (yOffs > 0) --yOffs;
+  };
+  if (Flat()) lower();
+  if (threeD) lower();
+  if (StdDefaultTextHeight() >= StdDefaultRowHeight() - 1) lower();
+  params->FYFrameOffs = yOffs;
+
+  // Group rows and footers paint themselves and the data rows under them get their level's
+  // indent; all of that comes with the grid's group display, whose grouping never works
+  // until then.
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
+  if (grouping != nullptr && grouping->IsGroupingWorks() && grouping->ActiveGroupLevelsCount() > 0 &&
+      Column == firstVisible && !RowPanelActive())
+    ARect.Left += ExtraFirstColumnWidth();
+
+  if (ComponentState().Contains(rtl::csDesigning) && !DefaultDrawing() && !IsBackgroundShowing())
+    canvas->FillRect(ARect);
+  const gfx::TColor background = DataCellBackground(Column);
+  canvas->Brush()->SetColor(background);
+
+  params->SetState(AState);
+  params->SetFont(canvas->Font());
+  params->SetAlignment(Column->Alignment());
+  params->SetBackground(background);
+  params->SetSuppressActiveCellColor(false);
+  params->SetText(text);
+  params->SetImageIndex(Column->GetImageIndex());
+  params->SetCheckboxState(Column->CheckboxState());
+  params->SetBlankCell(false);
+  params->SetCol(ACol);
+  params->FCellRect = ARect;
+  params->SetRow(ARow);
+  params->SetTextEditing(Column->TextEditing());
+  params->SetReadOnly(!Column->CanModify(false));
+  params->FAxisBarIndex = Column->Index();
+  gfx::TColor eventBackground = params->Background();
+  GetCellParams(Column, canvas->Font(), eventBackground, AState);
+  params->SetBackground(eventBackground);
+  Column->GetColCellParams(false, params);
+
+  bool rowHasDetailPanel = RowDetailPanel() != nullptr && RowDetailPanel()->Active();
+  if (FPaintCells.OnCheckRowHaveDetailPanel) FPaintCells.OnCheckRowHaveDetailPanel(this, rowHasDetailPanel);
+
+  // Tree lines and their elements come with the in-memory table's tree view; until then no
+  // row is a tree node's.
+
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && Column == firstVisible) {
+    if (rowHasDetailPanel) {
+      // The expand sign comes with the detail panel and takes no width until then.
+    } else {
+      canvas->FillRect(gfx::TRect{ARect.Left, ARect.Top, ARect.Left + kNoDetailPanelStripWidth, ARect.Bottom});
+      ARect.Left += kNoDetailPanelStripWidth;
+    }
+  }
+
+  const TGridCoord cell{ACol, ARow};
+  const TGridCoord areaCell{DataCol, DataRow};
+  bool processed = false;
+  if (FPaintCells.OnAdvDrawDataCell)
+    FPaintCells.OnAdvDrawDataCell(this, cell, areaCell, Column, ARect, params, processed);
+  if (!processed && Column->OnAdvDrawDataCell())
+    Column->OnAdvDrawDataCell()(this, cell, areaCell, Column, ARect, params, processed);
+  if (!processed) DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
+
+  DrawDataCellFocusFrame(ACol, ARow, ARect, params);
+}
+
+void TCustomDBGridVd::DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
+                                             TColCellParamsVd* Params) {
+  const bool rowSelect = Options().Contains(dgRowSelect);
+  const bool focusedCell = rowSelect ? ARow == Row() : Params->State().Contains(gdFocused);
+  if (!focusedCell || !DefaultDrawing() || !Focused() || ComponentState().Contains(rtl::csDesigning) ||
+      UpdateLock() != 0 || !SelectionDrawParams()->DrawFocusFrame())
+    return;
+  gfx::TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(gfx::bsSolid);
+  if (!rowSelect) {
+    gfx::TRect r = ARect;
+    if (IsThemedSelectionStyle(Params->State())) gfx::InflateRect(r, -1, -1);
+    DrawFocusRectangle(canvas, r, gfx::TRect{});
+    return;
+  }
+  // One frame runs along the whole row: each cell draws its part past its own edges,
+  // clipped to itself.
+  const bool first = ACol <= IndicatorOffset();
+  const bool last = ACol >= ColCount() - 1;
+  gfx::TRect r = ARect;
+  if (Options().Contains(dgColLines) && !last) ++r.Right;
+  if (!first) r.Left -= 2;
+  if (!last) r.Right += 2;
+  DrawFocusRectangle(canvas, r, ARect);
+}
+
+void TCustomDBGridVd::DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, const gfx::TRect& ClipRect) {
+  if (ClipRect == gfx::TRect{}) {
+    ACanvas->DrawFocusRect(ARect);
+    return;
+  }
+  gfx::HRGN saved = IntersectCanvasClipRectVd(ACanvas, ClipRect);
+  rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(ACanvas, saved); });
+  ACanvas->DrawFocusRect(ARect);
+}
+
+// --- The default drawing.
+
+void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                                                const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
+  gfx::TCanvas* canvas = Canvas();
+  const bool blank = Params->BlankCell();
+  if (blank && !Params->FThe3DRect) Params->FThe3DRect = OptionsVd().Contains(dghFixed3D);
+  const bool threeD = Params->FThe3DRect;
+
+  gfx::TRect fillRect = AreaRect;
+  if (threeD) {
+    if (Params->DrawCellByThemes()) {
+      if (Style() != nullptr) Style()->GetThemeTitleFillRect(fillRect, true, true);
+    } else if (Flat()) {
+      ++fillRect.Left;
+      ++fillRect.Top;
+    } else {
+      gfx::InflateRect(fillRect, -1, -1);
+    }
+  }
+
+  if (!Params->SuppressActiveCellColor()) {
+    if (blank) Params->SetBackground(FixedColor());
+    gfx::TColor background = Params->Background();
+    Params->SetHighlight(
+        HighlightDataCellColor(AreaCell.X, AreaCell.Y, Params->Text(), Params->State(), background, canvas->Font()));
+    Params->SetBackground(background);
+    if (Params->Highlight()) {
+      TGridDrawState state = Params->State();
+      state.Include(gdSelected);
+      Params->SetState(state);
+    }
+  } else {
+    Params->SetHighlight(false);
+  }
+  canvas->Brush()->SetColor(Params->Background());
+
+  bool nextRowRepeats = false;
+  if (!blank && Column->HideDuplicates()) CheckCellDuplicates(Column, AreaCell.Y, AreaRect, Params, nextRowRepeats);
+
+  DrawColumnDataCellBackground(Cell, AreaCell, Column, fillRect, Params);
+  if (!blank && DefaultDrawing() && !RectIsEmpty(fillRect))
+    DrawDataCellPlaceBoxes(Cell, AreaCell, Column, AreaRect, Params);
+  if (!blank) DrawRequiredMark(Column, fillRect, Params);
+
+  if (Columns()->State() == csDefault) DoDrawDataCell(AreaRect, Column->Field(), Params->State());
+  DoDrawColumnCell(AreaRect, AreaCell.X, Column, Params->State());
+
+  if (!blank && IncSearchHighlightDue(Cell, AreaCell, Params)) DrawIncSearchHighlight(Column, fillRect, Params);
+
+  if (nextRowRepeats && Options().Contains(dgRowLines)) {
+    // Rows that repeat the value read as one block: the line under this one goes.
+    gfx::TPen* pen = canvas->Pen();
+    const gfx::TColor oldColor = pen->Color();
+    rtl::ScopeExit restorePen([&] { pen->SetColor(oldColor); });
+    pen->SetColor(Params->Background());
+    canvas->MoveTo(AreaRect.Left, AreaRect.Bottom);
+    canvas->LineTo(AreaRect.Right, AreaRect.Bottom);
+  }
+
+  bool themedBackground = Params->CellBackgroundDrawnByThemed();
+  if (blank) {
+    FillDataCellByStyle(fillRect, Params->Highlight(), threeD, Params);
+    themedBackground = themedBackground || Params->DrawCellByThemes();
+  }
+  if (threeD && !Params->DrawCellByThemes() && !themedBackground)
+    DrawCellFrame3D(canvas, AreaRect, false, Params->Highlight(), true, !(Flat() && gfx::StyleServicesEnabled()),
+                    Flat());
+}
+
+void TCustomDBGridVd::DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                                             const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
+  if (RowPanelActive()) {
+    // The boxes of a row panel's sub-cells come with the panel's own box layout; until then
+    // the sub-cell is one box of content.
+    gfx::TRect content{0, 0, AreaRect.Right - AreaRect.Left, AreaRect.Bottom - AreaRect.Top};
+    if (Params->The3DRect()) gfx::InflateRect(content, -1, -1);
+    DrawColumnDataCellMainContent(Cell, AreaCell, Column, AreaRect, Params, content);
+    return;
+  }
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
+  // A cell outside the buffer has no box: nothing of it is drawn rather than another's.
+  if (box == nullptr) return;
+  for (rtl::Integer i = 0; i < box->ChildCount(); ++i) {
+    TInCellPlaceBoxVd* child = box->GetChildItem(i);
+    if (auto* control = dynamic_cast<IInCellControlVd*>(child->Control()))
+      control->DrawInCell(Canvas(), Cell, AreaCell, Column, AreaRect, Params, child);
+    else if (child->Control() == nullptr)
+      DrawColumnDataCellMainContent(Cell, AreaCell, Column, AreaRect, Params, child->CtrlClientRect());
+  }
+}
+
+bool TCustomDBGridVd::IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                            TColCellParamsVd* Params) {
+  if (!InplaceSearching() || !Params->State().Contains(gdFocused) || Cell.Y != Row()) return false;
+  if (Options().Contains(dgRowSelect)) {
+    TColumnVd* first = FirstVisibleColumnOf(Columns());
+    if (first == nullptr || AreaCell.X != first->Index()) return false;
+  } else if (AreaCell.X != SelectedIndex()) {
+    return false;
+  }
+  return (Options().Contains(dgAlwaysShowSelection) || Focused()) && !ComponentState().Contains(rtl::csDesigning) &&
+         UpdateLock() == 0 && GridIsFormActiveControl(this);
+}
+
+void TCustomDBGridVd::DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                                   TColumnVd* Column, const gfx::TRect& AreaRect,
+                                                   TColCellParamsVd* Params) {
+  gfx::TCanvas* canvas = Canvas();
+  Params->SetCellBackgroundDrawnByThemed(false);
+  Params->SetIsCellFilled(CheckFillDataCell(Cell, AreaCell, Column, AreaRect, Params));
+  // Over a showing background picture the grid's own colour lets the picture through.
+  if (IsBackgroundShowing() && canvas->Brush()->Color() == InternalColor()) Params->SetIsCellFilled(true);
+  if (Params->Highlight() && Options().Contains(dgRowSelect) && IsThemedSelectionStyle(Params->State())) {
+    gfx::TRect selection = AreaRect;
+    if (Params->The3DRect()) {
+      if (Flat()) {
+        --selection.Left;
+        --selection.Top;
+      } else {
+        gfx::InflateRect(selection, 1, 1);
+      }
+    }
+    if (!Params->IsCellFilled()) canvas->FillRect(selection);
+    DrawThemedSelection(Cell.X, Cell.Y, Params->State(), selection);
+    Params->SetCellBackgroundDrawnByThemed(true);
+  } else if (!Params->IsCellFilled()) {
+    canvas->FillRect(AreaRect);
+  }
+  Params->SetIsCellFilled(true);
+}
+
+bool TCustomDBGridVd::CheckFillDataCell(const TGridCoord& Cell, const TGridCoord&, TAxisBarVd*,
+                                        const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params) {
+  const TGridDrawState state = Params->State();
+  const TDBGridVdOptions options = OptionsVd();
+  const bool styled = gfx::StyleServicesEnabled();
+  const bool rowHighlight = options.Contains(dghRowHighlight);
+  const bool hotTrack = options.Contains(dghHotTrack);
+  const bool highlightFill =
+      styled && ((rowHighlight && Cell.Y == Row() && !state.Contains(gdCurrent)) ||
+                 (state.Contains(gdHotTrack) && hotTrack) || (rowHighlight && Cell.Y == HotTrackCell().Y && hotTrack));
+  gfx::TCanvas* canvas = Canvas();
+  if (highlightFill) {
+    const gfx::TColor brush = canvas->Brush()->Color();
+    if (state.Contains(gdFocused))
+      canvas->FillRect(AreaRect);
+    else
+      FillGradientRectVd(canvas, AreaRect, MixColorsVd(brush, gfx::clBtnHighlight, 85), brush);
+    return true;
+  }
+  const bool threeD = CellHas3DLook(Cell.X, Cell.Y, state);
+  if (threeD && !state.Contains(gdSelected) && (Params->DrawCellByThemes() || (Flat() && styled))) {
+    const TGridCellFillStyleVd fillStyle =
+        Params->DrawCellByThemes() ? cfstThemedVd : static_cast<TGridCellFillStyleVd>(CellFillStyle());
+    FillCellBackground(canvas, fillStyle, AreaRect, false, state.Contains(gdSelected), gfx::TRect{}, threeD,
+                       state.Contains(gdFocused), gfx::clDefault);
+    return true;
+  }
+  return false;
+}
+
+rtl::Integer TCustomDBGridVd::CellFillStyle() {
+  if (Flat()) return OptionsVd().Contains(dghFixed3D) ? 3 : 2;
+  return gfx::StyleServicesEnabled() ? 1 : 2;
+}
+
+void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, const TGridCoord&, TColumnVd* Column,
+                                                    const gfx::TRect& AreaRect, TColCellParamsVd* Params,
+                                                    const gfx::TRect& ContentRect) {
+  gfx::TRect r = ContentRect;
+  gfx::OffsetRect(r, AreaRect.Left, AreaRect.Top);
+  if (RectIsEmpty(r)) return;
+  gfx::TCanvas* canvas = Canvas();
+  const auto fillOnce = [&] {
+    if (!Params->IsCellFilled()) {
+      canvas->FillRect(r);
+      Params->SetIsCellFilled(true);
+    }
+  };
+  gfx::TCustomImageList* images = Column->ImageList();
+  if (images != nullptr && Column->ShowImageAndText()) {
+    const gfx::TRect strip{r.Left, r.Top, r.Left + images->Width() + 4, r.Bottom};
+    canvas->Brush()->SetColor(Params->Background());
+    canvas->FillRect(strip);
+    DrawClipImage(images, nullptr, canvas, strip, Params->ImageIndex(), 0, rtl::taCenter, strip);
+    r.Left += images->Width() + 5;
+  }
+  if (Params->Highlight() && !Params->CellBackgroundDrawnByThemed() && IsThemedSelectionStyle(Params->State())) {
+    gfx::TRect selection = r;
+    if (Params->The3DRect()) {
+      if (Flat()) {
+        --selection.Left;
+        --selection.Top;
+      } else {
+        gfx::InflateRect(selection, 1, 1);
+      }
+    }
+    fillOnce();
+    DrawThemedSelection(Cell.X, Cell.Y, Params->State(), selection);
+    Params->SetCellBackgroundDrawnByThemed(true);
+  }
+  switch (BarKindOfVd(Column).Drawing) {
+    case TBarKindDrawingVd::Text: {
+      const bool wordWrap = Column->WordWrap() && Column->CurLineWordWrap(r.Bottom - r.Top);
+      WriteDataCellText(Column, canvas, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
+                        Params->Text(), Params->Alignment(), Column->Layout(), wordWrap, Column->EndEllipsis(), 0, 0);
+      Params->SetIsCellFilled(true);
+      if (IsSearchingState()) {
+        TSearchHighlightLayoutVd layout;
+        layout.Text = Params->Text();
+        layout.DX = Params->XFrameOffs();
+        layout.DY = Params->YFrameOffs();
+        layout.VerticalCenter = Column->Layout() == ui::tlCenter;
+        layout.Alignment = Params->Alignment();
+        layout.WordWrap = wordWrap;
+        DrawSearchHighlights(Column, canvas, layout, r);
+      }
+      // The hyperlink and highlight overlay over the text comes with the grid's overlay.
+      break;
+    }
+    case TBarKindDrawingVd::KeyImage:
+      fillOnce();
+      DrawClipImage(images, nullptr, canvas, r, Params->ImageIndex(), 0, rtl::taCenter, r);
+      break;
+    case TBarKindDrawingVd::Checkbox: {
+      fillOnce();
+      // A cell narrower or lower than the box gives it its whole width or height rather than
+      // letting it spill into the neighbours.
+      gfx::TRect box = r;
+      CenterCheckBoxRect(box);
+      PaintButton(canvas, box, canvas->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true,
+                  Params->CheckboxState());
+      break;
+    }
+    case TBarKindDrawingVd::Picture:
+      DrawGraphicCellData(canvas, Column, r, canvas->Brush()->Color(), !Params->IsCellFilled(), 1.0);
+      Params->SetIsCellFilled(true);
+      break;
+  }
+}
+
+// --- The owner's routines.
+
+void TCustomDBGridVd::DefaultDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState) {
+  const rtl::String text = Field != nullptr ? Field->DisplayText() : rtl::String();
+  const rtl::TAlignment alignment = Field != nullptr ? Field->Alignment() : rtl::taLeftJustify;
+  WriteCellText(nullptr, Canvas(), Rect, true, 2, 2, text, alignment, ui::tlTop, false, false, 0, 0);
+}
+
+void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer, TColumnVd* Column, TGridDrawState) {
+  if (Column == nullptr) return;
+  gfx::TCanvas* canvas = Canvas();
+  gfx::TRect r = Rect;
+  int dx = 2;
+  int dy = 2;
+  if (OptionsVd().Contains(dghFooter3D)) {
+    gfx::InflateRect(r, -1, -1);
+    dx = 1;
+    dy = 1;
+  }
+  if (Flat() && dy > 0) --dy;
+  db::TField* field = Column->Field();
+  rtl::String text = Column->DisplayText();
+  switch (BarKindOfVd(Column).Drawing) {
+    case TBarKindDrawingVd::KeyImage: {
+      canvas->FillRect(r);
+      rtl::Integer index = field != nullptr ? Column->KeyList()->IndexOf(field->Text()) : ColCellParams()->ImageIndex();
+      if (index < 0) index = Column->NotInKeyListIndex();
+      DrawClipImage(Column->ImageList(), nullptr, canvas, r, index, 0, rtl::taCenter, r);
+      break;
+    }
+    case TBarKindDrawingVd::Checkbox: {
+      canvas->FillRect(r);
+      gfx::TRect box = r;
+      CenterCheckBoxRect(box);
+      PaintButton(canvas, box, canvas->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true,
+                  Column->CheckboxState());
+      break;
+    }
+    case TBarKindDrawingVd::Picture:
+      DrawGraphicCellData(canvas, Column, r, canvas->Brush()->Color(), true, 1.0);
+      break;
+    case TBarKindDrawingVd::Text: {
+      if (Column->HideDuplicates() && CheckColumnDuplicateValues(Column, DataLink()->ActiveRecord(), text, true))
+        text.clear();
+      const bool wordWrap = Column->WordWrap() && Column->CurLineWordWrap(DataRowHeight());
+      WriteDataCellText(Column, canvas, r, true, dx, dy, text, Column->Alignment(), Column->Layout(), wordWrap,
+                        Column->EndEllipsis(), 0, 0);
+      break;
+    }
+  }
+}
+
+void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
+  if (FPaintCells.OnDrawDataCell) FPaintCells.OnDrawDataCell(this, Rect, Field, State);
+}
+
+void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column,
+                                       TGridDrawState State) {
+  if (FPaintCells.OnDrawColumnCell) FPaintCells.OnDrawColumnCell(this, Rect, DataCol, Column, State);
+}
+
+// --- The cell's in-cell boxes.
+
+void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) {
+  Box->Clear();
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
+  if (area.HorzType != hctDataVd || area.VertType != vctDataVd || RowPanelActive()) return;
+  if (areaCol < 0 || areaCol >= Columns()->Count()) return;
+  UpdateCellPlaceBox(ACol, ARow, Columns()->Columns(areaCol), Box);
+}
+
+}  // namespace vd

@@ -1,8 +1,0 @@
-#include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
-
-namespace vd {
-
-void TCustomDBGridVd::GetCellParams(TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {}
-
-}  // namespace vd
