@@ -30,8 +30,6 @@ using namespace vd;
 using gfx::TRect;
 using rtl::String;
 
-gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
-
 // The text grid (one record per row of texts, five buffered) drawing on a recorded surface,
 // with a cell parameter record filled as the painting fills it.
 class HighlightTest : public TTextGridTest {

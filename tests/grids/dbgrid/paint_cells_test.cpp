@@ -30,8 +30,6 @@ namespace {
 using namespace vd;
 using gfx::TRect;
 
-gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
-
 // A grid that tells which of its painters ran.
 class TCellsGridVd : public TCustomDBGridVd {
   RTL_CLASS(TCellsGridVd, TCustomDBGridVd)

@@ -14,6 +14,9 @@
 
 namespace vd_test {
 
+// A colour as the drawing log records it.
+inline gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
+
 // Every record of a paint, and the ones a test looks for among them.
 struct TPaintLog {
   std::vector<gfx::TDrawRecord> Records;

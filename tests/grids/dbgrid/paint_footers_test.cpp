@@ -50,7 +50,6 @@ class PaintFootersTest : public TPaintFixedTest {
     }
     return count + OfKindIn(Log, Cell, gfx::dkEdge).size();
   }
-  static gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
 };
 
 TEST_F(PaintFootersTest, ColumnFootersPaintTheirValuesOverTheirColour) {

@@ -34,8 +34,6 @@ using gfx::TRect;
 
 constexpr gfx::COLORREF kPaper = 0xFEFEFE;
 
-gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
-
 // A theme whose header sort arrow has a size of the test's choosing.
 class TSizedArrowStyle : public gfx::TTestStyleServices {
  public:
