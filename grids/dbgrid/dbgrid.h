@@ -518,9 +518,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                     rtl::Integer AreaCol);
   // The single-cell painting of titles, data and footers comes with the grid's painting;
   // until then a cell draws nothing.
-  virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                             rtl::Integer DataCol);
   virtual void DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow, rtl::Integer DataCol);
   virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
@@ -567,10 +564,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W);
   [[nodiscard]] rtl::Integer RowHeightWithoutLine(rtl::Integer ARow) const;
   void SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H);
-  // The title painting's hook: the look of a title or super-title cell of Rect, which the
-  // title bands measure with. The first half's title painting fills it; until it lands the
-  // record keeps the title font and its foreground is the whole cell.
-  virtual void FillTitleDrawParams(TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& Rect);
   // Ends a title press, a row move or a drag of the mouse, and lets the mouse go.
   void EndMouseTracking();
   // Shows the pressed element pressed while the mouse is over it, and unpressed while not.
@@ -969,6 +962,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Set while the window procedure dispatches a press of a grid that drags automatically.
   [[nodiscard]] bool AutoDrag() const { return FMouse.AutoDrag; }
 
+  // --- paint_titles.cpp: the title cells of the data columns, the super titles of a
+  // multi-level header, and the events that restyle or take over a title's drawing.
+  // The title, filter-row and above-footer cells of a data column; with a multi-level header
+  // also the super titles above the column not painted yet in this paint.
+  virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                             rtl::Integer DataCol);
+  // The background, then the text, image, sort marker and filter button.
+  virtual void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                    TDBGridDrawTitleCellParamsVd* Params);
+  // Only under a custom style or style services, and only for the title row, the
+  // indicator's other rows and the data columns' footers, each by its own fill style.
+  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
+  [[nodiscard]] bool TitleDrawnByThemes();
+  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const { return FTitlePaint.OnGetTitleParams; }
+  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) { FTitlePaint.OnGetTitleParams = std::move(Value); }
+  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const { return FTitlePaint.OnDrawTitleCell; }
+  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) { FTitlePaint.OnDrawTitleCell = std::move(Value); }
+  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const { return FTitlePaint.OnGetBtnParams; }
+  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value) { FTitlePaint.OnGetBtnParams = std::move(Value); }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1091,6 +1106,31 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // and check-box steps).
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+
+  // --- paint_titles.cpp: filling the title record and drawing its parts.
+  // The look of the title cell of DataCol; the title bands measure with it too, outside any
+  // paint.
+  virtual void FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, TDBGridDrawTitleCellParamsVd* Params,
+                                   const TCellAreaTypeVd& AreaType, TGridDrawState State, const gfx::TRect& ARect,
+                                   rtl::Integer AreaRow, rtl::Integer DataCol);
+  virtual void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node,
+                                        TGridDrawState InitState, TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params);
+  // Answers the foreground rectangle in the record.
+  virtual void DrawTitleCellBackground(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                       TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                       TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column, TDBGridDrawTitleCellParamsVd* Params,
+                                    const gfx::TRect& ARect);
+
+  // --- wip_titles.cpp: stand-ins the lead removes when the owners' work lands.
+  virtual bool HighlightNonDataCellColor(rtl::Integer ACol, rtl::Integer ARow, gfx::TFont* AFont, gfx::TColor& AColor,
+                                         bool Selected, TGridDrawState State, const TCellAreaTypeVd& AreaType,
+                                         rtl::Integer AreaCol, rtl::Integer AreaRow);
+  [[nodiscard]] bool IsGridIdle();
+  [[nodiscard]] rtl::Integer HotTrackEditButton() const;
+  [[nodiscard]] bool MouseInTrackRowRect() const;
 
  private:
   // The option sets and the values kept beside them.
@@ -1524,6 +1564,21 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      const TCellAreaTypeVd& Area);
   void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
+
+  // --- paint_titles.cpp: the title events, and the steps of a title cell.
+  struct TTitlePaintVd {
+    TDBGridGetDrawTitleParamsEventVd OnGetTitleParams;
+    TDBGridDrawTitleEventVd OnDrawTitleCell;
+    TGetBtnVdParamsEvent OnGetBtnParams;
+  };
+  TTitlePaintVd FTitlePaint;
+  void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                        const gfx::TRect& ARect, rtl::Integer AreaRow, rtl::Integer DataCol);
+  // The record's own event, else the default drawing.
+  void DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params);
+  // The super titles above Leaf, whose cell is LeafRect, each once per paint.
+  void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
+  bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
 };
 
 }  // namespace vd

@@ -21,6 +21,7 @@ namespace vd {
 
 class TCustomDBGridVd;
 class TColumnVd;
+class TDBGridDrawTitleCellParamsVd;
 
 enum TGridThemeTitleFillElementVd { gtfeHeaderItemVd, gtfeSplitButtonVd };
 RTL_ENUM_INFO(TGridThemeTitleFillElementVd, gtfeHeaderItemVd, gtfeSplitButtonVd)
@@ -143,6 +144,14 @@ class TDBGridVdStyle : public rtl::TComponent {
   // The utility window that hears colour changes. It belongs to the window system it was
   // made under: asked for under a later one (or first made without any), it is made anew.
   [[nodiscard]] win::HWND WindowHandle();
+
+  // Stand-ins (wip_titles.cpp) the lead removes when the owners' work lands.
+  virtual gfx::TSize GetSortMarkerSize(gfx::TCanvas* Canvas, TSortMarkerStyleVd Style);
+  virtual void DrawSortMarker(gfx::TCanvas* Canvas, TSortMarkerStyleVd Style, TColumnVd* Column,
+                              TSortMarkerVd Direction, bool Selected, const gfx::TRect& ARect);
+  virtual void DrawTitleCellBackground(TCustomDBGridVd* Grid, TColumnVd* Column, gfx::TCanvas* Canvas,
+                                       const gfx::TRect& ARect, gfx::TRect& InsideRect, TGridDrawState AState,
+                                       TDBGridDrawTitleCellParamsVd* ATitleState, const gfx::TRect& ClipRect);
 
  private:
   void AllocateWindow();

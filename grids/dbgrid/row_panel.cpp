@@ -307,9 +307,6 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 
 // --- Painting.
 
-void TCustomDBGridVd::DrawTitleCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
-                                    const gfx::TRect&, rtl::Integer, rtl::Integer) {}
-
 void TCustomDBGridVd::DrawDataCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
                                    const gfx::TRect&, rtl::Integer, rtl::Integer) {}
 
