@@ -34,29 +34,18 @@ rtl::Integer LastVisibleColumn(TDBGridColumnsVd* Columns) {
   return -1;
 }
 
-// The canvas's font, brush and pen as they were before a title drew on it.
-struct TCanvasStateKeeper {
-  explicit TCanvasStateKeeper(gfx::TCanvas* ACanvas) : Canvas(ACanvas), Font(rtl::Create<gfx::TFont>()) {
-    Font->Assign(Canvas->Font());
-    BrushColor = Canvas->Brush()->Color();
-    BrushStyle = Canvas->Brush()->Style();
-    PenColor = Canvas->Pen()->Color();
-  }
-  ~TCanvasStateKeeper() {
-    Canvas->Font()->Assign(Font.get());
-    Canvas->Brush()->SetColor(BrushColor);
-    Canvas->Brush()->SetStyle(BrushStyle);
-    Canvas->Pen()->SetColor(PenColor);
-  }
-  TCanvasStateKeeper(const TCanvasStateKeeper&) = delete;
-  TCanvasStateKeeper& operator=(const TCanvasStateKeeper&) = delete;
-
-  gfx::TCanvas* Canvas;
-  rtl::Owned<gfx::TFont> Font;
-  gfx::TColor BrushColor = gfx::clNone;
-  gfx::TBrushStyle BrushStyle = gfx::bsSolid;
-  gfx::TColor PenColor = gfx::clNone;
-};
+// Gives the canvas its brush and pen back on every way out. The font is not kept: every cell
+// painter sets its own, and keeping it would cost a font object per cell.
+auto KeepBrushAndPen(gfx::TCanvas* Canvas) {
+  const gfx::TColor brushColor = Canvas->Brush()->Color();
+  const gfx::TBrushStyle brushStyle = Canvas->Brush()->Style();
+  const gfx::TColor penColor = Canvas->Pen()->Color();
+  return rtl::ScopeExit([=] {
+    Canvas->Brush()->SetColor(brushColor);
+    Canvas->Brush()->SetStyle(brushStyle);
+    Canvas->Pen()->SetColor(penColor);
+  });
+}
 
 }  // namespace
 
@@ -315,7 +304,7 @@ void TCustomDBGridVd::DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::
     DrawTitleCellContent(ACanvas, Params->Column(), Params, Params->ForeInsideRect());
     return;
   }
-  TCanvasStateKeeper keep(ACanvas);
+  auto keep = KeepBrushAndPen(ACanvas);
   ACanvas->Font()->Assign(Params->Font());
   ACanvas->Brush()->SetColor(Params->Color());
   WriteCellText(nullptr, ACanvas, Params->ForeInsideRect(), false, Params->ForeXDataOffset(), Params->ForeYDataOffset(),
@@ -324,7 +313,7 @@ void TCustomDBGridVd::DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::
 
 void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column,
                                            TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& ARect) {
-  TCanvasStateKeeper keep(ACanvas);
+  auto keep = KeepBrushAndPen(ACanvas);
   TColumnTitleVd* title = Column != nullptr ? Column->Title() : nullptr;
   ACanvas->Font()->Assign(title != nullptr ? title->Font() : TitleParams()->Font());
   ACanvas->Brush()->SetColor(Params->Color());

@@ -152,6 +152,44 @@ TEST_F(PaintTitlesTest, OnlyTitlesIndicatorRowsAndDataFootersAreThemedAndOnlyUnd
   EXPECT_FALSE(Grid->TitleDrawnByThemes());
 }
 
+// --- The title record.
+
+TEST_F(PaintTitlesTest, TheRecordTakesTheTitlesLookAndUnderACustomStyleTheInternalFixedColour) {
+  TColumnTitleVd* title = Column(1)->Title();
+  title->SetColor(gfx::clYellow);
+  title->SetAlignment(rtl::taRightJustify);
+  title->SetCaption(u"Ab");
+  Grid->TitleParams()->SetSecondColor(gfx::clAqua);
+  TDBGridDrawTitleCellParamsVd* params = Grid->TitleCellDrawState();
+  const TCellAreaTypeVd area{hctDataVd, vctTitleVd};
+  const int col = Grid->DataColToGridCol(1);
+  params->InitParams(Column(1), nullptr);
+  Grid->FillTitleDrawParams(col, 0, params, area, {gdFixed}, TitleRect(1), 0, 1);
+  EXPECT_EQ(params->Color(), gfx::clYellow);
+  EXPECT_EQ(params->SecondColor(), gfx::clAqua);
+  EXPECT_EQ(params->Alignment(), rtl::taRightJustify);
+  EXPECT_EQ(params->Text(), u"Ab");
+  EXPECT_FALSE(params->WordWrap());
+  EXPECT_EQ(params->Layout(), ui::tlTop);
+  EXPECT_TRUE(params->Draw3DBorder());
+  EXPECT_EQ(params->ForeXDataOffset(), 1);
+
+  auto services = std::make_shared<gfx::TTestStyleServices>();
+  services->SetCustom(true);
+  gfx::TStyleManager::SetActiveStyle(services);
+  params->InitParams(Column(1), nullptr);
+  Grid->FillTitleDrawParams(col, 0, params, area, {gdFixed}, TitleRect(1), 0, 1);
+  EXPECT_EQ(params->Color(), Grid->InternalFixedColor());
+  EXPECT_EQ(params->SecondColor(), gfx::clNone);
+
+  // Title lines wrap the text and centre it.
+  gfx::TStyleManager::SetActiveStyle(nullptr);
+  Grid->SetTitleLines(2);
+  Grid->FillTitleDrawParams(col, 0, params, area, {gdFixed}, TitleRect(1), 0, 1);
+  EXPECT_TRUE(params->WordWrap());
+  EXPECT_EQ(params->Layout(), ui::tlCenter);
+}
+
 // --- Content.
 
 TEST_F(PaintTitlesTest, ANarrowTitleDropsFirstTheMarkerThenTheIndex) {
