@@ -977,7 +977,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
   [[nodiscard]] bool TitleDrawnByThemes();
-  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const { return FTitlePaint.OnGetTitleParams; }
+  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const {
+    return FTitlePaint.OnGetTitleParams;
+  }
   void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) { FTitlePaint.OnGetTitleParams = std::move(Value); }
   [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const { return FTitlePaint.OnDrawTitleCell; }
   void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) { FTitlePaint.OnDrawTitleCell = std::move(Value); }
