@@ -521,11 +521,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                     TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                     rtl::Integer AreaCol);
-  // The single-cell painting of titles and data comes with the grid's painting; until then a
-  // cell draws nothing.
-  virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                             rtl::Integer DataCol);
   // What the mouse sizing may do: the base grid's options at run time.
   TGridOptionsVd GetActualGridOptions();
   void FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) override;
@@ -589,10 +584,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetColWidthWithLine(rtl::Integer ACol, rtl::Integer W);
   [[nodiscard]] rtl::Integer RowHeightWithoutLine(rtl::Integer ARow) const;
   void SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H);
-  // The title painting's hook: the look of a title or super-title cell of Rect, which the
-  // title bands measure with. The first half's title painting fills it; until it lands the
-  // record keeps the title font and its foreground is the whole cell.
-  virtual void FillTitleDrawParams(TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& Rect);
   // Ends a title press, a row move or a drag of the mouse, and lets the mouse go.
   void EndMouseTracking();
   // Shows the pressed element pressed while the mouse is over it, and unpressed while not.
@@ -1104,6 +1095,30 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] const TDrawColumnVdCellEvent& OnDrawColumnCell() const { return FPaintCells.OnDrawColumnCell; }
   void SetOnDrawColumnCell(TDrawColumnVdCellEvent Value) { FPaintCells.OnDrawColumnCell = std::move(Value); }
 
+  // --- paint_titles.cpp: the title cells of the data columns, the super titles of a
+  // multi-level header, and the events that restyle or take over a title's drawing.
+  // The title, filter-row and above-footer cells of a data column; with a multi-level header
+  // also the super titles above the column not painted yet in this paint.
+  virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                             rtl::Integer DataCol);
+  // The background, then the text, image, sort marker and filter button.
+  virtual void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                    TDBGridDrawTitleCellParamsVd* Params);
+  // Only under a custom style or style services, and only for the title row, the
+  // indicator's other rows and the data columns' footers, each by its own fill style.
+  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
+                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
+  [[nodiscard]] bool TitleDrawnByThemes();
+  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const {
+    return FTitlePaint.OnGetTitleParams;
+  }
+  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) { FTitlePaint.OnGetTitleParams = std::move(Value); }
+  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const { return FTitlePaint.OnDrawTitleCell; }
+  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) { FTitlePaint.OnDrawTitleCell = std::move(Value); }
+  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const { return FTitlePaint.OnGetBtnParams; }
+  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value) { FTitlePaint.OnGetBtnParams = std::move(Value); }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1232,13 +1247,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual rtl::Integer TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
                                                 gfx::TRect& ButtonRect, TColumnVd* Column, const gfx::TRect& ACellRect);
 
-  // --- wip_lead.cpp: stand-ins the lead removes when the owners' work lands.
-  virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
-                                   TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
-
   // --- paint_cells.cpp: a paint starts with no super title drawn and no duplicate known, and
   // ends with the empty-data notice over the cells.
   void Paint() override;
+
+  // --- paint_titles.cpp: filling the title record and drawing its parts.
+  // The look of the title cell of DataCol; the title bands measure with it too, outside any
+  // paint.
+  virtual void FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, TDBGridDrawTitleCellParamsVd* Params,
+                                   const TCellAreaTypeVd& AreaType, TGridDrawState State, const gfx::TRect& ARect,
+                                   rtl::Integer AreaRow, rtl::Integer DataCol);
+  virtual void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node,
+                                        TGridDrawState InitState, TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params);
+  // Answers the foreground rectangle in the record.
+  virtual void DrawTitleCellBackground(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                       TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                       TDBGridDrawTitleCellParamsVd* Params);
+  virtual void DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column, TDBGridDrawTitleCellParamsVd* Params,
+                                    const gfx::TRect& ARect);
 
  private:
   // The option sets and the values kept beside them.
@@ -1742,6 +1770,21 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The incremental-search highlight is due in this cell.
   [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
                                            TColCellParamsVd* Params);
+
+  // --- paint_titles.cpp: the title events, and the steps of a title cell.
+  struct TTitlePaintVd {
+    TDBGridGetDrawTitleParamsEventVd OnGetTitleParams;
+    TDBGridDrawTitleEventVd OnDrawTitleCell;
+    TGetBtnVdParamsEvent OnGetBtnParams;
+  };
+  TTitlePaintVd FTitlePaint;
+  void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                        const gfx::TRect& ARect, rtl::Integer AreaRow, rtl::Integer DataCol);
+  // The record's own event, else the default drawing.
+  void DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params);
+  // The super titles above Leaf, whose cell is LeafRect, each once per paint.
+  void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
+  bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
 };
 
 }  // namespace vd

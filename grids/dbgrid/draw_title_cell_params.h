@@ -6,10 +6,12 @@
 #include "components/grid/grid_types.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/dbgrid/sort_marker.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/alignment.h"
+#include "platform/rtl/event.h"
 #include "platform/rtl/object.h"
 #include "platform/ui/stdctrls.h"
 
@@ -113,5 +115,15 @@ class TDBGridDrawTitleCellParamsVd : public rtl::TObject {
   rtl::Integer FForeYDataOffset = 0;
   bool FEndEllipsis = false;
 };
+
+// The title events: the first may restyle the record of a title or super title before it is
+// drawn, the second may draw it itself and say so in Processed.
+class TCustomDBGridVd;
+using TDBGridGetDrawTitleParamsEventVd = rtl::Event<void(TCustomDBGridVd* Grid, TDBGridDrawTitleCellParamsVd* Params)>;
+using TDBGridDrawTitleEventVd = rtl::Event<void(TCustomDBGridVd* Grid, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                                TDBGridDrawTitleCellParamsVd* Params, bool& Processed)>;
+// A column title's button look: its font, colour and sort marker may change.
+using TGetBtnVdParamsEvent = rtl::Event<void(rtl::TObject* Sender, TColumnVd* Column, gfx::TFont* AFont,
+                                             gfx::TColor& Background, TSortMarkerVd& SortMarker, bool IsDown)>;
 
 }  // namespace vd

@@ -174,15 +174,6 @@ void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
   LayoutChanged();
 }
 
-// --- Title bands.
-
-void TCustomDBGridVd::FillTitleDrawParams(TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& Rect) {
-  TColumnVd* column = Params->Column();
-  Params->Font()->Assign(column != nullptr ? column->Title()->Font() : TitleParams()->Font());
-  Params->SetOrientation(column != nullptr ? column->Title()->Orientation() : tohHorizontal);
-  Params->SetForeInsideRect(Rect);
-}
-
 // --- Title press.
 
 // The row-move marker goes with row moving, which comes with the grid's row dragging.

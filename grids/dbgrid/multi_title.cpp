@@ -237,7 +237,11 @@ rtl::Integer TCustomDBGridVd::MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, 
     TColumnVd* column = child->Column;
     params->InitParams(column, child);
     const gfx::TRect cell{0, 0, child->Width, 0};
-    FillTitleDrawParams(params, cell);
+    // Measured outside any paint: the title row's first cell of the column, unpressed.
+    const rtl::Integer dataCol = column != nullptr ? column->Index() : -1;
+    const TCellAreaTypeVd area{hctDataVd, vctTitleVd};
+    FillTitleDrawParams(column != nullptr ? DataColToGridCol(dataCol) : -1, 0, params, area, TGridDrawState{gdFixed},
+                        cell, 0, dataCol);
     Canvas->Font()->Assign(params->Font());
     Canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
     rtl::Integer insets = cell.Width() - params->ForeInsideRect().Width();

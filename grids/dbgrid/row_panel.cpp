@@ -307,9 +307,6 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 
 // --- Painting.
 
-void TCustomDBGridVd::DrawTitleCell(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
-                                    const gfx::TRect&, rtl::Integer, rtl::Integer) {}
-
 void TCustomDBGridVd::DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell) {
   gfx::TCanvas* canvas = Canvas();
   if (Options().Contains(dgRowLines) && Cell.Bottom < Master.Bottom) {

@@ -92,8 +92,6 @@ TEST_F(ColumnCompanions, InitParamsTakesTheCellAndWhetherTheHeaderHasSeveralLeve
   alignas(8) char nodeStorage[8] = {};
   auto* node = reinterpret_cast<vd::TDBGridMultiTitleNodeVd*>(nodeStorage);
   vd::TDBGridDrawTitleCellParamsVd* params = Grid->TitleCellDrawState();
-  params->SetText(u"kept");
-  params->SetGridState(true, true, true);
 
   struct TCase {
     bool GridMultiTitle;
@@ -106,6 +104,10 @@ TEST_F(ColumnCompanions, InitParamsTakesTheCellAndWhetherTheHeaderHasSeveralLeve
                          TCase{false, nullptr, node, true},  // a super title stands only in a multi-title header
                          TCase{true, nullptr, nullptr, false}}) {
     Grid->TitleParams()->SetMultiTitle(c.GridMultiTitle);
+    // Switching the header re-measures its bands, which fills the same record: the values to
+    // keep are set after it.
+    params->SetText(u"kept");
+    params->SetGridState(true, true, true);
     params->InitParams(c.Column, c.Node);
     EXPECT_EQ(params->Column(), c.Column);
     EXPECT_EQ(params->MultiTitleNode(), c.Node);
