@@ -60,7 +60,8 @@ TEST_F(PaintFootersTest, ColumnFootersPaintTheirValuesOverTheirColour) {
   const std::vector<gfx::TDrawRecord> texts = OfKindIn(log, cell, gfx::dkText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].Text, u"total");
-  EXPECT_EQ(texts[0].Points.at(0).X, cell.Left + 2);
+  // The style's background keeps a pixel for the cell's edge; the text's inset is 2 from it.
+  EXPECT_EQ(texts[0].Points.at(0).X, cell.Left + 1 + 2);
   const std::vector<gfx::TDrawRecord> fills = OfKindIn(log, cell, gfx::dkFill);
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills[0].Rect, cell);
@@ -102,13 +103,15 @@ TEST_F(PaintFootersTest, A3DFooterIsFilledInsideItsFrame) {
     bool Flat;
     gfx::TRect (*Fill)(const gfx::TRect& Cell);
   } cases[] = {
+      // The fill rectangle is inset by 1 (raised) or moved in at the left and top (flat); the
+      // style draws the edge on it and fills inside the edge.
       {false,
        [](const gfx::TRect& C) {
-         return gfx::TRect{C.Left + 1, C.Top + 1, C.Right - 1, C.Bottom - 1};
+         return gfx::TRect{C.Left + 2, C.Top + 2, C.Right - 2, C.Bottom - 2};
        }},
       {true,
        [](const gfx::TRect& C) {
-         return gfx::TRect{C.Left + 1, C.Top + 1, C.Right, C.Bottom};
+         return gfx::TRect{C.Left + 2, C.Top + 2, C.Right - 1, C.Bottom - 1};
        }},
   };
   Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghFooter3D});
@@ -123,7 +126,8 @@ TEST_F(PaintFootersTest, A3DFooterIsFilledInsideItsFrame) {
     EXPECT_EQ(fills[0].Rect, c.Fill(cell));
     const std::vector<gfx::TDrawRecord> texts = OfKindIn(log, cell, gfx::dkText);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].Points.at(0).X, cell.Left + 2);  // the fill's left and an inset of 1
+    // The fill's left, the edge, the pixel the style keeps for it, and an inset of 1.
+    EXPECT_EQ(texts[0].Points.at(0).X, cell.Left + 4);
     EXPECT_GT(LinesIn(log, cell), 0u);
   }
 }
@@ -141,9 +145,13 @@ TEST_F(PaintFootersTest, AThemedFooterAsksTheStyleForTheThemedFillWithoutA3DFram
   Grid->RecalcRowLayout();
   const TPaintLog log = Paint();
   const gfx::TRect cell = FooterCell(0);
-  const TFixedRecordingStyleVd::TCall* call = style->CallIn(cell);
+  // The theme's own fill rectangle, which the style gives: its borders fall outside the cell.
+  gfx::TRect themed = cell;
+  style->GetThemeTitleFillRect(themed, true, true);
+  const TFixedRecordingStyleVd::TCall* call = nullptr;
+  for (const TFixedRecordingStyleVd::TCall& c : style->Calls)
+    if (c.Rect == themed) call = &c;
   ASSERT_NE(call, nullptr);
-  EXPECT_EQ(call->Rect, cell);  // the theme's own fill rectangle, which the style gives
   EXPECT_EQ(call->State.FillStyle, cfstThemedVd);
   EXPECT_TRUE(call->State.The3DRect);
   // Under a custom style the window colour gives way to the grid's own.
