@@ -341,6 +341,7 @@ TEST_F(KeyboardTest, KeyTables) {
       {"Ctrl+X", Actions({geaCutVd}, Bookmark20), 'X', ksCtrl, 20, 1, "20", dsBrowse, true, "cut", 50},
       {"Ctrl+X without a selection", Actions({geaCutVd}), 'X', ksCtrl, 20, 1, "", dsBrowse, true, "", 50},
       {"Ctrl+Z", None, 'Z', ksCtrl, 20, 1, "", dsBrowse, false, "", 50},
+      {"Ctrl+'", None, 222, ksCtrl, 20, 1, "", db::dsEdit, true, "", 50},
       // Without Ctrl.
       {"Tab", None, win::VK_TAB, 0, 20, 2, "", dsBrowse, true, "", 50},
       {"Shift+Tab", None, win::VK_TAB, ksShift, 20, 0, "", dsBrowse, true, "", 50},
@@ -406,6 +407,27 @@ TEST_F(KeyboardTest, KeyTables) {
     EXPECT_EQ(g_keyCommands.size(), c.Command.empty() ? 0u : 1u);
     if (c.State == dsBrowse) EXPECT_EQ(DataSet->RecordCount(), c.Count);
   }
+}
+
+TEST_F(KeyboardTest, TheShortcutsComeBeforeTheTables) {
+  H.Press(222, ksCtrl);
+  EXPECT_EQ(KeysU8(DataSet->FieldByName(u"s1")->AsString()), "x19") << "the previous record's value";
+  DataSet->Cancel();
+  Grid->HideEditor();
+  Grid->SetFocus();
+
+  // The search panel's shortcut, Ctrl+F as the incremental search's, wins while the panel
+  // is enabled.
+  SetOptionVd(Grid, dghIncSearch, true);
+  Grid->SearchPanel()->SetEnabled(true);
+  H.Press('F', ksCtrl);
+  EXPECT_TRUE(Grid->SearchEditorMode());
+  EXPECT_FALSE(Grid->InplaceSearching());
+  Grid->SetSearchEditorMode(false);
+  Grid->SearchPanel()->SetEnabled(false);
+  H.Press('F', ksCtrl);
+  EXPECT_FALSE(Grid->SearchEditorMode());
+  EXPECT_TRUE(Grid->InplaceSearching());
 }
 
 // --- Deleting.
