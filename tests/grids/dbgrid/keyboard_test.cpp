@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -428,6 +429,17 @@ TEST_F(KeyboardTest, TheShortcutsComeBeforeTheTables) {
   H.Press('F', ksCtrl);
   EXPECT_FALSE(Grid->SearchEditorMode());
   EXPECT_TRUE(Grid->InplaceSearching());
+  Grid->StopInplaceSearch();
+
+  // A cell button's shortcut is the grid's key in the button's column only.
+  H.Press('K', ksCtrl);
+  EXPECT_FALSE(Grid->Consumed);
+  Grid->Columns()->Columns(1)->CellButtons()->Add()->SetShortCut(ui::ShortCut('K', {ui::ssCtrl}));
+  H.Press('K', ksCtrl);
+  EXPECT_TRUE(Grid->Consumed);
+  H.Press(win::VK_LEFT);
+  H.Press('K', ksCtrl);
+  EXPECT_FALSE(Grid->Consumed);
 }
 
 // --- Deleting.
