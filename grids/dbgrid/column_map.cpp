@@ -29,8 +29,6 @@ void TCustomDBGridVd::SetSelectedIndex(rtl::Integer Value) { SelectDataColumn(Va
 void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool ExtendSelection) {
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
-  // Anchoring and extending a rectangle of cells comes with the grid's selection object;
-  // until then the base grid's range follows ExtendSelection below.
   if (DataLink()->Active()) DataLink()->UpdateRecord();
   const rtl::Integer last = columns->Count() - ContraColCount() - 1;
   if (last < 0) return;
@@ -40,6 +38,10 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
     while (DataCol >= 0 && DataCol <= last && !columns->Columns(DataCol)->Visible()) DataCol += step;
     if (DataCol < 0 || DataCol > last) return;
   }
+  // A rectangle of cells grows from the cell the extending run started at.
+  const bool extendRect = ExtendSelection && DataLink()->Active() && IsSelectionAllowed(gstRectangle);
+  if (extendRect && SelectionVd()->SelectionType() != gstRectangle)
+    SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), false);
   // Until the layout sizes the grid to its columns, a column may have no grid column yet.
   if (DataColToGridCol(DataCol) >= ColCount() || Row() < 0) return;
   if (DataCol != SelectedIndex()) {
@@ -72,6 +74,7 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
     ColEnter();
   }
   StopInplaceSearch();
+  if (extendRect) SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
   const rtl::Integer selected = SelectedIndex();
   if (selected >= 0 && selected < columns->Count()) columns->SetUpDownBaseColumn(columns->Columns(selected));
 }

@@ -868,16 +868,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool IsSearchingState() const;
   [[nodiscard]] rtl::String GetSearchingText() const;
 
-  // --- mouse_down.cpp: what a title click fires, and the record move
-  // that extends a selection, which the mouse's drags share with the keys.
+  // --- mouse_down.cpp: what a title click fires.
   // A left click on a column's title, after the axis grid's release.
   virtual void TitleClick(TColumnVd* Column);
   [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const { return FMouse.OnTitleClick; }
   void SetOnTitleClick(TDBGridVdClickEvent Value) { FMouse.OnTitleClick = std::move(Value); }
-  // Moves the current record by Distance. With Extend the records passed are selected (in
-  // row mode or with dgRowSelect) or the rectangle follows the current cell; without it the
-  // selection is cleared where dghClearSelection asks for it.
-  void SelectionMoveBy(bool Extend, rtl::Integer Distance, bool RowMode);
 
   // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
   // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
@@ -1119,6 +1114,36 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const { return FTitlePaint.OnGetBtnParams; }
   void SetOnGetBtnParams(TGetBtnVdParamsEvent Value) { FTitlePaint.OnGetBtnParams = std::move(Value); }
 
+  // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
+  // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
+  // second half waits in the queue. Empty outside one.
+  [[nodiscard]] const rtl::String& GetCompleteKeyPress() const { return FKeys.CompleteKeyPress; }
+  // "Delete record?", or "Delete all selected records?" for two bookmarked rows or more,
+  // with OK and Cancel under dgConfirmDelete; True without it.
+  virtual bool ConfirmDelete();
+  // The title filter row's editor and the in-title filter list come with the filter row;
+  // until then the keys that open them find nothing to open.
+  void StartFilterEdit(rtl::Integer /*DataCol*/) {}
+  void DropDownTitleFilter() {}
+
+  // --- selection_keys.cpp: the record moves of the keys and the selection they extend,
+  // which the mouse's drags share.
+  // The selection clears with dghClearSelection; a running record selection ends anyway.
+  void ClearSelectionIfNeeded();
+  // Moves the current record by Distance, or with ToEnd to the last record (Distance > 0) or
+  // the first. With Extend the records passed are selected (in row mode or with dgRowSelect)
+  // or the rectangle follows the current cell; without it the selection is cleared where
+  // dghClearSelection asks for it.
+  void SelectionMoveBy(bool Extend, rtl::Integer Distance, bool RowMode, bool ToEnd = false);
+  // To the next or previous tab column, round the record's end to the next or previous
+  // record.
+  void TabNavigate(bool GoForward);
+  // One record down, appending past the last one where the grid may; an insert left
+  // untouched stays at the end and is dropped elsewhere.
+  void MoveToNextRecordAppending(bool Extend);
+  // One record up; an insert left untouched at the end is dropped instead.
+  void MoveToPriorRecord(bool Extend);
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1267,6 +1292,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                        TDBGridDrawTitleCellParamsVd* Params);
   virtual void DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column, TDBGridDrawTitleCellParamsVd* Params,
                                     const gfx::TRect& ARect);
+
+  // --- keyboard.cpp: the keys, the characters and the incremental search they start.
+  void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
+  void WMChar(ui::TMessage& Message);
 
  private:
   // The option sets and the values kept beside them.
@@ -1709,8 +1740,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
   bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      bool SearchEditorModeAtPress);
-  // The selection clears with dghClearSelection; a running record selection ends anyway.
-  void ClearSelectionIfNeeded();
   // A press on a control in a data cell, or the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                        bool SearchEditorModeAtPress, bool WasCurrent);
@@ -1785,6 +1814,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The super titles above Leaf, whose cell is LeafRect, each once per paint.
   void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
   bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
+
+  // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
+  // answers whether it took the key.
+  struct TKeysStateVd {
+    rtl::String CompleteKeyPress;
+  };
+  TKeysStateVd FKeys;
+  bool FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  bool ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  bool IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  void CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  void PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  void EscapeKeyDown();
+  void EndHomeKeyDown(bool ToEnd, bool Extend);
+  void RowPanelVertKeyDown(bool Down);
+  void AddClipboardToInplaceSearch();
 };
 
 }  // namespace vd

@@ -28,6 +28,7 @@ void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
     case win::WM_RBUTTONDOWN: return HandleWmRButtonDown(Message);
     case win::CM_HINTSHOWPAUSE: return HandleCmHintShowPause(Message);
     case win::CM_HINTSHOW: return HandleCmHintShow(Message);
+    case win::WM_CHAR: return WMChar(Message);
     default: return TCustomDBAxisGridVd::Dispatch(Message);
   }
 }

@@ -346,6 +346,8 @@ class TMonkey {
     // The data grid starts with the dataset's own columns; the monkey adds its own later.
     DBGrid = Place(rtl::Create<vd::TCustomDBGridVd>(Form), 320, 210, 290, 240);
     DBGrid->SetDataSource(Source);
+    // The monkey answers no dialog, so Ctrl+Delete deletes without asking first.
+    DBGrid->SetOptions(DBGrid->Options() - vd::TDBGridOptions{vd::dgConfirmDelete});
 
     Form->Show();
     H.Pump();

@@ -1,0 +1,524 @@
+// The grid's keys and characters. A key down goes through the shortcuts first, then the
+// running incremental search, then one of two tables: the one for keys with Ctrl held and
+// the plain one. A typed character reaches the incremental search instead of the cell
+// editor when the search is running or the column is one the grid searches rather than
+// edits; the rest goes to the axis grid, which may open the editor with it.
+
+#include "components/base/platform_helpers.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/search_panel.h"
+#include "platform/db/dataset.h"
+#include "platform/db/db_errors.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/chars.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/clipbrd.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+namespace {
+
+// The column of the current cell; nil without columns.
+TColumnVd* SelectedColumnOf(TCustomDBGridVd* Grid) {
+  TDBGridColumnsVd* columns = Grid->Columns();
+  const rtl::Integer index = Grid->SelectedIndex();
+  if (columns == nullptr || index < 0 || index >= columns->Count()) return nullptr;
+  return columns->Columns(index);
+}
+
+// Check boxes and key images change their value in place: Delete and Space work on the
+// value itself, never through the editor.
+bool IsValueStepColumn(TColumnVd* Column) {
+  if (Column == nullptr) return false;
+  const TAxisBarVdType type = Column->GetBarType();
+  return type == ctKeyImageList || type == ctCheckboxes;
+}
+
+// Runs a clipboard command of the grid's layer when its edit action is on and its check
+// allows it; a command no unit has set does nothing.
+void RunClipboardCommand(TCustomDBGridVd* Grid, TGridEditActionVd Kind, bool Allowed, TGridClipboardProcVd Command) {
+  if (Grid->EditActions().Contains(Kind) && Allowed && Command != nullptr) Command(Grid, false);
+}
+
+[[nodiscard]] bool Only(ui::TShiftState Shift, ui::TShiftState Keys) {
+  const ui::TShiftState held = Shift * ui::TShiftState{ui::ssShift, ui::ssCtrl, ui::ssAlt};
+  return held == Keys;
+}
+
+}  // namespace
+
+// --- The question before deleting.
+
+bool TCustomDBGridVd::ConfirmDelete() {
+  const rtl::String question =
+      SelectedRows()->Count() < 2 ? db::SDeleteRecordQuestion : db::SDeleteMultipleRecordsQuestion;
+  if (!Options().Contains(dgConfirmDelete)) return true;
+  return ui::MessageDlg(question, ui::mtConfirmation, ui::mbOKCancel, 0) != ui::mrCancel;
+}
+
+// --- Key down.
+
+void TCustomDBGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ui::ssCtrl);
+  FMouse.AntiSelection = ctrl || !OptionsVd().Contains(dghClearSelection);
+  // The base grid's key handling is not run for the keys of these tables, but its event is
+  // the grid's too.
+  TCustomControlVd::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  if (FilterRowKeyDown(Key, Shift)) return;
+  if (UseRightToLeftAlignment()) {
+    if (Key == win::VK_LEFT)
+      Key = win::VK_RIGHT;
+    else if (Key == win::VK_RIGHT)
+      Key = win::VK_LEFT;
+  }
+  if (!DataLink()->Active() || !IsGridKeyAccepted(Key, Shift)) return;
+  // Group rows and group footers have keys of their own once the grid shows groups; until
+  // then the current row is never one.
+  if (CurrentRowIsGroupRow()) return;
+  if (ShortCutKeyDown(Key, Shift)) return;
+  if (InplaceSearching() && IncSearchKeyDown(Key, Shift)) return;
+  if (ctrl)
+    CtrlKeyDown(Key, Shift);
+  else
+    PlainKeyDown(Key, Shift);
+  if (Key == win::VK_DELETE && !ctrl && !Options().Contains(dgRowSelect)) {
+    TColumnVd* column = SelectedColumnOf(this);
+    if (IsValueStepColumn(column)) {
+      db::TField* field = column->Field();
+      if (field != nullptr && !field->Required() && column->CanModify(true))
+        column->SetValueAsVariant(rtl::Variant::Null());
+      Key = 0;
+    }
+  }
+}
+
+bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  if (Key != win::VK_UP || !STFilter()->Visible() || STFilter()->Location() != stflUnderTitleFilterVd ||
+      !DataLink()->Active() || !(Bof() || Shift.Contains(ui::ssCtrl)))
+    return false;
+  rtl::Integer dataCol = SelectedIndex();
+  if (Options().Contains(dgRowSelect)) {
+    // Whole rows have no current column: the filter row opens on the first column that has
+    // a filter, from the first one on screen.
+    TDBGridColumnsVd* columns = Columns();
+    TColumnVd* first = columns->FirstScrollVisibleColumn();
+    dataCol = -1;
+    for (rtl::Integer i = first != nullptr ? first->Index() : 0; i < columns->Count(); ++i) {
+      if (columns->Columns(i)->Visible() && columns->Columns(i)->STFilter()->Visible()) {
+        dataCol = i;
+        break;
+      }
+    }
+  }
+  if (dataCol >= 0) StartFilterEdit(dataCol);
+  Key = 0;
+  return true;
+}
+
+bool TCustomDBGridVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
+  if (shortCut == ui::scNone) return false;
+  TColumnVd* column = SelectedColumnOf(this);
+  const auto consume = [&Key] {
+    Key = 0;
+    return true;
+  };
+  if (shortCut == ShowTitleFilterListShortCut && STFilter()->Visible() &&
+      STFilter()->Location() == stflInTitleFilterVd && column != nullptr && column->STFilter()->Visible()) {
+    DropDownTitleFilter();
+    return consume();
+  }
+  if (TDBGridSearchPanelVd* panel = SearchPanel();
+      panel != nullptr && panel->Enabled() && shortCut == panel->ShortCut()) {
+    SetSearchEditorMode(true);
+    return consume();
+  }
+  if (shortCut == SetValueFromPrevRecordShortCut) {
+    SetValueFromPrevRecord();
+    return consume();
+  }
+  if (shortCut == IncSearchShortCut && OptionsVd().Contains(dghIncSearch)) {
+    if (InplaceSearching() && OptionsVd().Contains(dghDialogFind) && FindDialogShortCut == IncSearchShortCut) {
+      const rtl::String text = InplaceSearchText();
+      StopInplaceSearch();
+      ShowFindDialog(text, IsFindDialogShowAsModal());
+    } else {
+      StartInplaceSearch(rtl::String(), -1, ltdAllVd);
+    }
+    return consume();
+  }
+  if (shortCut == FindDialogShortCut && OptionsVd().Contains(dghDialogFind)) {
+    ShowFindDialog(rtl::String(), IsFindDialogShowAsModal());
+    return consume();
+  }
+  if (column != nullptr) {
+    if (TCellButtonVd* button = column->CellButtons()->GetButtonByShortCut(shortCut)) {
+      button->DoDownUpAction();
+      return consume();
+    }
+  }
+  return false;
+}
+
+// Enter, Esc and F2 end the search and then do what they always do.
+bool TCustomDBGridVd::IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool plain = Only(Shift, {});
+  if (plain && (Key == win::VK_RETURN || Key == win::VK_ESCAPE || Key == win::VK_F2)) {
+    StopInplaceSearch();
+    return false;
+  }
+  if (plain && Key == win::VK_BACK) {
+    RemoveLastInplaceSearchChar();
+    Key = 0;
+    return true;
+  }
+  const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
+  if (shortCut == IncSearchNextShortCut || shortCut == IncSearchPrevShortCut) {
+    StartInplaceSearch(rtl::String(), InplaceSearchTimeOut(), shortCut == IncSearchNextShortCut ? ltdDownVd : ltdUpVd);
+    Key = 0;
+    return true;
+  }
+  return false;
+}
+
+void TCustomDBGridVd::AddClipboardToInplaceSearch() {
+  StartInplaceSearch(ui::Clipboard()->AsText(), InplaceSearchTimeOut(), ltdAllVd);
+}
+
+void TCustomDBGridVd::CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool shift = Shift.Contains(ui::ssShift);
+  const bool extend = shift && Options().Contains(dgMultiSelect);
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  switch (Key) {
+    case win::VK_PRIOR:
+    case win::VK_NEXT:
+    case win::VK_END:
+    case win::VK_HOME:
+    case win::VK_UP:
+    case win::VK_DOWN:
+      if (!shift) ClearSelectionIfNeeded();
+      break;
+    default:
+      break;
+  }
+  switch (Key) {
+    case win::VK_PRIOR:
+    case win::VK_UP:
+      if (extend)
+        SelectionMoveBy(true, -DataLink()->ActiveRecord(), true);
+      else
+        MoveBy(-DataLink()->ActiveRecord());
+      break;
+    // The row detail panel, which Ctrl+Down opens, comes with its display; until then Down
+    // is PgDn.
+    case win::VK_DOWN:
+    case win::VK_NEXT: {
+      const rtl::Integer distance = DataLink()->BufferCount() - DataLink()->ActiveRecord() - 1;
+      if (extend)
+        SelectionMoveBy(true, distance, true);
+      else
+        MoveBy(distance);
+      break;
+    }
+    case win::VK_END:
+      if (extend)
+        SelectionMoveBy(true, 1, true, true);
+      else
+        dataSet->Last();
+      break;
+    case win::VK_HOME:
+      if (extend)
+        SelectionMoveBy(true, -1, true, true);
+      else
+        dataSet->First();
+      break;
+    case win::VK_LEFT:
+      SelectDataColumn(0, 1, false);
+      break;
+    case win::VK_RIGHT:
+      SelectDataColumn(Columns()->Count() - 1, -1, false);
+      break;
+    case win::VK_INSERT:
+    case 'C':
+      RunClipboardCommand(this, geaCopyVd, CheckCopyAction(), CopyGridSelectionToClipboardProcVd);
+      break;
+    case win::VK_DELETE:
+      if (!EditActions().Contains(geaDeleteVd) || SelectionVd()->SelectionType() == gstNon) {
+        if (!ReadOnly() && !dataSet->IsEmpty() && dataSet->CanModify() && AllowedOperations().Contains(alopDeleteVd) &&
+            ConfirmDelete()) {
+          if (SelectedRows()->Count() > 0)
+            SelectedRows()->Delete();
+          else
+            dataSet->Delete();
+        }
+      } else {
+        RunClipboardCommand(this, geaDeleteVd, CheckDeleteAction(), DeleteGridSelectionProcVd);
+      }
+      break;
+    case 'A':
+      // Ctrl with further keys selects nothing, yet is the grid's key all the same.
+      if (Only(Shift, {ui::ssCtrl})) {
+        if (EditActions().Contains(geaSelectAllVd) && CheckSelectAllAction())
+          SelectionVd()->SelectAll();
+        else if (IsSelectionAllowed(gstRecordBookmarks))
+          SelectedRows()->SelectAll();
+      }
+      break;
+    case 'V':
+      if (InplaceSearching())
+        AddClipboardToInplaceSearch();
+      else
+        RunClipboardCommand(this, geaPasteVd, CheckPasteAction(), PasteGridFromClipboardProcVd);
+      break;
+    case 'X':
+      RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+}
+
+void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool shift = Shift.Contains(ui::ssShift);
+  const bool multi = Options().Contains(dgMultiSelect);
+  const bool rowSelect = Options().Contains(dgRowSelect);
+  const bool cellToCell = RowPanelActive() && RowPanel()->NavKeysNavigationType() == rpntCellToCellVd && !rowSelect;
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  switch (Key) {
+    case win::VK_TAB:
+      if (Shift.Contains(ui::ssAlt)) return;
+      TabNavigate(!shift);
+      break;
+    case win::VK_RETURN:
+      if (!OptionsVd().Contains(dghEnterAsTab)) return;
+      TabNavigate(!shift);
+      break;
+    case win::VK_ESCAPE:
+      EscapeKeyDown();
+      break;
+    case win::VK_PRIOR:
+    case win::VK_NEXT: {
+      const rtl::Integer distance = Key == win::VK_NEXT ? VisibleRowCount() : -VisibleRowCount();
+      if (shift && multi) {
+        SelectionMoveBy(true, distance, !IsSelectionAllowed(gstRectangle));
+      } else {
+        ClearSelectionIfNeeded();
+        MoveBy(distance);
+      }
+      return;
+    }
+    case win::VK_END:
+    case win::VK_HOME:
+      EndHomeKeyDown(Key == win::VK_END, shift && multi);
+      return;
+    case win::VK_LEFT:
+    case win::VK_RIGHT: {
+      const bool forward = Key == win::VK_RIGHT;
+      if (rowSelect) {
+        // The base grid's own answer to these keys in row selection; running it whole would
+        // fire OnKeyDown a second time.
+        HorzScrollBarScroll(forward ? ui::scLineDown : ui::scLineUp, 0);
+      } else if (shift && multi) {
+        SelectDataColumn(SelectedIndex() + (forward ? 1 : -1), forward ? 1 : -1, true);
+      } else {
+        ClearSelectionIfNeeded();
+        if (cellToCell) {
+          if (TColumnVd* column = SelectedColumnOf(this))
+            SelectDataColumn(Columns()->GetNextHorzColumn(column, forward, true, false)->Index(), 0, false);
+        } else if (SelectedIndex() + (forward ? 1 : -1) >= 0) {
+          SelectDataColumn(SelectedIndex() + (forward ? 1 : -1), forward ? 1 : -1, false);
+        }
+      }
+      return;
+    }
+    case win::VK_UP:
+      if (cellToCell)
+        RowPanelVertKeyDown(false);
+      else
+        MoveToPriorRecord(shift);
+      break;
+    // The row detail panel, which Down enters, comes with its display.
+    case win::VK_DOWN:
+      if (cellToCell)
+        RowPanelVertKeyDown(true);
+      else
+        MoveToNextRecordAppending(shift);
+      break;
+    case win::VK_INSERT:
+      if (!shift) {
+        if (dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing)) {
+          ClearSelectionIfNeeded();
+          if (AllowedOperations().Contains(alopInsertVd))
+            dataSet->Insert();
+          else if (AllowedOperations().Contains(alopAppendVd))
+            dataSet->Append();
+        }
+      } else if (InplaceSearching()) {
+        AddClipboardToInplaceSearch();
+      } else {
+        RunClipboardCommand(this, geaPasteVd, CheckPasteAction(), PasteGridFromClipboardProcVd);
+      }
+      break;
+    case win::VK_DELETE:
+      if (!shift) return;
+      RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
+      break;
+    // The tree's nodes and the row detail panel, which these keys open and close, come with
+    // their displays; until then the keys do nothing but are the grid's.
+    case win::VK_MULTIPLY:
+    case win::VK_ADD:
+    case win::VK_SUBTRACT:
+      break;
+    case win::VK_F2:
+      SetEditorMode(true);
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+}
+
+void TCustomDBGridVd::EscapeKeyDown() {
+  DataLink()->Reset();
+  if (Options().Contains(dgMultiSelect)) SelectedRows()->Clear();
+  SelectionVd()->Clear();
+  FMouse.Selecting = false;
+  if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+  const TGridStateVd state = GridState();
+  const TDBGridVdState ownState = DBGridVdState();
+  if (state == gsRowSizingVd || state == gsColSizingVd || state == gsColMovingVd || ownState == dgsColSizing ||
+      ownState == dgsRowMoving || ownState == dgsGroupPanelTitleMoving)
+    CancelMode();
+}
+
+void TCustomDBGridVd::EndHomeKeyDown(bool ToEnd, bool Extend) {
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  const auto toRecord = [&] {
+    if (ToEnd)
+      dataSet->Last();
+    else
+      dataSet->First();
+  };
+  if (Options().Contains(dgRowSelect)) {
+    toRecord();
+    return;
+  }
+  TDBGridColumnsVd* columns = Columns();
+  rtl::Integer visible = 0;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i)
+    if (columns->Columns(i)->Visible()) ++visible;
+  if (visible == 1) {
+    if (Extend) {
+      SelectionMoveBy(true, ToEnd ? 1 : -1, true, true);
+    } else {
+      ClearSelectionIfNeeded();
+      toRecord();
+    }
+    return;
+  }
+  if (ToEnd)
+    SelectDataColumn(columns->Count() - 1, -1, Extend);
+  else
+    SelectDataColumn(0, 1, Extend);
+}
+
+// Up and Down keep to the column the run of vertical moves started from, however the
+// sub-cells they pass lie.
+void TCustomDBGridVd::RowPanelVertKeyDown(bool Down) {
+  TDBGridColumnsVd* columns = Columns();
+  TColumnVd* column = SelectedColumnOf(this);
+  if (column == nullptr) return;
+  TColumnVd* base = columns->UpDownBaseColumn() != nullptr ? columns->UpDownBaseColumn() : column;
+  columns->SetUpDownBaseColumn(base);
+  TColumnVd* next = columns->GetNextVertColumn(column, Down);
+  if (next != column) {
+    SelectDataColumn(next->Index(), 0, false);
+  } else {
+    // The cell comes into view with the record, from its top or its bottom.
+    rtl::TemporaryChange<bool> lockShow(FMouse.LockAutoShowCurCell, Down);
+    if (MoveBy(Down ? 1 : -1) != 0)
+      SelectDataColumn((Down ? columns->GetTopColumn(column) : columns->GetBottomColumn(column))->Index(), 0, false);
+  }
+  columns->SetUpDownBaseColumn(base);
+}
+
+// --- Key press and characters.
+
+void TCustomDBGridVd::KeyPress(char16_t& Key) {
+  if (OptionsVd().Contains(dghEnterAsTab) && Key == u'\r') Key = u'\t';
+  if (Key == u'\r' && !Options().Contains(dgAlwaysShowEditor)) DataLink()->UpdateRecord();
+  TCustomDBAxisGridVd::KeyPress(Key);
+  if (Key == 0) return;
+  const bool due =
+      (OptionsVd().Contains(dghPreferIncSearch) ||
+       (OptionsVd().Contains(dghIncSearch) && Columns()->Count() > 0 && !CanEditColumnData(SelectedIndex()))) &&
+      !Options().Contains(dgAlwaysShowEditor) && !IsInplaceEditorVisible();
+  if (!(due || InplaceSearching()) || Key < u' ' || !DataLink()->Active()) return;
+  const db::TDataSetState state = DataLink()->DataSet()->State();
+  if (state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return;
+  const rtl::String text = FKeys.CompleteKeyPress.empty() ? rtl::String(1, Key) : FKeys.CompleteKeyPress;
+  if (InplaceSearching())
+    StartInplaceSearch(text, InplaceSearchTimeOut(), ltdAllVd);
+  else
+    StartInplaceSearch(text, FirstIncSearchTimeOut, ltdAllVd);
+  Key = 0;
+}
+
+void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
+  auto ch = static_cast<char16_t>(Message.WParam);
+  const rtl::Char separator = rtl::FormatSettings().DecimalSeparator;
+  if (ch == u'.' && separator != u'.' && dynamic_cast<db::TNumericField*>(SelectedField()) != nullptr) {
+    ch = separator;
+    Message.WParam = ch;
+  }
+  FKeys.CompleteKeyPress = rtl::String(1, ch);
+  rtl::ScopeExit forget([this] { FKeys.CompleteKeyPress.clear(); });
+  // The title filter row's editor, which takes these characters while it is open, comes
+  // with the filter row.
+  bool pair = false;
+  win::MSG next{};
+  win::MSG quit{};
+  if (rtl::IsHighSurrogate(ch) && HandleAllocated() &&
+      win::PeekMessage(next, Handle(), win::WM_CHAR, win::WM_CHAR, win::PM_NOREMOVE) &&
+      rtl::IsLowSurrogate(static_cast<char16_t>(next.wParam)) &&
+      !win::PeekMessage(quit, 0, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE)) {
+    FKeys.CompleteKeyPress += static_cast<char16_t>(next.wParam);
+    pair = true;
+  }
+  TColumnVd* column = SelectedColumnOf(this);
+  if (ch == u' ' && IsValueStepColumn(column) && !Options().Contains(dgRowSelect)) {
+    DoKeyPress(Message);
+    if (column->CanModify(false))
+      column->SetNextFieldValue(ui::KeyboardStateToShiftState().Contains(ui::ssShift) ? -1 : 1);
+    return;
+  }
+  if (!DataLink()->Active()) {
+    TCustomDBAxisGridVd::Dispatch(Message);
+    return;
+  }
+  const bool searchKey = ch >= u' ' || ch == u'\b';
+  const bool searches = InplaceSearching() ||
+                        (OptionsVd().Contains(dghIncSearch) && !CanEditColumnData(SelectedIndex())) ||
+                        (OptionsVd().Contains(dghPreferIncSearch) && !Options().Contains(dgAlwaysShowEditor) &&
+                         !IsInplaceEditorVisible());
+  // The tree's nodes and the row detail panel, which take *, + and -, come with their
+  // displays; until then those characters are the editor's like any other.
+  if (searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse)
+    DoKeyPress(Message);
+  else
+    TCustomDBAxisGridVd::Dispatch(Message);
+  if (pair && Message.WParam == 0) RemovePendingMessageVd(Handle(), win::WM_CHAR);
+}
+
+}  // namespace vd
