@@ -4,8 +4,8 @@
 // computed model shows too) in an in-memory dataset, and a data grid on a shown form over
 // it, sized so that a given number of data rows show whole under the title row.
 //
-// The data grid does not paint its data cells yet: they are painted by the painting that
-// stands (the base grid's).
+// The grid paints its own cells: the titles, the indicator and each data cell's field
+// display text in the grid's font, so a figure taken here includes what a user sees drawn.
 
 #include <benchmark/benchmark.h>
 

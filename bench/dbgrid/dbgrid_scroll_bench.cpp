@@ -20,9 +20,9 @@
 // what the viewport scroll uncovered repainted into the offscreen platform's backing store
 // (an image).
 //
-// The cells are painted by the painting that stands (the data grid does not paint its own
-// cells yet), so our figure is the scroll's machinery with a light paint; the "cells"
-// counter shows how many it painted per step, "scrolls" the window scrolls.
+// The grid paints its own cells (the field display texts, the indicator), so our figure is
+// the scroll's machinery and the repaint a user sees; the "cells" counter shows how many it
+// painted per step, "scrolls" the window scrolls.
 //
 // The closing table gives microseconds per step and the ratios ours / bound (what the grid
 // costs over the data it shows) and Qt / ours (above 1 ours is faster). One size's dataset
