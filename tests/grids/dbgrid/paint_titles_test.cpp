@@ -705,6 +705,23 @@ TEST_F(PaintTitlesWholeTest, TheFilterButtonsFollowTheMouseByTheirDrawTime) {
     if (r.Kind == gfx::dkAlphaBlend) EXPECT_TRUE(ShotShowsFilteredGlyph(r.Rect));
 }
 
+TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
+  for (int i = 0; i < 2; ++i) Column(i)->Title()->SetCaption(std::u16string(u"Top|") + char16_t(u'A' + i));
+  Grid->TitleParams()->SetMultiTitle(true);
+  ShowFilterButtons(fbdtWhenCellHotVd);
+  const TDBGridMultiTitleNodeVd* leaf = Grid->LeafFieldArr()[1].Leaf;
+  const TRect title = Title(1);
+  ASSERT_LT(leaf->Height, title.Height());
+  const TRect leafRect{title.Left, title.Bottom - leaf->Height, title.Right, title.Bottom};
+  HoverTitle(1);
+  H.MoveTo(At(Grid, title.Left + 4, title.Bottom - leaf->Height / 2));
+  ASSERT_TRUE(Grid->HotTrackMultiTitleOver());
+  const TPaintLog log = Paint();
+  EXPECT_EQ(TitleBlends(log), (std::vector<std::vector<int>>{{}, {178}, {}}));
+  for (const gfx::TDrawRecord& r : log.Inside(title))
+    if (r.Kind == gfx::dkAlphaBlend) EXPECT_GE(r.Rect.Top, leafRect.Top);
+}
+
 TEST_F(PaintTitlesWholeTest, ABusyGridShowsNoButtonInTheHotTitle) {
   ShowFilterButtons(fbdtWhenCellHotVd);
   const TRect title = Title(0);
