@@ -1,7 +1,6 @@
 #pragma once
-// The recorded grid of the painting fixture with its indicator and footer cells routed to
-// their painters the way the grid's cell routing hands them on, and the indicator marks it
-// drew kept.
+// The recorded grid of the painting fixture, painted whole by its own cell routing, with the
+// rectangles its cells were given and the indicator marks and signs it drew kept.
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,10 @@ class TFixedCellsGridVd : public vd::TCustomDBGridVd {
  public:
   explicit TFixedCellsGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
 
-  // Other cells paint nothing, so that what a test finds in a cell is its painter's.
+  // The grid's own routing, with the rectangle each cell was given kept.
   void DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, vd::TGridDrawState State) override {
     CellRects[{ACol, ARow}] = ARect;
-    rtl::Integer areaRow = 0;
-    rtl::Integer areaCol = 0;
-    const vd::TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
-    if (area.HorzType == vd::hctIndicatorVd)
-      DrawIndicatorCell(ACol, ARow, area, State, ARect, areaRow, areaCol);
-    else if (area.VertType == vd::vctFooterVd)
-      DrawFooterCell(ACol, ARow, area, State, ARect, areaRow, GridColToDataCol(ACol));
+    vd::TCustomDBGridVd::DrawCell(ACol, ARow, ARect, State);
   }
   void DrawIndicatorGlyph(rtl::Integer Index, rtl::Integer YOffset, rtl::Integer XOffset,
                           const gfx::TRect& Rect) override {
@@ -39,10 +32,6 @@ class TFixedCellsGridVd : public vd::TCustomDBGridVd {
   void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) override {
     Signs.push_back(Rect);
     vd::TCustomDBGridVd::DrawDropDownSignGlyph(Hot, Rect);
-  }
-  bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const vd::TCellAreaTypeVd& AreaType,
-                           vd::TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow) override {
-    return ThemedCells || vd::TCustomDBGridVd::IsCellDrawnByThemes(ACol, ARow, Is3D, AreaType, State, AreaCol, AreaRow);
   }
 
   struct TMark {
@@ -54,8 +43,6 @@ class TFixedCellsGridVd : public vd::TCustomDBGridVd {
   // The rectangle each cell was painted in: trailing rows are painted below a line of their
   // own, where the cell rectangle does not reach.
   std::map<std::pair<rtl::Integer, rtl::Integer>, gfx::TRect> CellRects;
-  // Stands for the themed-cell decision of the title painting: every cell says themed.
-  bool ThemedCells = false;
 };
 
 // A style that records the fixed-cell backgrounds it is asked for.

@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "components/tools/color_math.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/controls.h"
 #include "tests/grids/dbgrid/paint_fixed_fixture.h"
 
 namespace vd_test {
@@ -140,7 +142,6 @@ TEST_F(PaintFootersTest, AThemedFooterAsksTheStyleForTheThemedFillWithoutA3DFram
   rtl::ScopeExit defaultStyle([this] { Grid->SetStyle(nullptr); });
   Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghFooter3D});
   Grid->FooterParams()->SetFillStyle(cfstThemedVd);
-  Grid->ThemedCells = true;
   Footer(0)->SetColor(gfx::clWindow);
   Grid->RecalcRowLayout();
   const TPaintLog log = Paint();
@@ -190,6 +191,47 @@ TEST_F(PaintFootersTest, TheDrawFooterHandlerPaintsLast) {
   ASSERT_FALSE(inside.empty());
   EXPECT_EQ(inside.back().Kind, gfx::dkFill);
   EXPECT_EQ(inside.back().Color, Rgb(gfx::clFuchsia));
+}
+
+TEST_F(PaintFootersTest, SelectedFootersAndTheIndicatorTitleTakeTheSelectedColours) {
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  Grid->SetAllowedSelections(Grid->AllowedSelections() + TDBGridVdAllowedSelections{gstAll});
+  Grid->SelectionVd()->SelectAll();
+  ASSERT_EQ(Grid->SelectionVd()->SelectionType(), gstAll);
+  TDBGridVdStyle* style = Grid->Style();
+  ASSERT_NE(style, nullptr);
+  const gfx::TColor header = MixColorsVd(0x404040, gfx::clHighlight, 63);
+  const gfx::TColor text = Grid->FooterParams()->Font()->Color();
+  // A footer in the fixed colour is a header cell; one in its own colour follows the focus.
+  struct TCase {
+    const char* Name;
+    bool FixedColour, Focused;
+    gfx::TColor Fill, Text;
+  } cases[] = {
+      {"fixed colour", true, false, header, gfx::clWhite},
+      {"own colour, unfocused", false, false, style->LightenColor(gfx::clWindow, gfx::clBtnShadow, false), text},
+      {"own colour, focused", false, true,
+       style->LuminateSelection() ? style->LightenColor(gfx::clWindow, gfx::clHighlight, true) : gfx::clHighlight,
+       style->LuminateSelection() ? text : gfx::clHighlightText},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Grid->FooterParams()->SetColor(c.FixedColour ? Grid->FixedColor() : gfx::clWindow);
+    if (c.Focused) Grid->SetFocus();
+    ASSERT_EQ(ui::ContainsFocus(Grid), c.Focused);
+    const TPaintLog log = Paint();
+    const std::vector<gfx::TDrawRecord> fills = OfKindIn(log, FooterCell(0), gfx::dkFill);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].Color, Rgb(c.Fill));
+    const std::vector<gfx::TDrawRecord> texts = OfKindIn(log, FooterCell(0), gfx::dkText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Color, Rgb(c.Text));
+    // The indicator's title is a header cell whatever the focus.
+    bool titleFilled = false;
+    for (const gfx::TDrawRecord& r : OfKindIn(log, Painted(0, 0), gfx::dkFill))
+      titleFilled = titleFilled || r.Color == Rgb(header);
+    EXPECT_TRUE(titleFilled);
+  }
 }
 
 }  // namespace

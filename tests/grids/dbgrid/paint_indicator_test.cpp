@@ -191,6 +191,42 @@ TEST_F(PaintIndicatorTest, RowSelectCheckBoxesAreTickedOnTheSelectedRows) {
   }
 }
 
+TEST_F(PaintIndicatorTest, TheRowSelectCheckBoxUnderTheMousePaintsHot) {
+  auto services = std::make_shared<gfx::TTestStyleServices>();
+  services->SetCustom(false);
+  gfx::TStyleManager::SetActiveStyle(services);
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  Grid->SetIndicatorOptions(Grid->IndicatorOptions() + TDBGridVdIndicatorOptions{gioShowRowselCheckboxesVd});
+  Grid->RecalcRowLayout();
+  const auto flagsOf = [](gfx::TThemedButton Element) {
+    const gfx::TThemedElementDetails d = gfx::TCustomStyleServices::GetElementDetails(Element);
+    return (static_cast<rtl::Integer>(d.Element) << 16) | (d.Part << 8) | d.State;
+  };
+  const rtl::Integer row = DataGridRow(1);
+  const gfx::TRect cell = Grid->CellRect(0, row);
+  const int boxRight = cell.Right - 11;
+  const int boxLeft = boxRight - Grid->RowselCheckboxesWidth();
+  // The check box element drawn in each of the first three rows.
+  const auto boxes = [&](const TPaintLog& Log) {
+    std::vector<rtl::Integer> out;
+    for (int i = 0; i < 3; ++i) {
+      const gfx::TRect c = Painted(0, DataGridRow(i));
+      for (const gfx::TDrawRecord& r : Log.Inside(gfx::TRect{boxLeft, c.Top, boxRight, c.Bottom}))
+        if (r.Kind == gfx::dkElement) out.push_back(r.Flags);
+    }
+    return out;
+  };
+  const rtl::Integer normal = flagsOf(gfx::tbCheckBoxUncheckedNormal);
+  const rtl::Integer hot = flagsOf(gfx::tbCheckBoxUncheckedHot);
+  H.MoveTo(At(Grid, cell.Right - 4, cell.Top + 4));  // on the row's mark
+  EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, normal, normal}));
+  H.MoveTo(At(Grid, (boxLeft + boxRight) / 2, cell.Top + 4));
+  ASSERT_EQ(Grid->HotTrackEditButton(), 1);
+  EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, hot, normal}));
+  H.MoveTo(At(Grid, cell.Right - 4, cell.Top + 4));
+  EXPECT_EQ(boxes(Paint()), (std::vector<rtl::Integer>{normal, normal, normal}));
+}
+
 // --- The record count.
 
 TEST_F(PaintIndicatorTest, TheRecordCountShowsInTheFirstFooterRowOnly) {

@@ -551,5 +551,251 @@ TEST_F(PaintTitlesTest, ButtonParamsThenTitleParamsThenTheDrawingEvent) {
   EXPECT_EQ(order, (std::vector<std::string>{"title", "draw"}));
 }
 
+// --- Whole paints.
+
+// The style's own drawing, with the title backgrounds' foreground rectangles and the sort
+// markers it drew kept.
+class TTracedTitleStyleVd : public TDBGridVdStyle {
+  RTL_CLASS(TTracedTitleStyleVd, TDBGridVdStyle)
+ public:
+  explicit TTracedTitleStyleVd(rtl::TComponent* AOwner = nullptr) : TDBGridVdStyle(AOwner) {}
+  void DrawSortMarker(gfx::TCanvas* Canvas, TSortMarkerStyleVd MarkerStyle, TColumnVd* Column, TSortMarkerVd Direction,
+                      bool Selected, const TRect& ARect) override {
+    Markers.push_back({Column, ARect});
+    TDBGridVdStyle::DrawSortMarker(Canvas, MarkerStyle, Column, Direction, Selected, ARect);
+  }
+  void DrawTitleCellBackground(TCustomDBGridVd* Grid, TColumnVd* Column, gfx::TCanvas* Canvas, const TRect& ARect,
+                               TRect& InsideRect, TGridDrawState AState, TDBGridDrawTitleCellParamsVd* ATitleState,
+                               const TRect& ClipRect) override {
+    TDBGridVdStyle::DrawTitleCellBackground(Grid, Column, Canvas, ARect, InsideRect, AState, ATitleState, ClipRect);
+    Insides.push_back({Column, InsideRect});
+  }
+  struct TTrace {
+    TColumnVd* Column;
+    TRect Rect;
+  };
+  // The last rectangle traced for Column.
+  static const TRect* Of(const std::vector<TTrace>& Traces, TColumnVd* Column) {
+    const TRect* found = nullptr;
+    for (const TTrace& t : Traces)
+      if (t.Column == Column) found = &t.Rect;
+    return found;
+  }
+  std::vector<TTrace> Markers;
+  std::vector<TTrace> Insides;
+};
+
+// The grid painted whole by its own routing, with the mouse moved over it for real.
+class PaintTitlesWholeTest : public TPaintGridTest<TTitlesGridVd> {
+ protected:
+  PaintTitlesWholeTest() {
+    Style.reset(rtl::Create<TTracedTitleStyleVd>());
+    Grid->SetStyle(Style.get());
+    for (int i = 0; i < 3; ++i) Column(i)->Title()->SetCaption(std::u16string(1, char16_t(u'A' + i)));
+  }
+  ~PaintTitlesWholeTest() override { Grid->SetStyle(nullptr); }
+
+  TColumnVd* Column(int DataCol) { return Grid->Columns()->Columns(DataCol); }
+  TRect Title(int DataCol) { return Cell(Grid->DataColToGridCol(DataCol), 0); }
+  void Hover(rtl::Integer ACol, rtl::Integer ARow, int DX = 4, int DY = 4) {
+    const TRect r = Grid->CellRect(ACol, ARow);
+    H.MoveTo(At(Grid, r.Left + DX, r.Top + DY));
+  }
+  void HoverTitle(int DataCol, int DX = 4) { Hover(Grid->DataColToGridCol(DataCol), 0, DX); }
+  void HoverData() { Hover(Grid->DataColToGridCol(0), Grid->TopDataOffset()); }
+  // The constant alphas of the blends drawn inside the titles, one list per column.
+  std::vector<std::vector<int>> TitleBlends(const TPaintLog& Log) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < 3; ++i) {
+      out.emplace_back();
+      for (const gfx::TDrawRecord& r : Log.Inside(Title(i)))
+        if (r.Kind == gfx::dkAlphaBlend) out.back().push_back(r.Flags);
+    }
+    return out;
+  }
+  const gfx::TDrawRecord* TextIn(const TPaintLog& Log, const TRect& Cell, const rtl::String& Text) {
+    for (const gfx::TDrawRecord& r : Log.Records)
+      if (r.Kind == gfx::dkText && r.Text == Text && gfx::PtInRect(Cell, r.Points.at(0))) return &r;
+    return nullptr;
+  }
+  // Paints the grid whole into Shot, which it keeps for the pixels.
+  TPaintLog PaintShot() {
+    Shot.reset(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
+    gfx::TDrawLog log;
+    Shot->Canvas()->Handle()->SetRecorder(&log);
+    Grid->PaintTo(Shot->Canvas(), 0, 0);
+    Shot->Canvas()->Handle()->SetRecorder(nullptr);
+    return TPaintLog{log.Records()};
+  }
+  // Whether the opaque pixels of the filtered-column glyph show centred in Button of Shot.
+  bool ShotShowsFilteredGlyph(const TRect& Button) {
+    gfx::TCustomImageList* list = DBGridVdRes()->GetIMList10();
+    // The shot holds the whole window: the client area stands inside the grid's border.
+    const gfx::TPoint client = Grid->ClientToScreen(gfx::TPoint{0, 0});
+    const gfx::TPoint window = Grid->Parent()->ClientToScreen(gfx::TPoint{Grid->Left(), Grid->Top()});
+    const int left = client.X - window.X + Button.Left + (Button.Width() - list->Width()) / 2;
+    const int top = client.Y - window.Y + Button.Top + (Button.Height() - list->Height()) / 2;
+    rtl::Owned<gfx::TBitmap> black(rtl::Create<gfx::TBitmap>(list->Width(), list->Height()));
+    rtl::Owned<gfx::TBitmap> white(rtl::Create<gfx::TBitmap>(list->Width(), list->Height()));
+    black->Canvas()->Brush()->SetColor(gfx::clBlack);
+    black->Canvas()->FillRect(TRect{0, 0, list->Width(), list->Height()});
+    white->Canvas()->Brush()->SetColor(gfx::clWhite);
+    white->Canvas()->FillRect(TRect{0, 0, list->Width(), list->Height()});
+    list->Draw(black->Canvas(), 0, 0, DBGridResFilteredColumn);
+    list->Draw(white->Canvas(), 0, 0, DBGridResFilteredColumn);
+    int opaque = 0;
+    for (int y = 0; y < list->Height(); ++y)
+      for (int x = 0; x < list->Width(); ++x) {
+        const gfx::TColor pixel = black->Canvas()->Pixels(x, y);
+        if (pixel != white->Canvas()->Pixels(x, y)) continue;
+        ++opaque;
+        if (Shot->Canvas()->Pixels(left + x, top + y) != pixel) return false;
+      }
+    return opaque > 0;
+  }
+  void ShowFilterButtons(TDBGridFilterButtonDrawTimeVd Time) {
+    Grid->STFilter()->SetVisible(true);
+    Grid->STFilter()->SetLocation(stflInTitleFilterVd);
+    Grid->STFilter()->SetFilterButtonDrawTime(Time);
+    Grid->LayoutChanged();
+  }
+
+  rtl::Owned<TTracedTitleStyleVd> Style;
+  rtl::Owned<gfx::TBitmap> Shot;
+};
+
+TEST_F(PaintTitlesWholeTest, ASuperTitleOverThreeColumnsIsDrawnOnceInEveryPaint) {
+  for (int i = 0; i < 3; ++i) Column(i)->Title()->SetCaption(std::u16string(u"Top|") + char16_t(u'A' + i));
+  Grid->TitleParams()->SetMultiTitle(true);
+  Grid->LayoutChanged();
+  for (int paint = 0; paint < 2; ++paint) {
+    SCOPED_TRACE(paint);
+    std::vector<rtl::String> texts;
+    for (const rtl::String& t : Paint().Texts())
+      if (t == u"Top" || t == u"A" || t == u"B" || t == u"C") texts.push_back(t);
+    EXPECT_EQ(texts, (std::vector<rtl::String>{u"A", u"Top", u"B", u"C"}));
+  }
+}
+
+TEST_F(PaintTitlesWholeTest, TheFilterButtonsFollowTheMouseByTheirDrawTime) {
+  // 80 % transparent where shown for the row, 30 % in the hot cell, opaque over a filter.
+  using TBlends = std::vector<std::vector<int>>;
+  ShowFilterButtons(fbdtWhenRowHotVd);
+  HoverData();
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{}, {}, {}}));
+  HoverTitle(1);
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{51}, {178}, {51}}));
+  HoverData();
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{}, {}, {}}));
+
+  ShowFilterButtons(fbdtWhenCellHotVd);
+  HoverTitle(0);
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{178}, {}, {}}));
+  HoverTitle(2);
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{}, {}, {178}}));
+  HoverData();
+  EXPECT_EQ(TitleBlends(Paint()), (TBlends{{}, {}, {}}));
+  // A filtered column keeps its glyph, opaque, with the mouse gone.
+  Column(0)->STFilter()->SetExpressionStr(u"> 1");
+  HoverTitle(0);
+  HoverData();
+  const TPaintLog log = PaintShot();
+  EXPECT_EQ(TitleBlends(log), (TBlends{{255}, {}, {}}));
+  for (const gfx::TDrawRecord& r : log.Inside(Title(0)))
+    if (r.Kind == gfx::dkAlphaBlend) EXPECT_TRUE(ShotShowsFilteredGlyph(r.Rect));
+}
+
+TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
+  for (int i = 0; i < 2; ++i) Column(i)->Title()->SetCaption(std::u16string(u"Top|") + char16_t(u'A' + i));
+  Grid->TitleParams()->SetMultiTitle(true);
+  ShowFilterButtons(fbdtWhenCellHotVd);
+  const TDBGridMultiTitleNodeVd* leaf = Grid->LeafFieldArr()[1].Leaf;
+  const TRect title = Title(1);
+  ASSERT_LT(leaf->Height, title.Height());
+  const TRect leafRect{title.Left, title.Bottom - leaf->Height, title.Right, title.Bottom};
+  HoverTitle(1);
+  H.MoveTo(At(Grid, title.Left + 4, title.Bottom - leaf->Height / 2));
+  ASSERT_TRUE(Grid->HotTrackMultiTitleOver());
+  const TPaintLog log = Paint();
+  EXPECT_EQ(TitleBlends(log), (std::vector<std::vector<int>>{{}, {178}, {}}));
+  for (const gfx::TDrawRecord& r : log.Inside(title))
+    if (r.Kind == gfx::dkAlphaBlend) EXPECT_GE(r.Rect.Top, leafRect.Top);
+}
+
+TEST_F(PaintTitlesWholeTest, ABusyGridShowsNoButtonInTheHotTitle) {
+  ShowFilterButtons(fbdtWhenCellHotVd);
+  const TRect title = Title(0);
+  // Onto the title, then a press by its right edge starts sizing the column.
+  const gfx::TPoint edge = At(Grid, title.Right - 1, title.Top + 4);
+  HoverTitle(0);
+  H.MoveTo(edge);
+  ASSERT_EQ(Grid->HotTrackCell(), (TGridCoord{Grid->DataColToGridCol(0), 0}));
+  EXPECT_EQ(TitleBlends(Paint())[0], std::vector<int>{178});
+  H.MouseDown(edge);
+  ASSERT_EQ(Grid->GridState(), gsColSizingVd);
+  ASSERT_EQ(Grid->HotTrackCell(), (TGridCoord{Grid->DataColToGridCol(0), 0}));
+  EXPECT_EQ(TitleBlends(Paint())[0], std::vector<int>{});
+  H.MouseUp(edge);
+  ASSERT_TRUE(Grid->IsGridIdle());
+  HoverTitle(0);
+  EXPECT_EQ(TitleBlends(Paint())[0], std::vector<int>{178});
+}
+
+TEST_F(PaintTitlesWholeTest, TheSortMarkerStandsBeforeItsIndexAtTheForegroundsRightEdge) {
+  Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghMultiSortMarking});
+  Column(0)->Title()->SetSortMarker(smUpVd);
+  Column(1)->Title()->SetSortMarker(smDownVd);
+  rtl::Owned<gfx::TBitmap> measure(rtl::Create<gfx::TBitmap>(10, 10));
+  measure->Canvas()->Font()->Assign(SortIndexFont());
+  const int index = measure->Canvas()->TextWidth(u"2");
+  for (TSortMarkerStyleVd markerStyle : {smstFrameVd, smst3DFrameVd, smstSolidVd, smstClassicVd}) {
+    SCOPED_TRACE(markerStyle);
+    Grid->TitleParams()->SetSortMarkerStyle(markerStyle);
+    Style->Markers.clear();
+    Style->Insides.clear();
+    const TPaintLog log = Paint();
+    const gfx::TSize size = Style->GetSortMarkerSize(measure->Canvas(), markerStyle);
+    const TRect* inside = TTracedTitleStyleVd::Of(Style->Insides, Column(1));
+    const TRect* marker = TTracedTitleStyleVd::Of(Style->Markers, Column(1));
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(marker, nullptr);
+    // The foreground is what the raised background leaves of the cell.
+    const TRect cell = Title(1);
+    EXPECT_TRUE(inside->Left > cell.Left && inside->Top > cell.Top && inside->Right < cell.Right &&
+                inside->Bottom < cell.Bottom);
+    const int top = inside->Top + (inside->Height() - size.cy) / 2;
+    EXPECT_EQ(*marker, (TRect{inside->Right - size.cx - index - 2, top, inside->Right - index - 2, top + size.cy}));
+    const gfx::TDrawRecord* text = TextIn(log, cell, u"2");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Points.at(0).X, inside->Right - index - 2);
+  }
+}
+
+TEST_F(PaintTitlesWholeTest, ASelectedTitleWritesItsSortIndexInWhiteOverTheSelectedColour) {
+  Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghMultiSortMarking});
+  Column(0)->Title()->SetSortMarker(smUpVd);
+  Column(1)->Title()->SetSortMarker(smDownVd);
+  Grid->SetOptions(Grid->Options() + TDBGridOptions{dgMultiSelect});
+  Grid->SetAllowedSelections(Grid->AllowedSelections() + TDBGridVdAllowedSelections{gstAll});
+  const gfx::TColor unselected = MixColorsVd(Grid->GridLineParams()->GetDarkColor(), gfx::cl3DDkShadow, 128);
+  const gfx::TColor selected = MixColorsVd(0x404040, gfx::clHighlight, 63);
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    if (all) Grid->SelectionVd()->SelectAll();
+    ASSERT_EQ(Grid->SelectionVd()->SelectionType() == gstAll, all);
+    const TPaintLog log = Paint();
+    const gfx::TDrawRecord* text = TextIn(log, Title(1), u"2");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Color, Rgb(all ? gfx::clWhite : unselected));
+    const gfx::TDrawRecord* caption = TextIn(log, Title(1), u"B");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Color == Rgb(gfx::clWhite), all);
+    bool filled = false;
+    for (const gfx::TDrawRecord& r : log.Inside(Title(1)))
+      filled = filled || (r.Kind == gfx::dkFill && r.Color == Rgb(selected));
+    EXPECT_EQ(filled, all);
+  }
+}
+
 }  // namespace
 }  // namespace vd_test
