@@ -211,8 +211,10 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
   if (leaf != nullptr) {
     rect.Top = std::max(ARect.Top, ARect.Bottom - leaf->Height);
     // The leaf's own right border: the grid's lines do not run through a multi-level header.
+    // The last column's border is the grid's boundary line when there is one.
     const bool lastCol = DataCol == LastVisibleColumn(Columns());
-    if (!params->VertBorderInFillStyle() && (!lastCol || IsAutoFitColWidths())) {
+    const bool boundaryLine = GridLineParams() != nullptr && GridLineParams()->GridBoundaries();
+    if (!params->VertBorderInFillStyle() && (!lastCol || (IsAutoFitColWidths() && !boundaryLine))) {
       canvas->Pen()->SetColor(TitleParams()->GetVertLineColor());
       canvas->MoveTo(ARect.Right, rect.Top);
       canvas->LineTo(ARect.Right, ARect.Bottom);

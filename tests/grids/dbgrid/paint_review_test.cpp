@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/line_params.h"
+#include "grids/dbgrid/multi_title.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
@@ -98,6 +105,34 @@ TEST_F(PaintReviewTest, RowSelectCheckBoxBesideRecordNumbersIsHotWhereItIsPainte
   EXPECT_EQ(Grid->HotTrackEditButton(), -1) << "left of the box";
   HoverIndicator(row, box.Right - cell.Left);
   EXPECT_EQ(Grid->HotTrackEditButton(), -1) << "on the row mark";
+}
+
+
+// A multi-level header draws each leaf's right border itself; the last column's stands only
+// where the columns fill the grid and no boundary line closes it.
+TEST_F(PaintReviewTest, TheLastLeafBorderGivesWayToTheGridBoundary) {
+  for (int i = 0; i < 3; ++i)
+    Grid->Columns()->Columns(i)->Title()->SetCaption(std::u16string(u"Top|") + char16_t(u'A' + i));
+  Grid->TitleParams()->SetMultiTitle(true);
+  Grid->LayoutChanged();
+  ASSERT_EQ(Grid->LeafFieldArr().size(), 3u);
+  const struct {
+    bool AutoFit, Boundaries, Drawn;
+  } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "auto-fit " << c.AutoFit << ", boundaries " << c.Boundaries);
+    Grid->SetAutoFitColWidths(c.AutoFit);
+    Grid->GridLineParams()->SetGridBoundaries(c.Boundaries);
+    Grid->LayoutChanged();
+    const TRect cell = Cell(Grid->DataColToGridCol(2), 0);
+    const int leafTop = std::max(cell.Top, cell.Bottom - Grid->LeafFieldArr()[2].Leaf->Height);
+    const TPaintLog log = Paint();
+    bool drawn = false;
+    for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkLine))
+      drawn = drawn || (r.Points.size() == 2 && r.Points[0] == gfx::TPoint{cell.Right, leafTop} &&
+                        r.Points[1] == gfx::TPoint{cell.Right, cell.Bottom});
+    EXPECT_EQ(drawn, c.Drawn);
+  }
 }
 
 }  // namespace
