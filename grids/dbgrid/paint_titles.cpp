@@ -458,8 +458,9 @@ void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Col
     gfx::TCustomImageList* glyphs = filtered && DBGridVdRes() != nullptr ? DBGridVdRes()->GetIMList10() : nullptr;
     const TEditButtonStyleVd look =
         glyphs != nullptr ? ebsGlyphVd : (Style() != nullptr ? Style()->InTitleFilterButtonStyle() : ebsDropDownVd);
-    DrawEditButton(Column, ACanvas, look, button, ARect, 0, Flat(), false, DataLink()->Active(), Params->Color(),
-                   nullptr, transparency, glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
+    // Its face is hot under the mouse alone.
+    DrawEditButton(Column, ACanvas, look, button, ARect, 0, Flat(), false, hot, Params->Color(), nullptr, transparency,
+                   glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
   }
 }
 

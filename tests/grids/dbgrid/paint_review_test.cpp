@@ -13,6 +13,7 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/multi_title.h"
@@ -133,6 +134,32 @@ TEST_F(PaintReviewTest, TheLastLeafBorderGivesWayToTheGridBoundary) {
                         r.Points[1] == gfx::TPoint{cell.Right, cell.Bottom});
     EXPECT_EQ(drawn, c.Drawn);
   }
+}
+
+// The title's filter button looks hot only under the mouse; an open dataset is no reason.
+TEST_F(PaintReviewTest, TheTitleFilterButtonIsNotHotAwayFromTheMouse) {
+  auto theme = std::make_shared<gfx::TTestStyleServices>();
+  theme->SetCustom(false);
+  gfx::TStyleManager::SetActiveStyle(theme);
+  Grid->STFilter()->SetVisible(true);
+  Grid->STFilter()->SetLocation(stflInTitleFilterVd);
+  Grid->STFilter()->SetFilterButtonDrawTime(fbdtAlwaysVd);
+  // Opaque, so that its face is drawn on the grid's canvas itself.
+  Grid->STFilter()->SetFilterButtonDrawBackTime(edbtAlwaysVd);
+  ASSERT_TRUE(Grid->DataLink()->Active());
+  const auto flagsOf = [](gfx::TThemedComboBox Element) {
+    const gfx::TThemedElementDetails d = gfx::TCustomStyleServices::GetElementDetails(Element);
+    return (static_cast<rtl::Integer>(d.Element) << 16) | (d.Part << 8) | d.State;
+  };
+  const TRect title = Cell(Grid->DataColToGridCol(0), 0);
+  const TPaintLog log = Paint();
+  std::vector<rtl::Integer> faces;
+  for (const gfx::TDrawRecord& r : log.Inside(title))
+    if (r.Kind == gfx::dkElement && (r.Flags == flagsOf(gfx::tcDropDownButtonNormal) ||
+                                     r.Flags == flagsOf(gfx::tcDropDownButtonHot)))
+      faces.push_back(r.Flags);
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0], flagsOf(gfx::tcDropDownButtonNormal));
 }
 
 }  // namespace
