@@ -1275,6 +1275,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- paint_cells.cpp: a paint starts with no super title drawn and no duplicate known, and
   // ends with the empty-data notice over the cells.
   void Paint() override;
+  // What a 3D cell's fill covers of ARect: the theme's title fill rectangle when the theme
+  // paints the cell, else the cell short of its raised edge, which a flat look (MoveInOnly)
+  // draws on the left and top sides alone.
+  [[nodiscard]] gfx::TRect Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly);
+
+  // --- paint_indicator.cpp: the width of the row mark's area at the indicator's right edge,
+  // which the row-select check box stands left of.
+  [[nodiscard]] rtl::Integer IndicatorArrowAreaWidth();
 
   // --- paint_titles.cpp: filling the title record and drawing its parts.
   // The look of the title cell of DataCol; the title bands measure with it too, outside any
@@ -1773,6 +1781,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool GroupingRowsShowing();
   // The text the neighbouring row's cell shows, worked out as its painting would.
   const rtl::String& NeighbourCellText(TColumnVd* Column);
+
+  // --- paint_indicator.cpp: the canvas font kept while the small texts are written, made at
+  // the first one and reused, as every cell's painting is, for the next.
+  struct TIndicatorPaintVd {
+    rtl::Owned<gfx::TFont> SavedFont;
+  };
+  TIndicatorPaintVd FIndicatorPaint;
 
   // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
   struct TPaintCellsStateVd {

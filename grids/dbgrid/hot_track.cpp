@@ -21,9 +21,6 @@ namespace vd {
 
 namespace {
 
-// The indicator's row mark, left of the row-select check box.
-constexpr rtl::Integer kHotTrackRowMarkWidth = 11;
-
 bool HotCellValid(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
 
 }  // namespace
@@ -147,7 +144,9 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
         gfx::TRect box = r;
         // Right to left the indicator is mirrored: the box keeps its distance from the
         // cell's inner edge.
-        const rtl::Integer inset = Options().Contains(dgIndicator) ? kHotTrackRowMarkWidth : 0;
+        // The box the painter drew: left of the row mark's area, which narrows beside record
+        // numbers.
+        const rtl::Integer inset = IndicatorArrowAreaWidth();
         if (UseRightToLeftAlignment()) {
           box.Left = r.Left + inset;
           box.Right = box.Left + RowselCheckboxesWidth();

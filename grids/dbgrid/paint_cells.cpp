@@ -36,6 +36,19 @@ void ClearTitleNodesDrawn(TDBGridMultiTitleNodeVd* Node) {
 
 bool RectIsEmpty(const gfx::TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 
+// The themed selection covers a 3D cell's edge too: the fill rectangle grown back over it.
+gfx::TRect SelectionAround3DFill(const gfx::TRect& FillRect, bool The3D, bool Flat) {
+  gfx::TRect r = FillRect;
+  if (!The3D) return r;
+  if (Flat) {
+    --r.Left;
+    --r.Top;
+  } else {
+    gfx::InflateRect(r, 1, 1);
+  }
+  return r;
+}
+
 TColumnVd* FirstVisibleColumnOf(TDBGridColumnsVd* Columns) {
   for (rtl::Integer i = 0; i < Columns->Count(); ++i)
     if (Columns->Columns(i)->Visible()) return Columns->Columns(i);
@@ -299,6 +312,19 @@ void TCustomDBGridVd::DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect
 
 // --- The default drawing.
 
+gfx::TRect TCustomDBGridVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly) {
+  gfx::TRect r = ARect;
+  if (DrawnByThemes) {
+    if (Style() != nullptr) Style()->GetThemeTitleFillRect(r, true, true);
+  } else if (MoveInOnly) {
+    ++r.Left;
+    ++r.Top;
+  } else {
+    gfx::InflateRect(r, -1, -1);
+  }
+  return r;
+}
+
 void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                                 const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
   gfx::TCanvas* canvas = Canvas();
@@ -306,17 +332,7 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   if (blank && !Params->FThe3DRect) Params->FThe3DRect = OptionsVd().Contains(dghFixed3D);
   const bool threeD = Params->FThe3DRect;
 
-  gfx::TRect fillRect = AreaRect;
-  if (threeD) {
-    if (Params->DrawCellByThemes()) {
-      if (Style() != nullptr) Style()->GetThemeTitleFillRect(fillRect, true, true);
-    } else if (Flat()) {
-      ++fillRect.Left;
-      ++fillRect.Top;
-    } else {
-      gfx::InflateRect(fillRect, -1, -1);
-    }
-  }
+  const gfx::TRect fillRect = threeD ? Cell3DFillRect(AreaRect, Params->DrawCellByThemes(), Flat()) : AreaRect;
 
   if (!Params->SuppressActiveCellColor()) {
     if (blank) Params->SetBackground(FixedColor());
@@ -411,15 +427,7 @@ void TCustomDBGridVd::DrawColumnDataCellBackground(const TGridCoord& Cell, const
   // Over a showing background picture the grid's own colour lets the picture through.
   if (IsBackgroundShowing() && canvas->Brush()->Color() == InternalColor()) Params->SetIsCellFilled(true);
   if (Params->Highlight() && Options().Contains(dgRowSelect) && IsThemedSelectionStyle(Params->State())) {
-    gfx::TRect selection = AreaRect;
-    if (Params->The3DRect()) {
-      if (Flat()) {
-        --selection.Left;
-        --selection.Top;
-      } else {
-        gfx::InflateRect(selection, 1, 1);
-      }
-    }
+    const gfx::TRect selection = SelectionAround3DFill(AreaRect, Params->The3DRect(), Flat());
     if (!Params->IsCellFilled()) canvas->FillRect(selection);
     DrawThemedSelection(Cell.X, Cell.Y, Params->State(), selection);
     Params->SetCellBackgroundDrawnByThemed(true);
@@ -486,15 +494,7 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
     r.Left += images->Width() + 5;
   }
   if (Params->Highlight() && !Params->CellBackgroundDrawnByThemed() && IsThemedSelectionStyle(Params->State())) {
-    gfx::TRect selection = r;
-    if (Params->The3DRect()) {
-      if (Flat()) {
-        --selection.Left;
-        --selection.Top;
-      } else {
-        gfx::InflateRect(selection, 1, 1);
-      }
-    }
+    const gfx::TRect selection = SelectionAround3DFill(r, Params->The3DRect(), Flat());
     fillOnce();
     DrawThemedSelection(Cell.X, Cell.Y, Params->State(), selection);
     Params->SetCellBackgroundDrawnByThemed(true);

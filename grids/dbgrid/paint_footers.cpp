@@ -36,14 +36,7 @@ void TCustomDBGridVd::DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const
   rtl::Integer dx = 2;
   if (is3D && !(themed && FooterParams()->GetActualFillStyle() == cfstGradientVd)) {
     dx = 1;
-    if (themed) {
-      if (Style() != nullptr) Style()->GetThemeTitleFillRect(fillRect, true, true);
-    } else if (Flat()) {
-      ++fillRect.Left;
-      ++fillRect.Top;
-    } else {
-      gfx::InflateRect(fillRect, -1, -1);
-    }
+    fillRect = Cell3DFillRect(ARect, themed, Flat());
   }
   const rtl::Integer dy = Flat() ? dx - 1 : dx;
   const rtl::Integer groupFooters = GridGroupFooterCount(this);

@@ -53,6 +53,11 @@ void DrawIndicatorBackground(TCustomDBGridVd* Grid, const gfx::TRect& FillRect, 
 
 }  // namespace
 
+rtl::Integer TCustomDBGridVd::IndicatorArrowAreaWidth() {
+  if (!Options().Contains(dgIndicator)) return 0;
+  return OptionsVd().Contains(dghShowRecNo) ? kArrowAreaWidthBesideRecNo : kArrowAreaWidth;
+}
+
 void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                         rtl::Integer AreaCol) {
@@ -62,26 +67,19 @@ void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, co
   const bool is3D = CellHas3DLook(ACol, ARow, AState);
   const bool themed = IsCellDrawnByThemes(ACol, ARow, is3D, AreaType, AState, AreaCol, DataRow);
   const TGridCellFillStyleVd fillStyle = params->GetActualFillStyle();
-  gfx::TRect fillRect = ARect;
-  if (is3D && !themed) {
-    if (Flat() || fillStyle == cfstGradientVd) {
-      ++fillRect.Left;
-      ++fillRect.Top;
-    } else {
-      gfx::InflateRect(fillRect, -1, -1);
-    }
-  }
+  const gfx::TRect fillRect =
+      is3D && !themed ? Cell3DFillRect(ARect, false, Flat() || fillStyle == cfstGradientVd) : ARect;
   const bool showRecNo = OptionsVd().Contains(dghShowRecNo);
-  rtl::Integer arrowWidth = 0;
-  if (Options().Contains(dgIndicator)) arrowWidth = showRecNo ? kArrowAreaWidthBesideRecNo : kArrowAreaWidth;
+  const rtl::Integer arrowWidth = IndicatorArrowAreaWidth();
   const bool checkBoxes = IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
   const rtl::Integer checkBoxWidth = checkBoxes ? RowselCheckboxesWidth() : 0;
   // The small texts are one point below the grid font; the canvas gets its font back.
   const auto writeSmallText = [&](const gfx::TRect& Rect, const rtl::String& Text) {
     if (Text.empty()) return;
-    rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+    if (FIndicatorPaint.SavedFont == nullptr) FIndicatorPaint.SavedFont.reset(rtl::Create<gfx::TFont>());
+    gfx::TFont* saved = FIndicatorPaint.SavedFont.get();
     saved->Assign(canvas->Font());
-    rtl::ScopeExit fontBack([&] { canvas->Font()->Assign(saved.get()); });
+    rtl::ScopeExit fontBack([&] { canvas->Font()->Assign(saved); });
     canvas->Font()->Assign(Font());
     canvas->Font()->SetSize(Font()->Size() - 1);
     WriteCellText(nullptr, canvas, Rect, false, 0, 0, Text, rtl::taCenter, ui::tlCenter, false, false, 0, 0);

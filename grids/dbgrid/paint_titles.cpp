@@ -211,8 +211,10 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
   if (leaf != nullptr) {
     rect.Top = std::max(ARect.Top, ARect.Bottom - leaf->Height);
     // The leaf's own right border: the grid's lines do not run through a multi-level header.
+    // The last column's border is the grid's boundary line when there is one.
     const bool lastCol = DataCol == LastVisibleColumn(Columns());
-    if (!params->VertBorderInFillStyle() && (!lastCol || IsAutoFitColWidths())) {
+    const bool boundaryLine = GridLineParams() != nullptr && GridLineParams()->GridBoundaries();
+    if (!params->VertBorderInFillStyle() && (!lastCol || (IsAutoFitColWidths() && !boundaryLine))) {
       canvas->Pen()->SetColor(TitleParams()->GetVertLineColor());
       canvas->MoveTo(ARect.Right, rect.Top);
       canvas->LineTo(ARect.Right, ARect.Bottom);
@@ -456,8 +458,9 @@ void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Col
     gfx::TCustomImageList* glyphs = filtered && DBGridVdRes() != nullptr ? DBGridVdRes()->GetIMList10() : nullptr;
     const TEditButtonStyleVd look =
         glyphs != nullptr ? ebsGlyphVd : (Style() != nullptr ? Style()->InTitleFilterButtonStyle() : ebsDropDownVd);
-    DrawEditButton(Column, ACanvas, look, button, ARect, 0, Flat(), false, DataLink()->Active(), Params->Color(),
-                   nullptr, transparency, glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
+    // Its face is hot under the mouse alone.
+    DrawEditButton(Column, ACanvas, look, button, ARect, 0, Flat(), false, hot, Params->Color(), nullptr, transparency,
+                   glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
   }
 }
 

@@ -53,6 +53,22 @@ TSortMarkerStyleVd ResolveSortMarkerStyle(TDBGridVdStyle* Style, TSortMarkerStyl
   return Value;
 }
 
+// The solid marker's five segments, narrowing toward the tip; made once, as every title
+// draws the same ones.
+const std::vector<TGradientLineVd>& SolidMarkerLines(bool Up) {
+  const auto make = [](bool ToTop) {
+    std::vector<TGradientLineVd> lines;
+    for (rtl::Integer k = 0; k < 5; ++k) {
+      const rtl::Integer y = ToTop ? 4 - k : k;
+      lines.push_back({{k, y}, {9 - k, y}});
+    }
+    return lines;
+  };
+  static const std::vector<TGradientLineVd> up = make(true);
+  static const std::vector<TGradientLineVd> down = make(false);
+  return Up ? up : down;
+}
+
 gfx::TThemedElementDetails SortArrowElement(TSortMarkerVd Direction) {
   return gfx::TCustomStyleServices::GetElementDetails(Direction == smUpVd ? gfx::thHeaderSortArrowSortedUp
                                                                           : gfx::thHeaderSortArrowSortedDown);
@@ -162,15 +178,9 @@ void TDBGridVdStyle::DrawSortMarkerNew(gfx::TCanvas* Canvas, TSortMarkerStyleVd 
         Canvas->Polyline({{m + 1, b}, {r + 1, t - 1}});
       }
       break;
-    case smstSolidVd: {
-      std::vector<TGradientLineVd> lines;
-      for (rtl::Integer k = 0; k < 5; ++k) {
-        const rtl::Integer y = up ? 4 - k : k;
-        lines.push_back({{k, y}, {9 - k, y}});
-      }
-      DrawGradientLinesVd(Canvas, {l, t}, lines, FillColor, FillColor);
+    case smstSolidVd:
+      DrawGradientLinesVd(Canvas, {l, t}, SolidMarkerLines(up), FillColor, FillColor);
       break;
-    }
     case smstThemeDefinedVd:
       gfx::StyleServices()->DrawElement(Canvas->Handle(), SortArrowElement(Direction), ARect);
       break;
@@ -283,8 +293,12 @@ void TDBGridVdStyle::DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas
   gfx::HDC dc = Canvas->Handle();
   const bool clipped = !(AFixedState.ClipRect == gfx::TRect{});
   const int saved = clipped ? gfx::SaveDC(dc) : 0;
-  rtl::ScopeExit restoreClip([dc, saved, clipped] {
-    if (clipped) gfx::RestoreDC(dc, saved);
+  // Restoring the device puts back the pen, brush and font it held before; the canvas must
+  // select its own again rather than draw on with the device's.
+  rtl::ScopeExit restoreClip([Canvas, dc, saved, clipped] {
+    if (!clipped) return;
+    gfx::RestoreDC(dc, saved);
+    Canvas->Refresh();
   });
   if (clipped) {
     const gfx::TRect& c = AFixedState.ClipRect;
