@@ -1,6 +1,7 @@
 // Hot tracking in a real window: the real pointer, moved by xdotool over two data rows of a
-// grid with hot tracking and row highlighting, makes each row hot in turn, and each row
-// entered (and the row left) is repainted whole.
+// grid with hot tracking and row highlighting, makes each row hot in turn: each row entered
+// (and the row left) is repainted whole, and the X server shows the hot row's highlight
+// moving with the pointer.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "platform/db/data_source.h"
-#include "platform/db/field_defs.h"
-#include "platform/db/memory_dataset.h"
-#include "platform/win/position.h"
-#include "tests/components/gtk/desktop_fixture.h"
+#include "platform/gfx/color.h"
+#include "tests/grids/gtk/surname_grid_fixture.h"
 
 namespace {
 
@@ -33,55 +29,37 @@ class THotRowGridVd : public TCustomDBGridVd {
   std::vector<rtl::Integer> WholeRows;
 };
 
-class GridHotTrackTest : public TDesktopTest {
+class GridHotTrackTest : public TSurnameGridTest<THotRowGridVd> {
  protected:
   void SetUp() override {
-    TDesktopTest::SetUp();
+    TSurnameGridTest::SetUp();
     if (HasFatalFailure()) return;
-    Data = rtl::Create<db::TMemoryDataSet>(Owner);
-    Data->FieldDefs()->Add(u"surname", db::ftString, 40);
-    for (const char16_t* name : {u"Ivanova", u"Petrov", u"Sidorova"}) Data->AddRecordData({rtl::Variant(name)});
-    Source = rtl::Create<db::TDataSource>(Owner);
-    Source->SetDataSet(Data);
-    Data->Open();
-    Grid = rtl::Create<THotRowGridVd>(Owner);
-    Grid->SetParent(Form);
-    Grid->SetBounds(10, 10, 380, 240);
-    Grid->Columns()->Add()->SetFieldName(u"surname");
-    Grid->SetDataSource(Source);
     TDBGridVdOptions options = Grid->OptionsVd();
     options.Include(dghHotTrack);
     options.Include(dghRowHighlight);
     Grid->SetOptionsVd(options);
-    ASSERT_TRUE(Until([this] { return Grid->HandleAllocated() && win::IsWindowVisible(Grid->Handle()); }));
+    ASSERT_TRUE(GridShown());
   }
 
   // Moves the real pointer to a client point of the grid until the grid finds it in Cell.
-  // The grid's window may reach the server after the program shows it: until it does, a
-  // motion goes to no window of ours, so the pointer is nudged and brought back.
   ::testing::AssertionResult HoverUntilHot(const gfx::TPoint& Client, const TGridCoord& Cell) {
-    const gfx::TPoint at = Grid->ClientToScreen(Client);
-    const std::string x = std::to_string(at.X);
-    bool ran = true;
-    const bool hot = Until([&] {
-      if (Grid->HotTrackCell() == Cell) return true;
-      ran = X().Run({"xdotool", "mousemove", x, std::to_string(at.Y + 1), "mousemove", x, std::to_string(at.Y)}) == 0;
-      return !ran;
-    });
-    if (!ran) return ::testing::AssertionFailure() << "xdotool failed (install the xdotool package: scripts/deps.sh)";
-    if (!hot) {
-      return ::testing::AssertionFailure() << "the hot cell stayed " << Grid->HotTrackCell().X << ","
-                                           << Grid->HotTrackCell().Y << " with the pointer at " << x << "," << at.Y;
-    }
-    return ::testing::AssertionSuccess();
+    ::testing::AssertionResult hot = PointUntil(Client, [&] { return Grid->HotTrackCell() == Cell; });
+    if (!hot) hot << ": the hot cell stayed " << Grid->HotTrackCell().X << "," << Grid->HotTrackCell().Y;
+    return hot;
   }
   bool RowRepainted(rtl::Integer ARow) const {
     return std::find(Grid->WholeRows.begin(), Grid->WholeRows.end(), ARow) != Grid->WholeRows.end();
   }
-
-  db::TMemoryDataSet* Data = nullptr;
-  db::TDataSource* Source = nullptr;
-  THotRowGridVd* Grid = nullptr;
+  // What the X server shows of a row's data cell away from its text and from the pointer.
+  gfx::COLORREF CellBackground(rtl::Integer ARow) const {
+    const gfx::TRect r = Grid->CellRect(Grid->IndicatorOffset(), ARow);
+    return ShowsAt({r.Right - 5, r.Top + r.Height() / 2});
+  }
+  std::string Backgrounds(rtl::Integer First, rtl::Integer Count) const {
+    std::string said = "the rows show";
+    for (rtl::Integer row = First; row < First + Count; ++row) said += " " + Hex(CellBackground(row));
+    return said;
+  }
 };
 
 TEST_F(GridHotTrackTest, ThePointerOverTwoRowsMakesEachRowHotInTurn) {
@@ -90,14 +68,25 @@ TEST_F(GridHotTrackTest, ThePointerOverTwoRowsMakesEachRowHotInTurn) {
   const gfx::TRect r1 = Grid->CellRect(col, first);
   const gfx::TRect r2 = Grid->CellRect(col, first + 1);
   ASSERT_GT(r1.Height(), 0);
+  const auto plain = static_cast<gfx::COLORREF>(gfx::ColorToRGB(Surname->Color()));
 
   ASSERT_TRUE(HoverUntilHot({r1.Left + 10, r1.Top + r1.Height() / 2}, {col, first}));
   EXPECT_TRUE(RowRepainted(first)) << "the first row was not painted as the hot row";
+  // The highlight shows on the hot row only; the third row stays plain throughout.
+  EXPECT_TRUE(Until([&] {
+    return CellBackground(first) != plain && CellBackground(first + 1) == plain && CellBackground(first + 2) == plain;
+  })) << Backgrounds(first, 3)
+      << ", the plain colour is " << Hex(plain);
+  const gfx::COLORREF hot = CellBackground(first);
 
   Grid->WholeRows.clear();
   ASSERT_TRUE(HoverUntilHot({r2.Left + 10, r2.Top + r2.Height() / 2}, {col, first + 1}));
   EXPECT_TRUE(RowRepainted(first)) << "the row left kept its hot look";
   EXPECT_TRUE(RowRepainted(first + 1)) << "the second row was not painted as the hot row";
+  EXPECT_TRUE(Until([&] {
+    return CellBackground(first) == plain && CellBackground(first + 1) == hot && CellBackground(first + 2) == plain;
+  })) << Backgrounds(first, 3)
+      << ", the hot colour was " << Hex(hot) << " and the plain one is " << Hex(plain);
 }
 
 }  // namespace

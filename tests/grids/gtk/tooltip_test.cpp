@@ -4,18 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "components/tools/hint_window.h"
-#include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
-#include "grids/dbgrid/dbgrid.h"
-#include "platform/db/data_source.h"
-#include "platform/db/field_defs.h"
-#include "platform/db/memory_dataset.h"
 #include "platform/ui/hint_window.h"
 #include "platform/win/position.h"
-#include "tests/components/gtk/desktop_fixture.h"
+#include "tests/grids/gtk/surname_grid_fixture.h"
 
 namespace {
 
@@ -29,29 +22,17 @@ class TTooltipGridVd : public TCustomDBGridVd {
 
 constexpr char16_t kTitle[] = u"Patient surname";
 
-class GridTooltipTest : public TDesktopTest {
+class GridTooltipTest : public TSurnameGridTest<TTooltipGridVd> {
  protected:
   void SetUp() override {
-    TDesktopTest::SetUp();
+    TSurnameGridTest::SetUp();
     if (HasFatalFailure()) return;
-    Data = rtl::Create<db::TMemoryDataSet>(Owner);
-    Data->FieldDefs()->Add(u"surname", db::ftString, 40);
-    for (const char16_t* name : {u"Ivanova", u"Petrov", u"Sidorova"}) Data->AddRecordData({rtl::Variant(name)});
-    Source = rtl::Create<db::TDataSource>(Owner);
-    Source->SetDataSet(Data);
-    Data->Open();
-    Grid = rtl::Create<TTooltipGridVd>(Owner);
-    Grid->SetParent(Form);
-    Grid->SetBounds(10, 10, 380, 240);
     Grid->SetShowHint(true);
-    Surname = Grid->Columns()->Add();
-    Surname->SetFieldName(u"surname");
     Surname->Title()->SetCaption(kTitle);
     Surname->Title()->SetToolTips(true);
-    Grid->SetDataSource(Source);
     // Only the pointer's leaving may hide the hint here, never the hide timer.
     ui::Application()->SetHintHidePause(0);
-    ASSERT_TRUE(Until([this] { return Grid->HandleAllocated() && win::IsWindowVisible(Grid->Handle()); }));
+    ASSERT_TRUE(GridShown());
     // The title just fits its column: the measuring's 4 pixels and the title's right margin
     // of 2, with a little room. The sort marker's 16 pixels then cut it.
     const rtl::Integer text = TextWidthInFontVd(Grid, Surname->Title()->Font(), kTitle);
@@ -61,26 +42,10 @@ class GridTooltipTest : public TDesktopTest {
   }
 
   // Moves the real pointer to a client point of the grid and waits until the grid has seen
-  // it there. The grid's window may reach the server after the program shows it: until it
-  // does, a motion goes to no window of ours, so the pointer is nudged and brought back.
+  // it there.
   ::testing::AssertionResult PointAt(const gfx::TPoint& Client) {
-    const gfx::TPoint at = Grid->ClientToScreen(Client);
-    const std::string x = std::to_string(at.X);
-    bool ran = true;
-    const bool seen = Until([&] {
-      if (Grid->HitTest() == Client) return true;
-      ran = X().Run({"xdotool", "mousemove", x, std::to_string(at.Y + 1), "mousemove", x, std::to_string(at.Y)}) == 0;
-      return !ran;
-    });
-    if (!ran) return ::testing::AssertionFailure() << "xdotool failed (install the xdotool package: scripts/deps.sh)";
-    if (!seen) return ::testing::AssertionFailure() << "the grid never saw the pointer at " << x << "," << at.Y;
-    return ::testing::AssertionSuccess();
+    return PointUntil(Client, [&] { return Grid->HitTest() == Client; });
   }
-
-  db::TMemoryDataSet* Data = nullptr;
-  db::TDataSource* Source = nullptr;
-  TTooltipGridVd* Grid = nullptr;
-  TColumnVd* Surname = nullptr;
 };
 
 TEST_F(GridTooltipTest, ACutTitleShowsItsTextInARealHintWindowUntilThePointerLeavesTheCell) {
