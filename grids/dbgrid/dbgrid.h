@@ -1144,6 +1144,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // One record up; an insert left untouched at the end is dropped instead.
   void MoveToPriorRecord(bool Extend);
 
+  // --- inplace_edit.cpp: what the cell editor needs of the grid. A change of the record's
+  // values repaints the editor, whose required mark follows them. The in-title filter list
+  // comes with the title filter row; until then none shows and there is nothing to hide.
+  void RecordChanged(db::TField* Field) override;
+  [[nodiscard]] bool InTitleFilterListboxVisible() const { return false; }
+  void HideInTitleFilterListbox() {}
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
