@@ -701,8 +701,11 @@ TEST_F(PaintTitlesWholeTest, TheFilterButtonsFollowTheMouseByTheirDrawTime) {
   HoverData();
   const TPaintLog log = PaintShot();
   EXPECT_EQ(TitleBlends(log), (TBlends{{255}, {}, {}}));
-  for (const gfx::TDrawRecord& r : log.Inside(Title(0)))
-    if (r.Kind == gfx::dkAlphaBlend) EXPECT_TRUE(ShotShowsFilteredGlyph(r.Rect));
+  for (const gfx::TDrawRecord& r : log.Inside(Title(0))) {
+    if (r.Kind == gfx::dkAlphaBlend) {
+      EXPECT_TRUE(ShotShowsFilteredGlyph(r.Rect));
+    }
+  }
 }
 
 TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
@@ -718,8 +721,11 @@ TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
   ASSERT_TRUE(Grid->HotTrackMultiTitleOver());
   const TPaintLog log = Paint();
   EXPECT_EQ(TitleBlends(log), (std::vector<std::vector<int>>{{}, {178}, {}}));
-  for (const gfx::TDrawRecord& r : log.Inside(title))
-    if (r.Kind == gfx::dkAlphaBlend) EXPECT_GE(r.Rect.Top, leafRect.Top);
+  for (const gfx::TDrawRecord& r : log.Inside(title)) {
+    if (r.Kind == gfx::dkAlphaBlend) {
+      EXPECT_GE(r.Rect.Top, leafRect.Top);
+    }
+  }
 }
 
 TEST_F(PaintTitlesWholeTest, ABusyGridShowsNoButtonInTheHotTitle) {
