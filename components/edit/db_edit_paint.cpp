@@ -223,14 +223,11 @@ void TCustomDBEditVd::PaintWindow(win::HDC DC) {
   const bool paintCopy = ControlState().Contains(ui::csPaintCopy);
   const bool designedInactive = ComponentState().Contains(rtl::csDesigning) && !FDataLink->Active();
   if ((alignment == rtl::taLeftJustify || Focused() || FWordWrap) && !paintCopy && !designedInactive) {
+    // The edit's own painting fills its whole client area: the mark goes over it, not under.
+    ui::TCustomMaskEdit::PaintWindow(DC);
     canvas->SetHandle(DC);
     DrawRequiredState(canvas);
-    canvas->SetHandle(0);
-    ui::TCustomMaskEdit::PaintWindow(DC);
-    if (FEmptyDataInfo->Showing()) {
-      canvas->SetHandle(DC);
-      FEmptyDataInfo->PaintEmptyDataInfo();
-    }
+    if (FEmptyDataInfo->Showing()) FEmptyDataInfo->PaintEmptyDataInfo();
     return;
   }
   // A single-line edit cannot show its text from the right or the middle: it is drawn here.

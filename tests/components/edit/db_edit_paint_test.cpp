@@ -31,8 +31,8 @@ class DBEditPaintTest : public DBEditTest {
   // Paints the edit's client area into a recording context.
   void Paint(TProbeEdit* Edit) {
     Log.Clear();
-    gfx::TSurface surface{Edit->Width(), Edit->Height()};
-    gfx::TDeviceContext dc{&surface};
+    Surface = std::make_unique<gfx::TSurface>(Edit->Width(), Edit->Height());
+    gfx::TDeviceContext dc{Surface.get()};
     dc.SetRecorder(&Log);
     Edit->PaintWindow(&dc);
   }
@@ -42,12 +42,19 @@ class DBEditPaintTest : public DBEditTest {
       if (r.Text == Text) return r.Points.at(0).X;
     return -1;
   }
+  // Drawn, and still showing once the whole paint is done: nothing painted over it.
   bool RedUnderline(TProbeEdit* Edit) const {
+    bool drawn = false;
     for (const gfx::TDrawRecord& r : Log.OfKind(gfx::dkLine))
-      if (r.Color == gfx::clRed && r.Points.size() == 2 && r.Points[0].Y == Edit->ClientHeight() - 1) return true;
-    return false;
+      if (r.Color == gfx::clRed && r.Points.size() == 2 && r.Points[0].Y == Edit->ClientHeight() - 1) drawn = true;
+    bool shows = false;
+    for (int x = 0; x < Surface->Width(); ++x)
+      if (Surface->Pixel(x, Edit->ClientHeight() - 1) == gfx::clRed) shows = true;
+    EXPECT_EQ(drawn, shows) << "the red line was drawn but painted over, or shows without being drawn";
+    return drawn && shows;
   }
   gfx::TDrawLog Log;
+  std::unique_ptr<gfx::TSurface> Surface;
 };
 
 TEST_F(DBEditPaintTest, UnfocusedAlignedTextIsPaintedHereFocusedTextByTheWindow) {
