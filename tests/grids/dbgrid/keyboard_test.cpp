@@ -402,11 +402,15 @@ TEST_F(KeyboardTest, KeyTables) {
     EXPECT_EQ(Current(), c.Record);
     EXPECT_EQ(Grid->SelectedIndex(), c.Col);
     EXPECT_EQ(DataSet->State(), c.State);
-    if (c.State == dsBrowse) EXPECT_EQ(Selection(), c.Selection);
+    if (c.State == dsBrowse) {
+      EXPECT_EQ(Selection(), c.Selection);
+    }
     EXPECT_EQ(Grid->Consumed, c.Consumed);
     EXPECT_EQ(g_keyCommands.empty() ? "" : g_keyCommands.back(), c.Command);
     EXPECT_EQ(g_keyCommands.size(), c.Command.empty() ? 0u : 1u);
-    if (c.State == dsBrowse) EXPECT_EQ(DataSet->RecordCount(), c.Count);
+    if (c.State == dsBrowse) {
+      EXPECT_EQ(DataSet->RecordCount(), c.Count);
+    }
   }
 }
 
