@@ -121,11 +121,22 @@ void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, co
   const bool current = IsCurrentDataRow(DataRow);
   bool selected = false;
   rtl::Integer recNo = 0;
-  // Group rows come with the grid's group display; until then every row is a record's.
+  // A group row is selected only with everything, shows no number, and its check boxes
+  // tell how many of its children are selected. Group rows show once the grid's group
+  // display lands; until then every row is a record's.
+  bool groupRow = false;
+  ui::TCheckBoxState childSelection = ui::cbUnchecked;
   if (DataRow >= 0 && DataRow < InstantReadRecordCount()) {
     auto read = InstantRead(DataRow);
-    selected = IsCellSelected(ACol, ARow, dataSet->Bookmark(), -1);
-    recNo = SumList()->RecNo();
+    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+    groupRow = node != nullptr && node->NodeType() == dntDataGroupVd;
+    if (groupRow) {
+      selected = SelectionVd() != nullptr && SelectionVd()->SelectionType() == gstAll;
+      childSelection = node->ChildSelectionState();
+    } else {
+      selected = IsCellSelected(ACol, ARow, dataSet->Bookmark(), -1);
+      recNo = SumList()->RecNo();
+    }
   }
   if (current && StyleServicesEnabledVd())
     canvas->Brush()->SetColor(MixColorsByPercentVd(canvas->Brush()->Color(), gfx::clBlack, 10));
@@ -156,7 +167,17 @@ void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, co
     SetSelRow(ARow);
   }
 
-  if (checkBoxes) {
+  if (checkBoxes && groupRow && childSelection != ui::cbUnchecked) {
+    // Two boxes, one behind the other, read as "some of several".
+    gfx::TRect box = ARect;
+    CenterCheckBoxRect(box);
+    gfx::TRect back = box;
+    gfx::OffsetRect(back, 1, 1);
+    DrawButtonControlVd(canvas, back, canvas->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true,
+                        ui::cbUnchecked);
+    gfx::OffsetRect(box, -1, -1);
+    DrawButtonControlVd(canvas, box, canvas->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true, childSelection);
+  } else if (checkBoxes) {
     const gfx::TRect box{ARect.Right - arrowWidth - checkBoxWidth, ARect.Top, ARect.Right - arrowWidth, ARect.Bottom};
     const TGridCoord hotCell = HotTrackCell();
     const bool hot = hotCell.X == ACol && hotCell.Y == ARow && HotTrackEditButton() == 1;
