@@ -407,5 +407,87 @@ TEST_F(PaintGridTest, RepeatedValuesAreHiddenAndTheirRowsReadAsOneBlock) {
   }
 }
 
+// --- The required mark and the incremental search.
+
+TEST_F(PaintGridTest, TheRequiredMarkIsPaintedOnlyWhileTheRecordIsEditedOrInserted) {
+  db::TDataSet* data = Table.DataSet.get();
+  data->AppendRecord({rtl::Variant(), rtl::Variant(4), rtl::Variant(4)});
+  data->FieldByName(TColumnsTable::FieldName(0))->SetRequired(true);
+  Column(0)->SetHighlightRequired(true);
+  Column(1)->SetHighlightRequired(true);
+  enum TAction { aBrowse, aEdit, aInsert };
+  struct TCase {
+    const char* What;
+    int Record;
+    TAction Action;
+    bool Marked;
+  } const cases[] = {
+      {"an empty value, browsed", 4, aBrowse, false},
+      {"an empty value, edited", 4, aEdit, true},
+      {"a new record", 0, aInsert, true},
+      {"a value, edited", 1, aEdit, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    data->First();
+    data->MoveBy(c.Record);
+    if (c.Action == aEdit) data->Edit();
+    if (c.Action == aInsert) data->Insert();
+    const TPaintLog log = Paint();
+    std::vector<gfx::TDrawRecord> marks;
+    for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkLine))
+      if (r.Color == Rgb(gfx::clRed)) marks.push_back(r);
+    if (c.Marked) {
+      // Only the first column's field is required.
+      ASSERT_EQ(marks.size(), 1u);
+      const TRect cell = Cell(Grid->IndicatorOffset(), Grid->Row());
+      EXPECT_EQ(marks[0].Points, (std::vector<gfx::TPoint>{{cell.Left + 2, cell.Bottom - 1}, {cell.Right - 3, cell.Bottom - 1}}));
+      EXPECT_EQ(marks[0].Flags & 0xFFFF, gfx::PS_DOT);
+    } else {
+      EXPECT_TRUE(marks.empty());
+    }
+    data->Cancel();
+  }
+}
+
+TEST_F(PaintGridTest, TheSearchedPrefixIsPaintedBlackOnYellowOverTheCurrentCell) {
+  SetValue(2, 0, 123);
+  Grid->SetFocus();
+  struct TCase {
+    const char* What;
+    rtl::TAlignment Alignment;
+    bool RightToLeft;
+  } const cases[] = {
+      {"right-aligned, as numbers are", rtl::taRightJustify, false},
+      {"left-aligned", rtl::taLeftJustify, false},
+      {"right-aligned, right to left", rtl::taRightJustify, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Column(0)->SetAlignment(c.Alignment);
+    Grid->SetBiDiMode(c.RightToLeft ? ui::bdRightToLeft : ui::bdLeftToRight);
+    Table.DataSet->First();
+    Grid->StartInplaceSearch(u"12", -1, ltdAllVd);
+    ASSERT_TRUE(Grid->InplaceSearching());
+    ASSERT_EQ(Grid->InplaceSearchText(), u"12");
+    ASSERT_EQ(Table.DataSet->RecNo(), 3);
+    const TPaintLog log = Paint();
+    std::vector<gfx::TDrawRecord> searched;
+    for (const gfx::TDrawRecord& t : log.OfKind(gfx::dkText))
+      if (t.BackColor == Rgb(gfx::clYellow) && t.Text == u"12") searched.push_back(t);
+    ASSERT_EQ(searched.size(), 1u);
+    EXPECT_EQ(searched[0].Color, Rgb(gfx::clBlack));
+    // Over the cell's own text, where that text shows its first two letters (the cell's
+    // rectangle is where the screen shows it, mirrored in a right-to-left grid).
+    const std::vector<gfx::TDrawRecord> texts = TextsIn(log, Cell(Grid->Col(), Grid->Row()));
+    const auto full = std::find_if(texts.begin(), texts.end(), [](const gfx::TDrawRecord& t) { return t.Text == u"123"; });
+    ASSERT_NE(full, texts.end());
+    EXPECT_EQ(searched[0].Rect.Left, full->Rect.Left);
+    EXPECT_EQ(searched[0].Rect.Top, full->Rect.Top);
+    EXPECT_LT(searched[0].Rect.Right, full->Rect.Right);
+    Grid->StopInplaceSearch();
+  }
+}
+
 }  // namespace
 }  // namespace vd_test
