@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,11 +111,11 @@ class PaintGridTest : public TPaintGridTest<> {
     Grid->SetStyle(nullptr);
     ASSERT_EQ(Grid->Style(), nullptr);
   }
-  std::shared_ptr<gfx::TTestStyleServices> InstallStyleServices() {
+  // Style services enabled, without a custom style; the fixture puts the platform's back.
+  static void InstallStyleServices() {
     auto style = std::make_shared<gfx::TTestStyleServices>();
     style->SetCustom(false);
     gfx::TStyleManager::SetActiveStyle(style);
-    return style;
   }
   // The mouse over the data cell, as the window system reports it.
   void Hover(int DataCol, int DataRow) {
@@ -156,7 +157,6 @@ class PaintGridTest : public TPaintGridTest<> {
 // Each data cell's expected fill, row by row, from the colours of a case.
 using TCellColours = std::vector<std::vector<gfx::TColor>>;
 
-
 // --- The selection, the current row and the hot row.
 
 TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
@@ -174,18 +174,17 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
     bool Focused;
     bool SelectThird;
     bool RowHighlight;
-    bool AlwaysShowSelection;
+    // dgAlwaysShowSelection.
+    bool Shown;
     // Record 0 is current, in column 0; its cell shows no colour of its own, only the frame.
     TCellColours Rows;
   } const cases[] = {
-      {"focused, record 2 selected", true, true, true, false, {{W, W, W}, {W, W, W}, {lit, lit, lit}, {W, W, W}}},
-      {"unfocused, record 2 selected", false, true, false, false, {{W, W, W}, {W, W, W}, {dim, dim, dim}, {W, W, W}}},
       // The current row is highlighted only while no record is selected.
-      {"focused, the current row highlighted", true, false, true, false, {{W, lit, lit}, {W, W, W}, {W, W, W}, {W, W, W}}},
-      {"unfocused, the current row highlighted", false, false, true, false,
-       {{W, W, W}, {W, W, W}, {W, W, W}, {W, W, W}}},
-      {"unfocused, the current row highlighted, selection always shown", false, false, true, true,
-       {{W, dim, dim}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"focused, one selected", true, true, true, false, {{W, W, W}, {W, W, W}, {lit, lit, lit}, {W, W, W}}},
+      {"unfocused, one selected", false, true, false, false, {{W, W, W}, {W, W, W}, {dim, dim, dim}, {W, W, W}}},
+      {"focused, row highlight", true, false, true, false, {{W, lit, lit}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"unfocused, row highlight", false, false, true, false, {{W, W, W}, {W, W, W}, {W, W, W}, {W, W, W}}},
+      {"unfocused, row highlight, shown", false, false, true, true, {{W, dim, dim}, {W, W, W}, {W, W, W}, {W, W, W}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -195,7 +194,7 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
       SetOptionsVd({dghRowHighlight});
     else
       SetOptionsVd({}, {dghRowHighlight});
-    if (c.AlwaysShowSelection)
+    if (c.Shown)
       SetOptions({dgAlwaysShowSelection});
     else
       SetOptions({}, {dgAlwaysShowSelection});
@@ -219,9 +218,6 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
   }
 }
 
-
-// Each cell's colour is checked as filled, or, where the style services draw the highlight fill,
-// as the bottom of a gradient that starts a third of the way toward the button highlight.
 TEST_F(PaintGridTest, TheGridsStyleAnswersForEveryCellOnce) {
   ASSERT_EQ(Grid->Style(), DefaultDBGridVdStyle());
   rtl::Owned<TAnsweringStyleVd> style(rtl::Create<TAnsweringStyleVd>());
@@ -240,6 +236,8 @@ TEST_F(PaintGridTest, TheGridsStyleAnswersForEveryCellOnce) {
   EXPECT_EQ(FillOf(log, DataCell(1, 2)), Rgb(gfx::clWindow));
 }
 
+// Each cell's colour is checked as filled, or, where the style services draw the highlight fill,
+// as the bottom of a gradient that starts a third of the way toward the button highlight.
 TEST_F(PaintGridTest, TheHotRowIsFaintlyLitAndItsHotCellFullyAfterTheMouseMoves) {
   const gfx::TColor W = gfx::clWindow;
   const gfx::TColor lit = Grid->Style()->LightenColor(W, gfx::clHighlight, true);
@@ -255,12 +253,12 @@ TEST_F(PaintGridTest, TheHotRowIsFaintlyLitAndItsHotCellFullyAfterTheMouseMoves)
     // The current row's cells but the current one (the first) in the style services' fill.
     bool CurrentRowGradient;
   } const cases[] = {
-      {"hot row highlighted", false, {dghHotTrack, dghRowHighlight}, false, {faint, lit, faint}, {0, 0, 0}, false},
+      {"hot row", false, {dghHotTrack, dghRowHighlight}, false, {faint, lit, faint}, {0, 0, 0}, false},
       {"hot cell only", false, {dghHotTrack}, false, {W, lit, W}, {0, 0, 0}, false},
       {"row select", false, {dghHotTrack}, true, {faint, faint, faint}, {0, 0, 0}, false},
       {"no hot tracking", false, {dghRowHighlight}, false, {W, W, W}, {0, 0, 0}, false},
-      {"styled, hot row highlighted", true, {dghHotTrack, dghRowHighlight}, false, {faint, lit, faint}, {1, 1, 1}, true},
-      {"styled, hot cell only", true, {dghHotTrack}, false, {W, lit, W}, {0, 1, 0}, false},
+      {"styled, hot row", true, {dghHotTrack, dghRowHighlight}, false, {faint, lit, faint}, {1, 1, 1}, true},
+      {"styled, hot cell", true, {dghHotTrack}, false, {W, lit, W}, {0, 1, 0}, false},
   };
   FocusElsewhere();
   for (const auto& c : cases) {
@@ -297,7 +295,6 @@ TEST_F(PaintGridTest, TheHotRowIsFaintlyLitAndItsHotCellFullyAfterTheMouseMoves)
     }
   }
 }
-
 
 TEST_F(PaintGridTest, WithoutAStyleAnUnfocusedGridPaintsNoSelectionAndNoHighlightedHeader) {
   WithoutStyle();
@@ -441,7 +438,8 @@ TEST_F(PaintGridTest, TheRequiredMarkIsPaintedOnlyWhileTheRecordIsEditedOrInsert
       // Only the first column's field is required.
       ASSERT_EQ(marks.size(), 1u);
       const TRect cell = Cell(Grid->IndicatorOffset(), Grid->Row());
-      EXPECT_EQ(marks[0].Points, (std::vector<gfx::TPoint>{{cell.Left + 2, cell.Bottom - 1}, {cell.Right - 3, cell.Bottom - 1}}));
+      EXPECT_EQ(marks[0].Points,
+                (std::vector<gfx::TPoint>{{cell.Left + 2, cell.Bottom - 1}, {cell.Right - 3, cell.Bottom - 1}}));
       EXPECT_EQ(marks[0].Flags & 0xFFFF, gfx::PS_DOT);
     } else {
       EXPECT_TRUE(marks.empty());
@@ -480,12 +478,131 @@ TEST_F(PaintGridTest, TheSearchedPrefixIsPaintedBlackOnYellowOverTheCurrentCell)
     // Over the cell's own text, where that text shows its first two letters (the cell's
     // rectangle is where the screen shows it, mirrored in a right-to-left grid).
     const std::vector<gfx::TDrawRecord> texts = TextsIn(log, Cell(Grid->Col(), Grid->Row()));
-    const auto full = std::find_if(texts.begin(), texts.end(), [](const gfx::TDrawRecord& t) { return t.Text == u"123"; });
+    const auto full =
+        std::find_if(texts.begin(), texts.end(), [](const gfx::TDrawRecord& t) { return t.Text == u"123"; });
     ASSERT_NE(full, texts.end());
     EXPECT_EQ(searched[0].Rect.Left, full->Rect.Left);
     EXPECT_EQ(searched[0].Rect.Top, full->Rect.Top);
     EXPECT_LT(searched[0].Rect.Right, full->Rect.Right);
     Grid->StopInplaceSearch();
+  }
+}
+
+// --- Raised data cells under the style services.
+
+// The theme paints the title cells, never a data cell: a raised data cell is filled inside its
+// frame by the grid, plainly or, flat with raised fixed cells, as a gradient.
+TEST_F(PaintGridTest, RaisedDataCellsAreFilledByTheGridWhileTheThemePaintsTheTitles) {
+  Grid->TitleParams()->SetFillStyle(cfstThemedVd);
+  struct TCase {
+    const char* What;
+    bool Styled;
+    bool Flat;
+    bool Fixed3D;
+    bool Gradient;
+  } const cases[] = {
+      {"styled", true, false, false, false},
+      {"styled and flat", true, true, false, false},
+      {"styled, flat, raised fixed cells", true, true, true, true},
+      {"classic", false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.Styled)
+      InstallStyleServices();
+    else
+      gfx::TStyleManager::SetActiveStyle(nullptr);
+    Grid->SetFlat(c.Flat);
+    Grid->SetOptionsVd(c.Fixed3D ? TDBGridVdOptions{dghData3D, dghFixed3D} : TDBGridVdOptions{dghData3D});
+    const TPaintLog log = Paint();
+    const std::vector<gfx::TDrawRecord> elements = log.OfKind(gfx::dkElement);
+    const int dataTop = DataCell(0, 0).Top;
+    int titles = 0;
+    for (const gfx::TDrawRecord& r : elements) {
+      EXPECT_LT(r.Rect.Top, dataTop) << "an element at " << r.Rect.Left << "," << r.Rect.Top;
+      titles += r.Rect.Top == 0 && r.Rect.Left >= DataCell(0, 0).Left ? 1 : 0;
+    }
+    EXPECT_EQ(titles, c.Styled ? 3 : 0);
+    for (int row = 0; row < 4; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
+        const TRect cell = DataCell(col, row);
+        const TRect inside = c.Flat ? TRect{cell.Left + 1, cell.Top + 1, cell.Right, cell.Bottom}
+                                    : TRect{cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1};
+        const std::vector<gfx::TDrawRecord> lines = LinesIn(log, inside);
+        // The current cell keeps the selected state the themed selection asks for, and a
+        // selected cell takes no raised fill.
+        const bool current = row == 0 && col == 0;
+        if (c.Gradient && !current) {
+          ASSERT_EQ(static_cast<int>(lines.size()), inside.Height());
+          EXPECT_EQ(lines.front().Points,
+                    (std::vector<gfx::TPoint>{{inside.Left, inside.Top}, {inside.Right, inside.Top}}));
+          EXPECT_EQ(lines.back().Color, Rgb(gfx::clWindow));
+        } else {
+          EXPECT_TRUE(lines.empty());
+          EXPECT_EQ(FillOf(log, inside), Rgb(gfx::clWindow));
+        }
+      }
+    }
+  }
+}
+
+// --- Edit buttons shown in the cells.
+
+// The cases run one after another on one grid, each painted, as the user would change it: a
+// cell's button follows the current row, the current column, the focus and the editing.
+TEST_F(PaintGridTest, TheCellsEditButtonsFollowTheCurrentCellTheFocusAndTheEditing) {
+  TColumnVd* column = Column(1);
+  column->PickList()->Add(u"a");
+  column->SetAlwaysShowEditButton(true);
+  struct TCase {
+    const char* What;
+    TEditButtonsShowOptionsVd Options;
+    int Record;
+    int SelectedIndex;
+    bool Focused;
+    bool Editing;
+    std::vector<bool> Shown;
+  } const cases[] = {
+      {"no option", {}, 0, 0, false, false, {true, true, true, true}},
+      {"the current row", {sebShowOnlyForCurRowVd}, 0, 0, false, false, {true, false, false, false}},
+      {"the current row, moved", {sebShowOnlyForCurRowVd}, 2, 0, false, false, {false, false, true, false}},
+      {"the current cell, another column", {sebShowOnlyForCurCellVd}, 2, 0, false, false, {false, false, false, false}},
+      {"the current cell", {sebShowOnlyForCurCellVd}, 2, 1, false, false, {false, false, true, false}},
+      {"the current cell, moved", {sebShowOnlyForCurCellVd}, 1, 1, false, false, {false, true, false, false}},
+      {"the current cell, left", {sebShowOnlyForCurCellVd}, 1, 2, false, false, {false, false, false, false}},
+      {"the grid active, unfocused", {sebShowOnlyWhenGridActiveVd}, 1, 2, false, false, {false, false, false, false}},
+      {"the grid active, focused", {sebShowOnlyWhenGridActiveVd}, 1, 2, true, false, {true, true, true, true}},
+      {"the grid active, focus gone", {sebShowOnlyWhenGridActiveVd}, 1, 2, false, false, {false, false, false, false}},
+      {"editing, browsed", {sebShowOnlyWhenDataEditingVd}, 1, 2, false, false, {false, false, false, false}},
+      {"editing, edited", {sebShowOnlyWhenDataEditingVd}, 1, 2, false, true, {true, true, true, true}},
+      {"editing, cancelled", {sebShowOnlyWhenDataEditingVd}, 1, 2, false, false, {false, false, false, false}},
+  };
+  db::TDataSet* data = Table.DataSet.get();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->SetEditButtonsShowOptions(c.Options);
+    data->First();
+    data->MoveBy(c.Record);
+    Grid->SetSelectedIndex(c.SelectedIndex);
+    if (c.Focused)
+      Grid->SetFocus();
+    else
+      FocusElsewhere();
+    if (c.Editing)
+      data->Edit();
+    else if (data->State() == db::dsEdit)
+      data->Cancel();
+    const TPaintLog log = Paint();
+    std::vector<bool> shown;
+    for (int row = 0; row < 4; ++row) {
+      const TRect cell = DataCell(1, row);
+      const std::vector<gfx::TDrawRecord> drawn = log.Inside(cell);
+      shown.push_back(std::any_of(drawn.begin(), drawn.end(), [&](const gfx::TDrawRecord& r) {
+        return r.Kind == gfx::dkEdge && r.Rect.Right == cell.Right && r.Rect.Left > cell.Left;
+      }));
+    }
+    EXPECT_EQ(shown, c.Shown);
   }
 }
 
