@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "components/grid/inplace_edit.h"
 #include "components/tools/color_math.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/dbgrid.h"
