@@ -131,8 +131,8 @@ void TCustomDBGridVd::DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Intege
                                                   rtl::Integer DataCol, bool UseColumnColor) {
   gfx::TCanvas* canvas = Canvas();
   TColumnVd* column = DataCol >= 0 && DataCol < Columns()->Count() ? Columns()->Columns(DataCol) : nullptr;
-  // The title painting's cell-parameter hook, which may change font, colour and highlight
-  // here, comes with the grid's painting.
+  // The grid's painting gives title-area cells no cell-parameter hook of their own: the font,
+  // colour and highlight set here stand.
   if (!IsUnderTitleFilterCell(ACol, ARow)) {
     canvas->Brush()->SetColor(UseColumnColor && column != nullptr ? column->Title()->Color() : FixedColor());
     const TGridCellFillStyleVd fillStyle = TitleParams()->GetActualFillStyle();
