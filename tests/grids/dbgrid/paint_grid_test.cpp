@@ -104,6 +104,13 @@ class PaintGridTest : public TPaintGridTest<> {
     if (Other == nullptr) Other = Make<ui::TEdit>(0, 200, 80, 20);
     Other->SetFocus();
   }
+  // The grid with the focus, or the control beside it.
+  void FocusGrid(bool Focused) {
+    if (Focused)
+      Grid->SetFocus();
+    else
+      FocusElsewhere();
+  }
   // The grid without a style, as when no default style is left to attach.
   void WithoutStyle() {
     Unstyled = DefaultDBGridVdStyle();
@@ -198,10 +205,7 @@ TEST_F(PaintGridTest, SelectedRecordsAndTheCurrentRowTakeTheStylesColours) {
       SetOptions({dgAlwaysShowSelection});
     else
       SetOptions({}, {dgAlwaysShowSelection});
-    if (c.Focused)
-      Grid->SetFocus();
-    else
-      FocusElsewhere();
+    FocusGrid(c.Focused);
     ASSERT_EQ(Grid->Focused(), c.Focused);
     const TPaintLog log = Paint();
     for (int row = 0; row < 4; ++row) {
@@ -320,10 +324,7 @@ TEST_F(PaintGridTest, WithoutAStyleAnUnfocusedGridPaintsNoSelectionAndNoHighligh
       SetOptions({dgAlwaysShowSelection});
     else
       SetOptions({}, {dgAlwaysShowSelection});
-    if (c.Focused)
-      Grid->SetFocus();
-    else
-      FocusElsewhere();
+    FocusGrid(c.Focused);
     const TPaintLog log = Paint();
     for (int row = 0; row < 4; ++row) {
       for (int col = 0; col < 3; ++col) {
@@ -585,10 +586,7 @@ TEST_F(PaintGridTest, TheCellsEditButtonsFollowTheCurrentCellTheFocusAndTheEditi
     data->First();
     data->MoveBy(c.Record);
     Grid->SetSelectedIndex(c.SelectedIndex);
-    if (c.Focused)
-      Grid->SetFocus();
-    else
-      FocusElsewhere();
+    FocusGrid(c.Focused);
     if (c.Editing)
       data->Edit();
     else if (data->State() == db::dsEdit)
