@@ -552,6 +552,11 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   // The shared cell parameters filled for the current cell and passed through the hook.
   TAxisColCellParamsVd* LinkQueryParams();
 
+  // AxisBars() is asked for every cell painted: the answer for the collection's class is
+  // kept, so a type check runs once per class rather than once per call.
+  mutable const rtl::TClass* FAxisBarsClass = nullptr;
+  mutable bool FAxisBarsClassIsBars = false;
+
   // The state, grouped by concern.
 
   // The bar's own values behind AssignedValues: each is read only while its flag is set,

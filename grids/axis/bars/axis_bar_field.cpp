@@ -10,7 +10,16 @@
 
 namespace vd {
 
-TGridAxisBarsVd* TAxisBarVd::AxisBars() const { return dynamic_cast<TGridAxisBarsVd*>(Collection()); }
+TGridAxisBarsVd* TAxisBarVd::AxisBars() const {
+  rtl::TCollection* collection = Collection();
+  if (collection == nullptr) return nullptr;
+  const rtl::TClass* cls = collection->ClassType();
+  if (cls != FAxisBarsClass) {
+    FAxisBarsClassIsBars = dynamic_cast<TGridAxisBarsVd*>(collection) != nullptr;
+    FAxisBarsClass = cls;
+  }
+  return FAxisBarsClassIsBars ? static_cast<TGridAxisBarsVd*>(collection) : nullptr;
+}
 
 TCustomDBAxisGridVd* TAxisBarVd::Grid() const {
   TGridAxisBarsVd* bars = AxisBars();
