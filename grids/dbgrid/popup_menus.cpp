@@ -98,8 +98,14 @@ void TCustomDBGridVd::DoContextPopup(gfx::TPoint MousePos, bool& Handled) {
     const gfx::TRect rect = CellRect(cell.X, cell.Y);
     inCell = gfx::TPoint{point.X - rect.Left, point.Y - rect.Top};
     area = GetCellAreaType(cell.X, cell.Y, areaCell.Y, areaCell.X);
-    if (area.HorzType == hctDataVd && areaCell.X >= 0 && areaCell.X < Columns()->Count())
-      column = Columns()->Columns(areaCell.X);
+    // A row panel is one grid column: the column is the sub-cell's, under the point or
+    // current.
+    if (area.HorzType == hctDataVd && RowPanelActive() && !fromKeyboard) {
+      column = RowPanelColumnAt(point.X, point.Y, cell.Y, area.VertType == vctTitleVd);
+    } else if (area.HorzType == hctDataVd) {
+      const rtl::Integer dataCol = RowPanelActive() ? InRowPanelCol() : areaCell.X;
+      if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);
+    }
     if (area.VertType == vctDataVd && GroupingRowsShowing()) {
       auto read = InstantRead(areaCell.Y);
       node = InstantReadCurDataNode();

@@ -20,6 +20,7 @@
 #include "platform/ui/screen.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 
 namespace vd_test {
 namespace {
@@ -49,10 +50,10 @@ class TPopupRecordingMenu : public ui::TPopupMenu {
     Log->push_back(rtl::StringToUtf8(Name()));
     At = gfx::TPoint{X, Y};
     Component = PopupComponent();
-    CancelsSeen = Grid->Cancels;
+    CancelsSeen = Cancels != nullptr ? *Cancels : -1;
   }
   std::vector<std::string>* Log = nullptr;
-  TPopupCancelGrid* Grid = nullptr;
+  const int* Cancels = nullptr;
   gfx::TPoint At{-1, -1};
   rtl::TComponent* Component = nullptr;
   int CancelsSeen = -1;
@@ -119,7 +120,7 @@ class DBGridPopupMenus : public TBoundGridTest<TPopupCancelGrid> {
     item->SetCaption(Name);
     menu->Items()->Add(item);
     menu->Log = &Shown;
-    menu->Grid = Grid;
+    menu->Cancels = &Grid->Cancels;
     return menu;
   }
 
@@ -235,6 +236,31 @@ TEST_F(DBGridPopupMenus, AHandledRequestOrAMenuThatDoesNotPopUpOpensNothing) {
   GridMenu->SetAutoPopup(false);
   ContextMenuAt(1, 1);
   EXPECT_TRUE(Shown.empty());
+}
+
+// A row panel is one grid column: the menu is the column's whose sub-cell is under the point,
+// or current for the context-menu key.
+class DBGridPopupRowPanel : public TRowPanelTest<TRowPanelGridVd> {};
+
+TEST_F(DBGridPopupRowPanel, TheSubCellsColumnGivesTheMenu) {
+  TRowPanelGridVd* grid = MakePanel({{0, 1, 50}, {0, 1, 50}});
+  std::vector<std::string> shown;
+  TPopupRecordingMenu* menus[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    menus[i] = rtl::Create<TPopupRecordingMenu>(Form);
+    menus[i]->SetName(i == 0 ? u"first" : u"second");
+    menus[i]->Log = &shown;
+    grid->Columns()->Columns(i)->SetPopupMenu(menus[i]);
+  }
+  const TColumnVdInRowPanelPlacement& second = grid->Columns()->Columns(1)->RowPlacement();
+  const gfx::TPoint origin = grid->RowPanelCellOrigin(grid->TopDataOffset());
+  const gfx::TPoint at{origin.X + second.DataCellLeft + 3, origin.Y + second.Top + 3};
+  grid->Perform(win::WM_CONTEXTMENU, 0, win::PointToLParam(grid->ClientToScreen(at)));
+  EXPECT_EQ(menus[1]->At, grid->ClientToScreen(at));
+  grid->SetSelectedIndex(1);
+  ASSERT_EQ(grid->InRowPanelCol(), 1);
+  grid->Perform(win::WM_CONTEXTMENU, 0, win::PointToLParam(gfx::TPoint{-1, -1}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"second", "second"}));
 }
 
 // --- Menus built on popup.
