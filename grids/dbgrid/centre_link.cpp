@@ -23,10 +23,6 @@ TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const {
   return FCenter != nullptr ? FCenter : DefaultDBGridVdCenter();
 }
 
-void TCustomDBGridVd::InternalBuildCellPopupMenu(ui::TPopupMenu*, const gfx::TPoint&, const TGridCoord&,
-                                                 const gfx::TPoint&, const TCellAreaTypeVd&, const TGridCoord&, bool,
-                                                 TColumnVd*, TGroupDataTreeNodeVd*) {}
-
 void TCustomDBGridVd::IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y) {
   bool processed = false;

@@ -49,6 +49,21 @@ using TDBGridVdColumnGroupGetKeyValueEvent =
 using TOnColumnCheckDrawRequiredStateEventVd =
     rtl::Event<void(rtl::TObject* Sender, const rtl::String& Text, bool& DrawState)>;
 
+// The footer-value events of the grouping footers, on the column and on the grid: a handler
+// that sets Processed takes the aggregation of FooterColumnItem over from the grouping.
+using TGridDataGroupFooterItemAggregateValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue,
+                    TGroupDataTreeNodeVd* Node, bool& Processed)>;
+using TGridDataGroupFooterItemFinalizeValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue, bool& Processed)>;
+// The grouping hands the value over read-only; the handler gives the text.
+using TGridDataGroupFooterItemToDisplayTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, const rtl::Variant& AValue,
+                    rtl::String& DisplayValue, bool& Processed)>;
+
 class TColumnVd : public TBaseColumnVd {
   RTL_CLASS(TColumnVd, TBaseColumnVd)
  public:
@@ -194,6 +209,26 @@ class TColumnVd : public TBaseColumnVd {
       FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)] = Value;
   }
 
+  // --- popup_menus.cpp: the footer-value events, which the grid relays before its own.
+  [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
+    return FFooterEvents.OnAggregateValue;
+  }
+  void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
+    FFooterEvents.OnAggregateValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const {
+    return FFooterEvents.OnFinalizeValue;
+  }
+  void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
+    FFooterEvents.OnFinalizeValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const {
+    return FFooterEvents.OnToDisplayText;
+  }
+  void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value) {
+    FFooterEvents.OnToDisplayText = std::move(Value);
+  }
+
  protected:
   // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -241,6 +276,14 @@ class TColumnVd : public TBaseColumnVd {
   bool FAutoFitColWidth = false;
   rtl::Integer FInitWidth = 0;
   TColumnVdInRowPanelPlacement FRowPlacement;
+
+  // --- popup_menus.cpp: the footer-value events.
+  struct TFooterEventsVd {
+    TGridDataGroupFooterItemAggregateValueEvent OnAggregateValue;
+    TGridDataGroupFooterItemFinalizeValueEvent OnFinalizeValue;
+    TGridDataGroupFooterItemToDisplayTextEvent OnToDisplayText;
+  };
+  TFooterEventsVd FFooterEvents;
 };
 
 // The column the grid's collection makes: every property published.

@@ -94,10 +94,4 @@ void TCustomDBGridVd::RebuildColumnLookupCache(TColumnVd* Column) {
     Invalidate();
 }
 
-ui::TPopupMenu* TCustomDBGridVd::InternalGetCellPopupMenu(const gfx::TPoint&, const TGridCoord&, const gfx::TPoint&,
-                                                          const TCellAreaTypeVd&, const TGridCoord&, bool, TColumnVd*,
-                                                          TGroupDataTreeNodeVd*) {
-  return nullptr;
-}
-
 }  // namespace vd

@@ -135,13 +135,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void AttachCenter();
   void DetachCenter();
   // What the centre hands back to the grid by default, below.
-  // Adds the cell's own items to PopupMenu. The aggregate items of a group footer and the
-  // indicator title's items come with the grid's context menus; until then there are none.
-  virtual void InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
-                                          const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
-                                          const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
-                                          bool InplaceEditorVisible, TColumnVd* AColumn,
-                                          TGroupDataTreeNodeVd* AGroupDataNode);
   // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
   void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
                                rtl::Integer Y);
@@ -245,11 +238,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The first data row: under the title row and the filter row under it.
   [[nodiscard]] rtl::Integer TopDataOffset() const;
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
-  virtual ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
-                                                   const gfx::TPoint& InCellMousePos,
-                                                   const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
-                                                   bool InplaceEditorVisible, TColumnVd* AColumn,
-                                                   TGroupDataTreeNodeVd* AGroupDataNode);
 
   // --- selected_rows.cpp: the selected rows and the selection that holds them.
   [[nodiscard]] TBookmarkListVd* SelectedRows() const { return FColumnsState.Bookmarks.get(); }
@@ -679,9 +667,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FGlyphs.OnGetHighlightStrings = std::move(Value);
   }
 
-  // --- grouping_host.cpp: what the grid's grouping asks of it. The group display, the group
-  // footers' menus and the flat list of group rows come later; until then their answers are
-  // the plain grid's.
+  // --- grouping_host.cpp: what the grid's grouping asks of it. The group display and the
+  // flat list of group rows come later; until then their answers are the plain grid's.
   using TCustomDBAxisGridVd::Color;
   gfx::TColor Color() override;
   using TCustomDBAxisGridVd::Font;
@@ -705,12 +692,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;
   void SetInternalUpdatingDatasetPos(bool Value) override;
-  bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
-                                       TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
-  bool DoDataGroupFooterFinalizeValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
-                                      TGridDataGroupFooterColumnItemVd* Item) override;
-  bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
-                                      rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
@@ -1151,6 +1132,69 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool InTitleFilterListboxVisible() const { return false; }
   void HideInTitleFilterListbox() {}
 
+  // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
+  // is its group footer's aggregate menu, its title's, its column's, the grid's or the
+  // indicator title's; with BuildMenuOnPopup the one found is copied into the process-wide
+  // menu together with the cell's own items. The footer-value events of the grouping footers
+  // go to the column first, then to the grid.
+  // Asks the centre, whose default asks InternalGetCellPopupMenu.
+  virtual ui::TPopupMenu* GetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                           const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
+                                           const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
+                                           TGroupDataTreeNodeVd* AGroupDataNode);
+  // The first menu found; nil when none is.
+  virtual ui::TPopupMenu* InternalGetCellPopupMenu(const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                                   const gfx::TPoint& InCellMousePos,
+                                                   const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                                   bool InplaceEditorVisible, TColumnVd* AColumn,
+                                                   TGroupDataTreeNodeVd* AGroupDataNode);
+  // Asks the centre, whose default asks InternalBuildCellPopupMenu.
+  virtual void BuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos, const TGridCoord& Cell,
+                                  const gfx::TPoint& InCellMousePos, const TCellAreaTypeVd& CellAreaType,
+                                  const TGridCoord& InAreaCell, bool InplaceEditorVisible, TColumnVd* AColumn,
+                                  TGroupDataTreeNodeVd* AGroupDataNode);
+  // Adds the cell's own items to PopupMenu: a customizable group footer's aggregate items,
+  // and with UseIndicatorMenu the indicator title's.
+  virtual void InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, const gfx::TPoint& MousePos,
+                                          const TGridCoord& Cell, const gfx::TPoint& InCellMousePos,
+                                          const TCellAreaTypeVd& CellAreaType, const TGridCoord& InAreaCell,
+                                          bool InplaceEditorVisible, TColumnVd* AColumn,
+                                          TGroupDataTreeNodeVd* AGroupDataNode);
+  // The functions FooterColumnItem's column can apply, then "(Empty)". A nil PopupMenu takes
+  // the grid's own aggregate menu, emptied; a given menu with items gets a separator first.
+  virtual void BuildGroupFooterAggregateMenu(TGridDataGroupFooterColumnItemVd* FooterColumnItem,
+                                             ui::TPopupMenu*& PopupMenu);
+  // The footer column item of the clicked aggregate item takes the item's function; an item
+  // that lost its footer column item (a copy) changes nothing.
+  virtual void GroupFooterAggregateMenuClick(rtl::TObject* Sender);
+  // Made at its first use; nil until then.
+  [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const { return FPopupMenus.GroupFooterPopupMenu.get(); }
+  // Each answers Processed; nothing while the grid loads.
+  bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
+                                       TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
+  bool DoDataGroupFooterFinalizeValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
+                                      TGridDataGroupFooterColumnItemVd* Item) override;
+  bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
+                                      rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
+  [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
+    return FPopupMenus.OnDataGroupFooterAggregateValue;
+  }
+  void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
+    FPopupMenus.OnDataGroupFooterAggregateValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const {
+    return FPopupMenus.OnDataGroupFooterFinalizeValue;
+  }
+  void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
+    FPopupMenus.OnDataGroupFooterFinalizeValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const {
+    return FPopupMenus.OnDataGroupFooterToDisplayText;
+  }
+  void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value) {
+    FPopupMenus.OnDataGroupFooterToDisplayText = std::move(Value);
+  }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1313,6 +1357,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void KeyPress(char16_t& Key) override;
   // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
   void WMChar(ui::TMessage& Message);
+
+  // --- popup_menus.cpp: the cell under the point (the current cell's centre for the
+  // context-menu key) gets its menu, shown at the point unless OnContextPopup handled it.
+  void DoContextPopup(gfx::TPoint MousePos, bool& Handled) override;
 
  private:
   // The option sets and the values kept beside them.
@@ -1852,6 +1900,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void EndHomeKeyDown(bool ToEnd, bool Extend);
   void RowPanelVertKeyDown(bool Down);
   void AddClipboardToInplaceSearch();
+
+  // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
+  struct TPopupMenusStateVd {
+    rtl::Owned<ui::TPopupMenu> GroupFooterPopupMenu;
+    TGridDataGroupFooterItemAggregateValueEvent OnDataGroupFooterAggregateValue;
+    TGridDataGroupFooterItemFinalizeValueEvent OnDataGroupFooterFinalizeValue;
+    TGridDataGroupFooterItemToDisplayTextEvent OnDataGroupFooterToDisplayText;
+  };
+  TPopupMenusStateVd FPopupMenus;
+  // The item of the group footer shown in the cell that serves AColumn, when the user may
+  // change what it aggregates; nil otherwise.
+  TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
+                                                                const TGridCoord& InAreaCell, TColumnVd* AColumn,
+                                                                TGroupDataTreeNodeVd* AGroupDataNode);
 };
 
 }  // namespace vd

@@ -48,21 +48,4 @@ bool TCustomDBGridVd::InternalUpdatingDatasetPos() { return FGroupingState.Inter
 
 void TCustomDBGridVd::SetInternalUpdatingDatasetPos(bool Value) { FGroupingState.InternalUpdatingDatasetPos = Value; }
 
-// The columns' and the grid's footer-value events come with the group footers' menus; until
-// then grouping computes every footer value itself.
-bool TCustomDBGridVd::DoDataGroupFooterAggregateValue(TAxisBarVd*, TGridDataGroupFooterVd*, rtl::Variant&,
-                                                      TGroupDataTreeNodeVd*, TGridDataGroupFooterColumnItemVd*) {
-  return false;
-}
-
-bool TCustomDBGridVd::DoDataGroupFooterFinalizeValue(TAxisBarVd*, TGridDataGroupFooterVd*, rtl::Variant&,
-                                                     TGridDataGroupFooterColumnItemVd*) {
-  return false;
-}
-
-bool TCustomDBGridVd::DoDataGroupFooterToDisplayText(TAxisBarVd*, TGridDataGroupFooterVd*, const rtl::Variant&,
-                                                     rtl::String&, TGridDataGroupFooterColumnItemVd*) {
-  return false;
-}
-
 }  // namespace vd
