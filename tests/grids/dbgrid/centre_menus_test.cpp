@@ -189,13 +189,8 @@ TEST_F(CentreMenusTest, TheItemsFollowTheGlobalMenuSwitchAndTheCentresKinds) {
 TEST_F(CentreMenusTest, EditItemsCarryShortcutsAreEnabledByCheckAndActionAndClickTheirCommand) {
   const struct {
     TDBGridVdStyleIndicatorTitleMenuVd Kind;
-    TGridEditActionVd Action;
     char16_t Key;
-  } items[] = {{itmCut, geaCutVd, u'X'},
-               {itmCopy, geaCopyVd, u'C'},
-               {itmPaste, geaPasteVd, u'V'},
-               {itmDelete, geaDeleteVd, u'D'},
-               {itmSelectAll, geaSelectAllVd, u'A'}};
+  } items[] = {{itmCut, u'X'}, {itmCopy, u'C'}, {itmPaste, u'V'}, {itmDelete, u'D'}, {itmSelectAll, u'A'}};
   auto enabled = [&] {
     BuildTitleMenu();
     std::string s;
@@ -218,6 +213,8 @@ TEST_F(CentreMenusTest, EditItemsCarryShortcutsAreEnabledByCheckAndActionAndClic
   Grid->SetReadOnly(true);
   EXPECT_EQ(enabled(), "01000");
 
+  // Built with everything allowed; the commands reach the selection of the grid, not the
+  // whole grid.
   Grid->SetReadOnly(false);
   Grid->SetEditActions(kAllEditActions);
   BuildTitleMenu();
