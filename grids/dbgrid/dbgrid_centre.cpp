@@ -260,11 +260,6 @@ void TDBGridVdCenter::DefaultApplySorting(TCustomDBGridVd* Grid) {
     features->ApplySorting(Grid, dataSet, dataSet->Active());
 }
 
-void TDBGridVdCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridVd*, ui::TPopupMenu*&) {
-  // The standard items come with the grid's context menus; until then the menu stays as
-  // the caller gave it.
-}
-
 void TDBGridVdCenter::DefaultCellMouseClick(TCustomDBGridVd*, TGridCoord, ui::TMouseButton, ui::TShiftState,
                                             rtl::Integer, rtl::Integer) {}
 

@@ -76,6 +76,8 @@ inline constexpr const char16_t* SSortOrderForSortMarkerNoneVd = u"SortOrder for
 class TDBGridVdCenter : public rtl::TPersistent {
   RTL_CLASS(TDBGridVdCenter, rtl::TPersistent)
  public:
+  // --- dbgrid_centre.cpp: registration, the hooks and their defaults, the queries, the
+  // properties and the events.
   TDBGridVdCenter() = default;
   // Takes itself out as the default centre and leaves every grid that uses it without a
   // centre (the grids then ask the default one).
@@ -142,7 +144,6 @@ class TDBGridVdCenter : public rtl::TPersistent {
   virtual void BuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
   virtual void DefaultApplyFilter(TCustomDBGridVd* Grid);
   virtual void DefaultApplySorting(TCustomDBGridVd* Grid);
-  virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
   virtual void DefaultCellMouseClick(TCustomDBGridVd* Grid, TGridCoord Cell, ui::TMouseButton Button,
                                      ui::TShiftState Shift, rtl::Integer X, rtl::Integer Y);
   // Hands the press to the grid's own indicator-title handling.
@@ -232,6 +233,18 @@ class TDBGridVdCenter : public rtl::TPersistent {
   }
   [[nodiscard]] const TLocateTextEventVd& OnLocateText() const { return FEvents.OnLocateText; }
   void SetOnLocateText(const TLocateTextEventVd& Value) { FEvents.OnLocateText = Value; }
+
+  // --- centre_menus.cpp: the indicator title's menu and the search panel's options menu,
+  // built from items every grid shares, and what their clicks do.
+  // Without a menu given, the shared one, emptied; a given menu with items gets a separator
+  // before what is added.
+  virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
+  // Adds the options the grid's search panel offers to PopupMenu; nothing without a menu.
+  virtual void BuildSearchPanelOptionsPopupMenu(TCustomDBGridVd* Grid, ui::TPopupMenu*& PopupMenu);
+  // Shows or hides the column of a visible-columns item; the last visible column stays.
+  virtual void MenuVisibleColumnClick(rtl::TObject* Sender);
+  // The scope pair and the three options of the search panel's menu.
+  virtual void MenuSearchPanelOptionsClick(rtl::TObject* Sender);
 
  private:
   struct TCenterStateVd {

@@ -454,11 +454,13 @@ TEST_F(DBGridIndicatorTitle, WithoutAMenuThePressIsTrackedLikeATitle) {
   EXPECT_FALSE(Grid->Tracking());
   EXPECT_FALSE(Grid->IndicatorTitle()->Down());
   EXPECT_FALSE(Grid->Pressed());
-  // The centre gives no menu of its own.
+  // The centre's own menu with nothing to offer is no menu either.
   Grid->SetOnBuildIndicatorTitleMenu(nullptr);
-  ui::TPopupMenu* menu = nullptr;
-  Grid->BuildIndicatorTitleMenu(menu);
-  EXPECT_EQ(menu, nullptr);
+  Grid->IndicatorTitle()->SetUseGlobalMenu(false);
+  Grid->SetMouseCapture(true);
+  Press();
+  EXPECT_EQ(Grid->DBGridVdState(), dgsTitleDown);
+  Grid->EndMouseTracking();
 }
 
 // --- What forwards to the parameter objects.
