@@ -498,8 +498,11 @@ TEST_F(CentreMenusTest, TheUnitsEndFreesTheSharedMenusOnceAndTheNextStartMakesTh
   ui::TPopupMenu* options = MakeMenu();
   Centre->BuildSearchPanelOptionsPopupMenu(Grid, options);
   const int screenMenus = ScreenMenuCount();
+  // The cell menu of an earlier popup, when there was one, goes with them.
+  const int cellMenu = DBGridVdSharedMenus().GlobalCellPopupMenu != nullptr ? 1 : 0;
   FinalizeDBGridVd();
   TDBGridVdSharedMenus& shared = DBGridVdSharedMenus();
+  EXPECT_EQ(shared.GlobalCellPopupMenu, nullptr);
   EXPECT_EQ(shared.IndicatorTitleMenu, nullptr);
   for (ui::TMenuItem* item : shared.IndicatorTitleMenuItems) {
     EXPECT_EQ(item, nullptr);
@@ -508,7 +511,7 @@ TEST_F(CentreMenusTest, TheUnitsEndFreesTheSharedMenusOnceAndTheNextStartMakesTh
     EXPECT_EQ(item, nullptr);
   }
   // The menu, its six items and the seven options were the screen's.
-  EXPECT_EQ(ScreenMenuCount(), screenMenus - 14);
+  EXPECT_EQ(ScreenMenuCount(), screenMenus - 14 - cellMenu);
   EXPECT_EQ(options->Items()->Count(), 0);
   InitDBGridVd();
   Grid->SetStyle(DefaultDBGridVdStyle());
