@@ -1151,6 +1151,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool InTitleFilterListboxVisible() const { return false; }
   void HideInTitleFilterListbox() {}
 
+  // --- filter_edit_handlers.cpp: the grid's handlers of its title-filter editor's close-up
+  // and key-press events; Sender is the editor.
+  // The list's tracking ends and its size is kept in the column's filter; an accepted
+  // close runs the chosen item. The list's "keep the other checks" mode never outlives it.
+  void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
+  // Enter applies the filter; Ctrl+Space runs the chosen item of the open list and keeps
+  // both the list and the choice.
+  void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1313,6 +1322,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void KeyPress(char16_t& Key) override;
   // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
   void WMChar(ui::TMessage& Message);
+
+  // --- wip_filteredit.cpp: stand-ins the lead removes when the owners' work lands.
+  void ApplyFilter();
 
  private:
   // The option sets and the values kept beside them.
