@@ -40,6 +40,13 @@ void TCustomDBComboBoxVd::Construct() {
 }
 
 void TCustomDBComboBoxVd::Destroy() {
+  // A list still open goes quietly now: the focus the edit loses while its window goes
+  // would close it through parts already freed, and no handler hears of a half-gone edit.
+  if (FListVisible) {
+    FListVisible = false;
+    if (FPopupListbox != nullptr) FPopupListbox->SetVisible(false);
+    ResetDroppedDownState();
+  }
   SetDataSource(nullptr);
   rtl::Free(std::exchange(FDropDownBox, nullptr));
   FKeyItems->SetOnChange(nullptr);

@@ -1195,6 +1195,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FPopupMenus.OnDataGroupFooterToDisplayText = std::move(Value);
   }
 
+  // --- filter_edit_handlers.cpp: the grid's handlers of its title-filter editor's close-up
+  // and key-press events; Sender is the editor.
+  // The list's tracking ends and its size is kept in the column's filter; an accepted
+  // close runs the chosen item. The list's "keep the other checks" mode never outlives it.
+  void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
+  // Enter applies the filter; Ctrl+Space runs the chosen item of the open list and keeps
+  // both the list and the choice.
+  void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1361,6 +1370,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- popup_menus.cpp: the cell under the point (the current cell's centre for the
   // context-menu key) gets its menu, shown at the point unless OnContextPopup handled it.
   void DoContextPopup(gfx::TPoint MousePos, bool& Handled) override;
+
+  // --- wip_filteredit.cpp: stand-ins the lead removes when the owners' work lands.
+  void ApplyFilter();
 
  private:
   // The option sets and the values kept beside them.

@@ -1,6 +1,10 @@
 #pragma once
 // The combo editor the grid places over the title-filter cell being edited: the column's
 // filter text, with a drop-down list of commands and of the column's distinct values.
+// The list's items act on the filter themselves, so the editor keeps out of their way:
+// typing never moves the list's selection, stepping lands on values only, and a list
+// that is changing the filter is not closed under it. Setting, posting and applying the
+// value, typing held to the list and taking the focus are the combo's own.
 
 #include "components/edit/combo_box.h"
 
@@ -20,7 +24,30 @@ class TInplaceFilterEditVd : public TDBComboBoxVd {
   // The grid that owns the editor, nil for another owner.
   [[nodiscard]] TCustomDBGridVd* Grid() const;
 
+  // Closes only while no list item is changing the column's filter: a value ticked in the
+  // list leaves it open.
+  void CloseUp(bool Accept) override;
+  // The grid's colour and font, as the filter row shows them.
+  gfx::TColor GetListColor() override;
+  gfx::TFont* GetListFont() override;
+  void UpdateItemIndexFromText() override {}
+  void SyncPopupListItemIndex() override {}
+  // Opens with nothing chosen (the typed text stays) and with the grid's selection look.
+  void DropDown(TEditButtonVd* EditButton) override;
+  // Up and Down in the closed editor step over the commands to the next value; a backward
+  // step never lands on the first item.
+  void SelectNextValue(bool IsPrior) override;
+
+ protected:
+  // One pixel off the top, and off the side away from the reading start.
+  void GetEditRectForText(ui::TRect& Rect) override;
+  // The wheel stays here, so the grid under the editor does not scroll.
+  bool DoMouseWheelDown(ui::TShiftState Shift, ui::TPoint MousePos) override;
+  bool DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint MousePos) override;
+
  private:
+  void TakeGridSelectionLook();
+
   TColumnVd* FColumn = nullptr;
 };
 

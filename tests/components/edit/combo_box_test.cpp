@@ -303,6 +303,21 @@ TEST_F(ComboBoxTest, TheWheelOverTheOpenListEndsWhereNobodyUsesItAndScrollsByWho
   EXPECT_EQ(combo->Text(), u"a");
 }
 
+// Freed while its list is open and it has the focus, the combo loses the focus after its
+// parts are gone; the list goes quietly with it, telling no handler of a close.
+TEST_F(ComboBoxTest, FreedWithItsListOpenTheComboTakesTheListAlongQuietly) {
+  TDBComboBoxVd* combo = MakeCombo({u"a", u"b"});
+  int closes = 0;
+  combo->SetOnCloseUp([&](rtl::TObject*, bool) { ++closes; });
+  H.Press(win::VK_DOWN, ksAlt);
+  ASSERT_TRUE(combo->ListVisible());
+  const win::HWND list = combo->PopupListbox()->Handle();
+  rtl::Free(combo);
+  H.Pump();
+  EXPECT_FALSE(win::IsWindow(list));
+  EXPECT_EQ(closes, 0);
+}
+
 TEST_F(ComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesThere) {
   TDBComboBoxVd* combo = MakeCombo({u"a", u"b", u"c"});
   const gfx::TRect buttons = combo->GetEditButtonsRect();

@@ -1,0 +1,67 @@
+// TCustomDBGridVd: the handlers of the title-filter editor's events.
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter_edit.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+namespace {
+
+// The item object of the entry chosen in the open list of Edit, nil for a plain entry.
+TPopupListboxItemVd* FilterEditChosenItem(TInplaceFilterEditVd* Edit, rtl::Integer& Index) {
+  TPopupListboxFormVd* list = Edit->PopupListbox();
+  if (list == nullptr) return nullptr;
+  Index = list->ItemIndex();
+  rtl::TStrings* items = Edit->Items();
+  if (Index < 0 || Index >= items->Count()) return nullptr;
+  return dynamic_cast<TPopupListboxItemVd*>(items->Objects(Index));
+}
+
+}  // namespace
+
+void TCustomDBGridVd::FilterEditCloseUp(rtl::TObject* Sender, bool Accept) {
+  auto* edit = dynamic_cast<TInplaceFilterEditVd*>(Sender);
+  if (edit == nullptr || edit->Column() == nullptr) return;
+  TSTColumnFilterVd* filter = edit->Column()->STFilter();
+  filter->FPopupListboxDownIndex = -1;
+  filter->SetDropDownListWidth(edit->DropDownBox()->Width());
+  filter->SetDropDownListRows(edit->DropDownBox()->Rows());
+  // Keeping the other checks is a mode of the list just closed: a later list starts with a
+  // choice that stands alone, also when this close ran no item or the item failed.
+  rtl::ScopeExit endMode([filter] { filter->FEnterNotClearData = false; });
+  if (!Accept) return;
+  rtl::Integer index = -1;
+  TPopupListboxItemVd* item = FilterEditChosenItem(edit, index);
+  if (item == nullptr) return;
+  item->Execute(edit->PopupListbox()->ListGrid(), index);
+  // The close put the item's caption into the editor; a command's caption committed as
+  // filter text would filter by it, so the editor shows the filter the item left.
+  edit->SetText(filter->ExpressionStr());
+}
+
+void TCustomDBGridVd::FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key) {
+  if (Key == u'\r') {
+    Key = 0;
+    ApplyFilter();
+    return;
+  }
+  if (Key != u' ' || ui::KeyboardStateToShiftState() != ui::TShiftState{ui::ssCtrl}) return;
+  auto* edit = dynamic_cast<TInplaceFilterEditVd*>(Sender);
+  if (edit == nullptr || edit->Column() == nullptr || !edit->ListVisible()) return;
+  rtl::Integer index = -1;
+  TPopupListboxItemVd* item = FilterEditChosenItem(edit, index);
+  if (item == nullptr) return;
+  Key = 0;
+  TPopupListboxFormVd* list = edit->PopupListbox();
+  // A command is run by the close itself, and the list it would keep open is gone.
+  if (item->CloseOnExecute(list->ListGrid(), index)) {
+    edit->CloseUp(true);
+    return;
+  }
+  item->Execute(list->ListGrid(), index);
+  edit->Column()->STFilter()->FEnterNotClearData = true;
+  if (list->ItemIndex() != index && index < list->Count()) list->SetItemIndex(index);
+}
+
+}  // namespace vd

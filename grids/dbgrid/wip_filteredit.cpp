@@ -1,0 +1,7 @@
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+void TCustomDBGridVd::ApplyFilter() {}
+
+}  // namespace vd
