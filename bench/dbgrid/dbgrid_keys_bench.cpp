@@ -28,6 +28,34 @@
 // The closing table gives microseconds per step for each size and place, the ratio of each
 // to the same step at record 10 of 1 000 records (about 1 when the cost follows what is
 // visible, never the data) and Qt / ours for Down and Page Down (above 1 ours is faster).
+// "page_moved" gives the rows the page moved per step on either side.
+//
+// Measured in Release, pinned on core 7 of a shared 8-core machine under a load of about 20,
+// ten rounds of the whole program; microseconds per step, best / median of the rounds:
+//
+//   step     records      at |   ours best  median |  Qt best  median | Qt/ours best median
+//   Down       1 000      10 |         322     460 |        -       - |       -       -
+//   Down   1 000 000      10 |         389     476 |      157     187 |   0.403   0.394
+//   Down   1 000 000 900 000 |         328     459 |      139     201 |   0.422   0.439
+//   PgDn       1 000      10 |         842    1014 |        -       - |       -       -
+//   PgDn   1 000 000      10 |         912    1198 |     1689    1922 |   1.851   1.605
+//   PgDn   1 000 000 900 000 |         861    1231 |     1827    1989 |   2.122   1.616
+//   Tab        1 000      10 |          80      89 |        -       - |       -       -
+//   Tab    1 000 000      10 |          82     140 |        -       - |       -       -
+//   Tab    1 000 000 900 000 |          83     103 |        -       - |       -       -
+//   search     1 000      10 |        2654    3165 |        -       - |       -       -
+//   search 1 000 000      10 |        3079    4749 |        -       - |       -       -
+//   search 1 000 000 900 000 |      483597  605495 |        -       - |       -       -
+//
+// Every step landed. Down paints 22 cells (its two rows whole, the indicator included) where
+// Qt repaints the two cells of its first column (2 622 pixels); Page Down moves both pages by
+// 6 rows (the cursor goes to the page's last row), 77 cells on our side, 151 680 pixels on
+// Qt's. Down, Page Down and Tab cost the same at every size and place within the noise. The
+// typed character does not: it searches from the first record, as a typed character's
+// search runs over the whole range, so its cost is the walk to the hit, about 0.5 us a
+// record (the walk's record moves and each record's display text). The search repaints the
+// whole grid (341 cells), and the page follows the walk: at record 10 it goes back to the
+// first page, at 900 000 it moves 23 rows up and shows the hit on its last row.
 
 #include <benchmark/benchmark.h>
 
