@@ -55,7 +55,7 @@
 // search runs over the whole range, so its cost is the walk to the hit, about 0.5 us a
 // record (the walk's record moves and each record's display text). The search repaints the
 // whole grid (341 cells), and the page follows the walk: at record 10 it goes back to the
-// first page, at 900 000 it moves 23 rows up and shows the hit on its last row.
+// first page, at 900 000 its top goes 23 records back and the hit shows on its last row.
 
 #include <benchmark/benchmark.h>
 
