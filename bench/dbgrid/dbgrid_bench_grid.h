@@ -146,7 +146,9 @@ struct TBenchGridForm {
     PlaceCursor(Table->Data.get(), Grid->DataLink(), VisibleRows, Top, RowInPage);
     FullPaint();
   }
-  // The record at the top of the page and the cursor's row in it.
+  // The current record (from 0), the record at the top of the page and the cursor's row
+  // in it.
+  [[nodiscard]] int CurrentRecord() const { return Table->Data->RecNo() - 1; }
   [[nodiscard]] int TopRecord() const { return Table->Data->RecNo() - 1 - Grid->DataLink()->ActiveRecord(); }
   [[nodiscard]] int CursorRow() const { return Grid->DataLink()->ActiveRecord(); }
 };

@@ -137,6 +137,8 @@ class TPaintCounter : public QObject {
   long Area = 0;
 };
 
+int QtKey(TKey Key) { return Key == TKey::Down ? Qt::Key_Down : Qt::Key_PageDown; }
+
 }  // namespace
 
 void StartQt(char* Program) {
@@ -241,9 +243,27 @@ void TQtTableFrame::GoLastPage() {
   FullPaint();
 }
 
+void TQtTableFrame::Place(int Top, int CursorRow) {
+  // The current row first: making it current scrolls it into view, and the page is then put
+  // where it was asked for, with the current row on it.
+  FImpl->View->setCurrentIndex(FImpl->Model.index(Top + CursorRow, 0));
+  FImpl->View->verticalScrollBar()->setValue(Top);
+  TImpl::Pump();
+  FullPaint();
+}
+
 void TQtTableFrame::Press(TKey Key) {
-  QKeyEvent press(QEvent::KeyPress, Key == TKey::Down ? Qt::Key_Down : Qt::Key_PageDown, Qt::NoModifier);
+  QKeyEvent press(QEvent::KeyPress, QtKey(Key), Qt::NoModifier);
   QCoreApplication::sendEvent(FImpl->View.get(), &press);
+  TImpl::Pump();
+}
+
+void TQtTableFrame::PostKey(TKey Key) {
+  QCoreApplication::postEvent(FImpl->View.get(), new QKeyEvent(QEvent::KeyPress, QtKey(Key), Qt::NoModifier));
+  QCoreApplication::postEvent(FImpl->View.get(), new QKeyEvent(QEvent::KeyRelease, QtKey(Key), Qt::NoModifier));
+  // A pass of the queue handles what was posted before it began: the key events in the
+  // first, the update request their handling posted in the second.
+  TImpl::Pump();
   TImpl::Pump();
 }
 

@@ -48,8 +48,14 @@ class TQtTableFrame {
   // and everything painted.
   void GoTop(int CursorRow);
   void GoLastPage();
+  // The cursor on row Top + CursorRow with row Top at the top of the page, and
+  // everything painted.
+  void Place(int Top, int CursorRow);
   // A key pressed on the view, then the repaint of what it invalidated.
   void Press(TKey Key);
+  // A key stroke as the window system delivers it: the press and the release posted to the
+  // view and handled from the queue, then the repaint of what they invalidated.
+  void PostKey(TKey Key);
   // The vertical scroll bar moved by Rows (a row a step): the viewport scrolls its pixels
   // and repaints what that uncovered.
   void ScrollBy(int Rows);
