@@ -156,9 +156,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value) {
     FCentreLink.OnIndicatorTitleMouseDown = std::move(Value);
   }
-  // The commands and values of Column's title-filter list come with the grid's title-filter
-  // editor; until then Items is left as it is.
-  virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
 
   // --- dbgrid_options.cpp: the three option sets and the ties between them and the base
   // grid's options, the simple properties of the same group, the indicator column's width
@@ -1151,6 +1148,24 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool InTitleFilterListboxVisible() const { return false; }
   void HideInTitleFilterListbox() {}
 
+  // --- grid_filter_apply.cpp: bringing the title filters to the dataset, clearing them, and
+  // what the filter lists hold by default.
+  // Through OnApplyFilter, else DefaultApplyFilter. The horizontal position stays, and the
+  // footer sums and the paint follow the new data, also when the applying fails.
+  void ApplyFilter();
+  // Every column's filter emptied; applying it is the caller's.
+  void ClearFilter();
+  // The centre's commands (for a filter row under the titles only), then its values.
+  virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
+  // The column and the grouping level the in-title filter list is open for. That list comes
+  // with the title filter row; until then it is open for none.
+  [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }
+  [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const {
+    return FFilterApply.InTitleFilterListboxGroupLevel;
+  }
+  [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const { return FFilterApply.OnApplyFilter; }
+  void SetOnApplyFilter(rtl::TNotifyEvent Value) { FFilterApply.OnApplyFilter = std::move(Value); }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1313,6 +1328,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void KeyPress(char16_t& Key) override;
   // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
   void WMChar(ui::TMessage& Message);
+
+  // --- grid_filter_apply.cpp: the centre's applying, in the grid's update bracket.
+  virtual void DefaultApplyFilter();
 
  private:
   // The option sets and the values kept beside them.
@@ -1852,6 +1870,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void EndHomeKeyDown(bool ToEnd, bool Extend);
   void RowPanelVertKeyDown(bool Down);
   void AddClipboardToInplaceSearch();
+
+  // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
+  // filter list is open for (nothing, until that list comes).
+  struct TFilterApplyVd {
+    rtl::TNotifyEvent OnApplyFilter;
+    TColumnVd* InTitleFilterListboxColumn = nullptr;
+    TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
+  };
+  TFilterApplyVd FFilterApply;
 };
 
 }  // namespace vd
