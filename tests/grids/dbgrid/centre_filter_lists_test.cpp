@@ -16,6 +16,7 @@
 #include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/filter_text.h"
 #include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/sum_list.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/filter_list_fixture.h"
 
@@ -39,6 +40,61 @@ class CentreFilterLists : public TFilterListTest {
   TDBGridVdCenter* Centre() { return Grid->CenterOrDefault(); }
   rtl::Owned<rtl::TStringList> Items{rtl::Create<rtl::TStringList>()};
 };
+
+// --- The grid's applying and clearing.
+
+TEST_F(CentreFilterLists, TheGridAppliesThroughItsHandlerElseTheCentreAndKeepsItsPlaceAfterwards) {
+  auto* centre = rtl::Create<TDBGridVdCenter>();
+  rtl::ScopeExit freeCentre([this, centre] {
+    Grid->SetCenter(nullptr);
+    rtl::Free(centre);
+  });
+  Grid->SetCenter(centre);
+  Grid->SetOnApplyFilter(nullptr);
+  Column(0)->SetWidth(250);
+  Column(1)->SetWidth(250);
+  Grid->SumList()->SetActive(true);
+  int recalcs = 0;
+  Grid->SetOnSumListRecalcAll([&](rtl::TObject*) { ++recalcs; });
+  std::vector<std::string> calls;
+  // Either way of applying scrolls the grid back to its start.
+  centre->SetOnApplyFilter([&](rtl::TObject*) {
+    calls.push_back("centre");
+    Grid->SetLeftPos(0);
+  });
+  Grid->SetLeftPos(100);
+  const rtl::Int64 place = Grid->HorzRolStartVisPos();
+  ASSERT_GT(place, 0);
+
+  Grid->ApplyFilter();
+  EXPECT_EQ(calls, std::vector<std::string>{"centre"});
+  EXPECT_EQ(Grid->HorzRolStartVisPos(), place);
+  EXPECT_EQ(recalcs, 1);
+
+  Grid->SetOnApplyFilter([&](rtl::TObject* Sender) {
+    EXPECT_EQ(Sender, Grid);
+    calls.push_back("grid");
+    Grid->SetLeftPos(0);
+    throw rtl::Exception(u"the dataset refused the filter");
+  });
+  Grid->Repaints = 0;
+  EXPECT_THROW(Grid->ApplyFilter(), rtl::Exception);
+  EXPECT_EQ(calls, (std::vector<std::string>{"centre", "grid"}));
+  EXPECT_EQ(Grid->HorzRolStartVisPos(), place);
+  EXPECT_EQ(recalcs, 2);
+  EXPECT_GE(Grid->Repaints, 1);
+}
+
+TEST_F(CentreFilterLists, ClearingEmptiesEveryColumnsFilterWithoutApplying) {
+  Column(0)->STFilter()->SetExpressionStr(u"=a");
+  Column(1)->STFilter()->SetExpressionStr(u">1");
+  Grid->ClearFilter();
+  EXPECT_TRUE(Column(0)->STFilter()->ExpressionStr().empty());
+  EXPECT_EQ(Column(1)->STFilter()->Expression().Operator1, foNon);
+  EXPECT_EQ(Applies, 0);
+}
+
+// --- The commands.
 
 TEST_F(CentreFilterLists, TheCommandsFollowTheGridsSettingsAndCarryTheSharedItems) {
   const TCommandEntry asc{"(Order by ascending)", FilterListSortAscItem()};
@@ -78,6 +134,8 @@ TEST_F(CentreFilterLists, TheCommandsFollowTheGridsSettingsAndCarryTheSharedItem
   Centre()->DefaultFillSTFilterListCommandValues(Grid, Column(0), Items.get());
   EXPECT_EQ(Entries(Items.get()), (std::vector<TCommandEntry>{clear, custom, all, notEmpty, empty}));
 }
+
+// --- The values.
 
 TEST_F(CentreFilterLists, TheGridOffersCommandsOnlyUnderTheTitlesAndValuesAfterThem) {
   GiveValues(Column(0), {u"a", u"b"});

@@ -66,6 +66,7 @@ class TFilterListGrid : public vd::TCustomDBGridVd {
  public:
   explicit TFilterListGrid(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
   void Invalidate() override {
+    ++Repaints;
     if (ThrowOnInvalidate) {
       ThrowOnInvalidate = false;
       if (OnFailingInvalidate) OnFailingInvalidate();
@@ -75,6 +76,7 @@ class TFilterListGrid : public vd::TCustomDBGridVd {
   }
   bool ThrowOnInvalidate = false;
   std::function<void()> OnFailingInvalidate;
+  int Repaints = 0;
 };
 
 class TFilterListTest : public TStdTest {
