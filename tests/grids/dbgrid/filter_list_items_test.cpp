@@ -419,6 +419,28 @@ TEST_F(FilterListItems, TheFilterIsOutOfTheListAgainAfterAFailingSet) {
   EXPECT_FALSE(Filter()->FInFilterListBox);
 }
 
+TEST(FilterListSharedItems, TheUnitMakesOneOfEachKindAndFreesThem) {
+  EXPECT_EQ(FilterListSortAscItem()->SortState(), smUpVd);
+  EXPECT_EQ(FilterListSortDescItem()->SortState(), smDownVd);
+  for (TPopupListboxItemVdSpecType type : {ptFilterSpecItemClearFilter, ptFilterSpecItemAll, ptFilterSpecItemEmpties,
+                                           ptFilterSpecItemNotEmties, ptFilterSpecItemDialog, ptFilterApply}) {
+    ASSERT_NE(FilterListSpecItem(type), nullptr);
+    EXPECT_EQ(FilterListSpecItem(type)->Type(), type);
+  }
+  ASSERT_NE(FilterListLineItem(), nullptr);
+  ASSERT_NE(FilterListDataItem(), nullptr);
+
+  FinalizeDBGridVd();
+  EXPECT_EQ(FilterListLineItem(), nullptr);
+  EXPECT_EQ(FilterListSortAscItem(), nullptr);
+  EXPECT_EQ(FilterListSortDescItem(), nullptr);
+  EXPECT_EQ(FilterListSpecItem(ptFilterApply), nullptr);
+  EXPECT_EQ(FilterListDataItem(), nullptr);
+  InitDBGridVd();
+  EXPECT_NE(FilterListDataItem(), nullptr);
+  EXPECT_NE(FilterListSpecItem(ptFilterSpecItemClearFilter), nullptr);
+}
+
 TEST_F(FilterListItems, OnlyValuesAreDataAndKeepTheListOpen) {
   Open();
   struct {
