@@ -83,8 +83,7 @@ void TDBGridVdCenter::DefaultFillSTFilterListDataValues(TCustomDBGridVd* Grid, T
 }
 
 void TDBGridVdCenter::StandardFillSTFilterListCommandValues(TCustomDBGridVd* Grid, TColumnVd* Column,
-                                                            rtl::TStrings* Items, bool AddEmpties,
-                                                            bool AddNotEmpties) {
+                                                            rtl::TStrings* Items, bool AddEmpties, bool AddNotEmpties) {
   if (Grid == nullptr || Column == nullptr || Items == nullptr) return;
   Items->BeginUpdate();
   rtl::ScopeExit endUpdate([Items] { Items->EndUpdate(); });
@@ -114,8 +113,8 @@ void TDBGridVdCenter::StandardFillSTFilterListDataValues(TCustomDBGridVd* Grid, 
   TSTColumnFilterVd* filter = Column->STFilter();
   TDBGridColumnLookupDataVd* lookup = Column->LookupParams();
   const bool lookupActive = lookup != nullptr && lookup->LookupActive();
-  const bool tableLookup = lookupActive && Grid->IntMemTable() != nullptr &&
-                           lookup->KeyFieldNames().find(u';') == rtl::String::npos;
+  const bool tableLookup =
+      lookupActive && Grid->IntMemTable() != nullptr && lookup->KeyFieldNames().find(u';') == rtl::String::npos;
   // The values come in a list of their own and join Items sorted only when Items is a
   // string list that sorts; the commands before them keep their order either way.
   rtl::Owned<rtl::TStringList> values(rtl::Create<rtl::TStringList>());

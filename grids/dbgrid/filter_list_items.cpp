@@ -71,8 +71,8 @@ TSTColumnFilterVd* TDBGridFilterPopupListboxItemVd::ListFilter(TCustomListboxVd*
   return column != nullptr ? column->STFilter() : nullptr;
 }
 
-void TDBGridFilterPopupListboxItemVd::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState,
-                                                int, int) {
+void TDBGridFilterPopupListboxItemVd::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState, int,
+                                                int) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
   if (filter == nullptr || filter->FPopupListboxDownIndex < 0 || filter->FPopupListboxDragHoverIndex == ItemIndex)
     return;
@@ -82,8 +82,8 @@ void TDBGridFilterPopupListboxItemVd::MouseMove(TCustomListboxVd* Sender, rtl::I
 }
 
 void TDBGridFilterPopupListboxItemVd::PopupMouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex,
-                                                   bool& IsCloseListbox, ui::TShiftState Shift,
-                                                   ui::TMouseButton Button, int X, int Y) {
+                                                   bool& IsCloseListbox, ui::TShiftState Shift, ui::TMouseButton Button,
+                                                   int X, int Y) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
   if (filter == nullptr || filter->FPopupListboxDownIndex < 0) {
     TPopupListboxItemVd::PopupMouseUp(Sender, ItemIndex, IsCloseListbox, Shift, Button, X, Y);

@@ -39,7 +39,8 @@ void TCustomDBGridVd::ClearFilter() {
 void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
   TDBGridVdCenter* centre = CenterOrDefault();
   if (centre == nullptr) return;
-  if (STFilter()->Location() == stflUnderTitleFilterVd) centre->DefaultFillSTFilterListCommandValues(this, Column, Items);
+  if (STFilter()->Location() == stflUnderTitleFilterVd)
+    centre->DefaultFillSTFilterListCommandValues(this, Column, Items);
   centre->DefaultFillSTFilterListDataValues(this, Column, Items);
 }
 

@@ -159,8 +159,8 @@ TEST_F(CentreFilterLists, TheValuesPassTheOtherFiltersWhileTheColumnsOwnConditio
   ASSERT_NE(own.Operator1, foNon);
 
   Centre()->StandardFillSTFilterListDataValues(Grid, Column(0), Items.get());
-  const rtl::String othersOnly = BuildColumnFilterText(Column(1), &DefaultFilterConditionText, nullptr, false, true,
-                                                       false, true);
+  const rtl::String othersOnly =
+      BuildColumnFilterText(Column(1), &DefaultFilterConditionText, nullptr, false, true, false, true);
   ASSERT_FALSE(othersOnly.empty());
   ASSERT_EQ(list->Filters.size(), 1u);
   EXPECT_EQ(rtl::StringToUtf8(list->Filters[0]), rtl::StringToUtf8(othersOnly + u" "));
@@ -228,9 +228,7 @@ TEST_F(CentreFilterLists, AFailingFilterTextOrReadingLeavesTheConditionAndTheGri
 class TPlainLines : public rtl::TStrings {
   RTL_CLASS(TPlainLines, rtl::TStrings)
  public:
-  void Insert(rtl::Integer Index, const rtl::String& S) override {
-    FLines.insert(FLines.begin() + Index, S);
-  }
+  void Insert(rtl::Integer Index, const rtl::String& S) override { FLines.insert(FLines.begin() + Index, S); }
   void Delete(rtl::Integer Index) override { FLines.erase(FLines.begin() + Index); }
   void Clear() override { FLines.clear(); }
 

@@ -3,6 +3,8 @@
 // the column's filter. The list is the drop-down form of a filter editor that a grid owns,
 // driven here directly with the mouse.
 
+#include "grids/dbgrid/filter_list_items.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter_edit.h"
-#include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/style_test.h"
@@ -193,9 +194,9 @@ TEST_F(FilterListItems, AValuesCheckBoxShowsCheckedHotAndPressed) {
   Filter()->FPopupListboxDownIndex = a + 2;
   Filter()->FPopupListboxDragHoverIndex = a + 2;
   const auto records = vd_test::PaintRecords(List());
-  EXPECT_EQ(CheckBoxElements(records, List(), {a, a + 1, a + 2}),
-            (std::vector<rtl::String>{u"tbCheckBoxCheckedNormal", u"tbCheckBoxUncheckedHot",
-                                      u"tbCheckBoxUncheckedPressed"}));
+  EXPECT_EQ(
+      CheckBoxElements(records, List(), {a, a + 1, a + 2}),
+      (std::vector<rtl::String>{u"tbCheckBoxCheckedNormal", u"tbCheckBoxUncheckedHot", u"tbCheckBoxUncheckedPressed"}));
   // A pressed value shows as selected.
   bool highlighted = false;
   for (const gfx::TDrawRecord& r : records) {
@@ -208,8 +209,8 @@ TEST_F(FilterListItems, AValuesCheckBoxShowsCheckedHotAndPressed) {
 
 TEST_F(FilterListItems, ARightToLeftListHasTheCheckBoxAtTheRight) {
   auto theme = std::make_shared<gfx::TTestStyleServices>();
-  theme->SetElementColor(gfx::TCustomStyleServices::GetElementDetails(gfx::tbCheckBoxUncheckedNormal),
-                         gfx::ecFillColor, gfx::clRed);
+  theme->SetElementColor(gfx::TCustomStyleServices::GetElementDetails(gfx::tbCheckBoxUncheckedNormal), gfx::ecFillColor,
+                         gfx::clRed);
   gfx::TStyleManager::SetActiveStyle(theme);
   Open();
   const rtl::Integer a = IndexOf(u"a");
