@@ -83,6 +83,4 @@ void TCustomDBGridVd::DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui:
     selection->Rows()->SelectAll();
 }
 
-void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd*, rtl::TStrings*) {}
-
 }  // namespace vd

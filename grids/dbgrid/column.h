@@ -117,6 +117,10 @@ class TColumnVd : public TBaseColumnVd {
   // The value list of the title filter's drop-down, taken once and kept.
   rtl::RefPtr<IMemTableDataFieldValueListVd> GetCurrentFieldValueList();
   void ResetFieldValueList() { FFieldValueList = nullptr; }
+  // The value list the column holds for its filter list, nil while it holds none; the filter
+  // list's fill puts in the one it takes.
+  [[nodiscard]] const rtl::RefPtr<IMemTableDataFieldValueListVd>& FieldValueList() const { return FFieldValueList; }
+  void SetFieldValueList(rtl::RefPtr<IMemTableDataFieldValueListVd> Value) { FFieldValueList = std::move(Value); }
   const TColumnGetCellParamsEventVd& OnGetCellParams() const { return FOnGetCellParams; }
   void SetOnGetCellParams(TColumnGetCellParamsEventVd Value);
   const TDBGridDropDownBoxApplyTextFilterEventVd& OnDropDownBoxApplyTextFilter() const {

@@ -3,6 +3,7 @@
 // and its lookup with the per-record cache (its cell buttons: cell_buttons.h). A footer's
 // aggregate is an item of the grid's sum list (sum_list.h).
 
+#include <utility>
 #include <vector>
 
 #include "components/tools/drop_down_call_params.h"
@@ -14,6 +15,7 @@
 #include "platform/gfx/font.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/published.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
@@ -250,6 +252,17 @@ class TSTColumnFilterVd : public rtl::TPersistent {
   [[nodiscard]] TSTFilterExpressionVd Expression() const { return FExpression; }
   // Takes the record as it is and writes its text, without parsing it again.
   void SetExpression(const TSTFilterExpressionVd& Value);
+  // The condition left out of the grid's filter text while the guard lives: the first
+  // operator and the relation read as none, and come back as they were (the text untouched)
+  // when it goes, also on an exception.
+  [[nodiscard]] auto ConditionSwitchedOff() {
+    const TSTFilterOperatorVd operator1 = std::exchange(FExpression.Operator1, foNon);
+    const TSTFilterOperatorVd relation = std::exchange(FExpression.Relation, foNon);
+    return rtl::ScopeExit([this, operator1, relation] {
+      FExpression.Operator1 = operator1;
+      FExpression.Relation = relation;
+    });
+  }
   [[nodiscard]] const rtl::String& ExpressionStr() const { return FExpressionStr; }
   void SetExpressionStr(const rtl::String& Value);
   [[nodiscard]] const rtl::Variant& KeyValues() const { return FKeyValues; }

@@ -149,9 +149,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value) {
     FCentreLink.OnIndicatorTitleMouseDown = std::move(Value);
   }
-  // The commands and values of Column's title-filter list come with the grid's title-filter
-  // editor; until then Items is left as it is.
-  virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
 
   // --- dbgrid_options.cpp: the three option sets and the ties between them and the base
   // grid's options, the simple properties of the same group, the indicator column's width
@@ -1204,6 +1201,24 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // both the list and the choice.
   void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
 
+  // --- grid_filter_apply.cpp: bringing the title filters to the dataset, clearing them, and
+  // what the filter lists hold by default.
+  // Through OnApplyFilter, else DefaultApplyFilter. The horizontal position stays, and the
+  // footer sums and the paint follow the new data, also when the applying fails.
+  void ApplyFilter();
+  // Every column's filter emptied; applying it is the caller's.
+  void ClearFilter();
+  // The centre's commands (for a filter row under the titles only), then its values.
+  virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
+  // The column and the grouping level the in-title filter list is open for. That list comes
+  // with the title filter row; until then it is open for none.
+  [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }
+  [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const {
+    return FFilterApply.InTitleFilterListboxGroupLevel;
+  }
+  [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const { return FFilterApply.OnApplyFilter; }
+  void SetOnApplyFilter(rtl::TNotifyEvent Value) { FFilterApply.OnApplyFilter = std::move(Value); }
+
  protected:
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -1371,8 +1386,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // context-menu key) gets its menu, shown at the point unless OnContextPopup handled it.
   void DoContextPopup(gfx::TPoint MousePos, bool& Handled) override;
 
-  // --- wip_filteredit.cpp: stand-ins the lead removes when the owners' work lands.
-  void ApplyFilter();
+  // --- grid_filter_apply.cpp: the centre's applying, in the grid's update bracket.
+  virtual void DefaultApplyFilter();
 
  private:
   // The option sets and the values kept beside them.
@@ -1926,6 +1941,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
                                                                 const TGridCoord& InAreaCell, TColumnVd* AColumn,
                                                                 TGroupDataTreeNodeVd* AGroupDataNode);
+
+  // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
+  // filter list is open for (nothing, until that list comes).
+  struct TFilterApplyVd {
+    rtl::TNotifyEvent OnApplyFilter;
+    TColumnVd* InTitleFilterListboxColumn = nullptr;
+    TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
+  };
+  TFilterApplyVd FFilterApply;
 };
 
 }  // namespace vd

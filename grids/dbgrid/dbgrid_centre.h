@@ -246,6 +246,21 @@ class TDBGridVdCenter : public rtl::TPersistent {
   // The scope pair and the three options of the search panel's menu.
   virtual void MenuSearchPanelOptionsClick(rtl::TObject* Sender);
 
+  // --- centre_filter_lists.cpp: the commands and values of a title filter's list. A
+  // features object registered for the grid's dataset fills either part when it takes it;
+  // else the standard fills below do.
+  virtual void DefaultFillSTFilterListCommandValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items);
+  virtual void DefaultFillSTFilterListDataValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items);
+  // Sorting (with automatic sort marking on a title button), a separator, clearing, applying
+  // (unless the grid applies at once), the dialog, all, and the two empties as asked; each
+  // text carries the shared item that acts for it.
+  virtual void StandardFillSTFilterListCommandValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items,
+                                                     bool AddEmpties, bool AddNotEmpties);
+  // The column's distinct values that pass the other columns' filters, from the value list
+  // the column holds (taken once: from its lookup, its filter's list source or the grid's
+  // in-memory table), each carrying the shared value item.
+  virtual void StandardFillSTFilterListDataValues(TCustomDBGridVd* Grid, TColumnVd* Column, rtl::TStrings* Items);
+
  private:
   struct TCenterStateVd {
     rtl::Integer ColWidthsOptimizationMaxWaitingTime = 2000;

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/interceptors.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
@@ -55,6 +56,7 @@ TGridClipboardProcVd CutGridSelectionToClipboardProcVd = nullptr;
 TGridClipboardProcVd CopyGridSelectionToClipboardProcVd = nullptr;
 TGridClipboardProcVd PasteGridFromClipboardProcVd = nullptr;
 TGridClipboardProcVd DeleteGridSelectionProcVd = nullptr;
+TExecuteSimpleFilterDialogProcVd ExecuteSimpleFilterDialog = nullptr;
 
 ui::TShortCut IncSearchShortCut = ui::scNone;
 ui::TShortCut IncSearchNextShortCut = ui::scNone;
@@ -213,8 +215,8 @@ void InitDBGridVd() {
   MakeDBGridVdRes();
 
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
-  // The row detail panel's streaming registration and the title filter list's shared
-  // items come with their classes.
+  // The row detail panel's streaming registration comes with its class.
+  CreateFilterListItemsVd();
   g_textValueCellParams = rtl::Create<TColCellParamsVd>();
 }
 
@@ -233,6 +235,7 @@ void FinalizeDBGridVd() {
   rtl::Free(center);
   FreeShared(g_rowHeightCellParams);
   FreeSharedMenus();
+  FreeFilterListItemsVd();
   FreeShared(g_textValueCellParams);
   FreeDBGridVdRes();
   EmptyDataInfoTextRef().clear();

@@ -135,4 +135,10 @@ extern TGridClipboardProcVd CopyGridSelectionToClipboardProcVd;
 extern TGridClipboardProcVd PasteGridFromClipboardProcVd;
 extern TGridClipboardProcVd DeleteGridSelectionProcVd;
 
+// The custom filter dialog for Column's title filter, which writes the filter's text; True
+// when the user accepted it. Set by the unit that provides the dialog; nil until then, and
+// the dialog is then never accepted.
+using TExecuteSimpleFilterDialogProcVd = bool (*)(TColumnVd* Column);
+extern TExecuteSimpleFilterDialogProcVd ExecuteSimpleFilterDialog;
+
 }  // namespace vd

@@ -1,0 +1,47 @@
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/grid_filter.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+void TCustomDBGridVd::ApplyFilter() {
+  // An open filter editor would hand its text to its column's filter first; the editor
+  // comes with the title filter row, and until then none is open.
+  const rtl::Int64 horzPos = HorzRolStartVisPos();
+  rtl::ScopeExit follow([this, horzPos] {
+    SetLeftPos(horzPos);
+    if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+    Invalidate();
+  });
+  if (FFilterApply.OnApplyFilter)
+    FFilterApply.OnApplyFilter(this);
+  else
+    DefaultApplyFilter();
+}
+
+void TCustomDBGridVd::DefaultApplyFilter() {
+  BeginUpdate();
+  rtl::ScopeExit endUpdate([this] { EndUpdate(); });
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr) centre->ApplyFilter(this);
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TCustomDBGridVd::ClearFilter() {
+  StopFilterEdit();
+  TDBGridColumnsVd* columns = Columns();
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->STFilter()->Clear();
+  Invalidate();
+}
+
+void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
+  TDBGridVdCenter* centre = CenterOrDefault();
+  if (centre == nullptr) return;
+  if (STFilter()->Location() == stflUnderTitleFilterVd)
+    centre->DefaultFillSTFilterListCommandValues(this, Column, Items);
+  centre->DefaultFillSTFilterListDataValues(this, Column, Items);
+}
+
+}  // namespace vd

@@ -1,7 +1,0 @@
-#include "grids/dbgrid/dbgrid.h"
-
-namespace vd {
-
-void TCustomDBGridVd::ApplyFilter() {}
-
-}  // namespace vd
