@@ -224,15 +224,19 @@ void TSearchPanelControlVd::Paint() {
 }
 
 void TSearchPanelControlVd::PaintFrame() {
-  if (CustomStyleActiveVd() || !HandleAllocated()) return;
-  win::HDC dc = win::GetWindowDC(Handle());
+  if (!CustomStyleActiveVd()) FrameWindowVd(this, kSearchPanelFrameColor);
+}
+
+void FrameWindowVd(ui::TWinControl* Control, gfx::TColor Color) {
+  if (!Control->HandleAllocated()) return;
+  win::HDC dc = win::GetWindowDC(Control->Handle());
   if (dc == nullptr) return;
-  rtl::ScopeExit release([&] { win::ReleaseDC(Handle(), dc); });
+  rtl::ScopeExit release([&] { win::ReleaseDC(Control->Handle(), dc); });
   rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
   canvas->SetHandle(dc);
   rtl::ScopeExit detach([&] { canvas->SetHandle(nullptr); });
-  canvas->Brush()->SetColor(kSearchPanelFrameColor);
-  canvas->FrameRect(gfx::TRect{0, 0, Width(), Height()});
+  canvas->Brush()->SetColor(Color);
+  canvas->FrameRect(gfx::TRect{0, 0, Control->Width(), Control->Height()});
 }
 
 // --- The buttons' state and actions.

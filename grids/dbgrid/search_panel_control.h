@@ -198,6 +198,9 @@ class TSearchPanelControlVd : public ui::TCustomControl {
   std::array<TNavFindButtonVd*, 5> FFindButtons{};
 };
 
+// Frames the whole window, its non-client edge too, in Color.
+void FrameWindowVd(ui::TWinControl* Control, gfx::TColor Color);
+
 // --- search_panel_unit.cpp: the unit: the resources and the options menu all panels share.
 
 void InitSearchPanelsVd();

@@ -5,7 +5,6 @@
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/win/messages.h"
-#include "platform/win/paint.h"
 #include "platform/win/position.h"
 
 namespace vd {
@@ -185,16 +184,6 @@ void TSearchPanelTextEditVd::NCCalcSize(ui::TMessage& Message) {
   }
 }
 
-void TSearchPanelTextEditVd::PaintBorder() {
-  if (!HandleAllocated()) return;
-  win::HDC dc = win::GetWindowDC(Handle());
-  if (dc == nullptr) return;
-  rtl::ScopeExit release([&] { win::ReleaseDC(Handle(), dc); });
-  rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
-  canvas->SetHandle(dc);
-  rtl::ScopeExit detach([&] { canvas->SetHandle(nullptr); });
-  canvas->Brush()->SetColor(GetBorderColor());
-  canvas->FrameRect(gfx::TRect{0, 0, Width(), Height()});
-}
+void TSearchPanelTextEditVd::PaintBorder() { FrameWindowVd(this, GetBorderColor()); }
 
 }  // namespace vd

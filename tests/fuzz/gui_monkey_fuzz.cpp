@@ -44,7 +44,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/row_panel.h"
-#include "grids/dbgrid/search_panel_control.h"
+#include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
@@ -230,32 +230,17 @@ enum TTarget {
 // A search strip over a master that searches nothing but keeps the strip's states moving:
 // the edit mode, the filter button's apply and cancel. It shows no options button, whose
 // menu is modal and would wait for input the monkey does not give.
-class TMonkeySearchPanelVd : public vd::TSearchPanelControlVd {
+class TMonkeySearchPanelVd : public vd::TDBGridSearchPanelControlVd {
  public:
-  explicit TMonkeySearchPanelVd(rtl::TComponent* AOwner) : vd::TSearchPanelControlVd(AOwner) {}
+  explicit TMonkeySearchPanelVd(rtl::TComponent* AOwner) : vd::TDBGridSearchPanelControlVd(AOwner) {}
   bool CancelSearchFilterEnable() override { return true; }
   bool GetMasterControlSearchEditMode() override { return FEditMode; }
   void SetMasterControlSearchEditMode(bool Value) override { FEditMode = Value; }
   bool MasterControlFilterEnabled() override { return true; }
   int GetSearchInfoBoxWidth() override { return 30; }
   rtl::String GetSearchInfoText() override { return GetSearchingText().empty() ? rtl::String() : u"1/3"; }
-  void AcquireMasterControlFocus() override {}
-  void MasterControlApplySearchFilter() override {}
   void MasterControlCancelSearchEditorMode() override { FEditMode = false; }
-  void MasterControlFindNext() override {}
-  void MasterControlFindPrev() override {}
-  void MasterControlProcessFindEditorKeyDown(win::WORD&, ui::TShiftState) override {}
-  void ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t&) override {}
   bool CanPerformSearchActionInMasterControl() override { return true; }
-  gfx::TColor GetFindEditorBorderColor() override { return gfx::clBtnShadow; }
-  gfx::TColor GetBorderColor() override { return gfx::clBtnShadow; }
-  bool FilterOnTyping() override { return false; }
-  bool FilterEnabled() override { return true; }
-  void GetPaintColors(gfx::TColor& FromColor, gfx::TColor& ToColor, gfx::TColor& HighlightColor) override {
-    FromColor = gfx::clWindow;
-    ToColor = gfx::clBtnFace;
-    HighlightColor = gfx::clHighlight;
-  }
 
  private:
   bool FEditMode = false;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
-#include "grids/dbgrid/search_panel_control.h"
+#include "components/tools/color_math.h"
+#include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/search_panel_res.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"
@@ -24,9 +25,9 @@ namespace {
 using namespace vd;
 
 // A master that answers as the test says and writes down what the panel asks it to do.
-class TTestSearchPanel : public TSearchPanelControlVd {
+class TTestSearchPanel : public TDBGridSearchPanelControlVd {
  public:
-  explicit TTestSearchPanel(rtl::TComponent* AOwner) : TSearchPanelControlVd(AOwner) {}
+  explicit TTestSearchPanel(rtl::TComponent* AOwner) : TDBGridSearchPanelControlVd(AOwner) {}
 
   bool CancelSearchFilterEnable() override { return CancelEnabled; }
   bool GetMasterControlSearchEditMode() override { return EditMode; }
@@ -42,13 +43,9 @@ class TTestSearchPanel : public TSearchPanelControlVd {
   void MasterControlCancelSearchEditorMode() override { Calls.push_back("Cancel"); }
   void MasterControlFindNext() override { Calls.push_back("Next"); }
   void MasterControlFindPrev() override { Calls.push_back("Prev"); }
-  void MasterControlProcessFindEditorKeyDown(win::WORD&, ui::TShiftState) override {}
-  void ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t&) override {}
   bool CanPerformSearchActionInMasterControl() override { return true; }
   gfx::TColor GetFindEditorBorderColor() override { return gfx::clNavy; }
   gfx::TColor GetBorderColor() override { return gfx::clMaroon; }
-  bool FilterOnTyping() override { return false; }
-  bool FilterEnabled() override { return FilterOn; }
   void GetPaintColors(gfx::TColor& FromColor, gfx::TColor& ToColor, gfx::TColor& HighlightColor) override {
     FromColor = gfx::clWhite;
     ToColor = gfx::clSilver;
@@ -205,6 +202,16 @@ TEST_F(SearchPanelControl, EnteringThePromptEmptiesItAndLeavingKeepsWhetherTextI
   Editor()->SetFocus();
   other->SetFocus();
   EXPECT_TRUE(Editor()->IsEmptyState());
+}
+
+TEST_F(SearchPanelControl, TheIdleEditorBlendsIntoThePanelAndTurnsAnEditWhenFocused) {
+  const gfx::TColor idle = MixColorsVd(gfx::ColorToRGB(Panel->Color()), gfx::ColorToRGB(gfx::clWindow), 170);
+  EXPECT_EQ(gfx::ColorToRGB(Editor()->Color()), gfx::ColorToRGB(idle));
+  Editor()->SetFocus();
+  EXPECT_EQ(gfx::ColorToRGB(Editor()->Color()), gfx::ColorToRGB(gfx::clWindow));
+  EXPECT_EQ(gfx::ColorToRGB(Editor()->Font()->Color()), gfx::ColorToRGB(gfx::clWindowText));
+  Make<TBox>(10, 100, 40, 20)->SetFocus();
+  EXPECT_EQ(gfx::ColorToRGB(Editor()->Color()), gfx::ColorToRGB(idle));
 }
 
 // --- Buttons.
@@ -397,11 +404,50 @@ TEST_F(SearchPanelControl, TheFrameIsDrawnInItsOwnColourUnlessACustomStyleIsActi
   const gfx::COLORREF frame = static_cast<gfx::COLORREF>(gfx::RGB(226, 222, 197));
   Panel->PaintFrame();
   EXPECT_EQ(H.Snapshot(Form->Handle())->Pixel(at.X + 150, at.Y), frame);
+  // The editor's one-pixel edge is its border, in the master's editor border colour.
+  const gfx::TPoint edit = Editor()->ClientToScreen(gfx::TPoint(0, 0));
+  EXPECT_EQ(Editor()->ClientWidth(), Editor()->Width() - 2);
+  EXPECT_EQ(H.Snapshot(Form->Handle())->Pixel(edit.X - form.Left + 5, edit.Y - form.Top - 1),
+            static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clNavy)));
 
   gfx::TStyleManager::SetActiveStyle(std::make_shared<gfx::TTestStyleServices>());
   Panel->Repaint();
   Panel->PaintFrame();
   EXPECT_NE(H.Snapshot(Form->Handle())->Pixel(at.X + 150, at.Y), frame);
+}
+
+TEST_F(SearchPanelControl, TheGridsOwnStripAnswersEveryHookIdly) {
+  auto* strip = Make<TDBGridSearchPanelControlVd>(10, 60, 300, 22);
+  strip->HandleNeeded();
+  strip->RealignControls();
+  EXPECT_FALSE(strip->FindButton(gnfbCancelSearchFilterVd)->Visible());
+  strip->FindEditor()->SetFocus();
+  H.Type(u"ab");
+  for (win::WORD key : {win::VK_DOWN, win::VK_UP, win::VK_RETURN, win::VK_TAB, win::VK_ESCAPE}) {
+    H.Press(key);
+  }
+  H.Pump();
+  strip->ExecuteFindButton(gnfbFindNextVd);
+  EXPECT_EQ(strip->FindEditor()->Text(), u"");
+  PaintPanel(strip);
+}
+
+// --- The unit.
+
+TEST_F(SearchPanelControl, TheUnitsEndFreesTheSharedMenuButNotThePanelsItems) {
+  TPopupMenuVd* menu = nullptr;
+  Panel->BuildOptionsPopupMenu(menu);
+  ui::TMenuItem* item = menu->Items()->Items(0);
+  FinalizeSearchPanelsVd();
+  EXPECT_EQ(SearchPanelOptionsMenu(), nullptr);
+  EXPECT_EQ(SearchPanelRes(), nullptr);
+  EXPECT_EQ(item->Parent(), nullptr);
+  EXPECT_EQ(item->Caption(), u"Test");
+  InitSearchPanelsVd();
+  ASSERT_NE(SearchPanelRes(), nullptr);
+  Panel->BuildOptionsPopupMenu(menu);
+  EXPECT_EQ(menu, SearchPanelOptionsMenu());
+  EXPECT_EQ(menu->Items()->Items(0), item);
 }
 
 // --- Pictures.
