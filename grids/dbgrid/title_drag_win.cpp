@@ -7,6 +7,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/clock.h"

@@ -2,7 +2,6 @@
 // the X server where they were asked to, while the grid's form keeps the activation and the
 // grid the focus, and go away with the drag.
 
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +11,9 @@
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/window.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
+
+// Last: X11's macros would rename the framework's members.
+#include <gdk/gdkx.h>
 
 namespace {
 
