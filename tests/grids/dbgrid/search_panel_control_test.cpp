@@ -15,6 +15,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style_test.h"
+#include "platform/gfx/surface.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/menus.h"
@@ -37,6 +38,7 @@ class TTestSearchPanel : public TDBGridSearchPanelControlVd {
   }
   bool MasterControlFilterEnabled() override { return FilterOn; }
   int GetSearchInfoBoxWidth() override { return 40; }
+  rtl::String GetSearchInfoText() override { return InfoText; }
   bool OptionsButtonVisible() override { return true; }
   void AcquireMasterControlFocus() override { Calls.push_back("Focus"); }
   void MasterControlApplySearchFilter() override { Calls.push_back("Apply"); }
@@ -60,6 +62,7 @@ class TTestSearchPanel : public TDBGridSearchPanelControlVd {
   bool EditMode = false;
   bool FilterOn = false;
   bool EmptyMenu = false;
+  rtl::String InfoText;
   std::vector<std::string> Calls;
 };
 
@@ -432,6 +435,18 @@ TEST_F(SearchPanelControl, TheGridsOwnStripAnswersEveryHookIdly) {
   PaintPanel(strip);
 }
 
+TEST_F(SearchPanelControl, TheHitCountBoxShowsItsMastersTextInGrey) {
+  Panel->InfoText = u"2 of 5";
+  bool shown = false;
+  for (const gfx::TDrawRecord& r : PaintPanel(Panel)) {
+    if (r.Kind == gfx::dkText && r.Text == u"2 of 5") {
+      shown = true;
+      EXPECT_EQ(r.Color, static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clGrayText)));
+    }
+  }
+  EXPECT_TRUE(shown);
+}
+
 // --- The unit.
 
 TEST_F(SearchPanelControl, TheUnitsEndFreesTheSharedMenuButNotThePanelsItems) {
@@ -462,6 +477,17 @@ TEST(SearchPanelRes, ListsHoldFifteenGlyphsOfTheirSizeAndFollowTheStyle) {
   for (gfx::TImageList* list : {res->IMList12(), res->IMList12_D()}) {
     EXPECT_EQ(list->Count(), 15);
     EXPECT_EQ(list->Width(), 12);
+  }
+  // Only the five pictures the buttons show have ink.
+  for (gfx::TImageList* list : {res->IMList10(), res->IMList12_D()}) {
+    for (int i = 0; i < 15; ++i) {
+      const gfx::TSurface& image = list->Image(i);
+      int inked = 0;
+      for (int y = 0; y < list->Height(); ++y) {
+        for (int x = 0; x < list->Width(); ++x) inked += (image.PixelARGB(x, y) >> 24) != 0 ? 1 : 0;
+      }
+      EXPECT_EQ(inked > 0, i >= SearchPanelResCancelFilter) << "glyph " << i;
+    }
   }
   auto style = std::make_shared<gfx::TTestStyleServices>();
   gfx::TStyleManager::SetActiveStyle(style);
