@@ -1,5 +1,8 @@
 #include "grids/dbgrid/search_panel_control.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "components/base/language_consts.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/cell_drawing.h"

@@ -1,6 +1,9 @@
+#include "grids/dbgrid/search_panel_control.h"
+
+#include <algorithm>
+
 #include "components/base/text_drawing.h"
 #include "components/tools/color_math.h"
-#include "grids/dbgrid/search_panel_control.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"

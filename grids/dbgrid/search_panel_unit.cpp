@@ -1,4 +1,5 @@
 #include "grids/dbgrid/search_panel_control.h"
+
 #include "grids/dbgrid/search_panel_res.h"
 #include "platform/ui/screen.h"
 
