@@ -6,16 +6,18 @@
 #include "grids/axis/axis_grid_unit.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/search_panel_control.h"
 #include "platform/rtl/units.h"
 
 namespace vd {
 
 // Starts the component library's units first, so a start-up list may name only these. The
 // data grid utilities come up before the data grid, so that the dataset-feature registry and
-// the search hooks stand for everything that starts after them, and go down after it.
+// the search hooks stand for everything that starts after them, and go down after it. The
+// search strips' pictures are there before the first grid makes its strip.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

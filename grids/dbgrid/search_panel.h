@@ -3,6 +3,7 @@
 // with the grid and live as long as it does; the panel stays disabled and its window hidden
 // until the search panel's behaviour is built on them.
 
+#include "grids/dbgrid/search_panel_control.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
@@ -12,9 +13,6 @@
 namespace vd {
 
 class TCustomDBGridVd;
-
-enum TSearchPanelLocationVd { splGridTopVd, splHorzScrollBarExtraPanelVd, splExternal };
-RTL_ENUM_INFO(TSearchPanelLocationVd, splGridTopVd, splHorzScrollBarExtraPanelVd, splExternal)
 
 enum TDBGridSearchPanelScopeVd { gssCurrentColumnVd, gssEntireGridVd };
 RTL_ENUM_INFO(TDBGridSearchPanelScopeVd, gssCurrentColumnVd, gssEntireGridVd)
@@ -92,12 +90,38 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   bool FActive = false;
 };
 
-// The window the search panel shows in: a child of the grid, hidden and without size until
-// the panel's find editor and buttons are built into it.
-class TDBGridSearchPanelControlVd : public ui::TCustomControl {
-  RTL_CLASS(TDBGridSearchPanelControlVd, ui::TCustomControl)
+// The window the search panel shows in: a child of the grid, hidden and without size. Its
+// hooks stay idle, answering "nothing to do", until the grid's searching drives them; the
+// panel's settings can already place and show the strip.
+class TDBGridSearchPanelControlVd : public TSearchPanelControlVd {
+  RTL_CLASS(TDBGridSearchPanelControlVd, TSearchPanelControlVd)
  public:
-  explicit TDBGridSearchPanelControlVd(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {}
+  explicit TDBGridSearchPanelControlVd(rtl::TComponent* AOwner) : TSearchPanelControlVd(AOwner) {}
+
+  bool CancelSearchFilterEnable() override { return false; }
+  bool GetMasterControlSearchEditMode() override { return false; }
+  bool MasterControlFilterEnabled() override { return false; }
+  void AcquireMasterControlFocus() override {}
+  void MasterControlApplySearchFilter() override {}
+  void MasterControlCancelSearchEditorMode() override {}
+  void MasterControlFindNext() override {}
+  void MasterControlFindPrev() override {}
+  void MasterControlProcessFindEditorKeyDown(win::WORD& Key, ui::TShiftState Shift) override {
+    (void)Key;
+    (void)Shift;
+  }
+  void ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t& Key) override { (void)Key; }
+  void SetMasterControlSearchEditMode(bool Value) override { (void)Value; }
+  bool CanPerformSearchActionInMasterControl() override { return false; }
+  gfx::TColor GetFindEditorBorderColor() override { return gfx::clBtnShadow; }
+  gfx::TColor GetBorderColor() override { return gfx::clBtnShadow; }
+  bool FilterOnTyping() override { return false; }
+  bool FilterEnabled() override { return false; }
+  void GetPaintColors(gfx::TColor& FromColor, gfx::TColor& ToColor, gfx::TColor& HighlightColor) override {
+    FromColor = gfx::clBtnFace;
+    ToColor = gfx::clBtnFace;
+    HighlightColor = gfx::clHighlight;
+  }
 };
 
 }  // namespace vd

@@ -44,6 +44,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
@@ -222,7 +223,27 @@ enum TTarget {
   tgCheck,
   tgPopup,
   tgDBGrid,
+  tgSearchPanel,
   tgCount
+};
+
+// A search strip over a master that searches nothing but keeps the strip's states moving:
+// the edit mode, the filter button's apply and cancel. It shows no options button, whose
+// menu is modal and would wait for input the monkey does not give.
+class TMonkeySearchPanelVd : public vd::TDBGridSearchPanelControlVd {
+ public:
+  explicit TMonkeySearchPanelVd(rtl::TComponent* AOwner) : vd::TDBGridSearchPanelControlVd(AOwner) {}
+  bool CancelSearchFilterEnable() override { return true; }
+  bool GetMasterControlSearchEditMode() override { return FEditMode; }
+  void SetMasterControlSearchEditMode(bool Value) override { FEditMode = Value; }
+  bool MasterControlFilterEnabled() override { return true; }
+  int GetSearchInfoBoxWidth() override { return 30; }
+  rtl::String GetSearchInfoText() override { return GetSearchingText().empty() ? rtl::String() : u"1/3"; }
+  void MasterControlCancelSearchEditorMode() override { FEditMode = false; }
+  bool CanPerformSearchActionInMasterControl() override { return true; }
+
+ private:
+  bool FEditMode = false;
 };
 
 // One input's world: the window system, the tables and the form with its controls.
@@ -349,6 +370,8 @@ class TMonkey {
     // The monkey answers no dialog, so Ctrl+Delete deletes without asking first.
     DBGrid->SetOptions(DBGrid->Options() - vd::TDBGridOptions{vd::dgConfirmDelete});
 
+    Search = Place(rtl::Create<TMonkeySearchPanelVd>(Form), 0, 360, 310, 24);
+
     Form->Show();
     H.Pump();
   }
@@ -371,6 +394,7 @@ class TMonkey {
       case tgMRU: return MRU;
       case tgCheck: return Check;
       case tgDBGrid: return DBGrid;
+      case tgSearchPanel: return Search;
       default: return Popup();
     }
   }
@@ -663,6 +687,7 @@ class TMonkey {
   vd::TDBEditVd* MRU = nullptr;
   vd::TDBCheckBoxVd* Check = nullptr;
   vd::TCustomDBGridVd* DBGrid = nullptr;
+  TMonkeySearchPanelVd* Search = nullptr;
 };
 
 void RunInput(const std::uint8_t* Data, std::size_t Size) {

@@ -11,7 +11,7 @@ import os
 import struct
 
 # Targets, in the monkey's order.
-FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP, DBGRID = range(11)
+FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP, DBGRID, SEARCH = range(12)
 # The drop-downs that op_drop_down opens (Alt+Down on the focused control).
 DROP = {"date": 0, "number": 1, "combo": 2, "mru": 3, "axis": 4}
 KEYS = ["down", "up", "left", "right", "pgup", "pgdn", "home", "end", "enter", "esc", "tab", "f4", "f2", "del",
@@ -203,6 +203,13 @@ def seeds():
         .dbgrid("toggle_source").wait(40).click(DBGRID, 80, 80).dbgrid("toggle_source").table("close")
         .dbgrid("select_row", 0).table("open").table("free").wait(40).table("recreate").dbgrid("select_cells", 0)
         .table("empty").wait(100))
+
+    # --- The search strip: its editor's keys and its buttons (filter, next, previous).
+    s["plain_search_panel"] = (
+        Seed().click(SEARCH, 40, 128).text("ab").key("down").key("up").key("enter").key("enter", SHIFT)
+        .click(SEARCH, 202, 128).click(SEARCH, 202, 128).text("x").click(SEARCH, 220, 128).click(SEARCH, 238, 128)
+        .key("esc").key("enter").text("b").key("tab").click(SEARCH, 40, 128, button=1).resize(SEARCH, 150, 40)
+        .wait(40).resize(SEARCH, 310, 24).focus(DBGRID).wait(40))
     return s
 
 
