@@ -78,8 +78,11 @@ void TCustomDBGridVd::CellClick(TColumnVd* Column) {
 
 void TCustomDBGridVd::EditingChanged() {
   TCustomDBAxisGridVd::EditingChanged();
-  // The indicator shows the editing mark on the row it last drew as current.
-  if (Options().Contains(dgIndicator)) InvalidateCell(0, FEditingGates.SelRow);
+  // The indicator shows the editing mark on the row it last drew as current. That row may be
+  // gone (an appended record on a full page, then the dataset closed); the notice this runs
+  // in must reach the data source's other links all the same.
+  const rtl::Integer row = FEditingGates.SelRow;
+  if (Options().Contains(dgIndicator) && row >= 0 && row < RowCount()) InvalidateCell(0, row);
 }
 
 rtl::String TCustomDBGridVd::GetEditMask(rtl::Integer ACol, rtl::Integer) {

@@ -11,6 +11,7 @@
 
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "platform/db/data_source.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
@@ -172,6 +173,23 @@ TEST_F(EditingGatesTest, EditingChangedRepaintsTheIndicatorOfTheRowLastDrawnCurr
   H.ClearInvalidations();
   Grid->EditingChanged();
   EXPECT_TRUE(H.Invalidations().empty()) << "no indicator, nothing to repaint";
+}
+
+// The row last drawn current may be gone by the time the state changes: a record appended
+// on the last row of a full page and the dataset then closed. Raising there stopped the
+// data source's notice half way, and the links after the grid kept the freed fields.
+TEST_F(EditingGatesTest, EditingChangedOnARowThatIsGoneRepaintsNothingAndEveryLinkHearsTheClose) {
+  Grid->SetSelRow(Grid->RowCount() + 5);
+  EXPECT_NO_THROW(Grid->EditingChanged());
+
+  rtl::Owned<db::TDataLink> other{rtl::Create<db::TDataLink>()};
+  other->SetDataSource(Table.Source.get());
+  Table.DataSet->Append();
+  Grid->SetSelRow(Grid->RowCount() + 5);
+  EXPECT_NO_THROW(Table.DataSet->Close());
+  EXPECT_FALSE(Grid->DataLink()->Active());
+  EXPECT_FALSE(other->Active());
+  other->SetDataSource(nullptr);
 }
 
 TEST_F(EditingGatesTest, TheEditorTakesTheColumnsMaskAndTextOnlyWithAnActiveLink) {
