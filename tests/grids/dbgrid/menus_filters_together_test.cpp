@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/tools/field_value_list.h"
@@ -207,6 +210,151 @@ TEST_F(FilterEditRealLists, CommandsChosenThroughTheEditorsCloseSetTheFilterAndA
               std::u16string_view(c.Command) == u"(Clear filter)")
         << where;
   }
+}
+
+// --- The context menu with the centre's indicator-title menu.
+
+// "A|B[b1,b2]|-": the captions of a menu level, sub-items in brackets; 'x' marks a checked
+// sub-item.
+std::string Captions(const ui::TMenuItem* Root) {
+  std::string out;
+  for (int i = 0; i < Root->Count(); ++i) {
+    const ui::TMenuItem* item = Root->Items(i);
+    if (i > 0) out += Root->Parent() == nullptr ? "|" : ",";
+    out += rtl::StringToUtf8(item->Caption());
+    if (Root->Parent() != nullptr && item->Checked()) out += " x";
+    if (item->Count() > 0) out += "[" + Captions(item) + "]";
+  }
+  return out;
+}
+
+// The menu items owned under Root, however deep.
+int LiveMenuItems(rtl::TComponent* Root) {
+  int count = 0;
+  for (int i = 0; i < Root->ComponentCount(); ++i) {
+    rtl::TComponent* component = Root->Components(i);
+    if (dynamic_cast<ui::TMenuItem*>(component) != nullptr) ++count;
+    count += LiveMenuItems(component);
+  }
+  return count;
+}
+
+gfx::TPoint MiddleOf(const gfx::TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+gfx::TPoint ItemPoint(const ui::TMenuItem* Item, int Level = 0) {
+  gfx::TRect r{};
+  EXPECT_TRUE(ui::GetPopupMenuItemRect(Level, Item, r));
+  return MiddleOf(r);
+}
+
+// A grid with no menus of its own and no indicator-title handler: the centre's default build
+// gives the indicator title's items.
+class GridContextMenuWithCentre : public vd_test::TBoundGridTest<TCustomDBGridVd> {
+ protected:
+  GridContextMenuWithCentre() { Grid->PopupMenuParams()->SetUseIndicatorMenu(true); }
+  ~GridContextMenuWithCentre() override { Grid->SetPopupMenu(nullptr); }
+
+  // A right click on the data cell of column 2, row 2 while Step runs in the menu's loop.
+  void RightClickDataCell(std::function<void()> Step) {
+    H.OnIdle(std::move(Step));
+    H.Click(Grid->Handle(), MiddleOf(Grid->CellRect(2, 2)), win::mkRight);
+    EXPECT_EQ(H.IdleStepsLeft(), 0u);
+    EXPECT_EQ(ui::PopupMenuLevelCount(), 0);
+  }
+  // The grid's own menu: "A", and "B" with a sub-item "b1".
+  ui::TPopupMenu* GiveGridMenu() {
+    auto* menu = rtl::Create<ui::TPopupMenu>(Form);
+    auto add = [menu](ui::TMenuItem* Parent, const char16_t* Caption) {
+      auto* item = rtl::Create<ui::TMenuItem>(menu);
+      item->SetCaption(Caption);
+      Parent->Add(item);
+      return item;
+    };
+    add(menu->Items(), u"A");
+    add(add(menu->Items(), u"B"), u"b1");
+    Grid->SetPopupMenu(menu);
+    return menu;
+  }
+  static int LiveMenuItems() { return menus_filters_together_test::LiveMenuItems(ui::Screen()); }
+
+  const std::string kTitleItems = "Visible columns[f0 x,f1 x,f2 x]|Cut|Copy|Paste|Delete|Select All";
+};
+
+TEST_F(GridContextMenuWithCentre, WithoutAHandlerTheCentresIndicatorTitleMenuOpens) {
+  std::string shown;
+  RightClickDataCell([&] {
+    ASSERT_EQ(ui::PopupMenuLevelCount(), 1);
+    ui::TPopupMenu* menu = DBGridVdSharedMenus().IndicatorTitleMenu;
+    ASSERT_NE(menu, nullptr);
+    shown = Captions(menu->Items());
+    EXPECT_EQ(menu->PopupComponent(), Grid);
+    gfx::TRect r{};
+    EXPECT_TRUE(ui::GetPopupMenuItemRect(0, menu->Items()->Items(0), r));
+    H.Press(win::VK_ESCAPE);
+  });
+  EXPECT_EQ(shown, kTitleItems);
+}
+
+TEST_F(GridContextMenuWithCentre, BuiltOnPopupTheGlobalMenuHoldsTheCopiesThenTheTitleItemsAndEachBuildFreesTheLast) {
+  ui::TPopupMenu* own = GiveGridMenu();
+  Grid->PopupMenuParams()->SetBuildMenuOnPopup(true);
+  std::string shown;
+  RightClickDataCell([&] {
+    ui::TPopupMenu* global = DBGridVdSharedMenus().GlobalCellPopupMenu;
+    ASSERT_NE(global, nullptr);
+    shown = Captions(global->Items());
+    H.Press(win::VK_ESCAPE);
+  });
+  EXPECT_EQ(shown.rfind("A|B[b1]|-|", 0), 0u) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), kTitleItems.size())), kTitleItems) << shown;
+
+  const int live = LiveMenuItems();
+  for (int i = 0; i < 50; ++i) RightClickDataCell([this] { H.Press(win::VK_ESCAPE); });
+  EXPECT_EQ(LiveMenuItems(), live);
+  EXPECT_EQ(Captions(DBGridVdSharedMenus().GlobalCellPopupMenu->Items()), shown);
+  EXPECT_EQ(Captions(own->Items()), "A|B[b1]");
+}
+
+// FAULT, left for the grid's owner to mend: the copies get their line, and the centre's
+// build, finding items in the menu it is given, puts a second one before the title items;
+// the menu shows two lines in a row where one is meant.
+TEST_F(GridContextMenuWithCentre, DISABLED_BuiltOnPopupOneLineStandsBetweenTheCopiesAndTheTitleItems) {
+  GiveGridMenu();
+  Grid->PopupMenuParams()->SetBuildMenuOnPopup(true);
+  std::string shown;
+  RightClickDataCell([&] {
+    shown = Captions(DBGridVdSharedMenus().GlobalCellPopupMenu->Items());
+    H.Press(win::VK_ESCAPE);
+  });
+  EXPECT_EQ(shown, "A|B[b1]|-|" + kTitleItems);
+}
+
+TEST_F(GridContextMenuWithCentre, AVisibleColumnsItemClickedInTheBuiltMenuHidesItsColumnAndKeepsTheMenuOpen) {
+  GiveGridMenu();
+  Grid->PopupMenuParams()->SetBuildMenuOnPopup(true);
+  std::vector<int> levels;
+  RightClickDataCell([&] {
+    ui::TMenuItem* list = DBGridVdSharedMenus().IndicatorTitleMenuItems[static_cast<std::size_t>(itmVisibleColumnsVd)];
+    ASSERT_NE(list, nullptr);
+    H.Click(ItemPoint(list));
+    ASSERT_EQ(ui::PopupMenuLevelCount(), 2);
+    H.Click(ItemPoint(list->Items(1), 1));
+    levels.push_back(ui::PopupMenuLevelCount());
+    EXPECT_EQ(Captions(list), "f0 x,f1,f2 x");
+    H.Press(win::VK_ESCAPE);
+    H.Press(win::VK_ESCAPE);
+  });
+  EXPECT_EQ(levels, std::vector<int>{2});
+  EXPECT_FALSE(Grid->Columns()->Columns(1)->Visible());
+  EXPECT_TRUE(Grid->Columns()->Columns(0)->Visible());
+
+  // The next popup lists the column unchecked.
+  std::string shown;
+  RightClickDataCell([&] {
+    shown = Captions(DBGridVdSharedMenus().GlobalCellPopupMenu->Items());
+    H.Press(win::VK_ESCAPE);
+  });
+  EXPECT_NE(shown.find("|Visible columns[f0 x,f1,f2 x]|"), std::string::npos) << shown;
 }
 
 }  // namespace menus_filters_together_test
