@@ -5,115 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
-#include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/filter_edit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/keys.h"
 #include "platform/win/window.h"
-#include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/filter_edit_fixture.h"
 
 namespace filter_edit_test {
 
-using rtl::String;
 using namespace vd;
-using vd_test::TBoundGridTest;
+using vd_test::FilterEditTest;
 using win::headless::ksCtrl;
 using win::headless::ksShift;
-
-// A grid that can read right to left.
-class TFilterEditGrid : public TCustomDBGridVd {
- public:
-  using TCustomDBGridVd::TCustomDBGridVd;
-  bool UseRightToLeftAlignment() const override { return RightToLeft; }
-  bool RightToLeft = false;
-};
-
-class TTestFilterEdit : public TInplaceFilterEditVd {
- public:
-  using TInplaceFilterEditVd::GetEditRectForText;
-  using TInplaceFilterEditVd::TInplaceFilterEditVd;
-  ui::TRect ComboEditRect() {
-    ui::TRect r{};
-    TDBComboBoxVd::GetEditRectForText(r);
-    return r;
-  }
-};
-
-// A list entry that stands for a value or for a command: it records each run with the
-// "keep the other checks" mode its column had then, and may act on the column's filter.
-class TRecordingFilterItem : public TPopupListboxItemVd {
- public:
-  TRecordingFilterItem(bool AData, std::vector<std::string>* ALog) : Data(AData), Log(ALog) {}
-  bool IsDataItem() override { return Data; }
-  bool CloseOnExecute(TCustomListboxVd*, rtl::Integer) override { return !Data; }
-  void Execute(TCustomListboxVd*, rtl::Integer Index) override {
-    Log->push_back(std::to_string(Index) + (Column->STFilter()->FEnterNotClearData ? "+" : ""));
-    if (Action) Action();
-  }
-  bool Data;
-  std::vector<std::string>* Log;
-  TColumnVd* Column = nullptr;
-  std::function<void()> Action;
-};
-
-class FilterEditTest : public TBoundGridTest<TFilterEditGrid> {
- protected:
-  FilterEditTest() {
-    Column = Grid->Columns()->Columns(0);
-    Filter = Column->STFilter();
-    Edit = rtl::Create<TTestFilterEdit>(Grid);
-    Edit->SetParent(Grid);
-    Edit->SetBounds(20, 2, 90, 18);
-    Edit->SetColumn(Column);
-    Edit->SetOnCloseUp({Grid, &TCustomDBGridVd::FilterEditCloseUp});
-    Edit->SetOnKeyPress({Grid, &TCustomDBGridVd::FilterEditKeyPress});
-    Edit->SetFocus();
-    H.Pump();
-  }
-  ~FilterEditTest() override {
-    rtl::Free(Edit);
-    for (TRecordingFilterItem* item : Owned) delete item;
-  }
-
-  // Entries: a text of its own is a plain value, "v:" a value item, "c:" a command item.
-  void Fill(std::initializer_list<const char16_t*> Entries) {
-    Edit->Items()->Clear();
-    for (const char16_t* entry : Entries) {
-      const String text(entry);
-      TRecordingFilterItem* item = nullptr;
-      if (text.size() > 2 && text[1] == u':') {
-        item = new TRecordingFilterItem(text[0] == u'v', &Runs);
-        item->Column = Column;
-        Owned.push_back(item);
-      }
-      Edit->Items()->AddObject(item != nullptr ? text.substr(2) : text, item);
-    }
-  }
-  TRecordingFilterItem* ItemAt(rtl::Integer Index) {
-    return static_cast<TRecordingFilterItem*>(Edit->Items()->Objects(Index));
-  }
-  TPopupListboxFormVd* List() { return Edit->PopupListbox(); }
-  // Drops the list down and chooses entry Index in it with the keyboard.
-  void ChooseWithKeys(rtl::Integer Index) {
-    if (!Edit->ListVisible()) H.Press(win::VK_DOWN, win::headless::ksAlt);
-    ASSERT_TRUE(Edit->ListVisible());
-    for (rtl::Integer i = List()->ItemIndex(); i < Index; ++i) H.Press(win::VK_DOWN);
-    ASSERT_EQ(List()->ItemIndex(), Index);
-  }
-
-  TColumnVd* Column = nullptr;
-  TSTColumnFilterVd* Filter = nullptr;
-  TTestFilterEdit* Edit = nullptr;
-  std::vector<std::string> Runs;
-  std::vector<TRecordingFilterItem*> Owned;
-};
 
 TEST_F(FilterEditTest, TheTextRectangleLosesATopLineAndALineOnTheSideTheGridReadsTowards) {
   for (const bool rightToLeft : {false, true}) {
