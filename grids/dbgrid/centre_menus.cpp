@@ -45,12 +45,6 @@ void CentreDetachMenuItem(ui::TMenuItem* Item) {
   if (Item->Parent() != nullptr) Item->Parent()->Remove(Item);
 }
 
-void CentreAddMenuLine(ui::TPopupMenu* PopupMenu) {
-  auto* line = rtl::Create<ui::TMenuItem>(PopupMenu);
-  line->SetCaption(ui::cLineCaption);
-  PopupMenu->Items()->Add(line);
-}
-
 // The column items of the last build. They belong to the menu they were made for, and that
 // menu only detaches them from a shared item, so every popup would leave its list behind.
 void CentreFreeSubItems(ui::TMenuItem* Item) {
@@ -181,7 +175,7 @@ void TDBGridVdCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::
     shared.IndicatorTitleMenu->Items()->Clear();
     PopupMenu = shared.IndicatorTitleMenu;
   } else if (PopupMenu->Items()->Count() > 0) {
-    CentreAddMenuLine(PopupMenu);
+    AddMenuLineVd(PopupMenu);
   }
 
   TDBGridVdIndicatorTitle* title = Grid->IndicatorTitle();
@@ -219,7 +213,7 @@ void TDBGridVdCenter::DefaultBuildIndicatorTitleMenu(TCustomDBGridVd* Grid, ui::
   }
 
   if (ui::TPopupMenu* dropdown = title->DropdownMenu()) {
-    if (PopupMenu->Items()->Count() > 0) CentreAddMenuLine(PopupMenu);
+    if (PopupMenu->Items()->Count() > 0) AddMenuLineVd(PopupMenu);
     ui::TMenuItem* sources = dropdown->Items();
     // Counted first: the menu given may be the drop-down menu itself.
     const int count = sources->Count();

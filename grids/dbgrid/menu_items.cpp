@@ -28,4 +28,12 @@ void CopyMenuItemPropertiesVd(ui::TMenuItem* Dest, ui::TMenuItem* Source) {
   Dest->SetOnClick(Source->OnClick());
 }
 
+void AddMenuLineVd(ui::TPopupMenu* Menu) {
+  ui::TMenuItem* items = Menu->Items();
+  if (items->Count() > 0 && items->Items(items->Count() - 1)->IsLine()) return;
+  auto* line = rtl::Create<ui::TMenuItem>(Menu);
+  line->SetCaption(ui::cLineCaption);
+  items->Add(line);
+}
+
 }  // namespace vd

@@ -54,4 +54,9 @@ class TDBGridVdIndicatorTitleMenuItemVd : public TDBGridVdMenuItem {
 // Assign, is copied into another menu. The owner, the sub-items and the Tag stay Dest's.
 void CopyMenuItemPropertiesVd(ui::TMenuItem* Dest, ui::TMenuItem* Source);
 
+// Appends a separator line owned by Menu, unless its last item already is one: the steps
+// that build a menu each set their items apart from what stands before them, and one line
+// between two groups is what a user should see.
+void AddMenuLineVd(ui::TPopupMenu* Menu);
+
 }  // namespace vd

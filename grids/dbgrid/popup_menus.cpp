@@ -28,13 +28,6 @@ ui::TPopupMenu* GlobalCellPopupMenu() {
   return shared.GlobalCellPopupMenu;
 }
 
-ui::TMenuItem* AddMenuLine(ui::TPopupMenu* Menu) {
-  auto* line = rtl::Create<ui::TMenuItem>(Menu);
-  line->SetCaption(ui::cLineCaption);
-  Menu->Items()->Add(line);
-  return line;
-}
-
 // Copies Source's sub-items under Dest, at the same positions, each as an item of its own
 // class owned by Owner. The framework's items refuse Assign, and so may others: those are
 // copied property by property.
@@ -165,7 +158,7 @@ ui::TPopupMenu* TCustomDBGridVd::InternalGetCellPopupMenu(const gfx::TPoint& Mou
   global->Items()->Clear();
   if (found != nullptr && found != global) {
     CopyMenuItems(global->Items(), found->Items(), global);
-    AddMenuLine(global);
+    AddMenuLineVd(global);
   }
   BuildCellPopupMenu(global, MousePos, Cell, InCellMousePos, CellAreaType, InAreaCell, InplaceEditorVisible, AColumn,
                      AGroupDataNode);
@@ -205,7 +198,7 @@ void TCustomDBGridVd::BuildGroupFooterAggregateMenu(TGridDataGroupFooterColumnIt
     PopupMenu = FPopupMenus.GroupFooterPopupMenu.get();
     PopupMenu->Items()->Clear();
   } else if (PopupMenu->Items()->Count() > 0) {
-    AddMenuLine(PopupMenu);
+    AddMenuLineVd(PopupMenu);
   }
   auto* column = FooterColumnItem != nullptr ? dynamic_cast<TColumnVd*>(FooterColumnItem->Column()) : nullptr;
   auto addItem = [&](const char16_t* Caption, TGroupFooterValueTypeVd ValueType) {

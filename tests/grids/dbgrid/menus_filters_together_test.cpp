@@ -316,10 +316,9 @@ TEST_F(GridContextMenuWithCentre, BuiltOnPopupTheGlobalMenuHoldsTheCopiesThenThe
   EXPECT_EQ(Captions(own->Items()), "A|B[b1]");
 }
 
-// FAULT, left for the grid's owner to mend: the copies get their line, and the centre's
-// build, finding items in the menu it is given, puts a second one before the title items;
-// the menu shows two lines in a row where one is meant.
-TEST_F(GridContextMenuWithCentre, DISABLED_BuiltOnPopupOneLineStandsBetweenTheCopiesAndTheTitleItems) {
+// The copies get their line, and the centre's build, finding items in the menu it is
+// given, would put a second one before the title items.
+TEST_F(GridContextMenuWithCentre, BuiltOnPopupOneLineStandsBetweenTheCopiesAndTheTitleItems) {
   GiveGridMenu();
   Grid->PopupMenuParams()->SetBuildMenuOnPopup(true);
   std::string shown;
