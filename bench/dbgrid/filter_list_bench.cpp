@@ -124,16 +124,24 @@ void BM_FilterListFirstOpening(benchmark::State& state) {
   state.counters["scans"] = scans / static_cast<double>(state.iterations());
 }
 
-// The list opened again, the data unchanged since the last opening.
-void BM_FilterListAgainUnchanged(benchmark::State& state) {
+// The list opened again, the data unchanged since the last opening; with Moved the cursor
+// goes to another record far away between the openings, as a user scrolls the grid, which
+// changes no data either.
+void BM_FilterListAgainUnchanged(benchmark::State& state, bool Moved) {
   TFilterListWorld& world = World();
   world.Column->ResetFieldValueList();
   world.Items->Clear();
   world.Fill();
   double scans = 0;
+  bool far = false;
   for (auto _ : state) {
     state.PauseTiming();
     world.Items->Clear();
+    if (Moved) {
+      far = !far;
+      world.Data->SetRecNo(far ? kRows - 100000 : 10);
+      gGridBenchHeadless->Pump();
+    }
     scans += world.ValuesObsolete() ? 1 : 0;
     state.ResumeTiming();
     world.Fill();
@@ -199,7 +207,8 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FilterListFirstOpening)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterListAgainUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FilterListAgainUnchanged, same_record, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FilterListAgainUnchanged, cursor_moved, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -211,7 +220,7 @@ int main(int argc, char** argv) {
         bench::TSummaryReporter::Heading("openings per second");
         reporter.Row("values of 1 000 000 records, first opening", "BM_FilterListFirstOpening",
                      "BM_SqliteSelectDistinct");
-        reporter.Row("values of 1 000 000 records, again unchanged", "BM_FilterListAgainUnchanged",
+        reporter.Row("values of 1 000 000 records, again unchanged", "BM_FilterListAgainUnchanged/same_record",
                      "BM_SqliteSelectDistinct");
       },
       [] {
