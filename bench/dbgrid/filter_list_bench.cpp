@@ -5,9 +5,14 @@
 // The column's filter lists the values of the grid's own data source, so the list reads
 // the dataset the grid shows. The first opening builds the column's value list: one scan
 // of the million records into a sorted list without duplicates. Opening the list again
-// with the data unchanged must take the values the column holds, without a scan: the
-// "scans" counter gives the openings that found the value list obsolete, and must be 0 on
-// the second opening.
+// with the data unchanged takes the values the column holds, without a scan. The "scans"
+// counter gives the scans of the dataset per opening, counted from the records the opening
+// moved through: 1 on the first opening, 0 when opened again.
+//
+// A jump of the cursor between the openings (Ctrl+Home, a search, a bookmark) changes no
+// data, but the dataset reports a jump as deDataSetChange (TDataSet::Resync, First, Last)
+// and the value list takes that event for a change of its data, so the next opening scans
+// again: the "cursor_moved" case shows what that costs.
 //
 // Measured pinned to one core (taskset -c 7), five rounds alternating the three cases;
 // best and median of the rounds, Release build:
@@ -51,6 +56,17 @@ std::string NameOf(int I) { return "patient " + std::to_string((I * 617) % kDist
   std::abort();
 }
 
+// Counts the dataset's moves it hears; not a visual control, so it hears them also while
+// the controls are disabled, as a scan of the value list runs.
+class TMoveCounter : public db::TDataLink {
+ public:
+  void DataEvent(db::TDataEvent Event, std::intptr_t Info) override {
+    if (Event == db::deDataSetScroll || Event == db::deDataSetChange) ++Moves;
+    db::TDataLink::DataEvent(Event, Info);
+  }
+  long Moves = 0;
+};
+
 class TBenchGridVd : public vd::TCustomDBGridVd {
  public:
   explicit TBenchGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
@@ -63,6 +79,8 @@ struct TFilterListWorld {
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
   rtl::Owned<rtl::TStringList> Items{rtl::Create<rtl::TStringList>()};
+  rtl::Owned<db::TDataSource> CounterSource{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<TMoveCounter> Counter{rtl::Create<TMoveCounter>()};
   TBenchGridVd* Grid = nullptr;
   vd::TColumnVd* Column = nullptr;
 
@@ -81,20 +99,30 @@ struct TFilterListWorld {
     Column->SetFieldName(u"name");
     Grid->SetDataSource(Source.get());
     Column->STFilter()->SetListSource(Source.get());
+    CounterSource->SetDataSet(Data.get());
+    Counter->SetDataSource(CounterSource.get());
     if (Grid->Center() == nullptr) Abort("the grid has no behaviour centre");
   }
   ~TFilterListWorld() {
+    Counter->SetDataSource(nullptr);
+    CounterSource.reset();
     Form.reset();
     Source.reset();
     Data.reset();
   }
 
-  // The column's value list has to be built (again) before it answers.
-  [[nodiscard]] bool ValuesObsolete() const {
-    auto* list = dynamic_cast<vd::TDatasetFieldValueListVd*>(Column->FieldValueList().get());
-    return list == nullptr || list->DataObsoleted();
+  // The opening of the list, and the records it read: a scan of the dataset moves through
+  // all of them, the values the column holds move it nowhere.
+  void Fill() {
+    const long before = Counter->Moves;
+    Grid->Center()->StandardFillSTFilterListDataValues(Grid, Column, Items.get());
+    RecordsRead += Counter->Moves - before;
   }
-  void Fill() { Grid->Center()->StandardFillSTFilterListDataValues(Grid, Column, Items.get()); }
+  long RecordsRead = 0;
+  // The scans per opening from the records read over Openings openings.
+  [[nodiscard]] double ScansPer(long ReadBefore, double Openings) const {
+    return static_cast<double>(RecordsRead - ReadBefore) / kRows / Openings;
+  }
   void CheckFilled(benchmark::State& state) const {
     if (Items->Count() != kDistinct)
       state.SkipWithError(("the list holds " + std::to_string(Items->Count()) + " values").c_str());
@@ -110,18 +138,17 @@ TFilterListWorld& World() {
 // The list opened for the first time: the column holds no value list yet.
 void BM_FilterListFirstOpening(benchmark::State& state) {
   TFilterListWorld& world = World();
-  double scans = 0;
+  const long readBefore = world.RecordsRead;
   for (auto _ : state) {
     state.PauseTiming();
     world.Column->ResetFieldValueList();
     world.Items->Clear();
-    scans += world.ValuesObsolete() ? 1 : 0;
     state.ResumeTiming();
     world.Fill();
   }
   world.CheckFilled(state);
   state.SetItemsProcessed(state.iterations());
-  state.counters["scans"] = scans / static_cast<double>(state.iterations());
+  state.counters["scans"] = world.ScansPer(readBefore, static_cast<double>(state.iterations()));
 }
 
 // The list opened again, the data unchanged since the last opening; with Moved the cursor
@@ -132,23 +159,21 @@ void BM_FilterListAgainUnchanged(benchmark::State& state, bool Moved) {
   world.Column->ResetFieldValueList();
   world.Items->Clear();
   world.Fill();
-  double scans = 0;
-  bool far = false;
+  const long readBefore = world.RecordsRead;
   for (auto _ : state) {
     state.PauseTiming();
     world.Items->Clear();
     if (Moved) {
-      far = !far;
-      world.Data->SetRecNo(far ? kRows - 100000 : 10);
+      // Always to the other record, also when a run of the case starts where the last ended.
+      world.Data->SetRecNo(world.Data->RecNo() < kRows / 2 ? kRows - 100000 : 10);
       gGridBenchHeadless->Pump();
     }
-    scans += world.ValuesObsolete() ? 1 : 0;
     state.ResumeTiming();
     world.Fill();
   }
   world.CheckFilled(state);
   state.SetItemsProcessed(state.iterations());
-  state.counters["scans"] = scans / static_cast<double>(state.iterations());
+  state.counters["scans"] = world.ScansPer(readBefore, static_cast<double>(state.iterations()));
 }
 
 void SqliteCheck(int Result, sqlite3* Db) {
@@ -208,7 +233,7 @@ void BM_SqliteSelectDistinct(benchmark::State& state) {
 
 BENCHMARK(BM_FilterListFirstOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterListAgainUnchanged, same_record, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FilterListAgainUnchanged, cursor_moved, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FilterListAgainUnchanged, cursor_moved, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteSelectDistinct)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -221,6 +246,8 @@ int main(int argc, char** argv) {
         reporter.Row("values of 1 000 000 records, first opening", "BM_FilterListFirstOpening",
                      "BM_SqliteSelectDistinct");
         reporter.Row("values of 1 000 000 records, again unchanged", "BM_FilterListAgainUnchanged/same_record",
+                     "BM_SqliteSelectDistinct");
+        reporter.Row("values of 1 000 000 records, again after a jump", "BM_FilterListAgainUnchanged/cursor_moved",
                      "BM_SqliteSelectDistinct");
       },
       [] {
