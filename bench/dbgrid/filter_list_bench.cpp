@@ -14,10 +14,22 @@
 // and the value list takes that event for a change of its data, so the next opening scans
 // again: the "cursor_moved" case shows what that costs.
 //
-// Measured pinned to one core (taskset -c 7), five rounds alternating the three cases;
-// best and median of the rounds, Release build:
+// Measured pinned to one core (taskset -c 7), Release build, six rounds of three
+// repetitions, each round running the four cases in turn; best and median of the 18
+// runs. The core was shared with other work now and then, which the medians show; the
+// ratio holds at best and at median alike. Ratio = SQLite's time / ours, above 1 ours is
+// faster.
 //
-//   (filled in by the runs)
+//   case                                   best        median     scans   ratio best / median
+//   first opening                        536 ms       818 ms        1       0.46 / 0.46
+//   again, data unchanged              0.088 ms     0.153 ms        0       2 778 / 2 471
+//   again after a cursor jump            518 ms       766 ms        1       0.47 / 0.49
+//   SQLite SELECT DISTINCT ORDER BY      244 ms       378 ms        -
+//
+// Where a scan's time goes (perf): seven tenths in the sorted list's insert, where each
+// record's name is compared about ten times through the locale's collation and each
+// comparison also takes the collators' lock and a counted reference to them (a quarter of
+// the scan); a fifth in moving through the records.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
