@@ -4,6 +4,8 @@
 
 #include <unicode/ucol.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -73,6 +75,8 @@ struct TCollationState {
   std::mutex Lock;
   std::optional<std::string> PinnedLocale;
   std::shared_ptr<const TCollators> Current;
+  // Moves on whenever Current is let go, so a thread's own copy knows it is stale.
+  std::atomic<std::uint64_t> Generation{1};
 };
 
 TCollationState& State() {
@@ -80,19 +84,27 @@ TCollationState& State() {
   return *state;
 }
 
-std::shared_ptr<const TCollators> Collators() {
+// Sorting compares a string with many others: each thread keeps its own reference to the
+// collators, checked against the generation, so a comparison takes no lock. The thread's
+// reference keeps them alive for the compare in progress.
+const TCollators* Collators() {
   TCollationState& state = State();
+  thread_local std::shared_ptr<const TCollators> own;
+  thread_local std::uint64_t ownGeneration = 0;
+  if (own && ownGeneration == state.Generation.load(std::memory_order_acquire)) return own.get();
   std::lock_guard<std::mutex> guard(state.Lock);
   if (!state.Current)
     state.Current =
         std::make_shared<const TCollators>(state.PinnedLocale ? *state.PinnedLocale : ProcessCollationLocale());
-  return state.Current;
+  own = state.Current;
+  ownGeneration = state.Generation.load(std::memory_order_relaxed);
+  return own.get();
 }
 
 Integer Sign(Integer v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 Integer Collate(bool caseSensitive, const String& S1, const String& S2) {
-  const auto collators = Collators();
+  const TCollators* collators = Collators();
   const UCollator* collator = caseSensitive ? collators->CaseSensitive : collators->CaseInsensitive;
   if (collator == nullptr) return Sign(caseSensitive ? CompareStr(S1, S2) : CompareText(S1, S2));
   switch (
@@ -116,6 +128,7 @@ void SetCollationLocale(const char* icuLocaleName) {
   else
     state.PinnedLocale.reset();
   state.Current.reset();
+  state.Generation.fetch_add(1, std::memory_order_release);
 }
 
 Integer AnsiCompareStr(const String& S1, const String& S2) { return Collate(true, S1, S2); }
@@ -123,7 +136,7 @@ Integer AnsiCompareStr(const String& S1, const String& S2) { return Collate(true
 Integer AnsiCompareText(const String& S1, const String& S2) { return Collate(false, S1, S2); }
 
 std::vector<Byte> AnsiCollationKeyStr(const String& S) {
-  const auto collators = Collators();
+  const TCollators* collators = Collators();
   const UCollator* collator = collators->CaseSensitive;
   if (collator == nullptr) {
     // The ordinal fallback: the code units themselves, high byte first.

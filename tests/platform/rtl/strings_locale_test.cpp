@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -123,6 +124,24 @@ TEST_F(CollationTest, RussianCollationPutsCyrillicBeforeLatin) {
   EXPECT_LT(AnsiCompareText(u"Zebra", u"Апельсин"), 0);
   SetCollationLocale("ru");
   EXPECT_GT(AnsiCompareText(u"Zebra", u"Апельсин"), 0);
+}
+
+// A thread that compared before keeps no stale collation when another thread changes it.
+TEST_F(CollationTest, AChangeMadeOnOneThreadReachesAThreadThatComparedBefore) {
+  SetCollationLocale("");
+  std::promise<int> before;
+  std::promise<void> changed;
+  int after = 0;
+  std::thread other([&] {
+    before.set_value(AnsiCompareText(u"Zebra", u"Апельсин"));
+    changed.get_future().wait();
+    after = AnsiCompareText(u"Zebra", u"Апельсин");
+  });
+  EXPECT_LT(before.get_future().get(), 0);
+  SetCollationLocale("ru");
+  changed.set_value();
+  other.join();
+  EXPECT_GT(after, 0);
 }
 
 // The locale comes from LC_ALL, then LC_COLLATE, then LANG; "C" and "POSIX" with any code
