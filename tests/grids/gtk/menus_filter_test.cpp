@@ -4,8 +4,8 @@
 // drops down as a GTK popup under a click on its button, and clicks on values check them
 // with the list left open. Where the popups are is what the X server says (xwininfo).
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,8 +71,8 @@ class GridMenusFilterTest : public TSurnameGridTest<TCustomDBGridVd> {
   // Moves the real pointer to a screen point and clicks Button there, from a program in
   // the background: the loop that must read the click (a menu's own) goes on meanwhile.
   void ClickAt(const gfx::TPoint& Screen, const char* Button) {
-    const pid_t pid = X().Start({"xdotool", "mousemove", std::to_string(Screen.X), std::to_string(Screen.Y), "click",
-                                 Button});
+    const pid_t pid =
+        X().Start({"xdotool", "mousemove", std::to_string(Screen.X), std::to_string(Screen.Y), "click", Button});
     ASSERT_GT(pid, 0) << "xdotool could not be started";
     FClickers.push_back(pid);
   }
@@ -154,9 +154,8 @@ TEST_F(GridMenusFilterTest, ARightClickOnADataCellOpensTheGridsMenuAtThePointerA
       if (seen.Shown.MapState != "IsViewable") return;
       seen.Popup = IsGtkPopup(wnd);
       ui::TMenuItem* target = nullptr;
-      const ui::TPopupMenu* open = buildOnPopup ? dynamic_cast<ui::TPopupMenu*>(ui::Screen()->FindComponent(
-                                                      u"DBGridVdGlobalPopupMenu"))
-                                                : menu;
+      const ui::TPopupMenu* open =
+          buildOnPopup ? dynamic_cast<ui::TPopupMenu*>(ui::Screen()->FindComponent(u"DBGridVdGlobalPopupMenu")) : menu;
       if (open == nullptr) return;
       for (int i = 0; i < open->Items()->Count(); ++i) {
         ui::TMenuItem* item = open->Items()->Items(i);
