@@ -1,8 +1,8 @@
 // The grid's context menu and its title-filter editor in a real window, worked with real X
 // input from xdotool: a right click on a data cell opens the grid's menu as a GTK popup at
 // the pointer, and a click on one of its items runs that item; the filter editor's list
-// drops down as a GTK popup under a click on its button, and clicks on values check them
-// with the list left open. Where the popups are is what the X server says (xwininfo).
+// drops down under a click on its button, and clicks on values check them, on the screen
+// too, with the list left open. Where the popups are is what the X server says (xwininfo).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -298,11 +298,11 @@ TEST_F(GridFilterListTest, TheListDropsDownUnderTheEditorAndAClickedValueIsCheck
   EXPECT_FALSE(filter->FInFilterListBox);
 }
 
-// DISABLED: the list's form shows as a top-level GTK window, not as a popup. The back end
-// makes a GTK popup only of a window that never activates by its styles (no-activate, tool
-// window, or topmost with an owner); a form that is shown without activation has WS_POPUP
-// and WS_EX_TOPMOST but no owner window, so it becomes a window a window manager manages
-// and may give the keyboard on a click.
+// DISABLED until mended: the list's form shows as a top-level GTK window, not as a popup as
+// the menus do. The back end makes a GTK popup only of a window whose styles say it never
+// activates (no-activate, tool window, or topmost with an owner); the form shown without
+// activation has WS_POPUP and WS_EX_TOPMOST but no owner window, so it becomes a window a
+// window manager manages and may hand the keyboard on a click.
 TEST_F(GridFilterListTest, DISABLED_TheListIsAGtkPopupWindow) {
   ASSERT_NO_FATAL_FAILURE(DropDownWithAClick());
   EXPECT_TRUE(IsGtkPopup(List->Handle())) << "the list is no GTK popup window";
