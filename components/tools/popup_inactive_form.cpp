@@ -27,6 +27,9 @@ ui::TRect TPopupInactiveFormVd::GetClientRect() {
 void TPopupInactiveFormVd::CreateParams(ui::TCreateParams& Params) {
   ui::TForm::CreateParams(Params);
   Params.WindowClass.style |= win::CS_HREDRAW | win::CS_VREDRAW;
+  // The form never takes the activation (it refuses the mouse's); saying so in its style lets
+  // a desktop show it as a popup beside the window it serves, not as a window of its own.
+  Params.ExStyle |= win::WS_EX_NOACTIVATE;
   if (FDropShadow && sys::CheckWin32Version(5, 1)) Params.WindowClass.style |= win::CS_DROPSHADOW;
 }
 

@@ -131,6 +131,7 @@ TEST_F(PopupInactiveFormTest, TheDropShadowNeedsTheSettingAndANewEnoughSystem) {
     EXPECT_EQ((params.WindowClass.style & win::CS_DROPSHADOW) != 0, c.Shadow) << c.Major << "." << c.Minor;
     EXPECT_NE(params.WindowClass.style & win::CS_HREDRAW, 0u);
     EXPECT_NE(params.WindowClass.style & win::CS_VREDRAW, 0u);
+    EXPECT_NE(params.ExStyle & win::WS_EX_NOACTIVATE, 0u);
   }
   sys::SetOSVersion(saved);
 }

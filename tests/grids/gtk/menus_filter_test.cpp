@@ -298,12 +298,9 @@ TEST_F(GridFilterListTest, TheListDropsDownUnderTheEditorAndAClickedValueIsCheck
   EXPECT_FALSE(filter->FInFilterListBox);
 }
 
-// DISABLED until mended: the list's form shows as a top-level GTK window, not as a popup as
-// the menus do. The back end makes a GTK popup only of a window whose styles say it never
-// activates (no-activate, tool window, or topmost with an owner); the form shown without
-// activation has WS_POPUP and WS_EX_TOPMOST but no owner window, so it becomes a window a
-// window manager manages and may hand the keyboard on a click.
-TEST_F(GridFilterListTest, DISABLED_TheListIsAGtkPopupWindow) {
+// The list's form is a GTK popup as the menus are, not a top-level window a window manager
+// would manage and hand the keyboard on a click.
+TEST_F(GridFilterListTest, TheListIsAGtkPopupWindow) {
   ASSERT_NO_FATAL_FAILURE(DropDownWithAClick());
   EXPECT_TRUE(IsGtkPopup(List->Handle())) << "the list is no GTK popup window";
 }
