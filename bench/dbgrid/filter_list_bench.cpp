@@ -27,9 +27,14 @@
 //   SQLite SELECT DISTINCT ORDER BY      244 ms       378 ms        -
 //
 // Where a scan's time goes (perf): seven tenths in the sorted list's insert, where each
-// record's name is compared about ten times through the locale's collation and each
-// comparison also takes the collators' lock and a counted reference to them (a quarter of
-// the scan); a fifth in moving through the records.
+// record's name is compared about ten times through the locale's collation; a fifth in
+// moving through the records. Each comparison also took the collators' lock and a counted
+// reference to them, a quarter of the scan; since each thread keeps its own reference, the
+// first opening is about a fifth quicker. Three alternating rounds on one core, before and
+// after (first opening beside SQLite in the same run):
+//
+//   before   813 / 789 / 795 ms   SQLite 371 / 382 / 391 ms   SQLite/ours 0.46 / 0.48 / 0.49
+//   after    643 / 622 / 631 ms   SQLite 383 / 389 / 369 ms   SQLite/ours 0.60 / 0.63 / 0.58
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
