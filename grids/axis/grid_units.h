@@ -5,6 +5,7 @@
 #include "grids/addons/mem_table_unit.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "grids/dbgrid/db_utils.h"
+#include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/rtl/units.h"
 
@@ -15,7 +16,7 @@ namespace vd {
 // the search hooks stand for everything that starts after them, and go down after it.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

@@ -1314,6 +1314,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
   void WMChar(ui::TMessage& Message);
 
+  // --- tool_ctrls.cpp: the scroll-bar panels, which carry the grid's navigator strip.
+  TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel() override;
+  TGridScrollBarPanelControlVd* CreateVertScrollBarPanel() override;
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {

@@ -210,7 +210,6 @@ void InitDBGridVd() {
   IncSearchFontColor = gfx::clBlack;
 
   BuildImageLists();
-  MakeDBGridVdRes();
 
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
   // The row detail panel's streaming registration and the title filter list's shared
@@ -234,7 +233,6 @@ void FinalizeDBGridVd() {
   FreeShared(g_rowHeightCellParams);
   FreeSharedMenus();
   FreeShared(g_textValueCellParams);
-  FreeDBGridVdRes();
   EmptyDataInfoTextRef().clear();
 }
 
