@@ -646,15 +646,18 @@ class TMonkey {
         else
           DBGrid->SelectionVd()->Clear();
         break;
-      case 11: {  // the navigator strip of the horizontal bar shown or hidden, bound to the grid's source
+      case 11: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
+      case 12: {  // the navigator strip of the horizontal bar shown or hidden, bound to the grid's source
         auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(DBGrid->HorzScrollBarPanelControl());
         vd::TDBGridVdNavigatorPanel* nav = panel->ExtraPanel();
+        // As the grid's extra-panel setting will: the bar stays while the strip shows.
         nav->SetVisible(!nav->Visible());
         nav->SetDataSource(nav->Visible() ? DBGrid->DataSource() : nullptr);
+        DBGrid->HorzScrollBar()->SetVisibleMode(nav->Visible() ? vd::sbAlwaysShowVd : vd::sbAutoShowVd);
         panel->Resize();
         break;
       }
-      case 12: {  // what the strip shows, and the grid's news reaching it
+      default: {  // what the strip shows, the grid's news reaching it, and its buttons
         auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(DBGrid->HorzScrollBarPanelControl());
         vd::TDBGridVdNavigatorPanel* nav = panel->ExtraPanel();
         switch (In.Byte() % 5) {
@@ -680,7 +683,6 @@ class TMonkey {
         }
         break;
       }
-      default: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
     }
   }
 

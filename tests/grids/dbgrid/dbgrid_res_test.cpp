@@ -58,7 +58,9 @@ TEST(DBGridResTest, EveryListHoldsTheEighteenGlyphsAtItsSizeTheDisabledOnesGrey)
       const TGlyphInk ink = GlyphInkOf(c.List, index);
       const bool blank = index >= 11 && index <= 14;
       EXPECT_EQ(ink.Pixels == 0, blank) << c.Size << " " << c.Disabled << " " << index;
-      if (c.Disabled) EXPECT_TRUE(ink.AllGrey) << c.Size << " " << index;
+      if (c.Disabled) {
+        EXPECT_TRUE(ink.AllGrey) << c.Size << " " << index;
+      }
     }
   }
   // Prior and next are mirror images of each other.

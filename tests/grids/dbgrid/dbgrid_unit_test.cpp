@@ -253,7 +253,9 @@ TEST(DBGridUnitTest, TheGridsGlyphsStandWhereTheGridReadsThem) {
     EXPECT_GT(InkOf(list, index), 5) << index;
   }
   // The places no glyph takes stay empty.
-  for (int index = 11; index < 15; ++index) EXPECT_EQ(InkOf(list, index), 0) << index;
+  for (int index = 11; index < 15; ++index) {
+    EXPECT_EQ(InkOf(list, index), 0) << index;
+  }
 }
 
 TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {

@@ -125,6 +125,10 @@ TEST_F(EmptyNavigatorTest, AnEmptyDatasetCannotDeleteAndEditsOnlyWhileItMayInser
 // --- Clicks.
 
 TEST_F(NavigatorTest, EachButtonPerformsItsDatasetOperation) {
+  auto editN = [this](int Value) {
+    Data->Edit();
+    Data->FieldByName(u"n")->SetValue(Value);
+  };
   struct Case {
     TNavigateBtnVd Button;
     std::function<void()> Before;
@@ -146,20 +150,12 @@ TEST_F(NavigatorTest, EachButtonPerformsItsDatasetOperation) {
          EXPECT_TRUE(Data->Eof());
        }},
       {nbEditVd, [] {}, [this] { EXPECT_EQ(Data->State(), db::dsEdit); }},
-      {nbPostVd,
-       [this] {
-         Data->Edit();
-         Data->FieldByName(u"n")->SetValue(100);
-       },
+      {nbPostVd, [&] { editN(100); },
        [this] {
          EXPECT_EQ(Data->State(), db::dsBrowse);
          EXPECT_EQ(Data->FieldByName(u"n")->Value(), rtl::Variant(100));
        }},
-      {nbCancelVd,
-       [this] {
-         Data->Edit();
-         Data->FieldByName(u"n")->SetValue(200);
-       },
+      {nbCancelVd, [&] { editN(200); },
        [this] {
          EXPECT_EQ(Data->State(), db::dsBrowse);
          EXPECT_NE(Data->FieldByName(u"n")->Value(), rtl::Variant(200));
@@ -341,7 +337,9 @@ TEST_F(NavigatorTest, WithoutTheNavigatorItemTheButtonsAndTheirDividerHide) {
   const int wide = Nav->Width();
   EXPECT_TRUE(Nav->NavButtonsDivider()->Visible());
   Nav->SetVisibleItems(AllGridSBItemsVd - TGridSBItemsVd{gsbiNavigator});
-  for (int i = 0; i < kNavigateBtnCountVd; ++i) EXPECT_FALSE(Nav->NavButtons(static_cast<TNavigateBtnVd>(i))->Visible());
+  for (int i = 0; i < kNavigateBtnCountVd; ++i) {
+    EXPECT_FALSE(Nav->NavButtons(static_cast<TNavigateBtnVd>(i))->Visible()) << i;
+  }
   EXPECT_FALSE(Nav->NavButtonsDivider()->Visible());
   EXPECT_TRUE(Nav->RecordsInfoPanel()->Visible());
   EXPECT_LT(Nav->Width(), wide);
