@@ -48,14 +48,15 @@ struct TNavigatorWorld {
     Grid->SetBounds(0, 0, 600, 400);
     Grid->Columns()->Add()->SetFieldName(u"n");
     Grid->Columns()->Add()->SetFieldName(u"v");
+    // As the grid's extra-panel setting will: the bar stays while the strip shows.
+    Grid->HorzScrollBar()->SetVisibleMode(vd::sbAlwaysShowVd);
     Grid->SetDataSource(Source.get());
     auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(Grid->HorzScrollBarPanelControl());
-    panel->SetVisible(true);
-    panel->SetBounds(0, 380, 600, 20);
     Nav = panel->ExtraPanel();
     Nav->SetVisible(true);
-    Nav->HandleNeeded();
     Nav->SetDataSource(Source.get());
+    panel->HandleNeeded();
+    Nav->HandleNeeded();
     for (int recNo : {5, 6, 7}) {
       Data->SetRecNo(recNo);
       Grid->SelectedRows()->SetCurrentRowSelected(true);

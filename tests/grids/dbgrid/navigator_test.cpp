@@ -460,6 +460,34 @@ TEST_F(NavigatorTest, AGridWithoutTheInterfaceShowsNoAggregation) {
 
 // --- Painting.
 
+TEST_F(NavigatorTest, AFlatGridFillsTheStripWithItsGradientAndTheBorderColourDrawsTheLines) {
+  Nav->SetBorderColor(gfx::clRed);
+  auto paint = [this] {
+    gfx::TSurface surface(Nav->Width(), Nav->Height());
+    gfx::TDeviceContext dc{&surface};
+    gfx::TDrawLog log;
+    dc.SetRecorder(&log);
+    rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
+    canvas->SetHandle(&dc);
+    Nav->PaintTo(canvas.get(), 0, 0);
+    canvas->SetHandle(nullptr);
+    return log;
+  };
+  Grid->SetFlat(true);
+  gfx::TDrawLog log = paint();
+  const std::vector<gfx::TDrawRecord> gradients = log.OfKind(gfx::dkGradient);
+  ASSERT_EQ(gradients.size(), 1U);
+  EXPECT_EQ(gradients[0].Color, static_cast<gfx::COLORREF>(gfx::ColorToRGB(Grid->InternalColor())));
+  EXPECT_EQ(gradients[0].BackColor, static_cast<gfx::COLORREF>(gfx::ColorToRGB(Grid->InternalFixedColor())));
+  // The frame's top line, its side and the divider after the records field.
+  int red = 0;
+  for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkLine)) red += r.Color == 0x0000FF;
+  EXPECT_GE(red, 3);
+
+  Grid->SetFlat(false);
+  EXPECT_TRUE(paint().OfKind(gfx::dkGradient).empty());
+}
+
 TEST_F(NavigatorTest, UnderAStyleFlatButtonsAreToolBarButtonsAndOthersPushButtons) {
   auto style = std::make_shared<gfx::TTestStyleServices>();
   style->SetCustom(false);
