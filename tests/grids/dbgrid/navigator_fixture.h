@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/navigator.h"
 #include "grids/dbgrid/scroll_bar_panel.h"
+#include "platform/db/field_defs.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
