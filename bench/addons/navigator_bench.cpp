@@ -4,8 +4,17 @@
 // walk reads the selected rows through the table, so it follows the selection and not the
 // table: the four cost the same.
 //
-// Measured figures (taskset -c 7, Release; best of three short rounds, microseconds per update):
-// (filled in after the run)
+// Measured (taskset -c 7, Release, three rounds of --benchmark_min_time=0.2 on a shared
+// machine), microseconds per update:
+//
+//   table       current record   best   median   worst
+//   1 000 000   10                231      254     282
+//   1 000 000   900 000           208      214     232
+//   1 000       10                240      295     345
+//   1 000       900               171      188     298
+//
+// The spread between rounds is larger than any difference between the rows: neither the
+// current record's place nor the table's size shows in the cost.
 
 #include <benchmark/benchmark.h>
 
