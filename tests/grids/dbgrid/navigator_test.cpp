@@ -63,6 +63,18 @@ class NavigatorTest : public TNavigatorTest {
     Data->SetRecNo(RecNo);
     return Data->GetBookmark();
   }
+  // Everything the strip and its fields draw, recorded.
+  gfx::TDrawLog PaintNavigator() {
+    gfx::TSurface surface(Nav->Width(), Nav->Height());
+    gfx::TDeviceContext dc{&surface};
+    gfx::TDrawLog log;
+    dc.SetRecorder(&log);
+    rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
+    canvas->SetHandle(&dc);
+    Nav->PaintTo(canvas.get(), 0, 0);
+    canvas->SetHandle(nullptr);
+    return log;
+  }
   // The centre of a field or button on the screen.
   static gfx::TPoint Centre(ui::TControl* Control) {
     return Control->ClientToScreen(gfx::TPoint{Control->Width() / 2, Control->Height() / 2});
@@ -313,14 +325,7 @@ TEST_F(NavigatorTest, TheRecordsFieldShowsTheCountAndTheSelectedRows) {
   EXPECT_EQ(Nav->RecordsInfoPanel()->Width(), std::max(textWidth, Grid->ColWidths(0)));
 
   // Painted centred in the field in the grid's font colour.
-  gfx::TSurface surface(Nav->Width(), Nav->Height());
-  gfx::TDeviceContext dc{&surface};
-  gfx::TDrawLog log;
-  dc.SetRecorder(&log);
-  rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
-  canvas->SetHandle(&dc);
-  Nav->PaintTo(canvas.get(), 0, 0);
-  canvas->SetHandle(nullptr);
+  const gfx::TDrawLog log = PaintNavigator();
   bool drawn = false;
   for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkText)) drawn = drawn || r.Text == u"25 (3)";
   EXPECT_TRUE(drawn);
@@ -462,17 +467,7 @@ TEST_F(NavigatorTest, AGridWithoutTheInterfaceShowsNoAggregation) {
 
 TEST_F(NavigatorTest, AFlatGridFillsTheStripWithItsGradientAndTheBorderColourDrawsTheLines) {
   Nav->SetBorderColor(gfx::clRed);
-  auto paint = [this] {
-    gfx::TSurface surface(Nav->Width(), Nav->Height());
-    gfx::TDeviceContext dc{&surface};
-    gfx::TDrawLog log;
-    dc.SetRecorder(&log);
-    rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
-    canvas->SetHandle(&dc);
-    Nav->PaintTo(canvas.get(), 0, 0);
-    canvas->SetHandle(nullptr);
-    return log;
-  };
+  auto paint = [this] { return PaintNavigator(); };
   Grid->SetFlat(true);
   gfx::TDrawLog log = paint();
   const std::vector<gfx::TDrawRecord> gradients = log.OfKind(gfx::dkGradient);
@@ -494,14 +489,7 @@ TEST_F(NavigatorTest, UnderAStyleFlatButtonsAreToolBarButtonsAndOthersPushButton
   gfx::TStyleManager::SetActiveStyle(style);
   auto restore = rtl::ScopeExit([] { gfx::TStyleManager::SetActiveStyle(nullptr); });
   auto paintedElements = [this] {
-    gfx::TSurface surface(Nav->Width(), Nav->Height());
-    gfx::TDeviceContext dc{&surface};
-    gfx::TDrawLog log;
-    dc.SetRecorder(&log);
-    rtl::Owned<gfx::TCanvas> canvas(rtl::Create<gfx::TCanvas>());
-    canvas->SetHandle(&dc);
-    Nav->PaintTo(canvas.get(), 0, 0);
-    canvas->SetHandle(nullptr);
+    const gfx::TDrawLog log = PaintNavigator();
     std::vector<rtl::String> names;
     for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkElement)) names.push_back(r.Name);
     return names;
