@@ -5,6 +5,7 @@
 #include "grids/addons/mem_table_unit.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "grids/dbgrid/db_utils.h"
+#include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search_panel_control.h"
 #include "platform/rtl/units.h"
@@ -17,7 +18,8 @@ namespace vd {
 // search strips' pictures are there before the first grid makes its strip.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, MemTableDataVdUnit});
+  rtl::Units::Initialize(
+      {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit});
 }
 
 }  // namespace vd

@@ -48,6 +48,9 @@ class IMemTableVd : public virtual rtl::IInterface {
   // The table's own reference of the current record, which outlives moves and re-sorts; nil
   // for a table that has none.
   virtual rtl::TObject* GetCurrentRecordRef() { return nullptr; }
+  // The view number of the record a bookmark names; -1 for a table that cannot tell, or a
+  // record outside the view.
+  virtual rtl::Integer GetViewRecNoOfBookmark(const db::TBookmark&) { return -1; }
 
  protected:
   ~IMemTableVd() = default;

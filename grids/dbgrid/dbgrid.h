@@ -1389,6 +1389,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- grid_filter_apply.cpp: the centre's applying, in the grid's update bracket.
   virtual void DefaultApplyFilter();
 
+  // --- tool_ctrls.cpp: the scroll-bar panels, which carry the grid's navigator strip.
+  TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel() override;
+  TGridScrollBarPanelControlVd* CreateVertScrollBarPanel() override;
+
  private:
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {

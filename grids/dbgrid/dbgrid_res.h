@@ -1,38 +1,82 @@
 #pragma once
-// The data grid's small pictures: 10 x 10 glyphs at the places the grid reads them — the
-// indicator's edit and insert marks (themed, and under a custom style) and the mark of a
-// filtered column. One instance lives for the grid unit's life.
-
-#include <memory>
+// The grid tools' shared pictures and the one-item menu of the navigator's aggregation
+// field. The glyphs are drawn in code when the tools unit starts: 10 x 10 and 12 x 12, each
+// with a greyed list for disabled buttons, and the classic look's lists beside the themed
+// ones. Every list holds 18 glyphs: the ten navigator buttons in their order, the clear
+// cross at 10, light versions of the insert and edit glyphs at 15 and 16 (the indicator's
+// under a dark custom style) and the filtered-column funnel at 17; 11 to 14 are blank.
 
 #include "platform/gfx/image_list.h"
-#include "platform/rtl/object.h"
+#include "platform/gfx/types.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/units.h"
+
+namespace gfx {
+class TCanvas;
+}
+
+namespace ui {
+class TMenuItem;
+class TPopupMenu;
+}  // namespace ui
 
 namespace vd {
 
-// Where each glyph stands in the 10 x 10 list.
+// Where the glyphs the grid's painting reads stand in the lists.
 inline constexpr rtl::Integer DBGridResInsertMark = 4;
 inline constexpr rtl::Integer DBGridResEditMark = 6;
+inline constexpr rtl::Integer DBGridResClearCross = 10;
 inline constexpr rtl::Integer DBGridResInsertMarkStyled = 15;
 inline constexpr rtl::Integer DBGridResEditMarkStyled = 16;
 inline constexpr rtl::Integer DBGridResFilteredColumn = 17;
+inline constexpr rtl::Integer DBGridResGlyphCount = 18;
 
-class TDBGridVdRes {
+class TDBGridVdRes : public rtl::TComponent {
+  RTL_CLASS(TDBGridVdRes, rtl::TComponent)
  public:
-  TDBGridVdRes();
-  TDBGridVdRes(const TDBGridVdRes&) = delete;
-  TDBGridVdRes& operator=(const TDBGridVdRes&) = delete;
+  explicit TDBGridVdRes(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+  void Construct() override;
 
-  [[nodiscard]] gfx::TCustomImageList* GetIMList10() const { return FIMList10.get(); }
+  // The themed lists while style services are enabled, else the classic ones.
+  [[nodiscard]] gfx::TCustomImageList* GetIMList10() const;
+  [[nodiscard]] gfx::TCustomImageList* GetIMList10Disabled() const;
+  // Puts the hint of the copy item on the clipboard: whoever pops the menu up writes the
+  // text to copy there first.
+  void Copy1Click(rtl::TObject* Sender);
+
+  [[nodiscard]] gfx::TImageList* IMList10() const { return FIMList10; }
+  [[nodiscard]] gfx::TImageList* IMList10D() const { return FIMList10D; }
+  [[nodiscard]] gfx::TImageList* IMList12() const { return FIMList12; }
+  [[nodiscard]] gfx::TImageList* IMList12_D() const { return FIMList12_D; }
+  [[nodiscard]] gfx::TImageList* IMList10Bmp() const { return FIMList10Bmp; }
+  [[nodiscard]] gfx::TImageList* IMList10DBmp() const { return FIMList10DBmp; }
+  [[nodiscard]] ui::TPopupMenu* PopupMenu1() const { return FPopupMenu1; }
+  [[nodiscard]] ui::TMenuItem* Copy1() const { return FCopy1; }
 
  private:
-  rtl::Owned<gfx::TImageList> FIMList10;
+  gfx::TImageList* FIMList10 = nullptr;
+  gfx::TImageList* FIMList10D = nullptr;
+  gfx::TImageList* FIMList12 = nullptr;
+  gfx::TImageList* FIMList12_D = nullptr;
+  gfx::TImageList* FIMList10Bmp = nullptr;
+  gfx::TImageList* FIMList10DBmp = nullptr;
+  ui::TPopupMenu* FPopupMenu1 = nullptr;
+  ui::TMenuItem* FCopy1 = nullptr;
 };
 
-// Nil outside the grid unit's life.
+// A solid triangle pointing left or right (moving back and forth), drawn into the Size x
+// Size square at (X, Y). The clearing cross is the search strip's (search_panel_res.h).
+void DrawToolArrowGlyphVd(gfx::TCanvas* Canvas, int X, int Y, int Size, bool Right, gfx::TColor Colour);
+
+// Nil outside the tools unit's life.
 TDBGridVdRes* DBGridVdRes();
-// The grid unit's start makes the one instance and its end frees it.
+// The tools unit's start makes the one instance and its end frees it.
 void MakeDBGridVdRes();
 void FreeDBGridVdRes();
+
+void InitDBGridVdToolCtrls();
+void FinalizeDBGridVdToolCtrls();
+inline constexpr rtl::TUnit DBGridVdToolCtrlsUnit{"DBGridVdToolCtrls", &InitDBGridVdToolCtrls,
+                                                  &FinalizeDBGridVdToolCtrls};
 
 }  // namespace vd

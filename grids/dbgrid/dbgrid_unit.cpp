@@ -212,7 +212,6 @@ void InitDBGridVd() {
   IncSearchFontColor = gfx::clBlack;
 
   BuildImageLists();
-  MakeDBGridVdRes();
 
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
   // The row detail panel's streaming registration comes with its class.
@@ -237,7 +236,6 @@ void FinalizeDBGridVd() {
   FreeSharedMenus();
   FreeFilterListItemsVd();
   FreeShared(g_textValueCellParams);
-  FreeDBGridVdRes();
   EmptyDataInfoTextRef().clear();
 }
 

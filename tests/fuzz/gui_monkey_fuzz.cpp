@@ -43,7 +43,9 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/navigator.h"
 #include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/scroll_bar_panel.h"
 #include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
@@ -77,7 +79,7 @@ using rtl::Variant;
 constexpr int kMaxEvents = 200;
 // The properties every grid has, and the data grid's own after them.
 constexpr int kGridProperties = 10;
-constexpr int kDBGridProperties = 12;
+constexpr int kDBGridProperties = 14;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -668,7 +670,43 @@ class TMonkey {
         else
           DBGrid->SelectionVd()->Clear();
         break;
-      default: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
+      case 11: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
+      case 12: {  // the navigator strip of the horizontal bar shown or hidden, bound to the grid's source
+        auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(DBGrid->HorzScrollBarPanelControl());
+        vd::TDBGridVdNavigatorPanel* nav = panel->ExtraPanel();
+        // As the grid's extra-panel setting will: the bar stays while the strip shows.
+        nav->SetVisible(!nav->Visible());
+        nav->SetDataSource(nav->Visible() ? DBGrid->DataSource() : nullptr);
+        DBGrid->HorzScrollBar()->SetVisibleMode(nav->Visible() ? vd::sbAlwaysShowVd : vd::sbAutoShowVd);
+        panel->Resize();
+        break;
+      }
+      default: {  // what the strip shows, the grid's news reaching it, and its buttons
+        auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(DBGrid->HorzScrollBarPanelControl());
+        vd::TDBGridVdNavigatorPanel* nav = panel->ExtraPanel();
+        switch (In.Byte() % 5) {
+          case 0: {
+            const std::uint8_t bits = In.Byte();
+            vd::TGridSBItemsVd items;
+            for (int i = 0; i < 3; ++i)
+              if (bits & (1 << i)) items.Include(static_cast<vd::TGridSBItemVd>(i));
+            nav->SetVisibleItems(items);
+            break;
+          }
+          case 1: {
+            const auto bits = static_cast<std::uint16_t>(In.Int16());
+            vd::TNavButtonSetVd buttons;
+            for (int i = 0; i < vd::kNavigateBtnCountVd; ++i)
+              if (bits & (1 << i)) buttons.Include(static_cast<vd::TNavigateBtnVd>(i));
+            nav->SetVisibleButtons(buttons);
+            break;
+          }
+          case 2: panel->GridSelectionChanged(); break;
+          case 3: panel->DataSetChanged(); break;
+          default: nav->NavBtnClick(static_cast<vd::TNavigateBtnVd>(In.Byte() % vd::kNavigateBtnCountVd)); break;
+        }
+        break;
+      }
     }
   }
 

@@ -102,7 +102,7 @@ class Seed:
     def dbgrid(self, what, *args):
         # The data grid's own properties follow the ten every grid has.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
-                 "footer_rows", "column", "select_row", "select_cells", "toggle_source"]
+                 "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -197,6 +197,14 @@ def seeds():
         .column("hide", 0).column("move", 1, 0).wait(40).dbgrid("multi_title", 0).wait(100)
         .column("add", 2).column("remove", 1).dbgrid("multi_title", 0).dbgrid("frozen_cols", INT_MAX)
         .dbgrid("row_panel").wait(100).click(DBGRID, 100, 100).dbgrid("row_panel").column("remove", 0).wait(40))
+    # The navigator strip shown, its parts switched, its buttons pressed by code and by the
+    # mouse (it sits at the start of the horizontal bar), and the grid's news reaching it.
+    s["plain_dbgrid_navigator"] = (
+        Seed().dbgrid("navigator").wait(40).dbgrid("navigator_part", 4, 2).dbgrid("navigator_part", 4, 5)
+        .dbgrid("select_row", 0).dbgrid("navigator_part", 2).click(DBGRID, 69, 238).wait(600)
+        .dbgrid("navigator_part", 0, 5).dbgrid("navigator_part", 1, 0x0F, 0).wait(40)
+        .dbgrid("navigator_part", 3).dbgrid("toggle_source").dbgrid("navigator_part", 4, 0).wait(40)
+        .dbgrid("navigator").wait(40))
     s["plain_dbgrid_selection_and_source"] = (
         Seed().click(DBGRID, 80, 80).dbgrid("option", "multi_select").dbgrid("select_row", 0).table("move", 2)
         .dbgrid("select_row", 0).dbgrid("select_cells", 0).wait(40).dbgrid("select_cells", 1)

@@ -252,9 +252,10 @@ TEST(DBGridUnitTest, TheGridsGlyphsStandWhereTheGridReadsThem) {
                     vd::DBGridResEditMarkStyled, vd::DBGridResFilteredColumn}) {
     EXPECT_GT(InkOf(list, index), 5) << index;
   }
-  // The places no glyph of the grid takes stay empty.
-  EXPECT_EQ(InkOf(list, 0), 0);
-  EXPECT_EQ(InkOf(list, 10), 0);
+  // The places no glyph takes stay empty.
+  for (int index = 11; index < 15; ++index) {
+    EXPECT_EQ(InkOf(list, index), 0) << index;
+  }
 }
 
 TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
@@ -280,7 +281,6 @@ TEST(DBGridUnitTest, TheEndFreesWhatTheStartMadeAndTheGridsKeepWorking) {
   EXPECT_EQ(vd::SortMarkerImages(), nullptr);
   EXPECT_EQ(vd::RowHeightCellParams(), nullptr);
   EXPECT_EQ(vd::TextValueCellParams(), nullptr);
-  EXPECT_EQ(vd::DBGridVdRes(), nullptr);
   EXPECT_EQ(menus.IndicatorTitleMenu, nullptr);
   for (ui::TMenuItem* item : menus.IndicatorTitleMenuItems) EXPECT_EQ(item, nullptr);
   for (ui::TMenuItem* item : menus.SearchPanelOptionsMenuItems) EXPECT_EQ(item, nullptr);

@@ -60,8 +60,20 @@ class TMemTableDouble : public vd::IMemTableVd {
       if (i < static_cast<int>(AggregateAnswer.size())) Result[i] = AggregateAnswer[static_cast<size_t>(i)];
   }
 
+  // Counts its answers, so a walk over a selection shows how many bookmarks it mapped.
+  rtl::Integer GetViewRecNoOfBookmark(const db::TBookmark& Bookmark) override {
+    ++BookmarkLookups;
+    if (Bookmark.empty() || !FDataSet->BookmarkValid(Bookmark)) return -1;
+    db::TBookmark saved = FDataSet->GetBookmark();
+    FDataSet->GotoBookmark(Bookmark);
+    const rtl::Integer result = FDataSet->RecNo() - 1;
+    if (!saved.empty()) FDataSet->GotoBookmark(saved);
+    return result;
+  }
+
   std::vector<std::string> Log;
   std::vector<rtl::Variant> AggregateAnswer;
+  int BookmarkLookups = 0;
   rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
 

@@ -1,0 +1,66 @@
+#pragma once
+// A data grid on a shown form over 25 records of a table that offers the in-memory-table
+// interface: "n" holds 1 to 25 and "s" holds "t" in every second record (empty between).
+// The grid's horizontal scroll-bar panel shows its navigator, bound to the grid's source.
+
+#include <gtest/gtest.h>
+
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/navigator.h"
+#include "grids/dbgrid/scroll_bar_panel.h"
+#include "platform/db/field_defs.h"
+#include "platform/gfx/metrics.h"
+#include "platform/gfx/text_engine.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace vd_test {
+
+class TNavigatorTest : public TStdTest {
+ protected:
+  explicit TNavigatorTest(int Records = 25) {
+    Data->FieldDefs()->Add(u"n", db::ftInteger);
+    Data->FieldDefs()->Add(u"s", db::ftWideString, 10);
+    for (int i = 0; i < Records; ++i)
+      Data->AddRecordData({rtl::Variant(i + 1), rtl::Variant(rtl::String(i % 2 == 1 ? u"t" : u""))});
+    Source->SetDataSet(Data.get());
+    Data->Open();
+    Grid = Make<vd::TCustomDBGridVd>(0, 0, 300, 200);
+    Grid->Columns()->Add()->SetFieldName(u"n");
+    Grid->Columns()->Add()->SetFieldName(u"s");
+    Grid->HorzScrollBar()->SetVisibleMode(vd::sbAlwaysShowVd);
+    Grid->SetColCount(Grid->IndicatorOffset() + 2);
+    Grid->SetFixedColCount(1);
+    Grid->SetDataSource(Source.get());
+    Grid->HandleNeeded();
+    Grid->RecalcRowLayout();
+    Panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(Grid->HorzScrollBarPanelControl());
+    Nav = Panel->ExtraPanel();
+    ShowNavigator();
+  }
+  ~TNavigatorTest() override { gfx::ResetSystemMetrics(); }
+
+  // What the grid's extra-panel setting does once it is switched on: the horizontal bar
+  // always shows, and the strip in it, bound to the grid's source.
+  void ShowNavigator() {
+    Nav->SetVisible(true);
+    Nav->SetDataSource(Source.get());
+    H.Pump();
+    Panel->HandleNeeded();
+    Nav->HandleNeeded();
+    Panel->Resize();
+  }
+
+  [[nodiscard]] vd::IMemTableVd* Table() const { return static_cast<vd::IMemTableVd*>(Data.get()); }
+
+  gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
+  rtl::Owned<TMemTableDataSet> Data{rtl::Create<TMemTableDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  vd::TCustomDBGridVd* Grid = nullptr;
+  vd::TDBGridVdScrollBarPanelControl* Panel = nullptr;
+  vd::TDBGridVdNavigatorPanel* Nav = nullptr;
+};
+
+}  // namespace vd_test
