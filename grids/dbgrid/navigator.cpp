@@ -320,9 +320,14 @@ void TDBGridVdNavigatorPanel::Dispatch(ui::TMessage& Message) {
   }
 }
 
-// The hosted search panel's editor takes the grid's font face; the stand-in hosted today
-// has no editor yet.
-void TDBGridVdNavigatorPanel::ParentFontChangedStep() {}
+// The hosted search panel's editor takes the grid's font face; its size stays the strip's.
+void TDBGridVdNavigatorPanel::ParentFontChangedStep() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr || FSearchPanelControl == nullptr || FSearchPanelControl->FindEditor() == nullptr) return;
+  gfx::TFont* font = FSearchPanelControl->FindEditor()->Font();
+  font->SetName(grid->Font()->Name());
+  font->SetCharset(grid->Font()->Charset());
+}
 
 void TDBGridVdNavigatorPanel::ResizeOwner() {
   if (auto* panel = dynamic_cast<TDBGridVdScrollBarPanelControl*>(Parent())) panel->Resize();

@@ -105,10 +105,8 @@ rtl::Integer TDBGridVdNavigatorPanel::SelectionInfoWidth() {
   return width;
 }
 
-// The stand-in search panel hosted today has no automatic width of its own: it keeps the
-// width it was given.
-rtl::Integer TDBGridVdNavigatorPanel::HostedSearchPanelWidth(rtl::Integer) const {
-  return FSearchPanelControl != nullptr ? FSearchPanelControl->Width() : 0;
+rtl::Integer TDBGridVdNavigatorPanel::HostedSearchPanelWidth(rtl::Integer AHeight) const {
+  return FSearchPanelControl != nullptr ? FSearchPanelControl->CalcAutoWidthForHeight(AHeight) : 0;
 }
 
 rtl::Integer TDBGridVdNavigatorPanel::OptimalWidth() {

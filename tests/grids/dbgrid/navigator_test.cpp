@@ -351,6 +351,25 @@ TEST_F(NavigatorTest, WithoutTheNavigatorItemTheButtonsAndTheirDividerHide) {
   EXPECT_EQ(Panel->ScrollBar()->Left(), Nav->Width());
 }
 
+// The grid's search strip hosted in the navigator takes its automatic width for the strip's
+// height, and its editor the grid's font face.
+TEST_F(NavigatorTest, AHostedSearchStripTakesItsOwnWidthAndTheGridsFontFace) {
+  const rtl::Integer without = Nav->OptimalWidth();
+  TDBGridSearchPanelControlVd* strip = Grid->SearchPanelControl();
+  strip->SetVisible(true);
+  Nav->SetSearchPanelControl(strip);
+  // The strip's one-pixel frame line stands beside the buttons, which are as wide as the
+  // client area is high less that line.
+  EXPECT_EQ(Nav->OptimalWidth() - without, strip->CalcAutoWidthForHeight(Nav->ClientHeight() - 1));
+
+  Grid->Font()->SetName(u"DejaVu Serif");
+  Grid->Font()->SetCharset(gfx::DEFAULT_CHARSET);
+  Nav->Perform(win::CM_PARENTFONTCHANGED, 0, 0);
+  EXPECT_EQ(strip->FindEditor()->Font()->Name(), u"DejaVu Serif");
+  EXPECT_EQ(strip->FindEditor()->Font()->Charset(), gfx::DEFAULT_CHARSET);
+  Nav->SetSearchPanelControl(nullptr);
+}
+
 TEST_F(NavigatorTest, HintsOverrideTheDefaultsLineByLine) {
   EXPECT_EQ(Nav->NavButtons(nbFirstVd)->Hint(), u"First record");
   EXPECT_EQ(Nav->NavButtons(nbPostVd)->Hint(), u"Post edit");
