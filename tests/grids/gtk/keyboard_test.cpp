@@ -175,7 +175,9 @@ TEST_F(GridKeyboardTest, CtrlDeleteOnABookmarkedRowAsksInABoxOnTheScreenAndTheCl
     EXPECT_EQ(Has(u"Petrov"), c.Kept);
     EXPECT_TRUE(Has(u"Ivanova") && Has(u"Sidorova"));
     // Back on the bookmarked row for the next case.
-    if (c.Kept) ASSERT_TRUE(Has(u"Petrov"));
+    if (c.Kept) {
+      ASSERT_TRUE(Has(u"Petrov"));
+    }
   }
 }
 
