@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/button_painting.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search_panel_res.h"
 #include "platform/gfx/bitmap.h"
@@ -159,25 +158,12 @@ void DrawToolArrowGlyphVd(gfx::TCanvas* Canvas, int X, int Y, int Size, bool Rig
 
 void TDBGridVdRes::Construct() {
   rtl::TComponent::Construct();
-  FIMList10 = MakeList(this, 10, false);
-  FIMList10D = MakeList(this, 10, true);
-  FIMList12 = MakeList(this, 12, false);
-  FIMList12_D = MakeList(this, 12, true);
-  FIMList10Bmp = MakeList(this, 10, false);
-  FIMList10DBmp = MakeList(this, 10, true);
+  MakeLists([this](int Size, bool Disabled) { return MakeList(this, Size, Disabled); });
   FPopupMenu1 = rtl::Create<ui::TPopupMenu>(this);
   FCopy1 = rtl::Create<ui::TMenuItem>(this);
   FCopy1->SetCaption(u"Copy");
   FCopy1->SetOnClick(rtl::TNotifyEvent(this, &TDBGridVdRes::Copy1Click));
   FPopupMenu1->Items()->Add(FCopy1);
-}
-
-gfx::TCustomImageList* TDBGridVdRes::GetIMList10() const {
-  return StyleServicesEnabledVd() ? FIMList10 : FIMList10Bmp;
-}
-
-gfx::TCustomImageList* TDBGridVdRes::GetIMList10Disabled() const {
-  return StyleServicesEnabledVd() ? FIMList10D : FIMList10DBmp;
 }
 
 void TDBGridVdRes::Copy1Click(rtl::TObject*) { ui::Clipboard()->SetAsText(FCopy1->Hint()); }

@@ -6,7 +6,7 @@
 // cross at 10, light versions of the insert and edit glyphs at 15 and 16 (the indicator's
 // under a dark custom style) and the filtered-column funnel at 17; 11 to 14 are blank.
 
-#include "platform/gfx/image_list.h"
+#include "grids/dbgrid/tool_glyph_lists.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/units.h"
@@ -31,35 +31,20 @@ inline constexpr rtl::Integer DBGridResEditMarkStyled = 16;
 inline constexpr rtl::Integer DBGridResFilteredColumn = 17;
 inline constexpr rtl::Integer DBGridResGlyphCount = 18;
 
-class TDBGridVdRes : public rtl::TComponent {
-  RTL_CLASS(TDBGridVdRes, rtl::TComponent)
+class TDBGridVdRes : public TToolGlyphListsVd {
+  RTL_CLASS(TDBGridVdRes, TToolGlyphListsVd)
  public:
-  explicit TDBGridVdRes(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+  explicit TDBGridVdRes(rtl::TComponent* AOwner) : TToolGlyphListsVd(AOwner) {}
   void Construct() override;
 
-  // The themed lists while style services are enabled, else the classic ones.
-  [[nodiscard]] gfx::TCustomImageList* GetIMList10() const;
-  [[nodiscard]] gfx::TCustomImageList* GetIMList10Disabled() const;
   // Puts the hint of the copy item on the clipboard: whoever pops the menu up writes the
   // text to copy there first.
   void Copy1Click(rtl::TObject* Sender);
 
-  [[nodiscard]] gfx::TImageList* IMList10() const { return FIMList10; }
-  [[nodiscard]] gfx::TImageList* IMList10D() const { return FIMList10D; }
-  [[nodiscard]] gfx::TImageList* IMList12() const { return FIMList12; }
-  [[nodiscard]] gfx::TImageList* IMList12_D() const { return FIMList12_D; }
-  [[nodiscard]] gfx::TImageList* IMList10Bmp() const { return FIMList10Bmp; }
-  [[nodiscard]] gfx::TImageList* IMList10DBmp() const { return FIMList10DBmp; }
   [[nodiscard]] ui::TPopupMenu* PopupMenu1() const { return FPopupMenu1; }
   [[nodiscard]] ui::TMenuItem* Copy1() const { return FCopy1; }
 
  private:
-  gfx::TImageList* FIMList10 = nullptr;
-  gfx::TImageList* FIMList10D = nullptr;
-  gfx::TImageList* FIMList12 = nullptr;
-  gfx::TImageList* FIMList12_D = nullptr;
-  gfx::TImageList* FIMList10Bmp = nullptr;
-  gfx::TImageList* FIMList10DBmp = nullptr;
   ui::TPopupMenu* FPopupMenu1 = nullptr;
   ui::TMenuItem* FCopy1 = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "components/tools/button_painting.h"
 #include "platform/gfx/bitmap.h"
 
 namespace vd {
@@ -55,8 +54,8 @@ void DrawSearchOptionsGlyph(gfx::TCanvas* C, int X, int Size, gfx::TColor Colour
 }
 
 // One list of Size x Size glyphs in one ink.
-rtl::Owned<gfx::TImageList> MakeSearchGlyphList(int Size, gfx::TColor Colour) {
-  rtl::Owned<gfx::TImageList> list(rtl::Create<gfx::TImageList>(nullptr, Size, Size));
+gfx::TImageList* MakeSearchGlyphList(rtl::TComponent* Owner, int Size, gfx::TColor Colour) {
+  auto* list = rtl::Create<gfx::TImageList>(Owner, Size, Size);
   rtl::Owned<gfx::TBitmap> strip(rtl::Create<gfx::TBitmap>());
   strip->SetSize(Size * kSearchGlyphCount, Size);
   gfx::TCanvas* canvas = strip->Canvas();
@@ -84,21 +83,9 @@ void DrawToolCrossGlyphVd(gfx::TCanvas* Canvas, int X, int Y, int Size, gfx::TCo
 
 void TSearchPanelRes::Construct() {
   rtl::TComponent::Construct();
-  // The classic and the themed lists hold the same pictures; only the lists chosen differ.
-  FIMList10 = MakeSearchGlyphList(10, kSearchGlyphInk);
-  FIMList10D = MakeSearchGlyphList(10, kSearchGlyphGreyInk);
-  FIMList12 = MakeSearchGlyphList(12, kSearchGlyphInk);
-  FIMList12_D = MakeSearchGlyphList(12, kSearchGlyphGreyInk);
-  FIMList10Bmp = MakeSearchGlyphList(10, kSearchGlyphInk);
-  FIMList10DBmp = MakeSearchGlyphList(10, kSearchGlyphGreyInk);
-}
-
-gfx::TCustomImageList* TSearchPanelRes::GetIMList10() const {
-  return StyleServicesEnabledVd() ? FIMList10.get() : FIMList10Bmp.get();
-}
-
-gfx::TCustomImageList* TSearchPanelRes::GetIMList10Disabled() const {
-  return StyleServicesEnabledVd() ? FIMList10D.get() : FIMList10DBmp.get();
+  MakeLists([this](int Size, bool Disabled) {
+    return MakeSearchGlyphList(this, Size, Disabled ? kSearchGlyphGreyInk : kSearchGlyphInk);
+  });
 }
 
 TSearchPanelRes* SearchPanelRes() { return g_searchPanelRes; }

@@ -4,8 +4,7 @@
 // instance lives for that unit's life.
 
 #include "platform/gfx/canvas.h"
-#include "platform/gfx/image_list.h"
-#include "platform/rtl/component.h"
+#include "grids/dbgrid/tool_glyph_lists.h"
 
 namespace vd {
 
@@ -17,30 +16,11 @@ inline constexpr rtl::Integer SearchPanelResFindPrev = 12;
 inline constexpr rtl::Integer SearchPanelResOptions = 13;
 inline constexpr rtl::Integer SearchPanelResApplyFilter = 14;
 
-class TSearchPanelRes : public rtl::TComponent {
-  RTL_CLASS(TSearchPanelRes, rtl::TComponent)
+class TSearchPanelRes : public TToolGlyphListsVd {
+  RTL_CLASS(TSearchPanelRes, TToolGlyphListsVd)
  public:
-  explicit TSearchPanelRes(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+  explicit TSearchPanelRes(rtl::TComponent* AOwner) : TToolGlyphListsVd(AOwner) {}
   void Construct() override;
-
-  [[nodiscard]] gfx::TImageList* IMList10() const { return FIMList10.get(); }
-  [[nodiscard]] gfx::TImageList* IMList10D() const { return FIMList10D.get(); }
-  [[nodiscard]] gfx::TImageList* IMList12() const { return FIMList12.get(); }
-  [[nodiscard]] gfx::TImageList* IMList12_D() const { return FIMList12_D.get(); }
-  [[nodiscard]] gfx::TImageList* IMList10Bmp() const { return FIMList10Bmp.get(); }
-  [[nodiscard]] gfx::TImageList* IMList10DBmp() const { return FIMList10DBmp.get(); }
-
-  // The themed lists while style services are enabled, the classic ones otherwise.
-  [[nodiscard]] gfx::TCustomImageList* GetIMList10() const;
-  [[nodiscard]] gfx::TCustomImageList* GetIMList10Disabled() const;
-
- private:
-  rtl::Owned<gfx::TImageList> FIMList10;
-  rtl::Owned<gfx::TImageList> FIMList10D;
-  rtl::Owned<gfx::TImageList> FIMList12;
-  rtl::Owned<gfx::TImageList> FIMList12_D;
-  rtl::Owned<gfx::TImageList> FIMList10Bmp;
-  rtl::Owned<gfx::TImageList> FIMList10DBmp;
 };
 
 // Nil outside the search-panel unit's life.
