@@ -318,4 +318,12 @@ class TBenchSides {
   std::unique_ptr<bench::qt_peer::TQtTableFrame> FQt;
 };
 
+// A / B with three decimals for the summary tables; "-" when either is missing.
+inline std::string Ratio(double A, double B) {
+  if (A <= 0 || B <= 0) return "-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.3f", A / B);
+  return text;
+}
+
 }  // namespace bench::dbgrid

@@ -255,14 +255,6 @@ void RegisterAll() {
   }
 }
 
-// A / B with three decimals, "-" when either did not run.
-std::string Ratio(double A, double B) {
-  if (A <= 0 || B <= 0) return "-";
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3f", A / B);
-  return text;
-}
-
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-44s %12s %10s %10s %8s   (us per step)\n", "data grid keys", "ours", "Qt", "vs first", "Qt/ours");
   for (const TStep& step : kSteps) {
@@ -275,8 +267,8 @@ void Summary(const bench::TSummaryReporter& Reporter) {
         if (ours <= 0 && qt <= 0) continue;
         const std::string what =
             std::string(step.Name) + ", " + std::to_string(rows) + " records, at " + std::to_string(record);
-        std::printf("%-44s %12.1f %10.1f %10s %8s\n", what.c_str(), ours, qt, Ratio(ours, first).c_str(),
-                    Ratio(qt, ours).c_str());
+        std::printf("%-44s %12.1f %10.1f %10s %8s\n", what.c_str(), ours, qt, bd::Ratio(ours, first).c_str(),
+                    bd::Ratio(qt, ours).c_str());
       }
     }
   }

@@ -210,14 +210,6 @@ void RegisterAll() {
   }
 }
 
-// A / B with three decimals, "-" when either did not run.
-std::string Ratio(double A, double B) {
-  if (A <= 0 || B <= 0) return "-";
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3f", A / B);
-  return text;
-}
-
 void Summary(const bench::TSummaryReporter& Reporter) {
   std::printf("\n%-40s %9s %9s %9s %10s %8s %10s   (us per operation)\n", "data grid paint", "ours", "Qt", "floor",
               "vs first", "Qt/ours", "ours/floor");
@@ -233,7 +225,7 @@ void Summary(const bench::TSummaryReporter& Reporter) {
         const std::string what =
             std::string(operation.What) + ", " + std::to_string(rows) + " records, at " + std::to_string(start);
         std::printf("%-40s %9.1f %9.1f %9.1f %10s %8s %10s\n", what.c_str(), ours, qt, floor,
-                    Ratio(ours, first).c_str(), Ratio(qt, ours).c_str(), Ratio(ours, floor).c_str());
+                    bd::Ratio(ours, first).c_str(), bd::Ratio(qt, ours).c_str(), bd::Ratio(ours, floor).c_str());
       }
     }
   }
