@@ -24,6 +24,7 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
   // The grid's group display is not built yet, so no row is ever a group's.
   bool IsGroupingWorks() override { return false; }
+  [[nodiscard]] bool IsGroupingWorksWithLevel() { return IsGroupingWorks() && ActiveGroupLevelsCount() > 0; }
 
  private:
   TCustomDBGridVd* FDBGrid;

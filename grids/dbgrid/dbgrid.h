@@ -45,6 +45,7 @@ class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
 class TDBSumListProducer;
 class TGridDataGroupsVd;
+class TInplaceFilterEditVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -94,14 +95,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TRowDetailPanelControlVd* RowDetailControl() const { return FCreate.RowDetailControl; }
   [[nodiscard]] TDBGridSearchPanelVd* SearchPanel() const { return FSearch.SearchPanel.get(); }
   [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const { return FSearch.SearchPanelControl.get(); }
-  // The search panel's editor has the keyboard. Stored only, until the search panel acts on
-  // it.
+  // The search panel's editor has the keyboard.
   [[nodiscard]] bool SearchEditorMode() const { return FSearch.SearchEditorMode; }
-  void SetSearchEditorMode(bool Value) { FSearch.SearchEditorMode = Value; }
-  // The title filter row's editor comes with the filter row; until then there is no filter
-  // editing to end and no editor to place.
-  void StopFilterEdit() {}
-  void UpdateFilterEdit(bool /*RefreshText*/) {}
   // The incremental search: its timer lives as long as the grid and runs only while a search
   // waits for its time-out.
   [[nodiscard]] ui::TTimer* InplaceSearchTimer() const { return FSearch.InplaceSearchTimer.get(); }
@@ -634,9 +629,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool IsUnderTitleFilterCell(rtl::Integer ACol, rtl::Integer ARow);
   // How transparent (percent) the filter cell's drop-down button is painted.
   [[nodiscard]] rtl::Integer FilterCellButtonTransparency(TGridDrawState AState, bool MouseOverButton);
-  // The keyboard is in the filter row. The filter row's editor comes with the grid's title
-  // filter row; until then the keyboard never is.
-  [[nodiscard]] virtual bool FilterEditMode() { return false; }
   // Centres one check box in Rect, in each direction where Rect is larger than it.
   void CenterCheckBoxRect(gfx::TRect& Rect);
   // The whole current row is framed: rows are selected whole and the grid draws them itself.
@@ -1099,10 +1091,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // "Delete record?", or "Delete all selected records?" for two bookmarked rows or more,
   // with OK and Cancel under dgConfirmDelete; True without it.
   virtual bool ConfirmDelete();
-  // The title filter row's editor and the in-title filter list come with the filter row;
-  // until then the keys that open them find nothing to open.
-  void StartFilterEdit(rtl::Integer /*DataCol*/) {}
-  void DropDownTitleFilter() {}
 
   // --- selection_keys.cpp: the record moves of the keys and the selection they extend,
   // which the mouse's drags share.
@@ -1123,11 +1111,55 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void MoveToPriorRecord(bool Extend);
 
   // --- inplace_edit.cpp: what the cell editor needs of the grid. A change of the record's
-  // values repaints the editor, whose required mark follows them. The in-title filter list
-  // comes with the title filter row; until then none shows and there is nothing to hide.
+  // values repaints the editor, whose required mark follows them.
   void RecordChanged(db::TField* Field) override;
-  [[nodiscard]] bool InTitleFilterListboxVisible() const { return false; }
-  void HideInTitleFilterListbox() {}
+
+  // --- filter_row.cpp: the title filter row under the titles and its one editor, moved from
+  // cell to cell.
+  // The keyboard is in the filter row.
+  [[nodiscard]] virtual bool FilterEditMode();
+  // True starts editing at the current column, False ends it.
+  void SetFilterEditMode(bool Value);
+  void StartFilterEdit(rtl::Integer DataCol);
+  void StopFilterEdit();
+  void UpdateFilterEdit(bool RefreshText);
+  // Hands the editor's text to the column's filter first, then applies.
+  void InternalApplyFilter();
+  // The grid's, the column's and the centre's handlers in turn, then the defaults.
+  void FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
+  // What the editor's list and the in-title form fill alike: the values, one item object
+  // each, the column filter's checking state; DropDownWidth grows to the widest command.
+  void FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* Items, rtl::Integer& DropDownWidth);
+  // The editor, made at the first editing; nil before.
+  [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
+
+  // --- title_filter_form.cpp: the filter buttons inside the titles and the drop-down form
+  // they open.
+  // The button of a title cell at CellRect; whether Pt lies on it.
+  bool PointInTitleFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                                TColumnVd* Column);
+  // Opens the in-title form of Column under its title cell.
+  void DropDownTitleFilter(TColumnVd* Column);
+  // Opens the form at Rect (client coordinates), unless its closing click is still queued.
+  void ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRect& Rect);
+  [[nodiscard]] bool InTitleFilterListboxVisible() const;
+  void HideInTitleFilterListbox();
+  void SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value) {
+    FFilterApply.InTitleFilterListboxGroupLevel = Value;
+  }
+
+  // --- search_filter.cpp: the search panel's filter on the dataset and the search editor
+  // mode.
+  void SetSearchEditorMode(bool Value);
+
+  // --- search_panel_place.cpp: where the search panel's window stands: at the grid's top, in
+  // the horizontal scroll bar's extra panel, or nowhere in the grid.
+  void UpdateSearchPanelPlacement();
+
+  // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes.
+  // The out-boundary top indent for the search panel and the group panel; True when it
+  // changed.
+  virtual bool CalcTopIndent();
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the

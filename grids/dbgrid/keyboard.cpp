@@ -135,7 +135,7 @@ bool TCustomDBGridVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   };
   if (shortCut == ShowTitleFilterListShortCut && STFilter()->Visible() &&
       STFilter()->Location() == stflInTitleFilterVd && column != nullptr && column->STFilter()->Visible()) {
-    DropDownTitleFilter();
+    DropDownTitleFilter(column);
     return consume();
   }
   if (TDBGridSearchPanelVd* panel = SearchPanel();

@@ -21,4 +21,6 @@ void TDBGridSearchPanelVd::SetActive(bool Value) {
     FGrid->SetSearchEditorMode(Value);
 }
 
+rtl::Integer TDBGridSearchPanelVd::InGridVertCaptureSize() const { return 0; }
+
 }  // namespace vd

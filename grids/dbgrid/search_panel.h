@@ -69,6 +69,9 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   // the grid is in search-editor mode.
   [[nodiscard]] bool Active() const;
   void SetActive(bool Value);
+  // The height the grid keeps free at its top for the panel's window: its height while it is
+  // shown there, else 0.
+  [[nodiscard]] rtl::Integer InGridVertCaptureSize() const;
 
  private:
   TCustomDBGridVd* FGrid;
