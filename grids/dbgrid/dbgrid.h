@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/data_hint_params.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/edit_actions.h"
@@ -21,6 +22,7 @@
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/multi_title.h"
@@ -1251,7 +1253,72 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const { return FFilterApply.OnApplyFilter; }
   void SetOnApplyFilter(rtl::TNotifyEvent Value) { FFilterApply.OnApplyFilter = std::move(Value); }
 
+  // --- layout_persistence.cpp: the user's arrangement of the columns and the row height,
+  // saved to and restored from the registry or an INI file. Each column is one value of
+  // nine numbers under the key "<grid name>.<field name>"; the grid is "RowHeight,RowLines"
+  // under the section's default value (registry) or the key "(Default)" (INI). The registry
+  // overloads store under the grid's section among its owners and erase it first.
+  void SaveColumnsLayout(sys::TRegIniFile* ARegIni);
+  void SaveColumnsLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section);
+  void SaveColumnsLayoutIni(const rtl::String& IniFileName, const rtl::String& Section, bool DeleteSection);
+  void RestoreColumnsLayout(sys::TRegIniFile* ARegIni, TColumnVdRestoreParams RestoreParams);
+  void RestoreColumnsLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section,
+                            TColumnVdRestoreParams RestoreParams);
+  void RestoreColumnsLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
+                               TColumnVdRestoreParams RestoreParams);
+  void SaveGridLayout(sys::TRegIniFile* ARegIni);
+  void SaveGridLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section);
+  void SaveGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section, bool DeleteSection);
+  void RestoreGridLayout(sys::TRegIniFile* ARegIni, TDBGridVdRestoreParams RestoreParams);
+  void RestoreGridLayout(sys::TCustomIniFile* ACustIni, const rtl::String& Section,
+                         TDBGridVdRestoreParams RestoreParams);
+  void RestoreGridLayoutIni(const rtl::String& IniFileName, const rtl::String& Section,
+                            TDBGridVdRestoreParams RestoreParams);
+  // A value as a TCustomIniFile other than TIniFile gets it: one that begins and ends with
+  // the same quote character is wrapped in one more pair of double quotes. TIniFile wraps
+  // such values itself, so they are handed to it as they are.
+  static rtl::String IniLayoutValue(sys::TCustomIniFile* ACustIni, const rtl::String& Value);
+
+  // --- layout_settings.cpp: the same arrangement, the row height and the search panel's
+  // options as a settings-keeper tree keyed by names: "RowHeight", "RowLines", a
+  // "SearchPanel" node and a "Columns" node with one node per field. Each level is one
+  // virtual operation; each writer returns the keeper it filled.
+  // With the centre's options; a nil Keeper gives a new one, the caller's to free.
+  virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper);
+  virtual TSettingsKeeperVd* WriteSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions,
+                                           TColumnVdSettingsKeeperOptions ColumnOptions);
+  virtual TSettingsKeeperVd* WriteGridSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
+  virtual TSettingsKeeperVd* WriteSearchPanelSettings(TSettingsKeeperVd* Keeper,
+                                                      TDBGridVdSettingsKeeperOptions GridOptions);
+  // One node per field: a second column on a field already written is left out, as the
+  // reading finds only the first one.
+  virtual TSettingsKeeperVd* WriteColumnsSettings(TSettingsKeeperVd* Keeper,
+                                                  TColumnVdSettingsKeeperOptions ColumnOptions);
+  virtual TSettingsKeeperVd* WriteColumnSettings(TColumnVd* Column, TSettingsKeeperVd* Keeper,
+                                                 TColumnVdSettingsKeeperOptions ColumnOptions);
+  // With every option.
+  virtual void ReadSettings(TSettingsKeeperVd* Keeper);
+  virtual void ReadSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions,
+                            TColumnVdSettingsKeeperOptions ColumnOptions);
+  virtual void ReadGridSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
+  virtual void ReadSearchPanelSettings(TSettingsKeeperVd* Keeper, TDBGridVdSettingsKeeperOptions GridOptions);
+  // Applies the column nodes in the order of their "ColIndex"; a node for no column, or an
+  // entry that is no node, is skipped. A changed title filter is applied once at the end
+  // while the data link is active.
+  virtual void ReadColumnsSettings(TSettingsKeeperVd* Keeper, TColumnVdSettingsKeeperOptions ColumnOptions);
+  virtual void ReadColumnSettings(TColumnVd* Column, TSettingsKeeperVd* Keeper,
+                                  TColumnVdSettingsKeeperOptions ColumnOptions);
+
  protected:
+  // --- layout_persistence.cpp: the stores behind the overloads. AStore is a TRegIniFile or
+  // a TCustomIniFile; a registry section is always erased before writing, an INI section
+  // only with DeleteSection. The reading runs in one update with automatic fitting off, and
+  // puts both back also when it fails.
+  void WriteColumnsLayoutTo(rtl::TObject* AStore, const rtl::String& Section, bool DeleteSection);
+  void WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String& Section, bool DeleteSection);
+  void ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TColumnVdRestoreParams RestoreParams);
+  void ReadGridLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TDBGridVdRestoreParams RestoreParams);
+
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
   // Keeps the same data column current when the indicator column came or went.

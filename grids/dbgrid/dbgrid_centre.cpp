@@ -7,6 +7,7 @@
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exceptions.h"
@@ -208,8 +209,12 @@ TDBGridVdSettingsKeeperOptions TDBGridVdCenter::GetGridSettingsKeeperOptions(TCu
   TDBGridVdSettingsKeeperOptions result;
   if (Grid == nullptr) return result;
   if (Grid->RowSizingAllowed()) result.Include(gskoRowHeightVd);
-  // The four search-panel options join while the grid's search panel is enabled, once the
-  // grid has a search panel.
+  if (Grid->SearchPanel() != nullptr && Grid->SearchPanel()->Enabled()) {
+    result.Include(gskoSearchPanelScopesVd);
+    result.Include(gskoSearchPanelCaseSensitiveVd);
+    result.Include(gskoSearchPanelWholeWordsVd);
+    result.Include(gskoSearchPanelBeginsWithVd);
+  }
   return result;
 }
 
