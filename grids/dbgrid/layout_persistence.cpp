@@ -259,9 +259,8 @@ void TCustomDBGridVd::ReadGridLayoutFrom(rtl::TObject* AStore, const rtl::String
   if (dynamic_cast<sys::TRegIniFile*>(AStore) == nullptr && dynamic_cast<sys::TCustomIniFile*>(AStore) == nullptr)
     return;
   ReadColumnsLayoutFrom(AStore, Section, ColumnParamsOf(RestoreParams));
-  const rtl::String value = ReadStoreString(AStore, Section, GridValueIdent(AStore));
   if (!RestoreParams.Contains(grpRowHeightVd)) return;
-  const TLayoutWordsVd words(value);
+  const TLayoutWordsVd words(ReadStoreString(AStore, Section, GridValueIdent(AStore)));
   SetRowHeight(words.Get(1, 0));
   SetRowLines(words.Get(2, 0));
 }

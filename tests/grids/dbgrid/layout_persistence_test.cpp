@@ -284,6 +284,17 @@ TEST_F(LayoutPersistenceTest, TheCentreOffersTheSearchPanelOptionsWhileThePanelI
   EXPECT_EQ(centre->GetGridSettingsKeeperOptions(Grid), vd::TDBGridVdSettingsKeeperOptions{vd::gskoRowHeightVd});
   Grid->SearchPanel()->SetEnabled(true);
   EXPECT_EQ(centre->GetGridSettingsKeeperOptions(Grid), kAllGrid);
+
+  // Writing without options takes the centre's, into a new keeper when none is given.
+  Grid->SetRowHeight(22);
+  rtl::Owned<TSettingsKeeperVd> keeper(Grid->WriteSettings(nullptr));
+  ASSERT_NE(keeper, nullptr);
+  rtl::Integer rowHeight = 0;
+  EXPECT_TRUE(keeper->TryGetIntegerValue(u"RowHeight", rowHeight));
+  EXPECT_EQ(rowHeight, 22);
+  TSettingsKeeperVd* searchPanel = nullptr;
+  ASSERT_TRUE(keeper->TryGetSubsettingsValue(u"SearchPanel", searchPanel));
+  EXPECT_EQ(searchPanel->ToArray().size(), 4u);
 }
 
 TEST_F(LayoutPersistenceTest, AShortValueSetsWhatItHoldsAndTheSortIndexToZero) {
