@@ -14,7 +14,6 @@
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/data_hint_params.h"
-#include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/draw_title_cell_params.h"
 #include "grids/dbgrid/edit_actions.h"

@@ -12,6 +12,7 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/position.h"
 #include "grids/dbgrid/sort_marker.h"
@@ -30,33 +31,6 @@ class TColumnVd;
 class TCustomDBGridVd;
 class TDBGridTitleParamsVd;
 class TGroupDataTreeNodeVd;
-
-// What the settings keeper stores of a grid.
-enum TDBGridVdSettingsKeeperOption {
-  gskoRowHeightVd,
-  gskoSearchPanelScopesVd,
-  gskoSearchPanelCaseSensitiveVd,
-  gskoSearchPanelWholeWordsVd,
-  gskoSearchPanelBeginsWithVd
-};
-RTL_ENUM_INFO(TDBGridVdSettingsKeeperOption, gskoRowHeightVd, gskoSearchPanelScopesVd, gskoSearchPanelCaseSensitiveVd,
-              gskoSearchPanelWholeWordsVd, gskoSearchPanelBeginsWithVd)
-using TDBGridVdSettingsKeeperOptions = rtl::Set<TDBGridVdSettingsKeeperOption>;
-
-// What the settings keeper stores of each column.
-enum TColumnVdSettingsKeeperOption {
-  cskoColIndexVd,
-  cskoColWidthsVd,
-  cskoSortMarkerVd,
-  cskoColVisibleVd,
-  cskoDropDownRowsVd,
-  cskoDropDownWidthVd,
-  cskoRowPanelColPlacementVd,
-  cskoColSTFilterVd
-};
-RTL_ENUM_INFO(TColumnVdSettingsKeeperOption, cskoColIndexVd, cskoColWidthsVd, cskoSortMarkerVd, cskoColVisibleVd,
-              cskoDropDownRowsVd, cskoDropDownWidthVd, cskoRowPanelColPlacementVd, cskoColSTFilterVd)
-using TColumnVdSettingsKeeperOptions = rtl::Set<TColumnVdSettingsKeeperOption>;
 
 // The standard items the indicator title's menu may offer.
 enum TDBGridVdStyleIndicatorTitleMenuVd { itmVisibleColumnsVd, itmCut, itmCopy, itmPaste, itmDelete, itmSelectAll };

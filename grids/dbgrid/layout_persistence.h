@@ -1,7 +1,7 @@
 #pragma once
-// What a stored grid layout may give back: the choices of a restore from the registry or an
-// INI file. The stores themselves are only named here; the grid's own sections say how
-// each is written and read.
+// What a stored grid layout holds and may give back: the choices of a settings-keeper tree
+// and of a restore from the registry or an INI file. The stores themselves are only named
+// here; the grid's own sections say how each is written and read.
 
 #include "platform/rtl/published.h"
 #include "platform/rtl/set.h"
@@ -14,6 +14,33 @@ class TRegIniFile;
 namespace vd {
 
 class TSettingsKeeperVd;
+
+// What the settings keeper stores of a grid.
+enum TDBGridVdSettingsKeeperOption {
+  gskoRowHeightVd,
+  gskoSearchPanelScopesVd,
+  gskoSearchPanelCaseSensitiveVd,
+  gskoSearchPanelWholeWordsVd,
+  gskoSearchPanelBeginsWithVd
+};
+RTL_ENUM_INFO(TDBGridVdSettingsKeeperOption, gskoRowHeightVd, gskoSearchPanelScopesVd, gskoSearchPanelCaseSensitiveVd,
+              gskoSearchPanelWholeWordsVd, gskoSearchPanelBeginsWithVd)
+using TDBGridVdSettingsKeeperOptions = rtl::Set<TDBGridVdSettingsKeeperOption>;
+
+// What the settings keeper stores of each column.
+enum TColumnVdSettingsKeeperOption {
+  cskoColIndexVd,
+  cskoColWidthsVd,
+  cskoSortMarkerVd,
+  cskoColVisibleVd,
+  cskoDropDownRowsVd,
+  cskoDropDownWidthVd,
+  cskoRowPanelColPlacementVd,
+  cskoColSTFilterVd
+};
+RTL_ENUM_INFO(TColumnVdSettingsKeeperOption, cskoColIndexVd, cskoColWidthsVd, cskoSortMarkerVd, cskoColVisibleVd,
+              cskoDropDownRowsVd, cskoDropDownWidthVd, cskoRowPanelColPlacementVd, cskoColSTFilterVd)
+using TColumnVdSettingsKeeperOptions = rtl::Set<TColumnVdSettingsKeeperOption>;
 
 enum TColumnVdRestoreParam {
   crpColIndexVd,
