@@ -156,14 +156,6 @@ TDBGridSearchPanelVd* TCustomDBGridVd::CreateSearchPanel() { return rtl::Create<
 
 void TCustomDBGridVd::DefaultHandler(ui::TMessage& Message) { TCustomDBAxisGridVd::DefaultHandler(Message); }
 
-void TCustomDBGridVd::HideEditor() {
-  TCustomDBAxisGridVd::HideEditor();
-  if (!RowPanelActive()) return;
-  if (FCreate.InplaceRow >= 0) InvalidateCell(IndicatorOffset(), FCreate.InplaceRow);
-  FCreate.InplaceColInRowPanel = -1;
-  FCreate.InplaceRow = -1;
-}
-
 void TCustomDBGridVd::SetAllowedSelections(TDBGridVdAllowedSelections Value) {
   if (Value == FCreate.AllowedSelections) return;
   FCreate.AllowedSelections = Value;
