@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "components/tools/button_painting.h"
+#include "grids/axis/grid_centre.h"
 #include "components/tools/edit_buttons.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
@@ -16,6 +18,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/metrics.h"
 #include "platform/ui/screen.h"
+#include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 
@@ -29,6 +32,7 @@ class TFilterButtonGridVd : public vd::TCustomDBGridVd {
   RTL_CLASS(TFilterButtonGridVd, vd::TCustomDBGridVd)
  public:
   explicit TFilterButtonGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
+  using vd::TCustomDBGridVd::GetMouseCursorAt;
   using vd::TCustomDBGridVd::SetGridState;
   using vd::TCustomDBGridVd::TitleFilterButtonHitTest;
 };
@@ -206,6 +210,24 @@ TEST_F(DBGridTitleFilterButton, HoveringTheButtonShowsItHotButNotWhileAColumnIsS
   EXPECT_EQ(buttonAlpha(), k30);
   Grid->SetGridState(vd::gsNormalVd);
   EXPECT_EQ(buttonAlpha(), kOpaque);
+}
+
+TEST_F(DBGridTitleFilterButton, TheButtonIsNoSpotForSelectingTheColumn) {
+  FilterInTitles(Grid);
+  SetOption(Grid, vd::dgMultiSelect, true);
+  const ui::TCursor down = static_cast<ui::TCursor>(vd::AxisGridDownCursorVd());
+  const rtl::Integer col = Grid->DataColToGridCol(1);
+  const TRect cell = Grid->CellRect(col, 0);
+  TRect button;
+  Grid->PointInTitleFilterButton(TPoint{}, cell, button, Column(1));
+  // The lowest pixels of the title, beside the button and on it.
+  const int y = std::min(cell.Bottom, button.Bottom) - 1;
+  ASSERT_GE(y, cell.Bottom - 7);
+  EXPECT_EQ(Grid->GetMouseCursorAt(TPoint{(cell.Left + button.Left) / 2, y}), down);
+  EXPECT_NE(Grid->GetMouseCursorAt(TPoint{button.Left + 1, y}), down);
+  // Without a button there the whole zone selects.
+  Grid->STFilter()->SetVisible(false);
+  EXPECT_EQ(Grid->GetMouseCursorAt(TPoint{button.Left + 1, y}), down);
 }
 
 // --- In a row panel.

@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/title_filter_form.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/forms.h"
@@ -221,6 +222,28 @@ TEST_F(DBGridTitleFilterForm, CtrlTDropsDownTheSelectedColumnsForm) {
   H.Press('T', win::headless::ksCtrl);
   ASSERT_EQ(TheDouble->Shown, 1);
   EXPECT_EQ(TheDouble->FColumn, Column(2));
+}
+
+TEST_F(DBGridTitleFilterForm, InARowPanelTheButtonOfASubCellOpensTheFormUnderIt) {
+  Grid->RowPanel()->SetActive(true);
+  Grid->Columns()->RelayoutCellsInRowPanel();
+  const rtl::Integer col = Grid->IndicatorOffset();
+  const TRect cell = Grid->CellRect(col, 0);
+  const vd::TColumnVdInRowPanelPlacement& p = Column(1)->RowPlacement();
+  ASSERT_TRUE(Grid->Options().Contains(vd::dgColLines) && Grid->Options().Contains(vd::dgRowLines));
+  const int line = Grid->GridLineWidth();
+  ASSERT_GT(line, 0);
+  // The sub-cell with the lines the panel draws on its right and bottom.
+  const TRect sub{cell.Left + p.Left, cell.Top + p.Top, cell.Left + p.Left + p.Width + line,
+                  cell.Top + p.Top + p.Height + line};
+  TRect button;
+  Grid->PointInTitleFilterButton(TPoint{}, TRect{sub.Left, sub.Top, cell.Left + p.Left + p.Width, cell.Top + p.Top + p.Height},
+                                 button, Column(1));
+  H.Click(At(Grid, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  ASSERT_EQ(TheDouble->Shown, 1);
+  EXPECT_EQ(TheDouble->FColumn, Column(1));
+  const TPoint topLeft = At(Grid, sub.Left, sub.Top);
+  EXPECT_EQ(TheDouble->ShownAt, (TRect{topLeft.X, topLeft.Y, topLeft.X + sub.Width(), topLeft.Y + sub.Height()}));
 }
 
 TEST_F(DBGridTitleFilterForm, TheEditorLosingTheFocusClosesTheForm) {
