@@ -109,6 +109,8 @@ void TCustomDBGridVd::Destroy() {
     table->_Release();
   }
   StopFilterEdit();
+  // An open filter form would call back into a grid that is gone.
+  HideInTitleFilterListbox();
   SetSearchEditorMode(false);
   FSettings.IndicatorTitle.reset();
   FSettings.PopupMenuParams.reset();

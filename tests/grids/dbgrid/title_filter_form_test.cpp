@@ -254,5 +254,15 @@ TEST_F(DBGridTitleFilterForm, TheEditorLosingTheFocusClosesTheForm) {
   EXPECT_TRUE(Applied.empty());
 }
 
+TEST_F(DBGridTitleFilterForm, AGridThatGoesClosesItsOpenForm) {
+  Grid->DropDownTitleFilter(Column(0));
+  ASSERT_NE(TheDouble->FDynParams, nullptr);
+  rtl::Free(Grid);
+  Grid = nullptr;
+  // Closed, unaccepted, while the grid was still there to hear it.
+  EXPECT_EQ(TheDouble->FDynParams, nullptr);
+  EXPECT_TRUE(Applied.empty());
+}
+
 }  // namespace
 }  // namespace vd_test
