@@ -15,9 +15,11 @@
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
+#include "platform/win/input.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"
+#include "platform/win/window.h"
 
 namespace vd {
 
@@ -126,10 +128,11 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
     rtl::Free(SysParams);
   });
   auto* editParams = dynamic_cast<TEditControlDropDownFormSysParams*>(SysParams);
-  TColumnVd* column = editParams != nullptr ? dynamic_cast<TColumnVd*>(editParams->FEditButtonObj) : nullptr;
-  if (column != nullptr && HandleAllocated())
+  rtl::TObject* buttonObj = editParams != nullptr ? editParams->FEditButtonObj : nullptr;
+  if (buttonObj != nullptr && HandleAllocated())
     win::PostMessage(Handle(), win::WM_USER, static_cast<win::WPARAM>(Handle()),
-                     reinterpret_cast<win::LPARAM>(column));
+                     reinterpret_cast<win::LPARAM>(buttonObj));
+  auto* column = dynamic_cast<TColumnVd*>(buttonObj);
   FTitleFilterForm.Visible = false;
   FTitleFilterForm.Form = nullptr;
   rtl::ScopeExit repaint([this] { Invalidate(); });
@@ -142,11 +145,18 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
 
 bool TCustomDBGridVd::InTitleFilterListboxVisible() const { return FTitleFilterForm.Visible; }
 
-// The editor that takes the focus away from an open form closes it, unaccepted.
+// Closed unaccepted, unless the focus went into the form itself: the cell editor that
+// loses the focus asks, and the form takes the focus when it opens over the editor.
 void TCustomDBGridVd::HideInTitleFilterListbox() {
-  if (!FTitleFilterForm.Visible) return;
+  ui::TCustomForm* form = FTitleFilterForm.Form;
+  if (!FTitleFilterForm.Visible || form == nullptr) return;
+  if (form->HandleAllocated() && !ComponentState().Contains(rtl::csDestroying)) {
+    const win::HWND focus = win::GetFocus();
+    if (win::GetActiveWindow() == form->Handle() || focus == form->Handle() || win::IsChild(form->Handle(), focus))
+      return;
+  }
   IDropDownFormVd* dropDown = nullptr;
-  if (FTitleFilterForm.Form != nullptr && rtl::Supports(FTitleFilterForm.Form, dropDown)) dropDown->Close();
+  if (rtl::Supports(form, dropDown)) dropDown->Close();
 }
 
 }  // namespace vd

@@ -19,6 +19,8 @@
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/title_filter_form.h"
 #include "platform/rtl/string_list.h"
+#include "components/grid/inplace_edit.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/forms.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
@@ -246,11 +248,39 @@ TEST_F(DBGridTitleFilterForm, InARowPanelTheButtonOfASubCellOpensTheFormUnderIt)
   EXPECT_EQ(TheDouble->ShownAt, (TRect{topLeft.X, topLeft.Y, topLeft.X + sub.Width(), topLeft.Y + sub.Height()}));
 }
 
-TEST_F(DBGridTitleFilterForm, TheEditorLosingTheFocusClosesTheForm) {
+TEST_F(DBGridTitleFilterForm, TheCellEditorLosingTheFocusClosesTheFormUnlessTheFormTookIt) {
+  vd::TDBGridOptions options = Grid->Options();
+  options.Include(vd::dgEditing);
+  options.Include(vd::dgAlwaysShowEditor);
+  Grid->SetOptions(options);
+  ui::TEdit* other = Make<ui::TEdit>(0, 160, 80, 20);
+  Grid->SetFocus();
+  Grid->ShowEditor();
+  vd::TInplaceEdit* editor = Grid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->SetFocus();
+  ASSERT_TRUE(editor->Focused());
+
+  // The form opens over the editor and takes the focus: it stays open.
   Grid->DropDownTitleFilter(Column(0));
+  TheDouble->SetBounds(50, 50, 150, 120);
+  TheDouble->Show();
+  TheDouble->SetFocus();
+  H.Pump();
+  EXPECT_TRUE(Grid->InTitleFilterListboxVisible());
+  TheDouble->Finish(false);
+  TheDouble->Hide();
+
+  // The focus goes from the editor to another control while the form is open: it closes.
+  Form->SetFocus();
+  editor->SetFocus();
+  ASSERT_TRUE(editor->Focused());
+  H.Pump();
+  Grid->DropDownTitleFilter(Column(1));
   ASSERT_TRUE(Grid->InTitleFilterListboxVisible());
-  Grid->HideInTitleFilterListbox();
+  other->SetFocus();
   EXPECT_FALSE(Grid->InTitleFilterListboxVisible());
+  EXPECT_EQ(TheDouble->FDynParams, nullptr);
   EXPECT_TRUE(Applied.empty());
 }
 
