@@ -83,8 +83,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TInplaceEdit* CreateInplaceEdit() override;
   virtual TDBGridSearchPanelVd* CreateSearchPanel();
   void DefaultHandler(ui::TMessage& Message) override;
-  // Also forgets where the editor sat in a row panel.
-  void HideEditor() override;
   [[nodiscard]] TDBGridVdAllowedSelections AllowedSelections() const { return FCreate.AllowedSelections; }
   // A selection of a kind no longer allowed is cleared.
   void SetAllowedSelections(TDBGridVdAllowedSelections Value);
@@ -1148,6 +1146,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value) {
     FFilterApply.InTitleFilterListboxGroupLevel = Value;
   }
+  // The form's close: the closing click is marked in the queue, and accepted checks become
+  // the column's filter, which is applied.
+  void TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Accept, TDynVarsVd* DynParams,
+                                 TDropDownFormSysParams* SysParams);
+
+  // --- title_filter_button.cpp: the filter row's current cell stays off columns whose
+  // filter is hidden.
+  bool SelectCell(rtl::Integer ACol, rtl::Integer ARow) override;
+
+  // --- row_panel_editor.cpp: the cell editor in a row panel sits on the current column's
+  // data sub-cell and writes back to it; outside a row panel it is the base grid's. Showing
+  // it ends the filter row's editing.
+  void ShowEditor() override;
+  void HideEditor() override;
+  void UpdateEdit() override;
+  void UpdateText() override;
 
   // --- search_filter.cpp: the search panel's filter on the dataset and the search editor
   // mode.
@@ -2052,6 +2066,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
   };
   TFilterApplyVd FFilterApply;
+
+  // --- title_filter_form.cpp: the in-title form while it is open.
+  struct TTitleFilterFormVd {
+    bool Visible = false;
+    ui::TCustomForm* Form = nullptr;
+  };
+  TTitleFilterFormVd FTitleFilterForm;
 };
 
 }  // namespace vd

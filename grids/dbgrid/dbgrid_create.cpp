@@ -109,6 +109,8 @@ void TCustomDBGridVd::Destroy() {
     table->_Release();
   }
   StopFilterEdit();
+  // An open filter form would call back into a grid that is gone.
+  HideInTitleFilterListbox();
   SetSearchEditorMode(false);
   FSettings.IndicatorTitle.reset();
   FSettings.PopupMenuParams.reset();
@@ -155,14 +157,6 @@ TInplaceEdit* TCustomDBGridVd::CreateInplaceEdit() { return rtl::Create<TDBGridI
 TDBGridSearchPanelVd* TCustomDBGridVd::CreateSearchPanel() { return rtl::Create<TDBGridSearchPanelVd>(this); }
 
 void TCustomDBGridVd::DefaultHandler(ui::TMessage& Message) { TCustomDBAxisGridVd::DefaultHandler(Message); }
-
-void TCustomDBGridVd::HideEditor() {
-  TCustomDBAxisGridVd::HideEditor();
-  if (!RowPanelActive()) return;
-  if (FCreate.InplaceRow >= 0) InvalidateCell(IndicatorOffset(), FCreate.InplaceRow);
-  FCreate.InplaceColInRowPanel = -1;
-  FCreate.InplaceRow = -1;
-}
 
 void TCustomDBGridVd::SetAllowedSelections(TDBGridVdAllowedSelections Value) {
   if (Value == FCreate.AllowedSelections) return;

@@ -210,12 +210,30 @@ rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Inte
   return -1;
 }
 
-// The title filter's button is hit-tested by the title filter row, which has not come yet:
-// no point of a title is on it.
-rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer, rtl::Integer, const gfx::TPoint&,
-                                                       gfx::TRect& ButtonRect, TColumnVd*, const gfx::TRect&) {
+rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
+                                                       gfx::TRect& ButtonRect, TColumnVd* Column,
+                                                       const gfx::TRect& ACellRect) {
   ButtonRect = gfx::TRect{};
-  return 0;
+  const TSTDBGridVdFilter* filter = STFilter();
+  if (!Options().Contains(dgTitles) || ARow != 0 || ACol < IndicatorOffset() || Column == nullptr ||
+      filter == nullptr || !filter->Visible() || !Column->STFilter()->Visible() ||
+      filter->Location() != stflInTitleFilterVd)
+    return 0;
+  gfx::TRect r = ACellRect;
+  if (IsUseMultiTitle()) {
+    // Only the column's own level carries the button, not the super-titles above it.
+    const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+    const auto index = static_cast<std::size_t>(Column->Index());
+    if (index < leaves.size() && leaves[index].Leaf != nullptr) r.Top = r.Bottom - leaves[index].Leaf->Height;
+  } else if (RowPanelActive()) {
+    const auto scroll = static_cast<rtl::Integer>(HorzRolStartVisPos());
+    gfx::TRect sub;
+    if (GetCellRectInRowPanelAtPos(gfx::TPoint{Pt.X + scroll - r.Left, Pt.Y - r.Top}, sub, false) == nullptr)
+      return 0;
+    gfx::OffsetRect(sub, r.Left - scroll, r.Top);
+    r = sub;
+  }
+  return PointInTitleFilterButton(Pt, r, ButtonRect, Column) ? 8 : 0;
 }
 
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) {

@@ -187,9 +187,16 @@ void TCustomDBGridVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Sh
   const rtl::Integer dataCol = GridColToDataCol(Cell.X);
   const bool onColumn = dataCol >= 0 && dataCol < Columns()->Count();
   if (onColumn && !Designing() && PressOnLeafTitle(Cell.X, Cell.Y, Y)) {
-    // The title filter button comes with the title filter row: until then no press lands on
-    // one.
     TColumnVd* column = Columns()->Columns(dataCol);
+    // The filter button opens the column's form; a press while a form is open only
+    // repaints, the form's own closing having taken the click.
+    gfx::TRect button;
+    if (TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(Cell.X, Cell.Y)) != 0) {
+      FMouse.TrackingStateRect = button;
+      if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
+      InvalidateTitle();
+      return;
+    }
     if (Button == ui::mbLeft && column->Title()->TitleButton()) {
       bool enabled = true;
       CheckTitleButton(dataCol, enabled);

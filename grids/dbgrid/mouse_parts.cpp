@@ -59,10 +59,10 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
       return static_cast<ui::TCursor>(UseRightToLeftAlignment() ? AxisGridLeftCursorVd() : AxisGridRightCursorVd());
     if (Options().Contains(dgTitles) && cell.Y == 0 && dataCol >= 0 && dataCol < Columns()->Count() &&
         !Options().Contains(dgRowSelect)) {
-      // The title filter button has no hit test before the title filter row lands: no point
-      // of the zone is on one.
       const gfx::TRect r = CellRect(cell.X, cell.Y);
-      if (IsSelectionAllowed(gstColumns) && Pt.Y >= std::max(r.Top, r.Bottom - 7) && Pt.Y < r.Bottom)
+      gfx::TRect button;
+      if (IsSelectionAllowed(gstColumns) && Pt.Y >= std::max(r.Top, r.Bottom - 7) && Pt.Y < r.Bottom &&
+          TitleFilterButtonHitTest(cell.X, cell.Y, Pt, button, Columns()->Columns(dataCol), r) == 0)
         return static_cast<ui::TCursor>(AxisGridDownCursorVd());
       return TCustomDBAxisGridVd::GetMouseCursorAt(Pt);
     }
@@ -135,8 +135,14 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   TColumnVd* column = RowPanelColumnAt(X, Y, cell.Y, true);
   if (column == nullptr) return;
   SetPressedDataCol(column->Index());
-  // The title filter button has no hit test before the title filter row lands: the press
-  // goes to the title.
+  gfx::TRect button;
+  if (!designing &&
+      TitleFilterButtonHitTest(cell.X, cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(cell.X, cell.Y)) != 0) {
+    FMouse.TrackingStateRect = button;
+    if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
+    InvalidateTitle();
+    return;
+  }
   bool enabled = column->Title()->TitleButton();
   if (enabled) CheckTitleButton(column->Index(), enabled);
   if (!enabled || designing || !MouseCapture()) return;

@@ -71,15 +71,15 @@ bool TCustomDBGridVd::TitleFilterButtonDue(rtl::Integer, rtl::Integer, TColumnVd
       !Column->STFilter()->Visible())
     return false;
   if (HasFilterExpression(Column) || ComponentState().Contains(rtl::csDesigning)) return true;
-  // No filter list can be open before the grid has its filter editor, so only the mouse
-  // makes a button due.
+  // An open form keeps the button it dropped from, and with it the row's buttons.
+  const bool listOpen = InTitleFilterListboxVisible();
   switch (STFilter()->FilterButtonDrawTime()) {
     case fbdtAlwaysVd:
       return true;
     case fbdtWhenCellHotVd:
-      return State.Contains(gdHotTrack) && IsGridIdle();
+      return (listOpen && InTitleFilterListboxColumn() == Column) || (State.Contains(gdHotTrack) && IsGridIdle());
     case fbdtWhenRowHotVd:
-      return MouseInTrackRowRect() && IsGridIdle();
+      return listOpen || (MouseInTrackRowRect() && IsGridIdle());
   }
   return false;
 }
@@ -438,14 +438,14 @@ void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Col
 
   // 9. The filter button: the filtered column's glyph, else the drop-down look.
   if (Params->DrawFilterButton()) {
-    // Hovering never makes the title's button hot, and no filter list is open before the
-    // grid has its filter editor.
-    const bool hot = HotTrackEditButton() == 0 && Params->CellState().Contains(gdHotTrack);
+    // The button the open form dropped from stays hot while the form is open.
+    const bool listOpen = InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == Column;
+    const bool hot = listOpen || (HotTrackEditButton() == 0 && Params->CellState().Contains(gdHotTrack));
     const bool filtered = HasFilterExpression(Column);
     rtl::Integer transparency = 80;
     if (ComponentState().Contains(rtl::csDesigning))
       transparency = 30;
-    else if (filtered || (hot && IsGridIdle()))
+    else if (filtered || listOpen || (hot && IsGridIdle()))
       transparency = 0;
     else if (Params->CellState().Contains(gdHotTrack))
       transparency = 30;
