@@ -96,8 +96,11 @@ void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
   const rtl::Integer movingIndex = FMouse.GroupDataMovingIndex;
   TColumnVd* column = FGroupPanelDrag.MovingColumn;
   EndGroupPanelMoving(Shift, X, Y, false);
-  if (movingIndex < 0 && column != nullptr && column->Visible() && !RowPanelActive())
+  if (movingIndex < 0 && column != nullptr && column->Visible() && !RowPanelActive()) {
+    // Kept for a return to the band.
+    FGroupPanelDrag.MovingColumn = column;
     StartColMoving(DataColToGridCol(column->Index()), X, Y);
+  }
 }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Drop) {

@@ -217,6 +217,12 @@ TEST_F(DBGridGroupPanel, AColumnTitleDroppedInTheBandBecomesALevel) {
   H.MoveTo(Screen({2, Box(0).Top + 2}));
   EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
   EXPECT_TRUE(GetGridMoveLine()->Visible());
+  // Out of the band and back: the column moves among the titles in between.
+  H.MoveTo(Screen(Mid(Grid->CellRect(2, 0))));
+  EXPECT_EQ(Grid->GridState(), gsColMovingVd);
+  EXPECT_EQ(Grid->DBGridVdState(), dgsNormal);
+  H.MoveTo(Screen({2, Box(0).Top + 2}));
+  EXPECT_EQ(Grid->DBGridVdState(), dgsGroupPanelTitleMoving);
   H.MouseUp(Screen({2, Box(0).Top + 2}));
   EXPECT_EQ(Order(), "f2f0");
   EXPECT_FALSE(Column(2)->Visible());

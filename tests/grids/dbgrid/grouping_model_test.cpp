@@ -127,6 +127,13 @@ TEST_F(DBGridGroupingModel, RemovingAColumnClearsItsLevel) {
   EXPECT_EQ(level->Column(), nullptr);
   EXPECT_EQ(kept->Column(), Column(0));
   EXPECT_EQ(Groups()->ActiveGroupLevelsCount(), 1);
+
+  // All at once, with the panel shown: every level is left without a column.
+  Groups()->SetGroupPanelVisible(true);
+  Grid->Columns()->Clear();
+  EXPECT_EQ(kept->Column(), nullptr);
+  EXPECT_EQ(Groups()->ActiveGroupLevelsCount(), 0);
+  EXPECT_EQ(Groups()->GroupLevels()->Count(), 2);
 }
 
 TEST_F(DBGridGroupingModel, GroupPanelColorFollowsTheStyleUntilSet) {
