@@ -1,7 +1,7 @@
 #pragma once
-// The grid's grouping model and the two records its grouping events fill. Grouping needs a
-// dataset that offers an in-memory table and the grid's group display; until both are there
-// the grid's grouping never works and its rows stay plain.
+// The grid's grouping model, its levels, the look of its group panel, and the two records
+// its grouping events fill. Grouping needs a dataset that offers an in-memory table; without
+// one the rows stay plain, while the group panel still shows the levels that have a column.
 
 #include <utility>
 
