@@ -146,6 +146,30 @@ TEST_F(DBGridGroupPanel, ABoxDraggedPastTheMiddleOfTheNextMovesThereAndOneDroppe
   EXPECT_EQ(Order(), "f2f1f0");
 }
 
+TEST_F(DBGridGroupPanel, TheBoxUnderTheMouseIsHotAndRepaintedWhenThatChanges) {
+  GroupBy(0);
+  GroupBy(1);
+  H.MoveTo(Screen(Mid(Box(1))));
+  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), 1);
+  H.ClearInvalidations();
+  H.MoveTo(Screen(Mid(Box(0))));
+  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), 0);
+  bool first = false;
+  bool second = false;
+  for (const win::TInvalidateRecord& i : H.Invalidations()) {
+    if (i.Wnd != Grid->Handle()) continue;
+    first = first || i.Rect == Box(0);
+    second = second || i.Rect == Box(1);
+  }
+  EXPECT_TRUE(first && second) << "the box left and the box entered are repainted";
+  // Between the boxes, in the band, and down in the data no box is hot.
+  H.MoveTo(Screen({Box(1).Right + 10, Box(0).Top + 1}));
+  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), -1);
+  H.MoveTo(Screen(Mid(Box(1))));
+  H.MoveTo(Screen(Mid(Grid->CellRect(2, Grid->TopDataOffset()))));
+  EXPECT_EQ(Grid->HotTrackGroupLevelIdx(), -1);
+}
+
 TEST_F(DBGridGroupPanel, AClickFlipsTheOrderWithTitleButtonAndStartsADragWithoutIt) {
   TDBGridVdDataGroupLevelVd* level = GroupBy(1);
   Column(1)->Title()->SetTitleButton(true);
