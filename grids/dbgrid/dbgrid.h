@@ -1181,7 +1181,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Places every active level's box in the band, each half a box lower than the one before.
   void LayoutGroupPanelBoxes();
   void DrawOutBoundaryTop(const gfx::TRect& ARect) override;
-  // One level's box, at Rect in client coordinates.
+  // One level's box, at Rect as the paint's (mirrored right to left) canvas lays it out.
   virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
   // A box's rectangle in client coordinates, mirrored right to left.
   [[nodiscard]] gfx::TRect GroupPanelBoxClientRect(TDBGridVdDataGroupLevelVd* Level);

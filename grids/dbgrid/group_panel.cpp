@@ -142,22 +142,24 @@ void TCustomDBGridVd::DrawOutBoundaryTop(const gfx::TRect& ARect) {
     canvas->Brush()->SetStyle(gfx::bsSolid);
     return;
   }
+  // Right to left the paint's canvas is mirrored already: the band is drawn as laid out.
   const TGroupPanelMeasuresVd m = GroupPanelMeasures();
-  const bool rtl = UseRightToLeftAlignment();
-  const int width = ClientWidth();
-  const auto x = [rtl, width](rtl::Integer X) { return static_cast<int>(rtl ? width - X : X); };
+  const int top = static_cast<int>(groups->Top());
   for (rtl::Integer i = 0; i < n; ++i) {
     TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
     if (level->Column() == nullptr) continue;
-    DrawGroupPanelBox(GroupPanelBoxClientRect(level), level);
+    gfx::TRect r = level->GroupPanelRect();
+    r.Top += top;
+    r.Bottom += top;
+    DrawGroupPanelBox(r, level);
     if (i == n - 1) continue;
     // The connector down from this box and across to the next one.
-    const gfx::TRect r = level->GroupPanelRect();
-    const int top = static_cast<int>(groups->Top());
+    const int x = static_cast<int>(r.Right - m.W);
+    const int y = static_cast<int>(r.Bottom + m.Gap);
     canvas->Pen()->SetColor(GridLineParams()->DarkColor());
-    canvas->MoveTo(x(r.Right - m.W), top + r.Bottom);
-    canvas->LineTo(x(r.Right - m.W), static_cast<int>(top + r.Bottom + m.Gap));
-    canvas->LineTo(x(r.Right + m.Gap), static_cast<int>(top + r.Bottom + m.Gap));
+    canvas->MoveTo(x, r.Bottom);
+    canvas->LineTo(x, y);
+    canvas->LineTo(static_cast<int>(r.Right + m.Gap), y);
   }
 }
 
@@ -196,8 +198,11 @@ void TCustomDBGridVd::DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGro
   params->SetAlignment(rtl::taLeftJustify);
   params->SetLayout(ui::tlCenter);
   TGridDrawState state{gdFixed};
+  // The mouse is in client coordinates, where the box is mirrored right to left.
+  gfx::TRect hot = GroupPanelBoxClientRect(Level);
+  gfx::InflateRect(hot, -1, -1);
   gfx::TPoint cursor;
-  if (HandleAllocated() && win::GetCursorPos(cursor) && gfx::PtInRect(inner, ScreenToClient(cursor)))
+  if (HandleAllocated() && win::GetCursorPos(cursor) && gfx::PtInRect(hot, ScreenToClient(cursor)))
     state.Include(gdHotTrack);
   params->SetCellState(state);
   params->SetForeXDataOffset(1);
