@@ -228,6 +228,8 @@ gfx::TFont* TDBGridVdDataGroupsVd::DefaultFooterFont() {
 }
 
 void TDBGridVdDataGroupsVd::ColumnRemoved(TColumnVd* Column) {
+  // A title drag into the band that carried the column has nothing left to drop.
+  if (FDBGrid != nullptr && FDBGrid->GroupPanelMovingColumn() == Column) FDBGrid->SetGroupPanelMovingColumn(nullptr);
   for (rtl::Integer i = 0; i < GroupLevels()->Count(); ++i)
     if (GroupLevel(i)->Column() == Column) GroupLevel(i)->SetColumn(nullptr);
 }
