@@ -1,5 +1,6 @@
 #include "grids/dbgrid/data_grouping.h"
 
+#include "grids/axis/axis_grid_data_link.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
@@ -7,7 +8,6 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
-#include "grids/axis/axis_grid_data_link.h"
 #include "platform/rtl/numbers.h"
 
 namespace vd {

@@ -83,9 +83,7 @@ class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
   // Fired only for a level with a column.
   [[nodiscard]] const TDBGridVdGroupGetKeyValueEvent& OnGetKeyValue() const { return FOnGetKeyValue; }
   void SetOnGetKeyValue(TDBGridVdGroupGetKeyValueEvent Value) { FOnGetKeyValue = std::move(Value); }
-  [[nodiscard]] const TDBGridVdGroupGetKeyValueAsTextEvent& OnGetKeyValueAsText() const {
-    return FOnGetKeyValueAsText;
-  }
+  [[nodiscard]] const TDBGridVdGroupGetKeyValueAsTextEvent& OnGetKeyValueAsText() const { return FOnGetKeyValueAsText; }
   void SetOnGetKeyValueAsText(TDBGridVdGroupGetKeyValueAsTextEvent Value) { FOnGetKeyValueAsText = std::move(Value); }
   [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnGetGroupRowText() const { return FOnGetGroupRowText; }
   void SetOnGetGroupRowText(TDBGridVdGroupGetRowTextEvent Value) { FOnGetGroupRowText = std::move(Value); }

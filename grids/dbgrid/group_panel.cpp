@@ -88,9 +88,9 @@ void TCustomDBGridVd::LayoutGroupPanelBoxes() {
       if (column == nullptr) continue;
       TColumnTitleVd* title = column->Title();
       box.Bottom = static_cast<int>(box.Top + h + 2);
-      box.Right = static_cast<int>(box.Left + Canvas->TextWidth(GroupPanelBoxCaption(column)) +
-                                   title->ImageAreaWidth() + Interlinear() + 7 + 16 +
-                                   title->GetFilterButtonAreaWidth());
+      box.Right =
+          static_cast<int>(box.Left + Canvas->TextWidth(GroupPanelBoxCaption(column)) + title->ImageAreaWidth() +
+                           Interlinear() + 7 + 16 + title->GetFilterButtonAreaWidth());
       level->SetGroupPanelRect(box);
       // The next box a gap to the right and half a box lower: a staircase.
       box.Left = static_cast<int>(box.Right + m.Gap);
@@ -123,7 +123,8 @@ void TCustomDBGridVd::DrawOutBoundaryTop(const gfx::TRect& ARect) {
   // The search panel's window covers what lies above the band.
   gfx::TRect band = ARect;
   band.Top = std::max<int>(ARect.Top, static_cast<int>(groups->Top()));
-  if (band.Top > ARect.Top) TCustomDBAxisGridVd::DrawOutBoundaryTop(gfx::TRect{ARect.Left, ARect.Top, ARect.Right, band.Top});
+  if (band.Top > ARect.Top)
+    TCustomDBAxisGridVd::DrawOutBoundaryTop(gfx::TRect{ARect.Left, ARect.Top, ARect.Right, band.Top});
   gfx::TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(gfx::bsSolid);
   canvas->Brush()->SetColor(groups->GroupPanel()->Color());
@@ -175,8 +176,8 @@ void TCustomDBGridVd::DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGro
 
   TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
   params->InitParams(column, nullptr);
-  const bool down = DBGridVdState() == dgsGroupPanelTitleDown && PressedDataGroupLevelIdx() == Level->Index() &&
-                    Pressed();
+  const bool down =
+      DBGridVdState() == dgsGroupPanelTitleDown && PressedDataGroupLevelIdx() == Level->Index() && Pressed();
   params->SetGridState(down, false, false);
   params->SetWordWrap(false);
   params->SetCellMultiSelected(false);

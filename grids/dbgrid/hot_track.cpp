@@ -193,8 +193,7 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
         if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
         hotLevel = i;
         gfx::TRect button;
-        if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column()))
-          hotButton = 0;
+        if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
       }
     }
     const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;

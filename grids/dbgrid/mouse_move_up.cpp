@@ -56,9 +56,8 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
         OptionsVd().Contains(dghColumnMove)) {
       // The column moved, should the move reach the group panel.
       const rtl::Integer pressedDataCol = PressedDataCol();
-      SetGroupPanelMovingColumn(pressedDataCol >= 0 && pressedDataCol < Columns()->Count()
-                                    ? Columns()->Columns(pressedDataCol)
-                                    : nullptr);
+      SetGroupPanelMovingColumn(
+          pressedDataCol >= 0 && pressedDataCol < Columns()->Count() ? Columns()->Columns(pressedDataCol) : nullptr);
       EndMouseTracking();
       if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
       Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));

@@ -2,8 +2,8 @@
 // shows the shared move line as a window of its own on the X server, standing at the drop
 // point's screen position, and the line goes when the box is dropped.
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <string>
 #include <vector>
@@ -101,12 +101,14 @@ TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntil
   const gfx::TPoint screen = Grid->ClientToScreen(drop);
   const gfx::TRect wanted(screen.X - 3, screen.Y - 4, screen.X + 4, screen.Y + static_cast<int>(height) + 4);
   TMoveLinePlace shown;
-  EXPECT_TRUE(MoveUntil(target, [&] {
-    shown = ServerPlaceOf(line->Handle());
-    return shown.Viewable && shown.Bounds == wanted;
-  })) << "the server shows the line at " << shown.Bounds.Left << "," << shown.Bounds.Top << " "
-      << shown.Bounds.Width() << "x" << shown.Bounds.Height() << (shown.Viewable ? "" : " unmapped") << ", not at "
-      << wanted.Left << "," << wanted.Top << " " << wanted.Width() << "x" << wanted.Height();
+  EXPECT_TRUE(MoveUntil(target,
+                        [&] {
+                          shown = ServerPlaceOf(line->Handle());
+                          return shown.Viewable && shown.Bounds == wanted;
+                        }))
+      << "the server shows the line at " << shown.Bounds.Left << "," << shown.Bounds.Top << " " << shown.Bounds.Width()
+      << "x" << shown.Bounds.Height() << (shown.Viewable ? "" : " unmapped") << ", not at " << wanted.Left << ","
+      << wanted.Top << " " << wanted.Width() << "x" << wanted.Height();
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlaceOf(line->Handle()).Viewable; }))
