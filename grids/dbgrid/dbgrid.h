@@ -684,6 +684,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Rows come from the in-memory table's view only where the centre lets the grid scroll
   // through it.
   bool IsMemTableSupported() override;
+  // Copies another grouping's settings; its levels find their columns here by name.
+  void SetDataGrouping(TDBGridVdDataGroupsVd* Value) { FGroupingState.DataGrouping->Assign(Value); }
   [[nodiscard]] const rtl::TNotifyEvent& OnActiveGroupingStructChanged() const {
     return FGroupingHost.OnActiveGroupingStructChanged;
   }

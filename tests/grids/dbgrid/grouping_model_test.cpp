@@ -117,6 +117,31 @@ TEST_F(DBGridGroupingModel, ColumnNamesAreBoundOnceTheGridHasLoaded) {
   EXPECT_EQ(unknown->Column(), nullptr);
 }
 
+// Levels copied from another grid's grouping group by this grid's columns of the same name,
+// never by the other grid's.
+TEST_F(DBGridGroupingModel, AssignedLevelsFindTheirColumnsHereByName) {
+  rtl::Owned<TCustomDBGridVd> other(rtl::Create<TCustomDBGridVd>(nullptr));
+  for (int i = 0; i < 3; ++i) other->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+  auto* source = static_cast<TDBGridVdDataGroupLevelVd*>(other->DataGrouping()->GroupLevels()->Add());
+  source->SetColumn(other->Columns()->Columns(1));
+  source->SetSortOrder(soDescVd);
+  source->SetRowLines(2);
+  int fired = 0;
+  source->SetOnGetGroupRowText([&](TCustomDBGridVd*, TGroupDataTreeNodeVd*, rtl::String&) { ++fired; });
+  other->DataGrouping()->SetGroupPanelVisible(true);
+
+  Grid->SetDataGrouping(other->DataGrouping());
+  ASSERT_EQ(Groups()->GroupLevels()->Count(), 1);
+  TDBGridVdDataGroupLevelVd* level = Groups()->GroupLevel(0);
+  EXPECT_EQ(level->Column(), Column(1));
+  EXPECT_EQ(level->SortOrder(), soDescVd);
+  EXPECT_TRUE(level->RowLinesStored());
+  EXPECT_EQ(level->RowLines(), 2);
+  EXPECT_TRUE(Groups()->GroupPanelVisible());
+  level->GetGroupRowText(GroupNode(level, u"x", 1));
+  EXPECT_EQ(fired, 1);
+}
+
 TEST_F(DBGridGroupingModel, RemovingAColumnClearsItsLevel) {
   TDBGridVdDataGroupLevelVd* kept = AddLevel();
   kept->SetColumn(Column(0));
