@@ -24,6 +24,10 @@ void TColumnVd::Construct() {
 void TColumnVd::Destroy() {
   if (TCustomDBGridVd* grid = Grid()) {
     if (TColumnsVdList* marked = grid->SortMarkedColumns()) marked->Remove(this);
+    // A level grouping by the column loses it; a grid on its way out keeps its levels as
+    // they are.
+    if (grid->DataGrouping() != nullptr && !grid->ComponentState().Contains(rtl::csDestroying))
+      grid->DataGrouping()->ColumnRemoved(this);
   }
   TBaseColumnVd::Destroy();
 }

@@ -11,7 +11,7 @@ bool TCustomDBGridVd::VertScrollBarLaidOut() const {
 
 TAxisGridDataLinkVd* TCustomDBGridVd::CreateDataLink() { return rtl::Create<TGridDataLinkVd>(this); }
 
-// The group panel comes with the grid's grouping display: there is none to lay out here.
+// The group panel is measured in the new window's fonts.
 void TCustomDBGridVd::CreateWnd() {
   {
     auto update = rtl::ScopedUpdate(*this);
@@ -27,6 +27,7 @@ void TCustomDBGridVd::CreateWnd() {
     SyncCurrentCellToRecord();
   }
   UpdateScrollBars();
+  if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible()) RelayoutGroupPanel();
 }
 
 // The row detail panel comes with its own part of the grid: until then it never shows, so

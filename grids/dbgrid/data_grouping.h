@@ -1,7 +1,9 @@
 #pragma once
-// The grid's grouping model and the two records its grouping events fill. Grouping needs a
-// dataset that offers an in-memory table and the grid's group display; until both are there
-// the grid's grouping never works and its rows stay plain.
+// The grid's grouping model, its levels, the look of its group panel, and the two records
+// its grouping events fill. Grouping needs a dataset that offers an in-memory table; without
+// one the rows stay plain, while the group panel still shows the levels that have a column.
+
+#include <utility>
 
 #include "components/grid/grid_types.h"
 #include "grids/axis/grouping/grid_grouping.h"
@@ -9,25 +11,134 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"
+#include "platform/rtl/event.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/persistent.h"
 #include "platform/rtl/variant.h"
 
 namespace vd {
 
+class TColumnVd;
 class TCustomDBGridVd;
+class TDBGridVdDataGroupsVd;
+class TDBGridVdDataGroupLevelVd;
 
+// The level's own answers: the key of the record being read, the text of a key, the text of
+// a group row. Each comes after the grid's and may replace it.
+using TDBGridVdGroupGetKeyValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TDBGridVdDataGroupLevelVd* GroupLevel, rtl::Variant& KeyValue)>;
+using TDBGridVdGroupGetKeyValueAsTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode, const rtl::Variant& KeyValue,
+                    rtl::String& KeyValueAsText)>;
+using TDBGridVdGroupGetRowTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode, rtl::String& GroupRowText)>;
+
+// The look of the band above the titles where the levels show as boxes.
+class TDBGridVdGroupingPanelVd : public rtl::TPersistent {
+  RTL_CLASS(TDBGridVdGroupingPanelVd, rtl::TPersistent)
+  RTL_PUBLISHED(TDBGridVdGroupingPanelVd, rtl::TPersistent, RTL_PROP(Color).Default(gfx::clDefault))
+ public:
+  explicit TDBGridVdGroupingPanelVd(TDBGridVdDataGroupsVd* ADataGroups) : FDataGroups(ADataGroups) {}
+  void Assign(rtl::TPersistent* Source) override;
+  [[nodiscard]] TDBGridVdDataGroupsVd* DataGroups() const { return FDataGroups; }
+  // clDefault follows the grid style's group-panel colour.
+  [[nodiscard]] gfx::TColor Color() const;
+  void SetColor(gfx::TColor Value);
+
+ private:
+  TDBGridVdDataGroupsVd* FDataGroups;
+  gfx::TColor FColor = gfx::clDefault;
+};
+
+class TDBGridVdDataGroupLevelVd : public TGridDataGroupLevelVd {
+  RTL_CLASS(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd)
+  RTL_PUBLISHED(TDBGridVdDataGroupLevelVd, TGridDataGroupLevelVd,
+                RTL_PROP(Color).Stored(&TDBGridVdDataGroupLevelVd::IsColorStored), RTL_PROP(ColumnName),
+                RTL_PROP(Font).Stored(&TDBGridVdDataGroupLevelVd::IsFontStored), RTL_PROP(ParentColor).Default(true),
+                RTL_PROP(ParentFont).Default(true), RTL_PROP(RowHeight).Default(0),
+                RTL_PROP(RowHeightStored).Default(false), RTL_PROP(RowLines).Default(0),
+                RTL_PROP(RowLinesStored).Default(false), RTL_PROP(SortOrder).Default(soAscVd))
+ public:
+  explicit TDBGridVdDataGroupLevelVd(rtl::TCollection* Collection) : TGridDataGroupLevelVd(Collection) {}
+  void Assign(rtl::TPersistent* Source) override;
+
+  rtl::Variant GetKeyValue() override;
+  rtl::String GetKeyValueAsText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
+  rtl::String GetGroupRowText(TGroupDataTreeNodeVd* GroupDataTreeNode) override;
+  void Changed() override;
+
+  [[nodiscard]] TDBGridVdDataGroupsVd* DBGridDataGroups() const;
+  [[nodiscard]] TCustomDBGridVd* DBGrid() const;
+  [[nodiscard]] TColumnVd* Column() const;
+  void SetColumn(TColumnVd* Value);
+  // The column's name; while the grid loads, the name is only kept until Loaded binds it.
+  [[nodiscard]] rtl::String ColumnName() const;
+  void SetColumnName(const rtl::String& Value);
+  // Binds the name a stream gave.
+  void Loaded();
+
+  bool IsColorStored() const { return !ParentColor(); }
+  bool IsFontStored() const { return !ParentFont(); }
+
+  // Fired only for a level with a column.
+  [[nodiscard]] const TDBGridVdGroupGetKeyValueEvent& OnGetKeyValue() const { return FOnGetKeyValue; }
+  void SetOnGetKeyValue(TDBGridVdGroupGetKeyValueEvent Value) { FOnGetKeyValue = std::move(Value); }
+  [[nodiscard]] const TDBGridVdGroupGetKeyValueAsTextEvent& OnGetKeyValueAsText() const { return FOnGetKeyValueAsText; }
+  void SetOnGetKeyValueAsText(TDBGridVdGroupGetKeyValueAsTextEvent Value) { FOnGetKeyValueAsText = std::move(Value); }
+  [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnGetGroupRowText() const { return FOnGetGroupRowText; }
+  void SetOnGetGroupRowText(TDBGridVdGroupGetRowTextEvent Value) { FOnGetGroupRowText = std::move(Value); }
+
+ private:
+  rtl::String FColumnName;
+  TDBGridVdGroupGetKeyValueEvent FOnGetKeyValue;
+  TDBGridVdGroupGetKeyValueAsTextEvent FOnGetKeyValueAsText;
+  TDBGridVdGroupGetRowTextEvent FOnGetGroupRowText;
+};
+
+// The grid's grouping. Grouping needs a dataset that offers an in-memory table; without one
+// the rows stay plain, while the group panel still shows every level that has a column.
 class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   RTL_CLASS(TDBGridVdDataGroupsVd, TGridDataGroupsVd)
+  RTL_PUBLISHED(TDBGridVdDataGroupsVd, TGridDataGroupsVd, RTL_PROP(GroupPanel))
  public:
   TDBGridVdDataGroupsVd(TCustomDBGridVd* AGrid, TGridDataGroupsHostVd* AHost)
       : TGridDataGroupsVd(AHost), FDBGrid(AGrid) {}
+  void Construct() override;
+  void Destroy() override;
+
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
-  // The grid's group display is not built yet, so no row is ever a group's.
-  bool IsGroupingWorks() override { return false; }
+  TGridDataGroupLevelsVd* CreateGroupLevels() override;
+  bool IsGroupingWorks() override;
   [[nodiscard]] bool IsGroupingWorksWithLevel() { return IsGroupingWorks() && ActiveGroupLevelsCount() > 0; }
+  void ActiveChanged() override;
+  void ActiveGroupingStructChanged() override;
+  void RebuildActiveGroupLevels() override;
+  void LevelSortOrderChanged(rtl::Integer LevelIndex, TSortOrderVd SortOrder) override;
+  void Changed() override;
+  gfx::TColor DefaultFooterColor() override;
+  gfx::TFont* DefaultFooterFont() override;
+  // Every level grouping by Column loses it.
+  virtual void ColumnRemoved(TColumnVd* Column);
+  // Binds the level column names a stream gave, then the footers.
+  void Loaded();
+
+  [[nodiscard]] TDBGridVdDataGroupLevelVd* GroupLevel(rtl::Integer Index) const;
+  [[nodiscard]] TDBGridVdDataGroupLevelVd* ActiveGroupLevel(rtl::Integer Index) const;
+  [[nodiscard]] TDBGridVdGroupingPanelVd* GroupPanel() const { return FGroupPanel.get(); }
+  void SetGroupPanel(TDBGridVdGroupingPanelVd* Value) { FGroupPanel->Assign(Value); }
+  // The band's top in client coordinates, as the panel layout placed it.
+  [[nodiscard]] rtl::Integer Top() const { return FTop; }
+  void SetTop(rtl::Integer Value) { FTop = Value; }
+  // The node of the grid's current row; nil while grouping does not work.
+  [[nodiscard]] TGroupDataTreeNodeVd* CurDataNode() const;
 
  private:
+  // The steps both activity changes end with.
+  void StructureChanged();
+
   TCustomDBGridVd* FDBGrid;
+  rtl::Owned<TDBGridVdGroupingPanelVd> FGroupPanel;
+  rtl::Integer FTop = 0;
 };
 
 // What the group-row event may change before a group row is painted.

@@ -680,6 +680,24 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;
   void SetInternalUpdatingDatasetPos(bool Value) override;
+  // Rows come from the in-memory table's view only where the centre lets the grid scroll
+  // through it.
+  bool IsMemTableSupported() override;
+  // Copies another grouping's settings; its levels find their columns here by name.
+  void SetDataGrouping(TDBGridVdDataGroupsVd* Value) { FGroupingState.DataGrouping->Assign(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnActiveGroupingStructChanged() const {
+    return FGroupingHost.OnActiveGroupingStructChanged;
+  }
+  void SetOnActiveGroupingStructChanged(rtl::TNotifyEvent Value) {
+    FGroupingHost.OnActiveGroupingStructChanged = std::move(Value);
+  }
+  // May replace the text of a group row before its level's own event.
+  [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnDataGroupGetRowText() const {
+    return FGroupingHost.OnDataGroupGetRowText;
+  }
+  void SetOnDataGroupGetRowText(TDBGridVdGroupGetRowTextEvent Value) {
+    FGroupingHost.OnDataGroupGetRowText = std::move(Value);
+  }
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
@@ -966,6 +984,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool HotTrackMultiTitleOver() const { return FHotTracking.MultiTitleOver; }
   [[nodiscard]] bool MouseInTrackRowRect() const { return FHotTracking.MouseInTrackRowRect; }
   [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
+  // Forgets the hot box when the levels change under it.
+  void SetHotTrackGroupLevelIdx(rtl::Integer Value) { FHotTracking.GroupLevelIdx = Value; }
 
   // --- highlight.cpp: which data cells show as selected and in which colours, the selected
   // colours of the fixed cells, values hidden where they repeat the row above, the mark of a
@@ -1175,6 +1195,44 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The out-boundary top indent for the search panel and the group panel; True when it
   // changed.
   virtual bool CalcTopIndent();
+  // Places every active level's box in the band, each half a box lower than the one before.
+  void LayoutGroupPanelBoxes();
+  void DrawOutBoundaryTop(const gfx::TRect& ARect) override;
+  // One level's box, at Rect as the paint's (mirrored right to left) canvas lays it out.
+  virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
+  // A box's rectangle in client coordinates, mirrored right to left.
+  [[nodiscard]] gfx::TRect GroupPanelBoxClientRect(TDBGridVdDataGroupLevelVd* Level);
+  // The press in the band: a box's filter button, its sort click, or the start of its drag.
+  virtual void GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Whether the pressed box is still under the mouse; a change repaints it.
+  void TrackGroupPanelBox(int X, int Y);
+  // The text of a level's box: the column's caption as the centre gives it.
+  rtl::String GroupPanelBoxCaption(TColumnVd* Column);
+  // The band's measures, all in the grid font: the width of "o", the gap (two thirds of it),
+  // the height of "Wg" and the title font's line + 7.
+  struct TGroupPanelMeasuresVd {
+    rtl::Integer W = 0;
+    rtl::Integer Gap = 0;
+    rtl::Integer TextHeight = 0;
+    rtl::Integer TitleLine = 0;
+  };
+  TGroupPanelMeasuresVd GroupPanelMeasures();
+  void InvalidateGroupPanelRect(const gfx::TRect& Rect);
+
+  // --- group_panel_drag.cpp: a box or a column title dragged over the band, and the click on
+  // a box.
+  // GroupDataMovingIndex names the dragged box; -1 drags the column GroupPanelMovingColumn.
+  virtual void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y);
+  void GroupPanelMoving(ui::TShiftState Shift, int X, int Y);
+  void EndGroupPanelMoving(ui::TShiftState Shift, int X, int Y, bool Drop);
+  // Where the move line stands for X (client coordinates), its height and the drop index
+  // among the active levels.
+  void CalcGroupPanelDropPoint(int X, int Y, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
+  void GroupPanelTitleClickRelease();
+  [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const { return FGroupPanelDrag.MovingColumn; }
+  void SetGroupPanelMovingColumn(TColumnVd* Value) { FGroupPanelDrag.MovingColumn = Value; }
+  [[nodiscard]] rtl::Integer GroupDataMovingIndex() const { return FMouse.GroupDataMovingIndex; }
+  void SetGroupDataMovingIndex(rtl::Integer Value) { FMouse.GroupDataMovingIndex = Value; }
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
@@ -1955,6 +2013,19 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      const TCellAreaTypeVd& Area);
   void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
+
+  // --- grouping_host.cpp: the grid's grouping events.
+  struct TGroupingHostStateVd {
+    rtl::TNotifyEvent OnActiveGroupingStructChanged;
+    TDBGridVdGroupGetRowTextEvent OnDataGroupGetRowText;
+  };
+  TGroupingHostStateVd FGroupingHost;
+
+  // --- group_panel_drag.cpp: the column title dragged into the band, which no box holds yet.
+  struct TGroupPanelDragStateVd {
+    TColumnVd* MovingColumn = nullptr;
+  };
+  TGroupPanelDragStateVd FGroupPanelDrag;
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {

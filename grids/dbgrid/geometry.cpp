@@ -191,12 +191,16 @@ void TCustomDBGridVd::EndMouseTracking() {
   IndicatorTitle()->SetDown(false);
 }
 
-// The group panel and the title filter button have no hit tests until the grid's group panel
-// and filter button land: a press on either keeps its look. In a row panel the column under
+// A pressed group panel box follows its own rectangle. The title filter button has no hit
+// test until the filter button lands: a press on it keeps its look. In a row panel the column under
 // the point is found by the panel's hit tests; until they land the press follows the cell.
 void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   const TDBGridVdState state = FGeometry.DBGridVdState;
-  if (state == dgsGroupPanelTitleDown || state == dgsTitleFilterButtonDown) return;
+  if (state == dgsGroupPanelTitleDown) {
+    TrackGroupPanelBox(static_cast<int>(X), static_cast<int>(Y));
+    return;
+  }
+  if (state == dgsTitleFilterButtonDown) return;
   const TGridCoord cell = MouseCoord(X, Y);
   const gfx::TPoint point{X, Y};
   bool pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry.PressedCol && cell.Y == 0;

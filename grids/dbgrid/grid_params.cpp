@@ -235,13 +235,13 @@ void TDBGridTitleParamsVd::SetPopupMenu(ui::TPopupMenu* Value) {
   if (FPopupMenu != nullptr && FGrid != nullptr) FPopupMenu->FreeNotification(FGrid);
 }
 
-// The group panel's own relayout comes with the grouping; until then the whole grid relays.
+// The group panel's boxes are as high as the titles allow.
 void TDBGridTitleParamsVd::SetRowHeight(rtl::Integer Value) {
-  if (Keep(FRowHeight, Value)) Relayout();
+  if (Keep(FRowHeight, Value) && FGrid != nullptr) FGrid->RelayoutGroupPanel();
 }
 
 void TDBGridTitleParamsVd::SetRowLines(rtl::Integer Value) {
-  if (Keep(FRowLines, Value)) Relayout();
+  if (Keep(FRowLines, Value) && FGrid != nullptr) FGrid->RelayoutGroupPanel();
 }
 
 gfx::TColor TDBGridTitleParamsVd::SecondColor() {

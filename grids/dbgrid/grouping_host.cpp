@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_centre.h"
 
 namespace vd {
 
@@ -12,9 +13,21 @@ void TCustomDBGridVd::Invalidate() { TCustomDBAxisGridVd::Invalidate(); }
 
 void TCustomDBGridVd::LayoutChanged() { TCustomDBAxisGridVd::LayoutChanged(); }
 
-// The group panel is placed with the grid's group display; until then only the grid is laid
-// out again.
-void TCustomDBGridVd::RelayoutGroupPanel() { LayoutChanged(); }
+// The boxes are measured in the laid-out titles, and the top indent they give moves the
+// titles down: the grid is laid out on both sides of them.
+void TCustomDBGridVd::RelayoutGroupPanel() {
+  TDBGridVdDataGroupsVd* groups = DataGrouping();
+  if (groups == nullptr || ComponentState().Contains(rtl::csDestroying)) return;
+  LayoutChanged();
+  if (groups->GroupPanelVisible()) LayoutGroupPanelBoxes();
+  CalcTopIndent();
+  LayoutChanged();
+}
+
+bool TCustomDBGridVd::IsMemTableSupported() {
+  TDBGridVdCenter* centre = CenterOrDefault();
+  return TCustomDBAxisGridVd::IsMemTableSupported() && centre != nullptr && centre->TryUseViewScroll();
+}
 
 TDBGridColumnsVd* TCustomDBGridVd::Columns() { return std::as_const(*this).Columns(); }
 

@@ -178,8 +178,33 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
     }
   }
 
-  // 9. The group panel's level boxes come with the group panel: until then no level is hot
-  // and the panel leaves the hot button alone.
+  // 9. The group panel's boxes: the one under the mouse is hot, and so may be its filter
+  // button.
+  if (TDBGridVdDataGroupsVd* groups = DataGrouping(); groups != nullptr && groups->GroupPanelVisible()) {
+    rtl::Integer hotLevel = -1;
+    rtl::Integer hotButton = FHotTracking.EditButton;
+    if (inGroupPanel) {
+      hotButton = -1;
+      const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
+      for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
+        TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
+        gfx::TRect inner = GroupPanelBoxClientRect(level);
+        gfx::InflateRect(inner, -1, -1);
+        if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
+        hotLevel = i;
+        gfx::TRect button;
+        if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
+      }
+    }
+    const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;
+    if (hotLevel != oldLevel || (inGroupPanel && hotButton != FHotTracking.EditButton)) {
+      for (const rtl::Integer i : {oldLevel, hotLevel})
+        if (i >= 0 && i < groups->ActiveGroupLevelsCount())
+          InvalidateGroupPanelRect(GroupPanelBoxClientRect(groups->ActiveGroupLevel(i)));
+      FHotTracking.GroupLevelIdx = hotLevel;
+      if (inGroupPanel) FHotTracking.EditButton = hotButton;
+    }
+  }
 
   // 10. Filter buttons shown for the hot row appear and go with the mouse on the title row.
   if (Options().Contains(dgTitles) && STFilter()->FilterButtonDrawTime() == fbdtWhenRowHotVd) {

@@ -104,7 +104,7 @@ void TCustomDBGridVd::InternalLayout() {
     }
 
     if (HandleAllocated()) {
-      // The group panel comes with the grid's grouping display: nothing to place yet.
+      if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible()) LayoutGroupPanelBoxes();
       UpdateBarsMetrics();
       UpdateFooterRowHeights();
       const rtl::Int64 horzPos = HorzRolStartVisPos();

@@ -36,9 +36,9 @@ void TCustomDBGridVd::Loaded() {
   // The titles were read with their indexes alone; the list is what marking works on.
   SetSortMarkedColumns();
   TCustomDBAxisGridVd::Loaded();
-  // Resolving the levels' column names by name comes with the grid's grouping model; the
-  // footers bind to the columns now that all of them exist.
-  if (TGridDataGroupsVd* groups = DataGrouping()) groups->ColumnsLoaded();
+  // The levels bind their column names and the footers their columns, now that all of them
+  // exist.
+  if (TDBGridVdDataGroupsVd* groups = DataGrouping()) groups->Loaded();
   // The sum list held back while the stream set its dataset and its Active flag.
   if (DataSource() != nullptr && SumList() != nullptr) SumList()->Loaded();
   // No design-time controller is registered with any grid, and a row detail panel is shown

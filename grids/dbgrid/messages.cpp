@@ -144,7 +144,10 @@ void TCustomDBGridVd::CancelMode() {
   FMouse.DSMouseCapture = false;
   FMouse.SelectedCellPressed = false;
   EndMouseTracking();
-  if (FGeometry.DBGridVdState != dgsGroupPanelTitleMoving) StopTimer();
+  if (FGeometry.DBGridVdState == dgsGroupPanelTitleMoving)
+    EndGroupPanelMoving(ui::TShiftState{}, 0, 0, false);
+  else
+    StopTimer();
   FGeometry.DBGridVdState = dgsNormal;
 }
 

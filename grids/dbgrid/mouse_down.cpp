@@ -86,12 +86,14 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   // Group rows come with the group display, which reads an in-memory table: until it lands
   // no data row is a group row.
 
-  // The panels around the cells take the press; the group panel's own press comes with the
-  // group panel, so a press there does nothing yet.
+  // The panels around the cells take the press: the group panel's boxes answer it.
   const gfx::TPoint point{X, Y};
   for (TGridCellBorderTypeVd side : {cbtTopVd, cbtLeftVd, cbtBottomVd, cbtRightVd}) {
     gfx::TRect outside;
-    if (OutBoundaryData()->GetOutBoundaryRect(outside, side) && gfx::PtInRect(outside, point)) return;
+    if (OutBoundaryData()->GetOutBoundaryRect(outside, side) && gfx::PtInRect(outside, point)) {
+      GroupPanelMouseDown(Button, Shift, X, Y);
+      return;
+    }
   }
 
   if (FilterEditMode() && gfx::PtInRect(DataRect(), point)) StopFilterEdit();

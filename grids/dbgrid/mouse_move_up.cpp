@@ -54,6 +54,10 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     TrackTitleButton(X, Y);
     if (state != dgsTitleDown && state != dgsTitleFilterButtonDown && BeyondClick(FMouse.DownMousePos, X, Y) &&
         OptionsVd().Contains(dghColumnMove)) {
+      // The column moved, should the move reach the group panel.
+      const rtl::Integer pressedDataCol = PressedDataCol();
+      SetGroupPanelMovingColumn(
+          pressedDataCol >= 0 && pressedDataCol < Columns()->Count() ? Columns()->Columns(pressedDataCol) : nullptr);
       EndMouseTracking();
       if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
       Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
@@ -100,7 +104,24 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
         SelectionAutoScroll();
       break;
     }
-    // Row moving and the group panel's drags come with their own displays.
+    case dgsGroupPanelTitleMoving:
+      GroupPanelMoving(Shift, X, Y);
+      break;
+    case dgsGroupPanelTitleDown: {
+      TrackTitleButton(X, Y);
+      if (!BeyondClick(FMouse.DownMousePos, X, Y)) break;
+      // The pressed box starts to move instead.
+      const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
+      EndMouseTracking();
+      if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
+      SetGroupDataMovingIndex(-1);
+      if (TDBGridVdDataGroupsVd* groups = DataGrouping())
+        for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount(); ++i)
+          if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) SetGroupDataMovingIndex(i);
+      if (GroupDataMovingIndex() >= 0) StartGroupPanelMoving(Shift, X, Y);
+      break;
+    }
+    // Row moving comes with its own display.
     default:
       break;
   }
@@ -108,8 +129,19 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     TracedColSizingMove(X);
     return;
   }
-  // A column dragged over the group panel comes with the group panel; until then the base
-  // grid moves its marker.
+  // A column title dragged into the group panel (or just below it, over the search panel's
+  // capture strip) becomes a drag over the panel.
+  if (GridState() == gsColMovingVd && !RowPanelActive() && DataGrouping() != nullptr &&
+      DataGrouping()->GroupPanelVisible()) {
+    gfx::TRect top;
+    if (OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
+      top.Bottom += static_cast<int>(SearchPanel()->InGridVertCaptureSize());
+      if (gfx::PtInRect(top, gfx::TPoint{X, Y})) {
+        SetGroupDataMovingIndex(-1);
+        StartGroupPanelMoving(Shift, X, Y);
+      }
+    }
+  }
   TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
 }
 
@@ -143,7 +175,8 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       return;
     }
   }
-  // Group rows, row moving and the group panel's drag come with their own displays.
+  // Group rows and row moving come with their own displays.
+  if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 
   if (FMouse.SelectedCellPressed) {
     // The press on a selected cell never became a drag: it was a click on the selection.
@@ -164,7 +197,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
 
   if (Tracking() && PressedCol() != -1) TitleClickRelease(Shift, X, Y);
 
-  // A click on the group panel's title comes with the group panel.
+  if (state == dgsGroupPanelTitleDown) GroupPanelTitleClickRelease();
   EndMouseTracking();
   if (state != dgsNormal) StopTimer();
 
