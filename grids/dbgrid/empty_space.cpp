@@ -84,8 +84,8 @@ void TCustomDBGridVd::DrawEmptyTitleSpace(const gfx::TRect& ARect) {
   fixed.HorzLineColor = TitleParams()->GetHorzLineColor();
   fixed.VertLineColor = TitleParams()->GetVertLineColor();
   fixed.The3DRect = OptionsVd().Contains(dghFixed3D);
-  fixed.DrawByThemesOverLines = fillStyle == cfstThemedVd && StyleServicesEnabledVd() &&
-                                Style()->ThemeTitleFillElement() == gtfeSplitButtonVd;
+  fixed.DrawByThemesOverLines =
+      fillStyle == cfstThemedVd && StyleServicesEnabledVd() && Style()->ThemeTitleFillElement() == gtfeSplitButtonVd;
   gfx::TRect inside = ARect;
   Style()->DrawFixedCellBackground(this, canvas, ARect, true, inside, TGridDrawState{gdFixed}, fixed);
 }

@@ -4,6 +4,7 @@
 // panel. In a row panel every column is a child box at its own place in the master cell.
 
 #include "grids/axis/place_boxes.h"
+
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 
@@ -60,8 +61,7 @@ void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer 
     return;
   }
   TColumnVd* column = Columns()->Columns(areaCol);
-  gfx::TRect r =
-      ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
+  gfx::TRect r = ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
   // The current row's open detail panel lies under the row's own height.
   if (detailPanel && RowDetailControl() != nullptr && RowDetailControl()->Visible() && ARow == Row()) {
     const rtl::Integer rowHeight = DataRowHeight(areaRow);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/gfx/recorder.h"
+#include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/edit.h"
 #include "tests/grids/dbgrid/paint_fixed_fixture.h"
@@ -218,6 +221,51 @@ TEST_F(EmptySpaceTest, BelowTheRowsAColumnsOwnColourIsCarriedDownSolidOrFading) 
     for (const gfx::TDrawRecord& r : log.Inside(*plain))
       if (r.Kind == gfx::dkFill) EXPECT_EQ(r.Color, Rgb(gfx::clWhite));
   }
+}
+
+// Under a style that draws selections, the current row's element runs on: the last cell's
+// past its right edge and the piece beside it from 10 pixels inside the last cell.
+TEST_F(EmptySpaceTest, AStyleDrawnRowSelectionRunsOnPastTheLastColumnGridWide) {
+  auto services = std::make_shared<gfx::TTestStyleServices>();
+  services->SetCustom(false);
+  gfx::TStyleManager::SetActiveStyle(services);
+  Grid->SelectionDrawParams()->SetSelectionStyle(gsdsGridThemedVd);
+  TDBGridOptions options = Grid->Options();
+  options.Include(dgRowSelect);
+  Grid->SetOptions(options);
+  Table.DataSet->First();
+  Table.DataSet->MoveBy(1);
+  Grid->SetFocus();
+  const TRect lastCell = Cell(Grid->IndicatorOffset() + 2, DataRow(1));
+  // The elements drawn in the current row, by their left edge.
+  const auto elements = [&](const TPaintLog& Log) {
+    std::vector<TRect> out;
+    for (const gfx::TDrawRecord& r : Log.Records)
+      if (r.Kind == gfx::dkElement && r.Rect.Top <= lastCell.Top + 2 && r.Rect.Bottom >= lastCell.Bottom - 2)
+        out.push_back(r.Rect);
+    return out;
+  };
+  const auto startingAt = [](const std::vector<TRect>& Rects, int Left, int Slack) -> std::optional<TRect> {
+    for (const TRect& r : Rects)
+      if (r.Left >= Left - Slack && r.Left <= Left) return r;
+    return std::nullopt;
+  };
+
+  Grid->GridLineParams()->SetHorzEmptySpaceStyle(deshNonVd);
+  const std::vector<TRect> plain = elements(PaintAgain());
+  Grid->GridLineParams()->SetHorzEmptySpaceStyle(deshExtendGridWideSpaceVd);
+  const std::vector<TRect> wide = elements(PaintAgain());
+  const auto piece = Grid->RightOf(DataRow(1));
+  ASSERT_TRUE(piece);
+
+  const auto plainLast = startingAt(plain, lastCell.Left, 12);
+  const auto wideLast = startingAt(wide, lastCell.Left, 12);
+  ASSERT_TRUE(plainLast && wideLast);
+  EXPECT_EQ(wideLast->Right - plainLast->Right, 10);
+  const auto beside = startingAt(wide, piece->Left - 10, 0);
+  ASSERT_TRUE(beside);
+  EXPECT_EQ(beside->Right, piece->Right);
+  EXPECT_FALSE(startingAt(plain, piece->Left - 10, 0)) << "no row carried on without the grid-wide style";
 }
 
 // The empty-data notice is a background: the space below the rows is left to it rather than

@@ -3,9 +3,10 @@
 // other areas are untouched, and in a row panel each column is a child box at its place in
 // the master cell, where the controls are found and the column's rectangle lies.
 
+#include "grids/axis/place_boxes.h"
+
 #include <gtest/gtest.h>
 
-#include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
