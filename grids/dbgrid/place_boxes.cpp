@@ -31,6 +31,13 @@ TColumnVd* PlaceBoxFirstVisibleColumn(TDBGridColumnsVd* Columns) {
   return nullptr;
 }
 
+// The tree lines and node glyphs of an in-memory table in tree mode, as the row shows them.
+rtl::Integer PlaceBoxTreeElementsWidth(TCustomDBGridVd* Grid, rtl::Integer DataRow) {
+  if (!Grid->HasIntMemTable()) return 0;
+  auto reading = Grid->InstantRead(DataRow);
+  return Grid->GetCellTreeElmentsAreaWidth();
+}
+
 }  // namespace
 
 void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) {
@@ -68,7 +75,7 @@ void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer 
     if (rowHeight < r.Bottom - r.Top) r.Bottom = r.Top + rowHeight;
   }
   if (column == firstVisible) {
-    // The tree elements of an in-memory table in tree mode come with the tree display.
+    r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
     r.Left += PlaceBoxGroupingIndent(this);
     if (detailPanel) r.Left += kPlaceBoxSignStripWidth;
     if (r.Left > r.Right) r.Left = r.Right;
@@ -78,7 +85,11 @@ void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer 
 
 rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X,
                                                      int Y) {
-  if (!RowPanelActive()) return TCustomDBAxisGridVd::GetInCellControlAtPos(ACol, ARow, Bar, X, Y);
+  if (!RowPanelActive()) {
+    if (Bar != nullptr && Bar == PlaceBoxFirstVisibleColumn(Columns()) && HasIntMemTable())
+      X -= GetCellTreeElmentsAreaWidth();
+    return TCustomDBAxisGridVd::GetInCellControlAtPos(ACol, ARow, Bar, X, Y);
+  }
   auto* column = dynamic_cast<TColumnVd*>(Bar);
   rtl::Integer areaRow = 0;
   rtl::Integer areaCol = 0;
@@ -98,8 +109,13 @@ gfx::TRect TCustomDBGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow,
   gfx::TRect r = TCustomDBAxisGridVd::GetColCellRect(ACol, ARow, Bar);
   auto* column = dynamic_cast<TColumnVd*>(Bar);
   if (!RowPanelActive()) {
-    // The tree elements of an in-memory table in tree mode come with the tree display.
-    if (column != nullptr && column == PlaceBoxFirstVisibleColumn(Columns())) r.Left += PlaceBoxGroupingIndent(this);
+    if (column != nullptr && column == PlaceBoxFirstVisibleColumn(Columns())) {
+      rtl::Integer areaRow = 0;
+      rtl::Integer areaCol = 0;
+      if (GetCellAreaType(ACol, ARow, areaRow, areaCol).VertType == vctDataVd)
+        r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
+      r.Left += PlaceBoxGroupingIndent(this);
+    }
     return r;
   }
   if (column == nullptr) return r;
