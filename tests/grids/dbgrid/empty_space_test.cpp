@@ -14,6 +14,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "platform/db/dataset.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
@@ -181,6 +182,24 @@ TEST_F(EmptySpaceTest, TheCurrentRowsSelectionReachesTheEdgeUnderRowSelect) {
     }
     EXPECT_EQ(FillsTo(log, *next).back(), Rgb(gfx::clWhite));
   }
+}
+
+// The piece beside a data row asks OnGetCellParams for its colour, with no column, while the
+// row's record is the current one.
+TEST_F(EmptySpaceTest, TheCellParamsEventColoursTheRowsPieceWithNoColumn) {
+  Grid->GridLineParams()->SetHorzEmptySpaceStyle(deshExtendGridWideSpaceVd);
+  std::vector<rtl::Integer> records;
+  Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd* Column, gfx::TFont*, gfx::TColor& Background, TGridDrawState) {
+    if (Column != nullptr) return;
+    records.push_back(Table.DataSet->RecNo());
+    if (Table.DataSet->RecNo() == 3) Background = gfx::clFuchsia;
+  });
+  Table.DataSet->First();
+  const TPaintLog log = PaintAgain();
+  EXPECT_EQ(records, (std::vector<rtl::Integer>{1, 2, 3, 4}));
+  EXPECT_EQ(FillsTo(log, *Grid->RightOf(DataRow(2))).back(), Rgb(gfx::clFuchsia));
+  EXPECT_NE(FillsTo(log, *Grid->RightOf(DataRow(1))).back(), Rgb(gfx::clFuchsia));
+  EXPECT_EQ(Table.DataSet->RecNo(), 1) << "the current record comes back";
 }
 
 // Under the rows the column lines and colours are carried down when the vertical lines are
