@@ -525,7 +525,7 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
         layout.WordWrap = wordWrap;
         PaintHighlightTexts(Column, canvas, layout, r);
       }
-      // The hyperlink and highlight overlay over the text comes with the grid's overlay.
+      // The hyperlink overlay over the text comes with the grid's overlay.
       break;
     }
     case TBarKindDrawingVd::KeyImage:
