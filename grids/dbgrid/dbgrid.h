@@ -704,6 +704,63 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const { return FEmptyData.EmptyDataInfo.get(); }
   void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value) { FEmptyData.EmptyDataInfo->Assign(Value); }
 
+  // --- empty_space.cpp: the space right of the last column and below the last row. The
+  // horizontal empty-space style carries the title band, or every row, on to the right edge;
+  // the vertical one carries the column lines and colours down to the bottom.
+  void DrawEmptySpace(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect) override;
+  // The notice over an empty data area counts as a background: nothing under it is filled.
+  bool IsBackgroundShowing() override;
+  // The space right of grid row ARow; False when the horizontal style leaves it to the
+  // plain ground.
+  bool DrawEmptySpaceOfRow(rtl::Integer ARow, const gfx::TRect& ARect);
+  void DrawEmptyTitleSpace(const gfx::TRect& ARect);
+  void DrawEmptyFooterSpace(rtl::Integer ARow, rtl::Integer FooterRow, gfx::TRect ARect);
+  // Read while DataRow is the current record: the selection colour follows a current or
+  // selected row under dgRowSelect.
+  void DrawEmptyDataRowSpace(rtl::Integer ARow, rtl::Integer DataRow, gfx::TRect ARect);
+  // The grid colour, or the odd or even row colour of the record being read.
+  gfx::TColor EmptyDataRowColor();
+  void DrawEmptySpaceOfColumn(rtl::Integer ACol, const gfx::TRect& ARect);
+
+  // --- place_boxes.cpp: the in-cell boxes of the data cells (edit buttons, cell buttons and
+  // the data area between them), laid out around the first column's indents and, in a row
+  // panel, one child box per column at its place in the panel.
+  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
+  // X and Y relative to the cell's top left.
+  rtl::TObject* GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X, int Y) override;
+  gfx::TRect GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
+
+  // --- small_overrides.cpp: the base grids' smaller questions, answered for a data grid.
+  // The bar's grid column in the current row.
+  void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow) override;
+  // Tab stops only on columns whose value can be edited now.
+  bool IsTabStopCol(rtl::Integer ACol) override;
+  bool IsDrawFocusFrame() override;
+  TSortMarkerStyleVd GetSortMarkerStyle() override;
+  // The lines the layout counts: by dgRowLines and dgColLines alone, even where the grid
+  // boundaries draw lines of their own.
+  rtl::Integer GetHorzLineWidth() override;
+  rtl::Integer GetVertLineWidth() override;
+  // How translucent (percent) an in-cell edit button is painted: clear in the cell being
+  // worked in, half clear under the mouse, faint elsewhere.
+  rtl::Integer GetCellButtonTransparency(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar,
+                                         TAxisColCellParamsVd* Params, TEditButtonVd* Button) override;
+  // The filter editor's open list goes with the deferred layout, so that the layout can tell
+  // it apart; 0 while none is open.
+  win::WPARAM GetDeferLayoutWParam() override;
+  void AxisBarLookupDataChanged(TAxisBarVd* Bar) override;
+  // A selected row's element runs on past the last column when the grid-wide empty space
+  // carries the row to the right edge.
+  void DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State, const gfx::TRect& ARect) override;
+  // The style element of a selection in State, as the selection style chooses it; False when
+  // the state draws none.
+  bool SelectionElementDetails(TGridDrawState State, gfx::TThemedElementDetails& Details);
+  // After an element drawn by a custom style, the canvas takes its font, pen and brush
+  // colours anew, so that the next drawing does not reuse what the style left selected.
+  void RefreshCanvasColors();
+  // The search panel's window takes the texts of the new language.
+  virtual void LanguageChanged();
+
   // --- layout.cpp: the grid's answer to every layout change: the indicator, frozen and
   // trailing columns, the row and text heights, the in-place button height, columns fitted to
   // the client width, the title row height and the follow-up of rows, current cell and
@@ -1016,6 +1073,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawIncSearchHighlight(TColumnVd* Column, const gfx::TRect& FillRect, TColCellParamsVd* Params);
   // ARow is the grid row.
   virtual bool IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow);
+  // Texts an owner asks to show marked in the cells of the columns a request names. A
+  // request is registered once; adding or removing one repaints the grid.
+  void AddHighlightTextParams(TGridHighlightTextParamsVd* Item);
+  void RemoveHighlightTextParams(TGridHighlightTextParamsVd* Item);
+  [[nodiscard]] rtl::Integer HighlightTextParamsCount() const;
+  // Marks, in the cell text as Layout places it in Rect, every registered request's text
+  // whose columns hold Column, matched as the search panel's switches say.
+  void PaintHighlightTexts(TColumnVd* Column, gfx::TCanvas* ACanvas, const TSearchHighlightLayoutVd& Layout,
+                           const gfx::TRect& Rect);
 
   // --- paint_cells.cpp: every cell through one entry point, routed by its area, and the data
   // cells: the record a row shows, its colours, the one parameter record the owner's events
@@ -1058,10 +1124,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
   virtual void DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
   virtual void DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
-  // A plain data cell's box shows its column over the cell's inner area. Rows of a row panel,
-  // trees, group rows and the detail panel lay their boxes out with their own display; until
-  // then their boxes stay empty.
-  void UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) override;
   [[nodiscard]] const TGetCellVdParamsEvent& OnGetCellParams() const { return FPaintCells.OnGetCellParams; }
   void SetOnGetCellParams(TGetCellVdParamsEvent Value) { FPaintCells.OnGetCellParams = std::move(Value); }
   [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const {

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "components/tools/cell_text.h"
 #include "components/tools/color_math.h"
 #include "components/tools/text_search.h"
 #include "components/tools/variant_helpers.h"
@@ -6,6 +9,7 @@
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/scope.h"
@@ -309,6 +313,56 @@ bool TCustomDBGridVd::IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow) {
   if (shown && options.Contains(sebShowOnlyWhenGridActiveVd)) shown = IsSelectionActive();
   if (shown && options.Contains(sebShowOnlyWhenDataEditingVd)) shown = DataSetEditing(this);
   return shown;
+}
+
+// --- Highlight requests.
+
+void TCustomDBGridVd::AddHighlightTextParams(TGridHighlightTextParamsVd* Item) {
+  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  if (Item == nullptr || list->IndexOf(Item) >= 0) return;
+  list->Add(Item);
+  Invalidate();
+}
+
+void TCustomDBGridVd::RemoveHighlightTextParams(TGridHighlightTextParamsVd* Item) {
+  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  if (list == nullptr || list->Remove(Item) < 0) return;
+  Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::HighlightTextParamsCount() const {
+  return FCreate.HighlightTextParamsList != nullptr ? FCreate.HighlightTextParamsList->Count() : 0;
+}
+
+void TCustomDBGridVd::PaintHighlightTexts(TColumnVd* Column, gfx::TCanvas* ACanvas,
+                                          const TSearchHighlightLayoutVd& Layout, const gfx::TRect& Rect) {
+  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  if (list == nullptr || Column == nullptr) return;
+  gfx::TRect r = Rect;
+  rtl::TAlignment alignment = Layout.Alignment;
+  const bool rightToLeft = UseRightToLeftAlignment();
+  if (rightToLeft) {
+    // The text layer lays out right-to-left text by itself: it must see device coordinates.
+    gfx::TPoint corners[2] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+    gfx::LPtoDP(ACanvas->Handle(), corners, 2);
+    r = gfx::TRect{std::min(corners[0].X, corners[1].X), corners[0].Y, std::max(corners[0].X, corners[1].X),
+                   corners[1].Y};
+    SetCanvasMirrored(false);
+    if (Column->UseRightToLeftAlignment()) alignment = ExchangedAlignment(alignment);
+  }
+  rtl::ScopeExit mirrorBack([&] {
+    if (rightToLeft) SetCanvasMirrored(true);
+  });
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  const bool wholeWords = panel != nullptr && panel->WholeWords();
+  const bool beginsWith = panel != nullptr && panel->CellBeginsWithMode();
+  const bool ignoreCase = panel == nullptr || !panel->CaseSensitive();
+  for (rtl::Integer i = 0; i < list->Count(); ++i) {
+    auto* item = static_cast<TGridHighlightTextParamsVd*>(list->Items(i));
+    if (item->Text.empty() || item->ColumnsList()->IndexOf(Column) < 0) continue;
+    HighlightTextMatchesVd(ACanvas, r, Layout.DX, Layout.DY, Layout.VerticalCenter, Layout.Text, item->Text, wholeWords,
+                           beginsWith, ignoreCase, item->Color, alignment, Layout.WordWrap);
+  }
 }
 
 }  // namespace vd

@@ -166,7 +166,10 @@ void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) { TCustomDBAxi
 void TCustomDBGridVd::HandleWmCommand(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
 
 // The search panel's texts follow the language once the grid has a search panel control.
-void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) {
+  TCustomDBAxisGridVd::Dispatch(Message);
+  LanguageChanged();
+}
 
 // The search panel takes the focus in the search editor mode once it can be activated.
 void TCustomDBGridVd::SetFocus() { TCustomDBAxisGridVd::SetFocus(); }

@@ -515,7 +515,17 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
         layout.WordWrap = wordWrap;
         DrawSearchHighlights(Column, canvas, layout, r);
       }
-      // The hyperlink and highlight overlay over the text comes with the grid's overlay.
+      if (HighlightTextParamsCount() > 0) {
+        TSearchHighlightLayoutVd layout;
+        layout.Text = Params->Text();
+        layout.DX = Params->XFrameOffs();
+        layout.DY = Params->YFrameOffs();
+        layout.VerticalCenter = Column->Layout() == ui::tlCenter;
+        layout.Alignment = Params->Alignment();
+        layout.WordWrap = wordWrap;
+        PaintHighlightTexts(Column, canvas, layout, r);
+      }
+      // The hyperlink overlay over the text comes with the grid's overlay.
       break;
     }
     case TBarKindDrawingVd::KeyImage:
@@ -598,18 +608,6 @@ void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, 
 void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column,
                                        TGridDrawState State) {
   if (FPaintCells.OnDrawColumnCell) FPaintCells.OnDrawColumnCell(this, Rect, DataCol, Column, State);
-}
-
-// --- The cell's in-cell boxes.
-
-void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) {
-  Box->Clear();
-  rtl::Integer areaRow = 0;
-  rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
-  if (area.HorzType != hctDataVd || area.VertType != vctDataVd || RowPanelActive()) return;
-  if (areaCol < 0 || areaCol >= Columns()->Count()) return;
-  UpdateCellPlaceBox(ACol, ARow, Columns()->Columns(areaCol), Box);
 }
 
 }  // namespace vd

@@ -42,12 +42,14 @@ class TGridRowPanelVd : public rtl::TPersistent {
   TGridRowPanelTabNavigationTypeVd FTabNavigationType = rpntUpToDownPriorityVd;
 };
 
-// Never shown yet: nothing switches it on.
+// Its window and the rows that open it come with the detail panel; until then only the
+// switch is kept, which gives the first column its sign strip.
 class TRowDetailPanelVd : public rtl::TPersistent {
   RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)
  public:
   TRowDetailPanelVd() = default;
   [[nodiscard]] bool Active() const { return FActive; }
+  void SetActive(bool Value) { FActive = Value; }
 
  private:
   bool FActive = false;

@@ -345,7 +345,8 @@ TEST_F(PaintCellsTest, AnEditButtonAlwaysShownIsPaintedThroughTheCellsPlaceBox) 
   const TRect cell = Cell(Grid->IndicatorOffset() + 1, Top());
   const auto drawn = log.Inside(cell);
   const auto button = std::find_if(drawn.begin(), drawn.end(), [&](const gfx::TDrawRecord& r) {
-    return r.Kind == gfx::dkEdge && r.Rect.Right == cell.Right;
+    // A button away from the cell worked in is faint: blended in whole rather than drawn.
+    return (r.Kind == gfx::dkEdge || r.Kind == gfx::dkAlphaBlend) && r.Rect.Right == cell.Right;
   });
   ASSERT_NE(button, drawn.end());
   EXPECT_GT(button->Rect.Left, cell.Left);

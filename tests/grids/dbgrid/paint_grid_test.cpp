@@ -360,6 +360,9 @@ TEST_F(PaintGridTest, RepeatedValuesAreHiddenAndTheirRowsReadAsOneBlock) {
   TColumnVd* column = Column(0);
   column->SetHideDuplicates(true);
   column->SetColor(gfx::clAqua);
+  // The column's colour would otherwise be carried below the last row as a gradient, whose
+  // first line lies where the last row's line does.
+  Grid->GridLineParams()->SetVertEmptySpaceStyle(dessNonVd);
   struct TCase {
     const char* What;
     // The first column reads 0, 1, 2, 3, or 0, 0, 2, 3 when the second repeats the first.
@@ -597,7 +600,9 @@ TEST_F(PaintGridTest, TheCellsEditButtonsFollowTheCurrentCellTheFocusAndTheEditi
       const TRect cell = DataCell(1, row);
       const std::vector<gfx::TDrawRecord> drawn = log.Inside(cell);
       shown.push_back(std::any_of(drawn.begin(), drawn.end(), [&](const gfx::TDrawRecord& r) {
-        return r.Kind == gfx::dkEdge && r.Rect.Right == cell.Right && r.Rect.Left > cell.Left;
+        // Drawn in full in the cell worked in, blended in faint elsewhere.
+        return (r.Kind == gfx::dkEdge || r.Kind == gfx::dkAlphaBlend) && r.Rect.Right == cell.Right &&
+               r.Rect.Left > cell.Left;
       }));
     }
     EXPECT_EQ(shown, c.Shown);

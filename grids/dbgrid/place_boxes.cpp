@@ -1,0 +1,136 @@
+// The in-cell boxes of the data cells: where a cell's edit buttons, cell buttons and data area
+// lie. The first visible column gives up its left part to the grouping indent and the row
+// detail panel's sign strip, and the current row gives up its lower part to an open detail
+// panel. In a row panel every column is a child box at its own place in the master cell.
+
+#include "grids/axis/place_boxes.h"
+
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+namespace {
+
+// The strip at the first column's left where the row detail panel's sign sits.
+constexpr rtl::Integer kPlaceBoxSignStripWidth = 18;
+
+bool PlaceBoxDetailPanelActive(TCustomDBGridVd* Grid) {
+  return Grid->RowDetailPanel() != nullptr && Grid->RowDetailPanel()->Active();
+}
+
+// The grouping indent of the first column, when grouping shows its rows.
+rtl::Integer PlaceBoxGroupingIndent(TCustomDBGridVd* Grid) {
+  TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
+  return grouping != nullptr && grouping->IsGroupingWorksWithLevel() ? Grid->ExtraFirstColumnWidth() : 0;
+}
+
+TColumnVd* PlaceBoxFirstVisibleColumn(TDBGridColumnsVd* Columns) {
+  for (rtl::Integer i = 0; i < Columns->Count(); ++i)
+    if (Columns->Columns(i)->Visible()) return Columns->Columns(i);
+  return nullptr;
+}
+
+// The tree lines and node glyphs of an in-memory table in tree mode, as the row shows them.
+rtl::Integer PlaceBoxTreeElementsWidth(TCustomDBGridVd* Grid, rtl::Integer DataRow) {
+  if (!Grid->HasIntMemTable()) return 0;
+  auto reading = Grid->InstantRead(DataRow);
+  return Grid->GetCellTreeElmentsAreaWidth();
+}
+
+}  // namespace
+
+void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer ARow, TInCellPlaceBoxVd* Box) {
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
+  if (area.HorzType != hctDataVd || area.VertType != vctDataVd) {
+    Box->Clear();
+    return;
+  }
+  TColumnVd* firstVisible = PlaceBoxFirstVisibleColumn(Columns());
+  const bool detailPanel = PlaceBoxDetailPanelActive(this);
+
+  if (RowPanelActive()) {
+    Box->Clear();
+    for (rtl::Integer i = 0; i < Columns()->Count(); ++i) {
+      TColumnVd* column = Columns()->Columns(i);
+      const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+      gfx::TRect r{0, 0, place.DataCellWidth, place.Height};
+      if (detailPanel && column == firstVisible) r.Right -= kPlaceBoxSignStripWidth;
+      BuildCellPlaceBox(ACol, ARow, r, column, Box->AddChild());
+    }
+    return;
+  }
+
+  if (areaCol < 0 || areaCol >= Columns()->Count()) {
+    Box->Clear();
+    return;
+  }
+  TColumnVd* column = Columns()->Columns(areaCol);
+  gfx::TRect r = ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
+  // The current row's open detail panel lies under the row's own height.
+  if (detailPanel && RowDetailControl() != nullptr && RowDetailControl()->Visible() && ARow == Row()) {
+    const rtl::Integer rowHeight = DataRowHeight(areaRow);
+    if (rowHeight < r.Bottom - r.Top) r.Bottom = r.Top + rowHeight;
+  }
+  if (column == firstVisible) {
+    r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
+    r.Left += PlaceBoxGroupingIndent(this);
+    if (detailPanel) r.Left += kPlaceBoxSignStripWidth;
+    if (r.Left > r.Right) r.Left = r.Right;
+  }
+  BuildCellPlaceBox(ACol, ARow, r, column, Box);
+}
+
+rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X,
+                                                     int Y) {
+  if (!RowPanelActive()) {
+    if (Bar != nullptr && Bar == PlaceBoxFirstVisibleColumn(Columns()) && HasIntMemTable())
+      X -= GetCellTreeElmentsAreaWidth();
+    return TCustomDBAxisGridVd::GetInCellControlAtPos(ACol, ARow, Bar, X, Y);
+  }
+  auto* column = dynamic_cast<TColumnVd*>(Bar);
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
+  if (column == nullptr || area.HorzType != hctDataVd || area.VertType != vctDataVd) return nullptr;
+  TCellPlaceBoxVisibleListVd* boxes = CellPlaceBoxVisibleList();
+  if (boxes != nullptr && !boxes->BufferValid()) boxes->UpdateData();
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(ACol, ARow);
+  if (box == nullptr || column->Index() >= box->ChildCount()) return nullptr;
+  TInCellPlaceBoxVd* columnBox = box->GetChildItem(column->Index());
+  const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+  TInCellPlaceBoxVd* child = columnBox->GetChildAtPos(X - place.DataCellLeft, Y - place.Top);
+  return child != nullptr ? child->Control() : nullptr;
+}
+
+gfx::TRect TCustomDBGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) {
+  gfx::TRect r = TCustomDBAxisGridVd::GetColCellRect(ACol, ARow, Bar);
+  auto* column = dynamic_cast<TColumnVd*>(Bar);
+  if (!RowPanelActive()) {
+    if (column != nullptr && column == PlaceBoxFirstVisibleColumn(Columns())) {
+      rtl::Integer areaRow = 0;
+      rtl::Integer areaCol = 0;
+      if (GetCellAreaType(ACol, ARow, areaRow, areaCol).VertType == vctDataVd)
+        r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
+      r.Left += PlaceBoxGroupingIndent(this);
+    }
+    return r;
+  }
+  if (column == nullptr) return r;
+  const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+  const gfx::TRect cell = r;
+  r.Left = cell.Left + place.DataCellLeft;
+  r.Top = cell.Top + place.Top;
+  r.Right = r.Left + place.DataCellWidth;
+  r.Bottom = r.Top + place.Height;
+  if (UseRightToLeftAlignment()) {
+    const rtl::Integer left = cell.Right - (r.Right - cell.Left);
+    r.Right = left + place.DataCellWidth;
+    r.Left = left;
+  }
+  return r;
+}
+
+}  // namespace vd
