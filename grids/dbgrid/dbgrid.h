@@ -1616,6 +1616,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     bool WaitStarted = false;
     db::TDataSet* LastDataSet = nullptr;
     db::TFilterRecordEvent LastFilterPanelEvent;
+    // The search text upper-cased, and the text it was made from.
+    rtl::String UpperSource;
+    rtl::String UpperText;
   };
   TSearchFilterStateVd FSearchFilter;
 

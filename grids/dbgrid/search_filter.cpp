@@ -170,12 +170,14 @@ void TCustomDBGridVd::CheckCellHitSearchPanelText(const rtl::String& Text, bool&
   TDBGridSearchPanelVd* panel = SearchPanel();
   if (panel == nullptr) return;
   const bool caseSensitive = panel->CaseSensitive();
-  rtl::String searched = panel->SearchingText();
-  rtl::String cell = Text;
-  if (!caseSensitive) {
-    searched = rtl::AnsiUpperCase(searched);
-    cell = rtl::AnsiUpperCase(cell);
+  // A filter run asks for every cell of every record: the search text is upper-cased once
+  // per text, not once per cell.
+  if (FSearchFilter.UpperSource != panel->SearchingText()) {
+    FSearchFilter.UpperSource = panel->SearchingText();
+    FSearchFilter.UpperText = rtl::AnsiUpperCase(FSearchFilter.UpperSource);
   }
+  const rtl::String& searched = caseSensitive ? panel->SearchingText() : FSearchFilter.UpperText;
+  const rtl::String cell = caseSensitive ? Text : rtl::AnsiUpperCase(Text);
   if (searched.empty() && cell.empty()) {
     Accept = true;
     return;
