@@ -192,6 +192,32 @@ TEST_F(SearchFilterTest, ALongRunShowsTheWaitCursorAfterASecondAndGivesTheCursor
   ui::Screen()->SetCursor(ui::crDefault);
 }
 
+TEST_F(SearchFilterTest, ALookupCellIsSearchedByTheTextItLooksUp) {
+  Build();
+  rtl::Owned<db::TMemoryDataSet> names(rtl::Create<db::TMemoryDataSet>(nullptr));
+  names->FieldDefs()->Add(u"key", db::ftInteger);
+  names->FieldDefs()->Add(u"name", db::ftString, 20);
+  const char16_t* const colours[] = {u"red", u"green", u"violet", u"blue", u"grey"};
+  for (int id = 0; id < 5; ++id) names->AddRecordData({rtl::Variant(id), rtl::Variant(String(colours[id]))});
+  names->Open();
+  TColumnVd* column = Grid->Columns()->Add();
+  column->SetFieldName(u"id");
+  column->LookupParams()->SetKeyFieldNames(u"id");
+  column->LookupParams()->SetLookupDataSet(names.get());
+  column->LookupParams()->SetLookupKeyFieldNames(u"key");
+  column->LookupParams()->SetLookupDisplayFieldName(u"name");
+  ASSERT_TRUE(column->LookupParams()->LookupActive());
+  DataSet->First();
+  String text;
+  Grid->GetSearchPanelCellText(column, text);
+  EXPECT_EQ(text, u"red");
+
+  Filter(u"re");
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
+  Panel()->CancelSearchFilter();
+  column->LookupParams()->SetLookupDataSet(nullptr);
+}
+
 TEST_F(SearchFilterTest, TheFilterLeavesADatasetTheGridNoLongerShowsAndDoesNotOutliveTheGrid) {
   Build();
   const db::TFilterRecordEvent own = [](db::TDataSet*, bool& Accept) { Accept = true; };
