@@ -53,7 +53,11 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
   RTL_PUBLISHED(TDBGridSearchPanelVd, rtl::TComponent, RTL_PROP(CaseSensitive).Default(false),
                 RTL_PROP(CellBeginsWithMode).Default(false), RTL_PROP(Enabled).Default(false),
                 RTL_PROP(FilterEnabled).Default(true), RTL_PROP(FilterOnTyping).Default(false),
-                RTL_PROP(Location).Default(splGridTopVd), RTL_PROP(PersistentShowing).Default(true),
+                RTL_PROP(Location).Default(splGridTopVd),
+                RTL_PROP(OptionsPopupMenuItems)
+                    .Default(TDBGridSearchPanelOptionsMenuItemsVd{gsmuSearchScopesVd, gsmuCaseSensitiveVd,
+                                                                  gsmuWholeWordsVd, gsmuBeginsWithVd}),
+                RTL_PROP(PersistentShowing).Default(true),
                 RTL_PROP(SearchScope).Default(gssEntireGridVd),
                 RTL_PROP(ShortCut).Stored(&TDBGridSearchPanelVd::IsShortCutStored),
                 RTL_PROP(WholeWords).Default(false))
