@@ -209,8 +209,7 @@ void TCustomDBGridVd::GetSearchPanelCellText(TColumnVd* Column, rtl::String& Tex
     return;
   }
   const rtl::Variant key = data->FieldValues(lookup->KeyFieldNames());
-  Text = rtl::VarToStr(
-      lookupData->Lookup(lookup->LookupKeyFieldNames(), key, lookup->LookupDisplayFieldName()));
+  Text = rtl::VarToStr(lookupData->Lookup(lookup->LookupKeyFieldNames(), key, lookup->LookupDisplayFieldName()));
 }
 
 }  // namespace vd

@@ -175,8 +175,8 @@ gfx::TColor TDBGridSearchPanelVd::GetCurrentCellHighlightColor() { return gfx::R
 
 bool TDBGridSearchPanelVd::LocateText(TLocateTextDirectionVd Direction, rtl::Cardinal TimeOut) {
   if (FGrid == nullptr) return false;
-  TLocateTextOptionsVd options{ltoCaseInsensitiveVd, ltoIgnoteCurrentPosVd, ltoStopOnEscapeVd,
-                               ltoRestartAfterLastHitVd, ltoStopKeyMessageVd};
+  TLocateTextOptionsVd options{ltoCaseInsensitiveVd, ltoIgnoteCurrentPosVd, ltoStopOnEscapeVd, ltoRestartAfterLastHitVd,
+                               ltoStopKeyMessageVd};
   if (FSearchScope == gssEntireGridVd) options.Include(ltoAllFieldsVd);
   // The cell test decides every cell, so the panel's own matching switches govern the
   // search, not these options.

@@ -57,10 +57,8 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
                 RTL_PROP(OptionsPopupMenuItems)
                     .Default(TDBGridSearchPanelOptionsMenuItemsVd{gsmuSearchScopesVd, gsmuCaseSensitiveVd,
                                                                   gsmuWholeWordsVd, gsmuBeginsWithVd}),
-                RTL_PROP(PersistentShowing).Default(true),
-                RTL_PROP(SearchScope).Default(gssEntireGridVd),
-                RTL_PROP(ShortCut).Stored(&TDBGridSearchPanelVd::IsShortCutStored),
-                RTL_PROP(WholeWords).Default(false))
+                RTL_PROP(PersistentShowing).Default(true), RTL_PROP(SearchScope).Default(gssEntireGridVd),
+                RTL_PROP(ShortCut).Stored(&TDBGridSearchPanelVd::IsShortCutStored), RTL_PROP(WholeWords).Default(false))
  public:
   explicit TDBGridSearchPanelVd(TCustomDBGridVd* AGrid);
 

@@ -26,9 +26,7 @@ using rtl::String;
 class SearchFilterTest : public vd_test::TTextGridTest {
  protected:
   // Records 0..4: s0 and s1.
-  void Build() {
-    BuildTextGrid(2, {{u"abc", u"x"}, {u"cab", u"y"}, {u"zz", u"abz"}, {u"ABd", u"q"}, {u"b", u"b"}});
-  }
+  void Build() { BuildTextGrid(2, {{u"abc", u"x"}, {u"cab", u"y"}, {u"zz", u"abz"}, {u"ABd", u"q"}, {u"b", u"b"}}); }
   [[nodiscard]] TDBGridSearchPanelVd* Panel() const { return Grid->SearchPanel(); }
   // The ids of the records the dataset lets through, in order.
   [[nodiscard]] std::vector<int> Shown() const {
