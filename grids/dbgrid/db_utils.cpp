@@ -128,9 +128,10 @@ class TGridTextSearchVd {
   bool FRecordMoved = false;
 };
 
-// The panel's activation arrives with its find editor; until then no search runs through
-// it, and the grid's own selected column is where a search starts and ends.
-bool TGridTextSearchVd::SearchPanelActive() const { return false; }
+// While the search panel is active, its found column is where a search starts and ends.
+bool TGridTextSearchVd::SearchPanelActive() const {
+  return FGrid->SearchPanel() != nullptr && FGrid->SearchPanel()->Active();
+}
 
 void TGridTextSearchVd::AddReadable(TColumnVd* Column) {
   TDBGridVdCenter* centre = FGrid->CenterOrDefault();
@@ -308,8 +309,10 @@ bool TGridTextSearchVd::StopDue(rtl::Cardinal TimeOut, rtl::Cardinal StartTime) 
 }
 
 void TGridTextSearchVd::SetFoundColumn(TColumnVd* Column) {
-  // The panel's found column lands with the panel's activation (SearchPanelActive).
-  FGrid->SetSelectedIndex(Column->Index());
+  if (SearchPanelActive())
+    FGrid->SearchPanel()->SetFoundColumnIndex(Column->Index());
+  else
+    FGrid->SetSelectedIndex(Column->Index());
 }
 
 template <class THit>

@@ -1247,7 +1247,35 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- search_filter.cpp: the search panel's filter on the dataset and the search editor
   // mode.
+  // Switches the search panel's editor on or off with it; while it is on, the panel's found
+  // column starts at the selected one.
   void SetSearchEditorMode(bool Value);
+  // Shows only the records with a cell matching Text, through the dataset's filter-record
+  // handler, which keeps the dataset's own handler in front of it.
+  virtual void ApplySearchFilter(const rtl::String& Text);
+  // Takes the filter off again; the current row keeps its place on screen.
+  virtual void CancelSearchFilter();
+  // The filter-record handler the grid puts on the dataset.
+  void SearchFilterRecord(db::TDataSet* DataSet, bool& Accept);
+  // The search panel's cell test: its OnCheckCellHitSearch, else the default.
+  virtual void CheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept);
+  // An empty search text matches every cell; under gssCurrentColumnVd only the selected
+  // column can match.
+  virtual void DefaultCheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept);
+  // Whether Text holds the search text under the panel's matching switches.
+  virtual void CheckCellHitSearchPanelText(const rtl::String& Text, bool& Accept);
+  // The text the search sees in the current record's cell: a looked-up value read from the
+  // lookup dataset, else the display text.
+  virtual void GetSearchPanelCellText(TColumnVd* Column, rtl::String& Text);
+  // Gives the filtered dataset its own handler back; nothing while filtering runs.
+  void RestoreDataSetFilter();
+  // Restores when the grid no longer shows the filtered dataset: another dataset, a closed
+  // one, or a link that went inactive.
+  void CheckRestoreDataSetFilter();
+  // The text the filter was last applied with.
+  [[nodiscard]] const rtl::String& SearchFilterText() const { return FSearchFilter.Text; }
+  // The dataset whose filter-record handler the grid replaced; nil when none.
+  [[nodiscard]] db::TDataSet* SearchFilteredDataSet() const { return FSearchFilter.LastDataSet; }
 
   // --- search_panel_place.cpp: where the search panel's window stands: at the grid's top, in
   // the horizontal scroll bar's extra panel, or nowhere in the grid.
@@ -1779,6 +1807,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::TNotifyEvent OnColExit;
   };
   TBindingStateVd FBinding;
+
+  // --- search_filter.cpp: the dataset filter's state and the wait cursor of a long run.
+  struct TSearchFilterStateVd {
+    rtl::String Text;
+    bool InProgress = false;
+    rtl::Cardinal StartTime = 0;
+    bool WaitStarted = false;
+    db::TDataSet* LastDataSet = nullptr;
+    db::TFilterRecordEvent LastFilterPanelEvent;
+    // The search text upper-cased, and the text it was made from.
+    rtl::String UpperSource;
+    rtl::String UpperText;
+  };
+  TSearchFilterStateVd FSearchFilter;
 
   // --- selection.cpp: the second selection and the selection's handler.
   struct TSelectionStateVd {

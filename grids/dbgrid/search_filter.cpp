@@ -1,10 +1,215 @@
-// TCustomDBGridVd: the search panel's filter on the dataset and the search editor mode.
+// TCustomDBGridVd: the search panel's filter on the dataset, the cell test it and the
+// panel's searches share, and the search editor mode.
 
+#include "components/base/platform_helpers.h"
+#include "components/tools/text_search.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_unit.h"
+#include "platform/db/dataset.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/variant.h"
 
 namespace vd {
 
-// Stored only, until the search panel acts on it.
-void TCustomDBGridVd::SetSearchEditorMode(bool Value) { FSearch.SearchEditorMode = Value; }
+namespace {
+
+// A filter run this long (milliseconds) shows the wait cursor.
+constexpr rtl::Cardinal kSearchFilterWaitDelay = 1000;
+
+}  // namespace
+
+void TCustomDBGridVd::SetSearchEditorMode(bool Value) {
+  if (FSearch.SearchEditorMode == Value) return;
+  FSearch.SearchEditorMode = Value;
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  // A grid on its way out only forgets the mode: its panel goes with it.
+  if (panel == nullptr || ComponentState().Contains(rtl::csDestroying)) return;
+  if (!Value && panel->IsEditing())
+    panel->Deactivate();
+  else if (Value && !panel->IsEditing())
+    panel->Activate();
+  if (panel->IsEditing()) panel->SetFoundColumnIndex(SelectedIndex());
+}
+
+void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
+  FSearchFilter.Text = Text;
+  TDBGridVdSelection* kept = SearchFilterSelection();
+  // A column restriction only lasts while the columns stay selected: a filter after the
+  // selection changed searches the visible columns again.
+  if (SelectionVd()->SelectionType() == gstColumns)
+    kept->Assign(SelectionVd());
+  else
+    kept->Clear();
+
+  FSearchFilter.InProgress = true;
+  FSearchFilter.StartTime = GetTickCountVd();
+  FSearchFilter.WaitStarted = false;
+  {
+    rtl::ScopeExit done([this] {
+      FSearchFilter.InProgress = false;
+      if (FSearchFilter.WaitStarted) {
+        FSearchFilter.WaitStarted = false;
+        StopWaitCursorVd();
+      }
+    });
+    // Filtering through an in-memory table's own filter object comes with the table's view;
+    // until then every dataset is filtered through its filter-record handler.
+    if (DataLink()->Active() && DataLink()->DataSet() != nullptr) {
+      db::TDataSet* dataSet = DataLink()->DataSet();
+      const db::TFilterRecordEvent own(this, &TCustomDBGridVd::SearchFilterRecord);
+      // Compared by object and method: another grid's handler on the same dataset is not
+      // this grid's, and is kept in front of it.
+      if (!(dataSet->OnFilterRecord() == own)) {
+        FSearchFilter.LastFilterPanelEvent = dataSet->OnFilterRecord();
+        FSearchFilter.LastDataSet = dataSet;
+        dataSet->SetOnFilterRecord(own);
+      }
+      if (dataSet->Filtered()) {
+        dataSet->DisableControls();
+        rtl::ScopeExit enable([dataSet] { dataSet->EnableControls(); });
+        dataSet->SetFiltered(false);
+        dataSet->SetFiltered(true);
+      } else {
+        dataSet->SetFiltered(true);
+      }
+    }
+  }
+  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+}
+
+void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
+  // Abandoning a run for a newly typed key needs the in-memory table's filter object, which
+  // no dataset here offers.
+  if (FSearchFilter.InProgress && !FSearchFilter.WaitStarted &&
+      GetTickCountVd() - FSearchFilter.StartTime > kSearchFilterWaitDelay) {
+    StartWaitCursorVd();
+    FSearchFilter.WaitStarted = true;
+  }
+  if (FSearchFilter.LastFilterPanelEvent) {
+    FSearchFilter.LastFilterPanelEvent(DataSet, Accept);
+    if (!Accept) return;
+  }
+  Accept = false;
+  TDBGridVdSelection* kept = SearchFilterSelection();
+  if (kept->SelectionType() == gstColumns) {
+    TDBGridVdSelectionCols* columns = kept->Columns();
+    for (rtl::Integer i = 0; i < columns->Count() && !Accept; ++i) {
+      Accept = false;
+      CheckCellHitSearchPanelData(columns->Column(i), Accept);
+    }
+    return;
+  }
+  TDBGridColumnsVd* columns = Columns();
+  for (rtl::Integer i = 0; i < columns->Count() && !Accept; ++i) {
+    TColumnVd* column = columns->Columns(i);
+    if (!column->Visible()) continue;
+    Accept = false;
+    CheckCellHitSearchPanelData(column, Accept);
+  }
+}
+
+void TCustomDBGridVd::CancelSearchFilter() {
+  // Taking an in-memory table's filter object off, with the current row kept in its place,
+  // comes with the table's view.
+  RestoreDataSetFilter();
+  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+}
+
+void TCustomDBGridVd::RestoreDataSetFilter() {
+  if (FSearchFilter.InProgress || FSearchFilter.LastDataSet == nullptr) return;
+  db::TDataSet* dataSet = FSearchFilter.LastDataSet;
+  const bool usable = dataSet->Active() && !dataSet->ComponentState().Contains(rtl::csDestroying);
+  db::TBookmark bookmark;
+  if (usable && !dataSet->IsEmpty()) bookmark = dataSet->Bookmark();
+  const db::TFilterRecordEvent own = FSearchFilter.LastFilterPanelEvent;
+  FSearchFilter.LastFilterPanelEvent = nullptr;
+  FSearchFilter.LastDataSet = nullptr;
+  dataSet->SetOnFilterRecord(own);
+  if (usable) {
+    dataSet->SetFiltered(false);
+    if (!dataSet->Filter().empty() || dataSet->OnFilterRecord()) dataSet->SetFiltered(true);
+    if (DataLink()->DataSet() != nullptr && !bookmark.empty() && BookmarkInVisibleView(bookmark))
+      dataSet->GotoBookmark(bookmark);
+  }
+}
+
+void TCustomDBGridVd::CheckRestoreDataSetFilter() {
+  db::TDataSet* filtered = FSearchFilter.LastDataSet;
+  if (filtered == nullptr) return;
+  // A link gone inactive also lets go: the grid may be on its way out, and its handler must
+  // not outlive it on the dataset.
+  if (DataLink()->DataSet() != filtered || !filtered->Active() || !DataLink()->Active()) RestoreDataSetFilter();
+}
+
+void TCustomDBGridVd::CheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept) {
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  if (panel != nullptr && panel->OnCheckCellHitSearch())
+    panel->OnCheckCellHitSearch()(this, Column, Accept);
+  else
+    DefaultCheckCellHitSearchPanelData(Column, Accept);
+}
+
+void TCustomDBGridVd::DefaultCheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept) {
+  Accept = false;
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  if (panel == nullptr || panel->SearchingText().empty()) {
+    Accept = true;
+    return;
+  }
+  if (panel->SearchScope() == gssCurrentColumnVd && Column->Index() != SelectedIndex()) return;
+  rtl::String text;
+  GetSearchPanelCellText(Column, text);
+  CheckCellHitSearchPanelText(text, Accept);
+}
+
+void TCustomDBGridVd::CheckCellHitSearchPanelText(const rtl::String& Text, bool& Accept) {
+  Accept = false;
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  if (panel == nullptr) return;
+  const bool caseSensitive = panel->CaseSensitive();
+  // A filter run asks for every cell of every record: the search text is upper-cased once
+  // per text, not once per cell.
+  if (FSearchFilter.UpperSource != panel->SearchingText()) {
+    FSearchFilter.UpperSource = panel->SearchingText();
+    FSearchFilter.UpperText = rtl::AnsiUpperCase(FSearchFilter.UpperSource);
+  }
+  const rtl::String& searched = caseSensitive ? panel->SearchingText() : FSearchFilter.UpperText;
+  const rtl::String cell = caseSensitive ? Text : rtl::AnsiUpperCase(Text);
+  if (searched.empty() && cell.empty()) {
+    Accept = true;
+    return;
+  }
+  rtl::Integer pos = 0;
+  if (panel->WholeWords()) {
+    if (!caseSensitive && TextSearchHookVd != nullptr)
+      pos = TextSearchHookVd(searched, cell, true, true, 1);
+    else
+      pos = FindSubstringVd(searched, cell, !caseSensitive, true, 1);
+  } else if (!caseSensitive && TextPosHookVd != nullptr) {
+    pos = TextPosHookVd(searched, cell, 1);
+  } else {
+    pos = rtl::Pos(searched, cell);
+  }
+  Accept = panel->CellBeginsWithMode() ? pos == 1 : pos > 0;
+}
+
+void TCustomDBGridVd::GetSearchPanelCellText(TColumnVd* Column, rtl::String& Text) {
+  TDBLookupDataVd* lookup = Column->LookupParams();
+  if (lookup == nullptr || !lookup->LookupActive()) {
+    Text = Column->DisplayText();
+    return;
+  }
+  db::TDataSet* lookupData = lookup->LookupDataSet();
+  db::TDataSet* data = DataLink()->DataSet();
+  if (lookupData == nullptr || !lookupData->Active() || data == nullptr) {
+    Text.clear();
+    return;
+  }
+  const rtl::Variant key = data->FieldValues(lookup->KeyFieldNames());
+  Text = rtl::VarToStr(lookupData->Lookup(lookup->LookupKeyFieldNames(), key, lookup->LookupDisplayFieldName()));
+}
 
 }  // namespace vd

@@ -437,10 +437,14 @@ TEST_F(IncSearchTest, ThePanelIsSearchingWhileItsEditorHasTheKeyboardUnlessItIsE
   EXPECT_FALSE(Grid->IsSearchingState());
   Grid->SetSearchEditorMode(true);
   EXPECT_TRUE(Grid->IsSearchingState());
-  Grid->SearchPanel()->SetLocation(splExternal);
-  EXPECT_FALSE(Grid->IsSearchingState());
-  EXPECT_EQ(Grid->GetSearchingText(), Grid->SearchPanel()->SearchingText());
   Grid->SetSearchEditorMode(false);
+  EXPECT_FALSE(Grid->IsSearchingState());
+  // Outside the grid the panel's own activation answers.
+  Grid->SearchPanel()->SetLocation(splExternal);
+  Grid->SearchPanel()->SetActive(true);
+  EXPECT_TRUE(Grid->IsSearchingState());
+  EXPECT_FALSE(Grid->SearchEditorMode());
+  EXPECT_EQ(Grid->GetSearchingText(), Grid->SearchPanel()->SearchingText());
 }
 
 TEST_F(IncSearchTest, NothingHappensWhileTheLinkIsInactive) {

@@ -303,7 +303,10 @@ TEST_F(StyleHighlightTest, DataCellColoursFollowFocusPlaceOptionsSearchAndTheme)
       ASSERT_EQ(Grid->HotTrackCell().Y, -1);
     }
     const rtl::Integer dataCol = Grid->GridColToDataCol(cell.X);
+    // Finding a column selects it; the case puts the current cell back where it stands.
+    const rtl::Integer selected = Grid->SelectedIndex();
     Grid->SearchPanel()->SetFoundColumnIndex(c.Found == fdNone ? -1 : c.Found == fdThis ? dataCol : dataCol + 1);
+    Grid->SetSelectedIndex(selected);
     ASSERT_EQ(Grid->IsThemedSelectionStyle(c.State), (c.Switches & kThemed) != 0);
 
     TGridDrawState state = c.State;
@@ -378,7 +381,7 @@ TEST_F(StyleHighlightTest, SelectedFixedCellsTakeTheHeaderColoursOrFollowTheFocu
   }
 }
 
-TEST_F(StyleHighlightTest, TheSearchPanelSettingsOnlyStore) {
+TEST_F(StyleHighlightTest, TheSearchPanelSettingsKeepTheirValuesAndAFoundColumnIsSelected) {
   TDBGridSearchPanelVd* panel = Grid->SearchPanel();
   panel->SetSearchingText(u"ab");
   panel->SetFoundColumnIndex(2);
@@ -391,8 +394,8 @@ TEST_F(StyleHighlightTest, TheSearchPanelSettingsOnlyStore) {
   EXPECT_EQ(panel->FoundColumnIndex(), 2);
   EXPECT_EQ(panel->SearchScope(), gssCurrentColumnVd);
   EXPECT_TRUE(panel->CaseSensitive() && panel->WholeWords() && panel->CellBeginsWithMode());
-  EXPECT_FALSE(panel->Visible()) << "showing comes with the panel's behaviour";
-  EXPECT_EQ(Grid->SelectedIndex(), 0) << "and so does moving to the found column";
+  EXPECT_TRUE(panel->Visible()) << "a text shows the panel";
+  EXPECT_EQ(Grid->SelectedIndex(), 2);
 
   // Inside the grid the panel is active while the grid is in search-editor mode.
   panel->SetActive(true);
