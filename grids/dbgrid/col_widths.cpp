@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -113,9 +116,15 @@ void TCustomDBGridVd::SetColWidths(rtl::Integer ACol, rtl::Integer Value) {
   for (rtl::Integer i = 0; i < selected->Count(); ++i) selected->Column(i)->SetWidth(width);
 }
 
-// The filter row's column follows the selected one once the grid has its filter row.
+// The filter row's editor stays put while the columns move, then follows the selected one.
 void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) {
   TCustomDBAxisGridVd::ColumnMoved(FromIndex, ToIndex);
+  STFilter()->BeginUpdate();
+  rtl::ScopeExit followFilterRow([this] {
+    STFilter()->EndUpdate();
+    FFilterRow.FilterCol = SelectedIndex();
+    UpdateFilterEdit(false);
+  });
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
   TDBGridVdSelection* selection = SelectionVd();

@@ -44,7 +44,14 @@ void TInplaceFilterEditVd::DropDown(TEditButtonVd* EditButton) {
   TakeGridSelectionLook();
 }
 
+void TInplaceFilterEditVd::SetUseItemObjects(bool Value) {
+  FUseItemObjects = Value;
+  if (PopupListbox() != nullptr) PopupListbox()->SetUseItemObjects(Value);
+}
+
 void TInplaceFilterEditVd::TakeGridSelectionLook() {
+  if (PopupListbox() != nullptr && PopupListbox()->UseItemObjects() != FUseItemObjects)
+    PopupListbox()->SetUseItemObjects(FUseItemObjects);
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr || PopupListbox() == nullptr) return;
   TGridSelectionDrawParamsVd* own = grid->SelectionDrawParams();

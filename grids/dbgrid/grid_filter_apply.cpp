@@ -6,20 +6,7 @@
 
 namespace vd {
 
-void TCustomDBGridVd::ApplyFilter() {
-  // An open filter editor would hand its text to its column's filter first; the editor
-  // comes with the title filter row, and until then none is open.
-  const rtl::Int64 horzPos = HorzRolStartVisPos();
-  rtl::ScopeExit follow([this, horzPos] {
-    SetLeftPos(horzPos);
-    if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
-    Invalidate();
-  });
-  if (FFilterApply.OnApplyFilter)
-    FFilterApply.OnApplyFilter(this);
-  else
-    DefaultApplyFilter();
-}
+void TCustomDBGridVd::ApplyFilter() { InternalApplyFilter(); }
 
 void TCustomDBGridVd::DefaultApplyFilter() {
   BeginUpdate();
