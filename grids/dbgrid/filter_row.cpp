@@ -17,6 +17,7 @@
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
+#include "platform/win/messages.h"
 
 namespace vd {
 
@@ -144,7 +145,7 @@ void TCustomDBGridVd::HideFilterEditor() {
   if (!edit->Visible()) return;
   if (Visible() && CanFocus() && FilterRowWindowFocused(edit)) win::SetFocus(Handle());
   // Hidden before the text is parsed: a text that fails leaves the row as it was.
-  edit->SetVisible(false);
+  edit->Hide();
   if (FFilterRow.FilterCol != -1) {
     const rtl::Integer dataCol = FFilterRow.FilterCol;
     rtl::ScopeExit repaint([this, dataCol] {
@@ -203,7 +204,7 @@ void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
   }
   rect.Left += 1;
   if (column->STFilter()->FInFilterListBox) {
-    edit->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    if (HandleAllocated()) edit->UpdateLoc(rect);
     return;
   }
   if (!CanShowFilterEditor()) {
@@ -218,8 +219,8 @@ void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
     if (HandleAllocated()) edit->SelectAll();
   }
   if (HandleAllocated()) {
-    edit->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
-    edit->SetVisible(true);
+    edit->Move(rect);
+    edit->Perform(win::EM_SCROLLCARET, 0, 0);
   }
 }
 

@@ -112,10 +112,17 @@ bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   rtl::Integer dataCol = SelectedIndex();
   if (Options().Contains(dgRowSelect)) {
     // Whole rows have no current column: the filter row opens on the first column that has
-    // a filter, from the one it was last open on.
+    // a filter, from the one it was last open on, or from the first one on screen when that
+    // one is not.
     TDBGridColumnsVd* columns = Columns();
+    rtl::Integer from = FilterCol();
+    const rtl::Integer gridCol = from >= 0 && from < columns->Count() ? DataColToGridCol(from) : -1;
+    if (gridCol < LeftCol() || gridCol > LastFullVisibleCol()) {
+      TColumnVd* first = columns->FirstScrollVisibleColumn();
+      from = first != nullptr ? first->Index() : 0;
+    }
     dataCol = -1;
-    for (rtl::Integer i = std::max<rtl::Integer>(FilterCol(), 0); i < columns->Count(); ++i) {
+    for (rtl::Integer i = std::max<rtl::Integer>(from, 0); i < columns->Count(); ++i) {
       if (columns->Columns(i)->Visible() && columns->Columns(i)->STFilter()->Visible()) {
         dataCol = i;
         break;
