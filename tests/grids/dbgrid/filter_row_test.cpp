@@ -11,8 +11,10 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -258,6 +260,25 @@ TEST_F(FilterRowTest, ClearFilterEmptiesEveryColumnFilterAndLeavesTheDataSet) {
   EXPECT_FALSE(Edit()->Visible());
   EXPECT_EQ(applies, 0);
   EXPECT_FALSE(Grid->DataLink()->DataSet()->Filtered());
+}
+
+// Values checked in a list reach the open editor, and apply at once only under InstantApply.
+TEST_F(FilterRowTest, CheckedValuesReachTheEditorAndApplyOnlyUnderInstantApply) {
+  int applies = 0;
+  Grid->SetOnApplyFilter([&](rtl::TObject*) { ++applies; });
+  rtl::Owned<rtl::TStringList> items(rtl::Create<rtl::TStringList>());
+  items->AddObject(u"1", vd::FilterListDataItem());
+  items->AddObject(u"2", vd::FilterListDataItem());
+  for (bool instant : {false, true}) {
+    SCOPED_TRACE(instant ? "InstantApply" : "applied later");
+    Grid->STFilter()->SetInstantApply(instant);
+    applies = 0;
+    EditAt(0);
+    Filter(0)->SetFilterFromCheckedValues(items.get(), {true, true});
+    EXPECT_EQ(Filter(0)->ExpressionStr(), u"in ('1','2')");
+    EXPECT_EQ(Edit()->Text(), Filter(0)->ExpressionStr());
+    EXPECT_EQ(applies, instant ? 1 : 0);
+  }
 }
 
 // --- The grid's keys and gates that reach the filter row.
