@@ -3,7 +3,6 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_filter.h"
-#include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/tools/button_painting.h"
 #include "components/grid/inplace_edit.h"
 #include "components/grid/popup_list_box.h"
+#include "components/tools/button_painting.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
@@ -90,7 +90,7 @@ void TCustomDBGridVd::StartFilterEdit(rtl::Integer DataCol) {
     edit->SetUseItemObjects(true);
   }
   edit->EditButton()->SetStyle(gridFilter->FilterButtonDrawBackTime() != edbtAlwaysVd ? ebsAltDropDownVd
-                                                                                     : ebsDropDownVd);
+                                                                                      : ebsDropDownVd);
   if (edit->Visible() && FFilterRow.FilterCol != DataCol) HideFilterEditor();
   FFilterRow.FilterCol = DataCol;
   FFilterRow.FilterEditMode = true;
@@ -146,7 +146,9 @@ void TCustomDBGridVd::HideFilterEditor() {
   if (Visible() && CanFocus() && FilterRowWindowFocused(edit)) win::SetFocus(Handle());
   // Hidden before the text is parsed: a text that fails leaves the row as it was.
   edit->Hide();
-  if (FFilterRow.FilterCol != -1) {
+  // A grid that goes has no filter left to keep the text in, and nothing may escape its
+  // destruction.
+  if (FFilterRow.FilterCol != -1 && !ComponentState().Contains(rtl::csDestroying)) {
     const rtl::Integer dataCol = FFilterRow.FilterCol;
     rtl::ScopeExit repaint([this, dataCol] {
       if (HandleAllocated() && dataCol < Columns()->Count())

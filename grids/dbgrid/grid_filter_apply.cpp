@@ -1,6 +1,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
 
@@ -17,6 +18,10 @@ void TCustomDBGridVd::DefaultApplyFilter() {
 }
 
 void TCustomDBGridVd::ClearFilter() {
+  // The typed text is cleared with the rest: one that does not parse must not stop the
+  // clearing.
+  if (TInplaceFilterEditVd* edit = FilterEdit(); edit != nullptr && STFilter()->UpdateCount() == 0)
+    edit->SetText(rtl::String());
   StopFilterEdit();
   TDBGridColumnsVd* columns = Columns();
   for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->STFilter()->Clear();

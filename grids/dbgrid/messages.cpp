@@ -321,6 +321,12 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   const db::TDataSet* sumsDataSet = SumList() != nullptr ? SumList()->DataSet() : nullptr;
   TCustomDBAxisGridVd::Notification(AComponent, Operation);
   if (Operation != rtl::opRemove || AComponent == nullptr) return;
+  // The filter editor going with the grid's components leaves no row to edit.
+  if (AComponent == FFilterRow.FilterEdit) {
+    FFilterRow.FilterEdit = nullptr;
+    FFilterRow.FilterEditMode = false;
+    FFilterRow.FilterCol = -1;
+  }
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
   SettingsNotification(AComponent, Operation);
   SumListNotification(AComponent, Operation);

@@ -260,6 +260,19 @@ TEST_F(FilterRowTest, ClearFilterEmptiesEveryColumnFilterAndLeavesTheDataSet) {
   EXPECT_FALSE(Edit()->Visible());
   EXPECT_EQ(applies, 0);
   EXPECT_FALSE(Grid->DataLink()->DataSet()->Filtered());
+
+  // A typed text that does not parse goes with the rest.
+  Filter(0)->SetExpressionStr(u">1");
+  EditAt(1, u"x");
+  EXPECT_NO_THROW(Grid->ClearFilter());
+  EXPECT_TRUE(Filter(0)->ExpressionStr().empty());
+  EXPECT_FALSE(Grid->FilterEditMode());
+}
+
+TEST_F(FilterRowTest, AGridFreedWithAnUnparsableTextInItsEditorGoesQuietly) {
+  EditAt(1, u"x");
+  EXPECT_NO_THROW(rtl::Free(Grid));
+  Grid = nullptr;
 }
 
 // Values checked in a list reach the open editor, and apply at once only under InstantApply.
