@@ -8,14 +8,19 @@
 
 namespace vd {
 
-// The title filter's updates and its editor's place come with the grid's filter row; until
-// then nothing of it is held or moved here.
+// The filter row's editor keeps its place while the widths settle, and follows its cell
+// afterwards.
 void TCustomDBGridVd::ColWidthsChanged() {
   // The axes let go of their cells while the grid goes: no column and no handler hears it.
   if (ComponentState().Contains(rtl::csDestroying)) {
     TCustomDBAxisGridVd::ColWidthsChanged();
     return;
   }
+  TSTDBGridVdFilter* gridFilter = STFilter();
+  if (gridFilter != nullptr) gridFilter->BeginUpdate();
+  rtl::ScopeExit resume([gridFilter] {
+    if (gridFilter != nullptr) gridFilter->EndUpdate();
+  });
   TDBGridColumnsVd* columns = Columns();
   const bool canLayOut = columns != nullptr && DataLink() != nullptr &&
                          (DataLink()->Active() || columns->State() == csCustomized) && TryBeginLayout();
@@ -74,6 +79,11 @@ void TCustomDBGridVd::ColWidthsChanged() {
   else
     FLayoutState.ColWidthsChanged = true;
   if (FLayoutState.OnColWidthsChanged) FLayoutState.OnColWidthsChanged(this);
+  if (gridFilter != nullptr) {
+    gridFilter->EndUpdate();
+    resume.Release();
+    UpdateFilterEdit(false);
+  }
 }
 
 // The auto-fitting columns right of the resized one share what it took or gave, each in

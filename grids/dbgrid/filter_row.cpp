@@ -134,7 +134,7 @@ void TCustomDBGridVd::StopFilterEdit() {
   if (Options().Contains(dgAlwaysShowEditor) && !FFilterRow.FilterEditMode &&
       !ComponentState().Contains(rtl::csDestroying))
     ShowEditor();
-  else
+  else if (EditorMode() || IsInplaceEditorVisible())
     HideEditor();
 }
 
