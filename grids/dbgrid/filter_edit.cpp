@@ -50,8 +50,8 @@ void TInplaceFilterEditVd::SetUseItemObjects(bool Value) {
 }
 
 void TInplaceFilterEditVd::TakeGridSelectionLook() {
-  if (PopupListbox() != nullptr && PopupListbox()->UseItemObjects() != FUseItemObjects)
-    PopupListbox()->SetUseItemObjects(FUseItemObjects);
+  // A list made before the setting, or by a class that starts without it, takes it now.
+  if (FUseItemObjects && PopupListbox() != nullptr) PopupListbox()->SetUseItemObjects(true);
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr || PopupListbox() == nullptr) return;
   TGridSelectionDrawParamsVd* own = grid->SelectionDrawParams();
