@@ -187,11 +187,10 @@ void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
   const rtl::Integer filterRow = TopDataOffset() - 1;
   gfx::TRect rect{};
   if (RowPanelActive()) {
+    // The master cell's origin is already scrolled.
     const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-    const gfx::TRect cell = CellRect(DataColToGridCol(FFilterRow.FilterCol), filterRow);
-    const auto horz = static_cast<rtl::Integer>(HorzRolStartVisPos());
-    rect = gfx::Rect(cell.Left + p.Left - horz, cell.Top + p.Top, cell.Left + p.Left - horz + p.Width,
-                     cell.Top + p.Top + p.Height);
+    const gfx::TPoint origin = RowPanelCellOrigin(filterRow);
+    rect = gfx::TRect{origin.X + p.Left, origin.Y + p.Top, origin.X + p.Left + p.Width, origin.Y + p.Top + p.Height};
   } else {
     rect = GetEditRect(DataColToGridCol(FFilterRow.FilterCol), filterRow);
     TColumnVd* first = nullptr;

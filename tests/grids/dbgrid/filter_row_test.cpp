@@ -20,6 +20,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 
 namespace vd_test {
 namespace {
@@ -362,6 +363,35 @@ TEST_F(FilterRowTest, TheFilterKeyGateAndTheLinksEditorFollowTheFilterEditMode) 
   Grid->HideEditor();
   Grid->LinkActive(true);
   EXPECT_FALSE(Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Visible());
+}
+
+}  // namespace
+}  // namespace vd_test
+
+namespace vd_test {
+namespace {
+
+class FilterRowPanelTest : public TRowPanelTest<TRowPanelGridVd> {};
+
+// In a row panel the filter row's cell of a column is its sub-cell: a click there opens the
+// editor over that sub-cell.
+TEST_F(FilterRowPanelTest, AClickOnASubCellOfTheFilterRowOpensTheEditorOverIt) {
+  TRowPanelGridVd* grid = MakePanel({{0, 1, 50}, {0, 1, 70}});
+  grid->STFilter()->SetLocation(vd::stflUnderTitleFilterVd);
+  grid->STFilter()->SetVisible(true);
+  grid->RecalcRowLayout();
+  H.Pump();
+  const rtl::Integer filterRow = grid->TopDataOffset() - 1;
+  const gfx::TPoint origin = grid->RowPanelCellOrigin(filterRow);
+  const vd::TColumnVdInRowPanelPlacement& p = grid->Columns()->Columns(1)->RowPlacement();
+  H.Click(grid->Handle(), gfx::TPoint{origin.X + p.Left + p.Width / 2, origin.Y + 2});
+  ASSERT_TRUE(grid->FilterEditMode());
+  EXPECT_EQ(grid->FilterCol(), 1);
+  vd::TInplaceFilterEditVd* edit = grid->FilterEdit();
+  ASSERT_TRUE(edit != nullptr && edit->Visible());
+  EXPECT_EQ(edit->Left(), origin.X + p.Left + 1);
+  EXPECT_EQ(edit->Top(), origin.Y + p.Top);
+  EXPECT_EQ(edit->Width(), p.Width - 1);
 }
 
 }  // namespace
