@@ -295,6 +295,41 @@ TEST_F(FilterRowTest, CheckedValuesReachTheEditorAndApplyOnlyUnderInstantApply) 
   }
 }
 
+// The grid's handler, then the column's; one that says it filled the list keeps the default
+// commands and values out. The list shows the filter's checks, and a value chosen with the
+// keys becomes the filter and the editor's text.
+TEST_F(FilterRowTest, TheEditorsListComesFromTheHandlersInTurnAndAChosenValueBecomesTheFilter) {
+  std::vector<std::string> calls;
+  Grid->SetOnFillSTFilterListValues([&](vd::TCustomDBGridVd*, vd::TColumnVd*, rtl::TStrings* Items, bool&) {
+    calls.push_back("grid");
+    Items->Add(u"2");
+  });
+  Grid->Columns()->Columns(0)->SetOnFillSTFilterListValues(
+      [&](vd::TCustomDBGridVd*, vd::TColumnVd*, rtl::TStrings* Items, bool& Processed) {
+        calls.push_back("column");
+        Items->Add(u"3");
+        Processed = true;
+      });
+  Filter(0)->SetExpressionStr(u"=3");
+  EditAt(0, u"=3");
+  H.Press(win::VK_DOWN, win::headless::ksAlt);
+  ASSERT_TRUE(Edit()->ListVisible());
+  EXPECT_EQ(calls, (std::vector<std::string>{"grid", "column"}));
+  rtl::TStrings* items = Edit()->Items();
+  ASSERT_EQ(items->Count(), 2);
+  EXPECT_EQ(items->Objects(0), vd::FilterListDataItem());
+  EXPECT_EQ(items->Objects(1), vd::FilterListDataItem());
+  EXPECT_EQ(Filter(0)->FListValuesCheckingState, (std::vector<bool>{false, true}));
+
+  while (Edit()->PopupListbox()->ItemIndex() < 0) H.Press(win::VK_DOWN);
+  ASSERT_EQ(Edit()->PopupListbox()->ItemIndex(), 0);
+  H.Press(win::VK_RETURN);
+  EXPECT_FALSE(Edit()->ListVisible());
+  EXPECT_EQ(Filter(0)->ExpressionStr(), u"='2'");
+  EXPECT_EQ(Edit()->Text(), u"='2'");
+  EXPECT_TRUE(Editing(0));
+}
+
 // --- The grid's keys and gates that reach the filter row.
 
 TEST_F(FilterRowTest, UpAtTheFirstRecordOrWithCtrlEntersTheRowAndElsewhereMoves) {
