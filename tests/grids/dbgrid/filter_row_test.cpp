@@ -400,6 +400,24 @@ TEST_F(FilterRowTest, TheFilterKeyGateAndTheLinksEditorFollowTheFilterEditMode) 
   EXPECT_FALSE(Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Visible());
 }
 
+// With the cell editor always shown, the filter row hides it while it edits, also when a
+// move to another filter cell moves the current cell, and shows it again on the way back.
+TEST_F(FilterRowTest, TheCellEditorStaysHiddenWhileTheRowEditsAndComesBackAfterwards) {
+  Grid->SetOptions(Grid->Options() + vd::TDBGridOptions{vd::dgEditing, vd::dgAlwaysShowEditor});
+  H.Pump();
+  auto cellEditorShown = [this] { return Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Visible(); };
+  ASSERT_TRUE(cellEditorShown());
+  EditAt(0);
+  EXPECT_FALSE(cellEditorShown());
+  H.Press(win::VK_TAB);
+  ASSERT_TRUE(Editing(1));
+  EXPECT_EQ(Grid->SelectedIndex(), 1);
+  EXPECT_FALSE(cellEditorShown());
+  H.Press(win::VK_DOWN);
+  EXPECT_FALSE(Grid->FilterEditMode());
+  EXPECT_TRUE(cellEditorShown());
+}
+
 }  // namespace
 }  // namespace vd_test
 
