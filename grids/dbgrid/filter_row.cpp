@@ -212,15 +212,17 @@ void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
     HideFilterEditor();
     return;
   }
-  if (HandleAllocated() && FFilterRow.FilterEditMode && !SearchEditorMode() &&
-      (FilterRowWindowFocused(this) || FilterRowWindowFocused(InplaceEditor())))
-    edit->SetFocus();
+  // An editor not shown yet cannot take the focus: it takes it once it stands in its cell.
+  const bool takeFocus = HandleAllocated() && FFilterRow.FilterEditMode && !SearchEditorMode() &&
+                         (FilterRowWindowFocused(this) || FilterRowWindowFocused(InplaceEditor()));
+  if (takeFocus) edit->SetFocus();
   if (RefreshText && FFilterRow.FilterCol != -1) {
     InitFilterEditor(FFilterRow.FilterCol);
     if (HandleAllocated()) edit->SelectAll();
   }
   if (HandleAllocated()) {
     edit->Move(rect);
+    if (takeFocus && !FilterRowWindowFocused(edit)) edit->SetFocus();
     edit->Perform(win::EM_SCROLLCARET, 0, 0);
   }
 }

@@ -407,7 +407,13 @@ TEST_F(FilterRowTest, TheCellEditorStaysHiddenWhileTheRowEditsAndComesBackAfterw
   H.Pump();
   auto cellEditorShown = [this] { return Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Visible(); };
   ASSERT_TRUE(cellEditorShown());
-  EditAt(0);
+  // Up from the cell editor at the first record: the filter editor takes the keyboard.
+  Grid->SetSelectedIndex(0);
+  Grid->DataLink()->DataSet()->First();
+  Grid->InplaceEditor()->SetFocus();
+  H.Press(win::VK_UP);
+  ASSERT_TRUE(Editing(0));
+  EXPECT_TRUE(Edit()->Focused());
   EXPECT_FALSE(cellEditorShown());
   H.Press(win::VK_TAB);
   ASSERT_TRUE(Editing(1));
