@@ -1269,8 +1269,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void ApplyFilter();
   // Every column's filter emptied; applying it is the caller's.
   void ClearFilter();
-  // The centre's commands (for a filter row under the titles only), then its values.
+  // The commands (for a filter row under the titles only), then the values.
   virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
+  // The centre's commands and the centre's values of Column.
+  virtual void DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items);
+  virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
   // The column and the grouping level the in-title filter list is open for. That list comes
   // with the title filter row; until then it is open for none.
   [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }

@@ -29,11 +29,18 @@ void TCustomDBGridVd::ClearFilter() {
 }
 
 void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
-  TDBGridVdCenter* centre = CenterOrDefault();
-  if (centre == nullptr) return;
-  if (STFilter()->Location() == stflUnderTitleFilterVd)
+  if (STFilter()->Location() == stflUnderTitleFilterVd) DefaultFillSTFilterListCommandValues(Column, Items);
+  DefaultFillSTFilterListDataValues(Column, Items);
+}
+
+void TCustomDBGridVd::DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items) {
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
     centre->DefaultFillSTFilterListCommandValues(this, Column, Items);
-  centre->DefaultFillSTFilterListDataValues(this, Column, Items);
+}
+
+void TCustomDBGridVd::DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items) {
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
+    centre->DefaultFillSTFilterListDataValues(this, Column, Items);
 }
 
 }  // namespace vd
