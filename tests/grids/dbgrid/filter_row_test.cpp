@@ -330,6 +330,30 @@ TEST_F(FilterRowTest, TheEditorsListComesFromTheHandlersInTurnAndAChosenValueBec
   EXPECT_TRUE(Editing(0));
 }
 
+// A command chosen in the editor's list acts on the filter; its caption never becomes the
+// filter text, and the editor shows the filter the command left.
+TEST_F(FilterRowTest, ACommandChosenInTheEditorsListSetsTheFilterNotItsCaption) {
+  int applies = 0;
+  Grid->SetOnApplyFilter([&](rtl::TObject*) { ++applies; });
+  EditAt(2);
+  H.Press(win::VK_DOWN, win::headless::ksAlt);
+  ASSERT_TRUE(Edit()->ListVisible());
+  const rtl::Integer notEmpty = Edit()->Items()->IndexOf(u"(Not empty)");
+  ASSERT_GE(notEmpty, 0);
+  while (Edit()->PopupListbox()->ItemIndex() < notEmpty) H.Press(win::VK_DOWN);
+  H.Press(win::VK_RETURN);
+  EXPECT_FALSE(Edit()->ListVisible());
+  EXPECT_EQ(Filter(2)->ExpressionStr(), u"<>Null");
+  EXPECT_EQ(Edit()->Text(), u"<>Null");
+  EXPECT_TRUE(Editing(2));
+  EXPECT_EQ(applies, 0);
+  // The list opens again with the commands.
+  H.Press(win::VK_DOWN, win::headless::ksAlt);
+  ASSERT_TRUE(Edit()->ListVisible());
+  EXPECT_GE(Edit()->Items()->IndexOf(u"(Not empty)"), 0);
+  H.Press(win::VK_ESCAPE);
+}
+
 // --- The grid's keys and gates that reach the filter row.
 
 TEST_F(FilterRowTest, UpAtTheFirstRecordOrWithCtrlEntersTheRowAndElsewhereMoves) {
