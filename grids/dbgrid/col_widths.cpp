@@ -2,18 +2,25 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
-// The title filter's updates and its editor's place come with the grid's filter row; until
-// then nothing of it is held or moved here.
+// The filter row's editor keeps its place while the widths settle, and follows its cell
+// afterwards.
 void TCustomDBGridVd::ColWidthsChanged() {
   // The axes let go of their cells while the grid goes: no column and no handler hears it.
   if (ComponentState().Contains(rtl::csDestroying)) {
     TCustomDBAxisGridVd::ColWidthsChanged();
     return;
   }
+  TSTDBGridVdFilter* gridFilter = STFilter();
+  if (gridFilter != nullptr) gridFilter->BeginUpdate();
+  rtl::ScopeExit resume([gridFilter] {
+    if (gridFilter != nullptr) gridFilter->EndUpdate();
+  });
   TDBGridColumnsVd* columns = Columns();
   const bool canLayOut = columns != nullptr && DataLink() != nullptr &&
                          (DataLink()->Active() || columns->State() == csCustomized) && TryBeginLayout();
@@ -72,6 +79,11 @@ void TCustomDBGridVd::ColWidthsChanged() {
   else
     FLayoutState.ColWidthsChanged = true;
   if (FLayoutState.OnColWidthsChanged) FLayoutState.OnColWidthsChanged(this);
+  if (gridFilter != nullptr) {
+    gridFilter->EndUpdate();
+    resume.Release();
+    UpdateFilterEdit(false);
+  }
 }
 
 // The auto-fitting columns right of the resized one share what it took or gave, each in
@@ -113,9 +125,15 @@ void TCustomDBGridVd::SetColWidths(rtl::Integer ACol, rtl::Integer Value) {
   for (rtl::Integer i = 0; i < selected->Count(); ++i) selected->Column(i)->SetWidth(width);
 }
 
-// The filter row's column follows the selected one once the grid has its filter row.
+// The filter row's editor stays put while the columns move, then follows the selected one.
 void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) {
   TCustomDBAxisGridVd::ColumnMoved(FromIndex, ToIndex);
+  STFilter()->BeginUpdate();
+  rtl::ScopeExit followFilterRow([this] {
+    STFilter()->EndUpdate();
+    FFilterRow.FilterCol = SelectedIndex();
+    UpdateFilterEdit(false);
+  });
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
   TDBGridVdSelection* selection = SelectionVd();

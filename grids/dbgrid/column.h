@@ -40,6 +40,9 @@ using TDBGridDropDownBoxApplyTextFilterEventVd =
     rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, db::TDataSet* DataSet, const rtl::String& FieldName,
                     TLSAutoFilterTypeVd Operation, const rtl::String& FilterText)>;
 
+// A handler that filled Items sets Processed; the grid and the centre name the same type.
+using TDBGridVdFillSTFilterListValuesEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::TStrings* Items, bool& Processed)>;
 // The value a row of Column is compared by where duplicates hide; KeyValue comes in as the
 // cell's text.
 using TDBGridVdColumnGroupGetKeyValueEvent =
@@ -185,6 +188,14 @@ class TColumnVd : public TBaseColumnVd {
   // table; cleared otherwise.
   void RebuildLookupCache();
 
+  // The column's own fill of its title filter list, asked after the grid's handler.
+  [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const {
+    return FOnFillSTFilterListValues;
+  }
+  void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value) {
+    FOnFillSTFilterListValues = std::move(Value);
+  }
+
   // --- highlight.cpp: the hooks of duplicate hiding and of the required mark, and the row
   // flags one paint's duplicate checks keep, one per visible row.
   [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGetHideDuplicatesValue() const {
@@ -274,6 +285,7 @@ class TColumnVd : public TBaseColumnVd {
   TDBGridVdHintShowPauseEventVd FOnHintShowPause;
   TDBGridVdDataHintShowEventVd FOnDataHintShow;
   TDBGridVdColumnGroupGetKeyValueEvent FOnGetHideDuplicatesValue;
+  TDBGridVdFillSTFilterListValuesEvent FOnFillSTFilterListValues;
   TOnColumnCheckDrawRequiredStateEventVd FOnCheckDrawRequiredState;
 
   TDBGridVdAdvDrawColumnDataEvent FOnAdvDrawDataCell;

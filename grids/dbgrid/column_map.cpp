@@ -67,10 +67,9 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
       FocusCell(DataColToGridCol(DataCol), Row(), !ExtendSelection);
     }
     SetEditorClickTime(0);
-    // The title filter's editor, which keeps the editor hidden while open, comes with the
-    // filter row.
+    // The filter row's editor keeps the cell editor hidden while it is open.
     const TAxisBarVdType type = columns->Columns(DataCol)->GetBarType();
-    if (alwaysShowEditor && type != ctKeyImageList && type != ctCheckboxes) ShowEditor();
+    if (alwaysShowEditor && type != ctKeyImageList && type != ctCheckboxes && !FilterEditMode()) ShowEditor();
     ColEnter();
   }
   StopInplaceSearch();

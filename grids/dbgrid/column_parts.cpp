@@ -8,7 +8,9 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/filter_parser.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -371,9 +373,10 @@ void TSTColumnFilterVd::SetExpression(const TSTFilterExpressionVd& Value) {
 
 void TSTColumnFilterVd::SetExpressionStr(const rtl::String& Value) {
   ParseExpressionStr(Value);
-  // Handing the text to a visible filter editor comes with the grid's filter row; until
-  // then the grid only repaints.
-  if (TCustomDBGridVd* grid = Grid()) grid->Invalidate();
+  if (TCustomDBGridVd* grid = Grid()) {
+    grid->Invalidate();
+    if (grid->FilterEdit() != nullptr && grid->FilterEdit()->Visible()) grid->UpdateFilterEdit(true);
+  }
 }
 
 db::TField* TSTColumnFilterVd::ColumnField() const {
@@ -612,9 +615,11 @@ void TSTColumnFilterVd::SetFilterFromCheckedValues(rtl::TStrings* Items, const s
   else if (Count > 1)
     Text = u"in (" + Values + u")";
   ParseExpressionStr(Text);
-  // Handing the text to a visible filter editor and applying at once under InstantApply
-  // come with the grid's filter row; until then the grid only repaints.
-  if (TCustomDBGridVd* grid = Grid()) grid->Invalidate();
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  grid->Invalidate();
+  if (TInplaceFilterEditVd* edit = grid->FilterEdit(); edit != nullptr && edit->Visible()) edit->SetText(Text);
+  if (grid->STFilter()->InstantApply()) grid->ApplyFilter();
 }
 
 void TSTColumnFilterVd::SetCheckedValuesFromFilter(rtl::TStrings* Items, std::vector<bool>& CheckingState) {

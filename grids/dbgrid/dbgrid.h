@@ -1213,6 +1213,39 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* Items, rtl::Integer& DropDownWidth);
   // The editor, made at the first editing; nil before.
   [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
+  // The data column the editor stands on, -1 when none.
+  [[nodiscard]] rtl::Integer FilterCol() const { return FFilterRow.FilterCol; }
+  // The editor hidden; its text goes to its column's filter after the hiding, so a text
+  // that does not parse leaves the filter as it was.
+  void HideFilterEditor();
+  void CommitFilterEdit();
+  // The row just above the first data row.
+  [[nodiscard]] bool IsFilterRow(rtl::Integer ARow) const { return ARow + 1 == TopDataOffset(); }
+  // A visible column with a visible filter, the filter row under the titles.
+  [[nodiscard]] bool ColumnHasFilterCell(rtl::Integer DataCol) const;
+  [[nodiscard]] rtl::String GetColumnFilterText(rtl::Integer DataCol) const;
+  // The editor's items-needed, closing-up and close-up events.
+  void FillFilterEditList(rtl::TObject* Sender);
+  void FilterEditClosingUp(rtl::TObject* Sender, bool& Accept);
+  void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
+  [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const {
+    return FFilterRow.OnFillSTFilterListValues;
+  }
+  void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value) {
+    FFilterRow.OnFillSTFilterListValues = std::move(Value);
+  }
+  virtual bool CanShowFilterEditor();
+  virtual TInplaceFilterEditVd* CreateFilterEditor();
+  // The editor's text parsed into the column's filter; a parse error reaches the caller.
+  virtual void UpdateFilterFromEditor(rtl::Integer DataCol);
+  virtual void InitFilterEditor(rtl::Integer DataCol);
+
+  // --- filter_row_keys.cpp: the keys of the filter editor, seen by the grid as the editor's
+  // holder before the editor acts on them.
+  void EditorKeyDown(ui::TControl* Editor, win::WORD& Key, ui::TShiftState Shift) override;
+  void EditorKeyPress(ui::TControl* Editor, char16_t& Key) override;
+  // Direction -1 or 1; ToEnd walks from beyond the far end back in (first/last column).
+  void MoveFilterEditToColumn(rtl::Integer Direction, bool ToEnd, rtl::Word& Key);
 
   // --- title_filter_form.cpp: the filter buttons inside the titles and the drop-down form
   // they open.
@@ -1387,24 +1420,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FPopupMenus.OnDataGroupFooterToDisplayText = std::move(Value);
   }
 
-  // --- filter_edit_handlers.cpp: the grid's handlers of its title-filter editor's close-up
-  // and key-press events; Sender is the editor.
-  // The list's tracking ends and its size is kept in the column's filter; an accepted
-  // close runs the chosen item. The list's "keep the other checks" mode never outlives it.
-  void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
+  // --- filter_edit_handlers.cpp: the grid's handler of its title-filter editor's key-press
+  // event; Sender is the editor.
   // Enter applies the filter; Ctrl+Space runs the chosen item of the open list and keeps
   // both the list and the choice.
   void FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key);
 
   // --- grid_filter_apply.cpp: bringing the title filters to the dataset, clearing them, and
   // what the filter lists hold by default.
-  // Through OnApplyFilter, else DefaultApplyFilter. The horizontal position stays, and the
-  // footer sums and the paint follow the new data, also when the applying fails.
+  // The same as InternalApplyFilter.
   void ApplyFilter();
   // Every column's filter emptied; applying it is the caller's.
   void ClearFilter();
-  // The centre's commands (for a filter row under the titles only), then its values.
+  // The commands (for a filter row under the titles only), then the values.
   virtual void DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
+  // The centre's commands and the centre's values of Column.
+  virtual void DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items);
+  virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
   // The column and the grouping level the in-title filter list is open for. That list comes
   // with the title filter row; until then it is open for none.
   [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }
@@ -1537,6 +1569,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
   void HandleWmLButtonDown(ui::TMessage& Message);
   void HandleWmRButtonDown(ui::TMessage& Message);
+  // A press on a filter cell of the filter row under the titles; False leaves the press to
+  // the grid.
+  bool FilterRowMouseDown(ui::TMessage& Message, bool Left);
   // A client point inside row ARow's master cell, scrolled and unmirrored.
   gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
   // The column whose title (or data) sub-cell holds the client point, lines included.
@@ -1573,9 +1608,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   // A press of a grid that drags automatically: the press itself decides on the drag.
   void WndProc(ui::TMessage& Message) override;
-  // The title filter row's editor comes with the filter row; until then there is none to
-  // take the wheel or the focus.
-  [[nodiscard]] virtual ui::TWinControl* TitleFilterEditor() { return nullptr; }
+  // The title filter row's editor, which takes the wheel and the focus; nil before the
+  // first filter editing.
+  [[nodiscard]] virtual ui::TWinControl* TitleFilterEditor();
 
   // --- edit_actions.cpp: Ctrl's release ends multi-column sort marking and sorts once.
   void KeyUp(rtl::Word& Key, ui::TShiftState Shift) override;
@@ -1967,9 +2002,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdClickEvent OnCellClick;
   };
   TEditingGatesStateVd FEditingGates;
-  // The title-filter row's editor and the group rows come with their own display; until then
-  // the grid has neither.
-  [[nodiscard]] bool TitleFilterEditorFocused() const { return false; }
+  // The title-filter row's editor has the focus. The group rows come with their own
+  // display; until then the grid has none.
+  [[nodiscard]] bool TitleFilterEditorFocused() const;
   [[nodiscard]] bool CurrentRowIsGroupRow() const { return false; }
 
   // --- position.cpp: the saved position, the trailing column count asked for, the row
@@ -2248,6 +2283,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     ui::TCustomForm* Form = nullptr;
   };
   TTitleFilterFormVd FTitleFilterForm;
+  // --- filter_row.cpp: the filter row's editor and where it stands.
+  struct TFilterRowStateVd {
+    rtl::Integer FilterCol = -1;
+    TInplaceFilterEditVd* FilterEdit = nullptr;
+    bool FilterEditMode = false;
+    TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;
+  };
+  TFilterRowStateVd FFilterRow;
 };
 
 }  // namespace vd

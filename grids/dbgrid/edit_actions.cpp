@@ -168,8 +168,9 @@ void TCustomDBGridVd::GetSortValue(rtl::Variant& Value, rtl::Integer Index) {
 void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   TCustomDBAxisGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
   // No dataset here offers an in-memory table whose view could fetch more records, and the
-  // title filter editor and the row detail panel, which would follow the cells, come with
-  // their own parts: none is open to move yet.
+  // row detail panel, which would follow the cells, comes with its own part. The filter
+  // row's editor follows its cell.
+  UpdateFilterEdit(false);
   if (OnTopLeftChanged()) OnTopLeftChanged()(this);
   // The top row shows every value, the rows under it only those that differ from the row
   // above: both rows that changed places at the top look different now.

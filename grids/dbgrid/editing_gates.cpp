@@ -5,6 +5,7 @@
 #include "components/grid/inplace_edit.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/search_panel.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
@@ -71,6 +72,11 @@ bool TCustomDBGridVd::CanEditShow() {
 }
 
 bool TCustomDBGridVd::CanEditAcceptFilterKey() { return !FilterEditMode(); }
+
+bool TCustomDBGridVd::TitleFilterEditorFocused() const {
+  TInplaceFilterEditVd* edit = FilterEdit();
+  return edit != nullptr && edit->HandleAllocated() && edit->Focused();
+}
 
 void TCustomDBGridVd::CellClick(TColumnVd* Column) {
   if (FEditingGates.OnCellClick) FEditingGates.OnCellClick(Column);

@@ -44,7 +44,14 @@ void TInplaceFilterEditVd::DropDown(TEditButtonVd* EditButton) {
   TakeGridSelectionLook();
 }
 
+void TInplaceFilterEditVd::SetUseItemObjects(bool Value) {
+  FUseItemObjects = Value;
+  if (PopupListbox() != nullptr) PopupListbox()->SetUseItemObjects(Value);
+}
+
 void TInplaceFilterEditVd::TakeGridSelectionLook() {
+  // A list made before the setting, or by a class that starts without it, takes it now.
+  if (FUseItemObjects && PopupListbox() != nullptr) PopupListbox()->SetUseItemObjects(true);
   TCustomDBGridVd* grid = Grid();
   if (grid == nullptr || PopupListbox() == nullptr) return;
   TGridSelectionDrawParamsVd* own = grid->SelectionDrawParams();

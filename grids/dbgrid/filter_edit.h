@@ -37,6 +37,10 @@ class TInplaceFilterEditVd : public TDBComboBoxVd {
   // Up and Down in the closed editor step over the commands to the next value; a backward
   // step never lands on the first item.
   void SelectNextValue(bool IsPrior) override;
+  // The list hands each item's object to the item's painting and clicks; the list is made
+  // by the first drop-down and takes the setting then.
+  [[nodiscard]] bool UseItemObjects() const { return FUseItemObjects; }
+  void SetUseItemObjects(bool Value);
 
  protected:
   // One pixel off the top, and off the side away from the reading start.
@@ -49,6 +53,7 @@ class TInplaceFilterEditVd : public TDBComboBoxVd {
   void TakeGridSelectionLook();
 
   TColumnVd* FColumn = nullptr;
+  bool FUseItemObjects = false;
 };
 
 }  // namespace vd

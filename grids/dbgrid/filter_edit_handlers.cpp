@@ -1,4 +1,4 @@
-// TCustomDBGridVd: the handlers of the title-filter editor's events.
+// TCustomDBGridVd: the handler of the title-filter editor's key presses.
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter_edit.h"
@@ -20,30 +20,10 @@ TPopupListboxItemVd* FilterEditChosenItem(TInplaceFilterEditVd* Edit, rtl::Integ
 
 }  // namespace
 
-void TCustomDBGridVd::FilterEditCloseUp(rtl::TObject* Sender, bool Accept) {
-  auto* edit = dynamic_cast<TInplaceFilterEditVd*>(Sender);
-  if (edit == nullptr || edit->Column() == nullptr) return;
-  TSTColumnFilterVd* filter = edit->Column()->STFilter();
-  filter->FPopupListboxDownIndex = -1;
-  filter->SetDropDownListWidth(edit->DropDownBox()->Width());
-  filter->SetDropDownListRows(edit->DropDownBox()->Rows());
-  // Keeping the other checks is a mode of the list just closed: a later list starts with a
-  // choice that stands alone, also when this close ran no item or the item failed.
-  rtl::ScopeExit endMode([filter] { filter->FEnterNotClearData = false; });
-  if (!Accept) return;
-  rtl::Integer index = -1;
-  TPopupListboxItemVd* item = FilterEditChosenItem(edit, index);
-  if (item == nullptr) return;
-  item->Execute(edit->PopupListbox()->ListGrid(), index);
-  // The close put the item's caption into the editor; a command's caption committed as
-  // filter text would filter by it, so the editor shows the filter the item left.
-  edit->SetText(filter->ExpressionStr());
-}
-
 void TCustomDBGridVd::FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key) {
   if (Key == u'\r') {
     Key = 0;
-    ApplyFilter();
+    InternalApplyFilter();
     return;
   }
   if (Key != u' ' || ui::KeyboardStateToShiftState() != ui::TShiftState{ui::ssCtrl}) return;

@@ -212,8 +212,9 @@ void TPopupListboxItemVdSpec::Execute(TCustomListboxVd* Sender, rtl::Integer) {
       filter->SetExpressionStr(u"<>Null");
       break;
     case ptFilterSpecItemDialog:
-      // A filter cell being edited hands its text to its filter first; the grid has no such
-      // cell until its title filter row edits one.
+      // A filter cell being edited hands its text to its filter first.
+      if (grid->FilterCol() != -1 && grid->FilterEdit() != nullptr && grid->FilterEdit()->Visible())
+        grid->CommitFilterEdit();
       if (ExecuteSimpleFilterDialog != nullptr && ExecuteSimpleFilterDialog(column) && grid->STFilter()->InstantApply())
         grid->ApplyFilter();
       return;

@@ -179,7 +179,8 @@ void TSTDBGridVdFilter::SetLocation(TSTFilterLocationVd Value) {
 void TSTDBGridVdFilter::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
-  // Leaving the filter row's edit mode on switching off comes with the filter row itself.
+  // A hidden row has no cell to edit.
+  if (!Value && FGrid != nullptr) FGrid->StopFilterEdit();
   LayoutChanged();
   if (FGrid != nullptr && FGrid->InplaceEditor() != nullptr && FGrid->EditorMode())
     FGrid->InplaceEditor()->Invalidate();

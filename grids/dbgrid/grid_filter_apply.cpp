@@ -1,25 +1,13 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
 
-void TCustomDBGridVd::ApplyFilter() {
-  // An open filter editor would hand its text to its column's filter first; the editor
-  // comes with the title filter row, and until then none is open.
-  const rtl::Int64 horzPos = HorzRolStartVisPos();
-  rtl::ScopeExit follow([this, horzPos] {
-    SetLeftPos(horzPos);
-    if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
-    Invalidate();
-  });
-  if (FFilterApply.OnApplyFilter)
-    FFilterApply.OnApplyFilter(this);
-  else
-    DefaultApplyFilter();
-}
+void TCustomDBGridVd::ApplyFilter() { InternalApplyFilter(); }
 
 void TCustomDBGridVd::DefaultApplyFilter() {
   BeginUpdate();
@@ -30,6 +18,10 @@ void TCustomDBGridVd::DefaultApplyFilter() {
 }
 
 void TCustomDBGridVd::ClearFilter() {
+  // The typed text is cleared with the rest: one that does not parse must not stop the
+  // clearing.
+  if (TInplaceFilterEditVd* edit = FilterEdit(); edit != nullptr && STFilter()->UpdateCount() == 0)
+    edit->SetText(rtl::String());
   StopFilterEdit();
   TDBGridColumnsVd* columns = Columns();
   for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->STFilter()->Clear();
@@ -37,11 +29,18 @@ void TCustomDBGridVd::ClearFilter() {
 }
 
 void TCustomDBGridVd::DefaultFillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
-  TDBGridVdCenter* centre = CenterOrDefault();
-  if (centre == nullptr) return;
-  if (STFilter()->Location() == stflUnderTitleFilterVd)
+  if (STFilter()->Location() == stflUnderTitleFilterVd) DefaultFillSTFilterListCommandValues(Column, Items);
+  DefaultFillSTFilterListDataValues(Column, Items);
+}
+
+void TCustomDBGridVd::DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items) {
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
     centre->DefaultFillSTFilterListCommandValues(this, Column, Items);
-  centre->DefaultFillSTFilterListDataValues(this, Column, Items);
+}
+
+void TCustomDBGridVd::DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items) {
+  if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
+    centre->DefaultFillSTFilterListDataValues(this, Column, Items);
 }
 
 }  // namespace vd

@@ -4,12 +4,15 @@
 // editor when the search is running or the column is one the grid searches rather than
 // edits; the rest goes to the axis grid, which may open the editor with it.
 
+#include <algorithm>
+
 #include "components/base/platform_helpers.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
@@ -109,11 +112,17 @@ bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   rtl::Integer dataCol = SelectedIndex();
   if (Options().Contains(dgRowSelect)) {
     // Whole rows have no current column: the filter row opens on the first column that has
-    // a filter, from the first one on screen.
+    // a filter, from the one it was last open on, or from the first one on screen when that
+    // one is not.
     TDBGridColumnsVd* columns = Columns();
-    TColumnVd* first = columns->FirstScrollVisibleColumn();
+    rtl::Integer from = FilterCol();
+    const rtl::Integer gridCol = from >= 0 && from < columns->Count() ? DataColToGridCol(from) : -1;
+    if (gridCol < LeftCol() || gridCol > LastFullVisibleCol()) {
+      TColumnVd* first = columns->FirstScrollVisibleColumn();
+      from = first != nullptr ? first->Index() : 0;
+    }
     dataCol = -1;
-    for (rtl::Integer i = first != nullptr ? first->Index() : 0; i < columns->Count(); ++i) {
+    for (rtl::Integer i = std::max<rtl::Integer>(from, 0); i < columns->Count(); ++i) {
       if (columns->Columns(i)->Visible() && columns->Columns(i)->STFilter()->Visible()) {
         dataCol = i;
         break;
@@ -484,8 +493,14 @@ void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
   }
   FKeys.CompleteKeyPress = rtl::String(1, ch);
   rtl::ScopeExit forget([this] { FKeys.CompleteKeyPress.clear(); });
-  // The title filter row's editor, which takes these characters while it is open, comes
-  // with the filter row.
+  // The filter row's editor takes the typed characters while the keyboard is in the row.
+  if (FilterEditMode() && (ch >= u' ' || ch == u'\b')) {
+    if (TInplaceFilterEditVd* edit = FilterEdit(); edit != nullptr && edit->HandleAllocated()) {
+      win::PostMessage(edit->Handle(), win::WM_CHAR, Message.WParam, Message.LParam);
+      Message.Result = 0;
+      return;
+    }
+  }
   bool pair = false;
   win::MSG next{};
   win::MSG quit{};

@@ -115,7 +115,7 @@ void TCustomDBGridVd::InternalLayout() {
       SyncCurrentCellToRecord();
       Invalidate();
       if (SelectionVd()->SelectionType() == gstColumns) SelectionVd()->Columns()->Refresh();
-      // The title filter's editor comes with the grid's filter row: none to reposition.
+      UpdateFilterEdit(false);
     }
   }
   UpdateScrollBars();

@@ -4,7 +4,9 @@
 
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter_edit.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -156,9 +158,19 @@ void TCustomDBGridVd::CancelMode() {
 // The design-time controller that would hear of the changed child is never installed.
 void TCustomDBGridVd::HandleCmChanged(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
 
-// The filter editor's column keeps its filter list through the deferred layout once the
-// filter row has an editor; until then the layout runs alone.
-void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+ui::TWinControl* TCustomDBGridVd::TitleFilterEditor() { return FilterEdit(); }
+
+// A layout sent from inside the filter editor's list must not close that list: the editor's
+// column says it is inside its list while the layout runs.
+void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) {
+  TInplaceFilterEditVd* edit = FilterEdit();
+  if (Message.WParam == 0 || !FilterEditMode() || edit == nullptr || edit->Column() == nullptr) {
+    TCustomDBAxisGridVd::Dispatch(Message);
+    return;
+  }
+  rtl::TemporaryChange<bool> inList(edit->Column()->STFilter()->FInFilterListBox, true);
+  TCustomDBAxisGridVd::Dispatch(Message);
+}
 
 // The axis grid has told the cell editor of its changed text already: the command is not
 // reflected a second time. The filter row takes its editor's text when the editor is left or
@@ -315,6 +327,12 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   const db::TDataSet* sumsDataSet = SumList() != nullptr ? SumList()->DataSet() : nullptr;
   TCustomDBAxisGridVd::Notification(AComponent, Operation);
   if (Operation != rtl::opRemove || AComponent == nullptr) return;
+  // The filter editor going with the grid's components leaves no row to edit.
+  if (AComponent == FFilterRow.FilterEdit) {
+    FFilterRow.FilterEdit = nullptr;
+    FFilterRow.FilterEditMode = false;
+    FFilterRow.FilterCol = -1;
+  }
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
   SettingsNotification(AComponent, Operation);
   SumListNotification(AComponent, Operation);

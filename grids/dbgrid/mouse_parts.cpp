@@ -8,6 +8,8 @@
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -272,10 +274,45 @@ void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
 
 // --- The title filter row.
 
-// The title filter row takes its presses once it lands; until then every press is the
-// grid's own.
-void TCustomDBGridVd::HandleWmLButtonDown(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+// A press on a filter cell opens the editor there; a left press then goes on to the editor
+// itself, so the caret lands where the mouse pressed. Any other press is the grid's own.
+bool TCustomDBGridVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
+  if (Designing() || !STFilter()->Visible() || STFilter()->Location() != stflUnderTitleFilterVd) return false;
+  const gfx::TPoint point = win::LParamToPoint(Message.LParam);
+  const TGridCoord cell = MouseCoord(point.X, point.Y);
+  if (!IsFilterRow(cell.Y) || cell.X < IndicatorOffset()) return false;
+  rtl::Integer dataCol = GridColToDataCol(cell.X);
+  if (RowPanelActive()) {
+    // In a row panel the sub-cell under the point is the column; where none lies the press
+    // is the grid's.
+    if (!Left) return false;
+    TColumnVd* column = RowPanelColumnAt(point.X, point.Y, cell.Y, true);
+    if (column == nullptr) return false;
+    dataCol = column->Index();
+  }
+  if (!ColumnHasFilterCell(dataCol)) return false;
+  if (SelectionVd() != nullptr) SelectionVd()->Clear();
+  StartFilterEdit(dataCol);
+  TInplaceFilterEditVd* edit = FilterEdit();
+  if (Left && edit != nullptr && edit->Visible() && edit->HandleAllocated()) {
+    gfx::TPoint inEdit{point.X - edit->Left(), point.Y - edit->Top()};
+    ui::TControl* target = edit->ControlAtPos(inEdit, false, true);
+    auto* targetWin = dynamic_cast<ui::TWinControl*>(target);
+    if (targetWin == nullptr)
+      targetWin = edit;
+    else
+      inEdit = gfx::TPoint{inEdit.X - targetWin->Left(), inEdit.Y - targetWin->Top()};
+    win::SendMessage(targetWin->Handle(), win::WM_LBUTTONDOWN, Message.WParam, win::PointToLParam(inEdit));
+  }
+  return true;
+}
 
-void TCustomDBGridVd::HandleWmRButtonDown(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
+void TCustomDBGridVd::HandleWmLButtonDown(ui::TMessage& Message) {
+  if (!FilterRowMouseDown(Message, true)) TCustomDBAxisGridVd::Dispatch(Message);
+}
+
+void TCustomDBGridVd::HandleWmRButtonDown(ui::TMessage& Message) {
+  if (!FilterRowMouseDown(Message, false)) TCustomDBAxisGridVd::Dispatch(Message);
+}
 
 }  // namespace vd

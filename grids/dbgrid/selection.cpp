@@ -434,8 +434,9 @@ void TDBGridVdSelection::Clear() {
   const TDBGridVdSelectionType kind = FSelectionType;
   FSelectionType = gstNon;
   rtl::ScopeExit showEditor([this] {
-    // Filter-row editing keeps its own editor; until the filter row edits, none is.
-    if (!GridDestroying(FGrid) && FGrid->Options().Contains(dgAlwaysShowEditor)) FGrid->ShowEditor();
+    // Filter-row editing keeps its own editor.
+    if (!GridDestroying(FGrid) && FGrid->Options().Contains(dgAlwaysShowEditor) && !FGrid->FilterEditMode())
+      FGrid->ShowEditor();
   });
   switch (kind) {
     case gstRecordBookmarks:

@@ -70,6 +70,7 @@ class FilterEditTest : public TBoundGridTest<TFilterEditGrid> {
     Edit->SetParent(Grid);
     Edit->SetBounds(20, 2, 90, 18);
     Edit->SetColumn(Column);
+    Edit->SetOnClosingUp({Grid, &vd::TCustomDBGridVd::FilterEditClosingUp});
     Edit->SetOnCloseUp({Grid, &vd::TCustomDBGridVd::FilterEditCloseUp});
     Edit->SetOnKeyPress({Grid, &vd::TCustomDBGridVd::FilterEditKeyPress});
     Edit->SetFocus();

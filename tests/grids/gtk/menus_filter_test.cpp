@@ -210,6 +210,7 @@ class GridFilterListTest : public GridMenusFilterTest {
     const gfx::TRect title = Grid->CellRect(Grid->Col(), 0);
     Edit->SetBounds(title.Left, title.Top, title.Width(), title.Height());
     Edit->SetColumn(Surname);
+    Edit->SetOnClosingUp({Grid, &TCustomDBGridVd::FilterEditClosingUp});
     Edit->SetOnCloseUp({Grid, &TCustomDBGridVd::FilterEditCloseUp});
     Edit->SetOnKeyPress({Grid, &TCustomDBGridVd::FilterEditKeyPress});
     Edit->SetPopupListboxClass(TFilterListForm::StaticClass());
