@@ -23,8 +23,8 @@ using TDBGridVdNavigatorPanelButtonClickEvent =
 // defaults are read, and written values are dropped.
 class TDBGridVdScrollBarPanel : public rtl::TPersistent {
   RTL_CLASS(TDBGridVdScrollBarPanel, rtl::TPersistent)
-  RTL_PUBLISHED(TDBGridVdScrollBarPanel, rtl::TPersistent, RTL_PROP(Visible).Default(false),
-                RTL_PROP(NavigatorButtons), RTL_PROP(VisibleItems))
+  RTL_PUBLISHED(TDBGridVdScrollBarPanel, rtl::TPersistent, RTL_PROP(Visible).Default(false), RTL_PROP(NavigatorButtons),
+                RTL_PROP(VisibleItems))
  public:
   explicit TDBGridVdScrollBarPanel(THorzDBGridVdScrollBar* AScrollBar) : FScrollBar(AScrollBar) {}
   // Another extra panel gives its three settings.

@@ -43,9 +43,9 @@ void TCustomDBGridVd::UpdateSearchPanelPlacement() {
   // Hidden where it stands, the navigator giving back the room it took there.
   const auto hide = [&] {
     bool changed = PlaceWindowAt(control, gfx::TRect{});
-    changed = ShowWindowAs(control, false) || changed;
-    if (nav != nullptr && nav->SearchPanelControl() == control) HorzScrollBarPanelControl()->Resize();
-    changed = CalcTopIndent() || changed;
+    const bool hidden = ShowWindowAs(control, false);
+    if (hidden && nav != nullptr && nav->SearchPanelControl() == control) HorzScrollBarPanelControl()->Resize();
+    changed = CalcTopIndent() || hidden || changed;
     if (changed) LayoutChanged();
   };
 
@@ -82,19 +82,23 @@ void TCustomDBGridVd::UpdateSearchPanelPlacement() {
       if (changed) LayoutChanged();
       break;
     }
-    case splHorzScrollBarExtraPanelVd:
+    case splHorzScrollBarExtraPanelVd: {
       // The navigator holds one search window; one it holds already stays.
+      bool handedOver = false;
       if (nav != nullptr && nav->SearchPanelControl() == nullptr) {
         control->SetParent(nullptr);
         nav->SetSearchPanelControl(control);
+        handedOver = true;
       }
       if (!HandleAllocated()) return;
       control->ResetVisibleControls();
-      control->SetVisible(true);
+      const bool shown = ShowWindowAs(control, true);
       // The panel's layout gives the navigator its new width and moves the bar after it.
-      if (nav != nullptr && nav->SearchPanelControl() == control) HorzScrollBarPanelControl()->Resize();
+      if ((handedOver || shown) && nav != nullptr && nav->SearchPanelControl() == control)
+        HorzScrollBarPanelControl()->Resize();
       CalcTopIndent();
       break;
+    }
     case splExternal:
       if (HandleAllocated()) hide();
       break;

@@ -125,6 +125,12 @@ TEST_F(ScrollBarsTest, TheExtraPanelsSettingsReachTheNavigatorStrip) {
   extra->SetVisible(true);
   EXPECT_TRUE(Nav()->Visible());
   EXPECT_EQ(Nav()->DataSource(), Grid->DataSource());
+  // The strip follows the grid's source.
+  db::TDataSource* source = Grid->DataSource();
+  Grid->SetDataSource(nullptr);
+  EXPECT_EQ(Nav()->DataSource(), nullptr);
+  Grid->SetDataSource(source);
+  EXPECT_EQ(Nav()->DataSource(), source);
 
   const TNavButtonSetVd buttons{nbFirstVd, nbNextVd};
   extra->SetNavigatorButtons(buttons);
@@ -165,7 +171,8 @@ TEST_F(ScrollBarsNavigatorTest, AButtonAsksTheGridBeforeTheNavigatorActsAndProce
     calls.push_back("grid " + std::to_string(Button) + " at " + std::to_string(Data->RecNo()));
     Processed = take;
   });
-  Nav->SetOnNavClick([&](rtl::TObject*, TNavigateBtnVd) { calls.push_back("clicked at " + std::to_string(Data->RecNo())); });
+  Nav->SetOnNavClick(
+      [&](rtl::TObject*, TNavigateBtnVd) { calls.push_back("clicked at " + std::to_string(Data->RecNo())); });
   Data->First();
 
   Nav->NavButtons(nbNextVd)->Click();
