@@ -79,12 +79,13 @@ bool THorzDBGridVdScrollBar::IsScrollBarNeeded() {
 
 bool THorzDBGridVdScrollBar::IsKeepMaxSizeInDefault() {
   auto* grid = dynamic_cast<TCustomDBGridVd*>(Grid());
-  return Kind() == ui::sbHorizontal && grid != nullptr && grid->HorzScrollBar()->ExtraPanel()->Visible() &&
+  return Kind() == ui::sbHorizontal && grid != nullptr && grid->HorzScrollBar() != nullptr &&
+         grid->HorzScrollBar()->ExtraPanel()->Visible() && grid->VertScrollBar() != nullptr &&
          grid->VertScrollBar()->Size() == 0;
 }
 
 rtl::Integer THorzDBGridVdScrollBar::ActualScrollBarBoxSize() {
-  if (!IsKeepMaxSizeInDefault()) {
+  if (!IsKeepMaxSizeInDefault() && Grid()->VertScrollBar() != nullptr) {
     const rtl::Integer vertSize = Grid()->VertScrollBar()->Size();
     if (vertSize != 0 && vertSize < ActualSize()) return vertSize;
   }
