@@ -57,13 +57,11 @@ struct TNavigatorWorld {
     Grid->SetBounds(0, 0, 600, 400);
     Grid->Columns()->Add()->SetFieldName(u"n");
     Grid->Columns()->Add()->SetFieldName(u"v");
-    // As the grid's extra-panel setting will: the bar stays while the strip shows.
-    Grid->HorzScrollBar()->SetVisibleMode(vd::sbAlwaysShowVd);
+    // The extra panel keeps the bar and shows the strip, bound to the grid's source.
     Grid->SetDataSource(Source.get());
-    auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(Grid->HorzScrollBarPanelControl());
+    Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
+    vd::TDBGridVdScrollBarPanelControl* panel = Grid->HorzScrollBarPanelControl();
     Nav = panel->ExtraPanel();
-    Nav->SetVisible(true);
-    Nav->SetDataSource(Source.get());
     panel->HandleNeeded();
     Nav->HandleNeeded();
     for (int recNo : {5, 6, 7}) {

@@ -28,6 +28,8 @@
 #include "grids/dbgrid/position.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/scroll_bar_panel.h"
+#include "grids/dbgrid/scroll_bars.h"
 #include "grids/dbgrid/search_highlight.h"
 #include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selected_rows.h"
@@ -1313,6 +1315,28 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- search_panel_place.cpp: where the search panel's window stands: at the grid's top, in
   // the horizontal scroll bar's extra panel, or nowhere in the grid.
   void UpdateSearchPanelPlacement();
+  // The search panel's window takes the texts of the language now in use.
+  virtual void LanguageChanged();
+
+  // --- scroll_bars.cpp: the two scroll-bar settings, typed, and the panels that show them.
+  // Writing assigns into the grid's own settings.
+  [[nodiscard]] THorzDBGridVdScrollBar* HorzScrollBar() const;
+  void SetHorzScrollBar(THorzDBGridVdScrollBar* Value);
+  [[nodiscard]] TVertDBGridVdScrollBar* VertScrollBar() const;
+  void SetVertScrollBar(TVertDBGridVdScrollBar* Value);
+  // Nil only while the grid is being made, before the base grid made its panels.
+  [[nodiscard]] TDBGridVdScrollBarPanelControl* HorzScrollBarPanelControl() const;
+  [[nodiscard]] TDBGridVdScrollBarPanelControl* VertScrollBarPanelControl() const;
+  // The navigator strip follows the extra panel's switch and the grid's source.
+  void UpdateScrollBarPanels() override;
+  // Asked by the navigator strip before it acts on a button; Processed stops its action.
+  virtual void NavigatorPanelButtonClick(TNavigateBtnVd AButton, bool& Processed);
+  [[nodiscard]] const TDBGridVdNavigatorPanelButtonClickEvent& OnNavigatorPanelButtonClick() const {
+    return FScrollBarsVd.OnNavigatorPanelButtonClick;
+  }
+  void SetOnNavigatorPanelButtonClick(TDBGridVdNavigatorPanelButtonClickEvent Value) {
+    FScrollBarsVd.OnNavigatorPanelButtonClick = std::move(Value);
+  }
 
   // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes.
   // The out-boundary top indent for the search panel and the group panel; True when it
@@ -1688,7 +1712,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TGridScrollBarPanelControlVd* CreateHorzScrollBarPanel() override;
   TGridScrollBarPanelControlVd* CreateVertScrollBarPanel() override;
 
+  // --- scroll_bars.cpp: the grid's own scroll-bar settings.
+  TGridScrollBarVd* CreateScrollBar(ui::TScrollBarKind AKind) override;
+
  private:
+  // --- scroll_bars.cpp: the grid's answer to the navigator's buttons.
+  struct TScrollBarsStateVd {
+    TDBGridVdNavigatorPanelButtonClickEvent OnNavigatorPanelButtonClick;
+  };
+  TScrollBarsStateVd FScrollBarsVd;
+
   // The option sets and the values kept beside them.
   struct TOptionsStateVd {
     TDBGridOptions Options = DefaultDBGridOptions;

@@ -54,9 +54,9 @@ void TDBGridVdNavigatorPanel::ClickHandler(rtl::TObject* Sender) {
   NavBtnClick(static_cast<TNavButtonVd*>(Sender)->Index());
 }
 
-// The grid's own answer to the buttons comes with its scroll-bar settings; until then it
-// takes over none.
-void TDBGridVdNavigatorPanel::GridNavigatorButtonClick(TNavigateBtnVd, bool&) {}
+void TDBGridVdNavigatorPanel::GridNavigatorButtonClick(TNavigateBtnVd AButton, bool& Processed) {
+  if (TCustomDBGridVd* grid = Grid()) grid->NavigatorPanelButtonClick(AButton, Processed);
+}
 
 void TDBGridVdNavigatorPanel::NavBtnClick(TNavigateBtnVd Index) {
   const bool designing = ComponentState().Contains(rtl::csDesigning);

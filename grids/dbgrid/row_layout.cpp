@@ -261,9 +261,11 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
 }
 
 // The search panel is placed beside the bars once the grid has one.
+// The search panel's strip at the top spans the width the bars leave.
 void TCustomDBGridVd::UpdateScrollBars() {
   if (LayoutLock() > 0) return;
   TCustomDBAxisGridVd::UpdateScrollBars();
+  if (HandleAllocated()) UpdateSearchPanelPlacement();
 }
 
 void TCustomDBGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd Directions) {

@@ -4,8 +4,8 @@
 
 namespace vd {
 
-// The strip shows only once the grid's extra-panel setting asks for it, and that setting
-// is off until the grid's scroll-bar settings carry it.
+// The strip shows only once the grid's extra-panel setting asks for it, which a new grid
+// does not.
 TGridScrollBarPanelControlVd* TCustomDBGridVd::CreateHorzScrollBarPanel() {
   auto* panel = rtl::Create<TDBGridVdScrollBarPanelControl>(this, ui::sbHorizontal);
   panel->ExtraPanel()->SetVisible(false);

@@ -671,14 +671,9 @@ class TMonkey {
           DBGrid->SelectionVd()->Clear();
         break;
       case 11: DBGrid->SetDataSource(DBGrid->DataSource() == nullptr ? Source : nullptr); break;
-      case 12: {  // the navigator strip of the horizontal bar shown or hidden, bound to the grid's source
-        auto* panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(DBGrid->HorzScrollBarPanelControl());
-        vd::TDBGridVdNavigatorPanel* nav = panel->ExtraPanel();
-        // As the grid's extra-panel setting will: the bar stays while the strip shows.
-        nav->SetVisible(!nav->Visible());
-        nav->SetDataSource(nav->Visible() ? DBGrid->DataSource() : nullptr);
-        DBGrid->HorzScrollBar()->SetVisibleMode(nav->Visible() ? vd::sbAlwaysShowVd : vd::sbAutoShowVd);
-        panel->Resize();
+      case 12: {  // the extra panel of the horizontal bar, and the navigator strip it shows, switched
+        vd::TDBGridVdScrollBarPanel* extra = DBGrid->HorzScrollBar()->ExtraPanel();
+        extra->SetVisible(!extra->Visible());
         break;
       }
       default: {  // what the strip shows, the grid's news reaching it, and its buttons

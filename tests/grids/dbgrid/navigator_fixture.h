@@ -1,7 +1,8 @@
 #pragma once
 // A data grid on a shown form over 25 records of a table that offers the in-memory-table
 // interface: "n" holds 1 to 25 and "s" holds "t" in every second record (empty between).
-// The grid's horizontal scroll-bar panel shows its navigator, bound to the grid's source.
+// The grid's extra panel shows the navigator in its horizontal scroll-bar panel, bound to
+// the grid's source.
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,19 @@ class TNavigatorTest : public TStdTest {
     Grid = Make<vd::TCustomDBGridVd>(0, 0, 300, 200);
     Grid->Columns()->Add()->SetFieldName(u"n");
     Grid->Columns()->Add()->SetFieldName(u"s");
-    Grid->HorzScrollBar()->SetVisibleMode(vd::sbAlwaysShowVd);
     Grid->SetColCount(Grid->IndicatorOffset() + 2);
     Grid->SetFixedColCount(1);
     Grid->SetDataSource(Source.get());
     Grid->HandleNeeded();
     Grid->RecalcRowLayout();
-    Panel = static_cast<vd::TDBGridVdScrollBarPanelControl*>(Grid->HorzScrollBarPanelControl());
+    Panel = Grid->HorzScrollBarPanelControl();
     Nav = Panel->ExtraPanel();
     ShowNavigator();
   }
   ~TNavigatorTest() override { gfx::ResetSystemMetrics(); }
 
-  // What the grid's extra-panel setting does once it is switched on: the horizontal bar
-  // always shows, and the strip in it, bound to the grid's source.
   void ShowNavigator() {
-    Nav->SetVisible(true);
-    Nav->SetDataSource(Source.get());
+    Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
     H.Pump();
     Panel->HandleNeeded();
     Nav->HandleNeeded();

@@ -485,9 +485,11 @@ TEST_F(NavigatorTest, AGridWithoutTheInterfaceShowsNoAggregation) {
 // --- Painting.
 
 TEST_F(NavigatorTest, AFlatGridFillsTheStripWithItsGradientAndTheBorderColourDrawsTheLines) {
-  Nav->SetBorderColor(gfx::clRed);
+  // The grid gives the strip its bright line colour at its next layout.
+  Grid->GridLineParams()->SetBrightColor(gfx::clRed);
   auto paint = [this] { return PaintNavigator(); };
   Grid->SetFlat(true);
+  ASSERT_EQ(Nav->BorderColor(), gfx::clRed);
   gfx::TDrawLog log = paint();
   const std::vector<gfx::TDrawRecord> gradients = log.OfKind(gfx::dkGradient);
   ASSERT_EQ(gradients.size(), 1U);

@@ -18,11 +18,9 @@ class GridNavigatorTest : public TSurnameGridTest<TCustomDBGridVd> {
   void SetUp() override {
     TSurnameGridTest::SetUp();
     if (HasFatalFailure()) return;
-    // As the grid's extra-panel setting will: the bar stays while the strip shows.
-    Grid->HorzScrollBar()->SetVisibleMode(sbAlwaysShowVd);
-    Nav = static_cast<TDBGridVdScrollBarPanelControl*>(Grid->HorzScrollBarPanelControl())->ExtraPanel();
-    Nav->SetVisible(true);
-    Nav->SetDataSource(Source);
+    // The extra panel keeps the bar and shows the strip, bound to the grid's source.
+    Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
+    Nav = Grid->HorzScrollBarPanelControl()->ExtraPanel();
     ASSERT_TRUE(GridShown());
     ASSERT_TRUE(Until([this] { return Nav->HandleAllocated() && win::IsWindowVisible(Nav->Handle()); }));
   }
