@@ -760,8 +760,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // After an element drawn by a custom style, the canvas takes its font, pen and brush
   // colours anew, so that the next drawing does not reuse what the style left selected.
   void RefreshCanvasColors();
-  // The search panel's window takes the texts of the new language.
-  virtual void LanguageChanged();
 
   // --- layout.cpp: the grid's answer to every layout change: the indicator, frozen and
   // trailing columns, the row and text heights, the in-place button height, columns fitted to

@@ -126,8 +126,4 @@ void TCustomDBGridVd::RefreshCanvasColors() {
   canvas->Brush()->SetColor(brush);
 }
 
-void TCustomDBGridVd::LanguageChanged() {
-  if (SearchPanelControl() != nullptr) SearchPanelControl()->UpdateLanguageVars();
-}
-
 }  // namespace vd

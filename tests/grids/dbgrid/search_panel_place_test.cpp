@@ -24,18 +24,6 @@ class TPlacingGrid : public TCustomDBGridVd {
   int LayoutChanges = 0;
 };
 
-// The panel's Visible writer comes with the search panel's own behaviour, and places the
-// window itself; without it no panel can be shown, and the test that needs one is skipped.
-template <class TPanel>
-bool SetPanelVisible(TPanel* Panel, bool Value) {
-  if constexpr (requires { Panel->SetVisible(Value); }) {
-    Panel->SetVisible(Value);
-    return true;
-  } else {
-    return false;
-  }
-}
-
 class SearchPanelPlaceTest : public vd_test::TBoundGridTest<TPlacingGrid> {
  protected:
   SearchPanelPlaceTest() { Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true); }
@@ -43,11 +31,10 @@ class SearchPanelPlaceTest : public vd_test::TBoundGridTest<TPlacingGrid> {
   [[nodiscard]] TDBGridSearchPanelControlVd* Control() const { return Grid->SearchPanelControl(); }
   [[nodiscard]] TDBGridVdNavigatorPanel* Nav() const { return Grid->HorzScrollBarPanelControl()->ExtraPanel(); }
   // The settings as the panel's writers leave them, and the placement they ask for.
-  bool Place(bool Visible, TSearchPanelLocationVd Location) {
+  void Place(bool Visible, TSearchPanelLocationVd Location) {
     Grid->SearchPanel()->SetLocation(Location);
-    if (!SetPanelVisible(Grid->SearchPanel(), Visible)) return false;
+    Grid->SearchPanel()->SetVisible(Visible);
     Grid->UpdateSearchPanelPlacement();
-    return true;
   }
   [[nodiscard]] gfx::TRect TopBounds() const {
     const int right = Grid->ClientWidth() - Grid->OutBoundaryData()->RightIndent();
@@ -56,9 +43,6 @@ class SearchPanelPlaceTest : public vd_test::TBoundGridTest<TPlacingGrid> {
     return {0, 0, right - Grid->VertScrollBarPanelControl()->Width(), Control()->CalcAutoHeight()};
   }
 };
-
-#define REQUIRE_PLACED(Visible, Location) \
-  if (!Place(Visible, Location)) GTEST_SKIP() << "needs the search panel's Visible writer"
 
 TEST_F(SearchPanelPlaceTest, AHiddenPanelLeavesTheWindowHiddenWithoutALayoutChange) {
   Grid->LayoutChanges = 0;
@@ -76,7 +60,7 @@ TEST_F(SearchPanelPlaceTest, AtTheGridTopTheWindowSpansTheDataWidthEachWayRound)
     SCOPED_TRACE(mode);
     Grid->SetBiDiMode(mode);
     Grid->LayoutChanges = 0;
-    REQUIRE_PLACED(true, splGridTopVd);
+    Place(true, splGridTopVd);
     EXPECT_EQ(Control()->Parent(), Grid);
     EXPECT_TRUE(Control()->Visible());
     EXPECT_EQ(Control()->Location(), splGridTopVd);
@@ -88,23 +72,22 @@ TEST_F(SearchPanelPlaceTest, AtTheGridTopTheWindowSpansTheDataWidthEachWayRound)
     Grid->LayoutChanges = 0;
     Grid->UpdateSearchPanelPlacement();
     EXPECT_EQ(Grid->LayoutChanges, 0);
-    ASSERT_TRUE(Place(false, splGridTopVd));
+    Place(false, splGridTopVd);
   }
 }
 
 // The top indent is worked out by the group panel's code from the panel's capture size.
 TEST_F(SearchPanelPlaceTest, AtTheGridTopTheDataStartsUnderTheWindow) {
-  REQUIRE_PLACED(true, splGridTopVd);
-  if (Grid->SearchPanel()->InGridVertCaptureSize() == 0) GTEST_SKIP() << "needs the panel's capture size";
+  Place(true, splGridTopVd);
   EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), Control()->Height());
   EXPECT_EQ(Grid->VertAxis()->GridClientStart(), Control()->Height());
-  ASSERT_TRUE(Place(true, splHorzScrollBarExtraPanelVd));
+  Place(true, splHorzScrollBarExtraPanelVd);
   EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), 0);
 }
 
 TEST_F(SearchPanelPlaceTest, TheExtraPanelHostsTheWindowAndTheGridTopTakesItBack) {
   const int navWidth = Nav()->Width();
-  REQUIRE_PLACED(true, splHorzScrollBarExtraPanelVd);
+  Place(true, splHorzScrollBarExtraPanelVd);
   EXPECT_EQ(Nav()->SearchPanelControl(), Control());
   EXPECT_EQ(Control()->Parent(), Nav());
   EXPECT_TRUE(Control()->Visible());
@@ -116,11 +99,11 @@ TEST_F(SearchPanelPlaceTest, TheExtraPanelHostsTheWindowAndTheGridTopTakesItBack
   EXPECT_EQ(Control()->Width(), hosted);
 
   // Hidden there, it gives the strip its room back.
-  ASSERT_TRUE(Place(false, splHorzScrollBarExtraPanelVd));
+  Place(false, splHorzScrollBarExtraPanelVd);
   EXPECT_FALSE(Control()->Visible());
   EXPECT_EQ(Nav()->Width(), navWidth);
 
-  ASSERT_TRUE(Place(true, splGridTopVd));
+  Place(true, splGridTopVd);
   EXPECT_EQ(Nav()->SearchPanelControl(), nullptr);
   EXPECT_EQ(Control()->Parent(), Grid);
   EXPECT_TRUE(Control()->Visible());
@@ -129,10 +112,10 @@ TEST_F(SearchPanelPlaceTest, TheExtraPanelHostsTheWindowAndTheGridTopTakesItBack
 }
 
 TEST_F(SearchPanelPlaceTest, AnExternalPanelHidesTheGridsWindow) {
-  REQUIRE_PLACED(true, splGridTopVd);
+  Place(true, splGridTopVd);
   ASSERT_TRUE(Control()->Visible());
   Grid->LayoutChanges = 0;
-  ASSERT_TRUE(Place(true, splExternal));
+  Place(true, splExternal);
   EXPECT_FALSE(Control()->Visible());
   EXPECT_EQ(Control()->BoundsRect(), gfx::TRect{});
   EXPECT_EQ(Control()->Location(), splExternal);
