@@ -272,21 +272,23 @@ TEST_F(MouseParts, APressThatEndsTheSearchEditorModeOpensNoEditor) {
     SCOPED_TRACE(panel ? "in a row panel" : "in plain rows");
     TMouseGridVd* grid = panel ? MakePanel({{0, 1, 50}, {0, 1, 60}}) : MakeGrid(2);
     const rtl::Integer row = grid->TopDataOffset() + 1;
-    const gfx::TPoint at = panel ? InSubCell(grid, 1, row) : [&] {
+    // The search panel's window shows at the top in the editor mode and moves the rows down.
+    const auto at = [&] {
+      if (panel) return InSubCell(grid, 1, row);
       const gfx::TRect r = grid->CellRect(grid->IndicatorOffset() + 1, row);
       return gfx::TPoint{r.Left + 10, r.Top + 5};
-    }();
-    H.Click(grid->ClientToScreen(at));
+    };
+    H.Click(grid->ClientToScreen(at()));
     ASSERT_EQ(CurrentRecord(), 1);
     ASSERT_EQ(grid->SelectedIndex(), 1);
     EXPECT_FALSE(grid->IsInplaceEditorVisible());
     H.Advance(1000);  // no double click
     grid->SetSearchEditorMode(true);
-    H.Click(grid->ClientToScreen(at));
+    H.Click(grid->ClientToScreen(at()));
     EXPECT_FALSE(grid->SearchEditorMode());
     EXPECT_FALSE(grid->IsInplaceEditorVisible());
     H.Advance(1000);
-    H.Click(grid->ClientToScreen(at));
+    H.Click(grid->ClientToScreen(at()));
     EXPECT_TRUE(grid->IsInplaceEditorVisible());
     rtl::Free(grid);
   }

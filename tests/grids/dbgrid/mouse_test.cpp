@@ -520,7 +520,7 @@ TEST_F(MouseTest, OnMouseDownFiresWhereThePressReachesItsEnd) {
       {"a column edge", nullptr, edge, 0},
       {"a column edge under traced sizing", [](MouseTest& T) { SetOptionVd(T.Grid, dghTraceColSizing, true); }, edge,
        0},
-      {"the panel above the titles", [](MouseTest& T) { T.Grid->OutBoundaryData()->SetTopIndent(20); },
+      {"the panel above the titles", [](MouseTest& T) { T.Grid->DataGrouping()->SetGroupPanelVisible(true); },
        [](MouseTest& T) {
          return gfx::TPoint{T.Mid(1, 0).X, 5};
        },

@@ -158,6 +158,8 @@ TEST_F(SearchFilterTest, AColumnRestrictionHoldsWhileTheColumnsStaySelectedAndNo
 
 TEST_F(SearchFilterTest, ALongRunShowsTheWaitCursorAfterASecondAndGivesTheCursorBackAlsoWhenItFails) {
   Build();
+  // The panel's window at the grid's top would take the room of a row the filter reads.
+  Panel()->SetLocation(splExternal);
   ui::Screen()->SetCursor(ui::crHandPoint);
   std::vector<ui::TCursor> seen;
   bool fail = false;
