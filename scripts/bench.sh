@@ -24,10 +24,11 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build/bench}
 jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TESTS=OFF
-cmake --build "$build" -j "$jobs" --target json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench \
-  axis_frame_bench axis_bars_bench key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench \
-  dbgrid_data_changed_bench dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench \
-  filter_list_bench
+programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_frame_bench axis_bars_bench
+  key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
+  dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
+  filter_row_bench search_filter_bench layout_bench)
+cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.
 # BENCH_CPU pins the runs to that core (e.g. BENCH_CPU=7), which steadies them on a busy
@@ -38,9 +39,7 @@ export BENCH_SUMMARY=$summary
 pin=()
 if [[ -n ${BENCH_CPU:-} ]]; then pin=(taskset -c "$BENCH_CPU"); fi
 status=0
-for program in json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_frame_bench \
-  axis_bars_bench key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench \
-  dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench; do
+for program in "${programs[@]}"; do
   "${pin[@]}" "$build/bench/$program" --benchmark_min_time=0.5 "$@" || status=1
 done
 
