@@ -17,6 +17,7 @@
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
+#include "platform/win/input.h"
 #include "platform/win/messages.h"
 
 namespace vd {
