@@ -127,7 +127,7 @@ TEST_F(EmptySpaceTest, TheHorizontalStyleCarriesTheTitleBandOrEveryRowToTheRight
       ASSERT_NE(call, nullptr);
       EXPECT_EQ(call->State.FillColor, gfx::clYellow);
     }
-    if (c.Footer) EXPECT_EQ(Style->CallIn(*footer)->State.FillColor, gfx::clAqua);
+    if (c.Footer) { EXPECT_EQ(Style->CallIn(*footer)->State.FillColor, gfx::clAqua); }
   }
 }
 
@@ -238,7 +238,7 @@ TEST_F(EmptySpaceTest, BelowTheRowsAColumnsOwnColourIsCarriedDownSolidOrFading) 
     EXPECT_EQ(solid, c.Solid);
     EXPECT_EQ(fading, c.Fading);
     for (const gfx::TDrawRecord& r : log.Inside(*plain))
-      if (r.Kind == gfx::dkFill) EXPECT_EQ(r.Color, Rgb(gfx::clWhite));
+      if (r.Kind == gfx::dkFill) { EXPECT_EQ(r.Color, Rgb(gfx::clWhite)); }
   }
 }
 

@@ -160,7 +160,7 @@ TEST_F(FilterRowTest, ArrowsHomeAndEndLeaveTheCellAtTheTextsEdgesOrWithCtrl) {
     H.Press(c.Key, c.Shift);
     EXPECT_TRUE(Editing(c.To));
     // The cell left keeps the text typed into it.
-    if (c.To != c.From) EXPECT_EQ(Filter(c.From)->ExpressionStr(), u"12");
+    if (c.To != c.From) { EXPECT_EQ(Filter(c.From)->ExpressionStr(), u"12"); }
   }
 }
 

@@ -452,10 +452,11 @@ TEST_F(LayoutPersistenceTest, AutoFitIsOffWhileRestoringAndBackAfterwardsAlsoWhe
         else
           Grid->RestoreColumnsLayout(&ini, u"S", vd::kAllColumnRestoreParamsVd);
       };
-      if (fail)
+      if (fail) {
         EXPECT_THROW(restore(), rtl::Exception);
-      else
+      } else {
         EXPECT_NO_THROW(restore());
+      }
       Grid->DuringRead = nullptr;
       ASSERT_FALSE(autoFitSeen.empty());
       EXPECT_EQ(autoFitSeen, std::vector<bool>(autoFitSeen.size(), false));
