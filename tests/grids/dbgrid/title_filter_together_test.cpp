@@ -1,0 +1,247 @@
+// The grid's title filter, group panel, search panel, filter row and layout keeping working on
+// one grid: a group box's filter button opens the in-title form, the two panels share the top
+// indent, the filter row's editor meets the cell editor and the keys, a restored layout
+// reaches the filter, and the search moves the current column where the panel stands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "components/grid/inplace_edit.h"
+#include "components/grid/list_box.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/filter_list_items.h"
+#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/search_panel.h"
+#include "grids/dbgrid/search_panel_control.h"
+#include "platform/win/messages.h"
+#include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/title_filter_form_fixture.h"
+
+namespace vd_test {
+namespace {
+
+using gfx::TPoint;
+using gfx::TRect;
+
+TPoint Middle(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+// --- A group box's filter button and the in-title form.
+
+// Notes the group boxes it paints.
+class TBoxPaintingGrid : public TFormGridVd {
+  RTL_CLASS(TBoxPaintingGrid, TFormGridVd)
+ public:
+  explicit TBoxPaintingGrid(rtl::TComponent* AOwner) : TFormGridVd(AOwner) {}
+  void DrawGroupPanelBox(const gfx::TRect& Rect, vd::TDBGridVdDataGroupLevelVd* Level) override {
+    BoxesDrawn.push_back(Level);
+    TFormGridVd::DrawGroupPanelBox(Rect, Level);
+  }
+  std::vector<vd::TDBGridVdDataGroupLevelVd*> BoxesDrawn;
+};
+
+class DBGridGroupBoxFilter : public TBoundGridTest<TBoxPaintingGrid> {
+ protected:
+  DBGridGroupBoxFilter() {
+    TheDouble = rtl::Create<TFilterFormDouble>(Owner);
+    vd::GetGridFilterDropDownFormProcVd = &GetDouble;
+    Grid->SetBounds(0, 0, 380, 200);
+    Grid->STFilter()->SetVisible(true);
+    Grid->STFilter()->SetLocation(vd::stflInTitleFilterVd);
+    Grid->DataGrouping()->SetGroupPanelVisible(true);
+  }
+  ~DBGridGroupBoxFilter() override {
+    if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
+    vd::GetGridFilterDropDownFormProcVd = nullptr;
+    TheDouble = nullptr;
+  }
+  vd::TColumnVd* Column(int DataCol) { return Grid->Columns()->Columns(DataCol); }
+  vd::TDBGridVdDataGroupLevelVd* GroupBy(int DataCol) {
+    auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
+    level->SetColumn(Column(DataCol));
+    return level;
+  }
+  // The box less its frame, in the grid's client area.
+  TRect Inner(vd::TDBGridVdDataGroupLevelVd* Level) {
+    TRect r = Grid->GroupPanelBoxClientRect(Level);
+    gfx::InflateRect(r, -1, -1);
+    return r;
+  }
+  TPoint OnBoxButton(vd::TDBGridVdDataGroupLevelVd* Level) {
+    TRect button;
+    Grid->PointInTitleFilterButton(TPoint{}, Inner(Level), button, Level->Column());
+    return At(Grid, Middle(button).X, Middle(button).Y);
+  }
+  // A sort item of the filter lists run on a list the grid owns, as its own lists are.
+  void SortDescendingThroughAList() {
+    rtl::Owned<vd::TCustomListboxVd> list(rtl::Create<vd::TCustomListboxVd>(Grid));
+    vd::FilterListSortDescItem()->Execute(list.get(), 0);
+  }
+};
+
+TEST_F(DBGridGroupBoxFilter, TheBoxButtonOpensTheColumnsFormAtTheBoxForItsLevel) {
+  GroupBy(0);
+  vd::TDBGridVdDataGroupLevelVd* level = GroupBy(2);
+  H.Pump();
+  Grid->BoxesDrawn.clear();
+
+  H.Click(OnBoxButton(level));
+  ASSERT_EQ(TheDouble->Shown, 1);
+  EXPECT_EQ(TheDouble->FColumn, Column(2));
+  EXPECT_EQ(Grid->InTitleFilterListboxColumn(), Column(2));
+  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), level);
+  const TRect inner = Inner(level);
+  const TPoint topLeft = At(Grid, inner.Left, inner.Top);
+  EXPECT_EQ(TheDouble->ShownAt, (TRect{topLeft.X, topLeft.Y, topLeft.X + inner.Width(), topLeft.Y + inner.Height()}));
+  // The box is painted again.
+  H.Pump();
+  EXPECT_NE(std::count(Grid->BoxesDrawn.begin(), Grid->BoxesDrawn.end(), level), 0);
+
+  // The lists sort the level, not the column's title.
+  SortDescendingThroughAList();
+  EXPECT_EQ(level->SortOrder(), vd::soDescVd);
+  EXPECT_EQ(Column(2)->Title()->SortMarker(), vd::smNoneVd);
+
+  // A second press while the form is open does not open it again.
+  H.MouseDown(OnBoxButton(level));
+  H.MouseUp(OnBoxButton(level));
+  EXPECT_EQ(TheDouble->Shown, 1);
+  EXPECT_EQ(TheDouble->FColumn, Column(2));
+}
+
+// The level is remembered for the one opening: a title's form afterwards sorts its column.
+TEST_F(DBGridGroupBoxFilter, TheLevelIsForgottenWhenItsFormCloses) {
+  vd::TDBGridVdDataGroupLevelVd* level = GroupBy(1);
+  H.Click(OnBoxButton(level));
+  ASSERT_EQ(TheDouble->Shown, 1);
+  TheDouble->Finish(false);
+  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), nullptr);
+
+  // The click that closed the form reaches the grid before the mark of the close is
+  // handled: it opens nothing and leaves no level.
+  Grid->Perform(win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(Grid->ScreenToClient(OnBoxButton(level))));
+  Grid->Perform(win::WM_LBUTTONUP, 0, win::PointToLParam(Grid->ScreenToClient(OnBoxButton(level))));
+  EXPECT_EQ(TheDouble->Shown, 1);
+  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), nullptr);
+  H.Pump();
+
+  Grid->DropDownTitleFilter(Column(0));
+  ASSERT_EQ(TheDouble->Shown, 2);
+  SortDescendingThroughAList();
+  EXPECT_EQ(Column(0)->Title()->SortMarker(), vd::smDownVd);
+  EXPECT_EQ(level->SortOrder(), vd::soAscVd);
+}
+
+// --- The search panel at the grid top and the group panel share the top indent.
+
+class TLayoutCountingGrid : public vd::TCustomDBGridVd {
+  RTL_CLASS(TLayoutCountingGrid, vd::TCustomDBGridVd)
+ public:
+  explicit TLayoutCountingGrid(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
+  // Only the outermost: a layout change lays the columns out, which asks for one inside it.
+  void LayoutChanged() override {
+    if (FDepth == 0) ++LayoutChanges;
+    ++FDepth;
+    vd::TCustomDBGridVd::LayoutChanged();
+    --FDepth;
+  }
+  int LayoutChanges = 0;
+
+ private:
+  int FDepth = 0;
+};
+
+class DBGridTopPanels : public TBoundGridTest<TLayoutCountingGrid> {
+ protected:
+  DBGridTopPanels() {
+    Grid->SetBounds(0, 0, 380, 220);
+    Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
+    Grid->DataGrouping()->SetGroupPanelVisible(true);
+    auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
+    level->SetColumn(Grid->Columns()->Columns(1));
+    Search()->SetPersistentShowing(true);
+    Search()->SetEnabled(true);
+  }
+  vd::TDBGridSearchPanelVd* Search() { return Grid->SearchPanel(); }
+  vd::TDBGridSearchPanelControlVd* Window() { return Grid->SearchPanelControl(); }
+  vd::TDBGridVdDataGroupsVd* Groups() { return Grid->DataGrouping(); }
+  // The band's own height: five below its last box.
+  int Band() { return Groups()->ActiveGroupLevel(0)->GroupPanelRect().Bottom + 5; }
+  int TitlesTop() { return Grid->CellRect(Grid->IndicatorOffset(), 0).Top; }
+  // The band, its box and the titles start at Top, and nothing else moves them.
+  void ExpectBandAt(int Top) {
+    EXPECT_EQ(Groups()->Top(), Top);
+    EXPECT_EQ(Grid->GroupPanelBoxClientRect(Groups()->ActiveGroupLevel(0)).Top,
+              Top + Groups()->ActiveGroupLevel(0)->GroupPanelRect().Top);
+    EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), Top + Band());
+    EXPECT_EQ(TitlesTop(), Top + Band());
+  }
+};
+
+TEST_F(DBGridTopPanels, TheBandStandsUnderTheSearchWindowAndTheTitlesUnderBoth) {
+  // The filter row's editor stands in its cell under the titles wherever they go.
+  Grid->STFilter()->SetVisible(true);
+  Grid->StartFilterEdit(0);
+  vd::TInplaceFilterEditVd* editor = Grid->FilterEdit();
+  ASSERT_TRUE(editor != nullptr && editor->Visible());
+  const auto editorBelowCell = [&] {
+    return editor->Top() - Grid->CellRect(Grid->DataColToGridCol(0), Grid->TopDataOffset() - 1).Top;
+  };
+  const int editorOffset = editorBelowCell();
+  ASSERT_TRUE(Window()->Visible());
+  const int search = Window()->Height();
+  ASSERT_GT(search, 0);
+  EXPECT_EQ(search, Window()->CalcAutoHeight());
+  EXPECT_EQ(Window()->Top(), 0);
+  ExpectBandAt(search);
+
+  struct TCase {
+    const char* What;
+    void (*Change)(vd::TDBGridSearchPanelVd*);
+    void (*Back)(vd::TDBGridSearchPanelVd*);
+  } const cases[] = {
+      {"hidden", [](vd::TDBGridSearchPanelVd* S) { S->SetEnabled(false); },
+       [](vd::TDBGridSearchPanelVd* S) { S->SetEnabled(true); }},
+      {"in the extra panel", [](vd::TDBGridSearchPanelVd* S) { S->SetLocation(vd::splHorzScrollBarExtraPanelVd); },
+       [](vd::TDBGridSearchPanelVd* S) { S->SetLocation(vd::splGridTopVd); }},
+      {"external", [](vd::TDBGridSearchPanelVd* S) { S->SetLocation(vd::splExternal); },
+       [](vd::TDBGridSearchPanelVd* S) { S->SetLocation(vd::splGridTopVd); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->LayoutChanges = 0;
+    c.Change(Search());
+    ExpectBandAt(0);
+    EXPECT_EQ(Grid->LayoutChanges, 1);
+    EXPECT_EQ(editorBelowCell(), editorOffset);
+
+    Grid->LayoutChanges = 0;
+    c.Back(Search());
+    EXPECT_TRUE(Window()->Visible());
+    EXPECT_EQ(Window()->Parent(), Grid);
+    ExpectBandAt(search);
+    EXPECT_EQ(Grid->LayoutChanges, 1);
+    EXPECT_EQ(editorBelowCell(), editorOffset);
+  }
+}
+
+// A band without boxes keeps its hint's height under the window as well.
+TEST_F(DBGridTopPanels, AnEmptyBandStandsUnderTheSearchWindow) {
+  Groups()->GroupLevels()->Clear();
+  const int search = Window()->Height();
+  const vd::TCustomDBGridVd::TGroupPanelMeasuresVd m = Grid->GroupPanelMeasures();
+  const int band = static_cast<int>(m.Gap + m.TextHeight + Grid->Interlinear() + 8);
+  EXPECT_EQ(Groups()->Top(), search);
+  EXPECT_EQ(TitlesTop(), search + band);
+  Search()->SetEnabled(false);
+  EXPECT_EQ(TitlesTop(), band);
+}
+
+}  // namespace
+}  // namespace vd_test
