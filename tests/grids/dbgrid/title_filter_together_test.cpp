@@ -20,8 +20,12 @@
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/search_panel_control.h"
+#include "platform/db/dataset.h"
+#include "platform/win/headless/headless.h"
+#include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/grids/dbgrid/title_filter_form_fixture.h"
 
 namespace vd_test {
@@ -241,6 +245,93 @@ TEST_F(DBGridTopPanels, AnEmptyBandStandsUnderTheSearchWindow) {
   EXPECT_EQ(TitlesTop(), search + band);
   Search()->SetEnabled(false);
   EXPECT_EQ(TitlesTop(), band);
+}
+
+// --- The filter row beside the cell editor, and the keys that reach either filter.
+
+class DBGridFilterRowPanel : public TRowPanelTest<TRowPanelGridVd> {};
+
+// In a row panel both editors stand on the column's sub-cell: the filter editor over its
+// whole sub-cell in the filter row, the cell editor on its data part in the current row.
+// Showing the cell editor ends filter editing and keeps the typed filter.
+TEST_F(DBGridFilterRowPanel, TheCellEditorTakesOverTheColumnFromTheFilterEditor) {
+  TRowPanelGridVd* grid = MakePanel({{0, 1, 60}, {0, 1, 80}, {1, 1, 50}});
+  grid->SetOptions(grid->Options() + vd::TDBGridOptions{vd::dgEditing});
+  grid->STFilter()->SetLocation(vd::stflUnderTitleFilterVd);
+  grid->STFilter()->SetVisible(true);
+  grid->RecalcRowLayout();
+  grid->SetFocus();
+  H.Pump();
+  const vd::TColumnVdInRowPanelPlacement& p = grid->Columns()->Columns(2)->RowPlacement();
+
+  grid->StartFilterEdit(2);
+  vd::TInplaceFilterEditVd* filterEdit = grid->FilterEdit();
+  ASSERT_TRUE(filterEdit != nullptr && filterEdit->Visible());
+  const gfx::TPoint filterOrigin = grid->RowPanelCellOrigin(grid->TopDataOffset() - 1);
+  EXPECT_EQ(filterEdit->BoundsRect(), (TRect{filterOrigin.X + p.Left + 1, filterOrigin.Y + p.Top,
+                                             filterOrigin.X + p.Left + p.Width, filterOrigin.Y + p.Top + p.Height}));
+  filterEdit->SetText(u"> 1");
+
+  grid->ShowEditor();
+  EXPECT_FALSE(grid->FilterEditMode());
+  EXPECT_FALSE(filterEdit->Visible());
+  EXPECT_EQ(grid->Columns()->Columns(2)->STFilter()->ExpressionStr(), u"> 1");
+  EXPECT_EQ(grid->InRowPanelCol(), 2);
+  vd::TInplaceEdit* cellEdit = grid->InplaceEditor();
+  ASSERT_TRUE(cellEdit != nullptr && cellEdit->Visible());
+  const gfx::TPoint rowOrigin = grid->RowPanelCellOrigin(grid->Row());
+  EXPECT_EQ(cellEdit->BoundsRect(), (TRect{rowOrigin.X + p.DataCellLeft, rowOrigin.Y + p.Top,
+                                           rowOrigin.X + p.DataCellLeft + p.DataCellWidth, rowOrigin.Y + p.Top + p.Height}));
+}
+
+class DBGridFilterKeys : public TBoundGridTest<TFormGridVd> {
+ protected:
+  DBGridFilterKeys() {
+    TheDouble = rtl::Create<TFilterFormDouble>(Owner);
+    vd::GetGridFilterDropDownFormProcVd = &GetDouble;
+    Grid->STFilter()->SetVisible(true);
+  }
+  ~DBGridFilterKeys() override {
+    if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
+    vd::GetGridFilterDropDownFormProcVd = nullptr;
+    TheDouble = nullptr;
+  }
+};
+
+// Ctrl+T drops the selected column's form down only where the filter is in the titles; Up at
+// the first record enters the filter row only where the row is under them.
+TEST_F(DBGridFilterKeys, EachFilterPlaceAnswersItsOwnKey) {
+  struct TCase {
+    const char* What;
+    vd::TSTFilterLocationVd Location;
+    int Key;
+    int Shift;
+    bool FormOpens;
+    bool RowEdits;
+  } const cases[] = {
+      {"Ctrl+T, in the titles", vd::stflInTitleFilterVd, 'T', win::headless::ksCtrl, true, false},
+      {"Ctrl+T, under the titles", vd::stflUnderTitleFilterVd, 'T', win::headless::ksCtrl, false, false},
+      {"Up, in the titles", vd::stflInTitleFilterVd, win::VK_UP, 0, false, false},
+      {"Up, under the titles", vd::stflUnderTitleFilterVd, win::VK_UP, 0, false, true},
+      {"Ctrl+Up, under the titles", vd::stflUnderTitleFilterVd, win::VK_UP, win::headless::ksCtrl, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->StopFilterEdit();
+    Grid->STFilter()->SetLocation(c.Location);
+    Grid->DataLink()->DataSet()->First();
+    Grid->SetSelectedIndex(2);
+    Grid->SetFocus();
+    const int shown = TheDouble->Shown;
+    H.Press(static_cast<win::WORD>(c.Key), c.Shift);
+    EXPECT_EQ(TheDouble->Shown - shown, c.FormOpens ? 1 : 0);
+    if (c.FormOpens) EXPECT_EQ(TheDouble->FColumn, Grid->Columns()->Columns(2));
+    EXPECT_EQ(Grid->FilterEditMode(), c.RowEdits);
+    if (c.RowEdits) EXPECT_EQ(Grid->FilterCol(), 2);
+    EXPECT_EQ(Grid->DataLink()->DataSet()->RecNo(), 1);
+    if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
+    H.Pump();
+  }
 }
 
 }  // namespace
