@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/base/settings_keeper.h"
 #include "components/grid/inplace_edit.h"
 #include "components/grid/list_box.h"
 #include "grids/dbgrid/column.h"
@@ -18,6 +19,7 @@
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/search_panel_control.h"
 #include "platform/db/dataset.h"
@@ -148,6 +150,10 @@ class TLayoutCountingGrid : public vd::TCustomDBGridVd {
   RTL_CLASS(TLayoutCountingGrid, vd::TCustomDBGridVd)
  public:
   explicit TLayoutCountingGrid(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
+  void Invalidate() override {
+    ++Repaints;
+    vd::TCustomDBGridVd::Invalidate();
+  }
   // Only the outermost: a layout change lays the columns out, which asks for one inside it.
   void LayoutChanged() override {
     if (FDepth == 0) ++LayoutChanges;
@@ -156,6 +162,7 @@ class TLayoutCountingGrid : public vd::TCustomDBGridVd {
     --FDepth;
   }
   int LayoutChanges = 0;
+  int Repaints = 0;
 
  private:
   int FDepth = 0;
@@ -280,8 +287,9 @@ TEST_F(DBGridFilterRowPanel, TheCellEditorTakesOverTheColumnFromTheFilterEditor)
   vd::TInplaceEdit* cellEdit = grid->InplaceEditor();
   ASSERT_TRUE(cellEdit != nullptr && cellEdit->Visible());
   const gfx::TPoint rowOrigin = grid->RowPanelCellOrigin(grid->Row());
-  EXPECT_EQ(cellEdit->BoundsRect(), (TRect{rowOrigin.X + p.DataCellLeft, rowOrigin.Y + p.Top,
-                                           rowOrigin.X + p.DataCellLeft + p.DataCellWidth, rowOrigin.Y + p.Top + p.Height}));
+  EXPECT_EQ(cellEdit->BoundsRect(),
+            (TRect{rowOrigin.X + p.DataCellLeft, rowOrigin.Y + p.Top, rowOrigin.X + p.DataCellLeft + p.DataCellWidth,
+                   rowOrigin.Y + p.Top + p.Height}));
 }
 
 class DBGridFilterKeys : public TBoundGridTest<TFormGridVd> {
@@ -332,6 +340,101 @@ TEST_F(DBGridFilterKeys, EachFilterPlaceAnswersItsOwnKey) {
     if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
     H.Pump();
   }
+}
+
+// --- A restored layout reaches the filter row and the search panel.
+
+class DBGridRestoredLayout : public TBoundGridTest<TLayoutCountingGrid> {
+ protected:
+  DBGridRestoredLayout() {
+    Grid->STFilter()->SetLocation(vd::stflUnderTitleFilterVd);
+    Grid->STFilter()->SetVisible(true);
+    Grid->SetFocus();
+  }
+  vd::TSTColumnFilterVd* Filter(int DataCol) { return Grid->Columns()->Columns(DataCol)->STFilter(); }
+  rtl::Owned<vd::TSettingsKeeperVd> Keeper{rtl::Create<vd::TSettingsKeeperVd>()};
+};
+
+// The filter editor open on a column whose text is restored shows the restored text, and the
+// one applying sees it: the editor's old text must not be parsed back over it.
+TEST_F(DBGridRestoredLayout, RestoredFilterTextsAreAppliedOnceAndShownInTheOpenEditor) {
+  Filter(0)->SetExpressionStr(u"> 1");
+  Filter(1)->SetExpressionStr(u"2");
+  Grid->WriteSettings(Keeper.get(), {}, {vd::cskoColSTFilterVd});
+  Filter(0)->SetExpressionStr(u"");
+  Filter(1)->SetExpressionStr(u"");
+  Grid->StartFilterEdit(0);
+  vd::TInplaceFilterEditVd* editor = Grid->FilterEdit();
+  ASSERT_TRUE(editor != nullptr && editor->Visible());
+  ASSERT_EQ(editor->Text(), u"");
+
+  std::vector<rtl::String> applied;
+  Grid->SetOnApplyFilter([&](rtl::TObject*) { applied.push_back(Filter(0)->ExpressionStr()); });
+  Grid->ReadSettings(Keeper.get(), {}, {vd::cskoColSTFilterVd});
+  EXPECT_EQ(applied, std::vector<rtl::String>{u"> 1"});
+  EXPECT_EQ(Filter(0)->ExpressionStr(), u"> 1");
+  EXPECT_EQ(Filter(1)->ExpressionStr(), u"2");
+  EXPECT_TRUE(Grid->FilterEditMode());
+  EXPECT_TRUE(editor->Visible());
+  EXPECT_EQ(editor->Text(), u"> 1");
+
+  // Leaving the editor keeps the restored text.
+  Grid->StopFilterEdit();
+  EXPECT_EQ(Filter(0)->ExpressionStr(), u"> 1");
+}
+
+// Without an active link nothing is applied, and the open editor still shows what was read.
+TEST_F(DBGridRestoredLayout, AFilterTextRestoredWithoutDataIsShownButNotApplied) {
+  Filter(0)->SetExpressionStr(u"3");
+  Grid->WriteSettings(Keeper.get(), {}, {vd::cskoColSTFilterVd});
+  Filter(0)->SetExpressionStr(u"");
+  Grid->StartFilterEdit(0);
+  Table.DataSet->Close();
+  int applies = 0;
+  Grid->SetOnApplyFilter([&](rtl::TObject*) { ++applies; });
+  Grid->ReadSettings(Keeper.get(), {}, {vd::cskoColSTFilterVd});
+  EXPECT_EQ(applies, 0);
+  ASSERT_TRUE(Grid->FilterEditMode());
+  EXPECT_EQ(Grid->FilterEdit()->Text(), u"3");
+  Grid->StopFilterEdit();
+  EXPECT_EQ(Filter(0)->ExpressionStr(), u"3");
+}
+
+// The panel's options come back through its own writers: the grid repaints with them, and the
+// panel's window keeps its place.
+TEST_F(DBGridRestoredLayout, RestoredSearchPanelOptionsRepaintWithoutMovingTheWindow) {
+  vd::TDBGridSearchPanelVd* panel = Grid->SearchPanel();
+  panel->SetPersistentShowing(true);
+  panel->SetEnabled(true);
+  panel->SetSearchScope(vd::gssCurrentColumnVd);
+  panel->SetCaseSensitive(true);
+  panel->SetWholeWords(true);
+  panel->SetCellBeginsWithMode(true);
+  const vd::TDBGridVdSettingsKeeperOptions options{vd::gskoSearchPanelScopesVd, vd::gskoSearchPanelCaseSensitiveVd,
+                                                   vd::gskoSearchPanelWholeWordsVd, vd::gskoSearchPanelBeginsWithVd};
+  Grid->WriteSettings(Keeper.get(), options, {});
+  panel->SetSearchScope(vd::gssEntireGridVd);
+  panel->SetCaseSensitive(false);
+  panel->SetWholeWords(false);
+  panel->SetCellBeginsWithMode(false);
+  const TRect window = Grid->SearchPanelControl()->BoundsRect();
+  ASSERT_TRUE(Grid->SearchPanelControl()->Visible());
+  const rtl::Integer topIndent = Grid->OutBoundaryData()->TopIndent();
+
+  vd::TSettingsKeeperVd* stored = nullptr;
+  ASSERT_TRUE(Keeper->TryGetSubsettingsValue(u"SearchPanel", stored));
+  Grid->Repaints = 0;
+  Grid->LayoutChanges = 0;
+  Grid->ReadSearchPanelSettings(stored, options);
+  EXPECT_EQ(panel->SearchScope(), vd::gssCurrentColumnVd);
+  EXPECT_TRUE(panel->CaseSensitive());
+  EXPECT_TRUE(panel->WholeWords());
+  EXPECT_TRUE(panel->CellBeginsWithMode());
+  EXPECT_GT(Grid->Repaints, 0);
+  EXPECT_EQ(Grid->LayoutChanges, 0);
+  EXPECT_TRUE(Grid->SearchPanelControl()->Visible());
+  EXPECT_EQ(Grid->SearchPanelControl()->BoundsRect(), window);
+  EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), topIndent);
 }
 
 }  // namespace
