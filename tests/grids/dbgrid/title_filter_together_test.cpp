@@ -20,6 +20,8 @@
 #include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/layout_persistence.h"
+#include "grids/dbgrid/navigator.h"
+#include "grids/dbgrid/scroll_bar_panel.h"
 #include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/search_panel_control.h"
 #include "platform/db/dataset.h"
@@ -435,6 +437,65 @@ TEST_F(DBGridRestoredLayout, RestoredSearchPanelOptionsRepaintWithoutMovingTheWi
   EXPECT_TRUE(Grid->SearchPanelControl()->Visible());
   EXPECT_EQ(Grid->SearchPanelControl()->BoundsRect(), window);
   EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), topIndent);
+}
+
+// --- The search editor mode shows the panel's window where the panel stands.
+
+class DBGridSearchEditorMode : public TBoundGridTest<TLayoutCountingGrid> {
+ protected:
+  DBGridSearchEditorMode() {
+    // Wide enough for the navigator to take the window in beside its buttons.
+    Grid->SetBounds(0, 0, 390, 200);
+    Grid->HorzScrollBar()->ExtraPanel()->SetVisible(true);
+    // The window comes with the editing and goes with it.
+    Grid->SearchPanel()->SetPersistentShowing(false);
+    Grid->SearchPanel()->SetEnabled(true);
+    Grid->SetSelectedIndex(2);
+    Grid->SetFocus();
+  }
+  vd::TDBGridSearchPanelVd* Panel() { return Grid->SearchPanel(); }
+  vd::TDBGridSearchPanelControlVd* Window() { return Grid->SearchPanelControl(); }
+  vd::TDBGridVdNavigatorPanel* Nav() { return Grid->HorzScrollBarPanelControl()->ExtraPanel(); }
+};
+
+TEST_F(DBGridSearchEditorMode, AtTheGridTopTheWindowComesOverTheTitlesAndGoesAgain) {
+  ASSERT_FALSE(Window()->Visible());
+  Grid->SetSearchEditorMode(true);
+  EXPECT_TRUE(Panel()->Active());
+  EXPECT_EQ(Panel()->FoundColumnIndex(), 2);
+  EXPECT_EQ(Grid->SelectedIndex(), 2);
+  ASSERT_TRUE(Window()->Visible());
+  EXPECT_EQ(Window()->Parent(), Grid);
+  EXPECT_EQ(Window()->BoundsRect().Top, 0);
+  EXPECT_EQ(Window()->Height(), Window()->CalcAutoHeight());
+  EXPECT_EQ(Grid->CellRect(Grid->IndicatorOffset(), 0).Top, Window()->Height());
+  EXPECT_TRUE(Window()->FindEditor()->Focused());
+  EXPECT_TRUE(Grid->SearchEditorMode());
+
+  // Left without a text, the window goes and the titles come back up.
+  Grid->SetSearchEditorMode(false);
+  EXPECT_FALSE(Panel()->Active());
+  EXPECT_FALSE(Window()->Visible());
+  EXPECT_EQ(Grid->CellRect(Grid->IndicatorOffset(), 0).Top, 0);
+  EXPECT_TRUE(Grid->Focused());
+}
+
+TEST_F(DBGridSearchEditorMode, InTheExtraPanelTheNavigatorHostsTheWindow) {
+  Panel()->SetLocation(vd::splHorzScrollBarExtraPanelVd);
+  const int navWidth = Nav()->Width();
+  Grid->SetSearchEditorMode(true);
+  EXPECT_TRUE(Panel()->Active());
+  EXPECT_EQ(Panel()->FoundColumnIndex(), 2);
+  ASSERT_TRUE(Window()->Visible());
+  EXPECT_EQ(Nav()->SearchPanelControl(), Window());
+  EXPECT_EQ(Window()->Parent(), Nav());
+  EXPECT_GT(Nav()->Width(), navWidth);
+  EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), 0);
+  EXPECT_TRUE(Window()->FindEditor()->Focused());
+
+  Grid->SetSearchEditorMode(false);
+  EXPECT_FALSE(Window()->Visible());
+  EXPECT_EQ(Nav()->Width(), navWidth);
 }
 
 }  // namespace
