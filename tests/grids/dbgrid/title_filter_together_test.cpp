@@ -123,6 +123,24 @@ TEST_F(DBGridGroupBoxFilter, TheBoxButtonOpensTheColumnsFormAtTheBoxForItsLevel)
   EXPECT_EQ(TheDouble->FColumn, Column(2));
 }
 
+// Under the search panel's window the band and its boxes stand lower; the button is found
+// where the box is painted, and the form opens there.
+TEST_F(DBGridGroupBoxFilter, UnderTheSearchWindowTheBoxButtonIsWhereTheBoxStands) {
+  vd::TDBGridVdDataGroupLevelVd* level = GroupBy(1);
+  Grid->SearchPanel()->SetPersistentShowing(true);
+  Grid->SearchPanel()->SetEnabled(true);
+  const int search = Grid->SearchPanelControl()->Height();
+  ASSERT_GT(search, 0);
+  ASSERT_EQ(Grid->DataGrouping()->Top(), search);
+  EXPECT_EQ(Inner(level).Top, search + level->GroupPanelRect().Top + 1);
+
+  H.Click(OnBoxButton(level));
+  ASSERT_EQ(TheDouble->Shown, 1);
+  EXPECT_EQ(TheDouble->FColumn, Column(1));
+  EXPECT_EQ(Grid->InTitleFilterListboxGroupLevel(), level);
+  EXPECT_EQ(TheDouble->ShownAt.Top, At(Grid, 0, Inner(level).Top).Y);
+}
+
 // The level is remembered for the one opening: a title's form afterwards sorts its column.
 TEST_F(DBGridGroupBoxFilter, TheLevelIsForgottenWhenItsFormCloses) {
   vd::TDBGridVdDataGroupLevelVd* level = GroupBy(1);
@@ -241,6 +259,24 @@ TEST_F(DBGridTopPanels, TheBandStandsUnderTheSearchWindowAndTheTitlesUnderBoth) 
     ExpectBandAt(search);
     EXPECT_EQ(Grid->LayoutChanges, 1);
     EXPECT_EQ(editorBelowCell(), editorOffset);
+  }
+}
+
+// The band coming and going moves the titles, the filter row and its open editor with it.
+TEST_F(DBGridTopPanels, TheFilterEditorFollowsTheBandComingAndGoing) {
+  Grid->STFilter()->SetVisible(true);
+  Grid->StartFilterEdit(1);
+  vd::TInplaceFilterEditVd* editor = Grid->FilterEdit();
+  ASSERT_TRUE(editor != nullptr && editor->Visible());
+  const auto filterCellTop = [&] { return Grid->CellRect(Grid->DataColToGridCol(1), Grid->TopDataOffset() - 1).Top; };
+  const int offset = editor->Top() - filterCellTop();
+  const int search = Window()->Height();
+  for (bool visible : {false, true}) {
+    SCOPED_TRACE(visible);
+    Groups()->SetGroupPanelVisible(visible);
+    EXPECT_EQ(TitlesTop(), visible ? search + Band() : search);
+    EXPECT_EQ(editor->Top() - filterCellTop(), offset);
+    EXPECT_TRUE(editor->Visible());
   }
 }
 
