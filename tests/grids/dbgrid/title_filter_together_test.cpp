@@ -534,5 +534,22 @@ TEST_F(DBGridSearchEditorMode, InTheExtraPanelTheNavigatorHostsTheWindow) {
   EXPECT_EQ(Nav()->Width(), navWidth);
 }
 
+// The window coming over the titles lays the grid out again, and the filter editor moved with
+// it must leave the keyboard to the find editor.
+TEST_F(DBGridSearchEditorMode, TheFilterEditorMovedByTheWindowLeavesTheKeyboardToTheFindEditor) {
+  Grid->STFilter()->SetVisible(true);
+  Grid->StartFilterEdit(1);
+  vd::TInplaceFilterEditVd* editor = Grid->FilterEdit();
+  ASSERT_TRUE(editor != nullptr && editor->Visible());
+  ASSERT_TRUE(editor->Focused());
+  const int top = editor->Top();
+
+  Grid->SetSearchEditorMode(true);
+  H.Pump();
+  EXPECT_EQ(editor->Top(), top + Window()->Height());
+  EXPECT_TRUE(Window()->FindEditor()->Focused());
+  EXPECT_FALSE(editor->Focused());
+}
+
 }  // namespace
 }  // namespace vd_test
