@@ -371,9 +371,13 @@ TEST_F(DBGridFilterKeys, EachFilterPlaceAnswersItsOwnKey) {
     const int shown = TheDouble->Shown;
     H.Press(static_cast<win::WORD>(c.Key), c.Shift);
     EXPECT_EQ(TheDouble->Shown - shown, c.FormOpens ? 1 : 0);
-    if (c.FormOpens) EXPECT_EQ(TheDouble->FColumn, Grid->Columns()->Columns(2));
+    if (c.FormOpens) {
+      EXPECT_EQ(TheDouble->FColumn, Grid->Columns()->Columns(2));
+    }
     EXPECT_EQ(Grid->FilterEditMode(), c.RowEdits);
-    if (c.RowEdits) EXPECT_EQ(Grid->FilterCol(), 2);
+    if (c.RowEdits) {
+      EXPECT_EQ(Grid->FilterCol(), 2);
+    }
     EXPECT_EQ(Grid->DataLink()->DataSet()->RecNo(), 1);
     if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
     H.Pump();
