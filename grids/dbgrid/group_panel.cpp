@@ -230,6 +230,9 @@ void TCustomDBGridVd::GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftSta
         if (!InTitleFilterListboxVisible()) {
           SetInTitleFilterListboxGroupLevel(level);
           ShowTitleFilterDropDown(column, inner);
+          // A form that did not open (the click that closed it, or none to show) leaves no
+          // level behind for the next list to sort.
+          if (!InTitleFilterListboxVisible()) SetInTitleFilterListboxGroupLevel(nullptr);
         }
         InvalidateGroupPanelRect(inner);
         return;

@@ -96,7 +96,9 @@ void TCustomDBGridVd::UpdateSearchPanelPlacement() {
       // The panel's layout gives the navigator its new width and moves the bar after it.
       if ((handedOver || shown) && nav != nullptr && nav->SearchPanelControl() == control)
         HorzScrollBarPanelControl()->Resize();
-      CalcTopIndent();
+      // The room the window had at the top goes back to the band and the rows, and what
+      // stands on them (the filter row's editor) moves up with them.
+      if (CalcTopIndent()) LayoutChanged();
       break;
     }
     case splExternal:

@@ -59,6 +59,8 @@ void TCustomDBGridVd::DropDownTitleFilter(TColumnVd* Column) {
   } else {
     rect = CellRect(DataColToGridCol(Column->Index()), 0);
   }
+  // A title's form sorts its column, not a group box's level.
+  SetInTitleFilterListboxGroupLevel(nullptr);
   ShowTitleFilterDropDown(Column, rect);
   InvalidateTitle();
 }
@@ -135,6 +137,8 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   auto* column = dynamic_cast<TColumnVd*>(buttonObj);
   FTitleFilterForm.Visible = false;
   FTitleFilterForm.Form = nullptr;
+  // The level was the closed form's: the lists opened next are a title's, or another box's.
+  SetInTitleFilterListboxGroupLevel(nullptr);
   rtl::ScopeExit repaint([this] { Invalidate(); });
   if (!Accept || column == nullptr) return;
   IGridFilterDropDownFormVd* filterForm = dynamic_cast<IGridFilterDropDownFormVd*>(Form);

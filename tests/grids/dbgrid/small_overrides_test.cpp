@@ -13,6 +13,8 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/recorder.h"
@@ -25,12 +27,12 @@ namespace {
 using namespace vd;
 using gfx::TRect;
 
-// A grid whose filter editor can be said to have the keyboard, without a filter row.
+// A grid whose filter editor can be said to have the keyboard, also without a filter row.
 class TOverridesGridVd : public TCustomDBGridVd {
   RTL_CLASS(TOverridesGridVd, TCustomDBGridVd)
  public:
   explicit TOverridesGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
-  bool FilterEditMode() override { return FilterEditing; }
+  bool FilterEditMode() override { return FilterEditing || TCustomDBGridVd::FilterEditMode(); }
   bool FilterEditing = false;
 };
 
@@ -65,6 +67,21 @@ class SmallOverridesTest : public TPaintGridTest<TOverridesGridVd> {
     data->FieldByName(TColumnsTable::FieldName(Field))->SetAsVariant(Value);
     data->Post();
     data->First();
+  }
+  // Each row's button in the second column: its transparency, -1 when none was drawn.
+  std::vector<int> ButtonTransparencies(const TPaintLog& Log) {
+    std::vector<int> out;
+    for (int row = 0; row < 4; ++row) {
+      const TRect cell = DataCell(1, row);
+      int found = -1;
+      for (const gfx::TDrawRecord& r : Log.Inside(cell)) {
+        if (r.Rect.Right != cell.Right || r.Rect.Left <= cell.Left) continue;
+        if (r.Kind == gfx::dkAlphaBlend) found = 100 - (r.Flags * 100 + 127) / 255;
+        if (r.Kind == gfx::dkEdge && found < 0) found = 0;
+      }
+      out.push_back(found);
+    }
+    return out;
   }
   void FocusElsewhere() {
     if (Other == nullptr) Other = Make<ui::TEdit>(0, 200, 80, 20);
@@ -127,21 +144,6 @@ TEST_F(SmallOverridesTest, LineWidthsFollowTheColumnAndRowLineOptionsAlone) {
 TEST_F(SmallOverridesTest, InCellEditButtonsAreClearWhereWorkedHalfClearUnderTheMouseAndFaintElsewhere) {
   Column(1)->PickList()->Add(u"a");
   Column(1)->SetAlwaysShowEditButton(true);
-  // Each row's button in the second column: its transparency, -1 when none was drawn.
-  const auto transparencies = [&](const TPaintLog& Log) {
-    std::vector<int> out;
-    for (int row = 0; row < 4; ++row) {
-      const TRect cell = DataCell(1, row);
-      int found = -1;
-      for (const gfx::TDrawRecord& r : Log.Inside(cell)) {
-        if (r.Rect.Right != cell.Right || r.Rect.Left <= cell.Left) continue;
-        if (r.Kind == gfx::dkAlphaBlend) found = 100 - (r.Flags * 100 + 127) / 255;
-        if (r.Kind == gfx::dkEdge && found < 0) found = 0;
-      }
-      out.push_back(found);
-    }
-    return out;
-  };
   const auto hover = [&](int DataRow) {
     const TRect r = DataCell(1, DataRow);
     H.MoveTo(At(Grid, r.Left + 2, r.Top + 2));
@@ -187,8 +189,28 @@ TEST_F(SmallOverridesTest, InCellEditButtonsAreClearWhereWorkedHalfClearUnderThe
     if (c.Designing) Grid->IncludeState(rtl::csDesigning);
     const TPaintLog log = Paint();
     Grid->ExcludeState(rtl::csDesigning);
-    EXPECT_EQ(transparencies(log), c.Expected);
+    EXPECT_EQ(ButtonTransparencies(log), c.Expected);
   }
+}
+
+// The filter row's own editor: while it edits, the current row's button fades like the
+// others, and it is clear again once the editor is left.
+TEST_F(SmallOverridesTest, TheFilterRowsEditorFadesTheCurrentRowsButtonWhileItEdits) {
+  Column(1)->PickList()->Add(u"a");
+  Column(1)->SetAlwaysShowEditButton(true);
+  Grid->STFilter()->SetLocation(vd::stflUnderTitleFilterVd);
+  Grid->STFilter()->SetVisible(true);
+  SetOptionVd(dghRowHighlight, true);
+  Table.DataSet->First();
+  Grid->SetSelectedIndex(1);
+  Grid->SetFocus();
+  H.MoveTo(At(Grid, 2, Grid->Height() - 2));
+  EXPECT_EQ(ButtonTransparencies(Paint()), (std::vector<int>{0, 80, 80, 80}));
+  Grid->StartFilterEdit(1);
+  ASSERT_TRUE(Grid->FilterEdit() != nullptr && Grid->FilterEdit()->Visible());
+  EXPECT_EQ(ButtonTransparencies(Paint()), (std::vector<int>{80, 80, 80, 80}));
+  Grid->StopFilterEdit();
+  EXPECT_EQ(ButtonTransparencies(Paint()), (std::vector<int>{0, 80, 80, 80}));
 }
 
 // --- Highlight requests.
