@@ -1533,6 +1533,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String& Section, bool DeleteSection);
   void ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TColumnVdRestoreParams RestoreParams);
   void ReadGridLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TDBGridVdRestoreParams RestoreParams);
+  // A restore's bracket: one update of the grid and of its columns, automatic fitting off;
+  // all come back when the returned guard goes, also when the reading fails.
+  [[nodiscard]] rtl::ScopeExit<std::function<void()>> BeginLayoutRestore();
 
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;

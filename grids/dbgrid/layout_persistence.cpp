@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -180,10 +181,7 @@ void TCustomDBGridVd::WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String&
 
 // --- Reading.
 
-void TCustomDBGridVd::ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section,
-                                            TColumnVdRestoreParams RestoreParams) {
-  if (dynamic_cast<sys::TRegIniFile*>(AStore) == nullptr && dynamic_cast<sys::TCustomIniFile*>(AStore) == nullptr)
-    return;
+rtl::ScopeExit<std::function<void()>> TCustomDBGridVd::BeginLayoutRestore() {
   BeginUpdate();
   const bool autoFit = AutoFitColWidths();
   rtl::ScopeExit restore([this, autoFit] {
@@ -194,13 +192,30 @@ void TCustomDBGridVd::ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::Str
       LayoutChanged();
   });
   if (autoFit) SetAutoFitColWidths(false);
-
-  TDBGridColumnsVd* columns = Columns();
   // The titles take their stored markers and indexes as they are, and the columns report one
   // change at the end: marked one by one outside an update, a marker would renumber or clear
   // the others as a title click does.
+  TDBGridColumnsVd* columns = Columns();
   columns->BeginUpdate();
-  rtl::ScopeExit endColumns([columns] { columns->EndUpdate(); });
+  restore.Release();
+  return rtl::ScopeExit<std::function<void()>>([this, autoFit, columns] {
+    rtl::ScopeExit gridBack([this, autoFit] {
+      EndUpdate();
+      if (autoFit)
+        SetAutoFitColWidths(true);
+      else
+        LayoutChanged();
+    });
+    columns->EndUpdate();
+  });
+}
+
+void TCustomDBGridVd::ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section,
+                                            TColumnVdRestoreParams RestoreParams) {
+  if (dynamic_cast<sys::TRegIniFile*>(AStore) == nullptr && dynamic_cast<sys::TCustomIniFile*>(AStore) == nullptr)
+    return;
+  auto restoring = BeginLayoutRestore();
+  TDBGridColumnsVd* columns = Columns();
 
   struct TReadColumn {
     TColumnVd* Column;

@@ -203,21 +203,7 @@ void TCustomDBGridVd::ReadSearchPanelSettings(TSettingsKeeperVd* Keeper, TDBGrid
 void TCustomDBGridVd::ReadColumnsSettings(TSettingsKeeperVd* Keeper, TColumnVdSettingsKeeperOptions ColumnOptions) {
   bool expressionChanged = false;
   {
-    BeginUpdate();
-    const bool autoFit = AutoFitColWidths();
-    rtl::ScopeExit restore([this, autoFit] {
-      EndUpdate();
-      if (autoFit)
-        SetAutoFitColWidths(true);
-      else
-        LayoutChanged();
-    });
-    if (autoFit) SetAutoFitColWidths(false);
-
-    TDBGridColumnsVd* columns = Columns();
-    // Stored markers and indexes are taken as they are (see the INI reading).
-    columns->BeginUpdate();
-    rtl::ScopeExit endColumns([columns] { columns->EndUpdate(); });
+    auto restoring = BeginLayoutRestore();
 
     // Only nodes take part: the comparer cannot order anything else, and an entry of the
     // wrong kind is skipped like any other.

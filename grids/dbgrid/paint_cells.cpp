@@ -505,7 +505,8 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
       WriteDataCellText(Column, canvas, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
                         Params->Text(), Params->Alignment(), Column->Layout(), wordWrap, Column->EndEllipsis(), 0, 0);
       Params->SetIsCellFilled(true);
-      if (IsSearchingState()) {
+      const bool searching = IsSearchingState();
+      if (searching || HighlightTextParamsCount() > 0) {
         TSearchHighlightLayoutVd layout;
         layout.Text = Params->Text();
         layout.DX = Params->XFrameOffs();
@@ -513,17 +514,8 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
         layout.VerticalCenter = Column->Layout() == ui::tlCenter;
         layout.Alignment = Params->Alignment();
         layout.WordWrap = wordWrap;
-        DrawSearchHighlights(Column, canvas, layout, r);
-      }
-      if (HighlightTextParamsCount() > 0) {
-        TSearchHighlightLayoutVd layout;
-        layout.Text = Params->Text();
-        layout.DX = Params->XFrameOffs();
-        layout.DY = Params->YFrameOffs();
-        layout.VerticalCenter = Column->Layout() == ui::tlCenter;
-        layout.Alignment = Params->Alignment();
-        layout.WordWrap = wordWrap;
-        PaintHighlightTexts(Column, canvas, layout, r);
+        if (searching) DrawSearchHighlights(Column, canvas, layout, r);
+        if (HighlightTextParamsCount() > 0) PaintHighlightTexts(Column, canvas, layout, r);
       }
       // The hyperlink overlay over the text comes with the grid's overlay.
       break;
