@@ -12,6 +12,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/utf.h"
@@ -54,6 +55,15 @@ class TColumnsTable {
     Source->SetDataSet(DataSet.get());
   }
   static rtl::String FieldName(int F) { return u"f" + rtl::Utf8ToString(std::to_string(F)); }
+  // Field Field of record Record (both from 0) takes Value; the first record is current again.
+  void SetValue(int Record, int Field, const rtl::Variant& Value) {
+    DataSet->First();
+    DataSet->MoveBy(Record);
+    DataSet->Edit();
+    DataSet->FieldByName(FieldName(Field))->SetAsVariant(Value);
+    DataSet->Post();
+    DataSet->First();
+  }
 
   rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};

@@ -83,16 +83,6 @@ class PaintGridTest : public TPaintGridTest<> {
     for (TDBGridVdOption o : Remove) options.Exclude(o);
     Grid->SetOptionsVd(options);
   }
-  // Field Field of record Record (both from 0) takes Value; the first record is current again.
-  void SetValue(int Record, int Field, const rtl::Variant& Value) {
-    db::TDataSet* data = Table.DataSet.get();
-    data->First();
-    data->MoveBy(Record);
-    data->Edit();
-    data->FieldByName(TColumnsTable::FieldName(Field))->SetAsVariant(Value);
-    data->Post();
-    data->First();
-  }
   void SelectRecord(int Record) {
     Table.DataSet->First();
     Table.DataSet->MoveBy(Record);
@@ -380,7 +370,7 @@ TEST_F(PaintGridTest, RepeatedValuesAreHiddenAndTheirRowsReadAsOneBlock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    SetValue(1, 0, c.SecondRepeats ? 0 : 1);
+    Table.SetValue(1, 0, c.SecondRepeats ? 0 : 1);
     column->SetOnGetCellParams([&c](rtl::TObject*, bool, TColCellParamsVd* Params) {
       if (c.OneShownAsZero && Params->Text() == u"1") Params->SetText(u"0");
     });
@@ -453,7 +443,7 @@ TEST_F(PaintGridTest, TheRequiredMarkIsPaintedOnlyWhileTheRecordIsEditedOrInsert
 }
 
 TEST_F(PaintGridTest, TheSearchedPrefixIsPaintedBlackOnYellowOverTheCurrentCell) {
-  SetValue(2, 0, 123);
+  Table.SetValue(2, 0, 123);
   Grid->SetFocus();
   struct TCase {
     const char* What;

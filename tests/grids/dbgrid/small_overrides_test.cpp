@@ -58,16 +58,6 @@ class SmallOverridesTest : public TPaintGridTest<TOverridesGridVd> {
       options.Exclude(Option);
     Grid->SetOptionsVd(options);
   }
-  // Field Field of record Record (both from 0) takes Value; the first record is current again.
-  void SetValue(int Record, int Field, const rtl::Variant& Value) {
-    db::TDataSet* data = Table.DataSet.get();
-    data->First();
-    data->MoveBy(Record);
-    data->Edit();
-    data->FieldByName(TColumnsTable::FieldName(Field))->SetAsVariant(Value);
-    data->Post();
-    data->First();
-  }
   // Each row's button in the second column: its transparency, -1 when none was drawn.
   std::vector<int> ButtonTransparencies(const TPaintLog& Log) {
     std::vector<int> out;
@@ -216,8 +206,8 @@ TEST_F(SmallOverridesTest, TheFilterRowsEditorFadesTheCurrentRowsButtonWhileItEd
 // --- Highlight requests.
 
 TEST_F(SmallOverridesTest, AHighlightRequestRegistersOnceAndPaintsWithTheSearchPanelsSwitches) {
-  SetValue(1, 0, 121);
-  SetValue(1, 1, 121);
+  Table.SetValue(1, 0, 121);
+  Table.SetValue(1, 1, 121);
   rtl::Owned<TGridHighlightTextParamsVd> request{rtl::Create<TGridHighlightTextParamsVd>()};
   request->Text = u"1";
   request->Color = gfx::clLime;
