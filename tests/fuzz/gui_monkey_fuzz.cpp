@@ -115,7 +115,8 @@ constexpr int kLaterDBGridProperties = 4;
 //   ("Grid index out of range"), which the monkey does on purpose.
 // - A plain Exception with one of the grid's refusals the user is shown: a title filter
 //   text that does not parse (typed in the filter row, set by code or restored from a
-//   layout), and a column that cannot be grouped or sorted by.
+//   layout), and a column that cannot be grouped or sorted by; and the selected rows'
+//   refusal to look at the current row of a closed table.
 // Deliberately not here: list, variant and cast errors, which no input should reach.
 bool RefusalShownToUser(const rtl::Exception& E) {
   if (typeid(E) != typeid(rtl::Exception)) return false;
@@ -128,7 +129,8 @@ bool RefusalShownToUser(const rtl::Exception& E) {
                                   texts->IncorrectExpressionVd(),
                                   texts->UnexpectedExpressionBeforeNullVd(),
                                   texts->GroupingByThisColumnIsNotPossibleVd(),
-                                  texts->SortingByThisColumnIsNotPossibleVd()};
+                                  texts->SortingByThisColumnIsNotPossibleVd(),
+                                  db::SDataSetClosed};
   return std::any_of(std::begin(refusals), std::end(refusals),
                      [&](const rtl::String& Text) { return E.Message().starts_with(Text); });
 }

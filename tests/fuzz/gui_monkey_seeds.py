@@ -175,6 +175,9 @@ def seeds():
         "axis", "col_widths", *byte_num(2), TWO_30).wait(100)
     # The data grid's row lines near the int range, multiplied out by the line height.
     s["fault_dbgrid_row_lines_near_int_max_minimal"] = Seed().dbgrid("row_lines", INT_MAX_MINUS_ONE).wait(100)
+    # The search filter on the table, a "-" typed into the axis grid's number cell, and the
+    # form freed: the data grid handing the table its filter back wrote the edit and raised.
+    s["fault_search_filter_given_back_over_an_unwritable_edit"] = Seed().search("apply").typed("-")
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the
