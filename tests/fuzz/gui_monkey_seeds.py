@@ -178,6 +178,16 @@ def seeds():
     # The search filter on the table, a "-" typed into the axis grid's number cell, and the
     # form freed: the data grid handing the table its filter back wrote the edit and raised.
     s["fault_search_filter_given_back_over_an_unwritable_edit"] = Seed().search("apply").typed("-")
+    # The filter row's editor open on a default column, the table closed: the columns made
+    # anew left the editor on a freed column, whose list a key then filled.
+    s["fault_filter_editor_on_a_freed_column"] = (
+        Seed().filter_row("under_titles").click(DBGRID, 60, 28).table("close").alt("down"))
+    # The filter row hidden over a typed text that does not parse: the error left the rows
+    # laid out with the row, and the next paint met a row in no area.
+    s["fault_filter_row_hidden_over_an_unparsable_text"] = (
+        Seed().filter_row("under_titles").click(DBGRID, 60, 28).typed(":0").filter_row("hidden").wait(40))
+    # A data grid column width near 2^31: the characters counted for the field overflowed.
+    s["fault_dbgrid_col_width_near_2_31"] = Seed().prop("dbgrid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the
