@@ -28,6 +28,7 @@ void TColumnVd::Destroy() {
     // they are.
     if (grid->DataGrouping() != nullptr && !grid->ComponentState().Contains(rtl::csDestroying))
       grid->DataGrouping()->ColumnRemoved(this);
+    if (!grid->ComponentState().Contains(rtl::csDestroying)) grid->FilterColumnRemoved(this);
   }
   TBaseColumnVd::Destroy();
 }

@@ -1,4 +1,8 @@
 #include "grids/dbgrid/column.h"
+
+#include <algorithm>
+
+#include "components/grid/grid_axis.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -13,6 +17,10 @@ constexpr rtl::Integer kNoGridWidth = 64;
 constexpr rtl::Integer kCellTextPadding = 4;
 
 bool GridLoading(TCustomDBGridVd* Grid) { return Grid->ComponentState().Contains(rtl::csLoading); }
+
+// A column wider than the grid's coordinates reach shows nothing more, and would overflow the
+// sums its cells are laid out and painted with.
+constexpr rtl::Integer kMaxColumnWidth = static_cast<rtl::Integer>(kGridCoordLimit);
 
 }  // namespace
 
@@ -31,6 +39,7 @@ void TColumnVd::SetWidth(rtl::Integer Value) {
   // A negative width is no width: it must not collapse the column nor wipe the field's
   // display width, which the next default width is made from.
   if (Value < 0) return;
+  Value = std::min(Value, kMaxColumnWidth);
   TCustomDBGridVd* grid = Grid();
   bool record = true;
   if (!Stored() && grid != nullptr) {
@@ -78,6 +87,7 @@ void TColumnVd::SetAutoFitColWidth(bool Value) {
 rtl::Integer TColumnVd::FullWidth() { return Width(); }
 
 rtl::Integer TColumnVd::LimitWidth(rtl::Integer W) const {
+  W = std::min(W, kMaxColumnWidth);
   if (FMaxWidth > 0 && W > FMaxWidth) W = FMaxWidth;
   if (FMinWidth > 0 && W < FMinWidth) W = FMinWidth;
   return W;

@@ -1219,6 +1219,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
   void CommitFilterEdit();
+  // A column that goes ends the editing on it; the text typed for it has no filter left to
+  // go to.
+  void FilterColumnRemoved(TColumnVd* Column);
   // The row just above the first data row.
   [[nodiscard]] bool IsFilterRow(rtl::Integer ARow) const { return ARow + 1 == TopDataOffset(); }
   // A visible column with a visible filter, the filter row under the titles.

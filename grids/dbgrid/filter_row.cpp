@@ -159,6 +159,16 @@ void TCustomDBGridVd::HideFilterEditor() {
   }
 }
 
+void TCustomDBGridVd::FilterColumnRemoved(TColumnVd* Column) {
+  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
+  if (edit == nullptr || edit->Column() != Column) return;
+  // The editor lets go first: a stopping held off by the filter's update must not leave it
+  // on a column that is gone.
+  edit->SetColumn(nullptr);
+  FFilterRow.FilterCol = -1;
+  StopFilterEdit();
+}
+
 void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
   TDBGridColumnsVd* columns = Columns();
   TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;

@@ -8,6 +8,7 @@
 #include "components/tools/color_math.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -179,8 +180,17 @@ void TSTDBGridVdFilter::SetLocation(TSTFilterLocationVd Value) {
 void TSTDBGridVdFilter::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
-  // A hidden row has no cell to edit.
-  if (!Value && FGrid != nullptr) FGrid->StopFilterEdit();
+  // A hidden row has no cell to edit. The editor's text may fail to parse as it goes: the
+  // row is gone all the same, and the grid lays its rows out without it before the error
+  // goes on.
+  if (!Value && FGrid != nullptr) {
+    try {
+      FGrid->StopFilterEdit();
+    } catch (const rtl::Exception&) {
+      LayoutChanged();
+      throw;
+    }
+  }
   LayoutChanged();
   if (FGrid != nullptr && FGrid->InplaceEditor() != nullptr && FGrid->EditorMode())
     FGrid->InplaceEditor()->Invalidate();

@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/variant.h"
@@ -123,6 +124,21 @@ void TCustomDBGridVd::RestoreDataSetFilter() {
   db::TDataSet* dataSet = FSearchFilter.LastDataSet;
   const bool usable = dataSet->Active() && !dataSet->ComponentState().Contains(rtl::csDestroying);
   db::TBookmark bookmark;
+  // Handing the handler back writes a pending edit first. Written here, an edit that cannot
+  // be written keeps the grid's filter and its hold on the dataset as they were, and the
+  // error reaches the caller. A grid on its way out cannot keep its handler on the dataset,
+  // nor let an error escape: there the edit that cannot be written is dropped.
+  if (usable && (dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert)) {
+    if (!ComponentState().Contains(rtl::csDestroying)) {
+      dataSet->CheckBrowseMode();
+    } else {
+      try {
+        dataSet->CheckBrowseMode();
+      } catch (const rtl::Exception&) {
+        dataSet->Cancel();
+      }
+    }
+  }
   if (usable && !dataSet->IsEmpty()) bookmark = dataSet->Bookmark();
   const db::TFilterRecordEvent own = FSearchFilter.LastFilterPanelEvent;
   FSearchFilter.LastFilterPanelEvent = nullptr;

@@ -22,8 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "components/base/language_consts.h"
+#include "components/base/settings_keeper.h"
 #include "components/edit/combo_box.h"
 #include "components/edit/date_time_edit.h"
 #include "components/edit/db_check_box.h"
@@ -39,14 +42,19 @@
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/grid_units.h"
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/navigator.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/scroll_bar_panel.h"
 #include "grids/dbgrid/search_panel.h"
+#include "grids/dbgrid/search_panel_control.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
@@ -59,8 +67,13 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
+#include "platform/sys/ini_file.h"
+#include "platform/sys/ini_text.h"
 #include "platform/sys/sys_unit.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
@@ -80,6 +93,10 @@ constexpr int kMaxEvents = 200;
 // The properties every grid has, and the data grid's own after them.
 constexpr int kGridProperties = 10;
 constexpr int kDBGridProperties = 14;
+// The data grid's title filter, search panel, grouping and layout came later. They take the
+// selector values just past the first two tables, which no kept input used, instead of
+// growing the modulus, which would change what the kept inputs do.
+constexpr int kLaterDBGridProperties = 4;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -96,11 +113,31 @@ constexpr int kDBGridProperties = 14;
 //   or the grid writes it back.
 // - EInvalidGridOperationVd: a grid's public property set or read out of its range
 //   ("Grid index out of range"), which the monkey does on purpose.
+// - A plain Exception with one of the grid's refusals the user is shown: a title filter
+//   text that does not parse (typed in the filter row, set by code or restored from a
+//   layout), and a column that cannot be grouped or sorted by; and the selected rows'
+//   refusal to look at the current row of a closed table.
 // Deliberately not here: list, variant and cast errors, which no input should reach.
+bool RefusalShownToUser(const rtl::Exception& E) {
+  if (typeid(E) != typeid(rtl::Exception)) return false;
+  vd::TVoDidLanguageConsts* texts = vd::VoDidLanguageConsts();
+  const rtl::String refusals[] = {texts->LeftBracketExpectedVd(),
+                                  texts->QuoteIsAbsentVd(),
+                                  texts->ErrorInExpressionVd(),
+                                  texts->UnexpectedExpressionAfterOperatorVd(),
+                                  texts->UnexpectedANDorORVd(),
+                                  texts->IncorrectExpressionVd(),
+                                  texts->UnexpectedExpressionBeforeNullVd(),
+                                  texts->GroupingByThisColumnIsNotPossibleVd(),
+                                  texts->SortingByThisColumnIsNotPossibleVd(),
+                                  db::SDataSetClosed};
+  return std::any_of(std::begin(refusals), std::end(refusals),
+                     [&](const rtl::String& Text) { return E.Message().starts_with(Text); });
+}
 bool ExpectedError(const rtl::Exception& E) {
   return dynamic_cast<const rtl::EAbort*>(&E) != nullptr || dynamic_cast<const db::EDatabaseError*>(&E) != nullptr ||
          dynamic_cast<const rtl::EConvertError*>(&E) != nullptr ||
-         dynamic_cast<const vd::EInvalidGridOperationVd*>(&E) != nullptr;
+         dynamic_cast<const vd::EInvalidGridOperationVd*>(&E) != nullptr || RefusalShownToUser(E);
 }
 
 // Runs one step of the monkey with the errors handled as the application's loop would.
@@ -248,6 +285,43 @@ class TMonkeySearchPanelVd : public vd::TDBGridSearchPanelControlVd {
   bool FEditMode = false;
 };
 
+// An INI store in memory, so a layout is saved and restored, or restored from a text the
+// input makes, without files.
+class TMonkeyIniFile : public sys::TCustomIniFile {
+ public:
+  TMonkeyIniFile() : sys::TCustomIniFile(u"") {}
+  explicit TMonkeyIniFile(const std::string& Utf8) : TMonkeyIniFile() { FText.Parse(Utf8); }
+  rtl::String ReadString(const rtl::String& Section, const rtl::String& Ident, const rtl::String& Default) override {
+    rtl::String value;
+    if (!FText.FindValue(Section, Ident, value)) return Default;
+    // One pair of matching quotes is no part of the value, as in an INI file.
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+      return value.substr(1, value.size() - 2);
+    return value;
+  }
+  void WriteString(const rtl::String& Section, const rtl::String& Ident, const rtl::String& Value) override {
+    FText.SetValue(Section, Ident, Value);
+  }
+  void ReadSection(const rtl::String& Section, rtl::TStrings* Strings) override {
+    Strings->Clear();
+    for (const auto& [key, value] : FText.SectionValues(Section)) Strings->Add(key);
+  }
+  void ReadSections(rtl::TStrings* Strings) override {
+    Strings->Clear();
+    for (const rtl::String& name : FText.SectionNames()) Strings->Add(name);
+  }
+  void ReadSectionValues(const rtl::String& Section, rtl::TStrings* Strings) override {
+    Strings->Clear();
+    for (const auto& [key, value] : FText.SectionValues(Section)) Strings->Add(key + u"=" + value);
+  }
+  void EraseSection(const rtl::String& Section) override { FText.EraseSection(Section); }
+  void DeleteKey(const rtl::String& Section, const rtl::String& Ident) override { FText.DeleteKey(Section, Ident); }
+  void UpdateFile() override {}
+
+ private:
+  sys::TIniText FText;
+};
+
 // One input's world: the window system, the tables and the form with its controls.
 class TMonkey {
  public:
@@ -268,6 +342,8 @@ class TMonkey {
     MakeForm();
   }
   ~TMonkey() {
+    rtl::Free(Keeper);
+    rtl::Free(Ini);
     rtl::Free(Form);
     ui::TApplication* app = ui::Application();
     while (app->ComponentCount() > 0) rtl::Free(app->Components(app->ComponentCount() - 1));
@@ -368,6 +444,8 @@ class TMonkey {
 
     // The data grid starts with the dataset's own columns; the monkey adds its own later.
     DBGrid = Place(rtl::Create<vd::TCustomDBGridVd>(Form), 320, 210, 290, 240);
+    // The name keys the grid's values in a stored layout.
+    DBGrid->SetName(u"Grid1");
     DBGrid->SetDataSource(Source);
     // The monkey answers no dialog, so Ctrl+Delete deletes without asking first.
     DBGrid->SetOptions(DBGrid->Options() - vd::TDBGridOptions{vd::dgConfirmDelete});
@@ -564,6 +642,9 @@ class TMonkey {
     vd::TCustomGridVd* grid = AGrid(In.Byte());
     const std::uint8_t what = In.Byte();
     const rtl::Integer cols = grid->ColCount(), rows = grid->RowCount();
+    constexpr int kFirst = kGridProperties + kDBGridProperties;
+    if (grid == DBGrid && what >= kFirst && what < kFirst + kLaterDBGridProperties)
+      return LaterDBGridPropertyEvent(what - kFirst, In);
     if (grid == DBGrid && what % (kGridProperties + kDBGridProperties) >= kGridProperties)
       return DBGridPropertyEvent(what % (kGridProperties + kDBGridProperties) - kGridProperties, In);
     // Axis and data grid lay their counts out from their bars and records. A count that
@@ -705,6 +786,239 @@ class TMonkey {
     }
   }
 
+  void LaterDBGridPropertyEvent(int What, TReader& In) {
+    switch (What) {
+      case 0: FilterRowEvent(In); break;
+      case 1: SearchPanelEvent(In); break;
+      case 2: GroupingEvent(In); break;
+      default: LayoutEvent(In); break;
+    }
+  }
+
+  // The title filter shown under the titles, inside them or not at all; a column's filter
+  // text set by code, good and bad; the filters applied, cleared, and edited in the row.
+  void FilterRowEvent(TReader& In) {
+    static const char16_t* const kExpressions[] = {
+        u"", u"Ann", u"> 2", u"<= 1.5", u"= 'Bob'", u"~ A*", u"!~ *e", u"in (1, 2, 3)", u"null", u"!null",
+        u"> 1 and < 4", u"= 1 or = 5", u"(", u"= 'open", u"and", u"> 1 and", u"in (1,", u"> 1 or or < 2", u"= 2024-01-12"};
+    vd::TSTDBGridVdFilter* filter = DBGrid->STFilter();
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    switch (In.Byte() % 5) {
+      case 0:
+        switch (In.Byte() % 3) {
+          case 0:
+            filter->SetLocation(vd::stflUnderTitleFilterVd);
+            filter->SetVisible(true);
+            break;
+          case 1:
+            filter->SetLocation(vd::stflInTitleFilterVd);
+            filter->SetVisible(true);
+            break;
+          default: filter->SetVisible(false); break;
+        }
+        break;
+      case 1: {
+        const std::uint8_t column = In.Byte(), text = In.Byte();
+        if (columns->Count() == 0) break;
+        columns->Columns(column % columns->Count())
+            ->STFilter()
+            ->SetExpressionStr(kExpressions[text % std::size(kExpressions)]);
+        break;
+      }
+      case 2: DBGrid->ApplyFilter(); break;
+      case 3: DBGrid->ClearFilter(); break;
+      default: DBGrid->StartFilterEdit(In.Byte() % 8 - 1); break;
+    }
+  }
+
+  // The search panel switched on and off, moved between the grid's top, the scroll bar's
+  // extra panel and outside the grid, given a text, filtering and searching.
+  void SearchPanelEvent(TReader& In) {
+    static const char16_t* const kTexts[] = {u"", u"a", u"Bob", u"e", u"1", u"2024", u"zz", u" ", u"A b"};
+    vd::TDBGridSearchPanelVd* panel = DBGrid->SearchPanel();
+    switch (In.Byte() % 8) {
+      case 0: panel->SetEnabled(!panel->Enabled()); break;
+      case 1: panel->SetLocation(static_cast<vd::TSearchPanelLocationVd>(In.Byte() % 3)); break;
+      case 2: panel->SetSearchingText(kTexts[In.Byte() % std::size(kTexts)]); break;
+      case 3: panel->ApplySearchFilter(); break;
+      case 4: panel->CancelSearchFilter(); break;
+      case 5: panel->FindNext(); break;
+      case 6: panel->FindPrev(); break;
+      default: panel->SetVisible(!panel->Visible()); break;
+    }
+  }
+
+  // The group panel shown, levels added on a column (or on none), moved and deleted, and
+  // grouping switched on; without an in-memory table the rows stay plain.
+  void GroupingEvent(TReader& In) {
+    vd::TDBGridVdDataGroupsVd* grouping = DBGrid->DataGrouping();
+    rtl::TCollection* levels = grouping->GroupLevels();
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    switch (In.Byte() % 6) {
+      case 0: grouping->SetGroupPanelVisible(!grouping->GroupPanelVisible()); break;
+      case 5: {  // the titles made buttons, whose press a drag takes into the band
+        const bool buttons = columns->Count() > 0 && !columns->Columns(0)->Title()->TitleButton();
+        for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->Title()->SetTitleButton(buttons);
+        break;
+      }
+      case 1: {
+        const std::uint8_t column = In.Byte();
+        auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(grouping->GroupLevels()->Add());
+        if (column % 8 < columns->Count()) level->SetColumn(columns->Columns(column % 8));
+        break;
+      }
+      case 2: {
+        const std::uint8_t from = In.Byte(), to = In.Byte();
+        if (levels->Count() > 0) levels->Items(from % levels->Count())->SetIndex(to % levels->Count());
+        break;
+      }
+      case 3: {
+        const std::uint8_t which = In.Byte();
+        if (levels->Count() > 0) levels->Delete(which % levels->Count());
+        break;
+      }
+      default: grouping->SetActive(!grouping->Active()); break;
+    }
+  }
+
+  // The user's layout kept and brought back: through the settings keeper and an INI store,
+  // each written by one event and read by a later one, and read from a keeper or an INI text
+  // whose values the input makes.
+  void LayoutEvent(TReader& In) {
+    switch (In.Byte() % 6) {
+      case 0:
+        rtl::FreeAndNil(Keeper);
+        Keeper = DBGrid->WriteSettings(nullptr);
+        break;
+      case 1:
+        if (Keeper != nullptr) DBGrid->ReadSettings(Keeper);
+        break;
+      case 2:
+        if (Ini == nullptr) Ini = rtl::Create<TMonkeyIniFile>();
+        DBGrid->SaveGridLayout(Ini, u"Layout");
+        break;
+      case 3:
+        if (Ini != nullptr) DBGrid->RestoreGridLayout(Ini, u"Layout", RestoreParams(In.Byte()));
+        break;
+      case 4: {
+        auto* ini = rtl::Create<TMonkeyIniFile>(LayoutIniText(In));
+        rtl::ScopeExit free([ini] { rtl::Free(ini); });
+        if (In.Byte() % 2 == 0)
+          DBGrid->RestoreGridLayout(ini, u"Layout", RestoreParams(In.Byte()));
+        else
+          DBGrid->RestoreColumnsLayout(ini, u"Layout", ColumnRestoreParams(In.Byte()));
+        break;
+      }
+      default: {
+        vd::TSettingsKeeperVd* keeper = LayoutKeeper(In);
+        rtl::ScopeExit free([keeper] { rtl::Free(keeper); });
+        DBGrid->ReadSettings(keeper);
+        break;
+      }
+    }
+  }
+  static vd::TDBGridVdRestoreParams RestoreParams(std::uint8_t Bits) {
+    vd::TDBGridVdRestoreParams params;
+    for (int i = 0; i < 8; ++i)
+      if (Bits & (1 << i)) params.Include(static_cast<vd::TDBGridVdRestoreParam>(i));
+    return params;
+  }
+  static vd::TColumnVdRestoreParams ColumnRestoreParams(std::uint8_t Bits) {
+    vd::TColumnVdRestoreParams params;
+    for (int i = 0; i < 7; ++i)
+      if (Bits & (1 << i)) params.Include(static_cast<vd::TColumnVdRestoreParam>(i));
+    return params;
+  }
+  // A stored value: numbers at the edges and the separators and stray characters a hand-
+  // edited file may hold.
+  static std::string LayoutValue(TReader& In) {
+    static const char kChars[] = "0123456789,,,, -$x\"'";
+    std::string value;
+    for (int n = In.Byte() % 12; n > 0; --n) {
+      const std::uint8_t token = In.Byte();
+      if (token % 4 == 0)
+        value += std::to_string(In.Number(8));
+      else
+        value += kChars[token % (sizeof kChars - 1)];
+    }
+    return value;
+  }
+  // Lines of the section "Layout" keyed as the grid keys them: its own value and one per
+  // field, some missing, some twice, some on no field.
+  static std::string LayoutIniText(TReader& In) {
+    static const char* const kKeys[] = {"(Default)", "Grid1.id",   "Grid1.name", "Grid1.amount", "Grid1.when",
+                                        "Grid1.flag", "Grid1.cust", "Grid1.",     "Grid1.missing"};
+    std::string text = "[Layout]\n";
+    for (int n = In.Byte() % 10; n > 0; --n) {
+      text += kKeys[In.Byte() % std::size(kKeys)];
+      text += '=';
+      text += LayoutValue(In);
+      text += '\n';
+    }
+    return text;
+  }
+  // A keeper tree as the grid writes one, its values numbers or texts the input makes; the
+  // columns' entry may be no node, and a field's entry too.
+  static vd::TSettingsKeeperVd* LayoutKeeper(TReader& In) {
+    static const char16_t* const kGridKeys[] = {u"RowHeight", u"RowLines", u"SearchPanel", u"Columns"};
+    static const char16_t* const kColumnKeys[] = {u"ColIndex",      u"ColWidth",     u"TitleSortMarker",
+                                                  u"TitleSortIndex", u"Visible",      u"DropDownRows",
+                                                  u"DropDownWidth",  u"InRowLinePos", u"InRowLineHeight",
+                                                  u"STFilterExpressionStr"};
+    static const char16_t* const kSearchKeys[] = {u"SearchScope", u"CaseSensitive", u"WholeWords",
+                                                  u"CellBeginsWithMode"};
+    static const char16_t* const kFields[] = {u"id", u"name", u"amount", u"when", u"flag", u"cust", u"missing"};
+    static const char16_t* const kWords[] = {u"True",  u"False",          u"gssEntireGridVd", u"gssCurrentColumnVd",
+                                             u"smUpVd", u"smDownVd",      u"smNoneVd",        u"",
+                                             u"= 1",   u"> 1 and < 4",    u"in (1,",          u"x"};
+    // A value: a number, a word, or a number as text.
+    auto value = [&In](vd::TSettingsKeeperVd* Node, const char16_t* Key) {
+      const std::uint8_t kind = In.Byte();
+      if (kind % 3 == 0)
+        Node->Add(Key, In.Number(8));
+      else if (kind % 3 == 1)
+        Node->Add(Key, rtl::String(kWords[In.Byte() % std::size(kWords)]));
+      else
+        Node->Add(Key, rtl::Utf8ToString(LayoutValue(In)));
+    };
+    // A key already in the node raises; a duplicate is simply left out.
+    auto fresh = [](vd::TSettingsKeeperVd* Node, const char16_t* Key) {
+      rtl::TObject* old = nullptr;
+      return !Node->TryGetValue(Key, old);
+    };
+    auto* keeper = rtl::Create<vd::TSettingsKeeperVd>();
+    for (int n = In.Byte() % 6; n > 0; --n) {
+      const char16_t* key = kGridKeys[In.Byte() % std::size(kGridKeys)];
+      if (!fresh(keeper, key)) continue;
+      const std::uint8_t shape = In.Byte();
+      if (shape % 4 == 0 || std::u16string_view(key) == u"RowHeight" || std::u16string_view(key) == u"RowLines") {
+        value(keeper, key);
+      } else if (std::u16string_view(key) == u"SearchPanel") {
+        auto* node = rtl::Create<vd::TSettingsKeeperVd>();
+        keeper->Add(key, node);
+        for (int k = In.Byte() % 5; k > 0; --k)
+          if (const char16_t* sub = kSearchKeys[In.Byte() % std::size(kSearchKeys)]; fresh(node, sub)) value(node, sub);
+      } else {
+        auto* columns = rtl::Create<vd::TSettingsKeeperVd>();
+        keeper->Add(key, columns);
+        for (int c = In.Byte() % 8; c > 0; --c) {
+          const char16_t* field = kFields[In.Byte() % std::size(kFields)];
+          if (!fresh(columns, field)) continue;
+          if (In.Byte() % 8 == 0) {
+            value(columns, field);
+            continue;
+          }
+          auto* node = rtl::Create<vd::TSettingsKeeperVd>();
+          columns->Add(field, node);
+          for (int k = In.Byte() % 8; k > 0; --k)
+            if (const char16_t* sub = kColumnKeys[In.Byte() % std::size(kColumnKeys)]; fresh(node, sub))
+              value(node, sub);
+        }
+      }
+    }
+    return keeper;
+  }
+
  public:
   hl::THeadless H;
   db::TMemoryDataSet* Customers = nullptr;
@@ -721,6 +1035,9 @@ class TMonkey {
   vd::TDBCheckBoxVd* Check = nullptr;
   vd::TCustomDBGridVd* DBGrid = nullptr;
   TMonkeySearchPanelVd* Search = nullptr;
+  // The layouts the grid wrote, read back by a later event.
+  vd::TSettingsKeeperVd* Keeper = nullptr;
+  TMonkeyIniFile* Ini = nullptr;
 };
 
 void RunInput(const std::uint8_t* Data, std::size_t Size) {

@@ -17,6 +17,8 @@ DROP = {"date": 0, "number": 1, "combo": 2, "mru": 3, "axis": 4}
 KEYS = ["down", "up", "left", "right", "pgup", "pgdn", "home", "end", "enter", "esc", "tab", "f4", "f2", "del",
         "back", "ins", "space", "add", "sub", "a", "c", "v", "x", "z", "1"]
 SHIFT, CTRL, ALT = 1, 2, 4
+# The characters the monkey types for operand bytes below 128, by the byte's remainder.
+TYPED = "0123456789.,-:/ aAbz"
 # Property numbers (TReader::Number): a selector byte, then a byte or four for raw values.
 ZERO, ONE, MINUS_ONE, COUNT, COUNT_MINUS_ONE, COUNT_PLUS_ONE, INT_MAX, INT_MIN = range(8)
 INT_MAX_MINUS_ONE, INT_MIN_PLUS_ONE, TWO_30, MINUS_TWO_30 = range(8, 12)
@@ -56,6 +58,12 @@ class Seed:
     def text(self, s):
         for c in s:
             self.char(c)
+        return self
+
+    def typed(self, s):
+        # Characters from the monkey's own table, so the text typed is the text given.
+        for c in s:
+            self._op(1, TYPED.index(c))
         return self
 
     def click(self, target, x=128, y=128, button=0, shift=0):
@@ -100,9 +108,11 @@ class Seed:
         return self._op(12, grids[grid], props[what], *numbers)
 
     def dbgrid(self, what, *args):
-        # The data grid's own properties follow the ten every grid has.
+        # The data grid's own properties follow the ten every grid has; the last four take the
+        # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
-                 "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part"]
+                 "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
+                 "filter_row", "search", "grouping", "layout"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -110,6 +120,26 @@ class Seed:
     def column(self, how, index, to=0):
         # Added (index picks the field; 6 is none of the table's), removed, moved or hidden.
         return self.dbgrid("column", {"add": 0, "remove": 1, "move": 2, "hide": 3}[how], index, to)
+
+    def filter_row(self, what, *args):
+        # Where the title filter shows; a column's filter text (index into the monkey's
+        # table of texts); applied, cleared; editing started on a data column.
+        ops = {"under_titles": [0, 0], "in_titles": [0, 1], "hidden": [0, 2], "expression": [1], "apply": [2],
+               "clear": [3], "edit": [4]}
+        return self.dbgrid("filter_row", *ops[what], *args)
+
+    def search(self, what, *args):
+        ops = {"enable": 0, "location": 1, "text": 2, "apply": 3, "cancel": 4, "next": 5, "prev": 6, "visible": 7}
+        return self.dbgrid("search", ops[what], *args)
+
+    def grouping(self, what, *args):
+        ops = {"panel": 0, "add": 1, "move": 2, "delete": 3, "active": 4, "title_buttons": 5}
+        return self.dbgrid("grouping", ops[what], *args)
+
+    def layout(self, what, *args):
+        ops = {"write_keeper": 0, "read_keeper": 1, "save_ini": 2, "restore_ini": 3, "ini_text": 4,
+               "keeper_from_bytes": 5}
+        return self.dbgrid("layout", ops[what], *args)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -145,6 +175,19 @@ def seeds():
         "axis", "col_widths", *byte_num(2), TWO_30).wait(100)
     # The data grid's row lines near the int range, multiplied out by the line height.
     s["fault_dbgrid_row_lines_near_int_max_minimal"] = Seed().dbgrid("row_lines", INT_MAX_MINUS_ONE).wait(100)
+    # The search filter on the table, a "-" typed into the axis grid's number cell, and the
+    # form freed: the data grid handing the table its filter back wrote the edit and raised.
+    s["fault_search_filter_given_back_over_an_unwritable_edit"] = Seed().search("apply").typed("-")
+    # The filter row's editor open on a default column, the table closed: the columns made
+    # anew left the editor on a freed column, whose list a key then filled.
+    s["fault_filter_editor_on_a_freed_column"] = (
+        Seed().filter_row("under_titles").click(DBGRID, 60, 28).table("close").alt("down"))
+    # The filter row hidden over a typed text that does not parse: the error left the rows
+    # laid out with the row, and the next paint met a row in no area.
+    s["fault_filter_row_hidden_over_an_unparsable_text"] = (
+        Seed().filter_row("under_titles").click(DBGRID, 60, 28).typed(":0").filter_row("hidden").wait(40))
+    # A data grid column width near 2^31: the characters counted for the field overflowed.
+    s["fault_dbgrid_col_width_near_2_31"] = Seed().prop("dbgrid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the
@@ -218,6 +261,42 @@ def seeds():
         .click(SEARCH, 202, 128).click(SEARCH, 202, 128).text("x").click(SEARCH, 220, 128).click(SEARCH, 238, 128)
         .key("esc").key("enter").text("b").key("tab").click(SEARCH, 40, 128, button=1).resize(SEARCH, 150, 40)
         .wait(40).resize(SEARCH, 310, 24).focus(DBGRID).wait(40))
+
+    # --- The title filter row, the search panel, the group panel and the stored layout.
+    # The filter row under the titles: a click on its cell, typing, Enter; texts set by code
+    # that parse and that do not; then the buttons inside the titles and the row hidden.
+    s["plain_dbgrid_filter_row"] = (
+        Seed().filter_row("under_titles").wait(40).click(DBGRID, 60, 28).typed("2").key("enter").wait(40)
+        .click(DBGRID, 130, 28).typed("b").key("left").key("right", CTRL).key("tab").key("down").key("up", CTRL)
+        .typed("a b:").key("enter").key("esc").filter_row("expression", 1, 2).filter_row("expression", 0, 12)
+        .filter_row("apply").filter_row("edit", 2).key("f2").key("home").key("end").key("enter")
+        .filter_row("clear").filter_row("in_titles").wait(40).move(DBGRID, 80, 10).click(DBGRID, 86, 10)
+        .alt("down").key("esc").filter_row("hidden").wait(40))
+    # The group panel shown and a title button dragged into its band; levels by code, moved,
+    # deleted, a box clicked and dragged back to the titles, grouping switched on.
+    s["plain_dbgrid_group_panel"] = (
+        Seed().grouping("panel").grouping("title_buttons").wait(40).drag(DBGRID, 60, 44, 30, 12, 5).wait(40)
+        .drag(DBGRID, 150, 44, 120, 14, 5)
+        .grouping("add", 2).grouping("add", 7).grouping("move", 0, 2).click(DBGRID, 30, 12).wait(40)
+        .drag(DBGRID, 30, 12, 200, 44, 5).grouping("active").wait(40).grouping("delete", 1).grouping("active")
+        .grouping("delete", 0).grouping("panel").wait(40))
+    # The search panel at the grid's top with a text, moved into the scroll bar's extra
+    # panel and outside the grid and back; filtering and searching on the way.
+    s["plain_dbgrid_search_locations"] = (
+        Seed().search("enable").search("text", 2).wait(40).search("apply").search("next").search("prev")
+        .dbgrid("navigator").search("location", 1).wait(40).search("text", 1).search("apply").search("location", 2)
+        .wait(40).search("next").search("location", 0).wait(40).click(DBGRID, 60, 8).typed("b").key("enter")
+        .key("esc").search("cancel").dbgrid("navigator").search("visible").search("enable").wait(40))
+    # The layout kept through the keeper and an INI store and read back after the columns
+    # moved; then read from an INI text and a keeper the input makes.
+    s["plain_dbgrid_layout"] = (
+        Seed().dbgrid("column", 2, 0, 3).filter_row("expression", 1, 1).layout("write_keeper").layout("save_ini")
+        .dbgrid("column", 2, 3, 0).dbgrid("column", 3, 1).wait(40).layout("read_keeper").wait(40)
+        .dbgrid("column", 2, 1, 4).layout("restore_ini", 0xFF).wait(40)
+        # [Layout] Grid1.name=3,120 and (Default)=40
+        .layout("ini_text", 2, 2, 3, 3, 10, 4, 12, 120, 0, 1, 0, 12, 40, 0, 0xFF)
+        # RowHeight 30 and a Columns node with "name" {ColWidth: 90}
+        .layout("keeper_from_bytes", 2, 0, 0, 0, 12, 30, 3, 1, 1, 1, 1, 1, 1, 0, 12, 90).wait(40))
     return s
 
 

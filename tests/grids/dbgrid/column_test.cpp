@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
+#include "components/grid/grid_axis.h"
 #include "grids/dbgrid/column.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/streams.h"
@@ -76,6 +78,22 @@ TEST_F(ColumnTest, WidthLimitsClampWhatIsSetAndWhatStands) {
   EXPECT_EQ(Col(0)->LimitWidth(27), 24);
   Col(0)->SetMinWidth(12);
   EXPECT_EQ(Col(0)->LimitWidth(10), 12);
+}
+
+// A width past what the grid's coordinates reach, set on the column or on its grid column,
+// is taken back to that reach.
+TEST_F(ColumnTest, AWidthNearTheTopOfTheRangeIsTakenBackToTheGridsReach) {
+  Grid->HandleNeeded();
+  const rtl::Integer reach = static_cast<rtl::Integer>(vd::kGridCoordLimit);
+  vd::TColumnVd* made = Col(0);
+  made->SetWidth(INT_MAX - 1);
+  EXPECT_EQ(made->Width(), reach);
+  EXPECT_EQ(FieldOf(u"num")->DisplayWidth(), (reach + gfx::FixedCharWidth / 2 - 3) / gfx::FixedCharWidth);
+  EXPECT_EQ(made->LimitWidth(INT_MAX), reach);
+
+  made->SetWidth(40);
+  Grid->SetColWidths(Grid->DataColToGridCol(0), INT_MAX - 1);
+  EXPECT_EQ(made->Width(), reach);
 }
 
 TEST_F(ColumnTest, ANegativeWidthChangesNothingOnEitherKindOfColumn) {

@@ -276,6 +276,30 @@ TEST_F(FilterRowTest, AGridFreedWithAnUnparsableTextInItsEditorGoesQuietly) {
   Grid = nullptr;
 }
 
+// The row goes even when the text left in its editor fails to parse, and the rows are laid
+// out without it: every row lies in one of the grid's areas again.
+TEST_F(FilterRowTest, ARowHiddenOverAnUnparsableTextIsLaidOutWithoutIt) {
+  EditAt(1, u"x");
+  EXPECT_THROW(Grid->STFilter()->SetVisible(false), rtl::Exception);
+  EXPECT_FALSE(Grid->FilterEditMode());
+  EXPECT_EQ(Grid->DataBox().Top, Grid->TopDataOffset());
+  rtl::Integer areaRow = 0, areaCol = 0;
+  for (rtl::Integer row = 0; row < Grid->RowCount(); ++row)
+    EXPECT_NO_THROW(Grid->GetCellAreaType(1, row, areaRow, areaCol)) << row;
+}
+
+// The editor's column going (a column removed, or default columns made anew) ends the editing
+// there, also when another column takes its place: the editor holds no column whose list it
+// could fill.
+TEST_F(FilterRowTest, AColumnRemovedUnderTheEditorEndsTheEditingOnIt) {
+  EditAt(1, u"2");
+  Grid->Columns()->Delete(1);
+  EXPECT_FALSE(Grid->FilterEditMode());
+  EXPECT_FALSE(Edit()->Visible());
+  EXPECT_EQ(Edit()->Column(), nullptr);
+  EXPECT_EQ(Filter(1)->ExpressionStr(), u"") << "the text typed for the gone column goes with it";
+}
+
 // Values checked in a list reach the open editor, and apply at once only under InstantApply.
 TEST_F(FilterRowTest, CheckedValuesReachTheEditorAndApplyOnlyUnderInstantApply) {
   int applies = 0;

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
@@ -240,6 +241,29 @@ TEST_F(SearchFilterTest, TheFilterLeavesADatasetTheGridNoLongerShowsAndDoesNotOu
   Grid = nullptr;
   EXPECT_TRUE(DataSet->OnFilterRecord() == own);
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Handing the handler back writes a pending edit. One that cannot be written keeps the filter
+// and the grid's hold when the user cancels; a grid on its way out drops it instead of
+// raising or leaving its handler on the dataset.
+TEST_F(SearchFilterTest, AnEditThatCannotBeWrittenKeepsTheFilterOnCancelAndIsDroppedWhenTheGridGoes) {
+  Build();
+  const db::TFilterRecordEvent own = [](db::TDataSet*, bool& Accept) { Accept = true; };
+  DataSet->SetOnFilterRecord(own);
+  Filter(u"ab");
+  DataSet->SetBeforePost([](db::TDataSet*) { throw db::EDatabaseError(u"refused"); });
+  DataSet->Edit();
+  DataSet->FieldByName(FieldName(1))->SetAsString(u"new");
+
+  EXPECT_THROW(Panel()->CancelSearchFilter(), db::EDatabaseError);
+  EXPECT_EQ(Grid->SearchFilteredDataSet(), DataSet.get());
+  EXPECT_TRUE(DataSet->OnFilterRecord() == db::TFilterRecordEvent(Grid, &TCustomDBGridVd::SearchFilterRecord));
+  EXPECT_EQ(DataSet->State(), db::dsEdit);
+
+  EXPECT_NO_THROW(rtl::Free(Grid));
+  Grid = nullptr;
+  EXPECT_TRUE(DataSet->OnFilterRecord() == own);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
 }
 
 }  // namespace
