@@ -104,16 +104,47 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool InplaceSearching() const { return FSearch.InplaceSearching; }
   [[nodiscard]] const rtl::String& InplaceSearchText() const { return FSearch.InplaceSearchText; }
   [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const { return FSearch.InplaceSearchTimeOut; }
-  // The loading overlay comes with the loading status; until then it never shows.
-  [[nodiscard]] bool ShowingLoadingMode() const { return FLoadingMode.Showing; }
-  [[nodiscard]] rtl::Integer LoadingModeCallCount() const { return FLoadingMode.CallCount; }
-  [[nodiscard]] const rtl::String& LoadingModeText() const { return FLoadingMode.Text; }
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const { return FCreate.TitleImageChangeLink.get(); }
   // The title row's height as its set height and lines give it; 0 until they are set.
   [[nodiscard]] rtl::Integer TitleHeightFull() const { return FCreate.TitleHeightFull; }
 
+  // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
+  // while the application loads data and faded out after. Starts nest; only the outermost
+  // finish ends the state. A duration of -1 takes the style's. The fades run synchronously.
+  // A fade that throws still completes the call's change of state before the exception goes
+  // on: a failed start leaves the grid loading, a failed finish leaves it idle.
+  void StartLoadingStatus(const rtl::String& LoadingCaption = rtl::String(), rtl::Integer RenderDuration = -1,
+                          bool ShowCaption = true);
+  void FinishLoadingStatus(rtl::Integer RenderDuration = -1);
+  [[nodiscard]] bool ShowingLoadingMode() const { return FLoadingMode.Showing; }
+  [[nodiscard]] rtl::Integer LoadingModeCallCount() const { return FLoadingMode.CallCount; }
+  [[nodiscard]] const rtl::String& LoadingModeText() const { return FLoadingMode.Text; }
+  [[nodiscard]] bool LoadingShowText() const { return FLoadingMode.ShowText; }
+  // What a paint shows while loading: the overlay, or a frame of a fade while one runs.
+  [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const { return FLoadingMode.Shown; }
+
+ private:
+  // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
+  // at 255 - T, Over at T, then a repaint.
+  void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
+                              rtl::Integer Duration);
+  // The frames at positions 1 .. Duration - 1, spaced by the average time a frame took.
+  void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
+  void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
+  struct TLoadingModeStateVd {
+    rtl::Integer CallCount = 0;
+    bool Showing = false;
+    bool ShowText = true;
+    rtl::String Text;
+    // The overlay, owned; Shown refers to it, or to the frame a fade draws.
+    rtl::Owned<gfx::TBitmap> Bitmap;
+    gfx::TBitmap* Shown = nullptr;
+  };
+  TLoadingModeStateVd FLoadingMode;
+
+ public:
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
   // default one.
   [[nodiscard]] TDBGridVdStyle* Style() const { return FStyle; }
@@ -1832,14 +1863,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Integer InplaceSearchTimeOut = 0;
   };
   TSearchStateVd FSearch;
-  // The loading overlay.
-  struct TLoadingModeStateVd {
-    rtl::Integer CallCount = 0;
-    bool Showing = false;
-    rtl::String Text;
-    rtl::Owned<gfx::TBitmap> Bitmap;
-  };
-  TLoadingModeStateVd FLoadingMode;
 
   // --- grid_params.cpp: the indicator and footer parameters.
   struct TParamsStateVd {

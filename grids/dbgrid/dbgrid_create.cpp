@@ -135,6 +135,7 @@ void TCustomDBGridVd::Destroy() {
   // The detail window is one of the grid's components, which the axis grid frees.
   FCreate.RowDetailControl = nullptr;
   TCustomDBAxisGridVd::Destroy();
+  FLoadingMode.Shown = nullptr;
   FLoadingMode.Bitmap.reset();
   // The columns went with the axis grid, each leaving the sort-marked list on its way.
   FColumnParts.SortMarkedColumns.reset();

@@ -17,6 +17,7 @@
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "platform/db/fields.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
@@ -65,6 +66,11 @@ bool GridIsFormActiveControl(TCustomDBGridVd* Grid) {
 // --- The entry point.
 
 void TCustomDBGridVd::Paint() {
+  // While loading, the frozen picture (or the fade's frame) stands for the whole grid.
+  if (ShowingLoadingMode() && LoadingModeBitmap() != nullptr) {
+    Canvas()->Draw(0, 0, LoadingModeBitmap());
+    return;
+  }
   // Super titles are drawn once per paint, and duplicates are found again from the top row.
   if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
   ResetHideDuplicatesFlags();
