@@ -69,6 +69,28 @@ class TColumnsTable {
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
 };
 
+// An open table of one record whose field "b" (a blob) cannot be compared beside an integer
+// "n"; Bind shows both in Grid, in place of its columns.
+class TUncomparableTable {
+ public:
+  TUncomparableTable() {
+    DataSet->FieldDefs()->Add(u"n", db::ftInteger);
+    DataSet->FieldDefs()->Add(u"b", db::ftBlob);
+    DataSet->AddRecordData({rtl::Variant(1), rtl::Variant()});
+    Source->SetDataSet(DataSet.get());
+    DataSet->Open();
+  }
+  void Bind(vd::TCustomDBGridVd* Grid) {
+    Grid->Columns()->Clear();
+    Grid->Columns()->Add()->SetFieldName(u"n");
+    Grid->Columns()->Add()->SetFieldName(u"b");
+    Grid->SetDataSource(Source.get());
+  }
+
+  rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+};
+
 class TColumnsGridFixture {
  public:
   // Columns columns; bound to an open table of as many fields when Bound.

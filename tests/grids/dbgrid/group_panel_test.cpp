@@ -20,6 +20,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
@@ -255,17 +256,8 @@ TEST_F(DBGridGroupPanel, AColumnTitleDroppedInTheBandBecomesALevel) {
 }
 
 TEST_F(DBGridGroupPanel, AColumnThatCannotBeComparedAddsNoLevel) {
-  rtl::Owned<db::TMemoryDataSet> data{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
-  data->FieldDefs()->Add(u"n", db::ftInteger);
-  data->FieldDefs()->Add(u"b", db::ftBlob);
-  data->AddRecordData({rtl::Variant(1), rtl::Variant()});
-  source->SetDataSet(data.get());
-  data->Open();
-  Grid->Columns()->Clear();
-  Grid->Columns()->Add()->SetFieldName(u"n");
-  Grid->Columns()->Add()->SetFieldName(u"b");
-  Grid->SetDataSource(source.get());
+  vd_test::TUncomparableTable table;
+  table.Bind(Grid);
   rtl::ScopeExit unbind([this] { Grid->SetDataSource(nullptr); });
   Grid->SetGroupDataMovingIndex(-1);
   Grid->SetGroupPanelMovingColumn(Column(1));

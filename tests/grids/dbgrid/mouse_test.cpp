@@ -607,17 +607,8 @@ TEST_F(MouseTest, AnInCellEditButtonShowsTheEditorAndHandsItThePress) {
 // A column whose values cannot be compared refuses the title click before any marking is
 // noted: the marker stays, and Ctrl's release finds no sorting pending.
 TEST_F(MouseTest, ATitleClickOnAColumnThatCannotBeSortedLeavesNothingPending) {
-  rtl::Owned<db::TMemoryDataSet> data{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
-  data->FieldDefs()->Add(u"n", db::ftInteger);
-  data->FieldDefs()->Add(u"b", db::ftBlob);
-  data->AddRecordData({rtl::Variant(1), rtl::Variant()});
-  source->SetDataSet(data.get());
-  data->Open();
-  Grid->Columns()->Clear();
-  Grid->Columns()->Add()->SetFieldName(u"n");
-  Grid->Columns()->Add()->SetFieldName(u"b");
-  Grid->SetDataSource(source.get());
+  vd_test::TUncomparableTable table;
+  table.Bind(Grid);
   Grid->LayoutChanged();
   SetOptionVd(Grid, dghAutoSortMarking, true);
   Column(1)->Title()->SetTitleButton(true);
