@@ -3,6 +3,8 @@
 // the grids only ever hold nil; tests use doubles. It carries the operations the grids ask
 // of it.
 
+#include <functional>
+
 #include "components/tools/field_value_list.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/refptr.h"
@@ -10,6 +12,23 @@
 #include "platform/rtl/variant.h"
 
 namespace vd {
+
+class TBMListVd;
+
+// What a table reports of its records to whoever shows them: the grid implements it and
+// registers with the table it holds.
+class IMTEventReceiverVd {
+ public:
+  // EventType: 0 a record inserted at RecNum, 1 changed, 2 deleted, 3 moved from OtherRecNum
+  // to RecNum, 4 the whole table changed.
+  virtual void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) = 0;
+
+ protected:
+  ~IMTEventReceiverVd() = default;
+};
+
+// Decides for the record being read whether a filter keeps it.
+using TMemTableFilterRecordVd = std::function<bool()>;
 
 class IMemTableVd : public virtual rtl::IInterface {
  public:
@@ -51,6 +70,47 @@ class IMemTableVd : public virtual rtl::IInterface {
   // The view number of the record a bookmark names; -1 for a table that cannot tell, or a
   // record outside the view.
   virtual rtl::Integer GetViewRecNoOfBookmark(const db::TBookmark&) { return -1; }
+
+  // The receiver hears the table's record events until it unregisters.
+  virtual void RegisterEventReceiver(IMTEventReceiverVd*) {}
+  virtual void UnregisterEventReceiver(IMTEventReceiverVd*) {}
+
+  // Tree view. The answers are of the node being read or, outside a reading, of the
+  // current one; levels count from 1 at the roots.
+  virtual bool IsTreeViewActive() { return false; }
+  virtual bool GetTreeNodeExpanded() { return false; }
+  virtual bool GetTreeNodeHasChildren() { return false; }
+  virtual rtl::Integer GetTreeNodeLevel() { return 0; }
+  // Whether the node's ancestor at Level (the node itself at its own level) has a sibling
+  // after it, or before it.
+  virtual bool TreeNodeHasNextSibling(rtl::Integer) { return false; }
+  virtual bool TreeNodeHasPrevSibling(rtl::Integer) { return false; }
+  // The level of the next visible row's node, from which the row lines under a tree area
+  // show again; -1 when no row follows.
+  virtual rtl::Integer GetTreeLinesStartLevel() { return -1; }
+  // Opens or closes the node; answers the view number of the record to go to.
+  virtual rtl::Integer ToggleTreeNodeExpansion() { return -1; }
+  // The levels a record dropped at the node may take: its own level, the deepest level the
+  // drop may reach and the level a drop after it takes.
+  virtual void GetDropTreeLevels(rtl::Integer& Level, rtl::Integer& Bound, rtl::Integer& Second) {
+    Level = GetTreeNodeLevel();
+    Bound = 0;
+    Second = 0;
+  }
+  // Moves the records of the list before the view record ToRecNo (the view's count for after
+  // the last), at TreeLevel in tree view; with CheckOnly it only answers whether it could.
+  virtual bool MoveRecords(TBMListVd*, rtl::Integer, rtl::Integer, bool) { return false; }
+
+  // The current position, kept across a change of the view, and the return to it.
+  virtual db::TBookmark GetCurrentPositionBookmark() { return {}; }
+  virtual void GotoPositionBookmark(const db::TBookmark&) {}
+
+  // A filter the table applies through the callback, record by record, until released.
+  // Re-applying runs the callback over the records again; abandoning stops a run under way.
+  virtual rtl::TObject* CreateFilterObject(TMemTableFilterRecordVd) { return nullptr; }
+  virtual void ReapplyFilterObject(rtl::TObject*, TMemTableFilterRecordVd) {}
+  virtual void ReleaseFilterObject(rtl::TObject*) {}
+  virtual void AbandonFilter() {}
 
  protected:
   ~IMemTableVd() = default;

@@ -1,6 +1,9 @@
 #include <utility>
+#include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 
@@ -34,6 +37,8 @@ void TCustomDBGridVd::LinkActive(bool Value) {
   BroadcastDesignChange();
 }
 
+// The grid does not count its hold on the table: the dataset's removal reaches the grid
+// through its link before the table can go, and drops the hold and the registration.
 void TCustomDBGridVd::UpdateIntMemTable() {
   IMemTableVd* oldTable = GetIntMemTable();
   IMemTableVd* newTable = nullptr;
@@ -46,44 +51,106 @@ void TCustomDBGridVd::UpdateIntMemTable() {
     }
   }
   if (newTable == oldTable) return;
-  if (newTable != nullptr) newTable->_AddRef();
   SetIntMemTable(newTable);
-  // Hearing the table's events, handing back the search filter it holds for the grid and
-  // rebuilding rows and groups from a new table come with the grid's view scrolling and
-  // grouping; until then the grid only reads through the table it holds.
-  if (oldTable != nullptr) oldTable->_Release();
+  if (newTable != nullptr) newTable->RegisterEventReceiver(this);
+  if (oldTable != nullptr) {
+    oldTable->UnregisterEventReceiver(this);
+    // The search filter object belongs to the table that made it.
+    if (rtl::TObject* filter = std::exchange(FBinding.FilterObj, nullptr); filter != nullptr)
+      oldTable->ReleaseFilterObject(filter);
+  }
+  if (newTable != nullptr) {
+    HandleMemTableEvent(0, 4, 0);
+  } else if (DataGrouping() != nullptr && DataGrouping()->Active()) {
+    // Record nodes name view records of a table the grid no longer reads.
+    DataGrouping()->GroupDataTree()->DeleteRecordNodes();
+    DataGrouping()->GroupDataTree()->DeleteEmptyNodes();
+  }
 }
 
-// The rows stay the link's buffered records until the grid scrolls the table's own view,
-// so a held table is read through the link as well.
-// Scrolling through the in-memory table's view, a data row is a view record of the table,
-// which the link's few buffered records cannot reach; otherwise it is one of those records.
-// Grouped rows read their nodes once the grid groups them.
+bool TCustomDBGridVd::GroupedInstantReading() const {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  return grouping != nullptr && grouping->IsGroupingWorks() && grouping->GroupDataTree()->FlatVisibleCount() > 0;
+}
+
+// Scrolling through the in-memory table's view, a data row is a view record of the table
+// (or, grouped, a row of the group tree's flat list), which the link's few buffered records
+// cannot reach; otherwise it is one of those records.
 void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
-  if (IsExtendedScrolling()) {
-    IMemTableVd* table = IntMemTable();
+  if (!ViewScrolling()) {
+    FBinding.OldActiveRecord = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(DataRow);
+    return;
+  }
+  IMemTableVd* table = IntMemTable();
+  if (!GroupedInstantReading()) {
     FBinding.OldActiveRecord = table->GetCurrentViewRecNo();
     table->BeginRecordReading(DataRow);
     return;
   }
-  FBinding.OldActiveRecord = DataLink()->ActiveRecord();
-  DataLink()->SetActiveRecord(DataRow);
+  TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+  TGroupDataTreeNodeVd* node =
+      DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
+  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding.InstantReadDataNodes;
+  if (nodes.empty() || nodes.back() != nullptr)
+    nodes.push_back(node);
+  else
+    nodes.back() = node;
+  FBinding.OldActiveRecord = table->GetCurrentViewRecNo();
+  if (node != nullptr && node->NodeType() != dntDataGroupFooterVd) table->BeginRecordReading(node->DataSetRecordViewNo());
 }
 
 void TCustomDBGridVd::InstantReadLeave() {
-  if (IsExtendedScrolling()) {
-    FBinding.OldActiveRecord = -1;
-    IntMemTable()->EndRecordReading();
+  rtl::ScopeExit forget([this] { FBinding.OldActiveRecord = -1; });
+  if (!ViewScrolling()) {
+    DataLink()->SetActiveRecord(FBinding.OldActiveRecord);
     return;
   }
-  DataLink()->SetActiveRecord(std::exchange(FBinding.OldActiveRecord, -1));
+  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding.InstantReadDataNodes;
+  if (!nodes.empty()) {
+    TGroupDataTreeNodeVd* node = nodes.back();
+    // The bottom slot stays, empty, so that the next enter reuses it.
+    if (nodes.size() < 2)
+      nodes.back() = nullptr;
+    else
+      nodes.pop_back();
+    if (node != nullptr && node->NodeType() != dntDataGroupFooterVd) IntMemTable()->EndRecordReading();
+    return;
+  }
+  IntMemTable()->EndRecordReading();
 }
 
-rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const { return DataLink()->RecordCount(); }
+// A table held outside view scrolling is read through the link's buffer like any dataset, so
+// its record count would reach past the grid's rows.
+rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const {
+  IMemTableVd* table = IntMemTable();
+  if (ViewScrolling() && DataLink()->DataSet() != nullptr && DataLink()->DataSet()->Active()) {
+    if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+      return DataGrouping()->GroupDataTree()->FlatVisibleCount();
+    return table->GetViewRecordCount();
+  }
+  return DataLink()->RecordCount();
+}
+
+TGroupDataTreeNodeVd* TCustomDBGridVd::InstantReadCurDataNode() const {
+  return FBinding.InstantReadDataNodes.empty() ? nullptr : FBinding.InstantReadDataNodes.back();
+}
 
 bool TCustomDBGridVd::IsCurrentDataRow(rtl::Integer Index) const {
-  const rtl::Integer active = DataLink()->ActiveRecord();
-  return Index == active && active < DataLink()->RecordCount();
+  if (ViewScrolling()) {
+    IMemTableVd* table = IntMemTable();
+    if (GroupedInstantReading()) {
+      TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+      if (Index < 0 || Index >= tree->FlatVisibleCount()) return false;
+      TGroupDataTreeNodeVd* node = tree->FlatVisibleItem(Index);
+      return node->NodeType() == dntDataSetRecordVd && table->GetCurrentViewRecNo() == node->DataSetRecordViewNo() &&
+             Index == Row() - TopDataOffset();
+    }
+    if (Index != table->GetCurrentViewRecNo()) return false;
+  } else if (Index != DataLink()->ActiveRecord()) {
+    return false;
+  }
+  return DataLink()->ActiveRecord() < DataLink()->RecordCount();
 }
 
 bool TCustomDBGridVd::IsExtendedScrolling() {

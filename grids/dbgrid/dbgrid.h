@@ -69,7 +69,7 @@ using TDBGridVdDataGroupGetGroupFooterParamsEvent =
 // A click on a data cell of Column.
 using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
-class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd {
+class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd, public IMTEventReceiverVd {
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
  public:
   // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
@@ -385,11 +385,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     InstantReadEnter(DataRow);
     return rtl::ScopeExit([this] { InstantReadLeave(); });
   }
-  // The rows instant reading can reach: the link's buffered records.
+  // The rows instant reading can reach: the group tree's flat list while grouping works,
+  // else the table's view, or without a table the link's buffered records.
   [[nodiscard]] rtl::Integer InstantReadRecordCount() const;
-  // The group row being read; grouping lands with the grid's group display, and until then
-  // no row is a group's.
-  [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const { return nullptr; }
+  // The group tree's node of the row being read; nil outside grouped reading.
+  [[nodiscard]] TGroupDataTreeNodeVd* InstantReadCurDataNode() const;
+  // Whether rows are read as the group tree's flat list: view scrolling, working grouping
+  // and a flat list with rows.
+  [[nodiscard]] bool GroupedInstantReading() const;
+  // The search filter object the table made for the grid; nil when none.
+  [[nodiscard]] rtl::TObject* FilterObj() const { return FBinding.FilterObj; }
+  void SetFilterObj(rtl::TObject* Value) { FBinding.FilterObj = Value; }
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
   virtual bool IsExtendedScrolling();
   virtual void DefaultApplySorting();
@@ -635,7 +641,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void UpdateFooterRowHeights();
   virtual void UpdateGroupFooterRowHeights();
   // Event types: 0 inserted, 1 changed, 2 deleted, 3 moved, 4 the whole table changed.
-  void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum);
+  void HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) override;
   // The height of footer row Index as the footer parameters measured it, without its line;
   // the standard height until they have.
   [[nodiscard]] rtl::Integer FooterRowHeight(rtl::Integer Index) const;
@@ -852,6 +858,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
   // trailing fixed columns, the row colours, editing under the allowed operations, the
   // indicator title's menu, and what forwards to the grid's parameter objects.
+  // The grid reads an in-memory table and the centre lets it scroll the table's view: rows
+  // are view records then, not a buffer around the current record.
+  [[nodiscard]] bool ViewScrolling() const;
   // The current record and its row in the view; RestoreBookmark returns to both, and does
   // nothing once that record is gone.
   void SaveBookmark();
@@ -1848,7 +1857,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TGroupRowParamsVd> GroupRowParams;
     rtl::Owned<TGroupFooterParamsVd> GroupFooterParams;
     rtl::Owned<TObjectListVd> DrawnGroupList;
-    rtl::Owned<TObjectListVd> InstantReadDataNodes;
     bool InternalUpdatingDatasetPos = false;
   };
   TGroupingStateVd FGroupingState;
@@ -1897,6 +1905,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TBindingStateVd {
     bool TryUseMemTableInt = true;
     rtl::Integer OldActiveRecord = -1;
+    // The group nodes entered by the readings under way, the innermost last; a nil entry is
+    // the bottom slot left empty between readings.
+    std::vector<TGroupDataTreeNodeVd*> InstantReadDataNodes;
+    rtl::TObject* FilterObj = nullptr;
     bool InColExit = false;
     rtl::TNotifyEvent OnColEnter;
     rtl::TNotifyEvent OnColExit;
@@ -2080,9 +2092,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
   };
   TPositionStateVd FPosition;
-  // The grid reads an in-memory table and the centre lets it scroll the table's view: rows
-  // are view records then, not a buffer around the current record.
-  [[nodiscard]] bool ViewScrolling() const;
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
 

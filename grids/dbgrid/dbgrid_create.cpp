@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/inplace_edit.h"
@@ -69,7 +71,6 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
   FGroupingState.DataGrouping.reset(rtl::Create<TDBGridVdDataGroupsVd>(this, this));
   FGroupingState.DrawnGroupList.reset(rtl::Create<TObjectListVd>());
-  FGroupingState.InstantReadDataNodes.reset(rtl::Create<TObjectListVd>());
   FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
   FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
@@ -103,10 +104,13 @@ void TCustomDBGridVd::Destroy() {
   rtl::TComponent::Destroying();
   if (SumList() != nullptr) SumList()->SetActive(false);
   if (DataLink() != nullptr) SetDataSource(nullptr);
-  // The link's reaction is skipped while the grid goes, so the table it holds is let go here.
+  // The link's reaction is skipped while the grid goes, so the table it holds is let go here,
+  // and with it the grid's registration and the filter object the table made for it.
   if (IMemTableVd* table = GetIntMemTable(); table != nullptr) {
     SetIntMemTable(nullptr);
-    table->_Release();
+    table->UnregisterEventReceiver(this);
+    if (rtl::TObject* filter = std::exchange(FBinding.FilterObj, nullptr); filter != nullptr)
+      table->ReleaseFilterObject(filter);
   }
   StopFilterEdit();
   // An open filter form would call back into a grid that is gone.
@@ -122,7 +126,6 @@ void TCustomDBGridVd::Destroy() {
   if (SelectionVd() != nullptr) SelectionVd()->Clear();
   FGroupingState.DataGrouping.reset();
   FGroupingState.DrawnGroupList.reset();
-  FGroupingState.InstantReadDataNodes.reset();
   FColumnParts.TitleParams.reset();
   FParams.IndicatorParams.reset();
   FParams.FooterParams.reset();

@@ -53,7 +53,8 @@ void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
     rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
     saved->Assign(canvas->Font());
     rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-    const rtl::Integer count = InstantReadRecordCount();
+    // Records the layout has no row for yet get their heights when it lays them out.
+    const rtl::Integer count = std::min(InstantReadRecordCount(), RowCount() - TopDataOffset());
     for (rtl::Integer i = 0; i < count; ++i) UpdateDataRowHeight(i);
     return;
   }

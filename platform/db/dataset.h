@@ -90,7 +90,7 @@ using TFilterRecordEvent = rtl::Event<void(TDataSet* DataSet, bool& Accept)>;
 
 // The identity of the component library's in-memory table interface. No dataset of the
 // platform implements it: QueryInterface answers nil for it on every TDataSet here.
-constexpr rtl::TGUID IID_IMemTableVd{0x6A0C1E52, 0x3B7D, 0x4F1A, {0x9C, 0x2E, 0x51, 0x7B, 0x08, 0xD4, 0x6E, 0x13}};
+constexpr rtl::TGUID IID_IMemTableVd{0xA8C3C87A, 0xE556, 0x4BDB, {0xB8, 0xA7, 0x5B, 0x33, 0x49, 0x7D, 0x16, 0x24}};
 
 // One buffered row: the values by field slot (data fields first, in field-definition
 // order, then calculated and lookup fields), the record's bookmark and its place flag.

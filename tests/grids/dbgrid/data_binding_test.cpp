@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace {
@@ -119,18 +121,11 @@ TEST(DBGridMemTable, ADatasetThatAnswersWithATableIsReadThroughIt) {
   EXPECT_EQ(grid->IntMemTable(), nullptr);
 }
 
-// A table whose references are counted, to see that a grid going away lets go of its own.
-class TCountingTableDataSet : public TTableDataSet {
- public:
-  explicit TCountingTableDataSet(rtl::TComponent* AOwner) : TTableDataSet(AOwner) {}
-  rtl::Integer _AddRef() override { return ++Refs; }
-  rtl::Integer _Release() override { return --Refs; }
-  rtl::Integer Refs = 0;
-};
-
-TEST(DBGridMemTable, AGridThatGoesLetsGoOfItsTable) {
+// The grid does not count its hold on the table; it hears the table's events from taking it
+// up to letting it go, also when the grid goes first.
+TEST(DBGridMemTable, TheGridHearsTheTableWhileItHoldsIt) {
   win::headless::THeadless headless;
-  rtl::Owned<TCountingTableDataSet> data{rtl::Create<TCountingTableDataSet>(nullptr)};
+  rtl::Owned<TTableDataSet> data{rtl::Create<TTableDataSet>(nullptr)};
   data->FieldDefs()->Add(u"f0", db::ftInteger);
   data->AddRecordData({rtl::Variant(1)});
   rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
@@ -139,9 +134,96 @@ TEST(DBGridMemTable, AGridThatGoesLetsGoOfItsTable) {
   rtl::Owned<TCustomDBGridVd> grid{rtl::Create<TCustomDBGridVd>(nullptr)};
   grid->SetDataSource(source.get());
   ASSERT_TRUE(grid->HasIntMemTable());
-  EXPECT_EQ(data->Refs, 1);
+  EXPECT_EQ(data->Receiver, static_cast<IMTEventReceiverVd*>(grid.get()));
+  grid->SetTryUseMemTableInt(false);
+  EXPECT_EQ(data->Receiver, nullptr);
+  grid->SetTryUseMemTableInt(true);
+  EXPECT_EQ(data->Receiver, static_cast<IMTEventReceiverVd*>(grid.get()));
   grid.reset();
-  EXPECT_EQ(data->Refs, 0);
+  EXPECT_EQ(data->Receiver, nullptr);
+  EXPECT_EQ(std::count(data->Log.begin(), data->Log.end(), "register"), 2);
+  EXPECT_EQ(std::count(data->Log.begin(), data->Log.end(), "unregister"), 2);
+}
+
+// --- Instant reading through the table's view.
+
+class DBGridViewReading : public vd_test::TMemTableGridTest<> {
+ protected:
+  db::TField* N() const { return Data->FieldByName(u"n"); }
+};
+
+TEST_F(DBGridViewReading, ARowIsAViewRecordAndTheCurrentOneComesBackAlsoOnThrow) {
+  ASSERT_TRUE(Grid->ViewScrolling());
+  Data->SetRecNo(3);
+  EXPECT_EQ(Grid->InstantReadRecordCount(), 20);
+  {
+    auto reading = Grid->InstantRead(15);
+    EXPECT_EQ(N()->AsInteger(), 15);
+    {
+      auto inner = Grid->InstantRead(7);
+      EXPECT_EQ(N()->AsInteger(), 7);
+    }
+    EXPECT_EQ(N()->AsInteger(), 15);
+  }
+  EXPECT_EQ(N()->AsInteger(), 2);
+  EXPECT_THROW(
+      {
+        auto reading = Grid->InstantRead(11);
+        throw std::runtime_error("paint failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(N()->AsInteger(), 2);
+
+  // A row of the view is current only where the dataset stands; a collapsed tree leaves the
+  // view, and view numbers skip the hidden records.
+  EXPECT_TRUE(Grid->IsCurrentDataRow(2));
+  EXPECT_FALSE(Grid->IsCurrentDataRow(3));
+  std::vector<int> levels(20, 1);
+  levels[1] = levels[2] = 2;
+  Table()->SetTree(levels);
+  Table()->Expanded[0] = false;
+  Table()->RebuildView();
+  EXPECT_EQ(Grid->InstantReadRecordCount(), 18);
+  auto reading = Grid->InstantRead(1);
+  EXPECT_EQ(N()->AsInteger(), 3);
+}
+
+TEST_F(DBGridViewReading, GroupedRowsReadTheirNodesRecordAndFootersReadNothing) {
+  Group(1);
+  vd::TGridGroupDataTreeVd* tree = Tree();
+  tree->ExpandLevel(1);
+  ASSERT_GT(tree->FlatVisibleCount(), 0);
+  EXPECT_EQ(Grid->InstantReadRecordCount(), tree->FlatVisibleCount());
+  // Row 0 is the first group, row 1 its first record.
+  ASSERT_EQ(tree->FlatVisibleItem(0)->NodeType(), vd::dntDataGroupVd);
+  ASSERT_EQ(tree->FlatVisibleItem(2)->NodeType(), vd::dntDataSetRecordVd);
+  Data->SetRecNo(5);
+  const int readsBefore = Table()->Reads;
+  {
+    auto group = Grid->InstantRead(0);
+    EXPECT_EQ(Grid->InstantReadCurDataNode(), tree->FlatVisibleItem(0));
+    {
+      auto record = Grid->InstantRead(2);
+      EXPECT_EQ(Grid->InstantReadCurDataNode(), tree->FlatVisibleItem(2));
+      EXPECT_EQ(N()->AsInteger(), tree->FlatVisibleItem(2)->DataSetRecordViewNo());
+    }
+    EXPECT_EQ(Grid->InstantReadCurDataNode(), tree->FlatVisibleItem(0));
+  }
+  EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+  EXPECT_EQ(Table()->Reads - readsBefore, 2);
+  EXPECT_EQ(N()->AsInteger(), 4);
+  // A row past the flat list reads no node and leaves the table alone.
+  {
+    auto nothing = Grid->InstantRead(tree->FlatVisibleCount() + 3);
+    EXPECT_EQ(Grid->InstantReadCurDataNode(), nullptr);
+  }
+  EXPECT_EQ(Table()->Reads - readsBefore, 2);
+  EXPECT_EQ(N()->AsInteger(), 4);
+  // Only the record row of the current record, on the grid's current row, is current.
+  Data->SetRecNo(tree->FlatVisibleItem(2)->DataSetRecordViewNo() + 1);
+  EXPECT_EQ(Grid->IsCurrentDataRow(2), Grid->Row() - Grid->TopDataOffset() == 2);
+  EXPECT_FALSE(Grid->IsCurrentDataRow(0));
+  EXPECT_FALSE(Grid->IsCurrentDataRow(3));
 }
 
 // --- Leaving the grid.

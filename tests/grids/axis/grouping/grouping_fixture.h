@@ -3,7 +3,9 @@
 // move the dataset and move it back, and a grid host that answers from a test grid's bars
 // and writes what it is asked into a log. The benchmarks use them too: no test framework.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,14 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 
 namespace vd_test {
 
+// Over the dataset's records in their order. The view is the records themselves until a
+// test gives them tree levels (TreeView with Levels) or a filter object hides some; then the
+// view holds the visible records only, and view numbers count them.
 class TMemTableDouble : public vd::IMemTableVd {
  public:
   explicit TMemTableDouble(db::TDataSet* DataSet) : FDataSet(DataSet) {}
@@ -27,29 +33,42 @@ class TMemTableDouble : public vd::IMemTableVd {
   rtl::Integer _AddRef() override { return -1; }
   rtl::Integer _Release() override { return -1; }
 
-  rtl::Integer GetViewRecordCount() override { return FDataSet->RecordCount(); }
+  rtl::Integer GetViewRecordCount() override {
+    return Mapped() ? static_cast<rtl::Integer>(FView.size()) : FDataSet->RecordCount();
+  }
   // The memory dataset does not number a record being inserted; the test says where it goes.
   rtl::Integer GetCurrentViewRecNo() override {
     if (FDataSet->State() == db::dsInsert) return InsertingViewRecNo;
-    return FDataSet->RecNo() - 1;
+    return ViewOfRecord(FDataSet->RecNo() - 1);
   }
+  // A table reads its records without moving the dataset for its links; the double moves it
+  // and back, and keeps the links from hearing of either move.
   void BeginRecordReading(rtl::Integer ViewRecNo) override {
     ++Reads;
     FSaved.push_back(FDataSet->GetBookmark());
-    if (FDataSet->State() == db::dsBrowse) FDataSet->SetRecNo(ViewRecNo + 1);
+    ++FSilent;
+    rtl::ScopeExit loud([this] { --FSilent; });
+    if (FDataSet->State() == db::dsBrowse) FDataSet->SetRecNo(RecordOfView(ViewRecNo) + 1);
   }
   void EndRecordReading() override {
     db::TBookmark saved = FSaved.back();
     FSaved.pop_back();
+    ++FSilent;
+    rtl::ScopeExit loud([this] { --FSilent; });
     if (FDataSet->State() == db::dsBrowse && !saved.empty()) FDataSet->GotoBookmark(saved);
   }
-  bool IsBookmarkInVisibleView(const db::TBookmark&) override { return true; }
+  // Whether the dataset's events are the double's own moves, which links must not hear.
+  [[nodiscard]] bool Silent() const { return FSilent > 0; }
+  bool IsBookmarkInVisibleView(const db::TBookmark& Bookmark) override {
+    return !Mapped() || GetViewRecNoOfBookmark(Bookmark) >= 0;
+  }
   rtl::String GetLikeWildcardForSeveralCharacters() override { return u"%"; }
   void BeginDataGroupingStructChange() override { Log.push_back("struct begin"); }
   void EndDataGroupingStructChange(bool Changed) override {
     Log.push_back(std::string("struct end ") + (Changed ? "1" : "0"));
   }
   rtl::Integer FetchRecords(rtl::Integer Count) override {
+    ++Fetches;
     Log.push_back("fetch " + std::to_string(Count));
     return 0;
   }
@@ -65,21 +84,187 @@ class TMemTableDouble : public vd::IMemTableVd {
     ++BookmarkLookups;
     if (Bookmark.empty() || !FDataSet->BookmarkValid(Bookmark)) return -1;
     db::TBookmark saved = FDataSet->GetBookmark();
+    ++FSilent;
+    rtl::ScopeExit loud([this] { --FSilent; });
     FDataSet->GotoBookmark(Bookmark);
-    const rtl::Integer result = FDataSet->RecNo() - 1;
+    const rtl::Integer result = ViewOfRecord(FDataSet->RecNo() - 1);
     if (!saved.empty()) FDataSet->GotoBookmark(saved);
     return result;
   }
+
+  void RegisterEventReceiver(vd::IMTEventReceiverVd* Receiver) override {
+    Log.push_back("register");
+    this->Receiver = Receiver;
+  }
+  void UnregisterEventReceiver(vd::IMTEventReceiverVd* Receiver) override {
+    Log.push_back("unregister");
+    if (this->Receiver == Receiver) this->Receiver = nullptr;
+  }
+  // Tells the registered receiver, as a table does after changing its records.
+  void Notify(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum = 0) {
+    if (Receiver != nullptr) Receiver->HandleMemTableEvent(RecNum, EventType, OtherRecNum);
+  }
+
+  // --- Tree view: Levels holds one level per record (1 at the roots), Expanded whether a
+  // record's children show. SetTree fills both and rebuilds the view.
+  void SetTree(std::vector<int> RecordLevels, bool AllExpanded = true) {
+    Levels = std::move(RecordLevels);
+    Expanded.assign(Levels.size(), AllExpanded);
+    TreeView = true;
+    RebuildView();
+  }
+  bool IsTreeViewActive() override { return TreeView; }
+  bool GetTreeNodeExpanded() override {
+    const int r = CurrentRecord();
+    return InTree(r) && Expanded[static_cast<size_t>(r)];
+  }
+  bool GetTreeNodeHasChildren() override {
+    const int r = CurrentRecord();
+    return InTree(r) && InTree(r + 1) && LevelOf(r + 1) > LevelOf(r);
+  }
+  rtl::Integer GetTreeNodeLevel() override {
+    const int r = CurrentRecord();
+    return InTree(r) ? LevelOf(r) : 0;
+  }
+  bool TreeNodeHasNextSibling(rtl::Integer Level) override {
+    const int a = AncestorAt(CurrentRecord(), Level);
+    if (a < 0) return false;
+    for (int i = a + 1; InTree(i); ++i)
+      if (LevelOf(i) <= Level) return LevelOf(i) == Level;
+    return false;
+  }
+  bool TreeNodeHasPrevSibling(rtl::Integer Level) override {
+    const int a = AncestorAt(CurrentRecord(), Level);
+    for (int i = a - 1; i >= 0; --i)
+      if (LevelOf(i) <= Level) return LevelOf(i) == Level;
+    return false;
+  }
+  rtl::Integer GetTreeLinesStartLevel() override {
+    const rtl::Integer next = ViewOfRecord(CurrentRecord()) + 1;
+    if (next <= 0 || next >= GetViewRecordCount()) return -1;
+    return LevelOf(RecordOfView(next));
+  }
+  rtl::Integer ToggleTreeNodeExpansion() override {
+    const int r = CurrentRecord();
+    Log.push_back("toggle " + std::to_string(r));
+    if (!InTree(r)) return -1;
+    Expanded[static_cast<size_t>(r)] = !Expanded[static_cast<size_t>(r)];
+    RebuildView();
+    return ViewOfRecord(r);
+  }
+  // The level bound is the level of the visible row above, the second level that of the
+  // visible row below (0 where there is none).
+  void GetDropTreeLevels(rtl::Integer& Level, rtl::Integer& Bound, rtl::Integer& Second) override {
+    const rtl::Integer v = ViewOfRecord(CurrentRecord());
+    Level = GetTreeNodeLevel();
+    Bound = v > 0 ? LevelOf(RecordOfView(v - 1)) : 0;
+    Second = v >= 0 && v + 1 < GetViewRecordCount() ? LevelOf(RecordOfView(v + 1)) : 0;
+  }
+  bool MoveRecords(vd::TBMListVd*, rtl::Integer ToRecNo, rtl::Integer TreeLevel, bool CheckOnly) override {
+    Log.push_back("move to " + std::to_string(ToRecNo) + " level " + std::to_string(TreeLevel) +
+                  (CheckOnly ? " check" : ""));
+    return MoveAnswer;
+  }
+
+  db::TBookmark GetCurrentPositionBookmark() override { return FDataSet->GetBookmark(); }
+  void GotoPositionBookmark(const db::TBookmark& Bookmark) override {
+    if (!Bookmark.empty() && FDataSet->BookmarkValid(Bookmark)) FDataSet->GotoBookmark(Bookmark);
+  }
+
+  // --- The filter object: the callback decides record by record, the records it refuses
+  // leave the view.
+  rtl::TObject* CreateFilterObject(vd::TMemTableFilterRecordVd Accept) override {
+    Log.push_back("filter create");
+    FFilterObject = std::make_unique<rtl::TObject>();
+    ApplyFilter(std::move(Accept));
+    return FFilterObject.get();
+  }
+  void ReapplyFilterObject(rtl::TObject* Object, vd::TMemTableFilterRecordVd Accept) override {
+    Log.push_back(Object == FFilterObject.get() ? "filter reapply" : "filter reapply foreign");
+    ApplyFilter(std::move(Accept));
+  }
+  void ReleaseFilterObject(rtl::TObject* Object) override {
+    Log.push_back(Object == FFilterObject.get() ? "filter release" : "filter release foreign");
+    FFilterObject.reset();
+    FAccepted.clear();
+    RebuildView();
+  }
+  void AbandonFilter() override { Log.push_back("filter abandon"); }
+  [[nodiscard]] rtl::TObject* FilterObject() const { return FFilterObject.get(); }
 
   std::vector<std::string> Log;
   std::vector<rtl::Variant> AggregateAnswer;
   int BookmarkLookups = 0;
   rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
+  int Fetches = 0;
+  bool MoveAnswer = true;
+  bool TreeView = false;
+  std::vector<int> Levels;
+  std::vector<bool> Expanded;
+  vd::IMTEventReceiverVd* Receiver = nullptr;
+
+  // Recomputes which records the view shows after a test changed Levels or Expanded.
+  void RebuildView() {
+    FView.clear();
+    FViewOf.clear();
+    if (!Mapped()) return;
+    const int n = FDataSet->RecordCount();
+    FViewOf.assign(static_cast<size_t>(n), -1);
+    // The levels of the open ancestors, and the level below which a closed one hides.
+    int hiddenBelow = 0;
+    for (int r = 0; r < n; ++r) {
+      const int level = InTree(r) ? LevelOf(r) : 1;
+      if (hiddenBelow > 0 && level > hiddenBelow) continue;
+      hiddenBelow = 0;
+      if (InTree(r) && !Expanded[static_cast<size_t>(r)]) hiddenBelow = level;
+      if (!FAccepted.empty() && !FAccepted[static_cast<size_t>(r)]) continue;
+      FViewOf[static_cast<size_t>(r)] = static_cast<int>(FView.size());
+      FView.push_back(r);
+    }
+  }
 
  private:
+  [[nodiscard]] bool Mapped() const { return (TreeView && !Levels.empty()) || !FAccepted.empty(); }
+  [[nodiscard]] bool InTree(int r) const {
+    return TreeView && r >= 0 && r < static_cast<int>(Levels.size());
+  }
+  [[nodiscard]] int LevelOf(int r) const { return InTree(r) ? Levels[static_cast<size_t>(r)] : 0; }
+  [[nodiscard]] int CurrentRecord() const { return FDataSet->RecNo() - 1; }
+  [[nodiscard]] int AncestorAt(int r, rtl::Integer Level) const {
+    for (int i = r; InTree(i); --i)
+      if (LevelOf(i) <= Level) return LevelOf(i) == Level ? i : -1;
+    return -1;
+  }
+  [[nodiscard]] rtl::Integer ViewOfRecord(int r) const {
+    if (!Mapped()) return r;
+    return r >= 0 && r < static_cast<int>(FViewOf.size()) ? FViewOf[static_cast<size_t>(r)] : -1;
+  }
+  [[nodiscard]] int RecordOfView(rtl::Integer v) const {
+    if (!Mapped()) return static_cast<int>(v);
+    return v >= 0 && v < static_cast<rtl::Integer>(FView.size()) ? FView[static_cast<size_t>(v)] : -1;
+  }
+  void ApplyFilter(vd::TMemTableFilterRecordVd Accept) {
+    const int n = FDataSet->RecordCount();
+    FAccepted.assign(static_cast<size_t>(n), true);
+    const db::TBookmark saved = FDataSet->GetBookmark();
+    ++FSilent;
+    rtl::ScopeExit loud([this] { --FSilent; });
+    for (int r = 0; r < n; ++r) {
+      FDataSet->SetRecNo(r + 1);
+      FAccepted[static_cast<size_t>(r)] = !Accept || Accept();
+    }
+    if (!saved.empty()) FDataSet->GotoBookmark(saved);
+    RebuildView();
+  }
+
   db::TDataSet* FDataSet;
   std::vector<db::TBookmark> FSaved;
+  std::vector<int> FView;
+  std::vector<int> FViewOf;
+  std::vector<bool> FAccepted;
+  std::unique_ptr<rtl::TObject> FFilterObject;
+  int FSilent = 0;
 };
 
 // A memory dataset that hands whoever asks the in-memory table double over itself.
@@ -95,6 +280,9 @@ class TMemTableDataSet : public db::TMemoryDataSet, public TMemTableDouble {
   }
   rtl::Integer _AddRef() override { return -1; }
   rtl::Integer _Release() override { return -1; }
+  void DataEvent(db::TDataEvent Event, std::intptr_t Info) override {
+    if (!Silent()) db::TMemoryDataSet::DataEvent(Event, Info);
+  }
 };
 
 class TGroupingHostDouble final : public vd::TGridDataGroupsHostVd {
