@@ -82,6 +82,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/win_unit.h"
 #include "tests/grids/axis/axis_grid_double.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ constexpr int kDBGridProperties = 14;
 // The data grid's title filter, search panel, grouping and layout came later. They take the
 // selector values just past the first two tables, which no kept input used, instead of
 // growing the modulus, which would change what the kept inputs do.
-constexpr int kLaterDBGridProperties = 4;
+constexpr int kLaterDBGridProperties = 5;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -339,6 +340,7 @@ class TMonkey {
     MakeCustomers();
     Source = rtl::Create<db::TDataSource>(nullptr);
     MakeTable();
+    MakeTreeTable();
     MakeForm();
   }
   ~TMonkey() {
@@ -350,6 +352,8 @@ class TMonkey {
     app->SetOnException(nullptr);
     rtl::Free(Table);
     rtl::Free(Source);
+    rtl::Free(TreeSource);
+    rtl::Free(TreeTable);
     rtl::Free(Customers);
     rtl::FreeAndNil(vd::SharedColCellParamsVd);
     hl::SetFailureHandler(nullptr);
@@ -398,6 +402,22 @@ class TMonkey {
                             Variant(i % 3 + 1)});
     Table->Open();
     Source->SetDataSet(Table);
+  }
+  // The same fields over a dataset that offers the in-memory table double, in a tree of
+  // three levels.
+  void MakeTreeTable() {
+    TreeTable = rtl::Create<vd_test::TMemTableDataSet>(nullptr);
+    auto* defs = TreeTable->FieldDefs();
+    defs->Add(u"id", db::ftInteger);
+    defs->Add(u"name", db::ftString, 20);
+    defs->Add(u"amount", db::ftFloat);
+    const char16_t* names[] = {u"Ann", u"Bob", u"Cy", u"Dee"};
+    for (int i = 0; i < 12; ++i)
+      TreeTable->AddRecordData({Variant(i + 1), Variant(String(names[i % 4])), Variant(2.5 * i)});
+    TreeTable->Open();
+    TreeTable->SetTree({1, 2, 2, 3, 1, 2, 3, 3, 2, 1, 1, 2});
+    TreeSource = rtl::Create<db::TDataSource>(nullptr);
+    TreeSource->SetDataSet(TreeTable);
   }
   void MakeForm() {
     Form = rtl::Create<ui::TForm>(nullptr);
@@ -791,7 +811,8 @@ class TMonkey {
       case 0: FilterRowEvent(In); break;
       case 1: SearchPanelEvent(In); break;
       case 2: GroupingEvent(In); break;
-      default: LayoutEvent(In); break;
+      case 3: LayoutEvent(In); break;
+      default: MemTableEvent(In); break;
     }
   }
 
@@ -878,6 +899,78 @@ class TMonkey {
         break;
       }
       default: grouping->SetActive(!grouping->Active()); break;
+    }
+  }
+
+  // The grid over a dataset that offers the in-memory table: its rows then are the table's
+  // view, flat or a tree whose nodes open and close, grouped or not, and the table tells the
+  // grid of the records it inserts, changes, deletes and moves. The detail panel under the
+  // current row and the record moving by the indicator are switched with it.
+  void MemTableEvent(TReader& In) {
+    const rtl::Integer count = TreeTable->RecordCount();
+    switch (In.Byte() % 8) {
+      case 0: DBGrid->SetDataSource(DBGrid->DataSource() == TreeSource ? Source : TreeSource); break;
+      case 1: {  // a tree whose levels the input gives, each at most one deeper than the last
+        std::vector<int> levels;
+        int last = 0;
+        for (rtl::Integer i = 0; i < count; ++i) {
+          last = 1 + In.Byte() % std::min(last + 1, 4);
+          levels.push_back(last);
+        }
+        TreeTable->SetTree(levels, In.Byte() % 2 == 0);
+        TreeTable->Notify(0, 4);
+        break;
+      }
+      case 2:
+        TreeTable->TreeView = false;
+        TreeTable->RebuildView();
+        TreeTable->Notify(0, 4);
+        break;
+      case 3: {
+        const std::uint8_t which = In.Byte();
+        if (which % 16 < TreeTable->Expanded.size()) {
+          TreeTable->Expanded[which % 16] = !TreeTable->Expanded[which % 16];
+          TreeTable->RebuildView();
+          TreeTable->Notify(0, 4);
+        }
+        break;
+      }
+      case 4: {  // a record appended, then told
+        if (TreeTable->State() != db::dsBrowse) break;
+        TreeTable->Append();
+        TreeTable->FieldByName(u"id")->SetAsInteger(static_cast<rtl::Integer>(count + 1));
+        TreeTable->Post();
+        TreeTable->Levels.clear();
+        TreeTable->TreeView = false;
+        TreeTable->RebuildView();
+        TreeTable->Notify(TreeTable->RecordCount() - 1, 0);
+        break;
+      }
+      case 5: {  // the current record deleted, then told
+        if (TreeTable->State() != db::dsBrowse || TreeTable->IsEmpty()) break;
+        const rtl::Integer at = TreeTable->RecNo() - 1;
+        TreeTable->Delete();
+        TreeTable->Levels.clear();
+        TreeTable->TreeView = false;
+        TreeTable->RebuildView();
+        TreeTable->Notify(at, 2);
+        break;
+      }
+      case 6: {
+        vd::TRowDetailPanelVd* detail = DBGrid->RowDetailPanel();
+        detail->SetActive(!detail->Active());
+        break;
+      }
+      default: {
+        vd::TDBGridVdOptions options = DBGrid->OptionsVd();
+        for (vd::TDBGridVdOption option : {vd::dghRecordMoving, vd::dghColumnMove})
+          if (options.Contains(option))
+            options.Exclude(option);
+          else
+            options.Include(option);
+        DBGrid->SetOptionsVd(options);
+        break;
+      }
     }
   }
 
@@ -1024,6 +1117,8 @@ class TMonkey {
   db::TMemoryDataSet* Customers = nullptr;
   db::TMemoryDataSet* Table = nullptr;
   db::TDataSource* Source = nullptr;
+  vd_test::TMemTableDataSet* TreeTable = nullptr;
+  db::TDataSource* TreeSource = nullptr;
   ui::TForm* Form = nullptr;
   TMonkeyAxisGridVd* Axis = nullptr;
   TMonkeyGridVd* Grid = nullptr;

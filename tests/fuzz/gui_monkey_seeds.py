@@ -108,11 +108,11 @@ class Seed:
         return self._op(12, grids[grid], props[what], *numbers)
 
     def dbgrid(self, what, *args):
-        # The data grid's own properties follow the ten every grid has; the last four take the
+        # The data grid's own properties follow the ten every grid has; the last five take the
         # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
-                 "filter_row", "search", "grouping", "layout"]
+                 "filter_row", "search", "grouping", "layout", "mem_table"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -140,6 +140,14 @@ class Seed:
         ops = {"write_keeper": 0, "read_keeper": 1, "save_ini": 2, "restore_ini": 3, "ini_text": 4,
                "keeper_from_bytes": 5}
         return self.dbgrid("layout", ops[what], *args)
+
+    def mem_table(self, what, *args):
+        # The grid's source switched to the table that offers the in-memory table; a tree of
+        # the given levels (one byte per record, then whether all open), the flat view, a
+        # node opened or closed; a record appended or deleted and told; the detail panel and
+        # the record and column moving switched.
+        ops = {"source": 0, "tree": 1, "flat": 2, "toggle": 3, "append": 4, "delete": 5, "detail": 6, "moving": 7}
+        return self.dbgrid("mem_table", ops[what], *args)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -297,6 +305,17 @@ def seeds():
         .layout("ini_text", 2, 2, 3, 3, 10, 4, 12, 120, 0, 1, 0, 12, 40, 0, 0xFF)
         # RowHeight 30 and a Columns node with "name" {ColWidth: 90}
         .layout("keeper_from_bytes", 2, 0, 0, 0, 12, 30, 3, 1, 1, 1, 1, 1, 1, 0, 12, 90).wait(40))
+    # The grid over the in-memory table: a tree opened and closed by its buttons and keys,
+    # the detail panel under the current row, records dragged by the indicator, grouping over
+    # the table's view, and records the table inserts and deletes.
+    s["plain_dbgrid_mem_table"] = (
+        Seed().mem_table("source").wait(40).mem_table("tree", 0, 1, 1, 2, 0, 1, 2, 2, 1, 0, 0, 1, 0).wait(40)
+        .click(DBGRID, 40, 60).click(DBGRID, 40, 80).double_click(DBGRID, 44, 80).key("add").key("sub")
+        .mem_table("toggle", 0).mem_table("detail").wait(40).click(DBGRID, 14, 60).key("down", CTRL).key("up", CTRL)
+        .key("add").key("sub").mem_table("moving").drag(DBGRID, 5, 60, 5, 120, 6).drag(DBGRID, 60, 30, 160, 30, 6)
+        .grouping("add", 1).grouping("active").wait(40).key("down").key("sub", CTRL).key("add").key("pgdn")
+        .grouping("active").mem_table("append").mem_table("delete").mem_table("flat").key("end").wheel(DBGRID, -3)
+        .mem_table("detail").mem_table("moving").mem_table("source").wait(40))
     return s
 
 
