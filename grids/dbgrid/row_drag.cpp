@@ -168,27 +168,33 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
     const rtl::Integer lastRow = RowCount() - 1;
     const rtl::Integer lastFull = LastFullVisibleRow();
     const rtl::Integer b = MouseCellRect({0, lastFull}).Top;
+    const bool above = Pos < fixedBoundary;
+    const bool below = !above && Pos >= b;
+    // At the edges the view scrolls on each move and tick even while the mouse rests on the
+    // row the last step made the drop place.
     if (left == FRowDrag.LeftBounds &&
-        (row == FRowDrag.Dest || (FRowDrag.Dest == firstRow && Pos < fixedBoundary) ||
+        ((row == FRowDrag.Dest && !above && !below) || (FRowDrag.Dest == firstRow && above) ||
          (FRowDrag.Dest == lastRow && Pos > clientBoundary)))
       return;
-    if (Pos < fixedBoundary) {
+    if (above) {
       if (FRowDrag.Dest != firstRow) {
-        const rtl::Integer oldTop = TopRow();
-        if (oldTop > firstRow) SafeSetTopRow(oldTop - 1);
-        if (TopRow() != oldTop) Repaint();
+        const rtl::Int64 oldPos = VertRolStartVisPos();
+        if (TopRow() > firstRow) SafeSetTopRow(TopRow() - 1);
+        if (VertRolStartVisPos() != oldPos) Repaint();
       }
       row = TopRow();
-    } else if (Pos >= b) {
-      const rtl::Integer oldTop = TopRow();
-      if (lastFull < lastRow) SafeSetTopRow(oldTop + 1);
-      if (TopRow() != oldTop) Repaint();
+    } else if (below) {
+      const rtl::Int64 oldPos = VertRolStartVisPos();
+      if (lastFull < lastRow) SafeSetTopRow(TopRow() + 1);
+      if (VertRolStartVisPos() != oldPos) Repaint();
       row = LastFullVisibleRow();
     } else if (row == -1) {
       row = FRowDrag.Dest;
     }
     // The level and the line's left end belong to the row the drop now goes to.
     if (row != ARow) left = DropTreeLevelPos(row, MousePt, level);
+    // An edge that scrolls no further leaves the drop where it was.
+    if (row == FRowDrag.Dest && left == FRowDrag.LeftBounds) return;
     if (!MoveDataRows(row - dataTop, level, true)) return;
   } else {
     const rtl::Integer dataLast = dataTop + DataLink()->RecordCount() - 1;
