@@ -232,7 +232,8 @@ void TCustomDBGridVd::EndRowMoving(int X, int Y, bool Drop) {
   StopTimer();
   HideRowMoveMarker();
   SetDBGridVdState(dgsNormal);
-  if (!Drop) return;
+  // A dataset closed during the drag leaves nothing to drop.
+  if (!Drop || !DataLink()->Active()) return;
   rtl::Integer sour = FRowDrag.Sour;
   rtl::Integer dest = FRowDrag.Dest;
   if (!EndRowDrag(sour, dest, gfx::TPoint{X, Y})) return;

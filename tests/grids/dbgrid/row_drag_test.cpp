@@ -11,6 +11,7 @@
 #include "components/tools/bookmark_list.h"
 #include "components/tools/grid_drag_form.h"
 #include "grids/axis/dataset_features.h"
+#include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/db/memory_dataset.h"
@@ -188,6 +189,32 @@ TEST_F(RowDrag, TheHandlerGetsTheDropRowsRecordNumberAndADropOnTheOwnPlaceDoesNo
   EXPECT_FALSE(Line()->Visible());
 }
 
+TEST_F(RowDrag, OverAPlainDatasetTheRowsScrollOneRecordPerStepPastTheDataRows) {
+  DropTable();
+  Grid->SetOnMoveRecords([](rtl::TObject*, TBMListVd*, rtl::Integer, rtl::Integer, bool) { return true; });
+  const int last = Top() + static_cast<int>(Grid->DataLink()->RecordCount()) - 1;
+  const auto firstShown = [&] {
+    auto reading = Grid->InstantRead(0);
+    return N();
+  };
+  ASSERT_EQ(firstShown(), 0);
+  H.MouseDown(Screen(Mid(0, 3)));
+  // Below the rows' area: one record further per move and per tick.
+  const gfx::TPoint below{Mid(1, 3).X, static_cast<int>(Grid->VertAxis()->RolInClientBoundary()) + 2};
+  ASSERT_LT(below.Y, Grid->ClientHeight());
+  H.MoveTo(Screen(below));
+  EXPECT_EQ(firstShown(), 1);
+  EXPECT_EQ(Grid->MoveRowDest(), last);
+  H.Advance(60);
+  EXPECT_EQ(firstShown(), 2);
+  EXPECT_EQ(Grid->MoveRowDest(), last);
+  // Over the titles, back one record per step.
+  H.MoveTo(Screen(Mid(1, 0)));
+  EXPECT_EQ(firstShown(), 1);
+  EXPECT_EQ(Grid->MoveRowDest(), Top());
+  H.MouseUp(Screen(Mid(1, 0)));
+}
+
 // A features object that loses the dataset's place as it moves, as a re-sorted dataset does.
 class TMovingFeatures : public TDatasetFeaturesVd {
  public:
@@ -244,6 +271,10 @@ TEST_F(RowDrag, UnderMultiSelectAnUnselectedRowsIndicatorSelectsAndASelectedOneD
   H.Click(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
   ASSERT_EQ(Grid->SelectedRows()->Count(), 2);
   H.Advance(1000);
+  // The row-selection cursor shows only where a press would select.
+  const auto selecting = static_cast<ui::TCursor>(AxisGridRightCursorVd());
+  EXPECT_EQ(Grid->GetMouseCursorAt(Mid(0, 5)), selecting);
+  EXPECT_NE(Grid->GetMouseCursorAt(Mid(0, 6)), selecting);
 
   // Ctrl on a selected row toggles it rather than dragging.
   H.MouseDown(Screen(Mid(0, 6)), win::mkLeft, ksCtrl);
