@@ -980,6 +980,55 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                              const gfx::TRect& ACellRect, const gfx::TPoint& GridMousePos,
                              const gfx::TPoint& CellMousePos) override;
 
+  // --- row_drag.cpp: records dragged by their indicator to another place (dghRecordMoving),
+  // with a horizontal move line at the drop place; in a table's tree view the drop also
+  // chooses a level by the mouse's x, and the first column's tree element opens and closes
+  // its node. Also the current row centred in a scrolled view.
+  // Asked whether the handler moved them (or with CheckOnly, whether it could); ToRecNo is
+  // the record number of the drop row, TreeLevel -1 outside a tree view.
+  using TMoveRecordsEvent = rtl::Event<bool(rtl::TObject* Sender, TBMListVd* BookmarkList, rtl::Integer ToRecNo,
+                                            rtl::Integer TreeLevel, bool CheckOnly)>;
+  using TCustomDBAxisGridVd::StartRowMoving;
+  // Whether a press at X, Y (the indicator of a data row) starts moving its records; unless
+  // CheckOnly it starts it.
+  bool StartRowMoving(int X, int Y, bool CheckOnly);
+  // Asked before a move starts; answers true.
+  virtual bool CanStartRowMoving(rtl::Integer& SourRow, rtl::Integer& DestRow, const gfx::TPoint& MousePt);
+  // The drop's tree level for a grid row and the mouse, and the move line's left end; Level
+  // -1 and 0 outside a table's tree view.
+  rtl::Integer DropTreeLevelPos(rtl::Integer ARow, const gfx::TPoint& MousePt, rtl::Integer& Level);
+  // Follows the mouse: Pos its y, ARow the grid row under it (-1 outside the cells).
+  void RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::TPoint& MousePt, bool NoMirror,
+                 TGridAxisDataVd* Axis);
+  // Ends the move; with Drop the records move to the drop place.
+  void EndRowMoving(int X, int Y, bool Drop);
+  void ShowRowMoveMarker(rtl::Integer Left, rtl::Integer Right);
+  void HideRowMoveMarker();
+  // Moves the selected rows or, with none selected, the dragged one before DataRow.
+  bool MoveDataRows(rtl::Integer DataRow, rtl::Integer TreeLevel, bool CheckOnly);
+  bool MoveBookmarkedRows(TBMListVd* BookmarkList, rtl::Integer DataRow, rtl::Integer TreeLevel, bool CheckOnly);
+  // The in-memory table moves them, else the features object registered for the dataset's
+  // class through the centre; with neither nothing moves. The view keeps its place.
+  virtual bool DefaultMoveDataRows(TBMListVd* BookmarkList, rtl::Integer ToRecNo, rtl::Integer TreeLevel,
+                                   bool CheckOnly);
+  // Whether X, Y lies on the tree element of the first visible column's data cell; unless
+  // CheckOnly a press on its expand button opens or closes the node.
+  bool CellTreeElementMouseDown(int X, int Y, bool CheckOnly);
+  // A double click on the tree element is no cell double click.
+  bool CanCellDblClick(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
+                       const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos) override;
+  // Scrolling through a table's view, the current row moves to the middle of the rows shown.
+  void CenterCurRowInView();
+  [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const { return FRowDrag.OnMoveRecords; }
+  void SetOnMoveRecords(TMoveRecordsEvent Value) { FRowDrag.OnMoveRecords = std::move(Value); }
+  // The drag under way: grid rows of the source and the drop, their tree levels (-1 outside
+  // a tree view) and the move line's left end.
+  [[nodiscard]] rtl::Integer MoveRowSour() const { return FRowDrag.Sour; }
+  [[nodiscard]] rtl::Integer MoveRowDest() const { return FRowDrag.Dest; }
+  [[nodiscard]] rtl::Integer MoveRowSourLevel() const { return FRowDrag.SourLevel; }
+  [[nodiscard]] rtl::Integer MoveRowDestLevel() const { return FRowDrag.DestLevel; }
+  [[nodiscard]] rtl::Integer MoveRowLeftBounds() const { return FRowDrag.LeftBounds; }
+
   // --- sizing.cpp: column and row sizing by mouse: rows only by their edges in the indicator
   // column, the title edges of frozen columns, the title edges of a row panel's columns, and
   // column widths that follow the mouse while it drags (dghTraceColSizing).
@@ -2120,6 +2169,24 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdClickEvent OnTitleClick;
   };
   TMouseStateVd FMouse;
+
+  // --- row_drag.cpp: the records dragged by their indicator.
+  struct TRowDragStateVd {
+    rtl::Integer Sour = -1;
+    rtl::Integer Dest = -1;
+    rtl::Integer SourLevel = -1;
+    rtl::Integer DestLevel = -1;
+    rtl::Integer LeftBounds = 0;
+    db::TBookmark BookmarkSour;
+    TMoveRecordsEvent OnMoveRecords;
+  };
+  TRowDragStateVd FRowDrag;
+  // The grid column of the first visible data column; -1 when none shows.
+  [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
+  // The right end of the move line: the end of the scrolling area.
+  [[nodiscard]] rtl::Integer RowMoveMarkerRight() const;
+  // Makes the table's view record the dataset's current one.
+  void GotoViewRecNo(rtl::Integer ViewRecNo);
 
   // --- inc_search.cpp: whether the search's timer is armed.
   struct TIncSearchStateVd {

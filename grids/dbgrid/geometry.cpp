@@ -176,9 +176,9 @@ void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
 
 // --- Title press.
 
-// The row-move marker goes with row moving, which comes with the grid's row dragging.
 void TCustomDBGridVd::EndMouseTracking() {
   if (!FGeometry.Tracking) return;
+  if (FGeometry.DBGridVdState == dgsRowMoving) HideRowMoveMarker();
   StopTimer();
   FGeometry.IndicatorPressed = false;
   TrackTitleButton(-1, -1);

@@ -229,8 +229,11 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
                                     const TGridCoord& Cell, bool SearchEditorModeAtPress) {
   if (!MouseDownValidCell(Cell) || Cell.Y >= RowCount() || Cell.X >= ColCount()) return true;
   if (!DataLink()->Active()) return true;
-  // Row moving and the tree-view element come with the grid's row dragging and tree display;
-  // until then neither takes a press, and no indicator press lands on a group row.
+  // A row move or the tree element takes the press whole. No indicator press lands on a
+  // group row until the group display comes.
+  if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
+  FMouse.CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
+  if (FMouse.CellTreeElementMouseDown) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.

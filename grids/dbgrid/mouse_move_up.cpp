@@ -121,7 +121,9 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
       if (GroupDataMovingIndex() >= 0) StartGroupPanelMoving(Shift, X, Y);
       break;
     }
-    // Row moving comes with its own display.
+    case dgsRowMoving:
+      RowMoving(Y, MouseCoord(X, Y).Y, gfx::TPoint{X, Y}, false, VertAxis());
+      break;
     default:
       break;
   }
@@ -175,7 +177,8 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       return;
     }
   }
-  // Group rows and row moving come with their own displays.
+  // Group rows come with their own display.
+  if (DBGridVdState() == dgsRowMoving) EndRowMoving(X, Y, true);
   if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 
   if (FMouse.SelectedCellPressed) {
@@ -277,7 +280,7 @@ void TCustomDBGridVd::CellClickRelease(ui::TMouseButton Button, int X, int Y, co
     return;
   }
   if (Area.VertType != vctDataVd) return;
-  // The tree-view element comes with the tree display: no release lands on one yet.
+  if (CellTreeElementMouseDown(X, Y, true)) return;
   if (RowPanelActive()) {
     const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
     column = GetColumnInRowPanelAtPos(

@@ -11,6 +11,7 @@
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
+#include "platform/win/input.h"
 
 namespace vd {
 
@@ -52,8 +53,8 @@ ui::TCursor TCustomDBGridVd::GetMouseCursorAt(const gfx::TPoint& Pt) {
     }
   }
   if (!designing && DataLink()->Active() && !IsSizingSpotAt(Pt.X, Pt.Y) && Options().Contains(dgMultiSelect)) {
-    // Rows are dragged by the indicator once row moving lands; until then no point there
-    // starts a move, and the row-selection cursor holds.
+    // Where a row move would start, the base grid's cursor.
+    if (StartRowMoving(Pt.X, Pt.Y, true)) return TCustomDBAxisGridVd::GetMouseCursorAt(Pt);
     const bool indicatorDataRow =
         cell.X >= 0 && cell.X < IndicatorOffset() && cell.Y >= TopDataOffset() && cell.Y < RowCount();
     if (indicatorDataRow && data != nullptr && !data->IsEmpty() && IsSelectionAllowed(gstRecordBookmarks) &&
@@ -78,10 +79,16 @@ void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
     SelectionAutoScroll();
     return;
   }
-  // Rows are moved and a row panel's columns dragged by steps that come with row and column
-  // dragging; until then their ticks do nothing, and the base grid's tick must not take
-  // them for its own moving.
-  if (DBGridVdState() == dgsRowMoving) return;
+  // Rows moved by the data grid follow the mouse where it stands; a row panel's columns are
+  // dragged by a step that comes with column dragging, until then its ticks do nothing. The
+  // base grid's tick must take neither for its own moving.
+  if (DBGridVdState() == dgsRowMoving) {
+    gfx::TPoint screen;
+    win::GetCursorPos(screen);
+    const gfx::TPoint pt = ScreenToClient(screen);
+    RowMoving(pt.Y, MouseCoord(pt.X, pt.Y).Y, pt, false, VertAxis());
+    return;
+  }
   if (RowPanelActive() && GridState() == gsColMovingVd) return;
   TCustomDBAxisGridVd::GridTimerEvent(Sender);
 }
