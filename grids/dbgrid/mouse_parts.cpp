@@ -11,6 +11,8 @@
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/control_types.h"
+#include "platform/win/input.h"
 
 namespace vd {
 
@@ -78,11 +80,17 @@ void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
     SelectionAutoScroll();
     return;
   }
-  // Rows are moved and a row panel's columns dragged by steps that come with row and column
-  // dragging; until then their ticks do nothing, and the base grid's tick must not take
-  // them for its own moving.
+  // Rows are moved by steps that come with row dragging; until then their ticks do nothing,
+  // and the base grid's tick must not take them for its own moving.
   if (DBGridVdState() == dgsRowMoving) return;
-  if (RowPanelActive() && GridState() == gsColMovingVd) return;
+  // A row panel's column move follows the pointer where it rests, scrolling at the edges.
+  if (RowPanelActive() && GridState() == gsColMovingVd) {
+    gfx::TPoint screen;
+    win::GetCursorPos(screen);
+    const gfx::TPoint pt = ScreenToClient(screen);
+    RowPanelColumnMoving(ui::KeyboardStateToShiftState(), pt.X, pt.Y);
+    return;
+  }
   TCustomDBAxisGridVd::GridTimerEvent(Sender);
 }
 
