@@ -15,13 +15,14 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/selection.h"
 #include "grids/dbgrid/title_drag_win.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
-#include "tests/grids/dbgrid/instant_title_drag.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 
@@ -72,7 +73,6 @@ class DBGridColumnMove : public TBoundGridTest<TCustomDBGridVd> {
     H.MoveTo(Screen(MoveX, Y));
     H.Advance(60);
   }
-  const TInstantTitleDrag instant{Grid};
 };
 
 TEST_F(DBGridColumnMove, TheFloatingTitleStandsAboveTheTitlesAndReachesItsMovePoint) {
@@ -178,6 +178,7 @@ TEST_F(DBGridColumnMove, TheTitleLandsWhereTheColumnWillStand) {
 
 TEST_F(DBGridColumnMove, TheFlightOutHeadsForTheLandingPlace) {
   Grid->Style()->SetTitleFinishColumnMovingAnimationTime(100);
+  rtl::ScopeExit instant([this] { Grid->Style()->SetTitleFinishColumnMovingAnimationTime(0); });
   DragTitle(185, 20);
   const gfx::TRect from = TitleWin()->BoundsRect();
   const gfx::TRect to = Screen(gfx::TRect(12, 0, 93, 18));

@@ -21,7 +21,6 @@
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
-#include "tests/grids/dbgrid/instant_title_drag.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
@@ -235,7 +234,6 @@ TEST_F(DBGridGroupPanel, ACancelledDragDropsNothing) {
 // A column title dragged into the band becomes a level there and leaves the view.
 TEST_F(DBGridGroupPanel, AColumnTitleDroppedInTheBandBecomesALevel) {
   SetOptionVd(Grid, dghColumnMove, true);
-  const TInstantTitleDrag instant(Grid);
   GroupBy(0);
   Column(2)->Title()->SetTitleButton(true);
   const gfx::TRect title = Grid->CellRect(3, 0);

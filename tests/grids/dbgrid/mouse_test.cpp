@@ -30,7 +30,6 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
-#include "tests/grids/dbgrid/instant_title_drag.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/platform/ui/std_fixture.h"
 
@@ -170,7 +169,6 @@ TEST_F(MouseTest, PressMoveAndRelease) {
        [&](MouseTest& T) {
          titleButtons(T);
          SetOptionVd(T.Grid, dghColumnMove, true);
-         const vd_test::TInstantTitleDrag instant(T.Grid);
          T.DragAndLook(T.Mid(1, 0), T.Mid(1, 0, 4, 0), [&] {
            EXPECT_EQ(T.Grid->GridState(), gsColMovingVd);
            EXPECT_FALSE(T.Grid->Tracking());
