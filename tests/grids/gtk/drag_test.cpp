@@ -55,8 +55,10 @@ class DragGtk : public TSurnameGridTest<TCustomDBGridVd> {
     Second->SetFieldName(u"surname");
     Second->Title()->SetCaption(u"Again");
     Surname->Title()->SetCaption(u"Surname");
-    Surname->Title()->SetTitleButton(false);
-    Second->Title()->SetTitleButton(false);
+    for (TColumnVd* column : {Surname, Second}) {
+      column->Title()->SetTitleButton(false);
+      column->SetWidth(100);
+    }
     TDBGridVdOptions options = Grid->OptionsVd();
     options.Include(dghColumnMove);
     Grid->SetOptionsVd(options);
