@@ -97,8 +97,9 @@ void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
   TDBGridVdDataGroupsVd* groups = DataGrouping();
   TColumnVd* column = FGroupPanelDrag.MovingColumn;
   if (movingIndex >= 0)
-    column = groups != nullptr && movingIndex < groups->ActiveGroupLevelsCount() ? static_cast<TColumnVd*>(groups->ActiveGroupColumns(movingIndex))
-                                                                                   : nullptr;
+    column = groups != nullptr && movingIndex < groups->ActiveGroupLevelsCount()
+                 ? static_cast<TColumnVd*>(groups->ActiveGroupColumns(movingIndex))
+                 : nullptr;
   EndGroupPanelMoving(Shift, X, Y, false);
   if (column == nullptr) return;
   // Kept for a return to the band.
@@ -109,8 +110,8 @@ void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
   }
   // In a row panel the drag box of the column's size is centred on the mouse.
   const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-  BeginRowPanelColumnMoving(column->Index(), gfx::TPoint{-static_cast<int>(p.Width / 2), -static_cast<int>(p.Height / 2)},
-                            X, Y);
+  BeginRowPanelColumnMoving(column->Index(),
+                            gfx::TPoint{-static_cast<int>(p.Width / 2), -static_cast<int>(p.Height / 2)}, X, Y);
 }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Drop) {

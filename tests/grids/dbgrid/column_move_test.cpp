@@ -15,8 +15,8 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
-#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/selection.h"
 #include "grids/dbgrid/title_drag_win.h"
@@ -115,9 +115,8 @@ TEST_F(DBGridColumnMove, TheFloatingTitleStandsAboveTheTitlesAndReachesItsMovePo
     EXPECT_EQ(win->MovePointPos(), Screen(c.Point, 0).X);
     // The point's line runs down the whole grid, its arrow right under the window.
     EXPECT_EQ(win->MovePointSize(), 146);
-    EXPECT_EQ(win->MovePoint()->BoundsRect(),
-              gfx::TRect(Screen(c.Point, 0).X - 3, win->Top() + win->Height(), Screen(c.Point, 0).X + 4,
-                         win->Top() + win->Height() + 151));
+    EXPECT_EQ(win->MovePoint()->BoundsRect(), gfx::TRect(Screen(c.Point, 0).X - 3, win->Top() + win->Height(),
+                                                         Screen(c.Point, 0).X + 4, win->Top() + win->Height() + 151));
     H.MouseUp(Screen(c.MoveX, 8));
     EXPECT_FALSE(win->Visible());
     EXPECT_FALSE(win->MovePoint()->Visible());
@@ -144,8 +143,8 @@ TEST_F(DBGridColumnMove, WithAMultiLevelHeaderOnlyTheColumnsOwnPartFloats) {
   DragTitle(20, 240, title.Bottom - 2);
   const TCustomDBGridVd::TTitleDragGeometryVd g = Grid->TitleDragGeometry();
   EXPECT_EQ(g.Source, gfx::TRect(12, title.Bottom - static_cast<int>(leaf), 93, title.Bottom));
-  EXPECT_EQ(TitleWin()->BoundsRect(), Screen(gfx::TRect(232, title.Top - static_cast<int>(leaf) - 7, 315,
-                                                        title.Top - 5)));
+  EXPECT_EQ(TitleWin()->BoundsRect(),
+            Screen(gfx::TRect(232, title.Top - static_cast<int>(leaf) - 7, 315, title.Top - 5)));
   // It lands in the leaf's part of the title too.
   EXPECT_EQ(Grid->TitleDragDestination().Top, title.Bottom - static_cast<int>(leaf));
   H.MouseUp(Screen(240, title.Bottom - 2));

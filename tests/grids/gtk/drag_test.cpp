@@ -109,19 +109,22 @@ TEST_F(DragGtk, TheFloatingTitleAndItsMovePointFollowThePointerAndGoAtTheDrop) {
   gfx::TRect wanted;
   gfx::TRect pointWanted;
   const gfx::TPoint target{second.Right - 10, y};
-  EXPECT_TRUE(PointUntil(target, [&] {
-    return Grid->TitleDragGeometry().MovePointPos == second.Right &&
-           WindowsWhereTheGeometrySays(win, point, wanted, pointWanted);
-  })) << "the server shows the title at " << Describe(win) << " and its point at " << Describe(point)
-      << ", not at " << Describe({wanted, true}) << " and " << Describe({pointWanted, true});
+  EXPECT_TRUE(PointUntil(target,
+                         [&] {
+                           return Grid->TitleDragGeometry().MovePointPos == second.Right &&
+                                  WindowsWhereTheGeometrySays(win, point, wanted, pointWanted);
+                         }))
+      << "the server shows the title at " << Describe(win) << " and its point at " << Describe(point) << ", not at "
+      << Describe({wanted, true}) << " and " << Describe({pointWanted, true});
   // The arrow marks the end of the last title, under the window.
   EXPECT_EQ(pointWanted.Left + 3, Grid->ClientToScreen(gfx::TPoint{second.Right, 0}).X);
 
   // Ten pixels on, the window has come along.
   const int left = win.Bounds.Left;
-  EXPECT_TRUE(PointUntil({target.X + 10, y}, [&] {
-    return WindowsWhereTheGeometrySays(win, point, wanted, pointWanted) && win.Bounds.Left == left + 10;
-  })) << "the title stayed at " << Describe(win);
+  EXPECT_TRUE(PointUntil(
+      {target.X + 10, y},
+      [&] { return WindowsWhereTheGeometrySays(win, point, wanted, pointWanted) && win.Bounds.Left == left + 10; }))
+      << "the title stayed at " << Describe(win);
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   TDBGridTitleDragWin* drag = TDBGridTitleDragWin::GetTitleDragWin();
