@@ -250,8 +250,12 @@ class DBGridRowPanelColumnMove : public TRowPanelTest<TRowPanelGridVd> {
       grid->Columns()->Columns(i)->Title()->SetTitleButton(false);
     origin = grid->RowPanelCellOrigin(0);
   }
-  // A client point at X, Y inside the panel's first title cell.
-  gfx::TPoint At(int X, int Y) const { return grid->ClientToScreen(gfx::TPoint{origin.X + X, origin.Y + Y}); }
+  // A client point at X, Y inside the panel's first title cell, mirrored right to left.
+  gfx::TPoint At(int X, int Y) const {
+    const int x = origin.X + X;
+    return grid->ClientToScreen(
+        gfx::TPoint{grid->UseRightToLeftAlignment() ? grid->ClientWidth() - x : x, origin.Y + Y});
+  }
   void Press(int X, int Y, int MoveX, int MoveY) {
     H.MouseDown(At(X, Y));
     H.MoveTo(At(MoveX, MoveY));
@@ -261,6 +265,8 @@ class DBGridRowPanelColumnMove : public TRowPanelTest<TRowPanelGridVd> {
     const gfx::TRect r = GetGridMoveLine()->BoundsRect();
     return {r.Left + 3, r.Top + 4};
   }
+  // Presses A's title and moves past each target, checking the marker and the box.
+  void MarkTargets(bool RightToLeft);
   TRowPanelGridVd* grid = nullptr;
   gfx::TPoint origin;
 };
@@ -269,6 +275,30 @@ TEST_F(DBGridRowPanelColumnMove, TheMarkerStandsAfterTheTargetOnItsLine) {
   // A and B on line 0, C on line 1 under A; the panel orders them A, C, B.
   Make({{0, 1, 50}, {0, 1, 50}, {1, 1, 50}});
   ASSERT_EQ(Order(grid), "f0f2f1");
+  // Right to left everything mirrors; the move is cancelled.
+  grid->SetBiDiMode(ui::bdRightToLeft);
+  origin = grid->RowPanelCellOrigin(0);
+  MarkTargets(true);
+  grid->Perform(win::WM_CANCELMODE, 0, 0);
+  H.MouseUp(At(60, 5));
+  EXPECT_EQ(Order(grid), "f0f2f1");
+  EXPECT_EQ(ByField(grid, u"f0")->InRowLinePos(), 0);
+  H.Advance(1000);
+
+  grid->SetBiDiMode(ui::bdLeftToRight);
+  origin = grid->RowPanelCellOrigin(0);
+  MarkTargets(false);
+  H.MouseUp(At(20, 25));
+  EXPECT_FALSE(GetGridMoveLine()->Visible());
+  EXPECT_FALSE(GetGridDragBox()->Visible());
+  EXPECT_EQ(grid->GridState(), gsNormalVd);
+  // A went first on C's line, before C.
+  EXPECT_EQ(ByField(grid, u"f0")->InRowLinePos(), 1);
+  EXPECT_LT(ByField(grid, u"f0")->Index(), ByField(grid, u"f2")->Index());
+  EXPECT_EQ(ByField(grid, u"f0")->RowPlacement().Left, 0);
+}
+
+void DBGridRowPanelColumnMove::MarkTargets(bool RightToLeft) {
   Press(10, 5, 16, 5);
   ASSERT_EQ(grid->GridState(), gsColMovingVd);
   EXPECT_TRUE(GetGridDragBox()->Visible());
@@ -292,17 +322,12 @@ TEST_F(DBGridRowPanelColumnMove, TheMarkerStandsAfterTheTargetOnItsLine) {
     EXPECT_EQ(grid->ToMoveInRowLinePos(), c.Line);
     EXPECT_TRUE(GetGridMoveLine()->Visible());
     EXPECT_EQ(LineMark(), At(c.MarkX, c.MarkY));
-    // The box keeps the press's offset from the mouse.
-    EXPECT_EQ(GetGridDragBox()->BoundsRect().TopLeft(), At(c.MoveX - 10, c.MoveY - 5));
+    // The box keeps the press's offset from the mouse; right to left its right edge does.
+    EXPECT_EQ(GetGridDragBox()->BoundsRect().TopLeft(), At(c.MoveX - 10 + (RightToLeft ? 50 : 0), c.MoveY - 5));
   }
-  H.MouseUp(At(20, 25));
-  EXPECT_FALSE(GetGridMoveLine()->Visible());
-  EXPECT_FALSE(GetGridDragBox()->Visible());
-  EXPECT_EQ(grid->GridState(), gsNormalVd);
-  // A went first on C's line, before C.
-  EXPECT_EQ(ByField(grid, u"f0")->InRowLinePos(), 1);
-  EXPECT_LT(ByField(grid, u"f0")->Index(), ByField(grid, u"f2")->Index());
-  EXPECT_EQ(ByField(grid, u"f0")->RowPlacement().Left, 0);
+  // Back past A alone: A is no target for itself, the marker stays.
+  H.MoveTo(At(60, 5));
+  EXPECT_EQ(grid->ToMoveColumnIndex(), -1);
 }
 
 TEST_F(DBGridRowPanelColumnMove, ADropOnTheColumnItselfChangesNothingAndLeftOfAllGoesFirst) {
@@ -352,6 +377,25 @@ TEST_F(DBGridRowPanelColumnMove, NearTheRightEdgeTheViewScrollsByHalfTheVertical
   EXPECT_EQ(grid->HorzRolStartVisPos(), 2 * half);
   H.MouseUp(grid->ClientToScreen(gfx::TPoint{grid->ClientWidth() - 20, origin.Y + 5}));
   EXPECT_EQ(grid->GridState(), gsNormalVd);
+}
+
+TEST_F(DBGridRowPanelColumnMove, DraggedUpIntoTheGroupPanelTheColumnBecomesALevel) {
+  Make({{0, 1, 50}, {0, 1, 50}});
+  TDBGridVdDataGroupsVd* groups = grid->DataGrouping();
+  groups->SetGroupPanelVisible(true);
+  origin = grid->RowPanelCellOrigin(0);
+  ASSERT_GT(grid->OutBoundaryData()->TopIndent(), 6);
+  Press(10, 5, 16, 5);
+  ASSERT_EQ(grid->GridState(), gsColMovingVd);
+  const gfx::TPoint band = grid->ClientToScreen(gfx::TPoint{5, 5});
+  H.MoveTo(band);
+  EXPECT_EQ(grid->GridState(), gsNormalVd);
+  EXPECT_EQ(grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  EXPECT_FALSE(GetGridDragBox()->Visible());
+  H.MouseUp(band);
+  ASSERT_EQ(groups->ActiveGroupLevelsCount(), 1);
+  EXPECT_EQ(groups->ActiveGroupColumns(0), ByField(grid, u"f0"));
+  EXPECT_FALSE(ByField(grid, u"f0")->Visible());
 }
 
 }  // namespace
