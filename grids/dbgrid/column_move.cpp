@@ -198,6 +198,14 @@ void TCustomDBGridVd::StartRowPanelColumnMoving(ui::TShiftState, int X, int Y, r
   BeginRowPanelColumnMoving(DataCol, offset, X, Y);
 }
 
+gfx::TSize TCustomDBGridVd::RowPanelDragBoxSize(TColumnVd* Column) {
+  const TColumnVdInRowPanelPlacement& p = Column->RowPlacement();
+  // A hidden column (a group level's, dragged out of the band) takes no room in the panel;
+  // its box shows the width it will have.
+  const rtl::Integer width = Column->Visible() ? p.Width : Column->Width();
+  return {static_cast<int>(width), static_cast<int>(p.Height)};
+}
+
 void TCustomDBGridVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y) {
   TColumnVd* column = Columns()->Columns(DataCol);
   if (Tracking() && PressedCol() != -1) {
@@ -213,10 +221,9 @@ void TCustomDBGridVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx:
   FColumnMove.ToMoveInRowLinePos = column->InRowLinePos();
   FColumnMove.TopLeftCellOffset = Offset;
   ShowRowPanelMoveMarker();
-  const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
   const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
-  FColumnMove.DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + static_cast<int>(p.Width),
-                                        Y + Offset.Y + static_cast<int>(p.Height));
+  const gfx::TSize size = RowPanelDragBoxSize(column);
+  FColumnMove.DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + size.cx, Y + Offset.Y + size.cy);
   const gfx::TRect& r = FColumnMove.DragCellRect;
   const int left = UseRightToLeftAlignment() ? ClientWidth() - r.Left - r.Width() : r.Left;
   GetGridDragBox()->StartShow(ClientToScreen(gfx::TPoint{left, r.Top}), r.Width(), r.Height());
@@ -275,10 +282,9 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
     }
   }
 
-  const TColumnVdInRowPanelPlacement& own = column->RowPlacement();
+  const gfx::TSize size = RowPanelDragBoxSize(column);
   const gfx::TPoint offset = FColumnMove.TopLeftCellOffset;
-  const gfx::TRect next(x + offset.X, Y + offset.Y, x + offset.X + static_cast<int>(own.Width),
-                        Y + offset.Y + static_cast<int>(own.Height));
+  const gfx::TRect next(x + offset.X, Y + offset.Y, x + offset.X + size.cx, Y + offset.Y + size.cy);
   const int pressX = rtl ? ClientWidth() - FMouse.DownMousePos.X : FMouse.DownMousePos.X;
   if (next.TopLeft() != FColumnMove.DragCellRect.TopLeft()) {
     if ((next.Left < 0 && x < pressX) || (next.Right > ClientWidth() && x > pressX)) {

@@ -2269,6 +2269,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The edge scrolling of a row panel's column move, with the drag box at NewRect.
   void RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX);
   void MoveRowPanelDragBox();
+  [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
 
   // --- group_panel_drag.cpp: the column title dragged into the band, which no box holds yet.
   struct TGroupPanelDragStateVd {

@@ -109,9 +109,8 @@ void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
     return;
   }
   // In a row panel the drag box of the column's size is centred on the mouse.
-  const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-  BeginRowPanelColumnMoving(column->Index(),
-                            gfx::TPoint{-static_cast<int>(p.Width / 2), -static_cast<int>(p.Height / 2)}, X, Y);
+  const gfx::TSize size = RowPanelDragBoxSize(column);
+  BeginRowPanelColumnMoving(column->Index(), gfx::TPoint{-(size.cx / 2), -(size.cy / 2)}, X, Y);
 }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Drop) {

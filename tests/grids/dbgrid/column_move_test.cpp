@@ -398,5 +398,28 @@ TEST_F(DBGridRowPanelColumnMove, DraggedUpIntoTheGroupPanelTheColumnBecomesALeve
   EXPECT_FALSE(ByField(grid, u"f0")->Visible());
 }
 
+TEST_F(DBGridRowPanelColumnMove, AGroupLevelDraggedOntoThePanelComesBackWhereItIsDropped) {
+  Make({{0, 1, 50}, {0, 1, 50}, {0, 1, 50}});
+  TDBGridVdDataGroupsVd* groups = grid->DataGrouping();
+  groups->SetGroupPanelVisible(true);
+  static_cast<TDBGridVdDataGroupLevelVd*>(groups->GroupLevels()->Add())->SetColumn(ByField(grid, u"f0"));
+  ByField(grid, u"f0")->SetVisible(false);
+  origin = grid->RowPanelCellOrigin(0);
+  ASSERT_EQ(ByField(grid, u"f2")->RowPlacement().Left, 51);
+  const gfx::TRect box = grid->GroupPanelBoxClientRect(groups->ActiveGroupLevel(0));
+  H.MouseDown(grid->ClientToScreen(gfx::TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
+  ASSERT_EQ(grid->DBGridVdState(), dgsGroupPanelTitleMoving);
+  // Down onto the panel: the box of the column's width is centred on the mouse.
+  H.MoveTo(At(120, 10));
+  ASSERT_EQ(grid->GridState(), gsColMovingVd);
+  EXPECT_EQ(GetGridDragBox()->BoundsRect(), gfx::TRect(At(95, 1).X, At(95, 1).Y, At(145, 1).X, At(95, 20).Y));
+  H.MoveTo(At(121, 10));
+  EXPECT_EQ(grid->ToMoveColumnIndex(), ByField(grid, u"f2")->Index());
+  H.MouseUp(At(121, 10));
+  EXPECT_TRUE(ByField(grid, u"f0")->Visible());
+  EXPECT_EQ(groups->GroupLevels()->Count(), 0);
+  EXPECT_EQ(Order(grid), "f1f2f0");
+}
+
 }  // namespace
 }  // namespace vd_test
