@@ -18,6 +18,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/search_panel.h"
 #include "grids/dbgrid/selection.h"
 #include "grids/dbgrid/title_drag_win.h"
 #include "platform/rtl/scope.h"
@@ -419,6 +420,24 @@ TEST_F(DBGridRowPanelColumnMove, AGroupLevelDraggedOntoThePanelComesBackWhereItI
   EXPECT_TRUE(ByField(grid, u"f0")->Visible());
   EXPECT_EQ(groups->GroupLevels()->Count(), 0);
   EXPECT_EQ(Order(grid), "f1f2f0");
+}
+
+// Over a search panel above the titles the probe lies above the panel's first line: the
+// column still lands on a line of the panel, the first.
+TEST_F(DBGridRowPanelColumnMove, AboveTheTitlesTheLineIsTheFirst) {
+  Make({{0, 1, 50}, {1, 1, 50}});
+  grid->SearchPanel()->SetLocation(splGridTopVd);
+  grid->SearchPanel()->SetVisible(true);
+  grid->UpdateSearchPanelPlacement();
+  origin = grid->RowPanelCellOrigin(0);
+  ASSERT_GE(origin.Y, kRowPanelLine);
+  Press(10, 25, 16, 25);
+  ASSERT_EQ(grid->GridState(), gsColMovingVd);
+  const gfx::TPoint client{origin.X + 60, 0};
+  grid->RowPanelColumnMoving({}, client.X, client.Y);
+  EXPECT_EQ(grid->ToMoveInRowLinePos(), 0);
+  H.MouseUp(grid->ClientToScreen(client));
+  EXPECT_EQ(ByField(grid, u"f1")->InRowLinePos(), 0);
 }
 
 }  // namespace
