@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "components/tools/grid_drag_form.h"
+#include "components/tools/grid_drag_win.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -45,7 +47,14 @@ std::string Describe(const TServerPlace& P) {
          "x" + std::to_string(P.Bounds.Height()) + (P.Viewable ? "" : " unmapped");
 }
 
-class DragGtk : public TSurnameGridTest<TCustomDBGridVd> {
+// The grid, with the top left of a row panel's master cell in reach of the test.
+class TDragGridVd : public TCustomDBGridVd {
+ public:
+  explicit TDragGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  using TCustomDBGridVd::RowPanelCellOrigin;
+};
+
+class DragGtk : public TSurnameGridTest<TDragGridVd> {
  protected:
   void SetUp() override {
     TSurnameGridTest::SetUp();
@@ -132,6 +141,55 @@ TEST_F(DragGtk, TheFloatingTitleAndItsMovePointFollowThePointerAndGoAtTheDrop) {
     return Grid->GridState() == gsNormalVd && !ServerPlace(drag->Handle()).Viewable &&
            !ServerPlace(drag->MovePoint()->Handle()).Viewable;
   })) << "the drag windows stayed on the screen after the drop";
+  EXPECT_EQ(Grid->Columns()->Columns(1), Surname) << "the column did not move";
+}
+
+// In a row panel the grid moves the column itself: the box of the column's size and the
+// vertical move line are windows on the server, where the move's state puts them, and both
+// go at the drop.
+TEST_F(DragGtk, ARowPanelsColumnMoveShowsTheDragBoxAndTheMoveLine) {
+  Grid->RowPanel()->SetActive(true);
+  ASSERT_TRUE(Until([this] { return Grid->Columns()->Columns(1)->RowPlacement().Left > 0; }))
+      << "the panel did not lay its columns out";
+  const gfx::TPoint origin = Grid->RowPanelCellOrigin(0);
+  const TColumnVdInRowPanelPlacement first = Surname->RowPlacement();
+  const TColumnVdInRowPanelPlacement second = Second->RowPlacement();
+  const int y = origin.Y + static_cast<int>(first.Height) / 2;
+  const gfx::TPoint press{origin.X + 10, y};
+  ASSERT_TRUE(PointUntil(press, [&] {
+    gfx::TPoint cursor;
+    return win::GetCursorPos(cursor) && cursor == Grid->ClientToScreen(press);
+  }));
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+
+  // Past the second column: the line stands at its right edge, the box keeps the press's
+  // offset from the pointer.
+  const gfx::TPoint target{origin.X + static_cast<int>(second.Left + second.Width) + 20, y};
+  TGridMoveLineVd* line = GetGridMoveLine();
+  TGridDragBoxVd* box = GetGridDragBox();
+  const gfx::TPoint mark =
+      Grid->ClientToScreen(gfx::TPoint{origin.X + static_cast<int>(second.Left + second.Width), origin.Y});
+  const gfx::TRect lineWanted(mark.X - 3, mark.Y - 4, mark.X + 4, mark.Y + static_cast<int>(first.Height) + 4);
+  const gfx::TPoint boxAt = Grid->ClientToScreen(gfx::TPoint{target.X - 10, origin.Y});
+  const gfx::TRect boxWanted(boxAt.X, boxAt.Y, boxAt.X + static_cast<int>(first.Width),
+                             boxAt.Y + static_cast<int>(first.Height));
+  TServerPlace shownLine;
+  TServerPlace shownBox;
+  EXPECT_TRUE(PointUntil(target,
+                         [&] {
+                           shownLine = ServerPlace(line->Handle());
+                           shownBox = ServerPlace(box->Handle());
+                           return Grid->ToMoveColumnIndex() == 1 && shownLine.Viewable &&
+                                  shownLine.Bounds == lineWanted && shownBox.Viewable && shownBox.Bounds == boxWanted;
+                         }))
+      << "the server shows the line at " << Describe(shownLine) << " and the box at " << Describe(shownBox)
+      << ", not at " << Describe({lineWanted, true}) << " and " << Describe({boxWanted, true});
+
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  EXPECT_TRUE(Until([&] {
+    return Grid->GridState() == gsNormalVd && !ServerPlace(line->Handle()).Viewable &&
+           !ServerPlace(box->Handle()).Viewable;
+  })) << "the move line or the drag box stayed on the screen after the drop";
   EXPECT_EQ(Grid->Columns()->Columns(1), Surname) << "the column did not move";
 }
 
