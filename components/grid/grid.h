@@ -442,6 +442,11 @@ class TCustomGridVd : public TCustomControlVd {
   gfx::TRect MouseCellRect(const TGridCoord& Cell);
   void AdjustMovePosition(int Pos, rtl::Integer CellIndex, const gfx::TPoint& MousePt, bool Vertical,
                           TGridAxisDataVd* Axis);
+  // The move under way, for descendants that show it their own way: the cell moved, the place
+  // it would land at, and the press's distance from the moved cell's leading edge.
+  [[nodiscard]] rtl::Integer MoveFromIndex() const { return FMove.FromIndex; }
+  [[nodiscard]] rtl::Integer MoveToIndex() const { return FMove.ToIndex; }
+  [[nodiscard]] rtl::Integer MoveFromCellOriginDistance() const { return FMove.FromCellOriginDistance; }
 
  public:
   // --- grid_hot_track.cpp: the cell and spot under the mouse.

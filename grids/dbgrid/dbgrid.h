@@ -1471,6 +1471,37 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] rtl::Integer GroupDataMovingIndex() const { return FMouse.GroupDataMovingIndex; }
   void SetGroupDataMovingIndex(rtl::Integer Value) { FMouse.GroupDataMovingIndex = Value; }
 
+  // --- column_move.cpp: a column moved by dragging its title. In the ordinary layout the base
+  // grid runs the drag and the grid shows the floating title with its move point; in a row
+  // panel the grid moves the column itself, with the drag box and the move line.
+  // With a column selection only a selected title drags.
+  bool BeginColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt) override;
+  // A group level dragged out of the band shows its column again and goes.
+  bool EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destination, const gfx::TPoint& MousePt) override;
+  void DrawMove() override;
+  void HideMove() override;
+  // The floating title of a column drag, in client coordinates: the title it flies in from,
+  // the window, the x its move point marks and the move point's length.
+  struct TTitleDragGeometryVd {
+    gfx::TRect Source;
+    gfx::TRect Window;
+    int MovePointPos = 0;
+    int MoveSize = 0;
+  };
+  [[nodiscard]] TTitleDragGeometryVd TitleDragGeometry();
+  // Where the floating title lands at the drop, in client coordinates.
+  [[nodiscard]] gfx::TRect TitleDragDestination();
+  // Row panel mode. DataCol's title starts to move from the press point; X, Y is the mouse.
+  void StartRowPanelColumnMoving(ui::TShiftState Shift, int X, int Y, rtl::Integer DataCol);
+  void RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y);
+  void EndRowPanelColumnMoving(bool Drop);
+  void ShowRowPanelMoveMarker();
+  // The column after which the dragged one lands (-1: first), and its in-row line.
+  [[nodiscard]] rtl::Integer ToMoveColumnIndex() const { return FColumnMove.ToMoveColumnIndex; }
+  [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const { return FColumnMove.ToMoveInRowLinePos; }
+  // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
+  [[nodiscard]] gfx::TRect DragCellRect() const { return FColumnMove.DragCellRect; }
+
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
   // indicator title's; with BuildMenuOnPopup the one found is copied into the process-wide
@@ -2295,6 +2326,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdGroupGetRowTextEvent OnDataGroupGetRowText;
   };
   TGroupingHostStateVd FGroupingHost;
+
+  // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
+  // the drag box from the mouse and the box itself.
+  struct TColumnMoveStateVd {
+    rtl::Integer ToMoveColumnIndex = -1;
+    rtl::Integer ToMoveInRowLinePos = 0;
+    gfx::TPoint TopLeftCellOffset;
+    gfx::TRect DragCellRect;
+  };
+  TColumnMoveStateVd FColumnMove;
+  // The title cell of grid column ACol, scrolled but not clipped, its lines left out.
+  gfx::TRect ColumnMoveTitleRect(rtl::Integer ACol);
+  // The height of the dragged column's own part of a multi-level title; 0 without one.
+  rtl::Integer ColumnMoveLeafHeight(rtl::Integer DataCol);
+  // Starts a row panel's column move with the drag box at Offset from the mouse.
+  void BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y);
+  // The edge scrolling of a row panel's column move, with the drag box at NewRect.
+  void RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX);
+  void MoveRowPanelDragBox();
+  [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
 
   // --- group_panel_drag.cpp: the column title dragged into the band, which no box holds yet.
   struct TGroupPanelDragStateVd {

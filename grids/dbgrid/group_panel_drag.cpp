@@ -91,16 +91,26 @@ void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
     return;
   }
   // Below the band the drag goes on as a column move. A column taken from the titles moves
-  // among them again; a box's column leaves the band with the column dragging that places it
-  // back among the titles, which is not here yet: its drag ends.
+  // among them again; a box's column, hidden while it groups, is placed back among the
+  // titles where it is dropped, and its level goes then.
   const rtl::Integer movingIndex = FMouse.GroupDataMovingIndex;
+  TDBGridVdDataGroupsVd* groups = DataGrouping();
   TColumnVd* column = FGroupPanelDrag.MovingColumn;
+  if (movingIndex >= 0)
+    column = groups != nullptr && movingIndex < groups->ActiveGroupLevelsCount()
+                 ? static_cast<TColumnVd*>(groups->ActiveGroupColumns(movingIndex))
+                 : nullptr;
   EndGroupPanelMoving(Shift, X, Y, false);
-  if (movingIndex < 0 && column != nullptr && column->Visible() && !RowPanelActive()) {
-    // Kept for a return to the band.
-    FGroupPanelDrag.MovingColumn = column;
+  if (column == nullptr) return;
+  // Kept for a return to the band.
+  FGroupPanelDrag.MovingColumn = column;
+  if (!RowPanelActive()) {
     StartColMoving(DataColToGridCol(column->Index()), X, Y);
+    return;
   }
+  // In a row panel the drag box of the column's size is centred on the mouse.
+  const gfx::TSize size = RowPanelDragBoxSize(column);
+  BeginRowPanelColumnMoving(column->Index(), gfx::TPoint{-(size.cx / 2), -(size.cy / 2)}, X, Y);
 }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Drop) {

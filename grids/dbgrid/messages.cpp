@@ -142,6 +142,7 @@ void TCustomDBGridVd::HandleWmCancelMode(ui::TMessage& Message) { TCustomDBAxisG
 // move with no button held would start a drag.
 void TCustomDBGridVd::CancelMode() {
   SetMouseCapture(false);
+  if (RowPanelActive() && GridState() == gsColMovingVd) EndRowPanelColumnMoving(false);
   TCustomDBAxisGridVd::CancelMode();
   FMouse.DSMouseCapture = false;
   FMouse.SelectedCellPressed = false;

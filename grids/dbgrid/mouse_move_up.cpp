@@ -46,8 +46,21 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     if (!Dragging()) BeginDrag(true);
     return;
   }
-  // Column moving inside a row panel comes with the grid's column dragging: a title drag in a
-  // panel stays a title press until then.
+  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
+  if (RowPanelActive()) {
+    const bool designing = Designing();
+    const bool captured = designing ? FMouse.DSMouseCapture : MouseCapture();
+    if (GridState() == gsColMovingVd && captured) {
+      RowPanelColumnMoving(Shift, X, Y);
+      return;
+    }
+    if (Options().Contains(dgTitles) && PressedCell().Y == 0 && PressedDataCol() >= 0 && captured &&
+        (designing || OptionsVd().Contains(dghColumnMove)) && GridState() == gsNormalVd &&
+        DBGridVdState() == dgsNormal && BeyondClick(FMouse.DownMousePos, X, Y)) {
+      StartRowPanelColumnMoving(Shift, X, Y, PressedDataCol());
+      return;
+    }
+  }
 
   const TDBGridVdState state = DBGridVdState();
   if (Tracking() && PressedCol() != -1) {
@@ -132,16 +145,20 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     return;
   }
   // A column title dragged into the group panel (or just below it, over the search panel's
-  // capture strip) becomes a drag over the panel.
-  if (GridState() == gsColMovingVd && !RowPanelActive() && DataGrouping() != nullptr &&
-      DataGrouping()->GroupPanelVisible()) {
+  // capture strip) becomes a drag over the panel; elsewhere the floating title follows.
+  if (GridState() == gsColMovingVd && !RowPanelActive()) {
+    bool toBand = false;
     gfx::TRect top;
-    if (OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
+    if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible() &&
+        OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
       top.Bottom += static_cast<int>(SearchPanel()->InGridVertCaptureSize());
-      if (gfx::PtInRect(top, gfx::TPoint{X, Y})) {
-        SetGroupDataMovingIndex(-1);
-        StartGroupPanelMoving(Shift, X, Y);
-      }
+      toBand = gfx::PtInRect(top, gfx::TPoint{X, Y});
+    }
+    if (toBand) {
+      SetGroupDataMovingIndex(-1);
+      StartGroupPanelMoving(Shift, X, Y);
+    } else {
+      DrawMove();
     }
   }
   TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
@@ -170,8 +187,10 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       RowPanelMouseUp(Button, Shift, X, Y);
       return;
     }
-    // Column moving inside a row panel comes with the grid's column dragging; none is under
-    // way here yet.
+    if (GridState() == gsColMovingVd) {
+      EndRowPanelColumnMoving(true);
+      return;
+    }
     if (valid && area.HorzType == hctDataVd && area.VertType == vctTitleVd) {
       RowPanelMouseUp(Button, Shift, X, Y);
       return;

@@ -11,6 +11,7 @@
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "platform/rtl/scope.h"
+#include "platform/ui/control_types.h"
 #include "platform/win/input.h"
 
 namespace vd {
@@ -79,17 +80,18 @@ void TCustomDBGridVd::GridTimerEvent(rtl::TObject* Sender) {
     SelectionAutoScroll();
     return;
   }
-  // Rows moved by the data grid follow the mouse where it stands; a row panel's columns are
-  // dragged by a step that comes with column dragging, until then its ticks do nothing. The
-  // base grid's tick must take neither for its own moving.
-  if (DBGridVdState() == dgsRowMoving) {
+  // Rows moved by the data grid and a row panel's moved column follow the mouse where it
+  // rests, scrolling at the edges; the base grid's tick must take neither for its own moving.
+  if (DBGridVdState() == dgsRowMoving || (RowPanelActive() && GridState() == gsColMovingVd)) {
     gfx::TPoint screen;
     win::GetCursorPos(screen);
     const gfx::TPoint pt = ScreenToClient(screen);
-    RowMoving(pt.Y, MouseCoord(pt.X, pt.Y).Y, pt, false, VertAxis());
+    if (DBGridVdState() == dgsRowMoving)
+      RowMoving(pt.Y, MouseCoord(pt.X, pt.Y).Y, pt, false, VertAxis());
+    else
+      RowPanelColumnMoving(ui::KeyboardStateToShiftState(), pt.X, pt.Y);
     return;
   }
-  if (RowPanelActive() && GridState() == gsColMovingVd) return;
   TCustomDBAxisGridVd::GridTimerEvent(Sender);
 }
 
