@@ -17,7 +17,9 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/recorder.h"
+#include "platform/ui/hint_window.h"
 #include "platform/ui/menus.h"
+#include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace {
@@ -347,6 +349,28 @@ TEST_F(DBGridGroupDisplay, TheGridWideGroupFooterShowsItsValuesAboveTheColumnFoo
   for (const gfx::TDrawRecord& r : Texts(log, u"1900")) total = total || r.Rect.Top >= vCell.Top;
   EXPECT_TRUE(total);
   EXPECT_NE(std::find(seen.begin(), seen.end(), "1900"), seen.end());
+}
+
+TEST_F(DBGridGroupDisplay, AGridWideGroupFooterCellTooNarrowHintsItsTotal) {
+  GroupOpen(1);
+  Grid->SetFooterRowCount(1);
+  AddFooter(3, gfvSumVd);
+  Column(3)->SetWidth(12);
+  Grid->FlatListChanged();
+  const auto hintAt = [&](rtl::Integer ARow) {
+    const gfx::TRect r = Grid->CellRect(FirstCol() + 3, ARow);
+    H.MoveTo(Grid->Handle(), gfx::TPoint{r.Left + 3, r.Top + 3});
+    ui::THintInfo info;
+    info.HintControl = Grid;
+    info.CursorPos = gfx::TPoint{r.Left + 3, r.Top + 3};
+    info.HintMaxWidth = 1000;
+    info.CursorRect = Grid->ClientRect();
+    Grid->Perform(win::CM_HINTSHOW, 0, reinterpret_cast<win::LPARAM>(&info));
+    return info.HintStr;
+  };
+  EXPECT_EQ(hintAt(Grid->RowCount()), u"1900");
+  // The column footer under it is the column's first footer, which has no tooltips.
+  EXPECT_EQ(hintAt(Grid->RowCount() + 1), u"");
 }
 
 // --- Selection colours of a group row.
