@@ -7,6 +7,7 @@
 
 #include "components/grid/grid_axis.h"
 #include "components/tools/cell_drawing.h"
+#include "components/tools/clip_region.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/column.h"
@@ -18,6 +19,7 @@
 #include "grids/dbgrid/line_params.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 
 namespace vd {
@@ -267,7 +269,25 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
   } else {
     FillWith(canvas, textRect, color);
   }
-  WriteCellText(nullptr, canvas, textRect, false, dx, dy, text, rtl::taLeftJustify, layout, false, false, 0, 0);
+  const rtl::Integer boundary = HorzAxis()->FixedBoundary();
+  if (FrozenCols() > 0 && textRect.Left < boundary && textRect.Right > boundary) {
+    // Over frozen columns the text stands still up to their edge; beyond it the text moves
+    // with the scrolling columns, as if it ran on under the frozen ones.
+    const auto writeClipped = [&](const gfx::TRect& Clip, gfx::TRect At) {
+      gfx::HRGN saved = IntersectCanvasClipRectVd(canvas, Clip);
+      rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(canvas, saved); });
+      WriteCellText(nullptr, canvas, At, false, dx, dy, text, rtl::taLeftJustify, layout, false, false, 0, 0);
+    };
+    const gfx::TRect frozen{textRect.Left, top, boundary, contentBottom};
+    writeClipped(frozen, frozen);
+    if (lineDue) FillWith(canvas, gfx::TRect{frozen.Left, contentBottom, frozen.Right, bottom}, lineColor);
+    const auto scrolled = static_cast<rtl::Integer>(
+        std::clamp<rtl::Int64>(HorzAxis()->RolStartVisPos(), 0, static_cast<rtl::Int64>(kCoordLimit)));
+    writeClipped(gfx::TRect{boundary, top, textRect.Right, contentBottom},
+                 gfx::TRect{textRect.Left - scrolled, top, textRect.Right, contentBottom});
+  } else {
+    WriteCellText(nullptr, canvas, textRect, false, dx, dy, text, rtl::taLeftJustify, layout, false, false, 0, 0);
+  }
   if (lineDue) FillWith(canvas, gfx::TRect{glyphBox.Right, contentBottom, right, bottom}, lineColor);
 
   if (state.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&

@@ -299,6 +299,27 @@ TEST_F(DBGridGroupDisplay, AGroupRowIsPaintedOncePerPassWhicheverCellComesFirst)
   EXPECT_EQ(texts[0].Points.at(0).X, Grid->CellRect(FirstCol(), row, false).Left + 18 + 2);
 }
 
+TEST_F(DBGridGroupDisplay, OverFrozenColumnsTheTextStaysAndBeyondThemItScrolls) {
+  GroupOpen(1);
+  Column(0)->SetWidth(40);
+  Grid->SetFrozenCols(1);
+  Grid->FlatListChanged();
+  const rtl::Integer row = RowOf(dntDataGroupVd, 1, 1);
+  const rtl::String text = Level(0)->GetGroupRowText(Tree()->FlatVisibleItem(row - Grid->TopDataOffset()));
+  const gfx::TRect first = Grid->CellRect(FirstCol(), row, false);
+  std::vector<gfx::TDrawRecord> texts = Texts(Paint(), text);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Points.at(0).X, first.Left + 18 + 2);
+  EXPECT_EQ(texts[1].Points.at(0).X, first.Left + 18 + 2);
+  // Scrolled by the second column, the scrolling part of the text moves left by its width.
+  const rtl::Integer second = Grid->ColWidths(FirstCol() + 1);
+  Grid->SetLeftCol(Grid->FixedColCount() + 1);
+  texts = Texts(Paint(), text);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Points.at(0).X, first.Left + 18 + 2);
+  EXPECT_EQ(texts[1].Points.at(0).X, first.Left + 18 + 2 - second);
+}
+
 TEST_F(DBGridGroupDisplay, RecordsGetTheirLevelsBandsAndFootersTheirValues) {
   GroupOpen(2);
   AddFooter(3, gfvSumVd);
