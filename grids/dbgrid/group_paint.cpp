@@ -105,14 +105,14 @@ bool TCustomDBGridVd::HighlightGroupDataCellColor(rtl::Integer, rtl::Integer Dat
     State.Include(gdSelected);
   }
   const bool alwaysShow = Options().Contains(dgAlwaysShowSelection);
-  if (!(State.Contains(gdSelected) || currentRow) || !(alwaysShow || highlightFocus) || UpdateLock() != 0)
-    return false;
+  if (!(State.Contains(gdSelected) || currentRow) || !(alwaysShow || highlightFocus) || UpdateLock() != 0) return false;
   TDBGridVdStyle* style = Style();
   const bool custom = IsCustomStyleActive();
   if (IsSelectionActive()) {
     const bool styleDrawn = IsThemedSelectionStyle(State);
     if (!styleDrawn) AColor = style != nullptr ? style->GetSelectionColor() : gfx::clHighlight;
-    if (!styleDrawn || custom) AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
+    if (!styleDrawn || custom)
+      AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
   } else if (currentRow && (highlightFocus || alwaysShow)) {
     AColor = style != nullptr ? style->GetSelectionInactiveColor() : gfx::clBtnShadow;
     AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
@@ -173,8 +173,7 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
     FillWith(canvas, r, color);
     if (!lineDue) continue;
     const bool closes = GroupClosesAfter(Node, next, band, shift);
-    FillWith(canvas, gfx::TRect{r.Left, contentBottom, r.Right, bottom},
-             closes ? lines->GetDataHorzColor() : color);
+    FillWith(canvas, gfx::TRect{r.Left, contentBottom, r.Right, bottom}, closes ? lines->GetDataHorzColor() : color);
     FillWith(canvas, gfx::TRect{r.Right - 1, top, r.Right, closes ? contentBottom : bottom}, lines->GetDataVertColor());
   }
 
@@ -311,8 +310,7 @@ void TCustomDBGridVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, T
   params->SetFont(canvas->Font());
   params->SetState(State);
   params->SetValue(value);
-  if (FFooterPaint.OnDataGroupGetFooterParams)
-    FFooterPaint.OnDataGroupGetFooterParams(this, FooterNode, Item, params);
+  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, FooterNode, Item, params);
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
   canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
@@ -370,15 +368,16 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, Node, item, params);
   canvas->Font()->Assign(params->Font());
   FillWith(canvas, r, params->Color());
-  if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state)) DrawThemedSelection(ACol, ARow, state, r);
+  if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state))
+    DrawThemedSelection(ACol, ARow, state, r);
   const rtl::Integer dy = Flat() ? 1 : 2;
   WriteCellText(column, canvas, r, false, 2, dy, params->Text(),
                 item != nullptr ? item->Alignment() : rtl::taRightJustify, column->Layout(), false,
                 column->EndEllipsis(), 0, 0);
 }
 
-void TCustomDBGridVd::DrawGroupFooterIndent(rtl::Integer, rtl::Integer, const gfx::TRect& ARect,
-                                            rtl::Integer DataRow, TGroupDataTreeNodeVd* Node) {
+void TCustomDBGridVd::DrawGroupFooterIndent(rtl::Integer, rtl::Integer, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                            TGroupDataTreeNodeVd* Node) {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping == nullptr || Node == nullptr) return;
   const bool shift = grouping->ShiftFolldataGroupRow();
@@ -388,8 +387,7 @@ void TCustomDBGridVd::DrawGroupFooterIndent(rtl::Integer, rtl::Integer, const gf
   TDBGridLineParamsVd* lines = GridLineParams();
   const gfx::TRect indent{ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + bands * kLevelBand), ARect.Bottom};
   FillWith(canvas, indent, Color());
-  const bool bottomLine =
-      Options().Contains(dgRowLines) || lines->DataHorzLines() || FooterParams()->HorzLines();
+  const bool bottomLine = Options().Contains(dgRowLines) || lines->DataHorzLines() || FooterParams()->HorzLines();
   const rtl::Integer contentBottom = bottomLine ? indent.Bottom - 1 : indent.Bottom;
   if (bottomLine)
     FillWith(canvas, gfx::TRect{indent.Left, contentBottom, indent.Right, indent.Bottom},
