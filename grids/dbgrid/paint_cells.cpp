@@ -98,6 +98,12 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       canvas->Brush()->SetStyle(gfx::bsSolid);
       canvas->Brush()->SetColor(InternalColor());
       canvas->FillRect(gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom});
+      // The groups around the record run on beside its panel.
+      TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
+      if (GroupingRowsShowing() && !RowPanelActive() && area.HorzType == hctDataVd && firstVisible != nullptr &&
+          areaCol == firstVisible->Index())
+        DrawGroupIndent(ACol, ARow, gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom}, areaRow,
+                        DataGrouping()->ActiveGroupLevelsCount() + 1, false);
       r.Bottom = r.Top + rowHeight;
     }
   }

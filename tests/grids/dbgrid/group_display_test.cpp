@@ -354,6 +354,24 @@ TEST_F(DBGridGroupDisplay, RecordsGetTheirLevelsBandsAndFootersTheirValues) {
               HasFill(log, gfx::TRect{first.Left, first.Top, first.Left + 18, first.Bottom}, kLevel1Color));
 }
 
+TEST_F(DBGridGroupDisplay, TheBandsRunOnBesideAnOpenDetailPanel) {
+  GroupOpen(1);
+  const rtl::Integer recordRow = RowOf(dntDataSetRecordVd);
+  Grid->FocusCell(FirstCol(), recordRow, true);
+  ASSERT_EQ(Grid->Row(), recordRow);
+  Grid->RowDetailPanel()->SetActive(true);
+  Grid->RowDetailControl()->SetVisible(true);
+  Grid->SetRowHeights(recordRow, 60);
+  const gfx::TRect cell = Grid->CellRect(FirstCol(), recordRow, false);
+  const rtl::Integer panelTop = cell.Top + Grid->StdDefaultRowHeight();
+  const std::vector<gfx::TDrawRecord> log = Paint();
+  bool band = false;
+  for (const gfx::TDrawRecord& r : log)
+    band = band || (r.Kind == gfx::dkFill && r.Rect.Left == cell.Left && r.Rect.Top == panelTop &&
+                    r.Rect.Right == cell.Left + 18 && r.Color == Rgb(kLevel1Color));
+  EXPECT_TRUE(band);
+}
+
 TEST_F(DBGridGroupDisplay, TheGridWideGroupFooterShowsItsValuesAboveTheColumnFooters) {
   GroupOpen(1);
   Grid->SetFooterRowCount(1);
