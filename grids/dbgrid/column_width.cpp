@@ -82,9 +82,16 @@ void TColumnVd::SetAutoFitColWidth(bool Value) {
   Changed(false);
 }
 
-// The extra width of the first column belongs to grouping by levels, which no grid does
-// yet: the full width is the width.
-rtl::Integer TColumnVd::FullWidth() { return Width(); }
+// The grouping indent belongs to the grid column of the first visible column, not to the
+// column's own width.
+rtl::Integer TColumnVd::FullWidth() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr || !Visible() || grid->Columns() == nullptr) return Width();
+  TDBGridColumnsVd* columns = grid->Columns();
+  for (rtl::Integer i = 0; i < Index(); ++i)
+    if (columns->Columns(i)->Visible()) return Width();
+  return Width() + grid->ExtraFirstColumnWidth();
+}
 
 rtl::Integer TColumnVd::LimitWidth(rtl::Integer W) const {
   W = std::min(W, kMaxColumnWidth);

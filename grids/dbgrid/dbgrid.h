@@ -66,6 +66,11 @@ using TDBGridVdDataGroupGetGroupFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode,
                     TGridDataGroupFooterColumnItemVd* FooterColumnItem, TGroupFooterParamsVd* Params)>;
 
+// What a group row shows: the handler may change Params' colour, font, text and image before
+// the row is painted or measured.
+using TDBGridVdDataGroupGetGroupRowParamsEvent = rtl::Event<void(
+    rtl::TObject* Sender, TGroupDataTreeNodeVd* GroupDataTreeNode, TGroupRowParamsVd* Params)>;
+
 // A click on a data cell of Column.
 using TDBGridVdClickEvent = rtl::Event<void(TColumnVd* Column)>;
 
@@ -694,8 +699,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FGlyphs.OnGetHighlightStrings = std::move(Value);
   }
 
-  // --- grouping_host.cpp: what the grid's grouping asks of it. The group display and the
-  // flat list of group rows come later; until then their answers are the plain grid's.
+  // --- grouping_host.cpp: what the grid's grouping asks of it: among others the rows of the
+  // group tree's flat list and the heights of its group and footer rows.
   using TCustomDBAxisGridVd::Color;
   gfx::TColor Color() override;
   using TCustomDBAxisGridVd::Font;
@@ -736,6 +741,46 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   }
   void SetOnDataGroupGetRowText(TDBGridVdGroupGetRowTextEvent Value) {
     FGroupingHost.OnDataGroupGetRowText = std::move(Value);
+  }
+
+  // --- group_display.cpp: the grouping indent the first visible column carries while rows
+  // are grouped.
+  // 18 pixels per active level (one level fewer without ShiftFolldataGroupRow) while grouping
+  // works with levels; else 0.
+  virtual rtl::Integer CalcGroupingIndent();
+  // The grid-wide group footer rows above the column footers: the visible footers of a
+  // grouping that works.
+  [[nodiscard]] rtl::Integer GridGroupFooterRowCount() const;
+
+  // --- group_paint.cpp: group rows, group footer rows and the level bands in front of the
+  // records, painted from the group tree's node of the row being read.
+  // Called for every cell of a group row: the first cell of a paint pass paints the whole row,
+  // the others only a trailing cell's share. Node is the row's node.
+  virtual void DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                rtl::Integer DataCol, TGroupDataTreeNodeVd* Node);
+  virtual void DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                      TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                      rtl::Integer DataCol, TGroupDataTreeNodeVd* Node);
+  // The bands of the levels enclosing a record row of Level (the node level: the number of
+  // active levels + 1 for a record), painted left of ARect.Left over the indent. With an
+  // open detail panel under the row no group closes at its bottom.
+  virtual void DrawGroupIndent(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, rtl::Integer DataRow,
+                               rtl::Integer Level, bool DetailPanelOpen);
+  // The indent of a group footer row, in front of its first visible column's cell.
+  virtual void DrawGroupFooterIndent(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
+                                     rtl::Integer DataRow, TGroupDataTreeNodeVd* Node);
+  // Whether a cell of a group row shows as selected; sets AColor and the font colour when it
+  // does. Text is not consulted.
+  virtual bool HighlightGroupDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Text,
+                                           TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont);
+  // Whether Node was painted already in this paint pass.
+  [[nodiscard]] bool GroupRowDrawn(TGroupDataTreeNodeVd* Node) const;
+  [[nodiscard]] const TDBGridVdDataGroupGetGroupRowParamsEvent& OnDataGroupGetRowParams() const {
+    return FGroupPaint.OnDataGroupGetRowParams;
+  }
+  void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value) {
+    FGroupPaint.OnDataGroupGetRowParams = std::move(Value);
   }
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
@@ -2044,6 +2089,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SumListAfterRecalcAll(rtl::TObject* Sender);
   // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
   rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
+
+  // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
+  // change runs, which may bring the list back while it runs.
+  struct TGroupPaintStateVd {
+    TDBGridVdDataGroupGetGroupRowParamsEvent OnDataGroupGetRowParams;
+    bool FlatListChanging = false;
+  };
+  TGroupPaintStateVd FGroupPaint;
+  // The row band's left and right ends in client coordinates: from the first scrolling column
+  // (the frozen area's start with frozen columns) to the end of the last visible column.
+  [[nodiscard]] rtl::Integer GroupRowBandLeft();
+  [[nodiscard]] rtl::Integer GridColumnLeft(rtl::Integer ACol);
+  // The footer cell of column Column inside a group row.
+  void DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
+                              TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
+                              ui::TTextLayout Layout, rtl::Integer DY);
 
   // --- paint_footers.cpp: the footer painting's events.
   struct TFooterPaintStateVd {

@@ -8,8 +8,11 @@
 #include "components/tools/edit_buttons.h"
 #include "components/tools/hint_window.h"
 #include "grids/axis/axis_grid_routines.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
@@ -126,9 +129,23 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
   } else if (hit.Area.VertType == vctDataVd && DataLink()->Active()) {
     FillDataHint(*info, hit.Column, hit.Cell, hit.AreaRow, rect, hit.InCell);
   } else if (hit.Area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
-    // Group footer rows join the footers with the grid's group display; until then every
-    // footer row is a column footer row.
-    FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow, rect, limit);
+    // The grid-wide group footers stand above the column footers: their text is the group
+    // tree's total for the column, as their cells show it.
+    const rtl::Integer groupFooters = GridGroupFooterRowCount();
+    if (hit.AreaRow >= groupFooters) {
+      FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow - groupFooters, rect, limit);
+    } else if (hit.AreaRow >= 0) {
+      TDBGridVdDataGroupsVd* grouping = DataGrouping();
+      TGridDataGroupFooterVd* footer = grouping->Footers()->VisibleItems(hit.AreaRow);
+      const rtl::Integer index = footer->ColumnItems()->ItemIndexByColumn(hit.Column);
+      TGroupDataTreeNodeVd* root = grouping->GroupDataTree()->Root();
+      if (index >= 0 && root != nullptr && footer->Index() < root->FooterItemCount()) {
+        TGridDataGroupFooterColumnItemVd* item = footer->ColumnItems()->Items(index);
+        HintFont()->Assign(item->Font());
+        const rtl::String text = item->ConvertToDisplayText(item->AggrValue(root->GetFooterItem(footer->Index())));
+        PlaceToolTip(*info, hit.Column, text, rect, limit, item->Alignment(), false, false);
+      }
+    }
   }
   info->HintWindowClass = THintWindowVd::StaticClass();
   info->HintData = HintFont();

@@ -73,6 +73,8 @@ void TCustomDBGridVd::Paint() {
   }
   // Super titles are drawn once per paint, and duplicates are found again from the top row.
   if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
+  // Each group row is painted once a pass, by the first of its cells the pass reaches.
+  FGroupingState.DrawnGroupList->Clear();
   ResetHideDuplicatesFlags();
   TCustomDBAxisGridVd::Paint();
   if (PaintLocked()) return;
@@ -96,6 +98,12 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       canvas->Brush()->SetStyle(gfx::bsSolid);
       canvas->Brush()->SetColor(InternalColor());
       canvas->FillRect(gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom});
+      // The groups around the record run on beside its panel.
+      TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
+      if (GroupingRowsShowing() && !RowPanelActive() && area.HorzType == hctDataVd && firstVisible != nullptr &&
+          areaCol == firstVisible->Index())
+        DrawGroupIndent(ACol, ARow, gfx::TRect{r.Left, r.Top + rowHeight, r.Right, r.Bottom}, areaRow,
+                        DataGrouping()->ActiveGroupLevelsCount() + 1, false);
       r.Bottom = r.Top + rowHeight;
     }
   }
@@ -167,8 +175,17 @@ void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const T
                                    rtl::Integer DataCol) {
   gfx::TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(gfx::bsSolid);
-  // Trailing grid columns past the last column show the grid's ground.
+  // Trailing grid columns past the last column show the grid's ground, or their part of a
+  // group row.
   if (DataCol < 0 || DataCol >= Columns()->Count()) {
+    if (GroupingRowsShowing() && !IsBlankDataRow(DataRow)) {
+      auto reading = InstantRead(DataRow);
+      TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+      if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+        DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
+        return;
+      }
+    }
     canvas->Brush()->SetColor(Color());
     canvas->FillRect(ARect);
     return;
@@ -219,14 +236,26 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   if (StdDefaultTextHeight() >= StdDefaultRowHeight() - 1) lower();
   params->FYFrameOffs = yOffs;
 
-  // Group rows and footers paint themselves and the data rows under them get their level's
-  // indent; all of that comes with the grid's group display, whose grouping never works
-  // until then.
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  // Group rows and footers paint themselves; the records under them get their levels' bands
+  // in front of the first visible column.
   TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
-  if (grouping != nullptr && grouping->IsGroupingWorks() && grouping->ActiveGroupLevelsCount() > 0 &&
-      Column == firstVisible && !RowPanelActive())
-    ARect.Left += ExtraFirstColumnWidth();
+  if (GroupingRowsShowing()) {
+    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+    if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+      DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
+      return;
+    }
+    if (node != nullptr && node->NodeType() == dntDataGroupFooterVd) {
+      DrawGroupFooterRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
+      return;
+    }
+    if (Column == firstVisible && !RowPanelActive()) {
+      const bool detailOpen = RowDetailPanel() != nullptr && RowDetailPanel()->Active() &&
+                              RowDetailControl() != nullptr && RowDetailControl()->Visible() && ARow == Row();
+      DrawGroupIndent(ACol, ARow, ARect, DataRow, DataGrouping()->ActiveGroupLevelsCount() + 1, detailOpen);
+      ARect.Left += ExtraFirstColumnWidth();
+    }
+  }
 
   if (ComponentState().Contains(rtl::csDesigning) && !DefaultDrawing() && !IsBackgroundShowing())
     canvas->FillRect(ARect);

@@ -8,13 +8,6 @@ namespace vd {
 
 namespace {
 
-// The grid-level group footers stand above the column footers while grouping works.
-rtl::Integer GridGroupFooterCount(TCustomDBGridVd* Grid) {
-  TDBGridVdDataGroupsVd* grouping = Grid->DataGrouping();
-  if (grouping == nullptr || !grouping->IsGroupingWorks()) return 0;
-  return grouping->Footers()->VisibleItemsCount();
-}
-
 // The item of Footer that serves Column; nil when none does.
 TGridDataGroupFooterColumnItemVd* FooterItemOfColumn(TGridDataGroupFooterVd* Footer, TColumnVd* Column) {
   TGridDataGroupFooterColumnItemsVd* items = Footer->ColumnItems();
@@ -39,7 +32,7 @@ void TCustomDBGridVd::DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const
     fillRect = Cell3DFillRect(ARect, themed, Flat());
   }
   const rtl::Integer dy = Flat() ? dx - 1 : dx;
-  const rtl::Integer groupFooters = GridGroupFooterCount(this);
+  const rtl::Integer groupFooters = GridGroupFooterRowCount();
   if (FooterRow < groupFooters)
     DrawGroupFooterCell(ACol, ARow, AreaType, AState, fillRect, FooterRow, DataCol, is3D, themed, dx, dy);
   else
@@ -73,8 +66,8 @@ gfx::TRect TCustomDBGridVd::DrawFooterCellBackground(TGridDrawState AState, cons
   return inside;
 }
 
-// Built as the grouping will need it; the grid's group display, which makes grouping work,
-// comes later, and until then no footer row is a group footer's.
+// The grid-wide footer's value for the column, from the group tree's root, over the
+// footer's colour and font; the handler may change them.
 void TCustomDBGridVd::DrawGroupFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                           TGridDrawState AState, const gfx::TRect& FillRect, rtl::Integer FooterRow,
                                           rtl::Integer DataCol, bool Is3D, bool Themed, rtl::Integer DX,

@@ -16,8 +16,8 @@ rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
   return filter != nullptr && filter->Visible() && filter->Location() == stflUnderTitleFilterVd ? 1 : 0;
 }
 
-// Group footers show only while the grid groups its rows, which needs the in-memory table.
-rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount(); }
+// The grid-wide group footers stand above the column footers while the grid groups its rows.
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(); }
 
 bool TCustomDBGridVd::HasIndicatorColumn() {
   return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
@@ -181,10 +181,9 @@ void TCustomDBGridVd::SyncCurrentCellToRecord() {
   if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
 }
 
-// Grouping indents the first column only while the grid groups its rows, which needs the
-// in-memory table: no indent until then.
+// Grouping indents the first column while the grid groups its rows.
 void TCustomDBGridVd::UpdateBarsMetrics() {
-  FRowLayout.ExtraFirstColumnWidth = 0;
+  FRowLayout.ExtraFirstColumnWidth = CalcGroupingIndent();
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {

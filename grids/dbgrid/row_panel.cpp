@@ -370,15 +370,32 @@ void TCustomDBGridVd::DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, 
   }
 }
 
-// Group rows and the grouping level area come with the grid's grouping display, which needs
-// the in-memory table: every row here is a record's.
+// A group row is one band over the whole master cell; a record row shows its levels' bands in
+// front of the sub-cells.
 void TCustomDBGridVd::DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                          TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                          rtl::Integer) {
   gfx::TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(gfx::bsSolid);
   canvas->Brush()->SetColor(Color());
-  canvas->FillRect(ARect);
+  gfx::TRect fill = ARect;
+  if (GroupingRowsShowing() && AreaRow >= 0 && AreaRow < InstantReadRecordCount()) {
+    auto reading = InstantRead(AreaRow);
+    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+    if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+      TColumnVd* first = nullptr;
+      for (rtl::Integer i = 0; first == nullptr && i < Columns()->Count(); ++i)
+        if (Columns()->Columns(i)->Visible()) first = Columns()->Columns(i);
+      DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, AreaRow, first != nullptr ? first->Index() : 0, node);
+      return;
+    }
+    if (node != nullptr && node->NodeType() == dntDataSetRecordVd) {
+      DrawGroupIndent(ACol, ARow, ARect, AreaRow, node->Level(), false);
+      fill.Left = std::min(fill.Right, fill.Left + ExtraFirstColumnWidth());
+      canvas->Brush()->SetColor(Color());
+    }
+  }
+  canvas->FillRect(fill);
   const gfx::TColor lineColor = DataMasterCellLineColor(ARow);
   TDBGridColumnsVd* columns = Columns();
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {

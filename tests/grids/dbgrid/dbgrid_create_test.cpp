@@ -188,7 +188,7 @@ TEST(DBGridGroupingHost, AnswersWhatTheGridHasNow) {
   EXPECT_FALSE(host->HasIntMemTable()) << "the memory dataset offers no in-memory table";
   EXPECT_EQ(host->IntMemTable(), nullptr);
   EXPECT_EQ(host->DataSource(), table.Source.get());
-  EXPECT_EQ(host->CalcGroupNodeRowHeight(nullptr), grid->StdDefaultRowHeight());
+  EXPECT_EQ(host->CalcGroupNodeRowHeight(nullptr), 0) << "no window to measure a group row in";
   EXPECT_EQ(host->DataRowHeight(), grid->CalcCurrentRowHeight());
 
   EXPECT_FALSE(host->InternalUpdatingDatasetPos());
