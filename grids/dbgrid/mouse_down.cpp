@@ -83,8 +83,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
       return;
     }
   }
-  // Group rows come with the group display, which reads an in-memory table: until it lands
-  // no data row is a group row.
+  if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
 
   // The panels around the cells take the press: the group panel's boxes answer it.
   const gfx::TPoint point{X, Y};
@@ -230,7 +229,8 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
   if (!MouseDownValidCell(Cell) || Cell.Y >= RowCount() || Cell.X >= ColCount()) return true;
   if (!DataLink()->Active()) return true;
   // Row moving and the tree-view element come with the grid's row dragging and tree display;
-  // until then neither takes a press, and no indicator press lands on a group row.
+  // until then neither takes a press.
+  if (GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.

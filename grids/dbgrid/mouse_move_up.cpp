@@ -175,7 +175,8 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       return;
     }
   }
-  // Group rows and row moving come with their own displays.
+  if (GroupRowRelease(X, Y)) return;
+  // Row moving comes with its own display.
   if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 
   if (FMouse.SelectedCellPressed) {
