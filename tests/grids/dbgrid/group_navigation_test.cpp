@@ -428,6 +428,24 @@ TEST_F(GroupNavigation, AnIndicatorPressOnAGroupRowSelectsItsRecordsOrNone) {
   EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
 }
 
+// --- The group panel.
+
+TEST_F(GroupNavigation, FlippingALevelsOrderKeepsTheCurrentNodeOnItsRow) {
+  GroupOpen(1);
+  Grid->DataGrouping()->SetGroupPanelVisible(true);
+  Column(1)->Title()->SetTitleButton(true);
+  Grid->SetCurrentDataNode(Rec(2), true);
+  const rtl::Integer before = Grid->Row();
+  const gfx::TRect box = Grid->GroupPanelBoxClientRect(Grid->DataGrouping()->ActiveGroupLevel(0));
+  H.Click(Grid->ClientToScreen({(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
+  H.Pump();
+  ASSERT_EQ(Grid->DataGrouping()->ActiveGroupLevel(0)->SortOrder(), soDescVd);
+  EXPECT_EQ(Grid->CurGroupDataNode(), Rec(2));
+  EXPECT_NE(Grid->Row(), before);
+  EXPECT_EQ(Grid->Row(), RowOf(Rec(2)));
+  EXPECT_EQ(Grid->DataGrouping()->CurDataNode(), Rec(2));
+}
+
 // --- The incremental search.
 
 TEST_F(GroupNavigation, IncrementalSearchSelectsAndCentresTheFoundNode) {
