@@ -87,12 +87,12 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
       }
       tree->RebuildFlatVisibleList();
     }
+    // The index kept may still be the node's: a move over the list sets it beforehand, so a
+    // long list is not searched for the row.
     FGroupNav.CurNode = Node;
-    FGroupNav.CurFlatIndex = -1;
   }
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
-  rtl::Integer target = current != nullptr ? tree->IndexOfVisibleNode(current) : -1;
-  FGroupNav.CurFlatIndex = target;
+  rtl::Integer target = current != nullptr ? FGroupNav.CurFlatIndex : -1;
   target = target >= 0 ? target + TopDataOffset() : FixedRowCount();
   if (target >= RowCount()) target = FixedRowCount();
   const rtl::Integer oldTop = TopRow();
@@ -175,7 +175,7 @@ rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
   if (!GroupingWorks()) return 0;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
-  const rtl::Integer index = current != nullptr ? tree->IndexOfVisibleNode(current) : -1;
+  const rtl::Integer index = current != nullptr ? FGroupNav.CurFlatIndex : -1;
   DataLink()->UpdateRecord();
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (Distance != 0 && InEditingState(dataSet)) {
@@ -223,6 +223,7 @@ rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
       Distance = count - 1 - from;
     }
   }
+  FGroupNav.CurFlatIndex = from + Distance;
   SetCurrentDataNode(tree->FlatVisibleItem(from + Distance), true);
   SyncDataSetToDataNode();
   return Distance;

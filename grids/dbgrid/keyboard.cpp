@@ -368,9 +368,9 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
         if (dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing)) {
           ClearSelectionIfNeeded();
           if (AllowedOperations().Contains(alopInsertVd))
-            dataSet->Insert();
+            DataInsert();
           else if (AllowedOperations().Contains(alopAppendVd))
-            dataSet->Append();
+            DataAppend();
         }
       } else if (InplaceSearching()) {
         AddClipboardToInplaceSearch();

@@ -269,7 +269,7 @@ TEST_F(GroupNavigation, TheKeysOfAGroupRow) {
   EXPECT_TRUE(GroupOf(2, 2)->Expanded());
 }
 
-TEST_F(GroupNavigation, InsertAppendsIntoAGroupOfRecordsOnly) {
+TEST_F(GroupNavigation, InsertAddsIntoTheCurrentGroupAndNothingOnAnOuterGroupRow) {
   GroupOpen(2);
   Grid->SetCurrentDataNode(GroupOf(2, 1), true);
   Press(win::VK_INSERT);
@@ -283,6 +283,15 @@ TEST_F(GroupNavigation, InsertAppendsIntoAGroupOfRecordsOnly) {
   ASSERT_TRUE(rtl::VarIsArray(key));
   EXPECT_EQ(rtl::VarToStr(key.GetElement(1)), u"B1");
   EXPECT_EQ(key.GetElement(2).AsInteger(), 2147483647);
+  Data->Cancel();
+
+  // On a record row the new record takes the record's group.
+  Grid->SetCurrentDataNode(Rec(7), true);
+  Press(win::VK_INSERT);
+  EXPECT_EQ(Data->State(), db::dsInsert);
+  EXPECT_EQ(rtl::VarToStr(Grid->DataGrouping()->InsertingKeyValue().GetElement(1)), u"B3");
+  EXPECT_EQ(Grid->DataGrouping()->InsertingKeyValue().GetElement(2).AsInteger(), 7);
+  EXPECT_FALSE(Grid->DataAdding());
   Data->Cancel();
 
   // Not where the grid may not edit.
@@ -390,6 +399,15 @@ TEST_F(GroupNavigation, AGroupRowsExpandZoneAtLevelThreeAndThePressPastIt) {
     EXPECT_EQ(Current(), c.Moves ? 2 : 0);
     EXPECT_EQ(Grid->Row(), RowOf(Grid->CurGroupDataNode()));
   }
+  // A press on a record's cell moves over the visible list to it.
+  Grid->SetCurrentDataNode(Rec(0), true);
+  const gfx::TRect cell = Grid->CellRect(Grid->IndicatorOffset() + 2, RowOf(Rec(1)));
+  Grid->MouseDown(ui::mbLeft, {}, cell.Left + 5, cell.Top + 3);
+  Grid->MouseUp(ui::mbLeft, {}, cell.Left + 5, cell.Top + 3);
+  EXPECT_EQ(Grid->CurGroupDataNode(), Rec(1));
+  EXPECT_EQ(Current(), 1);
+  EXPECT_EQ(Grid->Row(), RowOf(Rec(1)));
+
   // With Ctrl the zone closes the whole level in the visible list, and the current record's
   // group row takes its place.
   node->SetExpanded(true);
