@@ -382,6 +382,8 @@ TEST_F(GroupNavigation, AGroupRowsExpandZoneAtLevelThreeAndThePressPastIt) {
   ASSERT_LT(row, Grid->TopRow() + Grid->VisibleRowCount());
   const int left = Grid->GroupRowRect(Grid->IndicatorOffset(), row).Left;
   const int y = Grid->CellRect(Grid->IndicatorOffset(), row).Top + 3;
+  int presses = 0;
+  Grid->SetOnMouseDown([&](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++presses; });
   struct Case {
     int Dx;
     bool Toggles;
@@ -399,6 +401,8 @@ TEST_F(GroupNavigation, AGroupRowsExpandZoneAtLevelThreeAndThePressPastIt) {
     EXPECT_EQ(Current(), c.Moves ? 2 : 0);
     EXPECT_EQ(Grid->Row(), RowOf(Grid->CurGroupDataNode()));
   }
+  // Every press on the group row is the control's OnMouseDown too.
+  EXPECT_EQ(presses, 5);
   // A press on a record's cell moves over the visible list to it.
   Grid->SetCurrentDataNode(Rec(0), true);
   const gfx::TRect cell = Grid->CellRect(Grid->IndicatorOffset() + 2, RowOf(Rec(1)));
@@ -432,8 +436,11 @@ TEST_F(GroupNavigation, AnIndicatorPressOnAGroupRowSelectsItsRecordsOrNone) {
     Grid->MouseDown(ui::mbLeft, {}, x, y);
     Grid->MouseUp(ui::mbLeft, {}, x, y);
   };
+  int presses = 0;
+  Grid->SetOnMouseDown([&](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++presses; });
   press();
   EXPECT_EQ(Grid->SelectedRows()->Count(), 5);
+  EXPECT_EQ(presses, 0);
   // The current record stays where it was.
   EXPECT_EQ(Current(), 0);
   EXPECT_EQ(Grid->CurGroupDataNode(), Rec(0));
