@@ -242,7 +242,7 @@ void TDBGridVdDataGroupsVd::Loaded() {
 TGroupDataTreeNodeVd* TDBGridVdDataGroupsVd::CurDataNode() const {
   auto* self = const_cast<TDBGridVdDataGroupsVd*>(this);
   if (FDBGrid == nullptr || !self->IsGroupingWorks()) return nullptr;
-  return GroupDataTree()->GetNodeByRecordViewNo(FDBGrid->IntMemTable()->GetCurrentViewRecNo());
+  return FDBGrid->CurGroupDataNode();
 }
 
 }  // namespace vd

@@ -720,7 +720,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   rtl::Integer DataRowHeight() override;
   void FlatListChanged() override;
   void RefreshFlatRowHeight(rtl::Integer FlatIndex) override;
-  void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) override;
   bool CurrentRowSelected() override;
   bool InternalUpdatingDatasetPos() override;
   void SetInternalUpdatingDatasetPos(bool Value) override;
@@ -782,6 +781,83 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value) {
     FGroupPaint.OnDataGroupGetRowParams = std::move(Value);
   }
+  // --- group_navigation.cpp: while grouping works the current row is a node of the group
+  // tree: choosing it, keeping it and the dataset in step, moving over the visible list,
+  // inserting records into the current group, and the presses on group rows.
+  // Grouping works: an active grouping over the dataset's in-memory table.
+  [[nodiscard]] bool GroupingWorks() const;
+  // The current node; nil while grouping does not work or no node is current. A node the
+  // tree dropped since is never answered.
+  [[nodiscard]] TGroupDataTreeNodeVd* CurGroupDataNode() const;
+  // The current row is a group row or a group footer row.
+  [[nodiscard]] bool GroupOrFooterRowCurrent() const;
+  // Makes Node current, its ancestors expanded, and moves the current cell to its row; with
+  // MoveDataSet the dataset follows to the node's record. Nil keeps the current node and
+  // scrolls nothing.
+  void SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet);
+  // Node, or its nearest ancestor whose row shows, becomes current; nil leaves no node
+  // current.
+  void SelectVisibleDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet);
+  // The record node of the view record becomes current: with Expand its groups open,
+  // otherwise the nearest row that shows it does.
+  void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo, bool Expand);
+  // The grouping's own call, after appending into a group: the new record shows.
+  void SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) override;
+  // Moves over the visible rows and answers the distance moved. Past the last record of the
+  // list the inserting key names the next record number, and with Append the record is
+  // added there.
+  rtl::Integer GroupMoveBy(rtl::Integer Distance, bool Append);
+  // Places the dataset on the current node's record: a group's first record, a footer's
+  // record above it.
+  void SyncDataSetToDataNode();
+  // The dataset moved by itself: its record's node becomes current, unless the grid moved
+  // it or following is locked.
+  virtual void GroupDataSetPosChanged();
+  // Insert and append; a grouped insert lands in the current record's group.
+  void DataInsert();
+  void DataAppend();
+  [[nodiscard]] bool DataAdding() const { return FGroupNav.DataAdding; }
+  // The fully visible rows: the page of PageUp and PageDown.
+  [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
+  // The ends of the visible list the last move reached.
+  [[nodiscard]] bool GroupListBof() const { return FGroupNav.ListBof; }
+  [[nodiscard]] bool GroupListEof() const { return FGroupNav.ListEof; }
+  // While locked, a dataset move leaves the current node alone.
+  void LockRowPosFromDatasetPos() { ++FGroupNav.LockRowPosFromDatasetPos; }
+  void UnlockRowPosFromDatasetPos() { --FGroupNav.LockRowPosFromDatasetPos; }
+  // The expand button of a group row, or the row itself.
+  void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
+  // Every record below the group selected, or none when any was.
+  void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
+  // The group row under a data press, pressed and OnMouseDown fired; False where the row is
+  // not a group row.
+  bool GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
+  // An indicator press on a group row selects its records; True when the row is not a
+  // record's, and the press ends there.
+  bool GroupIndicatorPress(const TGridCoord& Cell);
+  // A release on a group row ends there, data tracking with it.
+  bool GroupRowRelease(int X, int Y);
+  // The node of a grid row; nil outside the visible list.
+  [[nodiscard]] TGroupDataTreeNodeVd* GroupDataNodeAtRow(rtl::Integer ARow) const;
+  // The found record's node becomes current with its groups open.
+  void SelectFoundDataNode();
+  // A record selection of a grouped grid shows on its group rows too.
+  void GroupedSelectionChanged();
+
+  // --- group_keys.cpp: the keys of group rows and group footer rows, and the tree's node
+  // keys. Each answers whether it took the key.
+  bool GroupKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  void GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  void GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // Num *, + and - open and close the current node of a table shown as a tree.
+  bool TreeNodeKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // The characters of those keys, which then open no editor.
+  [[nodiscard]] bool TreeNodeChar(char16_t Ch) const;
+  // Every group of Node's level in the visible list opens or closes; groups inside closed
+  // ones keep their state. The current node stays in view.
+  void SetVisibleLevelExpanded(TGroupDataTreeNodeVd* Node, bool Value);
+  // Appends a record into the group, where the grid may add one.
+  void GroupInsertKey(TGroupDataTreeNodeVd* Group);
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
@@ -1754,10 +1830,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void RowPanelMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // Steps a check-box or key-image value released where it was pressed.
   void RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // The expand button of a group row, or the row itself.
-  void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
-  // Every record below the group selected, or none when any was.
-  void ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node);
   // The row of a group node across the scrolling columns, scrolled with them.
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
   void HandleWmLButtonDown(ui::TMessage& Message);
@@ -2218,7 +2290,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The title-filter row's editor has the focus. The group rows come with their own
   // display; until then the grid has none.
   [[nodiscard]] bool TitleFilterEditorFocused() const;
-  [[nodiscard]] bool CurrentRowIsGroupRow() const { return false; }
+  [[nodiscard]] bool CurrentRowIsGroupRow() const { return GroupOrFooterRowCurrent(); }
 
   // --- position.cpp: the saved position, the trailing column count asked for, the row
   // colours and the edit buttons' limits.
@@ -2407,6 +2479,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX);
   void MoveRowPanelDragBox();
   [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
+  // --- group_navigation.cpp: the current node, the index it had in the visible list, the
+  // ends of the list, and the locks of following the dataset.
+  struct TGroupNavStateVd {
+    TGroupDataTreeNodeVd* CurNode = nullptr;
+    mutable rtl::Integer CurFlatIndex = -1;
+    bool ListBof = false;
+    bool ListEof = false;
+    rtl::Integer LockRowPosFromDatasetPos = 0;
+    bool DataAdding = false;
+  };
+  TGroupNavStateVd FGroupNav;
 
   // --- group_panel_drag.cpp: the column title dragged into the band, which no box holds yet.
   struct TGroupPanelDragStateVd {

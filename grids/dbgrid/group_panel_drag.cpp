@@ -162,7 +162,7 @@ void TCustomDBGridVd::GroupPanelTitleClickRelease() {
   if (!pressed || column == nullptr) return;
   TitleButtonClick(column->Index(), column);
   level->SetSortOrder(level->SortOrder() == soAscVd ? soDescVd : soAscVd);
-  // Keeping the current group row in view comes with the grouping navigation.
+  SelectVisibleDataNode(CurGroupDataNode(), false);
 }
 
 }  // namespace vd

@@ -129,8 +129,6 @@ void TCustomDBGridVd::FlatListChanged() {
 
 void TCustomDBGridVd::RefreshFlatRowHeight(rtl::Integer) {}
 
-void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer) {}
-
 bool TCustomDBGridVd::CurrentRowSelected() { return SelectedRows() != nullptr && SelectedRows()->CurrentRowSelected(); }
 
 bool TCustomDBGridVd::InternalUpdatingDatasetPos() { return FGroupingState.InternalUpdatingDatasetPos; }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -58,8 +60,9 @@ void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer Tim
         // The text shows the found cell's own letters, in the case the cell has them.
         const rtl::String cellText = options.Contains(ltoMatchFormatVd) ? column->DisplayText() : column->EditText();
         newText = cellText.substr(0, newText.size());
-        // Selecting the found record's group node and centring it in a scrolled view both
-        // need the in-memory table's view, which no dataset here offers.
+        SelectFoundDataNode();
+        // Scrolling through the table's view the found row comes to the middle.
+        if (ViewScrolling()) SafeSetTopRow(std::max<rtl::Integer>(Row() - VisibleRowCount() / 2, TopDataOffset()));
       }
     }
   }
@@ -119,12 +122,13 @@ bool TCustomDBGridVd::LocateText(const rtl::String& FieldName, const rtl::String
   StartWaitCursorVd();
   rtl::ScopeExit waitCursor([] { StopWaitCursorVd(); });
   TDBGridVdCenter* centre = CenterOrDefault();
-  // Selecting the found record's group node needs grouping, which needs the in-memory
-  // table's view: no dataset here offers one.
-  if (centre == nullptr)
-    return LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut, CheckValueEvent);
-  return centre->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
-                            CheckValueEvent);
+  const bool found =
+      centre == nullptr
+          ? LocateTextInGrid(FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut, CheckValueEvent)
+          : centre->LocateText(this, FieldName, Text, Options, Direction, Matching, TreeFindRange, TimeOut,
+                               CheckValueEvent);
+  if (found) SelectFoundDataNode();
+  return found;
 }
 
 void TCustomDBGridVd::ShowFindDialog(const rtl::String& Text, bool Modal) {

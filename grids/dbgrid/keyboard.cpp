@@ -85,9 +85,8 @@ void TCustomDBGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       Key = win::VK_LEFT;
   }
   if (!DataLink()->Active() || !IsGridKeyAccepted(Key, Shift)) return;
-  // Group rows and group footers have keys of their own once the grid shows groups; until
-  // then the current row is never one.
-  if (CurrentRowIsGroupRow()) return;
+  // Group rows, group footers and the nodes of a tree have keys of their own.
+  if (GroupKeyDown(Key, Shift)) return;
   if (ShortCutKeyDown(Key, Shift)) return;
   if (InplaceSearching() && IncSearchKeyDown(Key, Shift)) return;
   if (ctrl)
@@ -369,9 +368,9 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
         if (dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing)) {
           ClearSelectionIfNeeded();
           if (AllowedOperations().Contains(alopInsertVd))
-            dataSet->Insert();
+            DataInsert();
           else if (AllowedOperations().Contains(alopAppendVd))
-            dataSet->Append();
+            DataAppend();
         }
       } else if (InplaceSearching()) {
         AddClipboardToInplaceSearch();
@@ -527,9 +526,9 @@ void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
                         (OptionsVd().Contains(dghIncSearch) && !CanEditColumnData(SelectedIndex())) ||
                         (OptionsVd().Contains(dghPreferIncSearch) && !Options().Contains(dgAlwaysShowEditor) &&
                          !IsInplaceEditorVisible());
-  // The tree's nodes and the row detail panel, which take *, + and -, come with their
-  // displays; until then those characters are the editor's like any other.
-  if (searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse)
+  // The row detail panel, which takes *, + and -, comes with its display; a tree's nodes take
+  // them already.
+  if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || TreeNodeChar(ch))
     DoKeyPress(Message);
   else
     TCustomDBAxisGridVd::Dispatch(Message);

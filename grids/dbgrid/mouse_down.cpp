@@ -83,8 +83,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
       return;
     }
   }
-  // Group rows come with the group display, which reads an in-memory table: until it lands
-  // no data row is a group row.
+  if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
 
   // The panels around the cells take the press: the group panel's boxes answer it.
   const gfx::TPoint point{X, Y};
@@ -229,11 +228,12 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
                                     const TGridCoord& Cell, bool SearchEditorModeAtPress) {
   if (!MouseDownValidCell(Cell) || Cell.Y >= RowCount() || Cell.X >= ColCount()) return true;
   if (!DataLink()->Active()) return true;
-  // A row move or the tree element takes the press whole. No indicator press lands on a
-  // group row until the group display comes.
+  // A row move or the tree element takes the press whole, and so does an indicator press on
+  // a row that is not a record's.
   if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
   FMouse.CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
   if (FMouse.CellTreeElementMouseDown) return false;
+  if (GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.

@@ -196,7 +196,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       return;
     }
   }
-  // Group rows come with their own display.
+  if (GroupRowRelease(X, Y)) return;
   if (DBGridVdState() == dgsRowMoving) EndRowMoving(X, Y, true);
   if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 

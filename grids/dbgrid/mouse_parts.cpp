@@ -249,38 +249,6 @@ gfx::TRect TCustomDBGridVd::GroupRowRect(rtl::Integer ACol, rtl::Integer ARow) {
   return r;
 }
 
-void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X,
-                                        int Y) {
-  if (Node == nullptr) return;
-  StopFilterEdit();
-  const TGridCoord cell = MouseCoord(X, Y);
-  const gfx::TRect r = GroupRowRect(cell.X, cell.Y);
-  const rtl::Integer indent = 18 * (Node->Level() - 1);
-  const bool inZone = UseRightToLeftAlignment() ? r.Right - indent - 18 <= X && X <= r.Right - indent
-                                                : r.Left + indent <= X && X <= r.Left + indent + 18;
-  if (!inZone) {
-    // Moving to a group row's record goes through the in-memory table's view, which comes
-    // with the grouping display; until then the press stays where it is.
-    return;
-  }
-  // The row detail panel is never open before it lands, and keeping the current node in
-  // view comes with grouping navigation: the expansion alone changes.
-  if (!Shift.Contains(ui::ssCtrl)) {
-    Node->SetExpanded(!Node->Expanded());
-  } else if (Node->DataGroupLevel() != nullptr) {
-    if (Node->Expanded())
-      Node->DataGroupLevel()->CollapseNodes();
-    else
-      Node->DataGroupLevel()->ExtractNodes();
-  }
-}
-
-void TCustomDBGridVd::ToggleGroupRowSelection(TGroupDataTreeNodeVd* Node) {
-  if (Node == nullptr || !IsSelectionAllowed(gstRecordBookmarks)) return;
-  // A group's records are reached by placing the in-memory table on their view numbers,
-  // which comes with the grouping display; until then no group row is shown to press.
-}
-
 // --- The title filter row.
 
 // A press on a filter cell opens the editor there; a left press then goes on to the editor

@@ -583,9 +583,8 @@ void TDBGridVdSelection::SelectionChanged() {
 
 void TCustomDBGridVd::DoSelectionChanged() {
   if (ComponentState().Contains(rtl::csDestroying)) return;
-  // The scroll-bar panels that show the selection's figures come with the panel controls,
-  // and a grouped row selection repaints once grouping works; until then only the handler
-  // hears of it.
+  // The scroll-bar panels that show the selection's figures come with the panel controls.
+  GroupedSelectionChanged();
   if (FSelectionState.OnSelectionChanged) FSelectionState.OnSelectionChanged(this);
 }
 

@@ -135,10 +135,14 @@ void TCustomDBGridVd::MoveToNextRecordAppending(bool Extend) {
   } else {
     SelectionMoveBy(Extend, 1, !Extend || !IsSelectionAllowed(gstRectangle));
   }
-  // Grouped rows append into their group, which comes with the grouping display.
-  if (dataSet->Eof() && dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing) &&
-      AllowedOperations().Contains(alopAppendVd))
-    dataSet->Append();
+  // Grouped rows append into the last group.
+  if (Eof() && dataSet->CanModify() && !ReadOnly() && Options().Contains(dgEditing) &&
+      AllowedOperations().Contains(alopAppendVd)) {
+    if (GroupingWorks())
+      GroupMoveBy(1, true);
+    else
+      dataSet->Append();
+  }
 }
 
 void TCustomDBGridVd::MoveToPriorRecord(bool Extend) {
