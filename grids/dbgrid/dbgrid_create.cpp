@@ -70,7 +70,7 @@ void TCustomDBGridVd::Construct() {
   FGroupingState.DataGrouping.reset(rtl::Create<TDBGridVdDataGroupsVd>(this, this));
   FGroupingState.DrawnGroupList.reset(rtl::Create<TObjectListVd>());
   FGroupingState.InstantReadDataNodes.reset(rtl::Create<TObjectListVd>());
-  FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
+  FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>(this));
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
   FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));

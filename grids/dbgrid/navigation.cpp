@@ -3,9 +3,17 @@
 
 namespace vd {
 
-// Closing a row detail panel open on the current record and moving over grouped rows come
-// with those displays; until then the record moves through the link alone.
-rtl::Integer TCustomDBGridVd::MoveBy(rtl::Integer Distance) { return DataLink()->MoveBy(Distance); }
+// The panel belongs to the record it opened under, so it closes before any move; a handler that
+// keeps it open keeps the record too. Moving over grouped rows comes with grouping
+// navigation; until then the record moves through the link.
+rtl::Integer TCustomDBGridVd::MoveBy(rtl::Integer Distance) {
+  TRowDetailPanelVd* panel = RowDetailPanel();
+  if (panel != nullptr && panel->Visible()) {
+    if (DataLink()->Active()) panel->SetVisible(false);
+    if (panel->Visible()) return 0;
+  }
+  return DataLink()->MoveBy(Distance);
+}
 
 // An insert into a group that must give the record back to its group comes with grouping.
 void TCustomDBGridVd::CancelEditing() {
