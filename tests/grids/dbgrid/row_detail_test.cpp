@@ -24,6 +24,7 @@
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/hint_window.h"
 #include "platform/ui/screen.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
@@ -356,6 +357,29 @@ TEST_F(RowDetailTest, TheEditorNeverReachesIntoThePanel) {
   const TRect other = Grid->GetEditRect(FirstCol() + 1, Grid->Row());
   EXPECT_EQ(other.Left, Grid->CellRect(FirstCol() + 1, Grid->Row()).Left) << "only the first column";
   EXPECT_LE(other.Bottom, WindowRect().Top);
+}
+
+TEST_F(RowDetailTest, TheCurrentRowsHintEndsAtTheRowsOwnHeightOverAnOpenPanel) {
+  Grid->SetHint(u"hint");
+  GoTo(3);
+  Panel()->SetVisible(true);
+  const auto ask = [this](rtl::Integer ARow) {
+    const TRect cell = Grid->CellRect(FirstCol() + 1, ARow);
+    H.MoveTo(Grid->Handle(), TPoint{cell.Left + 5, cell.Top + 5});
+    ui::THintInfo info;
+    info.HintControl = Grid;
+    info.CursorPos = TPoint{cell.Left + 5, cell.Top + 5};
+    info.HintPos = Grid->ClientToScreen(TPoint{cell.Left + 5, cell.Top + 25});
+    info.HintMaxWidth = 1000;
+    info.CursorRect = Grid->ClientRect();
+    info.HintStr = Grid->Hint();
+    Grid->Perform(win::CM_HINTSHOW, 0, reinterpret_cast<win::LPARAM>(&info));
+    return info.CursorRect;
+  };
+  const TRect current = Grid->CellRect(FirstCol() + 1, Grid->Row());
+  EXPECT_EQ(ask(Grid->Row()), (TRect{current.Left, current.Top, current.Right, current.Top + Grid->DataRowHeight(3)}));
+  EXPECT_EQ(ask(DataRow(1)), Grid->CellRect(FirstCol() + 1, DataRow(1))) << "other rows keep their cell";
+  win::ReleaseCapture();
 }
 
 // --- The keys.
