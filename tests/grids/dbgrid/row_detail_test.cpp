@@ -487,6 +487,20 @@ TEST_F(RowDetailTest, TheSizingBarIsABorderBelowTheClientAreaThatDragsTheHeight)
   EXPECT_EQ(gfx::GetPixel(dc, 10, y + 1), gfx::ColorToRGB(gfx::clBtnHighlight));
   EXPECT_EQ(gfx::GetPixel(dc, 10, y + 3), gfx::ColorToRGB(gfx::clBtnFace));
   win::ReleaseDC(Window()->Handle(), dc);
+
+  // Without the bevel the face starts at the bar's top line.
+  Panel()->SetSizingBarBeveled(false);
+  win::RedrawWindow(Window()->Handle(), nullptr, 0, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_UPDATENOW);
+  dc = win::GetWindowDC(Window()->Handle());
+  EXPECT_EQ(gfx::GetPixel(dc, 10, y), gfx::ColorToRGB(gfx::clBtnFace));
+  win::ReleaseDC(Window()->Handle(), dc);
+
+  // A designer gets the bar, the client area stays the window's.
+  const auto design = [this](int Y) {
+    return Window()->Perform(win::CM_DESIGNHITTEST, 0, win::PointToLParam(TPoint{20, Y}));
+  };
+  EXPECT_EQ(design(Window()->ClientHeight() + 2), -1);
+  EXPECT_EQ(design(Window()->ClientHeight() - 2), 0);
 }
 
 // --- The unit and streaming.
