@@ -181,6 +181,19 @@ TEST_F(RowDetailTest, TheWindowLiesUnderTheRowsOwnHeightFromTheSignToTheScrollin
   EXPECT_EQ(Grid->RowHeights(row), Grid->RowHeights(row + 1)) << "the row gives the height back";
 }
 
+TEST_F(RowDetailTest, RightToLeftTheWindowStartsLeftOfTheSignAndTheSignsZoneIsMirrored) {
+  Grid->SetBiDiMode(ui::bdRightToLeft);
+  ASSERT_TRUE(Grid->UseRightToLeftAlignment());
+  GoTo(1);
+  Panel()->SetWidth(100);
+  Panel()->SetVisible(true);
+  const TRect cell = Grid->CellRect(FirstCol(), Grid->Row());
+  EXPECT_EQ(WindowRect().Right, cell.Right - kSign);
+  EXPECT_EQ(WindowRect().Width(), 100);
+  EXPECT_TRUE(Grid->IsRowDetailSignAtPos(ui::mbLeft, {}, cell.Right - 1, cell.Top + 5));
+  EXPECT_FALSE(Grid->IsRowDetailSignAtPos(ui::mbLeft, {}, cell.Left + 1, cell.Top + 5));
+}
+
 TEST_F(RowDetailTest, AHeightPastTheFooterRowsIsCutToTheRoomAboveThem) {
   Grid->SetFooterRowCount(1);
   Grid->LayoutChanged();
