@@ -277,6 +277,17 @@ TEST_F(RowDetailTest, ADataChangeKeepsThePanelOnItsOwnRecordOnly) {
   Panel()->SetVisible(true);
   Table.DataSet->Next();
   EXPECT_FALSE(Panel()->Visible()) << "the dataset moved on";
+
+  Panel()->SetVisible(true);
+  Table.DataSet->Close();
+  EXPECT_FALSE(Panel()->Visible()) << "the link went inactive";
+  EXPECT_FALSE(Window()->Visible());
+  Table.DataSet->Open();
+
+  Panel()->SetVisible(true);
+  Panel()->SetActive(false);
+  EXPECT_FALSE(Panel()->Visible()) << "switched off";
+  EXPECT_FALSE(Window()->Visible());
 }
 
 // --- The sign.
