@@ -33,6 +33,7 @@
 #include "platform/win/position.h"
 #include "platform/win/styles.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -365,6 +366,23 @@ TEST_F(RowDetailTest, TheSignsHitZoneIsItsEighteenPixelsAndAClickTogglesThePanel
   Click(InFirstCell(DataRow(2), 9));
   EXPECT_EQ(Current(), 2);
   EXPECT_FALSE(Panel()->Visible()) << "the refused row's strip opens nothing";
+}
+
+class RowDetailRowPanelTest : public TRowPanelTest<TRowPanelGridVd> {};
+
+// In a row panel the sign's zone starts at the master cell's reading start.
+TEST_F(RowDetailRowPanelTest, APressOnTheSignOfARowPanelsRowMovesThereAndOpensItsPanel) {
+  TRowPanelGridVd* grid = MakePanel({{0, 1, 80}, {0, 1, 80}, {1, 1, 80}});
+  grid->RowDetailPanel()->SetActive(true);
+  const rtl::Integer row = grid->TopDataOffset() + 2;
+  const TRect cell = grid->CellRect(grid->IndicatorOffset(), row);
+  H.Click(grid->ClientToScreen(TPoint{cell.Left + 5, cell.Top + 5}));
+  EXPECT_EQ(table->DataSet->FieldByName(u"f0")->AsInteger(), 2);
+  EXPECT_TRUE(grid->RowDetailPanel()->Visible());
+  H.Advance(1000);
+  H.Click(grid->ClientToScreen(TPoint{cell.Left + kSign + 5, cell.Top + 5}));
+  EXPECT_TRUE(grid->RowDetailPanel()->Visible()) << "past the sign the press is the cell's";
+  rtl::Free(grid);
 }
 
 // --- The editor.
