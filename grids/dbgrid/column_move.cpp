@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/selection.h"
 #include "grids/dbgrid/title_drag_win.h"
@@ -50,7 +51,8 @@ bool TCustomDBGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destinat
   if (groups != nullptr && moving >= 0 && moving < groups->ActiveGroupLevelsCount()) {
     auto paintLock = rtl::ScopedPaintLock(*this);
     // A box dragged out of the band puts its column back among the titles, and the level goes.
-    // A row detail panel would be hidden before the levels change; the grid shows none yet.
+    // The rows regroup under a detail panel that belongs to one of them, so it closes first.
+    if (TRowDetailPanelVd* detail = RowDetailPanel(); detail != nullptr && detail->Visible()) detail->SetVisible(false);
     TGridDataGroupLevelVd* level = groups->GetActiveGroupLevels(moving);
     if (auto* column = static_cast<TColumnVd*>(groups->ActiveGroupColumns(moving))) column->SetVisible(true);
     SetGroupDataMovingIndex(-1);

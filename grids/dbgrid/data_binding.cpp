@@ -15,13 +15,13 @@ void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
   UpdateIntMemTable();
 }
 
-// The row detail panel never shows yet, so there is none to hide; and the grid keeps nothing
-// of a dataset that was closed or replaced but through its link.
+// The grid keeps nothing of a dataset that was closed or replaced but through its link.
 void TCustomDBGridVd::LinkActive(bool Value) {
   // The search filter leaves a dataset the grid no longer shows, also when the grid goes.
   CheckRestoreDataSetFilter();
   // A grid being destroyed has let go of its selected rows and its sum list already.
   if (ComponentState().Contains(rtl::csDestroying)) return;
+  if (!Value && RowDetailPanel() != nullptr) RowDetailPanel()->SetVisible(false);
   UpdateIntMemTable();
   if (SelectionVd() != nullptr) SelectionVd()->SetLinkActive(Value);
   if (SumList() != nullptr) SumListFollowDataSource();

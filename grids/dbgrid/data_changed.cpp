@@ -30,8 +30,6 @@ void TCustomDBGridVd::CreateWnd() {
   if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible()) RelayoutGroupPanel();
 }
 
-// The row detail panel comes with its own part of the grid: until then it never shows, so
-// there is none to hide when the record changes under it.
 void TCustomDBGridVd::DataChanged() {
   if (FLayoutState.SuppressDataSetChanged) return;
   TCustomDBAxisGridVd::DataChanged();
@@ -41,6 +39,13 @@ void TCustomDBGridVd::DataChanged() {
   // The group tree is in the middle of its own change; its end brings the grid up to date.
   if (grouped && grouping->GroupDataTree()->UpdateCount() >= 1) return;
   db::TDataSet* dataSet = DataLink()->DataSet();
+  // The panel stays only on the record it opened under, while that record is still read.
+  if (TRowDetailPanelVd* panel = RowDetailPanel();
+      panel != nullptr && panel->Visible() && DataLink()->Active() && dataSet != nullptr) {
+    const rtl::Integer active = DataLink()->ActiveRecord();
+    if (dataSet->Bookmark() != DataLink()->LastBookmark() || active < 0 || active >= DataLink()->RecordCount())
+      panel->SetVisible(false);
+  }
   if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0)
     grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
   if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
@@ -61,6 +66,7 @@ void TCustomDBGridVd::DataChanged() {
       SelectedRows()->Refresh(OptionsVd().Contains(dghClearSelection));
   }
   InvalidateEditor();
+  UpdateRowDetailPanel();
   Invalidate();
 }
 

@@ -26,6 +26,7 @@
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/position.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/scroll_bar_panel.h"
@@ -504,6 +505,61 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The sum list sums the data source's dataset, and lets go of it when it is freed first.
   void SumListFollowDataSource();
   void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
+
+  // --- row_detail.cpp: the detail panel under the current row: its window placed, opened and
+  // closed, the sign in the first column and its hit tests, the editor kept off the panel,
+  // the panel's keys, and its window streamed as the grid's one child.
+  // Another panel's settings give their Active only.
+  void SetRowDetailPanel(TRowDetailPanelVd* Value) { RowDetailPanel()->Assign(Value); }
+  // Places the window under the current row's own height, shows or hides it, and gives the
+  // current row the panel's height while it is open. Only with a window.
+  void UpdateRowDetailPanel();
+  // Whether the record being read has a panel: Active, then OnCheckRowHaveDetailPanel.
+  [[nodiscard]] bool CheckRowHaveDetailPanel();
+  // What the open panel adds to data row DataRow: its Height on the current row, else 0.
+  [[nodiscard]] rtl::Integer RowDetailPanelRowExtraHeight(rtl::Integer DataRow);
+  // The plus or minus box in the 18 pixels at the cell's left, on the cell's colour (the
+  // selected colour when the cell shows selected). Answers the width the content moves by:
+  // 18, or 0 when the panel is off.
+  virtual rtl::Integer DrawRowDetailPanelSign(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
+                                              TGridDrawState AState, rtl::Integer DataCol, rtl::Integer DataRow,
+                                              TColCellParamsVd* Params);
+  // InCellX and InCellY are relative to CellRect; the sign lies in [A, A + 18) from the
+  // cell's reading start, A being the tree area's width and, outside row panel mode, the
+  // group indent.
+  virtual bool IsRowDetailSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX, int InCellY,
+                                        const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord& Cell, int X,
+                                        int Y);
+  // Client coordinates; false off the data cells and on group and group footer rows.
+  virtual bool IsRowDetailSignAtPos(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // The axis grid's rectangle within the column's editor margins, clear of the sign, the tree
+  // area and the group indent, and cut to the current row's own height under an open panel.
+  gfx::TRect GetEditRect(rtl::Integer ACol, rtl::Integer ARow) override;
+  // After the panel opened: the view scrolls up so that the panel's bottom shows, but never
+  // past the current row's top.
+  void ScrollRowDetailPanelInView();
+  // Ctrl+Down: with the panel active, opens it on a row that has one and moves the focus in;
+  // answers whether the panel is active (the key is then the panel's either way).
+  bool RowDetailPanelCtrlDownKey();
+  // The open panel takes the focus: its ActiveControl, else its first tab stop that can.
+  // Answers whether the panel is open.
+  bool FocusRowDetailPanel();
+  // Keypad *, + and -: toggles, opens, closes. Answers whether the panel took the key.
+  bool RowDetailPanelNumKey(rtl::Word Key);
+  // The detail window is the one child the grid streams.
+  void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+  [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const {
+    return FRowDetail.OnRowDetailPanelShow;
+  }
+  void SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value) {
+    FRowDetail.OnRowDetailPanelShow = std::move(Value);
+  }
+  [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const {
+    return FRowDetail.OnRowDetailPanelHide;
+  }
+  void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value) {
+    FRowDetail.OnRowDetailPanelHide = std::move(Value);
+  }
 
   // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
   // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
@@ -1799,6 +1855,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FontChanged() override;
   virtual void HandleCmFontChanged();
 
+  // --- row_detail.cpp: the grid's own state read with its detail window taken for the one in
+  // the stream (HandleReadState); the reader's hooks come back on every way out.
+  void ReadState(rtl::TReader* Reader) override;
+  virtual void HandleReadState(rtl::TReader* Reader);
+
   // --- data_changed.cpp: a new window recomputes the rows.
   void CreateWnd() override;
 
@@ -2520,6 +2581,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool GroupingRowsShowing();
   // The text the neighbouring row's cell shows, worked out as its painting would.
   const rtl::String& NeighbourCellText(TColumnVd* Column);
+
+  // --- row_detail.cpp: the show and hide events, and the guard of a placing under way.
+  struct TRowDetailStateVd {
+    TDBGridVdRowDetailPanelShowEvent OnRowDetailPanelShow;
+    TDBGridVdRowDetailPanelHideEvent OnRowDetailPanelHide;
+    bool Updating = false;
+  };
+  TRowDetailStateVd FRowDetail;
 
   // --- paint_indicator.cpp: the canvas font kept while the small texts are written, made at
   // the first one and reused, as every cell's painting is, for the next.

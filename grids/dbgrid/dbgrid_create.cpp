@@ -71,7 +71,7 @@ void TCustomDBGridVd::Construct() {
   FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
   FGroupingState.DataGrouping.reset(rtl::Create<TDBGridVdDataGroupsVd>(this, this));
   FGroupingState.DrawnGroupList.reset(rtl::Create<TObjectListVd>());
-  FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>());
+  FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>(this));
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
   FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));

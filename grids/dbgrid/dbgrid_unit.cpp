@@ -8,10 +8,13 @@
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/interceptors.h"
+#include "grids/dbgrid/row_detail_control.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyphs.h"
 #include "platform/gfx/image_list.h"
+#include "platform/gfx/style.h"
+#include "platform/rtl/class_registry.h"
 #include "platform/rtl/component.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/forms.h"
@@ -185,7 +188,9 @@ void InitDBGridVd() {
   if (g_dbGridUnitStarted) return;
   g_dbGridUnitStarted = true;
 
-  // The style hook of the row detail panel comes with that panel.
+  // A styled look paints the detail window's frame and bar as it paints a scroll box's.
+  gfx::TStyleManager::RegisterStyleHook(TRowDetailPanelControlVd::StaticClass(),
+                                        gfx::TScrollBoxStyleHook::StaticClass());
   AddPropertyInterceptorClassVd(TColumnVd::StaticClass(), TColumnVdPropertyInterceptor::StaticClass());
   AddPropertyInterceptorClassVd(TDBGridColumnsVd::StaticClass(), TColumnsVdPropertyInterceptor::StaticClass());
 
@@ -214,7 +219,8 @@ void InitDBGridVd() {
   BuildImageLists();
 
   g_rowHeightCellParams = rtl::Create<TColCellParamsVd>();
-  // The row detail panel's streaming registration comes with its class.
+  // Streams name the grid's child by its class.
+  rtl::RegisterClass(TRowDetailPanelControlVd::StaticClass());
   CreateFilterListItemsVd();
   g_textValueCellParams = rtl::Create<TColCellParamsVd>();
 }
@@ -236,6 +242,8 @@ void FinalizeDBGridVd() {
   FreeSharedMenus();
   FreeFilterListItemsVd();
   FreeShared(g_textValueCellParams);
+  gfx::TStyleManager::UnRegisterStyleHook(TRowDetailPanelControlVd::StaticClass(),
+                                          gfx::TScrollBoxStyleHook::StaticClass());
   EmptyDataInfoTextRef().clear();
 }
 

@@ -167,11 +167,11 @@ void TCustomDBGridVd::GetSortValue(rtl::Variant& Value, rtl::Integer Index) {
 
 void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   TCustomDBAxisGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
-  // No dataset here offers an in-memory table whose view could fetch more records, and the
-  // row detail panel, which would follow the cells, comes with its own part. The filter
-  // row's editor follows its cell.
+  // No dataset here offers an in-memory table whose view could fetch more records. The filter
+  // row's editor and an open detail panel follow their cells.
   UpdateFilterEdit(false);
   if (OnTopLeftChanged()) OnTopLeftChanged()(this);
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) UpdateRowDetailPanel();
   // The top row shows every value, the rows under it only those that differ from the row
   // above: both rows that changed places at the top look different now.
   if (HasHideDuplicatesColumns() && RolRowCount() > 0) {

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/scroll_bar_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
@@ -318,8 +319,8 @@ bool TCustomDBGridVd::GroupRowRelease(int X, int Y) {
   return true;
 }
 
-// The row detail panel has no hiding step of its own yet, so a press in the zone changes
-// the expansion alone.
+// A detail panel open under the current row closes while the groups open or close, and
+// opens again when the same row stays current.
 void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X,
                                         int Y) {
   if (Node == nullptr) return;
@@ -331,11 +332,16 @@ void TCustomDBGridVd::GroupRowMouseDown(ui::TMouseButton, ui::TShiftState Shift,
   const bool inZone =
       rtl ? r.Right - indent - 18 <= X && X <= r.Right - indent : r.Left + indent <= X && X <= r.Left + indent + 18;
   if (inZone) {
+    TRowDetailPanelVd* detail = RowDetailPanel();
+    const bool detailOpen = detail != nullptr && detail->Visible();
+    if (detailOpen) detail->SetVisible(false);
+    TGroupDataTreeNodeVd* current = CurGroupDataNode();
     if (!Shift.Contains(ui::ssCtrl))
       Node->SetExpanded(!Node->Expanded());
     else
       SetVisibleLevelExpanded(Node, !Node->Expanded());
     SelectVisibleDataNode(CurGroupDataNode(), false);
+    if (detailOpen && CurGroupDataNode() == current) detail->SetVisible(true);
     return;
   }
   const bool pastIndent = rtl ? X < r.Right - indent - 18 : X > r.Left + indent + 18;

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/rtl/exceptions.h"
 
@@ -125,11 +126,13 @@ void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Dr
   TDBGridVdDataGroupsVd* groups = DataGrouping();
   if (!Drop || groups == nullptr) return;
   const rtl::Integer movingIndex = FMouse.GroupDataMovingIndex;
-  // A row detail panel would be hidden before the levels change; the grid shows none yet.
+  // The rows regroup under a detail panel that belongs to one of them, so it closes first.
+  TRowDetailPanelVd* detail = RowDetailPanel();
   if (movingIndex >= 0) {
     if (movingIndex >= groups->ActiveGroupLevelsCount()) return;
     if (movingIndex < index) --index;
     if (movingIndex == index) return;
+    if (detail != nullptr && detail->Visible()) detail->SetVisible(false);
     MoveToActiveIndex(groups, groups->GetActiveGroupLevels(movingIndex), index);
     return;
   }
@@ -143,6 +146,7 @@ void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int Y, bool Dr
   TDBGridVdCenter* centre = CenterOrDefault();
   if (centre != nullptr && !centre->ColumnValueTypeIsComparable(this, column))
     throw rtl::Exception(VoDidLanguageConsts()->GroupingByThisColumnIsNotPossibleVd());
+  if (detail != nullptr && detail->Visible()) detail->SetVisible(false);
   auto* level = static_cast<TDBGridVdDataGroupLevelVd*>(groups->GroupLevels()->Add());
   MoveToActiveIndex(groups, level, index);
   level->SetColumn(column);

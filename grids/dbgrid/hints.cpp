@@ -241,13 +241,15 @@ void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const
 void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
                                    rtl::Integer DataRow, const gfx::TRect& Rect, const gfx::TPoint& InCellPos) {
   if (DataRow < 0 || DataRow >= InstantReadRecordCount()) return;
+  // The open detail panel under the current row is no part of the cell's hint. Measured
+  // before the row is read: measuring reads it too.
+  gfx::TRect cursorRect = Rect;
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible() && Cell.Y == Row())
+    cursorRect.Bottom = std::min(cursorRect.Bottom, cursorRect.Top + DataRowHeight(DataRow));
   auto reading = InstantRead(DataRow);
   if (TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
       node != nullptr && node->NodeType() != dntDataSetRecordVd)
     return;
-  // A row detail panel under the current row would end the rectangle at the row's own
-  // height; the panel opens with the grid's row detail display, and until then no row has
-  // one.
 
   rtl::Owned<TDBGridVdDataHintParams> params(rtl::Create<TDBGridVdDataHintParams>());
   params->HintPos = ScreenToClient(Info.HintPos);
@@ -256,7 +258,7 @@ void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const
   params->ReshowTimeout = Info.ReshowTimeout;
   params->HideTimeout = Info.HideTimeout;
   params->HintStr = Hint();
-  params->CursorRect = Rect;
+  params->CursorRect = cursorRect;
   HintFont()->Assign(ui::Screen()->HintFont());
   params->HintFont = HintFont();
 

@@ -227,9 +227,10 @@ void TCustomDBGridVd::CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       else
         MoveBy(-DataLink()->ActiveRecord());
       break;
-    // The row detail panel, which Ctrl+Down opens, comes with its display; until then Down
-    // is PgDn.
+    // With the row detail panel active, Ctrl+Down is the panel's; otherwise it is PgDn.
     case win::VK_DOWN:
+      if (RowDetailPanelCtrlDownKey()) break;
+      [[fallthrough]];
     case win::VK_NEXT: {
       const rtl::Integer distance = DataLink()->BufferCount() - DataLink()->ActiveRecord() - 1;
       if (extend)
@@ -356,8 +357,8 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       else
         MoveToPriorRecord(shift);
       break;
-    // The row detail panel, which Down enters, comes with its display.
     case win::VK_DOWN:
+      if (FocusRowDetailPanel()) break;
       if (cellToCell)
         RowPanelVertKeyDown(true);
       else
@@ -382,11 +383,12 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       if (!shift) return;
       RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
-    // The tree's nodes and the row detail panel, which these keys open and close, come with
-    // their displays; until then the keys do nothing but are the grid's.
+    // The tree's nodes, which these keys open and close, come with the tree display; the
+    // row detail panel takes them, and either way they are the grid's.
     case win::VK_MULTIPLY:
     case win::VK_ADD:
     case win::VK_SUBTRACT:
+      RowDetailPanelNumKey(Key);
       break;
     case win::VK_F2:
       SetEditorMode(true);
@@ -526,9 +528,11 @@ void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
                         (OptionsVd().Contains(dghIncSearch) && !CanEditColumnData(SelectedIndex())) ||
                         (OptionsVd().Contains(dghPreferIncSearch) && !Options().Contains(dgAlwaysShowEditor) &&
                          !IsInplaceEditorVisible());
-  // The row detail panel, which takes *, + and -, comes with its display; a tree's nodes take
-  // them already.
-  if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || TreeNodeChar(ch))
+  // The tree's nodes and the row detail panel take *, + and - as keys, which then open no
+  // editor.
+  const bool panelKey =
+      RowDetailPanel() != nullptr && RowDetailPanel()->Active() && (ch == u'*' || ch == u'+' || ch == u'-');
+  if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || panelKey || TreeNodeChar(ch))
     DoKeyPress(Message);
   else
     TCustomDBAxisGridVd::Dispatch(Message);

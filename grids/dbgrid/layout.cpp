@@ -111,8 +111,8 @@ void TCustomDBGridVd::InternalLayout() {
       RecalcRowLayout();
       // Whole rows keep their horizontal place, within what the new widths leave.
       if (Options().Contains(dgRowSelect)) SetLeftPos(horzPos);
-      // A row detail panel is never shown yet: there is none to place.
       SyncCurrentCellToRecord();
+      UpdateRowDetailPanel();
       Invalidate();
       if (SelectionVd()->SelectionType() == gstColumns) SelectionVd()->Columns()->Refresh();
       UpdateFilterEdit(false);

@@ -235,8 +235,8 @@ void TCustomDBGridVd::RowLayoutForSize() {
 }
 
 // Fitted columns follow the client width, and so does a row panel's layout; the rows that
-// fit follow its height. The search panel and the row detail panel are placed here too once
-// the grid has them.
+// fit follow its height. The search panel is placed here too once the grid has it, and an
+// open row detail panel follows.
 void TCustomDBGridVd::WindowResized() {
   const rtl::TComponentState state = ComponentState();
   if (!state.Contains(rtl::csLoading) && !state.Contains(rtl::csDestroying) && DataLink() != nullptr &&
@@ -253,6 +253,7 @@ void TCustomDBGridVd::WindowResized() {
     }
   }
   TCustomDBAxisGridVd::WindowResized();
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) UpdateRowDetailPanel();
 }
 
 void TCustomDBGridVd::UpdatesUnlocked() {
@@ -321,13 +322,13 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
 
 // --- Removal notices.
 
-// The row detail panel forgets a control that goes once it keeps an active control of its
-// own.
 void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   // Noted first: the sum list lets go of its dataset below.
   const db::TDataSet* sumsDataSet = SumList() != nullptr ? SumList()->DataSet() : nullptr;
   TCustomDBAxisGridVd::Notification(AComponent, Operation);
   if (Operation != rtl::opRemove || AComponent == nullptr) return;
+  if (RowDetailPanel() != nullptr && AComponent == RowDetailPanel()->ActiveControl())
+    RowDetailPanel()->SetActiveControl(nullptr);
   // The filter editor going with the grid's components leaves no row to edit.
   if (AComponent == FFilterRow.FilterEdit) {
     FFilterRow.FilterEdit = nullptr;

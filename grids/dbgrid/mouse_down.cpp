@@ -261,9 +261,12 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
   const TGridCoord oldCell = CurCell();
   const rtl::Integer oldDataCol = SelectedIndex();
   const db::TBookmark oldBookmark = dataSet->Bookmark();
+  // Asked before the move, which closes an open panel, so that a press on another row's sign
+  // opens the panel there.
+  const bool detailSign =
+      RowDetailPanel() != nullptr && RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y);
   {
     rtl::TemporaryChange lockShow(FMouse.LockAutoShowCurCell, true);
-    // The row detail panel's expand button comes with the panel.
     const bool keepRecord =
         shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || indicatorPress);
     if (Cell.Y >= TopDataOffset() && Cell.Y != Row() && !keepRecord) {
@@ -278,6 +281,10 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
         if (Cell.Y >= RowCount()) return false;
       }
     }
+  }
+  if (detailSign) {
+    RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
+    return false;
   }
   if (onColumn) SelectDataColumn(dataCol, 0, false);
 

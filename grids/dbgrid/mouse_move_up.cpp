@@ -239,7 +239,8 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   if (RowPanelActive()) {
     if (dataArea) RowPanelDataMouseUp(Button, Shift, X, Y);
   } else if (dataArea && cell == PressedCell() && !FMouse.CellTreeElementMouseDown) {
-    // The row detail panel's sign comes with the panel.
+    // A release on the detail panel's sign is the sign's, not the value's.
+    if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) return;
     const rtl::Integer dataCol = GridColToDataCol(cell.X);
     TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
     const TAxisBarVdType type = column != nullptr ? column->GetBarType() : ctCommon;

@@ -188,10 +188,14 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
     }
   }
   if (Button != ui::mbLeft) return;
-  // The row detail sign and the in-cell controls: the panel comes with the row detail panel,
-  // and the grid's cells hold no place boxes before its cell areas choose them. So the press
-  // opens the editor the way a press without a control does. The editor was hidden above,
-  // so whether it can show is the editor's own question once asked to.
+  // The press on the detail panel's sign is the sign's alone.
+  if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) {
+    RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
+    return;
+  }
+  // The in-cell controls: the grid's cells hold no place boxes before its cell areas choose
+  // them. So the press opens the editor the way a press without a control does. The editor
+  // was hidden above, so whether it can show is the editor's own question once asked to.
   if (!FilterEditMode() && !SearchEditorModeAtPress && (wasCurrent || options.Contains(dgAlwaysShowEditor)))
     ShowEditor();
   if (dataCol >= 0 && IsValueStepBar(Columns()->Columns(dataCol))) SetPressedCell(cell);
@@ -219,8 +223,9 @@ void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, i
 }
 
 void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  // The row detail sign comes with the row detail panel; until then no release lands on it.
   if (Button != ui::mbLeft) return;
+  // A release on the detail panel's sign is the sign's, not the value's.
+  if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell != PressedCell() || cell.Y < TopDataOffset() || cell.Y >= RowCount()) return;
   const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);

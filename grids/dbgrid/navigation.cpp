@@ -1,18 +1,45 @@
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_detail.h"
 #include "platform/db/dataset.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
-// Closing a row detail panel open on the current record comes with that display. Grouped
-// rows move over the group tree's visible list.
+// The panel belongs to the record it opened under, so it closes before any move; a handler that
+// keeps it open keeps the record too. Grouped rows move over the group tree's visible list.
 rtl::Integer TCustomDBGridVd::MoveBy(rtl::Integer Distance) {
+  TRowDetailPanelVd* panel = RowDetailPanel();
+  if (panel != nullptr && panel->Visible()) {
+    if (DataLink()->Active()) panel->SetVisible(false);
+    if (panel->Visible()) return 0;
+  }
   if (GroupingWorks()) return GroupMoveBy(Distance, false);
   return DataLink()->MoveBy(Distance);
 }
 
-// An insert into a group that must give the record back to its group comes with grouping.
+// A record being inserted after the last record of its group is dropped by moving off it, so
+// that the current row stays in that group rather than jumping to wherever the dataset lands.
 void TCustomDBGridVd::CancelEditing() {
-  if (DataLink()->Active() && DataLink()->DataSet() != nullptr) DataLink()->DataSet()->Cancel();
+  db::TDataSet* data = DataLink()->Active() ? DataLink()->DataSet() : nullptr;
+  if (data == nullptr) return;
+  TGroupDataTreeNodeVd* node = GroupingWorks() ? CurGroupDataNode() : nullptr;
+  const bool lastOfGroup = node != nullptr && node->NodeType() == dntDataSetRecordVd && node->Parent() != nullptr &&
+                           node->Index() == node->Parent()->Count() - 1;
+  if (data->State() == db::dsInsert && lastOfGroup && !data->Eof()) {
+    {
+      const bool guard = !InternalUpdatingDatasetPos();
+      if (guard) SetInternalUpdatingDatasetPos(true);
+      rtl::ScopeExit clear([this, guard] {
+        if (guard) SetInternalUpdatingDatasetPos(false);
+      });
+      data->Prior();
+    }
+    SelectDataNodeByViewRecNo(IntMemTable()->GetCurrentViewRecNo());
+    return;
+  }
+  data->Cancel();
 }
 
 // An inactive link has no records, so it stands at both ends; grouped rows end where the

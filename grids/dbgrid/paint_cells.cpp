@@ -88,8 +88,7 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
   const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
   gfx::TRect r = ARect;
   // The current row carries the open detail panel under its own height: the cell keeps the
-  // row's part, and the panel's part gets the grid's ground. The detail panel's window and
-  // the row height without it come with the detail panel; until then it never shows.
+  // row's part, and the panel's part gets the grid's ground.
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailControl() != nullptr &&
       RowDetailControl()->Visible() && ARow == Row() && area.VertType == vctDataVd) {
     const rtl::Integer rowHeight = DataRowHeight(areaRow);
@@ -282,15 +281,14 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   params->SetBackground(eventBackground);
   Column->GetColCellParams(false, params);
 
-  bool rowHasDetailPanel = RowDetailPanel() != nullptr && RowDetailPanel()->Active();
-  if (FPaintCells.OnCheckRowHaveDetailPanel) FPaintCells.OnCheckRowHaveDetailPanel(this, rowHasDetailPanel);
+  const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
 
   // Tree lines and their elements come with the in-memory table's tree view; until then no
   // row is a tree node's.
 
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && Column == firstVisible) {
     if (rowHasDetailPanel) {
-      // The expand sign comes with the detail panel and takes no width until then.
+      ARect.Left += DrawRowDetailPanelSign(ACol, ARow, ARect, AState, DataCol, DataRow, params);
     } else {
       canvas->FillRect(gfx::TRect{ARect.Left, ARect.Top, ARect.Left + kNoDetailPanelStripWidth, ARect.Bottom});
       ARect.Left += kNoDetailPanelStripWidth;

@@ -37,9 +37,9 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
   return CalcCurrentRowHeight();
 }
 
-// The row detail panel adds its height to the current row once it can show.
+// The open row detail panel adds its height to the current row.
 void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
-  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow));
+  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + RowDetailPanelRowExtraHeight(DataRow));
 }
 
 void TCustomDBGridVd::UpdateAllGridDataRowHeights() {

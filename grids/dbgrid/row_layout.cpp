@@ -111,9 +111,9 @@ gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
   return r;
 }
 
-// A row detail panel is never shown yet, and the view-scroll form needs the in-memory table:
-// the buffered form is all that runs.
+// The view-scroll form needs the in-memory table: the buffered form is all that runs.
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) RowDetailPanel()->SetVisible(false);
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
   // Noted before the rows are recomputed, which brings the bars up to date already.

@@ -1,6 +1,6 @@
 #pragma once
-// The row panel (several columns laid out on lines inside one row cell) and the row detail
-// panel, as far as the grid's column model asks them: their switches and navigation kinds.
+// The row panel (several columns laid out on lines inside one row cell), as far as the grid's
+// column model asks it: its switch and navigation kinds.
 
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/published.h"
@@ -40,19 +40,6 @@ class TGridRowPanelVd : public rtl::TPersistent {
   TCustomDBGridVd* FGrid;
   TGridRowPanelNavKeysNavigationTypeVd FNavKeysNavigationType = rpntRowToRowVd;
   TGridRowPanelTabNavigationTypeVd FTabNavigationType = rpntUpToDownPriorityVd;
-};
-
-// Its window and the rows that open it come with the detail panel; until then only the
-// switch is kept, which gives the first column its sign strip.
-class TRowDetailPanelVd : public rtl::TPersistent {
-  RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)
- public:
-  TRowDetailPanelVd() = default;
-  [[nodiscard]] bool Active() const { return FActive; }
-  void SetActive(bool Value) { FActive = Value; }
-
- private:
-  bool FActive = false;
 };
 
 }  // namespace vd

@@ -359,11 +359,13 @@ TEST_F(DBGridGroupDisplay, TheBandsRunOnBesideAnOpenDetailPanel) {
   const rtl::Integer recordRow = RowOf(dntDataSetRecordVd);
   Grid->FocusCell(FirstCol(), recordRow, true);
   ASSERT_EQ(Grid->Row(), recordRow);
+  const rtl::Integer rowHeight = Grid->CellRect(FirstCol(), recordRow, false).Height();
   Grid->RowDetailPanel()->SetActive(true);
-  Grid->RowDetailControl()->SetVisible(true);
-  Grid->SetRowHeights(recordRow, 60);
+  Grid->RowDetailPanel()->SetVisible(true);
+  ASSERT_TRUE(Grid->RowDetailControl()->Visible());
   const gfx::TRect cell = Grid->CellRect(FirstCol(), recordRow, false);
-  const rtl::Integer panelTop = cell.Top + Grid->StdDefaultRowHeight();
+  ASSERT_GT(cell.Height(), rowHeight);
+  const rtl::Integer panelTop = cell.Top + rowHeight;
   const std::vector<gfx::TDrawRecord> log = Paint();
   bool band = false;
   for (const gfx::TDrawRecord& r : log)
