@@ -430,6 +430,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DoSelectionChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const { return FSelectionState.OnSelectionChanged; }
   void SetOnSelectionChanged(rtl::TNotifyEvent Value) { FSelectionState.OnSelectionChanged = std::move(Value); }
+  // The data row (from 0) that shows the bookmark's record while the grid scrolls the
+  // in-memory table's view: its view record, or its node's place in the group rows; -1 when
+  // no row shows it.
+  [[nodiscard]] rtl::Integer ViewDataRowOfBookmark(const db::TBookmark& Bookmark);
   // A column that leaves the grid leaves both selections' column lists at once.
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
@@ -452,6 +456,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetGridRowCount(rtl::Integer N);
   void HandleDataScroll(rtl::Integer Distance) override;
   void SyncCurrentCellToRecord() override;
+  // The dataset moved by Distance records while the grid scrolls the in-memory table's view:
+  // the current cell follows the table's current view record (or its group node).
+  void HandleViewScroll(rtl::Integer Distance);
+  // Asks the in-memory table for the records the rows below the last one would show; not
+  // while an asking is under way, which the table's answer may start again.
+  void FetchRecordsForView();
   void UpdateBarsMetrics() override;
   // Sequenced datasets show their record number; others a thumb at the top, the middle or the
   // bottom.
@@ -1942,8 +1952,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Integer LastVisibleCol = 0;
     rtl::Integer ExtraFirstColumnWidth = 0;
     rtl::Integer TitleRowHeight = 0;
+    bool FetchingRecords = false;
   };
   TRowLayoutStateVd FRowLayout;
+  // The view-scroll form of the row layout: one row per view record of the in-memory table.
+  void RecalcViewRowLayout();
+  // The row of the table's current view record; the first scrolling row when it has none.
+  [[nodiscard]] rtl::Integer CurrentViewRecordRow();
+  // Makes Target the current row the way the view scroll moves there: into view unless the
+  // current cell's place or the grid's mode keeps it where it is.
+  void MoveToViewRow(rtl::Integer Target, bool Scroll);
   // The line a row or a column adds to its stored length.
   [[nodiscard]] rtl::Integer RowLineWidth() const;
   [[nodiscard]] rtl::Integer ColLineWidth() const;
@@ -2021,6 +2039,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;
+  // The rows of a whole-table change; false when the grid's own move of the dataset brought
+  // it and nothing further follows.
+  bool WholeTableChanged(bool Grouped);
 
   // --- glyphs.cpp: the stand-in of the search panel's highlight handler.
   struct TGlyphsStateVd {
@@ -2094,6 +2115,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TPositionStateVd FPosition;
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
+  // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
+  // below the top row.
+  void ViewPositionBack(const db::TBookmark* Bookmark);
 
   // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
   // pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.

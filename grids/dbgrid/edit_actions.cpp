@@ -167,9 +167,10 @@ void TCustomDBGridVd::GetSortValue(rtl::Variant& Value, rtl::Integer Index) {
 
 void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   TCustomDBAxisGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
-  // No dataset here offers an in-memory table whose view could fetch more records, and the
-  // row detail panel, which would follow the cells, comes with its own part. The filter
-  // row's editor follows its cell.
+  // Rows scrolled up from the end of the in-memory table's view ask it for the records
+  // below. The row detail panel, which would follow the cells, comes with its own part. The
+  // filter row's editor follows its cell.
+  if (ViewScrolling()) FetchRecordsForView();
   UpdateFilterEdit(false);
   if (OnTopLeftChanged()) OnTopLeftChanged()(this);
   // The top row shows every value, the rows under it only those that differ from the row

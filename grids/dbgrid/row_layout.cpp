@@ -3,6 +3,9 @@
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -51,12 +54,14 @@ void TCustomDBGridVd::SetFooterRowHeights() {
   for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FooterRowHeight(i) + RowLineWidth());
 }
 
-// The view-scroll form of the layout needs the in-memory table, which no dataset offers
-// yet: only the buffered form runs.
 void TCustomDBGridVd::RecalcRowLayout() {
   // The standard and title heights are the layout's: a row panel or rows fitted to the text
   // change them there.
   if (DataLink() == nullptr) return;
+  if (ViewScrolling()) {
+    RecalcViewRowLayout();
+    return;
+  }
   const rtl::Integer oldRowCount = RowCount();
   const rtl::Integer top = TopDataOffset();
   if (RowCount() <= top) SetGridRowCount(top + 1);
@@ -103,6 +108,142 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (RowCount() != oldRowCount) Invalidate();
 }
 
+// The link buffers one record: the rows read the table's view records themselves. Grouped
+// rows are the group tree's flat list, whose changes set the row count.
+void TCustomDBGridVd::RecalcViewRowLayout() {
+  DataLink()->SetBufferCount(1);
+  const rtl::Integer top = TopDataOffset();
+  if (RowCount() <= top) SetGridRowCount(top + 1);
+  SetFrozenRowCount(0);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(UnderTitleFilterRowCount());
+  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+  const rtl::Integer line = RowLineWidth();
+  const auto fixedRowHeights = [this, line] {
+    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
+    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+  };
+  fixedRowHeights();
+  const rtl::Integer footers = FullFooterRowCount();
+  SetContraRowCount(footers);
+  if (footers > 0) SetFooterRowHeights();
+
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  if (!grouped) {
+    {
+      LockEditor();
+      rtl::ScopeExit unlock([this] { UnlockEditor(); });
+      SetDefaultRowHeight(StdDefaultRowHeight() + line);
+      // Rows that fit their text keep the heights measured for them.
+      if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
+        for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+      }
+      fixedRowHeights();
+    }
+    const rtl::Integer records = DataLink()->Active() ? IntMemTable()->GetViewRecordCount() : 0;
+    SetGridRowCount(std::max<rtl::Integer>(1, records) + top);
+    if (footers > 0) SetFooterRowHeights();
+  }
+  if (!HandleAllocated()) return;
+
+  const bool active = DataLink()->Active();
+  // Heights wait for the rows that show every record the table reads.
+  if ((FLayoutState.ColWidthsChanged || FRowHeights.UpdatingDataRowHeightsNeeded) && active &&
+      DataRowCount() == InstantReadRecordCount()) {
+    UpdateAllDataRowHeights();
+    FLayoutState.ColWidthsChanged = false;
+    FRowHeights.UpdatingDataRowHeightsNeeded = false;
+  }
+  if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
+    InvalidateRow(Row());
+    const rtl::Integer target = CurrentViewRecordRow();
+    MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
+    if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+    InvalidateRow(target);
+  }
+  FetchRecordsForView();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::CurrentViewRecordRow() {
+  const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
+  const rtl::Integer target = viewRecNo + TopDataOffset();
+  return viewRecNo < 0 || target >= RowCount() ? FixedRowCount() : target;
+}
+
+// The base grid brings a row into view whatever the column, so a current cell in a fixed
+// column needs no detour through a scrolling one; it only keeps the view from scrolling
+// sideways.
+void TCustomDBGridVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
+  const rtl::Integer col = RowPanelActive() ? IndicatorOffset() : Col();
+  MoveCurrent(col, Target, Scroll && col >= FixedColCount(), Scroll);
+}
+
+void TCustomDBGridVd::FetchRecordsForView() {
+  IMemTableVd* table = IntMemTable();
+  if (FRowLayout.FetchingRecords || !HandleAllocated() || table == nullptr || StdDefaultRowHeight() <= 0) return;
+  rtl::TemporaryChange<bool> fetching(FRowLayout.FetchingRecords, true);
+  TGridAxisDataVd* axis = VertAxis();
+  const rtl::Integer rowsEnd = axis->RolInClientBoundary();
+  const rtl::Integer footersStart = axis->ContraStart();
+  if (rowsEnd < footersStart)
+    table->FetchRecords((footersStart - rowsEnd) / StdDefaultRowHeight() + 1);
+  else if (rowsEnd == footersStart && LastFullVisibleRow() == RowCount() - 1)
+    table->FetchRecords(1);
+}
+
+void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
+  StopInplaceSearch();
+  IMemTableVd* table = IntMemTable();
+  if (table == nullptr) return;
+  const rtl::Integer viewRecNo = table->GetCurrentViewRecNo();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping != nullptr && grouping->IsGroupingWorks()) {
+    TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+    if (Distance != 0) {
+      for (const rtl::Integer recNo : {viewRecNo, viewRecNo - Distance}) {
+        const rtl::Integer index = tree->IndexOfVisibleRecordViewNo(recNo);
+        if (recNo >= 0 && index >= 0 && index + TopDataOffset() < RowCount()) InvalidateRow(index + TopDataOffset());
+      }
+    }
+    // The grid moved the dataset to the node it made current: nothing to follow.
+    if (FGroupingState.InternalUpdatingDatasetPos) return;
+    {
+      rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
+      SelectDataNodeByViewRecNo(viewRecNo);
+    }
+  } else {
+    const rtl::Integer oldTop = TopRow();
+    InvalidateRow(Row());
+    if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
+      const rtl::Integer target = CurrentViewRecordRow();
+      const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
+      if (target != Row() || targetCol != Col()) {
+        if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+        MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() &&
+                                  !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
+        if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+        InvalidateEditor();
+        InvalidateRow(target);
+      } else if (!FRowLayout.FetchingRecords) {
+        ScrollCellInView(CurCell(), false, true);
+      }
+    }
+    db::TField* field = SelectedField();
+    if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
+    // The new top row shows every value, the old one only those that differ from its new
+    // neighbour above.
+    if (HasHideDuplicatesColumns() && TopRow() != oldTop) {
+      InvalidateRow(oldTop);
+      InvalidateRow(TopRow());
+    }
+  }
+  InvalidateFooter();
+  UpdateScrollBars();
+}
+
 gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
   gfx::TRect r;
   BoxRect(TGridRect{0, Row(), FullColCount() - 1, Row()}, r);
@@ -111,9 +252,12 @@ gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
   return r;
 }
 
-// A row detail panel is never shown yet, and the view-scroll form needs the in-memory table:
-// the buffered form is all that runs.
+// A row detail panel is never shown yet, so there is none to hide.
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
+  if (ViewScrolling()) {
+    HandleViewScroll(Distance);
+    return;
+  }
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
   // Noted before the rows are recomputed, which brings the bars up to date already.
@@ -168,6 +312,10 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
 // locate step made.
 void TCustomDBGridVd::SyncCurrentCellToRecord() {
   StopInplaceSearch();
+  if (ViewScrolling()) {
+    HandleViewScroll(0);
+    return;
+  }
   if (DataLink() == nullptr || !DataLink()->Active() || !HandleAllocated() || ComponentState().Contains(rtl::csLoading))
     return;
   const rtl::Integer targetRow = DataLink()->ActiveRecord() + TopDataOffset();
@@ -229,11 +377,11 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
 
 TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return SumList(); }
 
-// Scrolling by pixels over the in-memory table's records needs that table: the bar always
-// shows records here.
+// Scrolling the in-memory table's rows by pixels, the bar shows the rows as the base grid
+// has them.
 void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) {
   // The base grid asks while the grid is being made, before the data link is.
-  if (DataLink() == nullptr) {
+  if (DataLink() == nullptr || IsExtendedScrolling()) {
     TCustomDBAxisGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
     return;
   }
