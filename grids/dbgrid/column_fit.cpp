@@ -254,7 +254,8 @@ void TCustomDBGridVd::SetValueFromPrevRecord() {
   const rtl::Integer index = SelectedIndex();
   if (index < 0 || index >= Columns()->Count()) return;
   TColumnVd* column = Columns()->Columns(index);
-  if (!column->CanModify(true)) return;
+  // Read before the column's check, which may start editing the current record: a table
+  // whose record is being edited reads no other.
   rtl::Variant value = rtl::Variant::Null();
   rtl::String text;
   {
@@ -276,6 +277,7 @@ void TCustomDBGridVd::SetValueFromPrevRecord() {
       text = rtl::VarToStr(field->AsVariant());
     }
   }
+  if (!column->CanModify(true)) return;
   SelectionVd()->Clear();
   column->UpdateDataValues(text, value, false);
   ShowEditor();

@@ -3,7 +3,6 @@
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/grouping/footer_sums.h"
-#include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -151,9 +150,10 @@ void TCustomDBGridVd::RecalcViewRowLayout() {
   // Heights wait for the rows that show every record the table reads.
   if ((FLayoutState.ColWidthsChanged || FRowHeights.UpdatingDataRowHeightsNeeded) && active &&
       DataRowCount() == InstantReadRecordCount()) {
-    UpdateAllDataRowHeights();
+    // Cleared first: the heights' own layout bracket lays the rows out again on its end.
     FLayoutState.ColWidthsChanged = false;
     FRowHeights.UpdatingDataRowHeightsNeeded = false;
+    UpdateAllDataRowHeights();
   }
   if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
     InvalidateRow(Row());
@@ -201,19 +201,17 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
   const rtl::Integer viewRecNo = table->GetCurrentViewRecNo();
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping != nullptr && grouping->IsGroupingWorks()) {
-    TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
-    if (Distance != 0) {
-      for (const rtl::Integer recNo : {viewRecNo, viewRecNo - Distance}) {
-        const rtl::Integer index = tree->IndexOfVisibleRecordViewNo(recNo);
-        if (recNo >= 0 && index >= 0 && index + TopDataOffset() < RowCount()) InvalidateRow(index + TopDataOffset());
-      }
-    }
+    // The rows of the record left and of the record reached are the current row before and
+    // after the node follows; looking them up in the group rows would cost a walk through
+    // them all.
+    if (Distance != 0) InvalidateRow(Row());
     // The grid moved the dataset to the node it made current: nothing to follow.
     if (FGroupingState.InternalUpdatingDatasetPos) return;
     {
       rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
       SelectDataNodeByViewRecNo(viewRecNo);
     }
+    if (Distance != 0) InvalidateRow(Row());
   } else {
     const rtl::Integer oldTop = TopRow();
     InvalidateRow(Row());
