@@ -17,6 +17,7 @@
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selection.h"
+#include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace vd_test {
@@ -98,6 +99,42 @@ TEST_F(DBGridViewScroll, WithoutExtendedScrollingTheBarShowsTheDatasetsPlace) {
   Grid->GetVertScrollBarParams(position, min, max, page);
   const int visible = Grid->VisibleRowCount();
   EXPECT_EQ(std::vector<int>({position, min, max, page}), std::vector<int>({7, 1, 20 + visible - 1, visible}));
+}
+
+// Scrolling by pixels, the wheel scrolls the rows and leaves the record; with Shift it moves
+// the record, by a page with Ctrl as well.
+TEST_F(DBGridViewScroll, TheWheelScrollsTheViewAndWithShiftMovesTheRecord) {
+  ASSERT_TRUE(Grid->IsExtendedScrolling());
+  const auto wheel = [this](ui::TShiftState Shift) {
+    Grid->Perform(win::CM_MOUSEWHEEL, ui::PackWheel(Shift, -120), win::PointToLParam(gfx::TPoint{20, 40}));
+  };
+  Data->SetRecNo(2);
+  wheel({});
+  EXPECT_GT(Grid->TopRow(), Top());
+  EXPECT_EQ(N(), 1) << "the record stays";
+  wheel({ui::ssShift});
+  EXPECT_EQ(N(), 2);
+  const int page = Grid->VisibleRowCount();
+  wheel({ui::ssShift, ui::ssCtrl});
+  EXPECT_EQ(N(), 2 + page);
+  EXPECT_TRUE(CurrentRowShows());
+}
+
+// An empty table shows one empty row, which its first record takes.
+class DBGridViewEmpty : public DBGridViewScroll {
+ protected:
+  DBGridViewEmpty() : DBGridViewScroll(0) {}
+};
+
+TEST_F(DBGridViewEmpty, TheFirstRecordTakesTheEmptyRow) {
+  EXPECT_EQ(Grid->RowCount(), Top() + 1);
+  EXPECT_EQ(Grid->Row(), Top());
+  Data->AppendRecord({rtl::Variant(0), rtl::Variant(u"A0"), rtl::Variant(u"B0"), rtl::Variant(0)});
+  EXPECT_EQ(Grid->RowCount(), Top() + 1);
+  Table()->Notify(0, 0);
+  EXPECT_EQ(Grid->RowCount(), Top() + 1);
+  Table()->Notify(0, 2);
+  EXPECT_EQ(Grid->RowCount(), Top() + 1) << "the last row stays, empty or not";
 }
 
 // A table that holds fewer records than the view shows is asked for the rest: as many as the
