@@ -447,6 +447,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] rtl::Integer UnderTitleFilterRowCount() const;
   // The column footers and the visible group footers.
   [[nodiscard]] rtl::Integer FullFooterRowCount() const;
+  // The grid-level group footer rows, the first footer rows: the visible group footers
+  // while grouping works, else none.
+  [[nodiscard]] rtl::Integer GroupFooterRowCount() const;
+  // Footer row Index (from the first footer row) with its line: a group footer's measured
+  // height, a column footer's as the footer parameters measured it.
+  [[nodiscard]] rtl::Integer FullFooterRowHeight(rtl::Integer Index) const;
   virtual bool HasIndicatorColumn();
   [[nodiscard]] bool HasHideDuplicatesColumns() const;
   // Row counts and heights from the client height; the data link buffers as many records as
@@ -2036,6 +2042,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TRowHeightsStateVd {
     bool UpdatingDataRowHeightsNeeded = false;
     bool WholeGridChanged = false;
+    // The visible group footers' heights with their line, in order.
+    std::vector<rtl::Integer> GroupFooterHeights;
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;

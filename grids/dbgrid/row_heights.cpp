@@ -3,6 +3,7 @@
 
 #include "components/base/text_drawing.h"
 #include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
@@ -104,9 +105,31 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
   if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
 }
 
-// Group footers show only while the grid groups its rows, which needs the in-memory table:
-// there is none to measure.
-void TCustomDBGridVd::UpdateGroupFooterRowHeights() {}
+// Each visible group footer is as tall as its tallest column item's font asks, with the
+// row line.
+void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
+  if (!HandleAllocated()) return;
+  std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
+  heights.clear();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr) return;
+  const TDBGridFooterParamsVd* params = FooterParams();
+  TGridDataGroupFootersVd* footers = grouping->Footers();
+  for (rtl::Integer i = 0; i < footers->VisibleItemsCount(); ++i) {
+    TGridDataGroupFooterColumnItemsVd* items = footers->VisibleItems(i)->ColumnItems();
+    rtl::Integer tallest = 1;
+    for (rtl::Integer j = 0; j < items->Count(); ++j) {
+      rtl::Integer height = TextHeightInFontVd(this, items->Items(j)->Font(), u"Wg");
+      if (params->RowLines() > 0 || params->RowHeight() > 0)
+        height = height * params->RowLines() + params->RowHeight();
+      else
+        height += Flat() ? 1 : 3;
+      tallest = std::max(tallest, height + RowLineWidth());
+    }
+    heights.push_back(tallest);
+  }
+  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+}
 
 rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
   const std::vector<rtl::Integer>& heights = FooterParams()->CalculatedRowHeights();

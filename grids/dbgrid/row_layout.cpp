@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "components/base/platform_helpers.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
@@ -18,8 +20,14 @@ rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
   return filter != nullptr && filter->Visible() && filter->Location() == stflUnderTitleFilterVd ? 1 : 0;
 }
 
-// Group footers show only while the grid groups its rows, which needs the in-memory table.
-rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount(); }
+// Grid-level group footers show only while the grid groups its rows, above the column
+// footers, as the footer painting has them.
+rtl::Integer TCustomDBGridVd::GroupFooterRowCount() const {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  return grouping != nullptr && grouping->IsGroupingWorks() ? grouping->Footers()->VisibleItemsCount() : 0;
+}
+
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GroupFooterRowCount(); }
 
 bool TCustomDBGridVd::HasIndicatorColumn() {
   return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
@@ -48,9 +56,18 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
   SetRowCount(N);
 }
 
+rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
+  const rtl::Integer groups = GroupFooterRowCount();
+  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  const std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
+  // Measured with their line; until they are, as tall as a column footer.
+  return static_cast<size_t>(Index) < heights.size() ? heights[static_cast<size_t>(Index)]
+                                                     : StdDefaultRowHeight() + RowLineWidth();
+}
+
 void TCustomDBGridVd::SetFooterRowHeights() {
   const rtl::Integer first = RowCount();
-  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FooterRowHeight(i) + RowLineWidth());
+  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FullFooterRowHeight(i));
 }
 
 void TCustomDBGridVd::RecalcRowLayout() {
@@ -74,7 +91,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
-  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FooterRowHeight(i) + line;
+  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FullFooterRowHeight(i);
   if (footers > 0) fixedHeight += line;
 
   {

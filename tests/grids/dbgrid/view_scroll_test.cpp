@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
@@ -258,6 +259,29 @@ TEST_F(DBGridViewScroll, GroupedRowsTakeTheirNodesHeight) {
   Grid->UpdateAllDataRowHeights();
   EXPECT_EQ(Grid->RowHeightWithoutLine(Top()), Grid->StdDefaultRowHeight()) << "a group row";
   EXPECT_EQ(Grid->RowHeightWithoutLine(Top() + 1), 30) << "a record row";
+}
+
+// The grid-level group footers are the first footer rows while grouping works, each as
+// tall as its items ask.
+TEST_F(DBGridViewScroll, GroupFootersTakeFooterRowsAboveTheColumnFootersWhileGrouped) {
+  Grid->SetFooterRowCount(1);
+  Grid->FooterParams()->SetRowHeight(30);
+  Group(1);
+  auto* footer = static_cast<vd::TGridDataGroupFooterVd*>(Grid->DataGrouping()->Footers()->Add());
+  footer->SetVisible(true);
+  Grid->LayoutChanged();
+  Grid->UpdateAllDataRowHeights();
+  ASSERT_EQ(Grid->GroupFooterRowCount(), 1);
+  EXPECT_EQ(Grid->FullFooterRowCount(), 2);
+  EXPECT_EQ(Grid->ContraRowCount(), 2);
+  const int line = Grid->GridLineWidth();
+  EXPECT_EQ(Grid->RowHeights(Grid->RowCount()), 30 + line) << "RowHeight with no lines: 30";
+  EXPECT_EQ(Grid->RowHeights(Grid->RowCount() + 1), Grid->FullFooterRowHeight(1));
+
+  Grid->DataGrouping()->SetActive(false);
+  Grid->LayoutChanged();
+  EXPECT_EQ(Grid->FullFooterRowCount(), 1);
+  EXPECT_EQ(Grid->ContraRowCount(), 1);
 }
 
 // --- Positions.
