@@ -17,6 +17,7 @@
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
+#include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
@@ -306,6 +307,16 @@ TEST_F(DBGridViewScroll, ABookmarkComesBackToItsRecordAtItsPlaceInTheView) {
   EXPECT_EQ(Grid->DataRowToRecNo(9), 10);
 }
 
+TEST_F(DBGridViewScroll, ABookmarkTheViewNoLongerShowsIsNotGoneTo) {
+  Data->SetRecNo(10);
+  Grid->SaveBookmark();
+  Data->SetRecNo(3);
+  Table()->CreateFilterObject([this] { return N() != 9; });
+  Grid->RestoreBookmark();
+  EXPECT_EQ(N(), 2);
+  Table()->ReleaseFilterObject(Table()->FilterObject());
+}
+
 TEST_F(DBGridViewScroll, ThePreviousRecordIsTheViewsAlsoWhenGrouped) {
   Grid->SetSelectedIndex(3);
   Data->SetRecNo(6);
@@ -353,6 +364,27 @@ TEST_F(DBGridViewScroll, ARectangleFindsItsRowsThroughTheViewNumbersOfItsBookmar
   rect = selection->SelectionToGridRect();
   EXPECT_EQ(rect.Top, Top() + 4);
   EXPECT_EQ(rect.Bottom, Top() + 15);
+}
+
+// Grouped, selected records show on their record rows; group rows between them are no
+// records and never count as selected.
+TEST_F(DBGridViewScroll, SelectedRecordsFindTheirRowsAmongTheGroupRows) {
+  Group(1);
+  Tree()->ExpandLevel(1);
+  Grid->SetRowCount(Top() + Tree()->FlatVisibleCount());
+  vd::TBookmarkListVd* rows = Grid->SelectedRows();
+  rows->SetLinkActive(true);
+  for (int recNo : {6, 8}) {
+    Data->SetRecNo(recNo);
+    rows->SetCurrentRowSelected(true);
+  }
+  Data->First();
+  const vd::TGridRect rect = Grid->SelectionVd()->SelectionToGridRect();
+  // Records 5 and 7 (from 0) sit under the group row of the second five, flat row 6, which
+  // reads the group's first record and still is no selected row.
+  EXPECT_EQ(rect.Top, Top() + 7);
+  EXPECT_EQ(rect.Bottom, Top() + 9);
+  EXPECT_EQ(N(), 0) << "the reading put the current record back";
 }
 
 }  // namespace
