@@ -154,12 +154,17 @@ void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer Even
   if (TDBGridColumnsVd* columns = Columns())
     for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
   const rtl::Integer top = TopDataOffset();
-  const auto isDataRow = [this, top](rtl::Integer DataRow) { return DataRow >= 0 && top + DataRow < RowCount(); };
+  // Outside view scrolling the rows are the link's buffered records, which follow the
+  // dataset's own notices: a record event moves none of them.
+  const bool rowsAreRecords = ViewScrolling();
+  const auto isDataRow = [this, top, rowsAreRecords](rtl::Integer DataRow) {
+    return rowsAreRecords && DataRow >= 0 && top + DataRow < RowCount();
+  };
   switch (EventType) {
     case 0:
       if (grouped) {
         grouping->GroupDataTree()->RecordInserted(RecNum);
-      } else if (table != nullptr && table->GetViewRecordCount() > 1 && RecNum >= 0) {
+      } else if (rowsAreRecords && table->GetViewRecordCount() > 1 && RecNum >= 0) {
         // The first record takes the empty row an empty table shows.
         SetGridRowCount(RowCount() + 1);
         if (isDataRow(RecNum)) {
@@ -212,11 +217,11 @@ bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
     UpdateScrollBars();
     return true;
   }
-  if (table != nullptr) {
+  if (table == nullptr) {
+    SetGridRowCount(TopDataOffset() + 1);
+  } else if (ViewScrolling()) {
     const rtl::Integer records = table->GetViewRecordCount();
     SetGridRowCount(records + FixedRowCount() + (records == 0 ? 1 : 0));
-  } else {
-    SetGridRowCount(TopDataOffset() + 1);
   }
   DataChanged();
   UpdateAllDataRowHeights();

@@ -222,6 +222,27 @@ TEST_F(DBGridViewScroll, RecordEventsMoveSingleRowsAndAWholeTableChangeLaysThemO
   EXPECT_EQ(Heights(), expected);
 }
 
+// Held without view scrolling, the table's records are read through the link's buffer, and
+// the rows follow the dataset's notices rather than the table's record events.
+TEST_F(DBGridViewScroll, WithoutViewScrollingRecordEventsMoveNoRows) {
+  vd::TDBGridVdCenter* centre = rtl::Create<vd::TDBGridVdCenter>();
+  rtl::ScopeExit freeCentre([&] {
+    Grid->SetCenter(nullptr);
+    rtl::Free(centre);
+  });
+  centre->SetTryUseViewScroll(false);
+  Grid->SetCenter(centre);
+  Grid->RecalcRowLayout();
+  ASSERT_FALSE(Grid->ViewScrolling());
+  ASSERT_TRUE(Grid->HasIntMemTable());
+  const int rows = Grid->RowCount();
+  ASSERT_EQ(rows, Top() + Grid->DataLink()->RecordCount());
+  for (int type : {0, 2, 3, 4}) {
+    Table()->Notify(1, type, 2);
+    EXPECT_EQ(Grid->RowCount(), rows) << "event " << type;
+  }
+}
+
 TEST_F(DBGridViewScroll, ATreeLeavesItsRowsToTheLayoutWhichMeasuresFittedRowsAgain) {
   HeightFromRecord();
   Table()->SetTree(std::vector<int>(20, 1));
