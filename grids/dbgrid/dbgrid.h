@@ -438,9 +438,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
   // --- row_layout.cpp: the grid's rows (the title row, the filter row under it, one row per
-  // record the data link buffers, the footers as trailing rows), the current cell following
-  // the active record, the dataset's scrolling on the screen, the columns' widths on the grid
-  // axis and the vertical scroll bar.
+  // record the data link buffers or, scrolling an in-memory table's view, per view record,
+  // the footers as trailing rows), the current cell following the active record, the
+  // dataset's scrolling on the screen, the columns' widths on the grid axis and the vertical
+  // scroll bar.
   // 1 with dgTitles.
   [[nodiscard]] rtl::Integer TitleRowCount() const;
   // 1 while the title filter shows as a row of its own under the titles.
@@ -456,7 +457,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual bool HasIndicatorColumn();
   [[nodiscard]] bool HasHideDuplicatesColumns() const;
   // Row counts and heights from the client height; the data link buffers as many records as
-  // fit, never fewer than one.
+  // fit, never fewer than one. Scrolling an in-memory table's view, the link buffers one and
+  // every view record has a row.
   virtual void RecalcRowLayout();
   // A current row that would fall off moves to the last row first.
   void SetGridRowCount(rtl::Integer N);
@@ -470,7 +472,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FetchRecordsForView();
   void UpdateBarsMetrics() override;
   // Sequenced datasets show their record number; others a thumb at the top, the middle or the
-  // bottom.
+  // bottom. Scrolling an in-memory table's rows by pixels, the base grid's bar.
   void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override;
   void UpdateScrollBars() override;
   // Up and down move the dataset one record past the first or the last buffered one, so the

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "components/base/platform_helpers.h"
-#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"

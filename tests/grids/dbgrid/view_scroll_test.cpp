@@ -257,6 +257,26 @@ TEST_F(DBGridViewScroll, ATreeLeavesItsRowsToTheLayoutWhichMeasuresFittedRowsAga
   EXPECT_EQ(Asked, 20) << "and not again";
 }
 
+// Grouped, a whole-table change rebuilds the group rows and recalculates the sums, unless the
+// grid's own move of the dataset brought it.
+TEST_F(DBGridViewScroll, AGroupedWholeTableChangeRebuildsTheGroupsUnlessTheGridMovedTheDataset) {
+  Group(1);
+  int recalcs = 0;
+  Grid->SetOnSumListRecalcAll([&](rtl::TObject*) { ++recalcs; });
+  Grid->SumList()->SetActive(true);
+  recalcs = 0;
+  Tree()->DeleteRecordNodes();
+  ASSERT_EQ(Tree()->GetNodeByRecordViewNo(7), nullptr);
+  Grid->SetInternalUpdatingDatasetPos(true);
+  Table()->Notify(-1, 4, -1);
+  EXPECT_NE(Tree()->GetNodeByRecordViewNo(7), nullptr) << "the tree is rebuilt all the same";
+  EXPECT_EQ(recalcs, 0);
+  Grid->SetInternalUpdatingDatasetPos(false);
+  Table()->Notify(-1, 4, -1);
+  EXPECT_GE(recalcs, 1);
+  EXPECT_FALSE(Grid->InternalUpdatingDatasetPos());
+}
+
 TEST_F(DBGridViewScroll, TheOpenDetailPanelMakesOnlyTheCurrentRowTaller) {
   HeightFromRecord(30);
   Data->SetRecNo(4);
