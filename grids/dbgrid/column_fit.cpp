@@ -5,9 +5,11 @@
 #include "components/grid/inplace_edit.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/cell_text.h"
+#include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns_list.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
@@ -239,19 +241,35 @@ rtl::Integer TCustomDBGridVd::CalcFooterFitWidth(TColumnVd* Column) {
 
 void TCustomDBGridVd::SetValueFromPrevRecord() {
   if (!DataLink()->Active()) return;
-  // The record's place among the rows read: the table's view record while the grid scrolls
-  // its view (group rows come with the grid's group display), else the buffer slot.
-  const rtl::Integer position =
-      IsExtendedScrolling() ? IntMemTable()->GetCurrentViewRecNo() : DataLink()->ActiveRecord();
+  // The record's place among the records: the table's view record while the grid scrolls
+  // its view, else the buffer slot. Grouped rows interleave group rows with the records, so
+  // the record before is the view's, read on the table itself.
+  TGroupDataTreeNodeVd* node = nullptr;
+  rtl::Integer position = DataLink()->ActiveRecord();
+  if (ViewScrolling()) {
+    node = GroupedInstantReading() ? DataGrouping()->CurDataNode() : nullptr;
+    position = node != nullptr ? node->DataSetRecordViewNo() : IntMemTable()->GetCurrentViewRecNo();
+  }
   if (position <= 0) return;
   const rtl::Integer index = SelectedIndex();
   if (index < 0 || index >= Columns()->Count()) return;
   TColumnVd* column = Columns()->Columns(index);
-  if (!column->CanModify(true)) return;
+  // Read before the column's check, which may start editing the current record: a table
+  // whose record is being edited reads no other.
   rtl::Variant value = rtl::Variant::Null();
   rtl::String text;
   {
-    auto reading = InstantRead(position - 1);
+    IMemTableVd* table = IntMemTable();
+    if (node != nullptr)
+      table->BeginRecordReading(position - 1);
+    else
+      InstantReadEnter(position - 1);
+    rtl::ScopeExit leave([this, table, node] {
+      if (node != nullptr)
+        table->EndRecordReading();
+      else
+        InstantReadLeave();
+    });
     if (db::TField* field = column->Field()) {
       // A lookup copies the key that finds the text, not the text.
       value = field->FieldKind() == db::fkLookup ? DataLink()->DataSet()->FieldValues(field->KeyFields())
@@ -259,6 +277,7 @@ void TCustomDBGridVd::SetValueFromPrevRecord() {
       text = rtl::VarToStr(field->AsVariant());
     }
   }
+  if (!column->CanModify(true)) return;
   SelectionVd()->Clear();
   column->UpdateDataValues(text, value, false);
   ShowEditor();

@@ -436,31 +436,46 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DoSelectionChanged();
   [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const { return FSelectionState.OnSelectionChanged; }
   void SetOnSelectionChanged(rtl::TNotifyEvent Value) { FSelectionState.OnSelectionChanged = std::move(Value); }
+  // The data row (from 0) that shows the bookmark's record while the grid scrolls the
+  // in-memory table's view: its view record, or its node's place in the group rows; -1 when
+  // no row shows it.
+  [[nodiscard]] rtl::Integer ViewDataRowOfBookmark(const db::TBookmark& Bookmark);
   // A column that leaves the grid leaves both selections' column lists at once.
   void AxisBarRemoving(TAxisBarVd* Bar) override;
 
   // --- row_layout.cpp: the grid's rows (the title row, the filter row under it, one row per
-  // record the data link buffers, the footers as trailing rows), the current cell following
-  // the active record, the dataset's scrolling on the screen, the columns' widths on the grid
-  // axis and the vertical scroll bar.
+  // record the data link buffers or, scrolling an in-memory table's view, per view record,
+  // the footers as trailing rows), the current cell following the active record, the
+  // dataset's scrolling on the screen, the columns' widths on the grid axis and the vertical
+  // scroll bar.
   // 1 with dgTitles.
   [[nodiscard]] rtl::Integer TitleRowCount() const;
   // 1 while the title filter shows as a row of its own under the titles.
   [[nodiscard]] rtl::Integer UnderTitleFilterRowCount() const;
   // The column footers and the visible group footers.
   [[nodiscard]] rtl::Integer FullFooterRowCount() const;
+  // Footer row Index (from the first footer row) with its line: a group footer's measured
+  // height, a column footer's as the footer parameters measured it.
+  [[nodiscard]] rtl::Integer FullFooterRowHeight(rtl::Integer Index) const;
   virtual bool HasIndicatorColumn();
   [[nodiscard]] bool HasHideDuplicatesColumns() const;
   // Row counts and heights from the client height; the data link buffers as many records as
-  // fit, never fewer than one.
+  // fit, never fewer than one. Scrolling an in-memory table's view, the link buffers one and
+  // every view record has a row.
   virtual void RecalcRowLayout();
   // A current row that would fall off moves to the last row first.
   void SetGridRowCount(rtl::Integer N);
   void HandleDataScroll(rtl::Integer Distance) override;
   void SyncCurrentCellToRecord() override;
+  // The dataset moved by Distance records while the grid scrolls the in-memory table's view:
+  // the current cell follows the table's current view record (or its group node).
+  void HandleViewScroll(rtl::Integer Distance);
+  // Asks the in-memory table for the records the rows below the last one would show; not
+  // while an asking is under way, which the table's answer may start again.
+  void FetchRecordsForView();
   void UpdateBarsMetrics() override;
   // Sequenced datasets show their record number; others a thumb at the top, the middle or the
-  // bottom.
+  // bottom. Scrolling an in-memory table's rows by pixels, the base grid's bar.
   void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override;
   void UpdateScrollBars() override;
   // Up and down move the dataset one record past the first or the last buffered one, so the
@@ -2200,8 +2215,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Integer LastVisibleCol = 0;
     rtl::Integer ExtraFirstColumnWidth = 0;
     rtl::Integer TitleRowHeight = 0;
+    bool FetchingRecords = false;
   };
   TRowLayoutStateVd FRowLayout;
+  // The view-scroll form of the row layout: one row per view record of the in-memory table.
+  void RecalcViewRowLayout();
+  // The row of the table's current view record; the first scrolling row when it has none.
+  [[nodiscard]] rtl::Integer CurrentViewRecordRow();
+  // Makes Target the current row the way the view scroll moves there: into view unless the
+  // current cell's place or the grid's mode keeps it where it is.
+  void MoveToViewRow(rtl::Integer Target, bool Scroll);
   // The line a row or a column adds to its stored length.
   [[nodiscard]] rtl::Integer RowLineWidth() const;
   [[nodiscard]] rtl::Integer ColLineWidth() const;
@@ -2292,9 +2315,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TRowHeightsStateVd {
     bool UpdatingDataRowHeightsNeeded = false;
     bool WholeGridChanged = false;
+    // The visible group footers' heights with their line, in order.
+    std::vector<rtl::Integer> GroupFooterHeights;
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;
+  // The rows of a whole-table change; false when the grid's own move of the dataset brought
+  // it and nothing further follows.
+  bool WholeTableChanged(bool Grouped);
 
   // --- glyphs.cpp: the stand-in of the search panel's highlight handler.
   struct TGlyphsStateVd {
@@ -2368,6 +2396,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TPositionStateVd FPosition;
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
+  // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
+  // below the top row.
+  void ViewPositionBack(const db::TBookmark* Bookmark);
 
   // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
   // pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.

@@ -167,8 +167,9 @@ void TCustomDBGridVd::GetSortValue(rtl::Variant& Value, rtl::Integer Index) {
 
 void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 OldVertPos) {
   TCustomDBAxisGridVd::ScrollPositionChanged(OldHorzPos, OldVertPos);
-  // No dataset here offers an in-memory table whose view could fetch more records. The filter
-  // row's editor and an open detail panel follow their cells.
+  // Rows scrolled up from the end of the in-memory table's view ask it for the records
+  // below. The filter row's editor and an open detail panel follow their cells.
+  if (ViewScrolling()) FetchRecordsForView();
   UpdateFilterEdit(false);
   if (OnTopLeftChanged()) OnTopLeftChanged()(this);
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) UpdateRowDetailPanel();

@@ -148,8 +148,9 @@ void TCustomDBGridVd::RowHeightsChanged() {
       break;
     }
   }
-  // View scrolling, which updates the bars once more, needs the in-memory table.
   TCustomDBAxisGridVd::RowHeightsChanged();
+  // The rows of the in-memory table's view are the bar's range, which a sized row changes.
+  if (ViewScrolling()) UpdateScrollBars();
 }
 
 // --- Automatic column fitting.

@@ -57,13 +57,20 @@ void TCustomDBGridVd::RestoreBookmark() {
   if (DataLink()->ActiveRecord() >= DataLink()->RecordCount()) return;
   db::TDataSet* data = DataLink()->DataSet();
   if (ViewScrolling()) {
-    auto paintLock = rtl::ScopedPaintLock(*this);
-    data->GotoBookmark(FPosition.LockedBookmark);
-    SetTopRow(Row() - FPosition.LookedOffset);
+    ViewPositionBack(&FPosition.LockedBookmark);
     return;
   }
   data->GotoBookmark(FPosition.LockedBookmark);
   data->MoveBy(FPosition.LookedOffset);
+}
+
+// The record's row goes back to its place in the view, as far as the rows reach; the steps
+// between paint nothing, and the grid is painted afresh however they end.
+void TCustomDBGridVd::ViewPositionBack(const db::TBookmark* Bookmark) {
+  rtl::ScopeExit repaint([this] { Invalidate(); });
+  auto paintLock = rtl::ScopedPaintLock(*this);
+  if (Bookmark != nullptr) DataLink()->DataSet()->GotoBookmark(*Bookmark);
+  SafeSetTopRow(Row() - FPosition.LookedOffset);
 }
 
 bool TCustomDBGridVd::BookmarkInVisibleView(const db::TBookmark& Bookmark) {
@@ -91,8 +98,7 @@ void TCustomDBGridVd::RestoreVertPos(const rtl::String& KeyFieldNames) {
   db::TDataSet* data = DataLink()->DataSet();
   if (!data->Locate(KeyFieldNames, FPosition.LookedKeyValue, db::TLocateOptions{})) return;
   if (ViewScrolling()) {
-    auto paintLock = rtl::ScopedPaintLock(*this);
-    SetTopRow(Row() - FPosition.LookedOffset);
+    ViewPositionBack(nullptr);
     return;
   }
   data->MoveBy(FPosition.LookedOffset);

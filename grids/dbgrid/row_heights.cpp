@@ -2,12 +2,18 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/row_detail_control.h"
+#include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/sum_list.h"
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/scope.h"
@@ -28,12 +34,18 @@ rtl::Integer TCustomDBGridVd::CalcCurrentRowHeight() {
   return height;
 }
 
-// Grouped rows take their group node's height once the grid groups them, which needs the
-// in-memory table.
 rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
-  if (DataLink() == nullptr || !DataLink()->Active() || !OptionsVd().Contains(dghAutoFitRowHeight))
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  if (DataLink() == nullptr || !DataLink()->Active() || (!OptionsVd().Contains(dghAutoFitRowHeight) && !grouped))
     return StdDefaultRowHeight();
   auto reading = InstantRead(DataRow);
+  // A group row, a footer row and a record row alike take their node's height; a row past
+  // the group rows has no node.
+  if (GroupedInstantReading()) {
+    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+    return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
+  }
   return CalcCurrentRowHeight();
 }
 
@@ -53,7 +65,8 @@ void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
     rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
     saved->Assign(canvas->Font());
     rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-    // Records the layout has no row for yet get their heights when it lays them out.
+    // A table reports its change before the layout gives the rows for it: rows the layout
+    // has not laid out yet get their heights when it does.
     const rtl::Integer count = std::min(InstantReadRecordCount(), RowCount() - TopDataOffset());
     for (rtl::Integer i = 0; i < count; ++i) UpdateDataRowHeight(i);
     return;
@@ -61,10 +74,10 @@ void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
   if (TopDataOffset() < RowCount()) SetRowHeightWithLine(TopDataOffset(), StdDefaultRowHeight());
 }
 
-// The group tree's node heights come with the grid's grouping, which needs the in-memory
-// table.
 void TCustomDBGridVd::UpdateAllDataRowHeights() {
   if (ComponentState().Contains(rtl::csLoading) || !HandleAllocated()) return;
+  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+    DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
   UpdateAllGridDataRowHeights();
   UpdateGroupFooterRowHeights();
   UpdateFooterRowHeights();
@@ -88,9 +101,31 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
   if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
 }
 
-// Group footers show only while the grid groups its rows, which needs the in-memory table:
-// there is none to measure.
-void TCustomDBGridVd::UpdateGroupFooterRowHeights() {}
+// Each visible group footer is as tall as its tallest column item's font asks, with the
+// row line.
+void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
+  if (!HandleAllocated()) return;
+  std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
+  heights.clear();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr) return;
+  const TDBGridFooterParamsVd* params = FooterParams();
+  TGridDataGroupFootersVd* footers = grouping->Footers();
+  for (rtl::Integer i = 0; i < footers->VisibleItemsCount(); ++i) {
+    TGridDataGroupFooterColumnItemsVd* items = footers->VisibleItems(i)->ColumnItems();
+    rtl::Integer tallest = 1;
+    for (rtl::Integer j = 0; j < items->Count(); ++j) {
+      rtl::Integer height = TextHeightInFontVd(this, items->Items(j)->Font(), u"Wg");
+      if (params->RowLines() > 0 || params->RowHeight() > 0)
+        height = height * params->RowLines() + params->RowHeight();
+      else
+        height += Flat() ? 1 : 3;
+      tallest = std::max(tallest, height + RowLineWidth());
+    }
+    heights.push_back(tallest);
+  }
+  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+}
 
 rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
   const std::vector<rtl::Integer>& heights = FooterParams()->CalculatedRowHeights();
@@ -98,26 +133,98 @@ rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
   return StdDefaultRowHeight();
 }
 
-// Only a grid that holds an in-memory table receives its events, and it registers with the
-// table with its view scrolling, tree and grouping, where a record event moves grid rows: of
-// the events only a change of the whole table reaches a grid that reads through its link.
-void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer) {
+// Record events move single rows; a whole-table change lays the rows out afresh. Row numbers
+// an event gives outside the rows the grid has are ignored: the layout that follows the
+// table's change puts them right.
+void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) {
+  IMemTableVd* table = IntMemTable();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  // A tree's rows come and go with its nodes' expansion, which the layout follows; fitted
+  // heights are measured again when it does.
+  if (table != nullptr && table->IsTreeViewActive() && !grouped) {
+    if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights.UpdatingDataRowHeightsNeeded = true;
+    return;
+  }
   // The columns' lookup caches hold one entry per record of the table and shift with it.
   if (TDBGridColumnsVd* columns = Columns())
     for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
-  if (EventType != 4) return;
+  const rtl::Integer top = TopDataOffset();
+  // Outside view scrolling the rows are the link's buffered records, which follow the
+  // dataset's own notices: a record event moves none of them.
+  const bool rowsAreRecords = ViewScrolling();
+  const auto isDataRow = [this, top, rowsAreRecords](rtl::Integer DataRow) {
+    return rowsAreRecords && DataRow >= 0 && top + DataRow < RowCount();
+  };
+  switch (EventType) {
+    case 0:
+      if (grouped) {
+        grouping->GroupDataTree()->RecordInserted(RecNum);
+      } else if (rowsAreRecords && table->GetViewRecordCount() > 1 && RecNum >= 0) {
+        // The first record takes the empty row an empty table shows.
+        SetGridRowCount(RowCount() + 1);
+        if (isDataRow(RecNum)) {
+          MoveRow(RowCount() - 1, top + RecNum);
+          UpdateDataRowHeight(RecNum);
+        }
+      }
+      break;
+    case 1:
+      if (grouped)
+        grouping->GroupDataTree()->RecordChanged(RecNum);
+      else if (isDataRow(RecNum))
+        UpdateDataRowHeight(RecNum);
+      break;
+    case 2:
+      if (grouped)
+        grouping->GroupDataTree()->RecordDeleted(RecNum);
+      else if (table != nullptr && table->GetViewRecordCount() > 0 && isDataRow(RecNum) && DataRowCount() > 1)
+        DeleteRow(top + RecNum);
+      break;
+    case 3:
+      if (isDataRow(RecNum) && isDataRow(OtherRecNum)) MoveRow(top + OtherRecNum, top + RecNum);
+      break;
+    case 4:
+      if (!WholeTableChanged(grouped)) return;
+      break;
+    default:
+      break;
+  }
+  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+}
+
+bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
   FRowHeights.WholeGridChanged = true;
   rtl::ScopeExit done([this] { FRowHeights.WholeGridChanged = false; });
+  // The record the panel opened under may be gone or elsewhere now.
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailPanel()->Visible())
+    RowDetailPanel()->SetVisible(false);
   IMemTableVd* table = IntMemTable();
-  if (table != nullptr) {
+  if (Grouped) {
+    TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+    if (tree->UpdateCount() == 0) {
+      tree->RebuildDataTreeEx(table);
+      if (DataLink()->Active() && table != nullptr) {
+        // The grid's own move of the dataset brought the change: the node it chose stays.
+        if (FGroupingState.InternalUpdatingDatasetPos) return false;
+        rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
+        SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo());
+      }
+    }
+    DataChanged();
+    UpdateAllDataRowHeights();
+    UpdateScrollBars();
+    return true;
+  }
+  if (table == nullptr) {
+    SetGridRowCount(TopDataOffset() + 1);
+  } else if (ViewScrolling()) {
     const rtl::Integer records = table->GetViewRecordCount();
     SetGridRowCount(records + FixedRowCount() + (records == 0 ? 1 : 0));
-  } else {
-    SetGridRowCount(TopDataOffset() + 1);
   }
   DataChanged();
   UpdateAllDataRowHeights();
-  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+  return true;
 }
 
 }  // namespace vd

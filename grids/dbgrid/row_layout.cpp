@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/grouping/footer_sums.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -46,17 +50,28 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
   SetRowCount(N);
 }
 
-void TCustomDBGridVd::SetFooterRowHeights() {
-  const rtl::Integer first = RowCount();
-  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FooterRowHeight(i) + RowLineWidth());
+rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
+  const rtl::Integer groups = GridGroupFooterRowCount();
+  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  const std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
+  // Measured with their line; until they are, as tall as a column footer.
+  return static_cast<size_t>(Index) < heights.size() ? heights[static_cast<size_t>(Index)]
+                                                     : StdDefaultRowHeight() + RowLineWidth();
 }
 
-// The view-scroll form of the layout needs the in-memory table, which no dataset offers
-// yet: only the buffered form runs.
+void TCustomDBGridVd::SetFooterRowHeights() {
+  const rtl::Integer first = RowCount();
+  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FullFooterRowHeight(i));
+}
+
 void TCustomDBGridVd::RecalcRowLayout() {
   // The standard and title heights are the layout's: a row panel or rows fitted to the text
   // change them there.
   if (DataLink() == nullptr) return;
+  if (ViewScrolling()) {
+    RecalcViewRowLayout();
+    return;
+  }
   const rtl::Integer oldRowCount = RowCount();
   const rtl::Integer top = TopDataOffset();
   if (RowCount() <= top) SetGridRowCount(top + 1);
@@ -70,7 +85,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
   if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
   const rtl::Integer footers = FullFooterRowCount();
-  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FooterRowHeight(i) + line;
+  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FullFooterRowHeight(i);
   if (footers > 0) fixedHeight += line;
 
   {
@@ -103,6 +118,141 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (RowCount() != oldRowCount) Invalidate();
 }
 
+// The link buffers one record: the rows read the table's view records themselves. Grouped
+// rows are the group tree's flat list, whose changes set the row count.
+void TCustomDBGridVd::RecalcViewRowLayout() {
+  DataLink()->SetBufferCount(1);
+  const rtl::Integer top = TopDataOffset();
+  if (RowCount() <= top) SetGridRowCount(top + 1);
+  SetFrozenRowCount(0);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(UnderTitleFilterRowCount());
+  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+  const rtl::Integer line = RowLineWidth();
+  const auto fixedRowHeights = [this, line] {
+    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
+    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+  };
+  fixedRowHeights();
+  const rtl::Integer footers = FullFooterRowCount();
+  SetContraRowCount(footers);
+  if (footers > 0) SetFooterRowHeights();
+
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  if (!grouped) {
+    {
+      LockEditor();
+      rtl::ScopeExit unlock([this] { UnlockEditor(); });
+      SetDefaultRowHeight(StdDefaultRowHeight() + line);
+      // Rows that fit their text keep the heights measured for them.
+      if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
+        for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+      }
+      fixedRowHeights();
+    }
+    const rtl::Integer records = DataLink()->Active() ? IntMemTable()->GetViewRecordCount() : 0;
+    SetGridRowCount(std::max<rtl::Integer>(1, records) + top);
+    if (footers > 0) SetFooterRowHeights();
+  }
+  if (!HandleAllocated()) return;
+
+  const bool active = DataLink()->Active();
+  // Heights wait for the rows that show every record the table reads.
+  if ((FLayoutState.ColWidthsChanged || FRowHeights.UpdatingDataRowHeightsNeeded) && active &&
+      DataRowCount() == InstantReadRecordCount()) {
+    // Cleared first: the heights' own layout bracket lays the rows out again on its end.
+    FLayoutState.ColWidthsChanged = false;
+    FRowHeights.UpdatingDataRowHeightsNeeded = false;
+    UpdateAllDataRowHeights();
+  }
+  if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
+    InvalidateRow(Row());
+    const rtl::Integer target = CurrentViewRecordRow();
+    MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
+    if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+    InvalidateRow(target);
+  }
+  FetchRecordsForView();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::CurrentViewRecordRow() {
+  const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
+  const rtl::Integer target = viewRecNo + TopDataOffset();
+  return viewRecNo < 0 || target >= RowCount() ? FixedRowCount() : target;
+}
+
+// The base grid brings a row into view whatever the column, so a current cell in a fixed
+// column needs no detour through a scrolling one; it only keeps the view from scrolling
+// sideways.
+void TCustomDBGridVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
+  const rtl::Integer col = RowPanelActive() ? IndicatorOffset() : Col();
+  MoveCurrent(col, Target, Scroll && col >= FixedColCount(), Scroll);
+}
+
+void TCustomDBGridVd::FetchRecordsForView() {
+  IMemTableVd* table = IntMemTable();
+  if (FRowLayout.FetchingRecords || !HandleAllocated() || table == nullptr || StdDefaultRowHeight() <= 0) return;
+  rtl::TemporaryChange<bool> fetching(FRowLayout.FetchingRecords, true);
+  TGridAxisDataVd* axis = VertAxis();
+  const rtl::Integer rowsEnd = axis->RolInClientBoundary();
+  const rtl::Integer footersStart = axis->ContraStart();
+  if (rowsEnd < footersStart)
+    table->FetchRecords((footersStart - rowsEnd) / StdDefaultRowHeight() + 1);
+  else if (rowsEnd == footersStart && LastFullVisibleRow() == RowCount() - 1)
+    table->FetchRecords(1);
+}
+
+void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
+  StopInplaceSearch();
+  IMemTableVd* table = IntMemTable();
+  if (table == nullptr) return;
+  const rtl::Integer viewRecNo = table->GetCurrentViewRecNo();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping != nullptr && grouping->IsGroupingWorks()) {
+    // The rows of the record left and of the record reached are the current row before and
+    // after the node follows; looking them up in the group rows would cost a walk through
+    // them all.
+    if (Distance != 0) InvalidateRow(Row());
+    // The grid moved the dataset to the node it made current: nothing to follow.
+    if (FGroupingState.InternalUpdatingDatasetPos) return;
+    {
+      rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
+      SelectDataNodeByViewRecNo(viewRecNo);
+    }
+    if (Distance != 0) InvalidateRow(Row());
+  } else {
+    const rtl::Integer oldTop = TopRow();
+    InvalidateRow(Row());
+    if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
+      const rtl::Integer target = CurrentViewRecordRow();
+      const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
+      if (target != Row() || targetCol != Col()) {
+        if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+        MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() &&
+                                  !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
+        if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+        InvalidateEditor();
+        InvalidateRow(target);
+      } else if (!FRowLayout.FetchingRecords) {
+        ScrollCellInView(CurCell(), false, true);
+      }
+    }
+    db::TField* field = SelectedField();
+    if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
+    // The new top row shows every value, the old one only those that differ from its new
+    // neighbour above.
+    if (HasHideDuplicatesColumns() && TopRow() != oldTop) {
+      InvalidateRow(oldTop);
+      InvalidateRow(TopRow());
+    }
+  }
+  InvalidateFooter();
+  UpdateScrollBars();
+}
+
 gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
   gfx::TRect r;
   BoxRect(TGridRect{0, Row(), FullColCount() - 1, Row()}, r);
@@ -111,9 +261,13 @@ gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
   return r;
 }
 
-// The view-scroll form needs the in-memory table: the buffered form is all that runs.
+// The row detail panel belongs to the record it opened under, and closes as the rows scroll.
 void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) RowDetailPanel()->SetVisible(false);
+  if (ViewScrolling()) {
+    HandleViewScroll(Distance);
+    return;
+  }
   if (!HandleAllocated() || DataLink() == nullptr) return;
   const gfx::TRect oldRow = CurrentRowClientRect();
   // Noted before the rows are recomputed, which brings the bars up to date already.
@@ -168,6 +322,10 @@ void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
 // locate step made.
 void TCustomDBGridVd::SyncCurrentCellToRecord() {
   StopInplaceSearch();
+  if (ViewScrolling()) {
+    HandleViewScroll(0);
+    return;
+  }
   if (DataLink() == nullptr || !DataLink()->Active() || !HandleAllocated() || ComponentState().Contains(rtl::csLoading))
     return;
   const rtl::Integer targetRow = DataLink()->ActiveRecord() + TopDataOffset();
@@ -228,11 +386,11 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
 
 TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return SumList(); }
 
-// Scrolling by pixels over the in-memory table's records needs that table: the bar always
-// shows records here.
+// Scrolling the in-memory table's rows by pixels, the bar shows the rows as the base grid
+// has them.
 void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) {
   // The base grid asks while the grid is being made, before the data link is.
-  if (DataLink() == nullptr) {
+  if (DataLink() == nullptr || IsExtendedScrolling()) {
     TCustomDBAxisGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
     return;
   }

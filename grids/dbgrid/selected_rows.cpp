@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selection.h"
@@ -102,16 +103,18 @@ TGridRect TBookmarkListVd::SelectionToGridRect() {
   };
   TAxisGridDataLinkVd* link = FGrid != nullptr ? FGrid->DataLink() : nullptr;
   if (link != nullptr && link->Active() && Count() > 0) {
-    if (FGrid->HasIntMemTable()) {
+    if (FGrid->ViewScrolling()) {
       const rtl::Integer top = FGrid->TopRow() - FGrid->TopDataOffset();
       // The grid's rows below the data (footers, an empty row) are no records of the table,
       // and reading past its last record is no read at all.
-      const rtl::Integer stop =
-          std::min({top + FGrid->VisibleRowCount(), FGrid->RowCount() - 1 - FGrid->TopDataOffset(),
-                    FGrid->IntMemTable()->GetViewRecordCount() - 1});
+      const rtl::Integer stop = std::min({top + FGrid->VisibleRowCount(), FGrid->RowCount() - 1 - FGrid->TopDataOffset(),
+                                          FGrid->InstantReadRecordCount() - 1});
       for (rtl::Integer row = top; row <= stop; ++row) {
         FGrid->InstantReadEnter(row);
         rtl::ScopeExit leave([this] { FGrid->InstantReadLeave(); });
+        // Group and footer rows read no record of their own.
+        const TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
+        if (FGrid->GroupedInstantReading() && (node == nullptr || node->NodeType() != dntDataSetRecordVd)) continue;
         note(row);
       }
     } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "grids/axis/grouping/grid_grouping.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selected_rows.h"
@@ -320,14 +322,17 @@ gfx::TRect TDBGridVdSelectionRect::CellRangeRect(const TDBCell& Cell1, const TDB
   const bool inOrder = CompareRows(Cell1.Row, Cell2.Row) <= 0;
   const db::TBookmark& row1 = inOrder ? Cell1.Row : Cell2.Row;
   const db::TBookmark& row2 = inOrder ? Cell2.Row : Cell1.Row;
-  // The in-memory table's view rows take the place of this scan when the grid reads
-  // through one; every dataset here is read through the link's buffer.
   TAxisGridDataLinkVd* link = FGrid->DataLink();
   db::TDataSet* dataSet = FGrid->DataSource() != nullptr ? FGrid->DataSource()->DataSet() : nullptr;
   if (dataSet == nullptr || !link->Active()) return gfx::TRect{0, 0, 0, 0};
   rtl::Integer top = -1;
   rtl::Integer bottom = -1;
-  {
+  // Scrolling the in-memory table's view, every record has a row of its own that the table
+  // names; the link buffers only the current record.
+  if (FGrid->ViewScrolling()) {
+    top = FGrid->ViewDataRowOfBookmark(row1);
+    bottom = FGrid->ViewDataRowOfBookmark(row2);
+  } else {
     const rtl::Integer saved = link->ActiveRecord();
     rtl::ScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
     const rtl::Integer count = link->RecordCount();
@@ -403,7 +408,10 @@ TGridRect TDBGridVdSelectionRect::SelectionToGridRect() const {
   db::TDataSet* dataSet = FGrid->DataSource()->DataSet();
   rtl::Integer top = -1;
   rtl::Integer bottom = -1;
-  {
+  if (FGrid->ViewScrolling()) {
+    top = FGrid->ViewDataRowOfBookmark(topRow);
+    bottom = FGrid->ViewDataRowOfBookmark(bottomRow);
+  } else {
     const rtl::Integer saved = link->ActiveRecord();
     rtl::ScopeExit restore([link, saved] { link->SetActiveRecord(saved); });
     for (rtl::Integer i = 0; i < link->RecordCount(); ++i) {
@@ -580,6 +588,16 @@ void TDBGridVdSelection::SelectionChanged() {
 }
 
 // --- The grid's side.
+
+rtl::Integer TCustomDBGridVd::ViewDataRowOfBookmark(const db::TBookmark& Bookmark) {
+  IMemTableVd* table = IntMemTable();
+  if (table == nullptr) return -1;
+  const rtl::Integer viewRecNo = table->GetViewRecNoOfBookmark(Bookmark);
+  if (viewRecNo < 0) return -1;
+  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+    return DataGrouping()->GroupDataTree()->IndexOfVisibleRecordViewNo(viewRecNo);
+  return viewRecNo;
+}
 
 void TCustomDBGridVd::DoSelectionChanged() {
   if (ComponentState().Contains(rtl::csDestroying)) return;

@@ -185,18 +185,20 @@ TEST_F(ScrollBarsNavigatorTest, AButtonAsksTheGridBeforeTheNavigatorActsAndProce
   EXPECT_EQ(Data->RecNo(), 2);
 }
 
-// Showing the panel takes the bar's height from the data area: the rows follow, and the
-// paint that reads the in-memory table's rows finds them all.
-TEST_F(ScrollBarsNavigatorTest, TheRowsFollowTheExtraPanelInAShownGrid) {
+// Showing the panel takes the bar's height from the data area: fewer of the in-memory
+// table's rows show, every record keeps its row, and the last one shown ends above the bar.
+TEST_F(ScrollBarsNavigatorTest, TheShownRowsFollowTheExtraPanelInAShownGrid) {
   TDBGridVdScrollBarPanel* extra = Grid->HorzScrollBar()->ExtraPanel();
-  const int withPanel = Grid->RowCount();
+  const int withPanel = Grid->LastFullVisibleRow();
   extra->SetVisible(false);
   H.Pump();
-  EXPECT_GT(Grid->RowCount(), withPanel);
+  EXPECT_GT(Grid->LastFullVisibleRow(), withPanel);
+  EXPECT_EQ(Grid->RowCount(), Grid->TopDataOffset() + 25);
   extra->SetVisible(true);
   H.Pump();
-  EXPECT_EQ(Grid->RowCount(), withPanel);
-  EXPECT_LE(Grid->CellRect(0, Grid->RowCount() - 1).Bottom, Grid->HorzScrollBarPanelControl()->Top());
+  EXPECT_EQ(Grid->LastFullVisibleRow(), withPanel);
+  EXPECT_EQ(Grid->RowCount(), Grid->TopDataOffset() + 25);
+  EXPECT_LE(Grid->CellRect(0, Grid->LastFullVisibleRow()).Bottom, Grid->HorzScrollBarPanelControl()->Top());
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ class TMemTableDouble : public vd::IMemTableVd {
   rtl::Integer FetchRecords(rtl::Integer Count) override {
     ++Fetches;
     Log.push_back("fetch " + std::to_string(Count));
+    if (OnFetch) OnFetch(Count);
     return 0;
   }
   void GetAggregatedValuesForRange(const db::TBookmark&, const db::TBookmark&, const rtl::String& FieldName,
@@ -194,6 +195,8 @@ class TMemTableDouble : public vd::IMemTableVd {
 
   std::vector<std::string> Log;
   std::vector<rtl::Variant> AggregateAnswer;
+  // What a table does on a fetch besides counting it: tells its receiver of the records, say.
+  std::function<void(rtl::Integer)> OnFetch;
   int BookmarkLookups = 0;
   rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
