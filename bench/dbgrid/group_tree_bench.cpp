@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,7 +235,7 @@ struct TGroupTreeForm {
 
 std::unique_ptr<TGroupTreeForm> gOurs;
 // The cases whose grid could not show their place.
-std::vector<std::string> gUnplaced;
+std::set<std::string> gUnplaced;
 std::unique_ptr<qp::TQtTableFrame> gQt;
 
 TGroupTreeForm& Ours(TMode Mode) {
@@ -283,7 +284,7 @@ void OursCase(benchmark::State& state, const TOperation* Operation, int Place) {
   const int cursorRow = paint ? 0 : kCursorRow;
   const int record = Place + cursorRow;
   const bool placed = form.Place(record, cursorRow);
-  if (!placed) gUnplaced.push_back(CaseName(*Operation, Place, "ours"));
+  if (!placed) gUnplaced.insert(CaseName(*Operation, Place, "ours"));
   const rtl::Integer top = form.Grid->TopRow();
   double cells = 0;
   double moved = 0;
