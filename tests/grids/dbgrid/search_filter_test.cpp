@@ -335,12 +335,21 @@ TEST_F(SearchFilterTableTest, ReleasingKeepsTheCurrentRecordAndItsPlaceOnScreen)
   ASSERT_EQ(N(), 13);
   const rtl::Integer offset = Grid->Row() - Grid->TopRow();
 
+  ASSERT_GT(offset, 0);
+
+  // The table tells of its whole view coming back, and the grid's row follows the record to
+  // its place in that view, as it does when it scrolls through the view.
   std::vector<bool> lockedOnMove;
-  Data->SetAfterScroll([&](db::TDataSet*) { lockedOnMove.push_back(Grid->PaintLocked()); });
+  Data->SetAfterScroll([&](db::TDataSet*) {
+    lockedOnMove.push_back(Grid->PaintLocked());
+    Table()->Notify(0, 4);
+    Grid->SetRow(Grid->TopDataOffset() + Table()->GetCurrentViewRecNo());
+  });
   Panel()->CancelSearchFilter();
   Data->SetAfterScroll(nullptr);
   EXPECT_EQ(N(), 13);
   EXPECT_EQ(Table()->GetViewRecordCount(), 20);
+  EXPECT_EQ(Grid->Row(), Grid->TopDataOffset() + 13);
   EXPECT_FALSE(lockedOnMove.empty());
   for (bool locked : lockedOnMove) EXPECT_TRUE(locked);
   EXPECT_FALSE(Grid->PaintLocked());
