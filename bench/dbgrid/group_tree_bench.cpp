@@ -209,8 +209,8 @@ struct TGroupTreeForm {
     vd::TGridGroupDataTreeVd* tree = Tree();
     // Open groups: a level-1 group row, then per level-2 group its row and its records.
     const rtl::Integer perGroup = 1 + (kGroup1 / kGroup2) * (1 + kGroup2);
-    rtl::Integer guess = (Record / kGroup1) * perGroup + 1 + ((Record % kGroup1) / kGroup2) * (1 + kGroup2) + 1 +
-                         Record % kGroup2;
+    rtl::Integer guess =
+        (Record / kGroup1) * perGroup + 1 + ((Record % kGroup1) / kGroup2) * (1 + kGroup2) + 1 + Record % kGroup2;
     auto holds = [&](rtl::Integer Index) {
       vd::TGroupDataTreeNodeVd* node = tree->FlatVisibleItem(Index);
       return node->NodeType() == vd::dntDataSetRecordVd && node->DataSetRecordViewNo() == Record;
@@ -379,8 +379,8 @@ std::string PeerName(const TOperation& Operation, int Place) {
 }
 
 void Summary(const bench::TSummaryReporter& Reporter) {
-  std::printf("\n%-44s %9s %9s %9s %8s   (us per operation)\n", "grouped and tree data grid", "ours", "Qt",
-              "vs top", "Qt/ours");
+  std::printf("\n%-44s %9s %9s %9s %8s   (us per operation)\n", "grouped and tree data grid", "ours", "Qt", "vs top",
+              "Qt/ours");
   for (const TOperation& operation : kOperations) {
     const double first = bd::Us(Reporter, CaseName(operation, kPlaces[0], "ours"));
     for (int place : kPlaces) {
@@ -392,8 +392,8 @@ void Summary(const bench::TSummaryReporter& Reporter) {
                   bd::Ratio(qt, ours).c_str());
     }
   }
-  std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords,
-              kRecords / kGroup1, kGroup1, kGroup2, kVisibleRows);
+  std::printf("(%d records in %d groups of %d, subgroups of %d; %d rows of 10 columns)\n", kRecords, kRecords / kGroup1,
+              kGroup1, kGroup2, kVisibleRows);
   for (const std::string& name : gUnplaced)
     std::printf("%s: the grid's rows did not reach the place; the figure is of its first page\n", name.c_str());
   bench::TSummaryReporter::Heading("operations per second");

@@ -325,9 +325,8 @@ TEST_F(SearchFilterTableTest, TheTableFiltersThroughOneFilterObjectAndTheDataset
 // The whole view comes back with painting locked, the current record stays current and its
 // row keeps its distance from the top row.
 TEST_F(SearchFilterTableTest, ReleasingKeepsTheCurrentRecordAndItsPlaceOnScreen) {
-  Panel()->SetOnCheckCellHitSearch([this](TCustomDBGridVd*, TColumnVd* Column, bool& Accept) {
-    Accept = Column->Index() == 0 && N() % 2 == 1;
-  });
+  Panel()->SetOnCheckCellHitSearch(
+      [this](TCustomDBGridVd*, TColumnVd* Column, bool& Accept) { Accept = Column->Index() == 0 && N() % 2 == 1; });
   Filter(u"");
   Table()->Notify(0, 4);
   ASSERT_EQ(Table()->GetViewRecordCount(), 10);
