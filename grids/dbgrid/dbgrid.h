@@ -1567,12 +1567,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Switches the search panel's editor on or off with it; while it is on, the panel's found
   // column starts at the selected one.
   void SetSearchEditorMode(bool Value);
-  // Shows only the records with a cell matching Text, through the dataset's filter-record
-  // handler, which keeps the dataset's own handler in front of it.
+  // Shows only the records with a cell matching Text: through a held in-memory table's filter
+  // object (made once, re-applied after), else through the dataset's filter-record handler,
+  // which keeps the dataset's own handler in front of it.
   virtual void ApplySearchFilter(const rtl::String& Text);
   // Takes the filter off again; the current row keeps its place on screen.
   virtual void CancelSearchFilter();
-  // The filter-record handler the grid puts on the dataset.
+  // The filter-record handler the grid puts on the dataset, and the table's record callback.
+  // Filtering on typing, a key waiting makes the table abandon its run.
   void SearchFilterRecord(db::TDataSet* DataSet, bool& Accept);
   // The search panel's cell test: its OnCheckCellHitSearch, else the default.
   virtual void CheckCellHitSearchPanelData(TColumnVd* Column, bool& Accept);
@@ -2201,6 +2203,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::String UpperText;
   };
   TSearchFilterStateVd FSearchFilter;
+  // A key pressed in the grid, or in a window inside it, is waiting to be handled.
+  [[nodiscard]] bool KeyDownWaiting();
 
   // --- selection.cpp: the second selection and the selection's handler.
   struct TSelectionStateVd {

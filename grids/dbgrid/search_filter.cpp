@@ -1,8 +1,12 @@
 // TCustomDBGridVd: the search panel's filter on the dataset, the cell test it and the
 // panel's searches share, and the search editor mode.
 
+#include <algorithm>
+#include <utility>
+
 #include "components/base/platform_helpers.h"
 #include "components/tools/text_search.h"
+#include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -12,6 +16,10 @@
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/variant.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
 
 namespace vd {
 
@@ -56,9 +64,19 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
         StopWaitCursorVd();
       }
     });
-    // Filtering through an in-memory table's own filter object comes with the table's view;
-    // until then every dataset is filtered through its filter-record handler.
-    if (DataLink()->Active() && DataLink()->DataSet() != nullptr) {
+    if (IMemTableVd* table = IntMemTable()) {
+      // The table runs the callback over its own records; the dataset's handler is the
+      // table's business there.
+      TMemTableFilterRecordVd accept = [this] {
+        bool result = true;
+        SearchFilterRecord(DataLink()->DataSet(), result);
+        return result;
+      };
+      if (FilterObj() != nullptr)
+        table->ReapplyFilterObject(FilterObj(), std::move(accept));
+      else
+        SetFilterObj(table->CreateFilterObject(std::move(accept)));
+    } else if (DataLink()->Active() && DataLink()->DataSet() != nullptr) {
       db::TDataSet* dataSet = DataLink()->DataSet();
       const db::TFilterRecordEvent own(this, &TCustomDBGridVd::SearchFilterRecord);
       // Compared by object and method: another grid's handler on the same dataset is not
@@ -82,8 +100,12 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
 }
 
 void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
-  // Abandoning a run for a newly typed key needs the in-memory table's filter object, which
-  // no dataset here offers.
+  // Filtering on typing runs again with the next key: the run under way is wasted work.
+  if (TDBGridSearchPanelVd* panel = SearchPanel();
+      panel != nullptr && panel->FilterOnTyping() && IntMemTable() != nullptr && KeyDownWaiting()) {
+    IntMemTable()->AbandonFilter();
+    return;
+  }
   if (FSearchFilter.InProgress && !FSearchFilter.WaitStarted &&
       GetTickCountVd() - FSearchFilter.StartTime > kSearchFilterWaitDelay) {
     StartWaitCursorVd();
@@ -113,9 +135,25 @@ void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
 }
 
 void TCustomDBGridVd::CancelSearchFilter() {
-  // Taking an in-memory table's filter object off, with the current row kept in its place,
-  // comes with the table's view.
+  const rtl::Integer oldTop = TopRow();
+  const rtl::Integer oldRow = Row();
+  // A filter put on the dataset before the grid took up the table is still the dataset's.
   RestoreDataSetFilter();
+  IMemTableVd* table = IntMemTable();
+  if (table != nullptr && FilterObj() != nullptr) {
+    {
+      // The whole view comes back: the current record is found again before anything shows.
+      auto paintLock = rtl::ScopedPaintLock(*this);
+      const db::TBookmark position = table->GetCurrentPositionBookmark();
+      rtl::TObject* filter = FilterObj();
+      SetFilterObj(nullptr);
+      table->ReleaseFilterObject(filter);
+      table->GotoPositionBookmark(position);
+    }
+    // The current row stays where it stood on screen, as far as the rows above it allow.
+    if (ViewScrolling()) SetTopRow(std::max(TopDataOffset(), Row() + oldTop - oldRow));
+    Invalidate();
+  }
   if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
 }
 
@@ -150,6 +188,16 @@ void TCustomDBGridVd::RestoreDataSetFilter() {
     if (DataLink()->DataSet() != nullptr && !bookmark.empty() && BookmarkInVisibleView(bookmark))
       dataSet->GotoBookmark(bookmark);
   }
+}
+
+bool TCustomDBGridVd::KeyDownWaiting() {
+  if (!HandleAllocated()) return false;
+  win::MSG msg{};
+  if (win::PeekMessage(msg, Handle(), win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE)) return true;
+  // The search panel's editor may stand inside the grid: a key typed into it is the grid's.
+  const win::HWND focus = win::GetFocus();
+  return focus != 0 && win::IsChild(Handle(), focus) &&
+         win::PeekMessage(msg, focus, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE);
 }
 
 void TCustomDBGridVd::CheckRestoreDataSetFilter() {

@@ -20,6 +20,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 
 namespace vd_test {
@@ -499,6 +500,65 @@ TEST_F(FilterRowPanelTest, AClickOnASubCellOfTheFilterRowOpensTheEditorOverIt) {
   EXPECT_EQ(edit->Left(), origin.X + p.Left + 1);
   EXPECT_EQ(edit->Top(), origin.Y + p.Top);
   EXPECT_EQ(edit->Width(), p.Width - 1);
+}
+
+}  // namespace
+}  // namespace vd_test
+
+namespace vd_test {
+namespace {
+
+class FilterRowIndentTest : public TMemTableGridTest<> {
+ protected:
+  FilterRowIndentTest() {
+    Grid->STFilter()->SetLocation(vd::stflUnderTitleFilterVd);
+    Grid->STFilter()->SetVisible(true);
+    Grid->RecalcRowLayout();
+  }
+  // How far left of its cell's editing rectangle the editor stands on DataCol, less the one
+  // pixel it always keeps.
+  rtl::Integer ShiftOn(int DataCol) {
+    Grid->StopFilterEdit();
+    Grid->StartFilterEdit(DataCol);
+    EXPECT_TRUE(Grid->FilterEdit() != nullptr && Grid->FilterEdit()->Visible());
+    const gfx::TRect cell = Grid->GetEditRect(Grid->DataColToGridCol(DataCol), Grid->TopDataOffset() - 1);
+    return cell.Left + 1 - Grid->FilterEdit()->Left();
+  }
+};
+
+// The first column's filter cell reaches over the grouping indent and the detail sign's strip,
+// which its data cells leave free; the other columns' cells do not.
+TEST_F(FilterRowIndentTest, TheFirstColumnsEditorTakesInTheGroupingIndentAndTheDetailStrip) {
+  EXPECT_EQ(ShiftOn(0), 0);
+  Group(1);
+  Grid->RecalcRowLayout();
+  const rtl::Integer indent = Grid->ExtraFirstColumnWidth();
+  EXPECT_EQ(ShiftOn(0), indent);
+  EXPECT_EQ(ShiftOn(1), 0);
+  Grid->RowDetailPanel()->SetActive(true);
+  EXPECT_EQ(ShiftOn(0), indent + 18);
+  EXPECT_EQ(ShiftOn(1), 0);
+  Grid->RowDetailPanel()->SetActive(false);
+  // A hidden first column hands the place on to the next visible one.
+  Column(0)->SetVisible(false);
+  Grid->RecalcRowLayout();
+  EXPECT_EQ(ShiftOn(1), Grid->ExtraFirstColumnWidth());
+  Grid->StopFilterEdit();
+}
+
+class FilterRowEmptyIndentTest : public FilterRowIndentTest {
+ protected:
+  FilterRowEmptyIndentTest() {
+    for (Data->First(); !Data->IsEmpty();) Data->Delete();
+  }
+};
+
+// Without records there are no group rows, and no indent to cover.
+TEST_F(FilterRowEmptyIndentTest, AnEmptyTableLeavesTheEditorInItsCell) {
+  Group(1);
+  Grid->RecalcRowLayout();
+  EXPECT_EQ(ShiftOn(0), 0);
+  Grid->StopFilterEdit();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The search panel's filter on the dataset: which records a text lets through, the dataset's
 // own handler in front of it, taking it off again, two grids on one dataset, a column
-// restriction, and the wait cursor of a long run.
+// restriction, and the wait cursor of a long run; and over an in-memory table, its filter
+// object, abandoned when a key waits.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +19,12 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/text_grid_fixture.h"
+#include "tests/platform/ui/app_fixture.h"
 
 namespace {
 
@@ -264,6 +271,126 @@ TEST_F(SearchFilterTest, AnEditThatCannotBeWrittenKeepsTheFilterOnCancelAndIsDro
   Grid = nullptr;
   EXPECT_TRUE(DataSet->OnFilterRecord() == own);
   EXPECT_EQ(DataSet->State(), db::dsBrowse);
+}
+
+// --- Over an in-memory table: the table filters through its filter object, the grid's
+// record test as its callback.
+
+class SearchFilterTableTest : public vd_test::TMemTableGridTest<> {
+ protected:
+  [[nodiscard]] TDBGridSearchPanelVd* Panel() const { return Grid->SearchPanel(); }
+  [[nodiscard]] int N() const { return Data->FieldByName(u"n")->AsInteger(); }
+  // The n of every record in the table's view, in order.
+  [[nodiscard]] std::vector<int> View() {
+    std::vector<int> ns;
+    for (rtl::Integer v = 0; v < Table()->GetViewRecordCount(); ++v) {
+      Table()->BeginRecordReading(v);
+      ns.push_back(N());
+      Table()->EndRecordReading();
+    }
+    return ns;
+  }
+  void Filter(const char16_t* Text) {
+    Panel()->SetSearchingText(Text);
+    Panel()->ApplySearchFilter();
+  }
+};
+
+TEST_F(SearchFilterTableTest, TheTableFiltersThroughOneFilterObjectAndTheDatasetIsLeftAlone) {
+  // g1 is A3 for records 15..19; g2 is B1 for records 2 and 3.
+  Filter(u"a3");
+  ASSERT_NE(Grid->FilterObj(), nullptr);
+  EXPECT_EQ(Grid->FilterObj(), Table()->FilterObject());
+  EXPECT_EQ(View(), (std::vector<int>{15, 16, 17, 18, 19}));
+  EXPECT_FALSE(Data->Filtered());
+  EXPECT_FALSE(static_cast<bool>(Data->OnFilterRecord()));
+  EXPECT_EQ(Grid->SearchFilteredDataSet(), nullptr);
+
+  rtl::TObject* first = Grid->FilterObj();
+  Filter(u"B1");
+  EXPECT_EQ(Grid->FilterObj(), first) << "the object is re-applied, not made again";
+  EXPECT_EQ(View(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Table()->Log, (std::vector<std::string>{"register", "filter create", "filter reapply"}));
+
+  Panel()->CancelSearchFilter();
+  EXPECT_EQ(Grid->FilterObj(), nullptr);
+  EXPECT_EQ(Table()->FilterObject(), nullptr);
+  EXPECT_EQ(Table()->Log.back(), "filter release");
+  EXPECT_EQ(Table()->GetViewRecordCount(), 20);
+  // Cancelling again has nothing to release.
+  Panel()->CancelSearchFilter();
+  EXPECT_EQ(Table()->Log.back(), "filter release");
+}
+
+// The whole view comes back with painting locked, the current record stays current and its
+// row keeps its distance from the top row.
+TEST_F(SearchFilterTableTest, ReleasingKeepsTheCurrentRecordAndItsPlaceOnScreen) {
+  Panel()->SetOnCheckCellHitSearch(
+      [this](TCustomDBGridVd*, TColumnVd* Column, bool& Accept) { Accept = Column->Index() == 0 && N() % 2 == 1; });
+  Filter(u"");
+  Table()->Notify(0, 4);
+  ASSERT_EQ(Table()->GetViewRecordCount(), 10);
+  Data->SetRecNo(14);  // n = 13, the seventh record of the view
+  ASSERT_EQ(N(), 13);
+  const rtl::Integer offset = Grid->Row() - Grid->TopRow();
+
+  ASSERT_GT(offset, 0);
+
+  // The table tells of its whole view coming back, and the grid's row follows the record to
+  // its place in that view, as it does when it scrolls through the view.
+  std::vector<bool> lockedOnMove;
+  Data->SetAfterScroll([&](db::TDataSet*) {
+    lockedOnMove.push_back(Grid->PaintLocked());
+    Table()->Notify(0, 4);
+    Grid->SetRow(Grid->TopDataOffset() + Table()->GetCurrentViewRecNo());
+  });
+  Panel()->CancelSearchFilter();
+  Data->SetAfterScroll(nullptr);
+  EXPECT_EQ(N(), 13);
+  EXPECT_EQ(Table()->GetViewRecordCount(), 20);
+  EXPECT_EQ(Grid->Row(), Grid->TopDataOffset() + 13);
+  EXPECT_FALSE(lockedOnMove.empty());
+  for (bool locked : lockedOnMove) EXPECT_TRUE(locked);
+  EXPECT_FALSE(Grid->PaintLocked());
+  EXPECT_EQ(Grid->Row() - Grid->TopRow(), offset);
+}
+
+// Filtering on typing, a key pressed while the table runs the filter makes the table abandon
+// the run: the grid tests no further record. Without the switch, every record is tested.
+TEST_F(SearchFilterTableTest, AWaitingKeyAbandonsTheRunOnlyWhenFilteringOnTyping) {
+  TBox* inside = AddBox(Grid, 300);
+  const struct {
+    const char* Situation;
+    bool OnTyping;
+    bool InChild;
+    int Tested;
+    int Abandons;
+  } cases[] = {
+      {"on typing, a key for the grid", true, false, 5, 15},
+      {"on typing, a key for the editor inside the grid", true, true, 5, 15},
+      {"not on typing", false, false, 20, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Situation);
+    Panel()->SetFilterOnTyping(c.OnTyping);
+    ui::TWinControl* typedInto = c.InChild ? static_cast<ui::TWinControl*>(inside) : Grid;
+    typedInto->SetFocus();
+    int tested = 0;
+    Panel()->SetOnCheckCellHitSearch([&](TCustomDBGridVd*, TColumnVd* Column, bool& Accept) {
+      if (Column->Index() != 0) return;
+      if (++tested == 5) win::PostMessage(typedInto->Handle(), win::WM_KEYDOWN, win::VK_SPACE, 0);
+      Accept = true;
+    });
+    Table()->Log.clear();
+    Filter(u"x");
+    EXPECT_EQ(tested, c.Tested);
+    EXPECT_EQ(std::count(Table()->Log.begin(), Table()->Log.end(), "filter abandon"), c.Abandons);
+    win::MSG msg{};
+    while (win::PeekMessage(msg, typedInto->Handle(), win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_REMOVE)) {
+    }
+  }
+  Panel()->SetOnCheckCellHitSearch(nullptr);
+  Panel()->CancelSearchFilter();
 }
 
 }  // namespace
