@@ -1,5 +1,6 @@
-// The in-cell boxes of the data cells: the first visible column's data area gives up the row
-// detail panel's 18-pixel sign strip while its buttons keep their place, other columns and
+// The in-cell boxes of the data cells: the first visible column's boxes lie right of the row
+// detail panel's 18-pixel sign strip while its buttons keep their place on the screen, other
+// columns and
 // other areas are untouched, and in a row panel each column is a child box at its place in
 // the master cell, where the controls are found and the column's rectangle lies.
 
@@ -65,17 +66,29 @@ TEST_F(PlaceBoxesTest, TheDetailPanelsStripNarrowsOnlyTheFirstVisibleColumnsData
   const TLayout plainSecond = layout(first + 1);
 
   grid->RowDetailPanel()->SetActive(true);
+  // The boxes lie in what the strip leaves, where the painter draws them: the data area
+  // narrows, the button stays where it was in the cell.
   const TLayout stripFirst = layout(first);
-  EXPECT_EQ(stripFirst.Data.Left, plainFirst.Data.Left + kSignStrip);
-  EXPECT_EQ(stripFirst.Data.Right, plainFirst.Data.Right);
-  EXPECT_EQ(stripFirst.Button, plainFirst.Button);
+  EXPECT_EQ(stripFirst.Data.Left, plainFirst.Data.Left);
+  EXPECT_EQ(stripFirst.Data.Right, plainFirst.Data.Right - kSignStrip);
+  EXPECT_EQ(stripFirst.Button.Left + kSignStrip, plainFirst.Button.Left);
+  EXPECT_EQ(stripFirst.Button.Right + kSignStrip, plainFirst.Button.Right);
+  const TRect colRect = grid->GetColCellRect(first, row, grid->Columns()->Columns(0));
+  EXPECT_EQ(colRect.Left, grid->CellRectAbs(first, row, false).Left + kSignStrip);
+  // The mouse finds the button where it shows.
+  const int x = stripFirst.Button.Left + kSignStrip + 2;
+  grid->Invalidate();
+  EXPECT_EQ(grid->GetInCellControlAtPos(first, row, grid->Columns()->Columns(0), x, 3),
+            ButtonChild(BoxOf(grid, first, row))->Control());
+  EXPECT_EQ(grid->GetInCellControlAtPos(first, row, grid->Columns()->Columns(0), stripFirst.Button.Left + 2, 3),
+            nullptr);
   const TLayout stripSecond = layout(first + 1);
   EXPECT_EQ(stripSecond.Data, plainSecond.Data);
 
   // A hidden first column hands the strip on to the next visible one.
   grid->Columns()->Columns(0)->SetVisible(false);
   grid->RecalcRowLayout();
-  EXPECT_EQ(layout(grid->DataColToGridCol(1)).Data.Left, plainSecond.Data.Left + kSignStrip);
+  EXPECT_EQ(layout(grid->DataColToGridCol(1)).Data.Right, plainSecond.Data.Right - kSignStrip);
 }
 
 TEST_F(PlaceBoxesTest, OnlyDataCellsGetBoxes) {
@@ -93,9 +106,8 @@ TEST_F(PlaceBoxesTest, OutsideARowPanelTheColumnsCellRectIsTheCells) {
   const rtl::Integer row = grid->TopDataOffset() + 2;
   EXPECT_EQ(grid->GetColCellRect(col, row, grid->Columns()->Columns(1)), grid->CellRectAbs(col, row, false));
   grid->RowDetailPanel()->SetActive(true);
-  EXPECT_EQ(grid->GetColCellRect(grid->IndicatorOffset(), row, grid->Columns()->Columns(0)),
-            grid->CellRectAbs(grid->IndicatorOffset(), row, false))
-      << "the sign strip is the cell's own";
+  EXPECT_EQ(grid->GetColCellRect(col, row, grid->Columns()->Columns(1)), grid->CellRectAbs(col, row, false))
+      << "the sign strip is the first column's only";
 }
 
 // Two columns on the first panel line, a third under them.
