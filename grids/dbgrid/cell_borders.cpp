@@ -49,7 +49,7 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
                                           bool& Extend, gfx::TColor& Color, bool& Drawn) {
   const bool vertical = IsVerticalSide(BorderType);
   Extend = true;
-  if (vertical && ACol >= 0 && ACol < ColCount() && ColWidths(ACol) == 0) {
+  if (vertical && ACol >= 0 && ACol < FullColCount() && ColWidths(ACol) == 0) {
     Drawn = false;
     return;
   }
@@ -69,7 +69,8 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
   rtl::Integer areaCol = 0;
   q.Area = GetCellAreaType(ACol, ARow, q.AreaRow, areaCol);
   if (q.Area.VertType == vctFooterVd) {
-    const rtl::Integer footerRows = RowCount() - DataBox().Bottom - 1;
+    // The footers are the trailing rows after the data.
+    const rtl::Integer footerRows = FullRowCount() - DataBox().Bottom - 1;
     q.FirstFooterRow = q.AreaRow == 0;
     q.LastFooterRow = q.AreaRow == footerRows - 1;
   }
@@ -196,7 +197,7 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
       if (BorderType == cbtRightVd) {
         if (ACol == LastVisibleCol())
           Drawn = lines->DataVertLines() || lines->GridBoundaries();
-        else if (ACol == ColCount() - 1)
+        else if (ACol == FullColCount() - 1)
           Drawn = lines->DataVertLines();
         else
           Drawn = false;
@@ -241,14 +242,15 @@ bool TCustomDBGridVd::ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow
   const bool boundaries = lines->GridBoundaries();
   const bool vertical = IsVerticalSide(BorderType);
 
-  rtl::Integer lastCol = ColCount() - 1;
-  for (rtl::Integer c = ColCount() - 1; c >= FixedColCount(); --c)
+  // The trailing rows and columns (the footers) count: the boundary goes round them too.
+  rtl::Integer lastCol = FullColCount() - 1;
+  for (rtl::Integer c = FullColCount() - 1; c >= FixedColCount(); --c)
     if (ColWidths(c) != 0) {
       lastCol = c;
       break;
     }
-  rtl::Integer lastRow = RowCount() - 1;
-  for (rtl::Integer r = RowCount() - 1; r >= FixedRowCount(); --r)
+  rtl::Integer lastRow = FullRowCount() - 1;
+  for (rtl::Integer r = FullRowCount() - 1; r >= FixedRowCount(); --r)
     if (RowHeights(r) != 0) {
       lastRow = r;
       break;
