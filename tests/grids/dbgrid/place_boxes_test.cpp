@@ -10,6 +10,7 @@
 
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 
 namespace vd_test {
@@ -108,6 +109,47 @@ TEST_F(PlaceBoxesTest, OutsideARowPanelTheColumnsCellRectIsTheCells) {
   grid->RowDetailPanel()->SetActive(true);
   EXPECT_EQ(grid->GetColCellRect(col, row, grid->Columns()->Columns(1)), grid->CellRectAbs(col, row, false))
       << "the sign strip is the first column's only";
+}
+
+// In tree mode the first column's boxes lie right of the row's tree area, 18 pixels a level:
+// the data area narrows, the cell's rectangle for its controls moves right, and the mouse
+// finds the button where it shows, row by row.
+class PlaceBoxesTree : public TMemTableGridTest<> {
+ protected:
+  PlaceBoxesTree() {
+    Column(0)->PickList()->Add(u"a");
+    Column(0)->SetAlwaysShowEditButton(true);
+  }
+  rtl::Owned<TInCellPlaceBoxVd> Box{rtl::Create<TInCellPlaceBoxVd>()};
+};
+
+TEST_F(PlaceBoxesTree, TheFirstColumnsBoxesLieRightOfTheRowsTreeArea) {
+  const rtl::Integer col = Grid->DataColToGridCol(0);
+  const auto button = [&](rtl::Integer Row) {
+    Grid->UpdatePlaceBoxListForCell(col, Grid->TopDataOffset() + Row, Box.get());
+    for (rtl::Integer i = 0; i < Box->ChildCount(); ++i)
+      if (Box->GetChildItem(i)->Control() != nullptr) return Box->GetChildItem(i)->CtrlClientRect();
+    return TRect{};
+  };
+  const TRect flat = button(2);
+  ASSERT_GT(flat.Width(), 0);
+  Table()->SetTree({1, 2, 3});
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    const int tree = 18 * (row + 1);
+    const rtl::Integer gridRow = Grid->TopDataOffset() + row;
+    const TRect r = button(row);
+    EXPECT_EQ(r.Left + tree, flat.Left);
+    const TRect cell = Grid->CellRectAbs(col, gridRow, false);
+    EXPECT_EQ(Grid->GetColCellRect(col, gridRow, Column(0)).Left, cell.Left + tree);
+    Grid->Invalidate();
+    EXPECT_NE(Grid->GetInCellControlAtPos(col, gridRow, Column(0), flat.Left + 2, 3), nullptr);
+    EXPECT_EQ(Grid->GetInCellControlAtPos(col, gridRow, Column(0), r.Left + 2, 3), nullptr) << "the tree area";
+  }
+  // Other columns keep their cells.
+  const rtl::Integer second = Grid->DataColToGridCol(1);
+  EXPECT_EQ(Grid->GetColCellRect(second, Grid->TopDataOffset() + 2, Column(1)),
+            Grid->CellRectAbs(second, Grid->TopDataOffset() + 2, false));
 }
 
 // Two columns on the first panel line, a third under them.
