@@ -181,6 +181,51 @@ TEST_F(TreeLinesTest, VerticalLinesRunThroughTheRowLines) {
   for (int row = 0; row < 4; ++row) EXPECT_TRUE(strips(row).empty()) << row;
 }
 
+// The row line under a tree area is covered where the row below goes on deeper; and under a
+// row (beside its detail panel) only the lines that go on show.
+TEST_F(TreeLinesTest, TheRowLineShowsAgainWhereTheNextRowsTreeEndsAndOnlyGoingLinesContinue) {
+  // r0 and r3 roots, r1 a child of r0, r2 a child of r1.
+  Table()->SetTree({1, 2, 3, 1});
+  const std::vector<gfx::TDrawRecord> log = Paint();
+  const auto coveredUnder = [&](int Row, int Slot) {
+    const TRect c = FirstCell(Row);
+    const TRect strip{c.Left + Slot * kSlot, c.Bottom, c.Left + (Slot + 1) * kSlot, c.Bottom + 1};
+    for (const gfx::TDrawRecord& r : log)
+      if (r.Kind == gfx::dkFill && r.Rect == strip) return true;
+    return false;
+  };
+  EXPECT_EQ(CodesIn(1), (std::vector<rtl::Integer>{13, 1}));
+  EXPECT_TRUE(coveredUnder(1, 1)) << "r2 goes on under r1's own slot";
+  EXPECT_EQ(CodesIn(2), (std::vector<rtl::Integer>{13, 11}));
+  EXPECT_FALSE(coveredUnder(2, 1)) << "r3 is a root: the line shows from its level on";
+  EXPECT_FALSE(coveredUnder(2, 2));
+  // The area's right edge carries a line in the data line colour, up into the row above.
+  const TRect c = FirstCell(2);
+  const gfx::COLORREF horz = static_cast<gfx::COLORREF>(gfx::ColorToRGB(Grid->GridLineParams()->GetDataHorzColor()));
+  bool edge = false;
+  for (const gfx::TDrawRecord& r : log)
+    edge = edge || (r.Kind == gfx::dkLine && r.Color == horz &&
+                    r.Points == std::vector<gfx::TPoint>{{c.Left + 3 * kSlot - 1, c.Bottom},
+                                                          {c.Left + 3 * kSlot - 1, c.Top - 2}});
+  EXPECT_TRUE(edge);
+
+  // Under a row: r1 and r2 continue only through r0's line in the first slot.
+  rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(100, 40));
+  for (int row : {0, 1, 2, 3}) {
+    SCOPED_TRACE(row);
+    auto reading = Grid->InstantRead(row);
+    Grid->Elements.clear();
+    Grid->DrawCellTreeArea(bmp->Canvas(), TRect{0, 0, 100, 20}, true, 0);
+    std::vector<rtl::Integer> codes;
+    for (const auto& e : Grid->Elements) {
+      if (e.Rect.Height() <= 1) continue;  // the strip under it, through the row line
+      codes.push_back(e.Code);
+      EXPECT_EQ(e.Rect.Left, 0) << "the first slot";
+    }
+    EXPECT_EQ(codes, row == 1 || row == 2 ? std::vector<rtl::Integer>{13} : std::vector<rtl::Integer>{});
+  }
+}
+
 // Keeps each line's points where they land on the device, as the context maps them while
 // the line is drawn.
 class TDeviceLineLog : public gfx::TDrawRecorder {
