@@ -372,5 +372,35 @@ TEST_F(CellBordersGrouped, TheRecordAboveAGroupRowGetsItsBottomLineAlsoWithoutDa
   EXPECT_FALSE(Drawn(first, above - 1, cbtBottomVd));
 }
 
+// A group footer row follows the footer's lines; the record above it gets the footer's line.
+TEST_F(CellBordersGrouped, AGroupFooterFollowsTheFootersLines) {
+  Grid->DataGrouping()->Footers()->Add()->SetVisible(true);
+  Tree()->RebuildDataTreeEx(Table());
+  Tree()->ExpandLevel(1);
+  const TColor footV = gfx::RGB(120, 0, 120);
+  const TColor footH = gfx::RGB(0, 130, 130);
+  Grid->FooterParams()->SetVertLineColor(footV);
+  Grid->FooterParams()->SetHorzLineColor(footH);
+  Grid->GridLineParams()->SetDataHorzLines(false);
+  const rtl::Integer footer = RowOf(dntDataGroupFooterVd);
+  ASSERT_GT(footer, Grid->TopDataOffset());
+  ASSERT_EQ(Tree()->FlatVisibleItem(footer - 1 - Grid->TopDataOffset())->NodeType(), dntDataSetRecordVd);
+  const rtl::Integer first = Grid->IndicatorOffset();
+  TColor color = 0;
+  EXPECT_TRUE(Drawn(first + 1, footer, cbtRightVd, &color));
+  EXPECT_EQ(color, footV);
+  EXPECT_TRUE(Drawn(first + 1, footer, cbtBottomVd, &color));
+  EXPECT_EQ(color, footH);
+  EXPECT_FALSE(Drawn(first, footer, cbtBottomVd)) << "the indent column";
+  EXPECT_TRUE(Drawn(first + 1, footer - 1, cbtBottomVd, &color)) << "the record above, data lines off";
+  EXPECT_EQ(color, footH);
+  // Without the footer's own lines the grid's column lines still close its cells.
+  Grid->FooterParams()->SetVertLines(false);
+  EXPECT_TRUE(Drawn(first + 1, footer, cbtRightVd));
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgColLines});
+  Grid->GridLineParams()->SetDataVertLines(false);
+  EXPECT_FALSE(Drawn(first + 1, footer, cbtRightVd));
+}
+
 }  // namespace
 }  // namespace vd_test
