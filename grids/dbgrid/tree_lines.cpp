@@ -70,26 +70,26 @@ rtl::Integer TCustomDBGridVd::GetCellTreeElmentsAreaWidth() {
 void TCustomDBGridVd::DrawTreeElement(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
                                       TTreeViewGlyphStyleVd GlyphStyle, bool DottedPhase, rtl::Integer Element) {
   // The element picks its own line and box colours: the pen holds the cell's fill.
-  if (!UseRightToLeftAlignment()) {
-    DrawTreeElementVd(ACanvas, ARect, static_cast<int>(Element), DottedPhase, 1, 1, false, true, GlyphStyle);
+  const auto draw = [&](const gfx::TRect& R) {
+    DrawTreeElementVd(ACanvas, R, static_cast<int>(Element), DottedPhase, 1, 1, false, true, GlyphStyle);
+  };
+  // Only the grid's own canvas is mirrored, and only while it paints right to left.
+  gfx::TRect device = ARect;
+  if (ACanvas != Canvas() || !RestoreCanvasOrientationForRect(device)) {
+    draw(ARect);
     return;
   }
-  // The painter draws its lines towards the right; under a right-to-left layout of the
-  // device they point to the text, which then lies left of the tree area.
+  // The canvas is plain now and the rectangle where the screen shows it. The painter draws
+  // its lines towards the right; under a right-to-left layout of the device they point to
+  // the text, which lies left of the tree area.
   gfx::HDC dc = ACanvas->Handle();
-  gfx::TPoint corners[2] = {{ARect.Left, ARect.Top}, {ARect.Right, ARect.Bottom}};
-  gfx::LPtoDP(dc, corners, 2);
-  const gfx::TRect device{std::min(corners[0].X, corners[1].X), corners[0].Y, std::max(corners[0].X, corners[1].X),
-                          corners[1].Y};
-  SetCanvasMirrored(false);
   const gfx::DWORD oldLayout = gfx::SetLayout(dc, gfx::LAYOUT_RTL);
   rtl::ScopeExit restore([&] {
     gfx::SetLayout(dc, oldLayout);
-    SetCanvasMirrored(true);
+    ReflectCanvas();
   });
   const rtl::Integer width = ClientWidth();
-  const gfx::TRect mirrored{width - device.Right, device.Top, width - device.Left, device.Bottom};
-  DrawTreeElementVd(ACanvas, mirrored, static_cast<int>(Element), DottedPhase, 1, 1, false, true, GlyphStyle);
+  draw(gfx::TRect{width - device.Right, device.Top, width - device.Left, device.Bottom});
 }
 
 void TCustomDBGridVd::DrawCellTreeArea(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Continuation,
