@@ -226,6 +226,29 @@ TEST_F(TreeLinesTest, TheRowLineShowsAgainWhereTheNextRowsTreeEndsAndOnlyGoingLi
   }
 }
 
+// The tree area takes the grid's colour, and a selected record's the style's selection
+// colour, as the rest of its cell.
+TEST_F(TreeLinesTest, ASelectedRecordsTreeAreaTakesTheSelectionColour) {
+  ASSERT_NE(Grid->Style(), nullptr);
+  Table()->SetTree({1, 1, 1});
+  Data->SetRecNo(2);
+  Grid->SelectedRows()->SetCurrentRowSelected(true);
+  Data->First();
+  const std::vector<gfx::TDrawRecord> log = Paint();
+  const auto slotFill = [&](int Row) {
+    const TRect c = FirstCell(Row);
+    const TRect slot{c.Left, c.Top, c.Left + kSlot, c.Bottom};
+    for (const gfx::TDrawRecord& r : log)
+      if (r.Kind == gfx::dkFill && r.Rect == slot) return static_cast<rtl::Integer>(r.Color);
+    return rtl::Integer{-1};
+  };
+  const auto ground = static_cast<rtl::Integer>(gfx::ColorToRGB(Grid->InternalColor()));
+  EXPECT_EQ(slotFill(0), ground);
+  EXPECT_EQ(slotFill(2), ground);
+  EXPECT_NE(slotFill(1), ground);
+  EXPECT_NE(slotFill(1), -1);
+}
+
 // Keeps each line's points where they land on the device, as the context maps them while
 // the line is drawn.
 class TDeviceLineLog : public gfx::TDrawRecorder {
