@@ -50,6 +50,9 @@ class TGridLineColorsVd : public rtl::TPersistent {
   bool DarkColorSet() const { return FDarkColor != gfx::clDefault; }
   // The footer area's vertical line colour as set, clDefault while it is derived.
   gfx::TColor VertAreaContraVertColorSet() const { return FVertAreaContraVertColor; }
+  // The data line colours as set, clDefault while they are derived.
+  gfx::TColor DataHorzColorSet() const { return FDataHorzColor; }
+  gfx::TColor DataVertColorSet() const { return FDataVertColor; }
   void SetDataHorzColor(gfx::TColor Value) { Store(FDataHorzColor, Value); }
   void SetDataVertColor(gfx::TColor Value) { Store(FDataVertColor, Value); }
   void SetFixedHorzColor(gfx::TColor Value) { Store(FFixedHorzColor, Value); }

@@ -234,8 +234,10 @@ void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow
   data->SetCtrlClientRect(dataRect);
   data->SetAreaRect(dataRect);
 
-  // Left cell buttons, the data, the edit buttons, then the right cell buttons.
-  int p = 0;
+  // Left cell buttons, the data, the edit buttons, then the right cell buttons. The left
+  // buttons start where the cell's inner area does, as the right ones end where it ends: the
+  // inset of a raised frame is not theirs to cover.
+  int p = r.Left;
   auto place = [&p](TInCellPlaceBoxVd* Child) {
     gfx::TRect client = Child->CtrlClientRect();
     gfx::TRect area = Child->AreaRect();
@@ -250,7 +252,7 @@ void TCustomDBAxisGridVd::BuildCellPlaceBox(rtl::Integer ACol, rtl::Integer ARow
     if (isCellButton(child) && static_cast<TCellButtonVd*>(child->Control())->HorzPlacement() == ebhpLeftVd)
       place(child);
   gfx::TRect moved = data->CtrlClientRect();
-  gfx::OffsetRect(moved, p, 0);
+  gfx::OffsetRect(moved, p - r.Left, 0);
   data->SetCtrlClientRect(moved);
   data->SetAreaRect(moved);
   p = moved.Right;

@@ -961,6 +961,35 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   rtl::TObject* GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X, int Y) override;
   gfx::TRect GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
 
+  // --- tree_lines.cpp: the tree area of an in-memory table shown as a tree, at the left of
+  // the first visible column's cells: one 18-pixel slot per level of the row's node, the
+  // lines of the ancestors that go on below, and the node's own box or connector.
+  // Whether the grid holds an in-memory table whose tree view is on.
+  [[nodiscard]] bool TreeViewShowing() const;
+  // 18 per level of the node being read (the current one outside a reading); 0 without a
+  // table in tree view.
+  rtl::Integer GetCellTreeElmentsAreaWidth() override;
+  // Element: the tree painter's code (0-4 an expanded box, 5-9 a collapsed one, 10-14
+  // connectors). In right-to-left reading it is drawn mirrored, its lines towards the text.
+  virtual void DrawTreeElement(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, TTreeViewGlyphStyleVd GlyphStyle,
+                               bool DottedPhase, rtl::Integer Element);
+  // The tree area of the record being read, filled with the canvas brush. Flags bit 0: the
+  // cell's bottom line is drawn, and the tree covers it where its lines run on. With
+  // Continuation the area lies under the row (beside its detail panel): only the lines that
+  // go on to the rows below show.
+  virtual void DrawCellTreeArea(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Continuation,
+                                rtl::Integer Flags);
+  // The tree area at the left of a data cell (ARect, the record being read), in the grid's
+  // colour or, for a selected cell, the style's selection colour; the canvas colours come
+  // back afterwards. Answers how far the cell's content moves right: 0 without a tree.
+  virtual rtl::Integer DrawDataCellTreeArea(rtl::Integer DataCol, rtl::Integer DataRow, const gfx::TRect& ARect,
+                                            TGridDrawState State);
+
+  // --- cell_borders.cpp: which lines of a cell are drawn and in which colour, by the cell's
+  // area and its parameters, the grid's outer boundary and the group rows.
+  void GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType, bool& Extend,
+                           gfx::TColor& Color, bool& Drawn) override;
+
   // --- small_overrides.cpp: the base grids' smaller questions, answered for a data grid.
   // The bar's grid column in the current row.
   void GetCellPosForBar(TAxisBarVd* Bar, rtl::Integer& ACol, rtl::Integer& ARow) override;
@@ -2592,6 +2621,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TColumnVd* MovingColumn = nullptr;
   };
   TGroupPanelDragStateVd FGroupPanelDrag;
+
+  // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
+  // right edge of the last column that shows and the bottom edge of the last row. Answers
+  // whether it took the side over.
+  bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                             const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {

@@ -140,7 +140,8 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
     if (indicatorCell) {
       rtl::Integer button = -1;
       if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd)) {
-        const gfx::TRect r = CellRect(hot.X, hot.Y);
+        // The cell as painted: without the lines it draws.
+        const gfx::TRect r = CellRect(hot.X, hot.Y, false);
         gfx::TRect box = r;
         // Right to left the indicator is mirrored: the box keeps its distance from the
         // cell's inner edge.

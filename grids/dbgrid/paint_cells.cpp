@@ -283,8 +283,7 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
 
   const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
 
-  // Tree lines and their elements come with the in-memory table's tree view; until then no
-  // row is a tree node's.
+  if (Column == firstVisible && !RowPanelActive()) ARect.Left += DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
 
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && Column == firstVisible) {
     if (rowHasDetailPanel) {

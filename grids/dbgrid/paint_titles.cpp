@@ -209,7 +209,9 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
   gfx::TCanvas* canvas = Canvas();
   gfx::TRect rect = ARect;
   if (leaf != nullptr) {
-    rect.Top = std::max(ARect.Top, ARect.Bottom - leaf->Height);
+    // The levels' heights count the line under each, the leaf's being the grid's own.
+    const rtl::Integer bottomLine = IsCellBorderVisible(ACol, ARow, cbtBottomVd) ? GridLineWidth() : 0;
+    rect.Top = std::max(ARect.Top, ARect.Bottom + bottomLine - leaf->Height);
     // The leaf's own right border: the grid's lines do not run through a multi-level header.
     // The last column's border is the grid's boundary line when there is one.
     const bool lastCol = DataCol == LastVisibleColumn(Columns());

@@ -1,10 +1,12 @@
 // The in-cell boxes of the data cells: where a cell's edit buttons, cell buttons and data area
-// lie. The first visible column gives up its left part to the grouping indent and the row
-// detail panel's sign strip, and the current row gives up its lower part to an open detail
-// panel. In a row panel every column is a child box at its own place in the master cell.
+// lie. The first visible column gives up its left part to the tree area, the grouping indent
+// and the row detail panel's sign strip, and its boxes lie in what is left, as the cell
+// painter draws them; the current row gives up its lower part to an open detail panel. In a
+// row panel every column is a child box at its own place in the master cell.
+
+#include <algorithm>
 
 #include "grids/axis/place_boxes.h"
-
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 
@@ -33,9 +35,25 @@ TColumnVd* PlaceBoxFirstVisibleColumn(TDBGridColumnsVd* Columns) {
 
 // The tree lines and node glyphs of an in-memory table in tree mode, as the row shows them.
 rtl::Integer PlaceBoxTreeElementsWidth(TCustomDBGridVd* Grid, rtl::Integer DataRow) {
-  if (!Grid->HasIntMemTable()) return 0;
+  if (!Grid->TreeViewShowing()) return 0;
   auto reading = Grid->InstantRead(DataRow);
   return Grid->GetCellTreeElmentsAreaWidth();
+}
+
+// What the first visible column's data cell in the row gives up at its left: the tree area,
+// the grouping indent and the detail panel's sign strip.
+rtl::Integer PlaceBoxFirstColumnIndent(TCustomDBGridVd* Grid, rtl::Integer DataRow) {
+  rtl::Integer indent = PlaceBoxTreeElementsWidth(Grid, DataRow) + PlaceBoxGroupingIndent(Grid);
+  if (PlaceBoxDetailPanelActive(Grid)) indent += kPlaceBoxSignStripWidth;
+  return indent;
+}
+
+// The data row of a data cell; -1 elsewhere.
+rtl::Integer PlaceBoxDataRow(TCustomDBGridVd* Grid, rtl::Integer ACol, rtl::Integer ARow) {
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = Grid->GetCellAreaType(ACol, ARow, areaRow, areaCol);
+  return area.HorzType == hctDataVd && area.VertType == vctDataVd ? areaRow : -1;
 }
 
 }  // namespace
@@ -68,26 +86,29 @@ void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer 
     return;
   }
   TColumnVd* column = Columns()->Columns(areaCol);
-  gfx::TRect r = ExcludeGridLines(ACol, ARow, gfx::TRect{0, 0, ColWidths(ACol), RowHeights(ARow)});
+  // The cell as the painter gets it: a mirrored grid mirrors the whole canvas, so its lines
+  // stand at the cell's right and bottom in either reading order.
+  gfx::TRect r{0, 0, ColWidths(ACol), RowHeights(ARow)};
+  if (IsCellBorderVisible(ACol, ARow, cbtRightVd)) r.Right = std::max<int>(0, r.Right - GridLineWidth());
+  if (IsCellBorderVisible(ACol, ARow, cbtBottomVd)) r.Bottom = std::max<int>(0, r.Bottom - GridLineWidth());
   // The current row's open detail panel lies under the row's own height.
   if (detailPanel && RowDetailControl() != nullptr && RowDetailControl()->Visible() && ARow == Row()) {
     const rtl::Integer rowHeight = DataRowHeight(areaRow);
     if (rowHeight < r.Bottom - r.Top) r.Bottom = r.Top + rowHeight;
   }
-  if (column == firstVisible) {
-    r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
-    r.Left += PlaceBoxGroupingIndent(this);
-    if (detailPanel) r.Left += kPlaceBoxSignStripWidth;
-    if (r.Left > r.Right) r.Left = r.Right;
-  }
+  // The painter hands the boxes the cell less these: they lie in what is left.
+  if (column == firstVisible) r.Right = std::max<int>(r.Left, r.Right - PlaceBoxFirstColumnIndent(this, areaRow));
   BuildCellPlaceBox(ACol, ARow, r, column, Box);
 }
 
 rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X,
                                                      int Y) {
   if (!RowPanelActive()) {
-    if (Bar != nullptr && Bar == PlaceBoxFirstVisibleColumn(Columns()) && HasIntMemTable())
-      X -= GetCellTreeElmentsAreaWidth();
+    // X is the cell's; the boxes lie right of the first column's indents.
+    if (Bar != nullptr && Bar == PlaceBoxFirstVisibleColumn(Columns())) {
+      const rtl::Integer dataRow = PlaceBoxDataRow(this, ACol, ARow);
+      if (dataRow >= 0) X -= PlaceBoxFirstColumnIndent(this, dataRow);
+    }
     return TCustomDBAxisGridVd::GetInCellControlAtPos(ACol, ARow, Bar, X, Y);
   }
   auto* column = dynamic_cast<TColumnVd*>(Bar);
@@ -109,12 +130,10 @@ gfx::TRect TCustomDBGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow,
   gfx::TRect r = TCustomDBAxisGridVd::GetColCellRect(ACol, ARow, Bar);
   auto* column = dynamic_cast<TColumnVd*>(Bar);
   if (!RowPanelActive()) {
+    // The rectangle the cell's boxes lie in, as the painter draws them.
     if (column != nullptr && column == PlaceBoxFirstVisibleColumn(Columns())) {
-      rtl::Integer areaRow = 0;
-      rtl::Integer areaCol = 0;
-      if (GetCellAreaType(ACol, ARow, areaRow, areaCol).VertType == vctDataVd)
-        r.Left += PlaceBoxTreeElementsWidth(this, areaRow);
-      r.Left += PlaceBoxGroupingIndent(this);
+      const rtl::Integer dataRow = PlaceBoxDataRow(this, ACol, ARow);
+      if (dataRow >= 0) r.Left = std::min<int>(r.Right, r.Left + PlaceBoxFirstColumnIndent(this, dataRow));
     }
     return r;
   }

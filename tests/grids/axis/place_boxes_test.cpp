@@ -117,6 +117,18 @@ TEST_F(PlaceBoxes, ACellReadsLeftCellButtonsDataEditButtonsThenRightCellButtons)
   EXPECT_EQ(box->GetChildItem(0)->CtrlClientRect().Left, box->GetChildItem(0)->CtrlClientRect().Right);
 }
 
+// A cell whose inner area starts right of its edge (a raised frame's inset, a caller's
+// margin) keeps its left cell buttons inside that area, as it keeps its right ones.
+TEST_F(PlaceBoxes, LeftCellButtonsStartWhereTheCellsAreaStarts) {
+  Bars({u"a"});
+  TAxisBarVd* bar = Grid->Bar(0);
+  TCellButtonVd* left = CellButton(bar, ebhpLeftVd, 10);
+  TCellButtonVd* right = CellButton(bar, ebhpRightVd, 12);
+  rtl::Owned<TInCellPlaceBoxVd> box(rtl::Create<TInCellPlaceBoxVd>());
+  Grid->BuildCellPlaceBox(1, 1, TRect{18, 0, 80, 19}, bar, box.get());
+  EXPECT_EQ(Layout(box.get(), {left, right}), "A:18-28/16 data:28-68/19 B:68-80/16");
+}
+
 TEST_F(PlaceBoxes, ABoxWithoutBarStaysEmptyAndOutsideTheBufferThereIsNone) {
   Bars({u"a"});
   CellButton(Grid->Bar(0), ebhpRightVd, 10);

@@ -77,7 +77,8 @@ class EmptySpaceTest : public TPaintGridTest<TEmptySpaceGridVd> {
   static std::vector<gfx::COLORREF> FillsTo(const TPaintLog& Log, const TRect& R) {
     std::vector<gfx::COLORREF> out;
     for (const gfx::TDrawRecord& r : Log.Inside(R))
-      if (r.Kind == gfx::dkFill && r.Rect.Right == R.Right && r.Rect.Right > r.Rect.Left) out.push_back(r.Color);
+      // The column's right line may take the last pixel.
+      if (r.Kind == gfx::dkFill && r.Rect.Right >= R.Right - 1 && r.Rect.Right > r.Rect.Left) out.push_back(r.Color);
     return out;
   }
   // The style's fixed-cell backgrounds inside R.

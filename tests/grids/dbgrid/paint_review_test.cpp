@@ -126,7 +126,9 @@ TEST_F(PaintReviewTest, TheLastLeafBorderGivesWayToTheGridBoundary) {
     Grid->GridLineParams()->SetGridBoundaries(c.Boundaries);
     Grid->LayoutChanged();
     const TRect cell = Cell(Grid->DataColToGridCol(2), 0);
-    const int leafTop = std::max(cell.Top, cell.Bottom - Grid->LeafFieldArr()[2].Leaf->Height);
+    // The leaf's height counts the title's bottom line under the cell.
+    const int line = Grid->IsCellBorderVisible(Grid->DataColToGridCol(2), 0, cbtBottomVd) ? Grid->GridLineWidth() : 0;
+    const int leafTop = std::max(cell.Top, cell.Bottom + line - Grid->LeafFieldArr()[2].Leaf->Height);
     const TPaintLog log = Paint();
     bool drawn = false;
     for (const gfx::TDrawRecord& r : log.OfKind(gfx::dkLine))

@@ -465,7 +465,8 @@ TEST_F(PaintSuperTitlesTest, ASuperTitleOverThreeColumnsIsDrawnOncePerPaint) {
   for (const TDrawn& d : Drawn) texts.push_back(d.Text);
   EXPECT_EQ(texts, (std::vector<rtl::String>{u"A", u"Top", u"B", u"C"}));
   ASSERT_EQ(Drawn.size(), 4u);
-  const int leafTop = TitleRect(0).Bottom - leaf->Height;
+  // The leaf's height counts the title's bottom line, which the grid draws under the cell.
+  const int leafTop = TitleRect(0).Bottom + Grid->GridLineWidth() - leaf->Height;
   EXPECT_EQ(Drawn[0].Rect, (TRect{TitleRect(0).Left, leafTop, TitleRect(0).Right, TitleRect(0).Bottom}));
   // It spans its leaves and the lines between them, as the tree measured them.
   TDBGridMultiTitleNodeVd* last = Grid->LeafFieldArr()[2].Leaf;
@@ -731,8 +732,9 @@ TEST_F(PaintTitlesWholeTest, AHotMultiLevelTitleShowsItsButtonInItsLeaf) {
 TEST_F(PaintTitlesWholeTest, ABusyGridShowsNoButtonInTheHotTitle) {
   ShowFilterButtons(fbdtWhenCellHotVd);
   const TRect title = Title(0);
-  // Onto the title, then a press by its right edge starts sizing the column.
-  const gfx::TPoint edge = At(Grid, title.Right - 1, title.Top + 4);
+  // Onto the title, then a press on its right line starts sizing the column; the line is
+  // the cell's, left of it stands the filter button.
+  const gfx::TPoint edge = At(Grid, Grid->CellRect(Grid->DataColToGridCol(0), 0).Right - 1, title.Top + 4);
   HoverTitle(0);
   H.MoveTo(edge);
   ASSERT_EQ(Grid->HotTrackCell(), (TGridCoord{Grid->DataColToGridCol(0), 0}));

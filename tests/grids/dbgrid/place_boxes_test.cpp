@@ -1,5 +1,6 @@
-// The in-cell boxes of the data cells: the first visible column's data area gives up the row
-// detail panel's 18-pixel sign strip while its buttons keep their place, other columns and
+// The in-cell boxes of the data cells: the first visible column's boxes lie right of the row
+// detail panel's 18-pixel sign strip while its buttons keep their place on the screen, other
+// columns and
 // other areas are untouched, and in a row panel each column is a child box at its place in
 // the master cell, where the controls are found and the column's rectangle lies.
 
@@ -9,6 +10,7 @@
 
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 
 namespace vd_test {
@@ -65,17 +67,29 @@ TEST_F(PlaceBoxesTest, TheDetailPanelsStripNarrowsOnlyTheFirstVisibleColumnsData
   const TLayout plainSecond = layout(first + 1);
 
   grid->RowDetailPanel()->SetActive(true);
+  // The boxes lie in what the strip leaves, where the painter draws them: the data area
+  // narrows, the button stays where it was in the cell.
   const TLayout stripFirst = layout(first);
-  EXPECT_EQ(stripFirst.Data.Left, plainFirst.Data.Left + kSignStrip);
-  EXPECT_EQ(stripFirst.Data.Right, plainFirst.Data.Right);
-  EXPECT_EQ(stripFirst.Button, plainFirst.Button);
+  EXPECT_EQ(stripFirst.Data.Left, plainFirst.Data.Left);
+  EXPECT_EQ(stripFirst.Data.Right, plainFirst.Data.Right - kSignStrip);
+  EXPECT_EQ(stripFirst.Button.Left + kSignStrip, plainFirst.Button.Left);
+  EXPECT_EQ(stripFirst.Button.Right + kSignStrip, plainFirst.Button.Right);
+  const TRect colRect = grid->GetColCellRect(first, row, grid->Columns()->Columns(0));
+  EXPECT_EQ(colRect.Left, grid->CellRectAbs(first, row, false).Left + kSignStrip);
+  // The mouse finds the button where it shows.
+  const int x = stripFirst.Button.Left + kSignStrip + 2;
+  grid->Invalidate();
+  EXPECT_EQ(grid->GetInCellControlAtPos(first, row, grid->Columns()->Columns(0), x, 3),
+            ButtonChild(BoxOf(grid, first, row))->Control());
+  EXPECT_EQ(grid->GetInCellControlAtPos(first, row, grid->Columns()->Columns(0), stripFirst.Button.Left + 2, 3),
+            nullptr);
   const TLayout stripSecond = layout(first + 1);
   EXPECT_EQ(stripSecond.Data, plainSecond.Data);
 
   // A hidden first column hands the strip on to the next visible one.
   grid->Columns()->Columns(0)->SetVisible(false);
   grid->RecalcRowLayout();
-  EXPECT_EQ(layout(grid->DataColToGridCol(1)).Data.Left, plainSecond.Data.Left + kSignStrip);
+  EXPECT_EQ(layout(grid->DataColToGridCol(1)).Data.Right, plainSecond.Data.Right - kSignStrip);
 }
 
 TEST_F(PlaceBoxesTest, OnlyDataCellsGetBoxes) {
@@ -93,9 +107,49 @@ TEST_F(PlaceBoxesTest, OutsideARowPanelTheColumnsCellRectIsTheCells) {
   const rtl::Integer row = grid->TopDataOffset() + 2;
   EXPECT_EQ(grid->GetColCellRect(col, row, grid->Columns()->Columns(1)), grid->CellRectAbs(col, row, false));
   grid->RowDetailPanel()->SetActive(true);
-  EXPECT_EQ(grid->GetColCellRect(grid->IndicatorOffset(), row, grid->Columns()->Columns(0)),
-            grid->CellRectAbs(grid->IndicatorOffset(), row, false))
-      << "the sign strip is the cell's own";
+  EXPECT_EQ(grid->GetColCellRect(col, row, grid->Columns()->Columns(1)), grid->CellRectAbs(col, row, false))
+      << "the sign strip is the first column's only";
+}
+
+// In tree mode the first column's boxes lie right of the row's tree area, 18 pixels a level:
+// the data area narrows, the cell's rectangle for its controls moves right, and the mouse
+// finds the button where it shows, row by row.
+class PlaceBoxesTree : public TMemTableGridTest<> {
+ protected:
+  PlaceBoxesTree() {
+    Column(0)->PickList()->Add(u"a");
+    Column(0)->SetAlwaysShowEditButton(true);
+  }
+  rtl::Owned<TInCellPlaceBoxVd> Box{rtl::Create<TInCellPlaceBoxVd>()};
+};
+
+TEST_F(PlaceBoxesTree, TheFirstColumnsBoxesLieRightOfTheRowsTreeArea) {
+  const rtl::Integer col = Grid->DataColToGridCol(0);
+  const auto button = [&](rtl::Integer Row) {
+    Grid->UpdatePlaceBoxListForCell(col, Grid->TopDataOffset() + Row, Box.get());
+    for (rtl::Integer i = 0; i < Box->ChildCount(); ++i)
+      if (Box->GetChildItem(i)->Control() != nullptr) return Box->GetChildItem(i)->CtrlClientRect();
+    return TRect{};
+  };
+  const TRect flat = button(2);
+  ASSERT_GT(flat.Width(), 0);
+  Table()->SetTree({1, 2, 3});
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    const int tree = 18 * (row + 1);
+    const rtl::Integer gridRow = Grid->TopDataOffset() + row;
+    const TRect r = button(row);
+    EXPECT_EQ(r.Left + tree, flat.Left);
+    const TRect cell = Grid->CellRectAbs(col, gridRow, false);
+    EXPECT_EQ(Grid->GetColCellRect(col, gridRow, Column(0)).Left, cell.Left + tree);
+    Grid->Invalidate();
+    EXPECT_NE(Grid->GetInCellControlAtPos(col, gridRow, Column(0), flat.Left + 2, 3), nullptr);
+    EXPECT_EQ(Grid->GetInCellControlAtPos(col, gridRow, Column(0), r.Left + 2, 3), nullptr) << "the tree area";
+  }
+  // Other columns keep their cells.
+  const rtl::Integer second = Grid->DataColToGridCol(1);
+  EXPECT_EQ(Grid->GetColCellRect(second, Grid->TopDataOffset() + 2, Column(1)),
+            Grid->CellRectAbs(second, Grid->TopDataOffset() + 2, false));
 }
 
 // Two columns on the first panel line, a third under them.
