@@ -13,6 +13,8 @@ void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
   if (FBinding.TryUseMemTableInt == Value) return;
   FBinding.TryUseMemTableInt = Value;
   UpdateIntMemTable();
+  // Rows laid out through the table's view, or through the link's buffer, change with it.
+  if (HandleAllocated() && !ComponentState().Contains(rtl::csLoading)) LayoutChanged();
 }
 
 // The grid keeps nothing of a dataset that was closed or replaced but through its link.

@@ -35,31 +35,6 @@ class TRowDragGridVd : public TCustomDBGridVd {
   }
 };
 
-// Every record of the table's view gets a grid row, so that the rows scroll through the view
-// as the view-scroll layout has them.
-class TViewRowsGridVd : public TRowDragGridVd {
-  RTL_CLASS(TViewRowsGridVd, TRowDragGridVd)
- public:
-  using TRowDragGridVd::TRowDragGridVd;
-  void RecalcRowLayout() override {
-    TRowDragGridVd::RecalcRowLayout();
-    if (!ViewRows()) return;
-    SetGridRowCount(TopDataOffset() + IntMemTable()->GetViewRecordCount());
-    SyncCurrentCellToRecord();
-  }
-  void SyncCurrentCellToRecord() override {
-    if (!ViewRows()) {
-      TRowDragGridVd::SyncCurrentCellToRecord();
-      return;
-    }
-    const rtl::Integer target = TopDataOffset() + IntMemTable()->GetCurrentViewRecNo();
-    if (target != Row() && target < RowCount()) MoveCurrent(Col(), target, false, false);
-  }
-
- private:
-  bool ViewRows() { return ViewScrolling() && DataLink()->Active() && HandleAllocated(); }
-};
-
 template <class TGrid>
 class TRowDragTest : public TMemTableGridTest<TGrid> {
  protected:
@@ -94,6 +69,7 @@ class TRowDragTest : public TMemTableGridTest<TGrid> {
   void DropTable() {
     Grid->SetTryUseMemTableInt(false);
     ASSERT_FALSE(Grid->HasIntMemTable());
+    ASSERT_EQ(Grid->RowCount(), Top() + Grid->DataLink()->RecordCount());
   }
   // The moves the table was asked for, check or not.
   std::vector<std::string> Moves(bool Checks) const {
@@ -109,7 +85,6 @@ class TRowDragTest : public TMemTableGridTest<TGrid> {
 };
 
 using RowDrag = TRowDragTest<TRowDragGridVd>;
-using RowDragViewRows = TRowDragTest<TViewRowsGridVd>;
 
 // --- Who moves the records.
 
@@ -428,7 +403,7 @@ TEST_F(RowDrag, NoTreeElementWithoutTheTreeViewOrWhileGroupingWorks) {
 
 // --- Scrolling at the edges and centring.
 
-TEST_F(RowDragViewRows, TheViewScrollsOneRowPerMoveOrTickAtTheEdges) {
+TEST_F(RowDrag, TheViewScrollsOneRowPerMoveOrTickAtTheEdges) {
   ASSERT_GT(Grid->RowCount() - Top(), Grid->VisibleRowCount());
   H.MouseDown(Screen(Mid(0, 5)));
   ASSERT_EQ(Grid->DBGridVdState(), dgsRowMoving);
@@ -468,7 +443,7 @@ TEST_F(RowDragViewRows, TheViewScrollsOneRowPerMoveOrTickAtTheEdges) {
   EXPECT_FALSE(Line()->Visible());
 }
 
-TEST_F(RowDragViewRows, TheCurrentRowIsCentredOnlyWhenTheViewScrolls) {
+TEST_F(RowDrag, TheCurrentRowIsCentredOnlyWhenTheViewScrolls) {
   Data->SetRecNo(31);
   ASSERT_EQ(Grid->Row(), 30 + Top());
   Grid->CenterCurRowInView();

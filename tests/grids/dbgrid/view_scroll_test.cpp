@@ -15,6 +15,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
 #include "grids/dbgrid/selected_rows.h"
@@ -79,6 +80,25 @@ TEST_F(DBGridViewScroll, EveryViewRecordHasARowAndTheCurrentCellFollowsTheTable)
   EXPECT_EQ(Grid->RowCount(), Top() + 17);
   Data->SetRecNo(6);
   EXPECT_EQ(Grid->Row(), Top() + 2) << "record 6 is the third view record";
+}
+
+// Let go of at run time, the table's view no longer gives the rows: the link's buffered
+// records do, until the grid takes the table up again.
+TEST_F(DBGridViewScroll, TheRowsFollowTheGridLettingGoOfTheTableAndTakingItUpAgain) {
+  Data->SetRecNo(3);
+  Grid->SetTryUseMemTableInt(false);
+  ASSERT_FALSE(Grid->ViewScrolling());
+  const int buffered = Grid->DataLink()->RecordCount();
+  EXPECT_GT(buffered, 1);
+  EXPECT_LT(buffered, 20);
+  EXPECT_EQ(Grid->RowCount(), Top() + buffered);
+  EXPECT_EQ(Grid->Row(), Top() + Grid->DataLink()->ActiveRecord());
+
+  Grid->SetTryUseMemTableInt(true);
+  ASSERT_TRUE(Grid->ViewScrolling());
+  EXPECT_EQ(Grid->DataLink()->BufferCount(), 1);
+  EXPECT_EQ(Grid->RowCount(), Top() + 20);
+  EXPECT_EQ(Grid->Row(), Top() + 2);
 }
 
 TEST_F(DBGridViewScroll, WithoutExtendedScrollingTheBarShowsTheDatasetsPlace) {
@@ -279,17 +299,27 @@ TEST_F(DBGridViewScroll, AGroupedWholeTableChangeRebuildsTheGroupsUnlessTheGridM
 
 TEST_F(DBGridViewScroll, TheOpenDetailPanelMakesOnlyTheCurrentRowTaller) {
   HeightFromRecord(30);
-  Data->SetRecNo(4);
-  Grid->RowDetailPanel()->SetActive(true);
-  Grid->RowDetailControl()->SetHeight(50);
-  Grid->RowDetailControl()->SetVisible(true);
   Table()->Notify(-1, 4, -1);
+  Data->SetRecNo(4);
+  vd::TRowDetailPanelVd* panel = Grid->RowDetailPanel();
+  panel->SetActive(true);
+  panel->SetHeight(50);
+  panel->SetVisible(true);
+  ASSERT_TRUE(Grid->RowDetailControl()->Visible());
   std::vector<int> expected(20, 30);
   expected[3] = 80;
-  EXPECT_EQ(Heights(), expected);
-  Grid->RowDetailControl()->SetVisible(false);
-  Grid->UpdateDataRowHeight(3);
-  EXPECT_EQ(Grid->RowHeightWithoutLine(Top() + 3), 30);
+  EXPECT_EQ(Heights(), expected) << "opening sizes the current row";
+  Grid->UpdateAllDataRowHeights();
+  EXPECT_EQ(Heights(), expected) << "and measuring every row keeps it";
+  panel->SetVisible(false);
+  EXPECT_EQ(Heights(), std::vector<int>(20, 30)) << "closing gives the height back";
+
+  // The record the panel opened under may be gone after a whole-table change: it closes.
+  panel->SetVisible(true);
+  ASSERT_EQ(Heights(), expected);
+  Table()->Notify(-1, 4, -1);
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(Heights(), std::vector<int>(20, 30));
 }
 
 TEST_F(DBGridViewScroll, GroupedRowsTakeTheirNodesHeight) {
@@ -412,7 +442,7 @@ TEST_F(DBGridViewScroll, ARectangleFindsItsRowsThroughTheViewNumbersOfItsBookmar
 TEST_F(DBGridViewScroll, SelectedRecordsFindTheirRowsAmongTheGroupRows) {
   Group(1);
   Tree()->ExpandLevel(1);
-  Grid->SetRowCount(Top() + Tree()->FlatVisibleCount());
+  ASSERT_EQ(Grid->RowCount(), Top() + Tree()->FlatVisibleCount());
   vd::TBookmarkListVd* rows = Grid->SelectedRows();
   rows->SetLinkActive(true);
   for (int recNo : {6, 8}) {
