@@ -277,12 +277,19 @@ TEST_F(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
         << "over data row " << step.DataRow << " the server shows the line at " << Describe(shown) << ", not at "
         << Describe({wanted, true});
   }
+  // Only the line shows: its red runs along the edge, and its window's white lets the grid
+  // through, as the grid shows it once the line has gone.
+  const gfx::TPoint beside{2, Grid->CellRect(0, top + 2).Bottom - 3};
+  const gfx::COLORREF during = ShowsAt(beside);
+  EXPECT_TRUE(Until([&] { return ShowsAt({2, beside.Y + 2}) == 0x0000FF; })) << "no red line at the row's edge";
   // Every drop place was asked about only.
   for (const TCall& call : Calls) EXPECT_TRUE(call.CheckOnly);
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
       << "the move line stayed on the screen after the drop";
+  EXPECT_TRUE(Until([&] { return ShowsAt(beside) == during; }))
+      << "beside the line the screen showed " << Hex(during) << ", the grid shows " << Hex(ShowsAt(beside));
   ASSERT_FALSE(Calls.empty());
   const TCall& drop = Calls.back();
   EXPECT_FALSE(drop.CheckOnly) << "the drop did not reach the handler";
