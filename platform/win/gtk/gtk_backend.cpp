@@ -455,6 +455,8 @@ void TGtkBackend::Shape(TGtkWindow& W) {
   }
   gtk_widget_shape_combine_region(W.Window, shape);
   cairo_region_destroy(shape);
+  // GDK hands a shown window's new shape to the X server when it next draws the window.
+  gtk_widget_queue_draw(W.Area);
 }
 
 void TGtkBackend::WindowPainted(HWND TopLevel, const TRect& Dirty) {

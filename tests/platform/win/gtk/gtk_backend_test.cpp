@@ -320,6 +320,9 @@ TEST_F(GtkBackendTest, AColourKeyedWindowLetsTheWindowBelowShowThroughItsKeyPixe
   Colors[keyed] = kGreen;
   win::InvalidateRect(keyed, nullptr, true);
   EXPECT_TRUE(RunUntil([&] { return ScreenPixel({350, 350}) == kGreen; })) << "a colour off the key does not show";
+  // Another key, and the window's own colour goes again.
+  ASSERT_TRUE(win::SetLayeredWindowAttributes(keyed, kGreen, 255, win::LWA_COLORKEY));
+  EXPECT_TRUE(RunUntil([&] { return ScreenPixel({350, 350}) == kRed; })) << "a new key lets nothing through";
 }
 
 TEST_F(GtkBackendTest, RealPointerInputReachesTheWindowAtItsClientPoint) {
