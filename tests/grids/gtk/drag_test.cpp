@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/db/dataset.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/input.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 
 namespace {
@@ -197,9 +199,10 @@ TEST_F(DragGtk, ARowPanelsColumnMoveShowsTheDragBoxAndTheMoveLine) {
   EXPECT_EQ(Grid->Columns()->Columns(1), Surname) << "the column did not move";
 }
 
-// Records move by their indicator over a plain dataset whose moves the grid's handler
-// performs; it accepts every drop place.
-class RowDragGtk : public DragGtk {
+// Records move by their indicator: over a plain dataset whose moves the grid's handler
+// performs, or over the in-memory table, which moves them itself. Either accepts every drop
+// place.
+class RowDragGtk : public DragGtk, public ::testing::WithParamInterface<bool> {
  protected:
   struct TCall {
     rtl::Integer ToRecNo;
@@ -211,6 +214,18 @@ class RowDragGtk : public DragGtk {
     DragGtk::SetUp();
     if (HasFatalFailure()) return;
     Grid->SetOptionsVd(Grid->OptionsVd() + TDBGridVdOptions{dghRecordMoving});
+    if (OverTable()) {
+      // The same records, in a dataset that offers the table.
+      Table = rtl::Create<vd_test::TMemTableDataSet>(Owner);
+      Table->FieldDefs()->Add(u"surname", db::ftString, 40);
+      for (const char16_t* name : {u"Ivanova", u"Petrov", u"Sidorova"}) Table->AddRecordData({rtl::Variant(name)});
+      // Opened under the grid's link, which takes the table up as it goes active.
+      Source->SetDataSet(Table);
+      Table->Open();
+      Data = Table;
+      ASSERT_TRUE(Grid->HasIntMemTable());
+      return;
+    }
     Grid->SetOnMoveRecords(
         [this](rtl::TObject*, TBMListVd* List, rtl::Integer ToRecNo, rtl::Integer TreeLevel, bool CheckOnly) {
           TCall call{ToRecNo, TreeLevel, CheckOnly, {}};
@@ -218,6 +233,19 @@ class RowDragGtk : public DragGtk {
           Calls.push_back(std::move(call));
           return true;
         });
+  }
+  static bool OverTable() { return GetParam(); }
+  // The moves asked for, of the handler or of the table (which is not shown the records).
+  std::vector<TCall> Moves() const {
+    if (!OverTable()) return Calls;
+    std::vector<TCall> moves;
+    for (const std::string& line : Table->Log) {
+      int to = 0;
+      int level = 0;
+      if (std::sscanf(line.c_str(), "move to %d level %d", &to, &level) == 2)
+        moves.push_back({to, level, line.find("check") != std::string::npos, {}});
+    }
+    return moves;
   }
   // Where the line's window stands with its arrows meeting at the left end of Row's top or
   // bottom edge: 3 pixels left of it and 4 above, as long as the rows and 7 high.
@@ -233,9 +261,10 @@ class RowDragGtk : public DragGtk {
     return Data->Bookmark();
   }
   std::vector<TCall> Calls;
+  vd_test::TMemTableDataSet* Table = nullptr;
 };
 
-TEST_F(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheDrop) {
+TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheDrop) {
   const int top = static_cast<int>(Grid->TopDataOffset());
   const db::TBookmark petrov = BookmarkOf(1);
   Data->First();
@@ -283,20 +312,26 @@ TEST_F(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
   const gfx::COLORREF during = ShowsAt(beside);
   EXPECT_TRUE(Until([&] { return ShowsAt({2, beside.Y + 2}) == 0x0000FF; })) << "no red line at the row's edge";
   // Every drop place was asked about only.
-  for (const TCall& call : Calls) EXPECT_TRUE(call.CheckOnly);
+  ASSERT_FALSE(Moves().empty());
+  for (const TCall& call : Moves()) EXPECT_TRUE(call.CheckOnly);
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
       << "the move line stayed on the screen after the drop";
   EXPECT_TRUE(Until([&] { return ShowsAt(beside) == during; }))
       << "beside the line the screen showed " << Hex(during) << ", the grid shows " << Hex(ShowsAt(beside));
-  ASSERT_FALSE(Calls.empty());
-  const TCall& drop = Calls.back();
-  EXPECT_FALSE(drop.CheckOnly) << "the drop did not reach the handler";
+  const std::vector<TCall> moves = Moves();
+  const TCall& drop = moves.back();
+  EXPECT_FALSE(drop.CheckOnly) << "the drop did not reach the " << (OverTable() ? "table" : "handler");
   EXPECT_EQ(drop.ToRecNo, 3) << "the drop went elsewhere than the last record";
   EXPECT_EQ(drop.TreeLevel, -1);
+  if (OverTable()) return;
   ASSERT_EQ(drop.Bookmarks.size(), 1u);
   EXPECT_TRUE(drop.Bookmarks[0] == petrov) << "another record than the dragged one moved";
 }
+
+INSTANTIATE_TEST_SUITE_P(, RowDragGtk, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& Info) {
+  return Info.param ? "OverTheTable" : "ByTheHandler";
+});
 
 }  // namespace
