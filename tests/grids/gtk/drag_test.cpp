@@ -309,8 +309,8 @@ TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
   // Only the line shows: its red runs along the edge, and its window's white lets the grid
   // through, as the grid shows it once the line has gone.
   const gfx::TPoint beside{2, Grid->CellRect(0, top + 2).Bottom - 3};
-  const gfx::COLORREF during = ShowsAt(beside);
   EXPECT_TRUE(Until([&] { return ShowsAt({2, beside.Y + 2}) == 0x0000FF; })) << "no red line at the row's edge";
+  const gfx::COLORREF during = ShowsAt(beside);
   // Every drop place was asked about only.
   ASSERT_FALSE(Moves().empty());
   for (const TCall& call : Moves()) EXPECT_TRUE(call.CheckOnly);
@@ -321,6 +321,7 @@ TEST_P(RowDragGtk, TheMoveLineMarksTheDropRowsEdgeFollowsThePointerAndGoesAtTheD
   EXPECT_TRUE(Until([&] { return ShowsAt(beside) == during; }))
       << "beside the line the screen showed " << Hex(during) << ", the grid shows " << Hex(ShowsAt(beside));
   const std::vector<TCall> moves = Moves();
+  ASSERT_FALSE(moves.empty());
   const TCall& drop = moves.back();
   EXPECT_FALSE(drop.CheckOnly) << "the drop did not reach the " << (OverTable() ? "table" : "handler");
   EXPECT_EQ(drop.ToRecNo, 3) << "the drop went elsewhere than the last record";
