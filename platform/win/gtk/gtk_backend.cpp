@@ -462,7 +462,10 @@ void TGtkBackend::Shape(TGtkWindow& W) {
 void TGtkBackend::WindowPainted(HWND TopLevel, const TRect& Dirty) {
   TGtkWindow* w = Find(TopLevel);
   // A colour key's shape follows what is painted.
-  if (w != nullptr && (GetWindowLongPtr(TopLevel, GWL_EXSTYLE) & WS_EX_LAYERED)) Shape(*w);
+  DWORD flags = 0;
+  if (w != nullptr && (GetWindowLongPtr(TopLevel, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+      GetLayeredWindowAttributes(TopLevel, nullptr, nullptr, &flags) && (flags & LWA_COLORKEY))
+    Shape(*w);
   QueueDraw(w, Dirty);
 }
 
