@@ -2,7 +2,8 @@
 // titles floats as a window of its own on the X server, with its move point, both standing
 // where the grid's geometry puts them and following the pointer, and both gone after the
 // drop. A row dragged by its indicator shows the horizontal move line at the drop row's
-// edge, from row to row, until the drop hands the records to the grid's handler.
+// edge, from row to row, with the grid showing beside it, until the drop hands the record
+// to the grid's handler or to the in-memory table.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
