@@ -338,8 +338,11 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
   SettingsNotification(AComponent, Operation);
   SumListNotification(AComponent, Operation);
-  if (ComponentState().Contains(rtl::csDestroying) || dynamic_cast<db::TDataSet*>(AComponent) == nullptr) return;
+  if (dynamic_cast<db::TDataSet*>(AComponent) == nullptr) return;
+  // Also while the grid goes with the table's owner: the table may go first, and the grid's
+  // end would reach it after.
   UpdateIntMemTable();
+  if (ComponentState().Contains(rtl::csDestroying)) return;
   if (AComponent != sumsDataSet) return;
   if (ViewScrolling()) {
     RecalcRowLayout();

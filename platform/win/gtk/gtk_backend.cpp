@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "platform/gfx/region.h"
+#include "platform/gfx/surface.h"
 #include "platform/rtl/utf.h"
+#include "platform/win/backend.h"
 #include "platform/win/cursor.h"
 #include "platform/win/gtk/gtk_internal.h"
 #include "platform/win/input.h"
@@ -378,19 +381,7 @@ void TGtkBackend::FollowStyle(TGtkWindow& W) {
   gtk_window_set_keep_above(window, (exStyle & WS_EX_TOPMOST) ? TRUE : FALSE);
   gtk_window_set_title(window, rtl::StringToUtf8(GetWindowText(W.Wnd)).c_str());
 
-  // The window region cuts the X window to its shape.
-  gfx::TRegion region;
-  if (GetWindowRgn(W.Wnd, &region) != gfx::ERROR) {
-    cairo_region_t* shape = cairo_region_create();
-    for (const TRect& r : region.Rects()) {
-      const cairo_rectangle_int_t box{r.Left, r.Top, r.Width(), r.Height()};
-      cairo_region_union_rectangle(shape, &box);
-    }
-    gtk_widget_shape_combine_region(W.Window, shape);
-    cairo_region_destroy(shape);
-  } else {
-    gtk_widget_shape_combine_region(W.Window, nullptr);
-  }
+  Shape(W);
 
   // A layered window's constant alpha (shown where a compositor blends windows).
   COLORREF key = 0;
@@ -409,7 +400,74 @@ void TGtkBackend::FollowStyle(TGtkWindow& W) {
   }
 }
 
-void TGtkBackend::WindowPainted(HWND TopLevel, const TRect& Dirty) { QueueDraw(Find(TopLevel), Dirty); }
+// The window region cuts the X window to its shape, and so does a colour key: X draws no
+// window see-through without a compositor, so the key's pixels are cut away, for the eye
+// and for the pointer alike, as the window system's colour key does.
+void TGtkBackend::Shape(TGtkWindow& W) {
+  gfx::TRegion region;
+  const bool cut = GetWindowRgn(W.Wnd, &region) != gfx::ERROR;
+  COLORREF key = 0;
+  DWORD flags = 0;
+  const gfx::TSurface* image = WindowImage(W.Wnd);
+  const bool keyed = (GetWindowLongPtr(W.Wnd, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+                     GetLayeredWindowAttributes(W.Wnd, &key, nullptr, &flags) && (flags & LWA_COLORKEY) &&
+                     image != nullptr;
+  if (!cut && !keyed) {
+    gtk_widget_shape_combine_region(W.Window, nullptr);
+    return;
+  }
+  cairo_region_t* shape = cairo_region_create();
+  if (keyed) {
+    image->Flush();
+    // Pixels are premultiplied 0xAARRGGBB; the key is 0x00BBGGRR.
+    const std::uint32_t rgb = ((key & 0xFF) << 16) | (key & 0xFF00) | ((key >> 16) & 0xFF);
+    auto shown = [rgb](std::uint32_t p) {
+      const std::uint32_t a = p >> 24;
+      if (a == 0) return false;
+      const auto plain = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+      return ((plain((p >> 16) & 0xFF) << 16) | (plain((p >> 8) & 0xFF) << 8) | plain(p & 0xFF)) != rgb;
+    };
+    for (int y = 0; y < image->Height(); ++y) {
+      const auto* line = reinterpret_cast<const std::uint32_t*>(image->ScanLine(y));
+      for (int x = 0; x < image->Width();) {
+        if (!shown(line[x])) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < image->Width() && shown(line[x])) ++x;
+        const cairo_rectangle_int_t run{start, y, x - start, 1};
+        cairo_region_union_rectangle(shape, &run);
+      }
+    }
+  } else {
+    const cairo_rectangle_int_t all{0, 0, std::max(1, W.Rect.Width()), std::max(1, W.Rect.Height())};
+    cairo_region_union_rectangle(shape, &all);
+  }
+  if (cut) {
+    cairo_region_t* within = cairo_region_create();
+    for (const TRect& r : region.Rects()) {
+      const cairo_rectangle_int_t box{r.Left, r.Top, r.Width(), r.Height()};
+      cairo_region_union_rectangle(within, &box);
+    }
+    cairo_region_intersect(shape, within);
+    cairo_region_destroy(within);
+  }
+  gtk_widget_shape_combine_region(W.Window, shape);
+  cairo_region_destroy(shape);
+  // GDK hands a shown window's new shape to the X server when it next draws the window.
+  gtk_widget_queue_draw(W.Area);
+}
+
+void TGtkBackend::WindowPainted(HWND TopLevel, const TRect& Dirty) {
+  TGtkWindow* w = Find(TopLevel);
+  // A colour key's shape follows what is painted.
+  DWORD flags = 0;
+  if (w != nullptr && (GetWindowLongPtr(TopLevel, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+      GetLayeredWindowAttributes(TopLevel, nullptr, nullptr, &flags) && (flags & LWA_COLORKEY))
+    Shape(*w);
+  QueueDraw(w, Dirty);
+}
 
 // --- Cursor, beep.
 

@@ -103,6 +103,7 @@ class TGtkBackend : public TBackend {
   void Place(TGtkWindow& W);
   void Restack(TGtkWindow& W);
   void FollowStyle(TGtkWindow& W);
+  void Shape(TGtkWindow& W);
   void ApplyCursor(TGtkWindow& W);
   void Ungrab();
   void OnMonitorsChanged();

@@ -145,6 +145,36 @@ TEST(DBGridMemTable, TheGridHearsTheTableWhileItHoldsIt) {
   EXPECT_EQ(std::count(data->Log.begin(), data->Log.end(), "unregister"), 2);
 }
 
+// A table made after the grid on the same owner goes first when the owner goes, while the
+// grid is already marked as going: its removal still makes the grid let it go, before the
+// table is freed and not at the grid's own end.
+TEST(DBGridMemTable, ATableGoingBeforeTheGridWithTheirOwnerIsLetGoFirst) {
+  struct TWatchedTable : TTableDataSet {
+    using TTableDataSet::TTableDataSet;
+    void Destroy() override {
+      if (HeldAtEnd != nullptr) *HeldAtEnd = Receiver != nullptr;
+      TTableDataSet::Destroy();
+    }
+    bool* HeldAtEnd = nullptr;
+  };
+  win::headless::THeadless headless;
+  bool heldAtEnd = true;
+  {
+    rtl::Owned<rtl::TComponent> owner{rtl::Create<rtl::TComponent>(nullptr)};
+    auto* source = rtl::Create<db::TDataSource>(owner.get());
+    auto* grid = rtl::Create<TCustomDBGridVd>(owner.get());
+    grid->SetDataSource(source);
+    auto* data = rtl::Create<TWatchedTable>(owner.get());
+    data->HeldAtEnd = &heldAtEnd;
+    data->FieldDefs()->Add(u"f0", db::ftInteger);
+    data->AddRecordData({rtl::Variant(1)});
+    source->SetDataSet(data);
+    data->Open();
+    ASSERT_TRUE(grid->HasIntMemTable());
+  }
+  EXPECT_FALSE(heldAtEnd) << "the grid still held the table as it was freed";
+}
+
 // --- Instant reading through the table's view.
 
 class DBGridViewReading : public vd_test::TMemTableGridTest<> {

@@ -307,6 +307,24 @@ TEST_F(GtkBackendTest, RepaintsAndStackingReachTheScreen) {
   EXPECT_EQ(win::gtk::ScreenColours({3000, 3000, 3100, 3100}, 16), 0);
 }
 
+// X shows no window see-through without a compositor: a colour key cuts its pixels out of
+// the window's shape, following what the window paints.
+TEST_F(GtkBackendTest, AColourKeyedWindowLetsTheWindowBelowShowThroughItsKeyPixels) {
+  Make({200, 200, 500, 500}, kRed, 0, win::WS_POPUP | win::WS_VISIBLE);
+  const HWND keyed = Make({300, 300, 400, 400}, kBlue, win::WS_EX_LAYERED | win::WS_EX_TOOLWINDOW);
+  ASSERT_TRUE(win::SetLayeredWindowAttributes(keyed, kBlue, 255, win::LWA_COLORKEY));
+  win::ShowWindow(keyed, win::SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(RunUntil([&] { return XState(keyed).Viewable; }));
+  EXPECT_TRUE(RunUntil([&] { return ScreenPixel({350, 350}) == kRed; })) << "the key colour covers the window below";
+
+  Colors[keyed] = kGreen;
+  win::InvalidateRect(keyed, nullptr, true);
+  EXPECT_TRUE(RunUntil([&] { return ScreenPixel({350, 350}) == kGreen; })) << "a colour off the key does not show";
+  // Another key, and the window's own colour goes again.
+  ASSERT_TRUE(win::SetLayeredWindowAttributes(keyed, kGreen, 255, win::LWA_COLORKEY));
+  EXPECT_TRUE(RunUntil([&] { return ScreenPixel({350, 350}) == kRed; })) << "a new key lets nothing through";
+}
+
 TEST_F(GtkBackendTest, RealPointerInputReachesTheWindowAtItsClientPoint) {
   const HWND wnd = Make({100, 100, 500, 400}, kRed, 0, win::WS_POPUP | win::WS_VISIBLE);
   ASSERT_TRUE(RunUntil([&] { return XState(wnd).Viewable && ScreenPixel({150, 130}) == kRed; }));
