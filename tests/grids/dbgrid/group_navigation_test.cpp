@@ -161,6 +161,13 @@ TEST_F(GroupNavigation, SelectingARecordOfAClosedGroupOpensIt) {
   Grid->UnlockRowPosFromDatasetPos();
   Data->SetRecNo(2);
   EXPECT_EQ(Grid->CurGroupDataNode(), GroupOf(1, 1));
+
+  // The whole table changing follows the dataset the same way: its closed group stays closed.
+  Table()->Notify(-1, 4, -1);
+  EXPECT_FALSE(GroupOf(1, 1)->Expanded());
+  EXPECT_EQ(Grid->CurGroupDataNode(), GroupOf(1, 1));
+  EXPECT_EQ(Grid->Row(), RowOf(GroupOf(1, 1)));
+  EXPECT_EQ(Current(), 1);
 }
 
 TEST_F(GroupNavigation, ANodeTheTreeDroppedIsNoLongerCurrent) {
@@ -430,7 +437,7 @@ TEST_F(GroupNavigation, AnIndicatorPressOnAGroupRowSelectsItsRecordsOrNone) {
   EXPECT_EQ(Grid->CurGroupDataNode(), Rec(0));
   press();
   EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
-  // One record selected is enough to clear the group.
+  // One record selected is enough to clear the group; the view follows the dataset to it.
   Data->SetRecNo(8);
   Grid->SelectedRows()->SetCurrentRowSelected(true);
   press();
