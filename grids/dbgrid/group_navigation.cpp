@@ -35,6 +35,20 @@ bool NodeInTree(TGridGroupDataTreeVd* Tree, TGroupDataTreeNodeVd* Node) {
   return false;
 }
 
+// The record a node stands for: a record its own, a group its first, a footer the last one
+// above it. Nil for a group the tree left empty.
+TGroupDataTreeNodeVd* NodeRecord(TGridGroupDataTreeVd* Tree, TGroupDataTreeNodeVd* Node) {
+  while (Node != nullptr && Node->NodeType() != dntDataSetRecordVd) {
+    if (Node->NodeType() == dntDataGroupFooterVd) {
+      Node = Tree->GetPrevious(Node);
+    } else {
+      if (Node->Count() == 0) return nullptr;
+      Node = Node->GetDataItem(0);
+    }
+  }
+  return Node;
+}
+
 void RepaintPanel(TDBGridVdScrollBarPanelControl* Panel) {
   if (Panel != nullptr && Panel->Visible()) Panel->Invalidate();
 }
@@ -234,16 +248,8 @@ void TCustomDBGridVd::SyncDataSetToDataNode() {
   if (!DataLink()->Active() || InternalUpdatingDatasetPos() || !GroupingWorks()) return;
   TGroupDataTreeNodeVd* node = CurGroupDataNode();
   if (node == nullptr) return;
-  TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
-  while (node != nullptr && node->NodeType() != dntDataSetRecordVd) {
-    if (node->NodeType() == dntDataGroupFooterVd) {
-      node = tree->GetPrevious(node);
-    } else {
-      // The tree drops empty groups; one met all the same leaves the dataset where it is.
-      if (node->Count() == 0) return;
-      node = node->GetDataItem(0);
-    }
-  }
+  // The tree drops empty groups; one met all the same leaves the dataset where it is.
+  node = NodeRecord(DataGrouping()->GroupDataTree(), node);
   if (node == nullptr) return;
   SetInternalUpdatingDatasetPos(true);
   rtl::ScopeExit done([this] { SetInternalUpdatingDatasetPos(false); });
@@ -257,9 +263,18 @@ void TCustomDBGridVd::SyncDataSetToDataNode() {
 
 void TCustomDBGridVd::GroupDataSetPosChanged() {
   if (InternalUpdatingDatasetPos() || FGroupNav.LockRowPosFromDatasetPos > 0 || !GroupingWorks()) return;
+  const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
+  // A group or footer row stays current while the dataset stands on the record it put it on:
+  // a relayout that follows the dataset must not move the row into a group opened under it.
+  TGroupDataTreeNodeVd* current = CurGroupDataNode();
+  TGroupDataTreeNodeVd* record = NodeRecord(DataGrouping()->GroupDataTree(), current);
+  const bool stays = record != nullptr && record->DataSetRecordViewNo() == viewRecNo;
   SetInternalUpdatingDatasetPos(true);
   rtl::ScopeExit done([this] { SetInternalUpdatingDatasetPos(false); });
-  SelectDataNodeByViewRecNo(IntMemTable()->GetCurrentViewRecNo(), false);
+  if (stays)
+    SelectVisibleDataNode(current, true);
+  else
+    SelectDataNodeByViewRecNo(viewRecNo, false);
 }
 
 // --- Adding records.

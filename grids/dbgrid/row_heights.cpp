@@ -208,7 +208,7 @@ bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
         // The grid's own move of the dataset brought the change: the node it chose stays.
         if (FGroupingState.InternalUpdatingDatasetPos) return false;
         rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
-        SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo());
+        SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo(), false);
       }
     }
     DataChanged();

@@ -209,7 +209,6 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
   StopInplaceSearch();
   IMemTableVd* table = IntMemTable();
   if (table == nullptr) return;
-  const rtl::Integer viewRecNo = table->GetCurrentViewRecNo();
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping != nullptr && grouping->IsGroupingWorks()) {
     // The rows of the record left and of the record reached are the current row before and
@@ -218,10 +217,7 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
     if (Distance != 0) InvalidateRow(Row());
     // The grid moved the dataset to the node it made current: nothing to follow.
     if (FGroupingState.InternalUpdatingDatasetPos) return;
-    {
-      rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
-      SelectDataNodeByViewRecNo(viewRecNo);
-    }
+    GroupDataSetPosChanged();
     if (Distance != 0) InvalidateRow(Row());
   } else {
     const rtl::Integer oldTop = TopRow();

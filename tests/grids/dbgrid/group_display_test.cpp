@@ -40,10 +40,6 @@ class DBGridGroupDisplay : public vd_test::TMemTableGridTest<> {
   // Groups by Levels levels in their own colours, every group open.
   void GroupOpen(int Levels) {
     Group(Levels);
-    // The grid's row layout over the table's view comes with view scrolling; until then the
-    // buffered layout the grouping's own relayout ran leaves the link's rows: the list's
-    // change counts them again.
-    Grid->FlatListChanged();
     Level(0)->SetColor(kLevel1Color);
     if (Levels > 1) Level(1)->SetColor(kLevel2Color);
     for (int i = 1; i <= Levels; ++i) Tree()->ExpandLevel(i);
@@ -128,7 +124,6 @@ TEST_F(DBGridGroupDisplay, TheIndentIsOneBandPerLevelOneFewerWithoutTheShift) {
 
 TEST_F(DBGridGroupDisplay, TheGridHasARowPerFlatListRow) {
   Group(1);
-  Grid->FlatListChanged();
   EXPECT_EQ(Tree()->FlatVisibleCount(), 4);
   EXPECT_EQ(Grid->RowCount(), Grid->TopDataOffset() + 4);
   Tree()->ExpandLevel(1);
@@ -230,15 +225,17 @@ TEST_F(DBGridGroupDisplay, ALevelTwoGroupRowHasItsGlyphBoxOneBandInOnLevelOnesCo
 
 TEST_F(DBGridGroupDisplay, ALevelWithRowLinesWritesAtTheBottomWithADoubledMargin) {
   GroupOpen(1);
+  // Two lines and a height beyond them: the row is taller than its text.
   Level(0)->SetRowLines(2);
+  Level(0)->SetRowHeight(20);
   const rtl::Integer row = RowOf(dntDataGroupVd);
-  Grid->SetRowHeights(row, 50);
   const rtl::String text = Level(0)->GetGroupRowText(Tree()->FlatVisibleItem(row - Grid->TopDataOffset()));
   for (const bool flat : {false, true}) {
     SCOPED_TRACE(flat);
     Grid->SetFlat(flat);
-    Grid->SetRowHeights(row, 50);
     const gfx::TRect cell = Grid->CellRect(FirstCol(), row, false);
+    ASSERT_EQ(cell.Height(), Grid->CalcGroupNodeRowHeight(Tree()->FlatVisibleItem(row - Grid->TopDataOffset())) +
+                                 Grid->GridLineWidth());
     const std::vector<gfx::TDrawRecord> texts = Texts(Paint(), text);
     ASSERT_EQ(texts.size(), 1u);
     Grid->Canvas()->Font()->Assign(Level(0)->Font());
@@ -303,7 +300,6 @@ TEST_F(DBGridGroupDisplay, OverFrozenColumnsTheTextStaysAndBeyondThemItScrolls) 
   GroupOpen(1);
   Column(0)->SetWidth(40);
   Grid->SetFrozenCols(1);
-  Grid->FlatListChanged();
   const rtl::Integer row = RowOf(dntDataGroupVd, 1, 1);
   const rtl::String text = Level(0)->GetGroupRowText(Tree()->FlatVisibleItem(row - Grid->TopDataOffset()));
   const gfx::TRect first = Grid->CellRect(FirstCol(), row, false);
@@ -357,7 +353,7 @@ TEST_F(DBGridGroupDisplay, RecordsGetTheirLevelsBandsAndFootersTheirValues) {
 TEST_F(DBGridGroupDisplay, TheBandsRunOnBesideAnOpenDetailPanel) {
   GroupOpen(1);
   const rtl::Integer recordRow = RowOf(dntDataSetRecordVd);
-  Grid->FocusCell(FirstCol(), recordRow, true);
+  Grid->SetCurrentDataNode(Tree()->FlatVisibleItem(recordRow - Grid->TopDataOffset()), true);
   ASSERT_EQ(Grid->Row(), recordRow);
   const rtl::Integer rowHeight = Grid->CellRect(FirstCol(), recordRow, false).Height();
   Grid->RowDetailPanel()->SetActive(true);
@@ -365,7 +361,9 @@ TEST_F(DBGridGroupDisplay, TheBandsRunOnBesideAnOpenDetailPanel) {
   ASSERT_TRUE(Grid->RowDetailControl()->Visible());
   const gfx::TRect cell = Grid->CellRect(FirstCol(), recordRow, false);
   ASSERT_GT(cell.Height(), rowHeight);
-  const rtl::Integer panelTop = cell.Top + rowHeight;
+  // The band runs on from the panel's top, under the row's own height.
+  const rtl::Integer panelTop = Grid->RowDetailControl()->Top();
+  ASSERT_EQ(panelTop, cell.Top + Grid->DataRowHeight(recordRow - Grid->TopDataOffset()));
   const std::vector<gfx::TDrawRecord> log = Paint();
   bool band = false;
   for (const gfx::TDrawRecord& r : log)
@@ -397,7 +395,6 @@ TEST_F(DBGridGroupDisplay, AGridWideGroupFooterCellTooNarrowHintsItsTotal) {
   Grid->SetFooterRowCount(1);
   AddFooter(3, gfvSumVd);
   Column(3)->SetWidth(12);
-  Grid->FlatListChanged();
   const auto hintAt = [&](rtl::Integer ARow) {
     const gfx::TRect r = Grid->CellRect(FirstCol() + 3, ARow);
     H.MoveTo(Grid->Handle(), gfx::TPoint{r.Left + 3, r.Top + 3});

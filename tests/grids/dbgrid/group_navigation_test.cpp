@@ -25,9 +25,7 @@ using win::headless::ksAlt;
 using win::headless::ksCtrl;
 using win::headless::ksShift;
 
-// The grid's rows follow the visible list, and a dataset move the grid did not make selects
-// its record's node: the row count and the dataset follow-up of a grouped grid, which this
-// grid stands in for with the same calls.
+// A grid that notes whether it consumed a key, and opens the presses to the tests.
 class TGroupNavGridVd : public TCustomDBGridVd {
   RTL_CLASS(TGroupNavGridVd, TCustomDBGridVd)
  public:
@@ -35,21 +33,6 @@ class TGroupNavGridVd : public TCustomDBGridVd {
   using TCustomDBGridVd::MouseDown;
   using TCustomDBGridVd::MouseUp;
   using TCustomDBGridVd::TCustomDBGridVd;
-  void FlatListChanged() override {
-    TCustomDBGridVd::FlatListChanged();
-    if (GroupingWorks())
-      SetGridRowCount(TopDataOffset() + std::max<rtl::Integer>(DataGrouping()->GroupDataTree()->FlatVisibleCount(), 1));
-  }
-  void DataChanged() override {
-    TCustomDBGridVd::DataChanged();
-    if (GroupingWorks()) GroupDataSetPosChanged();
-  }
-  void HandleDataScroll(rtl::Integer Distance) override {
-    if (GroupingWorks())
-      GroupDataSetPosChanged();
-    else
-      TCustomDBGridVd::HandleDataScroll(Distance);
-  }
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override {
     const rtl::Word pressed = Key;
     TCustomDBGridVd::KeyDown(Key, Shift);
@@ -178,6 +161,13 @@ TEST_F(GroupNavigation, SelectingARecordOfAClosedGroupOpensIt) {
   Grid->UnlockRowPosFromDatasetPos();
   Data->SetRecNo(2);
   EXPECT_EQ(Grid->CurGroupDataNode(), GroupOf(1, 1));
+
+  // The whole table changing follows the dataset the same way: its closed group stays closed.
+  Table()->Notify(-1, 4, -1);
+  EXPECT_FALSE(GroupOf(1, 1)->Expanded());
+  EXPECT_EQ(Grid->CurGroupDataNode(), GroupOf(1, 1));
+  EXPECT_EQ(Grid->Row(), RowOf(GroupOf(1, 1)));
+  EXPECT_EQ(Current(), 1);
 }
 
 TEST_F(GroupNavigation, ANodeTheTreeDroppedIsNoLongerCurrent) {
@@ -428,11 +418,12 @@ TEST_F(GroupNavigation, AnIndicatorPressOnAGroupRowSelectsItsRecordsOrNone) {
   SetOption(Grid, dgMultiSelect, true);
   GroupOpen(2);
   Grid->SetCurrentDataNode(Rec(0), true);
-  const rtl::Integer row = RowOf(GroupOf(5, 1));
-  const gfx::TRect cell = Grid->CellRect(0, row);
-  const int x = (cell.Left + cell.Right) / 2;
-  const int y = (cell.Top + cell.Bottom) / 2;
+  // The indicator cell of A1's row, wherever the view stands.
   const auto press = [&] {
+    const gfx::TRect cell = Grid->CellRect(0, RowOf(GroupOf(5, 1)));
+    ASSERT_FALSE(cell.IsEmpty());
+    const int x = (cell.Left + cell.Right) / 2;
+    const int y = (cell.Top + cell.Bottom) / 2;
     Grid->MouseDown(ui::mbLeft, {}, x, y);
     Grid->MouseUp(ui::mbLeft, {}, x, y);
   };
@@ -446,7 +437,7 @@ TEST_F(GroupNavigation, AnIndicatorPressOnAGroupRowSelectsItsRecordsOrNone) {
   EXPECT_EQ(Grid->CurGroupDataNode(), Rec(0));
   press();
   EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
-  // One record selected is enough to clear the group.
+  // One record selected is enough to clear the group; the view follows the dataset to it.
   Data->SetRecNo(8);
   Grid->SelectedRows()->SetCurrentRowSelected(true);
   press();
