@@ -72,7 +72,11 @@ gfx::TRect TCustomDBGridVd::ColumnMoveTitleRect(rtl::Integer ACol) {
 rtl::Integer TCustomDBGridVd::ColumnMoveLeafHeight(rtl::Integer DataCol) {
   if (!IsUseMultiTitle() || DataCol < 0 || static_cast<size_t>(DataCol) >= LeafFieldArr().size()) return 0;
   const TDBGridMultiTitleNodeVd* leaf = LeafFieldArr()[static_cast<size_t>(DataCol)].Leaf;
-  return leaf != nullptr ? leaf->Height : 0;
+  if (leaf == nullptr) return 0;
+  // The leaf's height counts the titles' bottom line, which the title cell leaves out: what
+  // is left is the part painted between the level above and that line.
+  const bool bottomLine = IsCellBorderVisible(DataColToGridCol(DataCol), 0, cbtBottomVd);
+  return leaf->Height - (bottomLine ? GridLineWidth() : 0);
 }
 
 TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
@@ -99,8 +103,9 @@ TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
   const rtl::Integer count = FullColCount();
   int x = 0;
   if (to >= count) {
+    // On the last column's line, the pixel just past its title on either side.
     const gfx::TRect last = ColumnMoveTitleRect(count - 1);
-    x = rtl ? last.Left : last.Right;
+    x = rtl ? last.Left - 1 : last.Right;
   } else {
     const gfx::TRect at = ColumnMoveTitleRect(to);
     x = rtl ? at.Right : at.Left - 1;
@@ -137,10 +142,12 @@ gfx::TRect TCustomDBGridVd::TitleDragDestination() {
   const rtl::Integer count = FullColCount();
   const rtl::Integer dataCol = GridColToDataCol(from);
   TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+  // Columns step by their widths with their lines, drawn or not.
   gfx::TRect r;
   if (to >= count) {
     r = ColumnMoveTitleRect(count - 1);
-    r = Offset(r, rtl ? -r.Width() : r.Width(), 0);
+    const int step = static_cast<int>(ColWidths(count - 1));
+    r = Offset(r, rtl ? -step : step, 0);
   } else {
     r = ColumnMoveTitleRect(to);
   }
@@ -150,8 +157,12 @@ gfx::TRect TCustomDBGridVd::TitleDragDestination() {
     r.Left = r.Right - width;
   else
     r.Right = r.Left + width;
-  // Moving on, the columns between close up under the dragged one: it lands a width earlier.
-  if (from < to) r = Offset(r, rtl ? width : -width, 0);
+  // Moving on, the columns between close up by the dragged one's step: it lands that much
+  // earlier. A hidden column (a group level's) takes no room, and lands at the place itself.
+  if (from < to) {
+    const int step = static_cast<int>(ColWidths(from));
+    r = Offset(r, rtl ? step : -step, 0);
+  }
   return r;
 }
 

@@ -50,8 +50,8 @@ TColumnVd* ByField(TCustomDBGridVd* Grid, const rtl::String& Field) {
 
 // Three columns whose titles drag at once on a press (no title buttons). Laid out with the
 // fixed text engine: the indicator ends at 12, the columns start at 12, 94 and 176 and are
-// 81 wide plus their line, the titles 18 high at the top of the client; the rows reach 146
-// down.
+// 81 wide plus their line, the titles 17 high plus their line at the top of the client; the
+// rows reach 146 down.
 class DBGridColumnMove : public TBoundGridTest<TCustomDBGridVd> {
  protected:
   DBGridColumnMove() {
@@ -86,23 +86,23 @@ TEST_F(DBGridColumnMove, TheFloatingTitleStandsAboveTheTitlesAndReachesItsMovePo
     gfx::TRect Window;  // client coordinates
     int Point;
   };
-  // The window is the title (81) plus 2 wide and 20 high, its bottom 5 above the titles, its
+  // The window is the title (81 by 17) plus 2 each way, its bottom 5 above the titles, its
   // left the mouse less the press's distance from the pressed title's leading edge.
   const Case cases[] = {
       // Onto the near half of the second column: the point at its left edge less 1; the
       // window starting right of point - 4 is pulled to it and its right edge 8 back.
-      {"left half of the next column", false, 20, 100, {89, -25, 167, -5}, 93},
-      {"left half of the third column", false, 20, 200, {171, -25, 267, -5}, 175},
+      {"left half of the next column", false, 20, 100, {89, -24, 167, -5}, 93},
+      {"left half of the third column", false, 20, 200, {171, -24, 267, -5}, 175},
       // Pressed at the title's right end: the window ends short of point + 4 and is widened.
-      {"window left of the point", false, 90, 150, {72, -25, 179, -5}, 175},
+      {"window left of the point", false, 90, 150, {72, -24, 179, -5}, 175},
       // After the last column: its right edge; the window already spans the point.
-      {"after the last column", false, 20, 240, {232, -25, 315, -5}, 258},
+      {"after the last column", false, 20, 240, {232, -24, 315, -5}, 257},
       // Back to the first column: left edge - 1 is the indicator's line, kept to the fixed
       // boundary.
-      {"onto the first column", false, 185, 20, {8, -25, 86, -5}, 12},
+      {"onto the first column", false, 185, 20, {8, -24, 86, -5}, 12},
       // Right to left the columns run from 284 leftwards; the leading edge is the right one.
-      {"right to left, the next column", true, 276, 196, {122, -25, 206, -5}, 202},
-      {"right to left, after the last", true, 276, 56, {-18, -25, 65, -5}, 38},
+      {"right to left, the next column", true, 276, 196, {122, -24, 206, -5}, 202},
+      {"right to left, after the last", true, 276, 56, {-18, -24, 65, -5}, 38},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -140,14 +140,14 @@ TEST_F(DBGridColumnMove, WithAMultiLevelHeaderOnlyTheColumnsOwnPartFloats) {
   Grid->SetUseMultiTitle(true);
   const rtl::Integer leaf = Grid->LeafFieldArr().at(0).Leaf->Height;
   const gfx::TRect title = Grid->CellRect(1, 0);
-  ASSERT_GT(title.Height(), leaf);
+  ASSERT_EQ(title, gfx::TRect(12, 0, 94, 46));
+  ASSERT_EQ(leaf, 23);
   DragTitle(20, 240, title.Bottom - 2);
   const TCustomDBGridVd::TTitleDragGeometryVd g = Grid->TitleDragGeometry();
-  EXPECT_EQ(g.Source, gfx::TRect(12, title.Bottom - static_cast<int>(leaf), 93, title.Bottom));
-  EXPECT_EQ(TitleWin()->BoundsRect(),
-            Screen(gfx::TRect(232, title.Top - static_cast<int>(leaf) - 7, 315, title.Top - 5)));
+  EXPECT_EQ(g.Source, gfx::TRect(12, 23, 93, 45));
+  EXPECT_EQ(TitleWin()->BoundsRect(), Screen(gfx::TRect(232, -29, 315, -5)));
   // It lands in the leaf's part of the title too.
-  EXPECT_EQ(Grid->TitleDragDestination().Top, title.Bottom - static_cast<int>(leaf));
+  EXPECT_EQ(Grid->TitleDragDestination(), gfx::TRect(176, 23, 257, 45));
   H.MouseUp(Screen(240, title.Bottom - 2));
 }
 
@@ -159,11 +159,12 @@ TEST_F(DBGridColumnMove, TheTitleLandsWhereTheColumnWillStand) {
     const char* Order;
   };
   const Case cases[] = {
-      // Moving right the columns between close up: a width before the column at the place.
-      {"right", 20, 200, {95, 0, 176, 18}, "f1f0f2"},
-      {"left", 185, 20, {12, 0, 93, 18}, "f2f0f1"},
-      // After the last: where a column after it would start, less the width.
-      {"after the last", 20, 240, {177, 0, 258, 18}, "f1f2f0"},
+      // Moving right the columns between close up: a column's step (its width and line)
+      // before the column at the place.
+      {"right", 20, 200, {94, 0, 175, 17}, "f1f0f2"},
+      {"left", 185, 20, {12, 0, 93, 17}, "f2f0f1"},
+      // After the last: where a column after it would start, less the step.
+      {"after the last", 20, 240, {176, 0, 257, 17}, "f1f2f0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -181,7 +182,7 @@ TEST_F(DBGridColumnMove, TheFlightOutHeadsForTheLandingPlace) {
   rtl::ScopeExit instant([this] { Grid->Style()->SetTitleFinishColumnMovingAnimationTime(0); });
   DragTitle(185, 20);
   const gfx::TRect from = TitleWin()->BoundsRect();
-  const gfx::TRect to = Screen(gfx::TRect(12, 0, 93, 18));
+  const gfx::TRect to = Screen(gfx::TRect(12, 0, 93, 17));
   H.Clock().SetAutoAdvance(50);
   H.MouseUp(Screen(20, 8));
   H.Clock().SetAutoAdvance(0);
@@ -228,8 +229,12 @@ TEST_F(DBGridColumnMove, AGroupLevelDroppedOnTheTitlesShowsItsColumnAndGoes) {
   EXPECT_TRUE(TitleWin()->Visible());
   EXPECT_FALSE(GetGridMoveLine()->Visible());
   H.Advance(60);
+  // Hidden, the column took no room: it lands at the place itself, the columns after it
+  // making way.
+  EXPECT_EQ(Grid->TitleDragDestination(), gfx::TRect(title.Left, title.Top, title.Left + 81, title.Bottom - 1));
   H.MouseUp(Screen(title.Left + 10, title.Top + 5));
   EXPECT_TRUE(ByField(Grid, u"f0")->Visible());
+  EXPECT_EQ(Grid->CellRect(2, 0, false).Left, title.Left);
   EXPECT_EQ(groups->GroupLevels()->Count(), 0);
   EXPECT_EQ(Grid->GroupDataMovingIndex(), -1);
   EXPECT_EQ(Order(Grid), "f1f0f2");

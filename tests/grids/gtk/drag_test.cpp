@@ -109,7 +109,7 @@ class DragGtk : public TSurnameGridTest<TDragGridVd> {
 
 TEST_F(DragGtk, TheFloatingTitleAndItsMovePointFollowThePointerAndGoAtTheDrop) {
   const gfx::TRect first = Grid->CellRect(1, 0);
-  const gfx::TRect second = Grid->CellRect(2, 0);
+  const gfx::TRect second = Grid->CellRect(2, 0, false);
   const int y = (first.Top + first.Bottom) / 2;
   const gfx::TPoint press{first.Left + 20, y};
   ASSERT_TRUE(PointUntil(press, [&] {
