@@ -10,8 +10,8 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/row_detail.h"
 #include "platform/rtl/exceptions.h"
 
 namespace vd {
