@@ -24,17 +24,6 @@ namespace {
 using namespace vd;
 using win::headless::ksCtrl;
 
-// The tree area is as wide as the row's level, as the tree display draws it.
-class TRowDragGridVd : public TCustomDBGridVd {
-  RTL_CLASS(TRowDragGridVd, TCustomDBGridVd)
- public:
-  using TCustomDBGridVd::TCustomDBGridVd;
-  rtl::Integer GetCellTreeElmentsAreaWidth() override {
-    IMemTableVd* table = IntMemTable();
-    return table != nullptr && table->IsTreeViewActive() ? 18 * table->GetTreeNodeLevel() : 0;
-  }
-};
-
 template <class TGrid>
 class TRowDragTest : public TMemTableGridTest<TGrid> {
  protected:
@@ -84,7 +73,7 @@ class TRowDragTest : public TMemTableGridTest<TGrid> {
   int DblClicks = 0;
 };
 
-using RowDrag = TRowDragTest<TRowDragGridVd>;
+using RowDrag = TRowDragTest<TCustomDBGridVd>;
 
 // --- Who moves the records.
 
