@@ -29,26 +29,6 @@ namespace {
 
 using namespace vd;
 
-// Where the X server has a top-level window (its origin asked of the server) and whether it
-// is mapped.
-struct TServerPlace {
-  gfx::TRect Bounds;
-  bool Viewable = false;
-};
-
-TServerPlace ServerPlace(win::HWND Wnd) {
-  TServerPlace place;
-  GtkWidget* widget = win::gtk::WindowWidget(Wnd);
-  GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-  if (window == nullptr) return place;
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  place.Bounds = gfx::TRect(x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window));
-  place.Viewable = gdk_window_is_viewable(window) != 0;
-  return place;
-}
-
 std::string Describe(const TServerPlace& P) {
   return std::to_string(P.Bounds.Left) + "," + std::to_string(P.Bounds.Top) + " " + std::to_string(P.Bounds.Width()) +
          "x" + std::to_string(P.Bounds.Height()) + (P.Viewable ? "" : " unmapped");

@@ -19,26 +19,6 @@ namespace {
 
 using namespace vd;
 
-// Where the X server has a top-level window (its origin asked of the server) and whether it
-// is mapped.
-struct TMoveLinePlace {
-  gfx::TRect Bounds;
-  bool Viewable = false;
-};
-
-TMoveLinePlace ServerPlaceOf(win::HWND Wnd) {
-  TMoveLinePlace place;
-  GtkWidget* widget = win::gtk::WindowWidget(Wnd);
-  GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-  if (window == nullptr) return place;
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  place.Bounds = gfx::TRect(x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window));
-  place.Viewable = gdk_window_is_viewable(window) != 0;
-  return place;
-}
-
 class GroupPanelGtk : public TSurnameGridTest<TCustomDBGridVd> {
  protected:
   void SetUp() override {
@@ -100,10 +80,10 @@ TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntil
   ASSERT_EQ(index, 2);
   const gfx::TPoint screen = Grid->ClientToScreen(drop);
   const gfx::TRect wanted(screen.X - 3, screen.Y - 4, screen.X + 4, screen.Y + static_cast<int>(height) + 4);
-  TMoveLinePlace shown;
+  TServerPlace shown;
   EXPECT_TRUE(MoveUntil(target,
                         [&] {
-                          shown = ServerPlaceOf(line->Handle());
+                          shown = ServerPlace(line->Handle());
                           return shown.Viewable && shown.Bounds == wanted;
                         }))
       << "the server shows the line at " << shown.Bounds.Left << "," << shown.Bounds.Top << " " << shown.Bounds.Width()
@@ -111,7 +91,7 @@ TEST_F(GroupPanelGtk, ABoxDraggedByThePointerShowsTheMoveLineAtTheDropPointUntil
       << wanted.Top << " " << wanted.Width() << "x" << wanted.Height();
 
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlaceOf(line->Handle()).Viewable; }))
+  EXPECT_TRUE(Until([&] { return Grid->DBGridVdState() == dgsNormal && !ServerPlace(line->Handle()).Viewable; }))
       << "the line stayed on the screen after the drop";
   EXPECT_EQ(Grid->DataGrouping()->ActiveGroupColumns(0), Grid->Columns()->Columns(1)) << "the box did not move";
 }

@@ -17,8 +17,29 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/color.h"
+#include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/position.h"
 #include "tests/components/gtk/desktop_fixture.h"
+
+// Where the X server has a top-level window (its origin asked of the server) and whether it
+// is mapped.
+struct TServerPlace {
+  gfx::TRect Bounds;
+  bool Viewable = false;
+};
+
+inline TServerPlace ServerPlace(win::HWND Wnd) {
+  TServerPlace place;
+  GtkWidget* widget = win::gtk::WindowWidget(Wnd);
+  GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+  if (window == nullptr) return place;
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  place.Bounds = gfx::TRect(x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window));
+  place.Viewable = gdk_window_is_viewable(window) != 0;
+  return place;
+}
 
 // What the X server shows of a rectangle of the screen, in the framework's colours
 // (0x00BBGGRR).
