@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/line_params.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -283,7 +284,17 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
 
   const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
 
-  if (Column == firstVisible && !RowPanelActive()) ARect.Left += DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
+  if (Column == firstVisible && !RowPanelActive()) {
+    const rtl::Integer treeWidth = DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
+    // A node the table puts at no level has no tree area to show where its row begins: a
+    // line above it does, where the data rows are lined.
+    if (treeWidth == 0 && TreeViewShowing() && GridLineParams()->DataHorzLines()) {
+      canvas->Pen()->SetColor(GridLineParams()->GetDataHorzColor());
+      canvas->MoveTo(ARect.Left, ARect.Top);
+      canvas->LineTo(ARect.Right, ARect.Top);
+    }
+    ARect.Left += treeWidth;
+  }
 
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && Column == firstVisible) {
     if (rowHasDetailPanel) {

@@ -140,6 +140,28 @@ TEST_F(TreeLinesTest, TheAreaIsEighteenPixelsPerLevelOfTheRowsNode) {
   EXPECT_TRUE(Grid->Elements.empty());
 }
 
+// A node the table puts at no level has no area; with lined data rows a line above the cell
+// shows where its row begins, and a row that has an area draws none.
+TEST_F(TreeLinesTest, ANodeAtNoLevelGetsALineAboveItsRowInPlaceOfAnArea) {
+  Table()->SetTree({0, 1});
+  Grid->GridLineParams()->SetDataHorzLines(true);
+  const gfx::TColor colour = Grid->GridLineParams()->GetDataHorzColor();
+  const auto lineAbove = [&](const std::vector<gfx::TDrawRecord>& Log, int Row) {
+    const TRect cell = FirstCell(Row);
+    for (const gfx::TDrawRecord& r : Log)
+      if (r.Kind == gfx::dkLine && r.Points.size() == 2 && r.Points[0] == gfx::TPoint{cell.Left, cell.Top} &&
+          r.Points[1] == gfx::TPoint{cell.Right, cell.Top} && r.Color == static_cast<gfx::COLORREF>(gfx::ColorToRGB(colour)))
+        return true;
+    return false;
+  };
+  std::vector<gfx::TDrawRecord> log = Paint();
+  EXPECT_TRUE(lineAbove(log, 0));
+  EXPECT_FALSE(lineAbove(log, 1));
+  Grid->GridLineParams()->SetDataHorzLines(false);
+  log = Paint();
+  EXPECT_FALSE(lineAbove(log, 0));
+}
+
 TEST_F(TreeLinesTest, VerticalLinesRunThroughTheRowLines) {
   // r0 a root, r1 and r3 its children, r2 a child of r1.
   Table()->SetTree({1, 2, 3, 2});
