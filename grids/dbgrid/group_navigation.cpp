@@ -102,9 +102,9 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
       }
       tree->RebuildFlatVisibleList();
     }
-    // The index kept may still be the node's: a move over the list sets it beforehand, so a
-    // long list is not searched for the row.
+    // The caller's node is one the tree holds, so its row is known without a search.
     FGroupNav.CurNode = Node;
+    FGroupNav.CurFlatIndex = tree->FlatIndexOfNode(Node);
   }
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
   rtl::Integer target = current != nullptr ? FGroupNav.CurFlatIndex : -1;
@@ -238,7 +238,6 @@ rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
       Distance = count - 1 - from;
     }
   }
-  FGroupNav.CurFlatIndex = from + Distance;
   SetCurrentDataNode(tree->FlatVisibleItem(from + Distance), true);
   SyncDataSetToDataNode();
   return Distance;

@@ -443,7 +443,7 @@ void TGridGroupDataTreeVd::RecordChanged(rtl::Integer RecNum) {
       UpdateRecordNodePosInTree(node);
       RebuildFlatVisibleList();
     } else {
-      const rtl::Integer index = IndexOfVisibleNode(node);
+      const rtl::Integer index = FlatIndexOfNode(node);
       if (index >= 0) Grid()->RefreshFlatRowHeight(index);
     }
   }
@@ -470,6 +470,7 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
         continue;
       if (node->DataGroupFooter() == nullptr || !node->DataGroupFooter()->Visible()) continue;
     }
+    node->FFlatVisibleIndex = static_cast<rtl::Integer>(FFlatVisibleList.size());
     FFlatVisibleList.push_back(node);
   }
   Grid()->FlatListChanged();
@@ -478,6 +479,13 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
 rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const {
   for (size_t i = 0; i < FFlatVisibleList.size(); ++i)
     if (FFlatVisibleList[i] == Node) return static_cast<rtl::Integer>(i);
+  return -1;
+}
+
+rtl::Integer TGridGroupDataTreeVd::FlatIndexOfNode(TGroupDataTreeNodeVd* Node) const {
+  if (Node == nullptr) return -1;
+  const rtl::Integer index = Node->FFlatVisibleIndex;
+  if (index >= 0 && index < FlatVisibleCount() && FFlatVisibleList[static_cast<size_t>(index)] == Node) return index;
   return -1;
 }
 

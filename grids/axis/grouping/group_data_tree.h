@@ -78,6 +78,10 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   std::vector<rtl::Variant> FFooterValue;
   rtl::Integer FRowHeight = 0;
   bool FRowHeightNeedUpdate = false;
+  // Where the last rebuild of the flat list put the node, so that finding its row does not
+  // walk the list; stale once the node left it, which the list's own entry tells.
+  rtl::Integer FFlatVisibleIndex = -1;
+  friend class TGridGroupDataTreeVd;
 };
 
 class TGridGroupDataTreeVd : public TTreeListVd {
@@ -122,7 +126,11 @@ class TGridGroupDataTreeVd : public TTreeListVd {
 
   // Views.
   void RebuildFlatVisibleList();
+  // The node's row in the flat list, -1 where it has none. IndexOfVisibleNode only compares
+  // the pointer, so it may be asked of a node the tree has freed; FlatIndexOfNode answers at
+  // once, for a node the tree still holds.
   rtl::Integer IndexOfVisibleNode(TGroupDataTreeNodeVd* Node) const;
+  rtl::Integer FlatIndexOfNode(TGroupDataTreeNodeVd* Node) const;
   rtl::Integer IndexOfVisibleRecordViewNo(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetNodeByRecordViewNo(rtl::Integer RecordViewNo) const;
   TGroupDataTreeNodeVd* GetFirst() const { return Cast(TTreeListVd::GetFirst()); }
