@@ -30,24 +30,22 @@
 // Standing the table up (a million records and the group tree built over them, which reads
 // every record through the table) takes about a minute before the first case runs.
 //
-// Measured in Release on a shared 8-core machine under a load of about 10, one run of
-// 0.3 s per case, before the grid laid out its grouped and tree rows through the table's
-// view: it showed only the rows its link buffers, so the page could not be put at 900 000
-// (the run says so for each case; those figures are of the first page) and Page Down left
-// the page where it was. Microseconds per operation:
+// Measured in Release on an 8-core machine under a load of about 1, one run of 0.5 s per
+// case. Microseconds per operation:
 //
 //   operation                 at |    ours       Qt | vs top  Qt/ours
-//   grouped full paint         0 |  9 286    9 509  |  1.000    1.024
-//   grouped full paint   900 000 |  9 278   10 536  |  0.999    1.136
-//   grouped Page Down          0 |  8 962    2 671  |  1.000    0.298
-//   grouped Page Down    900 000 |  5 260    3 010  |  0.587    0.572
-//   grouped Down               0 |  1 099      179  |  1.000    0.163
-//   grouped Down         900 000 |  1 351      175  |  1.229    0.130
-//   tree full paint            0 |  4 319    9 509  |  1.000    2.202
-//   tree full paint      900 000 |  4 391   10 536  |  1.017    2.400
+//   grouped full paint         0 |  5 651    8 608  |  1.000    1.52
+//   grouped full paint   900 000 |  5 877   10 274  |  0.962    1.75
+//   grouped Page Down          0 |  1 947    2 369  |  1.000    1.22
+//   grouped Page Down    900 000 |  2 145    2 406  |  0.908    1.12
+//   grouped Down               0 |  1 267      169  |  1.000    0.13
+//   grouped Down         900 000 |  1 463      175  |  0.866    0.12
+//   tree full paint            0 |  4 468    8 608  |  1.000    1.93
+//   tree full paint      900 000 |  4 550   10 274  |  0.982    2.26
 //
-// The grouped paint drew 429 cells, the tree paint 451, Qt's repainted 1 011 200 pixels; a
-// Down painted 22 cells on our side and 2 622 pixels on Qt's.
+// The grouped paint drew 451 cells, the tree paint 451, Qt's repainted 1 011 200 pixels; a
+// Down painted 22 cells on our side and 2 622 pixels on Qt's, which answers a Down about
+// seven times as fast.
 
 #include <benchmark/benchmark.h>
 
