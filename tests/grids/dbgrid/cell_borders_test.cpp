@@ -217,7 +217,9 @@ TEST_P(CellBordersTable, DecidesTheLineAndItsColour) {
   Grid->GetCellBorderParams(cell.X, cell.Y, c.Side, extend, color, drawn);
   EXPECT_EQ(drawn, c.Drawn);
   EXPECT_TRUE(extend);
-  if (c.Color != kAny) EXPECT_EQ(color, c.Color);
+  if (c.Color != kAny) {
+    EXPECT_EQ(color, c.Color);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AreasSidesAndSettings, CellBordersTable, testing::ValuesIn(kBorderCases),
