@@ -334,8 +334,11 @@ TEST_F(DBGridGroupDisplay, RecordsGetTheirLevelsBandsAndFootersTheirValues) {
   }
   EXPECT_TRUE(band1);
   EXPECT_TRUE(band2);
-  for (const gfx::TDrawRecord& r : Texts(log, u"0"))
-    if (r.Rect.Top == cell.Top) EXPECT_GE(r.Rect.Left, cell.Left + 36);
+  for (const gfx::TDrawRecord& r : Texts(log, u"0")) {
+    if (r.Rect.Top == cell.Top) {
+      EXPECT_GE(r.Rect.Left, cell.Left + 36);
+    }
+  }
 
   // The footer under the first level-2 group (records 0 and 1) sums their v, indented to the
   // group's glyph: 18 for a level-2 group's footer.
@@ -481,8 +484,11 @@ TEST_F(DBGridGroupDisplay, InARowPanelAGroupRowIsOneBandAndRecordsKeepTheirLevel
   ASSERT_EQ(Texts(log, text).size(), 1u);
   // No sub-cell text is written over the group row.
   const gfx::TRect groupCell = Grid->CellRect(FirstCol(), groupRow, false);
-  for (const gfx::TDrawRecord& r : log)
-    if (r.Kind == gfx::dkText && r.Rect.Top == groupCell.Top) EXPECT_EQ(r.Text, text);
+  for (const gfx::TDrawRecord& r : log) {
+    if (r.Kind == gfx::dkText && r.Rect.Top == groupCell.Top) {
+      EXPECT_EQ(r.Text, text);
+    }
+  }
   const rtl::Integer recordRow = RowOf(dntDataSetRecordVd);
   const gfx::TRect recordCell = Grid->CellRect(FirstCol(), recordRow, false);
   bool band = false;

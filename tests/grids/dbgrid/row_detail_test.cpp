@@ -225,10 +225,11 @@ TEST_F(RowDetailTest, OpeningOnTheLastVisibleRowScrollsThePanelInButNeverPastThe
     const TRect row = Grid->CellRect(FirstCol(), Grid->Row());
     const int dataTop = Grid->VertAxis()->FixedBoundary();
     EXPECT_GE(row.Top, dataTop) << "the row's top stays in view";
-    if (c.Height == 60)
+    if (c.Height == 60) {
       EXPECT_LE(WindowRect().Bottom, Grid->VertAxis()->ContraStart());
-    else
+    } else {
       EXPECT_EQ(Grid->TopRow(), Grid->Row());
+    }
   }
 }
 
