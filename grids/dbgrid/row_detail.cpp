@@ -6,6 +6,7 @@
 #include "grids/dbgrid/row_detail.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/tools/cell_drawing.h"
 #include "grids/dbgrid/col_cell_params.h"
@@ -376,6 +377,16 @@ gfx::TRect TCustomDBGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
       r.Left += Width;
   };
   const bool dataRow = ARow >= TopDataOffset() && ARow < RowCount() - ContraRowCount();
+  // The column's own cell buttons stay clear of the editor.
+  if (dataRow && dataCol >= 0 && dataCol < Columns()->Count()) {
+    TColumnVd* column = Columns()->Columns(dataCol);
+    rtl::Integer left = column->GetCellEditorLeftMargin();
+    rtl::Integer right = column->GetCellEditorRightMargin();
+    if (rightToLeft) std::swap(left, right);
+    const gfx::TRect cell = CellRect(ACol, ARow);
+    r.Left = std::max(r.Left, cell.Left + left);
+    r.Right = std::min(r.Right, cell.Right - right);
+  }
   if (first != nullptr && dataCol == first->Index()) {
     TDBGridVdDataGroupsVd* grouping = DataGrouping();
     if (grouping != nullptr && grouping->IsGroupingWorks() && grouping->ActiveGroupLevelsCount() > 0 &&

@@ -19,10 +19,12 @@ using TDBGridVdRowDetailPanelHideEvent = rtl::Event<void(TCustomDBGridVd* Sender
 
 class TRowDetailPanelVd : public rtl::TPersistent {
   RTL_CLASS(TRowDetailPanelVd, rtl::TPersistent)
-  // The bevel kinds and the border style have no member names for streaming in the
-  // framework; they are set in code.
   RTL_PUBLISHED(TRowDetailPanelVd, rtl::TPersistent, RTL_PROP(Active).Default(false),
-                RTL_PROP(ActiveControl), RTL_PROP(BevelWidth).Default(1),
+                RTL_PROP(ActiveControl),
+                RTL_PROP(BevelEdges).Default(ui::TBevelEdges{ui::beLeft, ui::beTop, ui::beRight, ui::beBottom}),
+                RTL_PROP(BevelInner).Default(ui::bvRaised), RTL_PROP(BevelOuter).Default(ui::bvLowered),
+                RTL_PROP(BevelKind).Default(ui::bkNone), RTL_PROP(BevelWidth).Default(1),
+                RTL_PROP(BorderStyle).Default(ui::bsSingle),
                 RTL_PROP(Color).Stored(&TRowDetailPanelVd::IsColorStored), RTL_PROP(Height).Default(120),
                 RTL_PROP(MaxHeight).Default(0), RTL_PROP(MinHeight).Default(1),
                 RTL_PROP(ParentColor).Default(false), RTL_PROP(ParentPopupMenu).Default(true),

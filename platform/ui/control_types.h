@@ -103,6 +103,7 @@ using TControlState = rtl::Set<TControlStateItem>;
 
 // Form borders; controls use the first two (TBorderStyle).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+RTL_ENUM_INFO(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 using TBorderStyle = TFormBorderStyle;
 enum TDragMode { dmManual, dmAutomatic };
 RTL_ENUM_INFO(TDragMode, dmManual, dmAutomatic)

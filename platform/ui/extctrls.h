@@ -14,10 +14,13 @@ namespace ui {
 
 // How a bevel is cut.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+RTL_ENUM_INFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 using TPanelBevel = TBevelCut;
 enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+RTL_ENUM_INFO(TBevelEdge, beLeft, beTop, beRight, beBottom)
 using TBevelEdges = rtl::Set<TBevelEdge>;
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+RTL_ENUM_INFO(TBevelKind, bkNone, bkTile, bkSoft, bkFlat)
 
 // Draws Width one-pixel frames inside Rect, top and left in TopColor, bottom and right
 // in BottomColor, and leaves Rect as what is inside them.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -22,7 +24,9 @@
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/filer.h"
+#include "platform/rtl/published.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/hint_window.h"
 #include "platform/ui/screen.h"
@@ -402,6 +406,32 @@ TEST_F(RowDetailTest, TheEditorNeverReachesIntoThePanel) {
   EXPECT_LE(other.Bottom, WindowRect().Top);
 }
 
+// Cell buttons of the column take their room from the editor, each on its own side, and
+// swap sides when the grid reads right to left.
+TEST_F(RowDetailTest, TheColumnsCellButtonsStayClearOfTheEditor) {
+  GoTo(1);
+  const rtl::Integer col = FirstCol() + 1;
+  TColumnVd* column = Grid->Columns()->Columns(1);
+  for (auto [placement, width] : {std::pair{ebhpLeftVd, 10}, std::pair{ebhpRightVd, 14}}) {
+    TCellButtonVd* button = column->CellButtons()->Add();
+    button->SetHorzPlacement(placement);
+    button->SetWidth(width);
+  }
+  const rtl::Integer left = column->GetCellEditorLeftMargin();
+  const rtl::Integer right = column->GetCellEditorRightMargin();
+  ASSERT_GT(left, 0);
+  ASSERT_GT(right, left);
+  const TRect cell = Grid->CellRect(col, Grid->Row());
+  TRect r = Grid->GetEditRect(col, Grid->Row());
+  EXPECT_EQ(r.Left, cell.Left + left);
+  EXPECT_EQ(r.Right, cell.Right - right);
+  Grid->SetBiDiMode(ui::bdRightToLeft);
+  const TRect mirrored = Grid->CellRect(col, Grid->Row());
+  r = Grid->GetEditRect(col, Grid->Row());
+  EXPECT_EQ(r.Left, mirrored.Left + right);
+  EXPECT_EQ(r.Right, mirrored.Right - left);
+}
+
 TEST_F(RowDetailTest, TheCurrentRowsHintEndsAtTheRowsOwnHeightOverAnOpenPanel) {
   Grid->SetHint(u"hint");
   GoTo(3);
@@ -599,6 +629,32 @@ TEST_F(RowDetailStreamTest, TheDetailWindowIsTheGridsOneChildAndIsReadIntoTheGri
   EXPECT_EQ(target->RowDetailControl(), own);
   EXPECT_EQ(target->ComponentCount(), owned) << "no second window";
   EXPECT_EQ(own->Width(), placed.Width()) << "the stream's values went into it";
+}
+
+// The panel's bevels and border are published by name, stored only where they differ from
+// their defaults, and written through the panel's own setters.
+TEST_F(RowDetailTest, ThePanelsBevelsAndBorderArePublished) {
+  struct TCase {
+    const char16_t* Name;
+    rtl::Int64 Value;
+  };
+  const TCase cases[] = {{u"BevelInner", ui::bvNone},
+                         {u"BevelOuter", ui::bvRaised},
+                         {u"BevelKind", ui::bkFlat},
+                         {u"BorderStyle", ui::bsNone},
+                         {u"BevelEdges", 1 << ui::beTop}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Name));
+    const rtl::TPropInfo* prop = rtl::GetPropInfo(Panel(), c.Name);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_TRUE(prop->IsDefaultValue(Panel()));
+    prop->SetOrd(Panel(), c.Value);
+    EXPECT_EQ(prop->GetOrd(Panel()), c.Value);
+    EXPECT_FALSE(prop->IsDefaultValue(Panel()));
+  }
+  EXPECT_EQ(Panel()->BevelKind(), ui::bkFlat);
+  EXPECT_EQ(Panel()->BorderStyle(), ui::bsNone);
+  EXPECT_EQ(Panel()->BevelEdges(), ui::TBevelEdges{ui::beTop});
 }
 
 TEST_F(RowDetailStreamTest, AnInheritedWindowMissingFromTheFormIsTheGridsOwn) {
