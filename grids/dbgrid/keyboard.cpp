@@ -383,8 +383,8 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       if (!shift) return;
       RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
-    // The tree's nodes, which these keys open and close, come with the tree display; the
-    // row detail panel takes them, and either way they are the grid's.
+    // A tree's nodes took these keys before; what is left is the row detail panel's, and
+    // either way they are the grid's.
     case win::VK_MULTIPLY:
     case win::VK_ADD:
     case win::VK_SUBTRACT:
