@@ -82,6 +82,34 @@ class TBenchDBGridVd : public vd::TCustomDBGridVd {
   long CellsDrawn = 0;
 };
 
+// The grid filling Form, borderless at the frame's size, with a column per frame field in
+// the frame's widths and the frame's font.
+inline TBenchDBGridVd* MakeFrameGrid(ui::TForm* Form) {
+  Form->SetBorderStyle(ui::bsNone);
+  Form->SetBounds(0, 0, fr::kWidth, fr::kHeight);
+  auto* grid = rtl::Create<TBenchDBGridVd>(Form);
+  grid->SetParent(Form);
+  grid->SetBounds(0, 0, fr::kWidth, fr::kHeight);
+  grid->Font()->SetName(u"Sans Serif");
+  grid->Font()->SetSize(9);
+  for (int c = 0; c < fr::kColumns; ++c) {
+    vd::TColumnVd* column = grid->Columns()->Add();
+    column->SetFieldName(fr::kFieldNames[c]);
+    column->SetWidth(fr::kColumnWidths[c]);
+  }
+  return grid;
+}
+
+// Grid and Form as tall as the grid's fixed rows and Rows data rows, nothing partly shown.
+inline void FitFrameGridToRows(TBenchDBGridVd* Grid, ui::TForm* Form, int Rows) {
+  const rtl::Integer pitch = Grid->RowHeights(Grid->TopDataOffset());
+  rtl::Integer fixed = 0;
+  for (rtl::Integer r = 0; r < Grid->TopDataOffset(); ++r) fixed += Grid->RowHeights(r);
+  const rtl::Integer frame = Grid->Height() - Grid->GridClientHeight();
+  Grid->SetHeight(frame + fixed + Rows * pitch);
+  Form->SetHeight(Grid->Height());
+}
+
 // A borderless shown form of the frame's width, the grid filling it over the table with a
 // column per field and VisibleRows data rows shown whole; the cursor on the first record.
 struct TBenchGridForm {
@@ -94,28 +122,11 @@ struct TBenchGridForm {
   TBenchGridForm(TBenchTable* ATable, int AVisibleRows) : Table(ATable), VisibleRows(AVisibleRows) {
     Table->Data->First();
     Source->SetDataSet(Table->Data.get());
-    Form->SetBorderStyle(ui::bsNone);
-    Form->SetBounds(0, 0, fr::kWidth, fr::kHeight);
-    Grid = rtl::Create<TBenchDBGridVd>(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, fr::kWidth, fr::kHeight);
-    Grid->Font()->SetName(u"Sans Serif");
-    Grid->Font()->SetSize(9);
-    for (int c = 0; c < fr::kColumns; ++c) {
-      vd::TColumnVd* column = Grid->Columns()->Add();
-      column->SetFieldName(fr::kFieldNames[c]);
-      column->SetWidth(fr::kColumnWidths[c]);
-    }
+    Grid = MakeFrameGrid(Form.get());
     Grid->SetDataSource(Source.get());
     Form->Show();
     Pump();
-    // The grid as tall as its fixed rows and VisibleRows data rows, nothing partly shown.
-    const rtl::Integer pitch = Grid->RowHeights(Grid->TopDataOffset());
-    rtl::Integer fixed = 0;
-    for (rtl::Integer r = 0; r < Grid->TopDataOffset(); ++r) fixed += Grid->RowHeights(r);
-    const rtl::Integer frame = Grid->Height() - Grid->GridClientHeight();
-    Grid->SetHeight(frame + fixed + VisibleRows * pitch);
-    Form->SetHeight(Grid->Height());
+    FitFrameGridToRows(Grid, Form.get(), VisibleRows);
     Pump();
     if (Grid->DataLink()->BufferCount() != VisibleRows || Grid->VisibleRowCount() != VisibleRows)
       Abort("the data grid shows " + std::to_string(Grid->DataLink()->BufferCount()) + " buffered and " +

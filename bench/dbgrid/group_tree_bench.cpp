@@ -134,18 +134,7 @@ struct TGroupTreeForm {
     FillGroupedTable(Data.get());
     Data->Open();
     Source->SetDataSet(Data.get());
-    Form->SetBorderStyle(ui::bsNone);
-    Form->SetBounds(0, 0, fr::kWidth, fr::kHeight);
-    Grid = rtl::Create<bd::TBenchDBGridVd>(Form.get());
-    Grid->SetParent(Form.get());
-    Grid->SetBounds(0, 0, fr::kWidth, fr::kHeight);
-    Grid->Font()->SetName(u"Sans Serif");
-    Grid->Font()->SetSize(9);
-    for (int c = 0; c < fr::kColumns; ++c) {
-      vd::TColumnVd* column = Grid->Columns()->Add();
-      column->SetFieldName(fr::kFieldNames[c]);
-      column->SetWidth(fr::kColumnWidths[c]);
-    }
+    Grid = bd::MakeFrameGrid(Form.get());
     for (const char16_t* name : kGroupFields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(name);
@@ -155,12 +144,7 @@ struct TGroupTreeForm {
     Form->Show();
     Pump();
     if (!Grid->ViewScrolling()) bd::Abort("the grid does not scroll through the table's view");
-    const rtl::Integer pitch = RowPitch();
-    rtl::Integer fixed = 0;
-    for (rtl::Integer r = 0; r < Grid->TopDataOffset(); ++r) fixed += Grid->RowHeights(r);
-    const rtl::Integer frame = Grid->Height() - Grid->GridClientHeight();
-    Grid->SetHeight(frame + fixed + kVisibleRows * pitch);
-    Form->SetHeight(Grid->Height());
+    bd::FitFrameGridToRows(Grid, Form.get(), kVisibleRows);
     Grid->SetFocus();
     Pump();
   }

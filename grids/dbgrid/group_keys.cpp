@@ -24,6 +24,18 @@ namespace {
   return Key == win::VK_MULTIPLY || Key == win::VK_ADD || Key == win::VK_SUBTRACT;
 }
 
+// The vertical keys move over the visible rows alike from group and footer rows; whether Key
+// was one of them.
+bool MoveByRowKey(TCustomDBGridVd* Grid, rtl::Word Key) {
+  switch (Key) {
+    case win::VK_PRIOR: Grid->MoveBy(-Grid->VisibleDataRowCount()); return true;
+    case win::VK_NEXT: Grid->MoveBy(Grid->VisibleDataRowCount()); return true;
+    case win::VK_UP: Grid->MoveBy(-1); return true;
+    case win::VK_DOWN: Grid->MoveBy(1); return true;
+    default: return false;
+  }
+}
+
 // The tab-stop column at one end of the row.
 TColumnVd* EndTabColumn(TDBGridColumnsVd* Columns, bool First) {
   if (Columns == nullptr || Columns->Count() == 0) return nullptr;
@@ -133,12 +145,6 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
     case win::VK_ESCAPE:
       EscapeKeyDown();
       break;
-    case win::VK_PRIOR:
-      MoveBy(-VisibleDataRowCount());
-      break;
-    case win::VK_NEXT:
-      MoveBy(VisibleDataRowCount());
-      break;
     case win::VK_LEFT:
       if (node->Expanded())
         setExpanded(false);
@@ -150,12 +156,6 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
         setExpanded(true);
       else
         HorzScrollBarScroll(ui::scLineDown, 0);
-      break;
-    case win::VK_UP:
-      MoveBy(-1);
-      break;
-    case win::VK_DOWN:
-      MoveBy(1);
       break;
     case win::VK_INSERT:
       // Only a group of records takes one: an outer group's children are groups.
@@ -171,7 +171,7 @@ void TCustomDBGridVd::GroupRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       setExpanded(false);
       break;
     default:
-      return;
+      if (!MoveByRowKey(this, Key)) return;
   }
   Key = 0;
 }
@@ -196,18 +196,6 @@ void TCustomDBGridVd::GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shif
       if (next != nullptr) SelectDataColumn(next->Index(), 0, false);
       break;
     }
-    case win::VK_PRIOR:
-      MoveBy(-VisibleDataRowCount());
-      break;
-    case win::VK_NEXT:
-      MoveBy(VisibleDataRowCount());
-      break;
-    case win::VK_UP:
-      MoveBy(-1);
-      break;
-    case win::VK_DOWN:
-      MoveBy(1);
-      break;
     case win::VK_END:
       if (columns != nullptr) SelectDataColumn(columns->Count() - 1, -1, false);
       break;
@@ -232,7 +220,7 @@ void TCustomDBGridVd::GroupFooterRowKeyDown(rtl::Word& Key, ui::TShiftState Shif
       if (node->CanAppendDataRec()) GroupInsertKey(node->Parent());
       break;
     default:
-      return;
+      if (!MoveByRowKey(this, Key)) return;
   }
   Key = 0;
 }

@@ -21,12 +21,13 @@
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
+#include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace {
 
 using namespace vd;
 
-gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
+using vd_test::Rgb;
 
 constexpr gfx::TColor kLevel1Color = 0x00C0FFFF;
 constexpr gfx::TColor kLevel2Color = 0x00FFC0C0;
@@ -56,14 +57,7 @@ class DBGridGroupDisplay : public vd_test::TMemTableGridTest<> {
   }
   [[nodiscard]] rtl::Integer FirstCol() const { return Grid->IndicatorOffset(); }
   // The whole grid painted into a bitmap of its size, as the window would paint it.
-  std::vector<gfx::TDrawRecord> Paint() {
-    rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
-    gfx::TDrawLog log;
-    bmp->Canvas()->Handle()->SetRecorder(&log);
-    Grid->PaintTo(bmp->Canvas(), 0, 0);
-    bmp->Canvas()->Handle()->SetRecorder(nullptr);
-    return log.Records();
-  }
+  std::vector<gfx::TDrawRecord> Paint() { return vd_test::RecordPaint(Grid); }
   static std::vector<gfx::TDrawRecord> Texts(const std::vector<gfx::TDrawRecord>& Records, const rtl::String& Text) {
     std::vector<gfx::TDrawRecord> out;
     for (const gfx::TDrawRecord& r : Records)

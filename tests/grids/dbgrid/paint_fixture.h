@@ -17,6 +17,21 @@ namespace vd_test {
 // A colour as the drawing log records it.
 inline gfx::COLORREF Rgb(gfx::TColor Color) { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(Color)); }
 
+// The whole of Grid painted into Into (a bitmap of Grid's size when nil), as the window would
+// paint it, and what the painting recorded.
+inline std::vector<gfx::TDrawRecord> RecordPaint(vd::TCustomDBGridVd* Grid, gfx::TBitmap* Into = nullptr) {
+  rtl::Owned<gfx::TBitmap> own;
+  if (Into == nullptr) {
+    own.reset(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
+    Into = own.get();
+  }
+  gfx::TDrawLog log;
+  Into->Canvas()->Handle()->SetRecorder(&log);
+  Grid->PaintTo(Into->Canvas(), 0, 0);
+  Into->Canvas()->Handle()->SetRecorder(nullptr);
+  return log.Records();
+}
+
 // Every record of a paint, and the ones a test looks for among them.
 struct TPaintLog {
   std::vector<gfx::TDrawRecord> Records;
@@ -51,15 +66,7 @@ class TPaintGridTest : public TBoundGridTest<TGrid> {
   ~TPaintGridTest() override { gfx::TStyleManager::SetActiveStyle(nullptr); }
 
   // The whole grid painted into a bitmap of its size, as the window would paint it.
-  TPaintLog Paint() {
-    TGrid* grid = this->Grid;
-    rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(grid->Width(), grid->Height()));
-    gfx::TDrawLog log;
-    bmp->Canvas()->Handle()->SetRecorder(&log);
-    grid->PaintTo(bmp->Canvas(), 0, 0);
-    bmp->Canvas()->Handle()->SetRecorder(nullptr);
-    return TPaintLog{log.Records()};
-  }
+  TPaintLog Paint() { return TPaintLog{RecordPaint(this->Grid)}; }
   // The cell's rectangle in the grid's client coordinates, its lines left out.
   gfx::TRect Cell(rtl::Integer ACol, rtl::Integer ARow) { return this->Grid->CellRect(ACol, ARow, false); }
 };

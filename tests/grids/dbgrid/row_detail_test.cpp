@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/column.h"
@@ -37,6 +38,7 @@
 #include "platform/win/position.h"
 #include "platform/win/styles.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/paint_fixture.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
@@ -317,21 +319,17 @@ TEST_F(RowDetailTest, TheSignIsMinusOnTheOpenCurrentRowPlusElsewhereAndNothingOn
       [this](TCustomDBGridVd*, bool& Has) { Has = Table.DataSet->FieldByName(u"f0")->AsInteger() != 2; });
   GoTo(1);
   Panel()->SetVisible(true);
-  rtl::Owned<gfx::TBitmap> bmp(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
-  gfx::TDrawLog log;
-  bmp->Canvas()->Handle()->SetRecorder(&log);
-  Grid->PaintTo(bmp->Canvas(), 0, 0);
-  bmp->Canvas()->Handle()->SetRecorder(nullptr);
+  const std::vector<gfx::TDrawRecord> records = vd_test::RecordPaint(Grid);
   const auto strip = [this](int Record) {
     const TRect cell = Grid->CellRect(FirstCol(), DataRow(Record));
     return TRect{cell.Left, cell.Top, cell.Left + kSign, cell.Top + Grid->StdDefaultRowHeight()};
   };
-  EXPECT_EQ(VerticalStrokesIn(log.Records(), strip(0)), 1) << "plus";
-  EXPECT_EQ(VerticalStrokesIn(log.Records(), strip(1)), 0) << "minus";
-  EXPECT_EQ(VerticalStrokesIn(log.Records(), strip(3)), 1) << "plus";
+  EXPECT_EQ(VerticalStrokesIn(records, strip(0)), 1) << "plus";
+  EXPECT_EQ(VerticalStrokesIn(records, strip(1)), 0) << "minus";
+  EXPECT_EQ(VerticalStrokesIn(records, strip(3)), 1) << "plus";
   int fills = 0;
   int rectangles = 0;
-  for (const gfx::TDrawRecord& r : log.Records()) {
+  for (const gfx::TDrawRecord& r : records) {
     if (r.Rect.Left < strip(2).Left || r.Rect.Right > strip(2).Right || r.Rect.Top < strip(2).Top ||
         r.Rect.Bottom > strip(2).Bottom + 2)
       continue;
@@ -340,7 +338,7 @@ TEST_F(RowDetailTest, TheSignIsMinusOnTheOpenCurrentRowPlusElsewhereAndNothingOn
   }
   EXPECT_EQ(fills, 1) << "the refused row's strip";
   EXPECT_EQ(rectangles, 0) << "no box on the refused row";
-  EXPECT_EQ(VerticalStrokesIn(log.Records(), strip(2)), 0);
+  EXPECT_EQ(VerticalStrokesIn(records, strip(2)), 0);
 }
 
 TEST_F(RowDetailTest, TheSignsHitZoneIsItsEighteenPixelsAndAClickTogglesThePanelOnItsRow) {

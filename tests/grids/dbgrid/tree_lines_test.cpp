@@ -16,6 +16,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
+#include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {
 namespace {
@@ -45,17 +46,8 @@ class TreeLinesTest : public TMemTableGridTest<TTreeGridVd> {
  protected:
   // Paints the grid into Bitmap (made to the grid's size when nil) and records the drawing.
   std::vector<gfx::TDrawRecord> Paint(gfx::TBitmap* Bitmap = nullptr) {
-    rtl::Owned<gfx::TBitmap> own;
-    if (Bitmap == nullptr) {
-      own.reset(rtl::Create<gfx::TBitmap>(Grid->Width(), Grid->Height()));
-      Bitmap = own.get();
-    }
     Grid->Elements.clear();
-    gfx::TDrawLog log;
-    Bitmap->Canvas()->Handle()->SetRecorder(&log);
-    Grid->PaintTo(Bitmap->Canvas(), 0, 0);
-    Bitmap->Canvas()->Handle()->SetRecorder(nullptr);
-    return log.Records();
+    return vd_test::RecordPaint(Grid, Bitmap);
   }
   // The first column's cell of view row Row, without its lines.
   TRect FirstCell(int Row) {
