@@ -17,13 +17,15 @@ packages=(
   qt6-base-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev
   xvfb x11-xserver-utils x11-utils xdotool trayer xclip poppler-utils
+  gnumeric unrtf libxml2-utils libxml2-dev
 )
-# The rich edit's real peer converts RTF headless. The writer without its GUI conflicts
-# with the full suite, which converts as well: a machine that has the full writer keeps it.
+# The rich edit and the grid exports have LibreOffice as their real peer, converting
+# headless. Its parts without a GUI conflict with the full suite, which converts as well:
+# a machine that has the full writer keeps the full suite.
 if dpkg-query -W -f='${Status}' libreoffice-writer 2>/dev/null | grep -q "install ok installed"; then
-  packages+=(libreoffice-writer)
+  packages+=(libreoffice-writer libreoffice-calc)
 else
-  packages+=(libreoffice-writer-nogui)
+  packages+=(libreoffice-writer-nogui libreoffice-calc-nogui)
 fi
 
 missing=()

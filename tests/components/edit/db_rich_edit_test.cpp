@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,9 +21,8 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/components/edit/edit_fixture.h"
-#include "tests/peers/net/peer_daemon.h"
 #include "tests/platform/ui/std_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/office_converter.h"
 
 namespace {
 
@@ -295,30 +293,9 @@ TEST_F(DBRichEditTest, ARefusedRecordOnExitKeepsTheFocus) {
 }
 
 // The real peer: LibreOffice, headless, reads the RTF the edit saved, and writes RTF of its
-// own from HTML that the edit reads. Each conversion starts the office anew (some
-// seconds); both share one profile folder, which the first one fills.
-class TOfficeConverter {
- public:
-  static constexpr const char* kOffice = "/usr/bin/soffice";
-  // Converts File in the folder to Target ("txt:Text (encoded):UTF8", "rtf"), opening it
-  // with InFilter when given; the converted file's bytes, "" when it failed.
-  std::string Convert(const std::string& File, const std::string& Target, const std::string& InFilter = {}) {
-    std::vector<std::string> argv = {
-        kOffice,        "--headless", "--norestore", "-env:UserInstallation=file://" + Folder.Native("profile"),
-        "--convert-to", Target,       "--outdir",    Folder.Native("out")};
-    if (!InFilter.empty()) argv.push_back("--infilter=" + InFilter);
-    argv.push_back(Folder.Native(File));
-    if (peers::RunCommand(argv) != 0) return {};
-    const std::string Out = "out/" + File.substr(0, File.rfind('.')) + "." + Target.substr(0, Target.find(':'));
-    return std::filesystem::exists(Folder.Native(Out)) ? Folder.Read(Out) : std::string();
-  }
-  TempDir Folder;
-};
-
+// own from HTML that the edit reads.
 TEST_F(DBRichEditTest, LibreOfficeReadsTheSavedRtfAndItsRtfLoadsWithRunsAndAlignment) {
-  if (const std::string missing = peers::MissingBinary(TOfficeConverter::kOffice, "libreoffice-writer-nogui");
-      !missing.empty())
-    FAIL() << missing;
+  if (const std::string missing = TOfficeConverter::Missing(); !missing.empty()) FAIL() << missing;
   TOfficeConverter office;
 
   // Typed into the edit, saved into the blob field as RTF, read by LibreOffice as text.

@@ -1,0 +1,112 @@
+#pragma once
+// The data grid's contents leave and enter it through two small class families. An
+// exporter walks the grid's selection (or every record) and hands titles, data cells and
+// footer cells to virtual writing steps that a format overrides; an importer walks the same
+// kinds of selection and hands each target column of each record to a virtual reading step.
+
+#include <vector>
+
+#include "grids/dbgrid/col_cell_params.h"
+#include "grids/dbgrid/columns_list.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/font.h"
+#include "platform/rtl/alignment.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/streams.h"
+
+namespace vd {
+
+class TColumnVd;
+class TCustomDBGridVd;
+
+// Running footer totals, Currency values (raw integers scaled by 10,000): one element per
+// footer row and exported column, at column position + footer row × exported column count.
+using TFooterValues = std::vector<rtl::Currency>;
+
+class TDBGridVdExport : public rtl::TObject {
+  RTL_CLASS(TDBGridVdExport, rtl::TObject)
+ public:
+  TDBGridVdExport();
+  ~TDBGridVdExport() override;
+
+  [[nodiscard]] TCustomDBGridVd* DBGridVd() const { return FDBGridVd; }
+  void SetDBGridVd(TCustomDBGridVd* Value) { FDBGridVd = Value; }
+  // The exported columns. A caller may preset them; a run that chose them itself forgets
+  // them when it ends.
+  [[nodiscard]] TColumnsVdList* ExpCols() const { return FExpCols; }
+  void SetExpCols(TColumnsVdList* Value) { FExpCols = Value; }
+
+  // IsExportAll exports every record with the visible columns, whatever the selection.
+  virtual void ExportToStream(rtl::TStream* AStream, bool IsExportAll);
+  // Creates (or replaces) the file and exports into it.
+  virtual void ExportToFile(const rtl::String& FileName, bool IsExportAll);
+
+ protected:
+  virtual void AccumulateFooterValues();
+  virtual void WritePrologue() {}
+  virtual void WriteEpilogue() {}
+  virtual void WriteTitleRow(TColumnsVdList* /*ColumnsList*/) {}
+  // The current record: each column's cell parameters as the grid paints them, then
+  // WriteDataCell.
+  virtual void WriteDataRow(TColumnsVdList* ColumnsList);
+  virtual void WriteDataCell(TColumnVd* /*Column*/, TColCellParamsVd* /*CellParams*/) {}
+  // One footer row: each cell's look and text after the grid's footer event, then
+  // WriteFooterCell.
+  virtual void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo);
+  virtual void WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
+                               gfx::TFont* /*AFont*/, gfx::TColor /*Background*/, rtl::TAlignment /*Alignment*/,
+                               const rtl::String& /*Text*/) {}
+  // The text of a Sum or Count footer cell over the exported records.
+  rtl::String FooterTotalText(rtl::Integer FooterNo, rtl::Integer Index);
+
+  // The output stream while ExportToStream runs.
+  [[nodiscard]] rtl::TStream* Stream() const { return FStream; }
+  [[nodiscard]] TColCellParamsVd* ColCellParams() const { return FColCellParamsVd.get(); }
+  [[nodiscard]] TFooterValues& FooterValues() { return FFooterValues; }
+
+ private:
+  rtl::Owned<TColCellParamsVd> FColCellParamsVd;
+  TCustomDBGridVd* FDBGridVd = nullptr;
+  TColumnsVdList* FExpCols = nullptr;
+  rtl::TStream* FStream = nullptr;
+  TFooterValues FFooterValues;
+};
+
+class TDBGridVdImport : public rtl::TObject {
+  RTL_CLASS(TDBGridVdImport, rtl::TObject)
+ public:
+  TDBGridVdImport() = default;
+
+  [[nodiscard]] TCustomDBGridVd* DBGridVd() const { return FDBGridVd; }
+  void SetDBGridVd(TCustomDBGridVd* Value) { FDBGridVd = Value; }
+
+  virtual void ImportFromStream(rtl::TStream* AStream, bool IsImportAll);
+  // Opens the file read-only and imports from it.
+  virtual void ImportFromFile(const rtl::String& FileName, bool IsImportAll);
+
+ protected:
+  virtual void ReadPrologue() {}
+  virtual void ReadEpilogue() {}
+  // One record into the current dataset record: ImportCell for each column of the list.
+  virtual void ImportRecord(TColumnsVdList* ColumnsList);
+  virtual void ImportCell(TColumnVd* /*Column*/) {}
+
+  [[nodiscard]] rtl::TStream* Stream() const { return FStream; }
+  [[nodiscard]] TColumnsVdList* ImpCols() const { return FImpCols; }
+  // Set by a format when its data is exhausted.
+  bool Eos = false;
+
+ private:
+  TCustomDBGridVd* FDBGridVd = nullptr;
+  rtl::TStream* FStream = nullptr;
+  TColumnsVdList* FImpCols = nullptr;
+};
+
+// Runs one exporter (importer) of the class over the grid and frees it, also on failure.
+void ExportGridToStream(const rtl::TClass* ExportClass, TCustomDBGridVd* Grid, rtl::TStream* Stream,
+                        bool IsExportAll);
+void ImportGridFromStream(const rtl::TClass* ImportClass, TCustomDBGridVd* Grid, rtl::TStream* Stream,
+                          bool IsImportAll);
+
+}  // namespace vd
