@@ -19,7 +19,7 @@ namespace {
 using rtl::String;
 using testing::HasSubstr;
 
-std::string Bytes(rtl::TMemoryStream& Stream) {
+std::string ArchiveBytes(rtl::TMemoryStream& Stream) {
   return std::string(static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size()));
 }
 
@@ -63,7 +63,7 @@ TEST(ZipFile, WritesEntriesAReaderInflatesWithTheirNamesFlagsAndTime) {
   zip.Close();
   EXPECT_FALSE(zip.IsOpen());
 
-  const TZipListing listing = ReadZip(Bytes(archive));
+  const TZipListing listing = ReadZip(ArchiveBytes(archive));
   ASSERT_EQ(listing.Error, "");
   struct TExpected {
     std::string Name;
@@ -95,8 +95,8 @@ TEST(ZipFile, AnArchiveWithoutEntriesIsTheEndRecordAlone) {
   rtl::TZipFile zip;
   zip.Open(&archive);
   zip.Close();
-  EXPECT_EQ(Bytes(archive), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
-  EXPECT_EQ(ReadZip(Bytes(archive)).Error, "");
+  EXPECT_EQ(ArchiveBytes(archive), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  EXPECT_EQ(ReadZip(ArchiveBytes(archive)).Error, "");
 }
 
 // After a prefix the offsets count from the stream's start, as readers of such files expect.
@@ -107,10 +107,10 @@ TEST(ZipFile, StartsAtTheStreamsPositionWithOffsetsFromItsStart) {
   zip.Open(&archive);
   Add(zip, u"a.txt", "alpha");
   zip.Close();
-  const TZipListing listing = ReadZip(Bytes(archive));
+  const TZipListing listing = ReadZip(ArchiveBytes(archive));
   ASSERT_EQ(listing.Error, "");
   EXPECT_EQ(listing.Entries.at(0).Offset, 6u);
-  EXPECT_EQ(Bytes(archive).substr(0, 6), "prefix");
+  EXPECT_EQ(ArchiveBytes(archive).substr(0, 6), "prefix");
 }
 
 // Times outside what DOS dates hold come out as the nearest end of the range.
@@ -129,7 +129,7 @@ TEST(ZipFile, ClampsTheEntryTimeToTheDosRange) {
     zip.Open(&archive);
     Add(zip, u"a", "a");
     zip.Close();
-    const TZipListing listing = ReadZip(Bytes(archive));
+    const TZipListing listing = ReadZip(ArchiveBytes(archive));
     ASSERT_EQ(listing.Entries.size(), 1u) << listing.Error;
     EXPECT_EQ(listing.Entries[0].Date, c.Date);
     EXPECT_EQ(listing.Entries[0].Time, c.Time);
@@ -188,7 +188,7 @@ TEST(ZipFile, RefusesWhatTheFormatCannotHoldAndStaysWhole) {
     }
     zip.Close();
     EXPECT_LE(static_cast<rtl::UInt64>(archive.Size()), c.Limits.MaxBytes);
-    const TZipListing listing = ReadZip(Bytes(archive));
+    const TZipListing listing = ReadZip(ArchiveBytes(archive));
     EXPECT_EQ(listing.Error, "");
     EXPECT_EQ(listing.Entries.size(), c.Accepted.size());
   }
