@@ -17,7 +17,8 @@
 
 using namespace vd;
 
-namespace {
+// Named, so that its helpers meet no others in a unity batch.
+namespace zip_provider_test {
 
 std::string ArchiveBytes(rtl::TMemoryStream& Stream, std::size_t From = 0) {
   return std::string(static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size())).substr(From);
@@ -168,4 +169,4 @@ TEST(ZipFileProvider, AnIdleProviderRefusesEntriesAndFinishesNothing) {
   EXPECT_EQ(EntriesOf(ArchiveBytes(target)), std::vector<TEntryText>{});
 }
 
-}  // namespace
+}  // namespace zip_provider_test

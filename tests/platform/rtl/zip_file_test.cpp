@@ -14,7 +14,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_reader.h"
 
-namespace {
+// Named, so that its helpers meet no others in a unity batch.
+namespace zip_file_test {
 
 using rtl::String;
 using testing::HasSubstr;
@@ -194,4 +195,4 @@ TEST(ZipFile, RefusesWhatTheFormatCannotHoldAndStaysWhole) {
   }
 }
 
-}  // namespace
+}  // namespace zip_file_test
