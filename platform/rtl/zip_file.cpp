@@ -74,42 +74,81 @@ std::string ShownName(const std::vector<Byte>& Name) { return std::string(Name.b
                                    " would pass 4 GiB, which needs ZIP64"));
 }
 
-// The whole of Data deflated raw into Out, with its CRC-32 and length; stops as soon as
-// the length passes Limit.
+// Raw deflate into a buffer, with the CRC-32 and length of what went in.
+class TDeflater {
+ public:
+  TDeflater(std::vector<Byte>& Out, UInt64 Expected) : FOut(Out) {
+    if (deflateInit2(&FZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw EZipException(u"Cannot start the deflate compressor");
+    // Room for the whole result at once when the source tells its size, as most do.
+    FOut.assign(deflateBound(&FZ, static_cast<uLong>(Expected)), 0);
+  }
+  ~TDeflater() { deflateEnd(&FZ); }
+  TDeflater(const TDeflater&) = delete;
+  TDeflater& operator=(const TDeflater&) = delete;
+
+  void Feed(const Byte* Input, std::size_t Count) {
+    FCrc = crc32(FCrc, Input, static_cast<uInt>(Count));
+    FSize += Count;
+    Pump(Input, Count, Z_NO_FLUSH);
+  }
+  void Finish() {
+    Pump(nullptr, 0, Z_FINISH);
+    FOut.resize(FProduced);
+  }
+  std::uint32_t Crc() const { return static_cast<std::uint32_t>(FCrc); }
+  UInt64 Size() const { return FSize; }
+
+ private:
+  void Pump(const Byte* Input, std::size_t Count, int Flush) {
+    FZ.next_in = const_cast<Byte*>(Input);
+    FZ.avail_in = static_cast<uInt>(Count);
+    for (;;) {
+      if (FProduced == FOut.size()) FOut.resize(FOut.size() + std::max<std::size_t>(FOut.size() / 2, kChunk));
+      const auto room = static_cast<uInt>(std::min<std::size_t>(FOut.size() - FProduced, 1u << 30));
+      FZ.next_out = FOut.data() + FProduced;
+      FZ.avail_out = room;
+      const int status = deflate(&FZ, Flush);
+      FProduced += room - FZ.avail_out;
+      if (status == Z_STREAM_ERROR) throw EZipException(u"The deflate compressor failed");
+      if (Flush == Z_FINISH ? status == Z_STREAM_END : FZ.avail_in == 0 && FZ.avail_out != 0) return;
+    }
+  }
+
+  std::vector<Byte>& FOut;
+  z_stream FZ{};
+  std::size_t FProduced = 0;
+  uLong FCrc = crc32(0, nullptr, 0);
+  UInt64 FSize = 0;
+};
+
+// The whole of Data deflated raw into Out, with its CRC-32 and length. An entry too large
+// for the format is refused as soon as that shows, from the announced size or while
+// reading. A memory stream is read in place.
 void Deflate(TStream* Data, UInt64 Limit, const std::vector<Byte>& Name, std::vector<Byte>& Out,
              std::uint32_t& Crc, UInt64& Size) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw EZipException(u"Cannot start the deflate compressor");
-  struct TEnd {
-    z_stream* Z;
-    ~TEnd() { deflateEnd(Z); }
-  } end{&z};
-  std::vector<Byte> input(kChunk);
-  uLong crc = crc32(0, nullptr, 0);
-  Size = 0;
-  Out.clear();
-  Data->SetPosition(0);
-  int flush = Z_NO_FLUSH;
-  while (flush != Z_FINISH) {
-    const Integer read = Data->Read(input.data(), kChunk);
-    if (read <= 0) flush = Z_FINISH;
-    Size += static_cast<UInt64>(std::max(read, 0));
-    if (Size > Limit) TooLarge(Name, "the entry");
-    crc = crc32(crc, input.data(), static_cast<uInt>(std::max(read, 0)));
-    z.next_in = input.data();
-    z.avail_in = static_cast<uInt>(std::max(read, 0));
-    do {
-      const std::size_t used = Out.size();
-      Out.resize(used + kChunk);
-      z.next_out = Out.data() + used;
-      z.avail_out = kChunk;
-      const int status = deflate(&z, flush);
-      Out.resize(used + kChunk - z.avail_out);
-      if (status == Z_STREAM_ERROR) throw EZipException(u"The deflate compressor failed");
-    } while (z.avail_out == 0);
+  const Int64 announced = std::max<Int64>(Data->Size(), 0);
+  if (static_cast<UInt64>(announced) > Limit) TooLarge(Name, "the entry");
+  TDeflater deflater(Out, static_cast<UInt64>(announced));
+  if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Data)) {
+    const auto* bytes = static_cast<const Byte*>(memory->Memory());
+    for (std::size_t done = 0; done < static_cast<std::size_t>(announced);) {
+      const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(announced) - done, 1u << 30);
+      deflater.Feed(bytes + done, count);
+      done += count;
+    }
+    memory->Seek(0, soEnd);
+  } else {
+    std::vector<Byte> input(kChunk);
+    Data->SetPosition(0);
+    for (Integer read; (read = Data->Read(input.data(), kChunk)) > 0;) {
+      deflater.Feed(input.data(), static_cast<std::size_t>(read));
+      if (deflater.Size() > Limit) TooLarge(Name, "the entry");
+    }
   }
-  Crc = static_cast<std::uint32_t>(crc);
+  deflater.Finish();
+  Crc = deflater.Crc();
+  Size = deflater.Size();
 }
 
 }  // namespace

@@ -60,7 +60,12 @@ TEST(ZipFile, WritesEntriesAReaderInflatesWithTheirNamesFlagsAndTime) {
   rtl::TStringStream atEnd(u"from the start");
   atEnd.SetPosition(atEnd.Size());
   zip.Add(&atEnd, u"positioned.txt");
-  EXPECT_EQ(zip.FileCount(), 6);
+  // A stream that is not in memory is read in chunks.
+  TempDir dir;
+  dir.Write("noise.bin", Noise());
+  rtl::TFileStream file(dir.File("noise.bin"), rtl::fmOpenRead);
+  zip.Add(&file, u"from file.bin");
+  EXPECT_EQ(zip.FileCount(), 7);
   zip.Close();
   EXPECT_FALSE(zip.IsOpen());
 
@@ -76,7 +81,8 @@ TEST(ZipFile, WritesEntriesAReaderInflatesWithTheirNamesFlagsAndTime) {
                                            {"empty.txt", "", 0},
                                            {"noise.bin", "again", 0},
                                            {"Übersicht_日本.txt", "\xC3\xA9t\xC3\xA9", 1u << 11},
-                                           {"positioned.txt", "from the start", 0}};
+                                           {"positioned.txt", "from the start", 0},
+                                           {"from file.bin", Noise(), 0}};
   ASSERT_EQ(listing.Entries.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const TZipReadEntry& entry = listing.Entries[i];
