@@ -31,8 +31,8 @@ const std::string& CsvData() {
     char line[160];
     for (unsigned i = 0; text.size() < kDataBytes; ++i) {
       std::snprintf(line, sizeof line, "%u;Dr. %s;%u;2026-%02u-%02u;%02u:%02u;%02u:%02u;%u;%s\r\n", 100000 + i,
-                    doctors[(i * 7) % 8], 101 + (i * 13) % 40, 1 + i % 12, 1 + (i * 3) % 28, 8 + i % 9,
-                    (i * 5) % 60, 9 + i % 9, (i * 11) % 60, (i * 17) % 23, notes[(i * 5) % 6]);
+                    doctors[(i * 7) % 8], 101 + (i * 13) % 40, 1 + i % 12, 1 + (i * 3) % 28, 8 + i % 9, (i * 5) % 60,
+                    9 + i % 9, (i * 11) % 60, (i * 17) % 23, notes[(i * 5) % 6]);
       text += line;
     }
     text.resize(kDataBytes);
@@ -58,7 +58,8 @@ void BM_ZipOurs(benchmark::State& State) {
     archive.SetSize(0);
     rtl::TZipFile zip;
     zip.Open(&archive);
-    for (std::size_t i = 0; i < entries.size(); ++i) zip.Add(entries[i].get(), u"part" + rtl::String(1, static_cast<char16_t>(u'a' + i % 26)));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      zip.Add(entries[i].get(), u"part" + rtl::String(1, static_cast<char16_t>(u'a' + i % 26)));
     zip.Close();
     archiveBytes = static_cast<std::size_t>(archive.Size());
     benchmark::DoNotOptimize(archive.Memory());

@@ -125,8 +125,8 @@ class TDeflater {
 // The whole of Data deflated raw into Out, with its CRC-32 and length. An entry too large
 // for the format is refused as soon as that shows, from the announced size or while
 // reading. A memory stream is read in place.
-void Deflate(TStream* Data, UInt64 Limit, const std::vector<Byte>& Name, std::vector<Byte>& Out,
-             std::uint32_t& Crc, UInt64& Size) {
+void Deflate(TStream* Data, UInt64 Limit, const std::vector<Byte>& Name, std::vector<Byte>& Out, std::uint32_t& Crc,
+             UInt64& Size) {
   const Int64 announced = std::max<Int64>(Data->Size(), 0);
   if (static_cast<UInt64>(announced) > Limit) TooLarge(Name, "the entry");
   TDeflater deflater(Out, static_cast<UInt64>(announced));

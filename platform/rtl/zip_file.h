@@ -33,7 +33,8 @@ class TZipFile : public TObject {
   explicit TZipFile(const TZipLimits& Limits) : FLimits(Limits) {}
 
   // Starts an empty archive at Stream's position (offsets count from the stream's start, as
-  // after a prefix); the stream stays the caller's and must outlive Close. Raises EZipException when an archive is open already.
+  // after a prefix); the stream stays the caller's and must outlive Close. Raises EZipException when an archive is open
+  // already.
   void Open(TStream* Stream);
   // Adds the whole content of Data (from its start) as the entry Name, deflated at zlib's
   // default level. "\" in the name becomes "/"; a name that is not ASCII goes as UTF-8
@@ -62,9 +63,9 @@ class TZipFile : public TObject {
 
   TZipLimits FLimits;
   TStream* FStream = nullptr;
-  Int64 FStart = 0;         // the stream position the archive starts at
-  UInt64 FWritten = 0;      // bytes of local headers and data so far
-  UInt64 FDirectory = 0;    // bytes the central directory will take
+  Int64 FStart = 0;       // the stream position the archive starts at
+  UInt64 FWritten = 0;    // bytes of local headers and data so far
+  UInt64 FDirectory = 0;  // bytes the central directory will take
   std::vector<TEntry> FEntries;
 };
 

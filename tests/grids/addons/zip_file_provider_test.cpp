@@ -96,9 +96,9 @@ TEST(ZipFileProvider, TheMemoryPathDeliversWholeArchivesAgainAndAgain) {
   provider->FinalizeZipFile(&target);
   EXPECT_EQ(ArchiveBytes(target).substr(0, 4), "head");
   EXPECT_EQ(EntriesOf(ArchiveBytes(target, 4)), (std::vector<TEntryText>{{"data.csv", "a;b\r\n1;2\r\n"},
-                                                                   {"data.csv", "second"},
-                                                                   {"Übersicht/Zeiten_日本.txt", "\xC3\xA9"},
-                                                                   {"empty.txt", ""}}));
+                                                                         {"data.csv", "second"},
+                                                                         {"Übersicht/Zeiten_日本.txt", "\xC3\xA9"},
+                                                                         {"empty.txt", ""}}));
   const TZipListing listing = ReadZip(ArchiveBytes(target, 4));
   ASSERT_EQ(listing.Entries.size(), 4u);
   EXPECT_EQ(listing.Entries[0].Flags, 0u);

@@ -47,7 +47,12 @@ const std::vector<TArchive>& Archives() {
       {"zip_memory.zip", false, {{"table.csv", Csv()}, {"notes\\readme.txt", "Read me.\n"}, {"noise.bin", Noise()}}},
       {"zip_file.zip", true, {{"table.csv", Csv()}, {"a.txt", "alpha"}}},
       {"zip_duplicate.zip", false, {{"same.txt", "first"}, {"same.txt", "second"}}},
-      {"zip_unicode.zip", false, {{"Übersicht_日本_\xF0\x9F\x98\x80.txt", "Gr\xC3\xBC\xC3\x9F" "e"}, {"plain.txt", "x"}}},
+      {"zip_unicode.zip",
+       false,
+       {{"Übersicht_日本_\xF0\x9F\x98\x80.txt",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
+        {"plain.txt", "x"}}},
       {"zip_empty.zip", false, {{"empty.txt", ""}, {"after.txt", "after"}}},
   };
   return archives;
@@ -143,9 +148,9 @@ const peers::TPeerRun& RunOverArchives(const std::string& Program, const std::st
   auto found = runs.find(Program);
   if (found == runs.end()) {
     peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-    found = runs.emplace(Program, batch.Run({"/usr/bin/env", "LC_ALL=C.UTF-8", Program, Option,
-                                             batch.Path("zip_*.zip")}))
-                .first;
+    found =
+        runs.emplace(Program, batch.Run({"/usr/bin/env", "LC_ALL=C.UTF-8", Program, Option, batch.Path("zip_*.zip")}))
+            .first;
   }
   return found->second;
 }
@@ -198,9 +203,9 @@ TEST(ZipPeers, ZipinfoShowsEveryEntryDeflatedWithItsSizesInTheLocalHeader) {
     EXPECT_EQ(Count(section, "extended local header:                          no"), entries) << section;
     for (const auto& [name, content] : archive.Entries) {
       EXPECT_NE(section.find("\n  " + StoredName(name) + "\n"), std::string::npos) << section;
-      EXPECT_NE(section.find("uncompressed size:                              " + std::to_string(content.size()) +
-                             " bytes"),
-                std::string::npos)
+      EXPECT_NE(
+          section.find("uncompressed size:                              " + std::to_string(content.size()) + " bytes"),
+          std::string::npos)
           << section;
     }
   }
@@ -210,7 +215,8 @@ TEST(ZipPeers, PythonReadsTheNamesFlagsAndContentsByteForByte) {
   ASSERT_EQ(peers::MissingBinary("/usr/bin/python3", "python3"), "");
   peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
   // One start: the script goes over every archive the expected contents name.
-  const peers::TPeerRun run = batch.Run({"/usr/bin/python3", batch.Path("zip_check.py"), batch.Path("zip_expected.json")});
+  const peers::TPeerRun run =
+      batch.Run({"/usr/bin/python3", batch.Path("zip_check.py"), batch.Path("zip_expected.json")});
   EXPECT_EQ(run.Code, 0) << run.Output;
   for (const TArchive& archive : Archives())
     EXPECT_NE(run.Output.find(archive.Document + " OK\n"), std::string::npos) << run.Output;
