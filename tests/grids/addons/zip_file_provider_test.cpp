@@ -169,4 +169,21 @@ TEST(ZipFileProvider, AnIdleProviderRefusesEntriesAndFinishesNothing) {
   EXPECT_EQ(EntriesOf(ArchiveBytes(target)), std::vector<TEntryText>{});
 }
 
+// A target that refuses the copy: the error reaches the caller, and the provider is idle
+// again rather than holding a closed archive it could never finish.
+TEST(ZipFileProvider, AFailedFinalisingLeavesTheProviderIdle) {
+  TempDir dir;
+  dir.Write("read_only.zip", "");
+  rtl::Owned<TCustomFileZipingProviderVd> provider = NewProvider();
+  provider->InitZipFile(u"");
+  AddText(*provider, u"a.txt", "alpha");
+  rtl::TFileStream readOnly(dir.File("read_only.zip"), rtl::fmOpenRead);
+  EXPECT_THROW(provider->FinalizeZipFile(&readOnly), rtl::EWriteError);
+  EXPECT_FALSE(static_cast<TSystemZipFileProviderVd&>(*provider).IsInitialized());
+  provider->InitZipFile(u"");
+  rtl::TMemoryStream target;
+  provider->FinalizeZipFile(&target);
+  EXPECT_EQ(EntriesOf(ArchiveBytes(target)), std::vector<TEntryText>{});
+}
+
 }  // namespace zip_provider_test
