@@ -3,6 +3,7 @@
 
 #include "components/component_units.h"
 #include "grids/addons/mem_table_unit.h"
+#include "grids/addons/zip_file_provider.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid_res.h"
@@ -19,7 +20,8 @@ namespace vd {
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize(
-      {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit});
+      {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit,
+                          ZipFileProviderVdUnit});
 }
 
 }  // namespace vd
