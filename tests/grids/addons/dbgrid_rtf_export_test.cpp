@@ -1,0 +1,99 @@
+#include "grids/addons/dbgrid_rtf_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/color.h"
+#include "platform/gfx/font.h"
+#include "tests/grids/addons/export_fixture.h"
+
+namespace {
+
+using namespace vd;
+using vd_test::TExportGridTest;
+
+// The documents put lines with CR LF; expectations are written with LF.
+std::string Crlf(const std::string& Text) {
+  std::string result;
+  for (const char c : Text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+// The frame lines of one cell with the borders on the sides named in Sides ("ltbr").
+std::string Borders(const std::string& Sides = "ltbr") {
+  std::string result;
+  for (const char side : Sides) result += std::string("\\clbrdr") + side + "\\brdrs\\brdrcf0\n";
+  return result;
+}
+
+class DBGridRtfExport : public TExportGridTest {
+ protected:
+  std::string Rtf(bool All = true) { return Export(TDBGridVdExportAsRTF::StaticClass(), All); }
+};
+
+// One column of 64 pixels at 96 dots per inch ends at 960 twips. The colour table starts
+// with black, white and the button face; red, the cell and the footer colour, is one
+// entry. "Arial" and "ARIAL" are one font, the first spelling written. Backslashes and
+// braces are escaped in the title, the data, the footer and a font name, and what is not
+// ASCII is written as \uN?.
+TEST_F(DBGridRtfExport, ASingleColumnDocumentWhole) {
+  Build({{u"s", db::ftString, 20}}, {{rtl::Variant(u"a\\b{c}\u00E9")}});
+  Column(0)->SetWidth(64);
+  Column(0)->Font()->SetName(u"Arial");
+  Column(0)->Title()->Font()->SetName(u"ARIAL");
+  Column(0)->Title()->SetCaption(u"T\\{1}");
+  Grid->SetOnGetCellParams([](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor& Background, TGridDrawState) {
+    Background = gfx::clRed;
+  });
+  SetFooter(0, 0, fvtStaticText);
+  TColumnFooterVd* footer = Column(0)->Footers()->GetFooter(0);
+  footer->SetValue(u"F}\\");
+  footer->SetColor(gfx::clRed);
+  footer->Font()->SetName(u"Sch\u00F6n{}");
+
+  EXPECT_EQ(Rtf(), Crlf(R"({\rtf0\ansi
+{\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;\red255\green0\blue0;}
+{\fonttbl\f0\fnil ARIAL;\f1\fnil Sch\u246?n\{\};}
+\trowd\trgaph40
+)" + Borders() + R"(\clshdng10000\clcfpat2\cellx960
+{\trrh0
+\pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb2 T\\\{1\}\cell}
+\pard\intbl\row}
+\trowd\trgaph40
+)" + Borders() + R"(\clshdng10000\clcfpat3\cellx960
+{\trrh0
+\pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb3 a\\b\{c\}\u233?\cell}
+\pard\intbl\row}
+\trowd\trgaph40
+)" + Borders() + R"(\clshdng10000\clcfpat3\cellx960
+{\trrh0
+\pard\intbl{\ql\sb24\sa24\fs16\f1\cf0\cb3 F\}\\\cell}
+\pard\intbl\row}
+})"));
+}
+
+TEST_F(DBGridRtfExport, EscapesTextAsSevenBitAscii) {
+  const struct {
+    rtl::String Text;
+    std::string Rtf;
+  } cases[] = {
+      {u"plain text; 1+1=2", "plain text; 1+1=2"},
+      {u"a\\b{c}d", "a\\\\b\\{c\\}d"},
+      {u"\u00E9", "\\u233?"},
+      {u"\u9C40", "\\u40000?"},           // unsigned, above 32767
+      {u"\U0001F600", "\\u55357?\\u56832?"},  // outside the BMP: one escape per code unit
+      {u"\u00E91", "\\u233?1"},             // the "?" ends the number before a digit
+  };
+  for (const auto& c : cases) EXPECT_EQ(TDBGridVdExportAsRTF::EscapeText(c.Text), c.Rtf) << c.Rtf;
+}
+
+}  // namespace
