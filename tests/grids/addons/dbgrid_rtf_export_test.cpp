@@ -96,4 +96,64 @@ TEST_F(DBGridRtfExport, EscapesTextAsSevenBitAscii) {
   for (const auto& c : cases) EXPECT_EQ(TDBGridVdExportAsRTF::EscapeText(c.Text), c.Rtf) << c.Rtf;
 }
 
+// Two columns under one upper caption and a third with a single one: the upper row writes
+// "A" once, in the first cell, and the second cell is empty without a left border (nor the
+// first a right one); "B" spans both rows, written once at the top without a bottom border
+// above an empty place without a top border. Title cells are centred and spaced by half the
+// title margin.
+TEST_F(DBGridRtfExport, ATwoLevelTitleMergesItsCells) {
+  Build({{u"x", db::ftInteger}, {u"y", db::ftInteger}, {u"b", db::ftInteger}}, {});
+  const rtl::String captions[] = {u"A|X", u"A|Y", u"B"};
+  for (int i = 0; i < 3; ++i) {
+    Column(i)->SetWidth(i == 0 ? 64 : 32);
+    Column(i)->Title()->SetCaption(captions[i]);
+  }
+  Grid->TitleParams()->SetMultiTitle(true);
+  Grid->LayoutChanged();
+  ASSERT_TRUE(Grid->IsUseMultiTitle());
+
+  EXPECT_EQ(Rtf(), Crlf(R"({\rtf0\ansi
+{\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;}
+{\fonttbl\f0\fnil MS Sans Serif;}
+\trowd\trgaph40
+)" + Borders("ltb") + R"(\clshdng10000\clcfpat2\cellx960
+)" + Borders("tbr") + R"(\clshdng10000\clcfpat2\cellx1440
+)" + Borders("ltr") + R"(\clshdng10000\clcfpat2\cellx1920
+{\trrh0
+\pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 A\cell}
+\pard\intbl{\qc\fs16\f0\cf0\cb2 \cell}
+\pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 B\cell}
+\pard\intbl\row}
+\trowd\trgaph40
+)" + Borders() + R"(\clshdng10000\clcfpat2\cellx960
+)" + Borders() + R"(\clshdng10000\clcfpat2\cellx1440
+)" + Borders("lbr") + R"(\clshdng10000\clcfpat2\cellx1920
+{\trrh0
+\pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 X\cell}
+\pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 Y\cell}
+\pard\intbl{\qc\fs16\f0\cf0\cb2 \cell}
+\pard\intbl\row}
+})"));
+}
+
+// A second run of one exporter starts from empty tables and body. Without a current
+// record a current-cell export writes no document at all, not a head without its end.
+TEST_F(DBGridRtfExport, OneExporterRunTwiceGivesTheSameBytes) {
+  Build({{u"n", db::ftInteger}, {u"s", db::ftString, 10}}, {{rtl::Variant(5), rtl::Variant(u"\u00E9{")}});
+  SetFooter(0, 0, fvtSum);
+  rtl::Owned<TDBGridVdExportAsRTF> exporter{rtl::Create<TDBGridVdExportAsRTF>()};
+  exporter->SetDBGridVd(Grid);
+  std::string runs[2];
+  for (std::string& bytes : runs) {
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    exporter->ExportToStream(stream.get(), true);
+    bytes = Bytes(stream.get());
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0].find("\\cf0\\cb1 \\u233?\\{\\cell}"), std::string::npos) << runs[0];
+
+  DataSet->EmptyTable();
+  EXPECT_EQ(Rtf(false), "");
+}
+
 }  // namespace
