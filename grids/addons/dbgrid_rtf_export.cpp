@@ -225,9 +225,9 @@ void TDBGridVdExportAsRTF::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Inte
   CloseRow();
 }
 
-void TDBGridVdExportAsRTF::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/,
-                                           TColumnVd* /*Column*/, gfx::TFont* AFont, gfx::TColor Background,
-                                           rtl::TAlignment Alignment, const rtl::String& Text) {
+void TDBGridVdExportAsRTF::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
+                                           gfx::TFont* AFont, gfx::TColor Background, rtl::TAlignment Alignment,
+                                           const rtl::String& Text) {
   WriteCell(Alignment, CellSpacing(), AFont, Text, Background);
 }
 

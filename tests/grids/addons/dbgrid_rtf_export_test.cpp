@@ -51,9 +51,8 @@ TEST_F(DBGridRtfExport, ASingleColumnDocumentWhole) {
   Column(0)->Font()->SetName(u"Arial");
   Column(0)->Title()->Font()->SetName(u"ARIAL");
   Column(0)->Title()->SetCaption(u"T\\{1}");
-  Grid->SetOnGetCellParams([](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor& Background, TGridDrawState) {
-    Background = gfx::clRed;
-  });
+  Grid->SetOnGetCellParams(
+      [](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor& Background, TGridDrawState) { Background = gfx::clRed; });
   SetFooter(0, 0, fvtStaticText);
   TColumnFooterVd* footer = Column(0)->Footers()->GetFooter(0);
   footer->SetValue(u"F}\\");
@@ -89,9 +88,9 @@ TEST_F(DBGridRtfExport, EscapesTextAsSevenBitAscii) {
       {u"plain text; 1+1=2", "plain text; 1+1=2"},
       {u"a\\b{c}d", "a\\\\b\\{c\\}d"},
       {u"\u00E9", "\\u233?"},
-      {u"\u9C40", "\\u40000?"},           // unsigned, above 32767
+      {u"\u9C40", "\\u40000?"},               // unsigned, above 32767
       {u"\U0001F600", "\\u55357?\\u56832?"},  // outside the BMP: one escape per code unit
-      {u"\u00E91", "\\u233?1"},             // the "?" ends the number before a digit
+      {u"\u00E91", "\\u233?1"},               // the "?" ends the number before a digit
   };
   for (const auto& c : cases) EXPECT_EQ(TDBGridVdExportAsRTF::EscapeText(c.Text), c.Rtf) << c.Rtf;
 }
