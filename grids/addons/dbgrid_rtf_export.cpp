@@ -86,22 +86,23 @@ rtl::Integer TDBGridVdExportAsRTF::ColorIndex(gfx::TColor Color) {
 }
 
 rtl::Integer TDBGridVdExportAsRTF::FontIndex(const rtl::String& Name) {
+  const auto known = FFontIndex.find(Name);
+  if (known != FFontIndex.end()) return known->second;
   // The list compares without regard to case: "Arial" and "ARIAL" are one font.
-  const rtl::Integer index = FFontTblList->IndexOf(Name);
-  return index >= 0 ? index : FFontTblList->Add(Name);
+  rtl::Integer index = FFontTblList->IndexOf(Name);
+  if (index < 0) index = FFontTblList->Add(Name);
+  FFontIndex.emplace(Name, index);
+  return index;
 }
 
 void TDBGridVdExportAsRTF::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   rtl::Owned<TMemoryStreamVd> body{rtl::Create<TMemoryStreamVd>()};
   body->SetHalfMemoryDelta(65536);
   rtl::Owned<rtl::TStringList> fonts{rtl::Create<rtl::TStringList>()};
-  FCacheStream = body.get();
   FFontTblList = fonts.get();
-  FColorIndex.clear();
-  FColorTbl.clear();
   rtl::ScopeExit forget([this] {
-    FCacheStream = nullptr;
     FFontTblList = nullptr;
+    FFontIndex.clear();
     FColorIndex.clear();
     FColorTbl.clear();
   });

@@ -21,8 +21,6 @@ class TStringList;
 
 namespace vd {
 
-class TMemoryStreamVd;
-
 class TDBGridVdExportAsRTF : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsRTF, TDBGridVdExport)
  public:
@@ -64,11 +62,13 @@ class TDBGridVdExportAsRTF : public TDBGridVdExport {
   void WriteMultiTitleRows(TColumnsVdList* ColumnsList);
   [[nodiscard]] std::string CellSpacing() const;
 
-  TMemoryStreamVd* FCacheStream = nullptr;
   // Colour numbers by RGB, and the RGBs in number order.
   std::unordered_map<rtl::Integer, rtl::Integer> FColorIndex;
   std::vector<rtl::Integer> FColorTbl;
   rtl::TStringList* FFontTblList = nullptr;
+  // Font numbers by the exact names met so far: most cells repeat a name, and the list's
+  // comparison without regard to case is slow.
+  std::unordered_map<rtl::String, rtl::Integer> FFontIndex;
   rtl::Integer FPixelsPerInch = 96;
 };
 
