@@ -19,7 +19,7 @@ using namespace vd;
 using vd_test::TExportGridTest;
 
 // The documents put lines with CR LF; expectations are written with LF.
-std::string Crlf(const std::string& Text) {
+std::string RtfLines(const std::string& Text) {
   std::string result;
   for (const char c : Text) {
     if (c == '\n') result += '\r';
@@ -29,7 +29,7 @@ std::string Crlf(const std::string& Text) {
 }
 
 // The frame lines of one cell with the borders on the sides named in Sides ("ltbr").
-std::string Borders(const std::string& Sides = "ltbr") {
+std::string RtfBorders(const std::string& Sides = "ltbr") {
   std::string result;
   for (const char side : Sides) result += std::string("\\clbrdr") + side + "\\brdrs\\brdrcf0\n";
   return result;
@@ -59,21 +59,21 @@ TEST_F(DBGridRtfExport, ASingleColumnDocumentWhole) {
   footer->SetColor(gfx::clRed);
   footer->Font()->SetName(u"Sch\u00F6n{}");
 
-  EXPECT_EQ(Rtf(), Crlf(R"({\rtf0\ansi
+  EXPECT_EQ(Rtf(), RtfLines(R"({\rtf0\ansi
 {\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;\red255\green0\blue0;}
 {\fonttbl\f0\fnil ARIAL;\f1\fnil Sch\u246?n\{\};}
 \trowd\trgaph40
-)" + Borders() + R"(\clshdng10000\clcfpat2\cellx960
+)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx960
 {\trrh0
 \pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb2 T\\\{1\}\cell}
 \pard\intbl\row}
 \trowd\trgaph40
-)" + Borders() + R"(\clshdng10000\clcfpat3\cellx960
+)" + RtfBorders() + R"(\clshdng10000\clcfpat3\cellx960
 {\trrh0
 \pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb3 a\\b\{c\}\u233?\cell}
 \pard\intbl\row}
 \trowd\trgaph40
-)" + Borders() + R"(\clshdng10000\clcfpat3\cellx960
+)" + RtfBorders() + R"(\clshdng10000\clcfpat3\cellx960
 {\trrh0
 \pard\intbl{\ql\sb24\sa24\fs16\f1\cf0\cb3 F\}\\\cell}
 \pard\intbl\row}
@@ -111,22 +111,22 @@ TEST_F(DBGridRtfExport, ATwoLevelTitleMergesItsCells) {
   Grid->LayoutChanged();
   ASSERT_TRUE(Grid->IsUseMultiTitle());
 
-  EXPECT_EQ(Rtf(), Crlf(R"({\rtf0\ansi
+  EXPECT_EQ(Rtf(), RtfLines(R"({\rtf0\ansi
 {\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;}
 {\fonttbl\f0\fnil MS Sans Serif;}
 \trowd\trgaph40
-)" + Borders("ltb") + R"(\clshdng10000\clcfpat2\cellx960
-)" + Borders("tbr") + R"(\clshdng10000\clcfpat2\cellx1440
-)" + Borders("ltr") + R"(\clshdng10000\clcfpat2\cellx1920
+)" + RtfBorders("ltb") + R"(\clshdng10000\clcfpat2\cellx960
+)" + RtfBorders("tbr") + R"(\clshdng10000\clcfpat2\cellx1440
+)" + RtfBorders("ltr") + R"(\clshdng10000\clcfpat2\cellx1920
 {\trrh0
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 A\cell}
 \pard\intbl{\qc\fs16\f0\cf0\cb2 \cell}
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 B\cell}
 \pard\intbl\row}
 \trowd\trgaph40
-)" + Borders() + R"(\clshdng10000\clcfpat2\cellx960
-)" + Borders() + R"(\clshdng10000\clcfpat2\cellx1440
-)" + Borders("lbr") + R"(\clshdng10000\clcfpat2\cellx1920
+)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx960
+)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx1440
+)" + RtfBorders("lbr") + R"(\clshdng10000\clcfpat2\cellx1920
 {\trrh0
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 X\cell}
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 Y\cell}

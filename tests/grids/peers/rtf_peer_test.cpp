@@ -23,7 +23,7 @@ namespace {
 
 using namespace vd;
 
-struct TField {
+struct TRtfField {
   rtl::String Name;
   db::TFieldType Type;
   rtl::Integer Size = 0;
@@ -32,11 +32,11 @@ struct TField {
 // A grid on a shown form over a memory table, one column per field, as the export tests
 // build it. The documents are made while some test runs, perhaps one with its own window
 // system: that one is used, and only without one does the maker start its own.
-class TDocumentGrid {
+class TRtfDocumentGrid {
  public:
-  TDocumentGrid(const std::vector<TField>& Fields, const std::vector<std::vector<rtl::Variant>>& Records) {
+  TRtfDocumentGrid(const std::vector<TRtfField>& Fields, const std::vector<std::vector<rtl::Variant>>& Records) {
     if (!win::WindowSystemInstalled()) FHeadless.emplace();
-    for (const TField& field : Fields) FDataSet->FieldDefs()->Add(field.Name, field.Type, field.Size);
+    for (const TRtfField& field : Fields) FDataSet->FieldDefs()->Add(field.Name, field.Type, field.Size);
     for (const std::vector<rtl::Variant>& record : Records) FDataSet->AddRecordData(record);
     FSource->SetDataSet(FDataSet.get());
     FDataSet->Open();
@@ -46,12 +46,12 @@ class TDocumentGrid {
     Grid = rtl::Create<TCustomDBGridVd>(FOwner.get());
     Grid->SetParent(FForm);
     Grid->SetBounds(0, 0, 580, 280);
-    for (const TField& field : Fields) Grid->Columns()->Add()->SetFieldName(field.Name);
+    for (const TRtfField& field : Fields) Grid->Columns()->Add()->SetFieldName(field.Name);
     Grid->SetDataSource(FSource.get());
     Grid->HandleNeeded();
     FDataSet->First();
   }
-  ~TDocumentGrid() { FOwner.reset(); }
+  ~TRtfDocumentGrid() { FOwner.reset(); }
 
   [[nodiscard]] TColumnVd* Column(int Index) const { return Grid->Columns()->Columns(Index); }
   // Footer row 0 of the column shows Text.
@@ -86,9 +86,9 @@ std::vector<peers::TPeerDocument> MakeRtfDocuments() {
   {
     // Plain ASCII: a two-level title over two columns beside a single-level one, two
     // records and a footer row.
-    TDocumentGrid grid({{u"x", db::ftInteger}, {u"y", db::ftString, 10}, {u"b", db::ftString, 10}},
-                       {{rtl::Variant(1), rtl::Variant(u"one"), rtl::Variant(u"red")},
-                        {rtl::Variant(2), rtl::Variant(u"two"), rtl::Variant(u"blue")}});
+    TRtfDocumentGrid grid({{u"x", db::ftInteger}, {u"y", db::ftString, 10}, {u"b", db::ftString, 10}},
+                          {{rtl::Variant(1), rtl::Variant(u"one"), rtl::Variant(u"red")},
+                           {rtl::Variant(2), rtl::Variant(u"two"), rtl::Variant(u"blue")}});
     const rtl::String captions[] = {u"Group|Number", u"Group|Word", u"Colour"};
     for (int i = 0; i < 3; ++i) grid.Column(i)->Title()->SetCaption(captions[i]);
     grid.Grid->TitleParams()->SetMultiTitle(true);
@@ -99,8 +99,8 @@ std::vector<peers::TPeerDocument> MakeRtfDocuments() {
   {
     // Every text the format escapes: code units above 127, a pair of them for a character
     // outside the BMP, backslashes and braces, in the title, the data and the footer.
-    TDocumentGrid grid({{u"s", db::ftString, 30}},
-                       {{rtl::Variant(u"caf\u00E9 \u9C40 \U0001F600")}, {rtl::Variant(u"a\\b {c} }{ \\{")}});
+    TRtfDocumentGrid grid({{u"s", db::ftString, 30}},
+                          {{rtl::Variant(u"caf\u00E9 \u9C40 \U0001F600")}, {rtl::Variant(u"a\\b {c} }{ \\{")}});
     grid.Column(0)->Title()->SetCaption(u"T\\i{t}le \u00E9");
     grid.SetFooterText(0, u"f\\oot} {\U0001F600");
     documents.push_back({"rtf_escapes.rtf", grid.Rtf()});
@@ -110,7 +110,7 @@ std::vector<peers::TPeerDocument> MakeRtfDocuments() {
 const bool rtfDocumentsRegistered = peers::RegisterPeerDocuments(&MakeRtfDocuments);
 
 // unrtf's HTML reduced to its rows, one line each, with the cell texts joined by "|".
-std::string TableRows(const std::string& Html) {
+std::string UnrtfTableRows(const std::string& Html) {
   std::string rows;
   std::string cell;
   bool inTag = false, inCell = false;
@@ -148,7 +148,7 @@ TEST(RtfPeers, UnrtfShowsTheTableOfAnAsciiDocument) {
   peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
   const peers::TPeerRun run = batch.Run({unrtf, "--html", batch.Path("rtf_ascii_table.rtf")});
   ASSERT_EQ(run.Code, 0) << run.Output;
-  EXPECT_EQ(TableRows(run.Output.substr(run.Output.find("<table"))),
+  EXPECT_EQ(UnrtfTableRows(run.Output.substr(run.Output.find("<table"))),
             "Group||Colour\n"
             "Number|Word|\n"
             "1|one|red\n"
