@@ -7,9 +7,7 @@
 
 namespace {
 
-std::vector<peers::TPeerDocument> MakeProbes() {
-  return {{"probe_a.probe", "abc"}, {"probe_b.probe", "de"}};
-}
+std::vector<peers::TPeerDocument> MakeProbes() { return {{"probe_a.probe", "abc"}, {"probe_b.probe", "de"}}; }
 const bool registered = peers::RegisterPeerDocuments(&MakeProbes);
 
 // A program that reads every document of a kind starts once and sees all of them.

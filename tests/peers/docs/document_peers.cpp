@@ -35,8 +35,7 @@ TDocumentPeers::TDocumentPeers() {
   std::set<std::string> seen;
   for (const TPeerDocumentsMaker make : Makers())
     for (TPeerDocument& document : make()) {
-      if (!seen.insert(document.Name).second)
-        throw std::logic_error("two peer documents are named " + document.Name);
+      if (!seen.insert(document.Name).second) throw std::logic_error("two peer documents are named " + document.Name);
       FOffice.Folder.Write(document.Name, document.Bytes);
       FNames.push_back(std::move(document.Name));
     }
@@ -81,7 +80,8 @@ TPeerRun TDocumentPeers::Run(const std::vector<std::string>& Argv) {
   command += ">" + Quoted(output) + " 2>&1";
   TPeerRun run;
   run.Code = RunCommand({"/bin/sh", "-c", command});
-  if (std::filesystem::exists(output)) run.Output = FOffice.Folder.Read(std::filesystem::path(output).filename().string());
+  if (std::filesystem::exists(output))
+    run.Output = FOffice.Folder.Read(std::filesystem::path(output).filename().string());
   return run;
 }
 
