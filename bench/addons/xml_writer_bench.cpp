@@ -3,7 +3,8 @@
 // libxml2's text writer producing the same elements with the same attributes and texts
 // into a buffer. Both sides start from the same prepared cell texts, ours as UTF-16, as its
 // callers hold them, libxml2's as UTF-8, as it takes them. Reported: MB/s of document and
-// the time per cell (t/cell), which stays the same from 1 000 to 1 000 000 rows.
+// the time per cell (t/cell), which stays the same from 1 000 to 1 000 000 rows. Apart, a
+// cell's style look-up with 10 and with 10 000 styles listed: the same cost.
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
@@ -212,11 +213,36 @@ void BM_Libxml2(benchmark::State& State) {
   Counters(State, bytes);
 }
 
+// Finding a listed look among N styles, as each cell does (Args: styles listed).
+void BM_FindStyle(benchmark::State& State) {
+  vd::TXMLSpreadsheetExportVd writer;
+  std::vector<vd::TSpShStyleVd> looks(static_cast<std::size_t>(State.range(0)));
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    vd::TXMLSpreadsheetExportVd::InitializeStyle(looks[i]);
+    looks[i].Font.Name = u"Tahoma";
+    looks[i].Interior.Color = static_cast<gfx::TColor>(i);
+    rtl::String name;
+    writer.FindOrAddStyle(looks[i], name);
+  }
+  rtl::String name;
+  std::size_t i = 0;
+  for (auto _ : State) {
+    writer.FindOrAddStyle(looks[i], name);
+    benchmark::DoNotOptimize(name);
+    i = (i + 7) % looks.size();
+  }
+  State.SetItemsProcessed(State.iterations());
+  State.counters["t/op"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Named per size, so the summary finds each run by its name.
 BENCHMARK(BM_Writer)->Name("BM_Writer/rows1000")->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Writer)->Name("BM_Writer/rows1000000")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2)->Name("BM_Libxml2/rows1000")->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2)->Name("BM_Libxml2/rows1000000")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindStyle)->Name("BM_FindStyle/styles10")->Arg(10);
+BENCHMARK(BM_FindStyle)->Name("BM_FindStyle/styles10000")->Arg(10000);
 
 }  // namespace
 
@@ -232,6 +258,8 @@ int main(int argc, char** argv) {
     for (const char* rows : {"1000", "1000000"})
       reporter.Row(std::string("XML Spreadsheet, ") + rows + " rows x 10 cells vs libxml2",
                    std::string("BM_Writer/rows") + rows, std::string("BM_Libxml2/rows") + rows, 1e6);
+    bench::TSummaryReporter::Heading("million style look-ups per second");
+    reporter.Row("a look among 10 000 styles vs among 10", "BM_FindStyle/styles10000", "BM_FindStyle/styles10", 1e6);
   }
   xmlCleanupParser();
   benchmark::Shutdown();
