@@ -289,11 +289,25 @@ TEST(XMLSpreadsheetPeers, LibreOfficeReadsTypedValuesMergedTitlesAndFooters) {
                                              R"("Carl",-0.25,,08:05:00 AM)",
                                              R"("Count: 2",1234.25,,)",
                                          }));
+  // The same values without the locale's display, and the merged areas.
   const std::string ods = Office(kTyped, kFlatOds);
-  EXPECT_NE(ods.find("table:number-columns-spanned=\"2\""), std::string::npos) << "Visit over two columns";
-  EXPECT_NE(ods.find("table:number-rows-spanned=\"2\""), std::string::npos) << "Note and When over two rows";
+  for (
+      const char* value :
+      {R"(office:value-type="float" office:value="1234.5")", R"(office:value-type="float" office:value="-0.25")",
+       R"(office:value-type="date" office:date-value="2024-02-29")",
+       R"(office:value-type="time" office:time-value="PT08H05M00S")",
+       R"(office:value-type="float" office:value="1234.25")",
+       R"(office:value-type="string" calcext:value-type="string" table:number-columns-spanned="2" table:number-rows-spanned="1")"})
+    EXPECT_NE(ods.find(value), std::string::npos) << value;
+  const std::string down = R"(table:number-columns-spanned="1" table:number-rows-spanned="2")";
+  std::size_t mergedDown = 0;
+  for (std::size_t at = ods.find(down); at != std::string::npos; at = ods.find(down, at + 1)) ++mergedDown;
+  EXPECT_EQ(mergedDown, 2u) << "Note and When over two rows";
 }
 
+// gnumeric counts days the spreadsheet way, so 1899-12-31 is its day 0 and the time cell
+// holds the time of day alone. It takes a merge only from a cell that names a style; the
+// titles here have looks of their own, as a grid's titles do.
 TEST(XMLSpreadsheetPeers, GnumericReadsTypedValuesMergedTitlesAndFooters) {
   ASSERT_EQ(peers::MissingBinary(kSsconvert, "gnumeric"), "");
   const TGnumericSheet& sheet = Gnumeric(kTyped);
