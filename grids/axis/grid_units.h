@@ -3,6 +3,7 @@
 
 #include "components/component_units.h"
 #include "grids/addons/mem_table_unit.h"
+#include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
 #include "grids/axis/axis_grid_unit.h"
 #include "grids/dbgrid/db_utils.h"
@@ -21,7 +22,7 @@ inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize(
       {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit,
-                          ZipFileProviderVdUnit});
+                          XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
 }
 
 }  // namespace vd
