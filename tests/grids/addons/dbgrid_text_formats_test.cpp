@@ -16,7 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "tests/grids/addons/export_fixture.h"
 
-namespace {
+namespace text_formats_test {
 
 using namespace vd;
 using namespace std::string_literals;
@@ -412,4 +412,4 @@ TEST_F(DBGridTextImportLookup, ExactMatchBeforePartialAndPickListKeys) {
   }
 }
 
-}  // namespace
+}  // namespace text_formats_test
