@@ -141,8 +141,7 @@ void ImportTextCell(TColumnVd* Column, const rtl::String& Text, bool& IgnoreAll)
 void AskIgnoreImportError(const rtl::Exception& E, bool& IgnoreAll) {
   if (IgnoreAll) return;
   TVoDidLanguageConsts* texts = VoDidLanguageConsts();
-  const rtl::String message =
-      texts->ErrorDuringInsertValue() + u"\n" + E.Message() + u"\n\n" + texts->IgnoreError();
+  const rtl::String message = texts->ErrorDuringInsertValue() + u"\n" + E.Message() + u"\n\n" + texts->IgnoreError();
   const ui::TModalResult answer = ui::MessageDlg(message, ui::mtError, {ui::mbYes, ui::mbNo, ui::mbAll});
   if (answer == ui::mrAll)
     IgnoreAll = true;
@@ -203,8 +202,8 @@ void TDBGridVdExportAsText::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Int
   TDBGridVdExport::WriteFooterRow(ColumnsList, FooterNo);
 }
 
-void TDBGridVdExportAsText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/,
-                                            TColumnVd* /*Column*/, gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
+void TDBGridVdExportAsText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
+                                            gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
                                             rtl::TAlignment /*Alignment*/, const rtl::String& Text) {
   BeginCell();
   WriteText(Text);
@@ -323,8 +322,8 @@ void TDBGridVdExportAsCSV::WriteDataCell(TColumnVd* /*Column*/, TColCellParamsVd
   FStringValue += Quoted(CellParams->Text());
 }
 
-void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/,
-                                           TColumnVd* /*Column*/, gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
+void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
+                                           gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
                                            rtl::TAlignment /*Alignment*/, const rtl::String& Text) {
   BeginCell();
   FStringValue += Quoted(Text);
@@ -355,7 +354,8 @@ void TDBGridVdImportAsText::ReadPrologue() {
   rtl::TStream* stream = Stream();
   const rtl::Int64 left = stream->Size() - stream->Position();
   std::string bytes(static_cast<std::size_t>(left > 0 ? left : 0), '\0');
-  if (!bytes.empty()) bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), static_cast<rtl::Integer>(bytes.size()))));
+  if (!bytes.empty())
+    bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), static_cast<rtl::Integer>(bytes.size()))));
   FText = rtl::Utf8ToString(bytes);
   FTextPos = 0;
   FLastState = itssNewLine;
@@ -410,8 +410,6 @@ void TDBGridVdImportAsUnicodeText::ImportRecord(TColumnsVdList* ColumnsList) {
       [this](TColumnVd* Column) { ImportCell(Column); });
 }
 
-void TDBGridVdImportAsUnicodeText::ImportCell(TColumnVd* Column) {
-  ImportTextCell(Column, FLastString, FIgnoreAll);
-}
+void TDBGridVdImportAsUnicodeText::ImportCell(TColumnVd* Column) { ImportTextCell(Column, FLastString, FIgnoreAll); }
 
 }  // namespace vd

@@ -3,9 +3,9 @@
 // TAB between cells and CR LF between rows, and CSV with a chosen separator and quote
 // character; and the two importers that read tab-separated text back into the grid.
 
-#include "grids/addons/dbgrid_imp_exp.h"
 #include <cstddef>
 
+#include "grids/addons/dbgrid_imp_exp.h"
 #include "platform/rtl/types.h"
 
 namespace rtl {

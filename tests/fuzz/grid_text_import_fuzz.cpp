@@ -92,7 +92,8 @@ void RunInput(const std::uint8_t* Data, std::size_t Size) {
   const int answer = (mode & 3) == 0 ? ui::mrYes : (mode & 3) == 1 ? ui::mrAll : ui::mrNo;
   const bool all = (mode & 4) != 0;
   const bool inserting = (mode & 8) != 0;
-  for (const rtl::TClass* cls : {vd::TDBGridVdImportAsText::StaticClass(), vd::TDBGridVdImportAsUnicodeText::StaticClass()}) {
+  for (const rtl::TClass* cls :
+       {vd::TDBGridVdImportAsText::StaticClass(), vd::TDBGridVdImportAsUnicodeText::StaticClass()}) {
     // Every cell of the input could ask; a question left unasked costs nothing.
     for (std::size_t i = 0; i < text.size() + 2; ++i) headless.AnswerNext(win::TDialogAnswer{answer, {}, 0, false});
     table->First();

@@ -14,6 +14,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/dialogs.h"
 #include "tests/grids/addons/export_fixture.h"
 
 namespace text_formats_test {
@@ -55,7 +56,8 @@ class DBGridTextFormats : public TExportGridTest {
           row += "-";
           continue;
         }
-        for (const char c : rtl::StringToUtf8(field->AsString())) row += c == '\0' ? std::string("\\0") : std::string(1, c);
+        for (const char c : rtl::StringToUtf8(field->AsString()))
+          row += c == '\0' ? std::string("\\0") : std::string(1, c);
       }
       rows.push_back(row);
     }
@@ -89,6 +91,26 @@ TEST_F(DBGridTextFormats, TwoColumnsAndTwoRecordsInEachFormatByteForByte) {
     EXPECT_EQ(Run(asUnicode.get()), Utf16("Ann\t5\r\nZo\xC3\xAB \"Z\";\tz\t-7"));
     EXPECT_EQ(Run(asCsv.get()), csv);
   }
+}
+
+TEST_F(DBGridTextFormats, FooterRowsFollowTheRecordsAndTheCurrentCellStandsAlone) {
+  Build({{u"Name", db::ftString, 20}, {u"Qty", db::ftInteger}},
+        {{rtl::Variant(u"a"), rtl::Variant(5)}, {rtl::Variant(u"b"), rtl::Variant(7)}});
+  SetFooter(0, 1, fvtSum);
+  SetFooter(1, 1, fvtCount);
+  const std::string text = "Name\tQty\r\na\t5\r\nb\t7\r\n\t12\r\n\t2";
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass()), text);
+  EXPECT_EQ(Export(TDBGridVdExportAsUnicodeText::StaticClass()), Utf16(text));
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()),
+            "\"Name\";\"Qty\"\r\n\"a\";\"5\"\r\n\"b\";\"7\"\r\n\"\";\"12\"\r\n\"\";\"2\"");
+
+  // The current cell alone: no title, no footer, no line break.
+  DataSet->Next();
+  Grid->SelectionVd()->Clear();
+  Grid->SetSelectedIndex(1);
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass(), false), "7");
+  EXPECT_EQ(Export(TDBGridVdExportAsUnicodeText::StaticClass(), false), Utf16("7"));
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass(), false), "\"7\"");
 }
 
 TEST_F(DBGridTextFormats, CsvQuoteAndSeparatorChoicesIncludingNul) {
@@ -254,6 +276,9 @@ TEST_F(DBGridTextImportQuestions, YesGoesOnNoAbortsSilentlyAllSilencesTheRest) {
     ASSERT_EQ(H.Dialogs().size(), asked + 3);
     EXPECT_EQ(H.Dialogs()[asked].Kind, u"MessageDlg");
     EXPECT_EQ(H.Dialogs()[asked].Text, Question("!one"));
+    // An error icon, and the buttons Yes, No and All.
+    EXPECT_EQ(H.Dialogs()[asked].Flags & 0xFFu, win::MB_ICONERROR);
+    EXPECT_EQ(H.Dialogs()[asked].Flags >> 16, (1u << ui::mbYes) | (1u << ui::mbNo) | (1u << ui::mbAll));
     EXPECT_EQ(Records(), (std::vector<std::string>{"a|1|keep", "b|2|t", "-|3|-", "d|4|u"}));
 
     // All to the first: no more questions, and the next run asks again.
@@ -309,8 +334,8 @@ TEST_F(DBGridTextImport, InsertStateLeavesOneRecordOpenAndPostsTwo) {
     } else {
       EXPECT_EQ(DataSet->State(), db::dsBrowse);
     }
-    const std::vector<std::string> expected =
-        two ? std::vector<std::string>{"a|1|-", "b|2|-", "old|9|keep"} : std::vector<std::string>{"a|1|-", "old|9|keep"};
+    const std::vector<std::string> expected = two ? std::vector<std::string>{"a|1|-", "b|2|-", "old|9|keep"}
+                                                  : std::vector<std::string>{"a|1|-", "old|9|keep"};
     EXPECT_EQ(Records(), expected);
   }
 }
@@ -393,11 +418,11 @@ TEST_F(DBGridTextImportLookup, ExactMatchBeforePartialAndPickListKeys) {
     std::string Record;  // DoctorId|Room|Doctor
   };
   const Case cases[] = {
-      {"ann\tLab", "2|20|ANN"},      // exact, case aside, although "Anna" comes first
-      {"an\thall", "1|10|Anna"},     // no exact match: the first that begins so
-      {"bob\tnowhere", "3|-|Bob"},   // a text not in the pick list clears the value
-      {"\tLab", "3|20|Bob"},         // an empty text is not looked up
-      {"Zed\tHall", "3|10|Bob"},     // no such doctor: nothing changes
+      {"ann\tLab", "2|20|ANN"},     // exact, case aside, although "Anna" comes first
+      {"an\thall", "1|10|Anna"},    // no exact match: the first that begins so
+      {"bob\tnowhere", "3|-|Bob"},  // a text not in the pick list clears the value
+      {"\tLab", "3|20|Bob"},        // an empty text is not looked up
+      {"Zed\tHall", "3|10|Bob"},    // no such doctor: nothing changes
   };
   ASSERT_EQ(Column(1)->GetBarType(), ctKeyPickList);
   for (const Case& c : cases) {

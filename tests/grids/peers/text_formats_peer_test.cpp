@@ -120,10 +120,9 @@ TEST(TextFormatsPeers, LibreOfficeImportsTheCsvAsUtf8WithSemicolons) {
   ASSERT_EQ(missing, "");
   // Opened as CSV: separator ";" (59), text delimiter '"' (34), UTF-8 (76); written back
   // as CSV with "," and quotes where a cell needs them.
-  const std::string out = peers::TDocumentPeers::Get().Office(std::string(kPrefix) + "quotes.csv",
-                                                              std::string(kPrefix) + "quotes.csv",
-                                                              "csv:Text - txt - csv (StarCalc):44,34,76",
-                                                              "CSV:59,34,76");
+  const std::string out =
+      peers::TDocumentPeers::Get().Office(std::string(kPrefix) + "quotes.csv", std::string(kPrefix) + "quotes.csv",
+                                          "csv:Text - txt - csv (StarCalc):44,34,76", "CSV:59,34,76");
   EXPECT_EQ(out,
             "Name,Qty,Note\n"
             "Ann,5,plain\n"
