@@ -15,7 +15,7 @@ class Exception;
 namespace vd {
 
 // Asks whether an import goes on after a value could not be stored: an error box with
-// Yes, No and All. Answers at once, without asking, while IgnoreAll is set; All sets it.
+// Yes, No and All. Returns at once, without asking, while IgnoreAll is set; All sets it.
 // No ends the whole import with the silent abort (rtl::Abort), earlier records kept.
 // Every importer of the grid asks the same question through here.
 void AskIgnoreImportError(const rtl::Exception& E, bool& IgnoreAll);
