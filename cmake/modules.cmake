@@ -134,6 +134,13 @@ function(vd_fuzz_targets dir)
   if(TARGET mem_table_stream_fuzz)
     target_link_libraries(mem_table_stream_fuzz PRIVATE grids win_headless)
   endif()
+  # The grid's importers (grid_*_fuzz) run over a grid on the headless window system.
+  foreach(_src ${_targets})
+    get_filename_component(_exe ${_src} NAME_WE)
+    if(_exe MATCHES "^grid_.*_fuzz$")
+      target_link_libraries(${_exe} PRIVATE grids win_headless)
+    endif()
+  endforeach()
   # The RTF reader lives in the framework library, which the other targets do not need:
   # its target takes the reader's own files instead.
   if(TARGET rtf_fuzz)
