@@ -1,0 +1,145 @@
+#pragma once
+// Grid cells as plain tabular text: tab-separated text (UTF-8) and Unicode text (UTF-16LE),
+// TAB between cells and CR LF between rows, and CSV with a chosen separator and quote
+// character; and the two importers that read tab-separated text back into the grid.
+
+#include "grids/addons/dbgrid_imp_exp.h"
+#include <cstddef>
+
+#include "platform/rtl/types.h"
+
+namespace rtl {
+class Exception;
+}
+
+namespace vd {
+
+// Asks whether an import goes on after a value could not be stored: an error box with
+// Yes, No and All. Answers at once, without asking, while IgnoreAll is set; All sets it.
+// No ends the whole import with the silent abort (rtl::Abort), earlier records kept.
+// Every importer of the grid asks the same question through here.
+void AskIgnoreImportError(const rtl::Exception& E, bool& IgnoreAll);
+
+class TDBGridVdExportAsText : public TDBGridVdExport {
+  RTL_CLASS(TDBGridVdExportAsText, TDBGridVdExport)
+ public:
+  TDBGridVdExportAsText() = default;
+  void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
+
+ protected:
+  void WriteTitleRow(TColumnsVdList* ColumnsList) override;
+  void WriteDataRow(TColumnsVdList* ColumnsList) override;
+  void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
+  void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
+                       gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
+  virtual void BeginRow();
+  virtual void BeginCell();
+  // Writes Text to the stream at once, as UTF-8.
+  void WriteText(const rtl::String& Text);
+
+  bool FirstRec = true;
+  bool FirstCell = true;
+};
+
+// Not derived from the UTF-8 exporter: the same rows, written as UTF-16LE code units.
+class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
+  RTL_CLASS(TDBGridVdExportAsUnicodeText, TDBGridVdExport)
+ public:
+  TDBGridVdExportAsUnicodeText() = default;
+  void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
+
+ protected:
+  void WriteTitleRow(TColumnsVdList* ColumnsList) override;
+  void WriteDataRow(TColumnsVdList* ColumnsList) override;
+  void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  void WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) override;
+  void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
+                       gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
+  virtual void BeginRow();
+  virtual void BeginCell();
+  void WriteText(const rtl::String& Text);
+
+  bool FirstRec = true;
+  bool FirstCell = true;
+};
+
+// The whole document is built in memory and written once, as UTF-8, at the end. A value
+// is always enclosed in QuoteChar with inner quote characters doubled; a NUL QuoteChar
+// writes values bare, a NUL Separator writes cells without anything between them.
+class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
+  RTL_CLASS(TDBGridVdExportAsCSV, TDBGridVdExportAsText)
+ public:
+  TDBGridVdExportAsCSV() = default;
+  void ExportToStream(rtl::TStream* AStream, bool IsExportAll) override;
+
+  [[nodiscard]] rtl::Char Separator() const { return FSeparator; }
+  void SetSeparator(rtl::Char Value) { FSeparator = Value; }
+  [[nodiscard]] rtl::Char QuoteChar() const { return FQuoteChar; }
+  void SetQuoteChar(rtl::Char Value) { FQuoteChar = Value; }
+
+ protected:
+  void WriteEpilogue() override;
+  void WriteTitleRow(TColumnsVdList* ColumnsList) override;
+  void WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) override;
+  void WriteFooterCell(rtl::Integer DataCol, rtl::Integer FooterNo, TColumnVd* Column, gfx::TFont* AFont,
+                       gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
+  void BeginRow() override;
+  void BeginCell() override;
+  [[nodiscard]] rtl::String Quoted(const rtl::String& Value) const;
+
+  rtl::Char FSeparator = u';';
+  rtl::Char FQuoteChar = u'"';
+  rtl::String FStringValue;
+};
+
+// What the last step of the text scanner met.
+enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
+
+// Reads rows of TAB-separated cells ended by CR LF, decoded from UTF-8 (an invalid
+// sequence becomes U+FFFD). NUL ends the data, and so does the end of the stream; a CR not
+// followed by LF is an invalid format; LF alone is ordinary text.
+class TDBGridVdImportAsText : public TDBGridVdImport {
+  RTL_CLASS(TDBGridVdImportAsText, TDBGridVdImport)
+ public:
+  TDBGridVdImportAsText() = default;
+  void ImportFromStream(rtl::TStream* AStream, bool IsImportAll) override;
+
+ protected:
+  void ReadPrologue() override;
+  void ReadEpilogue() override;
+  void ImportRecord(TColumnsVdList* ColumnsList) override;
+  void ImportCell(TColumnVd* Column) override;
+  // One scanner step; the state it reaches is also kept in FLastState.
+  TImportTextSreamState CheckState();
+
+  rtl::Char FLastChar = 0;
+  TImportTextSreamState FLastState = itssNewLine;
+  rtl::String FLastString;
+  bool FIgnoreAll = false;
+  // The decoded input and the scan position in its UTF-16 code units.
+  rtl::String FText;
+  std::size_t FTextPos = 0;
+};
+
+// The same rows as UTF-16LE code units read straight from the stream; a single odd byte
+// at the end is not read.
+class TDBGridVdImportAsUnicodeText : public TDBGridVdImport {
+  RTL_CLASS(TDBGridVdImportAsUnicodeText, TDBGridVdImport)
+ public:
+  TDBGridVdImportAsUnicodeText() = default;
+  void ImportFromStream(rtl::TStream* AStream, bool IsImportAll) override;
+
+ protected:
+  void ReadPrologue() override;
+  void ImportRecord(TColumnsVdList* ColumnsList) override;
+  void ImportCell(TColumnVd* Column) override;
+  TImportTextSreamState CheckState();
+
+  rtl::Char FLastChar = 0;
+  TImportTextSreamState FLastState = itssNewLine;
+  rtl::String FLastString;
+  bool FIgnoreAll = false;
+};
+
+}  // namespace vd

@@ -1,0 +1,415 @@
+#include "grids/addons/dbgrid_text_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/selection.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/dialogs.h"
+#include "tests/grids/addons/export_fixture.h"
+
+namespace {
+
+using namespace vd;
+using namespace std::string_literals;
+using vd_test::TExportGridTest;
+
+// UTF-16LE bytes of UTF-8 text.
+std::string Utf16(const std::string& Utf8) {
+  std::string bytes;
+  for (const char16_t c : rtl::Utf8ToString(Utf8)) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+class DBGridTextFormats : public TExportGridTest {
+ protected:
+  // Runs one exporter object over the grid, every record.
+  static std::string Run(TDBGridVdExport* Exporter) {
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    Exporter->ExportToStream(stream.get(), true);
+    return Bytes(stream.get());
+  }
+
+  // Every record as "a|b|c" over all fields; a Null shows as "-", a NUL character as "\0".
+  // An open record is posted first, so its values are read like the others.
+  std::vector<std::string> Records() {
+    if (DataSet->State() == db::dsEdit || DataSet->State() == db::dsInsert) DataSet->Post();
+    std::vector<std::string> rows;
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+      std::string row;
+      for (rtl::Integer i = 0; i < DataSet->Fields()->Count(); ++i) {
+        db::TField* field = DataSet->Fields()->Fields(i);
+        if (i > 0) row += "|";
+        if (field->IsNull()) {
+          row += "-";
+          continue;
+        }
+        for (const char c : rtl::StringToUtf8(field->AsString())) row += c == '\0' ? std::string("\\0") : std::string(1, c);
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+// --- Export.
+
+TEST_F(DBGridTextFormats, TwoColumnsAndTwoRecordsInEachFormatByteForByte) {
+  Build({{u"Name", db::ftWideString, 20}, {u"Qty", db::ftInteger}},
+        {{rtl::Variant(u"Ann"), rtl::Variant(5)}, {rtl::U("Zoë \"Z\";\tz"), rtl::Variant(-7)}});
+  const std::string text = "Name\tQty\r\nAnn\t5\r\nZo\xC3\xAB \"Z\";\tz\t-7";
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass()), text);
+  EXPECT_EQ(Export(TDBGridVdExportAsUnicodeText::StaticClass()), Utf16(text));
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()),
+            "\"Name\";\"Qty\"\r\n\"Ann\";\"5\"\r\n\"Zo\xC3\xAB \"\"Z\"\";\tz\";\"-7\"");
+
+  // Without titles the first record opens the document; one object run twice writes the
+  // same bytes, the CSV buffer holding one document only.
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgTitles});
+  rtl::Owned<TDBGridVdExportAsText> asText{rtl::Create<TDBGridVdExportAsText>()};
+  rtl::Owned<TDBGridVdExportAsUnicodeText> asUnicode{rtl::Create<TDBGridVdExportAsUnicodeText>()};
+  rtl::Owned<TDBGridVdExportAsCSV> asCsv{rtl::Create<TDBGridVdExportAsCSV>()};
+  const std::string csv = "\"Ann\";\"5\"\r\n\"Zo\xC3\xAB \"\"Z\"\";\tz\";\"-7\"";
+  for (TDBGridVdExport* exporter : std::vector<TDBGridVdExport*>{asText.get(), asUnicode.get(), asCsv.get()})
+    exporter->SetDBGridVd(Grid);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Run(asText.get()), "Ann\t5\r\nZo\xC3\xAB \"Z\";\tz\t-7");
+    EXPECT_EQ(Run(asUnicode.get()), Utf16("Ann\t5\r\nZo\xC3\xAB \"Z\";\tz\t-7"));
+    EXPECT_EQ(Run(asCsv.get()), csv);
+  }
+}
+
+TEST_F(DBGridTextFormats, CsvQuoteAndSeparatorChoicesIncludingNul) {
+  Build({{u"A", db::ftString, 20}, {u"B", db::ftString, 20}}, {{rtl::Variant(u"x'y"), rtl::Variant(u"p;q")}});
+  SetFooter(0, 0, fvtCount);
+  struct Case {
+    const char* Name;
+    rtl::Char Quote;
+    rtl::Char Separator;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {"defaults", u'"', u';', "\"A\";\"B\"\r\n\"x'y\";\"p;q\"\r\n\"1\";\"\""},
+      {"apostrophe and comma", u'\'', u',', "'A','B'\r\n'x''y','p;q'\r\n'1',''"},
+      {"no quote character", 0, u';', "A;B\r\nx'y;p;q\r\n1;"},
+      {"no separator", u'"', 0, "\"A\"\"B\"\r\n\"x'y\"\"p;q\"\r\n\"1\"\"\""},
+      {"neither", 0, 0, "AB\r\nx'yp;q\r\n1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rtl::Owned<TDBGridVdExportAsCSV> csv{rtl::Create<TDBGridVdExportAsCSV>()};
+    EXPECT_EQ(csv->QuoteChar(), u'"');
+    EXPECT_EQ(csv->Separator(), u';');
+    csv->SetQuoteChar(c.Quote);
+    csv->SetSeparator(c.Separator);
+    csv->SetDBGridVd(Grid);
+    EXPECT_EQ(Run(csv.get()), c.Bytes);
+  }
+}
+
+TEST_F(DBGridTextFormats, NumericCellsExportTheirEditTextWhenTheCentrePrefersIt) {
+  Build({{u"Price", db::ftFloat}, {u"Note", db::ftString, 10}}, {{rtl::Variant(1234.5), rtl::Variant(u"n")}});
+  static_cast<db::TFloatField*>(Field(u"Price"))->SetDisplayFormat(u"#,##0.00 kg");
+  static_cast<db::TFloatField*>(Field(u"Price"))->SetEditFormat(u"0.0");
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgTitles});
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass()), "1,234.50 kg\tn");
+
+  TDBGridVdCenter* centre = Grid->CenterOrDefault();
+  const bool was = centre->PreferEditFormatForNumberFields();
+  rtl::ScopeExit restore([&] { centre->SetPreferEditFormatForNumberFields(was); });
+  centre->SetPreferEditFormatForNumberFields(true);
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass()), "1234.5\tn");
+  EXPECT_EQ(Export(TDBGridVdExportAsUnicodeText::StaticClass()), Utf16("1234.5\tn"));
+  // CSV keeps what the grid shows.
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()), "\"1,234.50 kg\";\"n\"");
+}
+
+// --- Import.
+
+class DBGridTextImport : public DBGridTextFormats {
+ protected:
+  void SetUp() override {
+    Build({{u"S", db::ftWideString, 20}, {u"N", db::ftInteger}, {u"T", db::ftWideString, 20}},
+          {{rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")}});
+  }
+};
+
+TEST_F(DBGridTextImport, TableOfInputsIntoStringAndNumericColumns) {
+  struct Case {
+    const char* Name;
+    std::string Input;  // UTF-8; the UTF-16 importer reads it re-encoded
+    std::vector<std::string> Records;
+    std::string Utf16Tail = {};  // raw bytes after the UTF-16 text
+  };
+  const Case cases[] = {
+      {"two full lines", "a\t1\tx\r\nb\t2\ty", {"a|1|x", "b|2|y"}},
+      {"a value, two TABs, a value", "v\t\tv", {"v|-|v"}},
+      {"empty cells into string and numeric columns", "\t\t", {"|-|"}},
+      {"a leading TAB", "\t5\tz", {"|5|z"}},
+      {"an empty line is one empty cell", "\r\nb\t2", {"|9|keep", "b|2|-"}},
+      {"more cells than columns", "a\t1\tx\textra\tmore\r\nb", {"a|1|x", "b|-|-"}},
+      {"fewer cells than columns", "a", {"a|9|keep"}},
+      {"data after NUL is ignored", "a\t1\tx\0b\t2\ty"s, {"a|1|x"}},
+      {"LF alone is text", "a\nb\t3", {"a\nb|3|keep"}},
+      {"letters are dropped from a number", "q\tx4y2", {"q|42|keep"}},
+      {"non-ASCII text", "\xC3\xA9t\xC3\xA9\t1\t\xF0\x9F\x98\x80", {"\xC3\xA9t\xC3\xA9|1|\xF0\x9F\x98\x80"}},
+      {"an odd trailing byte", "a\t7", {"a|7|keep"}, "\x41"},
+      {"empty input", "", {"old|9|keep"}},
+  };
+  for (const bool unicode : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(unicode ? "UTF-16: " : "UTF-8: ") + c.Name);
+      if (!unicode && !c.Utf16Tail.empty()) continue;
+      DataSet->EmptyTable();
+      DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+      if (unicode)
+        Import(TDBGridVdImportAsUnicodeText::StaticClass(), Utf16(c.Input) + c.Utf16Tail, true);
+      else
+        Import(TDBGridVdImportAsText::StaticClass(), c.Input, true);
+      EXPECT_EQ(Records(), c.Records);
+    }
+  }
+}
+
+TEST_F(DBGridTextImport, CrWithoutLfIsAnInvalidFormatAndTheGridIsLeftUsable) {
+  struct Case {
+    const rtl::TClass* Class;
+    std::string Input;
+    const char16_t* Message;
+  };
+  const Case cases[] = {
+      {TDBGridVdImportAsText::StaticClass(), "a\rb", u"TDBGridVdImportAsText.CheckState: Invalid text format"},
+      {TDBGridVdImportAsText::StaticClass(), "a\t1\r", u"TDBGridVdImportAsText.CheckState: Invalid text format"},
+      {TDBGridVdImportAsUnicodeText::StaticClass(), Utf16("a\rb"),
+       u"TDBGridVdImportAsUnicodeText.CheckState: Invalid text format"},
+      {TDBGridVdImportAsUnicodeText::StaticClass(), Utf16("\r"),
+       u"TDBGridVdImportAsUnicodeText.CheckState: Invalid text format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.Message));
+    try {
+      Import(c.Class, c.Input, true);
+      ADD_FAILURE() << "no exception";
+    } catch (const rtl::Exception& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+      EXPECT_EQ(e.ClassName(), u"Exception");
+    }
+    // Controls are back on: the grid follows the dataset again.
+    EXPECT_FALSE(DataSet->ControlsDisabled());
+    DataSet->Cancel();
+  }
+  // The cell before the CR had gone in; the return to the starting record kept it.
+  EXPECT_EQ(Records(), (std::vector<std::string>{"a|9|keep"}));
+}
+
+class DBGridTextImportQuestions : public DBGridTextImport {
+ protected:
+  void SetUp() override {
+    DBGridTextImport::SetUp();
+    // A text beginning with "!" is refused, naming itself.
+    for (const char16_t* name : {u"S", u"T"})
+      Field(name)->SetOnSetText([](db::TField* Sender, const rtl::String& Text) {
+        if (!Text.empty() && Text[0] == u'!') throw rtl::EConvertError(u"refused " + Text);
+        Sender->SetAsString(Text);
+      });
+  }
+  static constexpr const char* kInput = "a\t1\t!one\r\nb\t2\tt\r\n!c\t3\t!two\r\nd\t4\tu";
+  static rtl::String Question(const char* Refused) {
+    return u"Error during insert value:\nrefused " + rtl::Utf8ToString(Refused) + u"\n\nIgnore error?";
+  }
+  // Answers the next question with Result, checking its text.
+  void Answer(int Result, const char* Refused) {
+    H.AnswerNext(win::TDialogAnswer{Result, {}, 0, false}, Question(Refused));
+  }
+};
+
+TEST_F(DBGridTextImportQuestions, YesGoesOnNoAbortsSilentlyAllSilencesTheRest) {
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "UTF-16" : "UTF-8");
+    const rtl::TClass* cls =
+        unicode ? TDBGridVdImportAsUnicodeText::StaticClass() : TDBGridVdImportAsText::StaticClass();
+    const std::string input = unicode ? Utf16(kInput) : std::string(kInput);
+
+    // Yes to each: the refused cells stay as they were, the rest goes in.
+    DataSet->EmptyTable();
+    DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+    std::size_t asked = H.Dialogs().size();
+    Answer(ui::mrYes, "!one");
+    Answer(ui::mrYes, "!c");
+    Answer(ui::mrYes, "!two");
+    Import(cls, input, true);
+    EXPECT_EQ(H.AnswersLeft(), 0u);
+    ASSERT_EQ(H.Dialogs().size(), asked + 3);
+    EXPECT_EQ(H.Dialogs()[asked].Kind, u"MessageDlg");
+    EXPECT_EQ(H.Dialogs()[asked].Text, Question("!one"));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"a|1|keep", "b|2|t", "-|3|-", "d|4|u"}));
+
+    // All to the first: no more questions, and the next run asks again.
+    DataSet->EmptyTable();
+    DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+    asked = H.Dialogs().size();
+    Answer(ui::mrAll, "!one");
+    Import(cls, input, true);
+    EXPECT_EQ(H.Dialogs().size(), asked + 1);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"a|1|keep", "b|2|t", "-|3|-", "d|4|u"}));
+    asked = H.Dialogs().size();
+    Answer(ui::mrAll, "!one");
+    Import(cls, input, true);
+    EXPECT_EQ(H.Dialogs().size(), asked + 1);
+
+    // No: the silent abort; the records before stay as imported.
+    DataSet->EmptyTable();
+    DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+    asked = H.Dialogs().size();
+    Answer(ui::mrYes, "!one");
+    Answer(ui::mrNo, "!c");
+    EXPECT_THROW(Import(cls, input, true), rtl::EAbort);
+    EXPECT_EQ(H.Dialogs().size(), asked + 2);
+    EXPECT_FALSE(DataSet->ControlsDisabled());
+    DataSet->Cancel();
+    EXPECT_EQ(Records(), (std::vector<std::string>{"a|1|keep", "b|2|t"}));
+  }
+}
+
+TEST_F(DBGridTextImportQuestions, TheSharedQuestionAnswersAtOnceWhileIgnoring) {
+  bool ignoreAll = true;
+  const std::size_t asked = H.Dialogs().size();
+  AskIgnoreImportError(rtl::Exception(u"x"), ignoreAll);
+  EXPECT_EQ(H.Dialogs().size(), asked);
+  ignoreAll = false;
+  H.AnswerNext(win::TDialogAnswer{ui::mrAll, {}, 0, false}, u"Error during insert value:\nx\n\nIgnore error?");
+  AskIgnoreImportError(rtl::Exception(u"x"), ignoreAll);
+  EXPECT_TRUE(ignoreAll);
+}
+
+TEST_F(DBGridTextImport, InsertStateLeavesOneRecordOpenAndPostsTwo) {
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two records" : "one record");
+    DataSet->EmptyTable();
+    DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+    DataSet->First();
+    DataSet->Insert();
+    Import(TDBGridVdImportAsText::StaticClass(), two ? "a\t1\r\nb\t2" : "a\t1");
+    if (!two) {
+      EXPECT_EQ(DataSet->State(), db::dsInsert);
+      EXPECT_EQ(Field(u"S")->AsString(), u"a");
+      EXPECT_EQ(DataSet->RecordCount(), 1);
+    } else {
+      EXPECT_EQ(DataSet->State(), db::dsBrowse);
+    }
+    const std::vector<std::string> expected =
+        two ? std::vector<std::string>{"a|1|-", "b|2|-", "old|9|keep"} : std::vector<std::string>{"a|1|-", "old|9|keep"};
+    EXPECT_EQ(Records(), expected);
+  }
+}
+
+TEST_F(DBGridTextImport, CurrentCellOverwritesToTheLastRecordThenAppends) {
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append allowed" : "append not allowed");
+    DataSet->EmptyTable();
+    for (const char16_t* s : {u"r1", u"r2", u"r3"})
+      DataSet->AppendRecord({rtl::Variant(s), rtl::Variant(0), rtl::Variant(u"t")});
+    TDBGridVdAllowedOperations ops = Grid->AllowedOperations();
+    if (append)
+      ops.Include(alopAppendVd);
+    else
+      ops.Exclude(alopAppendVd);
+    Grid->SetAllowedOperations(ops);
+    DataSet->First();
+    DataSet->Next();
+    Grid->SelectionVd()->Clear();
+    Grid->SetSelectedIndex(1);  // from column N on
+    Import(TDBGridVdImportAsText::StaticClass(), "1\ta\r\n2\tb\r\n3\tc\r\n4\td");
+    const std::vector<std::string> expected =
+        append ? std::vector<std::string>{"r1|0|t", "r2|1|a", "r3|2|b", "-|3|c", "-|4|d"}
+               : std::vector<std::string>{"r1|0|t", "r2|1|a", "r3|2|b"};
+    EXPECT_EQ(Records(), expected);
+  }
+}
+
+// A grid over appointments whose doctor column is a lookup into a table of doctors, and a
+// room column whose pick list shows names for numeric keys.
+class DBGridTextImportLookup : public DBGridTextFormats {
+ protected:
+  void SetUp() override {
+    Doctors->FieldDefs()->Add(u"Id", db::ftInteger);
+    Doctors->FieldDefs()->Add(u"Name", db::ftWideString, 20);
+    Doctors->AddRecordData({rtl::Variant(1), rtl::Variant(u"Anna")});
+    Doctors->AddRecordData({rtl::Variant(2), rtl::Variant(u"ANN")});
+    Doctors->AddRecordData({rtl::Variant(3), rtl::Variant(u"Bob")});
+    Doctors->Open();
+
+    DataSet->FieldDefs()->Add(u"DoctorId", db::ftInteger);
+    DataSet->FieldDefs()->Add(u"Room", db::ftInteger);
+    for (rtl::Integer i = 0; i < DataSet->FieldDefs()->Count(); ++i)
+      DataSet->FieldDefs()->Items(i)->CreateField(DataSet.get());
+    db::TField* doctor = rtl::Create<db::TWideStringField>(DataSet.get());
+    doctor->SetFieldName(u"Doctor");
+    doctor->SetFieldKind(db::fkLookup);
+    doctor->SetKeyFields(u"DoctorId");
+    doctor->SetLookupDataSet(Doctors.get());
+    doctor->SetLookupKeyFields(u"Id");
+    doctor->SetLookupResultField(u"Name");
+    doctor->SetDataSet(DataSet.get());
+    DataSet->AddRecordData({rtl::Variant(3), rtl::Variant(10)});
+    Source->SetDataSet(DataSet.get());
+    DataSet->Open();
+    Grid = Make<TCustomDBGridVd>(0, 0, 380, 200);
+    Grid->Columns()->Add()->SetFieldName(u"Doctor");
+    TColumnVd* room = Grid->Columns()->Add();
+    room->SetFieldName(u"Room");
+    room->PickList()->Add(u"Hall");
+    room->PickList()->Add(u"Lab");
+    room->KeyList()->Add(u"10");
+    room->KeyList()->Add(u"20");
+    Grid->SetDataSource(Source.get());
+    Grid->HandleNeeded();
+    DataSet->First();
+  }
+  void TearDown() override {
+    rtl::Free(Grid);
+    Grid = nullptr;
+    DataSet->Close();
+    Field(u"Doctor")->SetLookupDataSet(nullptr);
+  }
+  rtl::Owned<db::TMemoryDataSet> Doctors{rtl::Create<db::TMemoryDataSet>(nullptr)};
+};
+
+TEST_F(DBGridTextImportLookup, ExactMatchBeforePartialAndPickListKeys) {
+  struct Case {
+    const char* Input;
+    std::string Record;  // DoctorId|Room|Doctor
+  };
+  const Case cases[] = {
+      {"ann\tLab", "2|20|ANN"},      // exact, case aside, although "Anna" comes first
+      {"an\thall", "1|10|Anna"},     // no exact match: the first that begins so
+      {"bob\tnowhere", "3|-|Bob"},   // a text not in the pick list clears the value
+      {"\tLab", "3|20|Bob"},         // an empty text is not looked up
+      {"Zed\tHall", "3|10|Bob"},     // no such doctor: nothing changes
+  };
+  ASSERT_EQ(Column(1)->GetBarType(), ctKeyPickList);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Input);
+    DataSet->First();
+    DataSet->Edit();
+    Field(u"DoctorId")->SetAsInteger(3);
+    Field(u"Room")->SetAsInteger(10);
+    DataSet->Post();
+    Import(TDBGridVdImportAsText::StaticClass(), c.Input, true);
+    EXPECT_EQ(Records(), (std::vector<std::string>{c.Record}));
+  }
+}
+
+}  // namespace
