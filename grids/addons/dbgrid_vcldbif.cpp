@@ -6,6 +6,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/tools/field_list_values.h"
+#include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
@@ -15,7 +16,6 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/dialogs.h"
 
 namespace vd {
 
@@ -92,12 +92,16 @@ void ReadExact(rtl::TStream* Stream, void* Buffer, rtl::Integer Count) {
   if (Count > 0 && Stream->Read(Buffer, Count) != Count) InvalidFormat();
 }
 
+std::int32_t Int32Of(const std::uint8_t* Bytes) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bytes[0]) | static_cast<std::uint32_t>(Bytes[1]) << 8 |
+                                   static_cast<std::uint32_t>(Bytes[2]) << 16 |
+                                   static_cast<std::uint32_t>(Bytes[3]) << 24);
+}
+
 std::int32_t ReadInt32(rtl::TStream* Stream) {
   std::uint8_t bytes[4];
   ReadExact(Stream, bytes, 4);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                   static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                   static_cast<std::uint32_t>(bytes[3]) << 24);
+  return Int32Of(bytes);
 }
 
 // The length of a counted value. It comes from another process: a negative one, or one
@@ -113,19 +117,6 @@ std::string ReadCounted(rtl::TStream* Stream) {
   std::string bytes(static_cast<std::size_t>(length), '\0');
   ReadExact(Stream, bytes.data(), length);
   return bytes;
-}
-
-// Until the text formats' shared question is at hand, the same question asked here: Yes
-// goes on, All goes on without asking again, No ends the import silently.
-void AskToIgnoreValueError(const rtl::Exception& E, bool& IgnoreAll) {
-  if (IgnoreAll) return;
-  TVoDidLanguageConsts* texts = VoDidLanguageConsts();
-  const rtl::String message = texts->ErrorDuringInsertValue() + u"\n" + E.Message() + u"\n\n" + texts->IgnoreError();
-  const ui::TModalResult answer = ui::MessageDlg(message, ui::mtError, {ui::mbYes, ui::mbNo, ui::mbAll}, 0);
-  if (answer == ui::mrAll)
-    IgnoreAll = true;
-  else if (answer != ui::mrYes)
-    rtl::Abort();
 }
 
 }  // namespace bif
@@ -276,9 +267,7 @@ void ReadPrefix(rtl::TStream* Stream, TVCLDBIF_BOF& Prefix, TVCLDBIFFieldNames& 
   bif::ReadExact(Stream, header, sizeof header);
   std::memcpy(Prefix.Signatura, header, sizeof Prefix.Signatura);
   Prefix.Version = header[7];
-  Prefix.ColCount = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(header[8]) | static_cast<std::uint32_t>(header[9]) << 8 |
-      static_cast<std::uint32_t>(header[10]) << 16 | static_cast<std::uint32_t>(header[11]) << 24);
+  Prefix.ColCount = bif::Int32Of(header + 8);
   if (std::memcmp(Prefix.Signatura, bif::kSignatura, sizeof bif::kSignatura) != 0) bif::InvalidFormat();
   // No writer counts columns below zero.
   if (Prefix.ColCount < 0) bif::InvalidFormat();
@@ -343,7 +332,7 @@ void TDBGridVdImportAsVCLDBIF::ApplyValue(TColumnVd* Column, const rtl::Variant&
       else
         Field->SetAsVariant(AValue);
     } catch (const rtl::Exception& E) {
-      bif::AskToIgnoreValueError(E, FIgnoreAll);
+      AskIgnoreImportError(E, FIgnoreAll);
     }
   };
   if (Column->LookupParams()->LookupActive()) {
