@@ -134,6 +134,10 @@ function(vd_fuzz_targets dir)
   if(TARGET mem_table_stream_fuzz)
     target_link_libraries(mem_table_stream_fuzz PRIVATE grids win_headless)
   endif()
+  # The binary interchange importer pastes into a data grid on the headless window system.
+  if(TARGET grid_vcldbif_import_fuzz)
+    target_link_libraries(grid_vcldbif_import_fuzz PRIVATE grids components win_headless)
+  endif()
   # The RTF reader lives in the framework library, which the other targets do not need:
   # its target takes the reader's own files instead.
   if(TARGET rtf_fuzz)
