@@ -117,6 +117,9 @@ TEST_F(DBGridVCLDBIF, TwoColumnsTwoRecordsGiveTheExactBytes) {
   Build({{u"n", db::ftInteger}, {u"s", db::ftString, 10}},
         {{Variant(5), Variant(String(u"a"))}, {Variant::Null(), Variant(String(u"bé"))}});
   EXPECT_EQ(Copy(), Header({true, true}) + Tag(3) + I32(5) + Text("a") + Tag(2) + Text("b\xC3\xA9") + kEnd);
+  // The current cell alone: one column, one value.
+  Grid->SetSelectedIndex(1);
+  EXPECT_EQ(Copy(false), Header({true}) + Text("a") + kEnd);
 }
 
 TEST_F(DBGridVCLDBIF, EveryValueKindTravelsByItsTagAndLandsInASecondGrid) {
@@ -317,6 +320,31 @@ TEST_F(DBGridVCLDBIFLookup, FewerItemsThanKeysEndTheImportWithTheListsIndexError
   // The first key was stored before the second was missed; the next record was not reached.
   EXPECT_EQ(Texts(u"a"), (std::vector<String>{u"2", u"2"}));
   EXPECT_EQ(Texts(u"b"), (std::vector<String>{u"x, \"y\"", u"plain"}));
+}
+
+TEST_F(DBGridVCLDBIF, AColumnLookedUpByOneKeyTakesTheValueThroughItsOwnPath) {
+  rtl::Owned<db::TMemoryDataSet> people{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  people->FieldDefs()->Add(u"id", db::ftInteger);
+  people->FieldDefs()->Add(u"name", db::ftString, 10);
+  people->AddRecordData({Variant(1), Variant(String(u"Ann"))});
+  people->AddRecordData({Variant(2), Variant(String(u"Bob"))});
+  people->Open();
+  Build({{u"who", db::ftInteger}}, {{Variant(1)}, {Variant::Null()}});
+  TDBGridColumnLookupDataVd* lookup = Column(0)->LookupParams();
+  lookup->SetKeyFieldNames(u"who");
+  lookup->SetLookupDataSet(people.get());
+  lookup->SetLookupKeyFieldNames(u"id");
+  lookup->SetLookupDisplayFieldName(u"name");
+  ASSERT_TRUE(lookup->LookupActive());
+  // An empty key is one empty item, quoted, and comes back as no number.
+  const std::string bytes = Copy();
+  EXPECT_EQ(bytes, Header({true}) + Wide(u"1") + Wide(u"\"\"") + kEnd);
+  Paste(Header({true}) + Wide(u"\"\"") + Wide(u"2") + kEnd);
+  EXPECT_EQ(Texts(u"who"), (std::vector<String>{u"", u"2"}));
+  Paste(bytes);
+  EXPECT_EQ(Texts(u"who"), (std::vector<String>{u"1", u""}));
+  rtl::Free(Grid);
+  Grid = nullptr;
 }
 
 TEST_F(DBGridVCLDBIF, AValueTheColumnRefusesAsksWhetherToGoOn) {
