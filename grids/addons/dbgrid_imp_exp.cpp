@@ -376,10 +376,12 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
       break;
     }
     case gstNon: {
-      // From the current column to the last; without a current column there is no target.
+      // From the current column to the last. Without a current column there is no target
+      // and nothing is read, as an export without a current record writes nothing: no
+      // epilogue follows a prologue that never ran.
       const rtl::Integer start = grid->GetSelectedIndex();
       TDBGridColumnsVd* columns = grid->Columns();
-      if (start < 0 || start >= columns->Count()) break;
+      if (start < 0 || start >= columns->Count()) return;
       for (rtl::Integer c = start; c < columns->Count(); ++c)
         if (columns->Columns(c)->Visible()) tempList->Add(columns->Columns(c));
       FImpCols = tempList.get();

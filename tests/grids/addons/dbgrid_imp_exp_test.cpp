@@ -311,7 +311,7 @@ TEST_F(DBGridExportWalk, OneExporterRunTwiceWritesTheSameAndKeepsOnlyAPresetColu
   EXPECT_EQ(Exporter->ExpCols(), preset.get());
 }
 
-TEST_F(DBGridExportWalk, WithoutAColumnTheCurrentCellIsNotExported) {
+TEST_F(DBGridExportWalk, WithoutAColumnTheCurrentCellIsNeitherExportedNorImported) {
   BuildSix();
   Selection()->Clear();
   // Under the layout lock the grid makes no columns of its own for the fields.
@@ -320,6 +320,11 @@ TEST_F(DBGridExportWalk, WithoutAColumnTheCurrentCellIsNotExported) {
   ASSERT_EQ(Grid->Columns()->Count(), 0);
   EXPECT_EQ(Walk(false), "");
   EXPECT_EQ(DataSet->DisableCount(), 0);
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"1"}};
+  EXPECT_EQ(RunImport(importer), "");
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
 }
 
 // A cell event failing on the third record, with the walk started on the second.
