@@ -101,12 +101,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     return;
   }
 
+  // Two undoings, not one: going back moves the dataset, which may fail again after the
+  // walk failed, and the controls must come back even then.
   dataSet->DisableControls();
+  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
   grid->SaveBookmark();
-  rtl::ScopeExit restore([&] {
-    grid->RestoreBookmark();
-    dataSet->EnableControls();
-  });
+  rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
   switch (kind) {
     case gstRecordBookmarks: {
       FillVisibleColumns(grid, tempList.get());
@@ -162,6 +162,7 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   }
   restore.Release();
   grid->RestoreBookmark();
+  enable.Release();
   dataSet->EnableControls();
   WriteEpilogue();
 }
@@ -302,11 +303,13 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   bool insertMode = dataSet->State() == db::dsInsert;
   if (!insertMode) grid->SaveBookmark();
   dataSet->DisableControls();
+  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
   rtl::Owned<TColumnsVdList> tempList{rtl::Create<TColumnsVdList>()};
+  // Going back posts a record left in edit, which may fail again after the walk failed:
+  // the controls have their own undoing.
   rtl::ScopeExit restore([&] {
     FImpCols = nullptr;
     if (!insertMode) grid->RestoreBookmark();
-    dataSet->EnableControls();
   });
 
   const auto editing = [&] { return dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert; };
@@ -410,6 +413,7 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   restore.Release();
   FImpCols = nullptr;
   if (!insertMode) grid->RestoreBookmark();
+  enable.Release();
   dataSet->EnableControls();
   ReadEpilogue();
 }

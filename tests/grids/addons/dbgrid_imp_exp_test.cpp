@@ -370,6 +370,17 @@ TEST_F(DBGridExportWalk, ACellEventFailingMidWalkLeavesControlsPositionAndNoEpil
   }
 }
 
+// A dataset that fails to move fails the walk and then the way back as well: controls still
+// come back.
+TEST_F(DBGridExportWalk, ADataSetFailingToMoveBackStillGetsItsControlsBack) {
+  BuildSix();
+  GoTo(1);
+  DataSet->SetBeforeScroll([](db::TDataSet*) { throw std::runtime_error("cannot move"); });
+  EXPECT_THROW(Walk(), std::runtime_error);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(Exporter->Lines.find("E\n"), std::string::npos);
+}
+
 // --- Import -------------------------------------------------------------------------------
 
 TEST_F(DBGridExportWalk, ImportInInsertStatePostsAllButASingleRecord) {
@@ -463,6 +474,22 @@ TEST_F(DBGridExportWalk, ACellFailingMidImportLeavesControlsPositionAndNoEpilogu
     EXPECT_EQ(Grid->Row(), row);
     EXPECT_EQ(importer->Lines.find("E\n"), std::string::npos) << importer->Lines;
   }
+}
+
+// A record that cannot be posted fails the walk on its first move and again when the
+// import goes back to where it started: controls still come back.
+TEST_F(DBGridExportWalk, ARecordFailingToPostOnTheWayBackStillGivesControlsBack) {
+  BuildSix();
+  GoTo(1);
+  Selection()->SelectAll();
+  DataSet->SetBeforePost([](db::TDataSet*) { throw std::runtime_error("cannot post"); });
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input.assign(4, std::vector<rtl::String>(6, u"7"));
+  EXPECT_THROW(RunImport(importer), std::runtime_error);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(importer->Lines.find("E\n"), std::string::npos);
+  DataSet->SetBeforePost(nullptr);
+  DataSet->Cancel();
 }
 
 }  // namespace
