@@ -1,6 +1,6 @@
 #include "grids/addons/dbgrid_imp_exp.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "components/base/platform_helpers.h"
 #include "grids/dbgrid/column.h"
@@ -202,7 +202,9 @@ void TDBGridVdExport::AccumulateFooterValues() {
       if (field == nullptr) continue;
       rtl::Currency& value = FFooterValues[static_cast<std::size_t>(c + r * count)];
       if (footer->ValueType() == fvtSum) {
-        if (!field->IsNull()) value += rtl::Currency::FromRaw(std::llround(field->AsFloat() * 10000.0));
+        // As an amount, halves to even as the grid's own sums; a value no amount holds
+        // raises rather than wrapping into a wrong total.
+        if (!field->IsNull()) value += rtl::Currency::FromDouble(field->AsFloat());
       } else if (footer->ValueType() == fvtCount) {
         value += rtl::Currency(1);
       }

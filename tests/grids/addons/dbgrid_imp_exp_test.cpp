@@ -265,6 +265,23 @@ TEST_F(DBGridExportWalk, EverySelectionKindWithTitlesOnAndOffAndTwoFooterRows) {
   }
 }
 
+// Each value joins the total as an amount of ten-thousandths, halves to even, as the grid's
+// own footer sums count: 1/32 is 312.5 ten-thousandths and counts 312. A value past the
+// range of amounts is an error, not a total.
+TEST_F(DBGridExportWalk, AFloatSumCountsInAmountsAsTheGridsOwnFooter) {
+  using V = rtl::Variant;
+  Build({{u"f", db::ftFloat}}, {{V(0.03125)}, {V(0.03125)}, {V(0.5)}});
+  SetFooter(0, 0, fvtSum, u"0.0000");
+  EXPECT_EQ(Walk(), "P\nT f\nD 0.03125\nD 0.03125\nD 0.5\nF0 0.5624\nE\n");
+
+  DataSet->Last();
+  DataSet->Edit();
+  Field(u"f")->SetAsFloat(1e15);
+  DataSet->Post();
+  EXPECT_THROW(Walk(), rtl::EOverflow);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+}
+
 TEST_F(DBGridExportWalk, CurrentCellGivesOneCellWithoutTitleFooterOrReturnToTheSavedPlace) {
   BuildSix();
   // A position saved earlier by other work is not gone back to.
