@@ -85,9 +85,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
 
   if (kind == gstNon) {
     // Only the current cell: without a current record or a current column there is
-    // nothing to write, not even a prologue.
+    // nothing to write, not even a prologue. A record being inserted into an empty table
+    // is a current record.
     const rtl::Integer index = grid->GetSelectedIndex();
-    if (!dataSet->Active() || dataSet->IsEmpty() || index < 0 || index >= grid->Columns()->Count()) return;
+    if (!dataSet->Active() || dataSet->ActiveRecord() >= dataSet->BufferedRecordCount() || index < 0 ||
+        index >= grid->Columns()->Count())
+      return;
     dataSet->DisableControls();
     rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
     tempList->Add(grid->Columns()->Columns(index));

@@ -302,9 +302,14 @@ TEST_F(DBGridExportWalk, AllOverAnEmptyTableWritesPrologueTitleZeroFootersAndEpi
             "F0 0||0|0,000|0,00 EUR|\n"
             "F1 0||0,0|||\n"
             "E\n");
-  // The current cell of an empty table is no cell.
+  // The current cell of an empty table is no cell, until a record is being inserted.
   Selection()->Clear();
   EXPECT_EQ(Walk(false), "");
+  Grid->SetSelectedIndex(5);
+  DataSet->Insert();
+  Field(u"s")->SetAsString(u"new");
+  EXPECT_EQ(Walk(false), "P\nD new\nE\n");
+  EXPECT_EQ(DataSet->State(), db::dsInsert);
 }
 
 TEST_F(DBGridExportWalk, OneExporterRunTwiceWritesTheSameAndKeepsOnlyAPresetColumnList) {
