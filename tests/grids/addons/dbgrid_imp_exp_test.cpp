@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -282,6 +283,30 @@ TEST_F(DBGridExportWalk, AFloatSumCountsInAmountsAsTheGridsOwnFooter) {
   EXPECT_EQ(DataSet->DisableCount(), 0);
 }
 
+// The walk moves far past the buffered records and comes back to the record and to the
+// row it was shown on.
+TEST_F(DBGridExportWalk, AWalkOverManyRecordsComesBackToTheRecordAndItsRow) {
+  std::vector<std::vector<rtl::Variant>> records;
+  for (int i = 0; i < 200; ++i) records.push_back({rtl::Variant(i)});
+  Build({{u"n", db::ftInteger}}, records);
+  for (bool all : {true, false}) {
+    if (!all) {
+      Grid->SelectionVd()->Rect()->Select(0, Bm(2), false);
+      Grid->SelectionVd()->Rect()->Select(0, Bm(190), true);
+    }
+    GoTo(120);
+    DataSet->MoveBy(-3);
+    const rtl::Integer row = Grid->Row();
+    const rtl::Integer top = Grid->TopRow();
+    ASSERT_GT(row, Grid->TopDataOffset());
+    const std::string lines = Walk(all);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), 'D'), all ? 200 : 189);
+    EXPECT_EQ(DataSet->RecNo(), 118);
+    EXPECT_EQ(Grid->Row(), row);
+    EXPECT_EQ(Grid->TopRow(), top);
+  }
+}
+
 TEST_F(DBGridExportWalk, CurrentCellGivesOneCellWithoutTitleFooterOrReturnToTheSavedPlace) {
   BuildSix();
   // A position saved earlier by other work is not gone back to.
@@ -456,6 +481,17 @@ TEST_F(DBGridExportWalk, ImportOfTheCurrentCellOverwritesToTheLastRecordThenAppe
   RunImport(importer);
   EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"b", u"p", u"q", u"u", u"v"}));
   EXPECT_EQ(DataSet->RecNo(), 5);
+}
+
+TEST_F(DBGridExportWalk, ImportOfTheCurrentCellIntoAnEmptyTableAppendsEveryRecord) {
+  BuildSix(false);
+  Grid->SetSelectedIndex(4);
+  Selection()->Clear();
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"1", u"p"}, {u"2", u"q"}, {u"3", u"r"}};
+  RunImport(importer);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"p", u"q", u"r"}));
 }
 
 // An importer failing in its third cell (record 2 of the selection), the walk started on
