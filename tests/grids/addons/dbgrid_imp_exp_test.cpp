@@ -464,7 +464,9 @@ TEST_F(DBGridExportWalk, ImportOfTheCurrentCellOverwritesToTheLastRecordThenAppe
   Selection()->Clear();
   rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
   importer->Input = {{u"9", u"p"}, {u"8", u"q"}, {u"7", u"r"}, {u"6", u"t"}};
-  RunImport(importer);
+  // Records 3 and 4 are overwritten from the current column on; two new ones (no number yet)
+  // follow.
+  EXPECT_EQ(RunImport(importer), "P\nI c@3\nI s@3\nI c@4\nI s@4\nI c@-1\nI s@-1\nI c@-1\nI s@-1\nE\n");
   EXPECT_EQ(DataSet->State(), db::dsBrowse);
   EXPECT_EQ(DataSet->DisableCount(), 0);
   EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"b", u"p", u"q", u"r", u"t"}));
