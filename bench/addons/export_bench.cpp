@@ -74,7 +74,8 @@ class TPlainCellsExport : public vd::TDBGridVdExport {
   rtl::Integer FIndex = 0;
 };
 
-// The exporters measured. The format exporters join this list by name and class.
+// The exporters measured. The format exporters join this list by name and class; the one
+// named "csv" is set beside Python's csv module in the closing table.
 struct TExporterEntry {
   const char* Name;
   const rtl::TClass* Class;
