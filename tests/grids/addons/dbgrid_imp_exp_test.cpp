@@ -485,6 +485,27 @@ TEST_F(DBGridExportWalk, ImportOfTheCurrentCellOverwritesToTheLastRecordThenAppe
   EXPECT_EQ(DataSet->RecNo(), 5);
 }
 
+// Importing all starts at the first record and the first visible column, whatever the
+// selection and the current cell.
+TEST_F(DBGridExportWalk, ImportOfAllStartsAtTheFirstRecordAndTheFirstVisibleColumn) {
+  BuildSix();
+  Column(0)->SetVisible(false);
+  GoTo(2);
+  Grid->SetSelectedIndex(4);
+  Selection()->SelectAll();
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"8", u"9"}, {u"6", u"7"}};
+  RunImport(importer, true);
+  EXPECT_EQ(Selection()->SelectionType(), gstNon);
+  EXPECT_EQ(Grid->GetSelectedIndex(), 1);
+  // With appending allowed the import switched to appending after the overwrites, and an
+  // appending import stays on the last record it wrote (here nothing was left to append).
+  EXPECT_EQ(DataSet->RecNo(), 2);
+  EXPECT_EQ(Texts(u"n"), (std::vector<rtl::String>{u"5", u"", u"10", u"7"}));
+  EXPECT_EQ(Texts(u"l"), (std::vector<rtl::String>{u"8", u"6", u"3", u"4"}));
+  EXPECT_EQ(Texts(u"f"), (std::vector<rtl::String>{u"9", u"7", u"", u"3"}));
+}
+
 TEST_F(DBGridExportWalk, ImportOfTheCurrentCellIntoAnEmptyTableAppendsEveryRecord) {
   BuildSix(false);
   Grid->SetSelectedIndex(4);
