@@ -13,6 +13,7 @@
 // export in microseconds at both places.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/grids_bench_main.h"
@@ -125,7 +125,8 @@ struct TExportTable {
   explicit TExportTable(int ARows) : Rows(ARows) {
     Departments->FieldDefs()->Add(u"id", db::ftInteger);
     Departments->FieldDefs()->Add(u"title", db::ftString, 24);
-    for (int d = 0; d < kDepartments; ++d) Departments->AddRecordData({d, rtl::Utf8ToString("Ward " + std::to_string(d))});
+    for (int d = 0; d < kDepartments; ++d)
+      Departments->AddRecordData({d, rtl::Utf8ToString("Ward " + std::to_string(d))});
     Departments->Open();
 
     FillTable(Data.get(), Rows);
@@ -326,7 +327,6 @@ void PythonCsv(benchmark::State& state, int Rows) {
 
 // --- Registration and the closing table -------------------------------------------------
 
-
 void Timing(benchmark::internal::Benchmark* B, int Rows) {
   B->Unit(benchmark::kMillisecond)->UseRealTime();
   if (Rows >= 1000000)
@@ -339,7 +339,9 @@ void RegisterAll() {
   for (int rows : kSizes) {
     Timing(benchmark::RegisterBenchmark(CaseName("bound", rows).c_str(), BoundWalk, rows), rows);
     for (const TExporterEntry& entry : Exporters())
-      Timing(benchmark::RegisterBenchmark(CaseName(entry.Name, rows).c_str(), OursExport, std::string(entry.Name), entry.Class, rows), rows);
+      Timing(benchmark::RegisterBenchmark(CaseName(entry.Name, rows).c_str(), OursExport, std::string(entry.Name),
+                                          entry.Class, rows),
+             rows);
     benchmark::RegisterBenchmark(CaseName("python_csv", rows).c_str(), PythonCsv, rows)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
@@ -357,8 +359,7 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     auto it = gFigures.find(Name);
     return it == gFigures.end() ? TFigure{} : it->second;
   };
-  std::printf("\n%-26s %12s %12s %12s %12s\n", "export of 8 columns", "ns/cell 1k", "ns/cell 1M", "MB/s 1k",
-              "MB/s 1M");
+  std::printf("\n%-26s %12s %12s %12s %12s\n", "export of 8 columns", "ns/cell 1k", "ns/cell 1M", "MB/s 1k", "MB/s 1M");
   std::vector<std::string> rows;
   for (const TExporterEntry& entry : Exporters()) rows.push_back(entry.Name);
   rows.push_back("bound");

@@ -470,8 +470,8 @@ TEST_F(DBGridExportWalk, ImportOfTheCurrentCellOverwritesToTheLastRecordThenAppe
   EXPECT_EQ(DataSet->State(), db::dsBrowse);
   EXPECT_EQ(DataSet->DisableCount(), 0);
   EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"b", u"p", u"q", u"r", u"t"}));
-  EXPECT_EQ(Texts(u"c"), (std::vector<rtl::String>{u"1,25 EUR", u"2,50 EUR", u"9,00 EUR", u"8,00 EUR", u"7,00 EUR",
-                                                    u"6,00 EUR"}));
+  EXPECT_EQ(Texts(u"c"),
+            (std::vector<rtl::String>{u"1,25 EUR", u"2,50 EUR", u"9,00 EUR", u"8,00 EUR", u"7,00 EUR", u"6,00 EUR"}));
 
   // Without appending, what does not fit is left out.
   TDBGridVdAllowedOperations operations = Grid->AllowedOperations();
