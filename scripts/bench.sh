@@ -31,7 +31,7 @@ programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench 
   key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
   filter_row_bench search_filter_bench layout_bench group_tree_bench zip_bench
-  xml_writer_bench)
+  xml_writer_bench export_bench)
 cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.

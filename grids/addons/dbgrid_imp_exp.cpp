@@ -1,6 +1,6 @@
 #include "grids/addons/dbgrid_imp_exp.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "components/base/platform_helpers.h"
 #include "grids/dbgrid/column.h"
@@ -85,9 +85,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
 
   if (kind == gstNon) {
     // Only the current cell: without a current record or a current column there is
-    // nothing to write, not even a prologue.
+    // nothing to write, not even a prologue. A record being inserted into an empty table
+    // is a current record.
     const rtl::Integer index = grid->GetSelectedIndex();
-    if (!dataSet->Active() || dataSet->IsEmpty() || index < 0 || index >= grid->Columns()->Count()) return;
+    if (!dataSet->Active() || dataSet->ActiveRecord() >= dataSet->BufferedRecordCount() || index < 0 ||
+        index >= grid->Columns()->Count())
+      return;
     dataSet->DisableControls();
     rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
     tempList->Add(grid->Columns()->Columns(index));
@@ -101,12 +104,12 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     return;
   }
 
+  // Two undoings, not one: going back moves the dataset, which may fail again after the
+  // walk failed, and the controls must come back even then.
   dataSet->DisableControls();
+  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
   grid->SaveBookmark();
-  rtl::ScopeExit restore([&] {
-    grid->RestoreBookmark();
-    dataSet->EnableControls();
-  });
+  rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
   switch (kind) {
     case gstRecordBookmarks: {
       FillVisibleColumns(grid, tempList.get());
@@ -162,6 +165,7 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   }
   restore.Release();
   grid->RestoreBookmark();
+  enable.Release();
   dataSet->EnableControls();
   WriteEpilogue();
 }
@@ -201,7 +205,9 @@ void TDBGridVdExport::AccumulateFooterValues() {
       if (field == nullptr) continue;
       rtl::Currency& value = FFooterValues[static_cast<std::size_t>(c + r * count)];
       if (footer->ValueType() == fvtSum) {
-        if (!field->IsNull()) value += rtl::Currency::FromRaw(std::llround(field->AsFloat() * 10000.0));
+        // As an amount, halves to even as the grid's own sums; a value no amount holds
+        // raises rather than wrapping into a wrong total.
+        if (!field->IsNull()) value += rtl::Currency::FromDouble(field->AsFloat());
       } else if (footer->ValueType() == fvtCount) {
         value += rtl::Currency(1);
       }
@@ -302,11 +308,13 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   bool insertMode = dataSet->State() == db::dsInsert;
   if (!insertMode) grid->SaveBookmark();
   dataSet->DisableControls();
+  rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
   rtl::Owned<TColumnsVdList> tempList{rtl::Create<TColumnsVdList>()};
+  // Going back posts a record left in edit, which may fail again after the walk failed:
+  // the controls have their own undoing.
   rtl::ScopeExit restore([&] {
     FImpCols = nullptr;
     if (!insertMode) grid->RestoreBookmark();
-    dataSet->EnableControls();
   });
 
   const auto editing = [&] { return dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert; };
@@ -376,10 +384,12 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
       break;
     }
     case gstNon: {
-      // From the current column to the last; without a current column there is no target.
+      // From the current column to the last. Without a current column there is no target
+      // and nothing is read, as an export without a current record writes nothing: no
+      // epilogue follows a prologue that never ran.
       const rtl::Integer start = grid->GetSelectedIndex();
       TDBGridColumnsVd* columns = grid->Columns();
-      if (start < 0 || start >= columns->Count()) break;
+      if (start < 0 || start >= columns->Count()) return;
       for (rtl::Integer c = start; c < columns->Count(); ++c)
         if (columns->Columns(c)->Visible()) tempList->Add(columns->Columns(c));
       FImpCols = tempList.get();
@@ -408,6 +418,7 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   restore.Release();
   FImpCols = nullptr;
   if (!insertMode) grid->RestoreBookmark();
+  enable.Release();
   dataSet->EnableControls();
   ReadEpilogue();
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/selected_rows.h"
+#include "grids/dbgrid/selection.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/addons/export_fixture.h"
 
@@ -56,24 +63,514 @@ class TRecordingExport : public TDBGridVdExport {
   bool FFirst = true;
 };
 
-class DBGridExportWalk : public TExportGridTest {
+// Takes its input as records of texts, written through each target column as a user's
+// typing would be. Lines note "P", "E" and "I col@recno" per cell; ThrowAt makes the cell
+// of that running number (from 0) fail.
+class TRecordingImport : public TDBGridVdImport {
+  RTL_CLASS(TRecordingImport, TDBGridVdImport)
+ public:
+  std::vector<std::vector<rtl::String>> Input;
+  std::string Lines;
+  int ThrowAt = -1;
+
  protected:
-  std::string Walk(bool All = true) {
-    rtl::Owned<TRecordingExport> exporter{rtl::Create<TRecordingExport>()};
-    exporter->SetDBGridVd(Grid);
-    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
-    exporter->ExportToStream(stream.get(), All);
-    return exporter->Lines;
+  void ReadPrologue() override {
+    Lines += "P\n";
+    Eos = Input.empty();
   }
+  void ReadEpilogue() override { Lines += "E\n"; }
+  void ImportRecord(TColumnsVdList* Columns) override {
+    FCell = 0;
+    TDBGridVdImport::ImportRecord(Columns);
+    ++FRecord;
+    Eos = FRecord >= Input.size();
+  }
+  void ImportCell(TColumnVd* Column) override {
+    db::TDataSet* data = Column->Field()->DataSet();
+    Lines += "I " + rtl::StringToUtf8(Column->FieldName()) + "@" + std::to_string(data->RecNo()) + "\n";
+    if (FCells++ == ThrowAt) throw std::runtime_error("cell failed");
+    // Past the end of its data a format reads nothing.
+    if (FRecord >= Input.size()) return;
+    const std::vector<rtl::String>& record = Input[FRecord];
+    if (FCell < record.size()) {
+      if (data->State() == db::dsBrowse) data->Edit();
+      Column->SetValueAsText(record[FCell]);
+    }
+    ++FCell;
+  }
+
+ private:
+  std::size_t FRecord = 0;
+  std::size_t FCell = 0;
+  int FCells = 0;
 };
 
-TEST_F(DBGridExportWalk, AllRecordsWithTitlesAndTwoFooterRowsSumSkipsNullAndCountCountsIt) {
-  Build({{u"n", db::ftInteger}, {u"s", db::ftString, 10}}, {{rtl::Variant(5), rtl::Variant(u"a")},
-                                                            {rtl::Variant(), rtl::Variant(u"b")},
-                                                            {rtl::Variant(10), rtl::Variant(u"c")}});
-  SetFooter(0, 0, fvtSum);
-  SetFooter(1, 0, fvtCount);
-  EXPECT_EQ(Walk(), "P\nT n|s\nD 5|a\nD |b\nD 10|c\nF0 15|\nF1 3|\nE\n");
+// Six columns n l f g c s (integer, large integer, float, float shown as "0.000", BCD as
+// money, string) over four records with Nulls, two footer rows: Sum under the numbers and
+// Count under n and, as "0.0", under f. Comma decimals and a trailing currency sign.
+class DBGridExportWalk : public TExportGridTest {
+ protected:
+  void BuildSix(bool WithRecords = true) {
+    auto& fs = rtl::FormatSettings();
+    fs.DecimalSeparator = u',';
+    fs.ThousandSeparator = u'.';
+    fs.CurrencyString = u"EUR";
+    fs.CurrencyFormat = 3;
+    fs.CurrencyDecimals = 2;
+    using V = rtl::Variant;
+    std::vector<std::vector<V>> records;
+    if (WithRecords)
+      records = {{V(5), V(1), V(1.5), V(0.25), V(1.25), V(u"a")},
+                 {V(), V(2), V(2.25), V(), V(2.5), V(u"b")},
+                 {V(10), V(3), V(), V(1.0), V(), V(u"c")},
+                 {V(7), V(4), V(3.0), V(0.5), V(0.75), V(u"d")}};
+    Build({{u"n", db::ftInteger},
+           {u"l", db::ftLargeint},
+           {u"f", db::ftFloat},
+           {u"g", db::ftFloat},
+           {u"c", db::ftBCD},
+           {u"s", db::ftString, 10}},
+          records);
+    static_cast<db::TFloatField*>(Field(u"g"))->SetDisplayFormat(u"0.000");
+    static_cast<db::TBCDField*>(Field(u"c"))->SetCurrency(true);
+    for (int col : {0, 1, 2, 3, 4}) SetFooter(0, col, fvtSum);
+    SetFooter(1, 0, fvtCount);
+    SetFooter(1, 2, fvtCount, u"0.0");
+  }
+
+  std::string Walk(bool All = true) { return Walk(Exporter, All); }
+  std::string Walk(rtl::Owned<TRecordingExport>& E, bool All = true) {
+    E->Lines.clear();
+    E->SetDBGridVd(Grid);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    E->ExportToStream(stream.get(), All);
+    return E->Lines;
+  }
+  void SetTitles(bool On) {
+    TDBGridOptions options = Grid->Options();
+    if (On)
+      options.Include(dgTitles);
+    else
+      options.Exclude(dgTitles);
+    Grid->SetOptions(options);
+  }
+  // The bookmark of record Index (from 0); the position stays.
+  db::TBookmark Bm(int Index) {
+    const db::TBookmark here = DataSet->GetBookmark();
+    DataSet->First();
+    DataSet->MoveBy(Index);
+    db::TBookmark bookmark = DataSet->GetBookmark();
+    DataSet->GotoBookmark(here);
+    return bookmark;
+  }
+  void GoTo(int Index) {
+    DataSet->First();
+    DataSet->MoveBy(Index);
+  }
+  TDBGridVdSelection* Selection() const { return Grid->SelectionVd(); }
+  std::string RunImport(rtl::Owned<TRecordingImport>& I, bool All = false) {
+    I->SetDBGridVd(Grid);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    I->ImportFromStream(stream.get(), All);
+    return I->Lines;
+  }
+
+  rtl::TFormatSettingsSaver Settings;
+  rtl::Owned<TRecordingExport> Exporter{rtl::Create<TRecordingExport>()};
+};
+
+// --- The walk over every selection kind -------------------------------------------------
+
+TEST_F(DBGridExportWalk, EverySelectionKindWithTitlesOnAndOffAndTwoFooterRows) {
+  BuildSix();
+  struct Case {
+    const char* Name;
+    std::function<void()> Select;
+    bool All;
+    std::string Title;
+    std::string Body;  // the data and footer lines
+  };
+  const std::string allTitle = "T n|l|f|g|c|s\n";
+  const std::string allBody =
+      "D 5|1|1,5|0,250|1,25 EUR|a\n"
+      "D |2|2,25||2,50 EUR|b\n"
+      "D 10|3||1,000||c\n"
+      "D 7|4|3|0,500|0,75 EUR|d\n"
+      // Sum skips Null, a large integer sum is empty, the float shows in general form and
+      // in its field's format, the BCD field as money.
+      "F0 22||6,75|1,750|4,50 EUR|\n"
+      // Count counts the Null of n; f's count has its own format; the others have no
+      // second footer.
+      "F1 4||4,0|||\n";
+  const Case cases[] = {
+      {"record bookmarks, given out of order",
+       [&] {
+         GoTo(3);
+         Grid->SelectedRows()->SetCurrentRowSelected(true);
+         GoTo(1);
+         Grid->SelectedRows()->SetCurrentRowSelected(true);
+       },
+       false, allTitle,
+       "D |2|2,25||2,50 EUR|b\n"
+       "D 7|4|3|0,500|0,75 EUR|d\n"
+       "F0 7||5,25|0,500|3,25 EUR|\n"
+       "F1 2||2,0|||\n"},
+      {"rectangle bottom-up over a hidden column, ending before the last record",
+       [&] {
+         Column(2)->SetVisible(false);
+         Selection()->Rect()->Select(3, Bm(2), false);
+         Selection()->Rect()->Select(1, Bm(1), true);
+       },
+       false, "T l|g\n",
+       "D 2|\n"
+       "D 3|1,000\n"
+       "F0 |1,000\n"
+       "F1 |\n"},
+      {"columns",
+       [&] {
+         Selection()->Columns()->Select(Column(4), false);
+         Selection()->Columns()->InvertSelect(Column(0));
+       },
+       false, "T n|c\n",
+       "D 5|1,25 EUR\n"
+       "D |2,50 EUR\n"
+       "D 10|\n"
+       "D 7|0,75 EUR\n"
+       "F0 22|4,50 EUR\n"
+       "F1 4|\n"},
+      {"all", [&] { Selection()->SelectAll(); }, false, allTitle, allBody},
+      {"export all over a rectangle",
+       [&] {
+         Selection()->Rect()->Select(0, Bm(0), false);
+         Selection()->Rect()->Select(1, Bm(1), true);
+       },
+       true, allTitle, allBody},
+      {"current cell", [&] { Grid->SetSelectedIndex(0); }, false, "", "D 10\n"},
+  };
+  for (bool titles : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (titles ? ", titles" : ", no titles"));
+      Column(2)->SetVisible(true);
+      Selection()->Clear();
+      Grid->SelectedRows()->Clear();
+      SetTitles(titles);
+      c.Select();
+      GoTo(2);
+      const rtl::Integer row = Grid->Row();
+      EXPECT_EQ(Walk(c.All), "P\n" + (titles ? c.Title : "") + c.Body + "E\n");
+      EXPECT_EQ(DataSet->RecNo(), 3);
+      EXPECT_EQ(Grid->Row(), row);
+      EXPECT_EQ(DataSet->DisableCount(), 0);
+      EXPECT_EQ(Exporter->ExpCols(), nullptr);
+    }
+  }
+}
+
+// Each value joins the total as an amount of ten-thousandths, halves to even, as the grid's
+// own footer sums count: 1/32 is 312.5 ten-thousandths and counts 312. A value past the
+// range of amounts is an error, not a total.
+TEST_F(DBGridExportWalk, AFloatSumCountsInAmountsAsTheGridsOwnFooter) {
+  using V = rtl::Variant;
+  Build({{u"f", db::ftFloat}}, {{V(0.03125)}, {V(0.03125)}, {V(0.5)}});
+  SetFooter(0, 0, fvtSum, u"0.0000");
+  EXPECT_EQ(Walk(), "P\nT f\nD 0.03125\nD 0.03125\nD 0.5\nF0 0.5624\nE\n");
+
+  DataSet->Last();
+  DataSet->Edit();
+  Field(u"f")->SetAsFloat(1e15);
+  DataSet->Post();
+  EXPECT_THROW(Walk(), rtl::EOverflow);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+}
+
+// The walk moves far past the buffered records and comes back to the record and to the
+// row it was shown on.
+TEST_F(DBGridExportWalk, AWalkOverManyRecordsComesBackToTheRecordAndItsRow) {
+  std::vector<std::vector<rtl::Variant>> records;
+  for (int i = 0; i < 200; ++i) records.push_back({rtl::Variant(i)});
+  Build({{u"n", db::ftInteger}}, records);
+  for (bool all : {true, false}) {
+    if (!all) {
+      Grid->SelectionVd()->Rect()->Select(0, Bm(2), false);
+      Grid->SelectionVd()->Rect()->Select(0, Bm(190), true);
+    }
+    GoTo(120);
+    DataSet->MoveBy(-3);
+    const rtl::Integer row = Grid->Row();
+    const rtl::Integer top = Grid->TopRow();
+    ASSERT_GT(row, Grid->TopDataOffset());
+    const std::string lines = Walk(all);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), 'D'), all ? 200 : 189);
+    EXPECT_EQ(DataSet->RecNo(), 118);
+    EXPECT_EQ(Grid->Row(), row);
+    EXPECT_EQ(Grid->TopRow(), top);
+  }
+}
+
+TEST_F(DBGridExportWalk, CurrentCellGivesOneCellWithoutTitleFooterOrReturnToTheSavedPlace) {
+  BuildSix();
+  // A position saved earlier by other work is not gone back to.
+  Grid->SaveBookmark();
+  GoTo(2);
+  Grid->SetSelectedIndex(3);
+  Selection()->Clear();
+  ASSERT_EQ(Selection()->SelectionType(), gstNon);
+  EXPECT_EQ(Walk(false), "P\nD 1,000\nE\n");
+  EXPECT_EQ(DataSet->RecNo(), 3);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+}
+
+TEST_F(DBGridExportWalk, AllOverAnEmptyTableWritesPrologueTitleZeroFootersAndEpilogue) {
+  BuildSix(false);
+  EXPECT_EQ(Walk(),
+            "P\nT n|l|f|g|c|s\n"
+            "F0 0||0|0,000|0,00 EUR|\n"
+            "F1 0||0,0|||\n"
+            "E\n");
+  // The current cell of an empty table is no cell, until a record is being inserted.
+  Selection()->Clear();
+  EXPECT_EQ(Walk(false), "");
+  Grid->SetSelectedIndex(5);
+  DataSet->Insert();
+  Field(u"s")->SetAsString(u"new");
+  EXPECT_EQ(Walk(false), "P\nD new\nE\n");
+  EXPECT_EQ(DataSet->State(), db::dsInsert);
+}
+
+TEST_F(DBGridExportWalk, OneExporterRunTwiceWritesTheSameAndKeepsOnlyAPresetColumnList) {
+  BuildSix();
+  rtl::Owned<TRecordingExport> fresh{rtl::Create<TRecordingExport>()};
+  const std::string all = Walk(fresh);
+  // A first run over two selected columns must not leak its columns or totals into the next.
+  Selection()->Columns()->Select(Column(0), false);
+  const std::string columns = Walk(false);
+  EXPECT_EQ(columns.substr(0, 8), "P\nT n\nD ");
+  EXPECT_EQ(Walk(), all);
+  EXPECT_EQ(Walk(), all);
+  EXPECT_EQ(Exporter->ExpCols(), nullptr);
+
+  // A list the caller set stays for every run.
+  rtl::Owned<TColumnsVdList> preset{rtl::Create<TColumnsVdList>()};
+  for (rtl::Integer i = 0; i < Grid->Columns()->Count(); ++i) preset->Add(Column(static_cast<int>(i)));
+  Exporter->SetExpCols(preset.get());
+  EXPECT_EQ(Walk(), all);
+  EXPECT_EQ(Walk(), all);
+  EXPECT_EQ(Exporter->ExpCols(), preset.get());
+}
+
+TEST_F(DBGridExportWalk, WithoutAColumnTheCurrentCellIsNeitherExportedNorImported) {
+  BuildSix();
+  Selection()->Clear();
+  // Under the layout lock the grid makes no columns of its own for the fields.
+  Grid->BeginLayout();
+  Grid->Columns()->Clear();
+  ASSERT_EQ(Grid->Columns()->Count(), 0);
+  EXPECT_EQ(Walk(false), "");
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"1"}};
+  EXPECT_EQ(RunImport(importer), "");
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+}
+
+// A cell event failing on the third record, with the walk started on the second.
+TEST_F(DBGridExportWalk, ACellEventFailingMidWalkLeavesControlsPositionAndNoEpilogue) {
+  BuildSix();
+  bool armed = false;
+  Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {
+    if (armed && DataSet->RecNo() == 3) throw std::runtime_error("cell event failed");
+  });
+  const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+      {"rows",
+       [&] {
+         for (int r : {0, 2, 3}) {
+           GoTo(r);
+           Grid->SelectedRows()->SetCurrentRowSelected(true);
+         }
+       }},
+      {"rectangle",
+       [&] {
+         Selection()->Rect()->Select(0, Bm(0), false);
+         Selection()->Rect()->Select(2, Bm(3), true);
+       }},
+      {"columns", [&] { Selection()->Columns()->Select(Column(1), false); }},
+      {"all", [&] { Selection()->SelectAll(); }},
+      {"current cell", [&] { Grid->SetSelectedIndex(1); }},
+  };
+  for (const auto& [name, select] : kinds) {
+    SCOPED_TRACE(name);
+    armed = false;
+    Selection()->Clear();
+    Grid->SelectedRows()->Clear();
+    select();
+    GoTo(name == std::string("current cell") ? 2 : 1);
+    const rtl::Integer recNo = DataSet->RecNo();
+    const rtl::Integer row = Grid->Row();
+    armed = true;
+    EXPECT_THROW(Walk(false), std::runtime_error);
+    EXPECT_EQ(DataSet->DisableCount(), 0);
+    EXPECT_EQ(DataSet->RecNo(), recNo);
+    EXPECT_EQ(Grid->Row(), row);
+    EXPECT_EQ(Exporter->Lines.find("E\n"), std::string::npos) << Exporter->Lines;
+    EXPECT_EQ(Exporter->ExpCols(), nullptr);
+  }
+}
+
+// A dataset that fails to move fails the walk and then the way back as well: controls still
+// come back.
+TEST_F(DBGridExportWalk, ADataSetFailingToMoveBackStillGetsItsControlsBack) {
+  BuildSix();
+  GoTo(1);
+  DataSet->SetBeforeScroll([](db::TDataSet*) { throw std::runtime_error("cannot move"); });
+  EXPECT_THROW(Walk(), std::runtime_error);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(Exporter->Lines.find("E\n"), std::string::npos);
+}
+
+// --- Import -------------------------------------------------------------------------------
+
+TEST_F(DBGridExportWalk, ImportInInsertStatePostsAllButASingleRecord) {
+  BuildSix();
+  for (const std::size_t records : {std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(records);
+    GoTo(1);
+    DataSet->Insert();
+    const rtl::Integer before = DataSet->RecordCount();
+    Grid->SetSelectedIndex(5);
+    Selection()->Clear();
+    rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+    for (std::size_t r = 0; r < records; ++r) importer->Input.push_back({rtl::Utf8ToString("x" + std::to_string(r))});
+    RunImport(importer);
+    EXPECT_EQ(DataSet->DisableCount(), 0);
+    if (records == 1) {
+      // One record stays open, to be looked at or cancelled.
+      EXPECT_EQ(DataSet->State(), db::dsInsert);
+      EXPECT_EQ(Field(u"s")->AsString(), u"x0");
+      DataSet->Post();
+      EXPECT_EQ(DataSet->RecordCount(), before + 1);
+    } else {
+      EXPECT_EQ(DataSet->State(), db::dsBrowse);
+      EXPECT_EQ(DataSet->RecordCount(), before + 3);
+    }
+  }
+  EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"x0", u"x1", u"x2", u"x0", u"b", u"c", u"d"}));
+}
+
+TEST_F(DBGridExportWalk, ImportOfTheCurrentCellOverwritesToTheLastRecordThenAppends) {
+  BuildSix();
+  GoTo(2);
+  Grid->SetSelectedIndex(4);
+  Selection()->Clear();
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"9", u"p"}, {u"8", u"q"}, {u"7", u"r"}, {u"6", u"t"}};
+  // Records 3 and 4 are overwritten from the current column on; two new ones (no number yet)
+  // follow.
+  EXPECT_EQ(RunImport(importer), "P\nI c@3\nI s@3\nI c@4\nI s@4\nI c@-1\nI s@-1\nI c@-1\nI s@-1\nE\n");
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"b", u"p", u"q", u"r", u"t"}));
+  EXPECT_EQ(Texts(u"c"),
+            (std::vector<rtl::String>{u"1,25 EUR", u"2,50 EUR", u"9,00 EUR", u"8,00 EUR", u"7,00 EUR", u"6,00 EUR"}));
+
+  // Without appending, what does not fit is left out.
+  TDBGridVdAllowedOperations operations = Grid->AllowedOperations();
+  operations.Exclude(alopAppendVd);
+  Grid->SetAllowedOperations(operations);
+  GoTo(4);
+  importer = rtl::Owned<TRecordingImport>{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"1", u"u"}, {u"2", u"v"}, {u"3", u"w"}};
+  RunImport(importer);
+  EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"a", u"b", u"p", u"q", u"u", u"v"}));
+  EXPECT_EQ(DataSet->RecNo(), 5);
+}
+
+// Importing all starts at the first record and the first visible column, whatever the
+// selection and the current cell.
+TEST_F(DBGridExportWalk, ImportOfAllStartsAtTheFirstRecordAndTheFirstVisibleColumn) {
+  BuildSix();
+  Column(0)->SetVisible(false);
+  GoTo(2);
+  Grid->SetSelectedIndex(4);
+  Selection()->SelectAll();
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"8", u"9"}, {u"6", u"7"}};
+  RunImport(importer, true);
+  EXPECT_EQ(Selection()->SelectionType(), gstNon);
+  EXPECT_EQ(Grid->GetSelectedIndex(), 1);
+  // With appending allowed the import switched to appending after the overwrites, and an
+  // appending import stays on the last record it wrote (here nothing was left to append).
+  EXPECT_EQ(DataSet->RecNo(), 2);
+  EXPECT_EQ(Texts(u"n"), (std::vector<rtl::String>{u"5", u"", u"10", u"7"}));
+  EXPECT_EQ(Texts(u"l"), (std::vector<rtl::String>{u"8", u"6", u"3", u"4"}));
+  EXPECT_EQ(Texts(u"f"), (std::vector<rtl::String>{u"9", u"7", u"", u"3"}));
+}
+
+TEST_F(DBGridExportWalk, ImportOfTheCurrentCellIntoAnEmptyTableAppendsEveryRecord) {
+  BuildSix(false);
+  Grid->SetSelectedIndex(4);
+  Selection()->Clear();
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input = {{u"1", u"p"}, {u"2", u"q"}, {u"3", u"r"}};
+  RunImport(importer);
+  EXPECT_EQ(DataSet->State(), db::dsBrowse);
+  EXPECT_EQ(Texts(u"s"), (std::vector<rtl::String>{u"p", u"q", u"r"}));
+}
+
+// An importer failing in its third cell (record 2 of the selection), the walk started on
+// record 2: controls come back, the position returns (the edited record is posted on the
+// way, as any move posts it), and no epilogue is read.
+TEST_F(DBGridExportWalk, ACellFailingMidImportLeavesControlsPositionAndNoEpilogue) {
+  BuildSix();
+  const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+      {"rows",
+       [&] {
+         for (int r : {0, 2, 3}) {
+           GoTo(r);
+           Grid->SelectedRows()->SetCurrentRowSelected(true);
+         }
+       }},
+      {"rectangle",
+       [&] {
+         Selection()->Rect()->Select(5, Bm(0), false);
+         Selection()->Rect()->Select(5, Bm(3), true);
+       }},
+      {"columns", [&] { Selection()->Columns()->Select(Column(5), false); }},
+      {"all", [&] { Selection()->SelectAll(); }},
+  };
+  for (const auto& [name, select] : kinds) {
+    SCOPED_TRACE(name);
+    Selection()->Clear();
+    Grid->SelectedRows()->Clear();
+    select();
+    GoTo(1);
+    const rtl::Integer row = Grid->Row();
+    rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+    importer->Input.assign(4, std::vector<rtl::String>(6, u"7"));
+    const std::string kind = name;
+    importer->ThrowAt = kind == "rows" ? 7 : kind == "all" ? 13 : 2;
+    EXPECT_THROW(RunImport(importer), std::runtime_error);
+    EXPECT_EQ(DataSet->DisableCount(), 0);
+    EXPECT_EQ(DataSet->RecNo(), 2);
+    EXPECT_EQ(Grid->Row(), row);
+    EXPECT_EQ(importer->Lines.find("E\n"), std::string::npos) << importer->Lines;
+  }
+}
+
+// A record that cannot be posted fails the walk on its first move and again when the
+// import goes back to where it started: controls still come back.
+TEST_F(DBGridExportWalk, ARecordFailingToPostOnTheWayBackStillGivesControlsBack) {
+  BuildSix();
+  GoTo(1);
+  Selection()->SelectAll();
+  DataSet->SetBeforePost([](db::TDataSet*) { throw std::runtime_error("cannot post"); });
+  rtl::Owned<TRecordingImport> importer{rtl::Create<TRecordingImport>()};
+  importer->Input.assign(4, std::vector<rtl::String>(6, u"7"));
+  EXPECT_THROW(RunImport(importer), std::runtime_error);
+  EXPECT_EQ(DataSet->DisableCount(), 0);
+  EXPECT_EQ(importer->Lines.find("E\n"), std::string::npos);
+  DataSet->SetBeforePost(nullptr);
+  DataSet->Cancel();
 }
 
 }  // namespace

@@ -1,0 +1,414 @@
+// The grid export over an in-memory table of 1 000 and 1 000 000 records, eight columns
+// (integer, float, currency, string, date-time, memo, Boolean, lookup), every record into a
+// memory stream, for each exporter class of the list below; a current-cell export with the
+// current record at 10 and at 900 000 (the same cost).
+//
+// The bound: the same walk over the dataset reading each column's display text, with
+// nothing written: what an export cannot go below. The peer: Python's csv module writing
+// the same rows (the cell texts of the export, read from a file outside its timing),
+// started from here and timed inside itself, so both figures come from one run.
+//
+// The closing table gives MB/s and ns per cell for each exporter at both sizes (the cost
+// per cell stays the same), the bound's ns per cell, the peer's MB/s, and the current-cell
+// export in microseconds at both places.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/grids_bench_main.h"
+#include "bench/summary.h"
+#include "components/base/memory_stream.h"
+#include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/selection.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/rtl/utf.h"
+#include "platform/rtl/variant.h"
+#include "platform/ui/forms.h"
+
+namespace {
+
+// Each cell's text as UTF-8, TAB between cells and CR LF after each row: the least a text
+// format writes, so that its figure is the walk's own cost.
+class TPlainCellsExport : public vd::TDBGridVdExport {
+  RTL_CLASS(TPlainCellsExport, vd::TDBGridVdExport)
+ protected:
+  void WriteTitleRow(vd::TColumnsVdList* Columns) override {
+    for (rtl::Integer i = 0; i < Columns->Count(); ++i) Cell(i, Columns->Column(i)->Title()->Caption());
+    EndRow();
+  }
+  void WriteDataRow(vd::TColumnsVdList* Columns) override {
+    FIndex = 0;
+    vd::TDBGridVdExport::WriteDataRow(Columns);
+    EndRow();
+  }
+  void WriteDataCell(vd::TColumnVd*, vd::TColCellParamsVd* Params) override { Cell(FIndex++, Params->Text()); }
+
+ private:
+  void Cell(rtl::Integer Index, const rtl::String& Text) {
+    if (Index > 0) FLine += '\t';
+    FLine += rtl::StringToUtf8(Text);
+  }
+  void EndRow() {
+    FLine += "\r\n";
+    Stream()->WriteBuffer(FLine.data(), static_cast<rtl::Integer>(FLine.size()));
+    FLine.clear();
+  }
+  std::string FLine;
+  rtl::Integer FIndex = 0;
+};
+
+// The exporters measured. The format exporters join this list by name and class; the one
+// named "csv" is set beside Python's csv module in the closing table.
+struct TExporterEntry {
+  const char* Name;
+  const rtl::TClass* Class;
+};
+const std::vector<TExporterEntry>& Exporters() {
+  static const std::vector<TExporterEntry> list = {
+      {"plain", TPlainCellsExport::StaticClass()},
+  };
+  return list;
+}
+
+constexpr int kSizes[] = {1000, 1000000};
+constexpr int kColumns = 8;
+constexpr int kDepartments = 16;
+constexpr int kCurrentAt[] = {10, 900000};
+
+// --- The table and its grid ---------------------------------------------------------------
+
+// Record r's values; "dept" is the hidden key of the lookup column.
+void FillTable(db::TMemoryDataSet* Data, int Rows) {
+  db::TFieldDefs* defs = Data->FieldDefs();
+  defs->Add(u"n", db::ftInteger);
+  defs->Add(u"weight", db::ftFloat);
+  defs->Add(u"amount", db::ftCurrency);
+  defs->Add(u"name", db::ftString, 32);
+  defs->Add(u"visit", db::ftDateTime);
+  defs->Add(u"note", db::ftMemo);
+  defs->Add(u"paid", db::ftBoolean);
+  defs->Add(u"dept", db::ftInteger);
+  Data->ReserveRecords(static_cast<std::size_t>(Rows));
+  for (int r = 0; r < Rows; ++r) {
+    Data->AddRecordData({r, 40.0 + (r % 6000) * 0.0125, static_cast<double>(r % 100000) / 100,
+                         rtl::Utf8ToString("Patient " + std::to_string(r)),
+                         rtl::Variant::FromDate(45000.0 + (r % 500000) / 1440.0),
+                         rtl::Utf8ToString("seen on ward " + std::to_string(r % 97)), r % 3 == 0, r % kDepartments});
+  }
+}
+
+struct TExportTable {
+  rtl::Owned<db::TMemoryDataSet> Departments{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TMemoryDataSet> Data{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
+  vd::TCustomDBGridVd* Grid = nullptr;
+  int Rows;
+
+  explicit TExportTable(int ARows) : Rows(ARows) {
+    Departments->FieldDefs()->Add(u"id", db::ftInteger);
+    Departments->FieldDefs()->Add(u"title", db::ftString, 24);
+    for (int d = 0; d < kDepartments; ++d)
+      Departments->AddRecordData({d, rtl::Utf8ToString("Ward " + std::to_string(d))});
+    Departments->Open();
+
+    FillTable(Data.get(), Rows);
+    for (rtl::Integer i = 0; i < Data->FieldDefs()->Count(); ++i) Data->FieldDefs()->Items(i)->CreateField(Data.get());
+    db::TField* lookup = rtl::Create<db::TStringField>(Data.get());
+    lookup->SetFieldName(u"ward");
+    lookup->SetSize(24);
+    lookup->SetFieldKind(db::fkLookup);
+    lookup->SetKeyFields(u"dept");
+    lookup->SetLookupDataSet(Departments.get());
+    lookup->SetLookupKeyFields(u"id");
+    lookup->SetLookupResultField(u"title");
+    lookup->SetDataSet(Data.get());
+    Data->Open();
+    Source->SetDataSet(Data.get());
+
+    Form->SetBounds(0, 0, 1000, 600);
+    Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 1000, 600);
+    for (const char16_t* name : {u"n", u"weight", u"amount", u"name", u"visit", u"note", u"paid", u"ward"})
+      Grid->Columns()->Add()->SetFieldName(name);
+    Grid->SetDataSource(Source.get());
+    Form->Show();
+    gGridBenchHeadless->Pump();
+    Data->First();
+  }
+  ~TExportTable() {
+    rtl::Free(Grid);
+    Data->Close();
+  }
+};
+
+std::unique_ptr<TExportTable> gTable;
+
+TExportTable& Table(int Rows) {
+  if (!gTable || gTable->Rows != Rows) {
+    gTable.reset();
+    gTable = std::make_unique<TExportTable>(Rows);
+  }
+  return *gTable;
+}
+
+void FreeTables() { gTable.reset(); }
+
+// --- Ours, the bound, and the current cell -------------------------------------------------
+
+// What each case measured, for the closing table: the summary reporter keeps one rate per
+// case, and these cases have two (cells and bytes).
+struct TFigure {
+  double Seconds = 0;
+  double Cells = 0;
+  double Bytes = 0;
+  [[nodiscard]] double NsPerCell() const { return Cells > 0 ? 1e9 * Seconds / Cells : 0; }
+  [[nodiscard]] double MBPerSecond() const { return Seconds > 0 ? Bytes / Seconds / 1e6 : 0; }
+};
+std::map<std::string, TFigure> gFigures;
+
+std::string CaseName(const std::string& What, int Rows) { return "export/" + What + "/rows" + std::to_string(Rows); }
+std::string CurrentName(const std::string& Exporter, int At) {
+  return "export/current_cell/" + Exporter + "/at" + std::to_string(At);
+}
+
+using TClock = std::chrono::steady_clock;
+double Since(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
+
+void Finish(benchmark::State& state, const std::string& Name, int Rows, double Bytes, double Seconds) {
+  const double cells = static_cast<double>(state.iterations()) * Rows * kColumns;
+  state.SetItemsProcessed(static_cast<int64_t>(cells));
+  if (Bytes > 0) state.SetBytesProcessed(static_cast<int64_t>(Bytes) * state.iterations());
+  state.counters["records"] = Rows;
+  state.counters["ns_per_cell"] = cells > 0 ? 1e9 * Seconds / cells : 0;
+  gFigures[Name] = TFigure{Seconds, cells, Bytes * static_cast<double>(state.iterations())};
+}
+
+void OursExport(benchmark::State& state, const std::string& Name, const rtl::TClass* Class, int Rows) {
+  TExportTable& table = Table(Rows);
+  rtl::Owned<vd::TMemoryStreamVd> stream{rtl::Create<vd::TMemoryStreamVd>()};
+  stream->SetHalfMemoryDelta(65536);
+  table.Grid->SelectionVd()->Clear();
+  double bytes = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    stream->Clear();
+    vd::ExportGridToStream(Class, table.Grid, stream.get(), true);
+    seconds += Since(start);
+    bytes = static_cast<double>(stream->Size());
+  }
+  Finish(state, CaseName(Name, Rows), Rows, bytes, seconds);
+  if (table.Data->RecNo() != 1) state.SkipWithError("the export did not come back to the first record");
+}
+
+// What every export does at least: the walk and each column's display text.
+void BoundWalk(benchmark::State& state, int Rows) {
+  TExportTable& table = Table(Rows);
+  db::TDataSet* data = table.Data.get();
+  vd::TDBGridColumnsVd* columns = table.Grid->Columns();
+  double length = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    data->DisableControls();
+    length = 0;
+    for (data->First(); !data->Eof(); data->Next()) {
+      for (rtl::Integer c = 0; c < columns->Count(); ++c)
+        length += static_cast<double>(columns->Columns(c)->DisplayText().size());
+    }
+    data->First();
+    data->EnableControls();
+    seconds += Since(start);
+    benchmark::DoNotOptimize(length);
+  }
+  Finish(state, CaseName("bound", Rows), Rows, 0, seconds);
+}
+
+void CurrentCell(benchmark::State& state, const rtl::TClass* Class, int At) {
+  TExportTable& table = Table(kSizes[1]);
+  table.Data->SetRecNo(At + 1);
+  table.Grid->SetSelectedIndex(3);
+  table.Grid->SelectionVd()->Clear();
+  rtl::Owned<vd::TMemoryStreamVd> stream{rtl::Create<vd::TMemoryStreamVd>()};
+  for (auto _ : state) {
+    stream->Clear();
+    vd::ExportGridToStream(Class, table.Grid, stream.get(), false);
+  }
+  state.SetItemsProcessed(state.iterations());
+  if (stream->Size() == 0) state.SkipWithError("the current cell wrote nothing");
+  if (table.Data->RecNo() != At + 1) state.SkipWithError("the current-cell export moved");
+}
+
+// --- The peer: Python's csv module ----------------------------------------------------------
+
+// Reads TAB-separated rows outside its timing, then times csv.writer (";" as the grid's
+// CSV) writing them into UTF-8 bytes, in chunks so the rows read never fill the memory.
+constexpr const char* kPythonCsv = R"PY(
+import csv, io, sys, time
+spent = 0.0
+written = 0
+def flush(rows):
+    global spent, written
+    out = io.TextIOWrapper(io.BytesIO(), encoding="utf-8", newline="")
+    writer = csv.writer(out, delimiter=";", quotechar='"', lineterminator="\r\n")
+    start = time.perf_counter()
+    writer.writerows(rows)
+    out.flush()
+    spent += time.perf_counter() - start
+    written += out.buffer.getbuffer().nbytes
+rows = []
+with open(sys.argv[1], encoding="utf-8", newline="") as f:
+    for line in f:
+        rows.append(line.rstrip("\r\n").split("\t"))
+        if len(rows) == 20000:
+            flush(rows)
+            rows = []
+if rows:
+    flush(rows)
+print(spent, written)
+)PY";
+
+void PythonCsv(benchmark::State& state, int Rows) {
+  TExportTable& table = Table(Rows);
+  rtl::Owned<vd::TMemoryStreamVd> cells{rtl::Create<vd::TMemoryStreamVd>()};
+  cells->SetHalfMemoryDelta(65536);
+  vd::ExportGridToStream(TPlainCellsExport::StaticClass(), table.Grid, cells.get(), true);
+  char dir[] = "/tmp/export_bench_XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string rowsFile = std::string(dir) + "/rows.txt";
+  const std::string script = std::string(dir) + "/csv_peer.py";
+  std::ofstream(rowsFile, std::ios::binary).write(static_cast<const char*>(cells->Memory()), cells->Size());
+  std::ofstream(script) << kPythonCsv;
+  cells->Clear();
+  double bytes = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const std::string command = "python3 '" + script + "' '" + rowsFile + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    double seconds = 0;
+    double written = 0;
+    const bool read = pipe != nullptr && std::fscanf(pipe, "%lf %lf", &seconds, &written) == 2;
+    if (pipe != nullptr) pclose(pipe);
+    if (!read || seconds <= 0) {
+      state.SkipWithError("python3 and its csv module did not run (apt-get install python3)");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    total += seconds;
+    bytes = written;
+  }
+  std::remove(rowsFile.c_str());
+  std::remove(script.c_str());
+  rmdir(dir);
+  Finish(state, CaseName("python_csv", Rows), Rows, bytes, total);
+}
+
+// --- Registration and the closing table -------------------------------------------------
+
+void Timing(benchmark::internal::Benchmark* B, int Rows) {
+  B->Unit(benchmark::kMillisecond)->UseRealTime();
+  if (Rows >= 1000000)
+    B->Iterations(2);
+  else
+    B->MinTime(0.3);
+}
+
+void RegisterAll() {
+  for (int rows : kSizes) {
+    Timing(benchmark::RegisterBenchmark(CaseName("bound", rows).c_str(), BoundWalk, rows), rows);
+    for (const TExporterEntry& entry : Exporters())
+      Timing(benchmark::RegisterBenchmark(CaseName(entry.Name, rows).c_str(), OursExport, std::string(entry.Name),
+                                          entry.Class, rows),
+             rows);
+    benchmark::RegisterBenchmark(CaseName("python_csv", rows).c_str(), PythonCsv, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(rows >= 1000000 ? 1 : 5);
+  }
+  for (const TExporterEntry& entry : Exporters())
+    for (int at : kCurrentAt)
+      benchmark::RegisterBenchmark(CurrentName(entry.Name, at).c_str(), CurrentCell, entry.Class, at)
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.3);
+}
+
+void Summary(const bench::TSummaryReporter& Reporter) {
+  auto figure = [](const std::string& Name) {
+    auto it = gFigures.find(Name);
+    return it == gFigures.end() ? TFigure{} : it->second;
+  };
+  std::printf("\n%-26s %12s %12s %12s %12s\n", "export of 8 columns", "ns/cell 1k", "ns/cell 1M", "MB/s 1k", "MB/s 1M");
+  std::vector<std::string> rows;
+  for (const TExporterEntry& entry : Exporters()) rows.push_back(entry.Name);
+  rows.push_back("bound");
+  rows.push_back("python_csv");
+  for (const std::string& name : rows) {
+    const TFigure small = figure(CaseName(name, kSizes[0]));
+    const TFigure large = figure(CaseName(name, kSizes[1]));
+    std::printf("%-26s %12.1f %12.1f %12.1f %12.1f\n", name.c_str(), small.NsPerCell(), large.NsPerCell(),
+                small.MBPerSecond(), large.MBPerSecond());
+  }
+  std::printf("\n%-26s %12s %12s   (us per current-cell export of 1 000 000 records)\n", "current cell", "at 10",
+              "at 900 000");
+  for (const TExporterEntry& entry : Exporters()) {
+    auto us = [&](int At) {
+      const double rate = Reporter.Rate(CurrentName(entry.Name, At));
+      return rate > 0 ? 1e6 / rate : 0.0;
+    };
+    std::printf("%-26s %12.2f %12.2f\n", entry.Name, us(kCurrentAt[0]), us(kCurrentAt[1]));
+  }
+
+  bench::TSummaryReporter::Heading("ns per cell, or MB/s where named; lower ns is better");
+  for (const TExporterEntry& entry : Exporters()) {
+    const std::string name = entry.Name;
+    bench::TSummaryReporter::PrintRow("export " + name + " 1M records, ns/cell vs walk bound",
+                                      figure(CaseName(name, kSizes[1])).NsPerCell(),
+                                      figure(CaseName("bound", kSizes[1])).NsPerCell(), true);
+    bench::TSummaryReporter::PrintRow("export " + name + " ns/cell, 1M vs 1k records",
+                                      figure(CaseName(name, kSizes[1])).NsPerCell(),
+                                      figure(CaseName(name, kSizes[0])).NsPerCell(), true);
+  }
+  // The CSV exporter beside Python's csv writing the same rows; until it joins the list,
+  // the plain cells exporter stands in.
+  std::string csv = "plain";
+  for (const TExporterEntry& entry : Exporters())
+    if (std::string(entry.Name) == "csv") csv = entry.Name;
+  bench::TSummaryReporter::PrintRow("export " + csv + " 1M records, MB/s vs Python csv",
+                                    figure(CaseName(csv, kSizes[1])).MBPerSecond(),
+                                    figure(CaseName("python_csv", kSizes[1])).MBPerSecond());
+  for (const TExporterEntry& entry : Exporters()) {
+    const std::string name = entry.Name;
+    bench::TSummaryReporter::PrintRow("current cell " + name + ", at 900 000 vs at 10 (rate)",
+                                      Reporter.Rate(CurrentName(name, kCurrentAt[1])),
+                                      Reporter.Rate(CurrentName(name, kCurrentAt[0])));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  return RunGridBenchmarks(argc, argv, Summary, FreeTables);
+}
