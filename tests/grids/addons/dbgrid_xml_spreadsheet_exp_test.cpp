@@ -12,7 +12,9 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/addons/export_fixture.h"
 
@@ -260,6 +262,23 @@ TEST_F(DBGridXMLSpreadsheetExport, AFailureMidExportRestoresTheSeparatorAndWrite
   const std::vector<TXmlRow> rows = Rows(Bytes(stream.get()));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2][0].Value, "2.5");
+}
+
+// A target that takes no byte, as a full disk.
+class TRefusingStream : public rtl::TMemoryStream {
+  RTL_CLASS(TRefusingStream, rtl::TMemoryStream)
+ public:
+  rtl::Integer Write(const void*, rtl::Integer) override { return 0; }
+};
+
+TEST_F(DBGridXMLSpreadsheetExport, AStreamThatRefusesTheDocumentRestoresTheSeparator) {
+  rtl::FormatSettings().DecimalSeparator = u',';
+  Build({{u"x", db::ftFloat}}, {{rtl::Variant(1.5)}});
+  rtl::Owned<TDBGridVdExportAsXMLSpreadsheet> exporter{rtl::Create<TDBGridVdExportAsXMLSpreadsheet>()};
+  exporter->SetDBGridVd(Grid);
+  rtl::Owned<TRefusingStream> stream{rtl::Create<TRefusingStream>()};
+  EXPECT_THROW(exporter->ExportToStream(stream.get(), true), rtl::EWriteError);
+  EXPECT_EQ(rtl::FormatSettings().DecimalSeparator, u',');
 }
 
 }  // namespace
