@@ -302,9 +302,7 @@ void TDBGridVdExportAsXMLSpreadsheet::WriteDataCell(TColumnVd* Column, TColCellP
     const rtl::Variant v = field->Value();
     value = rtl::VarToStr(v);
     if (IsNumericField(field->DataType())) {
-      // A value that is no plain number (an infinity, say) would make the whole document
-      // unreadable as a Number cell; as text it costs only that cell.
-      if (IsPlainNumberFormat(Column->DisplayFormat()) && IsPlainNumberTextVd(value)) type = kNumber;
+      if (IsPlainNumberFormat(Column->DisplayFormat())) type = kNumber;
     } else if (v.VarType() == rtl::varDate) {
       type = kDateTime;
       if (field->DataType() == db::ftTime) {

@@ -184,17 +184,27 @@ TEST_F(DBGridXMLSpreadsheetExport, MultiLevelTitlesBecomeMergedCellsWithIndexesA
   EXPECT_EQ(TitleBand({u"P", u"Q"}), "P|Q");
 }
 
-TEST_F(DBGridXMLSpreadsheetExport, TitleLooksAndTheSheetWithoutColumns) {
-  Build({{u"a", db::ftInteger}, {u"b", db::ftInteger}}, {{rtl::Variant(1), rtl::Variant(2)}, {rtl::Variant(3)}});
+TEST_F(DBGridXMLSpreadsheetExport, LooksFollowTheGridAndASheetWithoutColumnsHasNoTitleRow) {
+  Build({{u"a", db::ftInteger}, {u"b", db::ftInteger}, {u"c", db::ftInteger}},
+        {{rtl::Variant(1), rtl::Variant(2)}, {rtl::Variant(3)}});
   Column(1)->Title()->SetOrientation(tohVertical);
+  Column(2)->Title()->SetColor(gfx::clYellow);
+  Column(2)->SetColor(gfx::clRed);
   std::vector<TXmlRow> rows = Rows(Xml());
   ASSERT_EQ(rows.size(), 3u);
+  // Equal looks share a style.
+  EXPECT_EQ(Attr(rows[0][0].Attrs, "ss:StyleID"), Attr(rows[0][2].Attrs, "ss:StyleID"));
   EXPECT_EQ(Attr(rows[0][0].Style, "ss:Rotate"), "");
   EXPECT_EQ(Attr(rows[0][1].Style, "ss:Rotate"), "90") << rows[0][1].Style;
   EXPECT_EQ(Attr(rows[0][1].Style, "ss:Vertical"), "Center");
+  // Fills are the grid's own colour unless the export takes the cells' colours.
+  EXPECT_EQ(Between(rows[0][2].Style, "<Interior ss:Color=\"", "\""), "#FFFFFF");
+  EXPECT_EQ(Between(rows[1][2].Style, "<Interior ss:Color=\"", "\""), "#FFFFFF");
+  rows = Rows(Xml({xmlssColoredVd}));
+  EXPECT_EQ(Between(rows[0][2].Style, "<Interior ss:Color=\"", "\""), "#FFFF00");
+  EXPECT_EQ(Between(rows[1][2].Style, "<Interior ss:Color=\"", "\""), "#FF0000");
 
-  Column(0)->SetVisible(false);
-  Column(1)->SetVisible(false);
+  for (int i = 0; i < 3; ++i) Column(i)->SetVisible(false);
   const std::string xml = Xml();
   EXPECT_NE(xml.find("ss:ExpandedColumnCount=\"0\" ss:ExpandedRowCount=\"2\""), std::string::npos) << xml;
   EXPECT_EQ(xml.find("<Cell"), std::string::npos) << xml;
