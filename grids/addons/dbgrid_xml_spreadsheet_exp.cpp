@@ -113,7 +113,7 @@ bool IsPlainNumberFormat(const rtl::String& Format) {
 
 bool IsDigit(rtl::Char C) { return C >= u'0' && C <= u'9'; }
 
-rtl::String XMLSpreadsheetDateTimeTextVd(rtl::TDateTime Value) {
+rtl::String SheetDateTimeText(rtl::TDateTime Value) {
   rtl::Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   rtl::DecodeDateTime(Value, year, month, day, hour, minute, second, msec);
   char text[32];
@@ -122,7 +122,7 @@ rtl::String XMLSpreadsheetDateTimeTextVd(rtl::TDateTime Value) {
   return rtl::Utf8ToString(text);
 }
 
-rtl::String XMLSpreadsheetTimeOfDayTextVd(rtl::TDateTime Value) {
+rtl::String SheetTimeOfDayText(rtl::TDateTime Value) {
   rtl::Word hour = 0, minute = 0, second = 0, msec = 0;
   rtl::DecodeTime(Value, hour, minute, second, msec);
   char text[32];
@@ -306,10 +306,10 @@ void TDBGridVdExportAsXMLSpreadsheet::WriteDataCell(TColumnVd* Column, TColCellP
     } else if (v.VarType() == rtl::varDate) {
       type = kDateTime;
       if (field->DataType() == db::ftTime) {
-        value = XMLSpreadsheetTimeOfDayTextVd(v.AsDateTime());
+        value = SheetTimeOfDayText(v.AsDateTime());
         style.SpShNumberFormat = u"Long Time";
       } else {
-        value = XMLSpreadsheetDateTimeTextVd(v.AsDateTime());
+        value = SheetDateTimeText(v.AsDateTime());
         style.SpShNumberFormat = u"Short Date";
       }
     }
