@@ -15,7 +15,8 @@
 # a page and its page scroll, at the top and at record 900 000 of 1 000 and 1 000 000
 # records the same cost, beside Qt and beside the same cells drawn straight on the canvas;
 # and over a million records grouped in two levels and shown as a tree, its paint, Page Down
-# and Down at the top and at record 900 000 the same cost, beside Qt.
+# and Down at the top and at record 900 000 the same cost, beside Qt; then the XML Spreadsheet
+# writer beside libxml2's text writer, a million rows of 10 cells.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -29,7 +30,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVD_BENCH=ON -DVD_TE
 programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench axis_frame_bench axis_bars_bench
   key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
-  filter_row_bench search_filter_bench layout_bench group_tree_bench)
+  filter_row_bench search_filter_bench layout_bench group_tree_bench xml_writer_bench)
 cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.

@@ -27,7 +27,8 @@
 
 using namespace vd;
 
-namespace {
+// Named, not anonymous, so the helpers stay apart should this file join a unity batch.
+namespace xml_writer_test {
 
 std::string GoldenPath(const std::string& Name) { return VD_SOURCE_DIR "/tests/grids/addons/golden/" + Name; }
 
@@ -327,4 +328,4 @@ TEST(XMLSpreadsheetWriter, TheUnitRegistersTheClipboardFormat) {
   EXPECT_EQ(win::GetClipboardFormatName(CF_XMLSpreadsheetVd), u"XML Spreadsheet");
 }
 
-}  // namespace
+}  // namespace xml_writer_test
