@@ -17,8 +17,8 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
-#include "platform/rtl/scope.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
 
@@ -117,8 +117,8 @@ rtl::String SheetDateTimeText(rtl::TDateTime Value) {
   rtl::Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   rtl::DecodeDateTime(Value, year, month, day, hour, minute, second, msec);
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned{year}, unsigned{month},
-                unsigned{day}, unsigned{hour}, unsigned{minute}, unsigned{second}, unsigned{msec});
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned{year}, unsigned{month}, unsigned{day},
+                unsigned{hour}, unsigned{minute}, unsigned{second}, unsigned{msec});
   return rtl::Utf8ToString(text);
 }
 
@@ -127,8 +127,8 @@ rtl::String SheetTimeOfDayText(rtl::TDateTime Value) {
   rtl::DecodeTime(Value, hour, minute, second, msec);
   char text[32];
   // Spreadsheets count a time of day from their day 0, which they write as 1899-12-31.
-  std::snprintf(text, sizeof text, "1899-12-31T%02u:%02u:%02u.%03u", unsigned{hour}, unsigned{minute},
-                unsigned{second}, unsigned{msec});
+  std::snprintf(text, sizeof text, "1899-12-31T%02u:%02u:%02u.%03u", unsigned{hour}, unsigned{minute}, unsigned{second},
+                unsigned{msec});
   return rtl::Utf8ToString(text);
 }
 
@@ -324,9 +324,8 @@ void TDBGridVdExportAsXMLSpreadsheet::WriteFooterRow(TColumnsVdList* ColumnsList
 }
 
 void TDBGridVdExportAsXMLSpreadsheet::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer FooterNo,
-                                                      TColumnVd* Column, gfx::TFont* AFont,
-                                                      gfx::TColor /*Background*/, rtl::TAlignment Alignment,
-                                                      const rtl::String& Text) {
+                                                      TColumnVd* Column, gfx::TFont* AFont, gfx::TColor /*Background*/,
+                                                      rtl::TAlignment Alignment, const rtl::String& Text) {
   TCustomDBGridVd* grid = DBGridVd();
   TColumnFooterVd* footer = Column->UsedFooter(FooterNo);
   TSpShStyleVd style;

@@ -39,9 +39,7 @@ std::string Between(const std::string& Text, const std::string& Head, const std:
   return end == std::string::npos ? std::string() : Text.substr(start + Head.size(), end - start - Head.size());
 }
 
-std::string Attr(const std::string& Attrs, const std::string& Name) {
-  return Between(Attrs, " " + Name + "=\"", "\"");
-}
+std::string Attr(const std::string& Attrs, const std::string& Name) { return Between(Attrs, " " + Name + "=\"", "\""); }
 
 std::vector<TXmlRow> Rows(const std::string& Xml) {
   std::vector<TXmlRow> rows;
@@ -73,8 +71,7 @@ class DBGridXMLSpreadsheetExport : public TExportGridTest {
   }
   // Multi-level title rows, top first: each cell as [index@]text[+across][*down].
   std::string TitleBand(const std::vector<rtl::String>& Captions) {
-    for (std::size_t i = 0; i < Captions.size(); ++i)
-      Column(static_cast<int>(i))->Title()->SetCaption(Captions[i]);
+    for (std::size_t i = 0; i < Captions.size(); ++i) Column(static_cast<int>(i))->Title()->SetCaption(Captions[i]);
     Grid->TitleParams()->SetMultiTitle(true);
     Grid->LayoutChanged();
     std::string band;
@@ -212,10 +209,10 @@ TEST_F(DBGridXMLSpreadsheetExport, LooksFollowTheGridAndASheetWithoutColumnsHasN
 
 TEST(DBGridXMLSpreadsheetFooterText, IsANumberOnlyWhenPlain) {
   const std::pair<const char16_t*, bool> cases[] = {
-      {u"15", true},     {u"-1.25", true},   {u"1.5E+20", true}, {u"2e-3", true},  {u"0.5e7", true},
-      {u"", false},      {u"-", false},      {u".5", false},     {u"5.", false},   {u"1,234.50", false},
-      {u" 12", false},   {u"12 ", false},    {u"$12", false},    {u"1E", false},   {u"1.2.3", false},
-      {u"+5", false},    {u"12,5", false},   {u"INF", false},    {u"NAN", false},  {u"1e+", false},
+      {u"15", true},   {u"-1.25", true}, {u"1.5E+20", true}, {u"2e-3", true}, {u"0.5e7", true},
+      {u"", false},    {u"-", false},    {u".5", false},     {u"5.", false},  {u"1,234.50", false},
+      {u" 12", false}, {u"12 ", false},  {u"$12", false},    {u"1E", false},  {u"1.2.3", false},
+      {u"+5", false},  {u"12,5", false}, {u"INF", false},    {u"NAN", false}, {u"1e+", false},
   };
   for (const auto& [text, plain] : cases) EXPECT_EQ(IsPlainNumberTextVd(text), plain) << rtl::StringToUtf8(text);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,9 +23,22 @@
 #include "tests/peers/net/peer_daemon.h"
 #include "tests/support/office_converter.h"
 
-namespace {
+namespace grid_xml_peers {
 
 using namespace vd;
+
+// Read by LibreOffice through its older import of the format, the one that takes times of
+// day as they are meant; its starts are shared with the writer's own documents of that name.
+constexpr char kValues[] = "gridxml_values.xslt.xml";
+constexpr char kTitles[] = "gridxml_titles.xslt.xml";
+constexpr char kOfficeSuffix[] = ".xslt.xml";
+constexpr char kOfficeImport[] = "MS Excel 2003 XML";
+// Comma, double quotes, UTF-8, text cells quoted and numbers not, values rather than display.
+constexpr char kCsv[] = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false";
+// The flat OpenDocument form keeps the merged areas, which CSV cannot.
+constexpr char kFlatOds[] = "fods";
+constexpr char kSsconvert[] = "/usr/bin/ssconvert";
+constexpr char kXmllint[] = "/usr/bin/xmllint";
 
 // A grid on a form for the time the maker runs: the fixture of the unit tests, outside a test.
 class TGridXmlMaker : public vd_test::TExportGridTest {
@@ -45,23 +59,22 @@ class TGridXmlMaker : public vd_test::TExportGridTest {
 };
 
 // Typed values under a one-level title, with two footer rows.
-std::string GridXmlValuesDocument() {
+std::string ValuesDocument() {
   TGridXmlMaker maker;
-  maker.Build({{u"n", db::ftInteger},
-               {u"price", db::ftFloat},
-               {u"weight", db::ftFloat},
-               {u"day", db::ftDate},
-               {u"at", db::ftTime},
-               {u"old", db::ftDate},
-               {u"note", db::ftMemo},
-               {u"name", db::ftString, 20}},
-              {{rtl::Variant(5), rtl::Variant(1000.25), rtl::Variant(2.5),
-                rtl::Variant::FromDate(rtl::EncodeDate(2023, 7, 19)),
-                rtl::Variant::FromDate(rtl::EncodeTime(8, 5, 0, 0)),
-                rtl::Variant::FromDate(rtl::EncodeDate(1899, 12, 31)), rtl::Variant(u"memo text"),
-                rtl::Variant(u"a & b <c>")},
-               {rtl::Variant(10), rtl::Variant(234.25), rtl::Variant(), rtl::Variant(), rtl::Variant(), rtl::Variant(),
-                rtl::Variant(), rtl::Variant(u"second")}});
+  maker.Build(
+      {{u"n", db::ftInteger},
+       {u"price", db::ftFloat},
+       {u"weight", db::ftFloat},
+       {u"day", db::ftDate},
+       {u"at", db::ftTime},
+       {u"old", db::ftDate},
+       {u"note", db::ftMemo},
+       {u"name", db::ftString, 20}},
+      {{rtl::Variant(5), rtl::Variant(1000.25), rtl::Variant(2.5), rtl::Variant::FromDate(rtl::EncodeDate(2023, 7, 19)),
+        rtl::Variant::FromDate(rtl::EncodeTime(8, 5, 0, 0)), rtl::Variant::FromDate(rtl::EncodeDate(1899, 12, 31)),
+        rtl::Variant(u"memo text"), rtl::Variant(u"a & b <c>")},
+       {rtl::Variant(10), rtl::Variant(234.25), rtl::Variant(), rtl::Variant(), rtl::Variant(), rtl::Variant(),
+        rtl::Variant(), rtl::Variant(u"second")}});
   maker.Column(1)->SetDisplayFormat(u"#,##0.00");
   maker.Column(2)->SetDisplayFormat(u"0.00 kg");
   maker.SetFooter(0, 0, fvtSum);
@@ -74,7 +87,7 @@ std::string GridXmlValuesDocument() {
 }
 
 // X|Y|A and X|B over two columns, then C over all three bands.
-std::string GridXmlTitlesDocument() {
+std::string TitlesDocument() {
   TGridXmlMaker maker;
   maker.Build({{u"a", db::ftInteger}, {u"b", db::ftInteger}, {u"c", db::ftInteger}},
               {{rtl::Variant(1), rtl::Variant(2), rtl::Variant(3)}});
@@ -87,17 +100,17 @@ std::string GridXmlTitlesDocument() {
   return maker.Xml();
 }
 
-std::vector<peers::TPeerDocument> MakeGridXmlDocuments() {
+std::vector<peers::TPeerDocument> MakeDocuments() {
   rtl::TFormatSettingsSaver keep;
   rtl::FormatSettings().ShortDateFormat = u"yyyy/MM/dd";
   rtl::FormatSettings().DateSeparator = u'-';
-  return {{"gridxml_values.xml", GridXmlValuesDocument()}, {"gridxml_titles.xml", GridXmlTitlesDocument()}};
+  return {{kValues, ValuesDocument()}, {kTitles, TitlesDocument()}};
 }
-const bool gridXmlRegistered = peers::RegisterPeerDocuments(&MakeGridXmlDocuments);
+const bool gridXmlRegistered = peers::RegisterPeerDocuments(&MakeDocuments);
 
 // A CSV line split at commas outside quotes; a quoted field keeps its quotes, which LibreOffice
 // writes around text cells only.
-std::vector<std::string> GridXmlCsvCells(const std::string& Line) {
+std::vector<std::string> CsvCells(const std::string& Line) {
   std::vector<std::string> cells(1);
   bool quoted = false;
   for (const char c : Line) {
@@ -110,7 +123,7 @@ std::vector<std::string> GridXmlCsvCells(const std::string& Line) {
   return cells;
 }
 
-std::vector<std::vector<std::string>> GridXmlCsv(const std::string& Text) {
+std::vector<std::vector<std::string>> Csv(const std::string& Text) {
   std::vector<std::vector<std::string>> rows;
   std::size_t start = 0;
   while (start < Text.size()) {
@@ -118,146 +131,173 @@ std::vector<std::vector<std::string>> GridXmlCsv(const std::string& Text) {
     if (end == std::string::npos) end = Text.size();
     std::string line = Text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    rows.push_back(GridXmlCsvCells(line));
+    rows.push_back(CsvCells(line));
     start = end + 1;
   }
   return rows;
 }
 
 // 8:05:00 whether the locale writes the hour with two digits or the clock with AM and PM.
-std::string GridXmlClock(std::string Time) {
+std::string Clock(std::string Time) {
   if (Time.ends_with(" AM")) Time.resize(Time.size() - 3);
   if (Time.starts_with("0")) Time.erase(0, 1);
   return Time;
 }
 
+std::string Office(const std::string& Name, const std::string& Target) {
+  return peers::TDocumentPeers::Get().Office(Name, kOfficeSuffix, Target, kOfficeImport);
+}
+
 // The tag of the cell holding Text in LibreOffice's flat document.
-std::string GridXmlOdsCellOf(const std::string& Fods, const std::string& Text) {
+std::string OdsCellOf(const std::string& Fods, const std::string& Text) {
   const std::size_t at = Fods.find("<text:p>" + Text + "</text:p>");
   if (at == std::string::npos) return {};
   const std::size_t tag = Fods.rfind("<table:table-cell", at);
   return Fods.substr(tag, Fods.find('>', tag) - tag);
 }
 
-constexpr const char* kGridXmlCsv = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true";
+std::string Attribute(const std::string& Xml, std::size_t Tag, const std::string& Name) {
+  const std::size_t end = Xml.find('>', Tag);
+  const std::size_t at = Xml.find(" " + Name + "=\"", Tag);
+  if (at == std::string::npos || at > end) return {};
+  const std::size_t value = at + Name.size() + 3;
+  return Xml.substr(value, Xml.find('"', value) - value);
+}
+
+// A document as gnumeric reads it: each cell as ValueType:text (40 a number, 60 a string)
+// by "row,col", and the merged areas.
+struct TGnumericSheet {
+  std::map<std::string, std::string> Cells;
+  std::vector<std::string> Merges;
+};
+
+// ssconvert merges the documents it is given into one workbook in one start, a sheet per
+// document in order, and writes gnumeric's own uncompressed XML, which keeps the cell types
+// and the merged areas.
+const std::map<std::string, TGnumericSheet>& GnumericSheets() {
+  static const std::map<std::string, TGnumericSheet> sheets = [] {
+    std::map<std::string, TGnumericSheet> read;
+    peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
+    const std::string out = batch.Path("gridxml_documents.gnumeric");
+    const peers::TPeerRun run =
+        batch.Run({kSsconvert, "--merge-to=" + out, "--import-type=Gnumeric_Excel:excel_xml",
+                   "--export-type=Gnumeric_XmlIO:sax:0", batch.Path(kValues), batch.Path(kTitles)});
+    if (run.Code != 0) return read;
+    const std::string xml = batch.Folder().Read("gridxml_documents.gnumeric");
+    std::size_t sheetAt = xml.find("<gnm:Sheet ");
+    for (const char* name : {kValues, kTitles}) {
+      if (sheetAt == std::string::npos) break;
+      const std::size_t next = xml.find("<gnm:Sheet ", sheetAt + 1);
+      const std::size_t end = next == std::string::npos ? xml.size() : next;
+      TGnumericSheet& sheet = read[name];
+      for (std::size_t at = xml.find("<gnm:Cell ", sheetAt); at < end; at = xml.find("<gnm:Cell ", at + 1)) {
+        const std::size_t text = xml.find('>', at) + 1;
+        sheet.Cells[Attribute(xml, at, "Row") + "," + Attribute(xml, at, "Col")] =
+            Attribute(xml, at, "ValueType") + ":" + xml.substr(text, xml.find("</gnm:Cell>", text) - text);
+      }
+      for (std::size_t at = xml.find("<gnm:Merge>", sheetAt); at < end; at = xml.find("<gnm:Merge>", at + 1))
+        sheet.Merges.push_back(xml.substr(at + 11, xml.find("</gnm:Merge>", at) - at - 11));
+      sheetAt = next;
+    }
+    return read;
+  }();
+  return sheets;
+}
+
+const TGnumericSheet& Gnumeric(const std::string& Name) {
+  static const TGnumericSheet none;
+  const auto found = GnumericSheets().find(Name);
+  return found != GnumericSheets().end() ? found->second : none;
+}
+
+using TRow = std::vector<std::string>;
 
 TEST(GridXmlPeers, XmllintAcceptsEveryDocument) {
-  const std::string missing = peers::MissingBinary("/usr/bin/xmllint", "libxml2-utils");
-  ASSERT_EQ(missing, "");
+  ASSERT_EQ(peers::MissingBinary(kXmllint, "libxml2-utils"), "");
   peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-  ASSERT_EQ(batch.Named(".xml").empty(), false);
-  const peers::TPeerRun& run = batch.RunOverAll("xmllint", {"/usr/bin/xmllint", "--noout"}, ".xml");
-  // The run covers the other documents of the kind too; ours must draw no complaint.
+  const std::vector<std::string> documents = batch.Named(".xml");
+  for (const char* name : {kValues, kTitles})
+    EXPECT_NE(std::find(documents.begin(), documents.end(), name), documents.end()) << name;
+  const peers::TPeerRun& run = batch.RunOverAll("xmllint --noout", {kXmllint, "--noout"}, ".xml");
+  EXPECT_EQ(run.Code, 0) << run.Output;
   EXPECT_EQ(run.Output.find("gridxml_"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Code, 127) << run.Output;
 }
 
 TEST(GridXmlPeers, LibreOfficeReadsTypedValuesFootersAndTheTime) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
-  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-  const auto values = GridXmlCsv(batch.Office("gridxml_values.xml", ".xml", kGridXmlCsv));
+  const auto values = Csv(Office(kValues, kCsv));
   ASSERT_EQ(values.size(), 5u);
-  using TRow = std::vector<std::string>;
-  EXPECT_EQ(values[0], (TRow{"\"n\"", "\"price\"", "\"weight\"", "\"day\"", "\"at\"", "\"old\"", "\"note\"",
-                             "\"name\""}));
+  EXPECT_EQ(values[0],
+            (TRow{"\"n\"", "\"price\"", "\"weight\"", "\"day\"", "\"at\"", "\"old\"", "\"note\"", "\"name\""}));
   ASSERT_EQ(values[1].size(), 8u);
   // Numbers bare, a number with a unit as text, a date before 1900 as its display text.
   EXPECT_EQ(values[1][0], "5");
   EXPECT_EQ(values[1][1], "1000.25");
   EXPECT_EQ(values[1][2], "\"2.5\"");
-  EXPECT_NE(values[1][3].find("2023"), std::string::npos) << values[1][3];
-  EXPECT_FALSE(values[1][3].starts_with("\"")) << "a date, not text";
-  EXPECT_EQ(GridXmlClock(values[1][4]), "8:05:00") << values[1][4];
+  EXPECT_EQ(values[1][3], "07/19/2023");
+  EXPECT_EQ(Clock(values[1][4]), "8:05:00") << values[1][4];
   EXPECT_EQ(values[1][5], "\"1899-12-31\"");
   EXPECT_EQ(values[1][6], "\"memo text\"");
   EXPECT_EQ(values[1][7], "\"a & b <c>\"");
-  EXPECT_EQ(values[2], (TRow{"10", "234.25", "", "", "", "", "", "\"second\""}));
+  // Null values and empty footers are empty text cells.
+  const std::string e = "\"\"";
+  EXPECT_EQ(values[2], (TRow{"10", "234.25", e, e, e, e, e, "\"second\""}));
   // Footers: a plain total is a number, a grouped one text.
-  EXPECT_EQ(values[3], (TRow{"15", "\"1,234.50\"", "", "", "", "", "", "\"Total\""}));
-  EXPECT_EQ(values[4], (TRow{"2", "1234.5", "", "", "", "", "", ""}));
+  EXPECT_EQ(values[3], (TRow{"15", "\"1,234.50\"", e, e, e, e, e, "\"Total\""}));
+  EXPECT_EQ(values[4], (TRow{"2", "1234.5", e, e, e, e, e, e}));
 
-  const auto titles = GridXmlCsv(batch.Office("gridxml_titles.xml", ".xml", kGridXmlCsv));
-  EXPECT_EQ(titles, (std::vector<TRow>{{"\"X\"", "", "\"C\""}, {"\"Y\"", "\"B\"", ""}, {"\"A\"", "", ""},
-                                       {"1", "2", "3"}, {"1", "", ""}}));
+  EXPECT_EQ(
+      Csv(Office(kTitles, kCsv)),
+      (std::vector<TRow>{
+          {"\"X\"", "", "\"C\""}, {"\"Y\"", "\"B\"", ""}, {"\"A\"", "", ""}, {"1", "2", "3"}, {"1", "\"\"", "\"\""}}));
 }
 
-TEST(GridXmlPeers, LibreOfficeKeepsTheMergedTitleBand) {
+TEST(GridXmlPeers, LibreOfficeKeepsTheMergedTitleBandAndTheTimeOfDay) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
-  // CSV shows where the cells land but not what they span; the flat document shows both.
-  const std::string fods = peers::TDocumentPeers::Get().Office("gridxml_titles.xml", "gridxml_titles.xml", "fods");
-  ASSERT_NE(fods, "");
+  const std::string titles = Office(kTitles, kFlatOds);
+  ASSERT_NE(titles, "");
   const auto spans = [&](const std::string& Text) {
-    const std::string cell = GridXmlOdsCellOf(fods, Text);
-    const auto attr = [&](const std::string& Name) {
-      const std::size_t at = cell.find(Name + "=\"");
-      return at == std::string::npos ? std::string("1") : cell.substr(at + Name.size() + 2, 1);
+    const std::string cell = OdsCellOf(titles, Text);
+    const auto count = [&](const std::string& Name) {
+      const std::string value = Attribute(cell + ">", 0, Name);
+      return value.empty() ? std::string("1") : value;
     };
-    return attr("table:number-columns-spanned") + "x" + attr("table:number-rows-spanned");
+    return count("table:number-columns-spanned") + "x" + count("table:number-rows-spanned");
   };
   EXPECT_EQ(spans("X"), "2x1");
   EXPECT_EQ(spans("Y"), "1x1");
   EXPECT_EQ(spans("B"), "1x2");
   EXPECT_EQ(spans("C"), "1x3");
   EXPECT_EQ(spans("A"), "1x1");
+  EXPECT_NE(Office(kValues, kFlatOds).find(R"(office:value-type="time" office:time-value="PT08H05M00S")"),
+            std::string::npos);
 }
 
-// ssconvert reads one document per start, so it runs once per document and format.
 TEST(GridXmlPeers, GnumericReadsTypedValuesMergesFootersAndTheTime) {
-  ASSERT_EQ(peers::MissingBinary("/usr/bin/ssconvert", "gnumeric"), "");
-  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-  // Each cell as ValueType:text (40 a number, 60 a string), by "row,col"; the merged ranges.
-  const auto read = [&](const std::string& Name, std::map<std::string, std::string>& Cells,
-                        std::vector<std::string>& Merges) {
-    const std::string out = Name + ".gnumeric";
-    const peers::TPeerRun run =
-        batch.Run({"/usr/bin/ssconvert", "-T", "Gnumeric_XmlIO:sax:0", batch.Path(Name), batch.Path(out)});
-    ASSERT_EQ(run.Code, 0) << run.Output;
-    const std::string xml = batch.Folder().Read(out);
-    for (std::size_t at = xml.find("<gnm:Cell "); at != std::string::npos; at = xml.find("<gnm:Cell ", at + 1)) {
-      const auto attr = [&](const std::string& A) {
-        const std::size_t v = xml.find(A + "=\"", at) + A.size() + 2;
-        return xml.substr(v, xml.find('"', v) - v);
-      };
-      const std::size_t text = xml.find('>', at) + 1;
-      Cells[attr("Row") + "," + attr("Col")] =
-          attr("ValueType") + ":" + xml.substr(text, xml.find("</gnm:Cell>", text) - text);
-    }
-    for (std::size_t at = xml.find("<gnm:Merge>"); at != std::string::npos; at = xml.find("<gnm:Merge>", at + 1))
-      Merges.push_back(xml.substr(at + 11, xml.find("</gnm:Merge>", at) - at - 11));
-  };
-
-  std::map<std::string, std::string> cells;
-  std::vector<std::string> merges;
-  read("gridxml_values.xml", cells, merges);
+  ASSERT_EQ(peers::MissingBinary(kSsconvert, "gnumeric"), "");
+  const TGnumericSheet& values = Gnumeric(kValues);
   const std::pair<const char*, const char*> expected[] = {
-      {"0,0", "60:n"},        {"1,0", "40:5"},        {"1,1", "40:1000.25"},        {"1,2", "60:2.5"},
-      {"1,3", "40:45126"},    {"1,5", "60:1899-12-31"}, {"1,6", "60:memo text"},    {"1,7", "60:a &amp; b &lt;c&gt;"},
-      {"3,0", "40:15"},       {"3,1", "60:1,234.50"}, {"3,7", "60:Total"},          {"4,0", "40:2"},
+      {"0,0", "60:n"},      {"1,0", "40:5"},          {"1,1", "40:1000.25"},   {"1,2", "60:2.5"},
+      {"1,3", "40:45126"},  {"1,5", "60:1899-12-31"}, {"1,6", "60:memo text"}, {"1,7", "60:a &amp; b &lt;c&gt;"},
+      {"3,0", "40:15"},     {"3,1", "60:1,234.50"},   {"3,7", "60:Total"},     {"4,0", "40:2"},
       {"4,1", "40:1234.5"},
   };
-  for (const auto& [place, value] : expected) EXPECT_EQ(cells[place], value) << place;
-  // A time of day, not a day with a time.
-  EXPECT_TRUE(cells["1,4"].starts_with("40:0.3368")) << cells["1,4"];
-  EXPECT_TRUE(merges.empty());
+  for (const auto& [place, value] : expected)
+    EXPECT_EQ(values.Cells.count(place) ? values.Cells.at(place) : "", value) << place;
+  // A time of day, not a day with a time: 08:05:00 is 29,100 seconds into the day.
+  const std::string at = values.Cells.count("1,4") ? values.Cells.at("1,4") : "";
+  ASSERT_TRUE(at.starts_with("40:")) << at;
+  EXPECT_EQ(std::llround(std::stod(at.substr(3)) * 86400), 29100) << at;
+  EXPECT_TRUE(values.Merges.empty());
 
-  const peers::TPeerRun csv = batch.Run({"/usr/bin/ssconvert", batch.Path("gridxml_values.xml"),
-                                         batch.Path("gridxml_values.gnumeric.csv")});
-  ASSERT_EQ(csv.Code, 0) << csv.Output;
-  const auto shown = GridXmlCsv(batch.Folder().Read("gridxml_values.gnumeric.csv"));
-  ASSERT_GE(shown.size(), 2u);
-  ASSERT_EQ(shown[1].size(), 8u);
-  EXPECT_EQ(GridXmlClock(shown[1][4]), "8:05:00") << shown[1][4];
-
-  cells.clear();
-  read("gridxml_titles.xml", cells, merges);
+  const TGnumericSheet& titles = Gnumeric(kTitles);
+  std::vector<std::string> merges = titles.Merges;
   std::sort(merges.begin(), merges.end());
   EXPECT_EQ(merges, (std::vector<std::string>{"A1:B1", "B2:B3", "C1:C3"}));
-  EXPECT_EQ(cells["0,0"], "60:X");
-  EXPECT_EQ(cells["0,2"], "60:C");
-  EXPECT_EQ(cells["1,0"], "60:Y");
-  EXPECT_EQ(cells["1,1"], "60:B");
-  EXPECT_EQ(cells["2,0"], "60:A");
-  EXPECT_EQ(cells["4,0"], "40:1");
+  const std::pair<const char*, const char*> band[] = {{"0,0", "60:X"}, {"0,2", "60:C"}, {"1,0", "60:Y"},
+                                                      {"1,1", "60:B"}, {"2,0", "60:A"}, {"4,0", "40:1"}};
+  for (const auto& [place, value] : band)
+    EXPECT_EQ(titles.Cells.count(place) ? titles.Cells.at(place) : "", value) << place;
 }
 
-}  // namespace
+}  // namespace grid_xml_peers
