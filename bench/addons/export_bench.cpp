@@ -28,6 +28,10 @@
 #include "bench/summary.h"
 #include "components/base/memory_stream.h"
 #include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/addons/dbgrid_rtf_export.h"
+#include "grids/addons/dbgrid_text_formats.h"
+#include "grids/addons/dbgrid_vcldbif.h"
+#include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/columns.h"
@@ -44,8 +48,8 @@
 
 namespace {
 
-// Each cell's text as UTF-8, TAB between cells and CR LF after each row: the least a text
-// format writes, so that its figure is the walk's own cost.
+// Each cell's text as UTF-8, TAB between cells and CR LF after each row: the rows that
+// Python's csv module is given to write, the same texts our CSV exporter writes.
 class TPlainCellsExport : public vd::TDBGridVdExport {
   RTL_CLASS(TPlainCellsExport, vd::TDBGridVdExport)
  protected:
@@ -74,15 +78,20 @@ class TPlainCellsExport : public vd::TDBGridVdExport {
   rtl::Integer FIndex = 0;
 };
 
-// The exporters measured. The format exporters join this list by name and class; the one
-// named "csv" is set beside Python's csv module in the closing table.
+// The exporters measured; the one named "csv" is set beside Python's csv module in the
+// closing table.
 struct TExporterEntry {
   const char* Name;
   const rtl::TClass* Class;
 };
 const std::vector<TExporterEntry>& Exporters() {
   static const std::vector<TExporterEntry> list = {
-      {"plain", TPlainCellsExport::StaticClass()},
+      {"text", vd::TDBGridVdExportAsText::StaticClass()},
+      {"unicode", vd::TDBGridVdExportAsUnicodeText::StaticClass()},
+      {"csv", vd::TDBGridVdExportAsCSV::StaticClass()},
+      {"rtf", vd::TDBGridVdExportAsRTF::StaticClass()},
+      {"vcldbif", vd::TDBGridVdExportAsVCLDBIF::StaticClass()},
+      {"xml", vd::TDBGridVdExportAsXMLSpreadsheet::StaticClass()},
   };
   return list;
 }
@@ -390,13 +399,9 @@ void Summary(const bench::TSummaryReporter& Reporter) {
                                       figure(CaseName(name, kSizes[1])).NsPerCell(),
                                       figure(CaseName(name, kSizes[0])).NsPerCell(), true);
   }
-  // The CSV exporter beside Python's csv writing the same rows; until it joins the list,
-  // the plain cells exporter stands in.
-  std::string csv = "plain";
-  for (const TExporterEntry& entry : Exporters())
-    if (std::string(entry.Name) == "csv") csv = entry.Name;
-  bench::TSummaryReporter::PrintRow("export " + csv + " 1M records, MB/s vs Python csv",
-                                    figure(CaseName(csv, kSizes[1])).MBPerSecond(),
+  // The CSV exporter beside Python's csv writing the same rows.
+  bench::TSummaryReporter::PrintRow("export csv 1M records, MB/s vs Python csv",
+                                    figure(CaseName("csv", kSizes[1])).MBPerSecond(),
                                     figure(CaseName("python_csv", kSizes[1])).MBPerSecond());
   for (const TExporterEntry& entry : Exporters()) {
     const std::string name = entry.Name;
