@@ -151,6 +151,22 @@ void Deflate(TStream* Data, UInt64 Limit, const std::vector<Byte>& Name, std::ve
   Size = deflater.Size();
 }
 
+// The run of fields the local header and the directory entry both carry, in the same order,
+// from the version needed to the name's length. A template, as the entry is the writer's own
+// type.
+template <class TEntryFields>
+void SharedFields(TLittleEndian& Out, const TEntryFields& Entry) {
+  Out.U16(kVersionNeeded);
+  Out.U16(Entry.Flags);
+  Out.U16(kDeflate);
+  Out.U16(Entry.Time);
+  Out.U16(Entry.Date);
+  Out.U32(Entry.Crc);
+  Out.U32(Entry.CompressedSize);
+  Out.U32(Entry.Size);
+  Out.U16(static_cast<unsigned>(Entry.Name.size()));
+}
+
 }  // namespace
 
 void TZipFile::Open(TStream* Stream) {
@@ -191,15 +207,7 @@ void TZipFile::Add(TStream* Data, const String& Name) {
 
   TLittleEndian header;
   header.U32(kLocalSignature);
-  header.U16(kVersionNeeded);
-  header.U16(entry.Flags);
-  header.U16(kDeflate);
-  header.U16(entry.Time);
-  header.U16(entry.Date);
-  header.U32(entry.Crc);
-  header.U32(entry.CompressedSize);
-  header.U32(entry.Size);
-  header.U16(static_cast<unsigned>(entry.Name.size()));
+  SharedFields(header, entry);
   header.U16(0);  // no extra field
   header.Bytes(entry.Name);
   FStream->SetPosition(FStart + static_cast<Int64>(FWritten));
@@ -216,15 +224,7 @@ void TZipFile::Close() {
   for (const TEntry& entry : FEntries) {
     directory.U32(kCentralSignature);
     directory.U16(kVersionMadeBy);
-    directory.U16(kVersionNeeded);
-    directory.U16(entry.Flags);
-    directory.U16(kDeflate);
-    directory.U16(entry.Time);
-    directory.U16(entry.Date);
-    directory.U32(entry.Crc);
-    directory.U32(entry.CompressedSize);
-    directory.U32(entry.Size);
-    directory.U16(static_cast<unsigned>(entry.Name.size()));
+    SharedFields(directory, entry);
     directory.U16(0);  // extra field
     directory.U16(0);  // comment
     directory.U16(0);  // disk number

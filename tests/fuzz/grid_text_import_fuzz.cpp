@@ -16,7 +16,6 @@
 #include <string>
 
 #include "grids/addons/dbgrid_text_formats.h"
-#include "grids/axis/grid_units.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -24,19 +23,13 @@
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
-#include "platform/gfx/gfx_unit.h"
-#include "platform/gfx/text_engine.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
-#include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
-#include "platform/sys/sys_unit.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
-#include "platform/win/win_unit.h"
+#include "tests/fuzz/gui_fuzz_support.h"
 
 namespace {
 
@@ -124,11 +117,7 @@ void RunInput(const std::uint8_t* Data, std::size_t Size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  gfx::SetTextEngine(gfx::FixedTextEngine());
-  vd::InitializeGridUnits();
-  rtl::FormatSettings() = rtl::TFormatSettings{};
-  std::atexit([] { rtl::Units::Finalize(); });
+  guifuzz::InitializeUnits();
   // What the library makes once and keeps is made here, so no input counts it as its own.
   const std::uint8_t warmUp[] = {1, 'x', '\t', '1', '\t', '2', '\r', '\n', 'y'};
   RunInput(warmUp, sizeof warmUp);

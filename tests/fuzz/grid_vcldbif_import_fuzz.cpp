@@ -18,7 +18,6 @@
 
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_vcldbif.h"
-#include "grids/axis/grid_units.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/columns.h"
@@ -27,19 +26,13 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
-#include "platform/gfx/gfx_unit.h"
-#include "platform/gfx/text_engine.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/rtl/streams.h"
-#include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
-#include "platform/sys/sys_unit.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
-#include "platform/win/win_unit.h"
+#include "tests/fuzz/gui_fuzz_support.h"
 
 namespace {
 
@@ -149,13 +142,7 @@ class TWorld {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  // The fixed text engine keeps Pango and fontconfig's caches, which outlive the leak
-  // check, from ever starting.
-  gfx::SetTextEngine(gfx::FixedTextEngine());
-  vd::InitializeGridUnits();
-  rtl::FormatSettings() = rtl::TFormatSettings{};
-  std::atexit([] { rtl::Units::Finalize(); });
+  guifuzz::InitializeUnits();
   // What the library makes once and keeps is made here, so no input counts it as its own.
   const std::uint8_t warmUp[] = {'V', 'C', 'L', 'D', 'B', 'I', 'F', 1, 1, 0, 0, 0, 1, 0, 3, 7, 0, 0, 0, 0};
   TWorld world;

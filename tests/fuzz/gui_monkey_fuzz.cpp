@@ -40,7 +40,6 @@
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/col_cell_params.h"
-#include "grids/axis/grid_units.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
@@ -62,27 +61,21 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
-#include "platform/gfx/gfx_unit.h"
-#include "platform/gfx/text_engine.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strings.h"
-#include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 #include "platform/sys/ini_file.h"
 #include "platform/sys/ini_text.h"
-#include "platform/sys/sys_unit.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/ui_unit.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/keys.h"
-#include "platform/win/win_unit.h"
 #include "tests/grids/axis/axis_grid_double.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
+#include "tests/fuzz/gui_fuzz_support.h"
 
 namespace {
 
@@ -1144,16 +1137,7 @@ void RunInput(const std::uint8_t* Data, std::size_t Size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rtl::Units::Initialize({rtl::RtlUnit, sys::SysUnit, gfx::GfxUnit, win::WinUnit, ui::UiUnit});
-  // Every input measures text with the headless system's fixed engine; the units measure
-  // with it too, so Pango (and fontconfig's caches, which outlive the leak check) never
-  // start.
-  gfx::SetTextEngine(gfx::FixedTextEngine());
-  vd::InitializeGridUnits();
-  rtl::FormatSettings() = rtl::TFormatSettings{};
-  // The units' finalisation frees the process-wide caches (the text engines' too) before
-  // the leak check at exit, which runs after the handlers registered later than it.
-  std::atexit([] { rtl::Units::Finalize(); });
+  guifuzz::InitializeUnits();
   // What the library makes once and keeps (styles, caches, shared parameters) is made
   // here, by an input that opens every drop-down, so no input counts it as its own.
   const std::uint8_t warmUp[] = {8, 0, 9, 1, 8, 1, 9, 1, 8, 2, 9, 1, 8, 3, 1, 10, 9, 1, 8, 4, 9, 1, 2, 1, 100, 100, 0};

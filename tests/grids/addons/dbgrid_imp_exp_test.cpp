@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grids/dbgrid/column.h"
@@ -168,6 +169,27 @@ class DBGridExportWalk : public TExportGridTest {
     DataSet->MoveBy(Index);
   }
   TDBGridVdSelection* Selection() const { return Grid->SelectionVd(); }
+  // Each kind of selection over the records 0, 2 and 3 of a grid left unselected: those rows,
+  // a rectangle from column First to Last over records 0 to 3, the column One, and all.
+  using TSelectionKinds = std::vector<std::pair<const char*, std::function<void()>>>;
+  TSelectionKinds SelectionKinds(int First, int Last, int One) {
+    return {
+        {"rows",
+         [this] {
+           for (int r : {0, 2, 3}) {
+             GoTo(r);
+             Grid->SelectedRows()->SetCurrentRowSelected(true);
+           }
+         }},
+        {"rectangle",
+         [this, First, Last] {
+           Selection()->Rect()->Select(First, Bm(0), false);
+           Selection()->Rect()->Select(Last, Bm(3), true);
+         }},
+        {"columns", [this, One] { Selection()->Columns()->Select(Column(One), false); }},
+        {"all", [this] { Selection()->SelectAll(); }},
+    };
+  }
   std::string RunImport(rtl::Owned<TRecordingImport>& I, bool All = false) {
     I->SetDBGridVd(Grid);
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
@@ -381,23 +403,8 @@ TEST_F(DBGridExportWalk, ACellEventFailingMidWalkLeavesControlsPositionAndNoEpil
   Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {
     if (armed && DataSet->RecNo() == 3) throw std::runtime_error("cell event failed");
   });
-  const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
-      {"rows",
-       [&] {
-         for (int r : {0, 2, 3}) {
-           GoTo(r);
-           Grid->SelectedRows()->SetCurrentRowSelected(true);
-         }
-       }},
-      {"rectangle",
-       [&] {
-         Selection()->Rect()->Select(0, Bm(0), false);
-         Selection()->Rect()->Select(2, Bm(3), true);
-       }},
-      {"columns", [&] { Selection()->Columns()->Select(Column(1), false); }},
-      {"all", [&] { Selection()->SelectAll(); }},
-      {"current cell", [&] { Grid->SetSelectedIndex(1); }},
-  };
+  TSelectionKinds kinds = SelectionKinds(0, 2, 1);
+  kinds.emplace_back("current cell", [&] { Grid->SetSelectedIndex(1); });
   for (const auto& [name, select] : kinds) {
     SCOPED_TRACE(name);
     armed = false;
@@ -522,22 +529,7 @@ TEST_F(DBGridExportWalk, ImportOfTheCurrentCellIntoAnEmptyTableAppendsEveryRecor
 // way, as any move posts it), and no epilogue is read.
 TEST_F(DBGridExportWalk, ACellFailingMidImportLeavesControlsPositionAndNoEpilogue) {
   BuildSix();
-  const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
-      {"rows",
-       [&] {
-         for (int r : {0, 2, 3}) {
-           GoTo(r);
-           Grid->SelectedRows()->SetCurrentRowSelected(true);
-         }
-       }},
-      {"rectangle",
-       [&] {
-         Selection()->Rect()->Select(5, Bm(0), false);
-         Selection()->Rect()->Select(5, Bm(3), true);
-       }},
-      {"columns", [&] { Selection()->Columns()->Select(Column(5), false); }},
-      {"all", [&] { Selection()->SelectAll(); }},
-  };
+  const TSelectionKinds kinds = SelectionKinds(5, 5, 5);
   for (const auto& [name, select] : kinds) {
     SCOPED_TRACE(name);
     Selection()->Clear();

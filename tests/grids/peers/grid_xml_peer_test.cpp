@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/rtl/format_settings.h"
 #include "tests/grids/addons/export_fixture.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/docs/spreadsheet_reading.h"
 #include "tests/peers/net/peer_daemon.h"
 #include "tests/support/office_converter.h"
 
@@ -31,14 +31,13 @@ using namespace vd;
 // day as they are meant; its starts are shared with the writer's own documents of that name.
 constexpr char kValues[] = "gridxml_values.xslt.xml";
 constexpr char kTitles[] = "gridxml_titles.xslt.xml";
-constexpr char kOfficeSuffix[] = ".xslt.xml";
-constexpr char kOfficeImport[] = "MS Excel 2003 XML";
-// Comma, double quotes, UTF-8, text cells quoted and numbers not, values rather than display.
-constexpr char kCsv[] = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false";
-// The flat OpenDocument form keeps the merged areas, which CSV cannot.
-constexpr char kFlatOds[] = "fods";
-constexpr char kSsconvert[] = "/usr/bin/ssconvert";
-constexpr char kXmllint[] = "/usr/bin/xmllint";
+using peers::kOfficeCsv;
+using peers::kOfficeFlatOds;
+using peers::kSsconvert;
+using peers::kXmllint;
+using peers::OfficeXmlSpreadsheet;
+using peers::TGnumericCell;
+using peers::TGnumericSheet;
 
 // A grid on a form for the time the maker runs: the fixture of the unit tests, outside a test.
 class TGridXmlMaker : public vd_test::TExportGridTest {
@@ -125,15 +124,7 @@ std::vector<std::string> CsvCells(const std::string& Line) {
 
 std::vector<std::vector<std::string>> Csv(const std::string& Text) {
   std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  while (start < Text.size()) {
-    std::size_t end = Text.find('\n', start);
-    if (end == std::string::npos) end = Text.size();
-    std::string line = Text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    rows.push_back(CsvCells(line));
-    start = end + 1;
-  }
+  for (const std::string& line : peers::Lines(Text)) rows.push_back(CsvCells(line));
   return rows;
 }
 
@@ -144,10 +135,6 @@ std::string Clock(std::string Time) {
   return Time;
 }
 
-std::string Office(const std::string& Name, const std::string& Target) {
-  return peers::TDocumentPeers::Get().Office(Name, kOfficeSuffix, Target, kOfficeImport);
-}
-
 // The tag of the cell holding Text in LibreOffice's flat document.
 std::string OdsCellOf(const std::string& Fods, const std::string& Text) {
   const std::size_t at = Fods.find("<text:p>" + Text + "</text:p>");
@@ -156,58 +143,8 @@ std::string OdsCellOf(const std::string& Fods, const std::string& Text) {
   return Fods.substr(tag, Fods.find('>', tag) - tag);
 }
 
-std::string Attribute(const std::string& Xml, std::size_t Tag, const std::string& Name) {
-  const std::size_t end = Xml.find('>', Tag);
-  const std::size_t at = Xml.find(" " + Name + "=\"", Tag);
-  if (at == std::string::npos || at > end) return {};
-  const std::size_t value = at + Name.size() + 3;
-  return Xml.substr(value, Xml.find('"', value) - value);
-}
-
-// A document as gnumeric reads it: each cell as ValueType:text (40 a number, 60 a string)
-// by "row,col", and the merged areas.
-struct TGnumericSheet {
-  std::map<std::string, std::string> Cells;
-  std::vector<std::string> Merges;
-};
-
-// ssconvert merges the documents it is given into one workbook in one start, a sheet per
-// document in order, and writes gnumeric's own uncompressed XML, which keeps the cell types
-// and the merged areas.
-const std::map<std::string, TGnumericSheet>& GnumericSheets() {
-  static const std::map<std::string, TGnumericSheet> sheets = [] {
-    std::map<std::string, TGnumericSheet> read;
-    peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-    const std::string out = batch.Path("gridxml_documents.gnumeric");
-    const peers::TPeerRun run =
-        batch.Run({kSsconvert, "--merge-to=" + out, "--import-type=Gnumeric_Excel:excel_xml",
-                   "--export-type=Gnumeric_XmlIO:sax:0", batch.Path(kValues), batch.Path(kTitles)});
-    if (run.Code != 0) return read;
-    const std::string xml = batch.Folder().Read("gridxml_documents.gnumeric");
-    std::size_t sheetAt = xml.find("<gnm:Sheet ");
-    for (const char* name : {kValues, kTitles}) {
-      if (sheetAt == std::string::npos) break;
-      const std::size_t next = xml.find("<gnm:Sheet ", sheetAt + 1);
-      const std::size_t end = next == std::string::npos ? xml.size() : next;
-      TGnumericSheet& sheet = read[name];
-      for (std::size_t at = xml.find("<gnm:Cell ", sheetAt); at < end; at = xml.find("<gnm:Cell ", at + 1)) {
-        const std::size_t text = xml.find('>', at) + 1;
-        sheet.Cells[Attribute(xml, at, "Row") + "," + Attribute(xml, at, "Col")] =
-            Attribute(xml, at, "ValueType") + ":" + xml.substr(text, xml.find("</gnm:Cell>", text) - text);
-      }
-      for (std::size_t at = xml.find("<gnm:Merge>", sheetAt); at < end; at = xml.find("<gnm:Merge>", at + 1))
-        sheet.Merges.push_back(xml.substr(at + 11, xml.find("</gnm:Merge>", at) - at - 11));
-      sheetAt = next;
-    }
-    return read;
-  }();
-  return sheets;
-}
-
 const TGnumericSheet& Gnumeric(const std::string& Name) {
-  static const TGnumericSheet none;
-  const auto found = GnumericSheets().find(Name);
-  return found != GnumericSheets().end() ? found->second : none;
+  return peers::GnumericSheet("gridxml_documents.gnumeric", {kValues, kTitles}, Name);
 }
 
 using TRow = std::vector<std::string>;
@@ -225,7 +162,7 @@ TEST(GridXmlPeers, XmllintAcceptsEveryDocument) {
 
 TEST(GridXmlPeers, LibreOfficeReadsTypedValuesFootersAndTheTime) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
-  const auto values = Csv(Office(kValues, kCsv));
+  const auto values = Csv(OfficeXmlSpreadsheet(kValues, kOfficeCsv));
   ASSERT_EQ(values.size(), 5u);
   EXPECT_EQ(values[0],
             (TRow{"\"n\"", "\"price\"", "\"weight\"", "\"day\"", "\"at\"", "\"old\"", "\"note\"", "\"name\""}));
@@ -247,19 +184,19 @@ TEST(GridXmlPeers, LibreOfficeReadsTypedValuesFootersAndTheTime) {
   EXPECT_EQ(values[4], (TRow{"2", "1234.5", e, e, e, e, e, e}));
 
   EXPECT_EQ(
-      Csv(Office(kTitles, kCsv)),
+      Csv(OfficeXmlSpreadsheet(kTitles, kOfficeCsv)),
       (std::vector<TRow>{
           {"\"X\"", "", "\"C\""}, {"\"Y\"", "\"B\"", ""}, {"\"A\"", "", ""}, {"1", "2", "3"}, {"1", "\"\"", "\"\""}}));
 }
 
 TEST(GridXmlPeers, LibreOfficeKeepsTheMergedTitleBandAndTheTimeOfDay) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
-  const std::string titles = Office(kTitles, kFlatOds);
+  const std::string titles = OfficeXmlSpreadsheet(kTitles, kOfficeFlatOds);
   ASSERT_NE(titles, "");
   const auto spans = [&](const std::string& Text) {
     const std::string cell = OdsCellOf(titles, Text);
     const auto count = [&](const std::string& Name) {
-      const std::string value = Attribute(cell + ">", 0, Name);
+      const std::string value = peers::Attribute(cell, Name);
       return value.empty() ? std::string("1") : value;
     };
     return count("table:number-columns-spanned") + "x" + count("table:number-rows-spanned");
@@ -269,35 +206,37 @@ TEST(GridXmlPeers, LibreOfficeKeepsTheMergedTitleBandAndTheTimeOfDay) {
   EXPECT_EQ(spans("B"), "1x2");
   EXPECT_EQ(spans("C"), "1x3");
   EXPECT_EQ(spans("A"), "1x1");
-  EXPECT_NE(Office(kValues, kFlatOds).find(R"(office:value-type="time" office:time-value="PT08H05M00S")"),
-            std::string::npos);
+  EXPECT_NE(
+      OfficeXmlSpreadsheet(kValues, kOfficeFlatOds).find(R"(office:value-type="time" office:time-value="PT08H05M00S")"),
+      std::string::npos);
 }
 
 TEST(GridXmlPeers, GnumericReadsTypedValuesMergesFootersAndTheTime) {
   ASSERT_EQ(peers::MissingBinary(kSsconvert, "gnumeric"), "");
   const TGnumericSheet& values = Gnumeric(kValues);
-  const std::pair<const char*, const char*> expected[] = {
-      {"0,0", "60:n"},      {"1,0", "40:5"},          {"1,1", "40:1000.25"},   {"1,2", "60:2.5"},
-      {"1,3", "40:45126"},  {"1,5", "60:1899-12-31"}, {"1,6", "60:memo text"}, {"1,7", "60:a &amp; b &lt;c&gt;"},
-      {"3,0", "40:15"},     {"3,1", "60:1,234.50"},   {"3,7", "60:Total"},     {"4,0", "40:2"},
-      {"4,1", "40:1234.5"},
+  const std::pair<std::pair<int, int>, TGnumericCell> expected[] = {
+      {{0, 0}, {60, "n"}},      {{1, 0}, {40, "5"}},          {{1, 1}, {40, "1000.25"}},   {{1, 2}, {60, "2.5"}},
+      {{1, 3}, {40, "45126"}},  {{1, 5}, {60, "1899-12-31"}}, {{1, 6}, {60, "memo text"}}, {{1, 7}, {60, "a & b <c>"}},
+      {{3, 0}, {40, "15"}},     {{3, 1}, {60, "1,234.50"}},   {{3, 7}, {60, "Total"}},     {{4, 0}, {40, "2"}},
+      {{4, 1}, {40, "1234.5"}},
   };
   for (const auto& [place, value] : expected)
-    EXPECT_EQ(values.Cells.count(place) ? values.Cells.at(place) : "", value) << place;
+    EXPECT_EQ(values.At(place.first, place.second), value) << place.first << "," << place.second;
   // A time of day, not a day with a time: 08:05:00 is 29,100 seconds into the day.
-  const std::string at = values.Cells.count("1,4") ? values.Cells.at("1,4") : "";
-  ASSERT_TRUE(at.starts_with("40:")) << at;
-  EXPECT_EQ(std::llround(std::stod(at.substr(3)) * 86400), 29100) << at;
+  const TGnumericCell at = values.At(1, 4);
+  ASSERT_EQ(at.ValueType, 40) << at;
+  EXPECT_EQ(std::llround(std::stod(at.Text) * 86400), 29100) << at;
   EXPECT_TRUE(values.Merges.empty());
 
   const TGnumericSheet& titles = Gnumeric(kTitles);
   std::vector<std::string> merges = titles.Merges;
   std::sort(merges.begin(), merges.end());
   EXPECT_EQ(merges, (std::vector<std::string>{"A1:B1", "B2:B3", "C1:C3"}));
-  const std::pair<const char*, const char*> band[] = {{"0,0", "60:X"}, {"0,2", "60:C"}, {"1,0", "60:Y"},
-                                                      {"1,1", "60:B"}, {"2,0", "60:A"}, {"4,0", "40:1"}};
+  const std::pair<std::pair<int, int>, TGnumericCell> band[] = {{{0, 0}, {60, "X"}}, {{0, 2}, {60, "C"}},
+                                                                {{1, 0}, {60, "Y"}}, {{1, 1}, {60, "B"}},
+                                                                {{2, 0}, {60, "A"}}, {{4, 0}, {40, "1"}}};
   for (const auto& [place, value] : band)
-    EXPECT_EQ(titles.Cells.count(place) ? titles.Cells.at(place) : "", value) << place;
+    EXPECT_EQ(titles.At(place.first, place.second), value) << place.first << "," << place.second;
 }
 
 }  // namespace grid_xml_peers

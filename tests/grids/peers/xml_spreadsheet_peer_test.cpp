@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/docs/spreadsheet_reading.h"
 #include "tests/peers/net/peer_daemon.h"
 
 using namespace vd;
@@ -24,28 +25,13 @@ using namespace vd;
 // Named, not anonymous: unity batches put this file beside others with helpers of their own.
 namespace xml_writer_peers {
 
+// LibreOffice reads the documents whose names end in ".xslt.xml" through its older import,
+// the 70,000 rows through the one it prefers (spreadsheet_reading.h says why).
 constexpr char kTyped[] = "writer_typed.xslt.xml";
 constexpr char kUnsafe[] = "writer_unsafe_text.xslt.xml";
 constexpr char kRows[] = "writer_70000_rows.xml";
 constexpr int kManyRows = 70000;
 const char* const kWriterDocuments[] = {kTyped, kUnsafe, kRows};
-
-// LibreOffice's CSV: comma, double quotes, UTF-8, text cells quoted and numbers not, values
-// rather than their display.
-constexpr char kCsv[] = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,false";
-// The flat OpenDocument form keeps what CSV cannot: merged areas and font names.
-constexpr char kFlatOds[] = "fods";
-// LibreOffice has two imports of the format. The older one reads font names, times of day
-// and number formats as they are meant, but takes a minute over 20,000 rows and then gives
-// up; it reads the documents whose names end in ".xslt.xml". The one LibreOffice prefers
-// reads 70,000 rows in a moment, and reads every document; it drops font names, puts
-// 1899-12-31 one day after its own day 0, and lends a style without a number format the
-// format of the style listed before it, so it is not the judge of looks.
-constexpr char kOfficeImport[] = "MS Excel 2003 XML";
-constexpr char kOfficeSuffix[] = ".xslt.xml";
-constexpr char kOfficeBulkImport[] = "MS Excel 2003 XML Orcus";
-constexpr char kSsconvert[] = "/usr/bin/ssconvert";
-constexpr char kXmllint[] = "/usr/bin/xmllint";
 
 std::string Written(TXMLSpreadsheetExportVd& Writer) {
   rtl::TMemoryStream stream;
@@ -149,119 +135,18 @@ std::vector<peers::TPeerDocument> MakeWriterDocuments() {
 }
 const bool writerDocumentsRegistered = peers::RegisterPeerDocuments(&MakeWriterDocuments);
 
-std::string Office(const std::string& Name, const std::string& Target) {
-  return peers::TDocumentPeers::Get().Office(Name, kOfficeSuffix, Target, kOfficeImport);
-}
-
-std::vector<std::string> Lines(const std::string& Text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < Text.size()) {
-    std::size_t end = Text.find('\n', start);
-    if (end == std::string::npos) end = Text.size();
-    std::string line = Text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-// --- gnumeric
-
-struct TGnumericCell {
-  int ValueType = 0;  // 40 a number, 60 a string
-  std::string Text;
-  friend bool operator==(const TGnumericCell&, const TGnumericCell&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const TGnumericCell& c) {
-    return os << c.ValueType << ":" << c.Text;
-  }
-};
-struct TGnumericSheet {
-  std::map<std::pair<int, int>, TGnumericCell> Cells;  // by (row, column), 0-based
-  std::vector<std::string> Merges;
-  std::vector<std::string> Fonts;
-};
-
-std::string Unescaped(const std::string& Text) {
-  static const std::pair<const char*, char> kEntities[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-  std::string out;
-  for (std::size_t i = 0; i < Text.size();) {
-    bool replaced = false;
-    if (Text[i] == '&')
-      for (const auto& [entity, c] : kEntities)
-        if (Text.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
-          out += c;
-          i += std::char_traits<char>::length(entity);
-          replaced = true;
-          break;
-        }
-    if (!replaced) out += Text[i++];
-  }
-  return out;
-}
-
-std::string Attribute(const std::string& Head, const std::string& Name) {
-  const std::size_t at = Head.find(" " + Name + "=\"");
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + Name.size() + 3;
-  return Head.substr(start, Head.find('"', start) - start);
-}
-
-// Every element <Tag ...>text</Tag> between From and To, as (head, unescaped text).
-std::vector<std::pair<std::string, std::string>> Elements(const std::string& Xml, const std::string& Tag,
-                                                          std::size_t From, std::size_t To) {
-  std::vector<std::pair<std::string, std::string>> found;
-  const std::string open = "<" + Tag;
-  const std::string close = "</" + Tag + ">";
-  for (std::size_t at = Xml.find(open, From); at < To; at = Xml.find(open, at + 1)) {
-    const char next = Xml[at + open.size()];
-    if (next != ' ' && next != '>') continue;
-    const std::size_t headEnd = Xml.find('>', at);
-    if (Xml[headEnd - 1] == '/') continue;
-    const std::size_t textEnd = Xml.find(close, headEnd);
-    found.emplace_back(Xml.substr(at, headEnd - at), Unescaped(Xml.substr(headEnd + 1, textEnd - headEnd - 1)));
-  }
-  return found;
-}
-
-// ssconvert merges every document it is given into one workbook in one start (its
-// --merge-to), one sheet per document in the order given, and writes gnumeric's own
-// uncompressed XML, which keeps cell types, merged areas and fonts.
-const std::map<std::string, TGnumericSheet>& GnumericSheets() {
-  static const std::map<std::string, TGnumericSheet> sheets = [] {
-    std::map<std::string, TGnumericSheet> read;
-    peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
-    const std::string out = batch.Path("writer_documents.gnumeric");
-    std::vector<std::string> argv = {kSsconvert, "--merge-to=" + out, "--import-type=Gnumeric_Excel:excel_xml",
-                                     "--export-type=Gnumeric_XmlIO:sax:0"};
-    for (const char* name : kWriterDocuments) argv.push_back(batch.Path(name));
-    const peers::TPeerRun run = batch.Run(argv);
-    if (run.Code != 0) return read;
-    const std::string xml = batch.Folder().Read("writer_documents.gnumeric");
-    std::size_t sheetAt = xml.find("<gnm:Sheet ");
-    for (const char* name : kWriterDocuments) {
-      if (sheetAt == std::string::npos) break;
-      const std::size_t next = xml.find("<gnm:Sheet ", sheetAt + 1);
-      const std::size_t end = next == std::string::npos ? xml.size() : next;
-      TGnumericSheet& sheet = read[name];
-      for (const auto& [head, text] : Elements(xml, "gnm:Cell", sheetAt, end))
-        sheet.Cells[{std::stoi(Attribute(head, "Row")), std::stoi(Attribute(head, "Col"))}] = {
-            std::stoi(Attribute(head, "ValueType")), text};
-      for (const auto& [head, text] : Elements(xml, "gnm:Merge", sheetAt, end)) sheet.Merges.push_back(text);
-      for (const auto& [head, text] : Elements(xml, "gnm:Font", sheetAt, end)) sheet.Fonts.push_back(text);
-      sheetAt = next;
-    }
-    return read;
-  }();
-  return sheets;
-}
+using peers::kOfficeCsv;
+using peers::kOfficeFlatOds;
+using peers::kSsconvert;
+using peers::kXmllint;
+using peers::Lines;
+using peers::OfficeXmlSpreadsheet;
+using peers::TGnumericCell;
+using peers::TGnumericSheet;
 
 const TGnumericSheet& Gnumeric(const std::string& Name) {
-  static const TGnumericSheet none;
-  const auto found = GnumericSheets().find(Name);
-  return found != GnumericSheets().end() ? found->second : none;
+  return peers::GnumericSheet("writer_documents.gnumeric", {std::begin(kWriterDocuments), std::end(kWriterDocuments)},
+                              Name);
 }
 
 // --- the checks
@@ -282,15 +167,15 @@ TEST(XMLSpreadsheetPeers, EveryXmlDocumentIsWellFormed) {
 // is there.
 TEST(XMLSpreadsheetPeers, LibreOfficeReadsTypedValuesMergedTitlesAndFooters) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
-  EXPECT_EQ(Lines(Office(kTyped, kCsv)), (std::vector<std::string>{
-                                             R"("Visit",,"Note","When")",
-                                             R"("Patient","Amount",,)",
-                                             R"("Ann & <Bo> ""Q""",1234.5,"12.5",02/29/2024)",
-                                             R"("Carl",-0.25,,08:05:00 AM)",
-                                             R"("Count: 2",1234.25,,)",
-                                         }));
+  EXPECT_EQ(Lines(OfficeXmlSpreadsheet(kTyped, kOfficeCsv)), (std::vector<std::string>{
+                                                                 R"("Visit",,"Note","When")",
+                                                                 R"("Patient","Amount",,)",
+                                                                 R"("Ann & <Bo> ""Q""",1234.5,"12.5",02/29/2024)",
+                                                                 R"("Carl",-0.25,,08:05:00 AM)",
+                                                                 R"("Count: 2",1234.25,,)",
+                                                             }));
   // The same values without the locale's display, and the merged areas.
-  const std::string ods = Office(kTyped, kFlatOds);
+  const std::string ods = OfficeXmlSpreadsheet(kTyped, kOfficeFlatOds);
   for (
       const char* value :
       {R"(office:value-type="float" office:value="1234.5")", R"(office:value-type="float" office:value="-0.25")",
@@ -327,8 +212,8 @@ TEST(XMLSpreadsheetPeers, GnumericReadsTypedValuesMergedTitlesAndFooters) {
 TEST(XMLSpreadsheetPeers, UnsafeTextAndFontNamesAreReadBothWays) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
   ASSERT_EQ(peers::MissingBinary(kSsconvert, "gnumeric"), "");
-  EXPECT_EQ(Lines(Office(kUnsafe, kCsv)), (std::vector<std::string>{"\"ab\",\"x\xEF\xBF\xBDy\""}));
-  const std::string fonts = Office(kUnsafe, kFlatOds);
+  EXPECT_EQ(Lines(OfficeXmlSpreadsheet(kUnsafe, kOfficeCsv)), (std::vector<std::string>{"\"ab\",\"x\xEF\xBF\xBDy\""}));
+  const std::string fonts = OfficeXmlSpreadsheet(kUnsafe, kOfficeFlatOds);
   EXPECT_NE(fonts.find("style:font-name=\"Fonts &amp; &quot;Co&quot; &lt;1&gt;\""), std::string::npos) << fonts;
   const TGnumericSheet& sheet = Gnumeric(kUnsafe);
   EXPECT_EQ(sheet.Cells,
@@ -339,7 +224,7 @@ TEST(XMLSpreadsheetPeers, SeventyThousandRowsAreAllRead) {
   ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), "");
   ASSERT_EQ(peers::MissingBinary(kSsconvert, "gnumeric"), "");
   const std::vector<std::string> lines =
-      Lines(peers::TDocumentPeers::Get().Office(kRows, ".xml", kCsv, kOfficeBulkImport));
+      Lines(peers::TDocumentPeers::Get().Office(kRows, ".xml", kOfficeCsv, peers::kOfficeXmlSpreadsheetBulkImport));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kManyRows));
   EXPECT_EQ(lines.front(), "1,\"r1\"");
   EXPECT_EQ(lines[65535], "65536,\"r65536\"");
