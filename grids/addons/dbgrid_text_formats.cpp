@@ -1,6 +1,8 @@
 #include "grids/addons/dbgrid_text_formats.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "components/base/language_consts.h"
 #include "grids/axis/bars/axis_bar_title.h"
@@ -355,7 +357,19 @@ void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Intege
   AddQuoted(Text);
 }
 
-void TDBGridVdExportAsCSV::WriteEpilogue() { WriteText(FStringValue); }
+void TDBGridVdExportAsCSV::WriteEpilogue() {
+  // Encoded a slice at a time, so that a large document needs no second copy three times its
+  // size; a slice never ends between the halves of a surrogate pair, so the bytes are those
+  // of the whole text.
+  constexpr std::size_t kSlice = 1 << 16;
+  std::u16string_view rest = FStringValue;
+  while (!rest.empty()) {
+    std::size_t size = std::min(kSlice, rest.size());
+    if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) --size;
+    WriteText(rest.substr(0, size));
+    rest.remove_prefix(size);
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Import of tab-separated text, UTF-8
