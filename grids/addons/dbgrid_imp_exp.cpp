@@ -47,7 +47,8 @@ db::TField* FooterField(db::TDataSet* DataSet, TColumnVd* Column, TColumnFooterV
 // ---------------------------------------------------------------------------------------
 // Export
 
-TDBGridVdExport::TDBGridVdExport() : FColCellParamsVd(rtl::Create<TColCellParamsVd>()) {}
+TDBGridVdExport::TDBGridVdExport()
+    : FColCellParamsVd(rtl::Create<TColCellParamsVd>()), FCellFont(rtl::Create<gfx::TFont>()) {}
 
 TDBGridVdExport::~TDBGridVdExport() = default;
 
@@ -172,7 +173,7 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
 
 void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
   TCustomDBGridVd* grid = FDBGridVd;
-  rtl::Owned<gfx::TFont> font{rtl::Create<gfx::TFont>()};
+  gfx::TFont* font = FCellFont.get();
   TColCellParamsVd* params = FColCellParamsVd.get();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     TColumnVd* column = ColumnsList->Column(i);
@@ -180,13 +181,13 @@ void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
     params->SetRow(-1);
     params->SetCol(-1);
     params->SetState({});
-    params->SetFont(font.get());
+    params->SetFont(font);
     gfx::TColor background = column->Color();
     params->SetAlignment(column->Alignment());
     params->SetImageIndex(column->GetImageIndex());
     params->SetText(column->DisplayText());
     params->SetCheckboxState(column->CheckboxState());
-    if (grid->OnGetCellParams()) grid->OnGetCellParams()(grid, column, font.get(), background, TGridDrawState{});
+    if (grid->OnGetCellParams()) grid->OnGetCellParams()(grid, column, font, background, TGridDrawState{});
     params->SetBackground(background);
     column->GetColCellParams(false, params);
     WriteDataCell(column, params);

@@ -67,6 +67,8 @@ class TDBGridVdExport : public rtl::TObject {
 
  private:
   rtl::Owned<TColCellParamsVd> FColCellParamsVd;
+  // The data cells' font: every cell assigns its column's font to it first.
+  rtl::Owned<gfx::TFont> FCellFont;
   TCustomDBGridVd* FDBGridVd = nullptr;
   TColumnsVdList* FExpCols = nullptr;
   rtl::TStream* FStream = nullptr;

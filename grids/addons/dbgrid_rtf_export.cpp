@@ -1,5 +1,6 @@
 #include "grids/addons/dbgrid_rtf_export.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -52,6 +53,25 @@ rtl::Integer GridPixelsPerInch(TCustomDBGridVd* Grid) {
 
 std::string Decimal(rtl::Integer Value) { return std::to_string(Value); }
 
+void AddDecimal(std::string& Out, long long Value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+  Out.append(digits, end);
+}
+
+void AddEscaped(std::string& Out, const rtl::String& Text) {
+  for (const char16_t unit : Text) {
+    if (unit > 127) {
+      Out += "\\u";
+      AddDecimal(Out, unit);
+      Out += '?';
+    } else {
+      if (unit == u'\\' || unit == u'{' || unit == u'}') Out += '\\';
+      Out += static_cast<char>(unit);
+    }
+  }
+}
+
 }  // namespace
 
 TDBGridVdExportAsRTF::TDBGridVdExportAsRTF() = default;
@@ -61,20 +81,11 @@ TDBGridVdExportAsRTF::~TDBGridVdExportAsRTF() = default;
 std::string TDBGridVdExportAsRTF::EscapeText(const rtl::String& Text) {
   std::string result;
   result.reserve(Text.size());
-  for (const char16_t unit : Text) {
-    if (unit > 127) {
-      result += "\\u";
-      result += std::to_string(static_cast<unsigned>(unit));
-      result += '?';
-    } else {
-      if (unit == u'\\' || unit == u'{' || unit == u'}') result += '\\';
-      result += static_cast<char>(unit);
-    }
-  }
+  AddEscaped(result, Text);
   return result;
 }
 
-void TDBGridVdExportAsRTF::Put(const std::string& Text) {
+void TDBGridVdExportAsRTF::Put(std::string_view Text) {
   if (!Text.empty()) Stream()->WriteBuffer(Text.data(), static_cast<rtl::Integer>(Text.size()));
 }
 
@@ -131,23 +142,28 @@ void TDBGridVdExportAsRTF::ExportToStream(rtl::TStream* AStream, bool IsExportAl
 
 void TDBGridVdExportAsRTF::WriteEpilogue() { Put("}"); }
 
-void TDBGridVdExportAsRTF::WriteTextRun(gfx::TFont* Font, const rtl::String& Text, gfx::TColor Background) {
-  std::string run = "\\fs" + Decimal(Font->Size() * 2);
+void TDBGridVdExportAsRTF::AddTextRun(std::string& Out, gfx::TFont* Font, const rtl::String& Text,
+                                      gfx::TColor Background) {
+  Out += "\\fs";
+  AddDecimal(Out, Font->Size() * 2);
   const gfx::TFontStyles style = Font->Style();
-  if (style.Contains(gfx::fsBold)) run += "\\b";
-  if (style.Contains(gfx::fsItalic)) run += "\\i";
-  if (style.Contains(gfx::fsStrikeOut)) run += "\\strike";
-  if (style.Contains(gfx::fsUnderline)) run += "\\ul";
-  run += "\\f" + Decimal(FontIndex(Font->Name()));
-  run += "\\cf" + Decimal(ColorIndex(Font->Color()));
-  run += "\\cb" + Decimal(ColorIndex(Background));
-  run += ' ';
-  run += EscapeText(Text);
-  Put(run);
+  if (style.Contains(gfx::fsBold)) Out += "\\b";
+  if (style.Contains(gfx::fsItalic)) Out += "\\i";
+  if (style.Contains(gfx::fsStrikeOut)) Out += "\\strike";
+  if (style.Contains(gfx::fsUnderline)) Out += "\\ul";
+  Out += "\\f";
+  AddDecimal(Out, FontIndex(Font->Name()));
+  Out += "\\cf";
+  AddDecimal(Out, ColorIndex(Font->Color()));
+  Out += "\\cb";
+  AddDecimal(Out, ColorIndex(Background));
+  Out += ' ';
+  AddEscaped(Out, Text);
 }
 
 void TDBGridVdExportAsRTF::OpenRow(const std::vector<TFrameCell>& Cells) {
-  std::string frame = "\\trowd\\trgaph40\r\n";
+  std::string& frame = FPiece;
+  frame = "\\trowd\\trgaph40\r\n";
   rtl::Integer right = 0;
   for (const TFrameCell& cell : Cells) {
     // Sides in the order left, top, bottom, right; single lines in colour 0, black.
@@ -155,11 +171,14 @@ void TDBGridVdExportAsRTF::OpenRow(const std::vector<TFrameCell>& Cells) {
     if (cell.Top) frame += "\\clbrdrt\\brdrs\\brdrcf0\r\n";
     if (cell.Bottom) frame += "\\clbrdrb\\brdrs\\brdrcf0\r\n";
     if (cell.Right) frame += "\\clbrdrr\\brdrs\\brdrcf0\r\n";
-    frame += "\\clshdng10000\\clcfpat" + Decimal(ColorIndex(cell.Color));
+    frame += "\\clshdng10000\\clcfpat";
+    AddDecimal(frame, ColorIndex(cell.Color));
     // Each cell's width is cut to whole twips before it is added, as the grid lays out
     // whole pixels.
     right += cell.Width * 1440 / FPixelsPerInch;
-    frame += "\\cellx" + Decimal(right) + "\r\n";
+    frame += "\\cellx";
+    AddDecimal(frame, right);
+    frame += "\r\n";
   }
   frame += "{\\trrh0\r\n";
   Put(frame);
@@ -167,16 +186,19 @@ void TDBGridVdExportAsRTF::OpenRow(const std::vector<TFrameCell>& Cells) {
 
 void TDBGridVdExportAsRTF::CloseRow() { Put("\\pard\\intbl\\row}\r\n"); }
 
-void TDBGridVdExportAsRTF::WriteCell(rtl::TAlignment Alignment, const std::string& Spacing, gfx::TFont* Font,
+void TDBGridVdExportAsRTF::WriteCell(rtl::TAlignment Alignment, std::string_view Spacing, gfx::TFont* Font,
                                      const rtl::String& Text, gfx::TColor Background) {
-  Put(std::string("\\pard\\intbl{") + AlignmentWord(Alignment) + Spacing);
-  WriteTextRun(Font, Text, Background);
-  Put("\\cell}\r\n");
+  std::string& cell = FPiece;
+  cell = "\\pard\\intbl{";
+  cell += AlignmentWord(Alignment);
+  cell += Spacing;
+  AddTextRun(cell, Font, Text, Background);
+  cell += "\\cell}\r\n";
+  Put(cell);
 }
 
-std::string TDBGridVdExportAsRTF::CellSpacing() const {
-  const char* v = DBGridVd()->Flat() ? "12" : "24";
-  return std::string("\\sb") + v + "\\sa" + v;
+std::string_view TDBGridVdExportAsRTF::CellSpacing() const {
+  return DBGridVd()->Flat() ? "\\sb12\\sa12" : "\\sb24\\sa24";
 }
 
 void TDBGridVdExportAsRTF::WriteDataRow(TColumnsVdList* ColumnsList) {

@@ -9,6 +9,7 @@
 // text can end a group or start a control word.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,18 +50,19 @@ class TDBGridVdExportAsRTF : public TDBGridVdExport {
     bool Left = true, Top = true, Right = true, Bottom = true;
   };
 
-  void Put(const std::string& Text);
+  void Put(std::string_view Text);
   rtl::Integer ColorIndex(gfx::TColor Color);
   rtl::Integer FontIndex(const rtl::String& Name);
-  void WriteTextRun(gfx::TFont* Font, const rtl::String& Text, gfx::TColor Background);
+  // Appends the run's control words and text to Out.
+  void AddTextRun(std::string& Out, gfx::TFont* Font, const rtl::String& Text, gfx::TColor Background);
   // "\trowd" up to the opening of the row's cells; Close ends the row after them.
   void OpenRow(const std::vector<TFrameCell>& Cells);
   void CloseRow();
   // One cell with its paragraph spacing; an empty Spacing writes none.
-  void WriteCell(rtl::TAlignment Alignment, const std::string& Spacing, gfx::TFont* Font, const rtl::String& Text,
+  void WriteCell(rtl::TAlignment Alignment, std::string_view Spacing, gfx::TFont* Font, const rtl::String& Text,
                  gfx::TColor Background);
   void WriteMultiTitleRows(TColumnsVdList* ColumnsList);
-  [[nodiscard]] std::string CellSpacing() const;
+  [[nodiscard]] std::string_view CellSpacing() const;
 
   // Colour numbers by RGB, and the RGBs in number order.
   std::unordered_map<rtl::Integer, rtl::Integer> FColorIndex;
@@ -70,6 +72,8 @@ class TDBGridVdExportAsRTF : public TDBGridVdExport {
   // comparison without regard to case is slow.
   std::unordered_map<rtl::String, rtl::Integer> FFontIndex;
   rtl::Integer FPixelsPerInch = 96;
+  // Each cell and row frame is put together here and written in one piece.
+  std::string FPiece;
 };
 
 }  // namespace vd

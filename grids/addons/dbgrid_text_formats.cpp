@@ -1,6 +1,8 @@
 #include "grids/addons/dbgrid_text_formats.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "components/base/language_consts.h"
 #include "grids/axis/bars/axis_bar_title.h"
@@ -22,15 +24,15 @@ constexpr rtl::Char kTab = u'\t';
 constexpr rtl::Char kCR = u'\r';
 constexpr rtl::Char kLF = u'\n';
 
-// The text a data cell exports: a numeric field shows its edit text (no thousands
-// separators, no currency sign) when the grids' centre prefers that.
-rtl::String DataCellText(TCustomDBGridVd* Grid, TColumnVd* Column, TColCellParamsVd* CellParams) {
+// Whether a data cell exports its edit text rather than the cell text: a numeric field
+// shows it (no thousands separators, no currency sign) when the grids' centre prefers that.
+bool DataCellUsesEditText(TCustomDBGridVd* Grid, TColumnVd* Column) {
   db::TField* field = Column->Field();
   if (field != nullptr && dynamic_cast<db::TNumericField*>(field) != nullptr) {
     TDBGridVdCenter* centre = Grid->CenterOrDefault();
-    if (centre != nullptr && centre->PreferEditFormatForNumberFields()) return Column->EditText();
+    return centre != nullptr && centre->PreferEditFormatForNumberFields();
   }
-  return CellParams->Text();
+  return false;
 }
 
 // One step of the scanner both importers share. ReadChar gives the next code unit (false
@@ -157,10 +159,11 @@ void TDBGridVdExportAsText::ExportToStream(rtl::TStream* AStream, bool IsExportA
   TDBGridVdExport::ExportToStream(AStream, IsExportAll);
 }
 
-void TDBGridVdExportAsText::WriteText(const rtl::String& Text) {
+void TDBGridVdExportAsText::WriteText(std::u16string_view Text) {
   if (Text.empty()) return;
-  const std::string bytes = rtl::StringToUtf8(Text);
-  Stream()->WriteBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+  FBytes.resize(3 * Text.size());
+  const std::size_t size = rtl::Utf16ToUtf8(Text, FBytes.data());
+  Stream()->WriteBuffer(FBytes.data(), static_cast<rtl::Integer>(size));
 }
 
 void TDBGridVdExportAsText::BeginRow() {
@@ -174,14 +177,14 @@ void TDBGridVdExportAsText::BeginCell() {
   if (FirstCell)
     FirstCell = false;
   else
-    WriteText(rtl::String(1, kTab));
+    WriteText(u"\t");
 }
 
 void TDBGridVdExportAsText::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     WriteText(ColumnsList->Column(i)->Title()->Caption());
-    if (i < ColumnsList->Count() - 1) WriteText(rtl::String(1, kTab));
+    if (i < ColumnsList->Count() - 1) WriteText(u"\t");
   }
 }
 
@@ -193,7 +196,10 @@ void TDBGridVdExportAsText::WriteDataRow(TColumnsVdList* ColumnsList) {
 
 void TDBGridVdExportAsText::WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) {
   BeginCell();
-  WriteText(DataCellText(DBGridVd(), Column, CellParams));
+  if (DataCellUsesEditText(DBGridVd(), Column))
+    WriteText(Column->EditText());
+  else
+    WriteText(CellParams->Text());
 }
 
 void TDBGridVdExportAsText::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) {
@@ -217,15 +223,15 @@ void TDBGridVdExportAsUnicodeText::ExportToStream(rtl::TStream* AStream, bool Is
   TDBGridVdExport::ExportToStream(AStream, IsExportAll);
 }
 
-void TDBGridVdExportAsUnicodeText::WriteText(const rtl::String& Text) {
+void TDBGridVdExportAsUnicodeText::WriteText(std::u16string_view Text) {
   if (Text.empty()) return;
-  std::string bytes;
-  bytes.reserve(Text.size() * 2);
+  FBytes.resize(Text.size() * 2);
+  char* out = FBytes.data();
   for (const rtl::Char c : Text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
+    *out++ = static_cast<char>(c & 0xFF);
+    *out++ = static_cast<char>(c >> 8);
   }
-  Stream()->WriteBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+  Stream()->WriteBuffer(FBytes.data(), static_cast<rtl::Integer>(FBytes.size()));
 }
 
 void TDBGridVdExportAsUnicodeText::BeginRow() {
@@ -239,14 +245,14 @@ void TDBGridVdExportAsUnicodeText::BeginCell() {
   if (FirstCell)
     FirstCell = false;
   else
-    WriteText(rtl::String(1, kTab));
+    WriteText(u"\t");
 }
 
 void TDBGridVdExportAsUnicodeText::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
     WriteText(ColumnsList->Column(i)->Title()->Caption());
-    if (i < ColumnsList->Count() - 1) WriteText(rtl::String(1, kTab));
+    if (i < ColumnsList->Count() - 1) WriteText(u"\t");
   }
 }
 
@@ -258,7 +264,10 @@ void TDBGridVdExportAsUnicodeText::WriteDataRow(TColumnsVdList* ColumnsList) {
 
 void TDBGridVdExportAsUnicodeText::WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) {
   BeginCell();
-  WriteText(DataCellText(DBGridVd(), Column, CellParams));
+  if (DataCellUsesEditText(DBGridVd(), Column))
+    WriteText(Column->EditText());
+  else
+    WriteText(CellParams->Text());
 }
 
 void TDBGridVdExportAsUnicodeText::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) {
@@ -295,6 +304,25 @@ rtl::String TDBGridVdExportAsCSV::Quoted(const rtl::String& Value) const {
   return result;
 }
 
+void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
+  if (FQuoteChar == 0) {
+    FStringValue += Value;
+    return;
+  }
+  FStringValue += FQuoteChar;
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = Value.find(FQuoteChar, start);
+    if (quote == rtl::String::npos) {
+      FStringValue.append(Value, start);
+      break;
+    }
+    FStringValue.append(Value, start, quote + 1 - start);
+    FStringValue += FQuoteChar;
+    start = quote + 1;
+  }
+  FStringValue += FQuoteChar;
+}
+
 void TDBGridVdExportAsCSV::BeginRow() {
   if (FirstRec)
     FirstRec = false;
@@ -312,24 +340,36 @@ void TDBGridVdExportAsCSV::BeginCell() {
 void TDBGridVdExportAsCSV::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
-    FStringValue += Quoted(ColumnsList->Column(i)->Title()->Caption());
+    AddQuoted(ColumnsList->Column(i)->Title()->Caption());
     if (i < ColumnsList->Count() - 1 && FSeparator != 0) FStringValue += FSeparator;
   }
 }
 
 void TDBGridVdExportAsCSV::WriteDataCell(TColumnVd* /*Column*/, TColCellParamsVd* CellParams) {
   BeginCell();
-  FStringValue += Quoted(CellParams->Text());
+  AddQuoted(CellParams->Text());
 }
 
 void TDBGridVdExportAsCSV::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integer /*FooterNo*/, TColumnVd* /*Column*/,
                                            gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
                                            rtl::TAlignment /*Alignment*/, const rtl::String& Text) {
   BeginCell();
-  FStringValue += Quoted(Text);
+  AddQuoted(Text);
 }
 
-void TDBGridVdExportAsCSV::WriteEpilogue() { WriteText(FStringValue); }
+void TDBGridVdExportAsCSV::WriteEpilogue() {
+  // Encoded a slice at a time, so that a large document needs no second copy three times its
+  // size; a slice never ends between the halves of a surrogate pair, so the bytes are those
+  // of the whole text.
+  constexpr std::size_t kSlice = 1 << 16;
+  std::u16string_view rest = FStringValue;
+  while (!rest.empty()) {
+    std::size_t size = std::min(kSlice, rest.size());
+    if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) --size;
+    WriteText(rest.substr(0, size));
+    rest.remove_prefix(size);
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Import of tab-separated text, UTF-8

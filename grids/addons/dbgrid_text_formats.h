@@ -4,6 +4,8 @@
 // character; and the two importers that read tab-separated text back into the grid.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "platform/rtl/types.h"
@@ -36,10 +38,13 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
   virtual void BeginRow();
   virtual void BeginCell();
   // Writes Text to the stream at once, as UTF-8.
-  void WriteText(const rtl::String& Text);
+  void WriteText(std::u16string_view Text);
 
   bool FirstRec = true;
   bool FirstCell = true;
+
+ private:
+  std::string FBytes;  // reused for every write
 };
 
 // Not derived from the UTF-8 exporter: the same rows, written as UTF-16LE code units.
@@ -58,10 +63,13 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
   virtual void BeginRow();
   virtual void BeginCell();
-  void WriteText(const rtl::String& Text);
+  void WriteText(std::u16string_view Text);
 
   bool FirstRec = true;
   bool FirstCell = true;
+
+ private:
+  std::string FBytes;  // reused for every write
 };
 
 // The whole document is built in memory and written once, as UTF-8, at the end. A value
@@ -87,6 +95,8 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   void BeginRow() override;
   void BeginCell() override;
   [[nodiscard]] rtl::String Quoted(const rtl::String& Value) const;
+  // Appends Quoted(Value) to the document.
+  void AddQuoted(const rtl::String& Value);
 
   rtl::Char FSeparator = u';';
   rtl::Char FQuoteChar = u'"';

@@ -45,19 +45,19 @@ enum TVCLDBIFTag : std::uint8_t {
 
 void WriteByte(rtl::TStream* Stream, std::uint8_t Value) { Stream->WriteBuffer(&Value, 1); }
 
-void WriteInt32(rtl::TStream* Stream, std::int32_t Value) {
+// A tag and a 32-bit number after it, in one write.
+void WriteTagged(rtl::TStream* Stream, std::uint8_t Tag, std::int32_t Value) {
   const auto bits = static_cast<std::uint32_t>(Value);
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+  const std::uint8_t bytes[5] = {Tag, static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
                                  static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-  Stream->WriteBuffer(bytes, 4);
+  Stream->WriteBuffer(bytes, 5);
 }
 
 // A tag, the byte count and the bytes; the count field is 32 bits wide.
 void WriteCounted(rtl::TStream* Stream, std::uint8_t Tag, const void* Data, std::size_t Size) {
   if (Size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw rtl::EWriteError(u"A value is too large for the VCLDBIF format");
-  WriteByte(Stream, Tag);
-  WriteInt32(Stream, static_cast<std::int32_t>(Size));
+  WriteTagged(Stream, Tag, static_cast<std::int32_t>(Size));
   if (Size > 0) Stream->WriteBuffer(Data, static_cast<rtl::Integer>(Size));
 }
 
@@ -143,8 +143,7 @@ void WriteValueToVCLDBIFStream(rtl::TStream* Stream, TColumnVd* Column) {
     case db::ftAutoInc:
     case db::ftShortint:
     case db::ftByte:
-      bif::WriteByte(Stream, bif::tagInteger);
-      bif::WriteInt32(Stream, field->AsInteger());
+      bif::WriteTagged(Stream, bif::tagInteger, field->AsInteger());
       return;
     case db::ftFloat:
     case db::ftCurrency:
@@ -156,8 +155,9 @@ void WriteValueToVCLDBIFStream(rtl::TStream* Stream, TColumnVd* Column) {
     case db::ftFMTBcd:
     case db::ftSingle: {
       const double value = field->AsFloat();
-      bif::WriteByte(Stream, bif::tagFloat);
-      Stream->WriteBuffer(&value, 8);
+      std::uint8_t bytes[9] = {bif::tagFloat};
+      std::memcpy(bytes + 1, &value, 8);
+      Stream->WriteBuffer(bytes, 9);
       return;
     }
     case db::ftString:
@@ -203,8 +203,7 @@ void TDBGridVdExportAsVCLDBIF::WritePrologue() {
   TColumnsVdList* columns = ExpCols();
   rtl::TStream* stream = Stream();
   stream->WriteBuffer(bif::kSignatura, sizeof bif::kSignatura);
-  bif::WriteByte(stream, bif::kVersion);
-  bif::WriteInt32(stream, columns->Count());
+  bif::WriteTagged(stream, bif::kVersion, columns->Count());
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
     bif::WriteByte(stream, columns->Column(i)->Visible() ? 1 : 0);
     // The name is left empty: values go to the target's columns by position.

@@ -300,10 +300,12 @@ void TDBGridVdExportAsXMLSpreadsheet::WriteDataCell(TColumnVd* Column, TColCellP
     // bytes have no cell form
   } else {
     const rtl::Variant v = field->Value();
-    value = rtl::VarToStr(v);
     if (IsNumericField(field->DataType())) {
+      value = rtl::VarToStr(v);
       if (IsPlainNumberFormat(Column->DisplayFormat())) type = kNumber;
-    } else if (v.VarType() == rtl::varDate) {
+    } else if (v.VarType() != rtl::varDate) {
+      value = rtl::VarToStr(v);
+    } else {
       type = kDateTime;
       if (field->DataType() == db::ftTime) {
         value = SheetTimeOfDayText(v.AsDateTime());

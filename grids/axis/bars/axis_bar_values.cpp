@@ -185,8 +185,11 @@ ui::TCheckBoxState TAxisBarVd::CheckboxState() {
       return field->AsFloat() == 1.0 ? ui::cbChecked : ui::cbUnchecked;
     }
   }
-  const rtl::String text = field->Text();
   const rtl::Integer keys = FLists.FKeyList != nullptr ? FLists.FKeyList->Count() : 0;
+  // Without keys the text decides nothing; it is still asked for where an OnGetText
+  // handler would see the question.
+  if (keys == 0 && !field->OnGetText()) return ui::cbGrayed;
+  const rtl::String text = field->Text();
   if (keys > 0 && TextInValueListVd(FLists.FKeyList->Strings(0), text)) return ui::cbChecked;
   if (keys > 1 && TextInValueListVd(FLists.FKeyList->Strings(1), text)) return ui::cbUnchecked;
   return ui::cbGrayed;
@@ -224,7 +227,7 @@ rtl::Integer TAxisBarVd::GetImageIndex() {
     result = FLists.FKeyList->IndexOf(field->Text());
   else if (FLists.FPickList != nullptr && FLists.FPickList->Count() > 0)
     result = FLists.FPickList->IndexOf(field->Text());
-  else if (field->IsNull() || !IsNumericFieldTypeVd(field->DataType()))
+  else if (!IsNumericFieldTypeVd(field->DataType()) || field->IsNull())
     result = -1;
   else
     result = FieldValueAsIntegerVd(field, -1);

@@ -141,6 +141,19 @@ TEST_F(DBGridTextFormats, CsvQuoteAndSeparatorChoicesIncludingNul) {
   }
 }
 
+// The document is encoded in slices: a character made of two code units that straddles a
+// slice's end still comes out as one.
+TEST_F(DBGridTextFormats, CsvKeepsASurrogatePairWholeAcrossItsEncodingSlices) {
+  // After the opening quote, the pair's first unit is the 65,536th of the document.
+  const std::string padding(65534, 'x');
+  Build({{u"A", db::ftString, 20}}, {});
+  Grid->Columns()->Columns(0)->Title()->SetCaption(rtl::Utf8ToString(padding + "\U0001F600y"));
+  const std::string bytes = Export(TDBGridVdExportAsCSV::StaticClass());
+  ASSERT_EQ(bytes.size(), padding.size() + 7);
+  EXPECT_TRUE(bytes.compare(0, padding.size() + 1, "\"" + padding) == 0);
+  EXPECT_EQ(bytes.substr(padding.size() + 1), "\xF0\x9F\x98\x80y\"");
+}
+
 TEST_F(DBGridTextFormats, NumericCellsExportTheirEditTextWhenTheCentrePrefersIt) {
   Build({{u"Price", db::ftFloat}, {u"Note", db::ftString, 10}}, {{rtl::Variant(1234.5), rtl::Variant(u"n")}});
   static_cast<db::TFloatField*>(Field(u"Price"))->SetDisplayFormat(u"#,##0.00 kg");
