@@ -293,17 +293,6 @@ void TDBGridVdExportAsCSV::ExportToStream(rtl::TStream* AStream, bool IsExportAl
   TDBGridVdExportAsText::ExportToStream(AStream, IsExportAll);
 }
 
-rtl::String TDBGridVdExportAsCSV::Quoted(const rtl::String& Value) const {
-  if (FQuoteChar == 0) return Value;
-  rtl::String result(1, FQuoteChar);
-  for (const rtl::Char c : Value) {
-    result += c;
-    if (c == FQuoteChar) result += c;
-  }
-  result += FQuoteChar;
-  return result;
-}
-
 void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
   if (FQuoteChar == 0) {
     FStringValue += Value;

@@ -94,8 +94,8 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
                        gfx::TColor Background, rtl::TAlignment Alignment, const rtl::String& Text) override;
   void BeginRow() override;
   void BeginCell() override;
-  [[nodiscard]] rtl::String Quoted(const rtl::String& Value) const;
-  // Appends Quoted(Value) to the document.
+  // Appends Value to the document, enclosed in the quote character with every quote
+  // character inside doubled; bare when the quote character is NUL.
   void AddQuoted(const rtl::String& Value);
 
   rtl::Char FSeparator = u';';
