@@ -6,7 +6,7 @@
 
 #include "grids/dbgrid/locate_text.h"
 #include "grids/dbgrid/search_highlight.h"
-#include "grids/dbgrid/search_panel_control.h"
+#include "grids/dbgrid/grid_search_panel.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/published.h"
@@ -184,40 +184,6 @@ class TDBGridSearchPanelVd : public rtl::TComponent {
     TGridSearchEditKeyPressEventVd OnSearchEditKeyPress;
   };
   TEventsVd FEvents;
-};
-
-// The window the search panel shows in: a child of the grid, hidden and without size. Its
-// hooks stay idle, answering "nothing to do", until the grid's searching drives them; the
-// panel's settings can already place and show the strip.
-class TDBGridSearchPanelControlVd : public TSearchPanelControlVd {
-  RTL_CLASS(TDBGridSearchPanelControlVd, TSearchPanelControlVd)
- public:
-  explicit TDBGridSearchPanelControlVd(rtl::TComponent* AOwner) : TSearchPanelControlVd(AOwner) {}
-
-  bool CancelSearchFilterEnable() override { return false; }
-  bool GetMasterControlSearchEditMode() override { return false; }
-  bool MasterControlFilterEnabled() override { return false; }
-  void AcquireMasterControlFocus() override {}
-  void MasterControlApplySearchFilter() override {}
-  void MasterControlCancelSearchEditorMode() override {}
-  void MasterControlFindNext() override {}
-  void MasterControlFindPrev() override {}
-  void MasterControlProcessFindEditorKeyDown(win::WORD& Key, ui::TShiftState Shift) override {
-    (void)Key;
-    (void)Shift;
-  }
-  void ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t& Key) override { (void)Key; }
-  void SetMasterControlSearchEditMode(bool Value) override { (void)Value; }
-  bool CanPerformSearchActionInMasterControl() override { return false; }
-  gfx::TColor GetFindEditorBorderColor() override { return gfx::clBtnShadow; }
-  gfx::TColor GetBorderColor() override { return gfx::clBtnShadow; }
-  bool FilterOnTyping() override { return false; }
-  bool FilterEnabled() override { return false; }
-  void GetPaintColors(gfx::TColor& FromColor, gfx::TColor& ToColor, gfx::TColor& HighlightColor) override {
-    FromColor = gfx::clBtnFace;
-    ToColor = gfx::clBtnFace;
-    HighlightColor = gfx::clHighlight;
-  }
 };
 
 }  // namespace vd

@@ -16,6 +16,7 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 
@@ -45,6 +46,10 @@ class TMemTableDouble : public vd::IMemTableVd {
   // and back, and keeps the links from hearing of either move.
   void BeginRecordReading(rtl::Integer ViewRecNo) override {
     ++Reads;
+    // A real table takes time to read a record: a test of what happens after so much time
+    // sets the step, and the virtual clock moves by it with every record read.
+    if (ReadStepMs > 0)
+      if (auto* clock = dynamic_cast<rtl::VirtualClock*>(&rtl::CurrentClock())) clock->Advance(ReadStepMs);
     FSaved.push_back(FDataSet->GetBookmark());
     ++FSilent;
     rtl::ScopeExit loud([this] { --FSilent; });
@@ -200,6 +205,8 @@ class TMemTableDouble : public vd::IMemTableVd {
   int BookmarkLookups = 0;
   rtl::Integer InsertingViewRecNo = -1;
   int Reads = 0;
+  // Milliseconds of the virtual clock each record read takes; 0 for none.
+  rtl::UInt64 ReadStepMs = 0;
   int Fetches = 0;
   bool MoveAnswer = true;
   bool TreeView = false;
