@@ -238,6 +238,25 @@ TEST_F(GridSearchPanelTest, DestroyingThePanelOrTheGridDuringACountStopsItCleanl
   EXPECT_EQ(sys::RunningThreadCount(), 0);
 }
 
+// The count walks the table's records whatever rows the grid shows, and a count the grid can
+// no longer make leaves the box empty rather than showing the last text's.
+TEST_F(GridSearchPanelTest, GroupedRowsCountAsTheirRecordsAndAGridWithoutTableShowsNoOldCount) {
+  Group(2);
+  ASSERT_TRUE(Grid->GroupedInstantReading());
+  TypeIntoEditor(u"1");
+  ASSERT_TRUE(RunCountToItsEnd());
+  EXPECT_EQ(Panel()->FoundCells(), Hits("1"));
+  Panel()->UpdateFoundInfoNoThread();
+  EXPECT_EQ(Panel()->FoundCells(), Hits("1"));
+
+  Grid->SetTryUseMemTableInt(false);
+  H.Type(u"2");
+  EXPECT_EQ(Editor()->Text(), u"12");
+  EXPECT_EQ(Panel()->FoundCells(), -1);
+  EXPECT_EQ(Panel()->GetSearchInfoText(), u"");
+  EXPECT_EQ(Panel()->SearchResultThread(), nullptr);
+}
+
 // Each hook of the panel reaches what the grid does for it.
 TEST_F(GridSearchPanelTest, EachHookReachesTheGridOperationItNames) {
   std::vector<std::string> events;
