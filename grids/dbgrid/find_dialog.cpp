@@ -101,7 +101,7 @@ void TDBGridVdFindDlg::CreateChildren() {
   for (const TComboRow& row :
        {TComboRow{&cbText, u"cbText", 88, 9, 316, &TDBGridVdFindDlg::cbTextChange},
         TComboRow{&cbFindIn, u"cbFindIn", 88, 32, 192, &TDBGridVdFindDlg::cbFindInChange},
-        TComboRow{&cbMatchinType, u"cbMatchinType", 88, 55, 144, nullptr},
+        TComboRow{&cbMatchinType, u"cbMatchinType", 88, 55, 144, &TDBGridVdFindDlg::cbTextChange},
         TComboRow{&cbFindDirection, u"cbFindDirection", 88, 79, 144, &TDBGridVdFindDlg::cbTextChange},
         TComboRow{&dbcTreeFindRange, u"dbcTreeFindRange", 88, 124, 145, &TDBGridVdFindDlg::cbTextChange}}) {
     auto* box = rtl::Create<TDBComboBoxVd>(this);
@@ -127,6 +127,8 @@ void TDBGridVdFindDlg::CreateChildren() {
     box->SetName(row.Name);
     box->SetParent(this);
     box->SetBounds(row.Left, 105, 144, 17);
+    // Any change of what is searched for starts from the top again with direction All.
+    box->SetOnClick(rtl::TNotifyEvent(this, &TDBGridVdFindDlg::cbTextChange));
   }
   cbUseFormat->SetChecked(true);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "components/base/language_consts.h"
 #include "components/edit/combo_box.h"
 #include "components/edit/db_check_box.h"
 #include "grids/dbgrid/column.h"
@@ -21,6 +22,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/keys.h"
+#include "platform/win/messages.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/text_grid_fixture.h"
 
@@ -113,6 +115,24 @@ TEST_F(FindDialogTest, ShowsTheTextsAndTheDesignedDefaults) {
   EXPECT_EQ(Open(u"b"), dlg);
 }
 
+TEST_F(FindDialogTest, ASettingsChangeReadsTheTextsAgainAndKeepsTheChoices) {
+  TDBGridVdFindDlg* dlg = Open(u"ab");
+  dlg->cbFindDirection->SetItemIndex(1);
+  dlg->cbMatchinType->SetItemIndex(2);
+  TVoDidLanguageConsts* texts = VoDidLanguageConsts();
+  const String down = texts->DBGridVdFindDlg_Direction_Down(), caption = texts->DBGridVdFindDlg_Caption();
+  texts->SetDBGridVdFindDlg_Direction_Down(u"Downwards");
+  texts->SetDBGridVdFindDlg_Caption(u"Search");
+  dlg->Perform(win::WM_WININICHANGE, 0, 0);
+  texts->SetDBGridVdFindDlg_Direction_Down(down);
+  texts->SetDBGridVdFindDlg_Caption(caption);
+  EXPECT_EQ(dlg->Caption(), u"Search");
+  EXPECT_EQ(Items(dlg->cbFindDirection->Items()), (std::vector<std::string>{"Up", "Downwards", "All"}));
+  EXPECT_EQ(dlg->cbFindDirection->ItemIndex(), 1);
+  EXPECT_EQ(dlg->cbFindDirection->Text(), u"Downwards");
+  EXPECT_EQ(dlg->cbMatchinType->ItemIndex(), 2);
+}
+
 TEST_F(FindDialogTest, TheOptionsAreExactlyCaseInsensitiveAndMatchFormatPlusAllFieldsWithAll) {
   TDBGridVdFindDlg* dlg = Open(u"ab");
   dlg->cbFindIn->SetItemIndex(0);
@@ -174,6 +194,22 @@ TEST_F(FindDialogTest, AllBecomesDownAfterAHitAndAllAgainAfterAnyChange) {
   dlg->cbFindDirection->SetItemIndex(1);
   dlg->cbFindDirection->SetItemIndex(2);
   EXPECT_TRUE(dlg->IsFirstTry()) << "after another direction";
+
+  for (auto change : std::initializer_list<void (*)(TDBGridVdFindDlg*)>{
+           [](TDBGridVdFindDlg* D) { D->cbMatchinType->SetItemIndex(1); },
+           [](TDBGridVdFindDlg* D) { D->cbCharCase->SetChecked(true); },
+           [](TDBGridVdFindDlg* D) { D->cbUseFormat->SetChecked(false); },
+           [](TDBGridVdFindDlg* D) { D->dbcTreeFindRange->SetItemIndex(2); }}) {
+    dlg->cbMatchinType->SetItemIndex(0);
+    dlg->cbCharCase->SetChecked(false);
+    dlg->cbUseFormat->SetChecked(true);
+    dlg->dbcTreeFindRange->SetItemIndex(0);
+    dlg->cbText->SetText(u"ab");
+    FindNext();
+    ASSERT_FALSE(dlg->IsFirstTry());
+    change(dlg);
+    EXPECT_TRUE(dlg->IsFirstTry()) << "after change " << Calls.size();
+  }
 
   dlg->cbText->SetText(u"none");
   FindNext();
