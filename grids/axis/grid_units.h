@@ -9,6 +9,7 @@
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/find_dialog.h"
 #include "grids/dbgrid/search_panel_control.h"
 #include "platform/rtl/units.h"
 
@@ -22,7 +23,7 @@ inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize(
       {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit,
-                          XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
+       DBGridVdFindDlgsUnit, XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
 }
 
 }  // namespace vd

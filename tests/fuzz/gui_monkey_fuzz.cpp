@@ -46,6 +46,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/find_dialog.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/layout_persistence.h"
@@ -90,7 +91,7 @@ constexpr int kDBGridProperties = 14;
 // The data grid's title filter, search panel, grouping and layout came later. They take the
 // selector values just past the first two tables, which no kept input used, instead of
 // growing the modulus, which would change what the kept inputs do.
-constexpr int kLaterDBGridProperties = 5;
+constexpr int kLaterDBGridProperties = 6;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -805,7 +806,40 @@ class TMonkey {
       case 1: SearchPanelEvent(In); break;
       case 2: GroupingEvent(In); break;
       case 3: LayoutEvent(In); break;
-      default: MemTableEvent(In); break;
+      case 4: MemTableEvent(In); break;
+      default: FindDialogEvent(In); break;
+    }
+  }
+
+  // The grid's find dialog opened without waiting (a modal one would wait for input the
+  // monkey gives only between events), its text, column, lists and tick boxes changed, a
+  // search run and the dialog closed; what the user does to it comes through the events
+  // aimed at the form shown last.
+  void FindDialogEvent(TReader& In) {
+    static const char16_t* const kTexts[] = {u"", u"a", u"Bob", u"e", u"1", u"2024", u"zz", u"Ann"};
+    const std::uint8_t what = In.Byte();
+    if (what % 8 == 0) return DBGrid->ShowFindDialog(kTexts[In.Byte() % std::size(kTexts)], false);
+    vd::TDBGridVdFindDlg* dlg = vd::DBGridVdFindDlg();
+    if (dlg == nullptr) return;
+    auto pick = [&In](vd::TDBComboBoxVd* Box) {
+      Box->SetItemIndex(static_cast<rtl::Integer>(In.Byte() % (Box->Items()->Count() + 1)) - 1);
+    };
+    switch (what % 8) {
+      case 1: dlg->bFind->Click(); break;
+      case 2: dlg->cbText->SetText(kTexts[In.Byte() % std::size(kTexts)]); break;
+      case 3: pick(dlg->cbFindIn); break;
+      case 4: pick(dlg->cbMatchinType); break;
+      case 5: {
+        const std::uint8_t which = In.Byte();
+        pick(which % 2 == 0 ? dlg->cbFindDirection : dlg->dbcTreeFindRange);
+        break;
+      }
+      case 6: {
+        vd::TDBCheckBoxVd* box = In.Byte() % 2 == 0 ? dlg->cbCharCase : dlg->cbUseFormat;
+        box->SetChecked(!box->Checked());
+        break;
+      }
+      default: dlg->Close(); break;
     }
   }
 
@@ -1140,7 +1174,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   guifuzz::InitializeUnits();
   // What the library makes once and keeps (styles, caches, shared parameters) is made
   // here, by an input that opens every drop-down, so no input counts it as its own.
-  const std::uint8_t warmUp[] = {8, 0, 9, 1, 8, 1, 9, 1, 8, 2, 9, 1, 8, 3, 1, 10, 9, 1, 8, 4, 9, 1, 2, 1, 100, 100, 0};
+  // The find dialog opens last, so the shared dialog's first making is not counted either.
+  const std::uint8_t warmUp[] = {8, 0, 9, 1, 8, 1, 9, 1, 8, 2, 9, 1, 8, 3, 1, 10, 9, 1, 8, 4, 9, 1, 2, 1, 100, 100, 0,
+                                 12, 3, 29, 0, 1, 12, 3, 29, 1};
   RunInput(warmUp, sizeof warmUp);
   return 0;
 }

@@ -108,11 +108,11 @@ class Seed:
         return self._op(12, grids[grid], props[what], *numbers)
 
     def dbgrid(self, what, *args):
-        # The data grid's own properties follow the ten every grid has; the last five take the
+        # The data grid's own properties follow the ten every grid has; the last six take the
         # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
-                 "filter_row", "search", "grouping", "layout", "mem_table"]
+                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -148,6 +148,13 @@ class Seed:
         # the record and column moving switched.
         ops = {"source": 0, "tree": 1, "flat": 2, "toggle": 3, "append": 4, "delete": 5, "detail": 6, "moving": 7}
         return self.dbgrid("mem_table", ops[what], *args)
+
+    def find_dialog(self, what, *args):
+        # The find dialog opened without waiting with a text (index into the monkey's table
+        # of texts); Find next; its text, column, matching, direction (0) or tree range (1)
+        # and tick boxes (0 match case, 1 match format) changed; closed.
+        ops = {"open": 0, "next": 1, "text": 2, "column": 3, "matching": 4, "list": 5, "tick": 6, "close": 7}
+        return self.dbgrid("find_dialog", ops[what], *args)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -316,6 +323,18 @@ def seeds():
         .grouping("add", 1).grouping("active").wait(40).key("down").key("sub", CTRL).key("add").key("pgdn")
         .grouping("active").mem_table("append").mem_table("delete").mem_table("flat").key("end").wheel(DBGRID, -3)
         .mem_table("detail").mem_table("moving").mem_table("source").wait(40))
+    # The find dialog over the grid: searches in a column and in all of them, each way, by
+    # its button and by Enter, with Ctrl turning one round; then over the tree table with its
+    # range, and closed by Escape.
+    s["plain_dbgrid_find_dialog"] = (
+        Seed().find_dialog("open", 2).wait(40).find_dialog("next").find_dialog("next").find_dialog("column", 2)
+        .find_dialog("next").find_dialog("list", 0, 1).find_dialog("next").key("enter").key("enter", CTRL)
+        .typed("a").key("enter").find_dialog("tick", 0).find_dialog("tick", 1).find_dialog("matching", 3)
+        .find_dialog("column", 0).find_dialog("next").click(POPUP, 230, 40).click(POPUP, 230, 90).key("esc")
+        .mem_table("source").mem_table("tree", 0, 1, 1, 2, 0, 1, 2, 2, 1, 0, 0, 1, 0).wait(40)
+        .find_dialog("open", 1).wait(40).find_dialog("list", 1, 3).find_dialog("next").find_dialog("text", 7)
+        .find_dialog("next").column("remove", 1).find_dialog("next").find_dialog("close").find_dialog("next")
+        .find_dialog("open", 0).key("esc").wait(40))
     return s
 
 
