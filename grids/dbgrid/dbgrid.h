@@ -2676,6 +2676,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDrawColumnVdCellEvent OnDrawColumnCell;
   };
   TPaintCellsStateVd FPaintCells;
+  // The grid is its form's active control (or focused, without a form): the current row
+  // paints as focused.
+  bool IsFormActiveControl();
   // No record shows in the data row: the link or the dataset is not there, or the row lies
   // past the records read while the active record is one of them.
   [[nodiscard]] bool IsBlankDataRow(rtl::Integer DataRow);

@@ -34,11 +34,6 @@ constexpr int kCollapsedBox = 9;
 // Far beyond any window: a column scrolled that far off still places the row's parts.
 constexpr rtl::Int64 kCoordLimit = 1 << 24;
 
-bool GridIsFormActiveControl(TCustomDBGridVd* Grid) {
-  ui::TCustomForm* form = ui::GetParentForm(Grid);
-  return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
-}
-
 void FillWith(gfx::TCanvas* Canvas, const gfx::TRect& R, gfx::TColor Color) {
   if (R.Right <= R.Left || R.Bottom <= R.Top) return;
   Canvas->Brush()->SetStyle(gfx::bsSolid);
@@ -155,7 +150,7 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
 
   rtl::String text = level->GetGroupRowText(Node);
   TGridDrawState state = AState;
-  if (ARow == Row() && GridIsFormActiveControl(this)) state.Include(gdFocused);
+  if (ARow == Row() && IsFormActiveControl()) state.Include(gdFocused);
   const bool shift = grouping->ShiftFolldataGroupRow();
   const rtl::Integer nodeLevel = Node->Level();
   const rtl::Integer left = GroupRowBandLeft();
@@ -290,7 +285,7 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
   if (lineDue) FillWith(canvas, gfx::TRect{glyphBox.Right, contentBottom, right, bottom}, lineColor);
 
   if (state.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
-      GridIsFormActiveControl(this) && SelectionDrawParams()->DrawFocusFrame())
+      IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
     DrawFocusRectangle(canvas, gfx::TRect{glyphLeft, top, right, contentBottom}, gfx::TRect{});
   FGroupingState.DrawnGroupList->Add(Node);
 }
@@ -329,7 +324,7 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   gfx::TCanvas* canvas = Canvas();
   TColumnVd* column = Columns()->Columns(DataCol);
   TGridDrawState state = AState;
-  if (ACol == Col() && ARow == Row() && GridIsFormActiveControl(this)) state.Include(gdFocused);
+  if (ACol == Col() && ARow == Row() && IsFormActiveControl()) state.Include(gdFocused);
   gfx::TRect r = ARect;
   bool firstVisible = column->Visible();
   for (rtl::Integer i = 0; firstVisible && i < DataCol; ++i)

@@ -57,12 +57,12 @@ TColumnVd* FirstVisibleColumnOf(TDBGridColumnsVd* Columns) {
   return nullptr;
 }
 
-bool GridIsFormActiveControl(TCustomDBGridVd* Grid) {
-  ui::TCustomForm* form = ui::GetParentForm(Grid);
-  return form != nullptr ? form->ActiveControl() == Grid : Grid->Focused();
-}
-
 }  // namespace
+
+bool TCustomDBGridVd::IsFormActiveControl() {
+  ui::TCustomForm* form = ui::GetParentForm(this);
+  return form != nullptr ? form->ActiveControl() == this : Focused();
+}
 
 // --- The entry point.
 
@@ -458,7 +458,7 @@ bool TCustomDBGridVd::IncSearchHighlightDue(const TGridCoord& Cell, const TGridC
     return false;
   }
   return (Options().Contains(dgAlwaysShowSelection) || Focused()) && !ComponentState().Contains(rtl::csDesigning) &&
-         UpdateLock() == 0 && GridIsFormActiveControl(this);
+         UpdateLock() == 0 && IsFormActiveControl();
 }
 
 void TCustomDBGridVd::DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell,
