@@ -2,6 +2,7 @@
 // The grid library's units, in the one order they start, after the component library's.
 
 #include "components/component_units.h"
+#include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
@@ -22,7 +23,7 @@ inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize(
       {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit,
-                          XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
+                          DBGridVdImpExpUnit, XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
 }
 
 }  // namespace vd
