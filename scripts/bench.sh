@@ -16,7 +16,8 @@
 # records the same cost, beside Qt and beside the same cells drawn straight on the canvas;
 # and over a million records grouped in two levels and shown as a tree, its paint, Page Down
 # and Down at the top and at record 900 000 the same cost, beside Qt; then the XML Spreadsheet
-# writer beside libxml2's text writer, a million rows of 10 cells.
+# writer beside libxml2's text writer, a million rows of 10 cells; and the grid's copy of ten
+# rows in six clipboard formats, at record 10 and 900 000 of a million the same cost.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -31,7 +32,7 @@ programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench 
   key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
   filter_row_bench search_filter_bench layout_bench group_tree_bench zip_bench
-  xml_writer_bench export_bench)
+  xml_writer_bench export_bench clipboard_bench)
 cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.
