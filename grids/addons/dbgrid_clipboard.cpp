@@ -20,8 +20,8 @@
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/data_source.h"
-#include "platform/db/db_errors.h"
 #include "platform/db/dataset.h"
+#include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
@@ -243,8 +243,7 @@ void DeleteGridSelection(TCustomDBGridVd* Grid, bool IsDeleteAll) {
       while (!dataSet->Eof()) {
         const db::TBookmark deleted = dataSet->GetBookmark();
         dataSet->Delete();
-        if (!dataSet->Eof() && CompareBookmarksVd(dataSet, dataSet->GetBookmark(), deleted) == 0)
-          dataSet->Next();
+        if (!dataSet->Eof() && CompareBookmarksVd(dataSet, dataSet->GetBookmark(), deleted) == 0) dataSet->Next();
       }
       break;
     case gstNon:

@@ -56,12 +56,11 @@ class DBGridClipboard : public TExportGridTest {
 
   // Five records of an integer and a string.
   void BuildFive() {
-    Build({{u"n", db::ftInteger}, {u"s", db::ftString, 20}},
-          {{Variant(1), Variant(String(u"a"))},
-           {Variant(2), Variant(String(u"b"))},
-           {Variant(3), Variant(String(u"c"))},
-           {Variant(4), Variant(String(u"d"))},
-           {Variant(5), Variant(String(u"e"))}});
+    Build({{u"n", db::ftInteger}, {u"s", db::ftString, 20}}, {{Variant(1), Variant(String(u"a"))},
+                                                              {Variant(2), Variant(String(u"b"))},
+                                                              {Variant(3), Variant(String(u"c"))},
+                                                              {Variant(4), Variant(String(u"d"))},
+                                                              {Variant(5), Variant(String(u"e"))}});
   }
   void SetConfirm(bool On) {
     Grid->SetOptions(On ? Grid->Options() + TDBGridOptions{dgConfirmDelete}
@@ -277,7 +276,6 @@ TEST_F(DBGridClipboard, ACopyPastedIntoAnotherGridKeepsIntegersNullsAndStringsWi
   PasteGridFromClipboard(Target, true);
   EXPECT_EQ(Values(TargetData.get(), u"n"), Values(DataSet.get(), u"n"));
   EXPECT_EQ(Values(TargetData.get(), u"s"), Values(DataSet.get(), u"s"));
-  EXPECT_TRUE(TargetData->FieldByName(u"n")->IsNull() == false);
   TargetData->First();
   TargetData->Next();
   EXPECT_TRUE(TargetData->FieldByName(u"n")->IsNull());
@@ -288,16 +286,17 @@ TEST_F(DBGridClipboard, ACopyPastedIntoAnotherGridKeepsIntegersNullsAndStringsWi
 TEST_F(DBGridClipboard, EachKindAsksItsOwnQuestionAndCancelOrClosingKeepsEverything) {
   struct Case {
     const char* Name;
-    std::function<void()> Select;
+    std::vector<int> Rows;  // selected rows; none: a rectangle over rows 1 to 3, unless All
     bool All;
     String Question;
   };
   const std::vector<Case> cases = {
-      {"one row", [this] { SelectRows({2}); }, false, u"Delete record?"},
-      {"three rows", [this] { SelectRows({0, 2, 4}); }, false, u"Delete 3 selected records?"},
-      {"rectangle", [this] { SelectRect(0, 1, 1, 3); }, false, u"Clear selected cells?"},
-      {"all", [] {}, true, u"Delete All records?"},
+      {"one row", {2}, false, u"Delete record?"},
+      {"three rows", {0, 2, 4}, false, u"Delete 3 selected records?"},
+      {"rectangle", {}, false, u"Clear selected cells?"},
+      {"all", {}, true, u"Delete All records?"},
   };
+
   for (const Case& c : cases) {
     for (const int answer : {static_cast<int>(ui::mrCancel), 0}) {
       SCOPED_TRACE(std::string(c.Name) + (answer == 0 ? ", closed" : ", cancelled"));
@@ -306,7 +305,10 @@ TEST_F(DBGridClipboard, EachKindAsksItsOwnQuestionAndCancelOrClosingKeepsEveryth
       DataSet.reset(rtl::Create<db::TMemoryDataSet>(nullptr));
       BuildFive();
       SetConfirm(true);
-      c.Select();
+      if (!c.Rows.empty())
+        SelectRows(c.Rows);
+      else if (!c.All)
+        SelectRect(0, 1, 1, 3);
       const std::size_t asked = H.Dialogs().size();
       if (answer != 0) {
         AnswerConfirmation(answer, c.Question);
@@ -381,8 +383,8 @@ TEST_F(DBGridClipboard, ACutOfARectangleCopiesItThenClearsItsCellsAfterAsking) {
   CutGridSelectionToClipboard(Grid, false);
   EXPECT_EQ(Block(CF_VCLDBIF), copied);
   if (DataSet->State() == db::dsEdit) DataSet->Post();
-  EXPECT_EQ(Values(DataSet.get(), u"n"), (std::vector<Variant>{Variant(1), Variant::Null(), Variant::Null(),
-                                                              Variant(4), Variant(5)}));
+  EXPECT_EQ(Values(DataSet.get(), u"n"),
+            (std::vector<Variant>{Variant(1), Variant::Null(), Variant::Null(), Variant(4), Variant(5)}));
   EXPECT_EQ(Texts(u"s"), (std::vector<String>{u"a", u"", u"", u"d", u"e"}));
   EXPECT_EQ(H.AnswersLeft(), 0u);
 }

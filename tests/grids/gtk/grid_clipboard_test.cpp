@@ -93,9 +93,8 @@ class GridClipboardTest : public TDesktopTest {
 TEST_F(GridClipboardTest, AnotherProgramSeesEveryFormatOfACopyAsTheExportsWroteIt) {
   CopyGridSelectionToClipboard(Grid, true);
   const std::vector<std::string> targets = Lines(XclipOut("TARGETS"));
-  for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/rtf",
-                             "application/x-vd-format;name=Csv", "application/x-vd-format;name=VCLDBIF",
-                             "application/x-vd-format;name=XML Spreadsheet"})
+  for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/rtf", "application/x-vd-format;name=Csv",
+                             "application/x-vd-format;name=VCLDBIF", "application/x-vd-format;name=XML Spreadsheet"})
     EXPECT_NE(std::find(targets.begin(), targets.end(), target), targets.end()) << target;
 
   // Text: the Unicode export in UTF-8 with X's line ends, without the terminator.
