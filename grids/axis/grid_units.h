@@ -2,6 +2,7 @@
 // The grid library's units, in the one order they start, after the component library's.
 
 #include "components/component_units.h"
+#include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
@@ -21,9 +22,9 @@ namespace vd {
 // search strips' pictures are there before the first grid makes its strip.
 inline void InitializeGridUnits() {
   InitializeComponentUnits();
-  rtl::Units::Initialize(
-      {DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit, MemTableDataVdUnit,
-       DBGridVdFindDlgsUnit, XMLSpreadsheetFormatVdUnit, ZipFileProviderVdUnit});
+  rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit,
+                          MemTableDataVdUnit, DBGridVdFindDlgsUnit, DBGridVdImpExpUnit, XMLSpreadsheetFormatVdUnit,
+                          ZipFileProviderVdUnit});
 }
 
 }  // namespace vd
