@@ -52,7 +52,6 @@ class TKeepingDataSet : public db::TMemoryDataSet {
 class DBGridClipboard : public TExportGridTest {
  protected:
   DBGridClipboard() { ui::Clipboard()->Clear(); }
-  ~DBGridClipboard() override { rtl::Free(Target); }
 
   // Five records of an integer and a string.
   void BuildFive() {
@@ -124,24 +123,7 @@ class DBGridClipboard : public TExportGridTest {
     return bytes;
   }
 
-  // A second grid over a table of its own, one column per field.
-  void BuildTarget(const std::vector<TExportField>& Fields, const std::vector<std::vector<Variant>>& Records) {
-    for (const TExportField& field : Fields) TargetData->FieldDefs()->Add(field.Name, field.Type, field.Size);
-    for (const std::vector<Variant>& record : Records) TargetData->AddRecordData(record);
-    TargetSource->SetDataSet(TargetData.get());
-    TargetData->Open();
-    Target = rtl::Create<TCustomDBGridVd>(nullptr);
-    Target->SetParent(Form);
-    Target->SetBounds(0, 200, 380, 90);
-    for (const TExportField& field : Fields) Target->Columns()->Add()->SetFieldName(field.Name);
-    Target->SetDataSource(TargetSource.get());
-    Target->HandleNeeded();
-    TargetData->First();
-  }
 
-  rtl::Owned<db::TMemoryDataSet> TargetData{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> TargetSource{rtl::Create<db::TDataSource>(nullptr)};
-  TCustomDBGridVd* Target = nullptr;
 };
 
 // --- Start-up.

@@ -49,9 +49,6 @@ const String kInvalid = u"TDBGridVdImportAsVCLDBIF.ReadPrefix: Invalid VCLDBIF f
 
 class DBGridVCLDBIF : public TExportGridTest {
  protected:
-  // The second grid goes before its table does.
-  ~DBGridVCLDBIF() override { rtl::Free(Target); }
-
   std::string Copy(bool All = true) { return Export(TDBGridVdExportAsVCLDBIF::StaticClass(), All); }
   void Paste(const std::string& Bytes, bool All = true) { Import(TDBGridVdImportAsVCLDBIF::StaticClass(), Bytes, All); }
   // The message of the error a paste of Bytes raises, empty when none.
@@ -64,21 +61,6 @@ class DBGridVCLDBIF : public TExportGridTest {
     return {};
   }
 
-  // A second grid on the form over a table of its own, one column per field: where a copy
-  // of the first grid is pasted.
-  void BuildTarget(const std::vector<TExportField>& Fields, const std::vector<std::vector<Variant>>& Records) {
-    for (const TExportField& field : Fields) TargetData->FieldDefs()->Add(field.Name, field.Type, field.Size);
-    for (const std::vector<Variant>& record : Records) TargetData->AddRecordData(record);
-    TargetSource->SetDataSet(TargetData.get());
-    TargetData->Open();
-    Target = rtl::Create<TCustomDBGridVd>(nullptr);
-    Target->SetParent(Form);
-    Target->SetBounds(0, 200, 380, 90);
-    for (const TExportField& field : Fields) Target->Columns()->Add()->SetFieldName(field.Name);
-    Target->SetDataSource(TargetSource.get());
-    Target->HandleNeeded();
-    TargetData->First();
-  }
   void PasteIntoTarget(const std::string& Bytes) {
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
     stream->WriteBuffer(Bytes.data(), static_cast<rtl::Integer>(Bytes.size()));
@@ -93,9 +75,6 @@ class DBGridVCLDBIF : public TExportGridTest {
     return values;
   }
 
-  rtl::Owned<db::TMemoryDataSet> TargetData{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> TargetSource{rtl::Create<db::TDataSource>(nullptr)};
-  TCustomDBGridVd* Target = nullptr;
 };
 
 // The values after the header, as the reader gives them.

@@ -31,8 +31,11 @@ struct TExportField {
 
 class TExportGridTest : public TStdTest {
  protected:
-  // The grid lets go of its data before the table goes.
-  ~TExportGridTest() override { rtl::Free(Grid); }
+  // The grids let go of their data before the tables go.
+  ~TExportGridTest() override {
+    rtl::Free(Target);
+    rtl::Free(Grid);
+  }
 
   // Defines the fields, adds the records (values in field order, missing trailing ones
   // Null), opens the table and binds a grid with one column per field, on the first record.
@@ -46,6 +49,22 @@ class TExportGridTest : public TStdTest {
     Grid->SetDataSource(Source.get());
     Grid->HandleNeeded();
     DataSet->First();
+  }
+
+  // A second grid on the form over a table of its own, one column per field: where what
+  // the first grid exports is imported.
+  void BuildTarget(const std::vector<TExportField>& Fields, const std::vector<std::vector<rtl::Variant>>& Records) {
+    for (const TExportField& field : Fields) TargetData->FieldDefs()->Add(field.Name, field.Type, field.Size);
+    for (const std::vector<rtl::Variant>& record : Records) TargetData->AddRecordData(record);
+    TargetSource->SetDataSet(TargetData.get());
+    TargetData->Open();
+    Target = rtl::Create<vd::TCustomDBGridVd>(nullptr);
+    Target->SetParent(Form);
+    Target->SetBounds(0, 200, 380, 90);
+    for (const TExportField& field : Fields) Target->Columns()->Add()->SetFieldName(field.Name);
+    Target->SetDataSource(TargetSource.get());
+    Target->HandleNeeded();
+    TargetData->First();
   }
 
   [[nodiscard]] vd::TColumnVd* Column(int Index) const { return Grid->Columns()->Columns(Index); }
@@ -94,6 +113,9 @@ class TExportGridTest : public TStdTest {
   rtl::Owned<db::TMemoryDataSet> DataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   vd::TCustomDBGridVd* Grid = nullptr;
+  rtl::Owned<db::TMemoryDataSet> TargetData{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> TargetSource{rtl::Create<db::TDataSource>(nullptr)};
+  vd::TCustomDBGridVd* Target = nullptr;
 };
 
 }  // namespace vd_test
