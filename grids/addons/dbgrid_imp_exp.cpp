@@ -27,12 +27,16 @@ db::TDataSet* GridDataSet(TCustomDBGridVd* Grid) {
   return source != nullptr ? source->DataSet() : nullptr;
 }
 
-// Refills List with the grid's visible columns in column order.
-void FillVisibleColumns(TCustomDBGridVd* Grid, TColumnsVdList* List) {
+// Refills List with the grid's visible columns from index First to Last, in column order.
+void FillVisibleColumns(TCustomDBGridVd* Grid, rtl::Integer First, rtl::Integer Last, TColumnsVdList* List) {
   List->Clear();
   TDBGridColumnsVd* columns = Grid->Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i)
+  for (rtl::Integer i = std::max<rtl::Integer>(First, 0); i <= Last && i < columns->Count(); ++i)
     if (columns->Columns(i)->Visible()) List->Add(columns->Columns(i));
+}
+
+void FillVisibleColumns(TCustomDBGridVd* Grid, TColumnsVdList* List) {
+  FillVisibleColumns(Grid, 0, Grid->Columns()->Count() - 1, List);
 }
 
 // The field a footer total of Column reads: the footer's own field, else the column's.
@@ -126,10 +130,7 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     }
     case gstRectangle: {
       TDBGridVdSelectionRect* rect = selection->Rect();
-      TDBGridColumnsVd* columns = grid->Columns();
-      for (rtl::Integer c = std::max<rtl::Integer>(rect->LeftCol(), 0); c <= rect->RightCol() && c < columns->Count();
-           ++c)
-        if (columns->Columns(c)->Visible()) tempList->Add(columns->Columns(c));
+      FillVisibleColumns(grid, rect->LeftCol(), rect->RightCol(), tempList.get());
       prepare(tempList.get());
       const db::TBookmark bottom = rect->BottomRow();
       dataSet->GotoBookmark(rect->TopRow());
@@ -353,10 +354,7 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
     }
     case gstRectangle: {
       TDBGridVdSelectionRect* rect = selection->Rect();
-      TDBGridColumnsVd* columns = grid->Columns();
-      for (rtl::Integer c = std::max<rtl::Integer>(rect->LeftCol(), 0); c <= rect->RightCol() && c < columns->Count();
-           ++c)
-        if (columns->Columns(c)->Visible()) tempList->Add(columns->Columns(c));
+      FillVisibleColumns(grid, rect->LeftCol(), rect->RightCol(), tempList.get());
       FImpCols = tempList.get();
       ReadPrologue();
       if (insertMode) {
@@ -391,8 +389,7 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
       const rtl::Integer start = grid->GetSelectedIndex();
       TDBGridColumnsVd* columns = grid->Columns();
       if (start < 0 || start >= columns->Count()) return;
-      for (rtl::Integer c = start; c < columns->Count(); ++c)
-        if (columns->Columns(c)->Visible()) tempList->Add(columns->Columns(c));
+      FillVisibleColumns(grid, start, columns->Count() - 1, tempList.get());
       FImpCols = tempList.get();
       ReadPrologue();
       if (insertMode) {

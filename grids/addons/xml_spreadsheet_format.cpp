@@ -23,6 +23,12 @@ constexpr rtl::Integer kDefaultStyleNum = 64;
 // and CR. A cell holding one would make the whole document unreadable, so they are left out.
 constexpr bool IsForbiddenControl(char16_t c) { return c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D; }
 
+// Every line of the document ends with CR LF.
+void AppendLine(std::string& Out, std::string_view Text) {
+  Out += Text;
+  Out += kCrLf;
+}
+
 void AppendUtf8(std::string& Out, char32_t cp) {
   if (cp < 0x80) {
     Out += static_cast<char>(cp);
@@ -217,19 +223,14 @@ void TXMLSpreadsheetExportVd::AddColumn(rtl::Integer ColumnWidth) {
   FXMLStream += "    <Column";
   AppendAttr(FXMLStream, "ss:Width", rtl::StringToUtf8(FloatToInvariantStrVd(points)));
   AppendAttr(FXMLStream, "ss:AutoFitWidth", std::string_view("0"));
-  FXMLStream += "/>";
-  FXMLStream += kCrLf;
+  AppendLine(FXMLStream, "/>");
   ++FColCount;
 }
 
-void TXMLSpreadsheetExportVd::BeginRow() {
-  FXMLStream += "    <Row>";
-  FXMLStream += kCrLf;
-}
+void TXMLSpreadsheetExportVd::BeginRow() { AppendLine(FXMLStream, "    <Row>"); }
 
 void TXMLSpreadsheetExportVd::EndRow() {
-  FXMLStream += "    </Row>";
-  FXMLStream += kCrLf;
+  AppendLine(FXMLStream, "    </Row>");
   ++FRowCount;
 }
 
@@ -246,8 +247,7 @@ void TXMLSpreadsheetExportVd::AddCell(const TSpShStyleVd& AStyle, const rtl::Str
   AppendAttr(out, "ss:Type", CellType);
   out += '>';
   AppendEscaped(out, CellValue, false);
-  out += "</Data></Cell>";
-  out += kCrLf;
+  AppendLine(out, "</Data></Cell>");
 }
 
 void TXMLSpreadsheetExportVd::FindOrAddStyle(const TSpShStyleVd& AStyle, rtl::String& Name) {
@@ -274,19 +274,16 @@ std::size_t TXMLSpreadsheetExportVd::FindOrAddStyleIndex(const TSpShStyleVd& ASt
 }
 
 void TXMLSpreadsheetExportVd::WriteStyles(std::string& Out) const {
-  Out += "  <Styles>";
-  Out += kCrLf;
+  AppendLine(Out, "  <Styles>");
   for (const TSpShStyleVd& style : FStyles) {
     Out += "  <Style";
     AppendAttr(Out, "ss:ID", style.StyleName);
-    Out += '>';
-    Out += kCrLf;
+    AppendLine(Out, ">");
 
     if (!style.SpShNumberFormat.empty()) {
       Out += "    <NumberFormat";
       AppendAttr(Out, "ss:Format", style.SpShNumberFormat);
-      Out += "/>";
-      Out += kCrLf;
+      AppendLine(Out, "/>");
     }
 
     if (style.AlignmentHorizontal != haDefaultVd || style.AlignmentVertical != vaDefaultVd ||
@@ -320,14 +317,12 @@ void TXMLSpreadsheetExportVd::WriteStyles(std::string& Out) const {
       }
       if (style.AlignmentRotate != 0) AppendAttr(Out, "ss:Rotate", style.AlignmentRotate);
       if (style.AlignmentWrapText) AppendAttr(Out, "ss:WrapText", std::string_view("1"));
-      Out += "/>";
-      Out += kCrLf;
+      AppendLine(Out, "/>");
     }
 
     if (std::any_of(style.Border.begin(), style.Border.end(), [](const TSpShBorderVd& b) { return b.Drawn != 0; })) {
       static constexpr std::string_view kPositions[] = {"Left", "Top", "Right", "Bottom"};
-      Out += "    <Borders>";
-      Out += kCrLf;
+      AppendLine(Out, "    <Borders>");
       for (std::size_t side = 0; side < style.Border.size(); ++side) {
         const TSpShBorderVd& border = style.Border[side];
         if (border.Drawn == 0) continue;
@@ -336,11 +331,9 @@ void TXMLSpreadsheetExportVd::WriteStyles(std::string& Out) const {
         AppendAttr(Out, "ss:Weight", border.Weight);
         AppendAttr(Out, "ss:Position", kPositions[side]);
         AppendAttr(Out, "ss:Color", ColorText(border.Color));
-        Out += "/>";
-        Out += kCrLf;
+        AppendLine(Out, "/>");
       }
-      Out += "    </Borders>";
-      Out += kCrLf;
+      AppendLine(Out, "    </Borders>");
     }
 
     Out += "    <Font";
@@ -351,60 +344,44 @@ void TXMLSpreadsheetExportVd::WriteStyles(std::string& Out) const {
     if (style.Font.Style.Contains(gfx::fsStrikeOut)) AppendAttr(Out, "ss:StrikeThrough", std::string_view("1"));
     if (style.Font.Color != gfx::clDefault) AppendAttr(Out, "ss:Color", ColorText(style.Font.Color));
     AppendAttr(Out, "ss:Size", style.Font.Size);
-    Out += "/>";
-    Out += kCrLf;
+    AppendLine(Out, "/>");
 
     if (style.Interior.Color != gfx::clDefault) {
       Out += "    <Interior";
       AppendAttr(Out, "ss:Color", ColorText(style.Interior.Color));
       AppendAttr(Out, "ss:Pattern", std::string_view("Solid"));
-      Out += "/>";
-      Out += kCrLf;
+      AppendLine(Out, "/>");
     }
 
-    Out += "  </Style>";
-    Out += kCrLf;
+    AppendLine(Out, "  </Style>");
   }
-  Out += "  </Styles>";
-  Out += kCrLf;
+  AppendLine(Out, "  </Styles>");
 }
 
 void TXMLSpreadsheetExportVd::ExportToStream(rtl::TStream* AStream) {
   std::string head;
-  head += "<?xml version=\"1.0\"?>";
-  head += kCrLf;
-  head += "<?mso-application progid=\"Excel.Sheet\"?>";
-  head += kCrLf;
-  head += "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"";
-  head += kCrLf;
-  head += " xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
-  head += kCrLf;
-  head += " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"";
-  head += kCrLf;
-  head += " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"";
-  head += kCrLf;
-  head += " xmlns:html=\"http://www.w3.org/TR/REC-html40\">";
-  head += kCrLf;
+  AppendLine(head, "<?xml version=\"1.0\"?>");
+  AppendLine(head, "<?mso-application progid=\"Excel.Sheet\"?>");
+  AppendLine(head, "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"");
+  AppendLine(head, " xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
+  AppendLine(head, " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
+  AppendLine(head, " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"");
+  AppendLine(head, " xmlns:html=\"http://www.w3.org/TR/REC-html40\">");
   WriteStyles(head);
   head += "  <Worksheet";
   AppendAttr(head, "ss:Name", std::string_view("Sheet1"));
-  head += '>';
-  head += kCrLf;
+  AppendLine(head, ">");
   head += "  <Table";
   AppendAttr(head, "ss:ExpandedColumnCount", FColCount);
   AppendAttr(head, "ss:ExpandedRowCount", FRowCount);
   AppendAttr(head, "x:FullColumns", std::string_view("1"));
   AppendAttr(head, "x:FullRows", std::string_view("1"));
-  head += '>';
-  head += kCrLf;
+  AppendLine(head, ">");
 
   std::string tail;
-  tail += "  </Table>";
-  tail += kCrLf;
-  tail += "  </Worksheet>";
-  tail += kCrLf;
-  tail += "</Workbook>";
-  tail += kCrLf;
+  AppendLine(tail, "  </Table>");
+  AppendLine(tail, "  </Worksheet>");
+  AppendLine(tail, "</Workbook>");
 
   // The body can be large: it goes from its buffer straight to the stream, not through a
   // copy of the whole document.
