@@ -3,6 +3,8 @@
 
 #include "components/component_units.h"
 #include "grids/addons/dbgrid_clipboard.h"
+#include "grids/addons/dbgrid_filter_drop_down_form.h"
+#include "grids/addons/filter_drop_down_form.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
@@ -24,7 +26,8 @@ inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit,
                           MemTableDataVdUnit, DBGridVdFindDlgsUnit, DBGridVdImpExpUnit, XMLSpreadsheetFormatVdUnit,
-                          ZipFileProviderVdUnit});
+                          ZipFileProviderVdUnit, FilterDropDownFormVdUnit,
+                          DBGridFilterDropDownFormVdUnit});
 }
 
 }  // namespace vd

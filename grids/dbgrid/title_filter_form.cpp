@@ -23,6 +23,7 @@
 
 namespace vd {
 
+TGetFilterDropDownFormProcVd GetFilterDropDownFormProcVd = nullptr;
 TGetGridFilterDropDownFormProcVd GetGridFilterDropDownFormProcVd = nullptr;
 
 bool TCustomDBGridVd::PointInTitleFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect,

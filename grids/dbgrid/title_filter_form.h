@@ -17,13 +17,11 @@ namespace vd {
 
 class TColumnVd;
 
-// The form implements IDropDownFormVd too; the grid shows it without a message loop of its
-// own and reads the checks back when it closes.
-class IGridFilterDropDownFormVd {
+// A check list of values dropped down as a form: the form implements IDropDownFormVd too,
+// is shown without a message loop of its own, and the checks are read back when it closes.
+class IFilterDropDownFormVd {
  public:
   [[nodiscard]] virtual ui::TCustomForm* Form() = 0;
-  // The column whose filter the form shows.
-  virtual void SetColumn(TColumnVd* Column) = 0;
   // Every value offered, each with its list-item object once the lists are prepared.
   [[nodiscard]] virtual rtl::TStrings* BaseList() = 0;
   // One check flag per entry of BaseList.
@@ -32,8 +30,22 @@ class IGridFilterDropDownFormVd {
   virtual void InitDataForBaseList() = 0;
 
  protected:
+  ~IFilterDropDownFormVd() = default;
+};
+
+// The one a title's filter button drops down, which also knows the column it filters.
+class IGridFilterDropDownFormVd : public virtual IFilterDropDownFormVd {
+ public:
+  // The column whose filter the form shows.
+  virtual void SetColumn(TColumnVd* Column) = 0;
+
+ protected:
   ~IGridFilterDropDownFormVd() = default;
 };
+
+// The shared plain form, set by the unit that provides it; nil until then.
+using TGetFilterDropDownFormProcVd = IFilterDropDownFormVd* (*)();
+extern TGetFilterDropDownFormProcVd GetFilterDropDownFormProcVd;
 
 // The shared form, set by the unit that provides it; nil until then, and a title's filter
 // button then opens nothing.
