@@ -149,7 +149,7 @@ TDBGridMenuButtonVd* TDBGridFilterDropDownForm::AddMenuButton(const rtl::String&
                                                               TCustomListboxItemVd* ActionItem) {
   auto* button = rtl::Create<TDBGridMenuButtonVd>(this);
   button->SetParent(this);
-  button->SetAlign(ui::alTop);
+  button->SetAnchors({ui::akLeft, ui::akTop, ui::akRight});
   button->SetCaption(Caption);
   button->SetCaptionMargin(LeftMargin());
   button->SetDropDownForm(this);
@@ -195,19 +195,20 @@ void TDBGridFilterDropDownForm::RealignControls() {
   TCustomDBGridVd* grid = Grid();
   const bool sorting = grid != nullptr && grid->OptionsVd().Contains(dghAutoSortMarking) &&
                        FColumn->Title()->TitleButton();
-  // Stacked from the top in this order; the aligning keeps the order of the tops.
-  int top = 0;
+  // Stacked down from the top of the area inside the border, the full width of it.
+  const gfx::TRect area = ControlClientRect();
+  int top = area.Top;
+  const auto stack = [&top, &area](TDBGridMenuButtonVd* Button) {
+    Button->SetBounds(area.Left, top, area.Width(), Button->Height());
+    top += Button->Height();
+  };
   for (TDBGridMenuButtonVd* button : {FSortButton1, FSortButton2, FLineMenuButton1}) {
     button->SetVisible(sorting);
-    if (!sorting) continue;
-    button->SetTop(top);
-    top += button->Height();
+    if (sorting) stack(button);
   }
   for (TDBGridMenuButtonVd* button :
-       {FClearFilterButton, FClearColumnFilterButton, FCustomFilterButton, FLineMenuButton2}) {
-    button->SetTop(top);
-    top += button->Height();
-  }
+       {FClearFilterButton, FClearColumnFilterButton, FCustomFilterButton, FLineMenuButton2})
+    stack(button);
   TDBEditVd* search = SearchEdit();
   search->SetTop(top + 5);
   search->SetLeft(UseRightToLeftAlignment() ? 5 : LeftMargin());
