@@ -35,6 +35,7 @@
 #include "components/grid/grid.h"
 #include "components/grid/list_box.h"
 #include "components/tools/mru_list.h"
+#include "grids/addons/dbgrid_filter_drop_down_form.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
@@ -851,7 +852,7 @@ class TMonkey {
         u"> 1 and < 4", u"= 1 or = 5", u"(", u"= 'open", u"and", u"> 1 and", u"in (1,", u"> 1 or or < 2", u"= 2024-01-12"};
     vd::TSTDBGridVdFilter* filter = DBGrid->STFilter();
     vd::TDBGridColumnsVd* columns = DBGrid->Columns();
-    switch (In.Byte() % 5) {
+    switch (In.Byte() % 6) {
       case 0:
         switch (In.Byte() % 3) {
           case 0:
@@ -875,7 +876,43 @@ class TMonkey {
       }
       case 2: DBGrid->ApplyFilter(); break;
       case 3: DBGrid->ClearFilter(); break;
-      default: DBGrid->StartFilterEdit(In.Byte() % 8 - 1); break;
+      case 4: DBGrid->StartFilterEdit(In.Byte() % 8 - 1); break;
+      default: TitleFilterFormEvent(In); break;
+    }
+  }
+
+  // The check-list form a title's filter button drops down: opened on a column, searched,
+  // a row run as a click would, a menu line (not the modal custom dialog), OK and Cancel.
+  void TitleFilterFormEvent(TReader& In) {
+    static const char16_t* const kSearches[] = {u"", u"a", u"B", u"zz", u"1", u"\u0430"};
+    vd::TDBGridFilterDropDownForm* form = vd::GetDBGridFilterDropDownForm();
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    const std::uint8_t what = In.Byte();
+    if (what % 6 == 0) {
+      if (columns->Count() > 0) DBGrid->DropDownTitleFilter(columns->Columns(In.Byte() % columns->Count()));
+      return;
+    }
+    if (!form->Visible()) return;
+    vd::TCustomListboxVd* list = form->FilterList();
+    switch (what % 6) {
+      case 1: form->SearchEdit()->SetText(kSearches[In.Byte() % std::size(kSearches)]); break;
+      case 2: {
+        const rtl::Integer row = In.Byte() % std::max<rtl::Integer>(list->Count(), 1);
+        if (vd::TCustomListboxItemVd* item = list->SpecialItem(row)) {
+          form->SetEnterNotClearData(true);
+          item->Execute(list, row);
+        }
+        break;
+      }
+      case 3: {
+        vd::TDBGridMenuButtonVd* const lines[] = {form->FSortButton1, form->FSortButton2, form->FClearFilterButton,
+                                                  form->FClearColumnFilterButton};
+        vd::TDBGridMenuButtonVd* line = lines[In.Byte() % std::size(lines)];
+        if (line->Visible()) form->MenuButtonClick(line);
+        break;
+      }
+      case 4: form->bOk->Click(); break;
+      default: form->bCancel->Click(); break;
     }
   }
 

@@ -123,9 +123,12 @@ class Seed:
 
     def filter_row(self, what, *args):
         # Where the title filter shows; a column's filter text (index into the monkey's
-        # table of texts); applied, cleared; editing started on a data column.
+        # table of texts); applied, cleared; editing started on a data column; the form a
+        # title's filter button drops down: opened, searched, a row, a menu line, OK, Cancel.
         ops = {"under_titles": [0, 0], "in_titles": [0, 1], "hidden": [0, 2], "expression": [1], "apply": [2],
-               "clear": [3], "edit": [4]}
+               "clear": [3], "edit": [4], "title_form_open": [5, 0], "title_form_search": [5, 1],
+               "title_form_row": [5, 2], "title_form_menu": [5, 3], "title_form_ok": [5, 4],
+               "title_form_cancel": [5, 5]}
         return self.dbgrid("filter_row", *ops[what], *args)
 
     def search(self, what, *args):
@@ -287,6 +290,15 @@ def seeds():
         .filter_row("apply").filter_row("edit", 2).key("f2").key("home").key("end").key("enter")
         .filter_row("clear").filter_row("in_titles").wait(40).move(DBGRID, 80, 10).click(DBGRID, 86, 10)
         .alt("down").key("esc").filter_row("hidden").wait(40))
+    # The form a title's filter button drops down: searched, rows checked, OK; opened
+    # again, sorted by its menu, and the column's filter cleared by it.
+    s["plain_dbgrid_title_filter_form"] = (
+        Seed().filter_row("in_titles").wait(40).filter_row("title_form_open", 1).filter_row("title_form_search", 1)
+        .filter_row("title_form_row", 0).filter_row("title_form_row", 1).filter_row("title_form_search", 0)
+        .filter_row("title_form_row", 2).filter_row("title_form_ok").wait(40).filter_row("title_form_open", 2)
+        .filter_row("title_form_menu", 0).filter_row("title_form_open", 1).filter_row("title_form_menu", 3)
+        .filter_row("title_form_open", 0).key("down").key("space").key("esc").filter_row("title_form_open", 0)
+        .filter_row("title_form_cancel").wait(40))
     # The group panel shown and a title button dragged into its band; levels by code, moved,
     # deleted, a box clicked and dragged back to the titles, grouping switched on.
     s["plain_dbgrid_group_panel"] = (

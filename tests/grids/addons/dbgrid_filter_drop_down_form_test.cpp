@@ -42,6 +42,10 @@ bool StandInDialog(vd::TColumnVd* Column) {
 class DBGridFilterDropDownFormTest : public vd_test::TBoundGridTest<TFormGridVd> {
  protected:
   DBGridFilterDropDownFormTest() {
+    // Other suites put their own form in the grid layer's variable and clear it after: the
+    // unit starts anew to hand the grid this one.
+    vd::FinalizeDBGridFilterDropDownFormVd();
+    vd::InitDBGridFilterDropDownFormVd();
     Grid->STFilter()->SetVisible(true);
     Grid->STFilter()->SetLocation(vd::stflInTitleFilterVd);
     Grid->SetOnApplyFilter([this](rtl::TObject*) { Applied.push_back(Column(1)->STFilter()->ExpressionStr()); });
