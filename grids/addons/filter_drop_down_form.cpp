@@ -37,6 +37,8 @@ TDDFormListboxItemVdSelectAll* g_filterFormSelectAllItem = nullptr;
 bool g_filterFormUnitStarted = false;
 
 constexpr gfx::TColor kFilterFormMatchColor = gfx::RGB(255, 255, 150);
+// Values looked at between two questions to the queue: a key waits a few microseconds.
+constexpr rtl::Integer kFilterFormQueuePeekStep = 64;
 
 IFilterDropDownFormVd* GetFilterDropDownFormIntf() { return GetFilterDropDownForm(); }
 
@@ -413,9 +415,11 @@ void TFilterDropDownForm::UpdateFilterList() {
   const win::HWND searchWnd = FSearchEdit->HandleAllocated() ? FSearchEdit->Handle() : 0;
   for (rtl::Integer i = 0; i < count; ++i) {
     // A key on its way to the search box changes the text again, and that change rebuilds
-    // the rows: finishing this one would only keep the user waiting.
+    // the rows: finishing this one would only keep the user waiting. Asking the queue costs
+    // more than looking at a value, so it is asked every few values, from the first on.
     win::MSG waiting{};
-    if (searchWnd != 0 && win::PeekMessage(waiting, searchWnd, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE))
+    if (searchWnd != 0 && i % kFilterFormQueuePeekStep == 0 &&
+        win::PeekMessage(waiting, searchWnd, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE))
       break;
     const rtl::String& value = FBaseList->Strings(i);
     if (!search.empty() && FindSubstringVd(search, value, true, false, 1) == 0) continue;
