@@ -193,8 +193,8 @@ void TDBGridFilterDropDownForm::MenuButtonClick(rtl::TObject* Sender) {
 void TDBGridFilterDropDownForm::RealignControls() {
   TFilterDropDownForm::RealignControls();
   TCustomDBGridVd* grid = Grid();
-  const bool sorting = grid != nullptr && grid->OptionsVd().Contains(dghAutoSortMarking) &&
-                       FColumn->Title()->TitleButton();
+  const bool sorting =
+      grid != nullptr && grid->OptionsVd().Contains(dghAutoSortMarking) && FColumn->Title()->TitleButton();
   // Stacked down from the top of the area inside the border, the full width of it.
   const gfx::TRect area = ControlClientRect();
   int top = area.Top;

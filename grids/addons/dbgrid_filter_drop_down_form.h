@@ -117,8 +117,7 @@ TDDFormListboxItemVdSpec* DDFormListboxItemSpec(TDDFormListboxItemVdSpec::TPopup
 // the form.
 void InitDBGridFilterDropDownFormVd();
 void FinalizeDBGridFilterDropDownFormVd();
-inline constexpr rtl::TUnit DBGridFilterDropDownFormVdUnit{"DBGridFilterDropDownFormVd",
-                                                           &InitDBGridFilterDropDownFormVd,
-                                                           &FinalizeDBGridFilterDropDownFormVd};
+inline constexpr rtl::TUnit DBGridFilterDropDownFormVdUnit{
+    "DBGridFilterDropDownFormVd", &InitDBGridFilterDropDownFormVd, &FinalizeDBGridFilterDropDownFormVd};
 
 }  // namespace vd

@@ -112,8 +112,7 @@ void TDDFormListboxItemVdData::MouseDown(TCustomListboxVd* Sender, rtl::Integer 
   Sender->InvalidateIndex(ItemIndex);
 }
 
-void TDDFormListboxItemVdData::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState, int,
-                                         int) {
+void TDDFormListboxItemVdData::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState, int, int) {
   TFilterDropDownForm* form = GetDropDownForm(Sender);
   if (form == nullptr || form->PopupListboxDownIndex() < 0 || form->PopupListboxDragHoverIndex() == ItemIndex) return;
   Sender->InvalidateIndex(form->PopupListboxDownIndex());
@@ -156,22 +155,22 @@ void TDDFormListboxItemVdData::Execute(TCustomListboxVd* Sender, rtl::Integer It
   form->SetInFilterListBox(true);
   {
     rtl::ScopeExit leave([form] { form->SetInFilterListBox(false); });
-    if (!form->EnterNotClearData()) std::fill(form->ListValuesCheckingState().begin(),
-                                              form->ListValuesCheckingState().end(), false);
+    if (!form->EnterNotClearData())
+      std::fill(form->ListValuesCheckingState().begin(), form->ListValuesCheckingState().end(), false);
     form->SetRowChecked(ItemIndex, !form->RowChecked(ItemIndex));
     form->UpdateSelectAllState();
   }
   Sender->Invalidate();
 }
 
-void TDDFormListboxItemVdSelectAll::DrawItem(TCustomListboxVd* Sender, rtl::Integer ItemIndex,
-                                             const gfx::TRect& ARect, TGridDrawState State) {
+void TDDFormListboxItemVdSelectAll::DrawItem(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
+                                             TGridDrawState State) {
   TFilterDropDownForm* form = GetDropDownForm(Sender);
   DrawCheckRow(Sender, ItemIndex, ARect, State, form != nullptr ? form->SelectAllState() : ui::cbUnchecked);
 }
 
-void TDDFormListboxItemVdSelectAll::MouseDown(TCustomListboxVd* Sender, rtl::Integer ItemIndex,
-                                              ui::TMouseButton Button, ui::TShiftState, int, int) {
+void TDDFormListboxItemVdSelectAll::MouseDown(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button,
+                                              ui::TShiftState, int, int) {
   TFilterDropDownForm* form = GetDropDownForm(Sender);
   if (Button != ui::mbLeft || form == nullptr) return;
   form->SetPopupListboxDownIndex(ItemIndex);
@@ -279,8 +278,7 @@ void TMenuButtonVd::Paint() {
 TCustomDropDownFormVd* TFilterDropDownForm::TClassOps::GetGlobalRef() const { return GetFilterDropDownForm(); }
 
 TFilterDropDownForm* GetFilterDropDownForm() {
-  if (g_filterDropDownForm == nullptr)
-    g_filterDropDownForm = rtl::Create<TFilterDropDownForm>(ui::Application());
+  if (g_filterDropDownForm == nullptr) g_filterDropDownForm = rtl::Create<TFilterDropDownForm>(ui::Application());
   return g_filterDropDownForm;
 }
 

@@ -53,8 +53,8 @@ class TDDFormListboxItemVdData : public TDDFormFilterPopupListboxItemVd {
   void MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState Shift, int X, int Y) override;
   // A release on the pressed row toggles it; a release elsewhere after a drag gives the
   // whole range the pressed row's inverted check.
-  void MouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button, ui::TShiftState Shift,
-               int X, int Y) override;
+  void MouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+               int Y) override;
   void KeyPress(TCustomListboxVd*, rtl::Integer, bool&, ui::TShiftState, char16_t&) override {}
   // Toggles the row; unless the form adds to the checks, it becomes the only one checked.
   void Execute(TCustomListboxVd* Sender, rtl::Integer ItemIndex) override;
@@ -69,8 +69,8 @@ class TDDFormListboxItemVdSelectAll : public TDDFormFilterPopupListboxItemVd {
   void MouseDown(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button, ui::TShiftState Shift,
                  int X, int Y) override;
   void MouseMove(TCustomListboxVd*, rtl::Integer, ui::TShiftState, int, int) override {}
-  void MouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button, ui::TShiftState Shift,
-               int X, int Y) override;
+  void MouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button, ui::TShiftState Shift, int X,
+               int Y) override;
   bool IsDataItem() override { return false; }
   void Execute(TCustomListboxVd* Sender, rtl::Integer ItemIndex) override;
 };

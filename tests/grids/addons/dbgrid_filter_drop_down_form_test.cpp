@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grids/dbgrid/column.h"
@@ -14,9 +16,11 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
+#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/title_filter_form.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/edit.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/title_filter_form_fixture.h"
@@ -38,6 +42,18 @@ bool StandInDialog(vd::TColumnVd* Column) {
   if (g_dialogAnswer) Column->STFilter()->SetExpressionStr(g_dialogWrites);
   return g_dialogAnswer;
 }
+
+// A style that notes each sort marker it draws.
+class TMarkerNotingStyle : public vd::TDBGridVdStyle {
+  RTL_CLASS(TMarkerNotingStyle, vd::TDBGridVdStyle)
+ public:
+  void DrawSortMarker(gfx::TCanvas* Canvas, vd::TSortMarkerStyleVd Style, vd::TColumnVd* Column,
+                      vd::TSortMarkerVd Direction, bool Selected, const gfx::TRect& ARect) override {
+    Markers.emplace_back(Direction, ARect);
+    vd::TDBGridVdStyle::DrawSortMarker(Canvas, Style, Column, Direction, Selected, ARect);
+  }
+  std::vector<std::pair<vd::TSortMarkerVd, gfx::TRect>> Markers;
+};
 
 class DBGridFilterDropDownFormTest : public vd_test::TBoundGridTest<TFormGridVd> {
  protected:
@@ -111,16 +127,15 @@ struct SortLinesCase {
 };
 
 TEST_F(DBGridFilterDropDownFormTest, TheSortLinesShowOnlyWithAutoSortMarkingOnATitleButton) {
-  const SortLinesCase cases[] = {
-      {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+  const SortLinesCase cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
   for (const SortLinesCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.AutoSortMarking << c.TitleButton);
     SetSorting(c.AutoSortMarking, c.TitleButton);
     Open(1);
     for (vd::TMenuButtonVd* line : {F()->FSortButton1, F()->FSortButton2, F()->FLineMenuButton1})
       EXPECT_EQ(line->Visible(), c.Shown);
-    const int firstTop = c.Shown ? F()->FLineMenuButton1->Top() + F()->FLineMenuButton1->Height()
-                                  : F()->ControlClientRect().Top;
+    const int firstTop =
+        c.Shown ? F()->FLineMenuButton1->Top() + F()->FLineMenuButton1->Height() : F()->ControlClientRect().Top;
     if (c.Shown) EXPECT_EQ(F()->FSortButton1->Top(), F()->ControlClientRect().Top);
     EXPECT_EQ(F()->FClearFilterButton->Top(), firstTop);
     EXPECT_EQ(F()->FClearColumnFilterButton->Top(), firstTop + F()->MenuItemHeight());
@@ -165,8 +180,7 @@ struct DialogCase {
 };
 
 TEST_F(DBGridFilterDropDownFormTest, CustomRunsTheDialogAndTheGridTakesTheFocusWhateverItAnswers) {
-  const DialogCase cases[] = {
-      {false, true, u"= 1", 0}, {true, false, u">0", 0}, {true, true, u">0", 1}};
+  const DialogCase cases[] = {{false, true, u"= 1", 0}, {true, false, u">0", 0}, {true, true, u">0", 1}};
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Answer << c.InstantApply);
     Applied.clear();
@@ -208,8 +222,9 @@ TEST_F(DBGridFilterDropDownFormTest, OkHandsTheCheckedValuesToTheGridWhichFilter
   Open(1);
   // The grid checked the value of its filter.
   EXPECT_TRUE(F()->RowChecked(RowOf(u"1")));
-  H.Click(F()->FilterList()->Handle(), TPoint{30, (F()->FilterList()->ItemRect(RowOf(u"3")).Top +
-                                                   F()->FilterList()->ItemRect(RowOf(u"3")).Bottom) / 2});
+  H.Click(
+      F()->FilterList()->Handle(),
+      TPoint{30, (F()->FilterList()->ItemRect(RowOf(u"3")).Top + F()->FilterList()->ItemRect(RowOf(u"3")).Bottom) / 2});
   H.Click(F()->bOk->Handle());
   EXPECT_FALSE(F()->Visible());
   ASSERT_EQ(Applied.size(), 1u);
@@ -225,6 +240,37 @@ TEST_F(DBGridFilterDropDownFormTest, TheApplyItemWritesTheFormsChecksAndApplies)
   apply->Execute(F()->FilterList(), -1);
   EXPECT_EQ(Applied.size(), 1u);
   EXPECT_NE(Column(1)->STFilter()->ExpressionStr().find(u"'2'"), rtl::String::npos);
+}
+
+TEST_F(DBGridFilterDropDownFormTest, TheSortLinesDrawTheGridStylesMarkerCentredInASquareAtTheirStart) {
+  SetSorting(true, true);
+  auto* style = rtl::Create<TMarkerNotingStyle>();
+  Grid->SetStyle(style);
+  rtl::ScopeExit freeStyle([this, style] {
+    Grid->SetStyle(nullptr);
+    rtl::Free(style);
+  });
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft);
+    Grid->SetBiDiMode(rightToLeft ? ui::bdRightToLeft : ui::bdLeftToRight);
+    Open(1);
+    style->Markers.clear();
+    for (vd::TDBGridMenuButtonVd* line : {F()->FSortButton1, F()->FSortButton2, F()->FClearFilterButton}) {
+      line->Invalidate();
+      line->Update();
+    }
+    ASSERT_EQ(style->Markers.size(), 2u);
+    const int side = F()->FSortButton1->Height();
+    const int squareLeft = rightToLeft ? F()->FSortButton1->ClientWidth() - side : 0;
+    for (size_t i = 0; i < 2; ++i) {
+      const auto& [direction, rect] = style->Markers[i];
+      EXPECT_EQ(direction, i == 0 ? vd::smUpVd : vd::smDownVd);
+      EXPECT_LE(std::abs(rect.Left + rect.Right - (2 * squareLeft + side)), 1);
+      EXPECT_LE(std::abs(rect.Top + rect.Bottom - side), 1);
+    }
+    H.Click(F()->bCancel->Handle());
+    H.Pump();
+  }
 }
 
 }  // namespace dbgrid_filter_drop_down_form_test

@@ -37,11 +37,10 @@ class FilterDropDownFormTest : public TStdTest {
     F()->InitDataForBaseList();
     for (int index : Checked) F()->ListValuesCheckingState()[static_cast<size_t>(index)] = true;
     const TPoint at = At(Form, 10, 10);
-    F()->ExecuteNomodal(gfx::TRect{at.X, at.Y, at.X + 100, at.Y + 20}, nullptr, vd::daLeft, nullptr, nullptr,
-                        vd::TDropDownFormCallbackProcVd([this](ui::TCustomForm*, bool Accept, vd::TDynVarsVd*,
-                                                               vd::TDropDownFormSysParams*) {
-                          Closes.push_back(Accept);
-                        }));
+    F()->ExecuteNomodal(
+        gfx::TRect{at.X, at.Y, at.X + 100, at.Y + 20}, nullptr, vd::daLeft, nullptr, nullptr,
+        vd::TDropDownFormCallbackProcVd([this](ui::TCustomForm*, bool Accept, vd::TDynVarsVd*,
+                                               vd::TDropDownFormSysParams*) { Closes.push_back(Accept); }));
     H.Pump();
   }
   RowTexts ListRows() {
@@ -237,6 +236,31 @@ TEST_F(FilterDropDownFormTest, ANewOpeningStartsWithAnEmptySearchAndEveryValue) 
   EXPECT_EQ(F()->SearchEdit()->Text(), u"");
   EXPECT_EQ(ListRows(), (RowTexts{SelectAll, u"ab", u"cd", u"ef"}));
   EXPECT_FALSE(F()->SearchEdit()->EditButtons()->EditButton(0)->Enabled());
+}
+
+TEST_F(FilterDropDownFormTest, RightToLeftReadingMirrorsTheButtonsOnceAndMovesTheSearchBox) {
+  Open({u"a"});
+  const int margin = F()->LeftMargin();
+  EXPECT_EQ(F()->SearchEdit()->Left(), margin);
+  EXPECT_EQ(F()->FilterList()->Left(), margin);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    F()->SetBiDiMode(ui::bdRightToLeft);
+    F()->RealignControls();
+    F()->RealignControls();
+    EXPECT_EQ(F()->bOk->Left(), F()->Panel1->ClientWidth() - 101 - 75);
+    EXPECT_EQ(F()->bCancel->Left(), F()->Panel1->ClientWidth() - 182 - 75);
+    EXPECT_TRUE(F()->bOk->Anchors().Contains(ui::akLeft));
+    EXPECT_EQ(F()->SearchEdit()->Left(), 5);
+    EXPECT_EQ(F()->SearchEdit()->Width(), F()->ClientWidth() - margin - 5);
+    EXPECT_EQ(F()->FilterList()->Left(), 5);
+    F()->SetBiDiMode(ui::bdLeftToRight);
+    F()->RealignControls();
+    EXPECT_EQ(F()->bOk->Left(), 101);
+    EXPECT_EQ(F()->bCancel->Left(), 182);
+    EXPECT_TRUE(F()->bCancel->Anchors().Contains(ui::akRight));
+    EXPECT_EQ(F()->SearchEdit()->Left(), margin);
+  }
 }
 
 }  // namespace filter_drop_down_form_test
