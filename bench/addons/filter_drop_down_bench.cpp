@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
         reporter.Row("filter form page scroll at row 900 000 vs row 10", "BM_PageScroll/row900000",
                      "BM_PageScroll/row10");
       },
-      [] {
-        if (vd::TFilterDropDownForm* form = vd::GetFilterDropDownForm()) form->BaseList()->Clear();
-      });
+      // The form and its million values go while the window system still stands.
+      [] { rtl::Free(vd::GetFilterDropDownForm()); });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/title_filter_form.h"
+#include "platform/gfx/style_test.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/edit.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
@@ -268,6 +270,26 @@ TEST_F(DBGridFilterDropDownFormTest, TheSortLinesDrawTheGridStylesMarkerCentredI
       EXPECT_LE(std::abs(rect.Left + rect.Right - (2 * squareLeft + side)), 1);
       EXPECT_LE(std::abs(rect.Top + rect.Bottom - side), 1);
     }
+    H.Click(F()->bCancel->Handle());
+    H.Pump();
+  }
+}
+
+TEST_F(DBGridFilterDropDownFormTest, AMenuLineLightsUnderTheMouseOnlyInTheThemedLook) {
+  for (const bool themed : {false, true}) {
+    SCOPED_TRACE(themed);
+    auto style = std::make_shared<gfx::TTestStyleServices>();
+    style->SetEnabled(themed);
+    gfx::TStyleManager::SetActiveStyle(style);
+    rtl::ScopeExit classic([] { gfx::TStyleManager::SetActiveStyle(nullptr); });
+    Open(1);
+    vd::TDBGridMenuButtonVd* line = F()->FClearColumnFilterButton;
+    H.MoveTo(line->Handle(), TPoint{20, line->Height() / 2});
+    EXPECT_EQ(line->MouseInControl(), themed);
+    EXPECT_FALSE(F()->FClearFilterButton->MouseInControl());
+    H.MoveTo(F()->FClearFilterButton->Handle(), TPoint{20, 2});
+    EXPECT_FALSE(line->MouseInControl());
+    EXPECT_EQ(F()->FClearFilterButton->MouseInControl(), themed);
     H.Click(F()->bCancel->Handle());
     H.Pump();
   }
