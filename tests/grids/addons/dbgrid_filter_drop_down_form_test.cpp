@@ -15,6 +15,7 @@
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/dbgrid_style.h"
@@ -293,6 +294,26 @@ TEST_F(DBGridFilterDropDownFormTest, AMenuLineLightsUnderTheMouseOnlyInTheThemed
     H.Click(F()->bCancel->Handle());
     H.Pump();
   }
+}
+
+TEST_F(DBGridFilterDropDownFormTest, OpenedFromAGroupingLevelsBoxTheSortLinesOrderTheLevel) {
+  SetSorting(true, true);
+  auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
+  level->SetColumn(Column(1));
+  level->SetSortOrder(vd::soAscVd);
+  Grid->SetInTitleFilterListboxGroupLevel(level);
+  Grid->ShowTitleFilterDropDown(Column(1), Grid->CellRect(Grid->DataColToGridCol(1), 0));
+  H.Pump();
+  ASSERT_TRUE(F()->Visible());
+  ClickLine(F()->FSortButton2);
+  EXPECT_EQ(level->SortOrder(), vd::soDescVd);
+  EXPECT_EQ(Column(1)->Title()->SortMarker(), vd::smNoneVd);
+  // A title's own form marks the column again.
+  Open(1);
+  SortChanges = 0;
+  ClickLine(F()->FSortButton2);
+  EXPECT_EQ(Column(1)->Title()->SortMarker(), vd::smDownVd);
+  EXPECT_EQ(SortChanges, 1);
 }
 
 }  // namespace dbgrid_filter_drop_down_form_test
