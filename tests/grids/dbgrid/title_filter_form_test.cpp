@@ -38,6 +38,7 @@ class DBGridTitleFilterForm : public TBoundGridTest<TFormGridVd> {
  protected:
   DBGridTitleFilterForm() {
     TheDouble = rtl::Create<TFilterFormDouble>(Owner);
+    SavedFormProc = vd::GetGridFilterDropDownFormProcVd;
     vd::GetGridFilterDropDownFormProcVd = &GetDouble;
     Grid->STFilter()->SetVisible(true);
     Grid->STFilter()->SetLocation(vd::stflInTitleFilterVd);
@@ -45,9 +46,11 @@ class DBGridTitleFilterForm : public TBoundGridTest<TFormGridVd> {
   }
   ~DBGridTitleFilterForm() override {
     if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
-    vd::GetGridFilterDropDownFormProcVd = nullptr;
+    vd::GetGridFilterDropDownFormProcVd = SavedFormProc;
     TheDouble = nullptr;
   }
+  // The real form's unit may have set it; the next suite finds it as it was.
+  decltype(vd::GetGridFilterDropDownFormProcVd) SavedFormProc = nullptr;
   vd::TColumnVd* Column(int DataCol) { return Grid->Columns()->Columns(DataCol); }
   TPoint OnButton(int DataCol) {
     TRect button;

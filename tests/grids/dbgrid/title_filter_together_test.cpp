@@ -58,6 +58,7 @@ class DBGridGroupBoxFilter : public TBoundGridTest<TBoxPaintingGrid> {
  protected:
   DBGridGroupBoxFilter() {
     TheDouble = rtl::Create<TFilterFormDouble>(Owner);
+    SavedFormProc = vd::GetGridFilterDropDownFormProcVd;
     vd::GetGridFilterDropDownFormProcVd = &GetDouble;
     Grid->SetBounds(0, 0, 380, 200);
     Grid->STFilter()->SetVisible(true);
@@ -66,9 +67,11 @@ class DBGridGroupBoxFilter : public TBoundGridTest<TBoxPaintingGrid> {
   }
   ~DBGridGroupBoxFilter() override {
     if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
-    vd::GetGridFilterDropDownFormProcVd = nullptr;
+    vd::GetGridFilterDropDownFormProcVd = SavedFormProc;
     TheDouble = nullptr;
   }
+  // The real form's unit may have set it; the next suite finds it as it was.
+  decltype(vd::GetGridFilterDropDownFormProcVd) SavedFormProc = nullptr;
   vd::TColumnVd* Column(int DataCol) { return Grid->Columns()->Columns(DataCol); }
   vd::TDBGridVdDataGroupLevelVd* GroupBy(int DataCol) {
     auto* level = static_cast<vd::TDBGridVdDataGroupLevelVd*>(Grid->DataGrouping()->GroupLevels()->Add());
@@ -334,14 +337,17 @@ class DBGridFilterKeys : public TBoundGridTest<TFormGridVd> {
  protected:
   DBGridFilterKeys() {
     TheDouble = rtl::Create<TFilterFormDouble>(Owner);
+    SavedFormProc = vd::GetGridFilterDropDownFormProcVd;
     vd::GetGridFilterDropDownFormProcVd = &GetDouble;
     Grid->STFilter()->SetVisible(true);
   }
   ~DBGridFilterKeys() override {
     if (TheDouble->FDynParams != nullptr) TheDouble->Finish(false);
-    vd::GetGridFilterDropDownFormProcVd = nullptr;
+    vd::GetGridFilterDropDownFormProcVd = SavedFormProc;
     TheDouble = nullptr;
   }
+  // The real form's unit may have set it; the next suite finds it as it was.
+  decltype(vd::GetGridFilterDropDownFormProcVd) SavedFormProc = nullptr;
 };
 
 // Ctrl+T drops the selected column's form down only where the filter is in the titles; Up at
