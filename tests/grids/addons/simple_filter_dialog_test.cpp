@@ -20,6 +20,8 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/date_format.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/edit.h"
@@ -301,6 +303,23 @@ TEST_F(SimpleFilterDialogTest, FiltersReadIntoTheControlsAndWriteBackTheSame) {
     // Accepted unchanged, the dialog gives the filter it read.
     ASSERT_NO_THROW(dlg->SetFilterFromDialog());
     EXPECT_EQ(STFilterExpressionAsText(filter->Expression()), before) << rtl::StringToUtf8(filter->ExpressionStr());
+  }
+
+  // Dates in the format of the day, with and without a time.
+  const String day = rtl::DateToStr(rtl::EncodeDate(2023, 2, 1));
+  const String moment = rtl::DateTimeToStr(rtl::EncodeDate(2023, 2, 1) + 0.5);
+  for (const String& text : {u">= " + day, u"< " + moment + u" OR = Null"}) {
+    SCOPED_TRACE(rtl::StringToUtf8(text));
+    ASSERT_NO_THROW(Filter(2)->SetExpressionStr(text));
+    const TSTFilterExpressionVd parsed = Filter(2)->Expression();
+    TDBGridVdSimpleFilterDialog* dlg = Dialog(Column(2));
+    EXPECT_EQ(dlg->DBComboBoxVd1->Text(), parsed.Operator1 == foGreaterOrEqual ? day : moment);
+    ASSERT_NO_THROW(dlg->SetFilterFromDialog());
+    const TSTFilterExpressionVd again = Filter(2)->Expression();
+    EXPECT_EQ(again.Operator1, parsed.Operator1);
+    EXPECT_EQ(again.Operand1, parsed.Operand1);
+    EXPECT_EQ(again.Relation, parsed.Relation);
+    EXPECT_EQ(again.Operator2, parsed.Operator2);
   }
 }
 
