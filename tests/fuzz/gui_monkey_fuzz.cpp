@@ -36,6 +36,7 @@
 #include "components/grid/list_box.h"
 #include "components/tools/mru_list.h"
 #include "grids/addons/dbgrid_filter_drop_down_form.h"
+#include "grids/addons/simple_filter_dialog.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
@@ -72,7 +73,9 @@
 #include "platform/sys/ini_file.h"
 #include "platform/sys/ini_text.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/lists.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/keys.h"
 #include "tests/grids/axis/axis_grid_double.h"
@@ -92,7 +95,7 @@ constexpr int kDBGridProperties = 14;
 // The data grid's title filter, search panel, grouping and layout came later. They take the
 // selector values just past the first two tables, which no kept input used, instead of
 // growing the modulus, which would change what the kept inputs do.
-constexpr int kLaterDBGridProperties = 6;
+constexpr int kLaterDBGridProperties = 7;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -808,8 +811,59 @@ class TMonkey {
       case 2: GroupingEvent(In); break;
       case 3: LayoutEvent(In); break;
       case 4: MemTableEvent(In); break;
-      default: FindDialogEvent(In); break;
+      case 5: FindDialogEvent(In); break;
+      default: SimpleFilterDialogEvent(In); break;
     }
+  }
+
+  // The custom filter dialog run on a column, its steps taken from the input while it waits:
+  // an operator chosen in either row, a value, the relation, a key in the focused control;
+  // then OK or Cancel. OK on a text the filter refuses keeps the dialog open, and a step
+  // after it cancels.
+  void SimpleFilterDialogEvent(TReader& In) {
+    static const char16_t* const kValues[] = {u"",    u"a", u"Bob", u"O'Brien", u"5",       u"1,2", u"%",
+                                              u"%%a", u"'", u"(",   u"a OR b",  u"x AND y", u"2024-01-12"};
+    vd::TDBGridColumnsVd* columns = DBGrid->Columns();
+    if (columns->Count() == 0 || vd::ExecuteSimpleFilterDialog == nullptr) return;
+    vd::TColumnVd* column = columns->Columns(In.Byte() % columns->Count());
+    H.OnIdle([this, &In] {
+      vd::TDBGridVdSimpleFilterDialog* dlg = vd::DBGridVdSimpleFilterDialog();
+      if (dlg == nullptr || !dlg->FormState().Contains(ui::fsModal)) return;
+      for (int n = In.Byte() % 6; n > 0; --n) {
+        const std::uint8_t what = In.Byte();
+        switch (what % 5) {
+          case 0:
+          case 1: {
+            ui::TComboBox* box = what % 2 == 0 ? dlg->ComboBox1 : dlg->ComboBox2;
+            box->SetItemIndex(static_cast<int>(In.Byte() % (box->Items()->Count() + 1)) - 1);
+            break;
+          }
+          case 2: {
+            const std::uint8_t row = In.Byte(), value = In.Byte();
+            (row % 2 == 0 ? dlg->DBComboBoxVd1 : dlg->DBComboBoxVd2)->SetText(kValues[value % std::size(kValues)]);
+            break;
+          }
+          case 3: (In.Byte() % 2 == 0 ? dlg->rbAnd : dlg->rbOr)->SetChecked(true); break;
+          default: {
+            const std::uint8_t key = In.Byte();
+            if (key % 4 < 2) H.Press(key % 4 == 0 ? win::VK_TAB : win::VK_DOWN);
+            if (key % 4 >= 2) H.Type(String(1, u"a5%,' "[key % 6]));
+            break;
+          }
+        }
+      }
+      if (In.Byte() % 2 != 0) return dlg->bCancel->Click();
+      bool refused = false;
+      try {
+        dlg->SetFilterFromDialog();
+      } catch (const rtl::Exception& E) {
+        if (!ExpectedError(E)) throw;
+        refused = true;
+      }
+      if (refused) H.OnIdle([dlg] { dlg->bCancel->Click(); });
+      dlg->bOk->Click();
+    });
+    vd::ExecuteSimpleFilterDialog(column);
   }
 
   // The grid's find dialog opened without waiting (a modal one would wait for input the

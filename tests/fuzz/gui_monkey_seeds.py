@@ -108,11 +108,11 @@ class Seed:
         return self._op(12, grids[grid], props[what], *numbers)
 
     def dbgrid(self, what, *args):
-        # The data grid's own properties follow the ten every grid has; the last six take the
+        # The data grid's own properties follow the ten every grid has; the last seven take the
         # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
-                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog"]
+                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "filter_dialog"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -158,6 +158,23 @@ class Seed:
         # and tick boxes (0 match case, 1 match format) changed; closed.
         ops = {"open": 0, "next": 1, "text": 2, "column": 3, "matching": 4, "list": 5, "tick": 6, "close": 7}
         return self.dbgrid("find_dialog", ops[what], *args)
+
+    def filter_dialog(self, column, steps, accept):
+        # The custom filter dialog run on a column; each step: ("sign", row, item) with item -1
+        # for none, ("value", row, index into the monkey's values), ("relation", 0 and / 1 or),
+        # ("key", 0 Tab / 1 Down / 2.. a typed character); then OK or Cancel.
+        args = [column, len(steps)]
+        for step in steps:
+            if step[0] == "sign":
+                args += [step[1], step[2] + 1]
+            elif step[0] == "value":
+                args += [2, step[1], step[2]]
+            elif step[0] == "relation":
+                args += [3, step[1]]
+            else:
+                args += [4, step[1]]
+        args.append(0 if accept else 1)
+        return self.dbgrid("filter_dialog", *args)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -347,6 +364,16 @@ def seeds():
         .find_dialog("open", 1).wait(40).find_dialog("list", 1, 3).find_dialog("next").find_dialog("text", 7)
         .find_dialog("next").column("remove", 1).find_dialog("next").find_dialog("close").find_dialog("next")
         .find_dialog("open", 0).key("esc").wait(40))
+    # The custom filter dialog on the text column and the number column: values written and
+    # read back, an empty first row, a value the number column refuses, and a cancel.
+    s["plain_dbgrid_filter_dialog"] = (
+        Seed().filter_dialog(1, [("sign", 0, 1), ("value", 0, 3)], True).wait(40)
+        .filter_dialog(1, [("sign", 0, 0), ("sign", 1, 11), ("value", 1, 7), ("relation", 1)], True)
+        .filter_dialog(1, [("key", 0), ("key", 2), ("key", 1)], True)
+        .filter_dialog(0, [("sign", 0, 1), ("value", 0, 1)], True).wait(40)
+        .filter_dialog(0, [("sign", 0, 7), ("value", 0, 5), ("sign", 1, 3), ("value", 1, 4)], True)
+        .filter_row("expression", 1, 5).filter_dialog(1, [("value", 0, 6)], False)
+        .filter_row("in_titles").filter_dialog(3, [("sign", 0, 5), ("value", 0, 12)], True).wait(40))
     return s
 
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/tools/button_painting.h"
@@ -305,10 +306,10 @@ bool FakeFilterDialog(TColumnVd* Column) {
 TEST_F(FilterListItems, CommandsSetTheTextAndApplyAsTheSettingsSay) {
   Open();
   auto* centre = rtl::Create<TDBGridVdCenter>();
-  rtl::ScopeExit freeCentre([this, centre] {
+  rtl::ScopeExit freeCentre([this, centre, dialog = ExecuteSimpleFilterDialog] {
     Grid->SetCenter(nullptr);
     rtl::Free(centre);
-    ExecuteSimpleFilterDialog = nullptr;
+    ExecuteSimpleFilterDialog = dialog;
   });
   Grid->SetCenter(centre);
   ExecuteSimpleFilterDialog = &FakeFilterDialog;
@@ -355,6 +356,8 @@ TEST_F(FilterListItems, CommandsSetTheTextAndApplyAsTheSettingsSay) {
 
 TEST_F(FilterListItems, WithoutADialogTheCustomCommandChangesNothing) {
   Open();
+  rtl::ScopeExit restore(
+      [dialog = std::exchange(ExecuteSimpleFilterDialog, nullptr)] { ExecuteSimpleFilterDialog = dialog; });
   Grid->STFilter()->SetInstantApply(true);
   Filter()->SetExpressionStr(u"=a");
   FilterListSpecItem(ptFilterSpecItemDialog)->Execute(List(), 0);
