@@ -1,16 +1,53 @@
 // The lookup grid: binding to the list and to the edited table, the key and the selected
-// item, the incremental search, the keys and the mouse.
+// item, and the incremental search.
 #include "grids/addons/dblookup_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/db/db_errors.h"
+#include "platform/rtl/clock.h"
 #include "tests/grids/addons/lookup_grid_fixture.h"
 
 namespace vd_test {
 namespace {
 
-class LookupGridTest : public TLookupGridTest {};
+// Counts the reactions an equal write must not start.
+class TCountingLookupGrid : public vd::TDBLookupGridVd {
+  RTL_CLASS(TCountingLookupGrid, vd::TDBLookupGridVd)
+ public:
+  explicit TCountingLookupGrid(rtl::TComponent* AOwner) : vd::TDBLookupGridVd(AOwner) {}
+  void KeyValueChanged() override {
+    ++KeyChanges;
+    vd::TDBLookupGridVd::KeyValueChanged();
+  }
+  void UpdateDataFields() override {
+    ++DataFieldUpdates;
+    vd::TDBLookupGridVd::UpdateDataFields();
+  }
+  void UpdateListFields() override {
+    ++ListFieldUpdates;
+    vd::TDBLookupGridVd::UpdateListFields();
+  }
+  int KeyChanges = 0;
+  int DataFieldUpdates = 0;
+  int ListFieldUpdates = 0;
+};
+
+class LookupGridTest : public TLookupGridTest {
+ protected:
+  // The message of the database error Action raises; empty when it raises none.
+  template <class F>
+  static std::string DatabaseErrorOf(F Action) {
+    try {
+      Action();
+    } catch (const db::EDatabaseError& E) {
+      return rtl::StringToUtf8(E.Message());
+    }
+    return {};
+  }
+};
 
 TEST_F(LookupGridTest, AKeyValueSelectsItsRecordAndItsText) {
   auto* grid = MakeListGrid();
@@ -18,6 +55,256 @@ TEST_F(LookupGridTest, AKeyValueSelectsItsRecordAndItsText) {
   grid->SetKeyValue(4);
   EXPECT_EQ(ListId(), rtl::Variant(4));
   EXPECT_EQ(grid->SelectedItem(), u"Carter");
+  EXPECT_TRUE(grid->KeyRowVisible());
+  EXPECT_EQ(grid->Row(), grid->TopDataOffset() + grid->RecordIndex());
+}
+
+TEST_F(LookupGridTest, ListFieldAndItsIndexChooseTheShownAndSearchedField) {
+  struct TCase {
+    const char16_t* ListField;
+    int Index;
+    const char16_t* Expected;
+  };
+  const TCase cases[] = {
+      {u"Name", 0, u"Name"},       {u"Name;Fee", 1, u"Fee"}, {u"Name;Fee", 2, u"Name"},
+      {u"Name;Fee", -1, u"Name"}, {u"", 0, u"Id"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.ListField) + " / " + std::to_string(c.Index));
+    auto* grid = MakeGrid();
+    grid->SetListFieldIndex(c.Index);
+    grid->SetListSource(ListSource.get());
+    grid->SetKeyField(u"Id");
+    grid->SetListField(c.ListField);
+    ASSERT_NE(grid->CurListField(), nullptr);
+    EXPECT_EQ(grid->CurListField()->FieldName(), c.Expected);
+    EXPECT_EQ(grid->KeyField(), u"Id");
+    ASSERT_EQ(grid->KeyFields().size(), 1u);
+    EXPECT_EQ(grid->KeyFields()[0]->FieldName(), u"Id");
+  }
+}
+
+TEST_F(LookupGridTest, TwoDataFieldsMakeTheKeyAnArrayOfBoth) {
+  OpenVisits({{rtl::Variant(3), rtl::Variant(7)}});
+  auto* grid = MakeGrid();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId;RoomId");
+  EXPECT_FALSE(grid->LookupMode());
+  EXPECT_EQ(grid->MasterFieldNames(), u"DoctorId;RoomId");
+  ASSERT_TRUE(rtl::VarIsArray(grid->KeyValue()));
+  EXPECT_EQ(grid->KeyValue()[0], rtl::Variant(3));
+  EXPECT_EQ(grid->KeyValue()[1], rtl::Variant(7));
+  // The key follows the master fields of the edited record.
+  Visits->Edit();
+  Visits->FieldByName(u"RoomId")->SetValue(8);
+  EXPECT_EQ(grid->KeyValue()[1], rtl::Variant(8));
+}
+
+TEST_F(LookupGridTest, ALookupFieldBindsTheListUntilTheDataFieldNamesAnotherField) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  auto* grid = MakeGrid();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"Doctor");
+  ASSERT_TRUE(grid->LookupMode());
+  EXPECT_TRUE(grid->ListActive());
+  EXPECT_EQ(grid->ListSource(), nullptr);
+  EXPECT_EQ(grid->KeyField(), u"");
+  EXPECT_EQ(grid->ListLink()->DataSet(), List.get());
+  EXPECT_EQ(grid->MasterFieldNames(), u"DoctorId");
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(5));
+  EXPECT_EQ(grid->SelectedItem(), u"Abel");
+  ASSERT_EQ(grid->Columns()->Count(), 1);
+  EXPECT_EQ(grid->Columns()->Columns(0)->FieldName(), u"Name");
+
+  // The key the user picks goes into the edited record, and comes back from it.
+  grid->SelectKeyValue(2);
+  EXPECT_EQ(Visits->FieldByName(u"DoctorId")->Value(), rtl::Variant(2));
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(2));
+  EXPECT_EQ(grid->SelectedItem(), u"Baker");
+
+  grid->SetDataField(u"DoctorId");
+  EXPECT_FALSE(grid->LookupMode());
+  EXPECT_FALSE(grid->ListActive());
+  EXPECT_EQ(grid->ListLink()->DataSource(), nullptr);
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(2));
+}
+
+TEST_F(LookupGridTest, AnEqualWriteStartsNothing) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  auto* grid = MakeListGrid<TCountingLookupGrid>();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId");
+  grid->KeyChanges = grid->DataFieldUpdates = grid->ListFieldUpdates = 0;
+  grid->SetKeyValue(5);
+  grid->SetDataField(u"DoctorId");
+  grid->SetKeyField(u"Id");
+  grid->SetListField(u"Name");
+  EXPECT_EQ(grid->KeyChanges, 0);
+  EXPECT_EQ(grid->DataFieldUpdates, 0);
+  EXPECT_EQ(grid->ListFieldUpdates, 0);
+  // Each real change starts its own.
+  grid->SetListField(u"Name;Fee");
+  grid->SetKeyValue(6);
+  EXPECT_EQ(grid->ListFieldUpdates, 1);
+  EXPECT_GE(grid->KeyChanges, 1);
+}
+
+TEST_F(LookupGridTest, WhetherTheKeyCanBeChanged) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  struct TCase {
+    const char* Name;
+    bool List;
+    bool ReadOnly;
+    const char16_t* DataField;  // nullptr: no edited source
+    bool MasterReadOnly;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {"no list", false, false, nullptr, false, false},
+      {"read-only grid", true, true, nullptr, false, false},
+      {"no edited source", true, false, nullptr, false, true},
+      {"edited source without data field", true, false, u"", false, false},
+      {"master field read-only", true, false, u"DoctorId;RoomId", true, false},
+      {"master fields writable", true, false, u"DoctorId;RoomId", false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Visits->FieldByName(u"RoomId")->SetReadOnly(c.MasterReadOnly);
+    auto* grid = c.List ? MakeListGrid() : MakeGrid();
+    grid->SetReadOnly(c.ReadOnly);
+    if (c.DataField != nullptr) {
+      grid->SetDataSource(VisitsSource.get());
+      grid->SetDataField(c.DataField);
+    }
+    EXPECT_EQ(grid->CanModifyKey(), c.Expected);
+  }
+}
+
+TEST_F(LookupGridTest, TheDatabaseErrorsReachTheCaller) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  auto* circular = MakeListGrid();
+  circular->SetDataSource(ListSource.get());
+  EXPECT_EQ(DatabaseErrorOf([&] { circular->SetDataField(u"Fee"); }), "Circular datalinks are not allowed");
+
+  auto* lookup = MakeGrid();
+  lookup->SetDataSource(VisitsSource.get());
+  lookup->SetDataField(u"Doctor");
+  EXPECT_EQ(DatabaseErrorOf([&] { lookup->SetKeyField(u"Id"); }), "Property already defined by lookup field");
+  EXPECT_EQ(DatabaseErrorOf([&] { lookup->SetListSource(ListSource.get()); }),
+            "Property already defined by lookup field");
+
+  auto* fixed = MakeGrid();
+  fixed->LookupDataLink()->SetDataSourceFixed(true);
+  EXPECT_EQ(DatabaseErrorOf([&] { fixed->SetListSource(ListSource.get()); }), "Operation not allowed in a DBCtrlGrid");
+
+  auto* missing = MakeListGrid();
+  EXPECT_EQ(DatabaseErrorOf([&] { missing->SetListField(u"Name;Room"); }), "Field 'Name;Room' not found");
+  // The grid stays usable, its list inactive until the name is mended.
+  EXPECT_FALSE(missing->ListActive());
+  missing->SetListField(u"Name");
+  EXPECT_TRUE(missing->ListActive());
+}
+
+TEST_F(LookupGridTest, AKeyAbsentFromTheListSelectsTheSpecialRowOnlyWhenItShowsForSuch) {
+  for (bool showIfNotInKeyList : {true, false}) {
+    SCOPED_TRACE(showIfNotInKeyList);
+    auto* grid = MakeListGrid();
+    grid->SpecRow()->SetCellsText(u"(nobody)");
+    grid->SpecRow()->SetShowIfNotInKeyList(showIfNotInKeyList);
+    grid->SpecRow()->SetVisible(true);
+    grid->SetKeyValue(7);
+    ASSERT_EQ(grid->SelectedItem(), u"Evans");
+    grid->SetKeyValue(999);
+    EXPECT_EQ(grid->SpecRow()->Selected(), showIfNotInKeyList);
+    EXPECT_EQ(grid->SelectedItem(), showIfNotInKeyList ? u"(nobody)" : u"");
+    // Without the special row to show for it the list goes back to its first record.
+    EXPECT_EQ(ListId(), rtl::Variant(showIfNotInKeyList ? 7 : 1));
+    EXPECT_FALSE(grid->KeyRowVisible());
+  }
+}
+
+TEST_F(LookupGridTest, TheSpecialRowsValueIsAKeyOfItsOwn) {
+  auto* grid = MakeListGrid();
+  grid->SpecRow()->SetCellsText(u"(nobody)");
+  grid->SpecRow()->SetShowIfNotInKeyList(false);
+  grid->SpecRow()->SetValue(0);
+  grid->SpecRow()->SetVisible(true);
+  grid->SetKeyValue(0);
+  EXPECT_TRUE(grid->SpecRow()->Selected());
+  EXPECT_EQ(grid->SelectedItem(), u"(nobody)");
+  grid->SetKeyValue(2);
+  EXPECT_FALSE(grid->SpecRow()->Selected());
+  EXPECT_EQ(grid->SelectedItem(), u"Baker");
+}
+
+// --- The incremental search.
+
+class LookupGridSearchTest : public LookupGridTest {
+ protected:
+  void Type(vd::TDBLookupGridVd* Grid, const std::u32string& Text) {
+    for (char32_t c : Text) Grid->ProcessSearchKey(c);
+  }
+};
+
+TEST_F(LookupGridSearchTest, CharactersWithinTwoSecondsSearchOnAndLaterOnesStartAgain) {
+  auto* grid = MakeListGrid();
+  struct TStep {
+    std::uint64_t Pause;
+    char32_t Key;
+    const char16_t* Text;
+    int Id;
+  };
+  // "Adams" 1, "Baker" 2, "Abbott" 3, "Carter" 4, "Abel" 5.
+  const TStep steps[] = {
+      {0, U'a', u"a", 1},    {2000, U'B', u"aB", 3}, {10, U'e', u"aBe", 5}, {10, U'x', u"aBe", 5},
+      {2001, U'b', u"b", 2}, {0, 8, u"", 2},         {0, U'c', u"c", 4},    {0, 27, u"", 4},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(rtl::StringToUtf8(s.Text));
+    H.Advance(s.Pause);
+    grid->ProcessSearchKey(s.Key);
+    EXPECT_EQ(grid->SearchText(), s.Text);
+    EXPECT_EQ(grid->KeyValue(), rtl::Variant(s.Id));
+    EXPECT_EQ(ListId(), rtl::Variant(s.Id));
+  }
+}
+
+TEST_F(LookupGridSearchTest, TheTickDifferenceHoldsAcrossTheWrap) {
+  auto* grid = MakeListGrid();
+  grid->ProcessSearchKey(U'a');
+  // The last search key seen just before the tick wrapped, the next one just after it.
+  vd::SearchTickCount = 0xFFFFFF00u + static_cast<std::uint32_t>(rtl::GetTickCount());
+  grid->ProcessSearchKey(U'b');
+  EXPECT_EQ(grid->SearchText(), u"ab");
+}
+
+TEST_F(LookupGridSearchTest, TheSearchTextStopsAtThirtyTwoCharacters) {
+  List->AppendRecord({rtl::Variant(100), rtl::Variant(rtl::String(30, u'q')), rtl::Variant(0)});
+  List->AppendRecord({rtl::Variant(101), rtl::Variant(rtl::String(30, u'q') + u"rs"), rtl::Variant(0)});
+  List->AppendRecord({rtl::Variant(102), rtl::Variant(rtl::String(30, u'q') + u"rst"), rtl::Variant(0)});
+  auto* grid = MakeListGrid();
+  Type(grid, std::u32string(30, U'q') + U"rst");
+  EXPECT_EQ(grid->SearchText(), rtl::String(30, u'q') + u"rs");
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(101));
+}
+
+TEST_F(LookupGridSearchTest, ANumericListFieldIgnoresEveryKey) {
+  auto* grid = MakeListGrid(u"Fee");
+  grid->SetKeyValue(3);
+  grid->SetSearchText(u"4");
+  for (char32_t key : {U'4', char32_t{8}, char32_t{27}}) {
+    grid->ProcessSearchKey(key);
+    EXPECT_EQ(grid->SearchText(), u"4");
+    EXPECT_EQ(grid->KeyValue(), rtl::Variant(3));
+  }
+}
+
+TEST_F(LookupGridSearchTest, AGridThatCannotChangeTheKeyDoesNotSearch) {
+  auto* grid = MakeListGrid();
+  grid->SetReadOnly(true);
+  grid->ProcessSearchKey(U'c');
+  EXPECT_EQ(grid->SearchText(), u"");
+  EXPECT_TRUE(rtl::VarIsNull(grid->KeyValue()));
 }
 
 }  // namespace
