@@ -307,5 +307,120 @@ TEST_F(LookupGridSearchTest, AGridThatCannotChangeTheKeyDoesNotSearch) {
   EXPECT_TRUE(rtl::VarIsNull(grid->KeyValue()));
 }
 
+// --- The columns and their cells of the special row.
+
+class LookupGridColumnsTest : public LookupGridTest {
+ protected:
+  vd::TDBLookupGridVd* MakeThreeColumnGrid() {
+    auto* grid = MakeListGrid(u"Name;Fee;Id");
+    EXPECT_EQ(grid->Columns()->Count(), 3);
+    return grid;
+  }
+  static vd::TGridColumnSpecCellVd* Cell(vd::TDBLookupGridVd* Grid, int Index) {
+    return Grid->LookupColumn(Index)->SpecCell();
+  }
+};
+
+TEST_F(LookupGridColumnsTest, ACellFollowsTheSpecialRowUntilGivenValuesOfItsOwn) {
+  auto* grid = MakeThreeColumnGrid();
+  grid->SpecRow()->SetCellsText(u"a;b;c");
+  grid->SpecRow()->SetColor(gfx::clYellow);
+  vd::TGridColumnSpecCellVd* cell = Cell(grid, 1);
+  EXPECT_EQ(cell->Text(), u"b");
+  EXPECT_EQ(cell->Color(), gfx::clYellow);
+  EXPECT_EQ(cell->ImageIndex(), -1);
+  grid->SpecRow()->SetCellsText(u"x;y;z");
+  EXPECT_EQ(cell->Text(), u"y");
+  // Reading the font copies the special row's without making it the cell's own.
+  grid->SpecRow()->Font()->SetSize(14);
+  EXPECT_EQ(cell->Font()->Size(), 14);
+  EXPECT_FALSE(cell->FontAssigned());
+
+  cell->SetText(u"own");
+  cell->SetColor(gfx::clAqua);
+  cell->Font()->SetSize(9);
+  grid->SpecRow()->SetCellsText(u"p;q;r");
+  grid->SpecRow()->SetColor(gfx::clLime);
+  grid->SpecRow()->Font()->SetSize(20);
+  EXPECT_EQ(cell->Text(), u"own");
+  EXPECT_EQ(cell->Color(), gfx::clAqua);
+  EXPECT_EQ(cell->Font()->Size(), 9);
+  EXPECT_TRUE(cell->TextAssigned() && cell->ColorAssigned() && cell->FontAssigned());
+}
+
+TEST_F(LookupGridColumnsTest, AssigningACellCopiesItsTextAndColourAndOnlyAnAssignedFont) {
+  auto* grid = MakeThreeColumnGrid();
+  grid->SpecRow()->SetCellsText(u"a;b;c");
+  grid->SpecRow()->SetColor(gfx::clYellow);
+  vd::TGridColumnSpecCellVd* source = Cell(grid, 0);
+  vd::TGridColumnSpecCellVd* target = Cell(grid, 2);
+  target->Assign(source);
+  EXPECT_EQ(target->Text(), u"a");
+  EXPECT_EQ(target->Color(), gfx::clYellow);
+  EXPECT_TRUE(target->TextAssigned());
+  EXPECT_TRUE(target->ColorAssigned());
+  EXPECT_FALSE(target->FontAssigned());
+  // The copies are the target's own now: the special row no longer reaches them.
+  grid->SpecRow()->SetCellsText(u"x;y;z");
+  EXPECT_EQ(target->Text(), u"a");
+
+  source->Font()->SetSize(15);
+  target->Assign(source);
+  EXPECT_TRUE(target->FontAssigned());
+  EXPECT_EQ(target->Font()->Size(), 15);
+}
+
+TEST_F(LookupGridColumnsTest, MovingAColumnKeepsTheListFieldAndTheSpecialRowTextsWithIt) {
+  struct TCase {
+    const char* Name;
+    int ListFieldIndex;
+    int From;
+    int To;
+    const char16_t* ListField;
+    int ExpectedIndex;
+  };
+  // Columns Name, Fee, Id.
+  const TCase cases[] = {
+      {"the first to the end, searching the fees", 1, 0, 2, u"Fee;Id;Name", 0},
+      {"the first to the end, searching the names", 0, 0, 2, u"Fee;Id;Name", 2},
+      {"the last to the front, searching the fees", 1, 2, 0, u"Id;Name;Fee", 2},
+      {"the middle to the front, searching the ids", 2, 1, 0, u"Fee;Name;Id", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* grid = MakeThreeColumnGrid();
+    grid->SetListFieldIndex(c.ListFieldIndex);
+    grid->SetListField(u"Fee;Id;Name");
+    grid->SetListField(u"Name;Fee;Id");
+    const rtl::String searched = grid->CurListField()->FieldName();
+    // Texts holding the separator and quotes travel whole with their columns.
+    grid->SpecRow()->SetCellsText(u"\"Dr; none\";\"say \"\"no\"\"\";-");
+    const rtl::String texts[] = {u"Dr; none", u"say \"no\"", u"-"};
+    grid->Columns()->Columns(c.From)->SetIndex(c.To);
+    EXPECT_EQ(grid->ListField(), c.ListField);
+    EXPECT_EQ(grid->ListFieldIndex(), c.ExpectedIndex);
+    ASSERT_NE(grid->CurListField(), nullptr);
+    EXPECT_EQ(grid->CurListField()->FieldName(), searched);
+    std::vector<rtl::String> expected(std::begin(texts), std::end(texts));
+    const rtl::String moved = expected[static_cast<size_t>(c.From)];
+    expected.erase(expected.begin() + c.From);
+    expected.insert(expected.begin() + c.To, moved);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(grid->SpecRow()->GetCellText(i), expected[static_cast<size_t>(i)]);
+      EXPECT_EQ(Cell(grid, i)->Text(), expected[static_cast<size_t>(i)]);
+      EXPECT_EQ(grid->Columns()->Columns(i)->FieldName(), grid->ListFields()->Items(i)->FieldName());
+    }
+  }
+}
+
+TEST_F(LookupGridColumnsTest, AnAutomaticColumnKeepsTheWidthItIsGiven) {
+  auto* grid = MakeThreeColumnGrid();
+  const rtl::Integer displayWidth = List->FieldByName(u"Fee")->DisplayWidth();
+  grid->Columns()->Columns(1)->SetWidth(77);
+  EXPECT_EQ(grid->Columns()->Columns(1)->Width(), 77);
+  EXPECT_EQ(List->FieldByName(u"Fee")->DisplayWidth(), displayWidth);
+  EXPECT_FALSE(grid->Columns()->Columns(1)->Stored());
+}
+
 }  // namespace
 }  // namespace vd_test
