@@ -422,5 +422,122 @@ TEST_F(LookupGridColumnsTest, AnAutomaticColumnKeepsTheWidthItIsGiven) {
   EXPECT_FALSE(grid->Columns()->Columns(1)->Stored());
 }
 
+// --- Construction, options, the edited link's reactions and the messages.
+
+TEST_F(LookupGridTest, ANewGridIsAFlatRowSelectingListWithoutAKey) {
+  auto* grid = MakeGrid();
+  EXPECT_EQ(grid->TCustomDBGridVd::Options(), (vd::TDBGridOptions{vd::dgColLines, vd::dgRowSelect}));
+  EXPECT_TRUE(grid->OptionsVd().Contains(vd::dghTraceColSizing));
+  EXPECT_EQ(grid->Options(), vd::TDBLookupGridVdOptions{vd::dlgColLinesVd});
+  EXPECT_TRUE(rtl::VarIsNull(grid->KeyValue()));
+  EXPECT_FALSE(grid->TabStop());
+  EXPECT_FALSE(grid->ReadOnly());
+  EXPECT_TRUE(grid->Flat());
+  EXPECT_TRUE(grid->DrawMemoText());
+  EXPECT_EQ(grid->VTitleMargin(), 5);
+  EXPECT_TRUE(grid->IsControlStyle(ui::csReplicatable));
+  EXPECT_FALSE(grid->ParentColor());
+  EXPECT_FALSE(grid->AutoFitColWidths());
+  EXPECT_FALSE(grid->ListActive());
+  EXPECT_EQ(grid->SelectedItem(), u"");
+}
+
+TEST_F(LookupGridTest, OptionsMapOntoTheDataGridsOptionSets) {
+  using vd::dgColLines, vd::dgColumnResize, vd::dgRowLines, vd::dghAutoFitRowHeight, vd::dghAutoSortMarking,
+      vd::dghMultiSortMarking;
+  struct TCase {
+    vd::TDBLookupGridVdOption Own;
+    bool InOptions;  // else in OptionsVd
+    int Member;
+  };
+  const TCase cases[] = {
+      {vd::dlgColumnResizeVd, true, dgColumnResize},         {vd::dlgColLinesVd, true, dgColLines},
+      {vd::dlgRowLinesVd, true, dgRowLines},                 {vd::dlgAutoSortMarkingVd, false, dghAutoSortMarking},
+      {vd::dlgMultiSortMarkingVd, false, dghMultiSortMarking}, {vd::dlgAutoFitRowHeightVd, false, dghAutoFitRowHeight},
+  };
+  auto* grid = MakeGrid();
+  auto has = [grid](const TCase& C) {
+    return C.InOptions ? grid->TCustomDBGridVd::Options().Contains(static_cast<vd::TDBGridOption>(C.Member))
+                       : grid->OptionsVd().Contains(static_cast<vd::TDBGridVdOption>(C.Member));
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Own));
+    grid->SetOptions(vd::TDBLookupGridVdOptions{c.Own});
+    for (const TCase& other : cases) EXPECT_EQ(has(other), other.Own == c.Own);
+    // What the lookup options do not name stays as it was.
+    EXPECT_TRUE(grid->TCustomDBGridVd::Options().Contains(vd::dgRowSelect));
+    EXPECT_TRUE(grid->OptionsVd().Contains(vd::dghTraceColSizing));
+  }
+  // An equal set leaves a change made behind its back alone.
+  vd::TDBGridOptions options = grid->TCustomDBGridVd::Options();
+  options.Include(dgColLines);
+  grid->TCustomDBGridVd::SetOptions(options);
+  grid->SetOptions(grid->Options());
+  EXPECT_TRUE(grid->TCustomDBGridVd::Options().Contains(dgColLines));
+}
+
+TEST_F(LookupGridTest, TheKeyFollowsTheEditedTableOpeningAndClosing) {
+  OpenVisits({{rtl::Variant(6), rtl::Variant(1)}, {rtl::Variant(9), rtl::Variant(2)}});
+  auto* grid = MakeListGrid();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId");
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(6));
+  Visits->Next();
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(9));
+  EXPECT_EQ(grid->SelectedItem(), u"Garcia");
+  Visits->Close();
+  EXPECT_EQ(grid->Field(), nullptr);
+  EXPECT_TRUE(grid->MasterFields().empty());
+  EXPECT_TRUE(rtl::VarIsNull(grid->KeyValue()));
+  EXPECT_FALSE(grid->CanModifyKey());
+  Visits->Open();
+  ASSERT_NE(grid->Field(), nullptr);
+  EXPECT_EQ(grid->Field()->FieldName(), u"DoctorId");
+  EXPECT_EQ(grid->KeyValue(), rtl::Variant(6));
+}
+
+TEST_F(LookupGridTest, AFieldAskedToTakeTheFocusGivesItToTheGrid) {
+  OpenVisits({{rtl::Variant(6), rtl::Variant(1)}});
+  auto* grid = MakeListGrid();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId");
+  AddBox(Form, 300)->SetFocus();
+  ASSERT_FALSE(grid->Focused());
+  Visits->FieldByName(u"DoctorId")->FocusControl();
+  EXPECT_TRUE(grid->Focused());
+}
+
+TEST_F(LookupGridTest, SourcesThatGoAwayLeaveTheGrid) {
+  OpenVisits({{rtl::Variant(6), rtl::Variant(1)}});
+  auto* grid = MakeListGrid();
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId");
+  VisitsSource.reset();
+  EXPECT_EQ(grid->DataSource(), nullptr);
+  EXPECT_EQ(grid->ListSource(), ListSource.get());
+  ListSource.reset();
+  EXPECT_EQ(grid->ListSource(), nullptr);
+  EXPECT_FALSE(grid->ListActive());
+  grid->Repaint();
+}
+
+TEST_F(LookupGridTest, TheGridsAnswersToItsMessages) {
+  auto* grid = MakeListGrid();
+  EXPECT_EQ(grid->Perform(win::WM_GETDLGCODE, 0, 0), win::DLGC_WANTARROWS | win::DLGC_WANTCHARS);
+
+  grid->SetSearchText(u"ab");
+  grid->SetFocus();
+  EXPECT_TRUE(grid->HasFocus());
+  EXPECT_EQ(grid->SearchText(), u"");
+  AddBox(Form, 300)->SetFocus();
+  EXPECT_FALSE(grid->HasFocus());
+
+  grid->SetHint(u"Pick a doctor");
+  ui::THintInfo info;
+  info.HintControl = grid;
+  grid->Perform(win::CM_HINTSHOW, 0, reinterpret_cast<win::LPARAM>(&info));
+  EXPECT_EQ(info.HintStr, u"Pick a doctor");
+}
+
 }  // namespace
 }  // namespace vd_test
