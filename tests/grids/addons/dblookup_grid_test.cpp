@@ -539,5 +539,29 @@ TEST_F(LookupGridTest, TheGridsAnswersToItsMessages) {
   EXPECT_EQ(info.HintStr, u"Pick a doctor");
 }
 
+TEST_F(LookupGridTest, AMemoListFieldShowsItsTextWhileMemoTextIsDrawn) {
+  rtl::Owned<db::TMemoryDataSet> notes{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+  notes->FieldDefs()->Add(u"Id", db::ftInteger);
+  notes->FieldDefs()->Add(u"Notes", db::ftMemo);
+  notes->AddRecordData({rtl::Variant(1), rtl::Variant(u"Sees children")});
+  notes->AddRecordData({rtl::Variant(2), rtl::Variant(u"Mornings only")});
+  source->SetDataSet(notes.get());
+  notes->Open();
+  ASSERT_NE(notes->FieldByName(u"Notes")->DisplayText(), u"Sees children");
+  for (bool drawMemoText : {true, false}) {
+    SCOPED_TRACE(drawMemoText);
+    auto* grid = MakeGrid();
+    grid->SetDrawMemoText(drawMemoText);
+    grid->SetListSource(source.get());
+    grid->SetKeyField(u"Id");
+    grid->SetListField(u"Notes");
+    grid->SetKeyValue(2);
+    EXPECT_EQ(grid->SelectedItem(),
+              drawMemoText ? rtl::String(u"Mornings only") : notes->FieldByName(u"Notes")->DisplayText());
+  }
+  for (vd::TDBLookupGridVd* grid : Grids) grid->SetListSource(nullptr);
+}
+
 }  // namespace
 }  // namespace vd_test
