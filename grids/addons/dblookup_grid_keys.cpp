@@ -88,7 +88,11 @@ void TDBLookupGridVd::ProcessSearchKey(char32_t Key) {
     if (list->Locate(FListField->FieldName(), text, db::TLocateOptions{db::loCaseInsensitive, db::loPartialKey})) {
       rtl::Variant key;
       GetFieldsArrValueVd(FKeyFields, key);
-      SelectKeyValue(key);
+      {
+        // The list stands on the found record already: the new key need not be searched for.
+        auto lock = rtl::TemporaryChange<bool>(FLockPosition, true);
+        SelectKeyValue(key);
+      }
       FSearchText = text;
     }
   } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/db/db_errors.h"
@@ -235,6 +236,52 @@ TEST_F(LookupGridTest, TheSpecialRowsValueIsAKeyOfItsOwn) {
   grid->SetKeyValue(2);
   EXPECT_FALSE(grid->SpecRow()->Selected());
   EXPECT_EQ(grid->SelectedItem(), u"Baker");
+}
+
+// A list that counts its searches.
+class TCountingListVd : public db::TMemoryDataSet {
+  RTL_CLASS(TCountingListVd, db::TMemoryDataSet)
+ public:
+  explicit TCountingListVd(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner) {}
+  bool Locate(const rtl::String& KeyFields, const rtl::Variant& KeyValues, db::TLocateOptions Options) override {
+    ++Locates;
+    return db::TMemoryDataSet::Locate(KeyFields, KeyValues, Options);
+  }
+  int Locates = 0;
+};
+
+TEST_F(LookupGridTest, OneKeyOrOneTypedCharacterSearchesTheListOnce) {
+  rtl::Owned<TCountingListVd> list{rtl::Create<TCountingListVd>(nullptr)};
+  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+  list->FieldDefs()->Add(u"Id", db::ftInteger);
+  list->FieldDefs()->Add(u"Name", db::ftString, 40);
+  for (int i = 0; i < 200; ++i)
+    list->AddRecordData({rtl::Variant(i + 1), rtl::Variant(u"Doctor " + rtl::Utf8ToString(std::to_string(i + 1)))});
+  source->SetDataSet(list.get());
+  list->Open();
+  auto* grid = MakeGrid();
+  grid->SpecRow()->SetVisible(true);
+  grid->SetListSource(source.get());
+  grid->SetKeyField(u"Id");
+  grid->SetListField(u"Name");
+  struct TCase {
+    const char* Name;
+    std::function<void()> Action;
+    rtl::Variant Key;
+  };
+  const TCase cases[] = {
+      {"a key of the list", [&] { grid->SetKeyValue(150); }, rtl::Variant(150)},
+      {"a key missing from it", [&] { grid->SetKeyValue(1000); }, rtl::Variant(1000)},
+      {"a typed character", [&] { grid->ProcessSearchKey(U'd'); }, rtl::Variant(1)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    list->Locates = 0;
+    c.Action();
+    EXPECT_EQ(list->Locates, 1);
+    EXPECT_EQ(grid->KeyValue(), c.Key);
+  }
+  grid->SetListSource(nullptr);
 }
 
 // --- The incremental search.
