@@ -460,6 +460,25 @@ TEST_F(LookupGridColumnsTest, MovingAColumnKeepsTheListFieldAndTheSpecialRowText
   }
 }
 
+TEST_F(LookupGridColumnsTest, ColumnsMadeByHandShowTheirOwnFields) {
+  auto* grid = MakeGrid();
+  grid->Columns()->Add()->SetFieldName(u"Fee");
+  grid->Columns()->Add()->SetFieldName(u"Name");
+  grid->SetListSource(ListSource.get());
+  grid->SetKeyField(u"Id");
+  grid->SetListField(u"Name");
+  ASSERT_EQ(grid->Columns()->Count(), 2);
+  EXPECT_EQ(grid->Columns()->Columns(0)->Field(), List->FieldByName(u"Fee"));
+  EXPECT_EQ(grid->Columns()->Columns(1)->Field(), List->FieldByName(u"Name"));
+  EXPECT_EQ(grid->CurListField(), List->FieldByName(u"Name"));
+  // A hand-made column moves without rewriting the list fields, its special-row text along.
+  grid->SpecRow()->SetCellsText(u"fee;name");
+  grid->Columns()->Columns(0)->SetIndex(1);
+  EXPECT_EQ(grid->ListField(), u"Name");
+  EXPECT_EQ(grid->SpecRow()->CellsText(), u"name;fee");
+  EXPECT_EQ(grid->Columns()->Columns(0)->FieldName(), u"Name");
+}
+
 TEST_F(LookupGridColumnsTest, AnAutomaticColumnKeepsTheWidthItIsGiven) {
   auto* grid = MakeThreeColumnGrid();
   const rtl::Integer displayWidth = List->FieldByName(u"Fee")->DisplayWidth();
