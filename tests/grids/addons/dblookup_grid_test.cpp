@@ -60,6 +60,29 @@ TEST_F(LookupGridTest, AKeyValueSelectsItsRecordAndItsText) {
   EXPECT_EQ(grid->Row(), grid->TopDataOffset() + grid->RecordIndex());
 }
 
+TEST_F(LookupGridTest, TheGridKnowsWhereTheListStandsAfterEveryMove) {
+  auto* grid = MakeListGrid();
+  List->First();
+  EXPECT_EQ(grid->RecordIndex(), 0);
+  EXPECT_EQ(grid->ListRecordCount(), grid->ListLink()->RecordCount());
+  EXPECT_GT(grid->ListRecordCount(), 1);
+  // No key and the list at its start: nothing is selected.
+  EXPECT_FALSE(grid->KeySelected());
+  List->Next();
+  List->Next();
+  EXPECT_EQ(grid->RecordIndex(), grid->ListLink()->ActiveRecord());
+  EXPECT_EQ(grid->RecordIndex(), 2);
+  EXPECT_TRUE(grid->KeySelected());
+  // The key does not follow a move of the list it did not make.
+  EXPECT_TRUE(rtl::VarIsNull(grid->KeyValue()));
+  List->Close();
+  EXPECT_FALSE(grid->ListActive());
+  EXPECT_EQ(grid->RecordIndex(), 0);
+  EXPECT_EQ(grid->ListRecordCount(), 0);
+  List->Open();
+  EXPECT_TRUE(grid->ListActive());
+}
+
 TEST_F(LookupGridTest, ListFieldAndItsIndexChooseTheShownAndSearchedField) {
   struct TCase {
     const char16_t* ListField;
