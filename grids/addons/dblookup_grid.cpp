@@ -269,6 +269,8 @@ void TDBLookupGridVd::UpdateListFields() {
       FListActive = true;
     }
   } catch (...) {
+    // The key and the list's position follow even a binding that failed; that reaction may
+    // raise itself, so it cannot run from a scope guard's destructor.
     finish();
     throw;
   }
