@@ -124,6 +124,35 @@ TEST_F(LookupGridTest, TwoDataFieldsMakeTheKeyAnArrayOfBoth) {
   EXPECT_EQ(grid->KeyValue()[1], rtl::Variant(8));
 }
 
+TEST_F(LookupGridTest, AKeyOfTwoFieldsLocatesByBothAndOnlyByAsManyValues) {
+  OpenVisits({{rtl::Variant(3), rtl::Variant(30)}});
+  auto* grid = MakeListGrid();
+  grid->SetKeyField(u"Id;Fee");
+  grid->SetDataSource(VisitsSource.get());
+  grid->SetDataField(u"DoctorId;RoomId");
+  EXPECT_EQ(ListId(), rtl::Variant(3));
+  EXPECT_EQ(grid->SelectedItem(), u"Abbott");
+  EXPECT_TRUE(grid->KeyRowVisible());
+  struct TCase {
+    const char* Name;
+    rtl::Variant Key;
+    const char16_t* Item;
+  };
+  const TCase cases[] = {
+      {"both values of a record", rtl::VarArrayOf({rtl::Variant(5), rtl::Variant(50)}), u"Abel"},
+      {"values of no one record", rtl::VarArrayOf({rtl::Variant(5), rtl::Variant(60)}), u""},
+      {"one value for two fields", rtl::Variant(5), u""},
+      {"three values for two fields", rtl::VarArrayOf({rtl::Variant(5), rtl::Variant(50), rtl::Variant(1)}), u""},
+  };
+  auto* unbound = MakeListGrid();
+  unbound->SetKeyField(u"Id;Fee");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    unbound->SetKeyValue(c.Key);
+    EXPECT_EQ(unbound->SelectedItem(), c.Item);
+  }
+}
+
 TEST_F(LookupGridTest, ALookupFieldBindsTheListUntilTheDataFieldNamesAnotherField) {
   OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
   auto* grid = MakeGrid();
