@@ -173,6 +173,22 @@ TEST_F(LookupGridSizingTest, TurningTheTitlesOffDropsTheirHeightAndKeepsRowCount
   EXPECT_EQ(grid->Height(), 112);
 }
 
+TEST_F(LookupGridSizingTest, AMultiLevelHeaderKeepsRowCount) {
+  List->FieldByName(u"Name")->SetDisplayLabel(u"Doctor|Name");
+  List->FieldByName(u"Fee")->SetDisplayLabel(u"Doctor|Fee");
+  TDBLookupGridVd* grid = MakeSized(u"Name;Fee");
+  ASSERT_EQ(grid->Height(), 112);
+  grid->SetUseMultiTitle(true);
+  const int titles = grid->GetTitleRowsHeight();
+  EXPECT_GT(titles, 17) << "the header's two levels";
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->Height(), titles + 4 + 1 + 5 * 18);
+  EXPECT_EQ(grid->ListLink()->BufferCount(), 5);
+  grid->SetUseMultiTitle(false);
+  EXPECT_EQ(grid->Height(), 112);
+  EXPECT_EQ(grid->RowCount(), 5);
+}
+
 TEST_F(LookupGridSizingTest, AdjustHeightAnswersWholeRowsAndLeavesRowCount) {
   TDBLookupGridVd* grid = MakeSized();
   struct Case {
