@@ -48,8 +48,10 @@ class LookupGridSizingTest : public TLookupGridTest {
   }
 
   // The grid of the sizing examples: titles, row lines, a standard row of 17 pixels with a
-  // one-pixel line, a border of 2 on each side, wide enough for its columns.
+  // one-pixel line, a border of 2 on each side, wider than its columns.
   TDBLookupGridVd* MakeSized(const rtl::String& ListField = u"Name", int Height = 150) {
+    // Narrow enough that no horizontal bar takes room from the rows.
+    List->FieldByName(u"Name")->SetDisplayWidth(20);
     TDBLookupGridVd* grid = MakeListGrid(ListField, 380, Height);
     grid->SetShowTitles(true);
     grid->SetOptions({vd::dlgColLinesVd, vd::dlgRowLinesVd, vd::dlgColumnResizeVd});
