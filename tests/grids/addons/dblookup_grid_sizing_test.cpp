@@ -433,14 +433,14 @@ TEST_F(LookupGridSizingTest, TheWidthToFitSumsTheVisibleColumnsAndEveryLine) {
   TDBLookupGridVd* grid = MakeSized(u"Id;Name;Fee");
   vd::TDBGridColumnsVd* columns = grid->Columns();
   ASSERT_EQ(columns->Count(), 3);
-  const int id = columns->Columns(0)->Width();
-  const int name = columns->Columns(1)->Width();
-  const int fee = columns->Columns(2)->Width();
-  EXPECT_EQ(grid->GetColumnsWidthToFit(), id + name + fee + 3);
+  columns->Columns(0)->SetWidth(30);
+  columns->Columns(1)->SetWidth(80);
+  columns->Columns(2)->SetWidth(40);
+  EXPECT_EQ(grid->GetColumnsWidthToFit(), 30 + 80 + 40 + 3);
   columns->Columns(2)->SetVisible(false);
-  EXPECT_EQ(grid->GetColumnsWidthToFit(), id + name + 3) << "a hidden column keeps its line";
+  EXPECT_EQ(grid->GetColumnsWidthToFit(), 30 + 80 + 3) << "a hidden column keeps its line";
   grid->SetOptions({vd::dlgRowLinesVd});
-  EXPECT_EQ(grid->GetColumnsWidthToFit(), id + name);
+  EXPECT_EQ(grid->GetColumnsWidthToFit(), 30 + 80);
   // Fitted, the columns' own widths count, not the widths a fit to the control gives them.
   grid->SetAutoFitColWidths(true);
   columns->Columns(0)->SetInitWidth(25);
