@@ -65,7 +65,9 @@ class LookupGridSizingTest : public TLookupGridTest {
   }
 
   // The record numbers of the list's top and bottom rows.
-  int TopRecNo(TDBLookupGridVd* Grid) const { return Grid->ListLink()->DataSet()->RecNo() - Grid->ListLink()->ActiveRecord(); }
+  int TopRecNo(TDBLookupGridVd* Grid) const {
+    return Grid->ListLink()->DataSet()->RecNo() - Grid->ListLink()->ActiveRecord();
+  }
   int BottomRecNo(TDBLookupGridVd* Grid) const { return TopRecNo(Grid) + Grid->ListLink()->RecordCount() - 1; }
   // The list scrolled so that record Top is the top row, the current record Current.
   void ScrollTo(TDBLookupGridVd* Grid, int Top, int Current) {
@@ -311,12 +313,18 @@ TEST_F(LookupGridSizingTest, EachScrollCommandMovesTheListAsItsTableSays) {
     List->SetAfterScroll([&](db::TDataSet*) { internal = grid->InrenalListDataChanging(); });
     grid->VertScrollBarScroll(c.Code, c.Pos);
     List->SetAfterScroll({});
-    if (c.Top != 0) EXPECT_EQ(TopRecNo(grid), c.Top);
-    if (c.Bottom != 0) EXPECT_EQ(BottomRecNo(grid), c.Bottom);
+    if (c.Top != 0) {
+      EXPECT_EQ(TopRecNo(grid), c.Top);
+    }
+    if (c.Bottom != 0) {
+      EXPECT_EQ(BottomRecNo(grid), c.Bottom);
+    }
     EXPECT_EQ(List->RecNo(), c.Current);
     EXPECT_EQ(grid->KeyValue(), Variant(13)) << "the key stays";
     EXPECT_EQ(grid->SearchText(), u"") << "a scroll ends the typed search";
-    if (c.Current != 13) EXPECT_TRUE(internal) << "the grid's own move";
+    if (c.Current != 13) {
+      EXPECT_TRUE(internal) << "the grid's own move";
+    }
     EXPECT_FALSE(grid->InrenalListDataChanging());
   }
 }
@@ -472,8 +480,7 @@ class LookupGridPaintTest : public LookupGridSizingTest {
   // written on what lay under it.
   static gfx::COLORREF TextBackground(const std::vector<gfx::TDrawRecord>& Records, const rtl::String& Text) {
     for (const gfx::TDrawRecord& r : Records)
-      if (r.Kind == gfx::dkText && r.Text == Text)
-        return (r.Flags & gfx::ETO_OPAQUE) != 0 ? r.BackColor : 0xFFFFFFFF;
+      if (r.Kind == gfx::dkText && r.Text == Text) return (r.Flags & gfx::ETO_OPAQUE) != 0 ? r.BackColor : 0xFFFFFFFF;
     return 0xFFFFFFFF;
   }
   // The colours of the fills inside R.
@@ -501,14 +508,20 @@ TEST_F(LookupGridPaintTest, TheKeyRowShowsTheHighlightColoursOfTheClassicStyle) 
   const int keyRow = grid->TopDataOffset() + 2;
   const auto keyFills = FillsIn(records, Row(grid, keyRow));
   ASSERT_FALSE(keyFills.empty());
-  for (const gfx::COLORREF color : keyFills) EXPECT_EQ(color, Rgb(gfx::clHighlight));
-  for (const gfx::COLORREF color : FillsIn(records, Row(grid, keyRow + 1))) EXPECT_NE(color, Rgb(gfx::clHighlight));
+  for (const gfx::COLORREF color : keyFills) {
+    EXPECT_EQ(color, Rgb(gfx::clHighlight));
+  }
+  for (const gfx::COLORREF color : FillsIn(records, Row(grid, keyRow + 1))) {
+    EXPECT_NE(color, Rgb(gfx::clHighlight));
+  }
 
   // With the key scrolled out of the rows no row is highlighted, the current one neither.
   ScrollTo(grid, 10, 12);
   const auto scrolled = Paint(grid);
   for (int r = grid->TopDataOffset(); r < grid->TopDataOffset() + 5; ++r)
-    for (const gfx::COLORREF color : FillsIn(scrolled, Row(grid, r))) EXPECT_NE(color, Rgb(gfx::clHighlight));
+    for (const gfx::COLORREF color : FillsIn(scrolled, Row(grid, r))) {
+      EXPECT_NE(color, Rgb(gfx::clHighlight));
+    }
 }
 
 TEST_F(LookupGridPaintTest, TheKeyCellColoursFollowTheStyleAndTheSelectionLook) {
@@ -590,7 +603,9 @@ TEST_F(LookupGridSpecRowPaintTest, TheSpecialRowShowsItsCellsTextsInItsColours) 
   EXPECT_EQ(TextBackground(records, u"(nobody)"), Rgb(gfx::clInfoBk));
   const TRect specCell = SpecCell(grid, 0);
   for (const gfx::TDrawRecord& r : records)
-    if (r.Kind == gfx::dkFocusRect) EXPECT_GE(r.Rect.Top, specCell.Bottom) << "no frame while not selected";
+    if (r.Kind == gfx::dkFocusRect) {
+      EXPECT_GE(r.Rect.Top, specCell.Bottom) << "no frame while not selected";
+    }
 
   // A column's own special cell wins over the row's.
   grid->LookupColumn(1)->SpecCell()->SetText(u"none");
@@ -623,7 +638,9 @@ TEST_F(LookupGridSpecRowPaintTest, TheSelectedSpecialRowIsHighlightedAndFramedWh
   }
   // No data row is the key's.
   for (int r = grid->TopDataOffset(); r < grid->TopDataOffset() + 5; ++r)
-    for (const gfx::COLORREF color : FillsIn(records, Row(grid, r))) EXPECT_NE(color, Rgb(gfx::clHighlight));
+    for (const gfx::COLORREF color : FillsIn(records, Row(grid, r))) {
+      EXPECT_NE(color, Rgb(gfx::clHighlight));
+    }
 }
 
 TEST_F(LookupGridSpecRowPaintTest, TheSpecialRowIsNeverRaisedAndShowsAnImageInsteadOfItsText) {
