@@ -524,6 +524,23 @@ TEST_F(LookupGridPaintTest, TheKeyRowShowsTheHighlightColoursOfTheClassicStyle) 
     }
 }
 
+TEST_F(LookupGridPaintTest, OnlyTheKeyRecordIsHighlightedAndNotWhileUpdatesAreHeld) {
+  TDBLookupGridVd* grid = MakeSized();
+  grid->SetKeyValue(3);
+  auto font = rtl::MakeOwned<gfx::TFont>();
+  const auto highlighted = [&](int RecNo) {
+    List->SetRecNo(RecNo);
+    gfx::TColor back = gfx::clWindow;
+    return grid->HighlightDataCellColor(0, 0, u"", {}, back, font.get());
+  };
+  EXPECT_TRUE(highlighted(3));
+  EXPECT_FALSE(highlighted(4));
+  grid->BeginUpdate();
+  EXPECT_FALSE(highlighted(3));
+  grid->EndUpdate();
+  EXPECT_TRUE(highlighted(3));
+}
+
 TEST_F(LookupGridPaintTest, TheKeyCellColoursFollowTheStyleAndTheSelectionLook) {
   TDBLookupGridVd* grid = MakeSized();
   struct Case {
