@@ -325,9 +325,24 @@ class TDBLookupGridVd : public TCustomDBGridVd {
   void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos) override;
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
+  // The data grid fits its columns to the width also while a resize of an automatically
+  // fitted lookup grid is handled.
+  bool IsAutoFitColWidths() override;
 
  protected:
   virtual void WMSize(ui::TMessage& Message);
+  // The line under each row when dgRowLines: a data row's share, and the one line the
+  // whole height adds for the title row.
+  [[nodiscard]] rtl::Integer RowLineAllowance() const;
+  [[nodiscard]] bool SpecRowShowing() const;
+  // dghAutoFitRowHeight with an active list: the rows have heights of their own.
+  bool RowHeightsFitText();
+  // The height of whole rows OfferedHeight holds, Rows their count (at least 1); refreshes
+  // FSpecRowHeight.
+  rtl::Integer WholeRowsHeight(rtl::Integer OfferedHeight, rtl::Integer& Rows);
+
+  // Set while a resize refits the columns.
+  bool FSizeFitting = false;
 
  public:
   // --- dblookup_grid_paint.cpp: the key row's colours, the special row drawn in the row
@@ -345,6 +360,8 @@ class TDBLookupGridVd : public TCustomDBGridVd {
                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                         rtl::Integer DataCol) override;
   gfx::TColor ColumnFontColorFromStyle(TColumnVd* Column, TGridDrawState State) override;
+  // The grid row of the special row while it shows.
+  [[nodiscard]] bool IsSpecRow(rtl::Integer ARow) const;
 
  protected:
   // --- dblookup_grid.cpp: the grid's state.
