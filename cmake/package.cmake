@@ -44,6 +44,10 @@ set(VD_PC_HOST "")
 if(VD_HAVE_GTK)
   set(VD_PC_HOST " -Wl,--dynamic-list=\${vdlibdir}/host_exports.list -Wl,-rpath,\${vdlibdir}")
 endif()
+# The file finds the prefix from where it lies, so a package installed with --prefix or
+# moved elsewhere still answers its own folders.
+file(RELATIVE_PATH VD_PC_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" VD_PC_PREFIX "${VD_PC_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vd.pc.in ${PROJECT_BINARY_DIR}/package/vd.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/vd.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
