@@ -1,14 +1,18 @@
 // A program that makes a control without the library's start-up stops at once with a
 // message naming the call it lacks, not with a crash somewhere inside; after the start-up
-// the same program runs through.
+// the same program runs through, and on the GTK back end it maps WebKitGTK only once it
+// makes a browser control.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "tests/support/x_session.h"
 
 #ifndef LIBRARY_USER_EXE
 #error "LIBRARY_USER_EXE names the program the tests start"
@@ -24,7 +28,10 @@ struct TRun {
   std::string Output;  // stdout and stderr together
 };
 
-TRun RunProgram(const std::string& Start, const std::string& Control) {
+// Runs the program; LeakCheck off keeps a sanitizer build's leak check out of its exit,
+// where it crashes walking the dynamic thread-local storage of the libraries GTK and WebKit
+// load at run time.
+TRun RunProgram(const std::string& Start, const std::string& Control, bool LeakCheck = true) {
   TRun run;
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return run;
@@ -34,6 +41,7 @@ TRun RunProgram(const std::string& Start, const std::string& Control) {
     ::dup2(pipeEnds[1], STDERR_FILENO);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
+    if (!LeakCheck) ::setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     ::execl(LIBRARY_USER_EXE, LIBRARY_USER_EXE, Start.c_str(), Control.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -77,5 +85,31 @@ TEST(LibraryStart, AfterTheStartUpTheSameProgramMakesItsControlsAndEndsCleanly) 
     EXPECT_THAT(run.Output, Not(HasSubstr(kNotStarted)));
   }
 }
+
+#ifdef VD_HAVE_GTK
+// A program that shows no web page neither links nor loads WebKitGTK: the GTK back end's
+// module goes without it, and the browser module that has it comes with the first browser.
+TEST(LibraryStart, OnTheGtkBackEndWebKitIsMappedOnlyForABrowserControl) {
+  testing_x::TXSession& x = testing_x::XSession({1280, 1024, {}, false});
+  ASSERT_TRUE(x.Ok()) << x.Error();
+  const struct {
+    const char* Control;
+    bool WebKit;
+  } cases[] = {{"grid", false}, {"browser", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Control);
+    const TRun run = RunProgram("gtk", c.Control, false);
+    ASSERT_TRUE(WIFEXITED(run.Status)) << "status " << run.Status << ", output:\n" << run.Output;
+    ASSERT_EQ(WEXITSTATUS(run.Status), 0) << run.Output;
+    EXPECT_THAT(run.Output, HasSubstr("mapped: libvd_gtk.so"));
+    for (const char* library : {"mapped: libvd_gtk_browser.so", "mapped: libwebkit2gtk", "mapped: libjavascriptcoregtk"}) {
+      if (c.WebKit)
+        EXPECT_THAT(run.Output, HasSubstr(library));
+      else
+        EXPECT_THAT(run.Output, Not(HasSubstr(library)));
+    }
+  }
+}
+#endif
 
 }  // namespace
