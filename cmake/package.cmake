@@ -18,6 +18,12 @@ foreach(_lib ui components grids)
   add_library(vd::${_lib} ALIAS ${_lib})
 endforeach()
 
+# A project that takes this one in with add_subdirectory installs only what it asks for.
+option(VD_INSTALL "Add the component library's package to what cmake --install installs" ${PROJECT_IS_TOP_LEVEL})
+if(NOT VD_INSTALL)
+  return()
+endif()
+
 set(_vd_exported ${VD_PACKAGE_LIBRARIES})
 if(VD_HAVE_GTK)
   list(APPEND _vd_exported vd_gtk_host)
