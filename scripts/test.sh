@@ -56,7 +56,7 @@ echo "scripts/run.sh: out/screen.png and out/page.html written with the sample d
 # The component library as other projects take it, from empty folders: the installed
 # package (from the release build run.sh made) and add_subdirectory, each building and
 # running the example program once without a screen.
-bash scripts/consumers.sh
+env -u BUILD_DIR bash scripts/consumers.sh
 
 # Every source file must compile on its own, though the test build compiles them in
 # unity batches: a file leaning on what another of its batch included would show here.
