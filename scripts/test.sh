@@ -54,8 +54,8 @@ grep -q "Морозова" out/page.html || {
 echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"
 
 # The component library as other projects take it, from empty folders: the installed
-# package (from the release build run.sh made) and add_subdirectory, each building and
-# running the example program once without a screen.
+# package (from the release build run.sh made) through CMake and pkg-config, and
+# add_subdirectory, each building and running the example program once without a screen.
 env -u BUILD_DIR bash scripts/consumers.sh
 
 # Every source file must compile on its own, though the test build compiles them in
