@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The component library as other projects use it, each from an empty folder with the
+# example program (examples/visits_form.cpp) and a CMakeLists.txt of a few lines:
+#   - the installed package: the release build's libraries installed into a fresh prefix
+#     (cmake --install), found with find_package(vd CONFIG);
+#   - the same package through pkg-config, as another build system would take it;
+#   - add_subdirectory of this checkout, which builds only what the example links.
+# Each example runs once without a screen and must save its first paint, a picture of the
+# form's size. scripts/test.sh runs this after scripts/run.sh, whose release build it
+# reuses: only the grid library is compiled on top of it.
+#
+# BUILD_DIR is the release build (build/release); OUT_DIR (out/consumers) keeps the folders
+# and pictures.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+build=${BUILD_DIR:-build/release}
+out=${OUT_DIR:-out/consumers}
+jobs=${JOBS:-$(nproc)}
+case "$out" in /*) ;; *) out="$repo/$out" ;; esac
+
+say() { printf '==> consumers: %s\n' "$*"; }
+fail() {
+  printf 'consumers.sh: %s\n' "$*" >&2
+  exit 1
+}
+
+# "<width>x<height> <colours>" of a PNG file: its size and how many colours it shows (a
+# form that painted nothing has one or two; the example's grid and edits, with their text,
+# hundreds).
+png_facts() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+pos, idat, header = 8, b"", None
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        header = struct.unpack(">IIBBBBB", body)
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+width, height, depth, colour = header[:4]
+assert depth == 8 and colour in (2, 6), "an 8-bit RGB or RGBA picture"
+step = 3 if colour == 2 else 4
+raw, stride = zlib.decompress(idat), width * step
+rows, previous = [], bytearray(stride)
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for x in range(stride):
+        a = line[x - step] if x >= step else 0
+        b = previous[x]
+        c = previous[x - step] if x >= step else 0
+        if kind == 1: line[x] = (line[x] + a) & 255
+        elif kind == 2: line[x] = (line[x] + b) & 255
+        elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(bytes(line))
+    previous = line
+colours = {row[x:x + 3] for row in rows for x in range(0, stride, step)}
+print("%dx%d %d" % (width, height, len(colours)))
+PY
+}
+
+# Runs the example built in $1 without a display; its first paint must be the form's size
+# and show more than a blank form.
+run_example() {
+  local folder=$1 picture=$1/first_paint.png facts
+  rm -f "$picture"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$folder/build/visits_form" --headless --snapshot "$picture" ||
+    fail "the example built in $folder did not run"
+  facts=$(png_facts "$picture") || fail "$picture is no picture"
+  [ "${facts% *}" = 720x360 ] || fail "$picture is ${facts% *}, not the form's 720x360"
+  [ "${facts#* }" -ge 32 ] || fail "$picture shows ${facts#* } colours: the form painted next to nothing"
+  say "$folder/build/visits_form painted $picture (${facts% *}, ${facts#* } colours)"
+}
+
+# A fresh empty folder with the example and one of examples/*/CMakeLists.txt.
+new_project() {
+  local folder=$1 kind=$2
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "examples/$kind/CMakeLists.txt" examples/visits_form.cpp "$folder/"
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+
+say "the installed package, from $build"
+[ -f "$build/CMakeCache.txt" ] || fail "$build is not configured (scripts/run.sh makes it)"
+cmake --build "$build" -j "$jobs" --target grids
+cmake --install "$build" --prefix "$out/prefix" >"$out/install.log"
+new_project "$out/package" package
+cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" >"$out/package.log"
+cmake --build "$out/package/build" -j "$jobs"
+run_example "$out/package"
+
+say "pkg-config, from the same prefix"
+mkdir -p "$out/pkg-config/build"
+cp examples/visits_form.cpp "$out/pkg-config/"
+# shellcheck disable=SC2046 # the flags are words
+c++ -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
+  $(PKG_CONFIG_PATH="$out/prefix/lib/pkgconfig" pkg-config --cflags --libs vd)
+run_example "$out/pkg-config"
+
+# Unoptimised clang: the checkout's libraries compile in about half the time of an
+# optimised build.
+say "add_subdirectory of $repo"
+new_project "$out/subdirectory" subdirectory
+cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$out/subdirectory.log"
+cmake --build "$out/subdirectory/build" -j "$jobs"
+run_example "$out/subdirectory"
