@@ -116,7 +116,7 @@ bool IsDigit(rtl::Char C) { return C >= u'0' && C <= u'9'; }
 rtl::String SheetDateTimeText(rtl::TDateTime Value) {
   rtl::Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
   rtl::DecodeDateTime(Value, year, month, day, hour, minute, second, msec);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned{year}, unsigned{month}, unsigned{day},
                 unsigned{hour}, unsigned{minute}, unsigned{second}, unsigned{msec});
   return rtl::Utf8ToString(text);
@@ -125,7 +125,7 @@ rtl::String SheetDateTimeText(rtl::TDateTime Value) {
 rtl::String SheetTimeOfDayText(rtl::TDateTime Value) {
   rtl::Word hour = 0, minute = 0, second = 0, msec = 0;
   rtl::DecodeTime(Value, hour, minute, second, msec);
-  char text[32];
+  char text[64];
   // Spreadsheets count a time of day from their day 0, which they write as 1899-12-31.
   std::snprintf(text, sizeof text, "1899-12-31T%02u:%02u:%02u.%03u", unsigned{hour}, unsigned{minute}, unsigned{second},
                 unsigned{msec});
