@@ -126,12 +126,14 @@ TEST_P(GridScrollBarTest, TheBarFillsItsStripAndItsThumbFollowsTheVisibleShare) 
   EXPECT_TRUE(Until([&] {
     const TBarShown b = Bar();
     return std::abs((b.ThumbTop + b.ThumbBottom) / 2 - panel->Height() / 2) <= track / 10;
-  })) << "at the middle record the bar shows " << Bar().Text();
+  })) << "at the middle record the bar shows "
+      << Bar().Text();
   Data->Last();
   EXPECT_TRUE(Until([&] {
     const TBarShown b = Bar();
     return std::abs(b.ThumbBottom - (panel->Height() - arrow)) <= 1 && b.ThumbBottom - b.ThumbTop >= shortest;
-  })) << "at the last record the bar shows " << Bar().Text();
+  })) << "at the last record the bar shows "
+      << Bar().Text();
 }
 
 // A few pages of rows, and many.
