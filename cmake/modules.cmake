@@ -22,12 +22,12 @@ function(vd_test_environment test)
   cmake_parse_arguments(ARG "" "LSAN_SUPPRESSIONS" "" ${ARGN})
   # The logging's inter-process locks leave a small file per log path in the runtime folder;
   # tests log to fresh temporary paths, so they keep theirs in the build tree, not in /tmp.
-  set(_runtime ${CMAKE_BINARY_DIR}/runtime)
+  set(_runtime ${PROJECT_BINARY_DIR}/runtime)
   file(MAKE_DIRECTORY ${_runtime})
   file(CHMOD ${_runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set(_env "TZ=Europe/Moscow" "LC_ALL=C.UTF-8" "XDG_RUNTIME_DIR=${_runtime}" ${ARG_UNPARSED_ARGUMENTS})
   if(VD_SANITIZE OR VD_FUZZ)
-    set(_log ${CMAKE_BINARY_DIR}/sanitizer/${test})
+    set(_log ${PROJECT_BINARY_DIR}/sanitizer/${test})
     file(MAKE_DIRECTORY ${_log})
     list(APPEND _env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:log_path=${_log}/report"
                      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=${_log}/report")
@@ -38,13 +38,22 @@ function(vd_test_environment test)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${_env}")
 endfunction()
 
+# The headers are reached as "vd/<folder>/..." by programs of other projects, so that the
+# tree's folders (platform/, json/, net/, ...) do not become top-level names of their
+# includes: the build tree offers the source folder under that name too, and the installed
+# package has only that (cmake/package.cmake). The tree's own sources keep their paths.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/include/vd SYMBOLIC)
+
 function(vd_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   add_library(${name} STATIC ${_src})
   set_property(GLOBAL APPEND PROPERTY VD_LIBRARIES ${name})
   vd_unity(${name})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                            $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -54,11 +63,13 @@ endfunction()
 # has ctest start the executable's tests before cheaper ones.
 function(vd_test name dir)
   cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   add_executable(${name} ${_src})
+  # Test executables link the GTK back end themselves, or none (platform/CMakeLists.txt).
+  set_target_properties(${name} PROPERTIES VD_NO_GTK_HOST ON)
   vd_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vd_test_main GTest::gtest GTest::gmock)
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/string_printer.h)
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/string_printer.h)
   if(ARG_SHARDS GREATER 1)
     math(EXPR _last "${ARG_SHARDS} - 1")
     foreach(_shard RANGE ${_last})
@@ -89,13 +100,14 @@ function(vd_fuzz_targets dir)
       list(APPEND _libs ${_lib})
     endif()
   endforeach()
-  file(GLOB _targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_fuzz.cpp)
+  file(GLOB _targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*_fuzz.cpp)
   # Building this target builds the fuzz executables and only the libraries they need.
   add_custom_target(fuzz_targets)
   foreach(_src ${_targets})
     get_filename_component(_exe ${_src} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" _name ${_exe})
     add_executable(${_exe} ${_src})
+    set_target_properties(${_exe} PROPERTIES VD_NO_GTK_HOST ON)
     add_dependencies(fuzz_targets ${_exe})
     # The target itself always carries coverage, so libFuzzer finds some in a build
     # whose libraries have none.
@@ -103,12 +115,12 @@ function(vd_fuzz_targets dir)
     target_link_libraries(${_exe} PRIVATE ${_libs})
     target_link_options(${_exe} PRIVATE -fsanitize=fuzzer,address,undefined)
 
-    set(_seeds ${CMAKE_SOURCE_DIR}/${dir}/corpus/${_name})
-    set(_work ${CMAKE_BINARY_DIR}/fuzz/${_name})
+    set(_seeds ${PROJECT_SOURCE_DIR}/${dir}/corpus/${_name})
+    set(_work ${PROJECT_BINARY_DIR}/fuzz/${_name})
     file(MAKE_DIRECTORY ${_work}/corpus)
     set(_args -timeout=10 -rss_limit_mb=2048 -artifact_prefix=${_work}/)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
-      list(APPEND _args -dict=${CMAKE_SOURCE_DIR}/${dir}/${_name}.dict)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/${_name}.dict)
+      list(APPEND _args -dict=${PROJECT_SOURCE_DIR}/${dir}/${_name}.dict)
     endif()
     # The replay is repeatable; without seeds it runs the empty input once.
     if(NOT IS_DIRECTORY ${_seeds})
@@ -144,21 +156,21 @@ function(vd_fuzz_targets dir)
   # The RTF reader lives in the framework library, which the other targets do not need:
   # its target takes the reader's own files instead.
   if(TARGET rtf_fuzz)
-    target_sources(rtf_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/platform/ui/rich_document.cpp
-                                    ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_read.cpp
-                                    ${CMAKE_SOURCE_DIR}/platform/ui/rich_rtf_write.cpp)
+    target_sources(rtf_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/platform/ui/rich_document.cpp
+                                    ${PROJECT_SOURCE_DIR}/platform/ui/rich_rtf_read.cpp
+                                    ${PROJECT_SOURCE_DIR}/platform/ui/rich_rtf_write.cpp)
   endif()
   # The title filter's parser is part of the grid library; its target takes the parser and
   # the language texts its messages come from instead of the grid and component libraries.
   if(TARGET filter_parser_fuzz)
-    target_sources(filter_parser_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/grids/dbgrid/filter_parser.cpp
-                                              ${CMAKE_SOURCE_DIR}/components/base/language_consts.cpp)
+    target_sources(filter_parser_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/grids/dbgrid/filter_parser.cpp
+                                              ${PROJECT_SOURCE_DIR}/components/base/language_consts.cpp)
   endif()
 endfunction()
 
 # A library or test executable that spans several folders takes each further folder's
 # sources with this, after vd_library or vd_test made it from its first.
 function(vd_add_folder name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   target_sources(${name} PRIVATE ${_src})
 endfunction()

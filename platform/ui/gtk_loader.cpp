@@ -25,17 +25,24 @@ TGtkLoad LoadGtkBackEnd() {
     load.Reason = "no X display (DISPLAY is not set)";
     return load;
   }
-  const std::string path = rtl::StringToUtf8(sys::ExecutableDir()) + GtkBackEndFile;
+  const std::string beside = rtl::StringToUtf8(sys::ExecutableDir()) + GtkBackEndFile;
   const std::string install = "scripts/deps.sh installs GTK 3 and WebKitGTK 4.1";
+  // Beside the program first; else by its name alone, which searches the program's run
+  // path: a program built against the library's build tree or its installed package has the
+  // module's folder there.
+  const bool besideThere = ::access(beside.c_str(), F_OK) == 0;
+  const std::string path = besideThere ? beside : std::string(GtkBackEndFile);
   // Global, as if linked: GTK finds its own types by name in the process's global scope
   // (its UI definitions), and the libraries it loads later expect it there.
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (module == nullptr) {
     const char* why = ::dlerror();
-    if (::access(path.c_str(), F_OK) != 0)
-      load.Reason = path + " is missing (build the target vd_gtk, which needs GTK 3 and WebKitGTK 4.1: " + install + ")";
+    const std::string whyText = why != nullptr ? why : "unknown loader error";
+    if (!besideThere && whyText.find(GtkBackEndFile) != std::string::npos &&
+        whyText.find("No such file") != std::string::npos)
+      load.Reason = beside + " is missing (build the target vd_gtk, which needs GTK 3 and WebKitGTK 4.1: " + install + ")";
     else
-      load.Reason = "cannot load " + path + ": " + (why != nullptr ? why : "unknown loader error") + " (" + install + ")";
+      load.Reason = "cannot load " + path + ": " + whyText + " (" + install + ")";
     return load;
   }
   using TEntry = const TGtkBackEnd* (*)();
