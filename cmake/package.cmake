@@ -18,10 +18,16 @@ foreach(_lib ui components grids)
   add_library(vd::${_lib} ALIAS ${_lib})
 endforeach()
 
+# A project that takes this one in with add_subdirectory installs only what it asks for.
+option(VD_INSTALL "Add the component library's package to what cmake --install installs" ${PROJECT_IS_TOP_LEVEL})
+if(NOT VD_INSTALL)
+  return()
+endif()
+
 set(_vd_exported ${VD_PACKAGE_LIBRARIES})
 if(VD_HAVE_GTK)
   list(APPEND _vd_exported vd_gtk_host)
-  install(TARGETS vd_gtk LIBRARY DESTINATION ${_vd_libdir})
+  install(TARGETS vd_gtk vd_gtk_browser LIBRARY DESTINATION ${_vd_libdir})
   install(FILES ${VD_GTK_HOST_EXPORTS} DESTINATION ${_vd_libdir})
 endif()
 install(TARGETS ${_vd_exported} EXPORT vdTargets ARCHIVE DESTINATION ${_vd_libdir})
@@ -44,6 +50,10 @@ set(VD_PC_HOST "")
 if(VD_HAVE_GTK)
   set(VD_PC_HOST " -Wl,--dynamic-list=\${vdlibdir}/host_exports.list -Wl,-rpath,\${vdlibdir}")
 endif()
+# The file finds the prefix from where it lies, so a package installed with --prefix or
+# moved elsewhere still answers its own folders.
+file(RELATIVE_PATH VD_PC_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" VD_PC_PREFIX "${VD_PC_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vd.pc.in ${PROJECT_BINARY_DIR}/package/vd.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/vd.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -79,7 +79,8 @@ TEdit* MakeEdit(ui::TForm* Form, db::TDataSource* Source, const char16_t* Field,
 }
 
 ui::TForm* MakeForm() {
-  auto* form = rtl::Create<ui::TForm>(ui::Application());
+  // The application's first form is its main form: closing it ends Run.
+  auto* form = ui::Application()->CreateForm<ui::TForm>();
   form->SetCaption(u"Visits");
   form->SetBounds(80, 60, 720, 360);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it: dependencies, a clang sanitizer build with warnings
 # as errors, and every test executable through ctest, which also replays each libFuzzer
-# target's seed corpus; then the demo as a new user runs it, and every source file checked
-# on its own by GCC, which builds the release program.
+# target's seed corpus; then the demo as a new user runs it, the example program built by
+# other projects from the installed package and by add_subdirectory, and every source file
+# checked on its own by GCC, which builds the release program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,6 +52,11 @@ grep -q "Морозова" out/page.html || {
   exit 1
 }
 echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"
+
+# The component library as other projects take it, from empty folders: the installed
+# package (from the release build run.sh made) and add_subdirectory, each building and
+# running the example program once without a screen.
+bash scripts/consumers.sh
 
 # Every source file must compile on its own, though the test build compiles them in
 # unity batches: a file leaning on what another of its batch included would show here.

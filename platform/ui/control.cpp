@@ -4,6 +4,8 @@
 // dispatch.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/control_internal.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/win/backend.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/position.h"
@@ -75,7 +78,20 @@ void TSizeConstraints::Change() {
 
 // --- Construction and destruction.
 
+// A control needs the application object from its first line on, and a window system
+// before its first window; made without them it would fail much later and far away (a null
+// object deep in layout or painting). A program that forgot the start-up is told which call
+// it lacks, and stops, as toolkits do.
+void detail::RequireLibraryStarted(bool WindowSystem) {
+  if (Application() != nullptr && (!WindowSystem || win::WindowSystemInstalled())) return;
+  std::fputs("the library is not started: call vd::InitializeLibrary() first "
+             "(vd/grids/start/library.h; it starts the units and the window system)\n",
+             stderr);
+  std::abort();
+}
+
 TControl::TControl(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
+  detail::RequireLibraryStarted(false);
   FFont.reset(rtl::Create<gfx::TFont>());
   FFont->SetOnChange(TNotifyEvent(this, &TControl::FontObjectChanged));
   FConstraints.reset(rtl::Create<TSizeConstraints>());

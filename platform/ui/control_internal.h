@@ -21,6 +21,9 @@ void UnregisterHandle(HWND Wnd);
 
 // A control going away is forgotten by the capture and mouse tracking.
 void ControlDestroying(TControl* Control);
+// Stops the program with the message naming the library's start-up when the framework's
+// unit has not started, or (WindowSystem) no window system is installed.
+void RequireLibraryStarted(bool WindowSystem);
 // Moves the mouse tracking to Control (null: none), sending CM_MOUSELEAVE to the old one
 // and CM_MOUSEENTER to the new one.
 void SetMouseControl(TControl* Control);

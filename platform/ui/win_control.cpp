@@ -164,6 +164,7 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const String& ControlCla
 }
 
 void TWinControl::CreateWnd() {
+  detail::RequireLibraryStarted(true);
   TCreateParams params;
   CreateParams(params);
   if (params.WndParent == 0 && (params.Style & win::WS_CHILD) != 0)

@@ -1,8 +1,8 @@
 #pragma once
 // The program itself (CLINIC_DISPLAY_EXE) in a folder of its own beside the build's
 // executable: a hard link (a copy where that fails), since the program finds its settings
-// file and its GTK back end beside the path it was started by. The back end's module is
-// linked in too unless a test wants it missing.
+// file and its GTK back end beside the path it was started by. The back end's modules are
+// linked in too unless a test wants them missing.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -31,8 +31,10 @@ class TProgramRun {
     if (::mkdtemp(pattern.data()) == nullptr) return;
     FFolder = pattern;
     FReady = Place(exe, "clinic_display");
-    const std::filesystem::path module = exe.parent_path() / "libvd_gtk.so";
-    if (FReady && WithGtkModule && std::filesystem::exists(module)) FReady = Place(module, "libvd_gtk.so");
+    for (const char* file : {"libvd_gtk.so", "libvd_gtk_browser.so"}) {
+      const std::filesystem::path module = exe.parent_path() / file;
+      if (FReady && WithGtkModule && std::filesystem::exists(module)) FReady = Place(module, file);
+    }
   }
   ~TProgramRun() {
     if (FPid > 0) {

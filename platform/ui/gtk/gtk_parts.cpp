@@ -16,7 +16,6 @@ namespace {
 // What was in place before InstallGtkParts, put back by RemoveGtkParts.
 struct TPrevious {
   bool Installed = false;
-  TBrowserEngineFactory Factory;
   ITrayIconHost* Host = nullptr;
 };
 
@@ -37,10 +36,9 @@ TGtkTrayIconHost* GtkTrayIconHost() {
 void InstallGtkParts() {
   TPrevious& previous = Previous();
   if (previous.Installed) return;
-  // Views and status icons are made on the display GTK opened.
+  // Status icons and print dialogs are made on the display GTK opened.
   if (gdk_display_get_default() == nullptr)
     throw rtl::Exception(u"The GTK parts need the display open first (win::gtk::OpenDisplay)");
-  previous.Factory = SetBrowserEngineFactory([] { return std::make_unique<TWebKitEngine>(); });
   previous.Host = SetTrayIconHost(GtkTrayIconHost());
   InstallPrinting();
   previous.Installed = true;
@@ -49,7 +47,6 @@ void InstallGtkParts() {
 void RemoveGtkParts() {
   TPrevious& previous = Previous();
   if (!previous.Installed) return;
-  SetBrowserEngineFactory(std::move(previous.Factory));
   SetTrayIconHost(previous.Host == HeadlessTrayIconHost() ? nullptr : previous.Host);
   RemovePrinting();
   previous = TPrevious{};

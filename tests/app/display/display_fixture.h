@@ -36,6 +36,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/sys/process.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/gtk/browser/browser_engine.h"
 #include "platform/ui/gtk/gtk_parts.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/screen.h"
@@ -86,6 +87,7 @@ class RealDisplayTest : public ::testing::Test {
     ASSERT_TRUE(win::gtk::OpenDisplay(&reason)) << reason;
     win::InstallWindowSystem(win::gtk::MakeBackend());
     ui::gtk::InstallGtkParts();
+    ui::gtk::InstallWebKitEngine();
     FInstalled = true;
 
     // The sample's weekend has one doctor a day at most; the test runs on whatever day it
@@ -126,6 +128,7 @@ class RealDisplayTest : public ::testing::Test {
       while (!testing_x::TXSession::Finished(pid)) ::usleep(1000);
     }
     if (FInstalled) {
+      ui::gtk::RemoveWebKitEngine();
       ui::gtk::RemoveGtkParts();
       win::UninstallWindowSystem();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/gtk/browser/browser_engine.h"
 #include "platform/ui/web_browser.h"
 #include "platform/win/position.h"
 #include "tests/platform/ui/gtk/gtk_fixture.h"

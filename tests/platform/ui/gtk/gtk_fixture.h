@@ -11,6 +11,7 @@
 
 #include "platform/rtl/component.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/gtk/browser/browser_engine.h"
 #include "platform/ui/gtk/gtk_parts.h"
 #include "platform/win/backend.h"
 #include "platform/win/gtk/gtk_backend.h"
@@ -29,6 +30,7 @@ class TGtkPartsTest : public ::testing::Test {
     ASSERT_TRUE(win::gtk::OpenDisplay(&reason)) << reason;
     win::InstallWindowSystem(win::gtk::MakeBackend());
     ui::gtk::InstallGtkParts();
+    ui::gtk::InstallWebKitEngine();
     Owner = rtl::Create<rtl::TComponent>(nullptr);
     ui::Application()->Handle();
   }
@@ -37,6 +39,7 @@ class TGtkPartsTest : public ::testing::Test {
     if (Owner != nullptr) rtl::Free(Owner);
     if (ui::TApplication* app = ui::Application())
       while (app->ComponentCount() > 0) rtl::Free(app->Components(app->ComponentCount() - 1));
+    ui::gtk::RemoveWebKitEngine();
     ui::gtk::RemoveGtkParts();
     if (win::WindowSystemInstalled()) win::UninstallWindowSystem();
     // What GTK still has to do for the windows gone (unmapping, freeing) is done now,

@@ -9,6 +9,8 @@
 // request made while one is on its way waits (the newest only) until WebKit reports the
 // running one finished, and every signal belongs to the load issued last.
 
+#include "platform/ui/gtk/browser/browser_engine.h"
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -19,8 +21,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/gtk/gtk_parts.h"
 #include "platform/ui/gtk/notice_window.h"
 #include "platform/win/backend.h"
 #include "platform/win/gtk/gtk_backend.h"
@@ -445,6 +447,40 @@ std::optional<std::string> TWebKitEngine::EvaluateJavaScript(const std::string& 
   if (!answer->Done) g_cancellable_cancel(cancel);
   g_object_unref(cancel);
   return answer->Value;
+}
+
+// --- Installing the engine.
+
+namespace {
+
+struct TPreviousEngine {
+  bool Installed = false;
+  TBrowserEngineFactory Factory;
+};
+
+TPreviousEngine& PreviousEngine() {
+  // Lives as long as the process: no work at exit.
+  static TPreviousEngine* const previous = new TPreviousEngine;
+  return *previous;
+}
+
+}  // namespace
+
+void InstallWebKitEngine() {
+  TPreviousEngine& previous = PreviousEngine();
+  if (previous.Installed) return;
+  // Views are made on the display GTK opened.
+  if (gdk_display_get_default() == nullptr)
+    throw rtl::Exception(u"The WebKit engine needs the display open first (win::gtk::OpenDisplay)");
+  previous.Factory = SetBrowserEngineFactory([] { return std::make_unique<TWebKitEngine>(); });
+  previous.Installed = true;
+}
+
+void RemoveWebKitEngine() {
+  TPreviousEngine& previous = PreviousEngine();
+  if (!previous.Installed) return;
+  SetBrowserEngineFactory(std::move(previous.Factory));
+  previous = TPreviousEngine{};
 }
 
 }  // namespace ui::gtk
