@@ -1,6 +1,8 @@
 // The picker as a window: creation, the layout of header, views and footer, painting of the
 // picker and of its header and footer controls, keys, mouse and wheel, and the calendar font.
 
+#include <algorithm>
+
 #include "components/base/language_consts.h"
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
@@ -13,6 +15,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
+#include "platform/win/position.h"
 
 namespace vd {
 
@@ -101,8 +104,11 @@ void TDateTimePickCalendarTodayInfoLabelVd::Paint() {
   const int textWidth = canvas->TextWidth(text);
   WriteCellTextVd(canvas, rect, false, 0, 0, text, rtl::taRightJustify, ui::tlCenter, false, false, 0, 0, false,
                   true);
-  const int cellWidth = picker->DaysView()->DefaultColWidth();
-  const int cellHeight = picker->DaysView()->DefaultRowHeight() - 1;
+  // The box is a day's cell as the days view shows it (its rows and columns share its size,
+  // not the grid's defaults), never taller than the label.
+  TDaysCalendarViewVd* days = picker->DaysView();
+  const int cellWidth = days->ColWidths(days->ColCount() - 1);
+  const int cellHeight = std::min(days->RowHeights(days->RowCount() - 1) - 1, Height() - 2);
   const int left = Width() - textWidth - cellWidth - 5;
   const int top = (Height() - cellHeight) / 2 + 1;
   TCalendarViewDrawStateVd state{cvdsNowVd};
@@ -124,11 +130,16 @@ void TDateTimeCalendarPickerVd::CreateWnd() {
   AdjustSizeToRecommended();
 }
 
+// The recommended size is the client's: the frame comes on top of it.
 void TDateTimeCalendarPickerVd::AdjustSizeToRecommended() {
   rtl::Integer width = Width();
   rtl::Integer height = Height();
   CalcRecommendedSize(width, height);
-  SetBounds(Left(), Top(), width, height);
+  ui::TCreateParams params;
+  CreateParams(params);
+  gfx::TRect frame{0, 0, 0, 0};
+  win::AdjustWindowRectEx(frame, params.Style, false, params.ExStyle);
+  SetBounds(Left(), Top(), width + frame.Width(), height + frame.Height());
 }
 
 void TDateTimeCalendarPickerVd::CancelViewMode() {

@@ -272,6 +272,8 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void HorzScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
   virtual void ScrollBarMessage(bool Vertical, rtl::Integer ScrollCode, bool MirrorRightToLeft, rtl::Integer Pos);
   virtual void VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Pos);
+  // The rows a notch of the wheel scrolls: the window system's wheel-lines metric, at least one.
+  [[nodiscard]] static rtl::Integer WheelLines();
 
  protected:
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;

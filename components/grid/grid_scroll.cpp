@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "components/grid/grid.h"
+#include "platform/win/monitor.h"
+#include "platform/win/styles.h"
 
 namespace vd {
 
@@ -116,14 +118,20 @@ void TCustomGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer Po
   ScrollAxisAction(ScrollCode, Pos, FVertAxis.get(), FScrollBars.Vert.get());
 }
 
+rtl::Integer TCustomGridVd::WheelLines() {
+  win::UINT lines = 3;
+  win::SystemParametersInfo(win::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return std::clamp<win::UINT>(lines, 1, 0x7FFF);
+}
+
 bool TCustomGridVd::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) {
   if (TCustomControlVd::DoMouseWheelDown(Shift, MousePos)) return true;
   const bool page = Shift.Contains(ui::ssCtrl);
   if (IsSmoothVertScroll()) {
     SetTopPos(VertRolStartVisPos() + (page ? FVertAxis->RolClientLen() : GetWheelScrollStep()));
   } else {
-    FVertAxis->SafeSetRolStartVisCel(page ? ScrollPageDownTarget(FVertAxis.get()) : FVertAxis->RolStartVisCel() + 1,
-                                     sstByCellVd);
+    FVertAxis->SafeSetRolStartVisCel(
+        page ? ScrollPageDownTarget(FVertAxis.get()) : FVertAxis->RolStartVisCel() + WheelLines(), sstByCellVd);
   }
   return true;
 }
@@ -138,7 +146,8 @@ bool TCustomGridVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) 
     if (page)
       target = ScrollPageUpTarget(FVertAxis.get());
     else
-      target = FVertAxis->RolStartVisCelOfst() <= 0 ? FVertAxis->RolStartVisCel() - 1 : FVertAxis->RolStartVisCel();
+      // A row shown in part counts as the first of the lines.
+      target = FVertAxis->RolStartVisCel() - WheelLines() + (FVertAxis->RolStartVisCelOfst() <= 0 ? 0 : 1);
     FVertAxis->SafeSetRolStartVisCel(target, sstByPixelVd);
   }
   return true;

@@ -96,6 +96,13 @@ void TGridScrollBarPanelControlVd::Resize() {
   if (HandleAllocated()) PlaceScrollBar();
 }
 
+// A form made before it shows lays its panels out before they have handles: the bar takes
+// its place along the panel once the panel has one.
+void TGridScrollBarPanelControlVd::CreateWnd() {
+  ui::TCustomPanel::CreateWnd();
+  PlaceScrollBar();
+}
+
 void TGridScrollBarPanelControlVd::PlaceScrollBar() {
   TCustomGridVd* grid = Grid();
   if (grid == nullptr) return;

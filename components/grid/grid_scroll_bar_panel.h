@@ -49,6 +49,7 @@ class TGridScrollBarPanelControlVd : public ui::TCustomPanel {
   void SetOnScroll(ui::TScrollEvent Value) { FScrollBar->SetOnScroll(std::move(Value)); }
 
  protected:
+  void CreateWnd() override;
   void Resize() override;
 
  private:

@@ -288,10 +288,15 @@ void TPopupListboxGridVd::Construct() {
   FBorderWidth = 0;
 }
 
+// The list's frame is a line, in three dimensions or not: a light edge vanishes on a white
+// form under the list, and where the desktop draws no shadow under a pop-up (X11 without a
+// compositor), nothing else shows where the list ends.
 void TPopupListboxGridVd::CreateParams(ui::TCreateParams& Params) {
   TCustomPopupListboxVd::CreateParams(Params);
-  if (gfx::TStyleManager::IsCustomStyleActive() || (!Ctl3D() && BorderStyle() == ui::bsSingle))
+  if (gfx::TStyleManager::IsCustomStyleActive() || BorderStyle() == ui::bsSingle) {
     Params.Style |= win::WS_BORDER;
+    Params.ExStyle &= ~win::WS_EX_CLIENTEDGE;
+  }
 }
 
 void TPopupListboxGridVd::WndProc(ui::TMessage& Message) {

@@ -68,16 +68,17 @@ bool TCustomDBGridVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::T
 }
 
 // Scrolling the in-memory table's view moves the rows and leaves the current record; with
-// Shift the wheel moves the record instead. Otherwise the wheel always moves the record.
+// Shift the wheel moves the record instead. Otherwise the wheel always moves the record. A
+// notch goes as many rows or records as the wheel-lines metric answers.
 bool TCustomDBGridVd::DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) {
   const bool active = DataLink()->Active();
   if (ViewScrolling() && active && IsExtendedScrolling()) {
     if (!Shift.Contains(ui::ssShift)) return TCustomDBAxisGridVd::DoMouseWheelDown(Shift, MousePos);
     const bool handled = TCustomControlVd::DoMouseWheelDown(Shift, MousePos);
-    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? VisibleRowCount() : 1);
+    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? VisibleRowCount() : WheelLines());
     return handled;
   }
-  if (!TCustomControlVd::DoMouseWheelDown(Shift, MousePos) && active) MoveBy(1);
+  if (!TCustomControlVd::DoMouseWheelDown(Shift, MousePos) && active) MoveBy(WheelLines());
   return true;
 }
 
@@ -86,10 +87,10 @@ bool TCustomDBGridVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos
   if (ViewScrolling() && active && IsExtendedScrolling()) {
     if (!Shift.Contains(ui::ssShift)) return TCustomDBAxisGridVd::DoMouseWheelUp(Shift, MousePos);
     const bool handled = TCustomControlVd::DoMouseWheelUp(Shift, MousePos);
-    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? -VisibleRowCount() : -1);
+    if (!handled) MoveBy(Shift.Contains(ui::ssCtrl) ? -VisibleRowCount() : -WheelLines());
     return handled;
   }
-  if (!TCustomControlVd::DoMouseWheelUp(Shift, MousePos) && active) MoveBy(-1);
+  if (!TCustomControlVd::DoMouseWheelUp(Shift, MousePos) && active) MoveBy(-WheelLines());
   return true;
 }
 

@@ -56,7 +56,10 @@ TEST_F(CalendarPickerWindow, WindowTakesItsStylesAndRecommendedSize) {
   EXPECT_NE(style & win::WS_BORDER, 0u);
   rtl::Integer w = 0, h = 0;
   picker->CalcRecommendedSize(w, h);
-  EXPECT_EQ((gfx::TRect{3, 4, 3 + w, 4 + h}), picker->BoundsRect());
+  // The recommended size is the client's; the frame comes on top of it.
+  EXPECT_EQ((gfx::TRect{3, 4, 3 + w + 2, 4 + h + 2}), picker->BoundsRect());
+  EXPECT_EQ(w, picker->ClientWidth());
+  EXPECT_EQ(h, picker->ClientHeight());
   EXPECT_EQ(win::DLGC_WANTARROWS, picker->Perform(win::WM_GETDLGCODE, 0, 0));
 }
 
@@ -175,9 +178,11 @@ TEST_F(CalendarPickerWindow, TheDateLabelIsCentredAndTheTodayLabelRightAligned) 
   ui::TControl* todayInfo = Picker->TodayInfo();
   EXPECT_NEAR(today.Right, todayInfo->Width(), 1);
   EXPECT_GT(today.Left, todayInfo->Width() / 4);
-  // A sample of the days view's today cell stands 5 pixels left of the text.
-  const int cellWidth = Picker->DaysView()->DefaultColWidth();
-  const int cellHeight = Picker->DaysView()->DefaultRowHeight() - 1;
+  // A sample of the days view's today cell, as large as a day's cell there and never taller
+  // than the label, stands 5 pixels left of the text.
+  TDaysCalendarViewVd* days = Picker->DaysView();
+  const int cellWidth = days->ColWidths(days->ColCount() - 1);
+  const int cellHeight = std::min(days->RowHeights(days->RowCount() - 1) - 1, todayInfo->Height() - 2);
   const int left = todayInfo->Width() - today.Width() - cellWidth - 5;
   const int top = (todayInfo->Height() - cellHeight) / 2 + 1;
   const gfx::TRect sample{left, top, left + cellWidth, top + cellHeight};

@@ -90,10 +90,10 @@ TEST_F(PopupCalendarForm, TheEditControlsRoadSetsUpAndShowsAtThePoint) {
   Intf->UpdateSize();
   rtl::Integer w = 0, h = 0;
   Popup->Calendar->CalcRecommendedSize(w, h);
-  EXPECT_EQ(w, Popup->Calendar->Width());
-  EXPECT_EQ(h, Popup->Calendar->Height());
-  EXPECT_EQ(w, Popup->Width());
-  EXPECT_EQ(h, Popup->Height());
+  EXPECT_EQ(w, Popup->Calendar->ClientWidth());
+  EXPECT_EQ(h, Popup->Calendar->ClientHeight());
+  EXPECT_EQ(Popup->Calendar->Width(), Popup->Width());
+  EXPECT_EQ(Popup->Calendar->Height(), Popup->Height());
 
   Intf->ShowPopupAt({120, 140}, [this](ui::TWinControl*, bool Accept) { Closes.push_back({Accept, 0, true}); },
                     At(2024, 3, 15, 9, 30));

@@ -285,6 +285,8 @@ TEST_F(ComboBoxTest, TheWheelOverTheOpenListEndsWhereNobodyUsesItAndScrollsByWho
   vd::TPopupListboxGridVd* grid = combo->PopupListbox()->ListGrid();
   ASSERT_EQ(grid->GetTopIndex(), 0);
   const win::HWND targets[] = {combo->Handle(), combo->PopupListbox()->Handle(), grid->Handle()};
+  // A whole notch scrolls the wheel-lines metric's items.
+  const rtl::Integer lines = vd::TCustomGridVd::WheelLines();
   for (const win::HWND target : targets) {
     grid->SetTopIndex(0);
     H.Wheel(target, 0);
@@ -294,9 +296,9 @@ TEST_F(ComboBoxTest, TheWheelOverTheOpenListEndsWhereNobodyUsesItAndScrollsByWho
     H.Wheel(target, -30);
     EXPECT_EQ(grid->GetTopIndex(), 0);
     H.Wheel(target, -30);
-    EXPECT_EQ(grid->GetTopIndex(), 1);
+    EXPECT_EQ(grid->GetTopIndex(), lines);
     H.Wheel(target, -120);
-    EXPECT_EQ(grid->GetTopIndex(), 2);
+    EXPECT_EQ(grid->GetTopIndex(), 2 * lines);
   }
   // The wheel scrolled the list and chose nothing.
   EXPECT_TRUE(combo->ListVisible());

@@ -108,6 +108,7 @@ TEST_F(GridScrollTest, RightToLeftBarsAreMirrored) {
 }
 
 TEST_F(GridScrollTest, TheWheelScrollsRowsOnly) {
+  const rtl::Int64 lines = TCustomGridVd::WheelLines();
   const rtl::Int64 clientLen = Vert()->RolClientLen();
   const rtl::Int64 end = Vert()->RolLen() - clientLen;
   struct Case {
@@ -118,9 +119,12 @@ TEST_F(GridScrollTest, TheWheelScrollsRowsOnly) {
     rtl::Int64 To;
   };
   const Case cases[] = {
-      {false, true, false, 0, 20},
-      {false, false, false, 20, 0},
-      {false, false, false, 25, 20},
+      // By cells a notch goes the wheel-lines metric's rows (20 pixels each); a row shown
+      // in part counts as the first of them.
+      {false, true, false, 0, 20 * lines},
+      {false, false, false, 20 * lines, 0},
+      {false, false, false, 200, 200 - 20 * lines},
+      {false, false, false, 205, 200 - 20 * (lines - 1)},
       {false, true, true, 0, (clientLen / 20) * 20},
       {false, false, true, 400, 400 - (clientLen / 20) * 20},
       {true, true, false, 0, Grid->GetWheelScrollStep()},
@@ -149,10 +153,10 @@ TEST_F(GridScrollTest, TheWheelScrollsRowsOnly) {
   Grid->SetVertRolStartVisPos(0);
   Grid->SetFocus();
   H.Wheel(Grid->Handle(), -120);
-  EXPECT_EQ(Grid->VertRolStartVisPos(), 20);
+  EXPECT_EQ(Grid->VertRolStartVisPos(), 20 * lines);
   Grid->SetOnMouseWheelDown([](rtl::TObject*, ui::TShiftState, gfx::TPoint, bool& Handled) { Handled = true; });
   H.Wheel(Grid->Handle(), -120);
-  EXPECT_EQ(Grid->VertRolStartVisPos(), 20);
+  EXPECT_EQ(Grid->VertRolStartVisPos(), 20 * lines);
 }
 
 TEST_F(GridScrollTest, APanScrollsALineForEachRowHeightTravelledAndCarriesTheRest) {

@@ -340,7 +340,7 @@ TEST_F(InplaceEditTest, WheelAndWantedKeysGoByTheGrid) {
   Grid->SetRowCount(40);
   ShowEditor();
   H.Wheel(Grid->Core()->Handle(), -win::WHEEL_DELTA);
-  EXPECT_EQ(Grid->TopRow(), 2);
+  EXPECT_EQ(Grid->TopRow(), 1 + TCustomGridVd::WheelLines());
   for (bool tabs : {false, true}) {
     Grid->SetOptions(tabs ? kGridDefaultOptions + TGridOptionsVd{goTabsVd} : kGridDefaultOptions);
     const auto outer = Grid->Editor()->Perform(win::WM_GETDLGCODE, 0, 0);

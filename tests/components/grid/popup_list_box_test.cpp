@@ -274,17 +274,19 @@ TEST_F(PopupListboxTest, AUserResizeIsRecordedAndAnInternalOneIsNot) {
   EXPECT_EQ(form->ResizedWidth(), 170);
 }
 
-TEST_F(PopupListboxTest, TheWheelScrollsOneItemPerNotch) {
+// A notch scrolls as many items as the wheel-lines metric answers.
+TEST_F(PopupListboxTest, TheWheelScrollsTheWheelLinesPerNotch) {
+  const rtl::Integer lines = TCustomGridVd::WheelLines();
   TProbePopupListbox* list = ShownList(20);
   PopupListWheel(list, -120);
-  EXPECT_EQ(list->GetTopIndex(), 1);
+  EXPECT_EQ(list->GetTopIndex(), lines);
   PopupListWheel(list, -240);
-  EXPECT_EQ(list->GetTopIndex(), 3);
+  EXPECT_EQ(list->GetTopIndex(), 3 * lines);
   PopupListWheel(list, 120);
-  EXPECT_EQ(list->GetTopIndex(), 2);
+  EXPECT_EQ(list->GetTopIndex(), 2 * lines);
   TPopupListboxFormVd* form = ShownForm(20);
   PopupListWheel(form, -120);
-  EXPECT_EQ(form->ListGrid()->GetTopIndex(), 1);
+  EXPECT_EQ(form->ListGrid()->GetTopIndex(), lines);
 }
 
 // A wheel the list does not use goes from the list to the form around it and ends there,
@@ -294,7 +296,7 @@ TEST_F(PopupListboxTest, AWheelNobodyUsesEndsAndPartsOfANotchCountOnce) {
     const char* Name;
     bool ToForm;
     std::vector<int> Deltas;
-    rtl::Integer Top;
+    rtl::Integer Top;  // in notches
   };
   const TCase cases[] = {
       {"nothing, to the list", false, {0}, 0},
@@ -307,12 +309,13 @@ TEST_F(PopupListboxTest, AWheelNobodyUsesEndsAndPartsOfANotchCountOnce) {
       {"halves back and forth", false, {-60, 60, -60}, 0},
       {"two notches and a half", true, {-300}, 2},
   };
+  const rtl::Integer lines = TCustomGridVd::WheelLines();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TPopupListboxFormVd* form = ShownForm(20);
     for (const int delta : c.Deltas)
       PopupListWheel(c.ToForm ? static_cast<ui::TWinControl*>(form) : form->ListGrid(), delta);
-    EXPECT_EQ(form->ListGrid()->GetTopIndex(), c.Top);
+    EXPECT_EQ(form->ListGrid()->GetTopIndex(), c.Top * lines);
     rtl::Free(form);
   }
 }

@@ -160,10 +160,10 @@ TEST_F(DBGridMessages, AWheelTurnWithAnOpenListScrollsOnlyTheList) {
   EXPECT_EQ(Wheel(-120), 1) << "the list answered";
   EXPECT_EQ(Current(), 3);
 
-  // Closed, the same turn moves the record.
+  // Closed, the same turn moves the record, as many rows as the wheel-lines metric answers.
   Editor()->CloseUp(false);
   H.Wheel(Grid->Handle(), -120);
-  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(Current(), 3 + TCustomGridVd::WheelLines());
   H.Wheel(Grid->Handle(), 120);
   EXPECT_EQ(Current(), 3);
 }
@@ -178,12 +178,13 @@ TEST_F(DBGridMessages, AWheelTurnReachesAnOpenFilterEditorOnceAndComesBackOnce) 
   int heard = 0;
   filterEditor->SetOnMouseWheel([&](rtl::TObject*, ui::TShiftState, int, gfx::TPoint, bool&) { ++heard; });
   Grid->FilterEditor = filterEditor;
+  const int lines = TCustomGridVd::WheelLines();
   Wheel(-120);
   EXPECT_EQ(heard, 1);
-  EXPECT_EQ(Current(), 4) << "moved once, by the grid";
+  EXPECT_EQ(Current(), 3 + lines) << "moved once, by the grid";
   Wheel(-120);
   EXPECT_EQ(heard, 2) << "the guard is down again";
-  EXPECT_EQ(Current(), 5);
+  EXPECT_EQ(Current(), 3 + 2 * lines);
 
   // A handler that fails leaves the guard down too.
   filterEditor->SetOnMouseWheel([&](rtl::TObject*, ui::TShiftState, int, gfx::TPoint, bool&) {
@@ -194,7 +195,7 @@ TEST_F(DBGridMessages, AWheelTurnReachesAnOpenFilterEditorOnceAndComesBackOnce) 
   EXPECT_EQ(heard, 3);
   filterEditor->SetOnMouseWheel({});
   Wheel(-120);
-  EXPECT_EQ(Current(), 6) << "the editor's turn went back to the grid";
+  EXPECT_EQ(Current(), 3 + 3 * lines) << "the editor's turn went back to the grid";
   Grid->FilterEditor = nullptr;
 }
 

@@ -134,11 +134,13 @@ TEST_F(DBGridViewScroll, TheWheelScrollsTheViewAndWithShiftMovesTheRecord) {
   wheel({});
   EXPECT_GT(Grid->TopRow(), Top());
   EXPECT_EQ(N(), 1) << "the record stays";
+  // A notch moves the record as many rows as the wheel-lines metric answers.
+  const int lines = TCustomGridVd::WheelLines();
   wheel({ui::ssShift});
-  EXPECT_EQ(N(), 2);
+  EXPECT_EQ(N(), 1 + lines);
   const int page = Grid->VisibleRowCount();
   wheel({ui::ssShift, ui::ssCtrl});
-  EXPECT_EQ(N(), 2 + page);
+  EXPECT_EQ(N(), 1 + lines + page);
   EXPECT_TRUE(CurrentRowShows());
 }
 

@@ -20,66 +20,7 @@
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/position.h"
 #include "tests/components/gtk/desktop_fixture.h"
-
-// Where the X server has a top-level window (its origin asked of the server) and whether it
-// is mapped.
-struct TServerPlace {
-  gfx::TRect Bounds;
-  bool Viewable = false;
-};
-
-inline TServerPlace ServerPlace(win::HWND Wnd) {
-  TServerPlace place;
-  GtkWidget* widget = win::gtk::WindowWidget(Wnd);
-  GdkWindow* window = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-  if (window == nullptr) return place;
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  place.Bounds = gfx::TRect(x, y, x + gdk_window_get_width(window), y + gdk_window_get_height(window));
-  place.Viewable = gdk_window_is_viewable(window) != 0;
-  return place;
-}
-
-// What the X server shows of a rectangle of the screen, in the framework's colours
-// (0x00BBGGRR).
-class TScreenImage {
- public:
-  explicit TScreenImage(const gfx::TRect& Screen) : FOrigin(Screen.TopLeft()), FWidth(Screen.Width()) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), Screen.Left, Screen.Top,
-                                                   Screen.Width(), Screen.Height());
-    if (pixbuf == nullptr) return;
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    FPixels.reserve(static_cast<size_t>(Screen.Width()) * Screen.Height());
-    for (int y = 0; y < Screen.Height(); ++y)
-      for (int x = 0; x < Screen.Width(); ++x) {
-        const guchar* p = pixels + y * stride + x * channels;
-        FPixels.push_back(p[0] | (p[1] << 8) | (p[2] << 16));
-      }
-    g_object_unref(pixbuf);
-  }
-
-  // The colour at a screen point inside the rectangle; 0xFFFFFFFF where nothing was read.
-  gfx::COLORREF At(const gfx::TPoint& Screen) const {
-    if (FPixels.empty()) return 0xFFFFFFFF;
-    return FPixels[static_cast<size_t>(Screen.Y - FOrigin.Y) * FWidth + (Screen.X - FOrigin.X)];
-  }
-
-  // How many pixels are near black: no channel above a quarter.
-  int DarkCount() const {
-    int count = 0;
-    for (gfx::COLORREF c : FPixels)
-      if ((c & 0xFF) <= 0x40 && ((c >> 8) & 0xFF) <= 0x40 && ((c >> 16) & 0xFF) <= 0x40) ++count;
-    return count;
-  }
-
- private:
-  gfx::TPoint FOrigin;
-  int FWidth = 0;
-  std::vector<gfx::COLORREF> FPixels;
-};
+#include "tests/components/gtk/screen_image.h"
 
 template <class TGrid>
 class TSurnameGridTest : public TDesktopTest {
