@@ -4,6 +4,7 @@
 #include "components/component_units.h"
 #include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/mem_table_unit.h"
+#include "grids/addons/popup_data_grid_box_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
 #include "grids/axis/axis_grid_unit.h"
@@ -24,7 +25,7 @@ inline void InitializeGridUnits() {
   InitializeComponentUnits();
   rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit,
                           MemTableDataVdUnit, DBGridVdFindDlgsUnit, DBGridVdImpExpUnit, XMLSpreadsheetFormatVdUnit,
-                          ZipFileProviderVdUnit});
+                          ZipFileProviderVdUnit, DBLookupGridsVdUnit});
 }
 
 }  // namespace vd
