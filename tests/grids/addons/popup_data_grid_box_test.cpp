@@ -20,6 +20,7 @@
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "tests/grids/addons/lookup_grid_fixture.h"
+#include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/axis/editor/axis_inplace_edit_fixture.h"
 
 namespace {
@@ -123,6 +124,33 @@ TEST_F(PopupDataGridBox, AReleaseEndsTheChoiceOnlyAfterAPressInTheBox) {
   }
 }
 
+// Doctors in a tree, Adams over Baker and Carter: a press on Adams's expand sign closes
+// his node and ends no choice; a press on his name ends it.
+TEST_F(PopupDataGridBox, PressingAnExpandSignEndsNoChoice) {
+  rtl::Owned<vd_test::TMemTableDataSet> tree{rtl::Create<vd_test::TMemTableDataSet>(nullptr)};
+  tree->FieldDefs()->Add(u"Id", db::ftInteger);
+  tree->FieldDefs()->Add(u"Name", db::ftString, 30);
+  for (auto [id, name] : {std::pair{1, u"Adams"}, std::pair{2, u"Baker"}, std::pair{3, u"Carter"}, std::pair{4, u"Davis"}})
+    tree->AddRecordData({Variant(id), Variant(String(name))});
+  tree->Open();
+  tree->SetTree({1, 2, 2, 1});
+  rtl::Owned<db::TDataSource> source{rtl::Create<db::TDataSource>(nullptr)};
+  source->SetDataSet(tree.get());
+  Box->SetListSource(source.get());
+  Open();
+  const gfx::TRect adams = Inner()->CellRect(Inner()->IndicatorOffset(), Inner()->TopDataOffset());
+  // The sign takes the tree area's first 18 pixels at the roots.
+  const gfx::TPoint sign = Screen({adams.Left + 9, BoxMiddle(adams).Y});
+  H.MouseDown(sign);
+  EXPECT_FALSE(Inner()->KeySelection());
+  H.MouseUp(sign);
+  EXPECT_FALSE(tree->Expanded[0]) << "the press reached the sign";
+  EXPECT_TRUE(CloseUps.empty());
+  H.Click(Screen({adams.Left + 40, BoxMiddle(adams).Y}));
+  EXPECT_EQ(CloseUps, std::vector<std::string>{"accept"});
+  Box->SetListSource(nullptr);
+}
+
 // A column the user sizes keeps the grid's state off normal until the release.
 TEST_F(PopupDataGridBox, ReleasingASizedColumnEndsNoChoice) {
   Box->SetOptions(Box->Options() + TDBLookupGridVdOptions{dlgColumnResizeVd});
@@ -207,6 +235,8 @@ TEST_F(PopupDataGridBox, TheGripGoesToTheCornerAwayFromTheAnchor) {
 }
 
 TEST_F(PopupDataGridBox, TheOwnerSizesTheGridAloneBetweenStartAndStop) {
+  Box->HandleNeeded();
+  EXPECT_TRUE(Inner()->HandleAllocated()) << "the grid's window comes with the box's, for its heights";
   Open();
   Box->StartInitSize();
   EXPECT_EQ(Inner()->Align(), ui::alNone);
