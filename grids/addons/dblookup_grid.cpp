@@ -269,6 +269,8 @@ void TDBLookupGridVd::UpdateListFields() {
       FListActive = true;
     }
   } catch (...) {
+    // The key and the list's position follow even a binding that failed; that reaction may
+    // raise itself, so it cannot run from a scope guard's destructor.
     finish();
     throw;
   }
@@ -276,10 +278,12 @@ void TDBLookupGridVd::UpdateListFields() {
 }
 
 void TDBLookupGridVd::KeyValueChanged() {
+  bool located = false;
   bool found = false;
   if (FSpecRow->Visible()) {
     FSpecRow->SetSelected(VarEqualsVd(FKeyValue, FSpecRow->Value()));
     if (!FLockPosition && !FSpecRow->Selected() && FSpecRow->ShowIfNotInKeyList()) {
+      located = true;
       found = LocateKey();
       if (found)
         ListLinkDataChanged();
@@ -293,7 +297,9 @@ void TDBLookupGridVd::KeyValueChanged() {
     BeginListDataChange();
     auto end = rtl::ScopeExit([this] { EndListDataChange(); });
     if (FListActive && !FLockPosition) {
-      if (LocateKey() || FSpecRow->Selected())
+      // A key just located stands where a second locate would put it: the list is not
+      // searched twice for one key.
+      if ((located ? found : LocateKey()) || FSpecRow->Selected())
         ListLinkDataChanged();
       else
         ListLink()->DataSet()->First();

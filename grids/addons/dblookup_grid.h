@@ -160,10 +160,10 @@ class TDBLookupGridVd : public TCustomDBGridVd {
 
   // The edited dataset's source; the list's is ListSource. It hides the grouping host's
   // DataSource on purpose: the data grid's own code keeps reading the list's source there.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   [[nodiscard]] db::TDataSource* DataSource() const;
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
   void SetDataSource(db::TDataSource* Value) override;
   [[nodiscard]] const rtl::String& DataField() const { return FDataFieldName; }
   void SetDataField(const rtl::String& Value);

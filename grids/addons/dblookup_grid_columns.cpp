@@ -133,6 +133,13 @@ void TDBLookupGridColumnVd::SetWidth(rtl::Integer Value) {
     TColumnVd::SetWidth(Value);
     return;
   }
+  // The layout the write asks for runs once the column is automatic again, or it would take
+  // the columns for hand-made ones.
+  TDBLookupGridVd* grid = Grid();
+  if (grid != nullptr) grid->BeginLayout();
+  auto endLayout = rtl::ScopeExit([grid] {
+    if (grid != nullptr) grid->EndLayout();
+  });
   auto stored = StoredScope();
   TColumnVd::SetWidth(Value);
 }
@@ -179,7 +186,10 @@ void TDBLookupGridColumnVd::MoveSpecRowCellText(rtl::Integer FromIndex, rtl::Int
 void TDBLookupGridColumnVd::SetIndex(rtl::Integer Value) {
   TDBLookupGridVd* grid = Grid();
   const rtl::Integer oldIndex = Index();
-  const bool moves = grid != nullptr && grid->ListLink()->Active() && Value != oldIndex;
+  // The layout puts automatic columns in the fields' order itself: only other moves carry
+  // the list field and the special row's texts along.
+  const bool moves =
+      grid != nullptr && grid->LayoutLock() == 0 && grid->ListLink()->Active() && Value != oldIndex;
   if (moves && !Stored()) {
     grid->BeginUpdate();
     auto endUpdate = rtl::ScopeExit([grid] { grid->EndUpdate(); });

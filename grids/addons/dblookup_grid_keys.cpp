@@ -88,7 +88,11 @@ void TDBLookupGridVd::ProcessSearchKey(char32_t Key) {
     if (list->Locate(FListField->FieldName(), text, db::TLocateOptions{db::loCaseInsensitive, db::loPartialKey})) {
       rtl::Variant key;
       GetFieldsArrValueVd(FKeyFields, key);
-      SelectKeyValue(key);
+      {
+        // The list stands on the found record already: the new key need not be searched for.
+        auto lock = rtl::TemporaryChange<bool>(FLockPosition, true);
+        SelectKeyValue(key);
+      }
       FSearchText = text;
     }
   } catch (const std::exception&) {
@@ -168,17 +172,17 @@ void TDBLookupGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
     if (!Focused()) return;
   }
   if (!CanModifyKey()) return;
-  if (Shift.Contains(ui::ssDouble)) {
-    // Only the key record's own row answers a double click; the special row and the titles
-    // stand above the data rows and are none of them.
-    const rtl::Integer dataRow = cell.Y - TopDataOffset();
-    if (dataRow >= 0 && dataRow == FRecordIndex) DblClick();
+  // Only the key record's own row answers a double click; the special row stands above the
+  // data rows and is none of them.
+  const rtl::Integer dataRow = cell.Y - TopDataOffset();
+  if (Shift.Contains(ui::ssDouble) && dataRow >= 0 && dataRow == FRecordIndex) {
+    DblClick();
     return;
   }
   if (!MouseCapture()) return;
   SetTracking(true);
   SetDataTracking(true);
-  if (cell.Y >= TitleRowCount()) SelectItemAt(X, Y);
+  if (Y >= GetTitleRowsHeight()) SelectItemAt(X, Y);
 }
 
 void TDBLookupGridVd::SelectItemAt(int X, int Y) {
@@ -219,7 +223,7 @@ void TDBLookupGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     return;
   }
   EndMouseTracking();
-  if (MouseCoord(X, Y).Y >= TitleRowCount() || Y >= ClientHeight()) SelectItemAt(X, Y);
+  if (Y >= GetTitleRowsHeight()) SelectItemAt(X, Y);
   if (OnMouseUp()) OnMouseUp()(this, Button, Shift, X, Y);
 }
 

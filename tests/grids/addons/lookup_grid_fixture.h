@@ -34,7 +34,7 @@ class TLookupGridTest : public TStdTest {
   explicit TLookupGridTest(int Count = 40) {
     List->SetName(u"Doctors");
     List->FieldDefs()->Add(u"Id", db::ftInteger);
-    List->FieldDefs()->Add(u"Name", db::ftString, 30);
+    List->FieldDefs()->Add(u"Name", db::ftString, 40);
     List->FieldDefs()->Add(u"Fee", db::ftInteger);
     const auto& names = LookupListNames();
     for (int i = 0; i < Count; ++i) {
@@ -66,8 +66,9 @@ class TLookupGridTest : public TStdTest {
 
   // A visit per (DoctorId, RoomId), then the table open at its first record.
   void OpenVisits(const std::vector<std::pair<rtl::Variant, rtl::Variant>>& Rows) {
-    for (const auto& [doctor, room] : Rows) Visits->AddRecordData({doctor, room});
     Visits->Open();
+    for (const auto& [doctor, room] : Rows) Visits->AppendRecord({doctor, room});
+    Visits->First();
   }
 
   // A lookup grid of the test's class with a window, at 10, 10 in the form.
