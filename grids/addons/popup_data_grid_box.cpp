@@ -165,10 +165,14 @@ void TPopupInnerDataGridVd::WMSize(ui::TMessage& Message) {
   Invalidate();
 }
 
-// A raised frame round the whole window, as the classic popups have it; a styled look
-// frames the window in its own way unless the grid is flat.
-void TPopupInnerDataGridVd::WMNCPaint(ui::TMessage& Message) {
-  TDBLookupGridVd::Dispatch(Message);
+// A raised frame round the whole window, over the border the grid drew, as the classic
+// popups have it; under a styled look the frame goes with Ctl3D off instead.
+void TPopupInnerDataGridVd::WndProc(ui::TMessage& Message) {
+  TDBLookupGridVd::WndProc(Message);
+  if (Message.Msg == win::WM_NCPAINT) DrawRaisedFrame();
+}
+
+void TPopupInnerDataGridVd::DrawRaisedFrame() {
   if (Ctl3D() != !gfx::TStyleManager::IsCustomStyleActive() || !HandleAllocated()) return;
   gfx::HDC dc = win::GetWindowDC(Handle());
   if (dc == nullptr) return;
@@ -187,7 +191,6 @@ void TPopupInnerDataGridVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     // The background is the axis grid's to leave alone.
     case win::WM_ERASEBKGND: return TCustomDBAxisGridVd::Dispatch(Message);
-    case win::WM_NCPAINT: return WMNCPaint(Message);
     case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
     case kDropDownSideMessage: return MoveSizeGrip(static_cast<TSizeGripChangePosition>(Message.WParam));
     default: return TDBLookupGridVd::Dispatch(Message);

@@ -49,11 +49,12 @@ class TPopupInnerDataGridVd : public TDBLookupGridVd {
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void WndProc(ui::TMessage& Message) override;
   void Dispatch(ui::TMessage& Message) override;
 
  private:
   void WMSize(ui::TMessage& Message) override;
-  void WMNCPaint(ui::TMessage& Message);
+  void DrawRaisedFrame();
   void CMCtl3DChanged(ui::TMessage& Message);
   void MoveSizeGrip(TSizeGripChangePosition Side);
   // Whether a release at the client point (X, Y) chose a row: a record's cell, or the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -369,6 +371,27 @@ TEST_F(PopupDataGridBox, TheGridsEventsReachTheColumnsHandlersWithTheColumnAsABa
   EXPECT_FALSE(Inner()->OnDrawColumnCell()) << "cleared in the grid too";
   EXPECT_FALSE(Inner()->OnColumnMoved());
   EXPECT_FALSE(Box->OnDrawColumnCell());
+}
+
+// The grid's window has a raised frame when Ctl3D is set under the classic look, and when
+// it is not under a styled one.
+TEST_F(PopupDataGridBox, TheRaisedFrameFollowsCtl3DAndTheStyle) {
+  struct Case {
+    bool Ctl3D, Styled, Raised;
+  };
+  Open();
+  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false},
+                        Case{false, true, true}}) {
+    if (c.Styled) gfx::TStyleManager::SetActiveStyle(std::make_shared<gfx::TTestStyleServices>());
+    Box->SetCtl3D(c.Ctl3D);
+    Inner()->RecreateWnd();
+    H.Pump();
+    const gfx::COLORREF corner = H.Snapshot(Box->Handle())->Pixel(0, 0);
+    // A raised outer edge starts with the light colour at its top left.
+    const gfx::COLORREF light = gfx::ColorToRGB(gfx::cl3DLight);
+    gfx::TStyleManager::SetActiveStyle(nullptr);
+    EXPECT_EQ(corner == light, c.Raised) << "Ctl3D " << c.Ctl3D << ", styled " << c.Styled;
+  }
 }
 
 TEST_F(PopupDataGridBox, TheBoxShowsWithoutTakingTheActivationOrTheFocus) {
