@@ -189,7 +189,8 @@ void TPopupInnerDataGridVd::CMCtl3DChanged(ui::TMessage& Message) {
 
 void TPopupInnerDataGridVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    // The background is the axis grid's to leave alone.
+    // The grid paints every pixel of its client: the background is left unerased, as the
+    // axis grid has it.
     case win::WM_ERASEBKGND: return TCustomDBAxisGridVd::Dispatch(Message);
     case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
     case kDropDownSideMessage: return MoveSizeGrip(static_cast<TSizeGripChangePosition>(Message.WParam));
