@@ -18,6 +18,7 @@
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
+#include "platform/rtl/units.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -424,6 +425,12 @@ TEST_F(DBLookupGridsUnit, StartsTheBoxFactoryAndTheStyleHooksAndTakesThemBack) {
     const auto hooks = gfx::TStyleManager::StyleHooks();
     return std::count(hooks.begin(), hooks.end(), std::pair{Control, TPopupDataGridVdStyleHook::StaticClass()});
   };
+  // The grid library starts it after the data grid, whose classes the box is made of.
+  const std::vector<std::string> names = rtl::Units::InitializedNames();
+  const auto at = [&names](const char* Name) { return std::find(names.begin(), names.end(), Name) - names.begin(); };
+  ASSERT_LT(at("DBLookupGridsVd"), static_cast<long>(names.size()));
+  EXPECT_GT(at("DBLookupGridsVd"), at("DBGridVd"));
+
   FinalizeDBLookupGridsVd();
   EXPECT_EQ(CreatePopupDataGridBoxVd(nullptr), nullptr);
   EXPECT_EQ(registered(TDBLookupGridVd::StaticClass()), 0);
