@@ -222,7 +222,13 @@ void TPopupDataGridBoxVd::StopInitSize() {
 
 void TPopupDataGridBoxVd::CreateWnd() {
   TCustomPopupDataGridBoxVd::CreateWnd();
-  FInnerDataGrid->HandleNeeded();
+  if (FInnerDataGrid != nullptr) FInnerDataGrid->HandleNeeded();
+}
+
+// The grid goes first when the box is freed: what reaches the box after must not find it.
+void TPopupDataGridBoxVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  TCustomPopupDataGridBoxVd::Notification(AComponent, Operation);
+  if (Operation == rtl::opRemove && AComponent == FInnerDataGrid) FInnerDataGrid = nullptr;
 }
 
 void TPopupDataGridBoxVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -374,7 +380,7 @@ void TPopupDataGridBoxVd::SetOnColumnMoved(rtl::TNotifyEvent Value) {
 
 bool TPopupDataGridBoxVd::DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) {
   if (TCustomPopupDataGridBoxVd::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-  return !FFormWheel && FInnerDataGrid->DoMouseWheel(Shift, WheelDelta, MousePos);
+  return !FFormWheel && FInnerDataGrid != nullptr && FInnerDataGrid->DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 // The grid gets what the form leaves of the wheel as a message of its own, so that it
@@ -384,7 +390,8 @@ void TPopupDataGridBoxVd::CMMouseWheel(ui::TMessage& Message) {
     rtl::TemporaryChange form(FFormWheel, true);
     TCustomPopupDataGridBoxVd::Dispatch(Message);
   }
-  if (Message.Result == 0) Message.Result = FInnerDataGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  if (Message.Result == 0 && FInnerDataGrid != nullptr)
+    Message.Result = FInnerDataGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 void TPopupDataGridBoxVd::Dispatch(ui::TMessage& Message) {
@@ -393,10 +400,11 @@ void TPopupDataGridBoxVd::Dispatch(ui::TMessage& Message) {
     // The placement tells the box which side of its anchor it went to; the grip is the
     // grid's.
     case kDropDownSideMessage:
-      Message.Result = FInnerDataGrid->Perform(Message.Msg, Message.WParam, Message.LParam);
+      if (FInnerDataGrid != nullptr)
+        Message.Result = FInnerDataGrid->Perform(Message.Msg, Message.WParam, Message.LParam);
       return;
     case win::CM_SHOWINGCHANGED:
-      FInnerDataGrid->ForgetKeySelection();
+      if (FInnerDataGrid != nullptr) FInnerDataGrid->ForgetKeySelection();
       return TCustomPopupDataGridBoxVd::Dispatch(Message);
     default: return TCustomPopupDataGridBoxVd::Dispatch(Message);
   }

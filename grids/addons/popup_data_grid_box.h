@@ -164,6 +164,7 @@ class TPopupDataGridBoxVd : public TCustomPopupDataGridBoxVd {
   // The grid's window comes with the box's: the owner asks the grid's heights, which count
   // its frame, before it shows the box.
   void CreateWnd() override;
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   void Dispatch(ui::TMessage& Message) override;
 
  private:

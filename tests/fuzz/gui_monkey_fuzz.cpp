@@ -837,8 +837,9 @@ class TMonkey {
   void LookupGridEvent(TReader& In) {
     static const char16_t* const kListFields[] = {u"name", u"id;name", u"name;id", u"", u"nope"};
     static const char16_t* const kDataFields[] = {u"cust", u"", u"id;cust", u"name"};
-    static const vd::TDBLookupGridVdOption kOptions[] = {vd::dlgColumnResizeVd, vd::dlgColLinesVd, vd::dlgRowLinesVd,
-                                                        vd::dlgAutoSortMarkingVd, vd::dlgAutoFitRowHeightVd};
+    static const vd::TDBLookupGridVdOption kOptions[] = {vd::dlgColumnResizeVd, vd::dlgColLinesVd,
+                                                        vd::dlgRowLinesVd, vd::dlgAutoSortMarkingVd,
+                                                        vd::dlgAutoFitRowHeightVd};
     switch (In.Byte() % 11) {
       case 0: Lookup->SetKeyValue(In.Byte() % 5 == 0 ? Variant::Null() : Variant(In.Number(3))); break;
       case 1: Lookup->SetRowCount(In.Number(5)); break;

@@ -133,7 +133,8 @@ TEST_F(PopupDataGridBox, PressingAnExpandSignEndsNoChoice) {
   rtl::Owned<vd_test::TMemTableDataSet> tree{rtl::Create<vd_test::TMemTableDataSet>(nullptr)};
   tree->FieldDefs()->Add(u"Id", db::ftInteger);
   tree->FieldDefs()->Add(u"Name", db::ftString, 30);
-  for (auto [id, name] : {std::pair{1, u"Adams"}, std::pair{2, u"Baker"}, std::pair{3, u"Carter"}, std::pair{4, u"Davis"}})
+  for (auto [id, name] :
+       {std::pair{1, u"Adams"}, std::pair{2, u"Baker"}, std::pair{3, u"Carter"}, std::pair{4, u"Davis"}})
     tree->AddRecordData({Variant(id), Variant(String(name))});
   tree->Open();
   tree->SetTree({1, 2, 2, 1});
