@@ -50,7 +50,8 @@ class PopupDataGridBox : public vd_test::TLookupGridTest {
 
   void Open(rtl::Integer Rows = 5) {
     Box->SetShowTitles(true);
-    Box->SetWidth(220);
+    // Wide enough for the names: no horizontal bar takes a row.
+    Box->SetWidth(320);
     Box->HandleNeeded();
     Box->SetRowCount(Rows);
     Box->SetBounds(Form->Left() + 20, Form->Top() + 40, Box->Width(), Box->Height());
@@ -190,12 +191,12 @@ TEST_F(PopupDataGridBox, TheKeyFollowsThePointerAndOnlyTheUsersChangesAreReporte
   Open();
   Box->SetKeyValue(Variant(1));
   EXPECT_EQ(told, 0) << "the owner's write";
-  H.MoveTo(Screen(DataRow(3)));
-  EXPECT_EQ(Shown(Box->KeyValue()), "4");
-  EXPECT_EQ(Box->SelectedItem(), u"Carter");
+  H.MoveTo(Screen(DataRow(2)));
+  EXPECT_EQ(Shown(Box->KeyValue()), "3");
+  EXPECT_EQ(Box->SelectedItem(), u"Abbott");
   EXPECT_EQ(told, 1);
   H.MoveTo(Screen(Cell(0)));
-  EXPECT_EQ(Shown(Box->KeyValue()), "4") << "the titles choose nothing";
+  EXPECT_EQ(Shown(Box->KeyValue()), "3") << "the titles choose nothing";
   Box->SetKeyValue(Variant(2));
   EXPECT_EQ(told, 1) << "the owner's write";
   // Keys reach the grid through the box, as the editor forwards them.
