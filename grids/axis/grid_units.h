@@ -7,6 +7,7 @@
 #include "grids/addons/filter_drop_down_form.h"
 #include "grids/addons/mem_table_unit.h"
 #include "grids/addons/simple_filter_dialog.h"
+#include "grids/addons/popup_data_grid_box_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/addons/zip_file_provider.h"
 #include "grids/axis/axis_grid_unit.h"
@@ -28,7 +29,7 @@ inline void InitializeGridUnits() {
   rtl::Units::Initialize({DBAxisGridsVdUnit, DBUtilsVdUnit, SearchPanelsVdUnit, DBGridVdUnit, DBGridVdToolCtrlsUnit,
                           MemTableDataVdUnit, DBGridVdFindDlgsUnit, DBGridVdImpExpUnit, XMLSpreadsheetFormatVdUnit,
                           ZipFileProviderVdUnit, DBGridVdSimpleFilterDialogsUnit, FilterDropDownFormVdUnit,
-                          DBGridFilterDropDownFormVdUnit});
+                          DBGridFilterDropDownFormVdUnit, DBLookupGridsVdUnit});
 }
 
 }  // namespace vd

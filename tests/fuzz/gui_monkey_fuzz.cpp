@@ -1,6 +1,8 @@
 // A monkey on a form: the input bytes are a sequence of user and program events on a shown
 // form holding the library's controls (the axis grid and the data grid over a small table,
-// the base grid, a list box, the date-time, number, combo, MRU and check-box edits) on the
+// the base grid, a list box, the date-time, number, combo, MRU and check-box edits, and a
+// lookup grid over the customers keyed by the table's customer; the axis grid's customer
+// cell drops down the lookup box) on the
 // headless window system and its virtual clock. After each event the queue is pumped and the clock moves on
 // a little, so timers, drop-down animations and deferred layouts run between events.
 //
@@ -35,7 +37,9 @@
 #include "components/grid/grid.h"
 #include "components/grid/list_box.h"
 #include "components/tools/mru_list.h"
+#include "components/tools/spec_row.h"
 #include "grids/addons/dbgrid_filter_drop_down_form.h"
+#include "grids/addons/dblookup_grid.h"
 #include "grids/addons/simple_filter_dialog.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
@@ -95,7 +99,7 @@ constexpr int kDBGridProperties = 14;
 // The data grid's title filter, search panel, grouping and layout came later. They take the
 // selector values just past the first two tables, which no kept input used, instead of
 // growing the modulus, which would change what the kept inputs do.
-constexpr int kLaterDBGridProperties = 7;
+constexpr int kLaterDBGridProperties = 8;
 
 [[noreturn]] void Fail(const std::string& What) {
   std::fprintf(stderr, "gui_monkey_fuzz: %s\n", What.c_str());
@@ -262,6 +266,7 @@ enum TTarget {
   tgPopup,
   tgDBGrid,
   tgSearchPanel,
+  tgLookupGrid,
   tgCount
 };
 
@@ -352,6 +357,7 @@ class TMonkey {
     rtl::Free(Source);
     rtl::Free(TreeSource);
     rtl::Free(TreeTable);
+    rtl::Free(CustomersSource);
     rtl::Free(Customers);
     rtl::FreeAndNil(vd::SharedColCellParamsVd);
     hl::SetFailureHandler(nullptr);
@@ -381,6 +387,8 @@ class TMonkey {
     for (auto [id, name] : {std::pair{1, u"Ann"}, std::pair{2, u"Bob"}, std::pair{3, u"Cy"}})
       Customers->AddRecordData({Variant(id), Variant(String(name))});
     Customers->Open();
+    CustomersSource = rtl::Create<db::TDataSource>(nullptr);
+    CustomersSource->SetDataSet(Customers);
   }
   // Mixed fields: a number, a text with a pick list, a float, a date, a flag shown as a
   // check box and a customer key looked up by name.
@@ -470,6 +478,16 @@ class TMonkey {
 
     Search = Place(rtl::Create<TMonkeySearchPanelVd>(Form), 0, 360, 310, 24);
 
+    // The lookup grid lists the customers and keys the table's customer; its special row
+    // stands for no customer.
+    Lookup = Place(rtl::Create<vd::TDBLookupGridVd>(Form), 0, 390, 310, 85);
+    Lookup->SetListSource(CustomersSource);
+    Lookup->SetKeyField(u"id");
+    Lookup->SetListField(u"name");
+    Lookup->SetDataSource(Source);
+    Lookup->SetDataField(u"cust");
+    Lookup->SpecRow()->SetCellsText(u"(none)");
+
     Form->Show();
     H.Pump();
   }
@@ -493,6 +511,7 @@ class TMonkey {
       case tgCheck: return Check;
       case tgDBGrid: return DBGrid;
       case tgSearchPanel: return Search;
+      case tgLookupGrid: return Lookup;
       default: return Popup();
     }
   }
@@ -812,6 +831,7 @@ class TMonkey {
       case 3: LayoutEvent(In); break;
       case 4: MemTableEvent(In); break;
       case 5: FindDialogEvent(In); break;
+      case 6: LookupGridEvent(In); break;
       default: SimpleFilterDialogEvent(In); break;
     }
   }
@@ -864,6 +884,49 @@ class TMonkey {
       dlg->bOk->Click();
     });
     vd::ExecuteSimpleFilterDialog(column);
+  }
+
+  // What a program does to the lookup grid: its key written, its rows, titles, special row,
+  // list fields (one the list lacks, too), options and fitting changed, its key bound to
+  // other fields or to none, and characters fed to its search.
+  void LookupGridEvent(TReader& In) {
+    static const char16_t* const kListFields[] = {u"name", u"id;name", u"name;id", u"", u"nope"};
+    static const char16_t* const kDataFields[] = {u"cust", u"", u"id;cust", u"name"};
+    static const vd::TDBLookupGridVdOption kOptions[] = {vd::dlgColumnResizeVd, vd::dlgColLinesVd,
+                                                        vd::dlgRowLinesVd, vd::dlgAutoSortMarkingVd,
+                                                        vd::dlgAutoFitRowHeightVd};
+    switch (In.Byte() % 11) {
+      case 0: Lookup->SetKeyValue(In.Byte() % 5 == 0 ? Variant::Null() : Variant(In.Number(3))); break;
+      case 1: Lookup->SetRowCount(In.Number(5)); break;
+      case 2: Lookup->SetShowTitles(!Lookup->ShowTitles()); break;
+      case 3: {  // the special row shown or hidden, standing for no customer or for one
+        vd::TSpecRowVd* row = Lookup->SpecRow();
+        row->SetVisible(!row->Visible());
+        row->SetValue(In.Byte() % 2 == 0 ? Variant::Null() : Variant(In.Number(3)));
+        row->SetShowIfNotInKeyList(In.Byte() % 2 == 0);
+        break;
+      }
+      case 4: Lookup->SetListField(kListFields[In.Byte() % std::size(kListFields)]); break;
+      case 5: Lookup->SetListFieldIndex(In.Number(2)); break;
+      case 6: Lookup->SetDataField(kDataFields[In.Byte() % std::size(kDataFields)]); break;
+      case 7: Lookup->SetAutoFitColWidths(!Lookup->AutoFitColWidths()); break;
+      case 8: {
+        const vd::TDBLookupGridVdOption option = kOptions[In.Byte() % std::size(kOptions)];
+        vd::TDBLookupGridVdOptions options = Lookup->Options();
+        if (options.Contains(option))
+          options.Exclude(option);
+        else
+          options.Include(option);
+        Lookup->SetOptions(options);
+        break;
+      }
+      case 9: {
+        static const char32_t kKeys[] = {U'a', U'B', U'y', U'1', 8, 27, U' ', U'\U0001F600'};
+        Lookup->ProcessSearchKey(kKeys[In.Byte() % std::size(kKeys)]);
+        break;
+      }
+      default: Lookup->SetDataSource(Lookup->DataSource() == nullptr ? Source : nullptr); break;
+    }
   }
 
   // The grid's find dialog opened without waiting (a modal one would wait for input the
@@ -1233,6 +1296,7 @@ class TMonkey {
  public:
   hl::THeadless H;
   db::TMemoryDataSet* Customers = nullptr;
+  db::TDataSource* CustomersSource = nullptr;
   db::TMemoryDataSet* Table = nullptr;
   db::TDataSource* Source = nullptr;
   vd_test::TMemTableDataSet* TreeTable = nullptr;
@@ -1248,6 +1312,7 @@ class TMonkey {
   vd::TDBCheckBoxVd* Check = nullptr;
   vd::TCustomDBGridVd* DBGrid = nullptr;
   TMonkeySearchPanelVd* Search = nullptr;
+  vd::TDBLookupGridVd* Lookup = nullptr;
   // The layouts the grid wrote, read back by a later event.
   vd::TSettingsKeeperVd* Keeper = nullptr;
   TMonkeyIniFile* Ini = nullptr;

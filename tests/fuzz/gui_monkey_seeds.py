@@ -11,7 +11,7 @@ import os
 import struct
 
 # Targets, in the monkey's order.
-FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP, DBGRID, SEARCH = range(12)
+FORM, AXIS, GRID, LIST, DATE, NUMBER, COMBO, MRU, CHECK, POPUP, DBGRID, SEARCH, LOOKUP = range(13)
 # The drop-downs that op_drop_down opens (Alt+Down on the focused control).
 DROP = {"date": 0, "number": 1, "combo": 2, "mru": 3, "axis": 4}
 KEYS = ["down", "up", "left", "right", "pgup", "pgdn", "home", "end", "enter", "esc", "tab", "f4", "f2", "del",
@@ -112,7 +112,7 @@ class Seed:
         # selectors just past them.
         props = ["option", "auto_fit", "row_panel", "frozen_cols", "row_height", "row_lines", "multi_title",
                  "footer_rows", "column", "select_row", "select_cells", "toggle_source", "navigator", "navigator_part",
-                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "filter_dialog"]
+                 "filter_row", "search", "grouping", "layout", "mem_table", "find_dialog", "lookup", "filter_dialog"]
         if what == "option":
             args = (DBGRID_OPTIONS.index(args[0]),)
         return self._op(12, 3, 10 + props.index(what), *args)
@@ -175,6 +175,14 @@ class Seed:
                 args += [4, step[1]]
         args.append(0 if accept else 1)
         return self.dbgrid("filter_dialog", *args)
+    def lookup(self, what, *args):
+        # The lookup grid's key written (a Null first byte below 5 in five), its rows, titles,
+        # special row (shown, its value, whether it takes keys not in the list), list field
+        # (index into the monkey's table), list field index, data field (index), fitting, an
+        # option switched over, a search character (index) and its edited source switched.
+        ops = {"key": 0, "rows": 1, "titles": 2, "special": 3, "list_field": 4, "list_index": 5, "data_field": 6,
+               "auto_fit": 7, "option": 8, "search": 9, "source": 10}
+        return self.dbgrid("lookup", ops[what], *args)
 
     def wait(self, ms):
         return self._op(13, ms // 20)
@@ -374,6 +382,17 @@ def seeds():
         .filter_dialog(0, [("sign", 0, 7), ("value", 0, 5), ("sign", 1, 3), ("value", 1, 4)], True)
         .filter_row("expression", 1, 5).filter_dialog(1, [("value", 0, 6)], False)
         .filter_row("in_titles").filter_dialog(3, [("sign", 0, 5), ("value", 0, 12)], True).wait(40))
+    # The lookup grid worked by mouse, keys and wheel and changed by the program; then the
+    # axis grid's customer cell drops down its box, a row is chosen with the mouse, and the
+    # box opened again is scrolled, moved in and left with Escape.
+    s["plain_lookup_grid_and_box"] = (
+        Seed().click(LOOKUP, 60, 40).key("down").key("end").key("home").key("up").wheel(LOOKUP, -120)
+        .move(LOOKUP, 60, 120).lookup("titles").lookup("special", 0, 1, 0).wait(40).click(LOOKUP, 60, 30)
+        .lookup("search", 0).lookup("search", 1).lookup("key", 9, *byte_num(2)).lookup("list_field", 1)
+        .lookup("list_index", ONE).lookup("rows", *byte_num(3)).lookup("auto_fit").lookup("option", 0)
+        .drag(LOOKUP, 100, 5, 140, 5).lookup("data_field", 2).lookup("list_field", 4).lookup("source").wait(40)
+        .prop("axis", "col", *byte_num(6)).drop_down("axis").wait(40).move(POPUP, 100, 128).click(POPUP, 100, 128)
+        .drop_down("axis").wait(40).wheel(POPUP, -120).key("down").key("up").key("esc").wait(40))
     return s
 
 

@@ -348,14 +348,16 @@ void TDBAxisGridInplaceEdit::TDataDropDownVd::Open(TDBAxisGridInplaceEdit& Edit,
     list->SetRowCount(rows);
     list->SetShowTitles(Bar->DropDownShowTitles());
     Edit.LookupSource()->SetDataSet(data);
+    // The index first: a new list field takes the field it names.
     if (Edit.FEditStyle == esDataList || Edit.FEditStyle == esAltDataList) {
       list->SetKeyField(Bar->GetDropDownBoxListField());
+      list->SetListFieldIndex(0);
       list->SetListField(!box->ListFieldNames().empty() ? box->ListFieldNames() : Bar->GetDropDownBoxListField());
     } else {
       list->SetKeyField(Bar->LookupParams()->LookupKeyFieldNames());
+      list->SetListFieldIndex(0);
       list->SetListField(Bar->LookupDisplayFields());
     }
-    list->SetListFieldIndex(0);
     list->SetAutoFitColWidths(false);
     list->SetUseMultiTitle(box->UseMultiTitle());
     list->SetListSource(Edit.LookupSource());
@@ -372,6 +374,8 @@ void TDBAxisGridInplaceEdit::TDataDropDownVd::Open(TDBAxisGridInplaceEdit& Edit,
     if (Edit.AxisGrid() != nullptr) list->SetTitleSortMarkerStyle(Edit.AxisGrid()->GetSortMarkerStyle());
   }
   list->HandleNeeded();
+  // Fitted columns would follow the height given next; they are fitted once the box shows.
+  list->SetAutoFitColWidths(false);
   list->SetHeight(list->CalcAutoHeightForRowCount(rows));
   gfx::TPoint pos{};
   AlignDropDownWindowVd(&Edit, list, RightToLeft ? kDropDownAlignRight : kDropDownAlignLeft, pos);
