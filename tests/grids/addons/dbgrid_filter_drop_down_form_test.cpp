@@ -139,7 +139,9 @@ TEST_F(DBGridFilterDropDownFormTest, TheSortLinesShowOnlyWithAutoSortMarkingOnAT
       EXPECT_EQ(line->Visible(), c.Shown);
     const int firstTop =
         c.Shown ? F()->FLineMenuButton1->Top() + F()->FLineMenuButton1->Height() : F()->ControlClientRect().Top;
-    if (c.Shown) EXPECT_EQ(F()->FSortButton1->Top(), F()->ControlClientRect().Top);
+    if (c.Shown) {
+      EXPECT_EQ(F()->FSortButton1->Top(), F()->ControlClientRect().Top);
+    }
     EXPECT_EQ(F()->FClearFilterButton->Top(), firstTop);
     EXPECT_EQ(F()->FClearColumnFilterButton->Top(), firstTop + F()->MenuItemHeight());
     // The search box below the menu, and the list below it.

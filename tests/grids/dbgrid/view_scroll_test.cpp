@@ -135,7 +135,7 @@ TEST_F(DBGridViewScroll, TheWheelScrollsTheViewAndWithShiftMovesTheRecord) {
   EXPECT_GT(Grid->TopRow(), Top());
   EXPECT_EQ(N(), 1) << "the record stays";
   // A notch moves the record as many rows as the wheel-lines metric answers.
-  const int lines = TCustomGridVd::WheelLines();
+  const int lines = vd::TCustomGridVd::WheelLines();
   wheel({ui::ssShift});
   EXPECT_EQ(N(), 1 + lines);
   const int page = Grid->VisibleRowCount();
