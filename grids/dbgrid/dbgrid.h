@@ -450,8 +450,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // scroll bar.
   // 1 with dgTitles.
   [[nodiscard]] rtl::Integer TitleRowCount() const;
-  // 1 while the title filter shows as a row of its own under the titles.
-  [[nodiscard]] rtl::Integer UnderTitleFilterRowCount() const;
+  // 1 while the title filter shows as a row of its own under the titles; a descendant may
+  // keep a row of its own there.
+  [[nodiscard]] virtual rtl::Integer UnderTitleFilterRowCount() const;
   // The column footers and the visible group footers.
   [[nodiscard]] rtl::Integer FullFooterRowCount() const;
   // Footer row Index (from the first footer row) with its line: a group footer's measured
@@ -1411,6 +1412,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The fill style of a raised data cell: 3 flat with raised fixed cells, 2 flat otherwise,
   // 1 themed, else 2.
   virtual rtl::Integer CellFillStyle();
+  // A data cell's font colour in State: the style's, else the column font's.
+  virtual gfx::TColor ColumnFontColorFromStyle(TColumnVd* Column, TGridDrawState State);
   // The canvas focus rectangle, clipped to ClipRect unless it is empty.
   void DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, const gfx::TRect& ClipRect);
   // What a data cell gets when neither the grid's nor the column's OnAdvDrawDataCell
@@ -1458,6 +1461,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
+  // A title-area cell below the title row: the filter row's and those above the footers.
+  virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                rtl::Integer DataCol);
   // The background, then the text, image, sort marker and filter button.
   virtual void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
                                     TDBGridDrawTitleCellParamsVd* Params);
@@ -2703,8 +2710,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TGetBtnVdParamsEvent OnGetBtnParams;
   };
   TTitlePaintVd FTitlePaint;
-  void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
-                        const gfx::TRect& ARect, rtl::Integer AreaRow, rtl::Integer DataCol);
   // The record's own event, else the default drawing.
   void DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params);
   // The super titles above Leaf, whose cell is LeafRect, each once per paint.

@@ -170,6 +170,11 @@ gfx::TColor TCustomDBGridVd::DataCellBackground(TColumnVd* Column) {
   return gfx::StyleServices()->GetSystemColor(rowColor);
 }
 
+gfx::TColor TCustomDBGridVd::ColumnFontColorFromStyle(TColumnVd* Column, TGridDrawState State) {
+  TDBGridVdStyle* style = Style();
+  return style != nullptr ? style->GetColumnFontColor(Column, State) : Column->Font()->Color();
+}
+
 void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                    rtl::Integer DataCol) {
@@ -197,7 +202,7 @@ void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const T
   // selected state to draw itself by.
   if (state.Contains(gdSelected) && !IsThemedSelectionStyle(state)) state.Exclude(gdSelected);
   TDBGridVdStyle* style = Style();
-  canvas->Font()->SetColor(style != nullptr ? style->GetColumnFontColor(column, state) : column->Font()->Color());
+  canvas->Font()->SetColor(ColumnFontColorFromStyle(column, state));
   canvas->Brush()->SetColor(style != nullptr ? style->GetColumnColor(column) : column->Color());
 
   if (IsBlankDataRow(DataRow)) {

@@ -23,6 +23,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/rtl/passkey.h"
+#include "platform/rtl/scope.h"
 
 namespace vd {
 
@@ -442,6 +443,8 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   const TColCellUpdateDataEventVd& OnUpdateData() const { return FOnUpdateData; }
   void SetOnUpdateData(TColCellUpdateDataEventVd Value) { FOnUpdateData = std::move(Value); }
   bool Stored() const { return FStored; }
+  // A descendant lets an automatic bar act as a stored one for the length of one write.
+  [[nodiscard]] rtl::TemporaryChange<bool> StoredScope() { return {FStored, true}; }
   // A bar made for a dataset field rather than set up by hand, which is not streamed.
   void MarkUnstored();
   // The field bound now, without looking it up by name.
