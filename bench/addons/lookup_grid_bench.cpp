@@ -17,11 +17,12 @@
 //   search  a character typed into the box's incremental search (the grid's search entry;
 //           the search text before it is "JS-999", the codes "JS-9991" and "JS-9999" are
 //           first found at records 8 991 and 8 999, and the character alternates
-//           between them so that the key changes each time), the repaint left out; beside
-//           the list's own case-insensitive partial-key Locate of the same text. Between
-//           characters, outside the timing, the search text is put back and the list moved
-//           back to the place by its own move (which costs the same anywhere), the key
-//           staying on the last hit.
+//           between them so that the key changes each time): the Locate, the key following
+//           and the grid's own repaint that selecting the key makes; beside the list's own
+//           case-insensitive partial-key Locate of the same text. Between characters,
+//           outside the timing, the search text is put back and the list moved back to the
+//           place by its own move (which costs the same anywhere), the key staying on the
+//           last hit.
 //
 // The list counts the Locates it runs and the records it reads: "locates" and "reads" give
 // them per operation, so a cost that grows with the list shows as reads, not only as time.
@@ -181,6 +182,9 @@ struct TBoxWorld {
   void EditAt(int Record) {
     if (Place == Record && Editor() != nullptr && Editor()->Visible()) return;
     Close();
+    // What the list's moves wrote into the cell's editor goes: each case opens on the
+    // visit's own key.
+    Visits->Cancel();
     const auto* at = std::find(std::begin(kPlaces), std::end(kPlaces), Record);
     Visits->SetRecNo(static_cast<int>(at - std::begin(kPlaces)) + 1);
     Grid->SetSelectedIndex(Bar->Index());
@@ -203,6 +207,8 @@ struct TBoxWorld {
   // The box open on the cell's key, Record.
   void OpenAt(int Record) {
     EditAt(Record);
+    // A case before this one (or this one's earlier runs) may have moved the key.
+    if (IsOpen() && KeyRecord() != Record) Close();
     if (!IsOpen()) DropDown();
     if (!IsOpen()) bd::Abort("the lookup cell's box did not open (is the lookup grids' unit started?)");
     if (KeyRecord() != Record || Inner() == nullptr)
@@ -444,13 +450,16 @@ struct TOperation {
   TCase Ours;
   TCase Peer;  // nil where the operation has none
   const char* PeerName;
+  // The same cost at both places; else the cost follows the peer's, which grows with the
+  // place, and is compared with it where that dominates.
+  bool SameAtBoth;
 };
 const TOperation kOperations[] = {
-    {"open", "open (one Locate of the key)", OursOpen, ListLocateKey, "list Locate of the key"},
-    {"page", "Page Down / Page Up", OursPage, nullptr, nullptr},
-    {"row", "Down / Up", OursRow, nullptr, nullptr},
-    {"paint", "repaint of the rows", OursPaint, QtPaint, "Qt QTableView"},
-    {"search", "typed search character", OursSearch, ListLocateText, "list Locate of the text"},
+    {"open", "open (one Locate of the key)", OursOpen, ListLocateKey, "list Locate of the key", false},
+    {"page", "Page Down / Page Up", OursPage, nullptr, nullptr, true},
+    {"row", "Down / Up", OursRow, nullptr, nullptr, true},
+    {"paint", "repaint of the rows", OursPaint, QtPaint, "Qt QTableView", true},
+    {"search", "typed search character", OursSearch, ListLocateText, "list Locate of the text", true},
 };
 
 void RegisterAll() {
@@ -484,20 +493,23 @@ void Summary(const bench::TSummaryReporter& Reporter) {
                 bd::Ratio(oursFar, ours10).c_str(), peer10, peerFar, bd::Ratio(oursFar, peerFar).c_str(),
                 operation.PeerName != nullptr ? operation.PeerName : "");
   }
-  std::printf("(900k/10: bound 1 for page, row, paint and search; ours/peer at 900 000: open and search bound 1 by "
-              "their Locate, paint against Qt)\n");
+  std::printf("(900k/10: bound 1 for page, row, paint and search; ours/peer at 900 000: the open bound 1 by its "
+              "Locate, the search by its Locate and the repaint it makes, the repaint against Qt)\n");
   for (const auto& [name, texts] : gTextsDrawn)
     std::printf("%s: the paint drew %d texts, %d of them the page's %d cell texts\n", name.c_str(), texts.Texts,
                 texts.Found, texts.Wanted);
   bench::TSummaryReporter::Heading("operations per second");
   for (const TOperation& operation : kOperations) {
     const std::string what = std::string("lookup box ") + operation.Name;
-    Reporter.Row(what + ", record 900 000 vs record 10", CaseName(operation.Name, last, "ours"),
-                 CaseName(operation.Name, first, "ours"));
+    if (operation.SameAtBoth)
+      Reporter.Row(what + ", record 900 000 vs record 10", CaseName(operation.Name, last, "ours"),
+                   CaseName(operation.Name, first, "ours"));
     if (operation.Peer == nullptr) continue;
-    for (int place : kPlaces)
+    for (int place : kPlaces) {
+      if (!operation.SameAtBoth && place != last) continue;
       Reporter.Row(what + " at " + std::to_string(place) + " vs " + operation.PeerName,
                    CaseName(operation.Name, place, "ours"), CaseName(operation.Name, place, "peer"));
+    }
   }
 }
 
