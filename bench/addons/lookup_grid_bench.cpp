@@ -13,7 +13,7 @@
 //   row     Down and Up in turn, the same way: the key moves a row within the page;
 //   paint   the box's grid invalidated and repainted through the window system, beside
 //           Qt's QTableView repainting as many rows of the same ten columns over a computed
-//           model (bench/peers/qt_table_view_peer.h), offscreen, the same page at the top;
+//           model (bench/peers/qt_table_view_peer.h), offscreen, on the page the box shows;
 //   search  a character typed into the box's incremental search (the grid's search entry;
 //           the search text before it is "JS-999", the codes "JS-9991" and "JS-9999" are
 //           first found at records 8 991 and 8 999, and the character alternates
@@ -37,9 +37,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/axis/frame_rows.h"
 #include "bench/axis/frame_table.h"
