@@ -21,7 +21,10 @@
 # during a count at 1 000 and 1 000 000 rows the same cost; and the grid's copy of ten rows
 # in six clipboard formats, at record 10 and 900 000 of a million the same cost; and the
 # filter drop-down form's search over a million values beside a plain scan, and its page
-# scroll at the top and at row 900 000 the same cost.
+# scroll at the top and at row 900 000 the same cost; and the
+# lookup grid's drop-down box over a million-record list, its Page Down, Down and repaint at
+# record 10 and 900 000 the same cost (the repaint beside Qt), its opening and a typed search
+# character each beside the list's own Locate.
 # Extra arguments go to every benchmark (e.g. --benchmark_filter=parse). One table of every
 # pair (ours, the peer, the ratio) ends the run.
 set -euo pipefail
@@ -36,7 +39,8 @@ programs=(json_bench net_bench logging_bench db_bench grid_bench gfx_blit_bench 
   key_tree_bench memtable_bench title_filter_bench dbgrid_scroll_bench dbgrid_data_changed_bench
   dbgrid_text_search_bench dbgrid_col_fit_bench dbgrid_input_bench dbgrid_paint_bench filter_list_bench
   filter_row_bench search_filter_bench layout_bench group_tree_bench zip_bench
-  xml_writer_bench export_bench hit_count_bench clipboard_bench filter_drop_down_bench)
+  xml_writer_bench export_bench hit_count_bench clipboard_bench filter_drop_down_bench
+  lookup_grid_bench)
 cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 # Each program appends its pairs to one file; the table of all of them closes the run.

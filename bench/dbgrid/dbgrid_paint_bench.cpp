@@ -33,20 +33,18 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "bench/dbgrid/dbgrid_bench_grid.h"
+#include "bench/dbgrid/grid_paint_texts.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "platform/gfx/bitmap.h"
-#include "platform/gfx/recorder.h"
 
 namespace {
 
 namespace bd = bench::dbgrid;
-namespace fr = bench::frame;
 
 constexpr int kSizes[] = {1000, 1000000};
 constexpr int kStarts[] = {0, 900000};
@@ -62,62 +60,10 @@ bd::TBenchSides<TNoReader> gSides(kVisibleRows);
 
 void FreeTables() { gSides.Free(); }
 
-// --- The visible cells ------------------------------------------------------------------
+// --- The texts drawn ---------------------------------------------------------------------
 
-struct TCell {
-  gfx::TRect Rect;
-  rtl::String Text;
-  bool Check;  // a boolean field, shown as a check box
-};
-
-// The page's data cells as the grid places them, with their fields' display texts.
-std::vector<TCell> VisibleCells(bd::TBenchGridForm& Form) {
-  vd::TCustomDBGridVd* grid = Form.Grid;
-  db::TDataLink* link = grid->DataLink();
-  const rtl::Integer active = link->ActiveRecord();
-  std::vector<TCell> cells;
-  for (int r = 0; r < Form.VisibleRows; ++r) {
-    link->SetActiveRecord(r);
-    for (int c = 0; c < fr::kColumns; ++c) {
-      db::TField* field = grid->Columns()->Columns(c)->GetField();
-      cells.push_back({grid->CellRect(grid->DataColToGridCol(c), grid->TopDataOffset() + r), field->DisplayText(),
-                       field->DataType() == db::ftBoolean});
-    }
-  }
-  link->SetActiveRecord(active);
-  return cells;
-}
-
-// What one paint of the grid drew: its texts, the page's cell texts found among them and
-// the cell texts looked for.
-struct TTextsDrawn {
-  int Texts = 0;
-  int Found = 0;
-  int Wanted = 0;
-};
-std::map<std::string, TTextsDrawn> gTextsDrawn;
-
-TTextsDrawn TextsDrawn(bd::TBenchGridForm& Form) {
-  vd::TCustomDBGridVd* grid = Form.Grid;
-  rtl::Owned<gfx::TBitmap> image(rtl::Create<gfx::TBitmap>(grid->Width(), grid->Height()));
-  gfx::TDrawLog log;
-  image->Canvas()->Handle()->SetRecorder(&log);
-  grid->PaintTo(image->Canvas(), 0, 0);
-  image->Canvas()->Handle()->SetRecorder(nullptr);
-  std::multiset<rtl::String> drawn;
-  for (const gfx::TDrawRecord& record : log.OfKind(gfx::dkText)) drawn.insert(record.Text);
-  TTextsDrawn result;
-  result.Texts = static_cast<int>(drawn.size());
-  for (const TCell& cell : VisibleCells(Form)) {
-    if (cell.Check) continue;
-    ++result.Wanted;
-    auto it = drawn.find(cell.Text);
-    if (it == drawn.end()) continue;
-    drawn.erase(it);
-    ++result.Found;
-  }
-  return result;
-}
+// What one paint of the page drew, by case (bench/dbgrid/grid_paint_texts.h).
+std::map<std::string, bd::TTextsDrawn> gTextsDrawn;
 
 // --- The operations ---------------------------------------------------------------------
 
@@ -129,7 +75,7 @@ std::string CaseName(const char* Operation, int Rows, int Start, const char* Sid
 void OursPaint(benchmark::State& state, int Rows, int Start) {
   bd::TBenchGridForm& form = gSides.Ours(Rows);
   form.Place(Start, 0);
-  gTextsDrawn[CaseName("paint", Rows, Start, "ours")] = TextsDrawn(form);
+  gTextsDrawn[CaseName("paint", Rows, Start, "ours")] = bd::TextsDrawn(form.Grid, form.VisibleRows);
   const long cellsBefore = form.Grid->CellsDrawn;
   for (auto _ : state) form.FullPaint();
   state.counters["cells"] =
@@ -162,13 +108,13 @@ void QtPage(benchmark::State& state, int Rows, int Start) {
 void FloorPaint(benchmark::State& state, int Rows, int Start) {
   bd::TBenchGridForm& form = gSides.Ours(Rows);
   form.Place(Start, 0);
-  const std::vector<TCell> cells = VisibleCells(form);
+  const std::vector<bd::TVisibleCell> cells = bd::VisibleCells(form.Grid, form.VisibleRows);
   rtl::Owned<gfx::TBitmap> image(rtl::Create<gfx::TBitmap>(form.Grid->Width(), form.Grid->Height()));
   gfx::TCanvas* canvas = image->Canvas();
   canvas->Font()->Assign(form.Grid->Font());
   canvas->Brush()->SetColor(gfx::clWindow);
   for (auto _ : state) {
-    for (const TCell& cell : cells) {
+    for (const bd::TVisibleCell& cell : cells) {
       canvas->FillRect(cell.Rect);
       canvas->TextRect(cell.Rect, cell.Rect.Left + 2, cell.Rect.Top + 2, cell.Text);
     }
