@@ -55,8 +55,9 @@ void TDDFormFilterPopupListboxItemVd::DrawCheckRow(TCustomListboxVd* Sender, rtl
                                                    const gfx::TRect& ARect, TGridDrawState State,
                                                    ui::TCheckBoxState CheckState) {
   TFilterDropDownForm* form = GetDropDownForm(Sender);
-  const bool inDrag = DrawFilterListCheckBox(Sender, ItemIndex, ARect, form != nullptr ? form->PopupListboxDownIndex() : -1,
-                                             form != nullptr ? form->PopupListboxDragHoverIndex() : -1, CheckState);
+  const bool inDrag =
+      DrawFilterListCheckBox(Sender, ItemIndex, ARect, form != nullptr ? form->PopupListboxDownIndex() : -1,
+                             form != nullptr ? form->PopupListboxDragHoverIndex() : -1, CheckState);
   if (inDrag) State.Include(gdSelected);
   Sender->DefaultDrawItem(ItemIndex, TextArea(ARect), State);
 }
@@ -482,8 +483,12 @@ void TFilterDropDownForm::RealignControls() {
       button->SetAnchors(rightToLeft ? ui::TAnchors{ui::akLeft, ui::akTop} : ui::TAnchors{ui::akTop, ui::akRight});
     }
   }
-  FSearchEdit->SetTop(5);
-  FSearchEdit->SetLeft(rightToLeft ? 5 : FLeftMargin);
+  PlaceSearchAndList(5);
+}
+
+void TFilterDropDownForm::PlaceSearchAndList(int Top) {
+  FSearchEdit->SetTop(Top);
+  FSearchEdit->SetLeft(UseRightToLeftAlignment() ? 5 : FLeftMargin);
   FSearchEdit->SetWidth(ClientWidth() - FLeftMargin - 5);
   PlaceListUnderSearch();
 }

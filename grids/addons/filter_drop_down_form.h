@@ -183,6 +183,8 @@ class TFilterDropDownForm : public TCustomDropDownFormVd, public virtual IFilter
   void SearchEditChange(rtl::TObject* Sender);
   // The list's left, top and width below the search box, down to the buttons' panel.
   void PlaceListUnderSearch();
+  // The search box at Top, across the form beside the left margin, then the list under it.
+  void PlaceSearchAndList(int Top);
 
  private:
   void CreateChildren();

@@ -56,8 +56,8 @@ gfx::TRect FilterListMarkBox(const gfx::TRect& ARect) {
 
 bool DrawFilterListCheckBox(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
                             rtl::Integer DownIndex, rtl::Integer HoverIndex, ui::TCheckBoxState CheckState) {
-  const bool pressed = DownIndex >= 0 && ItemIndex >= std::min(DownIndex, HoverIndex) &&
-                       ItemIndex <= std::max(DownIndex, HoverIndex);
+  const bool pressed =
+      DownIndex >= 0 && ItemIndex >= std::min(DownIndex, HoverIndex) && ItemIndex <= std::max(DownIndex, HoverIndex);
   gfx::TPoint mouse{-1, -1};
   bool hot = false;
   if (Sender->HandleAllocated() && win::GetCapture() == 0 && win::GetCursorPos(mouse)) {
@@ -72,6 +72,19 @@ bool DrawFilterListCheckBox(TCustomListboxVd* Sender, rtl::Integer ItemIndex, co
   canvas->FillRect(box);
   DrawButtonControlVd(canvas, box, back, bcsCheckboxVd, pressed ? 1 : 0, false, hot, true, CheckState);
   return pressed;
+}
+
+void DrawFilterListSortMarker(gfx::TCanvas* Canvas, TColumnVd* Column, TSortMarkerVd SortState,
+                              const gfx::TRect& Rect) {
+  TCustomDBGridVd* grid = Column != nullptr ? Column->Grid() : nullptr;
+  TDBGridVdStyle* style = grid != nullptr ? grid->Style() : nullptr;
+  if (style == nullptr || SortState == smNoneVd) return;
+  const TSortMarkerStyleVd markerStyle = grid->TitleParams()->SortMarkerStyle();
+  const gfx::TSize size = style->GetSortMarkerSize(Canvas, markerStyle);
+  const rtl::Integer left = Rect.Left + (Rect.Width() - size.cx) / 2;
+  const rtl::Integer top = Rect.Top + (Rect.Height() - size.cy) / 2;
+  style->DrawSortMarker(Canvas, markerStyle, Column, SortState, false,
+                        gfx::TRect{left, top, left + size.cx, top + size.cy});
 }
 
 // --- The base of the four kinds.
@@ -179,17 +192,7 @@ void TPopupListboxItemVdSort::DrawItem(TCustomListboxVd* Sender, rtl::Integer It
   canvas->Brush()->SetStyle(gfx::bsSolid);
   canvas->Brush()->SetColor(Sender->Color());
   canvas->FillRect(box);
-  TColumnVd* column = GetColumn(Sender);
-  TCustomDBGridVd* grid = column != nullptr ? column->Grid() : nullptr;
-  TDBGridVdStyle* style = grid != nullptr ? grid->Style() : nullptr;
-  if (style != nullptr && FSortState != smNoneVd) {
-    const TSortMarkerStyleVd markerStyle = grid->TitleParams()->SortMarkerStyle();
-    const gfx::TSize size = style->GetSortMarkerSize(canvas, markerStyle);
-    const rtl::Integer left = box.Left + (box.Width() - size.cx) / 2;
-    const rtl::Integer top = box.Top + (box.Height() - size.cy) / 2;
-    style->DrawSortMarker(canvas, markerStyle, column, FSortState, false,
-                          gfx::TRect{left, top, left + size.cx, top + size.cy});
-  }
+  DrawFilterListSortMarker(canvas, GetColumn(Sender), FSortState, box);
   DrawTextAfterBox(Sender, ItemIndex, ARect, State);
 }
 
@@ -263,10 +266,9 @@ void TPopupListboxItemVdData::DrawItem(TCustomListboxVd* Sender, rtl::Integer It
   const bool checked = filter != nullptr && ItemIndex >= 0 &&
                        static_cast<std::size_t>(ItemIndex) < filter->FListValuesCheckingState.size() &&
                        filter->FListValuesCheckingState[static_cast<std::size_t>(ItemIndex)];
-  const bool pressed = DrawFilterListCheckBox(Sender, ItemIndex, ARect,
-                                              filter != nullptr ? filter->FPopupListboxDownIndex : -1,
-                                              filter != nullptr ? filter->FPopupListboxDragHoverIndex : -1,
-                                              checked ? ui::cbChecked : ui::cbUnchecked);
+  const bool pressed = DrawFilterListCheckBox(
+      Sender, ItemIndex, ARect, filter != nullptr ? filter->FPopupListboxDownIndex : -1,
+      filter != nullptr ? filter->FPopupListboxDragHoverIndex : -1, checked ? ui::cbChecked : ui::cbUnchecked);
   if (pressed) {
     State.Include(gdSelected);
     Sender->Canvas()->Font()->SetColor(gfx::clHighlightText);

@@ -24,6 +24,9 @@ class TSTColumnFilterVd;
 // filter's list and the filter drop-down forms draw their values alike.
 bool DrawFilterListCheckBox(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
                             rtl::Integer DownIndex, rtl::Integer HoverIndex, ui::TCheckBoxState CheckState);
+// Draws the sort marker of SortState centred in Rect, as Column's grid draws it in its
+// titles; nothing for no marker or a column without a grid or a style.
+void DrawFilterListSortMarker(gfx::TCanvas* Canvas, TColumnVd* Column, TSortMarkerVd SortState, const gfx::TRect& Rect);
 
 enum TPopupListboxItemVdSpecType {
   ptFilterSpecItemClearFilter,
