@@ -65,11 +65,15 @@ class TScreenImage {
     return FPixels[static_cast<size_t>(Screen.Y - FOrigin.Y) * FWidth + (Screen.X - FOrigin.X)];
   }
 
-  // How many pixels are near black: no channel above a quarter.
+  // Whether a colour is near black: no channel above a quarter.
+  static bool Dark(gfx::COLORREF Colour) {
+    return (Colour & 0xFF) <= 0x40 && ((Colour >> 8) & 0xFF) <= 0x40 && ((Colour >> 16) & 0xFF) <= 0x40;
+  }
+  // How many pixels are near black.
   int DarkCount() const {
     int count = 0;
     for (gfx::COLORREF c : FPixels)
-      if ((c & 0xFF) <= 0x40 && ((c >> 8) & 0xFF) <= 0x40 && ((c >> 16) & 0xFF) <= 0x40) ++count;
+      if (Dark(c)) ++count;
     return count;
   }
 
