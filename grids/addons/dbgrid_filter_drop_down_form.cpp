@@ -7,18 +7,15 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
-#include "components/edit/db_edit.h"
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
-#include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
-#include "grids/dbgrid/grid_params.h"
-#include "platform/gfx/canvas.h"
 #include "platform/ui/extctrls.h"
 
 namespace vd {
@@ -111,19 +108,8 @@ void TDBGridMenuButtonVd::Paint() {
 }
 
 void TDBGridMenuButtonVd::DrawSortMarker(const gfx::TRect& Rect) {
-  if (FSortState == smNoneVd) return;
   auto* form = dynamic_cast<TDBGridFilterDropDownForm*>(DropDownForm());
-  TColumnVd* column = form != nullptr ? form->Column() : nullptr;
-  TCustomDBGridVd* grid = column != nullptr ? column->Grid() : nullptr;
-  TDBGridVdStyle* style = grid != nullptr ? grid->Style() : nullptr;
-  if (style == nullptr) return;
-  gfx::TCanvas* canvas = Canvas();
-  const TSortMarkerStyleVd markerStyle = grid->TitleParams()->SortMarkerStyle();
-  const gfx::TSize size = style->GetSortMarkerSize(canvas, markerStyle);
-  const int left = Rect.Left + (Rect.Width() - size.cx) / 2;
-  const int top = Rect.Top + (Rect.Height() - size.cy) / 2;
-  style->DrawSortMarker(canvas, markerStyle, column, FSortState, false,
-                        gfx::TRect{left, top, left + size.cx, top + size.cy});
+  DrawFilterListSortMarker(Canvas(), form != nullptr ? form->Column() : nullptr, FSortState, Rect);
 }
 
 // --- The form.
@@ -209,11 +195,7 @@ void TDBGridFilterDropDownForm::RealignControls() {
   for (TDBGridMenuButtonVd* button :
        {FClearFilterButton, FClearColumnFilterButton, FCustomFilterButton, FLineMenuButton2})
     stack(button);
-  TDBEditVd* search = SearchEdit();
-  search->SetTop(top + 5);
-  search->SetLeft(UseRightToLeftAlignment() ? 5 : LeftMargin());
-  search->SetWidth(ClientWidth() - LeftMargin() - 5);
-  PlaceListUnderSearch();
+  PlaceSearchAndList(top + 5);
 }
 
 // --- The unit.

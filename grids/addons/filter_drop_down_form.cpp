@@ -10,11 +10,11 @@
 #include "components/edit/db_edit.h"
 #include "components/grid/grid_draw_style.h"
 #include "components/tools/button_images.h"
-#include "components/tools/button_painting.h"
 #include "components/tools/cell_text.h"
 #include "components/tools/edit_buttons.h"
 #include "components/tools/text_search.h"
 #include "grids/dbgrid/dbgrid_res.h"
+#include "grids/dbgrid/filter_list_items.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"
@@ -22,7 +22,6 @@
 #include "platform/rtl/scope.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
-#include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
@@ -50,37 +49,37 @@ TFilterDropDownForm* TDDFormFilterPopupListboxItemVd::GetDropDownForm(TCustomLis
   return Sender != nullptr ? dynamic_cast<TFilterDropDownForm*>(Sender->Owner()) : nullptr;
 }
 
-gfx::TRect TDDFormFilterPopupListboxItemVd::CheckBoxArea(const gfx::TRect& ARect) {
-  return gfx::TRect{ARect.Left, ARect.Top, ARect.Left + CheckBoxCellSizeVd().cx + 2, ARect.Bottom};
-}
-
 // A right-to-left list paints on a mirrored canvas, so the box drawn at the start lands on
 // the right; the check box itself is drawn mirrored to match.
 void TDDFormFilterPopupListboxItemVd::DrawCheckRow(TCustomListboxVd* Sender, rtl::Integer ItemIndex,
                                                    const gfx::TRect& ARect, TGridDrawState State,
                                                    ui::TCheckBoxState CheckState) {
   TFilterDropDownForm* form = GetDropDownForm(Sender);
-  bool inDrag = false;
-  if (form != nullptr && form->PopupListboxDownIndex() >= 0) {
-    const rtl::Integer down = form->PopupListboxDownIndex();
-    const rtl::Integer hover = form->PopupListboxDragHoverIndex();
-    inDrag = ItemIndex >= std::min(down, hover) && ItemIndex <= std::max(down, hover);
-  }
-  bool hot = false;
-  gfx::TPoint mouse{};
-  if (Sender->HandleAllocated() && win::GetCapture() == 0 && win::GetCursorPos(mouse)) {
-    const gfx::TPoint client = Sender->ScreenToClient(mouse);
-    hot = gfx::PtInRect(Sender->ClientRect(), client) && Sender->ItemAtPos(client, true) == ItemIndex;
-  }
-  gfx::TCanvas* canvas = Sender->Canvas();
-  const gfx::TRect box = CheckBoxArea(ARect);
-  const gfx::TColor back = inDrag ? gfx::clHighlight : Sender->Color();
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(back);
-  canvas->FillRect(box);
-  DrawButtonControlVd(canvas, box, back, bcsCheckboxVd, inDrag ? 1 : 0, false, hot, true, CheckState);
+  const bool inDrag =
+      DrawFilterListCheckBox(Sender, ItemIndex, ARect, form != nullptr ? form->PopupListboxDownIndex() : -1,
+                             form != nullptr ? form->PopupListboxDragHoverIndex() : -1, CheckState);
   if (inDrag) State.Include(gdSelected);
-  Sender->DefaultDrawItem(ItemIndex, gfx::TRect{box.Right, ARect.Top, ARect.Right, ARect.Bottom}, State);
+  Sender->DefaultDrawItem(ItemIndex, TextArea(ARect), State);
+}
+
+gfx::TRect TDDFormFilterPopupListboxItemVd::TextArea(const gfx::TRect& ARect) {
+  return gfx::TRect{FilterListMarkBox(ARect).Right, ARect.Top, ARect.Right, ARect.Bottom};
+}
+
+void TDDFormFilterPopupListboxItemVd::StartPress(TCustomListboxVd* Sender, rtl::Integer ItemIndex,
+                                                 ui::TMouseButton Button) {
+  TFilterDropDownForm* form = GetDropDownForm(Sender);
+  if (Button != ui::mbLeft || form == nullptr) return;
+  form->SetPopupListboxDownIndex(ItemIndex);
+  form->SetPopupListboxDragHoverIndex(ItemIndex);
+  Sender->InvalidateIndex(ItemIndex);
+}
+
+void TDDFormFilterPopupListboxItemVd::ClickPressedRow(TCustomListboxVd* Sender, rtl::Integer ItemIndex, int X, int Y) {
+  GetDropDownForm(Sender)->SetEnterNotClearData(true);
+  Execute(Sender, ItemIndex);
+  const rtl::Integer under = Sender->ItemAtPos(gfx::TPoint{X, Y}, true);
+  if (under >= 0 && under < Sender->Count()) Sender->SetItemIndex(under);
 }
 
 void TDDFormListboxItemVdData::GetDisplayText(TCustomListboxVd* Sender, rtl::Integer ItemIndex, rtl::String& Text) {
@@ -98,18 +97,13 @@ void TDDFormListboxItemVdData::DrawItem(TCustomListboxVd* Sender, rtl::Integer I
   if (search.empty()) return;
   rtl::String text;
   Sender->GetItemText(ItemIndex, text);
-  const gfx::TRect box = CheckBoxArea(ARect);
-  HighlightTextMatchesVd(Sender->Canvas(), gfx::TRect{box.Right, ARect.Top, ARect.Right, ARect.Bottom}, 2, 0, false,
-                         text, search, false, false, true, kFilterFormMatchColor, rtl::taLeftJustify, false);
+  HighlightTextMatchesVd(Sender->Canvas(), TextArea(ARect), 2, 0, false, text, search, false, false, true,
+                         kFilterFormMatchColor, rtl::taLeftJustify, false);
 }
 
 void TDDFormListboxItemVdData::MouseDown(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button,
                                          ui::TShiftState, int, int) {
-  TFilterDropDownForm* form = GetDropDownForm(Sender);
-  if (Button != ui::mbLeft || form == nullptr) return;
-  form->SetPopupListboxDownIndex(ItemIndex);
-  form->SetPopupListboxDragHoverIndex(ItemIndex);
-  Sender->InvalidateIndex(ItemIndex);
+  StartPress(Sender, ItemIndex, Button);
 }
 
 void TDDFormListboxItemVdData::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState, int, int) {
@@ -133,10 +127,7 @@ void TDDFormListboxItemVdData::MouseUp(TCustomListboxVd* Sender, rtl::Integer It
     Sender->Invalidate();
   });
   if (down == ItemIndex) {
-    form->SetEnterNotClearData(true);
-    Execute(Sender, ItemIndex);
-    const rtl::Integer under = Sender->ItemAtPos(gfx::TPoint{X, Y}, true);
-    if (under >= 0 && under < Sender->Count()) Sender->SetItemIndex(under);
+    ClickPressedRow(Sender, ItemIndex, X, Y);
     return;
   }
   // "(Select All)" counts as the first value, whose check the range then takes.
@@ -171,11 +162,7 @@ void TDDFormListboxItemVdSelectAll::DrawItem(TCustomListboxVd* Sender, rtl::Inte
 
 void TDDFormListboxItemVdSelectAll::MouseDown(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button,
                                               ui::TShiftState, int, int) {
-  TFilterDropDownForm* form = GetDropDownForm(Sender);
-  if (Button != ui::mbLeft || form == nullptr) return;
-  form->SetPopupListboxDownIndex(ItemIndex);
-  form->SetPopupListboxDragHoverIndex(ItemIndex);
-  Sender->InvalidateIndex(ItemIndex);
+  StartPress(Sender, ItemIndex, Button);
 }
 
 void TDDFormListboxItemVdSelectAll::MouseUp(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton,
@@ -185,11 +172,7 @@ void TDDFormListboxItemVdSelectAll::MouseUp(TCustomListboxVd* Sender, rtl::Integ
   const bool onPressedRow = form->PopupListboxDownIndex() == ItemIndex;
   form->SetPopupListboxDownIndex(-1);
   rtl::ScopeExit repaint([Sender] { Sender->Invalidate(); });
-  if (!onPressedRow) return;
-  form->SetEnterNotClearData(true);
-  Execute(Sender, ItemIndex);
-  const rtl::Integer under = Sender->ItemAtPos(gfx::TPoint{X, Y}, true);
-  if (under >= 0 && under < Sender->Count()) Sender->SetItemIndex(under);
+  if (onPressedRow) ClickPressedRow(Sender, ItemIndex, X, Y);
 }
 
 void TDDFormListboxItemVdSelectAll::Execute(TCustomListboxVd* Sender, rtl::Integer) {
@@ -500,8 +483,12 @@ void TFilterDropDownForm::RealignControls() {
       button->SetAnchors(rightToLeft ? ui::TAnchors{ui::akLeft, ui::akTop} : ui::TAnchors{ui::akTop, ui::akRight});
     }
   }
-  FSearchEdit->SetTop(5);
-  FSearchEdit->SetLeft(rightToLeft ? 5 : FLeftMargin);
+  PlaceSearchAndList(5);
+}
+
+void TFilterDropDownForm::PlaceSearchAndList(int Top) {
+  FSearchEdit->SetTop(Top);
+  FSearchEdit->SetLeft(UseRightToLeftAlignment() ? 5 : FLeftMargin);
   FSearchEdit->SetWidth(ClientWidth() - FLeftMargin - 5);
   PlaceListUnderSearch();
 }

@@ -33,11 +33,16 @@ class TDDFormFilterPopupListboxItemVd : public TCustomListboxItemVd {
   virtual TFilterDropDownForm* GetDropDownForm(TCustomListboxVd* Sender);
 
  protected:
-  // The box at the row's start that holds the check box, as wide as a check box and 2.
-  [[nodiscard]] static gfx::TRect CheckBoxArea(const gfx::TRect& ARect);
+  // Where the row's text goes: after the box at its start that holds the check box.
+  [[nodiscard]] static gfx::TRect TextArea(const gfx::TRect& ARect);
   // The box, in the highlight colour within a drag's range, then the row's text after it.
   void DrawCheckRow(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect, TGridDrawState State,
                     ui::TCheckBoxState CheckState);
+  // The left button on a row starts a press the form follows until the release.
+  void StartPress(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TMouseButton Button);
+  // A release on the pressed row: the row's item runs adding to the checks, and the row
+  // under the mouse becomes the current one. Only for a row of a filter form's list.
+  void ClickPressedRow(TCustomListboxVd* Sender, rtl::Integer ItemIndex, int X, int Y);
 };
 
 // One of the values.
@@ -178,6 +183,8 @@ class TFilterDropDownForm : public TCustomDropDownFormVd, public virtual IFilter
   void SearchEditChange(rtl::TObject* Sender);
   // The list's left, top and width below the search box, down to the buttons' panel.
   void PlaceListUnderSearch();
+  // The search box at Top, across the form beside the left margin, then the list under it.
+  void PlaceSearchAndList(int Top);
 
  private:
   void CreateChildren();

@@ -50,6 +50,43 @@ std::vector<bool>& FilterItemChecks(TSTColumnFilterVd* Filter, rtl::TStrings* It
 
 }  // namespace
 
+gfx::TRect FilterListMarkBox(const gfx::TRect& ARect) {
+  return gfx::TRect{ARect.Left, ARect.Top, ARect.Left + CheckBoxCellSizeVd().cx + 2, ARect.Bottom};
+}
+
+bool DrawFilterListCheckBox(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
+                            rtl::Integer DownIndex, rtl::Integer HoverIndex, ui::TCheckBoxState CheckState) {
+  const bool pressed =
+      DownIndex >= 0 && ItemIndex >= std::min(DownIndex, HoverIndex) && ItemIndex <= std::max(DownIndex, HoverIndex);
+  gfx::TPoint mouse{-1, -1};
+  bool hot = false;
+  if (Sender->HandleAllocated() && win::GetCapture() == 0 && win::GetCursorPos(mouse)) {
+    const gfx::TPoint client = Sender->ScreenToClient(mouse);
+    hot = gfx::PtInRect(Sender->ClientRect(), client) && Sender->ItemAtPos(client, true) == ItemIndex;
+  }
+  gfx::TCanvas* canvas = Sender->Canvas();
+  const gfx::TRect box = FilterListMarkBox(ARect);
+  const gfx::TColor back = pressed ? gfx::clHighlight : Sender->Color();
+  canvas->Brush()->SetStyle(gfx::bsSolid);
+  canvas->Brush()->SetColor(back);
+  canvas->FillRect(box);
+  DrawButtonControlVd(canvas, box, back, bcsCheckboxVd, pressed ? 1 : 0, false, hot, true, CheckState);
+  return pressed;
+}
+
+void DrawFilterListSortMarker(gfx::TCanvas* Canvas, TColumnVd* Column, TSortMarkerVd SortState,
+                              const gfx::TRect& Rect) {
+  TCustomDBGridVd* grid = Column != nullptr ? Column->Grid() : nullptr;
+  TDBGridVdStyle* style = grid != nullptr ? grid->Style() : nullptr;
+  if (style == nullptr || SortState == smNoneVd) return;
+  const TSortMarkerStyleVd markerStyle = grid->TitleParams()->SortMarkerStyle();
+  const gfx::TSize size = style->GetSortMarkerSize(Canvas, markerStyle);
+  const rtl::Integer left = Rect.Left + (Rect.Width() - size.cx) / 2;
+  const rtl::Integer top = Rect.Top + (Rect.Height() - size.cy) / 2;
+  style->DrawSortMarker(Canvas, markerStyle, Column, SortState, false,
+                        gfx::TRect{left, top, left + size.cx, top + size.cy});
+}
+
 // --- The base of the four kinds.
 
 TColumnVd* TDBGridFilterPopupListboxItemVd::GetColumn(TCustomListboxVd* Sender) {
@@ -111,9 +148,7 @@ void TDBGridFilterPopupListboxItemVd::PopupMouseUp(TCustomListboxVd* Sender, rtl
   }
 }
 
-gfx::TRect TDBGridFilterPopupListboxItemVd::MarkBox(const gfx::TRect& ARect) {
-  return gfx::TRect{ARect.Left, ARect.Top, ARect.Left + CheckBoxCellSizeVd().cx + 2, ARect.Bottom};
-}
+gfx::TRect TDBGridFilterPopupListboxItemVd::MarkBox(const gfx::TRect& ARect) { return FilterListMarkBox(ARect); }
 
 // A right-to-left list paints on a mirrored canvas: the box drawn at the start lands on the
 // right, mirrored with it, and the text is written the right way round by the list.
@@ -157,17 +192,7 @@ void TPopupListboxItemVdSort::DrawItem(TCustomListboxVd* Sender, rtl::Integer It
   canvas->Brush()->SetStyle(gfx::bsSolid);
   canvas->Brush()->SetColor(Sender->Color());
   canvas->FillRect(box);
-  TColumnVd* column = GetColumn(Sender);
-  TCustomDBGridVd* grid = column != nullptr ? column->Grid() : nullptr;
-  TDBGridVdStyle* style = grid != nullptr ? grid->Style() : nullptr;
-  if (style != nullptr && FSortState != smNoneVd) {
-    const TSortMarkerStyleVd markerStyle = grid->TitleParams()->SortMarkerStyle();
-    const gfx::TSize size = style->GetSortMarkerSize(canvas, markerStyle);
-    const rtl::Integer left = box.Left + (box.Width() - size.cx) / 2;
-    const rtl::Integer top = box.Top + (box.Height() - size.cy) / 2;
-    style->DrawSortMarker(canvas, markerStyle, column, FSortState, false,
-                          gfx::TRect{left, top, left + size.cx, top + size.cy});
-  }
+  DrawFilterListSortMarker(canvas, GetColumn(Sender), FSortState, box);
   DrawTextAfterBox(Sender, ItemIndex, ARect, State);
 }
 
@@ -238,32 +263,15 @@ void TPopupListboxItemVdData::GetDisplayText(TCustomListboxVd* Sender, rtl::Inte
 void TPopupListboxItemVdData::DrawItem(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
                                        TGridDrawState State) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
-  bool pressed = false;
-  bool checked = false;
-  if (filter != nullptr) {
-    const rtl::Integer down = filter->FPopupListboxDownIndex;
-    const rtl::Integer hover = filter->FPopupListboxDragHoverIndex;
-    pressed = down >= 0 && ItemIndex >= std::min(down, hover) && ItemIndex <= std::max(down, hover);
-    checked = ItemIndex >= 0 && static_cast<std::size_t>(ItemIndex) < filter->FListValuesCheckingState.size() &&
-              filter->FListValuesCheckingState[static_cast<std::size_t>(ItemIndex)];
-  }
-  gfx::TPoint mouse{-1, -1};
-  bool hot = false;
-  if (Sender->HandleAllocated() && win::GetCapture() == 0 && win::GetCursorPos(mouse))
-    hot = Sender->ItemAtPos(Sender->ScreenToClient(mouse), true) == ItemIndex &&
-          gfx::PtInRect(Sender->ClientRect(), Sender->ScreenToClient(mouse));
-
-  gfx::TCanvas* canvas = Sender->Canvas();
-  const gfx::TRect box = MarkBox(ARect);
-  const gfx::TColor back = pressed ? gfx::clHighlight : Sender->Color();
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(back);
-  canvas->FillRect(box);
-  DrawButtonControlVd(canvas, box, back, bcsCheckboxVd, pressed ? 1 : 0, false, hot, true,
-                      checked ? ui::cbChecked : ui::cbUnchecked);
+  const bool checked = filter != nullptr && ItemIndex >= 0 &&
+                       static_cast<std::size_t>(ItemIndex) < filter->FListValuesCheckingState.size() &&
+                       filter->FListValuesCheckingState[static_cast<std::size_t>(ItemIndex)];
+  const bool pressed = DrawFilterListCheckBox(
+      Sender, ItemIndex, ARect, filter != nullptr ? filter->FPopupListboxDownIndex : -1,
+      filter != nullptr ? filter->FPopupListboxDragHoverIndex : -1, checked ? ui::cbChecked : ui::cbUnchecked);
   if (pressed) {
     State.Include(gdSelected);
-    canvas->Font()->SetColor(gfx::clHighlightText);
+    Sender->Canvas()->Font()->SetColor(gfx::clHighlightText);
   }
   DrawTextAfterBox(Sender, ItemIndex, ARect, State);
 }

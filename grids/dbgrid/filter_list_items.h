@@ -16,6 +16,18 @@ class TCustomDBGridVd;
 class TGridDataGroupLevelVd;
 class TSTColumnFilterVd;
 
+// The box a row of a filter's check list reserves at its start for its check box or marker.
+[[nodiscard]] gfx::TRect FilterListMarkBox(const gfx::TRect& ARect);
+// Draws a value row's check box in its mark box: on the highlight colour while a press on
+// DownIndex has been dragged over the row to HoverIndex (no press: DownIndex < 0), lit
+// while the mouse is over the row. Answers whether the drag covers the row. The title
+// filter's list and the filter drop-down forms draw their values alike.
+bool DrawFilterListCheckBox(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
+                            rtl::Integer DownIndex, rtl::Integer HoverIndex, ui::TCheckBoxState CheckState);
+// Draws the sort marker of SortState centred in Rect, as Column's grid draws it in its
+// titles; nothing for no marker or a column without a grid or a style.
+void DrawFilterListSortMarker(gfx::TCanvas* Canvas, TColumnVd* Column, TSortMarkerVd SortState, const gfx::TRect& Rect);
+
 enum TPopupListboxItemVdSpecType {
   ptFilterSpecItemClearFilter,
   ptFilterSpecItemAll,

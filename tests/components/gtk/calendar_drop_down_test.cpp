@@ -28,7 +28,7 @@ class TCalendarEditVd : public TDBDateTimeEditVd {
   using TCustomDBDateTimeEditVd::GetDropDownCalendar;
 };
 
-class CalendarDropDownTest : public TDesktopTest {};
+using CalendarDropDownTest = TFrameTest<TDesktopTest>;
 
 TEST_F(CalendarDropDownTest, TheCalendarShowsWholeAtTheSizeOfItsContent) {
   auto* edit = rtl::Create<TCalendarEditVd>(Owner);
@@ -54,10 +54,7 @@ TEST_F(CalendarDropDownTest, TheCalendarShowsWholeAtTheSizeOfItsContent) {
   EXPECT_EQ(picker->ClientHeight(), height);
 
   // Its frame shows on every side (the calendar is white inside).
-  const auto white = static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clWhite));
-  EXPECT_TRUE(Until([&] { return ColourOnTheSides(ServerPlace(form->Handle()).Bounds, white) == "0 0 0 0"; }))
-      << "white pixels on the sides (top right bottom left) of the calendar: "
-      << ColourOnTheSides(ServerPlace(form->Handle()).Bounds, white);
+  EXPECT_TRUE(NoColourOnTheSides(form->Handle(), White())) << "the calendar";
 
   // The today box in the footer shows both its upper and its lower edge: two lines of its
   // frame colour, each nearly a day's cell wide, inside the footer.

@@ -16,31 +16,12 @@ namespace {
 
 using namespace vd;
 
-class DropDownFrameTest : public TDesktopTest {
+class DropDownFrameTest : public TFrameTest<TDesktopTest> {
  protected:
   void SetUp() override {
-    TDesktopTest::SetUp();
+    TFrameTest::SetUp();
     if (HasFatalFailure()) return;
     Form->SetColor(gfx::clWhite);
-  }
-
-  // Waits until the X server shows the list window Wnd with the list's white items, then
-  // answers what its sides show.
-  ::testing::AssertionResult FramedOnEverySide(win::HWND Wnd, const gfx::TPoint& Inside) {
-    const auto white = static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clWhite));
-    const bool shown = Until([&] {
-      const TServerPlace place = ServerPlace(Wnd);
-      return place.Viewable &&
-             TScreenImage(place.Bounds).At({place.Bounds.Left + Inside.X, place.Bounds.Top + Inside.Y}) == white;
-    });
-    const TServerPlace place = ServerPlace(Wnd);
-    if (!shown) return ::testing::AssertionFailure() << "the list does not show white items";
-    if (Until([&] { return ColourOnTheSides(ServerPlace(Wnd).Bounds, white) == "0 0 0 0"; }, 2000))
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "white pixels on the sides (top right bottom left) of the list at "
-                                         << place.Bounds.Left << "," << place.Bounds.Top << " " << place.Bounds.Width()
-                                         << "x" << place.Bounds.Height() << ": "
-                                         << ColourOnTheSides(place.Bounds, white);
   }
 };
 
@@ -54,7 +35,7 @@ TEST_F(DropDownFrameTest, AComboBoxsListShowsItsFrame) {
   combo->DropDown(nullptr);
   ASSERT_TRUE(combo->ListVisible());
   // Right of the first item's text, clear of the frame.
-  EXPECT_TRUE(FramedOnEverySide(combo->PopupListbox()->Handle(), {combo->Width() - 30, 8}));
+  EXPECT_TRUE(FramedOnEverySide(combo->PopupListbox()->Handle(), {combo->Width() - 30, 8})) << "the list";
 }
 
 TEST_F(DropDownFrameTest, AnEditsListOfRecentTextsShowsItsFrame) {
@@ -68,7 +49,7 @@ TEST_F(DropDownFrameTest, AnEditsListOfRecentTextsShowsItsFrame) {
   edit->SetFocus();
   edit->MRUList()->DropDown();
   ASSERT_TRUE(edit->MRUList()->DroppedDown());
-  EXPECT_TRUE(FramedOnEverySide(edit->GetMRUListControl()->Handle(), {edit->Width() - 30, 8}));
+  EXPECT_TRUE(FramedOnEverySide(edit->GetMRUListControl()->Handle(), {edit->Width() - 30, 8})) << "the list";
 }
 
 }  // namespace

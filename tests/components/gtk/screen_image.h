@@ -1,8 +1,9 @@
 #pragma once
-// What the X server shows of our windows: where it has a top-level window, and the colours
-// of a rectangle of the screen.
+// What the X server shows of our windows: where it has a top-level window, which one has the
+// keyboard, the colours of a rectangle of the screen and whether a window's frame shows.
 
 #include <gdk/gdk.h>
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -32,6 +33,12 @@ inline TServerPlace ServerPlace(win::HWND Wnd) {
   return place;
 }
 
+// Whether the window manager has given the top-level window Wnd the keyboard.
+inline bool WindowHasKeyboard(win::HWND Wnd) {
+  GtkWidget* widget = win::gtk::WindowWidget(Wnd);
+  return widget != nullptr && gtk_window_is_active(GTK_WINDOW(widget)) != FALSE;
+}
+
 // What the X server shows of a rectangle of the screen, in the framework's colours
 // (0x00BBGGRR).
 class TScreenImage {
@@ -58,11 +65,15 @@ class TScreenImage {
     return FPixels[static_cast<size_t>(Screen.Y - FOrigin.Y) * FWidth + (Screen.X - FOrigin.X)];
   }
 
-  // How many pixels are near black: no channel above a quarter.
+  // Whether a colour is near black: no channel above a quarter.
+  static bool Dark(gfx::COLORREF Colour) {
+    return (Colour & 0xFF) <= 0x40 && ((Colour >> 8) & 0xFF) <= 0x40 && ((Colour >> 16) & 0xFF) <= 0x40;
+  }
+  // How many pixels are near black.
   int DarkCount() const {
     int count = 0;
     for (gfx::COLORREF c : FPixels)
-      if ((c & 0xFF) <= 0x40 && ((c >> 8) & 0xFF) <= 0x40 && ((c >> 16) & 0xFF) <= 0x40) ++count;
+      if (Dark(c)) ++count;
     return count;
   }
 
@@ -88,3 +99,37 @@ inline std::string ColourOnTheSides(const gfx::TRect& Screen, gfx::COLORREF Colo
   return std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) + " " +
          std::to_string(sides[3]);
 }
+
+// A real-window fixture (the desktop fixture or one made on it) that tells whether a window
+// shows its frame on every side: where the frame is, Colour, the colour of what the window
+// holds and of what lies around it, must not show.
+template <class TFixture>
+class TFrameTest : public TFixture {
+ protected:
+  static gfx::COLORREF White() { return static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clWhite)); }
+
+  // Answers whether, within LimitMs, Colour keeps off the outermost line of every side of
+  // the window Wnd.
+  static ::testing::AssertionResult NoColourOnTheSides(win::HWND Wnd, gfx::COLORREF Colour, unsigned LimitMs = 30000) {
+    if (TFixture::Until([&] { return ColourOnTheSides(ServerPlace(Wnd).Bounds, Colour) == "0 0 0 0"; }, LimitMs))
+      return ::testing::AssertionSuccess();
+    const gfx::TRect bounds = ServerPlace(Wnd).Bounds;
+    return ::testing::AssertionFailure() << "pixels of " << Colour << " on the sides (top right bottom left) of "
+                                         << bounds.Width() << "x" << bounds.Height() << " at " << bounds.Left << ","
+                                         << bounds.Top << ": " << ColourOnTheSides(bounds, Colour);
+  }
+
+  // Waits until the X server shows the window Wnd with Colour at Inside (a point of the
+  // window, from its top left corner: what it holds has painted), then answers whether its
+  // frame shows on every side.
+  static ::testing::AssertionResult FramedOnEverySide(win::HWND Wnd, const gfx::TPoint& Inside,
+                                                      gfx::COLORREF Colour = White()) {
+    const bool shown = TFixture::Until([&] {
+      const TServerPlace place = ServerPlace(Wnd);
+      return place.Viewable &&
+             TScreenImage(place.Bounds).At({place.Bounds.Left + Inside.X, place.Bounds.Top + Inside.Y}) == Colour;
+    });
+    if (!shown) return ::testing::AssertionFailure() << "the window does not show " << Colour << " inside";
+    return NoColourOnTheSides(Wnd, Colour, 2000);
+  }
+};

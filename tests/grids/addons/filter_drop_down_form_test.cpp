@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "components/base/language_consts.h"
 #include "components/edit/db_edit.h"
 #include "components/tools/drop_down_call_params.h"
 #include "grids/dbgrid/title_filter_form.h"
+#include "platform/gfx/style.h"
+#include "platform/gfx/style_test.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/scope.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "tests/components/grid/list_box_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace filter_drop_down_form_test {
@@ -174,6 +179,23 @@ TEST_F(FilterDropDownFormTest, ADragGivesTheRangeThePressedRowsInvertedCheck) {
     EXPECT_EQ(F()->PopupListboxDownIndex(), -1);
     H.Advance(1000);
   }
+}
+
+TEST_F(FilterDropDownFormTest, TheRowsDrawTheirCheckBoxesFromTheFormsChecksMouseAndDrag) {
+  gfx::TStyleManager::SetActiveStyle(std::make_shared<gfx::TTestStyleServices>());
+  rtl::ScopeExit plainStyle([] { gfx::TStyleManager::SetActiveStyle(nullptr); });
+  Open({u"a", u"b", u"c", u"d"}, {0});
+  H.MoveTo(List()->Handle(), RowPoint(2));
+  // A press on "c" dragged down to "d", not yet released.
+  F()->SetPopupListboxDownIndex(3);
+  F()->SetPopupListboxDragHoverIndex(4);
+  std::vector<rtl::String> boxes;
+  for (const gfx::TDrawRecord& r : vd_test::PaintRecords(List()))
+    if (r.Kind == gfx::dkElement && r.Name.rfind(u"tbCheckBox", 0) == 0) boxes.push_back(r.Name);
+  EXPECT_EQ(boxes,
+            (std::vector<rtl::String>{u"tbCheckBoxMixedNormal", u"tbCheckBoxCheckedNormal", u"tbCheckBoxUncheckedHot",
+                                      u"tbCheckBoxUncheckedPressed", u"tbCheckBoxUncheckedPressed"}));
+  F()->SetPopupListboxDownIndex(-1);
 }
 
 TEST_F(FilterDropDownFormTest, AReleaseWithoutAPressInTheListChangesNothing) {

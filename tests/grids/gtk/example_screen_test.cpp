@@ -76,10 +76,8 @@ class ExampleScreenTest : public TDesktopTest {
     const gfx::TRect column = Screen({kGrid.Left + 5, kGrid.Top + 3, kGrid.Left + 10, kGrid.Bottom - 3});
     const TScreenImage image(column);
     const auto darkRow = [&](int y) {
-      for (int x = column.Left; x < column.Right; ++x) {
-        const gfx::COLORREF c = image.At({x, y});
-        if ((c & 0xFF) <= 0x40 && ((c >> 8) & 0xFF) <= 0x40 && ((c >> 16) & 0xFF) <= 0x40) return true;
-      }
+      for (int x = column.Left; x < column.Right; ++x)
+        if (TScreenImage::Dark(image.At({x, y}))) return true;
       return false;
     };
     for (int y = column.Top; y + 3 < column.Bottom; ++y)

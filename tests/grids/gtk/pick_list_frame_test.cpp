@@ -12,7 +12,7 @@ namespace {
 
 using namespace vd;
 
-using GridPickListTest = TSurnameGridTest<TCustomDBGridVd>;
+using GridPickListTest = TFrameTest<TSurnameGridTest<TCustomDBGridVd>>;
 
 TEST_F(GridPickListTest, ThePickListShowsItsFrame) {
   Form->SetColor(gfx::clWhite);
@@ -26,16 +26,9 @@ TEST_F(GridPickListTest, ThePickListShowsItsFrame) {
   editor->SetFocus();
   editor->DropDown();
   ASSERT_TRUE(Until([&] { return editor->ListVisible(); }));
-  const win::HWND list = editor->PickList()->Handle();
-  const auto white = static_cast<gfx::COLORREF>(gfx::ColorToRGB(gfx::clWhite));
-  // Its items are white (right of the last one, which is not the current), as is what is around it.
-  ASSERT_TRUE(Until([&] {
-    const TServerPlace place = ServerPlace(list);
-    return place.Viewable && TScreenImage(place.Bounds).At({place.Bounds.Right - 10, place.Bounds.Bottom - 8}) == white;
-  })) << "the list does not show white items";
-  EXPECT_TRUE(Until([&] { return ColourOnTheSides(ServerPlace(list).Bounds, white) == "0 0 0 0"; }, 2000))
-      << "white pixels on the sides (top right bottom left) of the list: "
-      << ColourOnTheSides(ServerPlace(list).Bounds, white);
+  // Its items are white right of the last one's text (not the current item's).
+  ui::TWinControl* list = editor->PickList();
+  EXPECT_TRUE(FramedOnEverySide(list->Handle(), {list->Width() - 10, list->Height() - 8})) << "the list";
 }
 
 }  // namespace

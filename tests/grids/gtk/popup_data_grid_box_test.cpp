@@ -3,13 +3,13 @@
 // the keyboard, and a press in the box released outside it closes the box without a choice.
 // Where the box is and whether it is mapped is what the X server says (xwininfo).
 
+#include "grids/addons/popup_data_grid_box.h"
+
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
 
-#include "grids/addons/popup_data_grid_box.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/dbgrid/column.h"
@@ -18,10 +18,10 @@
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/utf.h"
-#include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/input.h"
 #include "tests/app/display/display_x.h"
 #include "tests/components/gtk/desktop_fixture.h"
+#include "tests/components/gtk/screen_image.h"
 
 namespace {
 
@@ -72,11 +72,10 @@ class PopupBoxGtk : public TDesktopTest {
     Grid->SetFocus();
     Grid->SetSelectedIndex(1);
     Grid->ShowEditor();
-    GtkWindow* window = GTK_WINDOW(win::gtk::WindowWidget(Form->Handle()));
     if (!Until([&] {
           Editor = Grid->AxisInplaceEditor();
           return Editor != nullptr && Editor->Visible() && Editor->EditCoreControl()->Focused() &&
-                 gtk_window_is_active(window);
+                 WindowHasKeyboard(Form->Handle());
         }))
       return ::testing::AssertionFailure() << "the cell's editor did not get the keyboard";
     return ::testing::AssertionSuccess();
@@ -106,8 +105,7 @@ TEST_F(PopupBoxGtk, TheBoxOpensUnderTheCellLeavingTheKeyboardAndAReleaseOutsideC
   EXPECT_EQ(box->SelectedItem(), u"Baker");
 
   // The grid's window keeps the activation and the editor the focus.
-  GtkWindow* window = GTK_WINDOW(win::gtk::WindowWidget(Form->Handle()));
-  EXPECT_TRUE(gtk_window_is_active(window)) << "the form's window lost the keyboard";
+  EXPECT_TRUE(WindowHasKeyboard(Form->Handle())) << "the form's window lost the keyboard";
   EXPECT_TRUE(Form->Active());
   EXPECT_EQ(win::GetFocus(), Editor->EditCoreControl()->Handle());
 
@@ -120,14 +118,12 @@ TEST_F(PopupBoxGtk, TheBoxOpensUnderTheCellLeavingTheKeyboardAndAReleaseOutsideC
   ASSERT_EQ(X().Run({"xdotool", "mousemove", std::to_string(press.X), std::to_string(press.Y), "mousedown", "1"}), 0);
   ASSERT_TRUE(Until([&] { return inner->KeySelection(); })) << "the press did not reach the box";
   const gfx::TPoint outside = Form->ClientToScreen({Form->ClientWidth() - 10, Form->ClientHeight() - 10});
-  ASSERT_EQ(X().Run({"xdotool", "mousemove", std::to_string(outside.X), std::to_string(outside.Y), "mouseup", "1"}),
-            0);
+  ASSERT_EQ(X().Run({"xdotool", "mousemove", std::to_string(outside.X), std::to_string(outside.Y), "mouseup", "1"}), 0);
   EXPECT_TRUE(Until([&] { return !Editor->ListVisible(); })) << "the release outside did not close the box";
   EXPECT_TRUE(Until([&] { return display_testing::XWindowOf(box->Handle()).MapState != "IsViewable"; }))
       << "the box stays on the screen";
   EXPECT_EQ(Visits->FieldByName(u"doctor")->AsInteger(), 2) << "a release outside chooses nothing";
-  EXPECT_TRUE(Until([&] { return gtk_window_is_active(window) != FALSE; }, 5000))
-      << "the form's window lost the keyboard";
+  EXPECT_TRUE(Until([&] { return WindowHasKeyboard(Form->Handle()); }, 5000)) << "the form's window lost the keyboard";
 }
 
 }  // namespace

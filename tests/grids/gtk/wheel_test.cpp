@@ -36,8 +36,7 @@ class GridWheelTest : public TSurnameGridTest<TWheeledGridVd> {
     Data->EnableControls();
     ASSERT_TRUE(GridShown());
     Grid->SetFocus();
-    GtkWindow* window = GTK_WINDOW(win::gtk::WindowWidget(Form->Handle()));
-    ASSERT_TRUE(Until([&] { return Grid->Focused() && gtk_window_is_active(window); }))
+    ASSERT_TRUE(Until([&] { return Grid->Focused() && WindowHasKeyboard(Form->Handle()); }))
         << "the grid did not get the focus";
   }
 
