@@ -228,6 +228,12 @@ TEST_F(PopupDataGridBox, TheGripGoesToTheCornerAwayFromTheAnchor) {
       win::SendMessage(Box->Handle(), kDropDownSideMessage, static_cast<win::WPARAM>(c.Side), 0);
       EXPECT_EQ(Inner()->SizeGripPostion(), c.After[before]) << "side " << c.Side << ", grip at " << before;
     }
+  // A side no placement sends leaves the grip where it is.
+  for (const win::WPARAM side : {win::WPARAM{4}, ~win::WPARAM{0}}) {
+    Inner()->SetSizeGripPostion(sgpBottomLeft);
+    win::SendMessage(Box->Handle(), kDropDownSideMessage, side, 0);
+    EXPECT_EQ(Inner()->SizeGripPostion(), sgpBottomLeft) << side;
+  }
 
   // Placed above an anchor at the foot of the screen, the box has its grip at the top.
   Inner()->SetSizeGripPostion(sgpBottomRight);
