@@ -221,15 +221,17 @@ void TPopupDataGridBoxVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight
   TCustomPopupDataGridBoxVd::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-// Right to left the box grows to the left: its right edge stays under the cell.
+// The inner grid's vertical bar panel and indents lie inside its client area and take their
+// room from the columns: the box grows by them too, in either reading direction, so that the
+// columns get all of the new width. Right to left the box grows to the left: its right edge
+// stays under the cell.
 void TPopupDataGridBoxVd::SetColResizedControlWidth(rtl::Integer NewControlWidth) {
-  if (UseRightToLeftAlignment()) {
-    TGridAxisDataVd* axis = FInnerDataGrid->HorzAxis();
-    NewControlWidth += FInnerDataGrid->ClientWidth() + axis->GridClientStart() - axis->GridClientStop();
+  TGridAxisDataVd* axis = FInnerDataGrid->HorzAxis();
+  NewControlWidth += FInnerDataGrid->ClientWidth() + axis->GridClientStart() - axis->GridClientStop();
+  if (UseRightToLeftAlignment())
     SetBounds(Left() + Width() - NewControlWidth, Top(), NewControlWidth, Height());
-  } else {
+  else
     SetWidth(NewControlWidth);
-  }
 }
 
 bool TPopupDataGridBoxVd::InrenalListDataChanging() { return FInnerDataGrid->InrenalListDataChanging(); }
