@@ -183,6 +183,31 @@ TEST_F(LookupGridTest, ALookupFieldBindsTheListUntilTheDataFieldNamesAnotherFiel
   EXPECT_EQ(grid->KeyValue(), rtl::Variant(2));
 }
 
+// Only a data field that is one lookup field and nothing more binds the list through it;
+// any other makes the grid leave that binding.
+TEST_F(LookupGridTest, LookupModeIsOneLookupFieldAlone) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  struct TCase {
+    const char16_t* DataField;
+    bool Lookup;
+  };
+  const TCase cases[] = {
+      {u"Doctor", true}, {u"Doctor;RoomId", false}, {u"RoomId;Doctor", false}, {u"DoctorId", false}, {u"", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.DataField));
+    for (const bool fromLookup : {false, true}) {
+      auto* grid = MakeGrid();
+      grid->SetDataSource(VisitsSource.get());
+      if (fromLookup) grid->SetDataField(u"Doctor");
+      grid->SetDataField(c.DataField);
+      EXPECT_EQ(grid->LookupMode(), c.Lookup) << (fromLookup ? "after the lookup field" : "at first");
+      EXPECT_EQ(grid->ListActive(), c.Lookup);
+      EXPECT_EQ(grid->ListLink()->DataSet(), c.Lookup ? List.get() : nullptr);
+    }
+  }
+}
+
 TEST_F(LookupGridTest, AnEqualWriteStartsNothing) {
   OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
   auto* grid = MakeListGrid<TCountingLookupGrid>();

@@ -60,8 +60,8 @@ class PopupDataGridBox : public vd_test::TLookupGridTest {
   }
 
   TPopupInnerDataGridVd* Inner() const { return Box->InnerGrid(); }
-  // Whether the lookup grid makes its heights of whole rows; the checks of heights in rows
-  // wait for it.
+  // Whether the lookup grid makes its heights of whole rows, which the checks of heights in
+  // rows stand on.
   bool WholeRowSizing() const { return Inner()->CalcAutoHeightForRowCount(1) != Inner()->CalcAutoHeightForRowCount(2); }
   // The middle of a cell of the list column, in the inner grid's client.
   gfx::TPoint Cell(rtl::Integer GridRow) const {
@@ -77,7 +77,7 @@ class PopupDataGridBox : public vd_test::TLookupGridTest {
 
 TEST_F(PopupDataGridBox, RowCountGivesTheHeightOfWholeRowsBetweenOneAndAHundred) {
   Open();
-  if (!WholeRowSizing()) GTEST_SKIP() << "the lookup grid does not size in whole rows yet";
+  ASSERT_TRUE(WholeRowSizing());
   struct Case {
     rtl::Integer Written, Rows;
   };
@@ -265,7 +265,7 @@ TEST_F(PopupDataGridBox, TheOwnerSizesTheGridAloneBetweenStartAndStop) {
 
 TEST_F(PopupDataGridBox, AnOfferedHeightBecomesWholeRows) {
   Open();
-  if (!WholeRowSizing()) GTEST_SKIP() << "the lookup grid does not size in whole rows yet";
+  ASSERT_TRUE(WholeRowSizing());
   const int row = Inner()->GetDataRowHeight();
   const int threeRows = Inner()->CalcAutoHeightForRowCount(3);
   Box->SetBounds(Box->Left(), Box->Top(), Box->Width(), threeRows + row / 2);
