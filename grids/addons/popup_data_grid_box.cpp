@@ -226,8 +226,10 @@ void TPopupDataGridBoxVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight
 // columns get all of the new width. Right to left the box grows to the left: its right edge
 // stays under the cell.
 void TPopupDataGridBoxVd::SetColResizedControlWidth(rtl::Integer NewControlWidth) {
-  TGridAxisDataVd* axis = FInnerDataGrid->HorzAxis();
-  NewControlWidth += FInnerDataGrid->ClientWidth() + axis->GridClientStart() - axis->GridClientStop();
+  if (FInnerDataGrid != nullptr) {
+    TGridAxisDataVd* axis = FInnerDataGrid->HorzAxis();
+    NewControlWidth += FInnerDataGrid->ClientWidth() + axis->GridClientStart() - axis->GridClientStop();
+  }
   if (UseRightToLeftAlignment())
     SetBounds(Left() + Width() - NewControlWidth, Top(), NewControlWidth, Height());
   else
