@@ -314,10 +314,11 @@ TEST_F(PopupDataGridBox, AColumnSizedByTheUserSizesTheBox) {
     EXPECT_EQ(name->Width(), nameWidth + 20);
     EXPECT_EQ(fee->Width(), feeWidth) << "the other column keeps its width";
     EXPECT_EQ(Box->Width(), 280);
-    if (rtl)
+    if (rtl) {
       EXPECT_EQ(Box->Left() + Box->Width(), right) << "the right edge stays";
-    else
+    } else {
       EXPECT_EQ(Box->Left(), left);
+    }
     EXPECT_EQ(CloseUps, std::vector<std::string>{}) << "sizing a column ends no choice";
   }
 }
