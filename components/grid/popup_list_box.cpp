@@ -148,33 +148,37 @@ bool TCustomPopupListboxVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint Mo
   return true;
 }
 
-void TCustomPopupListboxVd::MoveGripTo(TSizeGripChangePosition Side) {
-  TSizeGripPosition pos = SizeGripPostion();
+TSizeGripPosition SizeGripPositionOnSide(TSizeGripPosition Position, TSizeGripChangePosition Side) {
   switch (Side) {
     case sgcpToLeft:
-      if (pos == sgpTopRight) pos = sgpTopLeft;
-      if (pos == sgpBottomRight) pos = sgpBottomLeft;
+      if (Position == sgpTopRight) return sgpTopLeft;
+      if (Position == sgpBottomRight) return sgpBottomLeft;
       break;
     case sgcpToRight:
-      if (pos == sgpTopLeft) pos = sgpTopRight;
-      if (pos == sgpBottomLeft) pos = sgpBottomRight;
+      if (Position == sgpTopLeft) return sgpTopRight;
+      if (Position == sgpBottomLeft) return sgpBottomRight;
       break;
     case sgcpToTop:
-      if (pos == sgpBottomRight) pos = sgpTopRight;
-      if (pos == sgpBottomLeft) pos = sgpTopLeft;
+      if (Position == sgpBottomRight) return sgpTopRight;
+      if (Position == sgpBottomLeft) return sgpTopLeft;
       break;
     case sgcpToBottom:
-      if (pos == sgpTopRight) pos = sgpBottomRight;
-      if (pos == sgpTopLeft) pos = sgpBottomLeft;
+      if (Position == sgpTopRight) return sgpBottomRight;
+      if (Position == sgpTopLeft) return sgpBottomLeft;
       break;
   }
-  SetSizeGripPostion(pos);
+  return Position;
+}
+
+void TCustomPopupListboxVd::MoveGripTo(TSizeGripChangePosition Side) {
+  SetSizeGripPostion(SizeGripPositionOnSide(SizeGripPostion(), Side));
 }
 
 void TCustomPopupListboxVd::WndProc(ui::TMessage& Message) {
   switch (Message.Msg) {
     case kDropDownSideMessage:
-      MoveGripTo(static_cast<TSizeGripChangePosition>(Message.WParam));
+      // A side the placement never sends leaves the grip, rather than being read as one.
+      if (Message.WParam <= sgcpToBottom) MoveGripTo(static_cast<TSizeGripChangePosition>(Message.WParam));
       return;
     case win::CM_HINTSHOW:
       Message.Result = 1;

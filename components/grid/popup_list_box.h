@@ -11,6 +11,10 @@
 
 namespace vd {
 
+// The corner a popup's size grip takes once the popup was put on Side of what it drops down
+// from: the corner on that side, keeping its other side; a grip already there stays.
+TSizeGripPosition SizeGripPositionOnSide(TSizeGripPosition Position, TSizeGripChangePosition Side);
+
 // An item of a popup list that decides whether a click on it closes the list.
 class TPopupListboxItemVd : public TCustomListboxItemVd {
   RTL_CLASS(TPopupListboxItemVd, TCustomListboxItemVd)

@@ -474,9 +474,11 @@ bool TDBLookupGridVd::IsDrawFocusFrame() { return FKeyRowVisible; }
 
 void TDBLookupGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
   // The list's source going away is the data grid's to forget; it would otherwise reach the
-  // edited source through SetDataSource.
-  if (Operation == rtl::opRemove && AComponent != nullptr && AComponent == TCustomDBAxisGridVd::DataSource() &&
-      AComponent != DataSource())
+  // edited source through SetDataSource. The list's link is not there yet while the data
+  // grid is being made, nor any more while its last parts go; the grid's own removal from
+  // its owner comes then.
+  if (Operation == rtl::opRemove && AComponent != nullptr && ListLink() != nullptr &&
+      AComponent == TCustomDBAxisGridVd::DataSource() && AComponent != DataSource())
     TCustomDBGridVd::SetDataSource(nullptr);
   TCustomDBGridVd::Notification(AComponent, Operation);
   if (Operation == rtl::opRemove && FDataLink != nullptr && AComponent != nullptr && AComponent == DataSource())

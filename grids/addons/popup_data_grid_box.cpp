@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/grid/popup_list_box.h"
 #include "components/tools/drop_down_placement.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -136,26 +137,7 @@ void TPopupInnerDataGridVd::MouseCloseUp(bool Accept) {
 }
 
 void TPopupInnerDataGridVd::MoveSizeGrip(TSizeGripChangePosition Side) {
-  TSizeGripPosition pos = SizeGripPostion();
-  switch (Side) {
-    case sgcpToLeft:
-      if (pos == sgpTopRight) pos = sgpTopLeft;
-      if (pos == sgpBottomRight) pos = sgpBottomLeft;
-      break;
-    case sgcpToRight:
-      if (pos == sgpTopLeft) pos = sgpTopRight;
-      if (pos == sgpBottomLeft) pos = sgpBottomRight;
-      break;
-    case sgcpToTop:
-      if (pos == sgpBottomRight) pos = sgpTopRight;
-      if (pos == sgpBottomLeft) pos = sgpTopLeft;
-      break;
-    case sgcpToBottom:
-      if (pos == sgpTopRight) pos = sgpBottomRight;
-      if (pos == sgpTopLeft) pos = sgpBottomLeft;
-      break;
-  }
-  SetSizeGripPostion(pos);
+  SetSizeGripPostion(SizeGripPositionOnSide(SizeGripPostion(), Side));
 }
 
 // Every size change counts as the grip's: the owner puts the flag back around its own.
@@ -193,7 +175,10 @@ void TPopupInnerDataGridVd::Dispatch(ui::TMessage& Message) {
     // axis grid has it.
     case win::WM_ERASEBKGND: return TCustomDBAxisGridVd::Dispatch(Message);
     case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
-    case kDropDownSideMessage: return MoveSizeGrip(static_cast<TSizeGripChangePosition>(Message.WParam));
+    // A side the placement never sends leaves the grip, rather than being read as one.
+    case kDropDownSideMessage:
+      if (Message.WParam <= sgcpToBottom) MoveSizeGrip(static_cast<TSizeGripChangePosition>(Message.WParam));
+      return;
     default: return TDBLookupGridVd::Dispatch(Message);
   }
 }
@@ -236,15 +221,19 @@ void TPopupDataGridBoxVd::SetBounds(int ALeft, int ATop, int AWidth, int AHeight
   TCustomPopupDataGridBoxVd::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-// Right to left the box grows to the left: its right edge stays under the cell.
+// The inner grid's vertical bar panel and indents lie inside its client area and take their
+// room from the columns: the box grows by them too, in either reading direction, so that the
+// columns get all of the new width. Right to left the box grows to the left: its right edge
+// stays under the cell.
 void TPopupDataGridBoxVd::SetColResizedControlWidth(rtl::Integer NewControlWidth) {
-  if (UseRightToLeftAlignment()) {
+  if (FInnerDataGrid != nullptr) {
     TGridAxisDataVd* axis = FInnerDataGrid->HorzAxis();
     NewControlWidth += FInnerDataGrid->ClientWidth() + axis->GridClientStart() - axis->GridClientStop();
-    SetBounds(Left() + Width() - NewControlWidth, Top(), NewControlWidth, Height());
-  } else {
-    SetWidth(NewControlWidth);
   }
+  if (UseRightToLeftAlignment())
+    SetBounds(Left() + Width() - NewControlWidth, Top(), NewControlWidth, Height());
+  else
+    SetWidth(NewControlWidth);
 }
 
 bool TPopupDataGridBoxVd::InrenalListDataChanging() { return FInnerDataGrid->InrenalListDataChanging(); }

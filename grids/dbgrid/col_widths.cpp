@@ -111,7 +111,9 @@ void TCustomDBGridVd::ResizeRightPart(rtl::Integer DataCol, rtl::Integer OldWidt
 void TCustomDBGridVd::SetColWidths(rtl::Integer ACol, rtl::Integer Value) {
   TDBGridColumnsVd* columns = Columns();
   TDBGridVdSelection* selection = SelectionVd();
-  const rtl::Integer dataCol = ACol - IndicatorOffset();
+  // An index left of the data columns is the grid's to refuse; taking the indicator off it
+  // first could overflow.
+  const rtl::Integer dataCol = ACol >= IndicatorOffset() ? ACol - IndicatorOffset() : -1;
   const bool selectedColumn = columns != nullptr && selection != nullptr && !RowPanelActive() &&
                               selection->SelectionType() == gstColumns && dataCol >= 0 && dataCol < columns->Count() &&
                               selection->Columns()->IndexOf(columns->Columns(dataCol)) >= 0;

@@ -231,6 +231,8 @@ def seeds():
         Seed().filter_row("under_titles").click(DBGRID, 60, 28).typed(":0").filter_row("hidden").wait(40))
     # A data grid column width near 2^31: the characters counted for the field overflowed.
     s["fault_dbgrid_col_width_near_2_31"] = Seed().prop("dbgrid", "col_widths", ONE, INT_MAX_MINUS_ONE).wait(100)
+    # A data grid column width set at the lowest index: taking the indicator off it overflowed.
+    s["fault_dbgrid_col_widths_index_int_min"] = Seed().prop("dbgrid", "col_widths", INT_MIN, INT_MIN).wait(100)
 
     # --- Plain runs over every control, no fault expected.
     # A day clicked in the calendar closes it on the press, and the form closes while the

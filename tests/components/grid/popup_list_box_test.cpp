@@ -189,6 +189,12 @@ TEST_F(PopupListboxTest, TheGripMovesToTheSideTheListOpenedOn) {
       list->Perform(kDropDownSideMessage, c.Side, 0);
       EXPECT_EQ(list->SizeGripPostion(), c.After[i]) << c.Side << " from " << starts[i];
     }
+  // A side no placement sends leaves the grip where it is.
+  for (const win::WPARAM side : {win::WPARAM{4}, ~win::WPARAM{0}}) {
+    list->SetSizeGripPostion(sgpBottomLeft);
+    list->Perform(kDropDownSideMessage, side, 0);
+    EXPECT_EQ(list->SizeGripPostion(), sgpBottomLeft) << side;
+  }
   // Placed above an editor at the bottom of the screen, the list takes its grip to the top.
   list->SetSizeGripPostion(sgpBottomRight);
   gfx::TRect screen{};

@@ -9,6 +9,7 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/scope.h"
 #include "tests/grids/addons/lookup_grid_fixture.h"
 
 namespace vd_test {
@@ -180,6 +181,31 @@ TEST_F(LookupGridTest, ALookupFieldBindsTheListUntilTheDataFieldNamesAnotherFiel
   EXPECT_FALSE(grid->ListActive());
   EXPECT_EQ(grid->ListLink()->DataSource(), nullptr);
   EXPECT_EQ(grid->KeyValue(), rtl::Variant(2));
+}
+
+// Only a data field that is one lookup field and nothing more binds the list through it;
+// any other makes the grid leave that binding.
+TEST_F(LookupGridTest, LookupModeIsOneLookupFieldAlone) {
+  OpenVisits({{rtl::Variant(5), rtl::Variant(1)}});
+  struct TCase {
+    const char16_t* DataField;
+    bool Lookup;
+  };
+  const TCase cases[] = {
+      {u"Doctor", true}, {u"Doctor;RoomId", false}, {u"RoomId;Doctor", false}, {u"DoctorId", false}, {u"", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(c.DataField));
+    for (const bool fromLookup : {false, true}) {
+      auto* grid = MakeGrid();
+      grid->SetDataSource(VisitsSource.get());
+      if (fromLookup) grid->SetDataField(u"Doctor");
+      grid->SetDataField(c.DataField);
+      EXPECT_EQ(grid->LookupMode(), c.Lookup) << (fromLookup ? "after the lookup field" : "at first");
+      EXPECT_EQ(grid->ListActive(), c.Lookup);
+      EXPECT_EQ(grid->ListLink()->DataSet(), c.Lookup ? List.get() : nullptr);
+    }
+  }
 }
 
 TEST_F(LookupGridTest, AnEqualWriteStartsNothing) {
@@ -558,6 +584,59 @@ TEST_F(LookupGridTest, ANewGridIsAFlatRowSelectingListWithoutAKey) {
   EXPECT_FALSE(grid->AutoFitColWidths());
   EXPECT_FALSE(grid->ListActive());
   EXPECT_EQ(grid->SelectedItem(), u"");
+}
+
+// Fails its making where asked: in the axis grid's part before the list's link is made, in
+// the data grid's part after it, or after the lookup grid's own part.
+enum class TMakingFailure { None, BeforeListLink, AfterListLink, AfterLookupPart };
+TMakingFailure MakingFailure = TMakingFailure::None;
+
+struct TMakingFailed {};
+
+class TFailingLookupGrid : public vd::TDBLookupGridVd {
+  RTL_CLASS(TFailingLookupGrid, vd::TDBLookupGridVd)
+ public:
+  explicit TFailingLookupGrid(rtl::TComponent* AOwner) : vd::TDBLookupGridVd(AOwner) {}
+  void Construct() override {
+    vd::TDBLookupGridVd::Construct();
+    if (MakingFailure == TMakingFailure::AfterLookupPart) throw TMakingFailed();
+  }
+  vd::TAxisBarDefValuesVd* CreateAxisBarDefValues() override {
+    if (MakingFailure == TMakingFailure::BeforeListLink) throw TMakingFailed();
+    return vd::TDBLookupGridVd::CreateAxisBarDefValues();
+  }
+  vd::TDBGridSearchPanelVd* CreateSearchPanel() override {
+    if (MakingFailure == TMakingFailure::AfterListLink) throw TMakingFailed();
+    return vd::TDBLookupGridVd::CreateSearchPanel();
+  }
+};
+
+// A grid leaves its owner as it goes, by itself or undone by a failed making, when the
+// list's link is already gone or not made yet.
+TEST_F(LookupGridTest, AGridGoesFromItsOwnerAloneAndAfterAFailedMaking) {
+  const rtl::Integer owned = Form->ComponentCount();
+  for (const TMakingFailure failure : {TMakingFailure::None, TMakingFailure::BeforeListLink,
+                                       TMakingFailure::AfterListLink, TMakingFailure::AfterLookupPart}) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    MakingFailure = failure;
+    auto end = rtl::ScopeExit([] { MakingFailure = TMakingFailure::None; });
+    if (failure != TMakingFailure::None) {
+      EXPECT_THROW(rtl::Create<TFailingLookupGrid>(Form), TMakingFailed);
+    } else {
+      auto* grid = rtl::Create<TFailingLookupGrid>(Form);
+      grid->SetParent(Form);
+      grid->SetListSource(ListSource.get());
+      grid->SetKeyField(u"Id");
+      grid->SetListField(u"Name");
+      grid->SetDataSource(VisitsSource.get());
+      rtl::Free(grid);
+    }
+    EXPECT_EQ(Form->ComponentCount(), owned);
+  }
+  // The sources the freed grid was bound to serve the next one.
+  auto* grid = MakeListGrid();
+  grid->SetKeyValue(4);
+  EXPECT_EQ(grid->SelectedItem(), u"Carter");
 }
 
 TEST_F(LookupGridTest, OptionsMapOntoTheDataGridsOptionSets) {

@@ -60,8 +60,8 @@ class PopupDataGridBox : public vd_test::TLookupGridTest {
   }
 
   TPopupInnerDataGridVd* Inner() const { return Box->InnerGrid(); }
-  // Whether the lookup grid makes its heights of whole rows; the checks of heights in rows
-  // wait for it.
+  // Whether the lookup grid makes its heights of whole rows, which the checks of heights in
+  // rows stand on.
   bool WholeRowSizing() const { return Inner()->CalcAutoHeightForRowCount(1) != Inner()->CalcAutoHeightForRowCount(2); }
   // The middle of a cell of the list column, in the inner grid's client.
   gfx::TPoint Cell(rtl::Integer GridRow) const {
@@ -77,7 +77,7 @@ class PopupDataGridBox : public vd_test::TLookupGridTest {
 
 TEST_F(PopupDataGridBox, RowCountGivesTheHeightOfWholeRowsBetweenOneAndAHundred) {
   Open();
-  if (!WholeRowSizing()) GTEST_SKIP() << "the lookup grid does not size in whole rows yet";
+  ASSERT_TRUE(WholeRowSizing());
   struct Case {
     rtl::Integer Written, Rows;
   };
@@ -228,6 +228,12 @@ TEST_F(PopupDataGridBox, TheGripGoesToTheCornerAwayFromTheAnchor) {
       win::SendMessage(Box->Handle(), kDropDownSideMessage, static_cast<win::WPARAM>(c.Side), 0);
       EXPECT_EQ(Inner()->SizeGripPostion(), c.After[before]) << "side " << c.Side << ", grip at " << before;
     }
+  // A side no placement sends leaves the grip where it is.
+  for (const win::WPARAM side : {win::WPARAM{4}, ~win::WPARAM{0}}) {
+    Inner()->SetSizeGripPostion(sgpBottomLeft);
+    win::SendMessage(Box->Handle(), kDropDownSideMessage, side, 0);
+    EXPECT_EQ(Inner()->SizeGripPostion(), sgpBottomLeft) << side;
+  }
 
   // Placed above an anchor at the foot of the screen, the box has its grip at the top.
   Inner()->SetSizeGripPostion(sgpBottomRight);
@@ -259,7 +265,7 @@ TEST_F(PopupDataGridBox, TheOwnerSizesTheGridAloneBetweenStartAndStop) {
 
 TEST_F(PopupDataGridBox, AnOfferedHeightBecomesWholeRows) {
   Open();
-  if (!WholeRowSizing()) GTEST_SKIP() << "the lookup grid does not size in whole rows yet";
+  ASSERT_TRUE(WholeRowSizing());
   const int row = Inner()->GetDataRowHeight();
   const int threeRows = Inner()->CalcAutoHeightForRowCount(3);
   Box->SetBounds(Box->Left(), Box->Top(), Box->Width(), threeRows + row / 2);
@@ -277,22 +283,43 @@ TEST_F(PopupDataGridBox, EverySizeChangeCountsAsTheGripsUntilTheOwnerClearsIt) {
   EXPECT_FALSE(Inner()->SizeGripResized());
 }
 
-// With columns fitted, sizing a column sizes the whole box; right to left it grows to the
-// left, so that its right edge stays under the cell.
+// With columns fitted, a column dragged wider by the user makes the whole box wider by as
+// much, in either reading direction: the grid's scroll bar and indents inside its client
+// take nothing from the new width. Right to left the box grows to the left, so that its
+// right edge stays under the cell.
 TEST_F(PopupDataGridBox, AColumnSizedByTheUserSizesTheBox) {
+  Box->SetListField(u"Name;Fee");
+  Box->SetOptions({dlgColLinesVd, dlgColumnResizeVd});
   Open();
-  for (const bool rightToLeft : {false, true}) {
-    Box->SetBiDiMode(rightToLeft ? ui::bdRightToLeft : ui::bdLeftToRight);
-    Box->SetBounds(Form->Left() + 20, Box->Top(), 220, Box->Height());
-    const int right = Box->Left() + Box->Width();
-    Inner()->SetColResizedControlWidth(260);
-    if (rightToLeft) {
+  Box->SetAutoFitColWidths(true);
+  for (const ui::TBiDiMode mode : {ui::bdLeftToRight, ui::bdRightToLeft}) {
+    SCOPED_TRACE(mode == ui::bdLeftToRight ? "left to right" : "right to left");
+    Box->SetBiDiMode(mode);
+    Box->SetBounds(Form->Left() + 20, Box->Top(), 260, Box->Height());
+    H.Pump();
+    TColumnVd* name = Inner()->Columns()->Columns(0);
+    TColumnVd* fee = Inner()->Columns()->Columns(1);
+    const int nameWidth = name->Width(), feeWidth = fee->Width();
+    const int left = Box->Left(), right = Box->Left() + Box->Width();
+    // The name column's far edge in its title, dragged 20 pixels outwards; the pointer moves
+    // on the screen, so the box growing under it does not move it.
+    const gfx::TRect title = Inner()->CellRect(Inner()->IndicatorOffset(), 0, true);
+    const bool rtl = mode == ui::bdRightToLeft;
+    const int outwards = rtl ? -20 : 20;
+    const gfx::TPoint from = Screen({rtl ? title.Left : title.Right - 1, title.Top + 5});
+    H.MouseDown(from);
+    for (int step = 1; step <= 4; ++step) H.MoveTo(gfx::TPoint{from.X + outwards * step / 4, from.Y});
+    H.MouseUp(gfx::TPoint{from.X + outwards, from.Y});
+    H.Pump();
+    EXPECT_EQ(name->Width(), nameWidth + 20);
+    EXPECT_EQ(fee->Width(), feeWidth) << "the other column keeps its width";
+    EXPECT_EQ(Box->Width(), 280);
+    if (rtl) {
       EXPECT_EQ(Box->Left() + Box->Width(), right) << "the right edge stays";
-      EXPECT_GT(Box->Width(), 220);
     } else {
-      EXPECT_EQ(Box->Width(), 260);
-      EXPECT_EQ(Box->Left(), Form->Left() + 20);
+      EXPECT_EQ(Box->Left(), left);
     }
+    EXPECT_EQ(CloseUps, std::vector<std::string>{}) << "sizing a column ends no choice";
   }
 }
 

@@ -96,6 +96,26 @@ TEST_F(ColumnTest, AWidthNearTheTopOfTheRangeIsTakenBackToTheGridsReach) {
   EXPECT_EQ(made->Width(), reach);
 }
 
+// A grid column index outside the grid is refused as out of range, with the indicator
+// shown or not; the lowest index once overflowed taking the indicator off.
+TEST_F(ColumnTest, AGridColumnWidthOutsideTheGridIsRefused) {
+  Grid->HandleNeeded();
+  for (const bool indicator : {true, false}) {
+    vd::TDBGridOptions options = Grid->Options();
+    if (indicator)
+      options.Include(vd::dgIndicator);
+    else
+      options.Exclude(vd::dgIndicator);
+    Grid->SetOptions(options);
+    ASSERT_EQ(Grid->IndicatorOffset(), indicator ? 1 : 0);
+    for (const rtl::Integer index : {INT_MIN, INT_MIN + 1, -1, Grid->FullColCount(), INT_MAX}) {
+      EXPECT_THROW(Grid->SetColWidths(index, 50), vd::EInvalidGridOperationVd) << indicator << " " << index;
+      EXPECT_THROW(Grid->SetColWidths(index, INT_MIN), vd::EInvalidGridOperationVd) << indicator << " " << index;
+    }
+    EXPECT_NE(Col(0)->Width(), 50);
+  }
+}
+
 TEST_F(ColumnTest, ANegativeWidthChangesNothingOnEitherKindOfColumn) {
   Grid->HandleNeeded();
   FieldOf(u"num")->SetDisplayWidth(10);
