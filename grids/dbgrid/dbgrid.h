@@ -483,8 +483,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // stands for.
   [[nodiscard]] int RecNoBarPosition(TDBSumListProducer* Sums, int RecNo);
   [[nodiscard]] int BarPositionRecNo(TDBSumListProducer* Sums, int Position);
-  // The vertical bar stays (disabled while all rows show) over a sequenced dataset of more
-  // than one record.
+  // The vertical bar stays (disabled while all rows show) while it shows the record numbers
+  // of more than one record; not for a grid whose bar tells something else.
   [[nodiscard]] bool KeepsRecNoScrollBar();
   void UpdateScrollBars() override;
   // Up and down move the dataset one record past the first or the last buffered one, so the
@@ -2264,6 +2264,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Integer ExtraFirstColumnWidth = 0;
     rtl::Integer TitleRowHeight = 0;
     bool FetchingRecords = false;
+    // The records the last record-number bar counted; left at 0 by a bar of another kind.
+    rtl::Integer RecNoBarRecords = 0;
   };
   TRowLayoutStateVd FRowLayout;
   // The view-scroll form of the row layout: one row per view record of the in-memory table.

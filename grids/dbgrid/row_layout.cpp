@@ -403,6 +403,7 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
   if (sums != nullptr && sums->IsSequenced()) {
     // The range counts the records and the page the rows shown, so the thumb is as long as
     // the visible share of the data, and a page that holds them all leaves no thumb.
+    FRowLayout.RecNoBarRecords = sums->RecordCount();
     Min = 1;
     Max = std::max(sums->RecordCount(), 1);
     PageSize = std::max(VisibleRowCount(), 0);
@@ -436,11 +437,14 @@ int TCustomDBGridVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
 // data area's width with them, and with it the columns and what fits: the record-number bar
 // stays while there is more than one record, disabled while they all show.
 bool TCustomDBGridVd::KeepsRecNoScrollBar() {
-  if (DataLink() == nullptr || IsExtendedScrolling() || !DataLink()->Active()) return false;
-  db::TDataSet* dataSet = DataLink()->DataSet();
-  if (dataSet == nullptr || !dataSet->Active()) return false;
-  TDBSumListProducer* sums = ScrollBarSumList();
-  return sums != nullptr && sums->IsSequenced() && sums->RecordCount() > 1;
+  // Asked anew: a grid of another kind may tell the bar's parameters its own way.
+  FRowLayout.RecNoBarRecords = 0;
+  int position = 0;
+  int min = 0;
+  int max = 0;
+  int page = 0;
+  GetVertScrollBarParams(position, min, max, page);
+  return FRowLayout.RecNoBarRecords > 1;
 }
 
 // The search panel is placed beside the bars once the grid has one.

@@ -38,7 +38,16 @@ class TRowsGridVd : public TCustomDBGridVd {
  public:
   explicit TRowsGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
   TDBSumListProducer* ScrollBarSumList() override { return Sums; }
+  // A bar of the grid's own kind, as a list's top row over its records.
+  void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override {
+    if (!OwnBar) return TCustomDBGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
+    Position = 0;
+    Min = 0;
+    Max = DataLink()->DataSet()->RecordCount() - 1;
+    PageSize = VisibleRowCount();
+  }
   TDBSumListProducer* Sums = nullptr;
+  bool OwnBar = false;
 };
 
 class RowLayoutTest : public TStdTest {
@@ -278,8 +287,8 @@ TEST_F(RowLayoutTest, ASequencedBarShowsTheVisibleShareAndKeepsItsPlaceWhileInse
   grid->Sums = nullptr;
 }
 
-// All the rows shown leave nothing to scroll: the bar stays, disabled, with no thumb; one
-// record or none leaves it hidden, as before.
+// All the rows shown leave nothing to scroll: the bar stays, disabled, with no thumb, so
+// that it does not come and go with what fits; one record or none leaves it hidden.
 TEST_F(RowLayoutTest, ASequencedBarOfRowsThatAllShowIsDisabled) {
   TRowsGridVd* grid = MakeGrid(5);
   rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
@@ -289,6 +298,10 @@ TEST_F(RowLayoutTest, ASequencedBarOfRowsThatAllShowIsDisabled) {
   Bar(grid);
   EXPECT_TRUE(grid->VertScrollBar()->IsScrollBarNeeded());
   EXPECT_FALSE(grid->VertScrollBarPanelControl()->ScrollBar()->Enabled());
+  // A grid whose bar tells something else keeps its own rule: all rows shown, no bar.
+  grid->OwnBar = true;
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
+  grid->OwnBar = false;
   while (table->DataSet->RecordCount() > 1) table->DataSet->Delete();
   Bar(grid);
   EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
