@@ -116,8 +116,8 @@ TEST_P(GridScrollBarTest, TheBarFillsItsStripAndItsThumbFollowsTheVisibleShare) 
   ASSERT_LT(visible, rows);
   const int thumb = std::max(track * visible / rows, 8);
   // Where the thumb's top stands for a record: its travel is the track less the thumb, from
-  // the first record to the last; a record counts one place of the bar's range, so the
-  // thumb stands within a place's length of it.
+  // the first record to the last. The bar has a place for each scroll position (the rows
+  // less a page, and one), so a record between the ends stands within a place's length.
   const int room = track - thumb;
   const int place = room / (rows - visible) + 2;
   const auto thumbFor = [&](int RecNo) { return arrow + room * (RecNo - 1) / (rows - 1); };
@@ -191,6 +191,8 @@ TEST_P(GridScrollBarTest, DraggingTheThumbReachesTheFirstAndTheLastRecord) {
   ASSERT_TRUE(Until(thumbShown)) << Bar().Text();
   ASSERT_TRUE(drag((b.ThumbTop + b.ThumbBottom) / 2, -40));
   EXPECT_TRUE(Until([&] { return Data->RecNo() == 1; })) << "the record is " << Data->RecNo();
+  // The pointer back to the middle of the screen, where the tests after this one expect it.
+  X().Run({"xdotool", "mousemove", "800", "500"});
 }
 
 // A few pages of rows, and many.
