@@ -475,9 +475,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // while an asking is under way, which the table's answer may start again.
   void FetchRecordsForView();
   void UpdateBarsMetrics() override;
-  // Sequenced datasets show their record number; others a thumb at the top, the middle or the
-  // bottom. Scrolling an in-memory table's rows by pixels, the base grid's bar.
+  // Sequenced datasets show their record number, the thumb as long as the visible share of
+  // the records; others a thumb at the top, the middle or the bottom. Scrolling an in-memory
+  // table's rows by pixels, the base grid's bar.
   void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override;
+  // Where the thumb stands for a record number, and the record number a place of the thumb
+  // stands for.
+  [[nodiscard]] int RecNoBarPosition(TDBSumListProducer* Sums, int RecNo);
+  [[nodiscard]] int BarPositionRecNo(TDBSumListProducer* Sums, int Position);
+  // The vertical bar stays (disabled while all rows show) while it shows the record numbers
+  // of more than one record; not for a grid whose bar tells something else.
+  [[nodiscard]] bool KeepsRecNoScrollBar();
   void UpdateScrollBars() override;
   // Up and down move the dataset one record past the first or the last buffered one, so the
   // rows scroll by one while a selection is dragged beyond them.
@@ -2256,6 +2264,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Integer ExtraFirstColumnWidth = 0;
     rtl::Integer TitleRowHeight = 0;
     bool FetchingRecords = false;
+    // The records the last record-number bar counted; left at 0 by a bar of another kind.
+    rtl::Integer RecNoBarRecords = 0;
   };
   TRowLayoutStateVd FRowLayout;
   // The view-scroll form of the row layout: one row per view record of the in-memory table.

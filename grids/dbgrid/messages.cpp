@@ -299,7 +299,7 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
     case win::SB_PAGEDOWN: MoveBy(VisibleRowCount()); break;
     case win::SB_THUMBPOSITION:
       if (sums != nullptr && sums->IsSequenced()) {
-        sums->SetRecNo(Pos);
+        sums->SetRecNo(BarPositionRecNo(sums, Pos));
         break;
       }
       // The bar of a dataset without record numbers has five positions: the ends, a page
@@ -313,7 +313,8 @@ void TCustomDBGridVd::VertScrollBarScroll(rtl::Integer ScrollCode, rtl::Integer 
       }
       break;
     case win::SB_THUMBTRACK:
-      if (VertScrollBar()->Tracking() && sums != nullptr) MoveBy(Pos - sums->RecNo());
+      if (VertScrollBar()->Tracking() && sums != nullptr)
+        MoveBy((sums->IsSequenced() ? BarPositionRecNo(sums, Pos) : Pos) - sums->RecNo());
       break;
     case win::SB_TOP: dataSet->First(); break;
     case win::SB_BOTTOM: dataSet->Last(); break;

@@ -8,6 +8,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
 
@@ -400,17 +401,50 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
   }
   TDBSumListProducer* sums = ScrollBarSumList();
   if (sums != nullptr && sums->IsSequenced()) {
+    // The range counts the records and the page the rows shown, so the thumb is as long as
+    // the visible share of the data, and a page that holds them all leaves no thumb.
+    FRowLayout.RecNoBarRecords = sums->RecordCount();
     Min = 1;
+    Max = std::max(sums->RecordCount(), 1);
     PageSize = std::max(VisibleRowCount(), 0);
-    Max = sums->RecordCount() + PageSize - 1;
     // A record being inserted has no number yet: the thumb stays where it was.
-    if (dataSet->State() <= db::dsEdit) Position = sums->RecNo();
+    if (dataSet->State() <= db::dsEdit) Position = RecNoBarPosition(sums, sums->RecNo());
     return;
   }
   Min = 0;
   PageSize = 0;
   Max = 4;
   Position = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
+}
+
+// The thumb travels the range less a page: from the first record at the track's start to the
+// last at its end, the record numbers are spread over the places between.
+int TCustomDBGridVd::RecNoBarPosition(TDBSumListProducer* Sums, int RecNo) {
+  const int count = Sums->RecordCount();
+  const int travel = count - std::max(VisibleRowCount(), 0);
+  if (count <= 1 || travel <= 0) return 1;
+  return 1 + rtl::MulDiv(std::clamp(RecNo, 1, count) - 1, travel, count - 1);
+}
+
+int TCustomDBGridVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
+  const int count = Sums->RecordCount();
+  const int travel = count - std::max(VisibleRowCount(), 0);
+  if (count <= 1 || travel <= 0) return Sums->RecNo();
+  return 1 + rtl::MulDiv(std::clamp(Position, 1, travel + 1) - 1, count - 1, travel);
+}
+
+// A bar that came with rows that do not fit and went with rows that do would change the
+// data area's width with them, and with it the columns and what fits: the record-number bar
+// stays while there is more than one record, disabled while they all show.
+bool TCustomDBGridVd::KeepsRecNoScrollBar() {
+  // Asked anew: a grid of another kind may tell the bar's parameters its own way.
+  FRowLayout.RecNoBarRecords = 0;
+  int position = 0;
+  int min = 0;
+  int max = 0;
+  int page = 0;
+  GetVertScrollBarParams(position, min, max, page);
+  return FRowLayout.RecNoBarRecords > 1;
 }
 
 // The search panel is placed beside the bars once the grid has one.

@@ -92,6 +92,12 @@ rtl::Integer THorzDBGridVdScrollBar::ActualScrollBarBoxSize() {
   return TGridScrollBarVd::ActualScrollBarBoxSize();
 }
 
+bool TVertDBGridVdScrollBar::IsScrollBarNeeded() {
+  auto* grid = dynamic_cast<TCustomDBGridVd*>(Grid());
+  if (VisibleMode() == sbAutoShowVd && grid != nullptr && grid->KeepsRecNoScrollBar()) return true;
+  return TGridScrollBarVd::IsScrollBarNeeded();
+}
+
 // --- The grid.
 
 TGridScrollBarVd* TCustomDBGridVd::CreateScrollBar(ui::TScrollBarKind AKind) {

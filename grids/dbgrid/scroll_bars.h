@@ -87,6 +87,8 @@ class TVertDBGridVdScrollBar : public TGridScrollBarVd {
   // The bar has the system's look.
   [[nodiscard]] bool SystemScrollBar() const { return FSystemScrollBar; }
   void SmoothStepChanged() override {}
+  // Showing itself when needed, the bar also stays while the grid keeps its record-number bar.
+  bool IsScrollBarNeeded() override;
 
  private:
   bool FSystemScrollBar;

@@ -38,7 +38,16 @@ class TRowsGridVd : public TCustomDBGridVd {
  public:
   explicit TRowsGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
   TDBSumListProducer* ScrollBarSumList() override { return Sums; }
+  // A bar of the grid's own kind, as a list's top row over its records.
+  void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override {
+    if (!OwnBar) return TCustomDBGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
+    Position = 0;
+    Min = 0;
+    Max = DataLink()->DataSet()->RecordCount() - 1;
+    PageSize = VisibleRowCount();
+  }
   TDBSumListProducer* Sums = nullptr;
+  bool OwnBar = false;
 };
 
 class RowLayoutTest : public TStdTest {
@@ -239,20 +248,63 @@ TEST_F(RowLayoutTest, ANonSequencedBarShowsTopMiddleOrBottom) {
   EXPECT_EQ(Bar(grid), (TRowsBarParams{4, 0, 4, 0}));
 }
 
-TEST_F(RowLayoutTest, ASequencedBarShowsTheRecordNumberAndKeepsItWhileInserting) {
+// The range counts the records and the page the rows shown, so the thumb is as long as the
+// visible share of the data (a range that counted the last page once more made the thumb
+// shorter, about half the track when every row showed). The thumb's travel holds the records
+// in order from its start to its end, and a thumb dropped anywhere on it stays there.
+TEST_F(RowLayoutTest, ASequencedBarShowsTheVisibleShareAndKeepsItsPlaceWhileInserting) {
   TRowsGridVd* grid = MakeGrid(100);
   rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
   sums->SetDataSet(table->DataSet.get());
   grid->Sums = sums.get();
   const int page = grid->VisibleRowCount();
   ASSERT_GT(page, 1);
-  table->DataSet->MoveBy(9);
-  EXPECT_EQ(Bar(grid), (TRowsBarParams{10, 1, 100 + page - 1, page}));
+  const int travelEnd = 100 - page + 1;
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{1, 1, 100, page}));
+  table->DataSet->Last();
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{travelEnd, 1, 100, page}));
+
+  int previous = 0;
+  for (int place = 1; place <= travelEnd; ++place) {
+    SCOPED_TRACE(place);
+    grid->VertScrollBarScroll(win::SB_THUMBPOSITION, place);
+    EXPECT_EQ(Bar(grid).Position, place);
+    EXPECT_GT(sums->RecNo(), previous);
+    previous = sums->RecNo();
+  }
+  EXPECT_EQ(previous, 100);
+
+  table->DataSet->First();
+  table->DataSet->MoveBy(49);
+  const int place = Bar(grid).Position;
+  ASSERT_GT(place, 1);
+  ASSERT_LT(place, travelEnd);
   table->DataSet->Insert();
   // The new record has a number of its own that the thumb must not jump to.
-  ASSERT_NE(sums->RecNo(), 10);
-  EXPECT_EQ(Bar(grid).Position, 10);
+  ASSERT_NE(sums->RecNo(), 50);
+  EXPECT_EQ(Bar(grid).Position, place);
   table->DataSet->Cancel();
+  grid->Sums = nullptr;
+}
+
+// All the rows shown leave nothing to scroll: the bar stays, disabled, with no thumb, so
+// that it does not come and go with what fits; one record or none leaves it hidden.
+TEST_F(RowLayoutTest, ASequencedBarOfRowsThatAllShowIsDisabled) {
+  TRowsGridVd* grid = MakeGrid(5);
+  rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
+  sums->SetDataSet(table->DataSet.get());
+  grid->Sums = sums.get();
+  ASSERT_GE(grid->VisibleRowCount(), 5);
+  Bar(grid);
+  EXPECT_TRUE(grid->VertScrollBar()->IsScrollBarNeeded());
+  EXPECT_FALSE(grid->VertScrollBarPanelControl()->ScrollBar()->Enabled());
+  // A grid whose bar tells something else keeps its own rule: all rows shown, no bar.
+  grid->OwnBar = true;
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
+  grid->OwnBar = false;
+  while (table->DataSet->RecordCount() > 1) table->DataSet->Delete();
+  Bar(grid);
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
   grid->Sums = nullptr;
 }
 

@@ -116,11 +116,17 @@ TEST_F(DBGridViewScroll, WithoutExtendedScrollingTheBarShowsTheDatasetsPlace) {
   centre->SetUseExtendedScrollingForMemTable(false);
   Grid->SetCenter(centre);
   ASSERT_TRUE(Grid->ViewScrolling());
-  Data->SetRecNo(7);
-  // The memory dataset numbers its records: the thumb stands at the record number.
-  Grid->GetVertScrollBarParams(position, min, max, page);
+  // The memory dataset numbers its records: the range counts them and the page the rows
+  // shown, so the thumb is the visible share, at the travel's start for the first record
+  // and at its end for the last.
   const int visible = Grid->VisibleRowCount();
-  EXPECT_EQ(std::vector<int>({position, min, max, page}), std::vector<int>({7, 1, 20 + visible - 1, visible}));
+  ASSERT_LT(visible, 20);
+  Data->First();
+  Grid->GetVertScrollBarParams(position, min, max, page);
+  EXPECT_EQ(std::vector<int>({position, min, max, page}), std::vector<int>({1, 1, 20, visible}));
+  Data->Last();
+  Grid->GetVertScrollBarParams(position, min, max, page);
+  EXPECT_EQ(std::vector<int>({position, min, max, page}), std::vector<int>({20 - visible + 1, 1, 20, visible}));
 }
 
 // Scrolling by pixels, the wheel scrolls the rows and leaves the record; with Shift it moves

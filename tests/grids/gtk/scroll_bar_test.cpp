@@ -1,11 +1,15 @@
 // The data grid's vertical scroll bar in a real window: what the X server shows along the
-// bar's strip is the bar from the grid's top to its bottom, and its thumb is as long as the
-// visible share of the rows and travels the whole track.
+// bar's strip is the bar from the grid's top to its bottom, its thumb is as long as the
+// visible share of the rows and travels the whole track with the current record, and a
+// grid that shows all its rows shows no thumb.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "components/grid/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -14,6 +18,8 @@
 #include "platform/gfx/color.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/win/input.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 
 namespace {
@@ -104,39 +110,115 @@ TEST_P(GridScrollBarTest, TheBarFillsItsStripAndItsThumbFollowsTheVisibleShare) 
   const int arrow = panel->Width();
   const int track = panel->Height() - 2 * arrow;
 
-  // The thumb stands at the track's start, the track runs down to the lower arrow at the
-  // strip's end, and the thumb is as long as the share of the rows the grid shows (its
-  // range counts the last page once more, so that every record has a place of its own).
+  // The thumb is as long as the share of the rows the grid shows, as a reader measures the
+  // view against the whole (never shorter than the bar's least thumb of 8 pixels).
   const int visible = Grid->VisibleDataRowCount();
-  const int shortest = track * visible / (rows + visible) - 2;
-  const int longest = track * visible / rows + 2;
-  const auto atStart = [&] {
+  ASSERT_LT(visible, rows);
+  const int thumb = std::max(track * visible / rows, 8);
+  // Where the thumb's top stands for a record: its travel is the track less the thumb, from
+  // the first record to the last. The bar has a place for each scroll position (the rows
+  // less a page, and one), so a record between the ends stands within a place's length.
+  const int room = track - thumb;
+  const int place = room / (rows - visible) + 2;
+  const auto thumbFor = [&](int RecNo) { return arrow + room * (RecNo - 1) / (rows - 1); };
+  const auto shows = [&](int RecNo, int Slack) {
     const TBarShown b = Bar();
-    const int thumb = b.ThumbBottom - b.ThumbTop;
-    return std::abs(b.ThumbTop - arrow) <= 1 && std::abs(b.TrackBottom - (panel->Height() - arrow)) <= 1 &&
-           thumb >= shortest && thumb <= longest;
+    return std::abs(b.ThumbBottom - b.ThumbTop - thumb) <= 2 && std::abs(b.ThumbTop - thumbFor(RecNo)) <= Slack &&
+           std::abs(std::max(b.TrackBottom, b.ThumbBottom) - (panel->Height() - arrow)) <= 1;
   };
-  EXPECT_TRUE(Until(atStart)) << "along a strip of " << panel->Height() << " with arrows of " << arrow
-                              << " and a thumb of " << shortest << ".." << longest << " for " << visible << " of "
-                              << rows << " rows, the bar shows " << Bar().Text();
+  const auto said = [&](int RecNo) {
+    return "along a strip of " + std::to_string(panel->Height()) + " with arrows of " + std::to_string(arrow) +
+           ", record " + std::to_string(RecNo) + " of " + std::to_string(rows) + " with " + std::to_string(visible) +
+           " shown wants a thumb of " + std::to_string(thumb) + " at " + std::to_string(thumbFor(RecNo)) +
+           "; the bar shows " + Bar().Text();
+  };
 
-  // It travels the whole track: half-way at the middle record, at the track's end at the
-  // last.
-  Data->SetRecNo(rows / 2);
-  EXPECT_TRUE(Until([&] {
-    const TBarShown b = Bar();
-    return std::abs((b.ThumbTop + b.ThumbBottom) / 2 - panel->Height() / 2) <= track / 10;
-  })) << "at the middle record the bar shows "
-      << Bar().Text();
+  // At the start, the middle and the end of the data; the thumb reaches the ends exactly.
+  EXPECT_TRUE(Until([&] { return shows(1, 1); })) << said(1);
+  const int middle = rows / 2;
+  Data->SetRecNo(middle);
+  EXPECT_TRUE(Until([&] { return shows(middle, place); })) << said(middle);
   Data->Last();
-  EXPECT_TRUE(Until([&] {
-    const TBarShown b = Bar();
-    return std::abs(b.ThumbBottom - (panel->Height() - arrow)) <= 1 && b.ThumbBottom - b.ThumbTop >= shortest;
-  })) << "at the last record the bar shows "
+  EXPECT_TRUE(Until([&] { return shows(rows, 1); })) << said(rows);
+}
+
+// Dragged with the real pointer to the track's end and back to its start, the thumb brings
+// the last record and then the first: the travel maps back onto the whole data.
+TEST_P(GridScrollBarTest, DraggingTheThumbReachesTheFirstAndTheLastRecord) {
+  const int rows = GetParam();
+  TGridScrollBarPanelControlVd* panel = Grid->VertScrollBarPanelControl();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Until([&] { return panel->HandleAllocated() && Bar().ThumbTop >= 0; })) << "no thumb shows";
+  const int x = panel->Width() / 2;
+  ui::TScrollBar* bar = panel->ScrollBar();
+  // Each step waits for the program to have taken it: the pointer over the thumb, the press
+  // holding the mouse, the drop letting it go.
+  const auto drag = [&](int FromY, int ToY) -> ::testing::AssertionResult {
+    const gfx::TPoint from = panel->ClientToScreen({x, FromY});
+    const gfx::TPoint to = panel->ClientToScreen({x, ToY});
+    const auto xdo = [&](std::initializer_list<std::string> Args) {
+      std::vector<std::string> command{"xdotool"};
+      command.insert(command.end(), Args);
+      return X().Run(command) == 0;
+    };
+    if (!xdo({"mousemove", std::to_string(from.X), std::to_string(from.Y)}) || !Until([&] {
+          gfx::TPoint cursor;
+          return win::GetCursorPos(cursor) && cursor == from;
+        }))
+      return ::testing::AssertionFailure() << "the pointer did not reach the thumb";
+    if (!xdo({"mousedown", "1"}) || !Until([&] { return win::GetCapture() == bar->Handle(); }))
+      return ::testing::AssertionFailure() << "the press did not hold the bar";
+    if (!xdo({"mousemove", std::to_string(to.X), std::to_string((from.Y + to.Y) / 2), "mousemove",
+              std::to_string(to.X), std::to_string(to.Y), "mouseup", "1"}) ||
+        !Until([&] { return win::GetCapture() != bar->Handle(); }))
+      return ::testing::AssertionFailure() << "the drop did not let the bar go";
+    return ::testing::AssertionSuccess();
+  };
+  Grid->SetFocus();
+  ASSERT_TRUE(Until([&] { return Grid->Focused(); })) << "the grid never took the focus";
+
+  // The thumb as the bar shows it once it has painted it whole.
+  TBarShown b;
+  const auto thumbShown = [&] {
+    b = Bar();
+    return b.ThumbTop >= 0 && b.ThumbBottom - b.ThumbTop < panel->Height() / 2;
+  };
+  ASSERT_TRUE(Until(thumbShown)) << Bar().Text();
+  ASSERT_TRUE(drag((b.ThumbTop + b.ThumbBottom) / 2, panel->Height() + 40));
+  EXPECT_TRUE(Until([&] { return Data->RecNo() == rows; })) << "the record is " << Data->RecNo() << " of " << rows;
+  ASSERT_TRUE(Until([&] { return std::abs(Bar().ThumbBottom - (panel->Height() - panel->Width())) <= 1; }))
       << Bar().Text();
+  ASSERT_TRUE(Until(thumbShown)) << Bar().Text();
+  ASSERT_TRUE(drag((b.ThumbTop + b.ThumbBottom) / 2, -40));
+  EXPECT_TRUE(Until([&] { return Data->RecNo() == 1; })) << "the record is " << Data->RecNo();
+  // The pointer back to the middle of the screen, where the tests after this one expect it.
+  X().Run({"xdotool", "mousemove", "800", "500"});
 }
 
 // A few pages of rows, and many.
 INSTANTIATE_TEST_SUITE_P(Rows, GridScrollBarTest, ::testing::Values(60, 1000));
+
+// Rows that all fit leave nothing to scroll: the bar stays in its strip, disabled, its whole
+// track bare, as the window system shows a bar whose page holds everything.
+class GridScrollBarAllRowsShownTest : public GridScrollBarTest {};
+
+TEST_P(GridScrollBarAllRowsShownTest, TheBarShowsNoThumb) {
+  TGridScrollBarPanelControlVd* panel = Grid->VertScrollBarPanelControl();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_GE(Grid->VisibleDataRowCount(), GetParam());
+  const int arrow = panel->Width();
+  const auto bare = [&] {
+    const TBarShown b = Bar();
+    return panel->Visible() && b.ThumbTop < 0 && std::abs(b.TrackTop - arrow) <= 1 &&
+           std::abs(b.TrackBottom - (panel->Height() - arrow)) <= 1;
+  };
+  EXPECT_TRUE(Until(bare)) << "along a strip of " << panel->Height() << " the bar shows " << Bar().Text();
+  EXPECT_FALSE(panel->ScrollBar()->Enabled());
+  Data->Last();
+  EXPECT_TRUE(Until(bare)) << "at the last record the bar shows " << Bar().Text();
+}
+
+// Two rows, and as many as the example program shows.
+INSTANTIATE_TEST_SUITE_P(Rows, GridScrollBarAllRowsShownTest, ::testing::Values(2, 10));
 
 }  // namespace
