@@ -161,7 +161,7 @@ class TPopupDataGridBoxVd : public TCustomPopupDataGridBoxVd {
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos) override;
 
  protected:
-  // The grid's window comes with the box's: the owner asks the grid's heights, which count
+  // The grid's window is made with the box's: the owner asks the grid's heights, which count
   // its frame, before it shows the box.
   void CreateWnd() override;
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;

@@ -8,7 +8,7 @@ TAxisBarDefValuesVd* TCustomDBGridVd::CreateAxisBarDefValues() { return rtl::Cre
 TAxisColCellParamsVd* TCustomDBGridVd::CreateColCellParams() { return rtl::Create<TColCellParamsVd>(); }
 
 // The axis grid asks for the title font while it is made, before the title parameters are:
-// the grid's own font stands in for them until then.
+// the grid's own font answers while they are missing.
 gfx::TFont* TCustomDBGridVd::GetTitleFont() {
   return TitleParams() != nullptr ? TitleParams()->Font() : Font();
 }

@@ -79,7 +79,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   RTL_CLASS(TCustomDBGridVd, TCustomDBAxisGridVd)
  public:
   // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
-  // the parts whose behaviour comes later, made here with their idle answers.
+  // the accessors of the parts the constructor makes.
   explicit TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {}
   // A grid made for a form of its own that no design-time controller ever watches; made by
   // rtl::Create with both arguments, or CreateNew.
@@ -1775,7 +1775,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The footer column item of the clicked aggregate item takes the item's function; an item
   // that lost its footer column item (a copy) changes nothing.
   virtual void GroupFooterAggregateMenuClick(rtl::TObject* Sender);
-  // Made at its first use; nil until then.
+  // Made at its first use; nil before it.
   [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const { return FPopupMenus.GroupFooterPopupMenu.get(); }
   // Each answers Processed; nothing while the grid loads.
   bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
@@ -1820,8 +1820,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The centre's commands and the centre's values of Column.
   virtual void DefaultFillSTFilterListCommandValues(TColumnVd* Column, rtl::TStrings* Items);
   virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
-  // The column and the grouping level the in-title filter list is open for. That list comes
-  // with the title filter row; until then it is open for none.
+  // The column and the grouping level the in-title filter list is open for; none while the
+  // list is closed.
   [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }
   [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const {
     return FFilterApply.InTitleFilterListboxGroupLevel;
@@ -2153,7 +2153,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   };
   TTitleDrawVd FTitleDraw;
 
-  // --- dbgrid_create.cpp: the parts the constructor makes for the concerns that come later.
+  // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd {
     TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
     rtl::Owned<gfx::TChangeLink> TitleImageChangeLink;
@@ -2426,8 +2426,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdClickEvent OnCellClick;
   };
   TEditingGatesStateVd FEditingGates;
-  // The title-filter row's editor has the focus. The group rows come with their own
-  // display; until then the grid has none.
+  // The title-filter row's editor has the focus; the current row is a group or group footer
+  // row.
   [[nodiscard]] bool TitleFilterEditorFocused() const;
   [[nodiscard]] bool CurrentRowIsGroupRow() const { return GroupOrFooterRowCurrent(); }
 

@@ -120,15 +120,15 @@ struct TColumnFieldItemVd {
 };
 using TColumnFieldsArrVd = std::vector<TColumnFieldItemVd>;
 
-// The find dialog, set by the unit that provides it; nil until then, and a grid then finds
-// nothing by dialog.
+// The find dialog, set by the unit that provides it; nil while none does, and a grid then
+// finds nothing by dialog.
 using TFindDialogProcVd = void (*)(TCustomDBGridVd* AGrid, const rtl::String& Text, const rtl::String& ColumnFieldName,
                                    const TColumnFieldsArrVd& ColumnFields, bool Modal);
 extern TFindDialogProcVd FindDialogProcVd;
 
 // Cut, copy, paste and delete of a grid's selection (of the whole grid with IsAll), set by
-// the unit of the grid's clipboard commands; nil until then, and the grid's edit actions
-// and keys then leave the clipboard alone.
+// the unit of the grid's clipboard commands; nil while none does, and the grid's edit
+// actions and keys then leave the clipboard alone.
 using TGridClipboardProcVd = void (*)(TCustomDBGridVd* Grid, bool IsAll);
 extern TGridClipboardProcVd CutGridSelectionToClipboardProcVd;
 extern TGridClipboardProcVd CopyGridSelectionToClipboardProcVd;
@@ -136,8 +136,8 @@ extern TGridClipboardProcVd PasteGridFromClipboardProcVd;
 extern TGridClipboardProcVd DeleteGridSelectionProcVd;
 
 // The custom filter dialog for Column's title filter, which writes the filter's text; True
-// when the user accepted it. Set by the unit that provides the dialog; nil until then, and
-// the dialog is then never accepted.
+// when the user accepted it. Set by the unit that provides the dialog; nil while none does,
+// and the dialog is then never accepted.
 using TExecuteSimpleFilterDialogProcVd = bool (*)(TColumnVd* Column);
 extern TExecuteSimpleFilterDialogProcVd ExecuteSimpleFilterDialog;
 

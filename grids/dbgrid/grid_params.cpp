@@ -205,8 +205,8 @@ void TDBGridTitleParamsVd::SetHorzLinesStored(bool Value) {
   if (FHorzLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgRowLines); })) LinesChanged();
 }
 
-// The grid's change link to the title images comes with its image lists; until then the grid
-// only hears when the list goes.
+// The grid hears of the title images through its change link while they change, and through
+// the free notification when the list goes.
 void TDBGridTitleParamsVd::SetImages(gfx::TCustomImageList* Value) {
   // The grid repaints when the list's images change, whoever set the list.
   gfx::TChangeLink* link = FGrid != nullptr ? FGrid->TitleImageChangeLink() : nullptr;

@@ -1,9 +1,8 @@
 #pragma once
 // Settings objects of the data grid that its columns and its painting read: the column
 // defaults with their title defaults and the title, indicator and footer parameters (the title
-// filter's grid-wide settings: grid_filter.h). Most parameters have no value of their own
-// until one is set: until then they read a default taken from the grid at the moment of
-// reading.
+// filter's grid-wide settings: grid_filter.h). A parameter that has no value of its own
+// reads a default taken from the grid at the moment of reading.
 
 #include <vector>
 

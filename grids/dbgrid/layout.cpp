@@ -93,8 +93,8 @@ void TCustomDBGridVd::InternalLayout() {
 
     if (IsAutoFitColWidths() && HandleAllocated()) AutoFitColumns();
 
-    // The single-line title height comes with the others: a multi-level header measures its
-    // bands in the widths just fitted.
+    // The title height is measured after the head tree is rebuilt: a multi-level header
+    // measures its bands in the widths just fitted.
     RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())

@@ -155,7 +155,7 @@ void TCustomDBGridVd::CancelMode() {
   FGeometry.DBGridVdState = dgsNormal;
 }
 
-// --- What the framework passes on unchanged until the grid's later parts join in.
+// --- Messages the grid adds a step to, before or after the axis grid's answer.
 
 // The design-time controller that would hear of the changed child is never installed.
 void TCustomDBGridVd::HandleCmChanged(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }

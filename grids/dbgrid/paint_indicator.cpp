@@ -122,8 +122,7 @@ void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, co
   bool selected = false;
   rtl::Integer recNo = 0;
   // A group row is selected only with everything, shows no number, and its check boxes
-  // tell how many of its children are selected. Group rows show once the grid's group
-  // display lands; until then every row is a record's.
+  // tell how many of its children are selected.
   bool groupRow = false;
   ui::TCheckBoxState childSelection = ui::cbUnchecked;
   if (DataRow >= 0 && DataRow < InstantReadRecordCount()) {

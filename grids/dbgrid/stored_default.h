@@ -1,8 +1,8 @@
 #pragma once
-// A setting that has no value of its own until one is set: until then it reads a default
-// computed at the moment of reading (from the grid as it is then), and clearing its Stored
-// flag makes it follow the default again. The default is passed in at each call rather than
-// kept, so the holder needs no pointer back into its owner.
+// A setting that has no value of its own reads a default computed at the moment of reading
+// (from the grid as it is then), and clearing its Stored flag makes it follow the default
+// again. The default is passed in at each call rather than kept, so the holder needs no
+// pointer back into its owner.
 
 #include <utility>
 

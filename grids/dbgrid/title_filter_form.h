@@ -43,12 +43,12 @@ class IGridFilterDropDownFormVd : public virtual IFilterDropDownFormVd {
   ~IGridFilterDropDownFormVd() = default;
 };
 
-// The shared plain form, set by the unit that provides it; nil until then.
+// The shared plain form, set by the unit that provides it; nil while none does.
 using TGetFilterDropDownFormProcVd = IFilterDropDownFormVd* (*)();
 extern TGetFilterDropDownFormProcVd GetFilterDropDownFormProcVd;
 
-// The shared form, set by the unit that provides it; nil until then, and a title's filter
-// button then opens nothing.
+// The shared form, set by the unit that provides it; nil while none does, and a title's
+// filter button then opens nothing.
 using TGetGridFilterDropDownFormProcVd = IGridFilterDropDownFormVd* (*)();
 extern TGetGridFilterDropDownFormProcVd GetGridFilterDropDownFormProcVd;
 

@@ -484,7 +484,7 @@ class TAxisBarVd : public rtl::TCollectionItem, public ILookupGridOwner, public 
   virtual rtl::Integer EditButtonsWidth();
   virtual rtl::Integer MainEditButtonWidth();
   virtual rtl::Integer InplaceEditorButtonHeight();
-  // The cache the data grid fills from InplaceEditorButtonHeight; 0 until then.
+  // The cache the data grid fills from InplaceEditorButtonHeight; 0 while it has not measured.
   virtual rtl::Integer GetInplaceEditorButtonHeight();
   void SetInplaceEditorButtonHeightCache(rtl::Integer Value) { FButtons.FInplaceEditorButtonHeight = Value; }
   virtual rtl::Integer GetCellEditorLeftMargin();
