@@ -192,26 +192,47 @@ void TCustomDBGridVd::EndMouseTracking() {
   IndicatorTitle()->SetDown(false);
 }
 
-// A pressed group panel box follows its own rectangle. The title filter button has no hit
-// test until the filter button lands: a press on it keeps its look. In a row panel the column under
-// the point is found by the panel's hit tests; until they land the press follows the cell.
+// The element held since the press shows pressed only while the mouse is over it: a group
+// panel box its own rectangle, a title filter button the button's hit area in the pressed
+// title cell, a title its own cell on the title row. A row panel's title row is one master
+// cell holding every column's title and filter button, so there the column under the mouse
+// must be the pressed one too; under a multi-level header the super-titles above a column are
+// not its own. The title row is repainted only when the look changes.
 void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   const TDBGridVdState state = FGeometry.DBGridVdState;
   if (state == dgsGroupPanelTitleDown) {
     TrackGroupPanelBox(static_cast<int>(X), static_cast<int>(Y));
     return;
   }
-  if (state == dgsTitleFilterButtonDown) return;
   const TGridCoord cell = MouseCoord(X, Y);
   const gfx::TPoint point{X, Y};
-  bool pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry.PressedCol && cell.Y == 0;
-  if (pressed && !RowPanelActive() && IsUseMultiTitle()) {
-    const rtl::Integer dataCol = GridColToDataCol(cell.X);
-    const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
-    if (dataCol >= 0 && static_cast<size_t>(dataCol) < leaves.size() && leaves[static_cast<size_t>(dataCol)].Leaf) {
-      // Over the super-titles above the column's own leaf the column is not pressed.
-      const gfx::TRect rect = CellRect(cell.X, cell.Y);
-      pressed = Y >= rect.Bottom - leaves[static_cast<size_t>(dataCol)].Leaf->Height + 1;
+  const bool panel = RowPanelActive();
+  TColumnVd* column = nullptr;
+  if (cell.Y == 0 && cell.X >= IndicatorOffset()) {
+    if (panel) {
+      column = RowPanelColumnAt(static_cast<int>(X), static_cast<int>(Y), cell.Y, true);
+    } else {
+      const rtl::Integer dataCol = GridColToDataCol(cell.X);
+      if (dataCol >= 0 && dataCol < Columns()->Count()) column = Columns()->Columns(dataCol);
+    }
+  }
+  bool pressed = false;
+  if (state == dgsTitleFilterButtonDown) {
+    gfx::TRect button;
+    pressed = column != nullptr && cell.X == FGeometry.PressedCol &&
+              (!panel || column->Index() == FGeometry.PressedDataCol) &&
+              TitleFilterButtonHitTest(cell.X, cell.Y, point, button, column, CellRect(cell.X, cell.Y)) != 0;
+  } else {
+    pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry.PressedCol && cell.Y == 0;
+    if (pressed && panel) {
+      pressed = column != nullptr && column->Index() == FGeometry.PressedDataCol;
+    } else if (pressed && IsUseMultiTitle() && column != nullptr) {
+      const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+      const auto index = static_cast<size_t>(column->Index());
+      if (index < leaves.size() && leaves[index].Leaf) {
+        const gfx::TRect rect = CellRect(cell.X, cell.Y);
+        pressed = Y >= rect.Bottom - leaves[index].Leaf->Height + 1;
+      }
     }
   }
   if (pressed == FGeometry.Pressed) return;

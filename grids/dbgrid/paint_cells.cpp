@@ -431,19 +431,17 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
                     Flat());
 }
 
+// In a row panel the master cell's box holds one child box per column, laid out in the
+// column's own data sub-cell: the sub-cell painted is that child's.
 void TCustomDBGridVd::DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                              const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
-  if (RowPanelActive()) {
-    // The boxes of a row panel's sub-cells come with the panel's own box layout; until then
-    // the sub-cell is one box of content.
-    gfx::TRect content{0, 0, AreaRect.Right - AreaRect.Left, AreaRect.Bottom - AreaRect.Top};
-    if (Params->The3DRect()) gfx::InflateRect(content, -1, -1);
-    DrawColumnDataCellMainContent(Cell, AreaCell, Column, AreaRect, Params, content);
-    return;
-  }
   TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
   // A cell outside the buffer has no box: nothing of it is drawn rather than another's.
   if (box == nullptr) return;
+  if (RowPanelActive()) {
+    if (Column->Index() >= box->ChildCount()) return;
+    box = box->GetChildItem(Column->Index());
+  }
   for (rtl::Integer i = 0; i < box->ChildCount(); ++i) {
     TInCellPlaceBoxVd* child = box->GetChildItem(i);
     if (auto* control = dynamic_cast<IInCellControlVd*>(child->Control()))
@@ -565,7 +563,8 @@ void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, cons
         if (searching) DrawSearchHighlights(Column, canvas, layout, r);
         if (HighlightTextParamsCount() > 0) PaintHighlightTexts(Column, canvas, layout, r);
       }
-      // The hyperlink overlay over the text comes with the grid's overlay.
+      // A link under the mouse needs nothing drawn over its text: the column's cell
+      // parameters gave the font its underline before the text was written.
       break;
     }
     case TBarKindDrawingVd::KeyImage:

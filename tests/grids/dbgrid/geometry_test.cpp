@@ -1,9 +1,11 @@
 // The data grid's title and row geometry: the standard row height, the row height asked for
-// and the one the user sized, automatic column fitting, the pressed title, the bands of a
-// multi-level title, and the data and footer row heights.
+// and the one the user sized, automatic column fitting, the pressed title and title filter
+// button under a moving mouse (in a row panel too), the bands of a multi-level title, and the
+// data and footer row heights.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
+#include "tests/grids/dbgrid/paint_fixture.h"
+#include "tests/grids/dbgrid/row_panel_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {
@@ -243,6 +247,171 @@ TEST_F(GeometryTest, CheckTitleButtonRefusesColumnsOutOfRangeAndAsksTheHandler) 
     EXPECT_EQ(enabled, col == 0) << col;
   }
   EXPECT_EQ(asked, (std::vector<rtl::Integer>{0, 1}));
+}
+
+// --- A held title or filter button under the moving mouse.
+
+// A point the mouse moves to, and whether the held element then shows pressed. The grid's hot
+// tracking repaints the title row itself where the mouse enters or leaves it: such a step
+// does not count the repaints.
+struct TTrackStep {
+  const char* Name;
+  gfx::TPoint At;
+  bool Pressed;
+  bool CountRepaints = true;
+};
+
+// How many of the grid's invalidations since the last clear take in its whole title row.
+int TitleRowRepaints(win::headless::THeadless& H, TCustomDBGridVd* Grid) {
+  const gfx::TRect first = Grid->CellRect(0, 0);
+  const gfx::TRect last = Grid->CellRect(Grid->ColCount() - 1, 0);
+  int n = 0;
+  for (const win::TInvalidateRecord& i : H.Invalidations())
+    if (i.Wnd == Grid->Handle() && i.Rect.Left <= first.Left && i.Rect.Right >= last.Right && i.Rect.Top <= first.Top &&
+        i.Rect.Bottom >= first.Bottom)
+      ++n;
+  return n;
+}
+
+// Moves the mouse along Steps: each shows the pressed look asked for, and the title row is
+// repainted once where the look changes and not at all where it stays.
+void WalkTrackSteps(win::headless::THeadless& H, TCustomDBGridVd* Grid, const std::vector<TTrackStep>& Steps) {
+  for (const TTrackStep& step : Steps) {
+    const bool before = Grid->Pressed();
+    H.ClearInvalidations();
+    H.MoveTo(Grid->ClientToScreen(step.At));
+    EXPECT_EQ(Grid->Pressed(), step.Pressed) << step.Name;
+    if (step.CountRepaints) EXPECT_EQ(TitleRowRepaints(H, Grid), before != step.Pressed ? 1 : 0) << step.Name;
+  }
+}
+
+// The filter button of Column in Cell, the rectangle the title's hit test gives it.
+gfx::TRect FilterButtonIn(TCustomDBGridVd* Grid, const gfx::TRect& Cell, TColumnVd* Column) {
+  gfx::TRect button;
+  Grid->PointInTitleFilterButton(gfx::TPoint{}, Cell, button, Column);
+  return button;
+}
+
+gfx::TPoint Middle(const gfx::TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+void ShowFilterButtonsInTitles(TCustomDBGridVd* Grid) {
+  Grid->STFilter()->SetVisible(true);
+  Grid->STFilter()->SetLocation(stflInTitleFilterVd);
+  Grid->LayoutChanged();
+}
+
+// A filter button held down: the mouse moving on it, beside it in its title, onto the next
+// column's button and back.
+TEST_F(GeometryTest, AHeldFilterButtonShowsPressedOnlyWhileTheMouseIsOnIt) {
+  TCustomDBGridVd* grid = MakeGrid(5, 3);
+  ShowFilterButtonsInTitles(grid);
+  const rtl::Integer col = grid->DataColToGridCol(1);
+  const gfx::TRect cell = grid->CellRect(col, 0);
+  const gfx::TRect button = FilterButtonIn(grid, cell, grid->Columns()->Columns(1));
+  const gfx::TRect next = FilterButtonIn(grid, grid->CellRect(col + 1, 0), grid->Columns()->Columns(2));
+  ASSERT_GT(button.Left, cell.Left + 4);
+  const gfx::TPoint on = Middle(button);
+  const gfx::TPoint beside{cell.Left + 2, on.Y};
+  H.MoveTo(grid->ClientToScreen(beside));
+  grid->SetDBGridVdState(dgsTitleFilterButtonDown);
+  grid->SetTracking(true);
+  grid->SetPressedCol(col);
+  grid->SetPressedDataCol(1);
+  WalkTrackSteps(H, grid,
+                 {{"on the button", on, true},
+                  {"elsewhere on it", {button.Left, button.Top}, true},
+                  {"beside it in its title", beside, false},
+                  {"on the next column's button", Middle(next), false},
+                  {"back on it", on, true},
+                  {"under it in the data", {on.X, grid->CellRect(col, grid->TopDataOffset()).Top + 2}, false, false},
+                  {"back from the data", on, true, false},
+                  {"past its right edge", {button.Right, on.Y}, false},
+                  {"back again", on, true}});
+  // A held button never turns into a column drag, however far the mouse went.
+  EXPECT_EQ(grid->GridState(), gsNormalVd);
+  grid->EndMouseTracking();
+  EXPECT_FALSE(grid->Pressed());
+  EXPECT_EQ(grid->DBGridVdState(), dgsNormal);
+}
+
+class TitlePressPanelTest : public TRowPanelTest<TRowPanelGridVd> {
+ protected:
+  // Columns 0 and 1 side by side on the first line, column 2 under them: all three titles
+  // lie in the one master title cell.
+  TRowPanelGridVd* MakeTitles() {
+    TRowPanelGridVd* grid = MakePanel({{0, 1, 60}, {0, 1, 60}, {1, 1, 120}});
+    // Without column moving a drag over the titles stays a press.
+    SetOptionVd(grid, dghColumnMove, false);
+    return grid;
+  }
+  gfx::TRect SubTitle(TRowPanelGridVd* Grid, int Index) {
+    const gfx::TRect cell = Grid->CellRect(Grid->IndicatorOffset(), 0);
+    const TColumnVdInRowPanelPlacement& p = Grid->Columns()->Columns(Index)->RowPlacement();
+    return {cell.Left + p.Left, cell.Top + p.Top, cell.Left + p.Left + p.Width, cell.Top + p.Top + p.Height};
+  }
+};
+
+TEST_F(TitlePressPanelTest, AHeldTitleShowsPressedOnlyOverItsOwnSubCell) {
+  TRowPanelGridVd* grid = MakeTitles();
+  std::vector<rtl::Integer> clicked;
+  grid->SetOnTitleBtnClick([&clicked](rtl::TObject*, rtl::Integer ACol, TColumnVd*) { clicked.push_back(ACol); });
+  // The look the painter gives each title: its button down or not.
+  std::vector<rtl::Integer> down;
+  grid->SetOnGetBtnParams(
+      [&down](rtl::TObject*, TColumnVd* Column, gfx::TFont*, gfx::TColor&, TSortMarkerVd&, bool IsDown) {
+        if (IsDown) down.push_back(Column->Index());
+      });
+  auto paintedDown = [&] {
+    down.clear();
+    RecordPaint(grid);
+    std::sort(down.begin(), down.end());
+    down.erase(std::unique(down.begin(), down.end()), down.end());
+    return down;
+  };
+  for (int i = 0; i < 3; ++i) grid->Columns()->Columns(i)->Title()->SetTitleButton(true);
+  const gfx::TPoint first = Middle(SubTitle(grid, 0));
+  H.MouseDown(grid->ClientToScreen(first));
+  ASSERT_TRUE(grid->Tracking());
+  EXPECT_TRUE(grid->Pressed());
+  EXPECT_EQ(grid->PressedDataCol(), 0);
+  EXPECT_EQ(paintedDown(), (std::vector<rtl::Integer>{0}));
+  WalkTrackSteps(H, grid,
+                 {{"further on its own title", {first.X + 10, first.Y}, true},
+                  {"on the title beside it", Middle(SubTitle(grid, 1)), false},
+                  {"on the title under both", Middle(SubTitle(grid, 2)), false},
+                  {"back on its own", first, true},
+                  {"on a data row", {first.X, grid->CellRect(1, grid->TopDataOffset()).Top + 2}, false},
+                  {"back again", first, true},
+                  {"on the title beside it again", Middle(SubTitle(grid, 1)), false}});
+  // The title under the mouse is not pressed for being in the same master cell.
+  EXPECT_TRUE(paintedDown().empty());
+  H.MoveTo(grid->ClientToScreen(first));
+  EXPECT_EQ(paintedDown(), (std::vector<rtl::Integer>{0}));
+  H.MouseUp(grid->ClientToScreen(first));
+  EXPECT_EQ(clicked, (std::vector<rtl::Integer>{0}));
+  EXPECT_FALSE(grid->Pressed());
+  EXPECT_FALSE(grid->Tracking());
+}
+
+TEST_F(TitlePressPanelTest, AHeldFilterButtonShowsPressedOnlyOnItsOwnColumnsButton) {
+  TRowPanelGridVd* grid = MakeTitles();
+  ShowFilterButtonsInTitles(grid);
+  const gfx::TRect own = FilterButtonIn(grid, SubTitle(grid, 0), grid->Columns()->Columns(0));
+  const gfx::TRect beside = FilterButtonIn(grid, SubTitle(grid, 1), grid->Columns()->Columns(1));
+  grid->SetDBGridVdState(dgsTitleFilterButtonDown);
+  grid->SetTracking(true);
+  grid->SetPressedCol(grid->IndicatorOffset());
+  grid->SetPressedDataCol(0);
+  const gfx::TPoint on = Middle(own);
+  WalkTrackSteps(H, grid,
+                 {{"on the button", on, true},
+                  {"beside it in its title", {SubTitle(grid, 0).Left + 2, on.Y}, false},
+                  {"back on it", on, true},
+                  {"on the next column's button", Middle(beside), false},
+                  {"on the title under both", Middle(SubTitle(grid, 2)), false},
+                  {"back again", on, true}});
+  grid->EndMouseTracking();
+  EXPECT_FALSE(grid->Pressed());
 }
 
 // --- Title bands.

@@ -13,6 +13,7 @@
 
 #include "components/tools/button_painting.h"
 #include "components/tools/color_math.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -367,6 +368,52 @@ TEST_F(PaintCellsTest, APlaceBoxShowsItsCellsColumnOnlyForPlainDataCells) {
   EXPECT_EQ(title->ChildCount(), 0);
 }
 
+TEST_F(PaintCellsTest, ARowPanelsSubCellsPaintTheirOwnButtons) {
+  Grid->RowPanel()->SetActive(true);
+  TColumnVd* edit = Column(1);
+  edit->PickList()->Add(u"a");
+  edit->SetAlwaysShowEditButton(true);
+  TCellButtonVd* cellButton = Column(2)->CellButtons()->Add();
+  cellButton->SetHorzPlacement(ebhpLeftVd);
+  cellButton->SetWidth(12);
+  Grid->LayoutChanged();
+  const TRect master = Cell(Grid->IndicatorOffset(), Top());
+  auto subCell = [&](int Index) {
+    const TColumnVdInRowPanelPlacement& p = Column(Index)->RowPlacement();
+    return TRect{master.Left + p.DataCellLeft, master.Top + p.Top, master.Left + p.DataCellLeft + p.DataCellWidth,
+                 master.Top + p.Top + p.Height};
+  };
+  ASSERT_GT(subCell(2).Left, subCell(1).Right) << "the sub-cells side by side";
+  const TPaintLog log = Paint();
+  // A button away from the cell worked in is faint: blended in whole rather than drawn.
+  auto isButton = [](const gfx::TDrawRecord& r) { return r.Kind == gfx::dkEdge || r.Kind == gfx::dkAlphaBlend; };
+  auto buttonsIn = [&](const TRect& R) {
+    std::vector<gfx::TDrawRecord> found;
+    for (const gfx::TDrawRecord& r : log.Inside(R))
+      if (isButton(r)) found.push_back(r);
+    return found;
+  };
+  // The edit button at the right of its own sub-cell, the value left of it.
+  const TRect editCell = subCell(1);
+  const auto editButtons = buttonsIn(editCell);
+  ASSERT_FALSE(editButtons.empty());
+  EXPECT_EQ(editButtons.front().Rect.Right, editCell.Right);
+  EXPECT_GT(editButtons.front().Rect.Left, editCell.Left);
+  const auto drawn = log.Inside(editCell);
+  const auto text =
+      std::find_if(drawn.begin(), drawn.end(), [](const gfx::TDrawRecord& r) { return r.Kind == gfx::dkText; });
+  ASSERT_NE(text, drawn.end());
+  EXPECT_LE(text->Rect.Right, editButtons.front().Rect.Left);
+  // The cell button at the left of its own sub-cell, 12 wide.
+  const TRect buttonCell = subCell(2);
+  const auto cellButtons = buttonsIn(buttonCell);
+  ASSERT_FALSE(cellButtons.empty());
+  EXPECT_EQ(cellButtons.front().Rect.Left, buttonCell.Left);
+  EXPECT_EQ(cellButtons.front().Rect.Right, buttonCell.Left + 12);
+  // The column without buttons shows none.
+  EXPECT_TRUE(buttonsIn(subCell(0)).empty());
+}
+
 // --- Routing.
 
 TEST_F(PaintCellsTest, AnActiveRowPanelSendsTheDataRowsToTheMasterCellPainter) {
@@ -383,6 +430,57 @@ TEST_F(PaintCellsTest, AnActiveRowPanelSendsTheDataRowsToTheMasterCellPainter) {
   }
   // Each master cell paints the visible columns' sub-cells itself.
   EXPECT_EQ(Grid->DataCells, 3 * static_cast<int>(Grid->MasterRows.size()));
+}
+
+// --- The link under the mouse.
+
+TEST_F(PaintCellsTest, TheLinkUnderTheMouseIsWrittenUnderlinedInItsOwnCellOnly) {
+  Column(0)->SetCellDataIsLink(true);
+  const rtl::Integer row = Top() + 1;
+  // The cells whose value was written in an underlined font.
+  auto underlined = [&] {
+    std::vector<TGridCoord> cells;
+    Grid->SetOnDrawColumnCell([&](rtl::TObject*, const TRect& R, rtl::Integer, TColumnVd*, TGridDrawState) {
+      if (Grid->Canvas()->Font()->Style().Contains(gfx::fsUnderline))
+        cells.push_back(Grid->MouseCoord((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    });
+    Paint();
+    Grid->SetOnDrawColumnCell(nullptr);
+    return cells;
+  };
+  // Moves the mouse DX and DY from the top left of the cell of data column DataCol.
+  auto hover = [&](int DataCol, int DX, int DY) {
+    const TRect r = Grid->CellRect(Grid->DataColToGridCol(DataCol), row);
+    H.MoveTo(Grid->ClientToScreen(gfx::TPoint{r.Left + DX, r.Top + DY}));
+  };
+  const rtl::Integer col = Grid->DataColToGridCol(0);
+  hover(0, 2, 2);
+  ASSERT_EQ(Grid->MouseCellTextBounds().size(), 1u);
+  const TRect text = Grid->MouseCellTextBounds()[0];
+  ASSERT_GT(text.Left, 3) << "room beside the value";
+  EXPECT_TRUE(underlined().empty());
+  // Onto the value: its cell is repainted, its value underlined.
+  H.ClearInvalidations();
+  hover(0, text.Left + 1, text.Top + 1);
+  const TRect cell = Grid->CellRect(col, row);
+  const auto repainted = [&] {
+    for (const win::TInvalidateRecord& i : H.Invalidations())
+      if (i.Wnd == Grid->Handle() && i.Rect.Left <= cell.Left && i.Rect.Right >= cell.Right && i.Rect.Top <= cell.Top &&
+          i.Rect.Bottom >= cell.Bottom)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(repainted());
+  EXPECT_EQ(underlined(), (std::vector<TGridCoord>{{col, row}}));
+  // Beside the value, in the same cell: plain again.
+  H.ClearInvalidations();
+  hover(0, 2, 2);
+  EXPECT_TRUE(repainted());
+  EXPECT_TRUE(underlined().empty());
+  // The value of a column that shows no link stays plain under the mouse.
+  hover(1, 2, 2);
+  hover(1, Grid->MouseCellTextBounds().at(0).Left + 1, Grid->MouseCellTextBounds().at(0).Top + 1);
+  EXPECT_TRUE(underlined().empty());
 }
 
 TEST_F(PaintCellsTest, TheEmptyDataNoticeIsPaintedOnceAfterTheCells) {
