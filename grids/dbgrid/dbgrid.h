@@ -2365,8 +2365,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TRowHeightsStateVd {
     bool UpdatingDataRowHeightsNeeded = false;
     bool WholeGridChanged = false;
-    // The visible group footers' heights with their line, in order.
-    std::vector<rtl::Integer> GroupFooterHeights;
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;
