@@ -446,7 +446,6 @@ bool TCustomDBGridVd::KeepsRecNoScrollBar() {
   return FRowLayout.RecNoBarRecords > 1;
 }
 
-// The search panel is placed beside the bars once the grid has one.
 // The search panel's strip at the top spans the width the bars leave.
 void TCustomDBGridVd::UpdateScrollBars() {
   if (LayoutLock() > 0) return;
