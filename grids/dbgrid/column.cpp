@@ -138,12 +138,15 @@ void TColumnVd::SetOnGetCellParams(TColumnGetCellParamsEventVd Value) {
   if (Grid() != nullptr) Grid()->Invalidate();
 }
 
-// A title filter with a list source of its own gives that source's values once the title
-// filter has one; until then the grid's in-memory table is the only source.
+// A title filter with a list source of its own offers that source's values; any other
+// column offers the values of its field in the grid's in-memory table. The list is kept
+// until the filter's list source changes or the grid's link opens or closes.
 rtl::RefPtr<IMemTableDataFieldValueListVd> TColumnVd::GetCurrentFieldValueList() {
   if (FFieldValueList == nullptr) {
     TCustomDBGridVd* grid = Grid();
-    if (grid != nullptr && grid->IntMemTable() != nullptr)
+    if (FSTFilter != nullptr && FSTFilter->ListSource() != nullptr)
+      FFieldValueList = FSTFilter->GetFieldValueList();
+    else if (grid != nullptr && grid->IntMemTable() != nullptr)
       FFieldValueList = grid->IntMemTable()->GetFieldValueList(FieldName());
   }
   return FFieldValueList;

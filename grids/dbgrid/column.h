@@ -47,6 +47,11 @@ using TDBGridVdFillSTFilterListValuesEvent =
 // cell's text.
 using TDBGridVdColumnGroupGetKeyValueEvent =
     rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::Variant& KeyValue)>;
+// The text a group of Column's values shows for the node; KeyValueAsText comes in as the
+// column's display text of the group's record.
+using TDBGridVdColumnGroupGetKeyValueAsTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, TGroupDataTreeNodeVd* GroupDataTreeNode,
+                    const rtl::Variant& KeyValue, rtl::String& KeyValueAsText)>;
 // Whether the cell showing Text gets the required mark; DrawState comes in as the grid's
 // answer.
 using TOnColumnCheckDrawRequiredStateEventVd =
@@ -224,6 +229,17 @@ class TColumnVd : public TBaseColumnVd {
       FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)] = Value;
   }
 
+  // --- data_grouping.cpp: the grouping's key events, which a level grouping by the column
+  // fires before its own: the key of the record being read, and the text of a group's key.
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGroupGetKeyValue() const { return FOnGroupGetKeyValue; }
+  void SetOnGroupGetKeyValue(TDBGridVdColumnGroupGetKeyValueEvent Value) { FOnGroupGetKeyValue = std::move(Value); }
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueAsTextEvent& OnGroupGetKeyValueAsText() const {
+    return FOnGroupGetKeyValueAsText;
+  }
+  void SetOnGroupGetKeyValueAsText(TDBGridVdColumnGroupGetKeyValueAsTextEvent Value) {
+    FOnGroupGetKeyValueAsText = std::move(Value);
+  }
+
   // --- popup_menus.cpp: the footer-value events, which the grid relays before its own.
   [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
     return FFooterEvents.OnAggregateValue;
@@ -285,6 +301,8 @@ class TColumnVd : public TBaseColumnVd {
   TDBGridVdHintShowPauseEventVd FOnHintShowPause;
   TDBGridVdDataHintShowEventVd FOnDataHintShow;
   TDBGridVdColumnGroupGetKeyValueEvent FOnGetHideDuplicatesValue;
+  TDBGridVdColumnGroupGetKeyValueEvent FOnGroupGetKeyValue;
+  TDBGridVdColumnGroupGetKeyValueAsTextEvent FOnGroupGetKeyValueAsText;
   TDBGridVdFillSTFilterListValuesEvent FOnFillSTFilterListValues;
   TOnColumnCheckDrawRequiredStateEventVd FOnCheckDrawRequiredState;
 

@@ -2,6 +2,7 @@
 #include "components/tools/field_text.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
@@ -26,15 +27,28 @@ bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
 
 }  // namespace
 
-// Row panels show a link under the mouse in any cell of the panel; they come with the grid's
-// row panel, and until then every cell takes the base column's parameters. The centre speaks
-// before the column, so a column's own event has the last word on its cells.
+// All columns of a row panel share the panel's one grid cell, so the cell under the mouse
+// says nothing of which of them holds the link: the grid's hot cell names the panel's column
+// instead, and only that column's link is underlined. The centre speaks before the column,
+// so a column's own event has the last word on its cells.
 void TColumnVd::GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) {
-  TBaseColumnVd::GetColCellParams(EditMode, ColCellParamsVd);
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->RowPanelActive()) {
+    const TGridCoord hot = grid->HotTrackCell();
+    gfx::TFont* font = ColCellParamsVd->Font();
+    if (font != nullptr && hot.X == grid->IndicatorOffset() + Index() && hot.Y == ColCellParamsVd->Row() &&
+        grid->IsMouseOverLink()) {
+      gfx::TFontStyles style = font->Style();
+      style.Include(gfx::fsUnderline);
+      font->SetStyle(style);
+    }
+  } else {
+    TBaseColumnVd::GetColCellParams(EditMode, ColCellParamsVd);
+  }
   auto* params = dynamic_cast<TColCellParamsVd*>(ColCellParamsVd);
   if (params == nullptr) return;
   // A column outside a grid has no centre to ask.
-  if (TCustomDBGridVd* grid = Grid()) {
+  if (grid != nullptr) {
     if (TDBGridVdCenter* center = grid->CenterOrDefault()) center->GetColCellParams(grid, this, EditMode, params);
   }
   if (FOnGetCellParams) FOnGetCellParams(this, EditMode, params);
@@ -86,14 +100,16 @@ bool TColumnVd::CurLineWordWrap(rtl::Integer RowHeight) {
   return TBaseColumnVd::CurLineWordWrap(RowHeight);
 }
 
-// The first column also holds the row detail panel's sign and, once the grid groups its
-// rows, the grouping indent, which no grid shows yet.
+// The first column's grid cell also holds the tree's elements, the row detail panel's sign
+// and, while rows are grouped, the grouping indent: the text starts after all of them.
 void TColumnVd::SetTextArea(gfx::TRect& R) {
   TCustomDBGridVd* grid = Grid();
   if (AlwaysShowEditButton()) R.Right -= EditButtonsWidth();
   if (grid != nullptr && IsFirstVisibleColumn(grid, this)) {
     R.Left += grid->GetCellTreeElmentsAreaWidth();
     if (grid->RowDetailPanel() != nullptr && grid->RowDetailPanel()->Active()) R.Left += kDetailPanelSignWidth;
+    TDBGridVdDataGroupsVd* grouping = grid->DataGrouping();
+    if (grouping != nullptr && grouping->IsGroupingWorksWithLevel()) R.Left += grid->ExtraFirstColumnWidth();
   }
   if (ImageList() != nullptr && ShowImageAndText()) R.Left += ImageList()->Width() + kCellImageGap;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/row_panel.h"
 #include "platform/rtl/numbers.h"
@@ -59,7 +60,9 @@ void TDBGridColumnsVd::Update(rtl::TCollectionItem* Item) {
   // The column under the current cell may now edit otherwise (read-only, lookup, button):
   // the editor reloads to follow it.
   if (grid->LayoutLock() == 0) grid->InvalidateEditor();
-  // A grouping is told of changed columns once the grid groups its rows.
+  // The grouping's footers keep one item per column, in the columns' order.
+  TDBGridVdDataGroupsVd* grouping = grid->DataGrouping();
+  if (grouping != nullptr && grouping->Active()) grouping->ColumnsChanged();
   grid->UpdateEditButtonsBox();
 }
 

@@ -111,9 +111,14 @@ void TDBGridVdDataGroupLevelVd::Assign(rtl::TPersistent* Source) {
   SetColumnName(level->ColumnName());
 }
 
+// The column speaks for all levels grouping by it, the level for itself: the level's event
+// has the last word.
 rtl::Variant TDBGridVdDataGroupLevelVd::GetKeyValue() {
   rtl::Variant key = TGridDataGroupLevelVd::GetKeyValue();
-  if (Column() != nullptr && FOnGetKeyValue) FOnGetKeyValue(DBGrid(), this, key);
+  TColumnVd* column = Column();
+  if (column == nullptr) return key;
+  if (column->OnGroupGetKeyValue()) column->OnGroupGetKeyValue()(DBGrid(), column, key);
+  if (FOnGetKeyValue) FOnGetKeyValue(DBGrid(), this, key);
   return key;
 }
 
@@ -121,7 +126,9 @@ rtl::String TDBGridVdDataGroupLevelVd::GetKeyValueAsText(TGroupDataTreeNodeVd* G
   TColumnVd* column = Column();
   if (column == nullptr) return rtl::VarToStr(GroupDataTreeNode->KeyValue());
   rtl::String text = column->DisplayText();
-  if (FOnGetKeyValueAsText) FOnGetKeyValueAsText(DBGrid(), GroupDataTreeNode, GroupDataTreeNode->KeyValue(), text);
+  const rtl::Variant& key = GroupDataTreeNode->KeyValue();
+  if (column->OnGroupGetKeyValueAsText()) column->OnGroupGetKeyValueAsText()(DBGrid(), column, GroupDataTreeNode, key, text);
+  if (FOnGetKeyValueAsText) FOnGetKeyValueAsText(DBGrid(), GroupDataTreeNode, key, text);
   return text;
 }
 

@@ -209,7 +209,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The record-number area of the indicator: as many zeros as the record count has digits.
   virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
   [[nodiscard]] rtl::Integer FooterRowCount() const { return FOptions.FooterRowCount; }
-  // Equal and negative values are ignored.
+  // Equal and negative values are ignored; more than 1024 rows raise EInvalidGridOperationVd.
   void SetFooterRowCount(rtl::Integer Value);
   [[nodiscard]] rtl::Integer FrozenCols() const { return FOptions.FrozenCols; }
   // Equal and negative values are ignored; a count that leaves no scrolling column raises
@@ -2365,8 +2365,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TRowHeightsStateVd {
     bool UpdatingDataRowHeightsNeeded = false;
     bool WholeGridChanged = false;
-    // The visible group footers' heights with their line, in order.
-    std::vector<rtl::Integer> GroupFooterHeights;
     TGetRowHeightEventVd OnGetRowHeight;
   };
   TRowHeightsStateVd FRowHeights;

@@ -2,6 +2,7 @@
 
 #include "components/tools/button_painting.h"
 #include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/gfx/color.h"
@@ -13,6 +14,10 @@ namespace vd {
 namespace {
 
 constexpr char16_t kFrozenColsTooLargeText[] = u"Frozen column count must be less than scrollable column count";
+// A footer row is at least a line of text high: more than this many would not fit on the
+// tallest screen.
+constexpr rtl::Integer kMaxFooterRowCountVd = 1024;
+constexpr char16_t kFooterRowCountTooLargeText[] = u"Footer row count must not exceed 1024";
 // The arrow area of the indicator, and the least the record numbers take.
 constexpr rtl::Integer kIndicatorMarkWidth = 11;
 // Record counts beyond a googol are not counted to the last digit.
@@ -237,11 +242,15 @@ bool TCustomDBGridVd::CheckIndicatorColWidthChanged() {
 
 // --- The simple properties.
 
+// Every footer row costs a height and a cell per column, measured and painted each layout:
+// a count no screen could show is refused before it costs them.
 void TCustomDBGridVd::SetFooterRowCount(rtl::Integer Value) {
   if (Value == FOptions.FooterRowCount || Value < 0) return;
+  if (Value > kMaxFooterRowCountVd) throw EInvalidGridOperationVd(kFooterRowCountTooLargeText);
   FOptions.FooterRowCount = Value;
-  // The in-memory table is read again, and group footers re-measured, once the grid reads
-  // through the one and shows the other; until then the layout is all there is to redo.
+  // The grouping's footer rows stand with the column footers: both are measured afresh.
+  UpdateIntMemTable();
+  if (DataGrouping() != nullptr && DataGrouping()->Active()) UpdateGroupFooterRowHeights();
   LayoutChanged();
 }
 

@@ -40,8 +40,8 @@ void TCustomDBGridVd::SetSumList(TDBGridVdSumList* Value) {
   }
 }
 
-// The grouping's footers are counted once the grid keeps a grouping of its own; until then
-// there are none.
+// The footer rows are the grid's last rows: the grouping's grid-wide footers and the column
+// footers under them alike.
 void TCustomDBGridVd::InvalidateFooter() {
   const rtl::Integer last = FullRowCount() - 1;
   const rtl::Integer count = std::min(FullFooterRowCount(), FullRowCount());
@@ -152,8 +152,8 @@ void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TC
     FFooters.OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
 }
 
-// Whether the row height leaves room for wrapped text is measured when the grid's window is
-// made; until that measuring lands with the window handling, text does not wrap.
+// The layout measures whether the standard row height leaves room for a second line of text;
+// a footer wraps only where it does.
 bool TCustomDBGridVd::AllowWordWrap() { return GetAllowWordWrap(); }
 
 // Alignment, wrapping and the ellipsis are the column's Footer's even for the rows its other

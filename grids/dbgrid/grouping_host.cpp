@@ -127,7 +127,17 @@ void TCustomDBGridVd::FlatListChanged() {
   Invalidate();
 }
 
-void TCustomDBGridVd::RefreshFlatRowHeight(rtl::Integer) {}
+// A record changed without leaving its group keeps its row; its text may have grown or
+// shrunk, so its node is measured again and the row takes the new height.
+void TCustomDBGridVd::RefreshFlatRowHeight(rtl::Integer FlatIndex) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr || !grouping->IsGroupingWorks() || !HandleAllocated()) return;
+  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  // The rows may lag behind the list while the tree is rebuilt: the rebuild measures them.
+  if (FlatIndex < 0 || FlatIndex >= tree->FlatVisibleCount() || TopDataOffset() + FlatIndex >= RowCount()) return;
+  tree->FlatVisibleItem(FlatIndex)->UpdateRowHeight();
+  UpdateDataRowHeight(FlatIndex);
+}
 
 bool TCustomDBGridVd::CurrentRowSelected() { return SelectedRows() != nullptr && SelectedRows()->CurrentRowSelected(); }
 

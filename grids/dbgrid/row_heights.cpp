@@ -102,27 +102,25 @@ void TCustomDBGridVd::UpdateFooterRowHeights() {
 }
 
 // Each visible group footer is as tall as its tallest column item's font asks, with the
-// row line.
+// row line; the footer keeps its height for the row layout.
 void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
   if (!HandleAllocated()) return;
-  std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
-  heights.clear();
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping == nullptr) return;
   const TDBGridFooterParamsVd* params = FooterParams();
   TGridDataGroupFootersVd* footers = grouping->Footers();
   for (rtl::Integer i = 0; i < footers->VisibleItemsCount(); ++i) {
-    TGridDataGroupFooterColumnItemsVd* items = footers->VisibleItems(i)->ColumnItems();
-    rtl::Integer tallest = 1;
+    TGridDataGroupFooterVd* footer = footers->VisibleItems(i);
+    TGridDataGroupFooterColumnItemsVd* items = footer->ColumnItems();
+    footer->SetAutoCalcHeight(1);
     for (rtl::Integer j = 0; j < items->Count(); ++j) {
       rtl::Integer height = TextHeightInFontVd(this, items->Items(j)->Font(), u"Wg");
       if (params->RowLines() > 0 || params->RowHeight() > 0)
         height = height * params->RowLines() + params->RowHeight();
       else
         height += Flat() ? 1 : 3;
-      tallest = std::max(tallest, height + RowLineWidth());
+      footer->SetAutoCalcHeight(std::max(footer->AutoCalcHeight(), height + RowLineWidth()));
     }
-    heights.push_back(tallest);
   }
   if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
 }

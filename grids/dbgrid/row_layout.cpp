@@ -54,10 +54,9 @@ void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
 rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
   const rtl::Integer groups = GridGroupFooterRowCount();
   if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
-  const std::vector<rtl::Integer>& heights = FRowHeights.GroupFooterHeights;
-  // Measured with their line; until they are, as tall as a column footer.
-  return static_cast<size_t>(Index) < heights.size() ? heights[static_cast<size_t>(Index)]
-                                                     : StdDefaultRowHeight() + RowLineWidth();
+  const rtl::Integer measured = DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
+  // Measured with their line; a footer not measured yet is as tall as a column footer.
+  return measured > 0 ? measured : StdDefaultRowHeight() + RowLineWidth();
 }
 
 void TCustomDBGridVd::SetFooterRowHeights() {
@@ -447,7 +446,6 @@ bool TCustomDBGridVd::KeepsRecNoScrollBar() {
   return FRowLayout.RecNoBarRecords > 1;
 }
 
-// The search panel is placed beside the bars once the grid has one.
 // The search panel's strip at the top spans the width the bars leave.
 void TCustomDBGridVd::UpdateScrollBars() {
   if (LayoutLock() > 0) return;

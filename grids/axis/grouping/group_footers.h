@@ -128,6 +128,10 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   void SetRowHeight(rtl::Integer) {}
   bool RowHeightNeedUpdate() const { return FRowHeightNeedUpdate; }
   void SetRowHeightNeedUpdate(bool Value) { FRowHeightNeedUpdate = Value; }
+  // The height of the footer's grid-wide row with its line, as the grid measured it from its
+  // items' fonts; 0 until the grid has measured it.
+  rtl::Integer AutoCalcHeight() const { return FAutoCalcHeight; }
+  void SetAutoCalcHeight(rtl::Integer Value) { FAutoCalcHeight = Value; }
 
  protected:
   rtl::String GetDisplayName() const override;
@@ -141,6 +145,7 @@ class TGridDataGroupFooterVd : public rtl::TCollectionItem {
   bool FRunTimeCustomizable = false;
   bool FRunTimeCustomizableStored = false;
   bool FRowHeightNeedUpdate = false;
+  rtl::Integer FAutoCalcHeight = 0;
 };
 
 class TGridDataGroupFooterColumnItemVd : public rtl::TCollectionItem {

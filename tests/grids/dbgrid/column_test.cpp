@@ -197,6 +197,26 @@ TEST_F(ColumnTest, AggregatesApplyByTheFieldsKind) {
     }
 }
 
+// --- The title filter's value list.
+
+TEST_F(ColumnTest, TheFiltersListSourceGivesTheValueListAndKeepsIt) {
+  UseColumns({u"str"});
+  EXPECT_EQ(Col(0)->GetCurrentFieldValueList(), nullptr) << "neither a list source nor an in-memory table";
+  rtl::Owned<db::TMemoryDataSet> values(rtl::Create<db::TMemoryDataSet>(nullptr));
+  values->FieldDefs()->Add(u"str", db::ftString, 20);
+  values->AddRecordData({rtl::Variant(rtl::String(u"x"))});
+  values->Open();
+  rtl::Owned<db::TDataSource> listSource(rtl::Create<db::TDataSource>(nullptr));
+  listSource->SetDataSet(values.get());
+  Col(0)->STFilter()->SetListSource(listSource.get());
+  const rtl::RefPtr<vd::IMemTableDataFieldValueListVd> list = Col(0)->GetCurrentFieldValueList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Col(0)->GetCurrentFieldValueList(), list) << "kept";
+  // Another list source drops the kept list.
+  Col(0)->STFilter()->SetListSource(nullptr);
+  EXPECT_EQ(Col(0)->GetCurrentFieldValueList(), nullptr);
+}
+
 // --- Cells.
 
 TEST_F(ColumnTest, RowLinesTakeAPixelFromTheCellHeight) {

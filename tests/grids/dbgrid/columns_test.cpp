@@ -4,6 +4,7 @@
 #include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace {
 
@@ -395,6 +396,36 @@ TEST_F(DBGridRowPanelOrder, FirstAndLastTabColumnsInBothTabModes) {
     EXPECT_EQ(Columns()->GetFirstTabColumn(), C(c.First)) << c.Mode;
     EXPECT_EQ(Columns()->GetLastTabColumn(), C(c.Last)) << c.Mode;
   }
+}
+
+// --- The grouping follows the columns.
+
+// A grid whose columns have been loaded, as a grid read from a form has.
+class TLoadedColumnsGridVd : public vd::TCustomDBGridVd {
+  RTL_CLASS(TLoadedColumnsGridVd, vd::TCustomDBGridVd)
+ public:
+  explicit TLoadedColumnsGridVd(rtl::TComponent* AOwner) : vd::TCustomDBGridVd(AOwner) {}
+  using vd::TCustomDBGridVd::Loaded;
+};
+
+class DBGridColumnsGrouped : public vd_test::TMemTableGridTest<TLoadedColumnsGridVd> {};
+
+TEST_F(DBGridColumnsGrouped, AGroupingsFootersKeepAnItemPerColumn) {
+  Grid->Loaded();
+  Group(1);
+  vd::TGridDataGroupFooterVd* footer = Grid->DataGrouping()->Footers()->Add();
+  footer->SetVisible(true);
+  vd::TGridDataGroupFooterColumnItemsVd* items = footer->ColumnItems();
+  ASSERT_EQ(items->Count(), 4);
+  vd::TColumnVd* added = Grid->Columns()->Add();
+  added->SetFieldName(u"v");
+  ASSERT_EQ(items->Count(), 5);
+  EXPECT_EQ(items->Items(4)->Column(), added);
+  // A column gone takes its item along; the others keep theirs.
+  vd::TColumnVd* second = Column(1);
+  rtl::Free(Column(0));
+  ASSERT_EQ(items->Count(), 4);
+  EXPECT_EQ(items->Items(0)->Column(), second);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace {
 
@@ -383,6 +385,59 @@ TEST(DBGridOptions, TooManyFrozenColumnsRaiseAndNegativeCountsAreIgnored) {
   f.Grid->SetFooterRowCount(2);
   EXPECT_EQ(f.Grid->FooterRowCount(), 2);
   EXPECT_EQ(f.Grid->LayoutChanges, layouts + 1);
+}
+
+TEST(DBGridOptions, AFooterRowCountNoScreenCouldShowIsRefused) {
+  vd_test::TColumnsGridFixture f(3, true);
+  f.Grid->SetFooterRowCount(2);
+  for (rtl::Integer count : {rtl::Integer{1025}, rtl::Integer{1000000}, std::numeric_limits<rtl::Integer>::max()}) {
+    SCOPED_TRACE(count);
+    try {
+      f.Grid->SetFooterRowCount(count);
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidGridOperationVd& e) {
+      EXPECT_EQ(e.Message(), u"Footer row count must not exceed 1024");
+    }
+    EXPECT_EQ(f.Grid->FooterRowCount(), 2);
+  }
+  f.Grid->SetFooterRowCount(1024);
+  EXPECT_EQ(f.Grid->FooterRowCount(), 1024);
+}
+
+// A dataset that offers its in-memory table only once the test says so.
+class TLateMemTableDataSet : public vd_test::TMemTableDataSet {
+ public:
+  explicit TLateMemTableDataSet(rtl::TComponent* AOwner) : vd_test::TMemTableDataSet(AOwner) {}
+  rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override {
+    if (IID == db::IID_IMemTableVd && !Offers) return rtl::E_NOINTERFACE;
+    return vd_test::TMemTableDataSet::QueryInterface(IID, Obj);
+  }
+  bool Offers = false;
+};
+
+class DBGridFooterRowCount : public vd_test::TMemTableGridTest<TCustomDBGridVd, TLateMemTableDataSet> {};
+
+TEST_F(DBGridFooterRowCount, TheCountAsksTheDatasetForItsTableAgain) {
+  EXPECT_EQ(Grid->IntMemTable(), nullptr);
+  Data->Offers = true;
+  Grid->SetFooterRowCount(1);
+  EXPECT_EQ(Grid->IntMemTable(), static_cast<IMemTableVd*>(Data.get()));
+}
+
+TEST_F(DBGridFooterRowCount, TheCountMeasuresTheGroupingsFootersAgain) {
+  Data->Offers = true;
+  Grid->SetTryUseMemTableInt(false);
+  Grid->SetTryUseMemTableInt(true);
+  Group(1);
+  TGridDataGroupFooterVd* footer = Grid->DataGrouping()->Footers()->Add();
+  footer->SetVisible(true);
+  const rtl::Integer text = Grid->Canvas()->TextHeight(u"Wg");
+  Grid->FooterParams()->SetRowLines(1);
+  Grid->FooterParams()->SetRowHeight(30);
+  Grid->SetFooterRowCount(1);
+  EXPECT_EQ(footer->AutoCalcHeight(), text + 30 + Grid->GridLineWidth());
+  // The grouping's footer row stands above the column footer.
+  EXPECT_EQ(Grid->RowHeights(Grid->RowCount()), footer->AutoCalcHeight());
 }
 
 TEST_F(OptionsFixture, FrozenColumnsAreTakenUncheckedWhileNothingFixesTheColumns) {

@@ -95,6 +95,49 @@ TEST_F(DBGridGroupingModel, ALevelWithoutAColumnFiresNoneOfItsEvents) {
   EXPECT_EQ(fired, 3);
 }
 
+// The column's events speak for every level grouping by the column, the level's after them;
+// a level without a column asks the column nothing.
+TEST_F(DBGridGroupingModel, TheColumnsKeyEventsComeBeforeTheLevels) {
+  TDBGridVdDataGroupLevelVd* level = AddLevel();
+  std::string seen;
+  Column(0)->SetOnGroupGetKeyValue([&](TCustomDBGridVd* Sender, TColumnVd* Col, rtl::Variant& Key) {
+    EXPECT_EQ(Sender, Grid);
+    EXPECT_EQ(Col, Column(0));
+    seen += "column:" + std::to_string(Key.AsInteger()) + ";";
+    Key = rtl::Variant(Key.AsInteger() / 2);
+  });
+  Column(0)->SetOnGroupGetKeyValueAsText([&](TCustomDBGridVd* Sender, TColumnVd* Col, TGroupDataTreeNodeVd*,
+                                             const rtl::Variant& Key, rtl::String& Text) {
+    EXPECT_EQ(Sender, Grid);
+    EXPECT_EQ(Col, Column(0));
+    seen += "column text;";
+    Text = u"col(" + Text + u"," + rtl::VarToStr(Key) + u")";
+  });
+  level->SetOnGetKeyValue([&](TCustomDBGridVd*, TDBGridVdDataGroupLevelVd*, rtl::Variant& Key) {
+    seen += "level:" + std::to_string(Key.AsInteger()) + ";";
+    Key = rtl::Variant(Key.AsInteger() * 10);
+  });
+  level->SetOnGetKeyValueAsText([&](TCustomDBGridVd*, TGroupDataTreeNodeVd*, const rtl::Variant&, rtl::String& Text) {
+    Text += u"+level";
+  });
+
+  TGroupDataTreeNodeVd* node = GroupNode(level, u"x", 1);
+  Table.DataSet->First();
+  Table.DataSet->MoveBy(2);
+  EXPECT_TRUE(rtl::VarIsNull(level->GetKeyValue()));
+  EXPECT_EQ(rtl::StringToUtf8(level->GetKeyValueAsText(node)), "x");
+  EXPECT_EQ(seen, "") << "a level without a column";
+
+  level->SetColumn(Column(0));
+  node = GroupNode(level, u"x", 1);
+  Table.DataSet->First();
+  Table.DataSet->MoveBy(2);
+  EXPECT_EQ(level->GetKeyValue().AsInteger(), 10);
+  EXPECT_EQ(seen, "column:2;level:1;");
+  // The text starts from the column's display text of the record; both events get the node's key.
+  EXPECT_EQ(rtl::StringToUtf8(level->GetKeyValueAsText(node)), "col(2,x)+level");
+}
+
 TEST_F(DBGridGroupingModel, ColumnNamesAreBoundOnceTheGridHasLoaded) {
   const rtl::String name = Column(2)->Name();
   Grid->IncludeState(rtl::csLoading);

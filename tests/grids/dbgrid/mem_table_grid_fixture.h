@@ -21,7 +21,8 @@
 
 namespace vd_test {
 
-template <class TGrid = vd::TCustomDBGridVd>
+// A test may give a dataset of its own class over the table double (TData).
+template <class TGrid = vd::TCustomDBGridVd, class TData = TMemTableDataSet>
 class TMemTableGridTest : public TStdTest {
  protected:
   explicit TMemTableGridTest(int Records = 20, int Group1Size = 5, int Group2Size = 2) {
@@ -57,7 +58,7 @@ class TMemTableGridTest : public TStdTest {
   [[nodiscard]] vd::TGridGroupDataTreeVd* Tree() const { return Grid->DataGrouping()->GroupDataTree(); }
 
   gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
-  rtl::Owned<TMemTableDataSet> Data{rtl::Create<TMemTableDataSet>(nullptr)};
+  rtl::Owned<TData> Data{rtl::Create<TData>(nullptr)};
   rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
   TGrid* Grid = nullptr;
 };
