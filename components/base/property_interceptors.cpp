@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/screen.h"
 #include "platform/win/position.h"
@@ -27,6 +28,15 @@ void RemovePairs(TPropertyInterceptorRegistryVd& R, const rtl::TClass* TargetCla
 }
 
 }  // namespace
+
+rtl::Owned<TStoragePropertyInterceptor> TStoragePropertyInterceptor::CreateInstance(
+    const rtl::TClass* InterceptorClass, rtl::TPersistent* ATarget) {
+  if (InterceptorClass == nullptr || !InterceptorClass->InheritsFrom(StaticClass())) return nullptr;
+  const auto* ops = dynamic_cast<const TStoragePropertyInterceptorOpsVd*>(InterceptorClass->OwnClassOps());
+  if (ops == nullptr)
+    throw rtl::EAbstractError(u"Cannot create an instance of " + InterceptorClass->ClassName());
+  return ops->CreateInstance(ATarget);
+}
 
 gfx::TRect GetFormNormalPlacementVd(ui::TCustomForm* Form) {
   if (Form->WindowState() != ui::wsNormal && Form->HandleAllocated()) {

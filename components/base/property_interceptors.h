@@ -6,15 +6,42 @@
 
 #include <vector>
 
+#include "platform/rtl/class_ops.h"
 #include "platform/rtl/published.h"
 #include "platform/ui/forms.h"
 
 namespace vd {
 
+class TStoragePropertyInterceptor;
+
+// How a class reference of the interceptors makes one: the registry hands out classes, and
+// an interceptor is made for the target it stands in for. Every interceptor class declares
+// its own with VD_STORAGE_INTERCEPTOR_CLASS, so that the class asked for is the class made.
+struct TStoragePropertyInterceptorOpsVd : rtl::TClassOps {
+  virtual rtl::Owned<TStoragePropertyInterceptor> CreateInstance(rtl::TPersistent* ATarget) const = 0;
+};
+
+template <class T>
+struct TStoragePropertyInterceptorClassOpsVd : TStoragePropertyInterceptorOpsVd {
+  // Made as every object is, so the interceptor's Construct sees its target.
+  rtl::Owned<TStoragePropertyInterceptor> CreateInstance(rtl::TPersistent* ATarget) const override {
+    return rtl::Owned<TStoragePropertyInterceptor>(rtl::Create<T>(ATarget));
+  }
+};
+
+// RTL_CLASS for an interceptor class: its class reference makes interceptors of it.
+#define VD_STORAGE_INTERCEPTOR_CLASS(Self, Base) \
+  RTL_CLASS_WITH_OPS(Self, Base, ::vd::TStoragePropertyInterceptorClassOpsVd<Self>)
+
 class TStoragePropertyInterceptor : public rtl::TPersistent {
-  RTL_CLASS(TStoragePropertyInterceptor, rtl::TPersistent)
+  VD_STORAGE_INTERCEPTOR_CLASS(TStoragePropertyInterceptor, rtl::TPersistent)
  public:
   explicit TStoragePropertyInterceptor(rtl::TPersistent* ATarget) : FTarget(ATarget) {}
+  // A new interceptor of the class InterceptorClass standing in for ATarget; nullptr for
+  // nullptr and for a class that is no interceptor. A descendant declared without its own
+  // class operations raises EAbstractError rather than being made as its ancestor.
+  static rtl::Owned<TStoragePropertyInterceptor> CreateInstance(const rtl::TClass* InterceptorClass,
+                                                               rtl::TPersistent* ATarget);
   rtl::TPersistent* Target() const { return FTarget; }
   void SetTarget(rtl::TPersistent* Value) { FTarget = Value; }
   virtual bool NeedIntercept() { return true; }
@@ -28,7 +55,7 @@ class TStoragePropertyInterceptor : public rtl::TPersistent {
 // A form's placement: its normal bounds, the resolution they were stored at, its window
 // state and active control. Restored bounds are rescaled to the screen's resolution.
 class TFormStoragePropertyInterceptor : public TStoragePropertyInterceptor {
-  RTL_CLASS(TFormStoragePropertyInterceptor, TStoragePropertyInterceptor)
+  VD_STORAGE_INTERCEPTOR_CLASS(TFormStoragePropertyInterceptor, TStoragePropertyInterceptor)
   RTL_PUBLISHED(TFormStoragePropertyInterceptor, TStoragePropertyInterceptor, RTL_PROP(ActiveControl), RTL_PROP(Height),
                 RTL_PROP(Left), RTL_PROP(PixelsPerInch), RTL_PROP(Top), RTL_PROP(Width), RTL_PROP(WindowState))
 

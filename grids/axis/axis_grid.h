@@ -191,6 +191,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   virtual TGridAxisBarsVd* CreateAxisBars();
   virtual TAxisColCellParamsVd* CreateColCellParams();
   virtual TAxisGridDataLinkVd* CreateDataLink();
+  // The list of visible bars, made empty and never owning them; a descendant whose bars are
+  // of its own class makes a list typed for them.
+  virtual TAxisBarsVdList* CreateVisibleAxisBars();
   TGridLineColorsVd* CreateGridLineColors() override;
 
   // --- axis_grid_layout.cpp: the layout locks and the rebuilding of bars and field map.
@@ -443,6 +446,12 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The cell of the last press, kept by the data grid; (-1, -1) when none.
   TGridCoord PressedCell() const { return FPress.PressedCell; }
   void SetPressedCell(const TGridCoord& Value) { FPress.PressedCell = Value; }
+  // Where (a client point) and when (the message time) a mouse button last went down on the
+  // grid, which a cell editor fetches once to tell the second click of a double click.
+  void SetDownMouseMessage(const gfx::TPoint& Pos, rtl::Integer Time) {
+    FPress.DownMousePos = Pos;
+    FPress.DownMouseMessageTime = Time;
+  }
   // Shows the cell button's drop-down form, when one is configured, for the place box;
   // ARect is the cell on the screen. Answers Handled.
   bool OpenCellDropDownForm(TInCellPlaceBoxVd* Box, TCellButtonVd* CellButton, TAxisBarVd* Bar,

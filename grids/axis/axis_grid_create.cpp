@@ -16,7 +16,7 @@ void TCustomDBAxisGridVd::Construct() {
   FFocus.AcquireFocus = true;
   FColumnDefValues.reset(CreateAxisBarDefValues());
   FAxisBars.reset(CreateAxisBars());
-  FVisibleAxisBars.reset(rtl::Create<TAxisBarsVdList>());
+  FVisibleAxisBars.reset(CreateVisibleAxisBars());
   FEditRights.AllowedOperations = {alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd};
   SetRowCount(2);
   SetColCount(2);
@@ -68,6 +68,8 @@ void TCustomDBAxisGridVd::CreateWnd() {
 }
 
 TAxisBarDefValuesVd* TCustomDBAxisGridVd::CreateAxisBarDefValues() { return rtl::Create<TAxisBarDefValuesVd>(this); }
+
+TAxisBarsVdList* TCustomDBAxisGridVd::CreateVisibleAxisBars() { return rtl::Create<TAxisBarsVdList>(); }
 
 TGridAxisBarsVd* TCustomDBAxisGridVd::CreateAxisBars() {
   return rtl::Create<TGridAxisBarsVd>(this, TAxisBarVd::StaticClass());

@@ -44,8 +44,8 @@ bool ReachedMaxWidth(TColumnVd* Column, rtl::Integer Width) {
 }
 
 bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
-  TAxisBarsVdList* visible = Grid->VisibleAxisBars();
-  return visible != nullptr && visible->Count() > 0 && visible->AxisBar(0) == Column;
+  TColumnsVdList* visible = Grid->VisibleColumns();
+  return visible != nullptr && visible->Count() > 0 && visible->Column(0) == Column;
 }
 
 // Measuring changes the canvas font; painting that follows must find it as it was.

@@ -12,6 +12,11 @@ TGridAxisBarsVd* TCustomDBGridVd::CreateAxisBars() {
 
 TDBGridColumnsVd* TCustomDBGridVd::Columns() const { return static_cast<TDBGridColumnsVd*>(AxisBars()); }
 
+TAxisBarsVdList* TCustomDBGridVd::CreateVisibleAxisBars() { return rtl::Create<TColumnsVdList>(); }
+
+// Made by the factory above, so the typed view holds.
+TColumnsVdList* TCustomDBGridVd::VisibleColumns() const { return static_cast<TColumnsVdList*>(VisibleAxisBars()); }
+
 rtl::Integer TCustomDBGridVd::DataColToGridCol(rtl::Integer DataCol) const {
   if (RowPanelActive()) return IndicatorOffset();
   return DataCol + IndicatorOffset();

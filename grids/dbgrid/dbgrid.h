@@ -238,11 +238,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                         TLocateTextTreeFindRangeVd TreeFindRange, rtl::Cardinal TimeOut,
                         const TCheckColumnValueAcceptEventVd& CheckValueEvent);
 
-  // --- column_map.cpp: the columns and the grid columns that show them, the selected column,
-  // and what the column model asks of the grid's other parts: their idle answers until those
-  // parts are built.
+  // --- column_map.cpp: the columns and the grid columns that show them, the visible ones and
+  // the selected column.
   TGridAxisBarsVd* CreateAxisBars() override;
   [[nodiscard]] TDBGridColumnsVd* Columns() const;
+  TAxisBarsVdList* CreateVisibleAxisBars() override;
+  // The visible columns in column order, as the last layout found them.
+  [[nodiscard]] TColumnsVdList* VisibleColumns() const;
   // Grid columns before the first data column; the layout keeps it.
   [[nodiscard]] rtl::Integer IndicatorOffset() const { return FColumnsState.IndicatorOffset; }
   void SetIndicatorOffset(rtl::Byte Value) { FColumnsState.IndicatorOffset = Value; }

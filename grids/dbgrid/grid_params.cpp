@@ -21,12 +21,12 @@ void TColumnTitleDefValuesVd::SetShowImageAndText(bool Value) {
 }
 
 void TColumnDefValuesVd::Construct() {
-  TAxisBarDefValuesVd::Construct();
+  TCustomColumnDefValuesVd::Construct();
   FFooter.reset(rtl::Create<TColumnFooterDefValuesVd>());
 }
 
 void TColumnDefValuesVd::Assign(rtl::TPersistent* Source) {
-  TAxisBarDefValuesVd::Assign(Source);
+  TCustomColumnDefValuesVd::Assign(Source);
   if (auto* src = dynamic_cast<TColumnDefValuesVd*>(Source)) FFooter->Assign(src->Footer());
 }
 
@@ -205,10 +205,9 @@ void TDBGridTitleParamsVd::SetHorzLinesStored(bool Value) {
   if (FHorzLines.SetStored(Value, [this] { return FGrid->Options().Contains(dgRowLines); })) LinesChanged();
 }
 
-// The grid hears of the title images through its change link while they change, and through
-// the free notification when the list goes.
+// The grid's change link moves from the old list to the new one, so the grid repaints when
+// the list's images change, whoever set the list.
 void TDBGridTitleParamsVd::SetImages(gfx::TCustomImageList* Value) {
-  // The grid repaints when the list's images change, whoever set the list.
   gfx::TChangeLink* link = FGrid != nullptr ? FGrid->TitleImageChangeLink() : nullptr;
   if (link != nullptr && FImages != Value) {
     if (FImages != nullptr) FImages->UnRegisterChanges(link);

@@ -1,8 +1,9 @@
 #pragma once
 // Settings objects of the data grid that its columns and its painting read: the column
 // defaults with their title defaults and the title, indicator and footer parameters (the title
-// filter's grid-wide settings: grid_filter.h). A parameter that has no value of its own
-// reads a default taken from the grid at the moment of reading.
+// filter's grid-wide settings: grid_filter.h). Most parameters without a value of their own
+// read a default taken from the grid at the moment of reading, so they follow the grid's
+// changes until a value is set.
 
 #include <vector>
 
@@ -39,23 +40,23 @@ class TColumnTitleDefValuesVd : public TAxisBarCaptionDefValuesVd {
   bool FShowImageAndText = false;
 };
 
-class TColumnDefValuesVd : public TAxisBarDefValuesVd {
-  RTL_CLASS(TColumnDefValuesVd, TAxisBarDefValuesVd)
-  RTL_PUBLISHED(TColumnDefValuesVd, TAxisBarDefValuesVd, RTL_PROP(AlwaysShowEditButton).Default(false),
+class TColumnDefValuesVd : public TCustomColumnDefValuesVd {
+  RTL_CLASS(TColumnDefValuesVd, TCustomColumnDefValuesVd)
+  RTL_PUBLISHED(TColumnDefValuesVd, TCustomColumnDefValuesVd, RTL_PROP(AlwaysShowEditButton).Default(false),
                 RTL_PROP(AutoDropDown).Default(false), RTL_PROP(DblClickNextVal).Default(false),
                 RTL_PROP(DropDownShowTitles).Default(false), RTL_PROP(DropDownSizing).Default(false),
                 RTL_PROP(EditButtonDrawBackTime).Default(edbtAlwaysVd), RTL_PROP(EndEllipsis).Default(false),
                 RTL_PROP(HighlightRequired).Default(false), RTL_PROP(Layout).Default(ui::tlTop),
                 RTL_PROP(ToolTips).Default(false), RTL_PROP(Title), RTL_PROP(Footer))
  public:
-  explicit TColumnDefValuesVd(TCustomDBAxisGridVd* Grid) : TAxisBarDefValuesVd(Grid) {}
+  explicit TColumnDefValuesVd(TCustomDBAxisGridVd* Grid) : TCustomColumnDefValuesVd(Grid) {}
   void Construct() override;
   void Assign(rtl::TPersistent* Source) override;
   TAxisBarCaptionDefValuesVd* CreateTitleDefValues() override;
   [[nodiscard]] TColumnTitleDefValuesVd* Title() const {
-    return static_cast<TColumnTitleDefValuesVd*>(TAxisBarDefValuesVd::Title());
+    return static_cast<TColumnTitleDefValuesVd*>(TCustomColumnDefValuesVd::Title());
   }
-  void SetTitle(TColumnTitleDefValuesVd* Value) { TAxisBarDefValuesVd::SetTitle(Value); }
+  void SetTitle(TColumnTitleDefValuesVd* Value) { TCustomColumnDefValuesVd::SetTitle(Value); }
   [[nodiscard]] TColumnFooterDefValuesVd* Footer() const { return FFooter.get(); }
   void SetFooter(TColumnFooterDefValuesVd* Value) { FFooter->Assign(Value); }
 

@@ -12,7 +12,7 @@ class TColumnVd;
 class TDBGridColumnsVd;
 
 class TColumnVdPropertyInterceptor : public TStoragePropertyInterceptor {
-  RTL_CLASS(TColumnVdPropertyInterceptor, TStoragePropertyInterceptor)
+  VD_STORAGE_INTERCEPTOR_CLASS(TColumnVdPropertyInterceptor, TStoragePropertyInterceptor)
   // Only ever applied: the width is stored from the column itself.
   RTL_PUBLISHED(TColumnVdPropertyInterceptor, TStoragePropertyInterceptor, RTL_PROP(Width).Stored(false))
 
@@ -30,7 +30,7 @@ class TColumnVdPropertyInterceptor : public TStoragePropertyInterceptor {
 };
 
 class TColumnsVdPropertyInterceptor : public TStoragePropertyInterceptor {
-  RTL_CLASS(TColumnsVdPropertyInterceptor, TStoragePropertyInterceptor)
+  VD_STORAGE_INTERCEPTOR_CLASS(TColumnsVdPropertyInterceptor, TStoragePropertyInterceptor)
   RTL_PUBLISHED(TColumnsVdPropertyInterceptor, TStoragePropertyInterceptor, RTL_PROP(ColumnsIndex))
 
  public:

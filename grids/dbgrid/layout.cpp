@@ -52,7 +52,7 @@ void TCustomDBGridVd::InternalLayout() {
     for (rtl::Integer i = 0; i < count; ++i) {
       TColumnVd* column = columns->Columns(i);
       if (!column->Visible()) continue;
-      VisibleAxisBars()->Add(column);
+      VisibleColumns()->Add(column);
       if (i < frozenCols) {
         if (ends.FirstFrozen == nullptr) ends.FirstFrozen = column;
         ends.LastFrozen = column;
@@ -93,8 +93,8 @@ void TCustomDBGridVd::InternalLayout() {
 
     if (IsAutoFitColWidths() && HandleAllocated()) AutoFitColumns();
 
-    // The title height is measured after the head tree is rebuilt: a multi-level header
-    // measures its bands in the widths just fitted.
+    // The title height is measured after the fitting: a multi-level header measures its bands
+    // in the widths just fitted.
     RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())

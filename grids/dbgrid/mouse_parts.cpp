@@ -13,6 +13,7 @@
 #include "platform/rtl/scope.h"
 #include "platform/ui/control_types.h"
 #include "platform/win/input.h"
+#include "platform/win/queue.h"
 
 namespace vd {
 
@@ -286,6 +287,10 @@ bool TCustomDBGridVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
       inEdit = gfx::TPoint{inEdit.X - targetWin->Left(), inEdit.Y - targetWin->Top()};
     win::SendMessage(targetWin->Handle(), win::WM_LBUTTONDOWN, Message.WParam, win::PointToLParam(inEdit));
   }
+  // The axis grid notes every other press for the editor; this one never reaches it. Noted
+  // after the editor had the press, which is this press and not a second click: a click on
+  // the editor that follows it in time makes the double click.
+  SetDownMouseMessage(point, static_cast<rtl::Integer>(win::GetMessageTime()));
   return true;
 }
 

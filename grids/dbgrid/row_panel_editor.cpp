@@ -19,8 +19,8 @@ namespace {
 constexpr rtl::Integer kEditorDetailSignWidth = 18;
 
 bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
-  TAxisBarsVdList* visible = Grid->VisibleAxisBars();
-  return visible != nullptr && visible->Count() > 0 && visible->AxisBar(0) == Column;
+  TColumnsVdList* visible = Grid->VisibleColumns();
+  return visible != nullptr && visible->Count() > 0 && visible->Column(0) == Column;
 }
 
 }  // namespace

@@ -125,12 +125,10 @@ void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
     }
     return;
   }
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count() && !Accept; ++i) {
-    TColumnVd* column = columns->Columns(i);
-    if (!column->Visible()) continue;
+  TColumnsVdList* visible = VisibleColumns();
+  for (rtl::Integer i = 0; i < visible->Count() && !Accept; ++i) {
     Accept = false;
-    CheckCellHitSearchPanelData(column, Accept);
+    CheckCellHitSearchPanelData(visible->Column(i), Accept);
   }
 }
 

@@ -109,6 +109,15 @@ class TAxisBarDefValuesVd : public rtl::TPersistent {
   bool FToolTips = false;
 };
 
+// The column defaults of the grids whose bars are columns: nothing beyond the bars'
+// defaults, whose properties are already open to every reader here; the data grid's
+// published column defaults derive from it.
+class TCustomColumnDefValuesVd : public TAxisBarDefValuesVd {
+  RTL_CLASS(TCustomColumnDefValuesVd, TAxisBarDefValuesVd)
+ public:
+  explicit TCustomColumnDefValuesVd(TCustomDBAxisGridVd* Grid) : TAxisBarDefValuesVd(Grid) {}
+};
+
 class TColumnFooterDefValuesVd : public rtl::TPersistent {
   RTL_CLASS(TColumnFooterDefValuesVd, rtl::TPersistent)
   RTL_PUBLISHED(TColumnFooterDefValuesVd, rtl::TPersistent, RTL_PROP(ToolTips).Default(false))

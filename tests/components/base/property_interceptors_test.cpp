@@ -45,6 +45,20 @@ TEST_F(FormPlacement, PublishesThePlacementInOrderAndReadsItLive) {
   EXPECT_EQ(orphan->GetNotmalFormPlacement(), TRect(0, 0, 0, 0));
 }
 
+TEST_F(FormPlacement, TheClassReferenceMakesAnInterceptorThatTakesTheFormsPlacement) {
+  Form->SetBounds(70, 80, 320, 220);
+  rtl::Owned<vd::TStoragePropertyInterceptor> made =
+      vd::TStoragePropertyInterceptor::CreateInstance(TFormStoragePropertyInterceptor::StaticClass(), Form.get());
+  auto* placement = dynamic_cast<TFormStoragePropertyInterceptor*>(made.get());
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->Target(), Form.get());
+  // Made as every interceptor is made: what it takes at its making is there, not only what
+  // it reads live.
+  EXPECT_EQ(placement->PixelsPerInch(), ui::Screen()->PixelsPerInch());
+  placement->Readed();
+  EXPECT_EQ(TRect(Form->Left(), Form->Top(), Form->Width(), Form->Height()), TRect(70, 80, 320, 220));
+}
+
 TEST_F(FormPlacement, RestoredBoundsAreRescaledToTheScreen) {
   struct Case {
     int StoredPixelsPerInch;

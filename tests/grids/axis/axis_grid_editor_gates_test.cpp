@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "grids/axis/editor/axis_inplace_edit.h"
+#include "platform/rtl/clock.h"
 #include "platform/ui/forms.h"
+#include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
@@ -222,6 +224,33 @@ TEST_F(AxisGridEditorGates, TheGridHoldsEditsAsCellEditors) {
   holder->GetEditorMouseDownInfo(pos, time);
   EXPECT_EQ(time, 0);
   EXPECT_EQ(pos, Grid->ClientToScreen(gfx::TPoint{0, 0}));
+}
+
+TEST_F(AxisGridEditorGates, EveryPressIsNotedForTheEditorWhichFetchesItsTimeOnce) {
+  Grid->Add(u"s");
+  Grid->Add(u"i");
+  H.Pump();
+  struct Case {
+    win::TMouseKey Key;
+    gfx::TPoint Client;
+  };
+  for (const Case& c : {Case{win::mkLeft, {40, 30}}, Case{win::mkRight, {120, 50}}, Case{win::mkMiddle, {60, 45}}}) {
+    SCOPED_TRACE(c.Key);
+    // A time of 0 reads as no press: the clock stands well past it.
+    H.Advance(1000);
+    const rtl::Cardinal before = rtl::GetTickCount();
+    H.Click(Grid->Handle(), c.Client, c.Key);
+    const rtl::Cardinal after = rtl::GetTickCount();
+    ui::TPoint pos;
+    int time = 0;
+    Grid->GetEditorMouseDownInfo(pos, time);
+    EXPECT_EQ(pos, Grid->ClientToScreen(c.Client)) << "on the screen";
+    EXPECT_GE(static_cast<rtl::Cardinal>(time), before);
+    EXPECT_LE(static_cast<rtl::Cardinal>(time), after);
+    Grid->GetEditorMouseDownInfo(pos, time);
+    EXPECT_EQ(time, 0) << "the time goes with the first fetch";
+    EXPECT_EQ(pos, Grid->ClientToScreen(c.Client)) << "the place stays";
+  }
 }
 
 }  // namespace

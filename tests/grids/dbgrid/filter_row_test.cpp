@@ -18,6 +18,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
+#include "platform/win/queue.h"
 #include "platform/win/window.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
@@ -29,7 +30,16 @@ namespace {
 using win::headless::ksCtrl;
 using win::headless::ksShift;
 
-// Counts its repaints, and lets a test call the link's reaction.
+// What a cell editor fetched of the grid's last press, and the time of the message it
+// fetched it in.
+struct TFetchedPress {
+  gfx::TPoint Pos;
+  rtl::Integer Time;
+  rtl::Integer MessageTime;
+};
+
+// Counts its repaints, notes what its editors fetch of its presses, and lets a test call the
+// link's reaction.
 class TFilterRowGrid : public vd::TCustomDBGridVd {
  public:
   using vd::TCustomDBGridVd::LinkActive;
@@ -38,7 +48,12 @@ class TFilterRowGrid : public vd::TCustomDBGridVd {
     ++Repaints;
     vd::TCustomDBGridVd::Invalidate();
   }
+  void FetchDownMouseMessage(gfx::TPoint& Pos, rtl::Integer& Time) override {
+    vd::TCustomDBGridVd::FetchDownMouseMessage(Pos, Time);
+    Fetched.push_back({Pos, Time, static_cast<rtl::Integer>(win::GetMessageTime())});
+  }
   int Repaints = 0;
+  std::vector<TFetchedPress> Fetched;
 };
 
 class FilterRowTest : public TBoundGridTest<TFilterRowGrid> {
@@ -198,6 +213,31 @@ TEST_F(FilterRowTest, AClickOnAFilterCellOpensTheEditorThere) {
   Filter(0)->SetVisible(false);
   H.Click(Grid->Handle(), FilterCellCentre(0));
   EXPECT_FALSE(Grid->FilterEditMode());
+}
+
+TEST_F(FilterRowTest, TheEditorAClickOpensIsHandedThatPressAndAClickOnTheEditorFindsItOnce) {
+  // A time of 0 reads as no press: the clock stands well past it.
+  H.Advance(1000);
+  const gfx::TPoint point = FilterCellCentre(1);
+  const gfx::TPoint screen = Grid->ClientToScreen(point);
+  H.Click(Grid->Handle(), point);
+  ASSERT_TRUE(Editing(1));
+  // The press handed on to the editor it opened is that press: no earlier one is there.
+  ASSERT_EQ(Grid->Fetched.size(), 1u);
+  EXPECT_EQ(Grid->Fetched[0].Time, 0);
+  // A click on the editor soon after finds the press that opened it, in screen coordinates,
+  // with its message time, which goes with that fetch.
+  Grid->Fetched.clear();
+  H.Click(Grid->Handle(), point);
+  ASSERT_EQ(Grid->Fetched.size(), 1u);
+  EXPECT_EQ(Grid->Fetched[0].Pos, screen);
+  EXPECT_NE(Grid->Fetched[0].Time, 0);
+  EXPECT_EQ(Grid->Fetched[0].Time, Grid->Fetched[0].MessageTime) << "the clock stood still between the clicks";
+  ui::TPoint pos;
+  int time = -1;
+  Grid->GetEditorMouseDownInfo(pos, time);
+  EXPECT_EQ(time, 0);
+  EXPECT_EQ(pos, screen);
 }
 
 TEST_F(FilterRowTest, EnterParsesAndAppliesOnceAndWithoutAHandlerOnlyRepaints) {

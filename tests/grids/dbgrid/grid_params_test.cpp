@@ -366,6 +366,18 @@ TEST_F(GridParamsTest, TitleColourDefaultIsTheTitleParametersColour) {
   EXPECT_EQ(f.Column(0)->Title()->Color(), gfx::clRed);
 }
 
+TEST_F(GridParamsTest, TheColumnDefaultsAreCustomColumnDefaultsOverTheBarDefaults) {
+  const rtl::TClass* cls = f.Grid->ColumnDefValues()->ClassType();
+  ASSERT_EQ(cls, TColumnDefValuesVd::StaticClass());
+  ASSERT_EQ(cls->ClassParent(), TCustomColumnDefValuesVd::StaticClass());
+  EXPECT_EQ(cls->ClassParent()->ClassParent(), TAxisBarDefValuesVd::StaticClass());
+  // The columns read their defaults through the same object, whichever class names it.
+  TCustomColumnDefValuesVd* defaults = f.Grid->ColumnDefValues();
+  EXPECT_EQ(defaults, f.Grid->AxisBarDefValues());
+  defaults->SetEndEllipsis(true);
+  EXPECT_TRUE(f.Column(0)->EndEllipsis());
+}
+
 TEST_F(GridParamsTest, AColumnListDoesNotOwnItsColumns) {
   {
     rtl::Owned<TColumnsVdList> list(rtl::Create<TColumnsVdList>());

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/headless/headless.h"
@@ -136,6 +137,61 @@ TEST(ColumnWidthInterceptor, WithoutAColumnNothingHappens) {
   index->SetColumnsIndex(u"\"a\"");
   EXPECT_EQ(index->ColumnsIndex(), u"");
   EXPECT_EQ(index->StoredColumnsIndex(), u"\"a\"");
+}
+
+// An interceptor class declared as a plain class: its reference cannot make one of it.
+class TPlainColumnInterceptor : public vd::TColumnVdPropertyInterceptor {
+  RTL_CLASS(TPlainColumnInterceptor, vd::TColumnVdPropertyInterceptor)
+ public:
+  using vd::TColumnVdPropertyInterceptor::TColumnVdPropertyInterceptor;
+};
+
+// The interceptor class the registry pairs with Target's class or its nearest ancestor;
+// nullptr when none.
+const rtl::TClass* RegisteredInterceptorClass(const rtl::TClass* Target) {
+  const vd::TPropertyInterceptorRegistryVd* registry = vd::PropertyInterceptorRegistryVd();
+  if (registry == nullptr) return nullptr;
+  for (; Target != nullptr; Target = Target->ClassParent())
+    for (size_t i = 0; i < registry->TargetClasses.size(); ++i)
+      if (registry->TargetClasses[i] == Target) return registry->InterceptorClasses[i];
+  return nullptr;
+}
+
+TEST(InterceptorClassReference, TheRegisteredClassMakesAnInterceptorOfItselfForTheTarget) {
+  TNamedColumnsGrid g({u"a", u"b"});
+  vd::TColumnVd* column = g.Grid->Columns()->Columns(1);
+  struct Case {
+    rtl::TPersistent* Target;
+    const rtl::TClass* Expected;
+  };
+  for (const Case& c : {Case{column, vd::TColumnVdPropertyInterceptor::StaticClass()},
+                        Case{g.Grid->Columns(), vd::TColumnsVdPropertyInterceptor::StaticClass()}}) {
+    const rtl::TClass* cls = RegisteredInterceptorClass(c.Target->ClassType());
+    ASSERT_EQ(cls, c.Expected);
+    rtl::Owned<vd::TStoragePropertyInterceptor> made = vd::TStoragePropertyInterceptor::CreateInstance(cls, c.Target);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ClassType(), c.Expected);
+    EXPECT_EQ(made->Target(), c.Target);
+  }
+  // What it makes works on its target.
+  auto* width = dynamic_cast<vd::TColumnVdPropertyInterceptor*>(
+      vd::TStoragePropertyInterceptor::CreateInstance(vd::TColumnVdPropertyInterceptor::StaticClass(), column)
+          .release());
+  ASSERT_NE(width, nullptr);
+  rtl::Owned<vd::TColumnVdPropertyInterceptor> owned(width);
+  width->SetWidth(77);
+  EXPECT_EQ(column->Width(), 77);
+}
+
+TEST(InterceptorClassReference, NoInterceptorComesOfAnotherClassOrOfAClassWithoutItsOwnReference) {
+  TNamedColumnsGrid g({u"a"});
+  EXPECT_EQ(vd::TStoragePropertyInterceptor::CreateInstance(nullptr, g.Grid->Columns()), nullptr);
+  EXPECT_EQ(vd::TStoragePropertyInterceptor::CreateInstance(vd::TColumnVd::StaticClass(), g.Grid->Columns()),
+            nullptr);
+  // Made as its ancestor it would lose what the class adds: it is refused.
+  EXPECT_THROW(vd::TStoragePropertyInterceptor::CreateInstance(TPlainColumnInterceptor::StaticClass(),
+                                                               g.Grid->Columns()->Columns(0)),
+               rtl::EAbstractError);
 }
 
 }  // namespace

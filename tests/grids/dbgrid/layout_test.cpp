@@ -190,6 +190,27 @@ TEST_F(LayoutTest, TheVisibleEndsSkipHiddenColumns) {
   EXPECT_EQ(grid->VisibleAxisBars()->Count(), 3);
 }
 
+TEST_F(LayoutTest, TheVisibleColumnsAreTheGridsVisibleBarsTypedInColumnOrder) {
+  TCustomDBGridVd* grid = MakeGrid(4);
+  TDBGridColumnsVd* columns = grid->Columns();
+  TColumnsVdList* visible = grid->VisibleColumns();
+  ASSERT_NE(visible, nullptr);
+  EXPECT_EQ(visible->ClassType(), TColumnsVdList::StaticClass());
+  EXPECT_EQ(static_cast<TAxisBarsVdList*>(visible), grid->VisibleAxisBars());
+  struct Case {
+    std::vector<int> Hidden;
+    std::vector<int> Visible;
+  };
+  for (const Case& c : {Case{{1}, {0, 2, 3}}, Case{{0, 3}, {1, 2}}, Case{{}, {0, 1, 2, 3}}}) {
+    for (int i = 0; i < 4; ++i) columns->Columns(i)->SetVisible(true);
+    for (int i : c.Hidden) columns->Columns(i)->SetVisible(false);
+    grid->LayoutChanged();
+    std::vector<int> seen;
+    for (rtl::Integer i = 0; i < visible->Count(); ++i) seen.push_back(visible->Column(i)->Index());
+    EXPECT_EQ(seen, c.Visible);
+  }
+}
+
 // --- Row heights and the in-place button.
 
 TEST_F(LayoutTest, TheStandardRowIsWgWithItsMarginsAndLine) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "grids/dbgrid/column.h"
+#include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/screen.h"
 #include "platform/win/keys.h"
@@ -83,6 +85,41 @@ TEST_F(SearchFilterTest, TheTextLetsThroughTheRecordsWithAMatchingCellUnderThePa
   EXPECT_FALSE(DataSet->Filtered());
   EXPECT_EQ(Grid->SearchFilteredDataSet(), nullptr);
   EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Folds "ё" into "е", a normaliser an application may put under the grids' caseless searches.
+String FoldYoInCells(const String& S) {
+  String result = S;
+  std::replace(result.begin(), result.end(), u'ё', u'е');
+  std::replace(result.begin(), result.end(), u'Ё', u'Е');
+  return result;
+}
+
+TEST_F(SearchFilterTest, ACaselessSearchOfTheVisibleColumnsGoesThroughTheFilterUnitsTextHooks) {
+  BuildTextGrid(2, {{u"ёж", u"x"}, {u"ель", u"еж"}, {u"zz", u"ЁЖ"}});
+  vd::TextPrepareHookVd = &FoldYoInCells;
+  rtl::ScopeExit plain([] { vd::TextPrepareHookVd = nullptr; });
+  const struct {
+    const char* Situation;
+    bool CaseSensitive;
+    bool WholeWords;
+    bool SecondColumnVisible;
+    std::vector<int> Shown;
+  } cases[] = {
+      {"caseless: the position hook folds", false, false, true, {0, 1, 2}},
+      {"caseless whole words: the word hook folds", false, true, true, {0, 1, 2}},
+      {"case-sensitive: the texts as they are", true, false, true, {1}},
+      {"a hidden column is not searched", false, false, false, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Situation);
+    Panel()->SetCaseSensitive(c.CaseSensitive);
+    Panel()->SetWholeWords(c.WholeWords);
+    Grid->Columns()->Columns(1)->SetVisible(c.SecondColumnVisible);
+    Filter(u"еж");
+    EXPECT_EQ(Shown(), c.Shown);
+  }
+  Panel()->CancelSearchFilter();
 }
 
 TEST_F(SearchFilterTest, TheDatasetsOwnFilteringStaysInFrontAndCancellingGivesItBack) {
