@@ -304,8 +304,9 @@ int HighlightTextMatchesVd(gfx::TCanvas* Canvas, const TRect& Rect, int DX, int 
                            const String& Text, const String& SearchText, bool WholeWords, bool FirstOnly,
                            bool IgnoreCase, gfx::TColor HighlightColor, rtl::TAlignment Alignment, bool WordWrap) {
   std::vector<rtl::Integer> positions;
-  FindSubstringPositionsVd(Text, SearchText, positions, IgnoreCase, WholeWords, FirstOnly);
-  if (positions.empty()) return 0;
+  // With FirstOnly a text matches only when it starts with the search text: a find further
+  // in is no match.
+  if (!FindSubstringPositionsVd(Text, SearchText, positions, IgnoreCase, WholeWords, FirstOnly)) return 0;
   const bool rightToLeft = TextStartsRightToLeftVd(Text, false);
   const std::vector<int> widths = CharWidths(Canvas, Text);
   const auto lines = BreakTextLines(Text, widths, Rect.Width() - DX, WordWrap);

@@ -773,13 +773,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                     gfx::TRect Rect);
   virtual void DrawMatchCountBadge(const rtl::String& Text, const gfx::TRect& Rect, gfx::TColor Color,
                                    rtl::Integer FontSize, gfx::TFont* AFont);
-  // Stands for the search panel's handler, which comes with the search panel.
-  [[nodiscard]] const TDBGridGetHighlightStringsEventVd& OnGetHighlightStrings() const {
-    return FGlyphs.OnGetHighlightStrings;
-  }
-  void SetOnGetHighlightStrings(TDBGridGetHighlightStringsEventVd Value) {
-    FGlyphs.OnGetHighlightStrings = std::move(Value);
-  }
 
   // --- grouping_host.cpp: what the grid's grouping asks of it: among others the rows of the
   // group tree's flat list and the heights of its group and footer rows.
@@ -2373,12 +2366,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The rows of a whole-table change; false when the grid's own move of the dataset brought
   // it and nothing further follows.
   bool WholeTableChanged(bool Grouped);
-
-  // --- glyphs.cpp: the stand-in of the search panel's highlight handler.
-  struct TGlyphsStateVd {
-    TDBGridGetHighlightStringsEventVd OnGetHighlightStrings;
-  };
-  TGlyphsStateVd FGlyphs;
 
   // --- empty_data_info.cpp: the notice over an empty data area.
   struct TEmptyDataStateVd {

@@ -26,9 +26,6 @@ const std::vector<TGradientLineVd> kDropDownLines{
 const std::vector<TGradientLineVd> kFunnelLines{{{0, 0}, {5, 0}}, {{1, 1}, {4, 1}}, {{2, 2}, {3, 2}},
                                                 {{2, 3}, {3, 3}}, {{2, 4}, {3, 4}}, {{2, 5}, {3, 5}}};
 
-// The colour behind found text; the search panel, which lets it be changed, comes later.
-constexpr gfx::TColor kSearchHighlightColor = gfx::RGB(255, 255, 150);
-
 // The colours of the current row's arrow: from the fixed cells' text toward their background
 // under a custom style, else the system's darkest shadow.
 std::pair<gfx::TColor, gfx::TColor> ArrowColors(TCustomDBGridVd* Grid) {
@@ -111,6 +108,8 @@ void TCustomDBGridVd::DrawFilterGlyph(const gfx::TRect& Rect, bool Hot) {
 
 rtl::Integer TCustomDBGridVd::DrawSearchHighlights(TColumnVd* Column, gfx::TCanvas* ACanvas,
                                                    const TSearchHighlightLayoutVd& Layout, gfx::TRect Rect) {
+  TDBGridSearchPanelVd* panel = SearchPanel();
+  if (panel == nullptr) return 0;
   const bool rightToLeft = UseRightToLeftAlignment();
   rtl::TAlignment alignment = Layout.Alignment;
   if (rightToLeft) {
@@ -132,17 +131,30 @@ rtl::Integer TCustomDBGridVd::DrawSearchHighlights(TColumnVd* Column, gfx::TCanv
   });
 
   std::vector<rtl::String> strings;
-  if (FGlyphs.OnGetHighlightStrings) FGlyphs.OnGetHighlightStrings(this, Column, strings);
-  // Without strings the search panel's own text is looked for; the panel comes later, and
-  // until then there is none.
+  if (panel->OnGetHighlightStrings()) panel->OnGetHighlightStrings()(this, Column, strings);
+  // Without strings of the handler's the panel's own text is looked for, in every column or
+  // only in the selected one as its scope says.
+  if (strings.empty()) {
+    const bool inScope = panel->SearchScope() == gssEntireGridVd ||
+                         (panel->SearchScope() == gssCurrentColumnVd && Column != nullptr &&
+                          Column->Index() == SelectedIndex());
+    if (inScope) strings.push_back(GetSearchingText());
+  }
+  // The cell the painter is at is the current one on the current row in the selected column,
+  // or anywhere on it when whole rows are selected: found text there stands out from the
+  // other hits.
+  TColCellParamsVd* cell = ColCellParams();
+  const bool currentCell = cell != nullptr && cell->Row() == Row() &&
+                           (Options().Contains(dgRowSelect) || (Column != nullptr && Column->Index() == SelectedIndex()));
+  const gfx::TColor color = currentCell ? panel->GetCurrentCellHighlightColor() : panel->GetHighlightColor();
   rtl::Integer count = 0;
   for (const rtl::String& text : strings) {
     if (text.empty()) continue;
     count += HighlightTextMatchesVd(ACanvas, Rect, Layout.DX, Layout.DY, Layout.VerticalCenter, Layout.Text, text,
-                                    false, false, true, kSearchHighlightColor, alignment, Layout.WordWrap);
+                                    panel->WholeWords(), panel->CellBeginsWithMode(), !panel->CaseSensitive(), color,
+                                    alignment, Layout.WordWrap);
   }
-  if (count > 0 && !Layout.HideCount)
-    DrawMatchCountBadge(rtl::IntToStr(count), Rect, kSearchHighlightColor, Font()->Size() / 2, Font());
+  if (count > 0 && !Layout.HideCount) DrawMatchCountBadge(rtl::IntToStr(count), Rect, color, Font()->Size() / 2, Font());
   return count;
 }
 

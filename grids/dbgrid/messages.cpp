@@ -185,8 +185,17 @@ void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) {
   LanguageChanged();
 }
 
-// The search panel takes the focus in the search editor mode once it can be activated.
-void TCustomDBGridVd::SetFocus() { TCustomDBAxisGridVd::SetFocus(); }
+// In the search editor mode the keyboard belongs to the search panel: the grid's focus goes
+// on to the panel's find editor while the panel shows.
+void TCustomDBGridVd::SetFocus() {
+  TDBGridSearchPanelControlVd* control = SearchPanelControl();
+  if (!SearchEditorMode() || control == nullptr || !control->Visible()) {
+    TCustomDBAxisGridVd::SetFocus();
+    return;
+  }
+  TSearchPanelTextEditVd* editor = control->FindEditor();
+  if (editor != nullptr && editor->CanFocus()) editor->SetFocus();
+}
 
 // --- Focus.
 

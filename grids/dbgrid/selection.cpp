@@ -7,6 +7,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/scroll_bar_panel.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/scope.h"
@@ -601,7 +602,10 @@ rtl::Integer TCustomDBGridVd::ViewDataRowOfBookmark(const db::TBookmark& Bookmar
 
 void TCustomDBGridVd::DoSelectionChanged() {
   if (ComponentState().Contains(rtl::csDestroying)) return;
-  // The scroll-bar panels that show the selection's figures come with the panel controls.
+  // The navigator in the horizontal panel shows the selected rows' count and the selection's
+  // sums.
+  for (TDBGridVdScrollBarPanelControl* panel : {HorzScrollBarPanelControl(), VertScrollBarPanelControl()})
+    if (panel != nullptr && panel->Visible()) panel->GridSelectionChanged();
   GroupedSelectionChanged();
   if (FSelectionState.OnSelectionChanged) FSelectionState.OnSelectionChanged(this);
 }

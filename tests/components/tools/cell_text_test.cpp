@@ -171,9 +171,9 @@ TEST_F(CellText, WrappedExtentsCountLinesAtBreaksAndSpaces) {
 
 TEST_F(CellText, MatchesAreHighlightedWhereTheCellShowsThem) {
   auto highlight = [&](const TRect& R, const String& Text, const String& Search, rtl::TAlignment Alignment,
-                       bool WordWrap = false) {
+                       bool WordWrap = false, bool FirstOnly = false) {
     Log.Clear();
-    const int outside = HighlightTextMatchesVd(Canvas.get(), R, 2, 1, false, Text, Search, false, false, false,
+    const int outside = HighlightTextMatchesVd(Canvas.get(), R, 2, 1, false, Text, Search, false, FirstOnly, false,
                                                gfx::clYellow, Alignment, WordWrap);
     std::vector<gfx::TPoint> at;
     for (const gfx::TDrawRecord& r : Texts()) at.push_back(r.Points[0]);
@@ -193,6 +193,11 @@ TEST_F(CellText, MatchesAreHighlightedWhereTheCellShowsThem) {
   EXPECT_EQ(highlight(TRect{10, 0, 110, 10}, u"ab\nab", u"ab", rtl::taLeftJustify, true),
             std::make_pair(TPoints{{12, 1}, {12, 14}}, 1));
   EXPECT_EQ(highlight(cell, u"ab cd ab", u"x", rtl::taLeftJustify), std::make_pair(TPoints{}, 0));
+  // Only the start of a text counts with FirstOnly: a text with the search text further in
+  // has no match at all.
+  EXPECT_EQ(highlight(cell, u"ab cd ab", u"ab", rtl::taLeftJustify, false, true),
+            std::make_pair(TPoints{{12, 1}}, 0));
+  EXPECT_EQ(highlight(cell, u"cd ab", u"ab", rtl::taLeftJustify, false, true), std::make_pair(TPoints{}, 0));
   EXPECT_EQ(Canvas->Brush()->Color(), gfx::clWhite);
 }
 

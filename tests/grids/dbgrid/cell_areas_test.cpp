@@ -357,7 +357,7 @@ TEST_F(CellAreasTest, DropDownSignAndFunnel) {
 // The badge counts the matches the cell cannot show: here both lie right of it.
 TEST_F(CellAreasTest, TwoMatchesBeyondANarrowCellAreHighlightedAndCountedInTheBadge) {
   MakeGrid(3, false, 0);
-  grid->SetOnGetHighlightStrings(
+  grid->SearchPanel()->SetOnGetHighlightStrings(
       [](TCustomDBGridVd*, TColumnVd*, std::vector<rtl::String>& Strings) { Strings.push_back(u"ab"); });
   TSearchHighlightLayoutVd layout;
   layout.Text = u"xxxxxxxxabab";
@@ -380,12 +380,13 @@ TEST_F(CellAreasTest, TwoMatchesBeyondANarrowCellAreHighlightedAndCountedInTheBa
   EXPECT_NE(gfx::GetPixel(&FDC, expected.Left - 1, expected.Top), highlight);
   EXPECT_EQ(grid->Canvas()->Font()->Size(), grid->Font()->Size() / 2);
 
-  // The caller may show the count itself, and without strings nothing is looked for.
+  // The caller may show the count itself; without the handler's strings the panel's text,
+  // empty here, is looked for.
   Log.Clear();
   layout.HideCount = true;
   EXPECT_EQ(grid->DrawSearchHighlights(grid->Columns()->Columns(0), grid->Canvas(), layout, cell), 2);
   EXPECT_EQ(Log.OfKind(gfx::dkText).size(), 2u);
-  grid->SetOnGetHighlightStrings(nullptr);
+  grid->SearchPanel()->SetOnGetHighlightStrings(nullptr);
   Log.Clear();
   EXPECT_EQ(grid->DrawSearchHighlights(grid->Columns()->Columns(0), grid->Canvas(), layout, cell), 0);
   EXPECT_TRUE(Log.OfKind(gfx::dkText).empty());

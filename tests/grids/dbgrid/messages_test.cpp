@@ -248,6 +248,39 @@ TEST_F(DBGridMessages, AFailingSortStillLetsTheFocusGo) {
   EXPECT_TRUE(other->Focused());
 }
 
+// In the search editor mode the keyboard belongs to the search panel: the grid hands the focus
+// on to the panel's find editor while the panel shows, and keeps it otherwise.
+TEST_F(DBGridMessages, InTheSearchEditorModeTheFocusGoesToTheShownSearchPanel) {
+  Build();
+  auto* other = Make<ui::TEdit>(310, 0, 60, 20);
+  TDBGridSearchPanelVd* panel = Grid->SearchPanel();
+  TSearchPanelTextEditVd* finder = Grid->SearchPanelControl()->FindEditor();
+  panel->SetEnabled(true);
+  ASSERT_TRUE(Grid->SearchPanelControl()->Visible());
+
+  Grid->SetSearchEditorMode(true);
+  other->SetFocus();
+  ASSERT_TRUE(Grid->SearchEditorMode());
+  Grid->SetFocus();
+  EXPECT_TRUE(finder->Focused());
+  EXPECT_FALSE(Grid->Focused());
+
+  // Outside the mode the grid takes the focus itself.
+  Grid->SetSearchEditorMode(false);
+  other->SetFocus();
+  Grid->SetFocus();
+  EXPECT_TRUE(Grid->Focused());
+
+  // A panel placed outside the grid shows no window in it: the grid keeps the focus.
+  panel->SetLocation(splExternal);
+  Grid->SetSearchEditorMode(true);
+  ASSERT_FALSE(Grid->SearchPanelControl()->Visible());
+  other->SetFocus();
+  Grid->SetFocus();
+  EXPECT_TRUE(Grid->Focused());
+  EXPECT_FALSE(finder->Focused());
+}
+
 // --- Size.
 
 TEST_F(DBGridMessages, ASizeDuringAnUpdateLockIsAppliedOnceWhenTheLockEnds) {

@@ -314,15 +314,17 @@ TEST_F(NavigatorTest, LeftAndRightMoveTheFocusOverVisibleButtonsAndSpaceClicks) 
 
 // --- Fields.
 
+// The grid tells its scroll-bar panels of every selection change: the fields follow the
+// selection by themselves, also when no record moves.
 TEST_F(NavigatorTest, TheRecordsFieldShowsTheCountAndTheSelectedRows) {
   SelectRows({2, 3, 4});
-  Nav->UpdateInfo();
   EXPECT_EQ(Nav->RecordsInfoText(), u"25 (3)");
   rtl::Owned<gfx::TBitmap> measure(rtl::Create<gfx::TBitmap>());
   measure->Canvas()->Font()->Assign(Grid->Font());
   measure->Canvas()->Font()->SetSize(Grid->Font()->Size() - 1);
   const int textWidth = measure->Canvas()->TextWidth(u" 25 (3) ");
   EXPECT_EQ(Nav->RecordsInfoPanel()->Width(), std::max(textWidth, Grid->ColWidths(0)));
+  EXPECT_EQ(Nav->SelectionInfoPanelText(), u" Sum: 9    Count: 5    Average: 3    Min: 2    Max: 4 ");
 
   // Painted centred in the field in the grid's font colour.
   const gfx::TDrawLog log = PaintNavigator();
@@ -333,8 +335,11 @@ TEST_F(NavigatorTest, TheRecordsFieldShowsTheCountAndTheSelectedRows) {
   // Without a selection the count stands alone; a closed dataset leaves the field empty.
   Grid->SelectedRows()->Clear();
   EXPECT_EQ(Nav->RecordsInfoText(), u"25");
+  const int aloneWidth = std::max(measure->Canvas()->TextWidth(u" 25 "), Grid->ColWidths(0));
+  ASSERT_NE(aloneWidth, std::max(textWidth, Grid->ColWidths(0)));
+  EXPECT_EQ(Nav->RecordsInfoPanel()->Width(), aloneWidth);
+  EXPECT_EQ(Nav->SelectionInfoPanelText(), u"");
   Data->Close();
-  Nav->UpdateInfo();
   EXPECT_EQ(Nav->RecordsInfoPanel()->Width(), 0);
 }
 

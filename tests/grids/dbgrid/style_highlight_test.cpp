@@ -130,12 +130,14 @@ class StyleHighlightTest : public TBoundGridTest<THighlightGridVd> {
     gfx::TStyleManager::SetActiveStyle((Switches & (kThemed | kCustom)) != 0 ? MakeStyleServices(Switches) : nullptr);
     Grid->UpdateInternalColors();
     Grid->SearchPanel()->SetActive((Switches & kSearching) != 0);
+    // The grid itself takes the focus: its own SetFocus hands it on to the search panel while
+    // the panel searches.
     switch (Focus) {
       case fcGrid:
-        Grid->SetFocus();
+        Grid->TCustomDBAxisGridVd::SetFocus();
         break;
       case fcEditor:
-        Grid->SetFocus();
+        Grid->TCustomDBAxisGridVd::SetFocus();
         Grid->ShowEditor();
         break;
       case fcElsewhere:
