@@ -1938,9 +1938,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A title press: a sizing spot is sized (a double click fits the column), a title button
   // is tracked.
   void RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // A data press: the record and the sub-cell under the point become current. The press has
-  // switched the search editor mode off by now; SearchEditorModeAtPress is the mode before,
-  // which keeps a press meant for the search panel from opening the cell editor.
+  // A data press: the record and the sub-cell under the point become current, and a control
+  // in the sub-cell takes a left press as in a plain cell. The press has switched the search
+  // editor mode off by now; SearchEditorModeAtPress is the mode before, which keeps a press
+  // meant for the search panel from opening the cell editor.
   void RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                              bool SearchEditorModeAtPress);
   // Ends a sizing, or a tracked title press with its click.
@@ -2572,9 +2573,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
   bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      bool SearchEditorModeAtPress);
-  // A press on a control in a data cell, or the editor the left button opens.
+  // A press on a control in a data cell (in a row panel, in the sub-cell under the point), or
+  // the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                        bool SearchEditorModeAtPress, bool WasCurrent);
+
+  // --- place_boxes.cpp: the box a press or a release of the mouse lands on.
+  // The box of data cell Cell under client point (X, Y), nil where none lies, and the point in
+  // the boxes' own space (InBox). In a row panel the point is measured in column PanelCol's
+  // data sub-cell, whose box holds that column's controls; PanelCol -1 finds no box.
+  TInCellPlaceBoxVd* InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol, gfx::TPoint& InBox);
 
   // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
   void TitleClickRelease(ui::TShiftState Shift, int X, int Y);

@@ -359,11 +359,9 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
 
 void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                                       const TGridCoord& Cell, bool SearchEditorModeAtPress, bool WasCurrent) {
-  const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
-  const int inX = UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left;
-  const int inY = Y - rect.Top;
-  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
-  TInCellPlaceBoxVd* child = box != nullptr ? box->GetChildAtPos(inX, inY) : nullptr;
+  gfx::TPoint in;
+  TInCellPlaceBoxVd* child =
+      InCellPlaceBoxAt(Cell, X, Y, RowPanelActive() ? RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
   auto* control = child != nullptr ? dynamic_cast<IInCellControlVd*>(child->Control()) : nullptr;
   if (control != nullptr) {
     if (control->InCellMouseDownOpensEditor()) {
@@ -381,7 +379,7 @@ void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState S
       }
     } else {
       const gfx::TRect client = child->CtrlClientRect();
-      control->InCellMouseDown(Cell.X, Cell.Y, inX - client.Left, inY - client.Top, Shift, Button, child);
+      control->InCellMouseDown(Cell.X, Cell.Y, in.X - client.Left, in.Y - client.Top, Shift, Button, child);
     }
     return;
   }

@@ -275,15 +275,19 @@ void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shi
                                     const TGridCoord& Cell, const TCellAreaTypeVd& Area) {
   TInCellPlaceBoxVd* pressed = MouseDownInCellPlaceBox();
   if (MoveUpValidCell(Cell) && Area.HorzType == hctDataVd && Area.VertType == vctDataVd) {
-    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
-    const int inX = UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left;
-    const int inY = Y - rect.Top;
-    TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
-    TInCellPlaceBoxVd* under = box != nullptr ? box->GetChildAtPos(inX, inY) : nullptr;
+    // In a row panel the point off every sub-cell is measured in the pressed one's, which
+    // puts it outside the pressed control.
+    rtl::Integer panelCol = -1;
+    if (RowPanelActive()) {
+      panelCol = RowPanelDataColumnAt(X, Y, Cell.Y);
+      if (panelCol < 0) panelCol = PressedDataCol();
+    }
+    gfx::TPoint in;
+    TInCellPlaceBoxVd* under = InCellPlaceBoxAt(Cell, X, Y, panelCol, in);
     if (auto* control = dynamic_cast<IInCellControlVd*>(pressed->Control())) {
       TInCellPlaceBoxVd* place = under != nullptr ? under : pressed;
       const gfx::TRect client = place->CtrlClientRect();
-      control->InCellMouseUp(Cell.X, Cell.Y, inX - client.Left, inY - client.Top, Shift, Button, place);
+      control->InCellMouseUp(Cell.X, Cell.Y, in.X - client.Left, in.Y - client.Top, Shift, Button, place);
     }
   }
   SetMouseDownInCellPlaceBox(nullptr);

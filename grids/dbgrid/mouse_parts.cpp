@@ -194,11 +194,9 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
     RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
     return;
   }
-  // The in-cell controls: the grid's cells hold no place boxes before its cell areas choose
-  // them. So the press opens the editor the way a press without a control does. The editor
-  // was hidden above, so whether it can show is the editor's own question once asked to.
-  if (!FilterEditMode() && !SearchEditorModeAtPress && (wasCurrent || options.Contains(dgAlwaysShowEditor)))
-    ShowEditor();
+  // A control in the sub-cell takes the press as in a plain cell; elsewhere in it the press
+  // opens the editor on a sub-cell that was current already.
+  InCellMouseDown(Button, Shift, X, Y, cell, SearchEditorModeAtPress, wasCurrent);
   if (dataCol >= 0 && IsValueStepBar(Columns()->Columns(dataCol))) SetPressedCell(cell);
 }
 

@@ -2,7 +2,8 @@
 // lie. The first visible column gives up its left part to the tree area, the grouping indent
 // and the row detail panel's sign strip, and its boxes lie in what is left, as the cell
 // painter draws them; the current row gives up its lower part to an open detail panel. In a
-// row panel every column is a child box at its own place in the master cell.
+// row panel every column is a child box at its own place in the master cell. A press and a
+// release of the mouse find their box where the painter drew it.
 
 #include <algorithm>
 
@@ -124,6 +125,31 @@ rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Int
   const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
   TInCellPlaceBoxVd* child = columnBox->GetChildAtPos(X - place.DataCellLeft, Y - place.Top);
   return child != nullptr ? child->Control() : nullptr;
+}
+
+TInCellPlaceBoxVd* TCustomDBGridVd::InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol,
+                                                     gfx::TPoint& InBox) {
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
+  if (RowPanelActive()) {
+    // A point no control holds: the control told of a release there sees it outside itself.
+    InBox = {-1, -1};
+    if (PanelCol < 0 || PanelCol >= Columns()->Count()) return nullptr;
+    const TColumnVdInRowPanelPlacement& place = Columns()->Columns(PanelCol)->RowPlacement();
+    const gfx::TPoint inCell = RowPanelInCellPos(X, Y, Cell.Y);
+    InBox = {inCell.X - place.DataCellLeft, inCell.Y - place.Top};
+    if (box == nullptr || PanelCol >= box->ChildCount()) return nullptr;
+    return box->GetChildItem(PanelCol)->GetChildAtPos(InBox.X, InBox.Y);
+  }
+  const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
+  InBox = {UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left, Y - rect.Top};
+  // The first column's boxes lie right of its indents, where the painter draws them.
+  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
+  if (dataCol >= 0 && dataCol < Columns()->Count() &&
+      Columns()->Columns(dataCol) == PlaceBoxFirstVisibleColumn(Columns())) {
+    const rtl::Integer dataRow = PlaceBoxDataRow(this, Cell.X, Cell.Y);
+    if (dataRow >= 0) InBox.X -= PlaceBoxFirstColumnIndent(this, dataRow);
+  }
+  return box != nullptr ? box->GetChildAtPos(InBox.X, InBox.Y) : nullptr;
 }
 
 gfx::TRect TCustomDBGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) {

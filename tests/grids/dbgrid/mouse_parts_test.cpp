@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "components/grid/inplace_edit.h"
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "tests/grids/dbgrid/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 #include "tests/grids/dbgrid/row_panel_fixture.h"
@@ -329,6 +333,98 @@ TEST_F(MouseParts, RowPanelCheckBoxStepsOnTheReleaseOverThePressedSubCell) {
     table->DataSet->Cancel();
     rtl::Free(grid);
   }
+}
+
+// A sub-cell's controls take a left press as a plain cell's do: a cell button presses, and
+// clicks on the release over itself alone; an edit button opens the editor and hands it the
+// press. The rest of the sub-cell still opens the editor once the sub-cell is current.
+TEST_F(MouseParts, ARowPanelSubCellsControlsTakeThePress) {
+  struct Case {
+    const char* Name;
+    rtl::Integer ReleasedCol;
+    int ReleasedX;  // from the sub-cell's left
+    bool Clicked;
+  };
+  // The button is the left 12 pixels of column 1's sub-cell.
+  const Case cases[] = {
+      {"released over the button", 1, 6, true},
+      {"released over the sub-cell's text", 1, 30, false},
+      {"released over the next sub-cell", 0, 6, false},
+  };
+  std::vector<std::string> log;
+  const auto makeGrid = [&] {
+    TMouseGridVd* grid = MakePanel({{0, 1, 50}, {0, 1, 60}});
+    TCellButtonVd* button = grid->Columns()->Columns(1)->CellButtons()->Add();
+    button->SetHorzPlacement(ebhpLeftVd);
+    button->SetWidth(12);
+    button->SetOnDown([&](rtl::TObject*, bool, bool&, bool& Handled) {
+      log.push_back("down");
+      Handled = true;
+    });
+    button->SetOnClick([&](rtl::TObject*, bool& Handled) {
+      log.push_back("click");
+      Handled = true;
+    });
+    grid->LayoutChanged();
+    return grid;
+  };
+  const auto at = [](TMouseGridVd* Grid, rtl::Integer Index, rtl::Integer Row, int DX) {
+    const gfx::TPoint origin = Grid->RowPanelCellOrigin(Row);
+    const TColumnVdInRowPanelPlacement& p = Grid->Columns()->Columns(Index)->RowPlacement();
+    return Grid->ClientToScreen(gfx::TPoint{origin.X + p.DataCellLeft + DX, origin.Y + p.Top + 5});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    log.clear();
+    TMouseGridVd* grid = makeGrid();
+    const rtl::Integer row = grid->TopDataOffset() + 1;
+    H.MouseDown(at(grid, 1, row, 6));
+    EXPECT_EQ(log, std::vector<std::string>{"down"});
+    EXPECT_NE(grid->MouseDownInCellPlaceBox(), nullptr);
+    EXPECT_EQ(CurrentRecord(), 1);
+    EXPECT_EQ(grid->PressedDataCol(), 1);
+    H.MouseUp(at(grid, c.ReleasedCol, row, c.ReleasedX));
+    EXPECT_EQ(log, c.Clicked ? (std::vector<std::string>{"down", "click"}) : std::vector<std::string>{"down"});
+    EXPECT_EQ(grid->MouseDownInCellPlaceBox(), nullptr);
+    EXPECT_FALSE(grid->IsInplaceEditorVisible());
+    rtl::Free(grid);
+    H.Advance(1000);  // no double click
+  }
+
+  // The button of the current sub-cell opens no editor; its text does.
+  log.clear();
+  TMouseGridVd* grid = makeGrid();
+  const rtl::Integer row = grid->TopDataOffset() + 1;
+  H.Click(at(grid, 1, row, 30));
+  ASSERT_EQ(grid->SelectedIndex(), 1);
+  H.Advance(1000);
+  H.Click(at(grid, 1, row, 6));
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "click"}));
+  EXPECT_FALSE(grid->IsInplaceEditorVisible());
+  H.Advance(1000);
+  H.Click(at(grid, 1, row, 30));
+  EXPECT_TRUE(grid->IsInplaceEditorVisible());
+  EXPECT_EQ(log.size(), 2u);
+  rtl::Free(grid);
+
+  // An edit button: the editor opens over the sub-cell and its own button takes the press.
+  grid = MakePanel({{0, 1, 50}, {0, 1, 60}});
+  TColumnVd* picked = grid->Columns()->Columns(1);
+  picked->PickList()->Add(u"a");
+  picked->SetAlwaysShowEditButton(true);
+  grid->LayoutChanged();
+  const TColumnVdInRowPanelPlacement& p = picked->RowPlacement();
+  H.StartLog();
+  H.Click(at(grid, 1, row, p.DataCellWidth - 4));
+  H.StopLog();
+  EXPECT_EQ(CurrentRecord(), 1);
+  ASSERT_TRUE(grid->IsInplaceEditorVisible());
+  std::vector<win::HWND> pressed;
+  for (const win::TMessageRecord& r : H.Log())
+    if (r.Msg == win::WM_LBUTTONDOWN && r.Wnd != grid->Handle()) pressed.push_back(r.Wnd);
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(win::GetParent(pressed[0]), grid->InplaceEditor()->Handle());
+  rtl::Free(grid);
 }
 
 TEST_F(MouseParts, RowPanelSizingSpotPressAndDoubleClick) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
@@ -90,6 +91,29 @@ TEST_F(PlaceBoxesTest, TheDetailPanelsStripNarrowsOnlyTheFirstVisibleColumnsData
   grid->Columns()->Columns(0)->SetVisible(false);
   grid->RecalcRowLayout();
   EXPECT_EQ(layout(grid->DataColToGridCol(1)).Data.Right, plainSecond.Data.Right - kSignStrip);
+}
+
+// A press finds the first column's button where it shows, right of the detail panel's strip.
+TEST_F(PlaceBoxesTest, APressReachesTheFirstColumnsButtonRightOfTheDetailStrip) {
+  TRowPanelGridVd* grid = MakeGrid(3);
+  TCellButtonVd* button = grid->Columns()->Columns(0)->CellButtons()->Add();
+  button->SetHorzPlacement(ebhpLeftVd);
+  button->SetWidth(12);
+  int downs = 0;
+  button->SetOnDown([&](rtl::TObject*, bool, bool&, bool& Handled) {
+    ++downs;
+    Handled = true;
+  });
+  grid->RowDetailPanel()->SetActive(true);
+  grid->LayoutChanged();
+  const rtl::Integer row = grid->TopDataOffset() + 1;
+  const TRect cell = grid->CellRect(grid->IndicatorOffset(), row);
+  H.Click(grid->ClientToScreen(gfx::TPoint{cell.Left + kSignStrip + 14, cell.Top + 5}));
+  EXPECT_EQ(downs, 0) << "past the button";
+  H.Advance(1000);  // no double click
+  H.Click(grid->ClientToScreen(gfx::TPoint{cell.Left + kSignStrip + 4, cell.Top + 5}));
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(grid->MouseDownInCellPlaceBox(), nullptr) << "forgotten on the release";
 }
 
 TEST_F(PlaceBoxesTest, OnlyDataCellsGetBoxes) {
