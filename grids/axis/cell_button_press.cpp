@@ -75,10 +75,7 @@ void TCellButtonVd::InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, i
 
 void TCellButtonVd::InCellMouseUp(rtl::Integer Col, rtl::Integer Row, int X, int Y, ui::TShiftState Shift,
                                   ui::TMouseButton Button, TInCellPlaceBoxVd* PlaceBox) {
-  if (FTimer != nullptr && FTimer->Enabled() && !FWaitingForRepress) {
-    FTimer->SetEnabled(false);
-    FTimer->SetOnTimer(nullptr);
-  }
+  StopRepeat();
   TAxisBarVd* bar = AxisBar();
   TCustomDBAxisGridVd* grid = bar->Grid();
   bool handled = false;
@@ -150,7 +147,31 @@ void TCellButtonVd::StartTimer(rtl::Integer Interval) {
   FTimer->SetEnabled(true);
 }
 
+// The repeat lives as long as the grid holds this button's press. A release the grid takes
+// elsewhere (outside the data area, or on a sub-cell the point has left) forgets the press
+// without telling the button; the value must not go on stepping by itself after that.
+bool TCellButtonVd::GridHoldsPress() {
+  TInCellPlaceBoxVd* pressed = AxisBar()->Grid()->MouseDownInCellPlaceBox();
+  return pressed != nullptr && pressed->Control() == this;
+}
+
+void TCellButtonVd::StopRepeat() {
+  if (FTimer == nullptr || !FTimer->Enabled() || FWaitingForRepress) return;
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer(nullptr);
+}
+
+void TCellButtonVd::InCellCancelMode(TInCellPlaceBoxVd*) {
+  StopRepeat();
+  FUpDownButtonNum = 0;
+}
+
 void TCellButtonVd::TimerEvent(rtl::TObject*) {
+  if (!GridHoldsPress()) {
+    StopRepeat();
+    FUpDownButtonNum = 0;
+    return;
+  }
   if (FTimer->Interval() == static_cast<rtl::Cardinal>(kCellButtonFirstRepeat)) StartTimer(kCellButtonNextRepeat);
   StepValue();
   if (!CellButtonIsUpDown(Style())) {

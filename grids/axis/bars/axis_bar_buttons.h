@@ -146,7 +146,8 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   void Assign(rtl::TPersistent* Source) override;
 
   bool InCellMouseDownOpensEditor() override { return false; }
-  void InCellCancelMode(TInCellPlaceBoxVd*) override { FUpDownButtonNum = 0; }
+  // The grid gave up the press: an up/down button stops repeating with it.
+  void InCellCancelMode(TInCellPlaceBoxVd*) override;
   void DrawInCell(gfx::TCanvas* Canvas, const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* AxisBar,
                   const gfx::TRect& AreaRect, TAxisColCellParamsVd* Params, TInCellPlaceBoxVd* PlaceBox) override;
   void InCellMouseDown(rtl::Integer Col, rtl::Integer Row, int X, int Y, ui::TShiftState Shift,
@@ -159,6 +160,9 @@ class TCellButtonVd : public TAxisBarVisibleEditButtonVd {
   virtual void UpDownClick(int Y, int ButtonHeight, bool& Handled);
   virtual void TimerEvent(rtl::TObject* Sender);
   virtual void StartTimer(rtl::Integer Interval);
+  // The up/down repeat ends (the repress guard keeps its own timer running).
+  void StopRepeat();
+  [[nodiscard]] bool GridHoldsPress();
   virtual void StepValue();
   // What StepValue hands the bar: ±Increment for numbers, ±1 on bars that step through a
   // list, which count only exactly 1 as forward.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,30 @@ TEST_F(CellButtons, HoldingTheUpperHalfStepsAtOnceThenAfter400AndEvery100UntilRe
   EXPECT_EQ(StepTimes(), (std::vector<std::uint64_t>{0, 400, 500, 600}));
   for (const auto& s : Button->Steps) EXPECT_EQ(s.second, 1.0);
   EXPECT_EQ(Button->UpDownButtonNum(), 0);
+}
+
+// A release the grid takes elsewhere, or a cancelled mode, ends the press for the grid; the
+// button must not go on stepping the value by itself.
+TEST_F(CellButtons, ARepeatStopsOnceTheGridNoLongerHoldsThePress) {
+  Button->SetStyle(ebsUpDownVd);
+  const struct {
+    const char* How;
+    std::function<void()> End;
+  } cases[] = {
+      {"released outside the data area", [this] { Grid->SetMouseDownInCellPlaceBox(nullptr); }},
+      {"mode cancelled", [this] { Grid->Perform(win::WM_CANCELMODE, 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    Button->Steps.clear();
+    Press(2);
+    H.Advance(450);
+    ASSERT_EQ(Button->Steps.size(), 2u) << c.How;
+    c.End();
+    H.Advance(1000);
+    EXPECT_EQ(Button->Steps.size(), 2u) << c.How;
+    EXPECT_FALSE(Button->Timer()->Enabled()) << c.How;
+    EXPECT_EQ(Button->UpDownButtonNum(), 0) << c.How;
+  }
 }
 
 TEST_F(CellButtons, TheHalvesOfAnUpDownButtonStepUpDownAndOnTheMiddleLineDown) {
