@@ -138,9 +138,9 @@ void TCustomDBGridVd::HandleWmCancelMode(ui::TMessage& Message) { TCustomDBAxisG
 
 // The capture goes before the base grid ends its own mode, so that a sizing or a move it ends
 // cannot take the mouse on. Column moving inside a row panel ends with that moving, and a
-// group panel drag with the group panel, once the grid has them. A press on a selected cell
-// that waits for its first move is forgotten too: the release may never come, and a later
-// move with no button held would start a drag.
+// group panel drag with the group panel. A press on a selected cell that waits for its first
+// move is forgotten too: the release may never come, and a later move with no button held
+// would start a drag.
 void TCustomDBGridVd::CancelMode() {
   SetMouseCapture(false);
   if (RowPanelActive() && GridState() == gsColMovingVd) EndRowPanelColumnMoving(false);
@@ -179,7 +179,7 @@ void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) {
 // Enter is pressed, not from the command.
 void TCustomDBGridVd::HandleWmCommand(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
 
-// The search panel's texts follow the language once the grid has a search panel control.
+// The search panel control's texts follow the language.
 void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) {
   TCustomDBAxisGridVd::Dispatch(Message);
   LanguageChanged();
@@ -245,8 +245,9 @@ void TCustomDBGridVd::RowLayoutForSize() {
 }
 
 // Fitted columns follow the client width, and so does a row panel's layout; the rows that
-// fit follow its height. The search panel is placed here too once the grid has it, and an
-// open row detail panel follows.
+// fit follow its height. The search panel is placed again after the axis grid's own
+// handling (the row layout may have placed it already; placing it twice changes nothing),
+// and an open row detail panel follows.
 void TCustomDBGridVd::WindowResized() {
   const rtl::TComponentState state = ComponentState();
   if (!state.Contains(rtl::csLoading) && !state.Contains(rtl::csDestroying) && DataLink() != nullptr &&
@@ -263,6 +264,7 @@ void TCustomDBGridVd::WindowResized() {
     }
   }
   TCustomDBAxisGridVd::WindowResized();
+  if (HandleAllocated()) UpdateSearchPanelPlacement();
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) UpdateRowDetailPanel();
 }
 

@@ -4,7 +4,7 @@
 
 namespace vd {
 
-// The strip shows only once the grid's extra-panel setting asks for it, which a new grid
+// The strip shows only when the grid's extra-panel setting asks for it, which a new grid's
 // does not.
 TGridScrollBarPanelControlVd* TCustomDBGridVd::CreateHorzScrollBarPanel() {
   auto* panel = rtl::Create<TDBGridVdScrollBarPanelControl>(this, ui::sbHorizontal);
