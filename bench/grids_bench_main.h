@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "bench/summary.h"
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/units.h"

@@ -51,7 +51,7 @@
 #include "grids/axis/bars/axis_bar_title.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/col_cell_params.h"
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

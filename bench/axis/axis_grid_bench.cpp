@@ -10,11 +10,11 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
-#include "grids/axis/axis_grid.h"
-#include "grids/axis/grid_units.h"
 #include "grids/axis/bars/lookup_data.h"
+#include "grids/start/grid_units.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

@@ -18,7 +18,7 @@
 #include "components/tools/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/footer_sums.h"
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"

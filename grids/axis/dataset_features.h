@@ -5,7 +5,7 @@
 // object can be plugged in. It lives from the data grid utilities' start-up to their
 // shut-down (db_utils.h), which frees what is still registered.
 
-#include "grids/dbgrid/locate_text.h"
+#include "grids/axis/locate_text.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"

@@ -6,7 +6,7 @@
 // put a comparison of its own (a normaliser, another collation) under every search at once.
 
 #include "components/tools/text_search.h"
-#include "grids/dbgrid/locate_text.h"
+#include "grids/axis/locate_text.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/units.h"
 

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "grids/dbgrid/locate_text.h"
-#include "grids/dbgrid/search_highlight.h"
+#include "grids/axis/locate_text.h"
 #include "grids/dbgrid/grid_search_panel.h"
+#include "grids/dbgrid/search_highlight.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/published.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/units.h"

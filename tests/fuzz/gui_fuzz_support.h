@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/rtl/format_settings.h"

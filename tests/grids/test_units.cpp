@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "grids/axis/grid_units.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"

@@ -13,7 +13,7 @@
 
 #include "components/tools/text_search.h"
 #include "grids/axis/dataset_features.h"
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/units.h"
 

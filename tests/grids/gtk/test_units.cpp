@@ -1,6 +1,6 @@
 #include "tests/support/test_units.h"
 
-#include "grids/axis/grid_units.h"
+#include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"
 #include "platform/rtl/units.h"
 #include "platform/sys/sys_unit.h"
