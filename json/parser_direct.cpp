@@ -3,6 +3,8 @@
 // machine reads in a way of its own is left to it: this pass answers false and the text
 // is parsed again by the machine, so the two never disagree on a result.
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -53,18 +55,18 @@ class TDirectParse {
   unsigned Peek() const { return p < e ? static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) : 0; }
 
   void SkipWhite() {
-    while (p < e && IsWhite(static_cast<rtl::Char>(static_cast<std::make_unsigned_t<Unit>>(*p)))) ++p;
+    while (p < e && IsWhite(static_cast<rtl::Char>(static_cast<std::make_unsigned_t<Unit>>(*p)))) {
+      ++p;
+      // Indentation: runs of spaces go by four at a time.
+      while (e - p >= 4 && p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+    }
   }
 
   bool Value(int depth, IJsonObject& out) {
     switch (Peek()) {
-      case '"': {
+      case '"':
         ++p;
-        rtl::String s;
-        if (!Text(s)) return false;
-        out = TPooledValues::Make(pool, std::move(s));
-        return true;
-      }
+        return Text(out);
       case '[':
         ++p;
         return Array(depth, out);
@@ -143,36 +145,44 @@ class TDirectParse {
     return true;
   }
 
-  // The body of a quoted text after its opening quote, up to and over the closing one.
-  bool Text(rtl::String& out) {
-    // The common case: nothing to decode or unescape, one allocation of the exact size.
+  // The body of a quoted text after its opening quote, up to and over the closing one,
+  // made straight into the pool.
+  bool Text(IJsonObject& out) {
     const Unit* b = p;
-    while (p < e && Plain(*p)) ++p;
+    SkipToSpecial();
+    const auto n = static_cast<std::size_t>(p - b);
+    std::uint32_t* text;
     if (Peek() == '"') {
-      out.resize(static_cast<std::size_t>(p - b));
-      for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<rtl::Char>(b[i]);
+      // The common case: nothing to unescape, decoded or copied once into its place.
       ++p;
-      return true;
+      text = pool->BeginText(n);
+      pool->EndText(text, Decode(b, n, TJsonPool::TextUnits(text)));
+    } else {
+      FText.resize(n);
+      FText.resize(Decode(b, n, FText.data()));
+      if (!TextRest()) return false;
+      text = pool->BeginText(FText.size());
+      std::memcpy(TJsonPool::TextUnits(text), FText.data(), FText.size() * sizeof(rtl::Char));
+      pool->EndText(text, FText.size());
     }
-    FText.assign(b, p);
-    if (!TextRest()) return false;
-    out.assign(FText);
+    out = TPooledValues::MakeText(pool, text);
     return true;
   }
 
-  // A member name, kept once per document. Names repeat in almost every document, so a
-  // plain one is looked up by its units as they stand in the text, before any decoding or
-  // hashing: a name met before is found by one comparison.
+  // A member name, kept once per document. Names repeat in almost every document, so one
+  // without escapes is looked up by its units as they stand in the text, before any
+  // decoding or hashing: a name met before is found by one comparison.
   bool Name(TJsonPool::TName& name) {
     const Unit* b = p;
-    while (p < e && Plain(*p)) ++p;
+    SkipToSpecial();
+    const auto n = static_cast<std::size_t>(p - b);
+    FText.resize(n);
     if (Peek() != '"') {
-      FText.assign(b, p);
+      FText.resize(Decode(b, n, FText.data()));
       if (!TextRest()) return false;
       name = pool->Intern(FText);
       return true;
     }
-    const auto n = static_cast<std::size_t>(p - b);
     ++p;
     TSeenName& seen = FSeen[n == 0 ? 0 : (n * 0x9E3779B1u + static_cast<unsigned>(b[0]) * 0x85EBCA77u +
                                           static_cast<unsigned>(b[n - 1]) * 0xC2B2AE3Du +
@@ -183,10 +193,43 @@ class TDirectParse {
       name = seen.Name;
       return true;
     }
-    FText.assign(b, b + n);
+    FText.resize(Decode(b, n, FText.data()));
     name = pool->Intern(FText);
     seen = TSeenName{b, n, name};
     return true;
+  }
+
+  // n units of text without escapes into out (room for n units); answers the units
+  // written. UTF-8 decodes the same in pieces cut at ASCII as in one.
+  static std::size_t Decode(const Unit* b, std::size_t n, rtl::Char* out) {
+    if constexpr (kUtf8) {
+      return rtl::Utf8ToUtf16(std::string_view(b, n), out);
+    } else {
+      std::memcpy(out, b, n * sizeof(Unit));
+      return n;
+    }
+  }
+
+  // p onto the first quote, backslash or NUL at or after it, or onto e: eight bytes or four
+  // units to a step, where a word holding none of them goes by whole.
+  void SkipToSpecial() {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = kUtf8 ? 0x0101010101010101ull : 0x0001000100010001ull;
+      constexpr std::uint64_t kHigh = kOnes << (8 * sizeof(Unit) - 1);
+      constexpr std::size_t kPerWord = 8 / sizeof(Unit);
+      while (e - p >= static_cast<std::ptrdiff_t>(kPerWord)) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+        const std::uint64_t hit = zero(w) | zero(w ^ (kOnes * '"')) | zero(w ^ (kOnes * '\\'));
+        if (hit != 0) {
+          p += static_cast<std::size_t>(std::countr_zero(hit)) / (8 * sizeof(Unit));
+          return;
+        }
+        p += kPerWord;
+      }
+    }
+    while (p < e && *p != '"' && *p != '\\' && *p != 0) ++p;
   }
 
   // The rest of a text from p into FText, over the closing quote.
@@ -289,14 +332,14 @@ class TDirectParse {
     }
     ++p;
     out = TPooledValues::Make(pool, stArray);
-    TPooledValues::SetItems(out, FItems.data() + base, static_cast<rtl::Integer>(FItems.size() - base));
+    TPooledValues::SetItems(pool, out, FItems.data() + base, static_cast<rtl::Integer>(FItems.size() - base));
     FItems.resize(base);
     return true;
   }
 
   bool Object(int depth, IJsonObject& out) {
     IJsonObject obj = TPooledValues::Make(pool, stObject);
-    TJsonTableString* table = obj->AsObject();
+    TJsonTableString* table = TPooledValues::Table(obj);
     SkipWhite();
     while (Peek() != '}') {
       if (Peek() != '"') return false;
@@ -337,11 +380,15 @@ class TDirectParse {
 }  // namespace
 
 bool ParseDirect(const char* b, const char* e, bool partial, TJsonPool* pool, IJsonObject& result) {
-  return TDirectParse<char>(b, e, pool).Run(partial, result);
+  if (!TDirectParse<char>(b, e, pool).Run(partial, result)) return false;
+  if (result) pool->Seal(result.get());
+  return true;
 }
 
 bool ParseDirect(const rtl::Char* b, const rtl::Char* e, bool partial, TJsonPool* pool, IJsonObject& result) {
-  return TDirectParse<rtl::Char>(b, e, pool).Run(partial, result);
+  if (!TDirectParse<rtl::Char>(b, e, pool).Run(partial, result)) return false;
+  if (result) pool->Seal(result.get());
+  return true;
 }
 
 }  // namespace json::detail

@@ -166,7 +166,13 @@ IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::Currency c) {
 IJsonObject TPooledValues::Make(TJsonPool* pool, rtl::String&& s) {
   if (pool == nullptr) return TJsonObject::Create(std::move(s));
   IJsonObject v = Make(pool, stString);
-  *v->FO.Str = std::move(s);
+  v->OwnText() = std::move(s);
+  return v;
+}
+
+IJsonObject TPooledValues::MakeText(TJsonPool* pool, const std::uint32_t* text) {
+  IJsonObject v = Make(pool, stString);
+  v->FO.PoolText = text;
   return v;
 }
 

@@ -38,6 +38,20 @@ class TJsonPool {
     FFree -= size;
     return p;
   }
+  // A text of at most max_units units, its length first: the units are written after
+  // BeginText, and EndText gives back the room the text did not take. Nothing else may be
+  // allocated in between.
+  std::uint32_t* BeginText(std::size_t max_units) {
+    return static_cast<std::uint32_t*>(Allocate(sizeof(std::uint32_t) + max_units * sizeof(rtl::Char)));
+  }
+  static rtl::Char* TextUnits(std::uint32_t* text) { return reinterpret_cast<rtl::Char*>(text + 1); }
+  void EndText(std::uint32_t* text, std::size_t units) {
+    *text = static_cast<std::uint32_t>(units);
+    char* end = reinterpret_cast<char*>(text) +
+                ((sizeof(std::uint32_t) + units * sizeof(rtl::Char) + kAlign - 1) & ~(kAlign - 1));
+    FFree += static_cast<std::size_t>(FNext - end);
+    FNext = end;
+  }
   template <class T, class... Args>
   T* Make(Args&&... args) {
     return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
@@ -63,6 +77,24 @@ class TJsonPool {
   void Release(std::int64_t n) {
     if (FCount.fetch_sub(n, std::memory_order_acq_rel) == n) Dispose();
   }
+  // A document read whole by one parse is freed whole once its root dies: its values,
+  // tables, lists and texts own nothing outside the pool, and nobody else holds them. Any
+  // way to reach a value inside it (a reference added, its table or list handed out, a
+  // change) makes it a document like any other, whose values die one by one.
+  void Seal(const TJsonObject* root) {
+    FRoot = root;
+    FWhole.store(true, std::memory_order_relaxed);
+  }
+  void Touch() {
+    if (FWhole.load(std::memory_order_relaxed)) FWhole.store(false, std::memory_order_relaxed);
+  }
+  bool IsRoot(const TJsonObject* v) const { return v == FRoot; }
+  // Whether the root v's death frees the document whole; if so it has done so.
+  bool FreeWhole(const TJsonObject* v) {
+    if (v != FRoot || !FWhole.load(std::memory_order_relaxed)) return false;
+    Release(FCount.load(std::memory_order_acquire));
+    return true;
+  }
   // How many values made here are alive: all of them at the end of a run, roughly
   // while another thread parses.
   static std::int64_t LiveValues();
@@ -86,6 +118,8 @@ class TJsonPool {
   std::atomic<std::int64_t> FCount{kHold};
   std::atomic<std::int64_t> FMade{0};
   std::atomic<bool> FBuilding{true};
+  std::atomic<bool> FWhole{false};
+  const TJsonObject* FRoot = nullptr;
   // Every live pool, for the count of live values.
   TJsonPool* FPrior = nullptr;
   TJsonPool* FNextPool = nullptr;
@@ -127,13 +161,18 @@ struct TPooledValues {
   static IJsonObject Make(TJsonPool* pool, double d);
   static IJsonObject Make(TJsonPool* pool, rtl::Currency c);
   static IJsonObject Make(TJsonPool* pool, rtl::String&& s);
+  // A string value of a text made by the pool's BeginText and EndText.
+  static IJsonObject MakeText(TJsonPool* pool, const std::uint32_t* text);
   // Adds the member to the table of a value made by Make with the same pool.
   static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
   static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
   // An array value (made by Make) gets its elements, moved from items.
-  static void SetItems(const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
-    array->AsArray()->TakeItems(items, count);
+  static void SetItems(TJsonPool* pool, const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
+    array->FO.Arr->TakeItems(items, count, pool->Allocate(static_cast<std::size_t>(count) * sizeof(IJsonObject)));
   }
+  // The table of an object value made by Make, without giving up the whole-document
+  // teardown as AsObject does.
+  static TJsonTableString* Table(const IJsonObject& object) { return object->FO.Obj; }
   template <class Fill>
   static IJsonObject Filled(TJsonPool* pool, TJsonType jt, Fill fill);
 };

@@ -30,6 +30,9 @@ rtl::Int64 RoundToInt64(double x) {
   return static_cast<rtl::Int64>(std::nearbyint(x));
 }
 
+// The text of a pooled string value made empty.
+constexpr std::uint32_t kNoPoolText[2] = {0, 0};
+
 const rtl::TFormatSettings& DotSettings() {
   static const rtl::TFormatSettings settings{};
   return settings;
@@ -63,7 +66,12 @@ TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt),
       FO.Meth = new TJsonMethod();
       break;
     case stString:
-      FO.Str = pool != nullptr ? pool->Make<rtl::String>() : new rtl::String();
+      if (pool != nullptr) {
+        FO.PoolText = kNoPoolText;
+        FPoolText = true;
+      } else {
+        FO.Str = new rtl::String();
+      }
       break;
     default:
       break;
@@ -90,15 +98,18 @@ TJsonObject::~TJsonObject() {
       delete FO.Meth;
       break;
     case stString:
-      if (FPool != nullptr)
-        std::destroy_at(FO.Str);
-      else
-        delete FO.Str;
+      if (!FPoolText) delete FO.Str;
       break;
     default:
       break;
   }
   if (FPool == nullptr) g_live_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+rtl::Integer TJsonObject::_AddRef() {
+  // A second holder of a value inside a document can outlive its root.
+  if (FPool != nullptr && !FPool->IsRoot(this)) FPool->Touch();
+  return TInterfacedObject::_AddRef();
 }
 
 rtl::Integer TJsonObject::_Release() {
@@ -114,6 +125,7 @@ rtl::Integer TJsonObject::_Release() {
     return 0;
   }
   detail::TJsonPool* pool = FPool;
+  if (pool->FreeWhole(this)) return 0;
   const bool first = t_dying_pool == nullptr;
   if (first) t_dying_pool = pool;
   BeforeDestruction();
@@ -176,6 +188,15 @@ IJsonObject TJsonObject::Create(const TJsonMethod& m) {
   return IJsonObject(o);
 }
 
+rtl::String& TJsonObject::OwnText() {
+  if (FPoolText) {
+    FPool->Touch();
+    FO.Str = new rtl::String(TextView());
+    FPoolText = false;
+  }
+  return *FO.Str;
+}
+
 rtl::HRESULT TJsonObject::QueryInterface(const rtl::TGUID& IID, void** Obj) {
   if (IID == IID_IJsonObject) {
     _AddRef();
@@ -199,7 +220,7 @@ bool TJsonObject::AsBoolean() {
     case stInt:
       return FO.Int != 0;
     case stString:
-      return !FO.Str->empty();
+      return !TextView().empty();
     default:
       return true;
   }
@@ -217,7 +238,7 @@ rtl::Int64 TJsonObject::AsInteger() {
       return FO.Int;
     case stString: {
       rtl::Int64 v = 0;
-      return rtl::TryStrToInt64(*FO.Str, v) ? v : 0;
+      return rtl::TryStrToInt64(OwnText(), v) ? v : 0;
     }
     default:
       return 0;
@@ -236,7 +257,7 @@ double TJsonObject::AsDouble() {
       return static_cast<double>(FO.Int);
     case stString: {
       double v = 0;
-      return TextToDouble(*FO.Str, v) ? v : 0;
+      return TextToDouble(OwnText(), v) ? v : 0;
     }
     default:
       return 0;
@@ -260,9 +281,10 @@ rtl::Currency TJsonObject::AsCurrency() {
     case stString: {
       // Read exactly when the amount fits; a larger number still gives its nearest end.
       rtl::Currency c;
-      if (rtl::TryStrToCurr(*FO.Str, c, DotSettings())) return c;
+      const rtl::String& text = OwnText();
+      if (rtl::TryStrToCurr(text, c, DotSettings())) return c;
       double v = 0;
-      return rtl::Currency::FromRaw(TextToDouble(*FO.Str, v) ? RoundToInt64(v * 10000) : 0);
+      return rtl::Currency::FromRaw(TextToDouble(text, v) ? RoundToInt64(v * 10000) : 0);
     }
     default:
       return rtl::Currency();
@@ -274,21 +296,32 @@ rtl::String TJsonObject::AsString() {
     case stNull:
       return rtl::String();
     case stString:
-      return *FO.Str;
+      return rtl::String(TextView());
     default:
       return AsJSon(false, false);
   }
 }
 
-TJsonArray* TJsonObject::AsArray() { return FDataType == stArray ? FO.Arr : nullptr; }
+// The list or table handed out reaches the values inside a document: it is no longer
+// freed whole.
+TJsonArray* TJsonObject::AsArray() {
+  if (FDataType != stArray) return nullptr;
+  if (FPool != nullptr) FPool->Touch();
+  return FO.Arr;
+}
 
-TJsonTableString* TJsonObject::AsObject() { return FDataType == stObject ? FO.Obj : nullptr; }
+TJsonTableString* TJsonObject::AsObject() {
+  if (FDataType != stObject) return nullptr;
+  if (FPool != nullptr) FPool->Touch();
+  return FO.Obj;
+}
 
 TJsonMethod TJsonObject::AsMethod() { return FDataType == stMethod ? *FO.Meth : TJsonMethod(); }
 
 // ---- clear and pack ------------------------------------------------------------------
 
 void TJsonObject::Clear(bool all) {
+  if (FPool != nullptr) FPool->Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {
@@ -307,7 +340,7 @@ void TJsonObject::Clear(bool all) {
       FO.Int = 0;
       break;
     case stString:
-      FO.Str->clear();
+      OwnText().clear();
       break;
     case stMethod:
       *FO.Meth = nullptr;
@@ -324,6 +357,7 @@ void TJsonObject::Clear(bool all) {
 }
 
 void TJsonObject::Pack(bool all) {
+  if (FPool != nullptr) FPool->Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {

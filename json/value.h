@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ class TJsonObject : public rtl::TInterfacedObject {
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
   // A value that came from a parse goes back to its document's pool, not to the heap.
+  rtl::Integer _AddRef() override;
   rtl::Integer _Release() override;
 
   TJsonEnumerator GetEnumerator();
@@ -163,10 +165,22 @@ class TJsonObject : public rtl::TInterfacedObject {
     TJsonMethod* Meth;
     // Apart from the value, so that the other kinds stay small.
     rtl::String* Str;
+    // A parsed text in its document's pool: the length, then the units.
+    const std::uint32_t* PoolText;
   };
+
+  // The text of a string value, wherever it is kept.
+  std::u16string_view TextView() const {
+    if (FPoolText) return {reinterpret_cast<const rtl::Char*>(FO.PoolText + 1), *FO.PoolText};
+    return *FO.Str;
+  }
+  // The text as a string of the value's own, which a change may write to.
+  rtl::String& OwnText();
 
   bool FProcessing = false;
   TJsonType FDataType : 8;
+  // The text is PoolText, fixed for the document's life, not Str.
+  bool FPoolText = false;
   // The pool the value, its table or list and their entries came from; nil for the heap.
   detail::TJsonPool* FPool = nullptr;
   void* FDataPtr = nullptr;
@@ -223,14 +237,18 @@ class TJsonArray : public rtl::TObject {
 
  private:
   friend struct detail::TPooledValues;
-  // Room for a write at index: twice the old, or index + 1 when that is larger.
+  // Room for a write at index: twice the old, or index + 1 when that is larger. Slots of
+  // a parsed document's pool move to the heap on the first write, which may need more.
   void GrowFor(rtl::Integer index);
-  // The elements of an empty list, moved from items in one block of their number.
-  void TakeItems(IJsonObject* items, rtl::Integer count);
+  void FreeSlots();
+  // The elements of an empty list, moved from items into room for exactly count slots
+  // that the document's pool holds.
+  void TakeItems(IJsonObject* items, rtl::Integer count, void* room);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 
   IJsonObject* FArray;
   rtl::Integer FLength = 0;
+  // The number of slots; negative for slots in a pool, which the list does not free.
   rtl::Integer FSize;
 };
 

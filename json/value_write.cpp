@@ -361,7 +361,8 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
     case stInt:
       return WriteNumber(self, writer, false);
     case stString: {
-      return WriteQuoted(writer, FO.Str->data(), FO.Str->size(), escape);
+      const std::u16string_view text = self->TextView();
+      return WriteQuoted(writer, text.data(), text.size(), escape);
     }
     case stObject: {
       if (FO.Obj->IsEmpty()) return writer->Append(u"{}", 2);
