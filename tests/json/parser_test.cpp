@@ -49,6 +49,25 @@ IJsonObject FromStream(const std::string& bytes, bool partial = true, bool utf8 
   return TJsonObject::ParseStream(&stream, false, partial, utf8);
 }
 
+// The direct pass (from UTF-16 text and from UTF-8) answers what the machine alone
+// answers, with the whole-text rules around it, in every mode.
+void ExpectAsTheMachine(const std::string& text) {
+  for (const bool strict : {false, true}) {
+    for (const bool partial : {true, false}) {
+      const rtl::String wide = rtl::U(text);
+      TJsonTokenizer tok;
+      const rtl::Char* start = wide.c_str() + (!wide.empty() && wide[0] == 0xFEFF ? 1 : 0);
+      IJsonObject machine = ParseEx(tok, start, -1, strict);
+      const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
+      if (tok.err != teSuccess || (!partial && !atEnd)) machine = nullptr;
+      const std::string expected = Show(machine);
+      const std::string context = text + (strict ? " strict" : "") + (partial ? " partial" : "");
+      EXPECT_EQ(Show(TJsonObject::ParseString(wide, strict, partial)), expected) << context;
+      EXPECT_EQ(Show(TJsonObject::ParseUtf8(text, strict, partial)), expected) << context;
+    }
+  }
+}
+
 }  // namespace
 
 // The tolerant reader against the strict one on the same texts.
@@ -206,21 +225,20 @@ TEST(JsonParser, DirectPassAnswersAsTheMachine) {
       // depth, nothing, what follows the value, a byte order mark
       deep31, deep32, "", "   ", "{} x", "[1] ", "\xEF\xBB\xBF{\"a\":1}", "1 2",
   };
-  for (const std::string& text : texts) {
-    for (const bool strict : {false, true}) {
-      for (const bool partial : {true, false}) {
-        const rtl::String wide = rtl::U(text);
-        // The machine alone, with the whole-text rules around it.
-        TJsonTokenizer tok;
-        const rtl::Char* start = wide.c_str() + (!wide.empty() && wide[0] == 0xFEFF ? 1 : 0);
-        IJsonObject machine = ParseEx(tok, start, -1, strict);
-        const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
-        if (tok.err != teSuccess || (!partial && !atEnd)) machine = nullptr;
-        const std::string expected = Show(machine);
-        const std::string context = text + (strict ? " strict" : "") + (partial ? " partial" : "");
-        EXPECT_EQ(Show(TJsonObject::ParseString(wide, strict, partial)), expected) << context;
-        EXPECT_EQ(Show(TJsonObject::ParseUtf8(text, strict, partial)), expected) << context;
-      }
+  for (const std::string& text : texts) ExpectAsTheMachine(text);
+}
+
+// Texts are found a word at a time: a quote, backslash, NUL or byte beyond ASCII at every
+// place of the first words of a text, of a name and of a text after an escape.
+TEST(JsonParser, DirectTextsAnswerAsTheMachineAtEveryPlace) {
+  const std::string specials[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "\\ud83d\\ude00", "\xC3\xA9",
+                                  "\xF0\x9D\x84\x9E", "\xE2\x82", std::string(1, '\0'), "\"", "\t"};
+  for (int at = 0; at < 18; ++at) {
+    for (const std::string& special : specials) {
+      const std::string body = std::string(static_cast<std::size_t>(at), 'a') + special + "bcdefghijklmnopq";
+      ExpectAsTheMachine("\"" + body + "\"");
+      ExpectAsTheMachine("{\"" + body + "\":[\"" + body + "\"],\"" + body + "\":1}");
+      ExpectAsTheMachine("[\"\\t" + body + "\",\"x\"]");
     }
   }
 }
