@@ -35,6 +35,9 @@ class TDirectParse {
  public:
   // Bytes are UTF-8; anything else is UTF-16 units.
   static constexpr bool kUtf8 = sizeof(Unit) == 1;
+  // Word-wide scans: a one in every unit of a 64-bit word, and the units in a word.
+  static constexpr std::uint64_t kOnes = kUtf8 ? 0x0101010101010101ull : 0x0001000100010001ull;
+  static constexpr std::size_t kPerWord = 8 / sizeof(Unit);
 
   TDirectParse(const Unit* b, const Unit* e, TJsonPool* pool) : p(b), e(e), pool(pool) {}
 
@@ -55,10 +58,23 @@ class TDirectParse {
   unsigned Peek() const { return p < e ? static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) : 0; }
 
   void SkipWhite() {
-    while (p < e && IsWhite(static_cast<rtl::Char>(static_cast<std::make_unsigned_t<Unit>>(*p)))) {
+    while (p < e) {
+      const auto c = static_cast<std::make_unsigned_t<Unit>>(*p);
+      if (c > ' ' || !IsWhite(static_cast<rtl::Char>(c))) return;
       ++p;
-      // Indentation: runs of spaces go by four at a time.
-      while (e - p >= 4 && p[0] == ' ' && p[1] == ' ' && p[2] == ' ' && p[3] == ' ') p += 4;
+      // Indentation: a run of spaces goes by eight bytes or four units to a step.
+      if constexpr (std::endian::native == std::endian::little) {
+        while (e - p >= static_cast<std::ptrdiff_t>(kPerWord)) {
+          std::uint64_t w;
+          std::memcpy(&w, p, 8);
+          const std::uint64_t other = w ^ (kOnes * ' ');
+          if (other != 0) {
+            p += static_cast<std::size_t>(std::countr_zero(other)) / (8 * sizeof(Unit));
+            break;
+          }
+          p += kPerWord;
+        }
+      }
     }
   }
 
@@ -99,12 +115,24 @@ class TDirectParse {
 
   bool Number(IJsonObject& out) {
     const Unit* b = p;
-    if (Peek() == '-') ++p;
+    const bool negative = Peek() == '-';
+    if (negative) ++p;
+    // The digits are gathered as they are read; up to 18 of them cannot overflow.
+    std::uint64_t mantissa = 0;
+    int digitCount = 0;
+    const auto gather = [&] {
+      while (DirectIsDigit(Peek())) {
+        mantissa = mantissa * 10 + (Peek() - '0');
+        ++digitCount;
+        ++p;
+      }
+    };
     // JSON's own grammar only; the machine reads the other runs of number characters.
     if (Peek() == '0') {
       ++p;
+      digitCount = 1;
     } else if (DirectIsDigit(Peek())) {
-      while (DirectIsDigit(Peek())) ++p;
+      gather();
     } else {
       return false;
     }
@@ -113,7 +141,7 @@ class TDirectParse {
     if (Peek() == '.') {
       ++p;
       const Unit* digits = p;
-      while (DirectIsDigit(Peek())) ++p;
+      gather();
       if (p == digits) return false;
       isDouble = true;
       floatcount = p - digits <= 4 ? p - digits : -1;
@@ -128,6 +156,22 @@ class TDirectParse {
       floatcount = -1;
     }
     if (DirectIsNumberChar(Peek())) return false;
+    if (digitCount <= 18) {
+      const auto signedValue = static_cast<rtl::Int64>(mantissa);
+      if (!isDouble) {
+        // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
+        out = negative && mantissa == 0 ? TPooledValues::Make(pool, -0.0)
+                                        : TPooledValues::Make(pool, negative ? -signedValue : signedValue);
+        return true;
+      }
+      // A fixed amount: its digits count ten-thousandths.
+      static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
+      rtl::Int64 raw = 0;
+      if (floatcount >= 0 && !__builtin_mul_overflow(signedValue, kScale[floatcount], &raw)) {
+        out = TPooledValues::Make(pool, rtl::Currency::FromRaw(negative ? -raw : raw));
+        return true;
+      }
+    }
     const auto n = static_cast<std::size_t>(p - b);
     if constexpr (kUtf8) {
       out = NumberFromToken(pool, b, n, isDouble, floatcount);
@@ -214,9 +258,7 @@ class TDirectParse {
   // units to a step, where a word holding none of them goes by whole.
   void SkipToSpecial() {
     if constexpr (std::endian::native == std::endian::little) {
-      constexpr std::uint64_t kOnes = kUtf8 ? 0x0101010101010101ull : 0x0001000100010001ull;
       constexpr std::uint64_t kHigh = kOnes << (8 * sizeof(Unit) - 1);
-      constexpr std::size_t kPerWord = 8 / sizeof(Unit);
       while (e - p >= static_cast<std::ptrdiff_t>(kPerWord)) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);

@@ -71,7 +71,7 @@ IJsonObject TJsonObject::Clone() {
 
 void TJsonObject::Merge(const IJsonObject& obj, bool reference) {
   if (!obj || obj->DataType() != FDataType) return;
-  if (FPool != nullptr) FPool->Touch();
+  Touch();
   switch (FDataType) {
     case stNull:
       break;

@@ -12,7 +12,7 @@ namespace {
 
 // A small answer needs little, a large document grows its blocks up to this size, so no
 // block is a large share of what the document holds.
-constexpr std::size_t kPoolFirstBlock = 1024;
+constexpr std::size_t kPoolFirstBlock = 8192;
 constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
 
 // The member hash's low bits follow the names' last characters only; a multiply spreads
@@ -71,11 +71,12 @@ std::int64_t TJsonPool::LiveValues() {
 }
 
 void TJsonPool::NewBlock(std::size_t size) {
+  // Blocks start and end on page boundaries, so that value pages can be cut from their end.
   const std::size_t header = (sizeof(TBlock) + kAlign - 1) & ~(kAlign - 1);
   std::size_t block = FBlockSize;
   while (block < header + size) block *= 2;
   void* raw = block == kPoolLargestBlock ? TakeSpareBlock() : nullptr;
-  if (raw == nullptr) raw = std::malloc(block);
+  if (raw == nullptr) raw = std::aligned_alloc(kPage, block);
   if (raw == nullptr) throw std::bad_alloc();
   auto* b = static_cast<TBlock*>(raw);
   b->Next = FBlocks;
@@ -84,6 +85,16 @@ void TJsonPool::NewBlock(std::size_t size) {
   FNext = static_cast<char*>(raw) + header;
   FFree = block - header;
   if (FBlockSize < kPoolLargestBlock) FBlockSize *= 2;
+}
+
+void TJsonPool::NewValuePage() {
+  if (FFree < kPage) NewBlock(kPage);
+  // The free room ends on a page boundary: the block's end, or the last page cut.
+  char* page = FNext + FFree - kPage;
+  FFree -= kPage;
+  *reinterpret_cast<TJsonPool**>(page) = this;
+  FValueNext = page + kPageHeader;
+  FValueEnd = page + kPageHeader + (kPage - kPageHeader) / sizeof(TJsonObject) * sizeof(TJsonObject);
 }
 
 TJsonPool::TName TJsonPool::Intern(std::u16string_view name) {
@@ -134,7 +145,7 @@ void TJsonPool::Dispose() {
 // construction protocol of rtl::Create, which would take the count to 0 and back.
 IJsonObject TPooledValues::Make(TJsonPool* pool, TJsonType jt) {
   if (pool == nullptr) return TJsonObject::Create(jt);
-  auto* v = new (pool->Allocate(sizeof(TJsonObject))) TJsonObject(jt, pool);
+  auto* v = new (pool->AllocateValue()) TJsonObject(jt, pool);
   pool->Made();
   return IJsonObject::Adopt(v);
 }

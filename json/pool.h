@@ -56,6 +56,17 @@ class TJsonPool {
   T* Make(Args&&... args) {
     return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
   }
+  // Room for one value. Values lie on pages of their own that begin with their pool, so a
+  // value finds its pool from its address and needs no field for it.
+  void* AllocateValue() {
+    if (FValueNext == FValueEnd) NewValuePage();
+    void* p = FValueNext;
+    FValueNext += sizeof(TJsonObject);
+    return p;
+  }
+  static TJsonPool* Of(const TJsonObject* v) {
+    return *reinterpret_cast<TJsonPool* const*>(reinterpret_cast<std::uintptr_t>(v) & ~(kPage - 1));
+  }
 
   // A member name kept once per document: every entry of that name shares the text.
   struct TName {
@@ -102,7 +113,11 @@ class TJsonPool {
   static void FreeSpareBlocks();
 
  private:
-  static constexpr std::size_t kAlign = alignof(std::max_align_t) < 8 ? 8 : alignof(std::max_align_t);
+  // Nothing made here needs more than a pointer's alignment.
+  static constexpr std::size_t kAlign = 8;
+  static constexpr std::size_t kPage = 4096;
+  // A value page's pool pointer, padded to a whole value.
+  static constexpr std::size_t kPageHeader = sizeof(TJsonObject);
   struct TBlock {
     TBlock* Next;
     std::size_t Size;
@@ -112,6 +127,7 @@ class TJsonPool {
 
   explicit TJsonPool(std::size_t block_size) : FBlockSize(block_size) {}
   void NewBlock(std::size_t size);
+  void NewValuePage();
   void Dispose();
   void GrowNames();
 
@@ -124,8 +140,11 @@ class TJsonPool {
   TJsonPool* FPrior = nullptr;
   TJsonPool* FNextPool = nullptr;
   TBlock* FBlocks = nullptr;
+  // General room runs up from FNext; value pages are taken from the block's end down.
   char* FNext = nullptr;
   std::size_t FFree = 0;
+  char* FValueNext = nullptr;
+  char* FValueEnd = nullptr;
   std::size_t FBlockSize;
   // Open addressing by hash; a slot without text is free. Kept at most half full.
   std::vector<TName> FNames;
@@ -178,3 +197,7 @@ struct TPooledValues {
 };
 
 }  // namespace json::detail
+
+namespace json {
+inline detail::TJsonPool* TJsonObject::Pool() const { return FPooled ? detail::TJsonPool::Of(this) : nullptr; }
+}  // namespace json

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "json/pool.h"
 #include "platform/rtl/exceptions.h"
@@ -30,6 +32,14 @@ rtl::Int64 RoundToInt64(double x) {
   return static_cast<rtl::Int64>(std::nearbyint(x));
 }
 
+std::mutex g_data_lock;
+std::unordered_map<const TJsonObject*, void*> g_data_ptrs;
+
+void ForgetDataPtr(const TJsonObject* v) {
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  g_data_ptrs.erase(v);
+}
+
 // The text of a pooled string value made empty.
 constexpr std::uint32_t kNoPoolText[2] = {0, 0};
 
@@ -52,7 +62,7 @@ rtl::Integer JsonLiveCount() {
 
 TJsonObject::TJsonObject(TJsonType jt) : TJsonObject(jt, nullptr) {}
 
-TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPool(pool) {
+TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPooled(pool != nullptr) {
   FO.Int = 0;
   if (pool == nullptr) g_live_count.fetch_add(1, std::memory_order_relaxed);
   switch (jt) {
@@ -81,7 +91,7 @@ TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt),
 TJsonObject::~TJsonObject() {
   switch (FDataType) {
     case stObject:
-      if (FPool != nullptr) {
+      if (FPooled) {
         FO.Obj->Destroy();
         FO.Obj->~TJsonTableString();
       } else {
@@ -89,7 +99,7 @@ TJsonObject::~TJsonObject() {
       }
       break;
     case stArray:
-      if (FPool != nullptr)
+      if (FPooled)
         FO.Arr->~TJsonArray();
       else
         rtl::Free(FO.Arr);
@@ -103,12 +113,16 @@ TJsonObject::~TJsonObject() {
     default:
       break;
   }
-  if (FPool == nullptr) g_live_count.fetch_sub(1, std::memory_order_relaxed);
+  if (FHasDataPtr) ForgetDataPtr(this);
+  if (!FPooled) g_live_count.fetch_sub(1, std::memory_order_relaxed);
 }
 
 rtl::Integer TJsonObject::_AddRef() {
   // A second holder of a value inside a document can outlive its root.
-  if (FPool != nullptr && !FPool->IsRoot(this)) FPool->Touch();
+  if (FPooled) {
+    detail::TJsonPool* pool = Pool();
+    if (!pool->IsRoot(this)) pool->Touch();
+  }
   return TInterfacedObject::_AddRef();
 }
 
@@ -120,11 +134,11 @@ rtl::Integer TJsonObject::_Release() {
   else
     count = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (count != 0) return count;
-  if (FPool == nullptr) {
+  if (!FPooled) {
     rtl::Free(this);
     return 0;
   }
-  detail::TJsonPool* pool = FPool;
+  detail::TJsonPool* pool = Pool();
   if (pool->FreeWhole(this)) return 0;
   const bool first = t_dying_pool == nullptr;
   if (first) t_dying_pool = pool;
@@ -188,9 +202,33 @@ IJsonObject TJsonObject::Create(const TJsonMethod& m) {
   return IJsonObject(o);
 }
 
+void TJsonObject::Touch() const {
+  if (FPooled) Pool()->Touch();
+}
+
+// A value's data pointer lives in a table aside, found by the value's address.
+void* TJsonObject::DataPtr() const {
+  if (!FHasDataPtr) return nullptr;
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  return g_data_ptrs.at(this);
+}
+
+void TJsonObject::SetDataPtr(void* value) {
+  // A document freed whole would not forget the pointer.
+  Touch();
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  if (value == nullptr) {
+    if (FHasDataPtr) g_data_ptrs.erase(this);
+    FHasDataPtr = false;
+  } else {
+    g_data_ptrs[this] = value;
+    FHasDataPtr = true;
+  }
+}
+
 rtl::String& TJsonObject::OwnText() {
   if (FPoolText) {
-    FPool->Touch();
+    Touch();
     FO.Str = new rtl::String(TextView());
     FPoolText = false;
   }
@@ -306,13 +344,13 @@ rtl::String TJsonObject::AsString() {
 // freed whole.
 TJsonArray* TJsonObject::AsArray() {
   if (FDataType != stArray) return nullptr;
-  if (FPool != nullptr) FPool->Touch();
+  Touch();
   return FO.Arr;
 }
 
 TJsonTableString* TJsonObject::AsObject() {
   if (FDataType != stObject) return nullptr;
-  if (FPool != nullptr) FPool->Touch();
+  Touch();
   return FO.Obj;
 }
 
@@ -321,7 +359,7 @@ TJsonMethod TJsonObject::AsMethod() { return FDataType == stMethod ? *FO.Meth : 
 // ---- clear and pack ------------------------------------------------------------------
 
 void TJsonObject::Clear(bool all) {
-  if (FPool != nullptr) FPool->Touch();
+  Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {
@@ -357,7 +395,7 @@ void TJsonObject::Clear(bool all) {
 }
 
 void TJsonObject::Pack(bool all) {
-  if (FPool != nullptr) FPool->Touch();
+  Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {

@@ -133,8 +133,8 @@ class TJsonObject : public rtl::TInterfacedObject {
                 void* sender = nullptr);
 
   bool IsType(TJsonType AType) const { return FDataType == AType; }
-  void* DataPtr() const { return FDataPtr; }
-  void SetDataPtr(void* value) { FDataPtr = value; }
+  void* DataPtr() const;
+  void SetDataPtr(void* value);
 
   // The parser. With `that` set the text is a path walked from that value.
   static IJsonObject ParseString(const rtl::String& s, bool strict, bool partial = true, TJsonObject* that = nullptr,
@@ -177,13 +177,20 @@ class TJsonObject : public rtl::TInterfacedObject {
   // The text as a string of the value's own, which a change may write to.
   rtl::String& OwnText();
 
+  // The pool the value, its table or list and their entries came from; nil for the heap.
+  detail::TJsonPool* Pool() const;
+  // Anything inside a parsed document reached from outside: it dies value by value.
+  void Touch() const;
+
+  // Four bytes beside the reference count and the payload make a value of four words.
   bool FProcessing = false;
   TJsonType FDataType : 8;
   // The text is PoolText, fixed for the document's life, not Str.
-  bool FPoolText = false;
-  // The pool the value, its table or list and their entries came from; nil for the heap.
-  detail::TJsonPool* FPool = nullptr;
-  void* FDataPtr = nullptr;
+  bool FPoolText : 1 = false;
+  // Made in a parse's pool, on one of its value pages.
+  bool FPooled : 1 = false;
+  // A data pointer was set: rare, so it is kept in a table aside.
+  bool FHasDataPtr : 1 = false;
   TPayload FO;
 };
 

@@ -531,6 +531,34 @@ TEST(JsonValue, WholeDocumentsFreeOnlyWhatNobodyHolds) {
   EXPECT_EQ(JsonLiveCount(), before);
 }
 
+// The data pointer belongs to its value alone, built or parsed, and goes with it.
+TEST(JsonValue, DataPointerStaysWithItsValue) {
+  int a = 0;
+  int b = 0;
+  IJsonObject built = TJsonObject::Create(stArray);
+  IJsonObject doc = JsonFromUtf8(R"({"x":[1,2],"y":"t"})");
+  IJsonObject x = doc->GetO(u"x");
+  EXPECT_EQ(built->DataPtr(), nullptr);
+  EXPECT_EQ(x->DataPtr(), nullptr);
+  built->SetDataPtr(&a);
+  x->SetDataPtr(&b);
+  doc->SetDataPtr(&a);
+  EXPECT_EQ(built->DataPtr(), &a);
+  EXPECT_EQ(x->DataPtr(), &b);
+  EXPECT_EQ(doc->DataPtr(), &a);
+  EXPECT_EQ(doc->GetO(u"y")->DataPtr(), nullptr);
+  x->SetDataPtr(nullptr);
+  EXPECT_EQ(x->DataPtr(), nullptr);
+  x->SetDataPtr(&a);
+  doc = nullptr;
+  EXPECT_EQ(x->DataPtr(), &a);
+  // A value made later at the same place starts without one.
+  built = nullptr;
+  x = nullptr;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TJsonObject::Create(stArray)->DataPtr(), nullptr);
+  EXPECT_EQ(JsonFromUtf8("[[1]]")->DataPtr(), nullptr);
+}
+
 // Values of one parsed document die on any thread: the document's memory must stay until
 // the last of them is gone, whichever thread that is.
 TEST(JsonValue, ParsedValuesReleasedOnSeveralThreads) {
