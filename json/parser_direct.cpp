@@ -30,6 +30,10 @@ bool DirectIsNumberChar(unsigned c) {
   return DirectIsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
+// The elements stack of the parses on this thread; a large one is given back after its parse.
+thread_local std::vector<IJsonObject> t_items;
+constexpr std::size_t kItemsKept = std::size_t{1} << 18;
+
 template <class Unit>
 class TDirectParse {
  public:
@@ -40,6 +44,13 @@ class TDirectParse {
   static constexpr std::size_t kPerWord = 8 / sizeof(Unit);
 
   TDirectParse(const Unit* b, const Unit* e, TJsonPool* pool) : p(b), e(e), pool(pool) {}
+  TDirectParse(const TDirectParse&) = delete;
+  TDirectParse& operator=(const TDirectParse&) = delete;
+  ~TDirectParse() {
+    // A failed parse leaves elements behind; their pool dies with them.
+    FItems.clear();
+    if (FItems.capacity() > kItemsKept) std::vector<IJsonObject>().swap(FItems);
+  }
 
   bool Run(bool partial, IJsonObject& result) {
     SkipWhite();
@@ -138,20 +149,28 @@ class TDirectParse {
     }
     bool isDouble = false;
     rtl::Integer floatcount = -1;
+    std::ptrdiff_t fractionDigits = 0;
     if (Peek() == '.') {
       ++p;
       const Unit* digits = p;
       gather();
-      if (p == digits) return false;
+      fractionDigits = p - digits;
+      if (fractionDigits == 0) return false;
       isDouble = true;
-      floatcount = p - digits <= 4 ? p - digits : -1;
+      floatcount = fractionDigits <= 4 ? fractionDigits : -1;
     }
+    int exponent = 0;
     if (Peek() == 'e' || Peek() == 'E') {
       ++p;
+      const bool down = Peek() == '-';
       if (Peek() == '+' || Peek() == '-') ++p;
       const Unit* digits = p;
-      while (DirectIsDigit(Peek())) ++p;
+      while (DirectIsDigit(Peek())) {
+        if (exponent < 100000) exponent = exponent * 10 + static_cast<int>(Peek() - '0');
+        ++p;
+      }
       if (p == digits) return false;
+      if (down) exponent = -exponent;
       isDouble = true;
       floatcount = -1;
     }
@@ -169,6 +188,17 @@ class TDirectParse {
       rtl::Int64 raw = 0;
       if (floatcount >= 0 && !__builtin_mul_overflow(signedValue, kScale[floatcount], &raw)) {
         out = TPooledValues::Make(pool, rtl::Currency::FromRaw(negative ? -raw : raw));
+        return true;
+      }
+      // A mantissa of at most 53 bits and a power of ten up to 22 are both exact doubles:
+      // one multiplication or division rounds once, as a full reader would.
+      static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const std::ptrdiff_t scale = exponent - fractionDigits;
+      if (floatcount < 0 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        const auto m = static_cast<double>(mantissa);
+        const double v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        out = TPooledValues::Make(pool, negative ? -v : v);
         return true;
       }
     }
@@ -408,7 +438,8 @@ class TDirectParse {
   TJsonPool* pool;
   // A text being unescaped or decoded; kept between texts for its room.
   rtl::String FText;
-  std::vector<IJsonObject> FItems;
+  // Elements waiting for their list, kept by the thread from one parse to the next.
+  std::vector<IJsonObject>& FItems = t_items;
   // Plain names met in the text, by a hash of their length and three of their units.
   struct TSeenName {
     const Unit* Text = nullptr;

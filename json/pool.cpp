@@ -19,25 +19,39 @@ constexpr std::size_t kPoolLargestBlock = std::size_t{1} << 20;
 // every bit of it over the slot number.
 std::size_t NameSlot(rtl::Cardinal hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32); }
 
-// Largest blocks freed by one document and kept for the next: a program that parses
-// large documents one after another would otherwise give the memory back to the system and
-// fault every page of it in again for each document.
-constexpr int kSpareBlocks = 8;
+// Large blocks freed by one document and kept for the next: a program that parses large
+// documents one after another would otherwise give the memory back to the system and
+// fault every page of it in again for each document. A block beyond the largest size
+// holds one long list's slots.
+constexpr int kSpareBlocks = 16;
+constexpr std::size_t kLargestSpare = std::size_t{16} << 20;
 
 std::mutex g_pools_lock;
 TJsonPool* g_pools = nullptr;
 void* g_spare[kSpareBlocks];
+std::size_t g_spare_size[kSpareBlocks];
 int g_spare_count = 0;
 
-void* TakeSpareBlock() {
+void* TakeSpareBlock(std::size_t size) {
   const std::lock_guard<std::mutex> lock(g_pools_lock);
-  return g_spare_count > 0 ? g_spare[--g_spare_count] : nullptr;
+  for (int i = g_spare_count - 1; i >= 0; --i) {
+    if (g_spare_size[i] != size) continue;
+    void* block = g_spare[i];
+    --g_spare_count;
+    g_spare[i] = g_spare[g_spare_count];
+    g_spare_size[i] = g_spare_size[g_spare_count];
+    return block;
+  }
+  return nullptr;
 }
 
-bool KeepSpareBlock(void* block) {
+bool KeepSpareBlock(void* block, std::size_t size) {
+  if (size < kPoolLargestBlock || size > kLargestSpare) return false;
   const std::lock_guard<std::mutex> lock(g_pools_lock);
   if (g_spare_count == kSpareBlocks) return false;
-  g_spare[g_spare_count++] = block;
+  g_spare[g_spare_count] = block;
+  g_spare_size[g_spare_count] = size;
+  ++g_spare_count;
   return true;
 }
 
@@ -75,7 +89,7 @@ void TJsonPool::NewBlock(std::size_t size) {
   const std::size_t header = (sizeof(TBlock) + kAlign - 1) & ~(kAlign - 1);
   std::size_t block = FBlockSize;
   while (block < header + size) block *= 2;
-  void* raw = block == kPoolLargestBlock ? TakeSpareBlock() : nullptr;
+  void* raw = block >= kPoolLargestBlock ? TakeSpareBlock(block) : nullptr;
   if (raw == nullptr) raw = std::aligned_alloc(kPage, block);
   if (raw == nullptr) throw std::bad_alloc();
   auto* b = static_cast<TBlock*>(raw);
@@ -135,7 +149,7 @@ void TJsonPool::Dispose() {
   }
   for (TBlock* b = FBlocks; b != nullptr;) {
     TBlock* next = b->Next;
-    if (b->Size != kPoolLargestBlock || !KeepSpareBlock(b)) std::free(b);
+    if (!KeepSpareBlock(b, b->Size)) std::free(b);
     b = next;
   }
   delete this;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "json/value.h"
 #include "platform/rtl/streams.h"
@@ -241,6 +243,30 @@ TEST(JsonParser, DirectTextsAnswerAsTheMachineAtEveryPlace) {
       ExpectAsTheMachine("[\"\\t" + body + "\",\"x\"]");
     }
   }
+}
+
+// Numbers read as they are scanned give what the machine's reader gives, to the last bit:
+// integers up to the edge of 64 bits, amounts, and doubles near every edge of the short
+// exact road (53-bit mantissas, powers of ten up to 22) and beyond it.
+TEST(JsonParser, DirectNumbersAnswerAsTheMachine) {
+  std::mt19937_64 rng(7);
+  std::vector<std::string> numbers = {"9007199254740992", "9007199254740993", "9007199254740993.0",
+                                      "900719925474099.3", "1e22", "1e23", "9007199254740993e22",
+                                      "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+                                      "999999999999999999", "1000000000000000000", "-999999999999999999.5",
+                                      "922337203685477.5807", "-922337203685477.5808", "0.00001", "-0.0",
+                                      "-0.00000", "-0e5", "0e-5", "1E+022", "1.5e-22", "123456789e-31"};
+  for (int i = 0; i < 3000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 20);
+    std::string m = std::to_string(1 + rng() % 9);
+    for (int d = 1; d < digits; ++d) m += static_cast<char>('0' + rng() % 10);
+    std::string text = rng() % 2 ? "-" : "";
+    const auto point = rng() % (m.size() + 1);
+    text += point == 0 || point == m.size() ? m : m.substr(0, point) + "." + m.substr(point);
+    if (rng() % 2) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+    numbers.push_back(text);
+  }
+  for (const std::string& n : numbers) ExpectAsTheMachine("[" + n + "]");
 }
 
 // The machine keeps its state between calls, so a text may arrive in any pieces.
