@@ -128,10 +128,28 @@ class TDirectParse {
     const Unit* b = p;
     const bool negative = Peek() == '-';
     if (negative) ++p;
-    // The digits are gathered as they are read; up to 18 of them cannot overflow.
+    // The digits are gathered as they are read; up to 19 of them cannot overflow.
     std::uint64_t mantissa = 0;
     int digitCount = 0;
     const auto gather = [&] {
+      if constexpr (kUtf8 && std::endian::native == std::endian::little) {
+        // Eight digits to a step: tested and added up within one word.
+        while (e - p >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, p, 8);
+          if ((w & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+              ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
+            break;
+          w -= 0x3030303030303030ull;
+          w = w * 10 + (w >> 8);  // pairs of digits in every other byte
+          w = ((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+               ((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
+              32;
+          mantissa = mantissa * 100000000 + w;
+          digitCount += 8;
+          p += 8;
+        }
+      }
       while (DirectIsDigit(Peek())) {
         mantissa = mantissa * 10 + (Peek() - '0');
         ++digitCount;
@@ -175,14 +193,18 @@ class TDirectParse {
       floatcount = -1;
     }
     if (DirectIsNumberChar(Peek())) return false;
-    if (digitCount <= 18) {
+    // Up to 19 digits fit the mantissa: an integer up to 64 bits with its sign is read here,
+    // one beyond them is a double.
+    constexpr std::uint64_t kInt64Edge = std::uint64_t{1} << 63;
+    if (!isDouble && digitCount <= 19 && mantissa <= kInt64Edge - (negative ? 0 : 1)) {
+      // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
+      out = negative && mantissa == 0
+                ? TPooledValues::Make(pool, -0.0)
+                : TPooledValues::Make(pool, static_cast<rtl::Int64>(negative ? 0 - mantissa : mantissa));
+      return true;
+    }
+    if (isDouble && digitCount <= 18) {
       const auto signedValue = static_cast<rtl::Int64>(mantissa);
-      if (!isDouble) {
-        // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
-        out = negative && mantissa == 0 ? TPooledValues::Make(pool, -0.0)
-                                        : TPooledValues::Make(pool, negative ? -signedValue : signedValue);
-        return true;
-      }
       // A fixed amount: its digits count ten-thousandths.
       static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
       rtl::Int64 raw = 0;
