@@ -32,6 +32,7 @@ bool DirectIsNumberChar(unsigned c) {
 
 // The elements stack of the parses on this thread; a large one is given back after its parse.
 thread_local std::vector<IJsonObject> t_items;
+thread_local std::vector<TPooledValues::TWaitingMember> t_members;
 constexpr std::size_t kItemsKept = std::size_t{1} << 18;
 
 template <class Unit>
@@ -50,6 +51,9 @@ class TDirectParse {
     // A failed parse leaves elements behind; their pool dies with them.
     FItems.clear();
     if (FItems.capacity() > kItemsKept) std::vector<IJsonObject>().swap(FItems);
+    for (const TPooledValues::TWaitingMember& m : FMembers) IJsonObject::Adopt(static_cast<TJsonObject*>(m.Value));
+    FMembers.clear();
+    if (FMembers.capacity() > kItemsKept) std::vector<TPooledValues::TWaitingMember>().swap(FMembers);
   }
 
   bool Run(bool partial, IJsonObject& result) {
@@ -431,9 +435,9 @@ class TDirectParse {
     return true;
   }
 
+  // The members wait on a stack shared by every level, and the table takes them in one run.
   bool Object(int depth, IJsonObject& out) {
-    IJsonObject obj = TPooledValues::Make(pool, stObject);
-    TJsonTableString* table = TPooledValues::Table(obj);
+    const std::size_t base = FMembers.size();
     SkipWhite();
     while (Peek() != '}') {
       if (Peek() != '"') return false;
@@ -447,11 +451,15 @@ class TDirectParse {
       SkipWhite();
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
-      TPooledValues::PutMember(pool, table, name, std::move(v));
+      FMembers.push_back(
+          {name.Hash, static_cast<std::uint32_t>(FMembers.size() - base), name.Record, v.Detach()});
       if (!Separator('}')) return false;
     }
     ++p;
-    out = std::move(obj);
+    out = TPooledValues::Make(pool, stObject);
+    TPooledValues::SetMembers(pool, TPooledValues::Table(out), FMembers.data() + base,
+                              static_cast<rtl::Integer>(FMembers.size() - base));
+    FMembers.resize(base);
     return true;
   }
 
@@ -460,8 +468,10 @@ class TDirectParse {
   TJsonPool* pool;
   // A text being unescaped or decoded; kept between texts for its room.
   rtl::String FText;
-  // Elements waiting for their list, kept by the thread from one parse to the next.
+  // Elements waiting for their list and members for their table, kept by the thread from
+  // one parse to the next; a member holds a reference to its value.
   std::vector<IJsonObject>& FItems = t_items;
+  std::vector<TPooledValues::TWaitingMember>& FMembers = t_members;
   // Plain names met in the text, by a hash of their length and three of their units.
   struct TSeenName {
     const Unit* Text = nullptr;

@@ -57,6 +57,7 @@ IJsonObject TJsonObject::Clone() {
   rtl::TemporaryChange<bool> processing(FProcessing, true);
   if (FDataType == stObject) {
     TJsonTableString* target = copy->AsObject();
+    FO.Obj->Unpack();
     const auto it = FO.Obj->GetEnumerator();
     while (it->MoveNext()) {
       const TJsonAvlEntry* entry = it->GetIter();
@@ -94,6 +95,7 @@ void TJsonObject::Merge(const IJsonObject& obj, bool reference) {
       *FO.Meth = obj->AsMethod();
       break;
     case stObject: {
+      FO.Obj->Unpack();
       const auto it = obj->AsObject()->GetEnumerator();
       while (it->MoveNext()) {
         const TJsonAvlEntry* entry = it->GetIter();

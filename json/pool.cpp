@@ -1,10 +1,12 @@
 #include "json/pool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "json/member_table.h"
+#include "platform/rtl/strings.h"
 
 namespace json::detail {
 
@@ -118,10 +120,14 @@ TJsonPool::TName TJsonPool::Intern(std::u16string_view name) {
   for (std::size_t i = NameSlot(hash) & mask;; i = (i + 1) & mask) {
     TName& slot = FNames[i];
     if (slot.Text == nullptr) {
-      auto* text = static_cast<rtl::Char*>(Allocate((name.size() + 1) * sizeof(rtl::Char)));
+      auto* record = static_cast<TJsonPackedName*>(
+          Allocate(sizeof(TJsonPackedName) + (name.size() + 1) * sizeof(rtl::Char)));
+      record->Hash = hash;
+      record->Length = static_cast<std::uint32_t>(name.size());
+      auto* text = const_cast<rtl::Char*>(record->Text());
       std::memcpy(text, name.data(), name.size() * sizeof(rtl::Char));
       text[name.size()] = 0;
-      slot = TName{text, static_cast<std::uint32_t>(name.size()), hash};
+      slot = TName{text, static_cast<std::uint32_t>(name.size()), hash, record};
       ++FNameCount;
       return slot;
     }
@@ -130,7 +136,7 @@ TJsonPool::TName TJsonPool::Intern(std::u16string_view name) {
 }
 
 void TJsonPool::GrowNames() {
-  std::vector<TName> old(FNames.empty() ? 64 : 2 * FNames.size(), TName{nullptr, 0, 0});
+  std::vector<TName> old(FNames.empty() ? 64 : 2 * FNames.size(), TName{nullptr, 0, 0, nullptr});
   old.swap(FNames);
   const std::size_t mask = FNames.size() - 1;
   for (const TName& n : old) {
@@ -215,6 +221,50 @@ void TPooledValues::PutMember(TJsonPool* pool, TJsonTableString* table, const TJ
   auto* entry = new (pool->Allocate(sizeof(TJsonAvlEntry)))
       TJsonAvlEntry(name.Text, name.Length, name.Hash, static_cast<void*>(value.Detach()));
   table->Insert(entry);
+}
+
+namespace {
+
+// Member order: descending hash, then the names' ordinal order; the same name by place.
+int MemberOrder(const TPooledValues::TWaitingMember& a, const TPooledValues::TWaitingMember& b) {
+  if (a.Hash != b.Hash) return a.Hash > b.Hash ? -1 : 1;
+  if (a.Name == b.Name) return 0;
+  return static_cast<int>(rtl::StrComp(a.Name->Text(), b.Name->Text()));
+}
+
+}  // namespace
+
+void TPooledValues::SetMembers(TJsonPool* pool, TJsonTableString* table, TWaitingMember* members,
+                               rtl::Integer count) {
+  if (count == 0) return;
+  const auto before = [](const TWaitingMember& a, const TWaitingMember& b) {
+    const int c = MemberOrder(a, b);
+    return c != 0 ? c < 0 : a.Place < b.Place;
+  };
+  // Objects are mostly small: an insertion sort is quickest for them.
+  if (count <= 16) {
+    for (rtl::Integer i = 1; i < count; ++i) {
+      const TWaitingMember m = members[i];
+      rtl::Integer j = i;
+      for (; j > 0 && before(m, members[j - 1]); --j) members[j] = members[j - 1];
+      members[j] = m;
+    }
+  } else {
+    std::sort(members, members + count, before);
+  }
+  auto* run = static_cast<TJsonPackedMember*>(pool->Allocate(static_cast<std::size_t>(count) * sizeof(TJsonPackedMember)));
+  rtl::Integer n = 0;
+  for (rtl::Integer i = 0; i < count; ++i) {
+    // The same member as the tree finds it: the hash and the names' ordinal order agree.
+    if (n > 0 && MemberOrder(members[i - 1], members[i]) == 0) {
+      IJsonObject::Adopt(static_cast<TJsonObject*>(run[n - 1].Value));
+      run[n - 1].Value = members[i].Value;
+      continue;
+    }
+    run[n++] = TJsonPackedMember{members[i].Name, members[i].Value};
+  }
+  table->FCount = n;
+  table->FPacked.store(run, std::memory_order_release);
 }
 
 }  // namespace json::detail

@@ -73,6 +73,7 @@ class TJsonPool {
     const rtl::Char* Text;  // NUL-terminated
     std::uint32_t Length;
     rtl::Cardinal Hash;     // the member table's hash of the name
+    const TJsonPackedName* Record;  // the same, as packed members point to it
   };
   TName Intern(std::u16string_view name);
 
@@ -185,6 +186,16 @@ struct TPooledValues {
   // Adds the member to the table of a value made by Make with the same pool.
   static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
   static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
+  // A member waiting for its table: its name's hash beside it for the sort, and its place.
+  struct TWaitingMember {
+    rtl::Cardinal Hash;
+    std::uint32_t Place;
+    const TJsonPackedName* Name;
+    void* Value;  // one reference
+  };
+  // Gives a new table its members, count of them from members: sorted into member order
+  // in place, a name met twice keeps its first place and its last value.
+  static void SetMembers(TJsonPool* pool, TJsonTableString* table, TWaitingMember* members, rtl::Integer count);
   // An array value (made by Make) gets its elements, moved from items.
   static void SetItems(TJsonPool* pool, const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
     array->FO.Arr->TakeItems(items, count, pool->Allocate(static_cast<std::size_t>(count) * sizeof(IJsonObject)));

@@ -351,6 +351,7 @@ TJsonArray* TJsonObject::AsArray() {
 TJsonTableString* TJsonObject::AsObject() {
   if (FDataType != stObject) return nullptr;
   Touch();
+  FO.Obj->Unpack();
   return FO.Obj;
 }
 
@@ -384,6 +385,7 @@ void TJsonObject::Clear(bool all) {
       *FO.Meth = nullptr;
       break;
     case stObject:
+      FO.Obj->Unpack();
       FO.Obj->Clear(all);
       break;
     case stArray:
@@ -403,7 +405,7 @@ void TJsonObject::Pack(bool all) {
     ~Done() { flag = false; }
   } done{FProcessing};
   if (FDataType == stObject)
-    FO.Obj->Pack(all);
+    AsObject()->Pack(all);
   else if (FDataType == stArray)
     FO.Arr->Pack(all);
 }
