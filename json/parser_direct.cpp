@@ -4,6 +4,9 @@
 // is parsed again by the machine, so the two never disagree on a result.
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -34,6 +37,52 @@ bool DirectIsNumberChar(unsigned c) {
 thread_local std::vector<IJsonObject> t_items;
 thread_local std::vector<TPooledValues::TWaitingMember> t_members;
 constexpr std::size_t kItemsKept = std::size_t{1} << 18;
+
+// UTF-8 into UTF-16: runs of ASCII are widened sixteen bytes to a step, and each run of
+// other bytes goes to the common decoder, which reads it as it would read it within the
+// whole text (no sequence spans an ASCII byte).
+std::size_t DecodeUtf8(const char* b, std::size_t n, rtl::Char* out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(b);
+  const unsigned char* const end = s + n;
+  rtl::Char* o = out;
+  while (s < end) {
+#if defined(__SSE2__)
+    while (end - s >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      if (_mm_movemask_epi8(v) != 0) break;
+      const __m128i zero = _mm_setzero_si128();
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+      s += 16;
+      o += 16;
+    }
+#endif
+    while (s < end && *s < 0x80) *o++ = *s++;
+    // Well-formed sequences of two and three bytes here; the rest of a run from the first
+    // other byte on goes to the common decoder.
+    while (s < end && *s >= 0x80) {
+      const unsigned c = *s;
+      if (c >= 0xC2 && c < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+        *o++ = static_cast<rtl::Char>((c & 0x1Fu) << 6 | (s[1] & 0x3Fu));
+        s += 2;
+        continue;
+      }
+      if (c >= 0xE0 && c < 0xF0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+        const unsigned cp = (c & 0x0Fu) << 12 | (s[1] & 0x3Fu) << 6 | (s[2] & 0x3Fu);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+          *o++ = static_cast<rtl::Char>(cp);
+          s += 3;
+          continue;
+        }
+      }
+      const unsigned char* run = s;
+      while (s < end && *s >= 0x80) ++s;
+      o += rtl::Utf8ToUtf16(
+          std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(s - run)), o);
+    }
+  }
+  return static_cast<std::size_t>(o - out);
+}
 
 template <class Unit>
 class TDirectParse {
@@ -137,21 +186,27 @@ class TDirectParse {
     int digitCount = 0;
     const auto gather = [&] {
       if constexpr (kUtf8 && std::endian::native == std::endian::little) {
-        // Eight digits to a step: tested and added up within one word.
+        // Up to eight digits to a step, tested and added up within one word: the digits
+        // are moved to the word's top, and the bytes below them count as leading zeros.
+        static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
+                                                   100000, 1000000, 10000000, 100000000};
         while (e - p >= 8) {
           std::uint64_t w;
           std::memcpy(&w, p, 8);
-          if ((w & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
-              ((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
-            break;
-          w -= 0x3030303030303030ull;
+          const std::uint64_t other = ((w & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                                      (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+          const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+          if (n == 0) break;
+          const int shift = 8 * (8 - n);
+          w = (w << shift) - (0x3030303030303030ull << shift);
           w = w * 10 + (w >> 8);  // pairs of digits in every other byte
           w = ((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
                ((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >>
               32;
-          mantissa = mantissa * 100000000 + w;
-          digitCount += 8;
-          p += 8;
+          mantissa = mantissa * kScale[n] + w;
+          digitCount += n;
+          p += n;
+          if (n < 8) return;
         }
       }
       while (DirectIsDigit(Peek())) {
@@ -303,7 +358,7 @@ class TDirectParse {
   // written. UTF-8 decodes the same in pieces cut at ASCII as in one.
   static std::size_t Decode(const Unit* b, std::size_t n, rtl::Char* out) {
     if constexpr (kUtf8) {
-      return rtl::Utf8ToUtf16(std::string_view(b, n), out);
+      return DecodeUtf8(b, n, out);
     } else {
       std::memcpy(out, b, n * sizeof(Unit));
       return n;

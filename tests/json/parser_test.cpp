@@ -234,7 +234,10 @@ TEST(JsonParser, DirectPassAnswersAsTheMachine) {
 // place of the first words of a text, of a name and of a text after an escape.
 TEST(JsonParser, DirectTextsAnswerAsTheMachineAtEveryPlace) {
   const std::string specials[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "\\ud83d\\ude00", "\xC3\xA9",
-                                  "\xF0\x9D\x84\x9E", "\xE2\x82", std::string(1, '\0'), "\"", "\t"};
+                                  "\xF0\x9D\x84\x9E", "\xE2\x82", std::string(1, '\0'), "\"", "\t",
+                                  // well-formed and broken sequences of every length
+                                  "\xE6\x97\xA5\xE6\x9C\xAC", "\xE0\x80\x80", "\xED\xA0\x80", "\xC0\xAF", "\x80",
+                                  "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\xFF\xC3", "\xEF\xBF\xBF\xF4\x90\x80\x80"};
   for (int at = 0; at < 18; ++at) {
     for (const std::string& special : specials) {
       const std::string body = std::string(static_cast<std::size_t>(at), 'a') + special + "bcdefghijklmnopq";
