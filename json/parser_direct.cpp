@@ -4,13 +4,13 @@
 // is parsed again by the machine, so the two never disagree on a result.
 
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/parser.h"
 #include "json/parser_run.h"
@@ -33,8 +33,9 @@ bool DirectIsNumberChar(unsigned c) {
   return DirectIsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
-// The elements stack of the parses on this thread; a large one is given back after its parse.
-thread_local std::vector<IJsonObject> t_items;
+// The elements and members waiting for their list or table, for every parse on this
+// thread: each holds a reference to its value. A large stack is given back after its parse.
+thread_local std::vector<TJsonObject*> t_items;
 thread_local std::vector<TPooledValues::TWaitingMember> t_members;
 constexpr std::size_t kItemsKept = std::size_t{1} << 18;
 
@@ -97,9 +98,10 @@ class TDirectParse {
   TDirectParse(const TDirectParse&) = delete;
   TDirectParse& operator=(const TDirectParse&) = delete;
   ~TDirectParse() {
-    // A failed parse leaves elements behind; their pool dies with them.
+    // A failed parse leaves elements and members behind, holding their values.
+    for (TJsonObject* v : FItems) IJsonObject::Adopt(v);
     FItems.clear();
-    if (FItems.capacity() > kItemsKept) std::vector<IJsonObject>().swap(FItems);
+    if (FItems.capacity() > kItemsKept) std::vector<TJsonObject*>().swap(FItems);
     for (const TPooledValues::TWaitingMember& m : FMembers) IJsonObject::Adopt(static_cast<TJsonObject*>(m.Value));
     FMembers.clear();
     if (FMembers.capacity() > kItemsKept) std::vector<TPooledValues::TWaitingMember>().swap(FMembers);
@@ -480,7 +482,7 @@ class TDirectParse {
       if (depth > JsonMaxDepth - 2) return false;
       IJsonObject v;
       if (!Value(depth + 1, v)) return false;
-      FItems.push_back(std::move(v));
+      FItems.push_back(v.Detach());
       if (!Separator(']')) return false;
     }
     ++p;
@@ -525,7 +527,7 @@ class TDirectParse {
   rtl::String FText;
   // Elements waiting for their list and members for their table, kept by the thread from
   // one parse to the next; a member holds a reference to its value.
-  std::vector<IJsonObject>& FItems = t_items;
+  std::vector<TJsonObject*>& FItems = t_items;
   std::vector<TPooledValues::TWaitingMember>& FMembers = t_members;
   // Plain names met in the text, by a hash of their length and three of their units.
   struct TSeenName {

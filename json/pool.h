@@ -197,7 +197,8 @@ struct TPooledValues {
   // in place, a name met twice keeps its first place and its last value.
   static void SetMembers(TJsonPool* pool, TJsonTableString* table, TWaitingMember* members, rtl::Integer count);
   // An array value (made by Make) gets its elements, moved from items.
-  static void SetItems(TJsonPool* pool, const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
+  // The array takes the references items hold.
+  static void SetItems(TJsonPool* pool, const IJsonObject& array, TJsonObject* const* items, rtl::Integer count) {
     array->FO.Arr->TakeItems(items, count, pool->Allocate(static_cast<std::size_t>(count) * sizeof(IJsonObject)));
   }
   // The table of an object value made by Make, without giving up the whole-document

@@ -248,9 +248,9 @@ class TJsonArray : public rtl::TObject {
   // a parsed document's pool move to the heap on the first write, which may need more.
   void GrowFor(rtl::Integer index);
   void FreeSlots();
-  // The elements of an empty list, moved from items into room for exactly count slots
-  // that the document's pool holds.
-  void TakeItems(IJsonObject* items, rtl::Integer count, void* room);
+  // The elements of an empty list, whose references items hold, in room for exactly
+  // count slots that the document's pool holds.
+  void TakeItems(TJsonObject* const* items, rtl::Integer count, void* room);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 
   IJsonObject* FArray;

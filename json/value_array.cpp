@@ -34,10 +34,10 @@ void TJsonArray::GrowFor(rtl::Integer index) {
   FSize = size;
 }
 
-void TJsonArray::TakeItems(IJsonObject* items, rtl::Integer count, void* room) {
+void TJsonArray::TakeItems(TJsonObject* const* items, rtl::Integer count, void* room) {
   if (count == 0) return;
   auto* slots = static_cast<IJsonObject*>(room);
-  for (rtl::Integer i = 0; i < count; ++i) new (slots + i) IJsonObject(std::move(items[i]));
+  for (rtl::Integer i = 0; i < count; ++i) new (slots + i) IJsonObject(IJsonObject::Adopt(items[i]));
   FArray = slots;
   FLength = count;
   FSize = -count;
