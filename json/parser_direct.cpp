@@ -14,6 +14,7 @@
 
 #include "json/parser.h"
 #include "json/parser_run.h"
+#include "json/shortest_double.h"
 #include "platform/rtl/utf.h"
 
 namespace json::detail {
@@ -264,23 +265,29 @@ class TDirectParse {
                 : TPooledValues::Make(pool, static_cast<rtl::Int64>(negative ? 0 - mantissa : mantissa));
       return true;
     }
-    if (isDouble && digitCount <= 18) {
-      const auto signedValue = static_cast<rtl::Int64>(mantissa);
+    if (isDouble && digitCount <= 19) {
       // A fixed amount: its digits count ten-thousandths.
       static constexpr rtl::Int64 kScale[] = {10000, 1000, 100, 10, 1};
       rtl::Int64 raw = 0;
-      if (floatcount >= 0 && !__builtin_mul_overflow(signedValue, kScale[floatcount], &raw)) {
+      if (floatcount >= 0 && digitCount <= 18 &&
+          !__builtin_mul_overflow(static_cast<rtl::Int64>(mantissa), kScale[floatcount], &raw)) {
         out = TPooledValues::Make(pool, rtl::Currency::FromRaw(negative ? -raw : raw));
         return true;
       }
       // A mantissa of at most 53 bits and a power of ten up to 22 are both exact doubles:
-      // one multiplication or division rounds once, as a full reader would.
+      // one multiplication or division rounds once, as a full reader would. Beyond them the
+      // table of powers of ten decides, unless the value lies too near a rounding boundary.
       static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-      const std::ptrdiff_t scale = exponent - fractionDigits;
+      const auto scale = static_cast<int>(exponent - fractionDigits);
+      double v = 0;
       if (floatcount < 0 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         const auto m = static_cast<double>(mantissa);
-        const double v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        out = TPooledValues::Make(pool, negative ? -v : v);
+        return true;
+      }
+      if (floatcount < 0 && DecimalToDouble(mantissa, scale, v)) {
         out = TPooledValues::Make(pool, negative ? -v : v);
         return true;
       }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -269,6 +272,24 @@ TEST(JsonParser, DirectNumbersAnswerAsTheMachine) {
     if (rng() % 2) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
     numbers.push_back(text);
   }
+  // Full-precision doubles across the whole range, the ties between two doubles, and the
+  // edges of the normal range.
+  for (int i = 0; i < 3000; ++i) {
+    const double d = std::ldexp(static_cast<double>(rng() >> 11) * 0x1p-53 + 0.5, static_cast<int>(rng() % 2100) - 1050);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(rng() % 19), d);
+    numbers.push_back(buf);
+    // Nineteen and eighteen digits of the midpoint, held exactly in the wider type.
+    const double next = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1);
+    const long double mid = static_cast<long double>(d) / 2 + static_cast<long double>(next) / 2;
+    for (const int digits : {18, 17}) {
+      std::snprintf(buf, sizeof buf, "%.*Le", digits, mid);
+      numbers.push_back(buf);
+    }
+  }
+  for (const char* edge : {"2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623158e308",
+                           "1.7976931348623159e308", "1e-292", "1e-293", "9.999999999999999e325", "1e326", "1e327"})
+    numbers.push_back(edge);
   for (const std::string& n : numbers) ExpectAsTheMachine("[" + n + "]");
 }
 
