@@ -124,7 +124,7 @@ class TDirectParse {
   // The end of the text reads as the NUL the machine stops on.
   unsigned Peek() const { return p < e ? static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) : 0; }
 
-  void SkipWhite() {
+  [[gnu::always_inline]] void SkipWhite() {
     while (p < e) {
       const auto c = static_cast<std::make_unsigned_t<Unit>>(*p);
       if (c > ' ' || !IsWhite(static_cast<rtl::Char>(c))) return;
@@ -472,7 +472,7 @@ class TDirectParse {
   }
 
   // After an element or a member: a comma, or the closing bracket left for the loop.
-  bool Separator(unsigned close) {
+  [[gnu::always_inline]] bool Separator(unsigned close) {
     SkipWhite();
     if (Peek() != ',') return Peek() == close;
     ++p;
@@ -488,7 +488,9 @@ class TDirectParse {
     while (Peek() != ']') {
       if (depth > JsonMaxDepth - 2) return false;
       IJsonObject v;
-      if (!Value(depth + 1, v)) return false;
+      // Lists of numbers are common and long: their elements skip the dispatch.
+      const unsigned c = Peek();
+      if (!(DirectIsDigit(c) || c == '-' ? Number(v) : Value(depth + 1, v))) return false;
       FItems.push_back(v.Detach());
       if (!Separator(']')) return false;
     }
