@@ -1,7 +1,7 @@
 #pragma once
 // Memory for the values a parse builds. One block allocator per parsed document hands out
-// the values, their texts, member tables, member entries and names, and element lists (the
-// slots of a list stay on the heap, where they can grow) by bumping a pointer, and nothing
+// the values, their texts, member tables, packed members and names, and element lists (a
+// list moves its slots to the heap on its first change) by bumping a pointer, and nothing
 // of it is freed one by one: the blocks go back together once the last value
 // made from them has died. A value taken out of the document keeps them alive, so the
 // counted-pointer semantics of values stay what they are; the price is that a single

@@ -57,8 +57,10 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject Create(const TJsonMethod& m);
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
-  // A value that came from a parse goes back to its document's pool, not to the heap.
+  // A second holder of a value inside a parsed document makes the document die value by
+  // value instead of whole.
   rtl::Integer _AddRef() override;
+  // A value that came from a parse goes back to its document's pool, not to the heap.
   rtl::Integer _Release() override;
 
   TJsonEnumerator GetEnumerator();
