@@ -1,6 +1,7 @@
 #include "json/member_table.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "json/value.h"
@@ -19,7 +20,7 @@ TJsonAvlEntry::TJsonAvlEntry(const rtl::Char* AName, std::uint32_t ALength, rtl:
     : FPooled(true), FHash(AHash), FName(AName), FNameLength(ALength), FPtr(Obj) {}
 
 TJsonAvlEntry::~TJsonAvlEntry() {
-  if (!FPooled) delete[] FName;
+  if (!FPooled && !FBorrowedName) delete[] FName;
 }
 
 IJsonObject TJsonAvlEntry::Value() const { return IJsonObject(static_cast<TJsonObject*>(FPtr)); }
@@ -35,6 +36,14 @@ void TJsonAvlEntry::SetValue(const IJsonObject& v) {
 // Rotations that restore balance at a node whose factor has reached -2 or +2; each
 // answers the new root of the subtree. The factor is the height of the later side minus
 // that of the earlier.
+struct AvlLinks {
+  static void Set(TJsonAvlEntry* n, TJsonAvlEntry* lt, TJsonAvlEntry* gt, int bf) {
+    n->FLt = lt;
+    n->FGt = gt;
+    n->FBf = static_cast<std::int16_t>(bf);
+  }
+};
+
 struct AvlOps {
   static TJsonAvlEntry* RotateEarlierHeavy(TJsonAvlEntry* n) {
     TJsonAvlEntry* l = n->FLt;
@@ -392,7 +401,62 @@ void TJsonAvlIterator::Search(const rtl::String& k, TJsonAvlSearchTypes st) {
 
 // ---- table of values -----------------------------------------------------------------
 
-TJsonTableString::~TJsonTableString() { Clear(false); }
+TJsonTableString::~TJsonTableString() {
+  ReleasePacked();
+  Clear(false);
+}
+
+void TJsonTableString::Destroy() {
+  ReleasePacked();
+  TJsonAvlTree::Destroy();
+}
+
+void TJsonTableString::ReleasePacked() {
+  const TJsonPackedMember* packed = FPacked.exchange(nullptr, std::memory_order_acquire);
+  if (packed == nullptr) return;
+  const rtl::Integer count = FCount;
+  FCount = 0;
+  for (rtl::Integer i = 0; i < count; ++i) IJsonObject::Adopt(static_cast<TJsonObject*>(packed[i].Value));
+}
+
+namespace {
+
+// Tables unpacked at the same moment on several threads wait for each other here.
+std::mutex g_unpack_lock;
+
+// A balanced subtree of members [lo, hi) in member order; height answers its height.
+TJsonAvlEntry* BuildBalanced(const TJsonPackedMember* m, rtl::Integer lo, rtl::Integer hi, int& height,
+                             TJsonAvlEntry* (*make)(const TJsonPackedMember&)) {
+  if (lo >= hi) {
+    height = 0;
+    return nullptr;
+  }
+  const rtl::Integer mid = lo + (hi - lo) / 2;
+  TJsonAvlEntry* node = make(m[mid]);
+  int lt = 0;
+  int gt = 0;
+  AvlLinks::Set(node, BuildBalanced(m, lo, mid, lt, make), BuildBalanced(m, mid + 1, hi, gt, make), gt - lt);
+  height = 1 + (lt > gt ? lt : gt);
+  return node;
+}
+
+}  // namespace
+
+void TJsonTableString::UnpackNow() {
+  const std::lock_guard<std::mutex> lock(g_unpack_lock);
+  const TJsonPackedMember* packed = FPacked.load(std::memory_order_relaxed);
+  if (packed == nullptr) return;
+  // The entries take over the members' references; the run stays as it was for writers
+  // that still read it.
+  int height = 0;
+  FRoot = BuildBalanced(packed, 0, FCount, height, [](const TJsonPackedMember& m) {
+    auto* e = new TJsonAvlEntry(m.Name->Text(), m.Name->Length, m.Name->Hash, m.Value);
+    e->FPooled = false;
+    e->FBorrowedName = true;
+    return e;
+  });
+  FPacked.store(nullptr, std::memory_order_release);
+}
 
 void TJsonTableString::doDeleteEntry(TJsonAvlEntry* entry, bool all) {
   if (auto* v = static_cast<TJsonObject*>(entry->FPtr)) {

@@ -4,6 +4,7 @@
 // ascending name; that order is the order in which members are written, so it is the
 // order on the wire and must not change.
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,7 @@ namespace json {
 class TJsonAvlTree;
 class TJsonAvlIterator;
 struct AvlOps;
+struct AvlLinks;
 // Reads the tree's shape; tests define it to check balance.
 struct TJsonAvlShape;
 namespace detail {
@@ -53,6 +55,7 @@ class TJsonAvlEntry : public rtl::TObject {
   friend class TJsonAvlIterator;
   friend class TJsonTableString;
   friend struct AvlOps;
+  friend struct AvlLinks;
   friend struct TJsonAvlShape;
   friend struct detail::TPooledValues;
 
@@ -64,6 +67,8 @@ class TJsonAvlEntry : public rtl::TObject {
   std::int16_t FBf = 0;
   // Made in a parse's pool: destroyed in place, its memory and name go with the pool.
   bool FPooled = false;
+  // Made on the heap for a parsed table, its name still in the document's pool.
+  bool FBorrowedName = false;
   rtl::Cardinal FHash;
   // NUL-terminated; the entry's own unless it is pooled.
   const rtl::Char* FName;
@@ -85,7 +90,7 @@ class TJsonAvlTree : public rtl::TObject {
   void Destroy() override;
   ~TJsonAvlTree() override;
 
-  bool IsEmpty() const { return FRoot == nullptr; }
+  bool IsEmpty() const { return FCount == 0; }
   rtl::Integer count() const { return FCount; }
 
   // Inserts h, or, when a member of that name exists, moves h's value into it, frees h
@@ -116,7 +121,9 @@ class TJsonAvlTree : public rtl::TObject {
 
  private:
   friend class TJsonAvlIterator;
+  friend class TJsonTableString;
   friend struct TJsonAvlShape;
+  friend struct detail::TPooledValues;
   static int StrComp(const rtl::Char* a, const rtl::Char* b);
   // Where a key lies against a node: below 0 earlier, 0 the same member, above 0 later.
   int KeyOrder(rtl::Cardinal hk, const rtl::String& k, const TJsonAvlEntry* node) const;
@@ -160,14 +167,48 @@ class TJsonAvlIterator : public rtl::TObject {
   TJsonAvlEntry* FPath[MaxAvlHeight + 1] = {};
 };
 
+// A member name of a parsed document, kept once in its pool: the name's units follow.
+struct TJsonPackedName {
+  rtl::Cardinal Hash;
+  std::uint32_t Length;
+  const rtl::Char* Text() const { return reinterpret_cast<const rtl::Char*>(this + 1); }
+};
+
+// A member of a parsed table: it holds one reference to its value (never nil).
+struct TJsonPackedMember {
+  const TJsonPackedName* Name;
+  void* Value;
+};
+
 // The member table of an object value. Entries own one reference to their value (nil
 // allowed). The operations take a member name, never a path.
+//
+// A table read by a parse starts packed: its members lie in member order in one run in
+// the document's pool, two words each. The tree is built from them the first time the
+// table is handed out (Unpack, which any thread may call); writing and freeing a table
+// read nothing else.
 class TJsonTableString : public TJsonAvlTree {
   RTL_CLASS(TJsonTableString, TJsonAvlTree)
  public:
   TJsonTableString() = default;
   // Releases the values also when the table was not freed through Destroy.
   ~TJsonTableString() override;
+  void Destroy() override;
+
+  // Builds the tree of a packed table; nothing for a table that is a tree already.
+  void Unpack() {
+    if (FPacked.load(std::memory_order_acquire) != nullptr) UnpackNow();
+  }
+  // Calls f(name, value) for every member in member order, value as stored (void*).
+  template <class F>
+  void ForEachMember(F&& f) const {
+    if (const TJsonPackedMember* packed = FPacked.load(std::memory_order_acquire)) {
+      for (rtl::Integer i = 0; i < FCount; ++i)
+        f(std::u16string_view(packed[i].Name->Text(), packed[i].Name->Length), packed[i].Value);
+      return;
+    }
+    InOrder([&f](const TJsonAvlEntry* e) { f(e->NameView(), e->Ptr()); });
+  }
 
   bool Find(const rtl::String& k, IJsonObject& value) const;
   bool Exists(const rtl::String& k) const { return Search(k) != nullptr; }
@@ -197,6 +238,13 @@ class TJsonTableString : public TJsonAvlTree {
 
  protected:
   void doDeleteEntry(TJsonAvlEntry* entry, bool all) override;
+
+ private:
+  friend struct detail::TPooledValues;
+  void UnpackNow();
+  // Releases the values of a packed table and leaves it empty.
+  void ReleasePacked();
+  std::atomic<const TJsonPackedMember*> FPacked{nullptr};
 };
 
 }  // namespace json

@@ -106,6 +106,8 @@ class TChunkReader {
 
 IJsonObject TJsonObject::ParseString(const rtl::String& s, bool strict, bool partial, TJsonObject* that,
                                      TJsonFindOptions options, const IJsonObject& put, TJsonType dt) {
+  // A path walk may reach, change or hand out any value inside that's document.
+  if (that != nullptr) that->Touch();
   TJsonTokenizer tok;
   // c_str() carries the terminating NUL the machine stops on. A byte order mark that
   // survived the decode of a text is skipped, as the stream reader skips it; a path

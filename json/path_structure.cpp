@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "json/member_table.h"
+#include "json/pool.h"
 #include "json/value.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -42,7 +43,7 @@ IJsonObject TJsonObject::Clone() {
     case stInt:
       return Create(FO.Int);
     case stString:
-      return Create(*FO.Str);
+      return Create(rtl::String(TextView()));
     case stMethod:
       return Create(*FO.Meth);
     case stObject:
@@ -56,6 +57,7 @@ IJsonObject TJsonObject::Clone() {
   rtl::TemporaryChange<bool> processing(FProcessing, true);
   if (FDataType == stObject) {
     TJsonTableString* target = copy->AsObject();
+    FO.Obj->Unpack();
     const auto it = FO.Obj->GetEnumerator();
     while (it->MoveNext()) {
       const TJsonAvlEntry* entry = it->GetIter();
@@ -70,6 +72,7 @@ IJsonObject TJsonObject::Clone() {
 
 void TJsonObject::Merge(const IJsonObject& obj, bool reference) {
   if (!obj || obj->DataType() != FDataType) return;
+  Touch();
   switch (FDataType) {
     case stNull:
       break;
@@ -86,12 +89,13 @@ void TJsonObject::Merge(const IJsonObject& obj, bool reference) {
       FO.Int = obj->AsInteger();
       break;
     case stString:
-      *FO.Str = obj->AsString();
+      OwnText() = obj->AsString();
       break;
     case stMethod:
       *FO.Meth = obj->AsMethod();
       break;
     case stObject: {
+      FO.Obj->Unpack();
       const auto it = obj->AsObject()->GetEnumerator();
       while (it->MoveNext()) {
         const TJsonAvlEntry* entry = it->GetIter();

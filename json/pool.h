@@ -1,7 +1,7 @@
 #pragma once
 // Memory for the values a parse builds. One block allocator per parsed document hands out
-// the values, their texts, member tables, member entries and names, and element lists (the
-// slots of a list stay on the heap, where they can grow) by bumping a pointer, and nothing
+// the values, their texts, member tables, packed members and names, and element lists (a
+// list moves its slots to the heap on its first change) by bumping a pointer, and nothing
 // of it is freed one by one: the blocks go back together once the last value
 // made from them has died. A value taken out of the document keeps them alive, so the
 // counted-pointer semantics of values stay what they are; the price is that a single
@@ -38,9 +38,34 @@ class TJsonPool {
     FFree -= size;
     return p;
   }
+  // A text of at most max_units units, its length first: the units are written after
+  // BeginText, and EndText gives back the room the text did not take. Nothing else may be
+  // allocated in between.
+  std::uint32_t* BeginText(std::size_t max_units) {
+    return static_cast<std::uint32_t*>(Allocate(sizeof(std::uint32_t) + max_units * sizeof(rtl::Char)));
+  }
+  static rtl::Char* TextUnits(std::uint32_t* text) { return reinterpret_cast<rtl::Char*>(text + 1); }
+  void EndText(std::uint32_t* text, std::size_t units) {
+    *text = static_cast<std::uint32_t>(units);
+    char* end = reinterpret_cast<char*>(text) +
+                ((sizeof(std::uint32_t) + units * sizeof(rtl::Char) + kAlign - 1) & ~(kAlign - 1));
+    FFree += static_cast<std::size_t>(FNext - end);
+    FNext = end;
+  }
   template <class T, class... Args>
   T* Make(Args&&... args) {
     return new (Allocate(sizeof(T))) T(std::forward<Args>(args)...);
+  }
+  // Room for one value. Values lie on pages of their own that begin with their pool, so a
+  // value finds its pool from its address and needs no field for it.
+  void* AllocateValue() {
+    if (FValueNext == FValueEnd) NewValuePage();
+    void* p = FValueNext;
+    FValueNext += sizeof(TJsonObject);
+    return p;
+  }
+  static TJsonPool* Of(const TJsonObject* v) {
+    return *reinterpret_cast<TJsonPool* const*>(reinterpret_cast<std::uintptr_t>(v) & ~(kPage - 1));
   }
 
   // A member name kept once per document: every entry of that name shares the text.
@@ -48,6 +73,7 @@ class TJsonPool {
     const rtl::Char* Text;  // NUL-terminated
     std::uint32_t Length;
     rtl::Cardinal Hash;     // the member table's hash of the name
+    const TJsonPackedName* Record;  // the same, as packed members point to it
   };
   TName Intern(std::u16string_view name);
 
@@ -63,6 +89,24 @@ class TJsonPool {
   void Release(std::int64_t n) {
     if (FCount.fetch_sub(n, std::memory_order_acq_rel) == n) Dispose();
   }
+  // A document read whole by one parse is freed whole once its root dies: its values,
+  // tables, lists and texts own nothing outside the pool, and nobody else holds them. Any
+  // way to reach a value inside it (a reference added, its table or list handed out, a
+  // change) makes it a document like any other, whose values die one by one.
+  void Seal(const TJsonObject* root) {
+    FRoot = root;
+    FWhole.store(true, std::memory_order_relaxed);
+  }
+  void Touch() {
+    if (FWhole.load(std::memory_order_relaxed)) FWhole.store(false, std::memory_order_relaxed);
+  }
+  bool IsRoot(const TJsonObject* v) const { return v == FRoot; }
+  // Whether the root v's death frees the document whole; if so it has done so.
+  bool FreeWhole(const TJsonObject* v) {
+    if (v != FRoot || !FWhole.load(std::memory_order_relaxed)) return false;
+    Release(FCount.load(std::memory_order_acquire));
+    return true;
+  }
   // How many values made here are alive: all of them at the end of a run, roughly
   // while another thread parses.
   static std::int64_t LiveValues();
@@ -70,7 +114,11 @@ class TJsonPool {
   static void FreeSpareBlocks();
 
  private:
-  static constexpr std::size_t kAlign = alignof(std::max_align_t) < 8 ? 8 : alignof(std::max_align_t);
+  // Nothing made here needs more than a pointer's alignment.
+  static constexpr std::size_t kAlign = 8;
+  static constexpr std::size_t kPage = 4096;
+  // A value page's pool pointer, padded to a whole value.
+  static constexpr std::size_t kPageHeader = sizeof(TJsonObject);
   struct TBlock {
     TBlock* Next;
     std::size_t Size;
@@ -80,18 +128,24 @@ class TJsonPool {
 
   explicit TJsonPool(std::size_t block_size) : FBlockSize(block_size) {}
   void NewBlock(std::size_t size);
+  void NewValuePage();
   void Dispose();
   void GrowNames();
 
   std::atomic<std::int64_t> FCount{kHold};
   std::atomic<std::int64_t> FMade{0};
   std::atomic<bool> FBuilding{true};
+  std::atomic<bool> FWhole{false};
+  const TJsonObject* FRoot = nullptr;
   // Every live pool, for the count of live values.
   TJsonPool* FPrior = nullptr;
   TJsonPool* FNextPool = nullptr;
   TBlock* FBlocks = nullptr;
+  // General room runs up from FNext; value pages are taken from the block's end down.
   char* FNext = nullptr;
   std::size_t FFree = 0;
+  char* FValueNext = nullptr;
+  char* FValueEnd = nullptr;
   std::size_t FBlockSize;
   // Open addressing by hash; a slot without text is free. Kept at most half full.
   std::vector<TName> FNames;
@@ -127,15 +181,35 @@ struct TPooledValues {
   static IJsonObject Make(TJsonPool* pool, double d);
   static IJsonObject Make(TJsonPool* pool, rtl::Currency c);
   static IJsonObject Make(TJsonPool* pool, rtl::String&& s);
+  // A string value of a text made by the pool's BeginText and EndText.
+  static IJsonObject MakeText(TJsonPool* pool, const std::uint32_t* text);
   // Adds the member to the table of a value made by Make with the same pool.
   static void PutMember(TJsonPool* pool, TJsonTableString* table, std::u16string_view name, IJsonObject&& value);
   static void PutMember(TJsonPool* pool, TJsonTableString* table, const TJsonPool::TName& name, IJsonObject&& value);
+  // A member waiting for its table: its name's hash beside it for the sort, and its place.
+  struct TWaitingMember {
+    rtl::Cardinal Hash;
+    std::uint32_t Place;
+    const TJsonPackedName* Name;
+    void* Value;  // one reference
+  };
+  // Gives a new table its members, count of them from members: sorted into member order
+  // in place, a name met twice keeps its first place and its last value.
+  static void SetMembers(TJsonPool* pool, TJsonTableString* table, TWaitingMember* members, rtl::Integer count);
   // An array value (made by Make) gets its elements, moved from items.
-  static void SetItems(const IJsonObject& array, IJsonObject* items, rtl::Integer count) {
-    array->AsArray()->TakeItems(items, count);
+  // The array takes the references items hold.
+  static void SetItems(TJsonPool* pool, const IJsonObject& array, TJsonObject* const* items, rtl::Integer count) {
+    array->FO.Arr->TakeItems(items, count, pool->Allocate(static_cast<std::size_t>(count) * sizeof(IJsonObject)));
   }
+  // The table of an object value made by Make, without giving up the whole-document
+  // teardown as AsObject does.
+  static TJsonTableString* Table(const IJsonObject& object) { return object->FO.Obj; }
   template <class Fill>
   static IJsonObject Filled(TJsonPool* pool, TJsonType jt, Fill fill);
 };
 
 }  // namespace json::detail
+
+namespace json {
+inline detail::TJsonPool* TJsonObject::Pool() const { return FPooled ? detail::TJsonPool::Of(this) : nullptr; }
+}  // namespace json

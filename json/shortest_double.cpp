@@ -143,4 +143,48 @@ TShortestDecimal ShortestDecimal(double x) {
   return ShortestWithoutTrailingZeros(roundUp ? s + 1 : s, k);
 }
 
+namespace {
+
+// n * 2^k as a double, rounded to nearest with ties to even, for n of at least 2^189;
+// false when the result is no normal double.
+bool ShortestProductToDouble(const TShortestProduct& n, int k, std::uint64_t& bits) {
+  const int s = std::countl_zero(n.Hi);
+  const std::uint64_t top = s == 0 ? n.Hi : n.Hi << s | n.Mid >> (64 - s);
+  const bool sticky = (s == 0 ? n.Mid : n.Mid << s) != 0 || n.Lo != 0;
+  int e2 = k + 128 - s + 63;  // the exponent of the leading bit
+  std::uint64_t mantissa = top >> 11;
+  const std::uint64_t rest = top & 0x7FF;
+  if (rest > 0x400 || (rest == 0x400 && (sticky || (mantissa & 1) != 0))) {
+    ++mantissa;
+    if (mantissa == std::uint64_t{1} << 53) {
+      mantissa >>= 1;
+      ++e2;
+    }
+  }
+  if (e2 > 1023 || e2 < -1022) return false;
+  bits = static_cast<std::uint64_t>(e2 + 1023) << 52 | (mantissa & ((std::uint64_t{1} << 52) - 1));
+  return true;
+}
+
+}  // namespace
+
+bool DecimalToDouble(std::uint64_t digits, int exponent, double& out) {
+  if (digits == 0 || exponent < kShortestPow10Min || exponent > 326) return false;
+  // digits * 10^exponent = m * g' * 2^(floor(log2 10^exponent) - 127 - lz), where m is
+  // digits moved to the top of its word and g' the exact power, which the table's g
+  // bounds: g - 1 <= g' < g. The value lies in [m * g - m, m * g) times that power of two:
+  // when both ends round to one double, so does the value.
+  const int lz = std::countl_zero(digits);
+  const std::uint64_t m = digits << lz;
+  const TShortestPow10& g = kShortestPow10[exponent - kShortestPow10Min];
+  const TShortestProduct high = ShortestMultiply(g, m);
+  const TShortestProduct low = ShortestSubtract(high, {0, 0, m});
+  const int k = ShortestFloorLog2Pow10(exponent) - 127 - lz;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (!ShortestProductToDouble(low, k, a) || !ShortestProductToDouble(high, k, b) || a != b) return false;
+  out = std::bit_cast<double>(a);
+  return true;
+}
+
 }  // namespace json

@@ -17,4 +17,9 @@ struct TShortestDecimal {
 // x finite and greater than zero.
 TShortestDecimal ShortestDecimal(double x);
 
+// The double nearest to digits * 10^exponent (ties to even), from the same table: true
+// with the answer in out when the table's precision settles it, false when the value lies
+// too near a rounding boundary, is zero, or is beyond the normal doubles.
+bool DecimalToDouble(std::uint64_t digits, int exponent, double& out);
+
 }  // namespace json

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "json/pool.h"
 #include "platform/rtl/exceptions.h"
@@ -30,6 +32,17 @@ rtl::Int64 RoundToInt64(double x) {
   return static_cast<rtl::Int64>(std::nearbyint(x));
 }
 
+std::mutex g_data_lock;
+std::unordered_map<const TJsonObject*, void*> g_data_ptrs;
+
+void ForgetDataPtr(const TJsonObject* v) {
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  g_data_ptrs.erase(v);
+}
+
+// The text of a pooled string value made empty.
+constexpr std::uint32_t kNoPoolText[2] = {0, 0};
+
 const rtl::TFormatSettings& DotSettings() {
   static const rtl::TFormatSettings settings{};
   return settings;
@@ -49,7 +62,7 @@ rtl::Integer JsonLiveCount() {
 
 TJsonObject::TJsonObject(TJsonType jt) : TJsonObject(jt, nullptr) {}
 
-TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPool(pool) {
+TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt), FPooled(pool != nullptr) {
   FO.Int = 0;
   if (pool == nullptr) g_live_count.fetch_add(1, std::memory_order_relaxed);
   switch (jt) {
@@ -63,7 +76,12 @@ TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt),
       FO.Meth = new TJsonMethod();
       break;
     case stString:
-      FO.Str = pool != nullptr ? pool->Make<rtl::String>() : new rtl::String();
+      if (pool != nullptr) {
+        FO.PoolText = kNoPoolText;
+        FPoolText = true;
+      } else {
+        FO.Str = new rtl::String();
+      }
       break;
     default:
       break;
@@ -73,7 +91,7 @@ TJsonObject::TJsonObject(TJsonType jt, detail::TJsonPool* pool) : FDataType(jt),
 TJsonObject::~TJsonObject() {
   switch (FDataType) {
     case stObject:
-      if (FPool != nullptr) {
+      if (FPooled) {
         FO.Obj->Destroy();
         FO.Obj->~TJsonTableString();
       } else {
@@ -81,7 +99,7 @@ TJsonObject::~TJsonObject() {
       }
       break;
     case stArray:
-      if (FPool != nullptr)
+      if (FPooled)
         FO.Arr->~TJsonArray();
       else
         rtl::Free(FO.Arr);
@@ -90,15 +108,22 @@ TJsonObject::~TJsonObject() {
       delete FO.Meth;
       break;
     case stString:
-      if (FPool != nullptr)
-        std::destroy_at(FO.Str);
-      else
-        delete FO.Str;
+      if (!FPoolText) delete FO.Str;
       break;
     default:
       break;
   }
-  if (FPool == nullptr) g_live_count.fetch_sub(1, std::memory_order_relaxed);
+  if (FHasDataPtr) ForgetDataPtr(this);
+  if (!FPooled) g_live_count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+rtl::Integer TJsonObject::_AddRef() {
+  // A second holder of a value inside a document can outlive its root.
+  if (FPooled) {
+    detail::TJsonPool* pool = Pool();
+    if (!pool->IsRoot(this)) pool->Touch();
+  }
+  return TInterfacedObject::_AddRef();
 }
 
 rtl::Integer TJsonObject::_Release() {
@@ -109,11 +134,12 @@ rtl::Integer TJsonObject::_Release() {
   else
     count = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (count != 0) return count;
-  if (FPool == nullptr) {
+  if (!FPooled) {
     rtl::Free(this);
     return 0;
   }
-  detail::TJsonPool* pool = FPool;
+  detail::TJsonPool* pool = Pool();
+  if (pool->FreeWhole(this)) return 0;
   const bool first = t_dying_pool == nullptr;
   if (first) t_dying_pool = pool;
   BeforeDestruction();
@@ -176,6 +202,39 @@ IJsonObject TJsonObject::Create(const TJsonMethod& m) {
   return IJsonObject(o);
 }
 
+void TJsonObject::Touch() const {
+  if (FPooled) Pool()->Touch();
+}
+
+// A value's data pointer lives in a table aside, found by the value's address.
+void* TJsonObject::DataPtr() const {
+  if (!FHasDataPtr) return nullptr;
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  return g_data_ptrs.at(this);
+}
+
+void TJsonObject::SetDataPtr(void* value) {
+  // A document freed whole would not forget the pointer.
+  Touch();
+  const std::lock_guard<std::mutex> lock(g_data_lock);
+  if (value == nullptr) {
+    if (FHasDataPtr) g_data_ptrs.erase(this);
+    FHasDataPtr = false;
+  } else {
+    g_data_ptrs[this] = value;
+    FHasDataPtr = true;
+  }
+}
+
+rtl::String& TJsonObject::OwnText() {
+  if (FPoolText) {
+    Touch();
+    FO.Str = new rtl::String(TextView());
+    FPoolText = false;
+  }
+  return *FO.Str;
+}
+
 rtl::HRESULT TJsonObject::QueryInterface(const rtl::TGUID& IID, void** Obj) {
   if (IID == IID_IJsonObject) {
     _AddRef();
@@ -199,7 +258,7 @@ bool TJsonObject::AsBoolean() {
     case stInt:
       return FO.Int != 0;
     case stString:
-      return !FO.Str->empty();
+      return !TextView().empty();
     default:
       return true;
   }
@@ -217,7 +276,7 @@ rtl::Int64 TJsonObject::AsInteger() {
       return FO.Int;
     case stString: {
       rtl::Int64 v = 0;
-      return rtl::TryStrToInt64(*FO.Str, v) ? v : 0;
+      return rtl::TryStrToInt64(OwnText(), v) ? v : 0;
     }
     default:
       return 0;
@@ -236,7 +295,7 @@ double TJsonObject::AsDouble() {
       return static_cast<double>(FO.Int);
     case stString: {
       double v = 0;
-      return TextToDouble(*FO.Str, v) ? v : 0;
+      return TextToDouble(OwnText(), v) ? v : 0;
     }
     default:
       return 0;
@@ -260,9 +319,10 @@ rtl::Currency TJsonObject::AsCurrency() {
     case stString: {
       // Read exactly when the amount fits; a larger number still gives its nearest end.
       rtl::Currency c;
-      if (rtl::TryStrToCurr(*FO.Str, c, DotSettings())) return c;
+      const rtl::String& text = OwnText();
+      if (rtl::TryStrToCurr(text, c, DotSettings())) return c;
       double v = 0;
-      return rtl::Currency::FromRaw(TextToDouble(*FO.Str, v) ? RoundToInt64(v * 10000) : 0);
+      return rtl::Currency::FromRaw(TextToDouble(text, v) ? RoundToInt64(v * 10000) : 0);
     }
     default:
       return rtl::Currency();
@@ -274,21 +334,33 @@ rtl::String TJsonObject::AsString() {
     case stNull:
       return rtl::String();
     case stString:
-      return *FO.Str;
+      return rtl::String(TextView());
     default:
       return AsJSon(false, false);
   }
 }
 
-TJsonArray* TJsonObject::AsArray() { return FDataType == stArray ? FO.Arr : nullptr; }
+// The list or table handed out reaches the values inside a document: it is no longer
+// freed whole.
+TJsonArray* TJsonObject::AsArray() {
+  if (FDataType != stArray) return nullptr;
+  Touch();
+  return FO.Arr;
+}
 
-TJsonTableString* TJsonObject::AsObject() { return FDataType == stObject ? FO.Obj : nullptr; }
+TJsonTableString* TJsonObject::AsObject() {
+  if (FDataType != stObject) return nullptr;
+  Touch();
+  FO.Obj->Unpack();
+  return FO.Obj;
+}
 
 TJsonMethod TJsonObject::AsMethod() { return FDataType == stMethod ? *FO.Meth : TJsonMethod(); }
 
 // ---- clear and pack ------------------------------------------------------------------
 
 void TJsonObject::Clear(bool all) {
+  Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {
@@ -307,12 +379,13 @@ void TJsonObject::Clear(bool all) {
       FO.Int = 0;
       break;
     case stString:
-      FO.Str->clear();
+      OwnText().clear();
       break;
     case stMethod:
       *FO.Meth = nullptr;
       break;
     case stObject:
+      FO.Obj->Unpack();
       FO.Obj->Clear(all);
       break;
     case stArray:
@@ -324,6 +397,7 @@ void TJsonObject::Clear(bool all) {
 }
 
 void TJsonObject::Pack(bool all) {
+  Touch();
   if (FProcessing) return;
   FProcessing = true;
   struct Done {
@@ -331,7 +405,7 @@ void TJsonObject::Pack(bool all) {
     ~Done() { flag = false; }
   } done{FProcessing};
   if (FDataType == stObject)
-    FO.Obj->Pack(all);
+    AsObject()->Pack(all);
   else if (FDataType == stArray)
     FO.Arr->Pack(all);
 }

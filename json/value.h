@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class TJsonObject : public rtl::TInterfacedObject {
   static IJsonObject Create(const TJsonMethod& m);
 
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override;
+  // A second holder of a value inside a parsed document makes the document die value by
+  // value instead of whole.
+  rtl::Integer _AddRef() override;
   // A value that came from a parse goes back to its document's pool, not to the heap.
   rtl::Integer _Release() override;
 
@@ -131,8 +135,8 @@ class TJsonObject : public rtl::TInterfacedObject {
                 void* sender = nullptr);
 
   bool IsType(TJsonType AType) const { return FDataType == AType; }
-  void* DataPtr() const { return FDataPtr; }
-  void SetDataPtr(void* value) { FDataPtr = value; }
+  void* DataPtr() const;
+  void SetDataPtr(void* value);
 
   // The parser. With `that` set the text is a path walked from that value.
   static IJsonObject ParseString(const rtl::String& s, bool strict, bool partial = true, TJsonObject* that = nullptr,
@@ -163,13 +167,32 @@ class TJsonObject : public rtl::TInterfacedObject {
     TJsonMethod* Meth;
     // Apart from the value, so that the other kinds stay small.
     rtl::String* Str;
+    // A parsed text in its document's pool: the length, then the units.
+    const std::uint32_t* PoolText;
   };
 
+  // The text of a string value, wherever it is kept.
+  std::u16string_view TextView() const {
+    if (FPoolText) return {reinterpret_cast<const rtl::Char*>(FO.PoolText + 1), *FO.PoolText};
+    return *FO.Str;
+  }
+  // The text as a string of the value's own, which a change may write to.
+  rtl::String& OwnText();
+
+  // The pool the value, its table or list and their entries came from; nil for the heap.
+  detail::TJsonPool* Pool() const;
+  // Anything inside a parsed document reached from outside: it dies value by value.
+  void Touch() const;
+
+  // Four bytes beside the reference count and the payload make a value of four words.
   bool FProcessing = false;
   TJsonType FDataType : 8;
-  // The pool the value, its table or list and their entries came from; nil for the heap.
-  detail::TJsonPool* FPool = nullptr;
-  void* FDataPtr = nullptr;
+  // The text is PoolText, fixed for the document's life, not Str.
+  bool FPoolText : 1 = false;
+  // Made in a parse's pool, on one of its value pages.
+  bool FPooled : 1 = false;
+  // A data pointer was set: rare, so it is kept in a table aside.
+  bool FHasDataPtr : 1 = false;
   TPayload FO;
 };
 
@@ -223,14 +246,18 @@ class TJsonArray : public rtl::TObject {
 
  private:
   friend struct detail::TPooledValues;
-  // Room for a write at index: twice the old, or index + 1 when that is larger.
+  // Room for a write at index: twice the old, or index + 1 when that is larger. Slots of
+  // a parsed document's pool move to the heap on the first write, which may need more.
   void GrowFor(rtl::Integer index);
-  // The elements of an empty list, moved from items in one block of their number.
-  void TakeItems(IJsonObject* items, rtl::Integer count);
+  void FreeSlots();
+  // The elements of an empty list, whose references items hold, in room for exactly
+  // count slots that the document's pool holds.
+  void TakeItems(TJsonObject* const* items, rtl::Integer count, void* room);
   void QuickSort(rtl::Integer l, rtl::Integer r, const TJsonComparison& Comparison);
 
   IJsonObject* FArray;
   rtl::Integer FLength = 0;
+  // The number of slots; negative for slots in a pool, which the list does not free.
   rtl::Integer FSize;
 };
 

@@ -1,3 +1,5 @@
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "json/value.h"
@@ -12,24 +14,33 @@ constexpr rtl::Integer kFirstSlots = 4;
 // are short or empty, and a block of 32 slots for each was most of a parse's memory.
 TJsonArray::TJsonArray() : FArray(nullptr), FSize(0) {}
 
-TJsonArray::~TJsonArray() { delete[] FArray; }
+TJsonArray::~TJsonArray() { FreeSlots(); }
+
+void TJsonArray::FreeSlots() {
+  if (FSize >= 0)
+    delete[] FArray;
+  else
+    std::destroy_n(FArray, -FSize);
+}
 
 void TJsonArray::GrowFor(rtl::Integer index) {
-  rtl::Integer size = FSize < kFirstSlots ? kFirstSlots : FSize * 2;
+  const rtl::Integer had = FSize < 0 ? -FSize : FSize;
+  rtl::Integer size = had < kFirstSlots ? kFirstSlots : had * 2;
   if (size < index + 1) size = index + 1;
   auto* slots = new IJsonObject[static_cast<std::size_t>(size)];
   for (rtl::Integer i = 0; i < FLength; ++i) slots[i] = std::move(FArray[i]);
-  delete[] FArray;
+  FreeSlots();
   FArray = slots;
   FSize = size;
 }
 
-void TJsonArray::TakeItems(IJsonObject* items, rtl::Integer count) {
+void TJsonArray::TakeItems(TJsonObject* const* items, rtl::Integer count, void* room) {
   if (count == 0) return;
-  FArray = new IJsonObject[static_cast<std::size_t>(count)];
-  for (rtl::Integer i = 0; i < count; ++i) FArray[i] = std::move(items[i]);
+  auto* slots = static_cast<IJsonObject*>(room);
+  for (rtl::Integer i = 0; i < count; ++i) new (slots + i) IJsonObject(IJsonObject::Adopt(items[i]));
+  FArray = slots;
   FLength = count;
-  FSize = count;
+  FSize = -count;
 }
 
 void TJsonArray::PutO(rtl::Integer index, const IJsonObject& Value) {
@@ -74,7 +85,7 @@ void TJsonArray::Insert(rtl::Integer index, const IJsonObject& value) {
     PutO(index, value);
     return;
   }
-  if (FLength == FSize) GrowFor(FLength);
+  if (FLength >= FSize) GrowFor(FLength);
   for (rtl::Integer i = FLength; i > index; --i) FArray[i] = std::move(FArray[i - 1]);
   FArray[index] = value;
   ++FLength;

@@ -361,7 +361,8 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
     case stInt:
       return WriteNumber(self, writer, false);
     case stString: {
-      return WriteQuoted(writer, FO.Str->data(), FO.Str->size(), escape);
+      const std::u16string_view text = self->TextView();
+      return WriteQuoted(writer, text.data(), text.size(), escape);
     }
     case stObject: {
       if (FO.Obj->IsEmpty()) return writer->Append(u"{}", 2);
@@ -370,8 +371,8 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
       rtl::Integer r = writer->Append(u"{", 1);
       if (indent) ++level;
       bool first = true;
-      FO.Obj->InOrder([&](const TJsonAvlEntry* e) {
-        auto* v = static_cast<TJsonObject*>(e->Ptr());
+      FO.Obj->ForEachMember([&](std::u16string_view name, void* value) {
+        auto* v = static_cast<TJsonObject*>(value);
         if (Skipped(v)) return;
         bool comma = !first;
         first = false;
@@ -380,7 +381,7 @@ rtl::Integer detail::TValueWriter::Write(TJsonObject* self, Sink* writer, bool i
           comma = false;
           r = NewLine(writer, level);
         }
-        r = WriteName(writer, comma, e->NameView(), escape, indent);
+        r = WriteName(writer, comma, name, escape, indent);
         r = v != nullptr ? Write(v, writer, indent, escape, level) : writer->Append(u"null", 4);
       });
       if (indent) {

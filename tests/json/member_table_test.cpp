@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "json/value.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/utf.h"
 
 using namespace json;
 
@@ -257,4 +261,54 @@ TEST(JsonMemberTable, ClearAllClearsTheValuesToo) {
   }
   EXPECT_EQ(inner->RefCount(), 1);
   EXPECT_TRUE(inner->AsObject()->IsEmpty());
+}
+
+// A parsed object's table is built from its members when it is first handed out: the
+// same members in the same order as a table filled one member at a time, a name met twice
+// keeping its first place and its last value, a valid tree, on one thread or several.
+TEST(JsonMemberTable, ParsedTablesMatchTablesFilledByHand) {
+  std::mt19937 rng(3);
+  for (const int count : {0, 1, 2, 5, 16, 17, 40, 300}) {
+    std::string text = "{";
+    IJsonObject byHand = TJsonObject::Create(stObject);
+    for (int i = 0; i < count; ++i) {
+      // Names repeat now and then.
+      const int id = static_cast<int>(rng() % static_cast<unsigned>(count * 3 / 4 + 1));
+      const std::string name = id % 7 == 0 ? "same" + std::to_string(id % 2) : "m" + std::to_string(id);
+      text += (i ? "," : "") + std::string("\"") + name + "\":" + std::to_string(i);
+      byHand->AsObject()->PutI(rtl::U(name), i);
+    }
+    text += "}";
+    const rtl::String expected = byHand->AsJSon();
+    // Written while packed, then handed out and written again.
+    IJsonObject parsed = JsonFromUtf8(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->AsJSon(), expected) << count;
+    EXPECT_EQ(Names(*parsed->AsObject()), Names(*byHand->AsObject())) << count;
+    EXPECT_EQ(parsed->AsObject()->count(), byHand->AsObject()->count());
+    bool ok = true;
+    CheckedHeight(RootOf(*parsed->AsObject()), ok);
+    EXPECT_TRUE(ok) << count;
+    EXPECT_EQ(parsed->AsJSon(), expected) << count;
+    // Several threads ask for one packed table at once while one writes it (a value is
+    // written by one thread at a time: it marks itself while it is written).
+    IJsonObject shared = JsonFromUtf8(text);
+    std::vector<std::thread> threads;
+    std::vector<rtl::String> seen(4);
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] { seen[t] = t == 1 ? shared->AsJSon() : rtl::IntToStr(shared->AsObject()->count()); });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(seen[1], expected);
+    for (const int t : {0, 2, 3}) EXPECT_EQ(seen[t], rtl::IntToStr(byHand->AsObject()->count()));
+  }
+  // Equal hashes: the names' order decides, as in a table filled by hand.
+  IJsonObject byHand = TJsonObject::Create(stObject);
+  const rtl::String b{u'b', u'\0'};
+  const rtl::String a{u'a', u'\x81'};
+  ASSERT_EQ(TJsonAvlEntry::Hash(a), TJsonAvlEntry::Hash(b));
+  byHand->AsObject()->PutI(b, 1);
+  byHand->AsObject()->PutI(a, 2);
+  IJsonObject parsed = JsonFromUtf8(R"({"b\u0000":1,"a\u0081":2})");
+  EXPECT_EQ(parsed->AsJSon(), byHand->AsJSon());
+  EXPECT_EQ(Names(*parsed->AsObject()), Names(*byHand->AsObject()));
 }

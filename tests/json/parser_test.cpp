@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "json/value.h"
 #include "platform/rtl/streams.h"
@@ -47,6 +52,25 @@ IJsonObject FromStream(const std::string& bytes, bool partial = true, bool utf8 
   if (!bytes.empty()) stream.Write(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
   stream.SetPosition(0);
   return TJsonObject::ParseStream(&stream, false, partial, utf8);
+}
+
+// The direct pass (from UTF-16 text and from UTF-8) answers what the machine alone
+// answers, with the whole-text rules around it, in every mode.
+void ExpectAsTheMachine(const std::string& text) {
+  for (const bool strict : {false, true}) {
+    for (const bool partial : {true, false}) {
+      const rtl::String wide = rtl::U(text);
+      TJsonTokenizer tok;
+      const rtl::Char* start = wide.c_str() + (!wide.empty() && wide[0] == 0xFEFF ? 1 : 0);
+      IJsonObject machine = ParseEx(tok, start, -1, strict);
+      const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
+      if (tok.err != teSuccess || (!partial && !atEnd)) machine = nullptr;
+      const std::string expected = Show(machine);
+      const std::string context = text + (strict ? " strict" : "") + (partial ? " partial" : "");
+      EXPECT_EQ(Show(TJsonObject::ParseString(wide, strict, partial)), expected) << context;
+      EXPECT_EQ(Show(TJsonObject::ParseUtf8(text, strict, partial)), expected) << context;
+    }
+  }
 }
 
 }  // namespace
@@ -206,23 +230,67 @@ TEST(JsonParser, DirectPassAnswersAsTheMachine) {
       // depth, nothing, what follows the value, a byte order mark
       deep31, deep32, "", "   ", "{} x", "[1] ", "\xEF\xBB\xBF{\"a\":1}", "1 2",
   };
-  for (const std::string& text : texts) {
-    for (const bool strict : {false, true}) {
-      for (const bool partial : {true, false}) {
-        const rtl::String wide = rtl::U(text);
-        // The machine alone, with the whole-text rules around it.
-        TJsonTokenizer tok;
-        const rtl::Char* start = wide.c_str() + (!wide.empty() && wide[0] == 0xFEFF ? 1 : 0);
-        IJsonObject machine = ParseEx(tok, start, -1, strict);
-        const bool atEnd = (tok.char_offset > 0 && start[tok.char_offset - 1] == 0) || start[tok.char_offset] == 0;
-        if (tok.err != teSuccess || (!partial && !atEnd)) machine = nullptr;
-        const std::string expected = Show(machine);
-        const std::string context = text + (strict ? " strict" : "") + (partial ? " partial" : "");
-        EXPECT_EQ(Show(TJsonObject::ParseString(wide, strict, partial)), expected) << context;
-        EXPECT_EQ(Show(TJsonObject::ParseUtf8(text, strict, partial)), expected) << context;
-      }
+  for (const std::string& text : texts) ExpectAsTheMachine(text);
+}
+
+// Texts are found a word at a time: a quote, backslash, NUL or byte beyond ASCII at every
+// place of the first words of a text, of a name and of a text after an escape.
+TEST(JsonParser, DirectTextsAnswerAsTheMachineAtEveryPlace) {
+  const std::string specials[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "\\ud83d\\ude00", "\xC3\xA9",
+                                  "\xF0\x9D\x84\x9E", "\xE2\x82", std::string(1, '\0'), "\"", "\t",
+                                  // well-formed and broken sequences of every length
+                                  "\xE6\x97\xA5\xE6\x9C\xAC", "\xE0\x80\x80", "\xED\xA0\x80", "\xC0\xAF", "\x80",
+                                  "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\xFF\xC3", "\xEF\xBF\xBF\xF4\x90\x80\x80"};
+  for (int at = 0; at < 18; ++at) {
+    for (const std::string& special : specials) {
+      const std::string body = std::string(static_cast<std::size_t>(at), 'a') + special + "bcdefghijklmnopq";
+      ExpectAsTheMachine("\"" + body + "\"");
+      ExpectAsTheMachine("{\"" + body + "\":[\"" + body + "\"],\"" + body + "\":1}");
+      ExpectAsTheMachine("[\"\\t" + body + "\",\"x\"]");
     }
   }
+}
+
+// Numbers read as they are scanned give what the machine's reader gives, to the last bit:
+// integers up to the edge of 64 bits, amounts, and doubles near every edge of the short
+// exact road (53-bit mantissas, powers of ten up to 22) and beyond it.
+TEST(JsonParser, DirectNumbersAnswerAsTheMachine) {
+  std::mt19937_64 rng(7);
+  std::vector<std::string> numbers = {"9007199254740992", "9007199254740993", "9007199254740993.0",
+                                      "900719925474099.3", "1e22", "1e23", "9007199254740993e22",
+                                      "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+                                      "999999999999999999", "1000000000000000000", "-999999999999999999.5",
+                                      "922337203685477.5807", "-922337203685477.5808", "0.00001", "-0.0",
+                                      "-0.00000", "-0e5", "0e-5", "1E+022", "1.5e-22", "123456789e-31"};
+  for (int i = 0; i < 3000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 20);
+    std::string m = std::to_string(1 + rng() % 9);
+    for (int d = 1; d < digits; ++d) m += static_cast<char>('0' + rng() % 10);
+    std::string text = rng() % 2 ? "-" : "";
+    const auto point = rng() % (m.size() + 1);
+    text += point == 0 || point == m.size() ? m : m.substr(0, point) + "." + m.substr(point);
+    if (rng() % 2) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+    numbers.push_back(text);
+  }
+  // Full-precision doubles across the whole range, the ties between two doubles, and the
+  // edges of the normal range.
+  for (int i = 0; i < 3000; ++i) {
+    const double d = std::ldexp(static_cast<double>(rng() >> 11) * 0x1p-53 + 0.5, static_cast<int>(rng() % 2100) - 1050);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(rng() % 19), d);
+    numbers.push_back(buf);
+    // Nineteen and eighteen digits of the midpoint, held exactly in the wider type.
+    const double next = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1);
+    const long double mid = static_cast<long double>(d) / 2 + static_cast<long double>(next) / 2;
+    for (const int digits : {18, 17}) {
+      std::snprintf(buf, sizeof buf, "%.*Le", digits, mid);
+      numbers.push_back(buf);
+    }
+  }
+  for (const char* edge : {"2.2250738585072011e-308", "2.2250738585072014e-308", "1.7976931348623158e308",
+                           "1.7976931348623159e308", "1e-292", "1e-293", "9.999999999999999e325", "1e326", "1e327"})
+    numbers.push_back(edge);
+  for (const std::string& n : numbers) ExpectAsTheMachine("[" + n + "]");
 }
 
 // The machine keeps its state between calls, so a text may arrive in any pieces.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -474,6 +475,88 @@ TEST(JsonValue, ParsedValuesOutliveTheirDocumentAndMixWithBuiltOnes) {
   kept = nullptr;
   built = nullptr;
   EXPECT_EQ(JsonLiveCount(), before);
+}
+
+// A parsed document nobody reached into is freed whole with its root; every way into it
+// (a member or element taken without a new reference, a reference added, a text changed,
+// a path walked, the root held twice) keeps what was taken alive and correct.
+TEST(JsonValue, WholeDocumentsFreeOnlyWhatNobodyHolds) {
+  const rtl::Integer before = JsonLiveCount();
+  const std::string text = R"({"list":[{"t":"a text long enough to leave the small buffer"},[1,2],"x"],"s":"text"})";
+  struct Road {
+    const char* name;
+    std::function<IJsonObject(const IJsonObject&)> take;
+    rtl::String expected;
+  };
+  const Road roads[] = {
+      {"moved out of its list", [](const IJsonObject& d) { return d->GetA(u"list")->Delete(0); },
+       u"{\"t\":\"a text long enough to leave the small buffer\"}"},
+      {"moved out of its table", [](const IJsonObject& d) { return d->AsObject()->Delete(u"list"); },
+       u"[{\"t\":\"a text long enough to leave the small buffer\"},[1,2],\"x\"]"},
+      {"raw slot then a reference", [](const IJsonObject& d) { return IJsonObject(d->GetA(u"list")->Item(1)); },
+       u"[1,2]"},
+      {"a path", [](const IJsonObject& d) { return d->GetO(u"list[0].t"); },
+       u"\"a text long enough to leave the small buffer\""},
+      {"the root held twice", [](const IJsonObject& d) { return d; },
+       u"{\"s\":\"text\",\"list\":[{\"t\":\"a text long enough to leave the small buffer\"},[1,2],\"x\"]}"},
+      {"an element added", [](const IJsonObject& d) {
+         TJsonArray* list = d->GetA(u"list");
+         list->Add(u"added");
+         list->Insert(0, TJsonObject::Create(u"first, and long enough for the heap"));
+         return d->GetO(u"list");
+       },
+       u"[\"first, and long enough for the heap\",{\"t\":\"a text long enough to leave the small buffer\"},"
+       u"[1,2],\"x\",\"added\"]"},
+  };
+  for (const Road& road : roads) {
+    IJsonObject taken;
+    {
+      IJsonObject doc = JsonFromUtf8(text);
+      ASSERT_TRUE(doc);
+      taken = road.take(doc);
+    }
+    ASSERT_TRUE(taken) << road.name;
+    EXPECT_EQ(taken->AsJSon(), road.expected) << road.name;
+    taken = nullptr;
+    EXPECT_EQ(JsonLiveCount(), before) << road.name;
+  }
+  // A text changed in place and a document nobody touched.
+  {
+    IJsonObject doc = JsonFromUtf8(R"("a root text long enough for the heap")");
+    doc->Clear();
+    EXPECT_EQ(doc->AsJSon(), u"\"\"");
+    IJsonObject untouched = JsonFromUtf8(text);
+    EXPECT_EQ(JsonLiveCount(), before + 1 + 9);
+  }
+  EXPECT_EQ(JsonLiveCount(), before);
+}
+
+// The data pointer belongs to its value alone, built or parsed, and goes with it.
+TEST(JsonValue, DataPointerStaysWithItsValue) {
+  int a = 0;
+  int b = 0;
+  IJsonObject built = TJsonObject::Create(stArray);
+  IJsonObject doc = JsonFromUtf8(R"({"x":[1,2],"y":"t"})");
+  IJsonObject x = doc->GetO(u"x");
+  EXPECT_EQ(built->DataPtr(), nullptr);
+  EXPECT_EQ(x->DataPtr(), nullptr);
+  built->SetDataPtr(&a);
+  x->SetDataPtr(&b);
+  doc->SetDataPtr(&a);
+  EXPECT_EQ(built->DataPtr(), &a);
+  EXPECT_EQ(x->DataPtr(), &b);
+  EXPECT_EQ(doc->DataPtr(), &a);
+  EXPECT_EQ(doc->GetO(u"y")->DataPtr(), nullptr);
+  x->SetDataPtr(nullptr);
+  EXPECT_EQ(x->DataPtr(), nullptr);
+  x->SetDataPtr(&a);
+  doc = nullptr;
+  EXPECT_EQ(x->DataPtr(), &a);
+  // A value made later at the same place starts without one.
+  built = nullptr;
+  x = nullptr;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TJsonObject::Create(stArray)->DataPtr(), nullptr);
+  EXPECT_EQ(JsonFromUtf8("[[1]]")->DataPtr(), nullptr);
 }
 
 // Values of one parsed document die on any thread: the document's memory must stay until
