@@ -40,7 +40,10 @@ else
 # bash takes no PS4 from the environment when run as root, so the trace is switched on by
 # a start-up file, for test.sh itself only (not for the scripts it runs).
 trace="$out/trace.sh"
-printf '%s\n' 'case $0 in scripts/test.sh) PS4="+ @\${EPOCHREALTIME}@ "; set -x ;; esac' >"$trace"
+# Each trace line also carries the CPU time (clock ticks, user and system) of the commands
+# test.sh has waited for so far, read from its own /proc entry, so a phase's CPU time is the
+# difference between the trace lines around it.
+printf '%s\n' 'case $0 in scripts/test.sh) PS4="+ @\${EPOCHREALTIME}:\$(cut -d\" \" -f16,17 /proc/\$\$/stat | tr \" \" +)@ "; set -x ;; esac' >"$trace"
 (
   cd "$out/clone"
   export CCACHE_DISABLE=1 JOBS="$jobs" BASH_ENV="$trace"
@@ -56,49 +59,72 @@ end=$EPOCHREALTIME
 fi
 
 # A phase starts at a line of the log that matches its pattern and ends where the next
-# phase starts (the last at the end of the run).
+# phase starts (the last at the end of the run). A phase that starts at a traced command of
+# test.sh has a CPU time: up to the next such phase, so it holds the phases of run.sh's and
+# consumers.sh's own lines that follow it.
 phases=(
-  'deps|\+ @[0-9.]+@ bash scripts/deps.sh'
-  'configure (sanitizer)|\+ @[0-9.]+@ cmake -S \. -B build/test'
-  'build (sanitizer)|\+ @[0-9.]+@ cmake --build build/test'
-  'ctest (sanitizer)|\+ @[0-9.]+@ ctest '
+  'deps|\+ @[0-9.:+]+@ bash scripts/deps.sh'
+  'configure (sanitizer)|\+ @[0-9.:+]+@ cmake -S \. -B build/test'
+  'build (sanitizer)|\+ @[0-9.:+]+@ cmake --build build/test'
+  'ctest (sanitizer)|\+ @[0-9.:+]+@ ctest '
+  'run.sh (all)|\+ @[0-9.:+]+@ env -u DISPLAY'
   'run.sh: configure|==> configuring .*Release'
   'run.sh: build (release)|==> building clinic_display'
   'run.sh: run the demo|==> (starting the clinic service double|using the settings file)'
-  'configure (fuzz)|\+ @[0-9.]+@ (CC=clang|cmake -S \. -B build/fuzz)'
-  'build (fuzz)|\+ @[0-9.]+@ cmake --build build/fuzz'
-  'fuzz replay|\+ @[0-9.]+@ ctest .*'
-  'each file on its own|\+ @[0-9.]+@ bash scripts/check-standalone\.sh'
+  'consumers (all)|\+ @[0-9.:+]+@ env -u BUILD_DIR bash scripts/consumers.sh'
+  'consumers: package|==> consumers: the installed package'
+  'consumers: pkg-config|==> consumers: pkg-config'
+  'consumers: add_subdirectory|==> consumers: add_subdirectory'
+  'each file on its own|\+ @[0-9.:+]+@ bash scripts/check-standalone\.sh'
 )
 {
   printf 'ref %s, JOBS=%s%s, exit %s\n\n' "$(git -C "$out/clone" rev-parse --short HEAD)" "$jobs" \
     "${CPUS:+, cores $CPUS}" "$status"
-  last=$start
-  name=
+  printf '%-28s %8s   %s\n' phase wall CPU
+  total_cpu=
+  if [ -f "$out/cpu.txt" ]; then
+    total_cpu=$(sed -n 2p "$out/cpu.txt" |
+      awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } print t }')
+  fi
+  # Each phase: its name, start, and the CPU ticks at its start when it starts at a trace.
+  names=() starts=() ticks=()
   from=1
-  emit() { if [ -n "$name" ]; then printf '%-28s %8.1f s\n' "$name" "$(echo "$1 - $last" | bc)"; fi; }
   for p in "${phases[@]}"; do
-    pname=${p%%|*}
     pattern=${p#*|}
-    # The fuzz ctest comes after the sanitizer one: search on from the last phase found.
+    # Search on from the last phase found, so each phase is found after the one before it.
     hit=$(tail -n +"$from" "$out/test.log" | grep -n -m1 -E "^[0-9.]+ $pattern" || true)
     [ -z "$hit" ] && continue
     from=$((from + ${hit%%:*}))
-    t=${hit#*:}
-    t=${t%% *}
-    emit "$t"
-    name=$pname
-    last=$t
+    line=${hit#*:}
+    names+=("${p%%|*}")
+    starts+=("${line%% *}")
+    tick=
+    if [[ "$line" =~ @[0-9.]+:([0-9]+)\+([0-9]+)@ ]]; then
+      tick=$((BASH_REMATCH[1] + BASH_REMATCH[2]))
+    fi
+    ticks+=("$tick")
   done
-  emit "$end"
-  printf '%-28s %8.1f s\n' total "$(echo "$end - $start" | bc)"
-  if [ -f "$out/cpu.txt" ]; then
-    printf '%-28s %8.1f s\n' "CPU, all processes" "$(sed -n 2p "$out/cpu.txt" |
-      awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } print t }')"
-  fi
+  hz=$(getconf CLK_TCK)
+  for i in "${!names[@]}"; do
+    if ((i + 1 < ${#names[@]})); then stop=${starts[i + 1]}; else stop=$end; fi
+    cpu=
+    if [ -n "${ticks[i]}" ]; then
+      next=
+      for ((j = i + 1; j < ${#names[@]}; j++)); do
+        if [ -n "${ticks[j]}" ]; then next=${ticks[j]}; break; fi
+      done
+      if [ -n "$next" ]; then
+        cpu=$(echo "scale=1; ($next - ${ticks[i]}) / $hz" | bc)
+      elif [ -n "$total_cpu" ]; then
+        cpu=$(echo "scale=1; $total_cpu - ${ticks[i]} / $hz" | bc)
+      fi
+    fi
+    printf '%-28s %8.1f s %8s\n' "${names[i]}" "$(echo "$stop - ${starts[i]}" | bc)" "${cpu:+$cpu s}"
+  done
+  printf '%-28s %8.1f s %8s\n' total "$(echo "$end - $start" | bc)" "${total_cpu:+$total_cpu s}"
   echo
 
-  for b in build/test build/release build/fuzz; do
+  for b in build/test build/release out/consumers/subdirectory/build build/standalone; do
     log="$out/clone/$b/.ninja_log"
     [ -f "$log" ] || continue
     printf 'slowest compile units and links of %s (s):\n' "$b"

@@ -28,9 +28,12 @@ packages=(build-essential cmake ninja-build pkg-config libgtest-dev libicu-dev z
   nlohmann-json3-dev libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   libgtk-3-dev libwebkit2gtk-4.1-dev libxrandr-dev)
 [ -z "${DISPLAY:-}" ] && packages+=(xvfb)
+# One query for all of them: a query per package costs seconds on every run.
+installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/=install ok installed$//p' | tr '\n' ' ' || true) "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then
