@@ -281,7 +281,9 @@ void WalkTrackSteps(win::headless::THeadless& H, TCustomDBGridVd* Grid, const st
     H.ClearInvalidations();
     H.MoveTo(Grid->ClientToScreen(step.At));
     EXPECT_EQ(Grid->Pressed(), step.Pressed) << step.Name;
-    if (step.CountRepaints) EXPECT_EQ(TitleRowRepaints(H, Grid), before != step.Pressed ? 1 : 0) << step.Name;
+    if (step.CountRepaints) {
+      EXPECT_EQ(TitleRowRepaints(H, Grid), before != step.Pressed ? 1 : 0) << step.Name;
+    }
   }
 }
 

@@ -147,7 +147,9 @@ TEST_F(SearchHighlightTest, TypedTextIsHighlightedWhereTheScopeAndSwitchesTakeIt
     // The two matches beyond the last cell are counted at its top right.
     EXPECT_EQ(badges, c.Runs[5] == 2 ? std::vector<rtl::String>{u"5:2"} : std::vector<rtl::String>{});
     // The search went to a hit: the current cell is highlighted in its own colour.
-    if (c.HandlerStrings.empty()) EXPECT_GT(runs[CurrentCell()], 0);
+    if (c.HandlerStrings.empty()) {
+      EXPECT_GT(runs[CurrentCell()], 0);
+    }
   }
   Panel()->SetOnGetHighlightStrings(nullptr);
 }
