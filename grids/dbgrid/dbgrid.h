@@ -2583,6 +2583,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // the boxes' own space (InBox). In a row panel the point is measured in column PanelCol's
   // data sub-cell, whose box holds that column's controls; PanelCol -1 finds no box.
   TInCellPlaceBoxVd* InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol, gfx::TPoint& InBox);
+  // The box of Column's cell (ACol, ARow) under At, a point of the cell, turned into the boxes'
+  // own space on the way: the first visible column's boxes lie right of its indents, a row
+  // panel column's in its data sub-cell. The hover, the hints, a press and a release all find
+  // their box here, where the painter drew it.
+  TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
 
   // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
   void TitleClickRelease(ui::TShiftState Shift, int X, int Y);

@@ -104,52 +104,51 @@ void TCustomDBGridVd::UpdatePlaceBoxListForCell(rtl::Integer ACol, rtl::Integer 
 
 rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar, int X,
                                                      int Y) {
-  if (!RowPanelActive()) {
-    // X is the cell's; the boxes lie right of the first column's indents.
-    if (Bar != nullptr && Bar == PlaceBoxFirstVisibleColumn(Columns())) {
-      const rtl::Integer dataRow = PlaceBoxDataRow(this, ACol, ARow);
-      if (dataRow >= 0) X -= PlaceBoxFirstColumnIndent(this, dataRow);
-    }
-    return TCustomDBAxisGridVd::GetInCellControlAtPos(ACol, ARow, Bar, X, Y);
-  }
   auto* column = dynamic_cast<TColumnVd*>(Bar);
-  rtl::Integer areaRow = 0;
-  rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
-  if (column == nullptr || area.HorzType != hctDataVd || area.VertType != vctDataVd) return nullptr;
-  TCellPlaceBoxVisibleListVd* boxes = CellPlaceBoxVisibleList();
-  if (boxes != nullptr && !boxes->BufferValid()) boxes->UpdateData();
-  TInCellPlaceBoxVd* box = GetCellPlaceBox(ACol, ARow);
-  if (box == nullptr || column->Index() >= box->ChildCount()) return nullptr;
-  TInCellPlaceBoxVd* columnBox = box->GetChildItem(column->Index());
-  const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
-  TInCellPlaceBoxVd* child = columnBox->GetChildAtPos(X - place.DataCellLeft, Y - place.Top);
+  if (RowPanelActive()) {
+    rtl::Integer areaRow = 0;
+    rtl::Integer areaCol = 0;
+    const TCellAreaTypeVd area = GetCellAreaType(ACol, ARow, areaRow, areaCol);
+    if (column == nullptr || area.HorzType != hctDataVd || area.VertType != vctDataVd) return nullptr;
+    TCellPlaceBoxVisibleListVd* boxes = CellPlaceBoxVisibleList();
+    if (boxes != nullptr && !boxes->BufferValid()) boxes->UpdateData();
+  }
+  gfx::TPoint at{X, Y};
+  TInCellPlaceBoxVd* child = ColumnPlaceBoxAt(ACol, ARow, column, at);
   return child != nullptr ? child->Control() : nullptr;
+}
+
+TInCellPlaceBoxVd* TCustomDBGridVd::ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column,
+                                                     gfx::TPoint& At) {
+  TInCellPlaceBoxVd* box = GetCellPlaceBox(ACol, ARow);
+  if (RowPanelActive()) {
+    if (Column == nullptr) return nullptr;
+    const TColumnVdInRowPanelPlacement& place = Column->RowPlacement();
+    At = {At.X - place.DataCellLeft, At.Y - place.Top};
+    if (box == nullptr || Column->Index() >= box->ChildCount()) return nullptr;
+    return box->GetChildItem(Column->Index())->GetChildAtPos(At.X, At.Y);
+  }
+  if (Column != nullptr && Column == PlaceBoxFirstVisibleColumn(Columns())) {
+    const rtl::Integer dataRow = PlaceBoxDataRow(this, ACol, ARow);
+    if (dataRow >= 0) At.X -= PlaceBoxFirstColumnIndent(this, dataRow);
+  }
+  return box != nullptr ? box->GetChildAtPos(At.X, At.Y) : nullptr;
 }
 
 TInCellPlaceBoxVd* TCustomDBGridVd::InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol,
                                                      gfx::TPoint& InBox) {
-  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
   if (RowPanelActive()) {
     // A point no control holds: the control told of a release there sees it outside itself.
     InBox = {-1, -1};
     if (PanelCol < 0 || PanelCol >= Columns()->Count()) return nullptr;
-    const TColumnVdInRowPanelPlacement& place = Columns()->Columns(PanelCol)->RowPlacement();
-    const gfx::TPoint inCell = RowPanelInCellPos(X, Y, Cell.Y);
-    InBox = {inCell.X - place.DataCellLeft, inCell.Y - place.Top};
-    if (box == nullptr || PanelCol >= box->ChildCount()) return nullptr;
-    return box->GetChildItem(PanelCol)->GetChildAtPos(InBox.X, InBox.Y);
+    InBox = RowPanelInCellPos(X, Y, Cell.Y);
+    return ColumnPlaceBoxAt(Cell.X, Cell.Y, Columns()->Columns(PanelCol), InBox);
   }
   const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
   InBox = {UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left, Y - rect.Top};
-  // The first column's boxes lie right of its indents, where the painter draws them.
   const rtl::Integer dataCol = GridColToDataCol(Cell.X);
-  if (dataCol >= 0 && dataCol < Columns()->Count() &&
-      Columns()->Columns(dataCol) == PlaceBoxFirstVisibleColumn(Columns())) {
-    const rtl::Integer dataRow = PlaceBoxDataRow(this, Cell.X, Cell.Y);
-    if (dataRow >= 0) InBox.X -= PlaceBoxFirstColumnIndent(this, dataRow);
-  }
-  return box != nullptr ? box->GetChildAtPos(InBox.X, InBox.Y) : nullptr;
+  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+  return ColumnPlaceBoxAt(Cell.X, Cell.Y, column, InBox);
 }
 
 gfx::TRect TCustomDBGridVd::GetColCellRect(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) {
