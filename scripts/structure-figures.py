@@ -23,6 +23,156 @@ def read(path):
         return f.read()
 
 
+# --- A small C++ reader: enough to find classes, their members and function bodies in this
+# project's sources (no macros that open braces, no raw strings).
+
+def strip_code(text):
+    """Comments and string/char literals blanked (kept the same length and lines)."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i)); i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j])); i = j
+        elif c == '"' or c == "'":
+            # raw strings are rare here; plain literals with escapes
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + " " * (j - i - 1) + c); i = j + 1
+        else:
+            out.append(c); i += 1
+    return "".join(out)
+
+def class_statements(code, open_brace):
+    """Yields (depth, statement) for the statements inside the class body starting at open_brace."""
+    depth = 0
+    stmt = []
+    i = open_brace
+    n = len(code)
+    paren = 0
+    while i < n:
+        c = code[i]
+        if c == "(":
+            paren += 1
+        elif c == ")":
+            paren -= 1
+        if c == "{" and paren == 0:
+            s = "".join(stmt).strip()
+            depth += 1
+            if depth >= 2:
+                yield depth - 1, s + " {"
+            stmt = []
+        elif c == "}" and paren == 0:
+            depth -= 1
+            stmt = []
+            if depth == 0:
+                return
+        elif c == ";" and paren == 0:
+            yield depth, "".join(stmt).strip() + ";"
+            stmt = []
+        elif c == ":" and paren == 0 and re.fullmatch(r"\s*(public|protected|private)\s*", "".join(stmt)):
+            stmt = []
+        else:
+            stmt.append(c)
+        i += 1
+
+TYPE_KW = re.compile(r"^(?:template\s*<[^>]*>\s*)?(struct|class|union|enum)\b")
+
+def match_brace(code, i):
+    depth = 0
+    for j in range(i, len(code)):
+        if code[j] == "{": depth += 1
+        elif code[j] == "}":
+            depth -= 1
+            if depth == 0: return j
+    return len(code) - 1
+
+def scan_body(code, open_brace, nested=False):
+    """(functions, fields) declared in the body at open_brace; fields of nested structs counted."""
+    functions, fields = [], []
+    end = match_brace(code, open_brace)
+    i = open_brace + 1
+    start = i
+    paren = 0
+    while i < end:
+        c = code[i]
+        if c == "(": paren += 1
+        elif c == ")": paren -= 1
+        elif paren == 0 and c in "{;":
+            s = " ".join(code[start:i].split())
+            s = re.sub(r"^(?:(?:public|protected|private)\s*:\s*)+", "", s)
+            if c == "{":
+                close = match_brace(code, i)
+                if TYPE_KW.match(s):
+                    if TYPE_KW.match(s).group(1) in ("struct", "class", "union"):
+                        f2, d2 = scan_body(code, i, True)
+                        fields += d2
+                    i = code.find(";", close)
+                elif "(" in s.split("=")[0] and not s.startswith(("using", "typedef")):
+                    functions.append(s); i = close
+                else:
+                    # a field with a brace initialiser
+                    if s: fields.append(s)
+                    i = code.find(";", close)
+            else:
+                if s and not re.match(r"(using|typedef|friend|static_assert|enum|struct|class|template)\b", s) \
+                        and not s.startswith(("RTL_", "DECLARE")):
+                    if "(" in s.split("=")[0] and not re.search(r"\(\s*\*", s):
+                        functions.append(s)
+                    elif not s.startswith("static constexpr") and not s.startswith("static const"):
+                        fields.append(s)
+            start = i + 1
+        i += 1
+    return functions, fields
+
+def classes_in(path):
+    text = open(path, encoding="utf-8").read()
+    code = strip_code(text)
+    for m in re.finditer(r"^(?:class|struct) (\w+)\b[^;{()]*\{", code, re.M):
+        yield m.group(1), scan_body(code, m.end() - 1)
+
+def functions_with_lengths(path):
+    """(name, first line, lines) of every function body in the file, at any nesting of
+    namespaces and classes; lambdas and blocks inside a function belong to it."""
+    code = strip_code(open(path, encoding="utf-8").read())
+    code = re.sub(r"(?m)^[ \t]*#.*$", lambda m: " " * len(m.group(0)), code)
+    out = []
+    def walk(i, end):
+        start = i
+        paren = 0
+        while i < end:
+            c = code[i]
+            if c == "(": paren += 1
+            elif c == ")": paren -= 1
+            elif paren == 0 and c == ";": start = i + 1
+            elif paren == 0 and c == "}": start = i + 1
+            elif paren == 0 and c == "{":
+                s = code[start:i]
+                close = match_brace(code, i)
+                head = " ".join(s.split())
+                head = re.sub(r"^(?:(?:public|protected|private)\s*:\s*)+", "", head)
+                if re.match(r"(?:inline\s+)?namespace\b|extern\s*$", head) or TYPE_KW.match(head):
+                    if not head.startswith("enum"):
+                        walk(i + 1, close)
+                elif "(" in head.split("=")[0] and not re.match(r"[A-Z_]+\(", head):
+                    first = code.count("\n", 0, start + len(s) - len(s.lstrip())) + 1
+                    last = code.count("\n", 0, close) + 1
+                    m = re.search(r"([\w:~]+(?:operator\S+)?)\s*\(", head)
+                    out.append((m.group(1) if m else head[:40], first, last - first + 1))
+                i = close
+                start = i + 1
+            i += 1
+    walk(0, len(code))
+    return out
+
+
 def body_at(text, start):
     """The text from the first '{' at or after start to its matching '}'."""
     open_at = text.index("{", start)
@@ -135,11 +285,148 @@ def upward_includes():
     return axis, base
 
 
+def largest_class():
+    """The class of grids/ with the most member functions, and its fields: its data members
+    and those of the state structs nested in it, each counted once (a struct member that only
+    groups others is not a field of its own)."""
+    best = None
+    for path in sources("grids"):
+        if not path.endswith(".h"):
+            continue
+        nested = set(re.findall(r"struct (\w+) \{", read(path)))
+        for name, (functions, fields) in classes_in(path):
+            leaf = [f for f in fields if f.split()[0] not in nested]
+            if best is None or len(functions) > best[1]:
+                best = (name, len(functions), len(leaf), path)
+    return best
+
+
+def long_functions(limit=100):
+    found = []
+    for path in sources(*ROOTS):
+        for name, first, lines in functions_with_lengths(path):
+            if lines > limit:
+                found.append((lines, f"{path}:{first} {name}"))
+    return sorted(found, reverse=True)
+
+
+MESSAGE_LAYER = re.compile(r"^void (\w+)::(?:Dispatch|WndProc)\((?:ui::|win::)?TMessage& \w+\)[^{;]*\{", re.M)
+
+
+def two_layer_messages():
+    """Messages a class of the library decodes although a class of the library it derives
+    from already decodes them (the framework's own layering under them is its business). A case whose line, or the line above, says
+    "both layers:" with its reason is counted apart, as documented."""
+    bases, layers = {}, {}
+    for path in sources("components", "grids", "platform/ui"):
+        text = read(path)
+        if path.endswith(".h"):
+            for m in re.finditer(r"^class (\w+)\s*(?:final\s*)?:\s*public ([\w:]+)", text, re.M):
+                bases[m.group(1)] = m.group(2).split("::")[-1]
+            continue
+        if path.startswith("platform/"):
+            continue
+        for m in MESSAGE_LAYER.finditer(text):
+            body = body_at(text, m.start())
+            if not re.search(r"switch \(\w+\.Msg\)", body):
+                continue
+            lines = body.splitlines()
+            for n, line in enumerate(lines):
+                c = re.match(r"\s*case (?:\w+::)?(\w+):", line)
+                if c:
+                    documented = "both layers:" in line or (n > 0 and "both layers:" in lines[n - 1])
+                    layers.setdefault(m.group(1), {})[c.group(1)] = (path, documented)
+    plain, documented = [], []
+    for cls, labels in sorted(layers.items()):
+        base = bases.get(cls)
+        below = set()
+        while base:
+            below |= set(layers.get(base, {}))
+            base = bases.get(base)
+        for label in sorted(set(labels) & below):
+            path, doc = labels[label]
+            (documented if doc else plain).append(f"{cls}:{label}")
+    return plain, documented
+
+
+def largest_flat_folder():
+    best = (0, "")
+    for root in ROOTS:
+        for folder, _, names in os.walk(root):
+            count = sum(1 for n in names if n.endswith((".cpp", ".h")))
+            best = max(best, (count, folder))
+    return best
+
+
+def includers_of(header, roots=ROOTS):
+    return [p for p in sources(*roots) if f'#include "{header}"' in read(p)]
+
+
+def include_loop(folder="grids/dbgrid"):
+    """The largest set of rooms (a header and its .cpp, by name) of the folder and its
+    subfolders that all reach each other by includes: a loop the reader cannot enter at one
+    end. Tarjan's strongly connected components over the room graph."""
+    rooms, edges = set(), {}
+    for path in sources(folder):
+        room = os.path.splitext(path)[0]
+        rooms.add(room)
+        for inc in re.findall(r'#include "([^"]+)\.h"', read(path)):
+            if inc.startswith(folder + "/") and inc != room:
+                edges.setdefault(room, set()).add(inc)
+    index, low, stack, on, best = {}, {}, [], set(), []
+    counter = [0]
+    sys.setrecursionlimit(10000)
+
+    def strong(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in edges.get(v, ()):
+            if w not in index:
+                strong(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            part = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                part.append(w)
+                if w == v:
+                    break
+            if len(part) > len(best):
+                best[:] = part
+    for room in sorted(rooms):
+        if room not in index:
+            strong(room)
+    return len(best), len(rooms)
+
+
+# The bounds CI holds the tree to. Each is today's figure or the goal, whichever is lower
+# once reached: a change may lower a bound, never raise it without a reason in its commit.
+BOUNDS = {
+    "largest class members": 979,
+    "largest class fields": 227,
+    "functions over 100 lines": 18,
+    "friend lines in grids/": 10,
+    "two-layer messages": 37,
+    "GetBarType() outside the kind table": 14,
+    "includes from grids/axis into dbgrid/addons": 0,
+    "largest flat folder": 183,
+    "files including grids/dbgrid/dbgrid.h": 123,
+    "rooms in the largest include loop of grids/dbgrid": 39,
+}
+
+
 def main():
+    check = "--check" in sys.argv[1:]
     decode_figures()
     state_figures()
     friends = count_lines(r"^\s*friend\b")
-    print(f"friend declarations in components/ and grids/: {len(friends)}")
+    grid_friends = [h for h in friends if h.startswith("grids/")]
+    print(f"friend declarations in components/ and grids/: {len(friends)} ({len(grid_friends)} in grids/)")
     print(f"rethrowing catches in components/ and grids/: {rethrowing_catches()}")
     # The kind table itself asks the bar's kind; every other place asks the table.
     kinds = [h for h in count_lines(r"\bGetBarType\(\)", exclude=r"virtual|GetBarType\(\) const")
@@ -149,6 +436,42 @@ def main():
     axis, base = upward_includes()
     print(f"includes from grids/axis into grids/dbgrid or grids/addons: {len(axis)} {' '.join(axis)}")
     print(f"includes from components/base into the other component folders: {len(base)} {' '.join(base)}")
+    name, members, fields, path = largest_class()
+    print(f"largest class of grids/: {name} ({path}): {members} member functions, {fields} fields")
+    long = long_functions()
+    print(f"functions over 100 lines in components/ and grids/: {len(long)}")
+    for lines, where in long:
+        print(f"  {lines:4} {where}")
+    plain, documented = two_layer_messages()
+    grid = [p for p in plain if p.startswith("TCustomDBGridVd:")]
+    print(f"messages answered in two layers: {len(plain)}, {len(grid)} of them by the data grid "
+          f"({len(documented)} more with a documented reason)")
+    for item in plain:
+        print(f"  {item}")
+    files, folder = largest_flat_folder()
+    print(f"largest flat folder: {folder}, {files} files")
+    dbgrid = includers_of("grids/dbgrid/dbgrid.h")
+    print(f"files of components/ and grids/ including grids/dbgrid/dbgrid.h: {len(dbgrid)}")
+    loop, rooms = include_loop()
+    print(f"rooms of grids/dbgrid in its largest include loop: {loop} of {rooms}")
+    if not check:
+        return 0
+    figures = {
+        "largest class members": members,
+        "largest class fields": fields,
+        "functions over 100 lines": len(long),
+        "friend lines in grids/": len(grid_friends),
+        "two-layer messages": len(plain),
+        "GetBarType() outside the kind table": len(kinds),
+        "includes from grids/axis into dbgrid/addons": len(axis),
+        "largest flat folder": files,
+        "files including grids/dbgrid/dbgrid.h": len(dbgrid),
+        "rooms in the largest include loop of grids/dbgrid": loop,
+    }
+    over = [f"{k}: {v} (bound {BOUNDS[k]})" for k, v in figures.items() if v > BOUNDS[k]]
+    for line in over:
+        print(f"above its bound: {line}", file=sys.stderr)
+    return 1 if over else 0
 
 
 if __name__ == "__main__":

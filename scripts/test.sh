@@ -11,6 +11,8 @@ bash scripts/deps.sh
 
 # The sectioned class headers must say truthfully which file defines each operation.
 python3 scripts/check-sections.py
+# The grids' structure may only get plainer: each figure has a bound it must not pass.
+python3 scripts/structure-figures.py --check > /dev/null
 
 build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
