@@ -2,7 +2,10 @@
 """Prints the structural figures of the component library's grids and edits: how long
 their message decoding is and how many files it spans, how their state is kept, and the
 habits (friends, rethrowing catches, kind switches, hand-written frees, upward includes)
-that a giant control would multiply. Run from the top of the tree; it reads, never writes."""
+that a giant control would multiply, and the figures of the data grid's reshaping into parts
+(the largest class, long functions, messages answered twice, flat folders, the grid header's
+includers and the include loop). Run from the top of the tree; it reads, never writes. With
+--check it exits 1 when a figure passes its bound (BOUNDS below), as scripts/test.sh runs it."""
 import os
 import re
 import sys
