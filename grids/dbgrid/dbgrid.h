@@ -3,6 +3,7 @@
 // titles that sort, footers, selection of records, filters, search and row panels. One class
 // over several files, each section below named by the file that implements it.
 
+#include <memory>
 #include <vector>
 
 #include "components/base/object_list.h"
@@ -25,6 +26,7 @@
 #include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/parts/footer_band_events.h"
 #include "grids/dbgrid/position.h"
 #include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/row_detail_control.h"
@@ -50,16 +52,13 @@ class TGroupDataTreeNodeVd;
 class TDBSumListProducer;
 class TGridDataGroupsVd;
 class TInplaceFilterEditVd;
+class TDBGridIndicatorVd;
+class TDBGridFooterBandVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
     rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                     gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State, rtl::String& Text)>;
-
-// Fired last for a footer cell of Column, over what the grid drew there. Row counts the
-// column footers from the first one.
-using TDrawFooterCellEvent = rtl::Event<void(rtl::TObject* Sender, rtl::Integer DataCol, rtl::Integer Row,
-                                             TColumnVd* Column, const gfx::TRect& Rect, TGridDrawState State)>;
 
 // What a grid-level group footer cell shows: the handler may change Params' colour, font and
 // text before the cell is painted.
@@ -637,19 +636,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- paint_indicator.cpp: the indicator column's cells: the row marks, record numbers and
   // row-select check boxes of the data rows, the indicator title, and the record count of the
-  // first footer row. DataRow counts the rows of the cell's area; AreaCol is the cell's column
-  // in it.
+  // first footer row, all painted by the indicator part. DataRow counts the rows of the cell's
+  // area; AreaCol is the cell's column in it.
   virtual void DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                  TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                  rtl::Integer AreaCol);
 
-  // --- paint_footers.cpp: the footer cells of the data columns: the grid-level group footers
-  // first, then the column footers. FooterRow counts all footer rows from the first one.
+  // --- paint_footers.cpp: the footer cells of the data columns, painted by the footer band
+  // part: the grid-level group footers first, then the column footers. FooterRow counts all
+  // footer rows from the first one.
   virtual void DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                               TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
                               rtl::Integer DataCol);
-  [[nodiscard]] const TDrawFooterCellEvent& OnDrawFooterCell() const { return FFooterPaint.OnDrawFooterCell; }
-  void SetOnDrawFooterCell(TDrawFooterCellEvent Value) { FFooterPaint.OnDrawFooterCell = std::move(Value); }
+  [[nodiscard]] const TDrawFooterCellEvent& OnDrawFooterCell() const;
+  void SetOnDrawFooterCell(TDrawFooterCellEvent Value);
   [[nodiscard]] const TDBGridVdDataGroupGetGroupFooterParamsEvent& OnDataGroupGetFooterParams() const {
     return FFooterPaint.OnDataGroupGetFooterParams;
   }
@@ -2308,25 +2308,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                               TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
                               ui::TTextLayout Layout, rtl::Integer DY);
 
-  // --- paint_footers.cpp: the footer painting's events.
+  // --- paint_footers.cpp: the group footer event, which the footer band and the group rows'
+  // footers both fire.
   struct TFooterPaintStateVd {
-    TDrawFooterCellEvent OnDrawFooterCell;
     TDBGridVdDataGroupGetGroupFooterParamsEvent OnDataGroupGetFooterParams;
   };
   TFooterPaintStateVd FFooterPaint;
-  // The grid-level group footer cell of a grouping that works, and the cell of a column
-  // footer; both with the text insets and the fill rectangle DrawFooterCell measured.
-  void DrawGroupFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
-                           const gfx::TRect& FillRect, rtl::Integer FooterRow, rtl::Integer DataCol, bool Is3D,
-                           bool Themed, rtl::Integer DX, rtl::Integer DY);
-  void DrawColumnFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                            TGridDrawState AState, const gfx::TRect& ARect, const gfx::TRect& FillRect,
-                            rtl::Integer FooterRow, rtl::Integer DataCol, bool Is3D, bool Themed, rtl::Integer DX,
-                            rtl::Integer DY);
-  // The style's background of a footer cell in the canvas brush; answers the rectangle left
-  // inside its borders.
-  gfx::TRect DrawFooterCellBackground(TGridDrawState AState, const gfx::TRect& FillRect, bool Is3D, bool Themed,
-                                      bool Selected);
 
   // --- row_panel.cpp: the master cell's size, as the last placement of the columns left it.
   struct TRowPanelStateVd {
@@ -2677,12 +2664,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   };
   TRowDetailStateVd FRowDetail;
 
-  // --- paint_indicator.cpp: the canvas font kept while the small texts are written, made at
-  // the first one and reused, as every cell's painting is, for the next.
-  struct TIndicatorPaintVd {
-    rtl::Owned<gfx::TFont> SavedFont;
+  // --- dbgrid_part_host.cpp: the parts that paint areas of their own, and the one object that
+  // answers their queries for the grid. The parts are only declared here, so the holder is
+  // made and freed where they are whole; Construct makes them, the grid's destructor frees
+  // them.
+  class TPartHostVd;
+  struct TPartsVd {
+    TPartsVd();
+    ~TPartsVd();
+    void Make(TCustomDBGridVd* Grid);
+    std::unique_ptr<TPartHostVd> Host;
+    rtl::Owned<TDBGridIndicatorVd> Indicator;
+    rtl::Owned<TDBGridFooterBandVd> FooterBand;
   };
-  TIndicatorPaintVd FIndicatorPaint;
+  TPartsVd FParts;
 
   // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
   struct TPaintCellsStateVd {

@@ -34,6 +34,7 @@ TCustomDBGridVd* TCustomDBGridVd::CreateNew(rtl::TComponent* AOwner, rtl::Intege
 // option writers would lay out a grid whose parts are not all made yet.
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
+  FParts.Make(this);
   AttachStyle();
   AttachCenter();
   FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));

@@ -107,33 +107,27 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       r.Bottom = r.Top + rowHeight;
     }
   }
-  if (area.HorzType == hctIndicatorVd) {
-    DrawIndicatorCell(ACol, ARow, area, State, r, areaRow, areaCol);
-    return;
-  }
-  const bool panel = RowPanelActive();
-  switch (area.VertType) {
-    case vctFooterVd:
-      if (panel)
-        DrawFooterMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      else
-        DrawFooterCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      break;
-    case vctDataVd:
-      if (panel)
-        DrawDataMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      else
-        DrawDataCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      break;
-    case vctTitleVd:
-    case vctSubTitleVd:
-    case vctAboveFooterVd:
-      if (panel)
-        DrawTitleMasterCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      else
-        DrawTitleCell(ACol, ARow, area, State, r, areaRow, areaCol);
-      break;
-  }
+  // Each area's painter, in ordinary rows and in a row panel's master cells. The indicator
+  // and the footer band are parts of their own; their operations here forward to them, so an
+  // override of the operation still paints its area.
+  using TCellPainter = void (TCustomDBGridVd::*)(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
+                                                 const gfx::TRect&, rtl::Integer, rtl::Integer);
+  struct TCellRoute {
+    TCellPainter Ordinary;
+    TCellPainter InRowPanel;
+  };
+  static constexpr TCellRoute kIndicatorRoute{&TCustomDBGridVd::DrawIndicatorCell,
+                                              &TCustomDBGridVd::DrawIndicatorCell};
+  // By the vertical area, in the order of TVertCellAreaTypeVd.
+  static constexpr TCellRoute kDataColumnRoutes[] = {
+      {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctTitleVd
+      {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctSubTitleVd
+      {&TCustomDBGridVd::DrawDataCell, &TCustomDBGridVd::DrawDataMasterCell},      // vctDataVd
+      {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctAboveFooterVd
+      {&TCustomDBGridVd::DrawFooterCell, &TCustomDBGridVd::DrawFooterMasterCell},  // vctFooterVd
+  };
+  const TCellRoute& route = area.HorzType == hctIndicatorVd ? kIndicatorRoute : kDataColumnRoutes[area.VertType];
+  (this->*(RowPanelActive() ? route.InRowPanel : route.Ordinary))(ACol, ARow, area, State, r, areaRow, areaCol);
 }
 
 // --- The data cell.

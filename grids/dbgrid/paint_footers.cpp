@@ -1,7 +1,8 @@
-#include "components/tools/button_painting.h"
+// The grid's side of the footer band: its overridable operation and event, which the footer
+// band part answers and keeps, and what the part reads of the grid.
+
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/style.h"
 
 namespace vd {
@@ -21,126 +22,77 @@ TGridDataGroupFooterColumnItemVd* FooterItemOfColumn(TGridDataGroupFooterVd* Foo
 void TCustomDBGridVd::DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                      TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
                                      rtl::Integer DataCol) {
-  if (DataCol < 0 || DataCol >= Columns()->Count()) return;
-  const bool is3D = CellHas3DLook(ACol, ARow, AState);
-  if (is3D) AState.Include(gdFixed);
-  const bool themed = IsCellDrawnByThemes(ACol, ARow, is3D, AreaType, AState, DataCol, FooterRow);
-  gfx::TRect fillRect = ARect;
-  rtl::Integer dx = 2;
-  if (is3D && !(themed && FooterParams()->GetActualFillStyle() == cfstGradientVd)) {
-    dx = 1;
-    fillRect = Cell3DFillRect(ARect, themed, Flat());
-  }
-  const rtl::Integer dy = Flat() ? dx - 1 : dx;
-  const rtl::Integer groupFooters = GridGroupFooterRowCount();
-  if (FooterRow < groupFooters)
-    DrawGroupFooterCell(ACol, ARow, AreaType, AState, fillRect, FooterRow, DataCol, is3D, themed, dx, dy);
-  else
-    DrawColumnFooterCell(ACol, ARow, AreaType, AState, ARect, fillRect, FooterRow - groupFooters, DataCol, is3D, themed,
-                         dx, dy);
+  FParts.FooterBand->DrawCell({ACol, ARow, AreaType, AState, ARect, FooterRow, DataCol});
 }
 
-gfx::TRect TCustomDBGridVd::DrawFooterCellBackground(TGridDrawState AState, const gfx::TRect& FillRect, bool Is3D,
-                                                     bool Themed, bool Selected) {
-  gfx::TCanvas* canvas = Canvas();
-  gfx::TRect inside = FillRect;
-  if (Style() == nullptr) {
-    canvas->FillRect(FillRect);
-    return inside;
-  }
-  const TGridCellFillStyleVd fillStyle = Themed ? cfstThemedVd : FooterParams()->GetActualFillStyle();
-  // A custom style paints a themed footer in its own colours, and the window colour left as
-  // the footer's would stand out of them.
-  if (IsCustomStyleActive() && fillStyle == cfstThemedVd && canvas->Brush()->Color() == gfx::clWindow)
-    canvas->Brush()->SetColor(InternalColor());
-  TDBGridDrawFixedStateVd fixed;
-  fixed.FillColor = canvas->Brush()->Color();
-  fixed.FillStyle = fillStyle;
-  fixed.FontColor = canvas->Font()->Color();
-  fixed.HorzLineColor = FooterParams()->HorzLineColor();
-  fixed.VertLineColor = FooterParams()->VertLineColor();
-  fixed.HotTrack = AState.Contains(gdHotTrack);
-  fixed.Selected = Selected;
-  fixed.The3DRect = Is3D;
-  Style()->DrawFixedCellBackground(this, canvas, FillRect, true, inside, AState, fixed);
-  return inside;
+const TDrawFooterCellEvent& TCustomDBGridVd::OnDrawFooterCell() const { return FParts.FooterBand->OnDrawFooterCell(); }
+
+void TCustomDBGridVd::SetOnDrawFooterCell(TDrawFooterCellEvent Value) {
+  FParts.FooterBand->SetOnDrawFooterCell(std::move(Value));
 }
 
-// The grid-wide footer's value for the column, from the group tree's root, over the
-// footer's colour and font; the handler may change them.
-void TCustomDBGridVd::DrawGroupFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                          TGridDrawState AState, const gfx::TRect& FillRect, rtl::Integer FooterRow,
-                                          rtl::Integer DataCol, bool Is3D, bool Themed, rtl::Integer DX,
-                                          rtl::Integer DY) {
-  gfx::TCanvas* canvas = Canvas();
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  TColumnVd* column = Columns()->Columns(DataCol);
+// --- What the footer band reads.
+
+TDBGridFooterBandLookVd TCustomDBGridVd::TPartHostVd::FooterBandLook() {
+  TDBGridFooterParamsVd* params = FGrid->FooterParams();
+  TDBGridFooterBandLookVd look;
+  look.FillStyle = params->GetActualFillStyle();
+  look.HorzLineColor = params->HorzLineColor();
+  look.VertLineColor = params->VertLineColor();
+  look.CustomStyleActive = FGrid->IsCustomStyleActive();
+  look.InternalColor = FGrid->InternalColor();
+  look.ColumnCount = FGrid->Columns()->Count();
+  look.GroupFooterRowCount = FGrid->GridGroupFooterRowCount();
+  return look;
+}
+
+bool TCustomDBGridVd::TPartHostVd::IsFooterCellSelected(const TDBGridPartCellVd& Cell) {
+  return FGrid->IsCellSelected(Cell.ACol, Cell.ARow, db::TBookmark(), Cell.AreaCol);
+}
+
+TDBGridGroupFooterCellVd TCustomDBGridVd::TPartHostVd::GroupFooterCell(rtl::Integer FooterRow, rtl::Integer DataCol) {
+  TDBGridVdDataGroupsVd* grouping = FGrid->DataGrouping();
   TGridDataGroupFooterVd* footer = grouping->Footers()->VisibleItems(FooterRow);
   TGroupDataTreeNodeVd* root = grouping->GroupDataTree()->Root();
-  TGroupDataTreeNodeVd* node =
-      root != nullptr && FooterRow < root->FooterItemCount() ? root->GetFooterItem(FooterRow) : nullptr;
-  TGridDataGroupFooterColumnItemVd* item = FooterItemOfColumn(footer, column);
-  const bool selected = IsCellSelected(ACol, ARow, db::TBookmark(), DataCol);
-  if (item == nullptr) {
-    canvas->Brush()->SetColor(footer->Color());
-    DrawFooterCellBackground(AState, FillRect, Is3D, Themed, selected);
-    return;
-  }
-  TGroupFooterParamsVd* params = GroupFooterParams();
-  params->SetColor(item->Color());
-  params->SetFont(item->Font());
-  params->SetState(AState);
-  rtl::Variant value;
-  rtl::String text;
-  if (DataLink()->Active()) {
-    value = item->AggrValue(node);
-    text = item->ConvertToDisplayText(value);
-  }
-  params->SetValue(value);
-  params->SetText(text);
-  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, node, item, params);
-  canvas->Font()->Assign(params->Font());
-  gfx::TColor background = params->Color();
-  if (selected) {
-    gfx::TColor color = background;
-    if (HighlightNonDataCellColor(ACol, ARow, canvas->Font(), color, true, AState, AreaType, DataCol, FooterRow))
-      background = color;
-  }
-  canvas->Brush()->SetColor(background);
-  const gfx::TRect inside = DrawFooterCellBackground(AState, FillRect, Is3D, Themed, selected);
-  WriteCellText(column, canvas, inside, false, DX, DY, params->Text(), item->Alignment(), column->Layout(), false,
-                false, 0, 0);
+  TDBGridGroupFooterCellVd cell;
+  cell.Column = FGrid->Columns()->Columns(DataCol);
+  cell.Layout = cell.Column->Layout();
+  cell.FooterColor = footer->Color();
+  cell.Node = root != nullptr && FooterRow < root->FooterItemCount() ? root->GetFooterItem(FooterRow) : nullptr;
+  cell.Item = FooterItemOfColumn(footer, cell.Column);
+  cell.Params = FGrid->GroupFooterParams();
+  cell.DataActive = FGrid->DataLink()->Active();
+  return cell;
 }
 
-void TCustomDBGridVd::DrawColumnFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                           TGridDrawState AState, const gfx::TRect& ARect, const gfx::TRect& FillRect,
-                                           rtl::Integer FooterRow, rtl::Integer DataCol, bool Is3D, bool Themed,
-                                           rtl::Integer DX, rtl::Integer DY) {
-  gfx::TCanvas* canvas = Canvas();
-  TColumnVd* column = Columns()->Columns(DataCol);
-  TColumnFooterVd* footer = column->UsedFooter(FooterRow);
+TDBGridColumnFooterCellVd TCustomDBGridVd::TPartHostVd::ColumnFooterCell(rtl::Integer FooterRow, rtl::Integer DataCol,
+                                                                         TGridDrawState State, gfx::TFont* AFont) {
+  TDBGridColumnFooterCellVd cell;
+  cell.Column = FGrid->Columns()->Columns(DataCol);
+  TColumnFooterVd* footer = cell.Column->UsedFooter(FooterRow);
   gfx::TCustomStyleServices* services = gfx::StyleServices();
-  canvas->Font()->Assign(footer->Font());
-  canvas->Font()->SetColor(services->GetSystemColor(footer->Font()->Color()));
-  gfx::TColor background = services->GetSystemColor(footer->Color());
-  rtl::TAlignment alignment = footer->Alignment();
-  rtl::String text = GetFooterValue(FooterRow, column);
-  GetFooterParams(DataCol, FooterRow, column, canvas->Font(), background, alignment, AState, text);
-  const bool selected = IsCellSelected(ACol, ARow, db::TBookmark(), DataCol);
-  if (selected) {
-    gfx::TColor color = background;
-    if (HighlightNonDataCellColor(ACol, ARow, canvas->Font(), color, true, AState, AreaType, DataCol, FooterRow))
-      background = color;
-  }
-  canvas->Brush()->SetColor(background);
-  if (DefaultDrawing()) {
-    const gfx::TRect inside = DrawFooterCellBackground(AState, FillRect, Is3D, Themed, selected);
-    const bool wrap = footer->WordWrap() && AllowWordWrap();
-    WriteCellText(column, canvas, inside, false, DX, DY, text, alignment, column->Layout(), wrap, footer->EndEllipsis(),
-                  0, 0);
-  }
-  if (Is3D && !Themed) DrawCellFrame3D(canvas, ARect, false, false, true, true, Flat());
-  if (FFooterPaint.OnDrawFooterCell) FFooterPaint.OnDrawFooterCell(this, DataCol, FooterRow, column, ARect, AState);
+  AFont->Assign(footer->Font());
+  AFont->SetColor(services->GetSystemColor(footer->Font()->Color()));
+  cell.Background = services->GetSystemColor(footer->Color());
+  cell.Alignment = footer->Alignment();
+  cell.Text = FGrid->GetFooterValue(FooterRow, cell.Column);
+  FGrid->GetFooterParams(DataCol, FooterRow, cell.Column, AFont, cell.Background, cell.Alignment, State, cell.Text);
+  cell.Layout = cell.Column->Layout();
+  cell.WordWrap = footer->WordWrap() && FGrid->AllowWordWrap();
+  cell.EndEllipsis = footer->EndEllipsis();
+  cell.DefaultDrawing = FGrid->DefaultDrawing();
+  return cell;
+}
+
+void TCustomDBGridVd::TPartHostVd::DoDataGroupGetFooterParams(TGroupDataTreeNodeVd* Node,
+                                                              TGridDataGroupFooterColumnItemVd* Item,
+                                                              TGroupFooterParamsVd* Params) {
+  if (FGrid->FFooterPaint.OnDataGroupGetFooterParams)
+    FGrid->FFooterPaint.OnDataGroupGetFooterParams(FGrid, Node, Item, Params);
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawCellFrame3D(const gfx::TRect& Rect) {
+  FGrid->DrawCellFrame3D(FGrid->Canvas(), Rect, false, false, true, true, FGrid->Flat());
 }
 
 }  // namespace vd

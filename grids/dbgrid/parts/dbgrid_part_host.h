@@ -1,0 +1,57 @@
+#pragma once
+// The grid's side of the seam: the one object that answers every part's host for the grid.
+// It is the grid's own nested class, so it reaches the grid's protected operations without
+// widening them; each part's queries are defined in the grid's file for that part.
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/footer_band.h"
+#include "grids/dbgrid/parts/indicator.h"
+
+namespace vd {
+
+class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd, public TDBGridFooterBandHostVd {
+ public:
+  explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
+
+  // What every part asks (dbgrid_part_host.cpp).
+  gfx::TCanvas* Canvas() override;
+  gfx::TFont* Font() override;
+  bool Flat() override;
+  rtl::TObject* EventSender() override;
+  bool CellHas3DLook(const TDBGridPartCellVd& Cell, TGridDrawState State) override;
+  bool IsCellDrawnByThemes(const TDBGridPartCellVd& Cell, TGridDrawState State, bool Is3D) override;
+  gfx::TRect Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly) override;
+  bool HighlightNonDataCellColor(const TDBGridPartCellVd& Cell, TGridDrawState State, gfx::TColor& Color) override;
+  bool Styled() override;
+  void DrawFixedCellBackground(const gfx::TRect& FillRect, gfx::TRect& Inside, TGridDrawState State,
+                               TDBGridDrawFixedStateVd& Fixed) override;
+  void WriteCellText(TColumnVd* Column, const gfx::TRect& Rect, rtl::Integer DX, rtl::Integer DY,
+                     const rtl::String& Text, rtl::TAlignment Alignment, ui::TTextLayout Layout, bool WordWrap,
+                     bool EndEllipsis) override;
+
+  // The indicator's (paint_indicator.cpp).
+  TDBGridIndicatorLookVd IndicatorLook() override;
+  TDBGridIndicatorTitleLookVd IndicatorTitleLook() override;
+  TDBGridIndicatorDataVd IndicatorData() override;
+  TDBGridIndicatorRowVd IndicatorRow(const TDBGridPartCellVd& Cell) override;
+  rtl::Integer RecordCount() override;
+  void DrawIndicatorGlyph(rtl::Integer Index, const gfx::TRect& Rect) override;
+  void DrawDropDownSignGlyph(bool Hot, const gfx::TRect& Rect) override;
+  void SetSelRow(rtl::Integer ARow) override;
+  void CenterCheckBoxRect(gfx::TRect& Rect) override;
+
+  // The footer band's (paint_footers.cpp).
+  TDBGridFooterBandLookVd FooterBandLook() override;
+  bool IsFooterCellSelected(const TDBGridPartCellVd& Cell) override;
+  TDBGridGroupFooterCellVd GroupFooterCell(rtl::Integer FooterRow, rtl::Integer DataCol) override;
+  TDBGridColumnFooterCellVd ColumnFooterCell(rtl::Integer FooterRow, rtl::Integer DataCol, TGridDrawState State,
+                                             gfx::TFont* AFont) override;
+  void DoDataGroupGetFooterParams(TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item,
+                                  TGroupFooterParamsVd* Params) override;
+  void DrawCellFrame3D(const gfx::TRect& Rect) override;
+
+ private:
+  TCustomDBGridVd* FGrid;
+};
+
+}  // namespace vd
