@@ -2657,6 +2657,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InvalidateHotCell(const TGridCoord& Cell);
   // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
   bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
+  // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
+  // under the mouse, and the hot text bound is followed within it.
+  void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
+  // Within the hot cell of a data column: the multi-level title's leaf, the hot button and the
+  // in-cell control under the mouse (Control), each repainting the cell when it changes.
+  void TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                             const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control);
+  // The indicator's row-select check box is the hot button over it; off the indicator (and
+  // the group panel) no button is hot.
+  void TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell, bool InGroupPanel);
+  // The row-select check box of indicator cell Cell, where the painter drew it.
+  [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
+  // The group panel's box under the mouse is hot, and so may be its filter button.
+  void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
+  // Filter buttons shown for the hot row appear and go with the mouse on the title row.
+  void TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell);
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   // out in, made at the first check; the painting's own record holds the cell being painted.
