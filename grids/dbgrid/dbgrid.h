@@ -2566,6 +2566,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- mouse_down.cpp: the steps of a press.
   // The control's own OnMouseDown, where the press ends without the axis grid's press.
   void FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Forgets the last press's cell, column and gestures, and notes where this one starts.
+  void ResetPressState(ui::TShiftState Shift, int X, int Y);
+  // A row panel's title cells take the press whole; false where Cell is none of them.
+  bool RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
+  // A double click on a column's edge fits the column's width, where the options ask it;
+  // elsewhere it steps a check box or image column's value, where the column asks it, and
+  // fires OnDblClick.
+  void DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid);
+  // A press on a sizing spot: traced column sizing follows the mouse from here on; any other
+  // sizing is the axis grid's.
+  void SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // With multi-level titles a press counts on a column's own title only below its bands.
   [[nodiscard]] bool PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y);
   // The press steps of the title rows and of the data rows; each answers whether the press
@@ -2573,6 +2584,39 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
   bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      bool SearchEditorModeAtPress);
+  // What a press on a data cell found: the button, the point and the cell, the keys, the
+  // column, the options as the press began and the dataset; then the current column and
+  // record before the record moved, and the pressed record after it.
+  struct TDataPressVd {
+    ui::TMouseButton Button = ui::mbLeft;
+    int X = 0;
+    int Y = 0;
+    TGridCoord Cell;
+    bool Shift = false;
+    bool Ctrl = false;
+    rtl::Integer DataCol = -1;
+    bool OnColumn = false;
+    bool IndicatorPress = false;
+    TDBGridOptions GridOptions;
+    TDBGridVdOptions GridOptionsVd;
+    db::TDataSet* DataSet = nullptr;
+    rtl::Integer OldDataCol = -1;
+    db::TBookmark OldBookmark;
+    db::TBookmark Bookmark;
+    bool CellSelected = false;
+  };
+  [[nodiscard]] TDataPressVd DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                         const TGridCoord& Cell);
+  // Makes the pressed row's record current, unless a multi-select Shift press keeps the
+  // record. Where the move changes the records in the buffer the grid is laid out afresh, the
+  // updates held by the press (Locked) let go for it; false where the pressed row is then
+  // past the rows.
+  bool MoveToPressedRecord(const TDataPressVd& Press, bool& Locked);
+  // Tracking starts in the data area, and the rectangle selection with the left button; the
+  // record selection starts where rows are selected. Each is false where the mouse is no
+  // longer captured and the press ends.
+  bool StartRectSelection(const TDataPressVd& Press);
+  bool StartRecordSelection(const TDataPressVd& Press);
   // A press on a control in a data cell (in a row panel, in the sub-cell under the point), or
   // the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
