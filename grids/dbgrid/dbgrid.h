@@ -2633,6 +2633,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // their box here, where the painter drew it.
   TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
 
+  // --- mouse_move_up.cpp: the steps of a move.
+  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
+  // False where no such move is under way or starts.
+  bool RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y);
+  // A held title button follows the mouse; dragged far enough with column moving allowed,
+  // the press is replayed to the axis grid, which starts its column moving.
+  void TitleTrackingMove(TDBGridVdState State, int X, int Y);
+  // Record, rectangle and column selection follow the mouse, held within the cells.
+  void SelectionTrackingMove(ui::TShiftState Shift, int X, int Y);
+  // The move in the grid's own states: column selection, the group panel's boxes, row moving.
+  void DBGridStateMove(ui::TShiftState Shift, int X, int Y);
+  // A pressed group panel box dragged far enough starts to move.
+  void GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y);
+  void ColumnMovingMove(ui::TShiftState Shift, int X, int Y);
   // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
   void TitleClickRelease(ui::TShiftState Shift, int X, int Y);
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
