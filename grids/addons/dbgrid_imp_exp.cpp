@@ -46,6 +46,10 @@ db::TField* FooterField(db::TDataSet* DataSet, TColumnVd* Column, TColumnFooterV
   return DataSet->FindField(name);
 }
 
+bool ImportDataSetEditing(db::TDataSet* DataSet) {
+  return DataSet->State() == db::dsEdit || DataSet->State() == db::dsInsert;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -78,34 +82,8 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
     FStream = nullptr;
   });
 
-  const auto prepare = [&](TColumnsVdList* Named) {
-    if (FExpCols == nullptr) FExpCols = Named;
-    FFooterValues.assign(static_cast<std::size_t>(grid->FooterRowCount() * FExpCols->Count()), rtl::Currency());
-    WritePrologue();
-    if (grid->Options().Contains(dgTitles)) WriteTitleRow(Named);
-  };
-  const auto footerRows = [&](TColumnsVdList* Columns) {
-    for (rtl::Integer n = 0; n < grid->FooterRowCount(); ++n) WriteFooterRow(Columns, n);
-  };
-
   if (kind == gstNon) {
-    // Only the current cell: without a current record or a current column there is
-    // nothing to write, not even a prologue. A record being inserted into an empty table
-    // is a current record.
-    const rtl::Integer index = grid->GetSelectedIndex();
-    if (!dataSet->Active() || dataSet->ActiveRecord() >= dataSet->BufferedRecordCount() || index < 0 ||
-        index >= grid->Columns()->Count())
-      return;
-    dataSet->DisableControls();
-    rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
-    tempList->Add(grid->Columns()->Columns(index));
-    if (FExpCols == nullptr) FExpCols = tempList.get();
-    FFooterValues.clear();
-    WritePrologue();
-    WriteDataRow(tempList.get());
-    enable.Release();
-    dataSet->EnableControls();
-    WriteEpilogue();
+    ExportCurrentCell(dataSet, tempList.get());
     return;
   }
 
@@ -116,52 +94,16 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   grid->SaveBookmark();
   rtl::ScopeExit restore([&] { grid->RestoreBookmark(); });
   switch (kind) {
-    case gstRecordBookmarks: {
-      FillVisibleColumns(grid, tempList.get());
-      prepare(tempList.get());
-      TBookmarkListVd* rows = selection->Rows();
-      for (rtl::Integer i = 0; i < rows->Count(); ++i) {
-        dataSet->GotoBookmark(rows->GetItem(i));
-        AccumulateFooterValues();
-        WriteDataRow(tempList.get());
-      }
-      footerRows(tempList.get());
+    case gstRecordBookmarks:
+      ExportBookmarkedRows(dataSet, selection, tempList.get());
       break;
-    }
-    case gstRectangle: {
-      TDBGridVdSelectionRect* rect = selection->Rect();
-      FillVisibleColumns(grid, rect->LeftCol(), rect->RightCol(), tempList.get());
-      prepare(tempList.get());
-      const db::TBookmark bottom = rect->BottomRow();
-      dataSet->GotoBookmark(rect->TopRow());
-      while (!dataSet->Eof()) {
-        WriteDataRow(tempList.get());
-        AccumulateFooterValues();
-        if (CompareBookmarksVd(dataSet, dataSet->GetBookmark(), bottom) == 0) break;
-        dataSet->Next();
-      }
-      footerRows(tempList.get());
+    case gstRectangle:
+      ExportRectangle(dataSet, selection, tempList.get());
       break;
-    }
     case gstColumns:
-    case gstAll: {
-      TColumnsVdList* columns = selection->Columns();
-      if (kind == gstAll) {
-        FillVisibleColumns(grid, tempList.get());
-        columns = tempList.get();
-      }
-      prepare(columns);
-      const rtl::Integer count = dataSet->RecordCount();
-      for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-        if (kind == gstAll) FillVisibleColumns(grid, tempList.get());
-        WriteDataRow(columns);
-        AccumulateFooterValues();
-        if (dataSet->IsSequenced() && dataSet->RecNo() >= count) break;
-      }
-      if (kind == gstAll) FillVisibleColumns(grid, tempList.get());
-      footerRows(columns);
+    case gstAll:
+      ExportAllRecords(dataSet, kind == gstAll ? nullptr : selection->Columns(), tempList.get());
       break;
-    }
     case gstNon:
       break;
   }
@@ -170,6 +112,81 @@ void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
   enable.Release();
   dataSet->EnableControls();
   WriteEpilogue();
+}
+
+void TDBGridVdExport::ExportCurrentCell(db::TDataSet* DataSet, TColumnsVdList* TempList) {
+  // Without a current record or a current column there is nothing to write, not even a
+  // prologue. A record being inserted into an empty table is a current record.
+  TCustomDBGridVd* grid = FDBGridVd;
+  const rtl::Integer index = grid->GetSelectedIndex();
+  if (!DataSet->Active() || DataSet->ActiveRecord() >= DataSet->BufferedRecordCount() || index < 0 ||
+      index >= grid->Columns()->Count())
+    return;
+  DataSet->DisableControls();
+  rtl::ScopeExit enable([&] { DataSet->EnableControls(); });
+  TempList->Add(grid->Columns()->Columns(index));
+  if (FExpCols == nullptr) FExpCols = TempList;
+  FFooterValues.clear();
+  WritePrologue();
+  WriteDataRow(TempList);
+  enable.Release();
+  DataSet->EnableControls();
+  WriteEpilogue();
+}
+
+void TDBGridVdExport::BeginRecords(TColumnsVdList* Named) {
+  if (FExpCols == nullptr) FExpCols = Named;
+  FFooterValues.assign(static_cast<std::size_t>(FDBGridVd->FooterRowCount() * FExpCols->Count()), rtl::Currency());
+  WritePrologue();
+  if (FDBGridVd->Options().Contains(dgTitles)) WriteTitleRow(Named);
+}
+
+void TDBGridVdExport::WriteFooterRows(TColumnsVdList* ColumnsList) {
+  for (rtl::Integer n = 0; n < FDBGridVd->FooterRowCount(); ++n) WriteFooterRow(ColumnsList, n);
+}
+
+void TDBGridVdExport::ExportBookmarkedRows(db::TDataSet* DataSet, TDBGridVdSelection* Selection,
+                                           TColumnsVdList* TempList) {
+  FillVisibleColumns(FDBGridVd, TempList);
+  BeginRecords(TempList);
+  TBookmarkListVd* rows = Selection->Rows();
+  for (rtl::Integer i = 0; i < rows->Count(); ++i) {
+    DataSet->GotoBookmark(rows->GetItem(i));
+    AccumulateFooterValues();
+    WriteDataRow(TempList);
+  }
+  WriteFooterRows(TempList);
+}
+
+void TDBGridVdExport::ExportRectangle(db::TDataSet* DataSet, TDBGridVdSelection* Selection, TColumnsVdList* TempList) {
+  TDBGridVdSelectionRect* rect = Selection->Rect();
+  FillVisibleColumns(FDBGridVd, rect->LeftCol(), rect->RightCol(), TempList);
+  BeginRecords(TempList);
+  const db::TBookmark bottom = rect->BottomRow();
+  DataSet->GotoBookmark(rect->TopRow());
+  while (!DataSet->Eof()) {
+    WriteDataRow(TempList);
+    AccumulateFooterValues();
+    if (CompareBookmarksVd(DataSet, DataSet->GetBookmark(), bottom) == 0) break;
+    DataSet->Next();
+  }
+  WriteFooterRows(TempList);
+}
+
+void TDBGridVdExport::ExportAllRecords(db::TDataSet* DataSet, TColumnsVdList* SelectedCols, TColumnsVdList* TempList) {
+  const bool visibleColumns = SelectedCols == nullptr;
+  TColumnsVdList* columns = visibleColumns ? TempList : SelectedCols;
+  if (visibleColumns) FillVisibleColumns(FDBGridVd, TempList);
+  BeginRecords(columns);
+  const rtl::Integer count = DataSet->RecordCount();
+  for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+    if (visibleColumns) FillVisibleColumns(FDBGridVd, TempList);
+    WriteDataRow(columns);
+    AccumulateFooterValues();
+    if (DataSet->IsSequenced() && DataSet->RecNo() >= count) break;
+  }
+  if (visibleColumns) FillVisibleColumns(FDBGridVd, TempList);
+  WriteFooterRows(columns);
 }
 
 void TDBGridVdExport::WriteDataRow(TColumnsVdList* ColumnsList) {
@@ -292,6 +309,17 @@ void TDBGridVdImport::ImportRecord(TColumnsVdList* ColumnsList) {
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) ImportCell(ColumnsList->Column(i));
 }
 
+// What one import walks with. New records are appended where the dataset stood at its end,
+// else inserted; Inserting says that records are imported as new ones, from the start where
+// the dataset was inserting already. Records counts the records imported so far, new ones
+// and walked ones alike.
+struct TDBGridVdImport::TImportRun {
+  db::TDataSet* DataSet = nullptr;
+  bool Appending = false;
+  bool Inserting = false;
+  rtl::Integer Records = 0;
+};
+
 void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) {
   FStream = AStream;
   Eos = false;
@@ -306,9 +334,8 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   }
   db::TDataSet* dataSet = GridDataSet(grid);
   if (dataSet == nullptr) return;
-  bool appendMode = dataSet->Eof();
-  bool insertMode = dataSet->State() == db::dsInsert;
-  if (!insertMode) grid->SaveBookmark();
+  TImportRun run{dataSet, dataSet->Eof(), dataSet->State() == db::dsInsert};
+  if (!run.Inserting) grid->SaveBookmark();
   dataSet->DisableControls();
   rtl::ScopeExit enable([&] { dataSet->EnableControls(); });
   rtl::Owned<TColumnsVdList> tempList{rtl::Create<TColumnsVdList>()};
@@ -316,109 +343,125 @@ void TDBGridVdImport::ImportFromStream(rtl::TStream* AStream, bool IsImportAll) 
   // the controls have their own undoing.
   rtl::ScopeExit restore([&] {
     FImpCols = nullptr;
-    if (!insertMode) grid->RestoreBookmark();
+    if (!run.Inserting) grid->RestoreBookmark();
   });
+  if (!ImportSelection(run, selection, visible.get(), tempList.get())) return;
+  restore.Release();
+  FImpCols = nullptr;
+  if (!run.Inserting) grid->RestoreBookmark();
+  enable.Release();
+  dataSet->EnableControls();
+  ReadEpilogue();
+}
 
-  const auto editing = [&] { return dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert; };
-  rtl::Integer i = 0;
-  // Posts each record before the next one starts; the last stays open unless more than one
-  // came in, so that a single record can still be looked at or cancelled.
-  const auto importAsNewRecords = [&] {
-    while (!Eos) {
-      if (i > 0 && editing()) dataSet->Post();
-      if (appendMode)
-        dataSet->Append();
+bool TDBGridVdImport::ImportSelection(TImportRun& Run, TDBGridVdSelection* Selection, TColumnsVdList* Visible,
+                                      TColumnsVdList* TempList) {
+  switch (Selection->SelectionType()) {
+    case gstRecordBookmarks:
+      FImpCols = Visible;
+      ReadPrologue();
+      if (Run.Inserting)
+        ImportAsNewRecords(Run);
       else
-        dataSet->Insert();
-      ImportRecord(FImpCols);
-      if (!appendMode && !Eos) dataSet->Next();
-      ++i;
-    }
-    if (i > 1 && editing()) dataSet->Post();
-  };
-
-  switch (selection->SelectionType()) {
-    case gstRecordBookmarks: {
-      FImpCols = visible.get();
-      ReadPrologue();
-      if (insertMode) {
-        importAsNewRecords();
-        break;
-      }
-      TBookmarkListVd* rows = selection->Rows();
-      for (rtl::Integer r = 0; r < rows->Count(); ++r) {
-        dataSet->GotoBookmark(rows->GetItem(r));
-        ImportRecord(visible.get());
-      }
+        ImportBookmarkedRows(Run, Selection, Visible);
       break;
-    }
     case gstRectangle: {
-      TDBGridVdSelectionRect* rect = selection->Rect();
-      FillVisibleColumns(grid, rect->LeftCol(), rect->RightCol(), tempList.get());
-      FImpCols = tempList.get();
+      TDBGridVdSelectionRect* rect = Selection->Rect();
+      FillVisibleColumns(FDBGridVd, rect->LeftCol(), rect->RightCol(), TempList);
+      FImpCols = TempList;
       ReadPrologue();
-      if (insertMode) {
-        importAsNewRecords();
-        break;
-      }
-      const db::TBookmark bottom = rect->BottomRow();
-      dataSet->GotoBookmark(rect->TopRow());
-      while (!dataSet->Eof()) {
-        ImportRecord(tempList.get());
-        if (CompareBookmarksVd(dataSet, dataSet->GetBookmark(), bottom) == 0) break;
-        dataSet->Next();
-      }
+      if (Run.Inserting)
+        ImportAsNewRecords(Run);
+      else
+        ImportRectangle(Run, rect, TempList);
       break;
     }
     case gstColumns:
     case gstAll: {
-      TColumnsVdList* columns = selection->SelectionType() == gstColumns ? selection->Columns() : visible.get();
+      TColumnsVdList* columns = Selection->SelectionType() == gstColumns ? Selection->Columns() : Visible;
       FImpCols = columns;
       ReadPrologue();
-      if (insertMode) {
-        importAsNewRecords();
+      if (Run.Inserting) {
+        ImportAsNewRecords(Run);
         break;
       }
-      for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ImportRecord(columns);
+      for (Run.DataSet->First(); !Run.DataSet->Eof(); Run.DataSet->Next()) ImportRecord(columns);
       break;
     }
     case gstNon: {
       // From the current column to the last. Without a current column there is no target
       // and nothing is read, as an export without a current record writes nothing: no
       // epilogue follows a prologue that never ran.
-      const rtl::Integer start = grid->GetSelectedIndex();
-      TDBGridColumnsVd* columns = grid->Columns();
-      if (start < 0 || start >= columns->Count()) return;
-      FillVisibleColumns(grid, start, columns->Count() - 1, tempList.get());
-      FImpCols = tempList.get();
+      const rtl::Integer start = FDBGridVd->GetSelectedIndex();
+      TDBGridColumnsVd* columns = FDBGridVd->Columns();
+      if (start < 0 || start >= columns->Count()) return false;
+      FillVisibleColumns(FDBGridVd, start, columns->Count() - 1, TempList);
+      FImpCols = TempList;
       ReadPrologue();
-      if (insertMode) {
-        importAsNewRecords();
-        break;
-      }
-      grid->RestoreBookmark();
-      while (true) {
-        ImportRecord(tempList.get());
-        if (Eos) break;
-        dataSet->Next();
-        ++i;
-        if (dataSet->Eof()) break;
-      }
-      if (i > 0 && editing()) dataSet->Post();
-      if (grid->AllowedOperations().Contains(alopAppendVd)) {
-        insertMode = true;
-        appendMode = true;
-        importAsNewRecords();
-      }
+      if (Run.Inserting)
+        ImportAsNewRecords(Run);
+      else
+        ImportFromCurrentRecord(Run, TempList);
       break;
     }
   }
-  restore.Release();
-  FImpCols = nullptr;
-  if (!insertMode) grid->RestoreBookmark();
-  enable.Release();
-  dataSet->EnableControls();
-  ReadEpilogue();
+  return true;
+}
+
+// Posts each record before the next one starts; the last stays open unless more than one
+// came in, so that a single record can still be looked at or cancelled.
+void TDBGridVdImport::ImportAsNewRecords(TImportRun& Run) {
+  db::TDataSet* dataSet = Run.DataSet;
+  while (!Eos) {
+    if (Run.Records > 0 && ImportDataSetEditing(dataSet)) dataSet->Post();
+    if (Run.Appending)
+      dataSet->Append();
+    else
+      dataSet->Insert();
+    ImportRecord(FImpCols);
+    if (!Run.Appending && !Eos) dataSet->Next();
+    ++Run.Records;
+  }
+  if (Run.Records > 1 && ImportDataSetEditing(dataSet)) dataSet->Post();
+}
+
+void TDBGridVdImport::ImportBookmarkedRows(TImportRun& Run, TDBGridVdSelection* Selection, TColumnsVdList* Columns) {
+  TBookmarkListVd* rows = Selection->Rows();
+  for (rtl::Integer r = 0; r < rows->Count(); ++r) {
+    Run.DataSet->GotoBookmark(rows->GetItem(r));
+    ImportRecord(Columns);
+  }
+}
+
+void TDBGridVdImport::ImportRectangle(TImportRun& Run, TDBGridVdSelectionRect* Rect, TColumnsVdList* Columns) {
+  db::TDataSet* dataSet = Run.DataSet;
+  const db::TBookmark bottom = Rect->BottomRow();
+  dataSet->GotoBookmark(Rect->TopRow());
+  while (!dataSet->Eof()) {
+    ImportRecord(Columns);
+    if (CompareBookmarksVd(dataSet, dataSet->GetBookmark(), bottom) == 0) break;
+    dataSet->Next();
+  }
+}
+
+// Record by record from the current one until the data or the dataset ends; where the grid
+// allows appending, what data is left comes in as new records at the end.
+void TDBGridVdImport::ImportFromCurrentRecord(TImportRun& Run, TColumnsVdList* Columns) {
+  db::TDataSet* dataSet = Run.DataSet;
+  FDBGridVd->RestoreBookmark();
+  while (true) {
+    ImportRecord(Columns);
+    if (Eos) break;
+    dataSet->Next();
+    ++Run.Records;
+    if (dataSet->Eof()) break;
+  }
+  if (Run.Records > 0 && ImportDataSetEditing(dataSet)) dataSet->Post();
+  if (FDBGridVd->AllowedOperations().Contains(alopAppendVd)) {
+    Run.Inserting = true;
+    Run.Appending = true;
+    ImportAsNewRecords(Run);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,10 +15,17 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/streams.h"
 
+namespace db {
+class TDataSet;
+}
+
 namespace vd {
 
+class TBookmarkListVd;
 class TColumnVd;
 class TCustomDBGridVd;
+class TDBGridVdSelection;
+class TDBGridVdSelectionRect;
 
 // Running footer totals, Currency values (raw integers scaled by 10,000): one element per
 // footer row and exported column, at column position + footer row × exported column count.
@@ -73,6 +80,19 @@ class TDBGridVdExport : public rtl::TObject {
   TColumnsVdList* FExpCols = nullptr;
   rtl::TStream* FStream = nullptr;
   TFooterValues FFooterValues;
+
+  // The steps of ExportToStream. The current cell alone, written where there is a current
+  // record and a current column.
+  void ExportCurrentCell(db::TDataSet* DataSet, TColumnsVdList* TempList);
+  // The run's columns (Named, unless preset), empty totals, the prologue and the titles.
+  void BeginRecords(TColumnsVdList* Named);
+  void WriteFooterRows(TColumnsVdList* ColumnsList);
+  // The selection's records, each with the visible columns (of the rectangle's span).
+  void ExportBookmarkedRows(db::TDataSet* DataSet, TDBGridVdSelection* Selection, TColumnsVdList* TempList);
+  void ExportRectangle(db::TDataSet* DataSet, TDBGridVdSelection* Selection, TColumnsVdList* TempList);
+  // Every record with the selected columns; SelectedCols nil: with the visible ones, taken
+  // afresh for each record.
+  void ExportAllRecords(db::TDataSet* DataSet, TColumnsVdList* SelectedCols, TColumnsVdList* TempList);
 };
 
 class TDBGridVdImport : public rtl::TObject {
@@ -103,6 +123,18 @@ class TDBGridVdImport : public rtl::TObject {
   TCustomDBGridVd* FDBGridVd = nullptr;
   rtl::TStream* FStream = nullptr;
   TColumnsVdList* FImpCols = nullptr;
+
+  // The steps of ImportFromStream, over the state of one run.
+  struct TImportRun;
+  // The target columns of the selection, the prologue and the records; false where there is
+  // no target column and nothing was read.
+  bool ImportSelection(TImportRun& Run, TDBGridVdSelection* Selection, TColumnsVdList* Visible,
+                       TColumnsVdList* TempList);
+  // New records, appended or inserted, until the data ends.
+  void ImportAsNewRecords(TImportRun& Run);
+  void ImportBookmarkedRows(TImportRun& Run, TDBGridVdSelection* Selection, TColumnsVdList* Columns);
+  void ImportRectangle(TImportRun& Run, TDBGridVdSelectionRect* Rect, TColumnsVdList* Columns);
+  void ImportFromCurrentRecord(TImportRun& Run, TColumnsVdList* Columns);
 };
 
 // Runs one exporter (importer) of the class over the grid and frees it, also on failure.

@@ -2553,6 +2553,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- mouse_down.cpp: the steps of a press.
   // The control's own OnMouseDown, where the press ends without the axis grid's press.
   void FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Forgets the last press's cell, column and gestures, and notes where this one starts.
+  void ResetPressState(ui::TShiftState Shift, int X, int Y);
+  // A row panel's title cells take the press whole; false where Cell is none of them.
+  bool RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
+  // A double click on a column's edge fits the column's width, where the options ask it;
+  // elsewhere it steps a check box or image column's value, where the column asks it, and
+  // fires OnDblClick.
+  void DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid);
+  // A press on a sizing spot: traced column sizing follows the mouse from here on; any other
+  // sizing is the axis grid's.
+  void SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // With multi-level titles a press counts on a column's own title only below its bands.
   [[nodiscard]] bool PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y);
   // The press steps of the title rows and of the data rows; each answers whether the press
@@ -2560,6 +2571,39 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
   bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      bool SearchEditorModeAtPress);
+  // What a press on a data cell found: the button, the point and the cell, the keys, the
+  // column, the options as the press began and the dataset; then the current column and
+  // record before the record moved, and the pressed record after it.
+  struct TDataPressVd {
+    ui::TMouseButton Button = ui::mbLeft;
+    int X = 0;
+    int Y = 0;
+    TGridCoord Cell;
+    bool Shift = false;
+    bool Ctrl = false;
+    rtl::Integer DataCol = -1;
+    bool OnColumn = false;
+    bool IndicatorPress = false;
+    TDBGridOptions GridOptions;
+    TDBGridVdOptions GridOptionsVd;
+    db::TDataSet* DataSet = nullptr;
+    rtl::Integer OldDataCol = -1;
+    db::TBookmark OldBookmark;
+    db::TBookmark Bookmark;
+    bool CellSelected = false;
+  };
+  [[nodiscard]] TDataPressVd DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                         const TGridCoord& Cell);
+  // Makes the pressed row's record current, unless a multi-select Shift press keeps the
+  // record. Where the move changes the records in the buffer the grid is laid out afresh, the
+  // updates held by the press (Locked) let go for it; false where the pressed row is then
+  // past the rows.
+  bool MoveToPressedRecord(const TDataPressVd& Press, bool& Locked);
+  // Tracking starts in the data area, and the rectangle selection with the left button; the
+  // record selection starts where rows are selected. Each is false where the mouse is no
+  // longer captured and the press ends.
+  bool StartRectSelection(const TDataPressVd& Press);
+  bool StartRecordSelection(const TDataPressVd& Press);
   // A press on a control in a data cell (in a row panel, in the sub-cell under the point), or
   // the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
@@ -2576,6 +2620,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // their box here, where the painter drew it.
   TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
 
+  // --- mouse_move_up.cpp: the steps of a move.
+  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
+  // False where no such move is under way or starts.
+  bool RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y);
+  // A held title button follows the mouse; dragged far enough with column moving allowed,
+  // the press is replayed to the axis grid, which starts its column moving.
+  void TitleTrackingMove(TDBGridVdState State, int X, int Y);
+  // Record, rectangle and column selection follow the mouse, held within the cells.
+  void SelectionTrackingMove(ui::TShiftState Shift, int X, int Y);
+  // The move in the grid's own states: column selection, the group panel's boxes, row moving.
+  void DBGridStateMove(ui::TShiftState Shift, int X, int Y);
+  // A pressed group panel box dragged far enough starts to move.
+  void GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y);
+  void ColumnMovingMove(ui::TShiftState Shift, int X, int Y);
   // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
   void TitleClickRelease(ui::TShiftState Shift, int X, int Y);
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
@@ -2644,6 +2702,22 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InvalidateHotCell(const TGridCoord& Cell);
   // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
   bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
+  // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
+  // under the mouse, and the hot text bound is followed within it.
+  void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
+  // Within the hot cell of a data column: the multi-level title's leaf, the hot button and the
+  // in-cell control under the mouse (Control), each repainting the cell when it changes.
+  void TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                             const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control);
+  // The indicator's row-select check box is the hot button over it; off the indicator (and
+  // the group panel) no button is hot.
+  void TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell, bool InGroupPanel);
+  // The row-select check box of indicator cell Cell, where the painter drew it.
+  [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
+  // The group panel's box under the mouse is hot, and so may be its filter button.
+  void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
+  // Filter buttons shown for the hot row appear and go with the mouse on the title row.
+  void TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell);
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   // out in, made at the first check; the painting's own record holds the cell being painted.

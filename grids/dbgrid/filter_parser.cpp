@@ -402,106 +402,116 @@ void ClearExpression(TSTFilterExpressionVd& Expression) {
   Expression.Operand2 = rtl::Variant::Null();
 }
 
-void ParseExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
-                     TSTFilterDefaultOperatorVd DefaultOperator) {
-  ClearExpression(Expression);
-  const rtl::String Trimmed = rtl::Trim(Text);
-  if (Trimmed.empty()) return;
-  TFilterTextReader Reader(Trimmed);
+// The operator of a bare value where none is given: a list is looked for in, a text is
+// matched as a pattern, anything else compared for equality.
+TSTFilterOperatorVd AutoOperator(const rtl::Variant& Operand, TSTOperandTypeVd Type) {
+  if (rtl::VarIsArray(Operand)) return foIn;
+  return Type == botString ? foLike : foEqual;
+}
 
-  auto FallBack = [&] {
-    ClearExpression(Expression);
-    Expression.Operator1 = foLike;
-    Expression.Operand1 = rtl::Variant(Trimmed);
-  };
-  auto AutoOperator = [&](const rtl::Variant& Operand) {
-    if (rtl::VarIsArray(Operand)) return foIn;
-    return Expression.ExpressionType == botString ? foLike : foEqual;
-  };
+// The first condition's operator Op and its operand, read from Pos on. False where the text
+// is better taken whole as a pattern: a Null after an operator that cannot compare with it,
+// or a list without its closing bracket.
+bool ReadFirstOperatorCondition(TFilterTextReader& Reader, rtl::Integer& Pos, TSTFilterOperatorVd Op,
+                                TSTFilterExpressionVd& Expression) {
+  const bool ListState = IsListOperator(Op);
+  Pos = Reader.SkipSTFilterBlanks(Pos);
+  Expression.Operator1 = Op;
+  TSTFilterOperatorVd OperandToken = Op;
+  rtl::Variant Value;
+  Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
+  if (OperandToken == foNull) {
+    if (Op == foEqual)
+      Expression.Operator1 = foNull;
+    else if (Op == foNotEqual)
+      Expression.Operator1 = foNotNull;
+    else if (!IsListOperator(Op))
+      return false;
+    Expression.Operand1 = rtl::Variant::Null();
+  } else if (OperandToken != foValue && OperandToken != foIn) {
+    Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
+  } else {
+    Expression.Operand1 = Value;
+  }
+  if (IsListOperator(Op)) {
+    Pos = Reader.SkipSTFilterBlanks(Pos);
+    if (Reader.At(Pos) != u')') return false;
+    ++Pos;
+  }
+  return true;
+}
 
-  bool ListState = false;
-  rtl::Integer Pos = Reader.SkipSTFilterBlanks(1);
+// The first condition: a bare value under the default operator, or an operator and its
+// operand. False where the text is better taken whole as a pattern.
+bool ReadFirstCondition(TFilterTextReader& Reader, rtl::Integer& Pos, TSTFilterExpressionVd& Expression,
+                        TSTFilterDefaultOperatorVd DefaultOperator) {
   TSTFilterOperatorVd Token = foNon;
   rtl::Variant Value;
   Reader.ReadSTFilterToken(Pos, Token, Value, true, false);
-
-  if (Token == foValue) {
-    if (DefaultOperator == fdoAuto) {
-      Expression.Operator1 = AutoOperator(Value);
-    } else {
-      Expression.Operator1 = DefaultOperatorMap(DefaultOperator);
-      ApplyDefaultWildcards(Value, DefaultOperator);
-    }
-    Expression.Operand1 = Value;
-  } else {
+  if (Token != foValue) {
     if (Token == foNon) Reader.Fail(VoDidLanguageConsts()->ErrorInExpressionVd());
-    if (IsListOperator(Token)) ListState = true;
-    Pos = Reader.SkipSTFilterBlanks(Pos);
-    Expression.Operator1 = Token;
-    TSTFilterOperatorVd OperandToken = Token;
-    Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
-    if (OperandToken == foNull) {
-      if (Token == foEqual)
-        Expression.Operator1 = foNull;
-      else if (Token == foNotEqual)
-        Expression.Operator1 = foNotNull;
-      else if (!IsListOperator(Token))
-        return FallBack();
-      Expression.Operand1 = rtl::Variant::Null();
-    } else if (OperandToken != foValue && OperandToken != foIn) {
-      Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
-    } else {
-      Expression.Operand1 = Value;
-    }
-    if (IsListOperator(Token)) {
-      Pos = Reader.SkipSTFilterBlanks(Pos);
-      if (Reader.At(Pos) != u')') return FallBack();
-      ++Pos;
-      ListState = false;
-    }
+    return ReadFirstOperatorCondition(Reader, Pos, Token, Expression);
   }
+  if (DefaultOperator == fdoAuto) {
+    Expression.Operator1 = AutoOperator(Value, Expression.ExpressionType);
+  } else {
+    Expression.Operator1 = DefaultOperatorMap(DefaultOperator);
+    ApplyDefaultWildcards(Value, DefaultOperator);
+  }
+  Expression.Operand1 = Value;
+  return true;
+}
 
+// The second condition's operator Op and its operand, read from Pos on. Whatever follows
+// the operand, a closing bracket or a third condition, is not read.
+void ReadSecondOperatorCondition(TFilterTextReader& Reader, rtl::Integer& Pos, TSTFilterOperatorVd Op,
+                                 TSTFilterExpressionVd& Expression) {
+  const bool ListState = IsListOperator(Op);
+  Pos = Reader.SkipSTFilterBlanks(Pos);
+  TSTFilterOperatorVd OperandToken = Op;
+  rtl::Variant Value;
+  Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
+  Expression.Operator2 = Op;
+  if (OperandToken == foNull) {
+    if (Op == foEqual)
+      Expression.Operator2 = foNull;
+    else if (Op == foNotEqual)
+      Expression.Operator2 = foNotNull;
+    else
+      Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionBeforeNullVd());
+  } else if (OperandToken != foValue && OperandToken != foIn) {
+    Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
+  }
+  Expression.Operand2 = Value;
+}
+
+// The relation and the second condition after the first, if any. False where something else
+// follows the first condition, and the text is better taken whole as a pattern.
+bool ReadSecondCondition(TFilterTextReader& Reader, rtl::Integer& Pos, TSTFilterExpressionVd& Expression) {
+  Pos = Reader.SkipSTFilterBlanks(Pos);
+  TSTFilterOperatorVd Token = foNon;
+  rtl::Variant Value;
+  Reader.ReadSTFilterToken(Pos, Token, Value, true, false);
+  if (Token == foNon) return Reader.PastEnd(Pos);
+  if (Token != foAND && Token != foOR) Reader.Fail(VoDidLanguageConsts()->UnexpectedANDorORVd());
+  Expression.Relation = Token;
   Pos = Reader.SkipSTFilterBlanks(Pos);
   Token = foNon;
-  Reader.ReadSTFilterToken(Pos, Token, Value, true, ListState);
+  Reader.ReadSTFilterToken(Pos, Token, Value, true, false);
   if (Token == foNon) {
-    if (!Reader.PastEnd(Pos)) return FallBack();
+    if (!Reader.PastEnd(Pos)) Reader.Fail(VoDidLanguageConsts()->IncorrectExpressionVd());
+  } else if (Token == foValue) {
+    // The default operator is the first condition's only.
+    Expression.Operator2 = AutoOperator(Value, Expression.ExpressionType);
+    Expression.Operand2 = Value;
   } else {
-    if (Token != foAND && Token != foOR) Reader.Fail(VoDidLanguageConsts()->UnexpectedANDorORVd());
-    Expression.Relation = Token;
-    Pos = Reader.SkipSTFilterBlanks(Pos);
-    Token = foNon;
-    Reader.ReadSTFilterToken(Pos, Token, Value, true, ListState);
-    if (Token == foNon) {
-      if (!Reader.PastEnd(Pos)) Reader.Fail(VoDidLanguageConsts()->IncorrectExpressionVd());
-    } else if (Token == foValue) {
-      // The default operator is the first condition's only.
-      Expression.Operator2 = AutoOperator(Value);
-      Expression.Operand2 = Value;
-    } else {
-      if (IsListOperator(Token)) ListState = true;
-      Pos = Reader.SkipSTFilterBlanks(Pos);
-      TSTFilterOperatorVd OperandToken = Token;
-      Reader.ReadSTFilterToken(Pos, OperandToken, Value, true, ListState);
-      Expression.Operator2 = Token;
-      if (OperandToken == foNull) {
-        if (Token == foEqual)
-          Expression.Operator2 = foNull;
-        else if (Token == foNotEqual)
-          Expression.Operator2 = foNotNull;
-        else
-          Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionBeforeNullVd());
-      } else if (OperandToken != foValue && OperandToken != foIn) {
-        Reader.Fail(VoDidLanguageConsts()->UnexpectedExpressionAfterOperatorVd());
-      }
-      Expression.Operand2 = Value;
-      // Whatever follows the second operand, a closing bracket or a third condition, is
-      // not read.
-    }
+    ReadSecondOperatorCondition(Reader, Pos, Token, Expression);
   }
+  return true;
+}
 
-  if ((Expression.Relation == foAND || Expression.Relation == foOR) && Expression.Operator2 == foNon)
-    Reader.Fail(VoDidLanguageConsts()->ErrorInExpressionVd());
+// The operands in the expression's type; an operator that compares with nothing keeps none.
+void ConvertExpressionOperands(TSTFilterExpressionVd& Expression) {
   if (NeedsConversion(Expression.Operator1))
     ConvertSTFilterOperand(Expression.Operand1, Expression.ExpressionType);
   else
@@ -510,6 +520,25 @@ void ParseExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
     ConvertSTFilterOperand(Expression.Operand2, Expression.ExpressionType);
   else
     Expression.Operand2 = rtl::Variant::Null();
+}
+
+void ParseExpression(const rtl::String& Text, TSTFilterExpressionVd& Expression,
+                     TSTFilterDefaultOperatorVd DefaultOperator) {
+  ClearExpression(Expression);
+  const rtl::String Trimmed = rtl::Trim(Text);
+  if (Trimmed.empty()) return;
+  TFilterTextReader Reader(Trimmed);
+  rtl::Integer Pos = Reader.SkipSTFilterBlanks(1);
+  if (!ReadFirstCondition(Reader, Pos, Expression, DefaultOperator) || !ReadSecondCondition(Reader, Pos, Expression)) {
+    // Not an expression of the language: the whole text is a pattern to match.
+    ClearExpression(Expression);
+    Expression.Operator1 = foLike;
+    Expression.Operand1 = rtl::Variant(Trimmed);
+    return;
+  }
+  if ((Expression.Relation == foAND || Expression.Relation == foOR) && Expression.Operator2 == foNon)
+    Reader.Fail(VoDidLanguageConsts()->ErrorInExpressionVd());
+  ConvertExpressionOperands(Expression);
 }
 
 // What the parser takes for an operator where a bare value starts or goes on after a blank:

@@ -23,6 +23,19 @@ namespace {
 
 bool HotCellValid(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
 
+// A highlighted hot row is painted whole: only a change of row repaints, and the indicator
+// counts as a row of its own.
+void InvalidateHotRows(TCustomDBGridVd* Grid, const TGridCoord& Hot, const TGridCoord& OldCell) {
+  const TDBGridVdOptions optionsVd = Grid->OptionsVd();
+  if (!optionsVd.Contains(dghHotTrack) ||
+      !(optionsVd.Contains(dghRowHighlight) || Grid->Options().Contains(dgRowSelect)))
+    return;
+  const auto inIndicator = [Grid](const TGridCoord& C) { return C.X >= 0 && C.X < Grid->IndicatorOffset(); };
+  if (Hot.Y == OldCell.Y && inIndicator(Hot) == inIndicator(OldCell)) return;
+  for (const rtl::Integer row : {OldCell.Y, Hot.Y})
+    if (row >= 0 && row < Grid->FullRowCount()) Grid->InvalidateRow(row);
+}
+
 }  // namespace
 
 bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && DBGridVdState() == dgsNormal; }
@@ -57,13 +70,12 @@ bool TCustomDBGridVd::MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int
 }
 
 void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
-  // 1. A layout in the making has no cells to hit-test beyond what the base grids know.
+  // A layout in the making has no cells to hit-test beyond what the base grids know.
   if (LayoutLock() > 0 || UpdateLock() > 0 || Columns() == nullptr || STFilter() == nullptr) {
     TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
     return;
   }
 
-  // 2.
   SetHotTrackAxisBar(nullptr);
   const TGridCoord oldCell = HotTrackCell();
   const TGridCoord cell = MouseCoord(X, Y);
@@ -71,149 +83,146 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   const bool inGroupPanel =
       OutBoundaryData()->GetOutBoundaryRect(topStrip, cbtTopVd) && gfx::PtInRect(topStrip, gfx::TPoint{X, Y});
   const gfx::TRect cellRect = HotCellValid(cell) ? CellRect(cell.X, cell.Y) : gfx::TRect{};
-
-  // 3.
   const bool panel = RowPanelActive() && !(cell.X >= 0 && cell.X < IndicatorOffset());
-  if (panel) {
-    const bool dataArea = cell.Y >= TopDataOffset() && cell.Y < RowCount();
-    TColumnVd* column =
-        cell.X >= IndicatorOffset() && cell.Y >= 0 ? RowPanelColumnAt(X, Y, cell.Y, !dataArea) : nullptr;
-    SetHotTrackAxisBar(column);
-    const TGridCoord hot =
-        column != nullptr ? TGridCoord{column->Index() + IndicatorOffset(), cell.Y} : TGridCoord{-1, cell.Y};
-    if (hot != oldCell) {
-      InvalidateHotCell(oldCell);
-      InvalidateHotCell(hot);
-      SetHotTrackCell(hot);
-      UpdateCellTextBoundsAtPos(hot.X, hot.Y);
-    }
-    if (column != nullptr) {
-      // The panel's in-cell position is already unmirrored: the bounds are measured that way.
-      const gfx::TPoint pos = RowPanelInCellPos(X, Y, cell.Y);
-      const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
-      const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
-      const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
-      if (index != MousePointInCellTextBoundIndex()) {
-        SetMousePointInCellTextBoundIndex(index);
-        InvalidateHotCell(hot);
-      }
-    }
-  } else {
+  if (panel)
+    TrackRowPanelHotCell(X, Y, cell, oldCell);
+  else
     TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
-  }
 
-  // 4.
   const TGridCoord hot = HotTrackCell();
   rtl::TObject* control = nullptr;
   if (HotCellValid(cell) && cell.X < FullColCount() && cell.Y < FullRowCount())
     control = GetInCellControlAtPos(cell.X, cell.Y, HotTrackAxisBar(), X - cellRect.Left, Y - cellRect.Top);
+  TrackHotDataCellParts(X, Y, hot, oldCell, cellRect, panel, control);
+  TrackIndicatorCheckbox(X, Y, hot, oldCell, inGroupPanel);
+  SetHotTrackInCellControl(control);
+  InvalidateHotRows(this, hot, oldCell);
+  TrackGroupPanelBox(X, Y, inGroupPanel);
+  TrackTitleRowFilterButtons(hot, oldCell);
+}
 
-  // 5. Over a new cell the base grids have repainted both cells already.
-  const rtl::Integer hotDataCol = GridColToDataCol(hot.X);
-  const bool inDataColumn = hot.Y >= 0 && hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
+void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell) {
+  const bool dataArea = Cell.Y >= TopDataOffset() && Cell.Y < RowCount();
+  TColumnVd* column = Cell.X >= IndicatorOffset() && Cell.Y >= 0 ? RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
+  SetHotTrackAxisBar(column);
+  const TGridCoord hot =
+      column != nullptr ? TGridCoord{column->Index() + IndicatorOffset(), Cell.Y} : TGridCoord{-1, Cell.Y};
+  if (hot != OldCell) {
+    InvalidateHotCell(OldCell);
+    InvalidateHotCell(hot);
+    SetHotTrackCell(hot);
+    UpdateCellTextBoundsAtPos(hot.X, hot.Y);
+  }
+  if (column == nullptr) return;
+  // The panel's in-cell position is already unmirrored: the bounds are measured that way.
+  const gfx::TPoint pos = RowPanelInCellPos(X, Y, Cell.Y);
+  const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+  const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
+  const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
+  if (index != MousePointInCellTextBoundIndex()) {
+    SetMousePointInCellTextBoundIndex(index);
+    InvalidateHotCell(hot);
+  }
+}
+
+void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                                            const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control) {
+  // Over a new cell the base grids have repainted both cells already.
+  const rtl::Integer hotDataCol = GridColToDataCol(Hot.X);
+  const bool inDataColumn = Hot.Y >= 0 && Hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
   // A leaf entered straight from another title must not keep the other title's part, so
   // the leaf part is followed over a new cell too.
-  const bool leafOver = !panel && inDataColumn && MultiTitleLeafAt(hot.X, hot.Y, Y);
+  const bool leafOver = !Panel && inDataColumn && MultiTitleLeafAt(Hot.X, Hot.Y, Y);
   if (leafOver != FHotTracking.MultiTitleOver) {
     FHotTracking.MultiTitleOver = leafOver;
-    if (hot == oldCell) InvalidateHotCell(hot);
+    if (Hot == OldCell) InvalidateHotCell(Hot);
   }
-  if (hot == oldCell && inDataColumn) {
-    TColumnVd* column = Columns()->Columns(hotDataCol);
-    SetHotTrackAxisBar(column);
-    // Under another cursor the mouse is sizing, moving or waiting: no button is hot then.
-    if (ui::Screen()->Cursor() == ui::crDefault) {
-      int inX = X - cellRect.Left;
-      if (UseRightToLeftAlignment()) inX = cellRect.Width() - 1 - inX;
-      const rtl::Integer button = panel ? -1 : GetHotEditButtonAtPos(hot.X, hot.Y, Y - cellRect.Top, inX, column);
-      if (button != FHotTracking.EditButton) {
-        FHotTracking.EditButton = button;
-        InvalidateHotCell(hot);
-      }
-    }
-    if (control != HotTrackInCellControl()) InvalidateHotCell(hot);
-  }
-
-  // 6.
-  const bool indicatorCell = hot.X == 0 && HasIndicatorColumn() && hot.Y >= TopDataOffset() && hot.Y < RowCount();
-  if (hot != oldCell || indicatorCell) {
-    if (indicatorCell) {
-      rtl::Integer button = -1;
-      if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd)) {
-        // The cell as painted: without the lines it draws.
-        const gfx::TRect r = CellRect(hot.X, hot.Y, false);
-        gfx::TRect box = r;
-        // Right to left the indicator is mirrored: the box keeps its distance from the
-        // cell's inner edge.
-        // The box the painter drew: left of the row mark's area, which narrows beside record
-        // numbers.
-        const rtl::Integer inset = IndicatorArrowAreaWidth();
-        if (UseRightToLeftAlignment()) {
-          box.Left = r.Left + inset;
-          box.Right = box.Left + RowselCheckboxesWidth();
-        } else {
-          box.Right = r.Right - inset;
-          box.Left = box.Right - RowselCheckboxesWidth();
-        }
-        if (gfx::PtInRect(box, gfx::TPoint{X, Y})) button = 1;
-      }
-      if (button != FHotTracking.EditButton) {
-        FHotTracking.EditButton = button;
-        if (hot == oldCell) InvalidateHotCell(hot);
-      }
-    } else if (!inGroupPanel) {
-      FHotTracking.EditButton = -1;
+  if (Hot != OldCell || !inDataColumn) return;
+  TColumnVd* column = Columns()->Columns(hotDataCol);
+  SetHotTrackAxisBar(column);
+  // Under another cursor the mouse is sizing, moving or waiting: no button is hot then.
+  if (ui::Screen()->Cursor() == ui::crDefault) {
+    int inX = X - CellBounds.Left;
+    if (UseRightToLeftAlignment()) inX = CellBounds.Width() - 1 - inX;
+    const rtl::Integer button = Panel ? -1 : GetHotEditButtonAtPos(Hot.X, Hot.Y, Y - CellBounds.Top, inX, column);
+    if (button != FHotTracking.EditButton) {
+      FHotTracking.EditButton = button;
+      InvalidateHotCell(Hot);
     }
   }
+  if (Control != HotTrackInCellControl()) InvalidateHotCell(Hot);
+}
 
-  // 7.
-  SetHotTrackInCellControl(control);
+void TCustomDBGridVd::TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                                             bool InGroupPanel) {
+  const bool indicatorCell = Hot.X == 0 && HasIndicatorColumn() && Hot.Y >= TopDataOffset() && Hot.Y < RowCount();
+  if (Hot == OldCell && !indicatorCell) return;
+  if (!indicatorCell) {
+    if (!InGroupPanel) FHotTracking.EditButton = -1;
+    return;
+  }
+  rtl::Integer button = -1;
+  if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd) &&
+      gfx::PtInRect(RowselCheckboxRect(Hot), gfx::TPoint{X, Y}))
+    button = 1;
+  if (button != FHotTracking.EditButton) {
+    FHotTracking.EditButton = button;
+    if (Hot == OldCell) InvalidateHotCell(Hot);
+  }
+}
 
-  // 8. A highlighted hot row is painted whole: only a change of row repaints.
-  const TDBGridVdOptions optionsVd = OptionsVd();
-  if (optionsVd.Contains(dghHotTrack) && (optionsVd.Contains(dghRowHighlight) || Options().Contains(dgRowSelect))) {
-    const auto inIndicator = [this](const TGridCoord& C) { return C.X >= 0 && C.X < IndicatorOffset(); };
-    if (hot.Y != oldCell.Y || inIndicator(hot) != inIndicator(oldCell)) {
-      for (const rtl::Integer row : {oldCell.Y, hot.Y})
-        if (row >= 0 && row < FullRowCount()) InvalidateRow(row);
+gfx::TRect TCustomDBGridVd::RowselCheckboxRect(const TGridCoord& Cell) {
+  // The cell as painted: without the lines it draws.
+  const gfx::TRect r = CellRect(Cell.X, Cell.Y, false);
+  gfx::TRect box = r;
+  // Right to left the indicator is mirrored: the box keeps its distance from the cell's
+  // inner edge.
+  // The box the painter drew: left of the row mark's area, which narrows beside record
+  // numbers.
+  const rtl::Integer inset = IndicatorArrowAreaWidth();
+  if (UseRightToLeftAlignment()) {
+    box.Left = r.Left + inset;
+    box.Right = box.Left + RowselCheckboxesWidth();
+  } else {
+    box.Right = r.Right - inset;
+    box.Left = box.Right - RowselCheckboxesWidth();
+  }
+  return box;
+}
+
+void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
+  TDBGridVdDataGroupsVd* groups = DataGrouping();
+  if (groups == nullptr || !groups->GroupPanelVisible()) return;
+  rtl::Integer hotLevel = -1;
+  rtl::Integer hotButton = FHotTracking.EditButton;
+  if (InGroupPanel) {
+    hotButton = -1;
+    const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
+    for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
+      TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
+      gfx::TRect inner = GroupPanelBoxClientRect(level);
+      gfx::InflateRect(inner, -1, -1);
+      if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
+      hotLevel = i;
+      gfx::TRect button;
+      if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
     }
   }
+  const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;
+  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking.EditButton)) return;
+  for (const rtl::Integer i : {oldLevel, hotLevel})
+    if (i >= 0 && i < groups->ActiveGroupLevelsCount())
+      InvalidateGroupPanelRect(GroupPanelBoxClientRect(groups->ActiveGroupLevel(i)));
+  FHotTracking.GroupLevelIdx = hotLevel;
+  if (InGroupPanel) FHotTracking.EditButton = hotButton;
+}
 
-  // 9. The group panel's boxes: the one under the mouse is hot, and so may be its filter
-  // button.
-  if (TDBGridVdDataGroupsVd* groups = DataGrouping(); groups != nullptr && groups->GroupPanelVisible()) {
-    rtl::Integer hotLevel = -1;
-    rtl::Integer hotButton = FHotTracking.EditButton;
-    if (inGroupPanel) {
-      hotButton = -1;
-      const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
-      for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
-        TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
-        gfx::TRect inner = GroupPanelBoxClientRect(level);
-        gfx::InflateRect(inner, -1, -1);
-        if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
-        hotLevel = i;
-        gfx::TRect button;
-        if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
-      }
-    }
-    const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;
-    if (hotLevel != oldLevel || (inGroupPanel && hotButton != FHotTracking.EditButton)) {
-      for (const rtl::Integer i : {oldLevel, hotLevel})
-        if (i >= 0 && i < groups->ActiveGroupLevelsCount())
-          InvalidateGroupPanelRect(GroupPanelBoxClientRect(groups->ActiveGroupLevel(i)));
-      FHotTracking.GroupLevelIdx = hotLevel;
-      if (inGroupPanel) FHotTracking.EditButton = hotButton;
-    }
-  }
-
-  // 10. Filter buttons shown for the hot row appear and go with the mouse on the title row.
-  if (Options().Contains(dgTitles) && STFilter()->FilterButtonDrawTime() == fbdtWhenRowHotVd) {
-    const bool inTitleRow = hot.Y == 0 && hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
-    if ((oldCell.Y == 0) != (hot.Y == 0) || inTitleRow != FHotTracking.MouseInTrackRowRect) {
-      InvalidateTitle();
-      FHotTracking.MouseInTrackRowRect = inTitleRow;
-    }
+void TCustomDBGridVd::TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell) {
+  if (!Options().Contains(dgTitles) || STFilter()->FilterButtonDrawTime() != fbdtWhenRowHotVd) return;
+  const bool inTitleRow = Hot.Y == 0 && Hot.X >= IndicatorOffset() && GridColToDataCol(Hot.X) < Columns()->Count();
+  if ((OldCell.Y == 0) != (Hot.Y == 0) || inTitleRow != FHotTracking.MouseInTrackRowRect) {
+    InvalidateTitle();
+    FHotTracking.MouseInTrackRowRect = inTitleRow;
   }
 }
 

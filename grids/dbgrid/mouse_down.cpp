@@ -34,6 +34,40 @@ bool CursorShownIs(int Slot) {
   return cursor != 0 && win::GetCursor() == cursor;
 }
 
+// The panels around the cells take the press: the group panel's boxes answer it.
+bool OuterPanelPress(TCustomDBGridVd* Grid, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  const gfx::TPoint point{X, Y};
+  for (TGridCellBorderTypeVd side : {cbtTopVd, cbtLeftVd, cbtBottomVd, cbtRightVd}) {
+    gfx::TRect outside;
+    if (Grid->OutBoundaryData()->GetOutBoundaryRect(outside, side) && gfx::PtInRect(outside, point)) {
+      Grid->GroupPanelMouseDown(Button, Shift, X, Y);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A press under the column-selection cursor selects Cell's column: with Shift up to it, with
+// Ctrl in or out of the selection, else alone. False where Cell is on no column.
+bool ColumnSelectPress(TCustomDBGridVd* Grid, ui::TShiftState Shift, const TGridCoord& Cell) {
+  const rtl::Integer dataCol = Grid->GridColToDataCol(Cell.X);
+  if (dataCol < 0 || dataCol >= Grid->Columns()->Count()) return false;
+  TColumnVd* column = Grid->Columns()->Columns(dataCol);
+  Grid->InvalidateCol(Cell.X);
+  Grid->SetDBGridVdState(dgsColSelecting);
+  Grid->ResetTimer(60);
+  TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
+  if (Shift.Contains(ui::ssShift)) {
+    columns->SelectShift(column);
+  } else if (Shift.Contains(ui::ssCtrl)) {
+    columns->InvertSelect(column);
+  } else {
+    Grid->Invalidate();
+    columns->Select(column, false);
+  }
+  return true;
+}
+
 }  // namespace
 
 void TCustomDBGridVd::FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -59,128 +93,110 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   // The framework captures the mouse for the left button only.
   if (Button == ui::mbRight) SetMouseCapture(true);
   if (Designing()) FMouse.DSMouseCapture = true;
-
-  FMouse.GroupDataMovingIndex = -1;
-  FMouse.CellTreeElementMouseDown = false;
-  FMouse.StartShiftState = Shift;
-  SetPressedCell({-1, -1});
-  SetPressedDataCol(-1);
-  FMouse.DownMousePos = {X, Y};
-
+  ResetPressState(Shift, X, Y);
   if (!AcquireFocus()) return;
 
   TGridCoord cell = MouseCoord(X, Y);
   ValidateCellCoord(cell);
   SetPressedCell(cell);
   const bool valid = MouseDownValidCell(cell);
-
-  if (valid && RowPanelActive()) {
-    rtl::Integer areaRow = 0;
-    rtl::Integer areaCol = 0;
-    const TCellAreaTypeVd area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
-    if (area.HorzType == hctDataVd && area.VertType == vctTitleVd) {
-      RowPanelTitleMouseDown(Button, Shift, X, Y);
-      return;
-    }
-  }
+  if (valid && RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
   if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
-
-  // The panels around the cells take the press: the group panel's boxes answer it.
-  const gfx::TPoint point{X, Y};
-  for (TGridCellBorderTypeVd side : {cbtTopVd, cbtLeftVd, cbtBottomVd, cbtRightVd}) {
-    gfx::TRect outside;
-    if (OutBoundaryData()->GetOutBoundaryRect(outside, side) && gfx::PtInRect(outside, point)) {
-      GroupPanelMouseDown(Button, Shift, X, Y);
-      return;
-    }
-  }
-
-  if (FilterEditMode() && gfx::PtInRect(DataRect(), point)) StopFilterEdit();
+  if (OuterPanelPress(this, Button, Shift, X, Y)) return;
+  if (FilterEditMode() && gfx::PtInRect(DataRect(), gfx::TPoint{X, Y})) StopFilterEdit();
 
   if (Button == ui::mbLeft && Shift.Contains(ui::ssDouble)) {
-    TGridStateVd sizing = gsNormalVd;
-    rtl::Integer index = -1;
-    rtl::Integer pos = 0;
-    rtl::Integer ofs = 0;
-    CalcSizingState(X, Y, sizing, index, pos, ofs);
-    bool edge = sizing == gsColSizingVd;
-    if (!edge) {
-      TDBGridVdState titleEdge = dgsNormal;
-      CalcTitleColSizingState(X, Y, ofs, pos, index, titleEdge);
-      edge = titleEdge == dgsColSizing;
-    }
-    const rtl::Integer edgeDataCol = GridColToDataCol(index);
-    if (edge && OptionsVd().Contains(dghDblClickOptimizeColWidth)) {
-      if (edgeDataCol >= 0 && edgeDataCol < Columns()->Count()) {
-        TDBGridVdCenter* centre = CenterOrDefault();
-        OptimizeSelectedColsWidth(Columns()->Columns(edgeDataCol),
-                                  centre != nullptr ? centre->ColWidthsOptimizationMaxWaitingTime() : 0);
-      }
-    } else {
-      rtl::Integer areaRow = 0;
-      rtl::Integer areaCol = 0;
-      const rtl::Integer dataCol = valid ? GridColToDataCol(cell.X) : -1;
-      if (valid && dataCol >= 0 && dataCol < Columns()->Count() &&
-          GetCellAreaType(cell.X, cell.Y, areaRow, areaCol).VertType == vctDataVd) {
-        TColumnVd* column = Columns()->Columns(dataCol);
-        const TAxisBarVdType type = column->GetBarType();
-        if ((type == ctKeyImageList || type == ctCheckboxes) && column->DblClickNextVal())
-          column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
-      }
-      DblClick();
-    }
+    DoubleClickPress(Shift, X, Y, cell, valid);
     FireMouseDown(Button, Shift, X, Y);
     return;
   }
-
   if (IsSizingSpotAt(X, Y)) {
-    if (DataLink()->Active()) DataLink()->UpdateRecord();
-    if (!OptionsVd().Contains(dghTraceColSizing) || Button == ui::mbRight || Designing()) {
-      TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
-      return;
-    }
-    TGridStateVd sizing = gsNormalVd;
-    rtl::Integer index = 0;
-    rtl::Integer pos = 0;
-    rtl::Integer ofs = 0;
-    CalcSizingState(X, Y, sizing, index, pos, ofs);
-    SetGridState(sizing);
-    if (sizing != gsColSizingVd) {
-      TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
-      return;
-    }
-    // The width follows each move from here on; no sizing line is drawn.
-    SetSizingIndex(index);
-    SetSizingPos(UseRightToLeftAlignment() ? ClientWidth() - pos : pos);
-    SetSizingOfs(ofs);
+    SizingSpotPress(Button, Shift, X, Y);
     return;
   }
-
-  if (Button == ui::mbLeft && valid && CursorShownIs(AxisGridDownCursorVd())) {
-    const rtl::Integer dataCol = GridColToDataCol(cell.X);
-    if (dataCol >= 0 && dataCol < Columns()->Count()) {
-      TColumnVd* column = Columns()->Columns(dataCol);
-      InvalidateCol(cell.X);
-      SetDBGridVdState(dgsColSelecting);
-      ResetTimer(60);
-      TDBGridVdSelectionCols* columns = SelectionVd()->Columns();
-      if (Shift.Contains(ui::ssShift)) {
-        columns->SelectShift(column);
-      } else if (Shift.Contains(ui::ssCtrl)) {
-        columns->InvertSelect(column);
-      } else {
-        Invalidate();
-        columns->Select(column, false);
-      }
-      return;
-    }
-  }
-
+  if (Button == ui::mbLeft && valid && CursorShownIs(AxisGridDownCursorVd()) && ColumnSelectPress(this, Shift, cell))
+    return;
   if (valid && cell.Y < TopDataOffset()) {
     TitleMouseDown(Button, Shift, X, Y, cell);
     return;
   }
   if (DataMouseDown(Button, Shift, X, Y, cell, searchEditorModeAtPress)) FireMouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGridVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
+  FMouse.GroupDataMovingIndex = -1;
+  FMouse.CellTreeElementMouseDown = false;
+  FMouse.StartShiftState = Shift;
+  SetPressedCell({-1, -1});
+  SetPressedDataCol(-1);
+  FMouse.DownMousePos = {X, Y};
+}
+
+bool TCustomDBGridVd::RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                         const TGridCoord& Cell) {
+  if (!RowPanelActive()) return false;
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
+  if (area.HorzType != hctDataVd || area.VertType != vctTitleVd) return false;
+  RowPanelTitleMouseDown(Button, Shift, X, Y);
+  return true;
+}
+
+void TCustomDBGridVd::DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid) {
+  TGridStateVd sizing = gsNormalVd;
+  rtl::Integer index = -1;
+  rtl::Integer pos = 0;
+  rtl::Integer ofs = 0;
+  CalcSizingState(X, Y, sizing, index, pos, ofs);
+  bool edge = sizing == gsColSizingVd;
+  if (!edge) {
+    TDBGridVdState titleEdge = dgsNormal;
+    CalcTitleColSizingState(X, Y, ofs, pos, index, titleEdge);
+    edge = titleEdge == dgsColSizing;
+  }
+  const rtl::Integer edgeDataCol = GridColToDataCol(index);
+  if (edge && OptionsVd().Contains(dghDblClickOptimizeColWidth)) {
+    if (edgeDataCol >= 0 && edgeDataCol < Columns()->Count()) {
+      TDBGridVdCenter* centre = CenterOrDefault();
+      OptimizeSelectedColsWidth(Columns()->Columns(edgeDataCol),
+                                centre != nullptr ? centre->ColWidthsOptimizationMaxWaitingTime() : 0);
+    }
+    return;
+  }
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const rtl::Integer dataCol = Valid ? GridColToDataCol(Cell.X) : -1;
+  if (Valid && dataCol >= 0 && dataCol < Columns()->Count() &&
+      GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol).VertType == vctDataVd) {
+    TColumnVd* column = Columns()->Columns(dataCol);
+    const TAxisBarVdType type = column->GetBarType();
+    if ((type == ctKeyImageList || type == ctCheckboxes) && column->DblClickNextVal())
+      column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
+  }
+  DblClick();
+}
+
+void TCustomDBGridVd::SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  if (DataLink()->Active()) DataLink()->UpdateRecord();
+  if (!OptionsVd().Contains(dghTraceColSizing) || Button == ui::mbRight || Designing()) {
+    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  TGridStateVd sizing = gsNormalVd;
+  rtl::Integer index = 0;
+  rtl::Integer pos = 0;
+  rtl::Integer ofs = 0;
+  CalcSizingState(X, Y, sizing, index, pos, ofs);
+  SetGridState(sizing);
+  if (sizing != gsColSizingVd) {
+    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  // The width follows each move from here on; no sizing line is drawn.
+  SetSizingIndex(index);
+  SetSizingPos(UseRightToLeftAlignment() ? ClientWidth() - pos : pos);
+  SetSizingOfs(ofs);
 }
 
 void TCustomDBGridVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
@@ -247,113 +263,136 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
     return true;
   }
 
-  db::TDataSet* dataSet = DataLink()->DataSet();
-  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
-  const bool onColumn = dataCol >= 0 && dataCol < Columns()->Count();
-  const bool indicatorPress = Cell.X < IndicatorOffset();
-  const bool shift = Shift.Contains(ui::ssShift);
-  const bool ctrl = Shift.Contains(ui::ssCtrl);
-  const TDBGridOptions options = Options();
-  const TDBGridVdOptions optionsVd = OptionsVd();
-
+  TDataPressVd press = DataPressAt(Button, Shift, X, Y, Cell);
   DataLink()->UpdateRecord();
   HideEditor();
   const TGridCoord oldCell = CurCell();
-  const rtl::Integer oldDataCol = SelectedIndex();
-  const db::TBookmark oldBookmark = dataSet->Bookmark();
+  press.OldDataCol = SelectedIndex();
+  press.OldBookmark = press.DataSet->Bookmark();
   // Asked before the move, which closes an open panel, so that a press on another row's sign
   // opens the panel there.
   const bool detailSign =
       RowDetailPanel() != nullptr && RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y);
-  {
-    rtl::TemporaryChange lockShow(FMouse.LockAutoShowCurCell, true);
-    const bool keepRecord =
-        shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || indicatorPress);
-    if (Cell.Y >= TopDataOffset() && Cell.Y != Row() && !keepRecord) {
-      const rtl::Integer records = DataLink()->RecordCount();
-      MoveBy(Cell.Y - Row());
-      if (DataLink()->RecordCount() != records) {
-        locked = false;
-        EndUpdate();
-        LayoutChanged();
-        BeginUpdate();
-        locked = true;
-        if (Cell.Y >= RowCount()) return false;
-      }
-    }
-  }
+  if (!MoveToPressedRecord(press, locked)) return false;
   if (detailSign) {
     RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
     return false;
   }
-  if (onColumn) SelectDataColumn(dataCol, 0, false);
+  if (press.OnColumn) SelectDataColumn(press.DataCol, 0, false);
 
   if (!MouseCapture()) return false;
-  const db::TBookmark bookmark = dataSet->Bookmark();
-  TDBGridVdSelection* selection = SelectionVd();
-  const bool cellSelected = onColumn && selection->DataCellSelected(dataCol, bookmark);
-  if (FMouse.AutoDrag && !shift && Button != ui::mbRight && onColumn && cellSelected) {
+  press.Bookmark = press.DataSet->Bookmark();
+  press.CellSelected = press.OnColumn && SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
+  if (FMouse.AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
     FMouse.SelectedCellPressed = true;
     return false;
   }
+  if (!StartRectSelection(press) || !StartRecordSelection(press)) return false;
 
-  const bool rowSelect = options.Contains(dgRowSelect);
-  const bool clearSelection = optionsVd.Contains(dghClearSelection);
-  if (gfx::PtInRect(DataRect(), gfx::TPoint{X, Y}) && !(options.Contains(dgMultiSelect) && rowSelect)) {
-    if (!MouseCapture()) return false;
-    SetTracking(true);
-    SetDataTracking(true);
-    if (!ctrl && !shift && clearSelection && (Button != ui::mbRight || !cellSelected)) selection->Clear();
-    if (Button == ui::mbLeft && onColumn && IsSelectionAllowed(gstRectangle) && !(Bof() && Eof())) {
-      if (shift) {
-        if (selection->SelectionType() != gstRectangle) selection->Rect()->Select(oldDataCol, oldBookmark, false);
-        selection->Rect()->Select(dataCol, bookmark, true);
-      } else if (clearSelection) {
-        selection->Clear();
-      }
-      SetDBGridVdState(dgsRectSelecting);
-    }
-  }
-
-  const bool rowCheckboxes = IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
-  const bool rectAllowed = IsSelectionAllowed(gstRectangle);
-  if (IsSelectionAllowed(gstRecordBookmarks) &&
-      ((rowSelect && !rowCheckboxes) || indicatorPress || (!rectAllowed && !rowCheckboxes))) {
-    TBookmarkListVd* rows = SelectedRows();
-    FMouse.Selecting = false;
-    if (shift && Cell.Y != Row()) {
-      FMouse.Selecting = true;
-      FMouse.AntiSelection = true;
-      SelectionMoveBy(true, Cell.Y - Row(), true);
-    } else if (Button == ui::mbLeft && (ctrl || !clearSelection || rowCheckboxes)) {
-      rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
-    } else if (Button == ui::mbLeft) {
-      selection->BeginUpdate();
-      rtl::ScopeExit endSelection([selection] { selection->EndUpdate(); });
-      if (clearSelection) selection->Clear();
-      rows->SetCurrentRowSelected(true);
-    }
-    if (rowSelect || !rectAllowed || indicatorPress) {
-      if (!MouseCapture()) return false;
-      SetIndicatorPressed(true);
-      SetTracking(true);
-      FMouse.Selecting = true;
-      FMouse.SelectionAnchor = dataSet->Bookmark();
-      FMouse.SelectionAnchorSelected = !rows->CurrentRowSelected();
-      FMouse.AntiSelection = ctrl || !clearSelection || rowCheckboxes;
-      SetDBGridVdState(dgsRowSelecting);
-    }
-  }
-
-  if (Button == ui::mbRight || indicatorPress) {
+  if (Button == ui::mbRight || press.IndicatorPress) {
     InvalidateEditor();
   } else {
     InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
   }
-  if (onColumn) {
-    const TAxisBarVdType type = Columns()->Columns(dataCol)->GetBarType();
+  if (press.OnColumn) {
+    const TAxisBarVdType type = Columns()->Columns(press.DataCol)->GetBarType();
     if (type == ctKeyImageList || type == ctCheckboxes) SetPressedCell(Cell);
   }
+  return true;
+}
+
+TCustomDBGridVd::TDataPressVd TCustomDBGridVd::DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                           const TGridCoord& Cell) {
+  TDataPressVd press;
+  press.Button = Button;
+  press.X = X;
+  press.Y = Y;
+  press.Cell = Cell;
+  press.DataSet = DataLink()->DataSet();
+  press.DataCol = GridColToDataCol(Cell.X);
+  press.OnColumn = press.DataCol >= 0 && press.DataCol < Columns()->Count();
+  press.IndicatorPress = Cell.X < IndicatorOffset();
+  press.Shift = Shift.Contains(ui::ssShift);
+  press.Ctrl = Shift.Contains(ui::ssCtrl);
+  press.GridOptions = Options();
+  press.GridOptionsVd = OptionsVd();
+  return press;
+}
+
+bool TCustomDBGridVd::MoveToPressedRecord(const TDataPressVd& Press, bool& Locked) {
+  rtl::TemporaryChange lockShow(FMouse.LockAutoShowCurCell, true);
+  const TDBGridOptions options = Press.GridOptions;
+  const bool keepRecord =
+      Press.Shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || Press.IndicatorPress);
+  if (Press.Cell.Y < TopDataOffset() || Press.Cell.Y == Row() || keepRecord) return true;
+  const rtl::Integer records = DataLink()->RecordCount();
+  MoveBy(Press.Cell.Y - Row());
+  if (DataLink()->RecordCount() == records) return true;
+  Locked = false;
+  EndUpdate();
+  LayoutChanged();
+  BeginUpdate();
+  Locked = true;
+  return Press.Cell.Y < RowCount();
+}
+
+bool TCustomDBGridVd::StartRectSelection(const TDataPressVd& Press) {
+  const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
+  const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
+  if (!gfx::PtInRect(DataRect(), gfx::TPoint{Press.X, Press.Y}) ||
+      (Press.GridOptions.Contains(dgMultiSelect) && rowSelect))
+    return true;
+  if (!MouseCapture()) return false;
+  TDBGridVdSelection* selection = SelectionVd();
+  SetTracking(true);
+  SetDataTracking(true);
+  if (!Press.Ctrl && !Press.Shift && clearSelection && (Press.Button != ui::mbRight || !Press.CellSelected))
+    selection->Clear();
+  if (Press.Button == ui::mbLeft && Press.OnColumn && IsSelectionAllowed(gstRectangle) && !(Bof() && Eof())) {
+    if (Press.Shift) {
+      if (selection->SelectionType() != gstRectangle)
+        selection->Rect()->Select(Press.OldDataCol, Press.OldBookmark, false);
+      selection->Rect()->Select(Press.DataCol, Press.Bookmark, true);
+    } else if (clearSelection) {
+      selection->Clear();
+    }
+    SetDBGridVdState(dgsRectSelecting);
+  }
+  return true;
+}
+
+bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
+  const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
+  const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
+  const bool rowCheckboxes = IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+  const bool rectAllowed = IsSelectionAllowed(gstRectangle);
+  if (!IsSelectionAllowed(gstRecordBookmarks) ||
+      !((rowSelect && !rowCheckboxes) || Press.IndicatorPress || (!rectAllowed && !rowCheckboxes)))
+    return true;
+  TBookmarkListVd* rows = SelectedRows();
+  FMouse.Selecting = false;
+  if (Press.Shift && Press.Cell.Y != Row()) {
+    FMouse.Selecting = true;
+    FMouse.AntiSelection = true;
+    SelectionMoveBy(true, Press.Cell.Y - Row(), true);
+  } else if (Press.Button == ui::mbLeft && (Press.Ctrl || !clearSelection || rowCheckboxes)) {
+    rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
+  } else if (Press.Button == ui::mbLeft) {
+    TDBGridVdSelection* selection = SelectionVd();
+    selection->BeginUpdate();
+    rtl::ScopeExit endSelection([selection] { selection->EndUpdate(); });
+    if (clearSelection) selection->Clear();
+    rows->SetCurrentRowSelected(true);
+  }
+  if (!rowSelect && rectAllowed && !Press.IndicatorPress) return true;
+  if (!MouseCapture()) return false;
+  SetIndicatorPressed(true);
+  SetTracking(true);
+  FMouse.Selecting = true;
+  FMouse.SelectionAnchor = Press.DataSet->Bookmark();
+  FMouse.SelectionAnchorSelected = !rows->CurrentRowSelected();
+  FMouse.AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
+  SetDBGridVdState(dgsRowSelecting);
   return true;
 }
 

@@ -35,6 +35,33 @@ bool CursorShownIsRowSizing() {
   return cursor != 0 && win::GetCursor() == cursor;
 }
 
+// The point (X, Y) held within the cells' part of the client, which a selection's tracking
+// follows when the mouse leaves it; right to left the columns are measured from the right.
+gfx::TPoint ClampToGridCells(TCustomDBGridVd* Grid, int X, int Y) {
+  const bool rtl = Grid->UseRightToLeftAlignment();
+  gfx::TPoint p{X, Y};
+  const int horzStart = Grid->HorzAxis()->GridClientStart();
+  const int horzStop = std::max(horzStart, static_cast<int>(Grid->HorzAxis()->RolInClientBoundary()) - 1);
+  if (rtl) p.X = Grid->ClientWidth() - p.X;
+  p.X = std::clamp(p.X, horzStart, horzStop);
+  if (rtl) p.X = Grid->ClientWidth() - p.X;
+  const int vertStart = Grid->VertAxis()->GridClientStart();
+  p.Y = std::clamp(p.Y, vertStart, std::max(vertStart, static_cast<int>(Grid->VertAxis()->RolInClientBoundary()) - 1));
+  return p;
+}
+
+// Column selection extends to the column under the mouse, or scrolls where the mouse left
+// the data columns.
+void ColumnSelectingMove(TCustomDBGridVd* Grid, int X, int Y) {
+  const gfx::TRect data = Grid->DataRect();
+  const TGridCoord cell = Grid->MouseCoord(X, Y);
+  const rtl::Integer dataCol = Grid->GridColToDataCol(cell.X);
+  if (X >= data.Left && X < data.Right && dataCol >= 0 && dataCol < Grid->Columns()->Count())
+    Grid->SelectionVd()->Columns()->SelectShift(Grid->Columns()->Columns(dataCol));
+  else
+    Grid->SelectionAutoScroll();
+}
+
 }  // namespace
 
 void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
@@ -46,122 +73,119 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     if (!Dragging()) BeginDrag(true);
     return;
   }
-  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
-  if (RowPanelActive()) {
-    const bool designing = Designing();
-    const bool captured = designing ? FMouse.DSMouseCapture : MouseCapture();
-    if (GridState() == gsColMovingVd && captured) {
-      RowPanelColumnMoving(Shift, X, Y);
-      return;
-    }
-    if (Options().Contains(dgTitles) && PressedCell().Y == 0 && PressedDataCol() >= 0 && captured &&
-        (designing || OptionsVd().Contains(dghColumnMove)) && GridState() == gsNormalVd &&
-        DBGridVdState() == dgsNormal && BeyondClick(FMouse.DownMousePos, X, Y)) {
-      StartRowPanelColumnMoving(Shift, X, Y, PressedDataCol());
-      return;
-    }
-  }
-
+  if (RowPanelActive() && RowPanelColumnMoveStep(Shift, X, Y)) return;
   const TDBGridVdState state = DBGridVdState();
-  if (Tracking() && PressedCol() != -1) {
-    TrackTitleButton(X, Y);
-    if (state != dgsTitleDown && state != dgsTitleFilterButtonDown && BeyondClick(FMouse.DownMousePos, X, Y) &&
-        OptionsVd().Contains(dghColumnMove)) {
-      // The column moved, should the move reach the group panel.
-      const rtl::Integer pressedDataCol = PressedDataCol();
-      SetGroupPanelMovingColumn(
-          pressedDataCol >= 0 && pressedDataCol < Columns()->Count() ? Columns()->Columns(pressedDataCol) : nullptr);
-      EndMouseTracking();
-      if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
-      Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
-      // The press replayed where it was made starts the base grid's column moving.
-      ui::TShiftState shift = FMouse.StartShiftState;
-      shift.Exclude(ui::ssDouble);
-      TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse.DownMousePos.X, FMouse.DownMousePos.Y);
-    }
+  if (Tracking() && PressedCol() != -1) TitleTrackingMove(state, X, Y);
+  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) SelectionTrackingMove(Shift, X, Y);
+  DBGridStateMove(Shift, X, Y);
+  if (GridState() == gsColSizingVd && TracedColSizing()) {
+    TracedColSizingMove(X);
+    return;
   }
+  if (GridState() == gsColMovingVd && !RowPanelActive()) ColumnMovingMove(Shift, X, Y);
+  TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
+}
 
-  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) {
-    const bool rtl = UseRightToLeftAlignment();
-    gfx::TPoint p{X, Y};
-    const int horzStart = HorzAxis()->GridClientStart();
-    const int horzStop = std::max(horzStart, static_cast<int>(HorzAxis()->RolInClientBoundary()) - 1);
-    if (rtl) p.X = ClientWidth() - p.X;
-    p.X = std::clamp(p.X, horzStart, horzStop);
-    if (rtl) p.X = ClientWidth() - p.X;
-    const int vertStart = VertAxis()->GridClientStart();
-    p.Y = std::clamp(p.Y, vertStart, std::max(vertStart, static_cast<int>(VertAxis()->RolInClientBoundary()) - 1));
-    const TGridCoord cell = MouseCoord(p.X, p.Y);
-    const gfx::TRect data = DataRect();
-    const bool moved = FMouse.DownMousePos != gfx::TPoint{X, Y};
-    const bool left = Shift.Contains(ui::ssLeft);
-    if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= TopDataOffset() && cell.Y != Row())
-      SelectionMoveBy(left && moved, cell.Y - Row(), DBGridVdState() != dgsRectSelecting);
-    if (DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= IndicatorOffset() && cell.X != Col())
-      SelectDataColumn(GridColToDataCol(cell.X), cell.X > Col() ? 1 : -1, left && IsSelectionAllowed(gstRectangle));
-    if (DBGridVdState() == dgsRectSelecting && DataLink()->Active())
-      SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
-    FMouse.DownMousePos = {X, Y};
-    FMouse.MouseShift = Shift;
-    SelectionAutoScroll();
+bool TCustomDBGridVd::RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y) {
+  const bool designing = Designing();
+  const bool captured = designing ? FMouse.DSMouseCapture : MouseCapture();
+  if (GridState() == gsColMovingVd && captured) {
+    RowPanelColumnMoving(Shift, X, Y);
+    return true;
   }
+  if (Options().Contains(dgTitles) && PressedCell().Y == 0 && PressedDataCol() >= 0 && captured &&
+      (designing || OptionsVd().Contains(dghColumnMove)) && GridState() == gsNormalVd && DBGridVdState() == dgsNormal &&
+      BeyondClick(FMouse.DownMousePos, X, Y)) {
+    StartRowPanelColumnMoving(Shift, X, Y, PressedDataCol());
+    return true;
+  }
+  return false;
+}
 
+void TCustomDBGridVd::TitleTrackingMove(TDBGridVdState State, int X, int Y) {
+  TrackTitleButton(X, Y);
+  if (State == dgsTitleDown || State == dgsTitleFilterButtonDown || !BeyondClick(FMouse.DownMousePos, X, Y) ||
+      !OptionsVd().Contains(dghColumnMove))
+    return;
+  // The column moved, should the move reach the group panel.
+  const rtl::Integer pressedDataCol = PressedDataCol();
+  SetGroupPanelMovingColumn(
+      pressedDataCol >= 0 && pressedDataCol < Columns()->Count() ? Columns()->Columns(pressedDataCol) : nullptr);
+  EndMouseTracking();
+  if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
+  Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
+  // The press replayed where it was made starts the base grid's column moving.
+  ui::TShiftState shift = FMouse.StartShiftState;
+  shift.Exclude(ui::ssDouble);
+  TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse.DownMousePos.X, FMouse.DownMousePos.Y);
+}
+
+void TCustomDBGridVd::SelectionTrackingMove(ui::TShiftState Shift, int X, int Y) {
+  const gfx::TPoint p = ClampToGridCells(this, X, Y);
+  const TGridCoord cell = MouseCoord(p.X, p.Y);
+  const gfx::TRect data = DataRect();
+  const bool moved = FMouse.DownMousePos != gfx::TPoint{X, Y};
+  const bool left = Shift.Contains(ui::ssLeft);
+  if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= TopDataOffset() && cell.Y != Row())
+    SelectionMoveBy(left && moved, cell.Y - Row(), DBGridVdState() != dgsRectSelecting);
+  if (DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= IndicatorOffset() && cell.X != Col())
+    SelectDataColumn(GridColToDataCol(cell.X), cell.X > Col() ? 1 : -1, left && IsSelectionAllowed(gstRectangle));
+  if (DBGridVdState() == dgsRectSelecting && DataLink()->Active())
+    SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
+  FMouse.DownMousePos = {X, Y};
+  FMouse.MouseShift = Shift;
+  SelectionAutoScroll();
+}
+
+void TCustomDBGridVd::DBGridStateMove(ui::TShiftState Shift, int X, int Y) {
   switch (DBGridVdState()) {
-    case dgsColSelecting: {
-      const gfx::TRect data = DataRect();
-      const TGridCoord cell = MouseCoord(X, Y);
-      const rtl::Integer dataCol = GridColToDataCol(cell.X);
-      if (X >= data.Left && X < data.Right && dataCol >= 0 && dataCol < Columns()->Count())
-        SelectionVd()->Columns()->SelectShift(Columns()->Columns(dataCol));
-      else
-        SelectionAutoScroll();
+    case dgsColSelecting:
+      ColumnSelectingMove(this, X, Y);
       break;
-    }
     case dgsGroupPanelTitleMoving:
       GroupPanelMoving(Shift, X, Y);
       break;
-    case dgsGroupPanelTitleDown: {
-      TrackTitleButton(X, Y);
-      if (!BeyondClick(FMouse.DownMousePos, X, Y)) break;
-      // The pressed box starts to move instead.
-      const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
-      EndMouseTracking();
-      if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
-      SetGroupDataMovingIndex(-1);
-      if (TDBGridVdDataGroupsVd* groups = DataGrouping())
-        for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount(); ++i)
-          if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) SetGroupDataMovingIndex(i);
-      if (GroupDataMovingIndex() >= 0) StartGroupPanelMoving(Shift, X, Y);
+    case dgsGroupPanelTitleDown:
+      GroupPanelTitleDownMove(Shift, X, Y);
       break;
-    }
     case dgsRowMoving:
       RowMoving(Y, MouseCoord(X, Y).Y, gfx::TPoint{X, Y}, false, VertAxis());
       break;
     default:
       break;
   }
-  if (GridState() == gsColSizingVd && TracedColSizing()) {
-    TracedColSizingMove(X);
-    return;
+}
+
+void TCustomDBGridVd::GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y) {
+  TrackTitleButton(X, Y);
+  if (!BeyondClick(FMouse.DownMousePos, X, Y)) return;
+  // The pressed box starts to move instead.
+  const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
+  EndMouseTracking();
+  if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
+  SetGroupDataMovingIndex(-1);
+  if (TDBGridVdDataGroupsVd* groups = DataGrouping())
+    for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount(); ++i)
+      if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) SetGroupDataMovingIndex(i);
+  if (GroupDataMovingIndex() >= 0) StartGroupPanelMoving(Shift, X, Y);
+}
+
+// A column title dragged into the group panel (or just below it, over the search panel's
+// capture strip) becomes a drag over the panel; elsewhere the floating title follows.
+void TCustomDBGridVd::ColumnMovingMove(ui::TShiftState Shift, int X, int Y) {
+  bool toBand = false;
+  gfx::TRect top;
+  if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible() &&
+      OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
+    top.Bottom += static_cast<int>(SearchPanel()->InGridVertCaptureSize());
+    toBand = gfx::PtInRect(top, gfx::TPoint{X, Y});
   }
-  // A column title dragged into the group panel (or just below it, over the search panel's
-  // capture strip) becomes a drag over the panel; elsewhere the floating title follows.
-  if (GridState() == gsColMovingVd && !RowPanelActive()) {
-    bool toBand = false;
-    gfx::TRect top;
-    if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible() &&
-        OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
-      top.Bottom += static_cast<int>(SearchPanel()->InGridVertCaptureSize());
-      toBand = gfx::PtInRect(top, gfx::TPoint{X, Y});
-    }
-    if (toBand) {
-      SetGroupDataMovingIndex(-1);
-      StartGroupPanelMoving(Shift, X, Y);
-    } else {
-      DrawMove();
-    }
+  if (toBand) {
+    SetGroupDataMovingIndex(-1);
+    StartGroupPanelMoving(Shift, X, Y);
+  } else {
+    DrawMove();
   }
-  TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
 }
 
 void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {

@@ -44,6 +44,119 @@ rtl::String ValuesFirstItem(const rtl::String& List) {
   return rtl::Trim(semicolon == rtl::String::npos ? List : List.substr(0, semicolon));
 }
 
+// The field whose rights decide a step: a lookup field's first key field, where the lookup
+// has keys and each of them can be modified; nil where the step cannot write.
+db::TField* SteppedField(db::TField* Field, TAxisGridDataLinkVd* Link) {
+  if (Field->FieldKind() != db::fkLookup) return Field;
+  if (Field->KeyFields().empty()) return nullptr;
+  std::vector<db::TField*> keys;
+  Link->DataSet()->GetFieldList(keys, Field->KeyFields());
+  if (keys.empty()) return nullptr;
+  for (db::TField* key : keys)
+    if (!key->CanModify()) return nullptr;
+  return keys.front();
+}
+
+// Whether the bar's cell may take a step, asked of the field, the grid's allowed operations
+// and the cell parameters' hook; where it may, the record goes into edit and is marked
+// modified. False where the record did not go into edit.
+bool BeginValueStep(TAxisBarVd* Bar, TCustomDBAxisGridVd* Grid, db::TField* TestField) {
+  if (!TestField->CanModify() || (TestField->IsBlob() && !TestField->OnSetText()) ||
+      !Grid->CanEditByAllowedOperations())
+    return false;
+  TAxisColCellParamsVd* params = Grid->GetColCellParamsVd();
+  params->SetReadOnly(!Bar->CanModify(false));
+  Bar->GetColCellParams(true, params);
+  if (params->ReadOnly()) return false;
+  TAxisGridDataLinkVd* link = Grid->DataLink();
+  link->Edit();
+  if (!link->Editing()) return false;
+  link->Modified();
+  return true;
+}
+
+// An image list indexed by the value itself: the next index, wrapping round at both ends.
+void StepImageIndexValue(TAxisBarVd* Bar, db::TField* Field, long double Increment) {
+  rtl::Integer value = Field->IsNull() ? 0 : static_cast<rtl::Integer>(std::trunc(Field->AsInteger() + Increment));
+  const rtl::Integer images = Bar->ImageList() != nullptr ? Bar->ImageList()->Count() : 0;
+  if (images <= 0) return;
+  if (value >= images) value = 0;
+  if (value < 0) value = images - 1;
+  Bar->UpdateDataValues(rtl::String(), rtl::Variant(value), false);
+}
+
+// The key after (before) the field's in the key list, wrapping round; a key not in the list
+// steps to the first forward and to the last back.
+void StepKeyListValue(TAxisBarVd* Bar, db::TField* Field, const rtl::String& Text, bool Forward) {
+  rtl::TStrings* keys = Bar->KeyList();
+  const rtl::Integer index = keys->IndexOf(Field->Text());
+  const rtl::Integer last = keys->Count() - 1;
+  rtl::Integer next;
+  if (Forward)
+    next = index < 0 || index == last ? 0 : index + 1;
+  else
+    next = index <= 0 ? last : index - 1;
+  Bar->UpdateDataValues(Text, rtl::Variant(keys->Strings(next)), false);
+}
+
+void StepPickListValue(TAxisBarVd* Bar, db::TField* Field, bool Forward) {
+  rtl::TStrings* picks = Bar->PickList();
+  const rtl::Integer index = picks->IndexOf(Field->Text());
+  const rtl::Integer last = picks->Count() - 1;
+  // Wrapping round is written straight to the field, without the update hook.
+  if (Forward) {
+    if (index < 0 || index == last)
+      Field->SetText(picks->Strings(0));
+    else
+      Bar->UpdateDataValues(picks->Strings(index + 1), rtl::Variant(picks->Strings(index + 1)), true);
+  } else {
+    if (index <= 0)
+      Field->SetText(picks->Strings(last));
+    else
+      Bar->UpdateDataValues(picks->Strings(index - 1), rtl::Variant(picks->Strings(index - 1)), true);
+  }
+}
+
+// The list dataset's record after (before) the one of the record's key, wrapping round; a
+// blank or unknown key starts at the first.
+void StepLookupValue(TAxisBarVd* Bar, TAxisGridDataLinkVd* Link, db::TField* TestField, const rtl::String& Text,
+                     bool Forward) {
+  db::TDataSet* list = Bar->GetDropDownListDataSet();
+  if (list == nullptr) return;
+  const rtl::String listKeys = Bar->LookupParams()->LookupKeyFieldNames();
+  if (TestField->IsNull()) {
+    list->First();
+  } else if (!list->Locate(listKeys, Link->DataSet()->GetFieldValue(Bar->LookupParams()->KeyFieldNames()), {})) {
+    list->First();
+  } else if (Forward) {
+    if (list->Eof()) {
+      list->First();
+    } else {
+      list->Next();
+      if (list->Eof()) list->First();
+    }
+  } else {
+    if (list->Bof()) {
+      list->Last();
+    } else {
+      list->Prior();
+      if (list->Bof()) list->Last();
+    }
+  }
+  Bar->UpdateDataValues(Text, list->GetFieldValue(listKeys), false);
+}
+
+// A blank number steps to 0, whichever the direction.
+void StepNumberValue(TAxisBarVd* Bar, db::TField* Field, const rtl::String& Text, long double Increment) {
+  if (!ValuesIsSteppedNumber(Field->DataType())) return;
+  const long double base = Field->IsNull() ? -Increment : static_cast<long double>(Field->AsFloat());
+  try {
+    Bar->UpdateDataValues(Text, rtl::Variant(static_cast<double>(base + Increment)), false);
+  } catch (const db::EDatabaseError&) {
+    // A value the field refuses leaves the cell as it was.
+  }
+}
+
 }  // namespace
 
 bool TextInValueListVd(const rtl::String& List, const rtl::String& Text) {
@@ -65,26 +178,8 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
   if (grid == nullptr || field == nullptr) return;
   TAxisGridDataLinkVd* link = grid->DataLink();
   if (grid->ReadOnly() || !link->Active() || link->ReadOnly() || ReadOnly()) return;
-  db::TField* testField = field;
-  if (field->FieldKind() == db::fkLookup) {
-    if (field->KeyFields().empty()) return;
-    std::vector<db::TField*> keys;
-    link->DataSet()->GetFieldList(keys, field->KeyFields());
-    if (keys.empty()) return;
-    for (db::TField* key : keys)
-      if (!key->CanModify()) return;
-    testField = keys.front();
-  }
-  if (!testField->CanModify() || (testField->IsBlob() && !testField->OnSetText()) ||
-      !grid->CanEditByAllowedOperations())
-    return;
-  TAxisColCellParamsVd* params = grid->GetColCellParamsVd();
-  params->SetReadOnly(!CanModify(false));
-  GetColCellParams(true, params);
-  if (params->ReadOnly()) return;
-  link->Edit();
-  if (!link->Editing()) return;
-  link->Modified();
+  db::TField* testField = SteppedField(field, link);
+  if (testField == nullptr || !BeginValueStep(this, grid, testField)) return;
 
   TInplaceEdit* editor = ShownInplaceEditorVd(grid);
   const rtl::String text = editor != nullptr ? editor->Text() : field->Text();
@@ -93,81 +188,21 @@ void TAxisBarVd::SetNextFieldValue(long double Increment) {
     case TBarKindValueStepVd::Checkbox:
       SetCheckboxState(CheckboxState() == ui::cbChecked ? ui::cbUnchecked : ui::cbChecked);
       break;
-    case TBarKindValueStepVd::KeyList: {
-      if (!KeyListUsed()) {
-        // An image list indexed by the value itself.
-        rtl::Integer value = field->IsNull() ? 0 : static_cast<rtl::Integer>(std::trunc(field->AsInteger() + Increment));
-        const rtl::Integer images = FLists.FImageList != nullptr ? FLists.FImageList->Count() : 0;
-        if (images <= 0) break;
-        if (value >= images) value = 0;
-        if (value < 0) value = images - 1;
-        UpdateDataValues(rtl::String(), rtl::Variant(value), false);
-        break;
-      }
-      const rtl::Integer index = FLists.FKeyList->IndexOf(field->Text());
-      const rtl::Integer last = FLists.FKeyList->Count() - 1;
-      rtl::Integer next;
-      if (forward)
-        next = index < 0 || index == last ? 0 : index + 1;
+    case TBarKindValueStepVd::KeyList:
+      if (KeyListUsed())
+        StepKeyListValue(this, field, text, forward);
       else
-        next = index <= 0 ? last : index - 1;
-      UpdateDataValues(text, rtl::Variant(FLists.FKeyList->Strings(next)), false);
+        StepImageIndexValue(this, field, Increment);
       break;
-    }
-    case TBarKindValueStepVd::PickList: {
-      rtl::TStrings* picks = PickList();
-      const rtl::Integer index = picks->IndexOf(field->Text());
-      const rtl::Integer last = picks->Count() - 1;
-      // Wrapping round is written straight to the field, without the update hook.
-      if (forward) {
-        if (index < 0 || index == last)
-          field->SetText(picks->Strings(0));
-        else
-          UpdateDataValues(picks->Strings(index + 1), rtl::Variant(picks->Strings(index + 1)), true);
-      } else {
-        if (index <= 0)
-          field->SetText(picks->Strings(last));
-        else
-          UpdateDataValues(picks->Strings(index - 1), rtl::Variant(picks->Strings(index - 1)), true);
-      }
+    case TBarKindValueStepVd::PickList:
+      StepPickListValue(this, field, forward);
       break;
-    }
-    case TBarKindValueStepVd::Lookup: {
-      db::TDataSet* list = GetDropDownListDataSet();
-      if (list == nullptr) break;
-      const rtl::String listKeys = FLists.FLookupParams->LookupKeyFieldNames();
-      if (testField->IsNull()) {
-        list->First();
-      } else if (!list->Locate(listKeys, link->DataSet()->GetFieldValue(FLists.FLookupParams->KeyFieldNames()), {})) {
-        list->First();
-      } else if (forward) {
-        if (list->Eof()) {
-          list->First();
-        } else {
-          list->Next();
-          if (list->Eof()) list->First();
-        }
-      } else {
-        if (list->Bof()) {
-          list->Last();
-        } else {
-          list->Prior();
-          if (list->Bof()) list->Last();
-        }
-      }
-      UpdateDataValues(text, list->GetFieldValue(listKeys), false);
+    case TBarKindValueStepVd::Lookup:
+      StepLookupValue(this, link, testField, text, forward);
       break;
-    }
-    case TBarKindValueStepVd::Number: {
-      if (!ValuesIsSteppedNumber(field->DataType())) break;
-      const long double base = field->IsNull() ? -Increment : static_cast<long double>(field->AsFloat());
-      try {
-        UpdateDataValues(text, rtl::Variant(static_cast<double>(base + Increment)), false);
-      } catch (const db::EDatabaseError&) {
-        // A value the field refuses leaves the cell as it was.
-      }
+    case TBarKindValueStepVd::Number:
+      StepNumberValue(this, field, text, Increment);
       break;
-    }
   }
 }
 
