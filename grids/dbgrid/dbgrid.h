@@ -2644,6 +2644,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // whether it took the side over.
   bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
                              const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
+  // The lines of a grouped view's data cells over what the area rules decided: a group row
+  // reads as one band, and a group footer and the record before a group close their block.
+  void ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                               const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {
