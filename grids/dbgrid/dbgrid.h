@@ -2307,6 +2307,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
                               TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
                               ui::TTextLayout Layout, rtl::Integer DY);
+  // The steps of painting a group row, sharing the row's places and parameters.
+  struct TGroupRowPaintVd;
+  TGroupRowPaintVd GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping, TGroupDataTreeNodeVd* Node,
+                                   TGridDataGroupLevelVd* Level, const gfx::TRect& ARect);
+  // A level's colour; the window colour follows a custom style.
+  gfx::TColor GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level);
+  void PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol);
+  void PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow);
+  void ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow);
+  void PaintGroupRowGlyph(const TGroupRowPaintVd& G);
+  rtl::Integer PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow);
+  void PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer TextRight);
 
   // --- paint_footers.cpp: the footer painting's events.
   struct TFooterPaintStateVd {
