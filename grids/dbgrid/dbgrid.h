@@ -2741,6 +2741,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The super titles above Leaf, whose cell is LeafRect, each once per paint.
   void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
   bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
+  // The steps of a title cell's content, sharing its text area and sort marker.
+  struct TTitleContentVd;
+  // The filter button's place at the right edge of a title cell.
+  gfx::TRect TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D);
+  void PlaceTitleSortMarker(TTitleContentVd& T);
+  void DrawTitleSortMarker(const TTitleContentVd& T);
+  void DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   // answers whether it took the key.
