@@ -326,11 +326,33 @@ class TCustomGridVd : public TCustomControlVd {
     TGridRect Selection;
     bool Focused = false;
   };
+  // Where the areas of one paint begin and end, read once the paint has brought the axes up
+  // to date; the ends of the cells in view are read after the cells are painted.
+  struct TGridPaintFrame {
+    rtl::Integer FixedCols = 0, FixedRows = 0, Cols = 0, Rows = 0, FullCols = 0, FullRows = 0;
+    rtl::Integer FirstCol = 0, FirstRow = 0;
+    int HStart = 0, VStart = 0, HStop = 0, VStop = 0, HFixed = 0, VFixed = 0, HContra = 0, VContra = 0;
+    rtl::Int64 XScroll = 0, YScroll = 0;
+    // The lines before the trailing areas, and where those areas' cells start past them.
+    bool VertLine = false, HorzLine = false;
+    int X0 = 0, Y0 = 0;
+    int HEnd = 0, VEnd = 0, ClientW = 0, ClientH = 0;
+  };
   void WMPaintGrid(ui::TMessage& Message);
   void WMEraseBkgnd(ui::TMessage& Message);
   void CMStyleChanged(ui::TMessage& Message);
   gfx::HRGN PaintClip(gfx::TRect R);
   void PaintCells(const TGridPaintPass& P);
+  TGridPaintFrame PaintFrame();
+  void PaintBlock(TGridPaintPass& P, rtl::Integer StartCol, rtl::Integer StartRow, rtl::Integer StopCol,
+                  rtl::Integer StopRow, rtl::Int64 XStart, rtl::Int64 YStart, int XStop, int YStop,
+                  TGridDrawState State);
+  template <class TBody>
+  void PaintClipped(const gfx::TRect& R, TBody&& Body);
+  void PaintLeadingAreas(const TGridPaintFrame& F, TGridPaintPass& P);
+  void PaintContraAreas(const TGridPaintFrame& F, TGridPaintPass& P);
+  void PaintEmptySpaceRight(const TGridPaintFrame& F);
+  void PaintEmptySpaceBelow(const TGridPaintFrame& F);
   void PaintVertBoundary(int X, rtl::Integer StartRow, rtl::Integer StopRow, rtl::Int64 YStart, int YStop);
   void PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer StopCol, rtl::Int64 XStart, int XStop);
   void FillOutBoundary(const gfx::TRect& ARect);

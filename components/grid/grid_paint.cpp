@@ -259,8 +259,6 @@ void TCustomGridVd::PaintHorzBoundary(int Y, rtl::Integer StartCol, rtl::Integer
 
 void TCustomGridVd::Paint() {
   if (PaintLocked()) return;
-  TGridAxisDataVd* H = FHorzAxis.get();
-  TGridAxisDataVd* V = FVertAxis.get();
   const bool rtl = UseRightToLeftAlignment();
   if (rtl) ChangeCanvasOrientation(Canvas(), true);
   rtl::ScopeExit unmirror([&] {
@@ -276,136 +274,177 @@ void TCustomGridVd::Paint() {
   if (IsBackgroundShowing()) FLook.BackgroundData->PaintBackgroundData();
   DrawOutBoundaryData();
 
-  const rtl::Integer fixedCols = FixedColCount();
-  const rtl::Integer fixedRows = FixedRowCount();
-  const rtl::Integer cols = ColCount();
-  const rtl::Integer rows = RowCount();
-  const rtl::Integer fullCols = FullColCount();
-  const rtl::Integer fullRows = FullRowCount();
-  const int hStart = H->GridClientStart();
-  const int vStart = V->GridClientStart();
-  const int hStop = H->GridClientStop();
-  const int vStop = V->GridClientStop();
-  const int hFixed = H->FixedBoundary();
-  const int vFixed = V->FixedBoundary();
-  const int hContra = H->ContraStart();
-  const int vContra = V->ContraStart();
-  const rtl::Integer firstCol = fixedCols + H->RolStartVisCel();
-  const rtl::Integer firstRow = fixedRows + V->RolStartVisCel();
-  const rtl::Int64 xScroll = rtl::Int64{hFixed} - H->RolStartVisCelOfst();
-  const rtl::Int64 yScroll = rtl::Int64{vFixed} - V->RolStartVisCelOfst();
-  const TGridDrawState fixedState{gdFixed};
-
-  auto cells = [&](rtl::Integer c0, rtl::Integer r0, rtl::Integer c1, rtl::Integer r1, rtl::Int64 x0, rtl::Int64 y0,
-                   int x1, int y1, TGridDrawState st) {
-    p.StartCol = c0;
-    p.StartRow = r0;
-    p.StopCol = c1;
-    p.StopRow = r1;
-    p.XStart = x0;
-    p.YStart = y0;
-    p.XStop = x1;
-    p.YStop = y1;
-    p.State = st;
-    PaintCells(p);
-  };
-  // A cell painter that raises must not leave the canvas clipped, nor the saved region lost.
-  auto clipped = [&](const gfx::TRect& R, auto&& Body) {
-    gfx::HRGN saved = PaintClip(R);
-    rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(Canvas(), saved); });
-    Body();
-  };
-
-  // Fixed corner, fixed rows, fixed columns, data.
-  cells(0, 0, fixedCols, fixedRows, hStart, vStart, hFixed, vFixed, fixedState);
-  clipped({hFixed, 0, hContra, vContra}, [&] { cells(firstCol, 0, cols, fixedRows, xScroll, vStart, hContra, vFixed, fixedState); });
-  clipped({0, vFixed, hContra, vContra}, [&] { cells(0, firstRow, fixedCols, rows, hStart, yScroll, hFixed, vContra, fixedState); });
-  clipped({hFixed, vFixed, hContra, vContra}, [&] { cells(firstCol, firstRow, cols, rows, xScroll, yScroll, hContra, vContra, {}); });
-
-  const bool vertLine = FOptions.Contains(goContraVertBoundaryLineVd);
-  const bool horzLine = FOptions.Contains(goContraHorzBoundaryLineVd);
-  const int x0 = hContra + (vertLine ? 1 : 0);
-  const int y0 = vContra + (horzLine ? 1 : 0);
-  if (ContraColCount() > 0) {
-    if (vertLine) PaintVertBoundary(hContra, 0, fixedRows, vStart, vFixed);
-    cells(cols, 0, fullCols, fixedRows, x0, vStart, hStop, vFixed, fixedState);
-    clipped({hContra, vFixed, hStop, vContra}, [&] {
-      if (vertLine) PaintVertBoundary(hContra, firstRow, rows, yScroll, vContra);
-      cells(cols, firstRow, fullCols, rows, x0, yScroll, hStop, vContra, fixedState);
-    });
-  }
-  if (ContraRowCount() > 0) {
-    if (horzLine) PaintHorzBoundary(vContra, 0, fixedCols, hStart, hFixed);
-    cells(0, rows, fixedCols, fullRows, hStart, y0, hFixed, vStop, fixedState);
-    clipped({hFixed, vContra, hContra, vStop}, [&] {
-      if (horzLine) PaintHorzBoundary(vContra, firstCol, cols, xScroll, hContra);
-      cells(firstCol, rows, cols, fullRows, xScroll, y0, hContra, vStop, fixedState);
-    });
-  }
-  if (ContraColCount() > 0 && ContraRowCount() > 0) {
-    if (vertLine) PaintVertBoundary(hContra, rows, fullRows, y0, vStop);
-    if (horzLine) PaintHorzBoundary(vContra, cols, fullCols, x0, hStop);
-    if (vertLine && horzLine && FOptions.Contains(goHorzLineVd))
-      Canvas()->SetPixels(hContra, vContra, PaintStyleColor(FLook.GridLineColors->DarkColor()));
-    cells(cols, rows, fullCols, fullRows, x0, y0, hStop, vStop, fixedState);
-  }
-
-  // Empty space right of the scrolling columns.
-  const int hEnd = H->RolInClientBoundary();
-  const int vEnd = V->RolInClientBoundary();
-  const int cw = ClientWidth();
-  const int ch = ClientHeight();
-  const auto rowStrip = [&](rtl::Int64 Y, rtl::Int64 H) {
-    return gfx::TRect{PaintClamp(hEnd, cw), PaintClamp(Y, ch), PaintClamp(hContra, cw), PaintClamp(Y + H, ch)};
-  };
-  const auto colStrip = [&](rtl::Int64 X, rtl::Int64 W) {
-    return gfx::TRect{PaintClamp(X, cw), PaintClamp(vEnd, ch), PaintClamp(X + W, cw), PaintClamp(vContra, ch)};
-  };
-  if (hEnd < hContra) {
-    rtl::Int64 y = vStart;
-    for (rtl::Integer row = 0; row < fixedRows && y < vFixed; ++row) {
-      DrawEmptySpace(-1, row, rowStrip(y, RowHeights(row)));
-      y += RowHeights(row);
-    }
-    y = yScroll;
-    for (rtl::Integer row = firstRow; row < rows && y < vContra; ++row) {
-      DrawEmptySpace(-1, row, rowStrip(y, RowHeights(row)));
-      y += RowHeights(row);
-    }
-    DrawEmptySpace(-1, -1,
-                   {PaintClamp(hEnd, cw), PaintClamp(vEnd, ch), PaintClamp(hContra, cw), PaintClamp(vContra, ch)});
-    y = vContra;
-    for (rtl::Integer row = rows; row < fullRows && y < vStop; ++row) {
-      const rtl::Int64 h = rtl::Int64{RowHeights(row)} + (row == rows && horzLine ? 1 : 0);
-      DrawEmptySpace(-1, row, rowStrip(y, h));
-      y += h;
-    }
-  }
-  // Empty space below the scrolling rows.
-  if (vEnd < vContra) {
-    rtl::Int64 x = hStart;
-    for (rtl::Integer col = 0; col < fixedCols && x < hFixed; ++col) {
-      DrawEmptySpace(col, -1, colStrip(x, ColWidths(col)));
-      x += ColWidths(col);
-    }
-    clipped({hFixed, vStart, hContra, vStop}, [&] {
-      rtl::Int64 xs = xScroll;
-      for (rtl::Integer col = H->StartVisCel(); col < cols && xs < hContra; ++col) {
-        DrawEmptySpace(col, -1, colStrip(xs, ColWidths(col)));
-        xs += ColWidths(col);
-      }
-    });
-    x = hContra;
-    for (rtl::Integer col = cols; col < fullCols && x < hStop; ++col) {
-      const rtl::Int64 w = rtl::Int64{ColWidths(col)} + (col == cols && vertLine ? 1 : 0);
-      DrawEmptySpace(col, -1, colStrip(x, w));
-      x += w;
-    }
-  }
+  TGridPaintFrame f = PaintFrame();
+  PaintLeadingAreas(f, p);
+  PaintContraAreas(f, p);
+  // The empty space is measured once the cells are painted.
+  f.HEnd = FHorzAxis->RolInClientBoundary();
+  f.VEnd = FVertAxis->RolInClientBoundary();
+  f.ClientW = ClientWidth();
+  f.ClientH = ClientHeight();
+  if (f.HEnd < f.HContra) PaintEmptySpaceRight(f);
+  if (f.VEnd < f.VContra) PaintEmptySpaceBelow(f);
   if (rtl) {
     ChangeCanvasOrientation(Canvas(), false);
   }
   if (FGridState == gsRowSizingVd || FGridState == gsColSizingVd) DrawSizingLineByPen();
+}
+
+TCustomGridVd::TGridPaintFrame TCustomGridVd::PaintFrame() {
+  TGridAxisDataVd* H = FHorzAxis.get();
+  TGridAxisDataVd* V = FVertAxis.get();
+  TGridPaintFrame f;
+  f.FixedCols = FixedColCount();
+  f.FixedRows = FixedRowCount();
+  f.Cols = ColCount();
+  f.Rows = RowCount();
+  f.FullCols = FullColCount();
+  f.FullRows = FullRowCount();
+  f.HStart = H->GridClientStart();
+  f.VStart = V->GridClientStart();
+  f.HStop = H->GridClientStop();
+  f.VStop = V->GridClientStop();
+  f.HFixed = H->FixedBoundary();
+  f.VFixed = V->FixedBoundary();
+  f.HContra = H->ContraStart();
+  f.VContra = V->ContraStart();
+  f.FirstCol = f.FixedCols + H->RolStartVisCel();
+  f.FirstRow = f.FixedRows + V->RolStartVisCel();
+  f.XScroll = rtl::Int64{f.HFixed} - H->RolStartVisCelOfst();
+  f.YScroll = rtl::Int64{f.VFixed} - V->RolStartVisCelOfst();
+  f.VertLine = FOptions.Contains(goContraVertBoundaryLineVd);
+  f.HorzLine = FOptions.Contains(goContraHorzBoundaryLineVd);
+  f.X0 = f.HContra + (f.VertLine ? 1 : 0);
+  f.Y0 = f.VContra + (f.HorzLine ? 1 : 0);
+  return f;
+}
+
+void TCustomGridVd::PaintBlock(TGridPaintPass& P, rtl::Integer StartCol, rtl::Integer StartRow, rtl::Integer StopCol,
+                               rtl::Integer StopRow, rtl::Int64 XStart, rtl::Int64 YStart, int XStop, int YStop,
+                               TGridDrawState State) {
+  P.StartCol = StartCol;
+  P.StartRow = StartRow;
+  P.StopCol = StopCol;
+  P.StopRow = StopRow;
+  P.XStart = XStart;
+  P.YStart = YStart;
+  P.XStop = XStop;
+  P.YStop = YStop;
+  P.State = State;
+  PaintCells(P);
+}
+
+// A cell painter that raises must not leave the canvas clipped, nor the saved region lost.
+template <class TBody>
+void TCustomGridVd::PaintClipped(const gfx::TRect& R, TBody&& Body) {
+  gfx::HRGN saved = PaintClip(R);
+  rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(Canvas(), saved); });
+  Body();
+}
+
+void TCustomGridVd::PaintLeadingAreas(const TGridPaintFrame& F, TGridPaintPass& P) {
+  const TGridDrawState fixed{gdFixed};
+  // Fixed corner, fixed rows, fixed columns, data.
+  PaintBlock(P, 0, 0, F.FixedCols, F.FixedRows, F.HStart, F.VStart, F.HFixed, F.VFixed, fixed);
+  PaintClipped({F.HFixed, 0, F.HContra, F.VContra}, [&] {
+    PaintBlock(P, F.FirstCol, 0, F.Cols, F.FixedRows, F.XScroll, F.VStart, F.HContra, F.VFixed, fixed);
+  });
+  PaintClipped({0, F.VFixed, F.HContra, F.VContra}, [&] {
+    PaintBlock(P, 0, F.FirstRow, F.FixedCols, F.Rows, F.HStart, F.YScroll, F.HFixed, F.VContra, fixed);
+  });
+  PaintClipped({F.HFixed, F.VFixed, F.HContra, F.VContra}, [&] {
+    PaintBlock(P, F.FirstCol, F.FirstRow, F.Cols, F.Rows, F.XScroll, F.YScroll, F.HContra, F.VContra, {});
+  });
+}
+
+void TCustomGridVd::PaintContraAreas(const TGridPaintFrame& F, TGridPaintPass& P) {
+  const TGridDrawState fixed{gdFixed};
+  if (ContraColCount() > 0) {
+    if (F.VertLine) PaintVertBoundary(F.HContra, 0, F.FixedRows, F.VStart, F.VFixed);
+    PaintBlock(P, F.Cols, 0, F.FullCols, F.FixedRows, F.X0, F.VStart, F.HStop, F.VFixed, fixed);
+    PaintClipped({F.HContra, F.VFixed, F.HStop, F.VContra}, [&] {
+      if (F.VertLine) PaintVertBoundary(F.HContra, F.FirstRow, F.Rows, F.YScroll, F.VContra);
+      PaintBlock(P, F.Cols, F.FirstRow, F.FullCols, F.Rows, F.X0, F.YScroll, F.HStop, F.VContra, fixed);
+    });
+  }
+  if (ContraRowCount() > 0) {
+    if (F.HorzLine) PaintHorzBoundary(F.VContra, 0, F.FixedCols, F.HStart, F.HFixed);
+    PaintBlock(P, 0, F.Rows, F.FixedCols, F.FullRows, F.HStart, F.Y0, F.HFixed, F.VStop, fixed);
+    PaintClipped({F.HFixed, F.VContra, F.HContra, F.VStop}, [&] {
+      if (F.HorzLine) PaintHorzBoundary(F.VContra, F.FirstCol, F.Cols, F.XScroll, F.HContra);
+      PaintBlock(P, F.FirstCol, F.Rows, F.Cols, F.FullRows, F.XScroll, F.Y0, F.HContra, F.VStop, fixed);
+    });
+  }
+  if (ContraColCount() > 0 && ContraRowCount() > 0) {
+    if (F.VertLine) PaintVertBoundary(F.HContra, F.Rows, F.FullRows, F.Y0, F.VStop);
+    if (F.HorzLine) PaintHorzBoundary(F.VContra, F.Cols, F.FullCols, F.X0, F.HStop);
+    if (F.VertLine && F.HorzLine && FOptions.Contains(goHorzLineVd))
+      Canvas()->SetPixels(F.HContra, F.VContra, PaintStyleColor(FLook.GridLineColors->DarkColor()));
+    PaintBlock(P, F.Cols, F.Rows, F.FullCols, F.FullRows, F.X0, F.Y0, F.HStop, F.VStop, fixed);
+  }
+}
+
+namespace {
+
+// One row's strip of the empty space right of the scrolling columns, and one column's strip
+// of the space below the scrolling rows.
+gfx::TRect PaintEmptyRowStrip(int Left, int Right, rtl::Int64 Y, rtl::Int64 H, int Cw, int Ch) {
+  return gfx::TRect{PaintClamp(Left, Cw), PaintClamp(Y, Ch), PaintClamp(Right, Cw), PaintClamp(Y + H, Ch)};
+}
+
+gfx::TRect PaintEmptyColStrip(int Top, int Bottom, rtl::Int64 X, rtl::Int64 W, int Cw, int Ch) {
+  return gfx::TRect{PaintClamp(X, Cw), PaintClamp(Top, Ch), PaintClamp(X + W, Cw), PaintClamp(Bottom, Ch)};
+}
+
+}  // namespace
+
+void TCustomGridVd::PaintEmptySpaceRight(const TGridPaintFrame& F) {
+  const auto strip = [&F](rtl::Int64 Y, rtl::Int64 H) {
+    return PaintEmptyRowStrip(F.HEnd, F.HContra, Y, H, F.ClientW, F.ClientH);
+  };
+  rtl::Int64 y = F.VStart;
+  for (rtl::Integer row = 0; row < F.FixedRows && y < F.VFixed; ++row) {
+    DrawEmptySpace(-1, row, strip(y, RowHeights(row)));
+    y += RowHeights(row);
+  }
+  y = F.YScroll;
+  for (rtl::Integer row = F.FirstRow; row < F.Rows && y < F.VContra; ++row) {
+    DrawEmptySpace(-1, row, strip(y, RowHeights(row)));
+    y += RowHeights(row);
+  }
+  DrawEmptySpace(-1, -1,
+                 {PaintClamp(F.HEnd, F.ClientW), PaintClamp(F.VEnd, F.ClientH), PaintClamp(F.HContra, F.ClientW),
+                  PaintClamp(F.VContra, F.ClientH)});
+  y = F.VContra;
+  for (rtl::Integer row = F.Rows; row < F.FullRows && y < F.VStop; ++row) {
+    const rtl::Int64 h = rtl::Int64{RowHeights(row)} + (row == F.Rows && F.HorzLine ? 1 : 0);
+    DrawEmptySpace(-1, row, strip(y, h));
+    y += h;
+  }
+}
+
+void TCustomGridVd::PaintEmptySpaceBelow(const TGridPaintFrame& F) {
+  const auto strip = [&F](rtl::Int64 X, rtl::Int64 W) {
+    return PaintEmptyColStrip(F.VEnd, F.VContra, X, W, F.ClientW, F.ClientH);
+  };
+  rtl::Int64 x = F.HStart;
+  for (rtl::Integer col = 0; col < F.FixedCols && x < F.HFixed; ++col) {
+    DrawEmptySpace(col, -1, strip(x, ColWidths(col)));
+    x += ColWidths(col);
+  }
+  PaintClipped({F.HFixed, F.VStart, F.HContra, F.VStop}, [&] {
+    rtl::Int64 xs = F.XScroll;
+    for (rtl::Integer col = FHorzAxis->StartVisCel(); col < F.Cols && xs < F.HContra; ++col) {
+      DrawEmptySpace(col, -1, strip(xs, ColWidths(col)));
+      xs += ColWidths(col);
+    }
+  });
+  x = F.HContra;
+  for (rtl::Integer col = F.Cols; col < F.FullCols && x < F.HStop; ++col) {
+    const rtl::Int64 w = rtl::Int64{ColWidths(col)} + (col == F.Cols && F.VertLine ? 1 : 0);
+    DrawEmptySpace(col, -1, strip(x, w));
+    x += w;
+  }
 }
 
 // --- Cells and lines.

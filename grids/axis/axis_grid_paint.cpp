@@ -312,6 +312,101 @@ void TCustomDBAxisGridVd::DrawCheckBoxCell(gfx::TCanvas* ACanvas, const gfx::TRe
 
 // --- Buttons and frames.
 
+namespace {
+
+// A button drawn through a transparency is drawn first on the shared off-screen layer, over
+// its fill; the part of the fill inside the clip goes straight to the target, so that the
+// blend lays the button over its own fill rather than over what was there before.
+TCacheAlphaBitmapVd* CaptureEditButtonLayer(gfx::TCanvas* Target, int Width, int Height, const gfx::TRect& ButtonRect,
+                                            const gfx::TRect& ClipRect, gfx::TColor FillColor) {
+  TCacheAlphaBitmapVd* alpha = GetCacheAlphaBitmapVd(Width, Height);
+  alpha->Capture();
+  gfx::TCanvas* layer = alpha->Canvas();
+  layer->Brush()->SetColor(FillColor == gfx::clNone ? gfx::clBtnFace : FillColor);
+  layer->FillRect(ButtonRect);
+  if (FillColor != gfx::clNone) {
+    gfx::TRect visible;
+    if (gfx::IntersectRect(visible, ButtonRect, ClipRect)) {
+      Target->Brush()->SetColor(FillColor);
+      Target->FillRect(visible);
+    }
+  }
+  return alpha;
+}
+
+// What the edge and the face of an edit button are drawn with.
+struct TEditButtonFaceVd {
+  gfx::TCanvas* Canvas = nullptr;
+  TEditButtonStyleVd Style = ebsGlyphVd;
+  rtl::Integer Down = 0;
+  bool IsFlat = false;
+  bool DrawEdge = false;
+  bool Active = false;
+  bool DrawFace = false;
+  bool RightToLeft = false;
+  gfx::TColor FillColor = gfx::clNone;
+  gfx::TBitmap* Glyph = nullptr;
+  gfx::TCustomImageList* Images = nullptr;
+  rtl::Integer ImageIndex = -1;
+};
+
+// The classic edge on the side the text comes from; the face then starts past it.
+void DrawEditButtonEdge(const TEditButtonFaceVd& F, gfx::TRect& R) {
+  const int x = F.RightToLeft ? R.Right - 1 : R.Left;
+  if (F.IsFlat || F.FillColor != gfx::clNone) {
+    F.Canvas->Pen()->SetColor(F.IsFlat ? gfx::clBtnFace : F.FillColor);
+    F.Canvas->MoveTo(x, R.Top);
+    F.Canvas->LineTo(x, R.Bottom);
+  }
+  if (F.RightToLeft)
+    --R.Right;
+  else
+    ++R.Left;
+}
+
+// A glyph button draws its own frame and image; the other looks are the library's buttons.
+void DrawEditButtonFace(const TEditButtonFaceVd& F, gfx::TRect& R, bool Styled) {
+  gfx::TCanvas* canvas = F.Canvas;
+  if (F.Style != ebsGlyphVd) {
+    DrawButtonControlVd(canvas, R, F.FillColor, EditButtonPainterStyleVd(F.Style), static_cast<int>(F.Down), F.IsFlat,
+                        F.Active, true, ui::cbUnchecked, F.DrawFace);
+    return;
+  }
+  if (F.DrawFace) {
+    if (!F.DrawEdge || Styled || F.IsFlat) {
+      DrawButtonFrameVd(canvas, R, F.FillColor, true, F.Active, F.IsFlat, F.Down != 0);
+      gfx::InflateRect(R, -2, -2);
+    } else {
+      canvas->Brush()->SetColor(F.FillColor);
+      canvas->FrameRect(R);
+      gfx::InflateRect(R, -1, -1);
+      canvas->Brush()->SetColor(gfx::clBtnFace);
+      canvas->FillRect(R);
+    }
+  } else if (F.FillColor != gfx::clNone) {
+    canvas->Brush()->SetColor(F.FillColor);
+    canvas->FillRect(R);
+  }
+  if (F.Down != 0) gfx::OffsetRect(R, 1, 1);
+  DrawImageInRectVd(F.Images, F.Images == nullptr ? F.Glyph : nullptr, canvas, R, F.ImageIndex, 0, 0, rtl::taCenter, R,
+                    1, true);
+}
+
+// Lays the off-screen button over the target, as opaque as the transparency leaves it.
+void BlendEditButtonLayer(gfx::TCanvas* Target, TCacheAlphaBitmapVd* Alpha, const gfx::TRect& ButtonRect,
+                          const gfx::TRect& ClipRect, rtl::Integer Transparency) {
+  gfx::TRect part;
+  if (!gfx::IntersectRect(part, ButtonRect, ClipRect)) return;
+  gfx::BLENDFUNCTION blend;
+  blend.SourceConstantAlpha = static_cast<rtl::Byte>((100 - Transparency) * 255 / 100);
+  blend.AlphaFormat = VoDidManager()->UseAlphaFormatInAlphaBlend() ? gfx::AC_SRC_ALPHA : 0;
+  gfx::AlphaBlend(Target->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
+                  Alpha->Canvas()->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
+                  blend);
+}
+
+}  // namespace
+
 void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEditButtonStyleVd Style,
                                          gfx::TRect ButtonRect, const gfx::TRect& ClipRect, rtl::Integer Down,
                                          bool IsFlat, bool DrawEdge, bool Active, gfx::TColor FillColor,
@@ -322,22 +417,10 @@ void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEd
   // A percentage outside 0..100 from a descendant or a handler would make an alpha
   // outside 0..255.
   Transparency = std::clamp<rtl::Integer>(Transparency, 0, 100);
-  gfx::TCanvas* canvas = ACanvas;
-  TCacheAlphaBitmapVd* alpha = nullptr;
-  if (Transparency > 0) {
-    alpha = GetCacheAlphaBitmapVd(ClientWidth(), ClientHeight());
-    alpha->Capture();
-    canvas = alpha->Canvas();
-    canvas->Brush()->SetColor(FillColor == gfx::clNone ? gfx::clBtnFace : FillColor);
-    canvas->FillRect(ButtonRect);
-    if (FillColor != gfx::clNone) {
-      gfx::TRect visible;
-      if (gfx::IntersectRect(visible, ButtonRect, ClipRect)) {
-        ACanvas->Brush()->SetColor(FillColor);
-        ACanvas->FillRect(visible);
-      }
-    }
-  }
+  TCacheAlphaBitmapVd* alpha =
+      Transparency > 0 ? CaptureEditButtonLayer(ACanvas, ClientWidth(), ClientHeight(), ButtonRect, ClipRect, FillColor)
+                       : nullptr;
+  gfx::TCanvas* canvas = alpha != nullptr ? alpha->Canvas() : ACanvas;
   rtl::ScopeExit releaseAlpha([&] {
     if (alpha != nullptr) alpha->Release();
   });
@@ -365,54 +448,22 @@ void TCustomDBAxisGridVd::DrawEditButton(TAxisBarVd*, gfx::TCanvas* ACanvas, TEd
     if (reflected) ReflectCanvas();
   });
 
+  const TEditButtonFaceVd face{.Canvas = canvas,
+                               .Style = Style,
+                               .Down = Down,
+                               .IsFlat = IsFlat,
+                               .DrawEdge = DrawEdge,
+                               .Active = Active,
+                               .DrawFace = DrawFace,
+                               .RightToLeft = rtl,
+                               .FillColor = FillColor,
+                               .Glyph = Glyph,
+                               .Images = Images,
+                               .ImageIndex = ImageIndex};
   const bool styled = gfx::StyleServicesEnabled();
-  if (DrawEdge && !styled) {
-    const int x = rtl ? r.Right - 1 : r.Left;
-    if (IsFlat || FillColor != gfx::clNone) {
-      canvas->Pen()->SetColor(IsFlat ? gfx::clBtnFace : FillColor);
-      canvas->MoveTo(x, r.Top);
-      canvas->LineTo(x, r.Bottom);
-    }
-    if (rtl)
-      --r.Right;
-    else
-      ++r.Left;
-  }
-  if (Style == ebsGlyphVd) {
-    if (DrawFace) {
-      if (!DrawEdge || styled || IsFlat) {
-        DrawButtonFrameVd(canvas, r, FillColor, true, Active, IsFlat, Down != 0);
-        gfx::InflateRect(r, -2, -2);
-      } else {
-        canvas->Brush()->SetColor(FillColor);
-        canvas->FrameRect(r);
-        gfx::InflateRect(r, -1, -1);
-        canvas->Brush()->SetColor(gfx::clBtnFace);
-        canvas->FillRect(r);
-      }
-    } else if (FillColor != gfx::clNone) {
-      canvas->Brush()->SetColor(FillColor);
-      canvas->FillRect(r);
-    }
-    if (Down != 0) gfx::OffsetRect(r, 1, 1);
-    DrawImageInRectVd(Images, Images == nullptr ? Glyph : nullptr, canvas, r, ImageIndex, 0, 0, rtl::taCenter, r, 1,
-                      true);
-  } else {
-    DrawButtonControlVd(canvas, r, FillColor, EditButtonPainterStyleVd(Style), static_cast<int>(Down), IsFlat, Active,
-                        true, ui::cbUnchecked, DrawFace);
-  }
-
-  if (alpha != nullptr) {
-    gfx::TRect part;
-    if (gfx::IntersectRect(part, ButtonRect, ClipRect)) {
-      gfx::BLENDFUNCTION blend;
-      blend.SourceConstantAlpha = static_cast<rtl::Byte>((100 - Transparency) * 255 / 100);
-      blend.AlphaFormat = VoDidManager()->UseAlphaFormatInAlphaBlend() ? gfx::AC_SRC_ALPHA : 0;
-      gfx::AlphaBlend(ACanvas->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
-                      alpha->Canvas()->Handle(), part.Left, part.Top, part.Right - part.Left, part.Bottom - part.Top,
-                      blend);
-    }
-  }
+  if (DrawEdge && !styled) DrawEditButtonEdge(face, r);
+  DrawEditButtonFace(face, r, styled);
+  if (alpha != nullptr) BlendEditButtonLayer(ACanvas, alpha, ButtonRect, ClipRect, Transparency);
 }
 
 void TCustomDBAxisGridVd::DrawCellFrame3D(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, bool Sunken, bool,

@@ -43,6 +43,142 @@ void TakeLineColor(gfx::TColor Value, gfx::TColor& Color, bool& Drawn) {
   Drawn = true;
 }
 
+// The side a rule looks at, the parameters it reads and the answer it writes.
+struct TBorderRuleVd {
+  TBorderQueryVd Q;
+  TDBGridLineParamsVd* Lines = nullptr;
+  TDBGridTitleParamsVd* Title = nullptr;
+  TDBGridIndicatorParamsVd* Indicator = nullptr;
+  TDBGridFooterParamsVd* Footer = nullptr;
+  TSTDBGridVdFilter* Filter = nullptr;
+  TDBGridOptions Options;
+  gfx::TColor& Color;
+  bool& Drawn;
+};
+
+TBorderRuleVd BorderRuleOf(TCustomDBGridVd& Grid, const TBorderQueryVd& Q, gfx::TColor& Color, bool& Drawn) {
+  return TBorderRuleVd{Q,
+                       Grid.GridLineParams(),
+                       Grid.TitleParams(),
+                       Grid.IndicatorParams(),
+                       Grid.FooterParams(),
+                       Grid.STFilter(),
+                       Grid.Options(),
+                       Color,
+                       Drawn};
+}
+
+// The footer rule: the footer's own lines, and the closing lines of the footer band.
+void ApplyFooterBorderRule(const TBorderRuleVd& R, bool IndicatorCell, bool BandEnds) {
+  const TBorderQueryVd& q = R.Q;
+  if (q.Vertical()) {
+    if (R.Footer->VertLines()) {
+      TakeLineColor(R.Footer->GetVertLineColor(), R.Color, R.Drawn);
+    } else {
+      R.Drawn = false;
+      R.Color = R.Indicator->GetVertLineColor();
+    }
+    if (IndicatorCell && R.Indicator->GetVertLineColor() != gfx::clNone &&
+        Darker(R.Indicator->GetHorzLineColor(), R.Title->GetVertLineColor())) {
+      R.Color = R.Indicator->GetVertLineColor();
+      R.Drawn = true;
+    }
+    return;
+  }
+  if (q.Side == cbtTopVd) {
+    R.Drawn = R.Options.Contains(dgRowLines) || R.Lines->GridBoundaries();
+    R.Color = R.Footer->GetHorzLineColor();
+  } else if (R.Footer->HorzLines()) {
+    TakeLineColor(R.Footer->GetHorzLineColor(), R.Color, R.Drawn);
+  } else {
+    R.Color = R.Footer->GetHorzLineColor();
+    R.Drawn = false;
+  }
+  if (BandEnds && ((q.Side == cbtTopVd && q.FirstFooterRow) || (q.Side == cbtBottomVd && q.LastFooterRow)) &&
+      Darker(R.Footer->GetVertLineColor(), R.Footer->GetHorzLineColor()))
+    R.Color = R.Footer->GetVertLineColor();
+}
+
+// The title rule, which the filter row under the titles shares.
+void ApplyTitleBorderRule(const TBorderRuleVd& R) {
+  const TBorderQueryVd& q = R.Q;
+  if (R.Title->BorderInFillStyle()) {
+    R.Drawn = q.Vertical() && q.Area.HorzType == hctIndicatorVd;
+  } else if (q.Vertical()) {
+    R.Drawn = R.Title->VertLines();
+    if (R.Drawn) R.Color = R.Title->GetVertLineColor();
+    if (q.Area.HorzType == hctIndicatorVd && R.Indicator->GetVertLineColor() != gfx::clNone &&
+        Darker(R.Indicator->GetHorzLineColor(), R.Title->GetVertLineColor())) {
+      R.Color = R.Indicator->GetVertLineColor();
+      R.Drawn = true;
+    }
+  } else {
+    R.Color = R.Title->GetHorzLineColor();
+    R.Drawn = R.Title->HorzLines();
+  }
+}
+
+// The indicator column beside the data and the footers: its own lines, and in the footer
+// rows the lines that open and close the footer band.
+void ApplyIndicatorBorderRule(const TBorderRuleVd& R) {
+  const TBorderQueryVd& q = R.Q;
+  TDBGridIndicatorParamsVd* indicator = R.Indicator;
+  const bool on = q.Vertical() ? indicator->VertLines() : indicator->HorzLines();
+  if (on)
+    TakeLineColor(q.Vertical() ? indicator->GetVertLineColor() : indicator->GetHorzLineColor(), R.Color, R.Drawn);
+  else
+    R.Drawn = false;
+  if (q.Area.VertType != vctFooterVd) return;
+  if (!indicator->HorzLines()) {
+    ApplyFooterBorderRule(R, true, true);
+    return;
+  }
+  if (q.Side == cbtTopVd && q.FirstFooterRow) {
+    R.Drawn = R.Options.Contains(dgRowLines) || R.Lines->GridBoundaries();
+    R.Color = indicator->GetHorzLineColor();
+  }
+  if (q.Side == cbtBottomVd && q.LastFooterRow) R.Drawn = R.Footer->HorzLines();
+  if (Darker(indicator->GetVertLineColor(), indicator->GetHorzLineColor())) R.Color = indicator->GetVertLineColor();
+}
+
+// The data cells' lines; the edge before the first data column is the fixed columns' dark
+// line.
+void ApplyDataBorderRule(const TBorderRuleVd& R, rtl::Integer FixedColCount) {
+  TDBGridLineParamsVd* lines = R.Lines;
+  if (R.Q.Vertical())
+    R.Color = R.Q.ACol == FixedColCount - 1 ? lines->DarkColor()
+              : lines->DataVertLines()      ? lines->GetDataVertColor()
+                                            : gfx::clNone;
+  else
+    R.Color = lines->DataHorzLines() ? lines->GetDataHorzColor() : gfx::clNone;
+  R.Drawn = R.Color != gfx::clNone;
+}
+
+// Each area's parameters decide its side.
+void ApplyAreaBorderRule(const TBorderRuleVd& R, rtl::Integer FixedColCount) {
+  switch (R.Q.Area.VertType) {
+    case vctTitleVd:
+      ApplyTitleBorderRule(R);
+      break;
+    case vctSubTitleVd: {
+      ApplyTitleBorderRule(R);
+      const gfx::TColor own = R.Q.Vertical() ? R.Filter->GetVertLineColor() : R.Filter->GetHorzLineColor();
+      if (own != gfx::clNone) R.Color = own;
+      break;
+    }
+    case vctDataVd:
+    case vctAboveFooterVd:
+    case vctFooterVd:
+      if (R.Q.Area.HorzType == hctIndicatorVd)
+        ApplyIndicatorBorderRule(R);
+      else if (R.Q.Area.VertType == vctDataVd)
+        ApplyDataBorderRule(R, FixedColCount);
+      else
+        ApplyFooterBorderRule(R, false, true);
+      break;
+  }
+}
+
 }  // namespace
 
 void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
@@ -53,14 +189,9 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
     Drawn = false;
     return;
   }
-  TDBGridLineParamsVd* lines = GridLineParams();
-  TDBGridTitleParamsVd* title = TitleParams();
-  TDBGridIndicatorParamsVd* indicator = IndicatorParams();
-  TDBGridFooterParamsVd* footer = FooterParams();
-  const TDBGridOptions options = Options();
-  const gfx::TColor dark = lines->DarkColor();
-  Drawn = options.Contains(vertical ? dgColLines : dgRowLines);
-  Color = ACol < FixedColCount() || ARow < FixedRowCount() ? dark : lines->BrightColor();
+  Drawn = Options().Contains(vertical ? dgColLines : dgRowLines);
+  Color = ACol < FixedColCount() || ARow < FixedRowCount() ? GridLineParams()->DarkColor()
+                                                           : GridLineParams()->BrightColor();
 
   TBorderQueryVd q;
   q.ACol = ACol;
@@ -74,100 +205,7 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
     q.FirstFooterRow = q.AreaRow == 0;
     q.LastFooterRow = q.AreaRow == footerRows - 1;
   }
-
-  // The footer rule: the footer's own lines, and the closing lines of the footer band.
-  const auto footerRule = [&](bool IndicatorCell, bool BandEnds) {
-    if (q.Vertical()) {
-      if (footer->VertLines()) {
-        TakeLineColor(footer->GetVertLineColor(), Color, Drawn);
-      } else {
-        Drawn = false;
-        Color = indicator->GetVertLineColor();
-      }
-      if (IndicatorCell && indicator->GetVertLineColor() != gfx::clNone &&
-          Darker(indicator->GetHorzLineColor(), title->GetVertLineColor())) {
-        Color = indicator->GetVertLineColor();
-        Drawn = true;
-      }
-      return;
-    }
-    if (q.Side == cbtTopVd) {
-      Drawn = options.Contains(dgRowLines) || lines->GridBoundaries();
-      Color = footer->GetHorzLineColor();
-    } else if (footer->HorzLines()) {
-      TakeLineColor(footer->GetHorzLineColor(), Color, Drawn);
-    } else {
-      Color = footer->GetHorzLineColor();
-      Drawn = false;
-    }
-    if (BandEnds && ((q.Side == cbtTopVd && q.FirstFooterRow) || (q.Side == cbtBottomVd && q.LastFooterRow)) &&
-        Darker(footer->GetVertLineColor(), footer->GetHorzLineColor()))
-      Color = footer->GetVertLineColor();
-  };
-
-  // The title rule, which the filter row under the titles shares.
-  const auto titleRule = [&] {
-    if (title->BorderInFillStyle()) {
-      Drawn = q.Vertical() && q.Area.HorzType == hctIndicatorVd;
-    } else if (q.Vertical()) {
-      Drawn = title->VertLines();
-      if (Drawn) Color = title->GetVertLineColor();
-      if (q.Area.HorzType == hctIndicatorVd && indicator->GetVertLineColor() != gfx::clNone &&
-          Darker(indicator->GetHorzLineColor(), title->GetVertLineColor())) {
-        Color = indicator->GetVertLineColor();
-        Drawn = true;
-      }
-    } else {
-      Color = title->GetHorzLineColor();
-      Drawn = title->HorzLines();
-    }
-  };
-
-  switch (q.Area.VertType) {
-    case vctTitleVd:
-      titleRule();
-      break;
-    case vctSubTitleVd: {
-      titleRule();
-      const gfx::TColor own = q.Vertical() ? STFilter()->GetVertLineColor() : STFilter()->GetHorzLineColor();
-      if (own != gfx::clNone) Color = own;
-      break;
-    }
-    case vctDataVd:
-    case vctAboveFooterVd:
-    case vctFooterVd:
-      if (q.Area.HorzType == hctIndicatorVd) {
-        const bool on = q.Vertical() ? indicator->VertLines() : indicator->HorzLines();
-        if (on)
-          TakeLineColor(q.Vertical() ? indicator->GetVertLineColor() : indicator->GetHorzLineColor(), Color, Drawn);
-        else
-          Drawn = false;
-        if (q.Area.VertType == vctFooterVd) {
-          if (indicator->HorzLines()) {
-            if (q.Side == cbtTopVd && q.FirstFooterRow) {
-              Drawn = options.Contains(dgRowLines) || lines->GridBoundaries();
-              Color = indicator->GetHorzLineColor();
-            }
-            if (q.Side == cbtBottomVd && q.LastFooterRow) Drawn = footer->HorzLines();
-            if (Darker(indicator->GetVertLineColor(), indicator->GetHorzLineColor()))
-              Color = indicator->GetVertLineColor();
-          } else {
-            footerRule(true, true);
-          }
-        }
-      } else if (q.Area.VertType == vctDataVd) {
-        if (q.Vertical())
-          Color = ACol == FixedColCount() - 1 ? dark
-                  : lines->DataVertLines()    ? lines->GetDataVertColor()
-                                              : gfx::clNone;
-        else
-          Color = lines->DataHorzLines() ? lines->GetDataHorzColor() : gfx::clNone;
-        Drawn = Color != gfx::clNone;
-      } else {
-        footerRule(false, true);
-      }
-      break;
-  }
+  ApplyAreaBorderRule(BorderRuleOf(*this, q, Color, Drawn), FixedColCount());
 
   const bool boundary = ApplyCellBoundaryRule(ACol, ARow, BorderType, q.Area, Color, Drawn);
 
@@ -179,17 +217,34 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
   }
 
   if (q.Area.HorzType != hctDataVd || q.Area.VertType != vctDataVd || BorderType == cbtTopVd) return;
+  ApplyGroupRowBorderRule(ACol, ARow, BorderType, q.Area, q.AreaRow, Color, Drawn);
+}
+
+void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                                              const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color,
+                                              bool& Drawn) {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   if (grouping == nullptr || !grouping->IsGroupingWorks() || grouping->ActiveGroupLevelsCount() == 0 ||
       grouping->GroupDataTree()->FlatVisibleCount() == 0 || !DataLink()->Active())
     return;
-  auto reading = InstantRead(q.AreaRow);
+  auto reading = InstantRead(AreaRow);
   TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
   if (node == nullptr) return;
   const TColumnVd* first = nullptr;
   for (rtl::Integer i = 0; i < Columns()->Count() && first == nullptr; ++i)
     if (Columns()->Columns(i)->Visible()) first = Columns()->Columns(i);
   const bool firstColumn = first != nullptr && ACol == DataColToGridCol(first->Index());
+  // A data cell is no footer row: the footer rule runs here without the band's ends.
+  TBorderQueryVd q;
+  q.ACol = ACol;
+  q.ARow = ARow;
+  q.Side = BorderType;
+  q.Area = Area;
+  q.AreaRow = AreaRow;
+  const TBorderRuleVd rule = BorderRuleOf(*this, q, Color, Drawn);
+  TDBGridLineParamsVd* lines = rule.Lines;
+  TDBGridFooterParamsVd* footer = rule.Footer;
+  const TDBGridOptions options = rule.Options;
 
   switch (node->NodeType()) {
     case dntDataGroupVd:
@@ -206,8 +261,8 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
       }
       break;
     case dntDataGroupFooterVd:
-      footerRule(false, false);
-      ApplyCellBoundaryRule(ACol, ARow, BorderType, q.Area, Color, Drawn);
+      ApplyFooterBorderRule(rule, false, false);
+      ApplyCellBoundaryRule(ACol, ARow, BorderType, Area, Color, Drawn);
       if (!Drawn)
         Drawn = q.Vertical()
                     ? options.Contains(dgColLines) || lines->DataVertLines() || footer->VertLines()
@@ -216,14 +271,14 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
       break;
     case dntDataSetRecordVd:
       if (BorderType != cbtBottomVd) break;
-      if (q.AreaRow < InstantReadRecordCount() - 1) {
-        auto below = InstantRead(q.AreaRow + 1);
+      if (AreaRow < InstantReadRecordCount() - 1) {
+        auto below = InstantRead(AreaRow + 1);
         TGroupDataTreeNodeVd* next = InstantReadCurDataNode();
         if (next != nullptr && next->NodeType() == dntDataGroupVd) {
           Drawn = true;
           Color = lines->GetDataHorzColor();
         } else if (next != nullptr && next->NodeType() == dntDataGroupFooterVd) {
-          footerRule(false, false);
+          ApplyFooterBorderRule(rule, false, false);
           Drawn = options.Contains(dgRowLines) || lines->DataHorzLines() || footer->HorzLines();
         }
       } else if (!lines->GridBoundaries()) {

@@ -2307,6 +2307,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
                               TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
                               ui::TTextLayout Layout, rtl::Integer DY);
+  // The steps of painting a group row, sharing the row's places and parameters.
+  struct TGroupRowPaintVd;
+  TGroupRowPaintVd GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping, TGroupDataTreeNodeVd* Node,
+                                   TGridDataGroupLevelVd* Level, const gfx::TRect& ARect);
+  // A level's colour; the window colour follows a custom style.
+  gfx::TColor GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level);
+  void PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol);
+  void PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow);
+  void ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow);
+  void PaintGroupRowGlyph(const TGroupRowPaintVd& G);
+  rtl::Integer PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow);
+  void PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer TextRight);
 
   // --- paint_footers.cpp: the group footer event, which the footer band and the group rows'
   // footers both fire.
@@ -2689,6 +2701,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // whether it took the side over.
   bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
                              const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
+  // The lines of a grouped view's data cells over what the area rules decided: a group row
+  // reads as one band, and a group footer and the record before a group close their block.
+  void ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                               const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {
@@ -2794,6 +2810,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The super titles above Leaf, whose cell is LeafRect, each once per paint.
   void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
   bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
+  // The steps of a title cell's content, sharing its text area and sort marker.
+  struct TTitleContentVd;
+  // The filter button's place at the right edge of a title cell.
+  gfx::TRect TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D);
+  void PlaceTitleSortMarker(TTitleContentVd& T);
+  void DrawTitleSortMarker(const TTitleContentVd& T);
+  void DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   // answers whether it took the key.

@@ -119,149 +119,229 @@ bool TCustomDBGridVd::HighlightGroupDataCellColor(rtl::Integer, rtl::Integer Dat
 
 // --- Group rows.
 
+// One group row as its painting steps share it: the row's node and level, its vertical
+// extent, the line under it, and what the row's parameters made of its text and colour.
+struct TCustomDBGridVd::TGroupRowPaintVd {
+  gfx::TCanvas* Canvas = nullptr;
+  TDBGridVdDataGroupsVd* Grouping = nullptr;
+  TGroupDataTreeNodeVd* Node = nullptr;
+  TGridDataGroupLevelVd* Level = nullptr;
+  TDBGridLineParamsVd* Lines = nullptr;
+  gfx::TColor LineColor = gfx::clNone;
+  bool LineDue = false;
+  bool Custom = false;
+  rtl::Integer Top = 0;
+  rtl::Integer Bottom = 0;
+  rtl::Integer ContentBottom = 0;
+  // The whole row's places, measured by the cell that paints it.
+  bool Shift = false;
+  rtl::Integer NodeLevel = 0;
+  rtl::Integer Left = 0;
+  rtl::Integer Right = 0;
+  gfx::TRect GlyphBox{};
+  // What the row's parameters and their event decided.
+  rtl::String Text;
+  TGridDrawState State;
+  gfx::TColor Color = gfx::clNone;
+  bool Highlighted = false;
+  TGroupRowParamsVd* Params = nullptr;
+  gfx::TCustomImageList* Images = nullptr;
+  bool Image = false;
+  // Rows of their own height write at the bottom, on their last line; an image keeps the
+  // text at the top beside it.
+  rtl::Integer DX = 2;
+  rtl::Integer DY = 0;
+  ui::TTextLayout Layout = ui::tlTop;
+};
+
 void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd&,
                                        TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                        rtl::Integer DataCol, TGroupDataTreeNodeVd* Node) {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   TGridDataGroupLevelVd* level = Node != nullptr ? Node->DataGroupLevel() : nullptr;
   if (grouping == nullptr || level == nullptr) return;
-  gfx::TCanvas* canvas = Canvas();
-  TDBGridLineParamsVd* lines = GridLineParams();
-  TGridGroupLinePenVd* pen = grouping->GroupRowDefValues()->BottomLine();
-  const gfx::TColor lineColor = pen->Color() == gfx::clDefault ? lines->GetBrightColor() : pen->Color();
-  const bool lineDue = lines->DataHorzLines() || Options().Contains(dgRowLines) || pen->Color() != gfx::clDefault;
-  const rtl::Integer lineWidth = lineDue ? std::max<rtl::Integer>(pen->Width(), 0) : 0;
-  const bool custom = IsCustomStyleActive();
-  const auto levelColor = [this, custom](TGridDataGroupLevelVd* Level) {
-    const gfx::TColor color = Level->Color();
-    return custom && color == gfx::clWindow ? InternalColor() : color;
-  };
-  const rtl::Integer top = ARect.Top;
-  const rtl::Integer bottom = ARect.Bottom;
-  const rtl::Integer contentBottom = std::max(top, bottom - lineWidth);
+  TGroupRowPaintVd g = GroupRowPaintOf(grouping, Node, level, ARect);
 
   // Past the columns a cell shows only its part of the row's ground and line.
   if (DataCol < 0 || DataCol >= Columns()->Count() || ACol > std::max(LastVisibleCol(), IndicatorOffset())) {
-    FillWith(canvas, gfx::TRect{ARect.Left, top, ARect.Right, contentBottom}, levelColor(level));
-    FillWith(canvas, gfx::TRect{ARect.Left, contentBottom, ARect.Right, bottom}, lineColor);
+    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.Top, ARect.Right, g.ContentBottom}, GroupLevelColor(g, level));
+    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.ContentBottom, ARect.Right, g.Bottom}, g.LineColor);
     return;
   }
   if (GroupRowDrawn(Node)) return;
 
-  rtl::String text = level->GetGroupRowText(Node);
-  TGridDrawState state = AState;
-  if (ARow == Row() && IsFormActiveControl()) state.Include(gdFocused);
-  const bool shift = grouping->ShiftFolldataGroupRow();
-  const rtl::Integer nodeLevel = Node->Level();
-  const rtl::Integer left = GroupRowBandLeft();
+  g.Text = level->GetGroupRowText(Node);
+  g.State = AState;
+  if (ARow == Row() && IsFormActiveControl()) g.State.Include(gdFocused);
+  PlaceGroupRow(g, ACol);
+  PaintGroupRowBands(g, DataRow);
+  ApplyGroupRowParams(g, DataCol, DataRow);
+  PaintGroupRowGlyph(g);
+  const rtl::Integer textRight = PaintGroupRowFooters(g, DataRow);
+  PaintGroupRowText(g, ACol, ARow, textRight);
+
+  if (g.State.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
+      IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
+    DrawFocusRectangle(g.Canvas, gfx::TRect{g.GlyphBox.Left, g.Top, g.Right, g.ContentBottom}, gfx::TRect{});
+  FGroupingState.DrawnGroupList->Add(Node);
+}
+
+TCustomDBGridVd::TGroupRowPaintVd TCustomDBGridVd::GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping,
+                                                                   TGroupDataTreeNodeVd* Node,
+                                                                   TGridDataGroupLevelVd* Level,
+                                                                   const gfx::TRect& ARect) {
+  TGroupRowPaintVd g;
+  g.Canvas = Canvas();
+  g.Grouping = Grouping;
+  g.Node = Node;
+  g.Level = Level;
+  g.Lines = GridLineParams();
+  TGridGroupLinePenVd* pen = Grouping->GroupRowDefValues()->BottomLine();
+  g.LineColor = pen->Color() == gfx::clDefault ? g.Lines->GetBrightColor() : pen->Color();
+  g.LineDue = g.Lines->DataHorzLines() || Options().Contains(dgRowLines) || pen->Color() != gfx::clDefault;
+  const rtl::Integer lineWidth = g.LineDue ? std::max<rtl::Integer>(pen->Width(), 0) : 0;
+  g.Custom = IsCustomStyleActive();
+  g.Top = ARect.Top;
+  g.Bottom = ARect.Bottom;
+  g.ContentBottom = std::max(g.Top, g.Bottom - lineWidth);
+  return g;
+}
+
+gfx::TColor TCustomDBGridVd::GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level) {
+  const gfx::TColor color = Level->Color();
+  return G.Custom && color == gfx::clWindow ? InternalColor() : color;
+}
+
+void TCustomDBGridVd::PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol) {
+  G.Shift = G.Grouping->ShiftFolldataGroupRow();
+  G.NodeLevel = G.Node->Level();
+  G.Left = GroupRowBandLeft();
   const rtl::Integer lastCol = std::max(LastVisibleCol(), ACol);
-  const rtl::Integer right = GridColumnLeft(lastCol) + ColWidths(lastCol) - ColLineWidth();
-  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  G.Right = GridColumnLeft(lastCol) + ColWidths(lastCol) - ColLineWidth();
+  // The glyph box comes after the bands.
+  const rtl::Integer glyphLeft = G.Left + (G.NodeLevel - 1) * kLevelBand;
+  G.GlyphBox = gfx::TRect{glyphLeft, G.Top, glyphLeft + kLevelBand, G.ContentBottom};
+}
+
+// The enclosing levels' bands, the innermost rightmost.
+void TCustomDBGridVd::PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
+  TGridGroupDataTreeVd* tree = G.Grouping->GroupDataTree();
   TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
-
-  // The enclosing levels' bands, the innermost rightmost.
-  for (rtl::Integer band = 1; band < nodeLevel; ++band) {
-    TGroupDataTreeNodeVd* ancestor = AncestorAt(Node, band);
-    const gfx::TColor color =
-        levelColor(ancestor != nullptr && ancestor->DataGroupLevel() != nullptr ? ancestor->DataGroupLevel() : level);
-    const gfx::TRect r{left + (band - 1) * kLevelBand, top, left + band * kLevelBand, contentBottom};
-    FillWith(canvas, r, color);
-    if (!lineDue) continue;
-    const bool closes = GroupClosesAfter(Node, next, band, shift);
-    FillWith(canvas, gfx::TRect{r.Left, contentBottom, r.Right, bottom}, closes ? lines->GetDataHorzColor() : color);
-    FillWith(canvas, gfx::TRect{r.Right - 1, top, r.Right, closes ? contentBottom : bottom}, lines->GetDataVertColor());
+  for (rtl::Integer band = 1; band < G.NodeLevel; ++band) {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(G.Node, band);
+    const gfx::TColor color = GroupLevelColor(
+        G, ancestor != nullptr && ancestor->DataGroupLevel() != nullptr ? ancestor->DataGroupLevel() : G.Level);
+    const gfx::TRect r{G.Left + (band - 1) * kLevelBand, G.Top, G.Left + band * kLevelBand, G.ContentBottom};
+    FillWith(G.Canvas, r, color);
+    if (!G.LineDue) continue;
+    const bool closes = GroupClosesAfter(G.Node, next, band, G.Shift);
+    FillWith(G.Canvas, gfx::TRect{r.Left, G.ContentBottom, r.Right, G.Bottom},
+             closes ? G.Lines->GetDataHorzColor() : color);
+    FillWith(G.Canvas, gfx::TRect{r.Right - 1, G.Top, r.Right, closes ? G.ContentBottom : G.Bottom},
+             G.Lines->GetDataVertColor());
   }
+}
 
-  canvas->Font()->Assign(level->Font());
-  if (custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(InternalFontColor());
-  gfx::TColor color = levelColor(level);
-  const bool highlighted = HighlightGroupDataCellColor(DataCol, DataRow, text, state, color, canvas->Font());
-  if (highlighted) state.Include(gdSelected);
+// The level's font and colour, the selection over them, then the row's parameters as the
+// event leaves them.
+void TCustomDBGridVd::ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow) {
+  gfx::TCanvas* canvas = G.Canvas;
+  canvas->Font()->Assign(G.Level->Font());
+  if (G.Custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(InternalFontColor());
+  gfx::TColor color = GroupLevelColor(G, G.Level);
+  G.Highlighted = HighlightGroupDataCellColor(DataCol, DataRow, G.Text, G.State, color, canvas->Font());
+  if (G.Highlighted) G.State.Include(gdSelected);
   TGroupRowParamsVd* params = GroupRowParams();
   params->SetColor(color);
   params->SetImages(nullptr);
   params->SetImageIndex(0);
-  params->SetGroupRowText(text);
+  params->SetGroupRowText(G.Text);
   params->SetFont(canvas->Font());
-  params->SetState(state);
-  if (FGroupPaint.OnDataGroupGetRowParams) FGroupPaint.OnDataGroupGetRowParams(this, Node, params);
-  color = params->Color();
-  text = params->GroupRowText();
+  params->SetState(G.State);
+  if (FGroupPaint.OnDataGroupGetRowParams) FGroupPaint.OnDataGroupGetRowParams(this, G.Node, params);
+  G.Color = params->Color();
+  G.Text = params->GroupRowText();
   canvas->Font()->Assign(params->Font());
-  gfx::TCustomImageList* images = params->Images();
-  const bool image = images != nullptr && params->ImageIndex() >= 0;
+  G.Params = params;
+  G.Images = params->Images();
+  G.Image = G.Images != nullptr && params->ImageIndex() >= 0;
 
-  // Rows of their own height write at the bottom, on their last line; an image keeps the
-  // text at the top beside it.
-  const rtl::Integer dx = 2;
-  rtl::Integer dy = Flat() ? 1 : 2;
-  ui::TTextLayout layout = ui::tlTop;
-  if ((level->RowHeight() > 0 || level->RowLines() > 0) && !image) {
-    layout = ui::tlBottom;
-    dy *= 2;
+  G.DY = Flat() ? 1 : 2;
+  if ((G.Level->RowHeight() > 0 || G.Level->RowLines() > 0) && !G.Image) {
+    G.Layout = ui::tlBottom;
+    G.DY *= 2;
   }
+}
 
-  // The glyph box after the bands, the glyph on the last text line with the bottom layout.
-  const rtl::Integer glyphLeft = left + (nodeLevel - 1) * kLevelBand;
-  const gfx::TRect glyphBox{glyphLeft, top, glyphLeft + kLevelBand, contentBottom};
-  FillWith(canvas, glyphBox, color);
-  gfx::TRect glyph = glyphBox;
-  if (layout == ui::tlBottom) {
-    glyph.Bottom = std::max(top, contentBottom - dy);
-    glyph.Top = std::max(top, glyph.Bottom - canvas->TextHeight(u"Wg"));
+// The expand glyph in its box, on the last text line with the bottom layout.
+void TCustomDBGridVd::PaintGroupRowGlyph(const TGroupRowPaintVd& G) {
+  const gfx::TRect& box = G.GlyphBox;
+  FillWith(G.Canvas, box, G.Color);
+  gfx::TRect glyph = box;
+  if (G.Layout == ui::tlBottom) {
+    glyph.Bottom = std::max(G.Top, G.ContentBottom - G.DY);
+    glyph.Top = std::max(G.Top, glyph.Bottom - G.Canvas->TextHeight(u"Wg"));
   }
-  DrawTreeElementVd(canvas, glyph, Node->Expanded() ? kExpandedBox : kCollapsedBox, false, 1.0, 1.0, false, true,
+  DrawTreeElementVd(G.Canvas, glyph, G.Node->Expanded() ? kExpandedBox : kCollapsedBox, false, 1.0, 1.0, false, true,
                     TreeViewParams()->GetActualGlyphStyle());
-  if (lineDue)
-    FillWith(canvas, gfx::TRect{glyphBox.Left, contentBottom, glyphBox.Right, bottom},
-             Node->Expanded() && shift ? levelColor(level) : lineColor);
+  if (G.LineDue)
+    FillWith(G.Canvas, gfx::TRect{box.Left, G.ContentBottom, box.Right, G.Bottom},
+             G.Node->Expanded() && G.Shift ? GroupLevelColor(G, G.Level) : G.LineColor);
+}
 
-  // The level's first shown footer in the row: from the first column after the first visible
-  // one that has a value on, every column gets its footer cell, and the text ends before them.
-  rtl::Integer textRight = right;
-  TGridDataGroupFooterVd* footer = level->FooterInGroupRow() ? FirstVisibleFooter(level) : nullptr;
-  if (footer != nullptr && !RowPanelActive()) {
-    TGroupDataTreeNodeVd* footerNode =
-        footer->Index() < Node->FooterItemCount() ? Node->GetFooterItem(footer->Index()) : nullptr;
-    TDBGridColumnsVd* columns = Columns();
-    bool started = false;
-    bool firstVisible = true;
-    for (rtl::Integer k = 0; k < columns->Count(); ++k) {
-      TColumnVd* column = columns->Columns(k);
-      if (!column->Visible()) continue;
-      if (firstVisible) {
-        firstVisible = false;
-        continue;
-      }
-      TGridDataGroupFooterColumnItemVd* item = ItemOfColumn(footer, column);
-      if (!started && (item == nullptr || item->ValueType() == gfvNonVd)) continue;
-      const rtl::Integer gridCol = DataColToGridCol(k);
-      const rtl::Integer cellLeft = GridColumnLeft(gridCol);
-      if (!started) textRight = std::max(glyphBox.Right, cellLeft);
-      started = true;
-      const gfx::TRect cell{cellLeft, top, cellLeft + ColWidths(gridCol) - ColLineWidth(), contentBottom};
-      if (item == nullptr) {
-        FillWith(canvas, cell, color);
-        continue;
-      }
-      DrawGroupRowFooterCell(footerNode, item, column, cell, DataRow, state, layout, dy);
+// The level's first shown footer in the row: from the first column after the first visible
+// one that has a value on, every column gets its footer cell, and the text ends before them.
+// Answers where the text ends.
+rtl::Integer TCustomDBGridVd::PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
+  rtl::Integer textRight = G.Right;
+  TGridDataGroupFooterVd* footer = G.Level->FooterInGroupRow() ? FirstVisibleFooter(G.Level) : nullptr;
+  if (footer == nullptr || RowPanelActive()) return textRight;
+  TGroupDataTreeNodeVd* footerNode =
+      footer->Index() < G.Node->FooterItemCount() ? G.Node->GetFooterItem(footer->Index()) : nullptr;
+  TDBGridColumnsVd* columns = Columns();
+  bool started = false;
+  bool firstVisible = true;
+  for (rtl::Integer k = 0; k < columns->Count(); ++k) {
+    TColumnVd* column = columns->Columns(k);
+    if (!column->Visible()) continue;
+    if (firstVisible) {
+      firstVisible = false;
+      continue;
     }
-    canvas->Font()->Assign(params->Font());
+    TGridDataGroupFooterColumnItemVd* item = ItemOfColumn(footer, column);
+    if (!started && (item == nullptr || item->ValueType() == gfvNonVd)) continue;
+    const rtl::Integer gridCol = DataColToGridCol(k);
+    const rtl::Integer cellLeft = GridColumnLeft(gridCol);
+    if (!started) textRight = std::max(G.GlyphBox.Right, cellLeft);
+    started = true;
+    const gfx::TRect cell{cellLeft, G.Top, cellLeft + ColWidths(gridCol) - ColLineWidth(), G.ContentBottom};
+    if (item == nullptr) {
+      FillWith(G.Canvas, cell, G.Color);
+      continue;
+    }
+    DrawGroupRowFooterCell(footerNode, item, column, cell, DataRow, G.State, G.Layout, G.DY);
   }
+  G.Canvas->Font()->Assign(G.Params->Font());
+  return textRight;
+}
 
-  gfx::TRect textRect{glyphBox.Right, top, std::max(glyphBox.Right, textRight), contentBottom};
-  if (image) {
-    const gfx::TRect box{textRect.Left, top, std::min(textRect.Right, textRect.Left + images->Width() + 4),
-                         contentBottom};
-    FillWith(canvas, box, color);
-    DrawClipImage(images, nullptr, canvas, box, params->ImageIndex(), 0, rtl::taCenter, box);
+// The image, the ground or the selection under the text, the text, and the line under it.
+void TCustomDBGridVd::PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow,
+                                        rtl::Integer TextRight) {
+  gfx::TCanvas* canvas = G.Canvas;
+  gfx::TRect textRect{G.GlyphBox.Right, G.Top, std::max(G.GlyphBox.Right, TextRight), G.ContentBottom};
+  if (G.Image) {
+    const gfx::TRect box{textRect.Left, G.Top, std::min(textRect.Right, textRect.Left + G.Images->Width() + 4),
+                         G.ContentBottom};
+    FillWith(canvas, box, G.Color);
+    DrawClipImage(G.Images, nullptr, canvas, box, G.Params->ImageIndex(), 0, rtl::taCenter, box);
     textRect.Left = box.Right;
   }
-  if (highlighted && IsThemedSelectionStyle(state)) {
-    if (color != InternalColor()) FillWith(canvas, textRect, color);
-    DrawThemedSelection(ACol, ARow, state, textRect);
+  if (G.Highlighted && IsThemedSelectionStyle(G.State)) {
+    if (G.Color != InternalColor()) FillWith(canvas, textRect, G.Color);
+    DrawThemedSelection(ACol, ARow, G.State, textRect);
   } else {
-    FillWith(canvas, textRect, color);
+    FillWith(canvas, textRect, G.Color);
   }
   const rtl::Integer boundary = HorzAxis()->FixedBoundary();
   if (FrozenCols() > 0 && textRect.Left < boundary && textRect.Right > boundary) {
@@ -270,24 +350,20 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
     const auto writeClipped = [&](const gfx::TRect& Clip, gfx::TRect At) {
       gfx::HRGN saved = IntersectCanvasClipRectVd(canvas, Clip);
       rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(canvas, saved); });
-      WriteCellText(nullptr, canvas, At, false, dx, dy, text, rtl::taLeftJustify, layout, false, false, 0, 0);
+      WriteCellText(nullptr, canvas, At, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0, 0);
     };
-    const gfx::TRect frozen{textRect.Left, top, boundary, contentBottom};
+    const gfx::TRect frozen{textRect.Left, G.Top, boundary, G.ContentBottom};
     writeClipped(frozen, frozen);
-    if (lineDue) FillWith(canvas, gfx::TRect{frozen.Left, contentBottom, frozen.Right, bottom}, lineColor);
+    if (G.LineDue) FillWith(canvas, gfx::TRect{frozen.Left, G.ContentBottom, frozen.Right, G.Bottom}, G.LineColor);
     const auto scrolled = static_cast<rtl::Integer>(
         std::clamp<rtl::Int64>(HorzAxis()->RolStartVisPos(), 0, static_cast<rtl::Int64>(kCoordLimit)));
-    writeClipped(gfx::TRect{boundary, top, textRect.Right, contentBottom},
-                 gfx::TRect{textRect.Left - scrolled, top, textRect.Right, contentBottom});
+    writeClipped(gfx::TRect{boundary, G.Top, textRect.Right, G.ContentBottom},
+                 gfx::TRect{textRect.Left - scrolled, G.Top, textRect.Right, G.ContentBottom});
   } else {
-    WriteCellText(nullptr, canvas, textRect, false, dx, dy, text, rtl::taLeftJustify, layout, false, false, 0, 0);
+    WriteCellText(nullptr, canvas, textRect, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0,
+                  0);
   }
-  if (lineDue) FillWith(canvas, gfx::TRect{glyphBox.Right, contentBottom, right, bottom}, lineColor);
-
-  if (state.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
-      IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
-    DrawFocusRectangle(canvas, gfx::TRect{glyphLeft, top, right, contentBottom}, gfx::TRect{});
-  FGroupingState.DrawnGroupList->Add(Node);
+  if (G.LineDue) FillWith(canvas, gfx::TRect{G.GlyphBox.Right, G.ContentBottom, G.Right, G.Bottom}, G.LineColor);
 }
 
 void TCustomDBGridVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,

@@ -315,11 +315,34 @@ void TCustomDBGridVd::DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::
                 Params->Text(), Params->Alignment(), Params->Layout(), Params->WordWrap(), Params->EndEllipsis(), 0, 0);
 }
 
+// One title cell's content as its drawing steps share it.
+struct TCustomDBGridVd::TTitleContentVd {
+  gfx::TCanvas* Canvas = nullptr;
+  TColumnVd* Column = nullptr;
+  TColumnTitleVd* Title = nullptr;
+  TDBGridDrawTitleCellParamsVd* Params = nullptr;
+  gfx::TRect TextRect{};
+  // The width a title that shows only its image keeps for it.
+  rtl::Integer Reserved = 0;
+  // How far a pressed title moves its content.
+  rtl::Integer Shift = 0;
+  TSortMarkerVd Marker = smNoneVd;
+  gfx::TRect MarkerArea{};
+  bool DrawMarker = false;
+  bool DrawIndex = false;
+  rtl::Integer IndexWidth = 0;
+  rtl::String IndexText;
+};
+
 void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column,
                                            TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& ARect) {
   auto keep = KeepBrushAndPen(ACanvas);
-  TColumnTitleVd* title = Column != nullptr ? Column->Title() : nullptr;
-  ACanvas->Font()->Assign(title != nullptr ? title->Font() : TitleParams()->Font());
+  TTitleContentVd t;
+  t.Canvas = ACanvas;
+  t.Column = Column;
+  t.Title = Column != nullptr ? Column->Title() : nullptr;
+  t.Params = Params;
+  ACanvas->Font()->Assign(t.Title != nullptr ? t.Title->Font() : TitleParams()->Font());
   ACanvas->Brush()->SetColor(Params->Color());
 
   // 1. Insets: a raised frame takes one pixel, a theme or a gradient draws to the edge.
@@ -332,138 +355,148 @@ void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Col
   if (themed || gradient) dx = 0;
 
   // 2. The filter button keeps the right edge.
-  gfx::TRect textRect = ARect;
+  t.TextRect = ARect;
   gfx::TRect button{};
   if (Params->DrawFilterButton()) {
-    rtl::Integer width = Flat() ? DefaultEditButtonWidthVd() + (StyleServicesEnabledVd() ? 0 : 1)
-                                : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
-    width = std::min<rtl::Integer>(width, ARect.Width() / 2);
-    button = gfx::TRect{ARect.Right - width, ARect.Top, ARect.Right, ARect.Bottom};
-    if (!the3D) {
-      gfx::OffsetRect(button, -1, 0);
-      ++button.Top;
-      --button.Bottom;
-    }
-    const rtl::Integer height = InplaceEditorButtonHeight();
-    if (height > 0 && button.Height() > height) {
-      button.Top += (button.Height() - height) / 2;
-      button.Bottom = button.Top + height;
-    }
-    textRect.Right = button.Left;
+    button = TitleFilterButtonRect(ARect, the3D);
+    t.TextRect.Right = button.Left;
   }
 
   // 3. A title that shows only its image has no text.
   gfx::TCustomImageList* images = TitleParams()->Images();
-  const bool hasImage = images != nullptr && title != nullptr && title->ImageIndex() != -1;
+  const bool hasImage = images != nullptr && t.Title != nullptr && t.Title->ImageIndex() != -1;
   rtl::String text = Params->Text();
-  rtl::Integer reserved = 0;
-  if (hasImage && !title->ShowImageAndText()) {
+  if (hasImage && !t.Title->ShowImageAndText()) {
     text.clear();
-    reserved = images->Width();
+    t.Reserved = images->Width();
   }
 
   // 4. A pressed title moves its content.
-  rtl::Integer shift = 0;
-  if (Params->Down()) shift = TitleParams()->MultiTitle() || TitleHeight() != 0 || TitleLines() != 0 ? 2 : 1;
+  if (Params->Down()) t.Shift = TitleParams()->MultiTitle() || TitleHeight() != 0 || TitleLines() != 0 ? 2 : 1;
 
   // 5. The sort marker and its index take their room, and give it back where it is short.
-  const TSortMarkerVd marker = Params->SortMarker();
-  const bool marked = marker == smDownVd || marker == smUpVd;
-  const gfx::TRect markerArea = textRect;
-  bool drawMarker = false;
-  bool drawIndex = false;
-  rtl::Integer indexWidth = 0;
-  rtl::String indexText;
-  if (marked) {
-    textRect.Right -= kSortMarkerAreaWidth;
-    drawMarker = true;
-    if (Params->DrawSortIndex() && title != nullptr && SortMarkedColumnCountVd(this) > 1 && SortIndexFont()) {
-      indexText = rtl::IntToStr(title->SortIndex());
-      ACanvas->Font()->Assign(SortIndexFont());
-      indexWidth = ACanvas->TextWidth(indexText);
-      drawIndex = true;
-    }
-    if (textRect.Width() < reserved) {
-      textRect.Right += kSortMarkerGlyphWidth - indexWidth;
-      drawMarker = false;
-      if (textRect.Width() < reserved) {
-        textRect.Right += indexWidth + 2;
-        drawIndex = false;
-      }
-    }
-  }
-  gfx::OffsetRect(textRect, shift, shift);
+  PlaceTitleSortMarker(t);
+  gfx::OffsetRect(t.TextRect, t.Shift, t.Shift);
 
   // 6. The image, beside the text or in its place.
   ACanvas->Font()->Assign(Params->Font());
   if (hasImage) {
-    gfx::TRect imageRect = textRect;
-    if (title->ShowImageAndText()) {
-      imageRect.Right = std::min(textRect.Right, textRect.Left + title->ImageAreaWidth() + 1);
-      textRect.Left = imageRect.Right;
+    gfx::TRect imageRect = t.TextRect;
+    if (t.Title->ShowImageAndText()) {
+      imageRect.Right = std::min(t.TextRect.Right, t.TextRect.Left + t.Title->ImageAreaWidth() + 1);
+      t.TextRect.Left = imageRect.Right;
     }
-    DrawClipImage(images, nullptr, ACanvas, imageRect, title->ImageIndex(), 0,
+    DrawClipImage(images, nullptr, ACanvas, imageRect, t.Title->ImageIndex(), 0,
                   Params->MultiTitle() ? rtl::taCenter : Params->Alignment(), imageRect);
   }
 
   // 7. The text, turned for a vertical title.
   ACanvas->Brush()->SetColor(Params->Color());
   if (Params->Orientation() == tohVertical)
-    WriteSimpleText(Column, ACanvas, textRect, false, dx, dy, text, Params->Alignment(), Params->Layout(), false, true);
+    WriteSimpleText(Column, ACanvas, t.TextRect, false, dx, dy, text, Params->Alignment(), Params->Layout(), false,
+                    true);
   else
-    WriteCellText(Column, ACanvas, textRect, false, dx, dy, text, Params->Alignment(), Params->Layout(),
+    WriteCellText(Column, ACanvas, t.TextRect, false, dx, dy, text, Params->Alignment(), Params->Layout(),
                   Params->WordWrap(), Params->EndEllipsis(), 0, 0);
 
   // 8. The marker, then its index in the small font.
-  if (drawMarker || drawIndex) {
-    const TSortMarkerStyleVd style = TitleParams()->SortMarkerStyle();
-    const gfx::TSize size = Style() != nullptr ? Style()->GetSortMarkerSize(ACanvas, style) : gfx::TSize{};
-    const rtl::Integer indexLeft = markerArea.Right - indexWidth - 2 + shift;
-    if (drawMarker && Style() != nullptr) {
-      gfx::TRect markerRect;
-      markerRect.Left = indexLeft - size.cx;
-      markerRect.Top = markerArea.Top + (markerArea.Height() - size.cy) / 2 + shift;
-      markerRect.Right = markerRect.Left + size.cx;
-      markerRect.Bottom = markerRect.Top + size.cy;
-      Style()->DrawSortMarker(ACanvas, style, Column, marker, Params->CellMultiSelected(), markerRect);
-    }
-    if (drawIndex) {
-      ACanvas->Font()->Assign(SortIndexFont());
-      ACanvas->Font()->SetColor(
-          Params->Highlight() ? gfx::clWhite : MixColorsVd(GridLineParams()->GetDarkColor(), gfx::cl3DDkShadow, 128));
-      ACanvas->Brush()->SetStyle(gfx::bsClear);
-      const rtl::Integer top = markerArea.Top + (markerArea.Height() - ACanvas->TextHeight(indexText)) / 2 + shift;
-      ACanvas->TextOut(indexLeft, top, indexText);
-      ACanvas->Brush()->SetStyle(gfx::bsSolid);
-    }
-  }
+  if (t.DrawMarker || t.DrawIndex) DrawTitleSortMarker(t);
 
   // 9. The filter button: the filtered column's glyph, else the drop-down look.
-  if (Params->DrawFilterButton()) {
-    // The button the open form dropped from stays hot while the form is open.
-    const bool listOpen = InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == Column;
-    const bool hot = listOpen || (HotTrackEditButton() == 0 && Params->CellState().Contains(gdHotTrack));
-    const bool filtered = HasFilterExpression(Column);
-    rtl::Integer transparency = 80;
-    if (ComponentState().Contains(rtl::csDesigning))
-      transparency = 30;
-    else if (filtered || listOpen || (hot && IsGridIdle()))
-      transparency = 0;
-    else if (Params->CellState().Contains(gdHotTrack))
-      transparency = 30;
-    bool drawFace = true;
-    if (STFilter()->FilterButtonDrawBackTimeStored()) {
-      transparency = 0;
-      const TEditButtonDrawBackTimeVd backTime = STFilter()->FilterButtonDrawBackTime();
-      drawFace = backTime == edbtAlwaysVd || (backTime == edbtWhenHotVd && hot);
-    }
-    gfx::TCustomImageList* glyphs = filtered && DBGridVdRes() != nullptr ? DBGridVdRes()->GetIMList10() : nullptr;
-    const TEditButtonStyleVd look =
-        glyphs != nullptr ? ebsGlyphVd : (Style() != nullptr ? Style()->InTitleFilterButtonStyle() : ebsDropDownVd);
-    // Its face is hot under the mouse alone.
-    DrawEditButton(Column, ACanvas, look, button, ARect, 0, Flat(), false, hot, Params->Color(), nullptr, transparency,
-                   glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
+  if (Params->DrawFilterButton()) DrawTitleFilterButton(t, button, ARect);
+}
+
+gfx::TRect TCustomDBGridVd::TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D) {
+  rtl::Integer width = Flat() ? DefaultEditButtonWidthVd() + (StyleServicesEnabledVd() ? 0 : 1)
+                              : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
+  width = std::min<rtl::Integer>(width, ARect.Width() / 2);
+  gfx::TRect button{ARect.Right - width, ARect.Top, ARect.Right, ARect.Bottom};
+  if (!The3D) {
+    gfx::OffsetRect(button, -1, 0);
+    ++button.Top;
+    --button.Bottom;
   }
+  const rtl::Integer height = InplaceEditorButtonHeight();
+  if (height > 0 && button.Height() > height) {
+    button.Top += (button.Height() - height) / 2;
+    button.Bottom = button.Top + height;
+  }
+  return button;
+}
+
+void TCustomDBGridVd::PlaceTitleSortMarker(TTitleContentVd& T) {
+  T.Marker = T.Params->SortMarker();
+  T.MarkerArea = T.TextRect;
+  if (T.Marker != smDownVd && T.Marker != smUpVd) return;
+  T.TextRect.Right -= kSortMarkerAreaWidth;
+  T.DrawMarker = true;
+  if (T.Params->DrawSortIndex() && T.Title != nullptr && SortMarkedColumnCountVd(this) > 1 && SortIndexFont()) {
+    T.IndexText = rtl::IntToStr(T.Title->SortIndex());
+    T.Canvas->Font()->Assign(SortIndexFont());
+    T.IndexWidth = T.Canvas->TextWidth(T.IndexText);
+    T.DrawIndex = true;
+  }
+  if (T.TextRect.Width() < T.Reserved) {
+    T.TextRect.Right += kSortMarkerGlyphWidth - T.IndexWidth;
+    T.DrawMarker = false;
+    if (T.TextRect.Width() < T.Reserved) {
+      T.TextRect.Right += T.IndexWidth + 2;
+      T.DrawIndex = false;
+    }
+  }
+}
+
+void TCustomDBGridVd::DrawTitleSortMarker(const TTitleContentVd& T) {
+  gfx::TCanvas* canvas = T.Canvas;
+  const gfx::TRect& area = T.MarkerArea;
+  const TSortMarkerStyleVd style = TitleParams()->SortMarkerStyle();
+  const gfx::TSize size = Style() != nullptr ? Style()->GetSortMarkerSize(canvas, style) : gfx::TSize{};
+  const rtl::Integer indexLeft = area.Right - T.IndexWidth - 2 + T.Shift;
+  if (T.DrawMarker && Style() != nullptr) {
+    gfx::TRect markerRect;
+    markerRect.Left = indexLeft - size.cx;
+    markerRect.Top = area.Top + (area.Height() - size.cy) / 2 + T.Shift;
+    markerRect.Right = markerRect.Left + size.cx;
+    markerRect.Bottom = markerRect.Top + size.cy;
+    Style()->DrawSortMarker(canvas, style, T.Column, T.Marker, T.Params->CellMultiSelected(), markerRect);
+  }
+  if (T.DrawIndex) {
+    canvas->Font()->Assign(SortIndexFont());
+    canvas->Font()->SetColor(
+        T.Params->Highlight() ? gfx::clWhite : MixColorsVd(GridLineParams()->GetDarkColor(), gfx::cl3DDkShadow, 128));
+    canvas->Brush()->SetStyle(gfx::bsClear);
+    const rtl::Integer top = area.Top + (area.Height() - canvas->TextHeight(T.IndexText)) / 2 + T.Shift;
+    canvas->TextOut(indexLeft, top, T.IndexText);
+    canvas->Brush()->SetStyle(gfx::bsSolid);
+  }
+}
+
+void TCustomDBGridVd::DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button,
+                                            const gfx::TRect& ARect) {
+  TDBGridDrawTitleCellParamsVd* params = T.Params;
+  // The button the open form dropped from stays hot while the form is open.
+  const bool listOpen = InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == T.Column;
+  const bool hot = listOpen || (HotTrackEditButton() == 0 && params->CellState().Contains(gdHotTrack));
+  const bool filtered = HasFilterExpression(T.Column);
+  rtl::Integer transparency = 80;
+  if (ComponentState().Contains(rtl::csDesigning))
+    transparency = 30;
+  else if (filtered || listOpen || (hot && IsGridIdle()))
+    transparency = 0;
+  else if (params->CellState().Contains(gdHotTrack))
+    transparency = 30;
+  bool drawFace = true;
+  if (STFilter()->FilterButtonDrawBackTimeStored()) {
+    transparency = 0;
+    const TEditButtonDrawBackTimeVd backTime = STFilter()->FilterButtonDrawBackTime();
+    drawFace = backTime == edbtAlwaysVd || (backTime == edbtWhenHotVd && hot);
+  }
+  gfx::TCustomImageList* glyphs = filtered && DBGridVdRes() != nullptr ? DBGridVdRes()->GetIMList10() : nullptr;
+  const TEditButtonStyleVd look =
+      glyphs != nullptr ? ebsGlyphVd : (Style() != nullptr ? Style()->InTitleFilterButtonStyle() : ebsDropDownVd);
+  // Its face is hot under the mouse alone.
+  DrawEditButton(T.Column, T.Canvas, look, Button, ARect, 0, Flat(), false, hot, params->Color(), nullptr, transparency,
+                 glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
 }
 
 }  // namespace vd

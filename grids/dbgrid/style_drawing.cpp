@@ -286,6 +286,128 @@ void TDBGridVdStyle::DrawCustomStyleCellBackground(TCustomDBGridVd* Grid, gfx::T
     Canvas->Font()->SetColor(text);
 }
 
+namespace {
+
+// What the steps of a fixed cell's background share: the cell's state, and the inside
+// rectangle each step narrows past what it drew.
+struct TFixedBackgroundVd {
+  TCustomDBGridVd* Grid = nullptr;
+  gfx::TCanvas* Canvas = nullptr;
+  TDBGridDrawFixedStateVd& State;
+  gfx::TRect& In;
+  bool Custom = false;
+  bool VertBorder = false;
+  bool HorzBorder = false;
+};
+
+void DrawThemedFixedBackground(TDBGridVdStyle& Style, const TFixedBackgroundVd& B, const gfx::TRect& ARect,
+                               TGridDrawState AState) {
+  TDBGridDrawFixedStateVd& fixed = B.State;
+  gfx::TRect fillRect = ARect;
+  gfx::TRect clip{};
+  if (!(B.VertBorder && B.HorzBorder) && !fixed.DrawByThemesOverLines) {
+    // The element's own borders fall outside the cell, where the grid's lines are.
+    Style.GetThemeTitleFillRect(fillRect, !B.VertBorder, !B.HorzBorder);
+    clip = ARect;
+  }
+  if (B.Custom) {
+    TGridDrawState state = AState;
+    if (fixed.HotTrack) state.Include(gdHotTrack);
+    Style.DrawCustomStyleCellBackground(B.Grid, B.Canvas, fillRect, fixed.FillStyle, B.Grid->FixedColor(), state, -1,
+                                        -1, fixed.Pressed, clip);
+  } else {
+    B.Grid->FillCellBackground(B.Canvas, cfstThemedVd, fillRect, fixed.Pressed, fixed.Selected, clip, fixed.The3DRect,
+                               false, fixed.StartGradientColor);
+  }
+  gfx::TRect& in = B.In;
+  in.Left += 2;
+  in.Right -= 2;
+  in.Top += 1;
+  in.Bottom -= B.HorzBorder ? 2 : 1;
+}
+
+// The raised frame; with a border in the fill the sides are the fill's and the edge keeps to
+// top and bottom.
+void DrawFixedBackgroundFrame(const TFixedBackgroundVd& B, bool AnyBorder, bool FlatEdge) {
+  TDBGridDrawFixedStateVd& fixed = B.State;
+  gfx::TRect& in = B.In;
+  B.Canvas->Brush()->SetColor(fixed.FillColor);
+  B.Grid->DrawCellFrame3D(B.Canvas, in, fixed.Pressed, fixed.Selected, !AnyBorder, !AnyBorder && !FlatEdge, FlatEdge);
+  in.Top += 1;
+  in.Bottom -= 1;
+  if (AnyBorder) return;
+  in.Left += 1;
+  if (!FlatEdge) {
+    in.Right -= 1;
+  } else if (fixed.FillStyle == cfstSolidVd) {
+    Line(B.Canvas, fixed.FillColor, {in.Right - 1, in.Top}, {in.Right - 1, in.Bottom});
+    in.Right -= 1;
+  }
+}
+
+// The inside filled, with the border's line and the raised light edge drawn over the fill.
+void FillFixedBackgroundInside(const TFixedBackgroundVd& B, bool AnyBorder, bool FlatEdge, bool Raised) {
+  TDBGridDrawFixedStateVd& fixed = B.State;
+  gfx::TRect& in = B.In;
+  B.Grid->FillCellBackground(B.Canvas, fixed.FillStyle, in, fixed.Pressed, fixed.Selected, gfx::TRect{},
+                             fixed.The3DRect, false, fixed.StartGradientColor);
+  if (B.VertBorder) {
+    Line(B.Canvas, fixed.VertLineColor, {in.Right - 1, in.Top + 2}, {in.Right - 1, in.Bottom - 2});
+    in.Right -= 1;
+  }
+  if (AnyBorder && Raised) Line(B.Canvas, gfx::clBtnHighlight, {in.Left, in.Top + 2}, {in.Left, in.Bottom - 2});
+  in.Left += 1;
+  in.Right -= 1;
+  if (FlatEdge) {
+    in.Right -= 1;
+    if (!fixed.The3DRect) in.Left += 1;
+  }
+}
+
+// Without the fill only the border's lines are drawn, their ends in the fill colour.
+void DrawFixedBackgroundBorders(const TFixedBackgroundVd& B, bool AnyBorder, bool Raised) {
+  TDBGridDrawFixedStateVd& fixed = B.State;
+  gfx::TRect& in = B.In;
+  gfx::TCanvas* canvas = B.Canvas;
+  if (B.VertBorder) {
+    const rtl::Integer x = in.Right - 1;
+    Line(canvas, fixed.FillColor, {x, in.Top}, {x, in.Top + 2});
+    Line(canvas, fixed.VertLineColor, {x, in.Top + 2}, {x, in.Bottom - 2});
+    Line(canvas, fixed.FillColor, {x, in.Bottom - 2}, {x, in.Bottom});
+    in.Right -= 1;
+  }
+  if (!AnyBorder) return;
+  const rtl::Integer x = in.Left;
+  if (Raised) {
+    Line(canvas, fixed.FillColor, {x, in.Top}, {x, in.Top + 2});
+    Line(canvas, gfx::clBtnHighlight, {x, in.Top + 2}, {x, in.Bottom - 2});
+    Line(canvas, fixed.FillColor, {x, in.Bottom - 2}, {x, in.Bottom});
+  } else {
+    Line(canvas, fixed.FillColor, {x, in.Top}, {x, in.Bottom});
+  }
+  in.Left += 1;
+}
+
+void DrawClassicFixedBackground(const TFixedBackgroundVd& B, bool FillInside) {
+  TDBGridDrawFixedStateVd& fixed = B.State;
+  gfx::TRect& in = B.In;
+  const bool anyBorder = B.VertBorder || B.HorzBorder;
+  const bool flatEdge = B.Grid->Flat() || fixed.FillStyle == cfstGradientVd;
+  // A raised cell shows its light left edge; flat and gradient cells have none.
+  const bool raised = fixed.The3DRect && !B.Custom && !flatEdge;
+  if (B.HorzBorder && fixed.HorzLineColor != gfx::clNone) {
+    Line(B.Canvas, fixed.HorzLineColor, {in.Left, in.Bottom - 1}, {in.Right, in.Bottom - 1});
+    in.Bottom -= 1;
+  }
+  if (fixed.The3DRect) DrawFixedBackgroundFrame(B, anyBorder, flatEdge);
+  if (FillInside)
+    FillFixedBackgroundInside(B, anyBorder, flatEdge, raised);
+  else
+    DrawFixedBackgroundBorders(B, anyBorder, raised);
+}
+
+}  // namespace
+
 void TDBGridVdStyle::DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas* Canvas, const gfx::TRect& ARect,
                                              bool FillInside, gfx::TRect& InsideRect, TGridDrawState AState,
                                              TDBGridDrawFixedStateVd& AFixedState) {
@@ -309,92 +431,17 @@ void TDBGridVdStyle::DrawFixedCellBackground(TCustomDBGridVd* Grid, gfx::TCanvas
 
   const bool custom = IsCustomStyleActive();
   if (custom) AFixedState.The3DRect = false;
-  const bool vertBorder = AFixedState.VertBorderInFillStyle;
-  const bool horzBorder = AFixedState.HorzBorderInFillStyle;
-  gfx::TRect& in = InsideRect;
-
-  if (AFixedState.FillStyle == cfstThemedVd) {
-    gfx::TRect fillRect = ARect;
-    gfx::TRect clip{};
-    if (!(vertBorder && horzBorder) && !AFixedState.DrawByThemesOverLines) {
-      // The element's own borders fall outside the cell, where the grid's lines are.
-      GetThemeTitleFillRect(fillRect, !vertBorder, !horzBorder);
-      clip = ARect;
-    }
-    if (custom) {
-      TGridDrawState state = AState;
-      if (AFixedState.HotTrack) state.Include(gdHotTrack);
-      DrawCustomStyleCellBackground(Grid, Canvas, fillRect, AFixedState.FillStyle, Grid->FixedColor(), state, -1, -1,
-                                    AFixedState.Pressed, clip);
-    } else {
-      Grid->FillCellBackground(Canvas, cfstThemedVd, fillRect, AFixedState.Pressed, AFixedState.Selected, clip,
-                               AFixedState.The3DRect, false, AFixedState.StartGradientColor);
-    }
-    in.Left += 2;
-    in.Right -= 2;
-    in.Top += 1;
-    in.Bottom -= horzBorder ? 2 : 1;
-  } else {
-    const bool anyBorder = vertBorder || horzBorder;
-    const bool flatEdge = Grid->Flat() || AFixedState.FillStyle == cfstGradientVd;
-    // A raised cell shows its light left edge; flat and gradient cells have none.
-    const bool raised = AFixedState.The3DRect && !custom && !flatEdge;
-    if (horzBorder && AFixedState.HorzLineColor != gfx::clNone) {
-      Line(Canvas, AFixedState.HorzLineColor, {in.Left, in.Bottom - 1}, {in.Right, in.Bottom - 1});
-      in.Bottom -= 1;
-    }
-    if (AFixedState.The3DRect) {
-      Canvas->Brush()->SetColor(AFixedState.FillColor);
-      // With a border in the fill the sides are the fill's: the edge keeps to top and bottom.
-      Grid->DrawCellFrame3D(Canvas, in, AFixedState.Pressed, AFixedState.Selected, !anyBorder, !anyBorder && !flatEdge,
-                            flatEdge);
-      in.Top += 1;
-      in.Bottom -= 1;
-      if (!anyBorder) {
-        in.Left += 1;
-        if (!flatEdge) {
-          in.Right -= 1;
-        } else if (AFixedState.FillStyle == cfstSolidVd) {
-          Line(Canvas, AFixedState.FillColor, {in.Right - 1, in.Top}, {in.Right - 1, in.Bottom});
-          in.Right -= 1;
-        }
-      }
-    }
-    if (FillInside) {
-      Grid->FillCellBackground(Canvas, AFixedState.FillStyle, in, AFixedState.Pressed, AFixedState.Selected,
-                               gfx::TRect{}, AFixedState.The3DRect, false, AFixedState.StartGradientColor);
-      if (vertBorder) {
-        Line(Canvas, AFixedState.VertLineColor, {in.Right - 1, in.Top + 2}, {in.Right - 1, in.Bottom - 2});
-        in.Right -= 1;
-      }
-      if (anyBorder && raised) Line(Canvas, gfx::clBtnHighlight, {in.Left, in.Top + 2}, {in.Left, in.Bottom - 2});
-      in.Left += 1;
-      in.Right -= 1;
-      if (flatEdge) {
-        in.Right -= 1;
-        if (!AFixedState.The3DRect) in.Left += 1;
-      }
-    } else {
-      if (vertBorder) {
-        const rtl::Integer x = in.Right - 1;
-        Line(Canvas, AFixedState.FillColor, {x, in.Top}, {x, in.Top + 2});
-        Line(Canvas, AFixedState.VertLineColor, {x, in.Top + 2}, {x, in.Bottom - 2});
-        Line(Canvas, AFixedState.FillColor, {x, in.Bottom - 2}, {x, in.Bottom});
-        in.Right -= 1;
-      }
-      if (anyBorder) {
-        const rtl::Integer x = in.Left;
-        if (raised) {
-          Line(Canvas, AFixedState.FillColor, {x, in.Top}, {x, in.Top + 2});
-          Line(Canvas, gfx::clBtnHighlight, {x, in.Top + 2}, {x, in.Bottom - 2});
-          Line(Canvas, AFixedState.FillColor, {x, in.Bottom - 2}, {x, in.Bottom});
-        } else {
-          Line(Canvas, AFixedState.FillColor, {x, in.Top}, {x, in.Bottom});
-        }
-        in.Left += 1;
-      }
-    }
-  }
+  const TFixedBackgroundVd background{.Grid = Grid,
+                                      .Canvas = Canvas,
+                                      .State = AFixedState,
+                                      .In = InsideRect,
+                                      .Custom = custom,
+                                      .VertBorder = AFixedState.VertBorderInFillStyle,
+                                      .HorzBorder = AFixedState.HorzBorderInFillStyle};
+  if (AFixedState.FillStyle == cfstThemedVd)
+    DrawThemedFixedBackground(*this, background, ARect, AState);
+  else
+    DrawClassicFixedBackground(background, FillInside);
 
   if (custom) {
     gfx::TColor fill = gfx::clNone;

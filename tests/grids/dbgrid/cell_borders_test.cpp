@@ -1,8 +1,8 @@
 // Which lines of a cell the data grid draws, and in which colour: a table of cases over the
 // areas (title, filter row, indicator, data, footer), the sides and the parameter objects'
 // settings; the grid's outer boundary, also with a data boundary colour of clNone; the
-// recorded painting of the boundary; and the group rows of a grouped view over the table
-// double.
+// recorded painting of the boundary; the group rows of a grouped view over the table double;
+// and, since the decision runs for every side of every painted cell, that it allocates nothing.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "grids/dbgrid/line_params.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
+#include "tests/support/allocation_count.h"
 
 namespace vd_test {
 namespace {
@@ -69,26 +70,30 @@ struct TBorderCase {
 
 void PrintTo(const TBorderCase& Case, std::ostream* Out) { *Out << Case.What; }
 
+// Every line colour set, none a system colour: the table's grid, with the filter row and
+// two footer rows.
+void SetTableLines(TCustomDBGridVd* Grid) {
+  TDBGridLineParamsVd* lines = Grid->GridLineParams();
+  lines->SetDarkColor(kDark);
+  lines->SetBrightColor(kBright);
+  lines->SetDataVertColor(kDataV);
+  lines->SetDataHorzColor(kDataH);
+  Grid->TitleParams()->SetVertLineColor(kTitleV);
+  Grid->TitleParams()->SetHorzLineColor(kTitleH);
+  Grid->IndicatorParams()->SetVertLineColor(kIndV);
+  Grid->IndicatorParams()->SetHorzLineColor(kIndH);
+  Grid->FooterParams()->SetVertLineColor(kFootV);
+  Grid->FooterParams()->SetHorzLineColor(kFootH);
+  Grid->STFilter()->SetVisible(true);
+  Grid->STFilter()->SetVertLineColor(kFilterV);
+  Grid->STFilter()->SetHorzLineColor(kFilterH);
+  Grid->SetFooterRowCount(2);
+  Grid->RecalcRowLayout();
+}
+
 class CellBordersTable : public TPaintGridTest<>, public testing::WithParamInterface<TBorderCase> {
  protected:
-  CellBordersTable() {
-    TDBGridLineParamsVd* lines = Grid->GridLineParams();
-    lines->SetDarkColor(kDark);
-    lines->SetBrightColor(kBright);
-    lines->SetDataVertColor(kDataV);
-    lines->SetDataHorzColor(kDataH);
-    Grid->TitleParams()->SetVertLineColor(kTitleV);
-    Grid->TitleParams()->SetHorzLineColor(kTitleH);
-    Grid->IndicatorParams()->SetVertLineColor(kIndV);
-    Grid->IndicatorParams()->SetHorzLineColor(kIndH);
-    Grid->FooterParams()->SetVertLineColor(kFootV);
-    Grid->FooterParams()->SetHorzLineColor(kFootH);
-    Grid->STFilter()->SetVisible(true);
-    Grid->STFilter()->SetVertLineColor(kFilterV);
-    Grid->STFilter()->SetHorzLineColor(kFilterH);
-    Grid->SetFooterRowCount(2);
-    Grid->RecalcRowLayout();
-  }
+  CellBordersTable() { SetTableLines(Grid); }
 };
 
 const auto kNone = [](TCustomDBGridVd*) {};
@@ -312,6 +317,27 @@ TEST_F(CellBordersTest, TheBoundaryIsPaintedDarkAndNotAtAllWithClNone) {
   log = Paint();
   EXPECT_FALSE(HasVertLineAt(log, cell.Right - 1, cell, dark));
   EXPECT_FALSE(hasBottomLine(log));
+}
+
+// The side decisions run for every side of every cell a paint draws: they must not allocate.
+std::size_t AllocationsOfEverySide(TCustomDBGridVd* Grid) {
+  bool extend = false, drawn = false;
+  TColor color = 0;
+  const TAllocationCount count;
+  for (rtl::Integer row = 0; row < Grid->FullRowCount(); ++row)
+    for (rtl::Integer col = 0; col < Grid->FullColCount(); ++col)
+      for (TGridCellBorderTypeVd side : {cbtLeftVd, cbtTopVd, cbtRightVd, cbtBottomVd})
+        Grid->GetCellBorderParams(col, row, side, extend, color, drawn);
+  return count.Allocations();
+}
+
+// A system colour is looked up through the platform's colour source, which may allocate: the
+// lines here have colours of their own.
+TEST_F(CellBordersTest, DecidingEverySideAllocatesNothing) {
+  if (!TAllocationCount::Available()) GTEST_SKIP() << "only a sanitized build counts allocations";
+  SetTableLines(Grid);
+  Grid->GridLineParams()->SetGridBoundaries(true);
+  EXPECT_EQ(AllocationsOfEverySide(Grid), 0u);
 }
 
 // --- Group rows over the table double.
