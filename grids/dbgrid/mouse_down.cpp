@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "components/base/language_consts.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
@@ -123,8 +124,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
       if (valid && dataCol >= 0 && dataCol < Columns()->Count() &&
           GetCellAreaType(cell.X, cell.Y, areaRow, areaCol).VertType == vctDataVd) {
         TColumnVd* column = Columns()->Columns(dataCol);
-        const TAxisBarVdType type = column->GetBarType();
-        if ((type == ctKeyImageList || type == ctCheckboxes) && column->DblClickNextVal())
+        if (BarKindOfVd(column).StepsInPlace && column->DblClickNextVal())
           column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
       }
       DblClick();
@@ -351,8 +351,7 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
     InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
   }
   if (onColumn) {
-    const TAxisBarVdType type = Columns()->Columns(dataCol)->GetBarType();
-    if (type == ctKeyImageList || type == ctCheckboxes) SetPressedCell(Cell);
+    if (BarKindOfVd(Columns()->Columns(dataCol)).StepsInPlace) SetPressedCell(Cell);
   }
   return true;
 }
