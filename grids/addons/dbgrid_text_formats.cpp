@@ -6,6 +6,7 @@
 
 #include "components/base/language_consts.h"
 #include "grids/axis/bars/axis_bar_title.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
@@ -127,7 +128,7 @@ void ImportTextCell(TColumnVd* Column, const rtl::String& Text, bool& IgnoreAll)
     if (field->FieldKind() == db::fkLookup) {
       if (LocateLookupRecord(field, Text))
         Column->SetValueAsVariant(field->LookupDataSet()->FieldValues(field->LookupKeyFields()));
-    } else if (Column->GetBarType() == ctKeyPickList) {
+    } else if (BarKindOfVd(Column).Write == TBarKindWriteVd::Key) {
       const rtl::Integer index = Column->PickList()->IndexOf(Text);
       Column->SetValueAsText(index < 0 ? rtl::String() : Column->KeyList()->Strings(index));
     } else {

@@ -6,6 +6,7 @@
 #include "grids/addons/title_levels.h"
 #include "grids/addons/xml_spreadsheet_format.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/column_title.h"
@@ -284,7 +285,7 @@ void TDBGridVdExportAsXMLSpreadsheet::WriteDataCell(TColumnVd* Column, TColCellP
     value = CellParams->Text();
   } else if (field->OnGetText()) {
     value = field->Text();
-  } else if (Column->GetBarType() == ctKeyPickList) {
+  } else if (BarKindOfVd(Column).ShowsPickTextOfKey) {
     value = CellParams->Text();
   } else if (field->IsNull()) {
     // an empty text cell

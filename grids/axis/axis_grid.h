@@ -34,6 +34,8 @@ class TInCellPlaceBoxVd;
 class TCellButtonVd;
 class TDBAxisGridInplaceEdit;
 class IMemTableVd;
+// How a kind of bar draws its cells (bar_kinds.h).
+enum class TBarKindDrawingVd;
 
 enum TDBGridVdAllowedOperation { alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd };
 RTL_ENUM_INFO(TDBGridVdAllowedOperation, alopInsertVd, alopUpdateVd, alopDeleteVd, alopAppendVd)
@@ -557,6 +559,19 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
 
   // --- axis_grid_paint.cpp: painting a data cell and its pieces.
   void Paint() override;
+  // The steps of DrawDataCellContent a grid draws its own way. R is the content rectangle on
+  // the canvas.
+  // What lies under the kind's drawing: the themed selection and the bar's image strip, past
+  // which R shrinks. Bar may be nil.
+  virtual void DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
+                                    gfx::TRect& R);
+  // Where a check box sits in R: centred where R is larger, else at its top left.
+  [[nodiscard]] virtual gfx::TRect DataCellCheckBoxRect(const gfx::TRect& R);
+  // After the kind has drawn into R; WordWrap tells how a text was written.
+  virtual void DataCellContentDrawn(TAxisBarVd* Bar, TBarKindDrawingVd Drawing, TAxisColCellParamsVd* Params,
+                                    const gfx::TRect& R, bool WordWrap);
+  // Fills R in the brush unless the cell is filled already, and notes it filled.
+  void FillDataCellOnce(TAxisColCellParamsVd* Params, const gfx::TRect& R);
   // Whether wrapped text has room in a row: the data grid's layout measures it.
   [[nodiscard]] bool GetAllowWordWrap() const { return FLook.AllowWordWrap; }
   void SetAllowWordWrap(bool Value) { FLook.AllowWordWrap = Value; }

@@ -195,53 +195,67 @@ void TCustomDBAxisGridVd::DrawDataCellContent(const TGridCoord& Cell, const TGri
   gfx::TRect r = ContentRect;
   gfx::OffsetRect(r, AreaRect.Left, AreaRect.Top);
   if (r.Right <= r.Left) return;
-  gfx::TCanvas* c = Canvas();
-  auto fillOnce = [&] {
-    if (!Params->IsCellFilled()) {
-      c->FillRect(r);
-      Params->SetIsCellFilled(true);
-    }
-  };
-  if (Params->Highlight() && IsThemedSelectionStyle(Params->State())) {
-    fillOnce();
-    DrawThemedSelection(Cell.X, Cell.Y, Params->State(), r);
-    Params->SetCellBackgroundDrawnByThemed(true);
-  }
+  DrawDataCellUnderlay(Cell, Bar, Params, r);
   if (Bar == nullptr) return;
-  if (Bar->ImageList() != nullptr && Bar->ShowImageAndText()) {
-    const gfx::TRect strip{r.Left, r.Top, r.Left + Bar->ImageList()->Width() + 4, r.Bottom};
-    if (!Params->IsCellFilled()) {
-      c->Brush()->SetColor(Bar->Color());
-      c->FillRect(strip);
-    }
-    DrawImageInRectVd(Bar->ImageList(), nullptr, c, strip, Params->ImageIndex(), 0, 0, rtl::taCenter, strip, 1, true);
-    c->Brush()->SetColor(Params->Background());
-    r.Left = strip.Right + 1;
-  }
-  switch (BarKindOfVd(Bar).Drawing) {
-    case TBarKindDrawingVd::Text: {
-      const bool wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(r.Bottom - r.Top);
+  gfx::TCanvas* c = Canvas();
+  const TBarKindDrawingVd drawing = BarKindOfVd(Bar).Drawing;
+  bool wordWrap = false;
+  switch (drawing) {
+    case TBarKindDrawingVd::Text:
+      wordWrap = Bar->WordWrap() && Bar->CurLineWordWrap(r.Bottom - r.Top);
       WriteDataCellText(Bar, c, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
                         Params->Text(), Params->Alignment(), Bar->Layout(), wordWrap, Bar->EndEllipsis(), 0, 0);
       break;
-    }
     case TBarKindDrawingVd::KeyImage:
-      fillOnce();
+      FillDataCellOnce(Params, r);
       DrawClipImage(Bar->ImageList(), nullptr, c, r, Params->ImageIndex(), 0, rtl::taCenter, r);
       break;
-    case TBarKindDrawingVd::Checkbox: {
-      fillOnce();
-      const gfx::TSize size = CheckBoxCellSizeVd();
-      gfx::TRect box{r.Left, r.Top, r.Left + size.cx, r.Top + size.cy};
-      if (r.Right - r.Left > size.cx) gfx::OffsetRect(box, (r.Right - r.Left - size.cx) / 2, 0);
-      if (r.Bottom - r.Top > size.cy) gfx::OffsetRect(box, 0, (r.Bottom - r.Top - size.cy) / 2);
-      PaintButton(c, box, c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true, Params->CheckboxState());
+    case TBarKindDrawingVd::Checkbox:
+      FillDataCellOnce(Params, r);
+      PaintButton(c, DataCellCheckBoxRect(r), c->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true,
+                  Params->CheckboxState());
       break;
-    }
     case TBarKindDrawingVd::Picture:
       DrawGraphicCellData(c, Bar, r, c->Brush()->Color(), !Params->IsCellFilled(), 1.0);
       break;
   }
+  DataCellContentDrawn(Bar, drawing, Params, r, wordWrap);
+}
+
+void TCustomDBAxisGridVd::DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
+                                               gfx::TRect& R) {
+  gfx::TCanvas* c = Canvas();
+  if (Params->Highlight() && IsThemedSelectionStyle(Params->State())) {
+    FillDataCellOnce(Params, R);
+    DrawThemedSelection(Cell.X, Cell.Y, Params->State(), R);
+    Params->SetCellBackgroundDrawnByThemed(true);
+  }
+  if (Bar == nullptr || Bar->ImageList() == nullptr || !Bar->ShowImageAndText()) return;
+  const gfx::TRect strip{R.Left, R.Top, R.Left + Bar->ImageList()->Width() + 4, R.Bottom};
+  if (!Params->IsCellFilled()) {
+    c->Brush()->SetColor(Bar->Color());
+    c->FillRect(strip);
+  }
+  DrawImageInRectVd(Bar->ImageList(), nullptr, c, strip, Params->ImageIndex(), 0, 0, rtl::taCenter, strip, 1, true);
+  c->Brush()->SetColor(Params->Background());
+  R.Left = strip.Right + 1;
+}
+
+gfx::TRect TCustomDBAxisGridVd::DataCellCheckBoxRect(const gfx::TRect& R) {
+  const gfx::TSize size = CheckBoxCellSizeVd();
+  gfx::TRect box{R.Left, R.Top, R.Left + size.cx, R.Top + size.cy};
+  if (R.Right - R.Left > size.cx) gfx::OffsetRect(box, (R.Right - R.Left - size.cx) / 2, 0);
+  if (R.Bottom - R.Top > size.cy) gfx::OffsetRect(box, 0, (R.Bottom - R.Top - size.cy) / 2);
+  return box;
+}
+
+void TCustomDBAxisGridVd::DataCellContentDrawn(TAxisBarVd*, TBarKindDrawingVd, TAxisColCellParamsVd*, const gfx::TRect&,
+                                               bool) {}
+
+void TCustomDBAxisGridVd::FillDataCellOnce(TAxisColCellParamsVd* Params, const gfx::TRect& R) {
+  if (Params->IsCellFilled()) return;
+  Canvas()->FillRect(R);
+  Params->SetIsCellFilled(true);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "components/tools/cell_text.h"
 #include "components/tools/field_text.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/data_grouping.h"
@@ -120,7 +121,7 @@ rtl::Integer TColumnVd::CalcRowHeight() {
   const rtl::Integer standard = grid->StdDefaultRowHeight();
   if (!grid->OptionsVd().Contains(dghAutoFitRowHeight) || grid->IntMemTable() == nullptr) return standard;
   rtl::Integer height = 0;
-  if (GetBarType() == ctGraphicData && grid->DrawGraphicData()) {
+  if (BarKindOfVd(this).Drawing == TBarKindDrawingVd::Picture && grid->DrawGraphicData()) {
     try {
       rtl::Owned<gfx::TPicture> picture(grid->LoadFieldPicture(this));
       if (picture != nullptr) {

@@ -5,6 +5,7 @@
 #include "components/grid/inplace_edit.h"
 #include "components/tools/button_painting.h"
 #include "components/tools/cell_text.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
@@ -186,12 +187,13 @@ rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
   }
   if (Column->ShowImageAndText() && Column->ImageList() != nullptr)
     width += Column->ImageList()->Width() + column_fit_impl::kCellImageGap;
-  switch (Column->GetBarType()) {
-    case ctKeyImageList:
+  switch (BarKindOfVd(Column).Drawing) {
+    case TBarKindDrawingVd::KeyImage:
       return width + (Column->ImageList() != nullptr ? Column->ImageList()->Width() : 0);
-    case ctCheckboxes:
+    case TBarKindDrawingVd::Checkbox:
       return width + CheckBoxCellSizeVd().cx;
-    default:
+    case TBarKindDrawingVd::Text:
+    case TBarKindDrawingVd::Picture:
       break;
   }
   gfx::TCanvas* canvas = Canvas();

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/style.h"
@@ -73,8 +74,7 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
     }
     SetEditorClickTime(0);
     // The filter row's editor keeps the cell editor hidden while it is open.
-    const TAxisBarVdType type = columns->Columns(DataCol)->GetBarType();
-    if (alwaysShowEditor && type != ctKeyImageList && type != ctCheckboxes && !FilterEditMode()) ShowEditor();
+    if (alwaysShowEditor && !BarKindOfVd(columns->Columns(DataCol)).StepsInPlace && !FilterEditMode()) ShowEditor();
     ColEnter();
   }
   StopInplaceSearch();

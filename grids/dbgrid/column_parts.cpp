@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "components/grid/list_box.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
@@ -667,8 +668,7 @@ void TSTColumnFilterVd::SetCheckedValuesFromFilter(rtl::TStrings* Items, std::ve
   rtl::TStrings* PickList = nullptr;
   rtl::TStrings* KeyList = nullptr;
   if (FColumn != nullptr) {
-    const TAxisBarVdType BarType = FColumn->GetBarType();
-    if (BarType == ctKeyPickList || BarType == ctKeyImageList || BarType == ctCheckboxes) {
+    if (BarKindOfVd(FColumn).FilterListNamesKeysByPick) {
       PickList = FColumn->PickList();
       KeyList = FColumn->KeyList();
     }

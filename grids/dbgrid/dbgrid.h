@@ -1425,7 +1425,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                          const gfx::TRect& AreaRect, TColCellParamsVd* Params);
   virtual void DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                             const gfx::TRect& AreaRect, TColCellParamsVd* Params);
-  // ContentRect is relative to AreaRect's top left.
+  // ContentRect is relative to AreaRect's top left. The content is DrawDataCellContent's,
+  // drawn with the data grid's own steps; a rectangle without height gets none.
   virtual void DrawColumnDataCellMainContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                              const gfx::TRect& AreaRect, TColCellParamsVd* Params,
                                              const gfx::TRect& ContentRect);
@@ -2032,6 +2033,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // paints the cell, else the cell short of its raised edge, which a flat look (MoveInOnly)
   // draws on the left and top sides alone.
   [[nodiscard]] gfx::TRect Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly);
+  // The column's content is drawn as the axis grid draws a bar's, with these steps its own.
+  void DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
+                            gfx::TRect& R) override;
+  [[nodiscard]] gfx::TRect DataCellCheckBoxRect(const gfx::TRect& R) override;
+  void DataCellContentDrawn(TAxisBarVd* Bar, TBarKindDrawingVd Drawing, TAxisColCellParamsVd* Params,
+                            const gfx::TRect& R, bool WordWrap) override;
 
   // --- paint_indicator.cpp: the width of the row mark's area at the indicator's right edge,
   // which the row-select check box stands left of.
@@ -2790,6 +2797,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // drawing. ARect is the cell after the indents.
   void DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
                           gfx::TRect ARect, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
+  // The text the record's cell shows: a number the incremental search is typing into reads
+  // as it is edited, where the centre prefers it.
+  [[nodiscard]] rtl::String RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol);
+  // The parameter record of the record's cell in Cell (grid coordinates), filled and then
+  // handed to OnGetCellParams and the column.
+  void FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column, TGridDrawState AState,
+                                const TGridCoord& Cell, const gfx::TRect& ARect, const rtl::String& Text,
+                                gfx::TColor Background);
+  // The cell's 3D look, whether the theme paints it, and its text's insets.
+  void SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                        TGridDrawState AState, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
   void DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TColCellParamsVd* Params);
   // The in-cell boxes of the cell: each control paints itself, an empty box gets the content.
   void DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,

@@ -1,5 +1,6 @@
 #include "grids/dbgrid/edit_actions.h"
 
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -153,7 +154,7 @@ bool TCustomDBGridVd::RequireExternalSorting() {
     // A lookup shows another dataset's values; a key list shows texts that are not the
     // field's.
     const bool lookup = column->LookupParams() != nullptr && column->LookupParams()->LookupActive();
-    if (lookup || column->GetBarType() == ctKeyPickList) return true;
+    if (lookup || BarKindOfVd(column).ShowsPickTextOfKey) return true;
   }
   return false;
 }

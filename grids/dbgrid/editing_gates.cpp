@@ -3,6 +3,7 @@
 // mask and text.
 
 #include "components/grid/inplace_edit.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter_edit.h"
@@ -59,7 +60,7 @@ bool TCustomDBGridVd::CanEditColumnData(rtl::Integer DataCol) {
 bool TCustomDBGridVd::CanEditModify() {
   if (CurrentRowIsGroupRow() || InplaceSearching()) return false;
   TAxisBarVd* bar = SelectedAxisBar();
-  if (bar != nullptr && bar->GetBarType() == ctCheckboxes) return false;
+  if (bar != nullptr && !BarKindOfVd(bar).EditorCanModify) return false;
   return CanModifyCellData();
 }
 

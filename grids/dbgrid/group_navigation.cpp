@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/column.h"
@@ -126,8 +127,8 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
   TDBGridColumnsVd* columns = Columns();
   const rtl::Integer selected = SelectedIndex();
   if (columns != nullptr && selected >= 0 && selected < columns->Count()) {
-    const TAxisBarVdType type = columns->Columns(selected)->GetBarType();
-    if (type != ctKeyImageList && type != ctCheckboxes && Options().Contains(dgAlwaysShowEditor) && !FilterEditMode())
+    if (!BarKindOfVd(columns->Columns(selected)).StepsInPlace && Options().Contains(dgAlwaysShowEditor) &&
+        !FilterEditMode())
       ShowEditor();
   }
   if (IsInplaceEditorVisible()) {

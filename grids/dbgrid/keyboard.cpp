@@ -8,6 +8,7 @@
 
 #include "components/base/platform_helpers.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -40,11 +41,7 @@ TColumnVd* SelectedColumnOf(TCustomDBGridVd* Grid) {
 
 // Check boxes and key images change their value in place: Delete and Space work on the
 // value itself, never through the editor.
-bool IsValueStepColumn(TColumnVd* Column) {
-  if (Column == nullptr) return false;
-  const TAxisBarVdType type = Column->GetBarType();
-  return type == ctKeyImageList || type == ctCheckboxes;
-}
+bool IsValueStepColumn(TColumnVd* Column) { return Column != nullptr && BarKindOfVd(Column).StepsInPlace; }
 
 // Runs a clipboard command of the grid's layer when its edit action is on and its check
 // allows it; a command no unit has set does nothing.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "components/base/language_consts.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
@@ -170,8 +171,7 @@ void TCustomDBGridVd::DoubleClickPress(ui::TShiftState Shift, int X, int Y, cons
   if (Valid && dataCol >= 0 && dataCol < Columns()->Count() &&
       GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol).VertType == vctDataVd) {
     TColumnVd* column = Columns()->Columns(dataCol);
-    const TAxisBarVdType type = column->GetBarType();
-    if ((type == ctKeyImageList || type == ctCheckboxes) && column->DblClickNextVal())
+    if (BarKindOfVd(column).StepsInPlace && column->DblClickNextVal())
       column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
   }
   DblClick();
@@ -295,8 +295,7 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
     InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
   }
   if (press.OnColumn) {
-    const TAxisBarVdType type = Columns()->Columns(press.DataCol)->GetBarType();
-    if (type == ctKeyImageList || type == ctCheckboxes) SetPressedCell(Cell);
+    if (BarKindOfVd(Columns()->Columns(press.DataCol)).StepsInPlace) SetPressedCell(Cell);
   }
   return true;
 }

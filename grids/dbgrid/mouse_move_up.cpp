@@ -9,6 +9,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/grid/inplace_edit.h"
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
@@ -267,8 +268,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) return;
     const rtl::Integer dataCol = GridColToDataCol(cell.X);
     TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
-    const TAxisBarVdType type = column != nullptr ? column->GetBarType() : ctCommon;
-    if ((type == ctKeyImageList || type == ctCheckboxes) && Button == ui::mbLeft && !column->DblClickNextVal() &&
+    if (column != nullptr && BarKindOfVd(column).StepsInPlace && Button == ui::mbLeft && !column->DblClickNextVal() &&
         !Shift.Contains(ui::ssDouble) && column->CanModify(false))
       column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
   }

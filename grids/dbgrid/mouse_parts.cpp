@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
@@ -19,10 +20,7 @@ namespace vd {
 
 namespace {
 
-bool IsValueStepBar(TAxisBarVd* Bar) {
-  const TAxisBarVdType type = Bar->GetBarType();
-  return type == ctKeyImageList || type == ctCheckboxes;
-}
+bool IsValueStepBar(TAxisBarVd* Bar) { return BarKindOfVd(Bar).StepsInPlace; }
 
 }  // namespace
 

@@ -212,28 +212,9 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
                                          TGridDrawState AState, gfx::TRect ARect, rtl::Integer DataRow,
                                          rtl::Integer DataCol, TColumnVd* Column) {
   gfx::TCanvas* canvas = Canvas();
-  rtl::String text = Column->DisplayText();
-  db::TField* field = Column->Field();
-  TDBGridVdCenter* centre = CenterOrDefault();
-  if (field != nullptr && IsNumericFieldTypeVd(field->DataType()) && field->FieldKind() != db::fkLookup &&
-      !Column->LookupParams()->LookupActive() && DataCol == SelectedIndex() && InplaceSearching() &&
-      centre != nullptr && centre->PreferEditFormatForNumberFields())
-    text = Column->EditText();
-
+  const rtl::String text = RecordDataCellText(Column, DataCol);
   TColCellParamsVd* params = ColCellParams();
-  const bool threeD = CellHas3DLook(ACol, ARow, AState);
-  params->FThe3DRect = threeD;
-  params->SetDrawCellByThemes(IsCellDrawnByThemes(ACol, ARow, threeD, AreaType, AState, DataCol, DataRow));
-  TDBGridVdStyle* style = Style();
-  params->FXFrameOffs = (style != nullptr ? style->GetDataCellHorzOffset(this, Column) : 3) - (threeD ? 1 : 0);
-  rtl::Integer yOffs = std::min<rtl::Integer>(params->FXFrameOffs, 2);
-  const auto lower = [&yOffs] {
-    if (yOffs > 0) --yOffs;
-  };
-  if (Flat()) lower();
-  if (threeD) lower();
-  if (StdDefaultTextHeight() >= StdDefaultRowHeight() - 1) lower();
-  params->FYFrameOffs = yOffs;
+  SetDataCellFrame(params, ACol, ARow, AreaType, AState, DataRow, DataCol, Column);
 
   // Group rows and footers paint themselves; the records under them get their levels' bands
   // in front of the first visible column.
@@ -261,25 +242,7 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   const gfx::TColor background = DataCellBackground(Column);
   canvas->Brush()->SetColor(background);
 
-  params->SetState(AState);
-  params->SetFont(canvas->Font());
-  params->SetAlignment(Column->Alignment());
-  params->SetBackground(background);
-  params->SetSuppressActiveCellColor(false);
-  params->SetText(text);
-  params->SetImageIndex(Column->GetImageIndex());
-  params->SetCheckboxState(Column->CheckboxState());
-  params->SetBlankCell(false);
-  params->SetCol(ACol);
-  params->FCellRect = ARect;
-  params->SetRow(ARow);
-  params->SetTextEditing(Column->TextEditing());
-  params->SetReadOnly(!Column->CanModify(false));
-  params->FAxisBarIndex = Column->Index();
-  gfx::TColor eventBackground = params->Background();
-  GetCellParams(Column, canvas->Font(), eventBackground, AState);
-  params->SetBackground(eventBackground);
-  Column->GetColCellParams(false, params);
+  FillRecordDataCellParams(params, Column, AState, TGridCoord{ACol, ARow}, ARect, text, background);
 
   const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
 
@@ -314,6 +277,60 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   if (!processed) DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
   DrawDataCellFocusFrame(ACol, ARow, ARect, params);
+}
+
+rtl::String TCustomDBGridVd::RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol) {
+  rtl::String text = Column->DisplayText();
+  db::TField* field = Column->Field();
+  TDBGridVdCenter* centre = CenterOrDefault();
+  if (field != nullptr && IsNumericFieldTypeVd(field->DataType()) && field->FieldKind() != db::fkLookup &&
+      !Column->LookupParams()->LookupActive() && DataCol == SelectedIndex() && InplaceSearching() &&
+      centre != nullptr && centre->PreferEditFormatForNumberFields())
+    text = Column->EditText();
+  return text;
+}
+
+void TCustomDBGridVd::FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column, TGridDrawState AState,
+                                               const TGridCoord& Cell, const gfx::TRect& ARect, const rtl::String& Text,
+                                               gfx::TColor Background) {
+  gfx::TCanvas* canvas = Canvas();
+  Params->SetState(AState);
+  Params->SetFont(canvas->Font());
+  Params->SetAlignment(Column->Alignment());
+  Params->SetBackground(Background);
+  Params->SetSuppressActiveCellColor(false);
+  Params->SetText(Text);
+  Params->SetImageIndex(Column->GetImageIndex());
+  Params->SetCheckboxState(Column->CheckboxState());
+  Params->SetBlankCell(false);
+  Params->SetCol(Cell.X);
+  Params->FCellRect = ARect;
+  Params->SetRow(Cell.Y);
+  Params->SetTextEditing(Column->TextEditing());
+  Params->SetReadOnly(!Column->CanModify(false));
+  Params->FAxisBarIndex = Column->Index();
+  gfx::TColor eventBackground = Params->Background();
+  GetCellParams(Column, canvas->Font(), eventBackground, AState);
+  Params->SetBackground(eventBackground);
+  Column->GetColCellParams(false, Params);
+}
+
+void TCustomDBGridVd::SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol, rtl::Integer ARow,
+                                       const TCellAreaTypeVd& AreaType, TGridDrawState AState, rtl::Integer DataRow,
+                                       rtl::Integer DataCol, TColumnVd* Column) {
+  const bool threeD = CellHas3DLook(ACol, ARow, AState);
+  Params->FThe3DRect = threeD;
+  Params->SetDrawCellByThemes(IsCellDrawnByThemes(ACol, ARow, threeD, AreaType, AState, DataCol, DataRow));
+  TDBGridVdStyle* style = Style();
+  Params->FXFrameOffs = (style != nullptr ? style->GetDataCellHorzOffset(this, Column) : 3) - (threeD ? 1 : 0);
+  rtl::Integer yOffs = std::min<rtl::Integer>(Params->FXFrameOffs, 2);
+  const auto lower = [&yOffs] {
+    if (yOffs > 0) --yOffs;
+  };
+  if (Flat()) lower();
+  if (threeD) lower();
+  if (StdDefaultTextHeight() >= StdDefaultRowHeight() - 1) lower();
+  Params->FYFrameOffs = yOffs;
 }
 
 void TCustomDBGridVd::DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
@@ -512,74 +529,65 @@ rtl::Integer TCustomDBGridVd::CellFillStyle() {
   return gfx::StyleServicesEnabled() ? 1 : 2;
 }
 
-void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, const TGridCoord&, TColumnVd* Column,
-                                                    const gfx::TRect& AreaRect, TColCellParamsVd* Params,
-                                                    const gfx::TRect& ContentRect) {
+void TCustomDBGridVd::DrawColumnDataCellMainContent(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                                    TColumnVd* Column, const gfx::TRect& AreaRect,
+                                                    TColCellParamsVd* Params, const gfx::TRect& ContentRect) {
   gfx::TRect r = ContentRect;
   gfx::OffsetRect(r, AreaRect.Left, AreaRect.Top);
+  // A box without height has nothing to show either: a check box would spill out of it.
   if (RectIsEmpty(r)) return;
+  DrawDataCellContent(Cell, AreaCell, Column, AreaRect, Params, ContentRect);
+}
+
+// The image strip first, in the cell's own background; the themed selection then covers
+// only the rest, grown over a 3D edge, and never twice.
+void TCustomDBGridVd::DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
+                                           gfx::TRect& R) {
   gfx::TCanvas* canvas = Canvas();
-  const auto fillOnce = [&] {
-    if (!Params->IsCellFilled()) {
-      canvas->FillRect(r);
-      Params->SetIsCellFilled(true);
-    }
-  };
-  gfx::TCustomImageList* images = Column->ImageList();
-  if (images != nullptr && Column->ShowImageAndText()) {
-    const gfx::TRect strip{r.Left, r.Top, r.Left + images->Width() + 4, r.Bottom};
+  gfx::TCustomImageList* images = Bar != nullptr ? Bar->ImageList() : nullptr;
+  if (images != nullptr && Bar->ShowImageAndText()) {
+    const gfx::TRect strip{R.Left, R.Top, R.Left + images->Width() + 4, R.Bottom};
     canvas->Brush()->SetColor(Params->Background());
     canvas->FillRect(strip);
     DrawClipImage(images, nullptr, canvas, strip, Params->ImageIndex(), 0, rtl::taCenter, strip);
-    r.Left += images->Width() + 5;
+    R.Left += images->Width() + 5;
   }
   if (Params->Highlight() && !Params->CellBackgroundDrawnByThemed() && IsThemedSelectionStyle(Params->State())) {
-    const gfx::TRect selection = SelectionAround3DFill(r, Params->The3DRect(), Flat());
-    fillOnce();
+    const gfx::TRect selection = SelectionAround3DFill(R, Params->The3DRect(), Flat());
+    FillDataCellOnce(Params, R);
     DrawThemedSelection(Cell.X, Cell.Y, Params->State(), selection);
     Params->SetCellBackgroundDrawnByThemed(true);
   }
-  switch (BarKindOfVd(Column).Drawing) {
-    case TBarKindDrawingVd::Text: {
-      const bool wordWrap = Column->WordWrap() && Column->CurLineWordWrap(r.Bottom - r.Top);
-      WriteDataCellText(Column, canvas, r, !Params->IsCellFilled(), Params->XFrameOffs(), Params->YFrameOffs(),
-                        Params->Text(), Params->Alignment(), Column->Layout(), wordWrap, Column->EndEllipsis(), 0, 0);
-      Params->SetIsCellFilled(true);
-      const bool searching = IsSearchingState();
-      if (searching || HighlightTextParamsCount() > 0) {
-        TSearchHighlightLayoutVd layout;
-        layout.Text = Params->Text();
-        layout.DX = Params->XFrameOffs();
-        layout.DY = Params->YFrameOffs();
-        layout.VerticalCenter = Column->Layout() == ui::tlCenter;
-        layout.Alignment = Params->Alignment();
-        layout.WordWrap = wordWrap;
-        if (searching) DrawSearchHighlights(Column, canvas, layout, r);
-        if (HighlightTextParamsCount() > 0) PaintHighlightTexts(Column, canvas, layout, r);
-      }
-      // A link under the mouse needs nothing drawn over its text: the column's cell
-      // parameters gave the font its underline before the text was written.
-      break;
-    }
-    case TBarKindDrawingVd::KeyImage:
-      fillOnce();
-      DrawClipImage(images, nullptr, canvas, r, Params->ImageIndex(), 0, rtl::taCenter, r);
-      break;
-    case TBarKindDrawingVd::Checkbox: {
-      fillOnce();
-      // A cell narrower or lower than the box gives it its whole width or height rather than
-      // letting it spill into the neighbours.
-      gfx::TRect box = r;
-      CenterCheckBoxRect(box);
-      PaintButton(canvas, box, canvas->Brush()->Color(), bcsCheckboxVd, 0, Flat(), false, true,
-                  Params->CheckboxState());
-      break;
-    }
-    case TBarKindDrawingVd::Picture:
-      DrawGraphicCellData(canvas, Column, r, canvas->Brush()->Color(), !Params->IsCellFilled(), 1.0);
-      Params->SetIsCellFilled(true);
-      break;
-  }
+}
+
+// A cell narrower or lower than the box gives it its whole width or height rather than
+// letting it spill into the neighbours.
+gfx::TRect TCustomDBGridVd::DataCellCheckBoxRect(const gfx::TRect& R) {
+  gfx::TRect box = R;
+  CenterCheckBoxRect(box);
+  return box;
+}
+
+// Whatever the kind drew, the cell is filled now; a text gets the search panel's and the
+// highlight texts' marks over it. A link under the mouse needs nothing drawn over its text:
+// the column's cell parameters gave the font its underline before the text was written.
+void TCustomDBGridVd::DataCellContentDrawn(TAxisBarVd* Bar, TBarKindDrawingVd Drawing, TAxisColCellParamsVd* Params,
+                                           const gfx::TRect& R, bool WordWrap) {
+  Params->SetIsCellFilled(true);
+  if (Drawing != TBarKindDrawingVd::Text) return;
+  auto* column = dynamic_cast<TColumnVd*>(Bar);
+  const bool searching = IsSearchingState();
+  if (column == nullptr || !(searching || HighlightTextParamsCount() > 0)) return;
+  TSearchHighlightLayoutVd layout;
+  layout.Text = Params->Text();
+  layout.DX = Params->XFrameOffs();
+  layout.DY = Params->YFrameOffs();
+  layout.VerticalCenter = column->Layout() == ui::tlCenter;
+  layout.Alignment = Params->Alignment();
+  layout.WordWrap = WordWrap;
+  gfx::TCanvas* canvas = Canvas();
+  if (searching) DrawSearchHighlights(column, canvas, layout, R);
+  if (HighlightTextParamsCount() > 0) PaintHighlightTexts(column, canvas, layout, R);
 }
 
 // --- The owner's routines.

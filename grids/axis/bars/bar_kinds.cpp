@@ -60,7 +60,11 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = true,
      .Hint = H::Text,
      .ButtonAction = A::Text,
-     .IsPicture = false},
+     .IsPicture = false,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = false},
     // Texts offered from the pick list; the field takes the text.
     {.Type = ctPickList,
      .Drawing = D::Text,
@@ -81,7 +85,11 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::Text,
      .ButtonAction = A::None,
-     .IsPicture = false},
+     .IsPicture = false,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = false},
     // A key shown through the lookup's list, whose record steps forward and back.
     {.Type = ctLookupField,
      .Drawing = D::Text,
@@ -102,8 +110,12 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::Text,
      .ButtonAction = A::None,
-     .IsPicture = false},
-    // A key shown as the pick-list text at its place in the key list.
+     .IsPicture = false,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = false},
+    // A key shown as the pick-list text at its place in the key list, wherever it is shown.
     {.Type = ctKeyPickList,
      .Drawing = D::Text,
      .HasText = true,
@@ -123,8 +135,12 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::Text,
      .ButtonAction = A::None,
-     .IsPicture = false},
-    // A key shown only as the image it picks.
+     .IsPicture = false,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = true,
+     .FilterListNamesKeysByPick = true},
+    // A key shown only as the image it picks, stepped in place through the key list.
     {.Type = ctKeyImageList,
      .Drawing = D::KeyImage,
      .HasText = false,
@@ -144,8 +160,13 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::PickOfKey,
      .ButtonAction = A::None,
-     .IsPicture = false},
-    // A check box, toggled by a step; the hint names the state from the pick list.
+     .IsPicture = false,
+     .StepsInPlace = true,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = true},
+    // A check box, toggled in place and never through the editor; the hint names the state
+    // from the pick list.
     {.Type = ctCheckboxes,
      .Drawing = D::Checkbox,
      .HasText = true,
@@ -165,7 +186,11 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::PickOfCheckState,
      .ButtonAction = A::None,
-     .IsPicture = false},
+     .IsPicture = false,
+     .StepsInPlace = true,
+     .EditorCanModify = false,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = true},
     // A picture: drawn, moved through the clipboard and files, with buttons of its own.
     {.Type = ctGraphicData,
      .Drawing = D::Picture,
@@ -186,7 +211,11 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::Text,
      .ButtonAction = A::Picture,
-     .IsPicture = true},
+     .IsPicture = true,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = false},
     // Text chosen from the drop-down box's own data source.
     {.Type = ctDataList,
      .Drawing = D::Text,
@@ -207,7 +236,11 @@ constexpr std::array<TAxisBarKindVd, 8> kBarKinds{{
      .EditorStepsByIncrement = false,
      .Hint = H::Text,
      .ButtonAction = A::None,
-     .IsPicture = false},
+     .IsPicture = false,
+     .StepsInPlace = false,
+     .EditorCanModify = true,
+     .ShowsPickTextOfKey = false,
+     .FilterListNamesKeysByPick = false},
 }};
 
 constexpr bool BarKindsInTypeOrder() {

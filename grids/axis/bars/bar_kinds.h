@@ -1,9 +1,9 @@
 #pragma once
 // What each kind of bar does. GetBarType names the kind a bar is; this table says what
 // that kind means to every concern that cares: how its cells are drawn, what its text is,
-// which list its editor drops down, how its value steps, what its buttons do and how its
-// value travels through the clipboard. The concerns ask the bar's entry; none of them
-// tests the kind itself.
+// which list its editor drops down, how its value steps, what its buttons do, how its
+// value travels through the clipboard and how its filter list names its values. The
+// concerns ask the bar's entry; none of them tests the kind itself.
 
 #include "grids/axis/bars/axis_bar.h"
 
@@ -96,6 +96,17 @@ struct TAxisBarKindVd {
   // The value is a picture: the clipboard and files carry pictures, the cell places its
   // own buttons, and no memo form opens over it.
   bool IsPicture;
+  // The value steps where it is drawn: a click, Space and Delete change it, and the cell
+  // editor does not open over it.
+  bool StepsInPlace;
+  // The in-place editor may change the value; a check box changes only by its toggle.
+  bool EditorCanModify;
+  // The cell shows the pick-list text at the key's place, not the field's text: an export
+  // writes the shown text, and the field's own order does not sort it.
+  bool ShowsPickTextOfKey;
+  // The filter's list names each key by its pick-list text: a filtered key is checked
+  // through the text at its place.
+  bool FilterListNamesKeysByPick;
 };
 
 // The entry of the kind Bar is now.

@@ -1,7 +1,7 @@
 // The data grid's cell painting: the routing of DrawCell, blank rows and the row an empty
 // dataset still shows, row colours, the order of the owner's events and the record they leave
-// behind, check boxes, the focus frame, the special fills, the in-cell boxes, row panels and
-// the empty-data notice.
+// behind, the content painter a descendant overrides, check boxes, the focus frame, the
+// special fills, the in-cell boxes, row panels and the empty-data notice.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,14 @@ class TCellsGridVd : public TCustomDBGridVd {
     DefaultTexts.push_back(Params->Text());
     TCustomDBGridVd::DefaultDrawColumnDataCell(Cell, AreaCell, Column, AreaRect, Params);
   }
+  void DrawDataCellContent(const TGridCoord& Cell, const TGridCoord& AreaCell, TAxisBarVd* Bar, const TRect& AreaRect,
+                           TAxisColCellParamsVd* Params, const TRect& ContentRect) override {
+    ContentCells.push_back(AreaCell);
+    TCustomDBGridVd::DrawDataCellContent(Cell, AreaCell, Bar, AreaRect, Params, ContentRect);
+  }
   std::vector<std::string>* Events = nullptr;
   TColumnVd* EventColumn = nullptr;
+  std::vector<TGridCoord> ContentCells;
   std::vector<rtl::Integer> MasterRows;
   std::vector<TGridCoord> DefaultCells;
   std::vector<rtl::String> DefaultTexts;
@@ -270,6 +276,12 @@ TEST_F(PaintCellsTest, ACheckBoxColumnNarrowerThanTheBoxDrawsItAcrossTheCell) {
   ASSERT_NE(box, wideEdges.end());
   EXPECT_GT(box->Rect.Left, wide.Left);
   EXPECT_LT(box->Rect.Right, wide.Right);
+}
+
+TEST_F(PaintCellsTest, EachCellsContentGoesThroughTheContentPainterADescendantOverrides) {
+  Paint();
+  ASSERT_FALSE(Grid->DefaultCells.empty());
+  EXPECT_EQ(Grid->ContentCells, Grid->DefaultCells);
 }
 
 // The focus frames drawn over the data cells of Row, left to right.

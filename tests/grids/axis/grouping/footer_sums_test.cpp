@@ -21,9 +21,9 @@ using namespace vd;
 namespace {
 
 // A memory dataset that offers the in-memory table interface, through the table double.
-class TTableDataSet : public db::TMemoryDataSet, public vd_test::TMemTableDouble {
+class TFooterSumsDataSet : public db::TMemoryDataSet, public vd_test::TMemTableDouble {
  public:
-  explicit TTableDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner), vd_test::TMemTableDouble(this) {}
+  explicit TFooterSumsDataSet(rtl::TComponent* AOwner) : db::TMemoryDataSet(AOwner), vd_test::TMemTableDouble(this) {}
   rtl::HRESULT QueryInterface(const rtl::TGUID& IID, void** Obj) override {
     return db::TMemoryDataSet::QueryInterface(IID, Obj);
   }
@@ -339,7 +339,7 @@ TEST_F(FooterSumsTest, ARecordWithABookmarkAtInsertTakesItsSortedPlace) {
 }
 
 TEST_F(FooterSumsTest, TheInMemoryPathAsksTheTable) {
-  auto table = rtl::MakeOwned<TTableDataSet>(nullptr);
+  auto table = rtl::MakeOwned<TFooterSumsDataSet>(nullptr);
   table->FieldDefs()->Add(u"v", db::ftFloat);
   table->AddRecordData({rtl::Variant(1.0)});
   table->Open();
