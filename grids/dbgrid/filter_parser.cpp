@@ -170,8 +170,25 @@ class TFilterTextReader {
       return;
     }
 
-    TFilterToken Token = ftOperator;
     TSTFilterOperatorVd Op = foNon;
+    const TFilterToken Token = ReadSTFilterSymbol(Pos, Op);
+    if (Token == ftNone && ValueAllowed) {
+      Value = ReadSTFilterValueList(Pos, Comma);
+      if (rtl::VarIsNull(Value))
+        State = foNon;
+      else
+        State = rtl::VarIsArray(Value) ? foIn : foValue;
+      return;
+    }
+
+    Pos = SkipSTFilterBlanks(Pos);
+    State = STFilterTokenState(Token, Op, Pos, Comma);
+  }
+
+  // The operator or keyword at Pos, stepped over; a comparison leaves its operator in Op.
+  // A word that is no keyword is ftNone, and Pos stays on it.
+  TFilterToken ReadSTFilterSymbol(rtl::Integer& Pos, TSTFilterOperatorVd& Op) {
+    TFilterToken Token = ftOperator;
     const char16_t C = At(Pos);
     const char16_t Next = At(Pos + 1);
     switch (C) {
@@ -232,50 +249,37 @@ class TFilterTextReader {
         break;
       }
     }
+    return Token;
+  }
 
-    if (Token == ftNone && ValueAllowed) {
-      Value = ReadSTFilterValueList(Pos, Comma);
-      if (rtl::VarIsNull(Value))
-        State = foNon;
-      else
-        State = rtl::VarIsArray(Value) ? foIn : foValue;
-      return;
-    }
-
-    Pos = SkipSTFilterBlanks(Pos);
+  // What a token read stands for in the expression; NOT and IN read on from Pos.
+  TSTFilterOperatorVd STFilterTokenState(TFilterToken Token, TSTFilterOperatorVd Op, rtl::Integer& Pos, bool Comma) {
     switch (Token) {
       case ftNot: {
         TSTFilterOperatorVd Negated = foNon;
         rtl::Variant Scratch;
         ReadSTFilterToken(Pos, Negated, Scratch, true, Comma);
-        State = Negated == foLike ? foNotLike : Negated == foIn ? foNotIn : Negated == foNull ? foNotNull : foNon;
-        break;
+        return Negated == foLike ? foNotLike : Negated == foIn ? foNotIn : Negated == foNull ? foNotNull : foNon;
       }
       case ftIn:
         if (At(Pos) != u'(') Fail(VoDidLanguageConsts()->LeftBracketExpectedVd());
         ++Pos;
-        State = foIn;
-        break;
+        return foIn;
       case ftAnd:
-        State = foAND;
-        break;
+        return foAND;
       case ftOr:
-        State = foOR;
-        break;
+        return foOR;
       case ftLike:
-        State = foLike;
-        break;
+        return foLike;
       case ftNull:
-        State = foNull;
-        break;
+        return foNull;
       case ftOperator:
-        State = Op;
-        break;
+        return Op;
       case ftNone:
       case ftBracket:
-        State = foNon;
-        break;
+        return foNon;
     }
+    return foNon;
   }
 
  private:
