@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 #include "platform/db/field_defs.h"
 #include "platform/rtl/event.h"
 

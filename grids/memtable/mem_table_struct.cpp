@@ -1,6 +1,6 @@
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_struct.h"
 
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/strings.h"

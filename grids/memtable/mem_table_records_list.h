@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "grids/addons/mem_table_index.h"
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_index.h"
+#include "grids/memtable/mem_table_record.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/filer.h"
 

@@ -2,7 +2,7 @@
 // layer's fields, the dataset features' say, change reports, and restructuring with the
 // records' values converted by descriptor identity.
 
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_struct.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/scope.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;

@@ -1,8 +1,8 @@
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_record.h"
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_records_list.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_records_list.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"

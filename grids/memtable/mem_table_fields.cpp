@@ -1,10 +1,10 @@
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 
 #include <algorithm>
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"

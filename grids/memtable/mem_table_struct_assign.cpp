@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {

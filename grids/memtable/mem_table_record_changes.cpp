@@ -1,5 +1,5 @@
-#include "grids/addons/mem_table_record.h"
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_record.h"
+#include "grids/memtable/mem_table_records_list.h"
 
 namespace vd {
 

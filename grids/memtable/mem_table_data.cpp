@@ -1,4 +1,4 @@
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 
 #include "platform/rtl/exceptions.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "components/tools/invariant_text.h"
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scope.h"

@@ -1,9 +1,9 @@
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_records_list.h"
 
 #include <algorithm>
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
