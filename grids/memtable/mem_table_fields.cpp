@@ -314,7 +314,7 @@ void TMTDataFieldVd::SetDataStruct(TMTDataStructVd* Value) {
 rtl::Integer TMTDataFieldVd::Index() const { return FDataStruct != nullptr ? FDataStruct->IndexOfField(this) : -1; }
 
 void TMTDataFieldVd::SetIndex(rtl::Integer Value) {
-  if (FDataStruct != nullptr) FDataStruct->MoveField(this, Value);
+  if (FDataStruct != nullptr) FDataStruct->MoveField(this, Value, {});
 }
 
 void TMTDataFieldVd::Assign(rtl::TPersistent* Source) {
@@ -350,7 +350,7 @@ void TMTDataFieldVd::SetParentComponent(rtl::TComponent* AParent) {
 }
 
 void TMTDataFieldVd::Changed() {
-  if (FDataStruct != nullptr) FDataStruct->FieldChanged();
+  if (FDataStruct != nullptr) FDataStruct->FieldChanged({});
 }
 
 void TMTDataFieldVd::DataTypeChanged() { FVarDataType = GetVarDataType(); }

@@ -195,8 +195,9 @@ void TRecordsListVd::ReadData(rtl::TReader* Reader) {
     TMemoryRecordVd* rec = NewRecord();
     try {
       Reader->ReadListBegin();
-      for (std::size_t j = 0; j < rec->FData.size(); ++j)
-        structure->DataFields(static_cast<rtl::Integer>(j))->ReadDataFromReader(rec->FData[j], Reader);
+      TRecDataValues& values = rec->DataRef({});
+      for (std::size_t j = 0; j < values.size(); ++j)
+        structure->DataFields(static_cast<rtl::Integer>(j))->ReadDataFromReader(values[j], Reader);
       Reader->ReadListEnd();
       FetchRecord(rec);
     } catch (...) {

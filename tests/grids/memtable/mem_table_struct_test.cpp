@@ -130,6 +130,25 @@ TEST_F(MemTableStructTest, AFreeStandingCopyKeepsIdentitiesAndOnlyRemembersChang
   EXPECT_TRUE(copy->IsStructChanged());
 }
 
+TEST_F(MemTableStructTest, AFieldCopyKeepsClassSettingsAndIdentityButNumbersInItsNewStructure) {
+  AddField(u"A", db::ftInteger);
+  TMTDataFieldVd* source = AddField(u"Name", db::ftString, 12);
+  source->SetRequired(true);
+  const auto other = rtl::MakeOwned<TMTDataStructVd>(nullptr);
+  TMTDataFieldVd* copy = other->CreateFieldCopy(source);
+  EXPECT_EQ(copy->ClassType(), source->ClassType());
+  EXPECT_EQ(copy->FieldName(), u"Name");
+  EXPECT_EQ(copy->Size(), 12);
+  EXPECT_TRUE(copy->Required());
+  EXPECT_EQ(copy->GUID(), source->GUID());
+  EXPECT_EQ(copy->DataStruct(), other.get());
+  EXPECT_EQ(other->IndexOfField(copy), 0);
+  // The id is the new structure's first, not the source's second.
+  EXPECT_EQ(source->FieldId(), 1);
+  EXPECT_EQ(copy->FieldId(), 0);
+  EXPECT_EQ(Struct()->Count(), 2);
+}
+
 // Describes every field as a text column named after it.
 class TFakeFeatures : public TDatasetFeaturesVd {
  public:
