@@ -283,7 +283,7 @@ def destroy_frees():
 
 
 def upward_includes():
-    axis = count_lines(r'#include "grids/(dbgrid|addons)/', roots=("grids/axis",))
+    axis = count_lines(r'#include "grids/(dbgrid|addons|memtable)/', roots=("grids/axis",))
     base = count_lines(r'#include "components/(?!base/)', roots=("components/base",))
     return axis, base
 
@@ -437,7 +437,7 @@ def main():
     print(f"calls of GetBarType() outside the kind table: {len(kinds)} in {len({h.split(':')[0] for h in kinds})} files")
     print(f"FreeAndNil in the grids' Destroys: {destroy_frees()}")
     axis, base = upward_includes()
-    print(f"includes from grids/axis into grids/dbgrid or grids/addons: {len(axis)} {' '.join(axis)}")
+    print(f"includes from grids/axis into grids/dbgrid, grids/addons or grids/memtable: {len(axis)} {' '.join(axis)}")
     print(f"includes from components/base into the other component folders: {len(base)} {' '.join(base)}")
     name, members, fields, path = largest_class()
     print(f"largest class of grids/: {name} ({path}): {members} member functions, {fields} fields")

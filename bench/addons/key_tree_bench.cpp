@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "grids/addons/mem_table_key_tree.h"
+#include "grids/memtable/mem_table_key_tree.h"
 
 namespace {
 

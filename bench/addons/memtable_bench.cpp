@@ -23,7 +23,7 @@
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "components/tools/variant_helpers.h"
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 
 namespace {
 

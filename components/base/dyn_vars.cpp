@@ -10,7 +10,7 @@ namespace vd {
 // --- TCustomDynVarVd.
 
 TCustomDynVarVd* TCustomDynVarVd::CreateAsDummy(TCustomDynVarsVd* OwnerCollection) {
-  auto* item = static_cast<TCustomDynVarVd*>(OwnerCollection->GetDynVarClass()->CreateCollectionItem(nullptr));
+  auto* item = static_cast<TCustomDynVarVd*>(OwnerCollection->DynVarClass({})->CreateCollectionItem(nullptr));
   item->FIsDummy = true;
   item->FOwnerWhenDummy = OwnerCollection;
   return item;
@@ -21,14 +21,14 @@ TCustomDynVarsVd* TCustomDynVarVd::VarCollection() const { return static_cast<TC
 TCustomDynVarsVd* TCustomDynVarVd::HomeCollection() const { return FIsDummy ? FOwnerWhenDummy : VarCollection(); }
 
 void TCustomDynVarVd::SetVarName(const rtl::String& Value) {
-  if (TCustomDynVarsVd* home = HomeCollection(); home != nullptr) home->CheckNameFree(Value, this);
-  if (FIsDummy) FOwnerWhenDummy->DummyToMember(this);
+  if (TCustomDynVarsVd* home = HomeCollection(); home != nullptr) home->CheckNameFree(Value, this, {});
+  if (FIsDummy) FOwnerWhenDummy->DummyToMember(this, {});
   FName = Value;
   Changed(false);
 }
 
 void TCustomDynVarVd::SetData(const rtl::Variant& Value, bool ReportChange) {
-  if (FIsDummy) FOwnerWhenDummy->DummyToMember(this);
+  if (FIsDummy) FOwnerWhenDummy->DummyToMember(this, {});
   FData = Value;
   if (ReportChange) Changed(false);
 }
@@ -99,7 +99,7 @@ void TCustomDynVarsVd::Destroy() {
 void TCustomDynVarsVd::CheckNameFree(const rtl::String& Name, const TCustomDynVarVd* Except) const {
   for (int i = 0; i < Count(); ++i) {
     const TCustomDynVarVd* item = GetItem(i);
-    if (item != Except && rtl::SameText(item->FName, Name))
+    if (item != Except && rtl::SameText(item->GetName(), Name))
       throw rtl::Exception(rtl::Format(VoDidLanguageConsts()->DuplicateVarNameVd(), {Name}));
   }
 }
@@ -107,16 +107,14 @@ void TCustomDynVarsVd::CheckNameFree(const rtl::String& Name, const TCustomDynVa
 void TCustomDynVarsVd::DummyToMember(TCustomDynVarVd* Item) {
   if (Item != FDummyVar) throw rtl::Exception(u"DummyVar must be same as collection DummyVar");
   AddDynVar(Item);
-  Item->FIsDummy = false;
-  Item->FOwnerWhenDummy = nullptr;
+  Item->JoinedCollection({});
   FDummyVar = TCustomDynVarVd::CreateAsDummy(this);
 }
 
 TCustomDynVarVd* TCustomDynVarsVd::CreateDynVar(const rtl::String& Name, const rtl::Variant& Value) {
   CheckNameFree(Name, nullptr);
   auto* item = static_cast<TCustomDynVarVd*>(GetDynVarClass()->CreateCollectionItem(this));
-  item->SetVarName(Name);
-  item->SetData(Value);
+  item->AssignVar(Name, Value, {});
   return item;
 }
 
@@ -126,13 +124,13 @@ TCustomDynVarVd* TCustomDynVarsVd::CreateDynVar(const rtl::String& Name, rtl::TO
 
 TCustomDynVarVd* TCustomDynVarsVd::FindDynVar(const rtl::String& Name) const {
   for (int i = 0; i < Count(); ++i)
-    if (rtl::SameText(GetItem(i)->FName, Name)) return GetItem(i);
+    if (rtl::SameText(GetItem(i)->GetName(), Name)) return GetItem(i);
   return nullptr;
 }
 
 TCustomDynVarVd* TCustomDynVarsVd::GetDynVar(const rtl::String& Name) {
   if (TCustomDynVarVd* found = FindDynVar(Name)) return found;
-  FDummyVar->FName = Name;
+  FDummyVar->SetDummyName(Name, {});
   return FDummyVar;
 }
 
@@ -141,7 +139,7 @@ void TCustomDynVarsVd::DeleteDynVar(const rtl::String& Name) {
 }
 
 void TCustomDynVarsVd::AddDynVar(TCustomDynVarVd* Item) {
-  CheckNameFree(Item->FName, Item);
+  CheckNameFree(Item->GetName(), Item);
   Item->SetCollection(this);
 }
 
@@ -152,10 +150,8 @@ void TCustomDynVarsVd::RemoveDynVar(TCustomDynVarVd* Item) {
 void TCustomDynVarsVd::AssignValues(TCustomDynVarsVd* Source) {
   for (int i = 0; i < Source->Count(); ++i) {
     const TCustomDynVarVd* source = Source->GetItem(i);
-    if (TCustomDynVarVd* target = FindDynVar(source->FName)) {
-      target->SetVarName(source->FName);
-      target->SetData(source->FData);
-    }
+    if (TCustomDynVarVd* target = FindDynVar(source->GetName()))
+      target->AssignVar(source->GetName(), source->Data(), {});
   }
 }
 
@@ -164,10 +160,10 @@ bool TCustomDynVarsVd::IsEqual(TCustomDynVarsVd* Other) const {
   for (int i = 0; i < Count(); ++i) {
     const TCustomDynVarVd* mine = GetItem(i);
     const TCustomDynVarVd* theirs = Other->GetItem(i);
-    if (rtl::VarType(mine->FData) != rtl::VarType(theirs->FData)) return false;
-    if (!rtl::VarIsEmpty(mine->FData) && mine->FData != theirs->FData) return false;
-    if (mine->FName != theirs->FName) return false;
-    if (rtl::VarIsNull(mine->FData) != rtl::VarIsNull(theirs->FData)) return false;
+    if (rtl::VarType(mine->Data()) != rtl::VarType(theirs->Data())) return false;
+    if (!rtl::VarIsEmpty(mine->Data()) && mine->Data() != theirs->Data()) return false;
+    if (mine->GetName() != theirs->GetName()) return false;
+    if (rtl::VarIsNull(mine->Data()) != rtl::VarIsNull(theirs->Data())) return false;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/collection.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
 
@@ -23,20 +24,31 @@ class TCustomDynVarVd : public rtl::TCollectionItem {
   void Clear() { FData = rtl::Variant(); }
   TCustomDynVarsVd* VarCollection() const;
   bool IsDummy() const { return FIsDummy; }
+  [[nodiscard]] const rtl::String& GetName() const { return FName; }
+  [[nodiscard]] const rtl::Variant& Data() const { return FData; }
+
+  // The collection's side: a variable made or assigned by name and value, the dummy
+  // become a member, and the dummy named for a look-up that found nothing.
+  void AssignVar(const rtl::String& Name, const rtl::Variant& Value, rtl::Passkey<TCustomDynVarsVd>) {
+    SetVarName(Name);
+    SetData(Value);
+  }
+  void JoinedCollection(rtl::Passkey<TCustomDynVarsVd>) {
+    FIsDummy = false;
+    FOwnerWhenDummy = nullptr;
+  }
+  void SetDummyName(const rtl::String& Value, rtl::Passkey<TCustomDynVarsVd>) { FName = Value; }
 
  protected:
   void AssignTo(rtl::TPersistent* Dest) override;
   rtl::String GetDisplayName() const override;
 
-  const rtl::String& GetName() const { return FName; }
   // Refuses a name another variable of the collection has; a dummy becomes a member.
   void SetVarName(const rtl::String& Value);
   // Stores the value, a dummy first becoming a member; a change is reported unless told not.
   void SetData(const rtl::Variant& Value, bool ReportChange = true);
-  const rtl::Variant& Data() const { return FData; }
 
  private:
-  friend class TCustomDynVarsVd;
   // The collection this item belongs to, or stands by for.
   TCustomDynVarsVd* HomeCollection() const;
 
@@ -112,6 +124,14 @@ class TCustomDynVarsVd : public rtl::TCollection {
   void SetItem(int Index, TCustomDynVarVd* Value) { SetItems(Index, Value); }
   TCustomDynVarVd* DummyVar() const { return FDummyVar; }
 
+  // A variable's side: the class its dummy is made of, the name check before a rename,
+  // and the dummy's change into a member when it is written to.
+  const rtl::TClass* DynVarClass(rtl::Passkey<TCustomDynVarVd>) const { return GetDynVarClass(); }
+  void CheckNameFree(const rtl::String& Name, const TCustomDynVarVd* Except, rtl::Passkey<TCustomDynVarVd>) const {
+    CheckNameFree(Name, Except);
+  }
+  void DummyToMember(TCustomDynVarVd* Item, rtl::Passkey<TCustomDynVarVd>) { DummyToMember(Item); }
+
   const rtl::TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(rtl::TNotifyEvent Value) { FOnChange = std::move(Value); }
 
@@ -124,7 +144,6 @@ class TCustomDynVarsVd : public rtl::TCollection {
   virtual const rtl::TClass* GetDynVarClass() const { return TCustomDynVarVd::StaticClass(); }
 
  private:
-  friend class TCustomDynVarVd;
   // The dummy Item becomes a member and a fresh dummy stands by.
   void DummyToMember(TCustomDynVarVd* Item);
   // Raises the duplicate-name error when a variable other than Except has the name.

@@ -19,7 +19,7 @@ struct TDateTimeElementPosVd {
   rtl::Integer Pos = -1;  // 1-based position of the element's first character in the text
   rtl::Integer Length = -1;
   bool Present = false;
-  friend bool operator==(const TDateTimeElementPosVd&, const TDateTimeElementPosVd&) = default;
+  bool operator==(const TDateTimeElementPosVd&) const = default;
 };
 
 // Indexes of the six elements, in the order the element arrays hold them.

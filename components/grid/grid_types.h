@@ -13,7 +13,7 @@ struct TGridCoord {
   rtl::Integer X = 0;  // column
   rtl::Integer Y = 0;  // row
 
-  friend constexpr bool operator==(const TGridCoord&, const TGridCoord&) = default;
+  constexpr bool operator==(const TGridCoord&) const = default;
 };
 
 // An inclusive block of cells.
@@ -25,7 +25,7 @@ struct TGridRect {
 
   constexpr TGridCoord TopLeft() const { return {Left, Top}; }
   constexpr TGridCoord BottomRight() const { return {Right, Bottom}; }
-  friend constexpr bool operator==(const TGridRect&, const TGridRect&) = default;
+  constexpr bool operator==(const TGridRect&) const = default;
 };
 
 enum TGridOptionVd {

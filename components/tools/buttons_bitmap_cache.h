@@ -22,7 +22,7 @@ struct TButtonBitmapInfoVd {
   // Only check boxes have a state.
   ui::TCheckBoxState CheckState = ui::cbUnchecked;
   bool DrawBack = false;
-  friend bool operator==(const TButtonBitmapInfoVd&, const TButtonBitmapInfoVd&) = default;
+  bool operator==(const TButtonBitmapInfoVd&) const = default;
 };
 
 class TButtonBitmapInfoBitmapVd : public rtl::TObject {

@@ -336,7 +336,7 @@ void TEditButtonActionLinkVd::SetHint(const rtl::String& Value) {
   if (IsHintLinked()) FClient->SetHint(Value);
 }
 void TEditButtonActionLinkVd::SetShortCut(ui::TShortCut Value) {
-  if (IsShortCutLinked()) FClient->FShortCut = Value;
+  if (IsShortCutLinked()) FClient->SetShortCut(Value);
 }
 void TEditButtonActionLinkVd::SetVisible(bool Value) {
   if (IsVisibleLinked()) FClient->SetVisible(Value);

@@ -185,8 +185,6 @@ class TEditButtonVd : public rtl::TCollectionItem, public virtual rtl::IInterfac
   bool IsVisibleStored() const;
 
  private:
-  friend class TEditButtonActionLinkVd;
-
   std::unique_ptr<TEditButtonActionLinkVd, rtl::FreeDeleter> FActionLink;
   bool FDefaultAction = false;
   bool FDefaultActionStored = false;

@@ -5,7 +5,6 @@
 #include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/dbgrid_filter_drop_down_form.h"
 #include "grids/addons/filter_drop_down_form.h"
-#include "grids/addons/mem_table_unit.h"
 #include "grids/addons/simple_filter_dialog.h"
 #include "grids/addons/popup_data_grid_box_unit.h"
 #include "grids/addons/xml_spreadsheet_format.h"
@@ -16,6 +15,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/find_dialog.h"
 #include "grids/dbgrid/search_panel_control.h"
+#include "grids/memtable/mem_table_unit.h"
 #include "platform/rtl/units.h"
 
 namespace vd {

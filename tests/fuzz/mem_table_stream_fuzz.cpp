@@ -17,8 +17,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_unit.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_unit.h"
 #include "platform/db/db_unit.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"

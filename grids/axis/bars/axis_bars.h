@@ -28,7 +28,7 @@ struct TAxisBarsLayoutBasisVd {
   bool DataSetActive = false;
   bool DataSetDefaultFields = true;
   rtl::Integer DataSetFieldCount = 0;
-  friend bool operator==(const TAxisBarsLayoutBasisVd&, const TAxisBarsLayoutBasisVd&) = default;
+  bool operator==(const TAxisBarsLayoutBasisVd&) const = default;
 };
 
 enum TDBGridBarsState { csDefault, csCustomized };

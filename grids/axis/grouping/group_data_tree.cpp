@@ -470,7 +470,7 @@ void TGridGroupDataTreeVd::RebuildFlatVisibleList() {
         continue;
       if (node->DataGroupFooter() == nullptr || !node->DataGroupFooter()->Visible()) continue;
     }
-    node->FFlatVisibleIndex = static_cast<rtl::Integer>(FFlatVisibleList.size());
+    node->SetFlatVisibleIndex(static_cast<rtl::Integer>(FFlatVisibleList.size()), {});
     FFlatVisibleList.push_back(node);
   }
   Grid()->FlatListChanged();
@@ -484,7 +484,7 @@ rtl::Integer TGridGroupDataTreeVd::IndexOfVisibleNode(TGroupDataTreeNodeVd* Node
 
 rtl::Integer TGridGroupDataTreeVd::FlatIndexOfNode(TGroupDataTreeNodeVd* Node) const {
   if (Node == nullptr) return -1;
-  const rtl::Integer index = Node->FFlatVisibleIndex;
+  const rtl::Integer index = Node->FlatVisibleIndex({});
   if (index >= 0 && index < FlatVisibleCount() && FFlatVisibleList[static_cast<size_t>(index)] == Node) return index;
   return -1;
 }

@@ -35,6 +35,10 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   void ClearFooterValues(rtl::Integer Count) { FFooterValue.assign(static_cast<size_t>(Count), rtl::Variant()); }
   // The footer nodes went with the other children, when the tree cleared it.
   void FootersCleared(rtl::Passkey<TGridGroupDataTreeVd>) { FFooterItemCount = 0; }
+  // Where the tree's last rebuild of its flat list put the node; only the tree can tell
+  // whether it still holds.
+  [[nodiscard]] rtl::Integer FlatVisibleIndex(rtl::Passkey<TGridGroupDataTreeVd>) const { return FFlatVisibleIndex; }
+  void SetFlatVisibleIndex(rtl::Integer Value, rtl::Passkey<TGridGroupDataTreeVd>) { FFlatVisibleIndex = Value; }
   // One footer node per footer of the node's level (the root: the grid-wide footers).
   void ResetFooters();
 
@@ -81,7 +85,6 @@ class TGroupDataTreeNodeVd : public TBaseTreeNodeVd {
   // Where the last rebuild of the flat list put the node, so that finding its row does not
   // walk the list; stale once the node left it, which the list's own entry tells.
   rtl::Integer FFlatVisibleIndex = -1;
-  friend class TGridGroupDataTreeVd;
 };
 
 class TGridGroupDataTreeVd : public TTreeListVd {

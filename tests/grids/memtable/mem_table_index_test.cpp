@@ -2,7 +2,7 @@
 // keys, entries that follow attaches, changes, deletes and moves, and a randomised run
 // checked against the entries recomputed from the records.
 
-#include "grids/addons/mem_table_index.h"
+#include "grids/memtable/mem_table_index.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "components/tools/variant_helpers.h"
 #include "platform/db/db_errors.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 

@@ -1,12 +1,12 @@
-#include "grids/addons/mem_table_index.h"
+#include "grids/memtable/mem_table_index.h"
 
 #include <atomic>
 #include <cstdint>
 
 #include "components/tools/variant_helpers.h"
-#include "grids/addons/mem_table_key_tree.h"
-#include "grids/addons/mem_table_records_list.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_key_tree.h"
+#include "grids/memtable/mem_table_records_list.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/variant.h"
 
@@ -60,6 +61,8 @@ class TMemoryRecordVd : public rtl::TPersistent {
   // Cancelling an insertion frees the record: nothing may touch it afterwards.
   void Cancel();
 
+  // The array a version reads; raises for versions that have none now.
+  const TRecDataValues& VersionArray(TDataValueVersionVd DataValueVersion) const;
   rtl::Variant GetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion) const;
   void SetDataValue(rtl::Integer FieldIndex, TDataValueVersionVd DataValueVersion, const rtl::Variant& Value);
   rtl::Variant GetDataValues(const rtl::String& FieldNames, TDataValueVersionVd DataValueVersion) const;
@@ -81,6 +84,9 @@ class TMemoryRecordVd : public rtl::TPersistent {
   [[nodiscard]] const TRecDataValues& Data() const { return FData; }
   [[nodiscard]] bool HasOldData() const { return FOldData.has_value(); }
   [[nodiscard]] bool HasEditData() const { return FTmpOldRecValue.has_value(); }
+  // The values before a pending cached modification, and those saved while editing.
+  [[nodiscard]] const std::optional<TRecDataValues>& OldData() const { return FOldData; }
+  [[nodiscard]] const std::optional<TRecDataValues>& EditData() const { return FTmpOldRecValue; }
   [[nodiscard]] TUpdateErrorVd* UpdateError() const { return FUpdateError.get(); }
   void SetUpdateError(TUpdateErrorVd* Value) { FUpdateError.reset(Value); }
   [[nodiscard]] rtl::Integer UpdateIndex() const { return FUpdateIndex; }
@@ -96,6 +102,29 @@ class TMemoryRecordVd : public rtl::TPersistent {
   };
   std::vector<TIndexSlotVd>& IndexSlots() { return FIndexSlots; }
 
+  // The list's side: a new record learns its list, structure and hash code and gets one
+  // Null value per field; attaching numbers it and ends its editing; the list reads
+  // values into it and hands changes on through it; cancelling a pending change brings
+  // the values before it back.
+  void BindToList(TRecordsListVd* List, TMTDataStructVd* Struct, rtl::Cardinal HashCode, std::size_t ValueCount,
+                  rtl::Passkey<TRecordsListVd>) {
+    FHashCode = HashCode;
+    FData.assign(ValueCount, rtl::Variant::Null());
+    FRecordsList = List;
+    FDataStruct = Struct;
+  }
+  void SetIndex(rtl::Integer Value, rtl::Passkey<TRecordsListVd>) { FIndex = Value; }
+  void SetEditState(TRecordEditStateVd Value, rtl::Passkey<TRecordsListVd>) { FEditState = Value; }
+  TRecDataValues& DataRef(rtl::Passkey<TRecordsListVd>) { return FData; }
+  void RestoreOldData(rtl::Passkey<TRecordsListVd>) { RestoreOldData(); }
+  // The structure's side: a restructure stores every version's values converted.
+  void TakeConvertedValues(TRecDataValues Data, std::optional<TRecDataValues> OldData,
+                           std::optional<TRecDataValues> EditData, rtl::Passkey<TMTDataStructVd>) {
+    FData = std::move(Data);
+    FOldData = std::move(OldData);
+    FTmpOldRecValue = std::move(EditData);
+  }
+
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
   void MergeChanges();
   // The list's change-log merge: the slot of a deleted record is emptied, not closed.
@@ -104,14 +133,17 @@ class TMemoryRecordVd : public rtl::TPersistent {
   void RefreshRecord(TMemoryRecordVd* Rec);
 
  private:
-  friend class TRecordsListVd;
-  friend class TMTDataStructVd;
   // --- mem_table_record.cpp: states, values and their versions
-  // The array a version reads or writes; raises for versions that have none now.
-  const TRecDataValues& VersionArray(TDataValueVersionVd DataValueVersion) const;
   void CheckFieldIndex(rtl::Integer FieldIndex, const TRecDataValues& Values) const;
   // --- mem_table_record_changes.cpp: merging, reverting and refreshing a pending change
   void MergeChangesBy(bool InPlace);
+  // A deleted record may carry the old values of a modification before it.
+  void RestoreOldData() {
+    if (FOldData) {
+      FData = std::move(*FOldData);
+      FOldData.reset();
+    }
+  }
 
   TRecDataValues FData;
   TMTDataStructVd* FDataStruct = nullptr;

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "grids/addons/mem_table_index.h"
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_index.h"
+#include "grids/memtable/mem_table_record.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/filer.h"
+#include "platform/rtl/passkey.h"
 
 namespace vd {
 
@@ -96,6 +97,10 @@ class TRecordsListVd : public rtl::TComponent {
   void Move(rtl::Integer CurIndex, rtl::Integer NewIndex);
   rtl::Integer IndexOf(TMemoryRecordVd* Item) const { return FRecList.IndexOf(Item); }
   void RefreshRecord(rtl::Integer Index, TMemoryRecordVd* FromRec);
+  // A record's side of the change log, for its Post and its merge.
+  void AddToDelta(TMemoryRecordVd* Rec, rtl::Passkey<TMemoryRecordVd>) { AddToDelta(Rec); }
+  void EmptyDeltaSlot(TMemoryRecordVd* Rec, rtl::Passkey<TMemoryRecordVd>) { EmptyDeltaSlot(Rec); }
+  void RemoveRecordInPlace(rtl::Integer Index, rtl::Passkey<TMemoryRecordVd>) { RemoveRecordInPlace(Index); }
 
   // --- mem_table_cached_updates.cpp: pending changes and handing single changes on
   void RevertRecord(rtl::Integer Index);
@@ -103,6 +108,8 @@ class TRecordsListVd : public rtl::TComponent {
   void CancelUpdates();
   void MergeChangeLog();
   void CleanupChangedRecs();
+  // A record's Post outside cached updates hands its change on.
+  void ApplyModification(TMemoryRecordVd* Rec, rtl::Passkey<TMemoryRecordVd>) { ApplyModification(Rec); }
 
   // --- mem_table_stream.cpp: the records as the "Data" property
   // Every active record in list order, each one value per field in its descriptor's form.
@@ -117,7 +124,6 @@ class TRecordsListVd : public rtl::TComponent {
   void DefineProperties(rtl::TFiler* Filer) override;
 
  private:
-  friend class TMemoryRecordVd;
   // --- mem_table_records_list.cpp: attaching, deleting, moving and sorting records
   void AttachRecord(TMemoryRecordVd* Rec, rtl::Integer Index, bool Fetching, bool Append);
   void Renumber(rtl::Integer From);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "components/tools/invariant_text.h"
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scope.h"
@@ -195,8 +195,9 @@ void TRecordsListVd::ReadData(rtl::TReader* Reader) {
     TMemoryRecordVd* rec = NewRecord();
     try {
       Reader->ReadListBegin();
-      for (std::size_t j = 0; j < rec->FData.size(); ++j)
-        structure->DataFields(static_cast<rtl::Integer>(j))->ReadDataFromReader(rec->FData[j], Reader);
+      TRecDataValues& values = rec->DataRef({});
+      for (std::size_t j = 0; j < values.size(); ++j)
+        structure->DataFields(static_cast<rtl::Integer>(j))->ReadDataFromReader(values[j], Reader);
       Reader->ReadListEnd();
       FetchRecord(rec);
     } catch (...) {

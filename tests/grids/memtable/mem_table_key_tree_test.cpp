@@ -3,7 +3,7 @@
 // meets; comparisons and entries that throw; rebuilds from a vector; bad positions and
 // handles; clear and reuse.
 
-#include "grids/addons/mem_table_key_tree.h"
+#include "grids/memtable/mem_table_key_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/alignment.h"
 #include "platform/rtl/component.h"
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/variant.h"
 
@@ -91,6 +92,11 @@ class TMTDataFieldVd : public rtl::TComponent {
   [[nodiscard]] rtl::Integer Index() const;
   // Moves the descriptor within its structure and always reports the change.
   void SetIndex(rtl::Integer Value);
+  // The structure's side of the membership: the reference alone, the list is its own; the
+  // id and identity text it hands out.
+  void SetDataStructRef(TMTDataStructVd* Value, rtl::Passkey<TMTDataStructVd>) { FDataStruct = Value; }
+  void SetFieldId(rtl::Int64 Value, rtl::Passkey<TMTDataStructVd>) { FFieldId = Value; }
+  void SetGUID(const rtl::String& Value, rtl::Passkey<TMTDataStructVd>) { FGUID = Value; }
 
   void Assign(rtl::TPersistent* Source) override;
 
@@ -110,12 +116,6 @@ class TMTDataFieldVd : public rtl::TComponent {
   void DataTypeChanged();
 
  private:
-  friend class TMTDataStructVd;
-  friend class TMemTableDataVd;
-  // The structure's side of the membership: the reference alone, the list is its own.
-  void SetDataStructRef(TMTDataStructVd* Value) { FDataStruct = Value; }
-  void SetFieldId(rtl::Int64 Value) { FFieldId = Value; }
-  void SetGUID(const rtl::String& Value) { FGUID = Value; }
   void UpdateComponentName();
 
   rtl::TAlignment FAlignment = rtl::taLeftJustify;

@@ -2,7 +2,7 @@
 // modification, stored values converted to the field's kind, bounds, and the states in
 // which posting, cancelling and refresh edits are refused.
 
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_record.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/db/db_errors.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "grids/addons/mem_table_records_list.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_records_list.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/filer.h"
 

@@ -33,6 +33,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/passkey.h"
 #include "platform/rtl/types.h"
 
 namespace vd {
@@ -40,21 +41,27 @@ namespace vd {
 template <class Entry, class Compare = std::compare_three_way>
 class TKeyTreeVd {
  public:
-  // A node's address is the handle of its entry; only the tree changes its fields.
+  // A node's address is the handle of its entry. The links and counts live in the tree's
+  // own node type, which no one else can name, so a handle shows its entry alone.
   class TNode {
    public:
-    TNode() {}
-    ~TNode() {}
     TNode(const TNode&) = delete;
     TNode& operator=(const TNode&) = delete;
-    const Entry& Value() const { return FEntry; }
+    const Entry& Value() const { return static_cast<const TLinkedNode*>(this)->FEntry; }
 
-   private:
-    friend class TKeyTreeVd;
-    TNode* FLeft;
+   protected:
+    TNode() = default;
+    ~TNode() = default;
+  };
+
+ private:
+  struct TLinkedNode : TNode {
+    TLinkedNode() {}
+    ~TLinkedNode() {}
+    TLinkedNode* FLeft;
     // A node on the free list points its right link at itself.
-    TNode* FRight;
-    TNode* FParent;
+    TLinkedNode* FRight;
+    TLinkedNode* FParent;
     // Entries in the left and the right subtree.
     std::uint32_t FLeftCount;
     std::uint32_t FRightCount;
@@ -64,6 +71,7 @@ class TKeyTreeVd {
     };
   };
 
+ public:
   // In-order, ascending by key; stays valid while its node is in the tree.
   class TIterator {
    public:
@@ -74,6 +82,7 @@ class TKeyTreeVd {
     using reference = const Entry&;
 
     TIterator() = default;
+    TIterator(TLinkedNode* ANode, rtl::Passkey<TKeyTreeVd>) : FNode(ANode) {}
     const Entry& operator*() const { return FNode->FEntry; }
     const Entry* operator->() const { return &FNode->FEntry; }
     TIterator& operator++() {
@@ -89,9 +98,7 @@ class TKeyTreeVd {
     TNode* Handle() const { return FNode; }
 
    private:
-    friend class TKeyTreeVd;
-    explicit TIterator(TNode* ANode) : FNode(ANode) {}
-    TNode* FNode = nullptr;
+    TLinkedNode* FNode = nullptr;
   };
 
   explicit TKeyTreeVd(Compare ACompare = Compare()) : FCompare(std::move(ACompare)) {}
@@ -119,17 +126,17 @@ class TKeyTreeVd {
   // Adds after the entries with an equal key, so equal keys keep the order they came in;
   // answers the new entry's position and, through Node, its handle.
   rtl::Integer Insert(Entry AEntry, TNode** Node = nullptr) {
-    TNode* parent = nullptr;
+    TLinkedNode* parent = nullptr;
     bool left = false;
     rtl::Integer pos = 0;
     // The counts are raised on the way down, where the nodes are read anyway. Rotations
     // keep a subtree's total, so whether a node needs one depends on its own new counts
     // alone: the way down also finds the highest such node, and the way back up after the
     // link goes no further than it (most inserts need no way back at all).
-    TNode* highest = nullptr;
-    TNode* node = nullptr;
+    TLinkedNode* highest = nullptr;
+    TLinkedNode* node = nullptr;
     try {
-      for (TNode* n = FRoot; n;) {
+      for (TLinkedNode* n = FRoot; n;) {
         Prefetch(n);
         Prefetch(n);
         const bool toLeft = FCompare(std::as_const(AEntry), std::as_const(n->FEntry)) < 0;
@@ -159,9 +166,9 @@ class TKeyTreeVd {
       parent->FLeft = node;
     else
       parent->FRight = node;
-    for (TNode* p = parent; highest;) {
+    for (TLinkedNode* p = parent; highest;) {
       const bool last = p == highest;
-      TNode* top = Rebalance(p);
+      TLinkedNode* top = Rebalance(p);
       if (last) break;
       p = top->FParent;
     }
@@ -186,7 +193,7 @@ class TKeyTreeVd {
   template <class Key>
   bool Find(const Key& K, rtl::Integer* Pos, TNode** Node = nullptr) const {
     rtl::Integer pos = 0;
-    for (TNode* n = FRoot; n;) {
+    for (TLinkedNode* n = FRoot; n;) {
       Prefetch(n);
       auto c = FCompare(K, std::as_const(n->FEntry));
       if (c < 0) {
@@ -206,27 +213,13 @@ class TKeyTreeVd {
   }
 
   // A position outside 0..Count-1 raises EListError.
-  const Entry& At(rtl::Integer Pos) const { return NodeAt(Pos)->FEntry; }
-  TNode* NodeAt(rtl::Integer Pos) const {
-    if (Pos < 0 || Pos >= Count()) IndexError(Pos);
-    TNode* n = FRoot;
-    for (;;) {
-      const auto l = static_cast<rtl::Integer>(n->FLeftCount);
-      if (Pos < l) {
-        n = n->FLeft;
-      } else if (Pos == l) {
-        return n;
-      } else {
-        Pos -= l + 1;
-        n = n->FRight;
-      }
-    }
-  }
+  const Entry& At(rtl::Integer Pos) const { return LinkedAt(Pos)->FEntry; }
+  TNode* NodeAt(rtl::Integer Pos) const { return LinkedAt(Pos); }
   // A handle that is nil, erased or another tree's raises EListError.
   rtl::Integer PositionOf(const TNode* Node) const {
     CheckNode(Node);
-    auto pos = static_cast<rtl::Integer>(Node->FLeftCount);
-    const TNode* n = Node;
+    const TLinkedNode* n = Linked(Node);
+    auto pos = static_cast<rtl::Integer>(n->FLeftCount);
     for (; n->FParent; n = n->FParent)
       pos += (n == n->FParent->FRight) * (static_cast<rtl::Integer>(n->FParent->FLeftCount) + 1);
     if (n != FRoot) NodeError();
@@ -236,12 +229,13 @@ class TKeyTreeVd {
   // The handle's entry leaves the tree; every other handle stays valid.
   void Erase(TNode* Node) {
     PositionOf(Node);
-    Unlink(Node);
-    std::destroy_at(&Node->FEntry);
-    PutBack(Node);
+    TLinkedNode* node = Linked(Node);
+    Unlink(node);
+    std::destroy_at(&node->FEntry);
+    PutBack(node);
   }
   void Erase(rtl::Integer Pos) {
-    TNode* node = NodeAt(Pos);
+    TLinkedNode* node = LinkedAt(Pos);
     Unlink(node);
     std::destroy_at(&node->FEntry);
     PutBack(node);
@@ -250,7 +244,7 @@ class TKeyTreeVd {
   // Frees every node; all handles become invalid.
   void Clear() {
     if constexpr (!std::is_trivially_destructible_v<Entry>)
-      for (TNode* n = First(); n; n = Next(n)) std::destroy_at(&n->FEntry);
+      for (TLinkedNode* n = First(); n; n = Next(n)) std::destroy_at(&n->FEntry);
     FRoot = nullptr;
     FChunks.clear();
     FFree = FFresh = FFreshEnd = nullptr;
@@ -269,7 +263,7 @@ class TKeyTreeVd {
       // Chunks of one size, so the i-th entry's node is found by division.
       const std::size_t per = std::min(std::bit_ceil(n), kMaxChunk);
       auto slot = [&fresh, per](std::size_t I) { return &fresh.FChunks[I / per][I % per]; };
-      for (std::size_t i = 0; i < n; i += per) fresh.FChunks.push_back(std::make_unique<TNode[]>(per));
+      for (std::size_t i = 0; i < n; i += per) fresh.FChunks.push_back(std::make_unique<TLinkedNode[]>(per));
       std::size_t made = 0;
       try {
         for (; made < n; ++made) std::construct_at(&slot(made)->FEntry, std::move(Entries[made]));
@@ -284,7 +278,7 @@ class TKeyTreeVd {
     SwapNodes(fresh);
   }
 
-  TIterator begin() const { return TIterator(First()); }
+  TIterator begin() const { return TIterator(First(), {}); }
   TIterator end() const { return TIterator(); }
 
   // Whether every link, count and balance in the tree holds, in O(n): the shape is not
@@ -313,9 +307,10 @@ class TKeyTreeVd {
   // still serves from its free memory: a larger block would be mapped afresh from the
   // system, and every page of it faulted in, each time an index is filled again.
   static constexpr std::size_t kMinChunk = 16;
-  static constexpr std::size_t kMaxChunk = std::max(std::bit_floor(std::size_t{65536} / sizeof(TNode)), kMinChunk);
+  static constexpr std::size_t kMaxChunk =
+      std::max(std::bit_floor(std::size_t{65536} / sizeof(TLinkedNode)), kMinChunk);
 
-  static rtl::Integer Size(const TNode* N) {
+  static rtl::Integer Size(const TLinkedNode* N) {
     return N ? static_cast<rtl::Integer>(N->FLeftCount + N->FRightCount + 1) : 0;
   }
 
@@ -324,16 +319,36 @@ class TKeyTreeVd {
   }
   [[noreturn]] static void NodeError() { throw rtl::EListError(u"Key tree node is not in this tree"); }
   static void CheckNode(const TNode* Node) {
-    if (!Node || Node->FRight == Node) NodeError();
+    const TLinkedNode* n = Linked(Node);
+    if (!n || n->FRight == n) NodeError();
+  }
+  // Every handle is the base of one of the tree's own nodes.
+  static TLinkedNode* Linked(TNode* Node) { return static_cast<TLinkedNode*>(Node); }
+  static const TLinkedNode* Linked(const TNode* Node) { return static_cast<const TLinkedNode*>(Node); }
+
+  TLinkedNode* LinkedAt(rtl::Integer Pos) const {
+    if (Pos < 0 || Pos >= Count()) IndexError(Pos);
+    TLinkedNode* n = FRoot;
+    for (;;) {
+      const auto l = static_cast<rtl::Integer>(n->FLeftCount);
+      if (Pos < l) {
+        n = n->FLeft;
+      } else if (Pos == l) {
+        return n;
+      } else {
+        Pos -= l + 1;
+        n = n->FRight;
+      }
+    }
   }
 
-  TNode* First() const {
-    TNode* n = FRoot;
+  TLinkedNode* First() const {
+    TLinkedNode* n = FRoot;
     if (n)
       while (n->FLeft) n = n->FLeft;
     return n;
   }
-  static TNode* Next(TNode* N) {
+  static TLinkedNode* Next(TLinkedNode* N) {
     if (N->FRight) {
       N = N->FRight;
       while (N->FLeft) N = N->FLeft;
@@ -345,9 +360,9 @@ class TKeyTreeVd {
 
   template <bool Lower, class Key>
   rtl::Integer Bound(const Key& K, TNode** Node) const {
-    TNode* found = nullptr;
+    TLinkedNode* found = nullptr;
     rtl::Integer pos = 0;
-    for (TNode* n = FRoot; n;) {
+    for (TLinkedNode* n = FRoot; n;) {
       Prefetch(n);
       auto c = FCompare(K, std::as_const(n->FEntry));
       if (Lower ? c <= 0 : c < 0) {
@@ -363,8 +378,8 @@ class TKeyTreeVd {
   }
 
   // Points whatever held Old (its parent's link, or the root) at New.
-  void Replace(TNode* Old, TNode* New) {
-    TNode* p = Old->FParent;
+  void Replace(TLinkedNode* Old, TLinkedNode* New) {
+    TLinkedNode* p = Old->FParent;
     if (!p)
       FRoot = New;
     else if (p->FLeft == Old)
@@ -373,8 +388,8 @@ class TKeyTreeVd {
       p->FRight = New;
   }
   // X's right child takes its place, X becoming that child's left one.
-  void RotateLeft(TNode* X) {
-    TNode* y = X->FRight;
+  void RotateLeft(TLinkedNode* X) {
+    TLinkedNode* y = X->FRight;
     X->FRight = y->FLeft;
     if (y->FLeft) y->FLeft->FParent = X;
     Replace(X, y);
@@ -384,8 +399,8 @@ class TKeyTreeVd {
     X->FRightCount = y->FLeftCount;
     y->FLeftCount = X->FLeftCount + X->FRightCount + 1;
   }
-  void RotateRight(TNode* X) {
-    TNode* y = X->FLeft;
+  void RotateRight(TLinkedNode* X) {
+    TLinkedNode* y = X->FLeft;
     X->FLeft = y->FRight;
     if (y->FRight) y->FRight->FParent = X;
     Replace(X, y);
@@ -399,16 +414,16 @@ class TKeyTreeVd {
   static std::uint64_t Weight(std::uint32_t Count) { return std::uint64_t{Count} + 1; }
   // Asks for both children while the comparison waits on its key (often behind a pointer
   // of its own): the next level then comes mostly from the cache, whichever way it goes.
-  static void Prefetch(const TNode* N) {
+  static void Prefetch(const TLinkedNode* N) {
     __builtin_prefetch(N->FLeft);
     __builtin_prefetch(N->FRight);
   }
-  static bool Balanced(const TNode* X) {
+  static bool Balanced(const TLinkedNode* X) {
     const std::uint64_t wl = Weight(X->FLeftCount), wr = Weight(X->FRightCount);
     return wr <= kDelta * wl && wl <= kDelta * wr;
   }
   // The subtree's entry count, or -1 when something in it does not hold.
-  static std::int64_t CheckSubtree(const TNode* N) {
+  static std::int64_t CheckSubtree(const TLinkedNode* N) {
     std::int64_t l = 0, r = 0;
     if (N->FLeft && (N->FLeft->FParent != N || (l = CheckSubtree(N->FLeft)) < 0)) return -1;
     if (N->FRight && (N->FRight->FParent != N || (r = CheckSubtree(N->FRight)) < 0)) return -1;
@@ -416,27 +431,27 @@ class TKeyTreeVd {
     return l + r + 1;
   }
   // Lowers the counts on the way from P, whose Left side it starts with, to the root.
-  static void Uncount(TNode* P, bool Left) {
+  static void Uncount(TLinkedNode* P, bool Left) {
     while (P) {
       P->FLeftCount -= Left;
       P->FRightCount -= !Left;
-      TNode* up = P->FParent;
+      TLinkedNode* up = P->FParent;
       Left = up && up->FLeft == P;
       P = up;
     }
   }
   // Restores the balance at X after one entry came or went below it; answers the node now
   // at X's place, whose counts are already right.
-  TNode* Rebalance(TNode* X) {
+  TLinkedNode* Rebalance(TLinkedNode* X) {
     const std::uint64_t wl = Weight(X->FLeftCount), wr = Weight(X->FRightCount);
     if (wr > kDelta * wl) {
-      TNode* r = X->FRight;
+      TLinkedNode* r = X->FRight;
       if (Weight(r->FLeftCount) >= kRatio * Weight(r->FRightCount)) RotateRight(r);
       RotateLeft(X);
       return X->FParent;
     }
     if (wl > kDelta * wr) {
-      TNode* l = X->FLeft;
+      TLinkedNode* l = X->FLeft;
       if (Weight(l->FRightCount) >= kRatio * Weight(l->FLeftCount)) RotateLeft(l);
       RotateRight(X);
       return X->FParent;
@@ -447,12 +462,12 @@ class TKeyTreeVd {
   // Takes X out of the tree's structure (its entry stays) and rebalances the way up. A node
   // with two children gives its place to its successor node, not its entry to X's node, so
   // the successor's handle keeps pointing at the successor's entry.
-  void Unlink(TNode* X) {
+  void Unlink(TLinkedNode* X) {
     // The lowest node that lost an entry below it, and on which side.
-    TNode* p;
+    TLinkedNode* p;
     bool left;
     if (X->FLeft && X->FRight) {
-      TNode* s = X->FRight;
+      TLinkedNode* s = X->FRight;
       while (s->FLeft) s = s->FLeft;
       if (s->FParent != X) {
         p = s->FParent;
@@ -472,7 +487,7 @@ class TKeyTreeVd {
       s->FLeftCount = X->FLeftCount;
       s->FRightCount = X->FRightCount;
     } else {
-      TNode* c = X->FLeft ? X->FLeft : X->FRight;
+      TLinkedNode* c = X->FLeft ? X->FLeft : X->FRight;
       p = X->FParent;
       left = p && p->FLeft == X;
       if (c) c->FParent = p;
@@ -482,29 +497,29 @@ class TKeyTreeVd {
     while (p) {
       p->FLeftCount -= left;
       p->FRightCount -= !left;
-      TNode* top = Rebalance(p);
+      TLinkedNode* top = Rebalance(p);
       p = top->FParent;
       left = p && p->FLeft == top;
     }
   }
 
-  TNode* Acquire() {
+  TLinkedNode* Acquire() {
     if (FFree) {
-      TNode* n = FFree;
+      TLinkedNode* n = FFree;
       FFree = n->FLeft;
       return n;
     }
     if (FFresh == FFreshEnd) {
       const std::size_t size = std::clamp(static_cast<std::size_t>(Count()), kMinChunk, kMaxChunk);
       FChunks.reserve(FChunks.size() + 1);
-      FChunks.push_back(std::make_unique<TNode[]>(size));
+      FChunks.push_back(std::make_unique<TLinkedNode[]>(size));
       FFresh = FChunks.back().get();
       FFreshEnd = FFresh + size;
     }
     return FFresh++;
   }
   // The node's entry is already gone.
-  void PutBack(TNode* N) {
+  void PutBack(TLinkedNode* N) {
     N->FRight = N;
     N->FLeft = FFree;
     FFree = N;
@@ -512,10 +527,10 @@ class TKeyTreeVd {
 
   // The sorted nodes Slot(Lo)..Slot(Hi - 1) as a perfectly balanced subtree under Parent.
   template <class TSlot>
-  static TNode* LinkBalanced(const TSlot& Slot, std::size_t Lo, std::size_t Hi, TNode* Parent) {
+  static TLinkedNode* LinkBalanced(const TSlot& Slot, std::size_t Lo, std::size_t Hi, TLinkedNode* Parent) {
     if (Lo >= Hi) return nullptr;
     const std::size_t mid = Lo + (Hi - Lo) / 2;
-    TNode* n = Slot(mid);
+    TLinkedNode* n = Slot(mid);
     n->FParent = Parent;
     n->FLeftCount = static_cast<std::uint32_t>(mid - Lo);
     n->FRightCount = static_cast<std::uint32_t>(Hi - mid - 1);
@@ -525,12 +540,12 @@ class TKeyTreeVd {
   }
 
   [[no_unique_address]] Compare FCompare;
-  TNode* FRoot = nullptr;
-  std::vector<std::unique_ptr<TNode[]>> FChunks;
-  TNode* FFree = nullptr;
+  TLinkedNode* FRoot = nullptr;
+  std::vector<std::unique_ptr<TLinkedNode[]>> FChunks;
+  TLinkedNode* FFree = nullptr;
   // The newest chunk's nodes never handed out yet.
-  TNode* FFresh = nullptr;
-  TNode* FFreshEnd = nullptr;
+  TLinkedNode* FFresh = nullptr;
+  TLinkedNode* FFreshEnd = nullptr;
 };
 
 }  // namespace vd

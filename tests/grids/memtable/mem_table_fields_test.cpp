@@ -1,7 +1,7 @@
 // Field descriptors of the in-memory table: the class, variant kind, width and size rule
 // of every field type, component names made from field names, renaming and copying.
 
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/rtl/variant_fmt_bcd.h"
 #include "platform/rtl/variant_sql_timestamp.h"
 #include "tests/components/streamed_text.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;

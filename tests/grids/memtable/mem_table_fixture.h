@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
@@ -89,9 +89,9 @@ void TMTDataStructVd::Assign(rtl::TPersistent* Source) {
     converted.reserve(static_cast<std::size_t>(records->Count()));
     for (rtl::Integer i = 0; i < records->Count(); ++i) {
       TMemoryRecordVd* rec = records->Rec(i);
-      TConvertedRecordVd item{rec, convert(rec->FData), std::nullopt, std::nullopt};
-      if (rec->FOldData) item.OldData = convert(*rec->FOldData);
-      if (rec->FTmpOldRecValue) item.EditData = convert(*rec->FTmpOldRecValue);
+      TConvertedRecordVd item{rec, convert(rec->Data()), std::nullopt, std::nullopt};
+      if (rec->OldData()) item.OldData = convert(*rec->OldData());
+      if (rec->EditData()) item.EditData = convert(*rec->EditData());
       converted.push_back(std::move(item));
     }
   }
@@ -102,9 +102,7 @@ void TMTDataStructVd::Assign(rtl::TPersistent* Source) {
     field->Assign(source->DataFields(j));
   }
   for (TConvertedRecordVd& item : converted) {
-    item.Rec->FData = std::move(item.Data);
-    item.Rec->FOldData = std::move(item.OldData);
-    item.Rec->FTmpOldRecValue = std::move(item.EditData);
+    item.Rec->TakeConvertedValues(std::move(item.Data), std::move(item.OldData), std::move(item.EditData), {});
   }
 }
 

@@ -1,6 +1,6 @@
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_struct.h"
 #include "grids/axis/dataset_features.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/scope.h"
 

@@ -2,7 +2,7 @@
 // layer's fields, the dataset features' say, change reports, and restructuring with the
 // records' values converted by descriptor identity.
 
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_struct.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/locale.h"
 #include "platform/rtl/scope.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;
@@ -128,6 +128,25 @@ TEST_F(MemTableStructTest, AFreeStandingCopyKeepsIdentitiesAndOnlyRemembersChang
   EXPECT_FALSE(copy->IsStructChanged());
   copy->DataFields(0)->SetRequired(true);
   EXPECT_TRUE(copy->IsStructChanged());
+}
+
+TEST_F(MemTableStructTest, AFieldCopyKeepsClassSettingsAndIdentityButNumbersInItsNewStructure) {
+  AddField(u"A", db::ftInteger);
+  TMTDataFieldVd* source = AddField(u"Name", db::ftString, 12);
+  source->SetRequired(true);
+  const auto other = rtl::MakeOwned<TMTDataStructVd>(nullptr);
+  TMTDataFieldVd* copy = other->CreateFieldCopy(source);
+  EXPECT_EQ(copy->ClassType(), source->ClassType());
+  EXPECT_EQ(copy->FieldName(), u"Name");
+  EXPECT_EQ(copy->Size(), 12);
+  EXPECT_TRUE(copy->Required());
+  EXPECT_EQ(copy->GUID(), source->GUID());
+  EXPECT_EQ(copy->DataStruct(), other.get());
+  EXPECT_EQ(other->IndexOfField(copy), 0);
+  // The id is the new structure's first, not the source's second.
+  EXPECT_EQ(source->FieldId(), 1);
+  EXPECT_EQ(copy->FieldId(), 0);
+  EXPECT_EQ(Struct()->Count(), 2);
 }
 
 // Describes every field as a text column named after it.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_record.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/variant.h"
 

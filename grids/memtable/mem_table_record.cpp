@@ -1,8 +1,8 @@
-#include "grids/addons/mem_table_record.h"
+#include "grids/memtable/mem_table_record.h"
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_records_list.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_records_list.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -57,11 +57,11 @@ void TMemoryRecordVd::Post() {
       FRecordsList->NotifyRecordChange(this, FIndex, 2);
       if (FRecordsList->CachedUpdates()) {
         if (FUpdateStatus == usUnmodified) FUpdateStatus = usModified;
-        if (FUpdateIndex == -1) FRecordsList->AddToDelta(this);
+        if (FUpdateIndex == -1) FRecordsList->AddToDelta(this, {});
         // The old values stay those from before the first modification since the last merge.
         if (FUpdateStatus == usModified && !FOldData) FOldData = std::move(*FTmpOldRecValue);
       } else {
-        FRecordsList->ApplyModification(this);
+        FRecordsList->ApplyModification(this, {});
       }
       FTmpOldRecValue.reset();
       FEditState = resBrowseVd;

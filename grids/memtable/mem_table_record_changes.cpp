@@ -1,5 +1,5 @@
-#include "grids/addons/mem_table_record.h"
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_record.h"
+#include "grids/memtable/mem_table_records_list.h"
 
 namespace vd {
 
@@ -11,24 +11,20 @@ void TMemoryRecordVd::MergeChangesBy(bool InPlace) {
   if (FUpdateStatus == usUnmodified) return;
   if (FUpdateStatus == usDeleted) {
     if (InPlace)
-      FRecordsList->RemoveRecordInPlace(FIndex);
+      FRecordsList->RemoveRecordInPlace(FIndex, {});
     else
       FRecordsList->PersistRemoveRecord(FIndex);
   }
   FOldData.reset();
   FUpdateStatus = usUnmodified;
-  FRecordsList->EmptyDeltaSlot(this);
+  FRecordsList->EmptyDeltaSlot(this, {});
   FUpdateError.reset();
 }
 
 void TMemoryRecordVd::RevertRecord() {
   if (FUpdateStatus == usModified || FUpdateStatus == usDeleted) {
     FRecordsList->NotifyRecordChange(this, FIndex, 2);
-    // A deleted record may carry the old values of a modification before it.
-    if (FOldData) {
-      FData = std::move(*FOldData);
-      FOldData.reset();
-    }
+    RestoreOldData();
     FUpdateStatus = usUnmodified;
     FRecordsList->NotifyRecordChange(this, FIndex, 3);
   }

@@ -1,6 +1,6 @@
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_struct.h"
 
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_lists.h"
 #include "platform/rtl/strings.h"
@@ -28,7 +28,7 @@ void TMTDataStructVd::Clear() {
   for (rtl::Integer i = FList.Count() - 1; i >= 0; --i) {
     TMTDataFieldVd* field = DataFields(i);
     FList.Delete(i);
-    field->SetDataStructRef(nullptr);
+    field->SetDataStructRef(nullptr, {});
     RemoveComponent(field);
     rtl::Free(field);
   }
@@ -42,14 +42,21 @@ TMTDataFieldVd* TMTDataStructVd::CreateField(const rtl::TClass* FieldClass) {
     rtl::Free(component);
     throw rtl::Exception(FieldClass->ClassName());
   }
-  field->SetFieldId(FNextFieldId++);
+  field->SetFieldId(FNextFieldId++, {});
   InsertField(field);
+  return field;
+}
+
+TMTDataFieldVd* TMTDataStructVd::CreateFieldCopy(TMTDataFieldVd* Source) {
+  TMTDataFieldVd* field = CreateField(Source->ClassType());
+  field->SetGUID(Source->GUID(), {});
+  field->Assign(Source);
   return field;
 }
 
 void TMTDataStructVd::InsertField(TMTDataFieldVd* Field) {
   FList.Add(Field);
-  Field->SetDataStructRef(this);
+  Field->SetDataStructRef(this, {});
   FieldChanged();
 }
 
@@ -57,7 +64,7 @@ void TMTDataStructVd::RemoveField(TMTDataFieldVd* Field) {
   if (Field->DataStruct() != this) return;
   FList.Remove(Field);
   if (Field->Owner() == this) RemoveComponent(Field);
-  Field->SetDataStructRef(nullptr);
+  Field->SetDataStructRef(nullptr, {});
   FieldChanged();
 }
 
@@ -69,7 +76,7 @@ TMTDataFieldVd* TMTDataStructVd::ChangeFieldType(const rtl::String& FieldName, c
   newField->Assign(oldField);
   if (oldField->DefaultAlignment() != newField->DefaultAlignment())
     newField->SetAlignment(newField->DefaultAlignment());
-  newField->SetGUID(oldField->GUID());
+  newField->SetGUID(oldField->GUID(), {});
   rtl::Free(oldField);
   newField->SetFieldName(FieldName);
   return newField;
@@ -145,19 +152,14 @@ void TMTDataStructVd::FieldChanged() {
   if (FUpdateCount == 0) StructChanged();
 }
 
-void TMTDataStructVd::MoveField(TMTDataFieldVd* Field, rtl::Integer NewIndex) {
+void TMTDataStructVd::MoveField(TMTDataFieldVd* Field, rtl::Integer NewIndex, rtl::Passkey<TMTDataFieldVd>) {
   FList.Move(IndexOfField(Field), NewIndex);
   StructChanged();
 }
 
 TMTDataStructVd* TMTDataStructVd::GetCopy() const {
   auto copy = rtl::MakeOwned<TMTDataStructVd>(nullptr);
-  for (rtl::Integer i = 0; i < Count(); ++i) {
-    TMTDataFieldVd* source = DataFields(i);
-    TMTDataFieldVd* field = copy->CreateField(source->ClassType());
-    field->SetGUID(source->GUID());
-    field->Assign(source);
-  }
+  for (rtl::Integer i = 0; i < Count(); ++i) copy->CreateFieldCopy(DataFields(i));
   // Building the copy is no change of it.
   copy->ClearStructChanged();
   return copy.release();

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 #include "platform/db/field_defs.h"
 #include "platform/rtl/event.h"
+#include "platform/rtl/passkey.h"
 
 namespace vd {
 
@@ -25,11 +26,16 @@ class TMTDataStructVd : public rtl::TComponent {
   [[nodiscard]] TMemTableDataVd* MemTableData() const { return FMemTableData; }
   [[nodiscard]] rtl::Integer Count() const { return FList.Count(); }
   [[nodiscard]] TMTDataFieldVd* DataFields(rtl::Integer Index) const;
+  [[nodiscard]] rtl::Integer IndexOfField(const TMTDataFieldVd* Field) const {
+    return FList.IndexOf(const_cast<TMTDataFieldVd*>(Field));
+  }
 
   // Frees every descriptor, last first.
   void Clear();
   // A new descriptor of FieldClass, owned here, appended, with the next field id.
   TMTDataFieldVd* CreateField(const rtl::TClass* FieldClass);
+  // A new descriptor of Source's class with Source's settings and identity text.
+  TMTDataFieldVd* CreateFieldCopy(TMTDataFieldVd* Source);
   void InsertField(TMTDataFieldVd* Field);
   // Takes the descriptor out without freeing it; a descriptor of another structure is left.
   void RemoveField(TMTDataFieldVd* Field);
@@ -69,6 +75,11 @@ class TMTDataStructVd : public rtl::TComponent {
 
   void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
+  // A descriptor's side of its membership: its own change, reported unless between
+  // updates, and its move, reported even while updating.
+  void FieldChanged(rtl::Passkey<TMTDataFieldVd>) { FieldChanged(); }
+  void MoveField(TMTDataFieldVd* Field, rtl::Integer NewIndex, rtl::Passkey<TMTDataFieldVd>);
+
   // --- mem_table_struct_assign.cpp: taking another structure, records converted
   // From another structure: the records' values follow the descriptors by identity text,
   // and nothing changes unless every value converts.
@@ -91,15 +102,9 @@ class TMTDataStructVd : public rtl::TComponent {
   void ReadState(rtl::TReader* Reader) override;
 
  private:
-  friend class TMTDataFieldVd;
   // --- mem_table_struct.cpp: the descriptor list, look-ups and change reports
-  // A descriptor reports a change of its own: told unless between updates.
+  // Told unless between updates.
   void FieldChanged();
-  // Moves a descriptor and reports the change even while updating.
-  void MoveField(TMTDataFieldVd* Field, rtl::Integer NewIndex);
-  [[nodiscard]] rtl::Integer IndexOfField(const TMTDataFieldVd* Field) const {
-    return FList.IndexOf(const_cast<TMTDataFieldVd*>(Field));
-  }
   // --- mem_table_struct_build.cpp: building from and to the data layer's fields
   // A descriptor for a data type, refused for the types without a descriptor class.
   TMTDataFieldVd* CreateFieldForType(db::TFieldType DataType);

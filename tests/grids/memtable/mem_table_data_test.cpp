@@ -2,13 +2,13 @@
 // auto-increment values, calculated fields computed before the indexes hear of a record,
 // the notificators' binding, and the relays to them.
 
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/units.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 

@@ -1,10 +1,10 @@
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 
 #include <algorithm>
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_struct.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_struct.h"
 #include "platform/db/db_errors.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strings.h"
@@ -314,7 +314,7 @@ void TMTDataFieldVd::SetDataStruct(TMTDataStructVd* Value) {
 rtl::Integer TMTDataFieldVd::Index() const { return FDataStruct != nullptr ? FDataStruct->IndexOfField(this) : -1; }
 
 void TMTDataFieldVd::SetIndex(rtl::Integer Value) {
-  if (FDataStruct != nullptr) FDataStruct->MoveField(this, Value);
+  if (FDataStruct != nullptr) FDataStruct->MoveField(this, Value, {});
 }
 
 void TMTDataFieldVd::Assign(rtl::TPersistent* Source) {
@@ -350,7 +350,7 @@ void TMTDataFieldVd::SetParentComponent(rtl::TComponent* AParent) {
 }
 
 void TMTDataFieldVd::Changed() {
-  if (FDataStruct != nullptr) FDataStruct->FieldChanged();
+  if (FDataStruct != nullptr) FDataStruct->FieldChanged({});
 }
 
 void TMTDataFieldVd::DataTypeChanged() { FVarDataType = GetVarDataType(); }

@@ -1,12 +1,12 @@
-#include "grids/addons/mem_table_data.h"
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_data.h"
+#include "grids/memtable/mem_table_records_list.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
 
 void TRecordsListVd::RevertRecord(rtl::Integer Index) {
   TMemoryRecordVd* rec = Rec(Index);
-  if (rec->FUpdateStatus == usInserted)
+  if (rec->UpdateStatus() == usInserted)
     PersistDeleteRecord(Index);
   else
     rec->RevertRecord();
@@ -15,22 +15,19 @@ void TRecordsListVd::RevertRecord(rtl::Integer Index) {
 void TRecordsListVd::CancelUpdates() {
   for (rtl::Integer i = Count() - 1; i >= 0; --i) {
     TMemoryRecordVd* rec = Rec(i);
-    switch (rec->FUpdateStatus) {
+    switch (rec->UpdateStatus()) {
       case usModified:
       case usDeleted:
         // A deleted record may carry the old values of a modification before it; a
         // modified one without old values (its status set from outside) counts as unmodified.
-        if (rec->FOldData) {
-          rec->FData = std::move(*rec->FOldData);
-          rec->FOldData.reset();
-        }
-        rec->FUpdateStatus = usUnmodified;
-        rec->FUpdateIndex = -1;
+        rec->RestoreOldData({});
+        rec->SetUpdateStatus(usUnmodified);
+        rec->SetUpdateIndex(-1);
         break;
       case usInserted:
         EmptyDeltaSlot(rec);
         FRecList.Delete(i);
-        rec->FIndex = -1;
+        rec->SetIndex(-1, {});
         Renumber(i);
         rtl::Free(rec);
         break;
@@ -70,7 +67,7 @@ void TRecordsListVd::CleanupChangedRecs() {
   FDeltaList.Pack();
   // The slots close up, so each pending record learns its new one.
   for (rtl::Integer i = 0; i < FDeltaList.Count(); ++i)
-    static_cast<TMemoryRecordVd*>(FDeltaList.Items(i))->FUpdateIndex = i;
+    static_cast<TMemoryRecordVd*>(FDeltaList.Items(i))->SetUpdateIndex(i);
 }
 
 void TRecordsListVd::FreeDeletedRecords() { FDeletedList.Clear(); }
@@ -83,13 +80,13 @@ void TRecordsListVd::ApplyModification(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->FData = Rec->VersionArray(dvvOldestValue);
+  shadowRec->DataRef({}) = Rec->VersionArray(dvvOldestValue);
   list->FetchRecord(shadowRec);
   shadowRec->Edit();
-  shadowRec->FData = Rec->FData;
+  shadowRec->DataRef({}) = Rec->Data();
   shadowRec->Post();
   FMemTableData->ApplyDeltaToNotificators(shadow.get());
-  Rec->FData = shadowRec->FData;
+  Rec->DataRef({}) = shadowRec->Data();
 }
 
 void TRecordsListVd::ApplyInsertion(TMemoryRecordVd* Rec) {
@@ -97,10 +94,10 @@ void TRecordsListVd::ApplyInsertion(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->FData = Rec->FData;
+  shadowRec->DataRef({}) = Rec->Data();
   shadowRec->Post();
   FMemTableData->ApplyDeltaToNotificators(shadow.get());
-  Rec->FData = shadowRec->FData;
+  Rec->DataRef({}) = shadowRec->Data();
 }
 
 void TRecordsListVd::ApplyDeletion(TMemoryRecordVd* Rec) {
@@ -108,7 +105,7 @@ void TRecordsListVd::ApplyDeletion(TMemoryRecordVd* Rec) {
   TRecordsListVd* list = shadow->RecordsList();
   list->SetCachedUpdates(true);
   TMemoryRecordVd* shadowRec = list->NewRecord();
-  shadowRec->FData = Rec->VersionArray(dvvOldestValue);
+  shadowRec->DataRef({}) = Rec->VersionArray(dvvOldestValue);
   list->FetchRecord(shadowRec);
   list->DeleteRecord(shadowRec->Index());
   FMemTableData->ApplyDeltaToNotificators(shadow.get());

@@ -1,6 +1,6 @@
-#include "grids/addons/mem_table_unit.h"
+#include "grids/memtable/mem_table_unit.h"
 
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/class_registry.h"
 
 namespace vd {

@@ -2,7 +2,7 @@
 // in which order the indexes and the table hear them, cached-update bookkeeping, range
 // deletion, and single changes handed to the apply handlers through a shadow table.
 
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_records_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/db/db_errors.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;

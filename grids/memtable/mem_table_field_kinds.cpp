@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_fields.h"
 #include "platform/rtl/exceptions.h"
 
 namespace vd {

@@ -1,4 +1,4 @@
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_data.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -112,12 +112,7 @@ TMTDataStructVd* TMemTableDataVd::BeginRestruct() {
   if (FRestructMode) throw rtl::Exception(u"MemTableData already in RestructMode.");
   FNewDataStruct->Clear();
   TMTDataStructVd* structure = DataStruct();
-  for (rtl::Integer i = 0; i < structure->Count(); ++i) {
-    TMTDataFieldVd* source = structure->DataFields(i);
-    TMTDataFieldVd* field = FNewDataStruct->CreateField(source->ClassType());
-    field->SetGUID(source->GUID());
-    field->Assign(source);
-  }
+  for (rtl::Integer i = 0; i < structure->Count(); ++i) FNewDataStruct->CreateFieldCopy(structure->DataFields(i));
   FRestructMode = true;
   return FNewDataStruct.get();
 }

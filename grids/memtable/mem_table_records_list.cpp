@@ -1,9 +1,9 @@
-#include "grids/addons/mem_table_records_list.h"
+#include "grids/memtable/mem_table_records_list.h"
 
 #include <algorithm>
 
-#include "grids/addons/mem_table_common.h"
-#include "grids/addons/mem_table_data.h"
+#include "grids/memtable/mem_table_common.h"
+#include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/scope.h"
@@ -70,10 +70,7 @@ void TRecordsListVd::EndUpdate() {
 
 TMemoryRecordVd* TRecordsListVd::NewRecord() {
   auto* rec = dynamic_cast<TMemoryRecordVd*>(FItemClass->Create());
-  rec->FHashCode = FNewHashCode++;
-  rec->FData.assign(static_cast<std::size_t>(RecValCount()), rtl::Variant::Null());
-  rec->FRecordsList = this;
-  rec->FDataStruct = DataStruct();
+  rec->BindToList(this, DataStruct(), FNewHashCode++, static_cast<std::size_t>(RecValCount()), {});
   return rec;
 }
 
@@ -97,10 +94,10 @@ void TRecordsListVd::SetAutoIncValue(TMemoryRecordVd* Rec) {
 }
 
 void TRecordsListVd::AttachRecord(TMemoryRecordVd* Rec, rtl::Integer Index, bool Fetching, bool Append) {
-  if (Rec->FRecordsList != this) throw rtl::Exception(u"Record.RecordsList is not the same.");
+  if (Rec->RecordsList() != this) throw rtl::Exception(u"Record.RecordsList is not the same.");
   if (Rec->Attached()) throw rtl::Exception(u"The record is already attached to RecordsList.");
   // A record made before a restructure holds the old layout: nothing may read past it.
-  if (static_cast<rtl::Integer>(Rec->FData.size()) != RecValCount()) MTListIndexError(RecValCount());
+  if (static_cast<rtl::Integer>(Rec->Data().size()) != RecValCount()) MTListIndexError(RecValCount());
   const rtl::Integer position = Append ? Count() : Index;
   if (position < 0 || position > Count()) MTListIndexError(position);
   // The values are drawn before the check, so an auto-increment key is checked as stored.
@@ -108,30 +105,30 @@ void TRecordsListVd::AttachRecord(TMemoryRecordVd* Rec, rtl::Integer Index, bool
   NotifyRecordChange(Rec, position, kMTKindBeforeAttach);
   if (!FCachedUpdates && !Fetching && ShouldHandOn()) ApplyInsertion(Rec);
   FRecList.Insert(position, Rec);
-  Rec->FIndex = position;
+  Rec->SetIndex(position, {});
   Renumber(position + 1);
   if (FCachedUpdates) {
-    Rec->FUpdateStatus = usInserted;
+    Rec->SetUpdateStatus(usInserted);
     AddToDelta(Rec);
   } else {
-    Rec->FUpdateStatus = usUnmodified;
+    Rec->SetUpdateStatus(usUnmodified);
   }
-  Rec->FEditState = resBrowseVd;
+  Rec->SetEditState(resBrowseVd, {});
   NotifyRecordChange(Rec, position, kMTKindAttached);
 }
 
 void TRecordsListVd::Renumber(rtl::Integer From) {
-  for (rtl::Integer i = std::max(From, 0); i < Count(); ++i) Rec(i)->FIndex = i;
+  for (rtl::Integer i = std::max(From, 0); i < Count(); ++i) Rec(i)->SetIndex(i, {});
 }
 
 void TRecordsListVd::AddToDelta(TMemoryRecordVd* Rec) {
-  if (Rec->FUpdateIndex == -1) Rec->FUpdateIndex = FDeltaList.Add(Rec);
+  if (Rec->UpdateIndex() == -1) Rec->SetUpdateIndex(FDeltaList.Add(Rec));
 }
 
 void TRecordsListVd::EmptyDeltaSlot(TMemoryRecordVd* Rec) {
-  const rtl::Integer slot = Rec->FUpdateIndex;
+  const rtl::Integer slot = Rec->UpdateIndex();
   if (slot >= 0 && slot < FDeltaList.Count() && FDeltaList.Items(slot) == Rec) FDeltaList.SetItems(slot, nullptr);
-  Rec->FUpdateIndex = -1;
+  Rec->SetUpdateIndex(-1);
 }
 
 void TRecordsListVd::DeleteRecord(rtl::Integer Index) {
@@ -140,8 +137,8 @@ void TRecordsListVd::DeleteRecord(rtl::Integer Index) {
     PersistDeleteRecord(Index);
     return;
   }
-  if (rec->FUpdateStatus == usDeleted) throw rtl::Exception(u"Can't MarkDel the Deleted record");
-  if (rec->FUpdateStatus == usInserted) {
+  if (rec->UpdateStatus() == usDeleted) throw rtl::Exception(u"Can't MarkDel the Deleted record");
+  if (rec->UpdateStatus() == usInserted) {
     EmptyDeltaSlot(rec);
     PersistDeleteRecord(Index);
     return;
@@ -149,8 +146,8 @@ void TRecordsListVd::DeleteRecord(rtl::Integer Index) {
   // The old values of a modification stay: cancelling brings them back, and the deletion
   // handed on names the key the back end knows.
   EmptyDeltaSlot(rec);
-  rec->FUpdateError.reset();
-  rec->FUpdateStatus = usDeleted;
+  rec->SetUpdateError(nullptr);
+  rec->SetUpdateStatus(usDeleted);
   AddToDelta(rec);
   NotifyRecordChange(rec, Index, kMTKindMarkedDeleted);
 }
@@ -165,7 +162,7 @@ void TRecordsListVd::PersistDeleteRecord(rtl::Integer Index) {
   NotifyRecordChange(rec, Index, kMTKindBeforeRemove);
   if (!FCachedUpdates && ShouldHandOn()) ApplyDeletion(rec);
   FRecList.Delete(Index);
-  rec->FIndex = -1;
+  rec->SetIndex(-1, {});
   Renumber(Index);
   NotifyRecordChange(rec, Index, kMTKindRemoved);
   EmptyDeltaSlot(rec);
@@ -192,7 +189,7 @@ void TRecordsListVd::PersistDeleteRecords(const std::vector<TRecordsRangeVd>& Re
         if (rec == nullptr) continue;
         if (!FCachedUpdates && ShouldHandOn()) ApplyDeletion(rec);
         FRecList.SetItems(i, nullptr);
-        rec->FIndex = -1;
+        rec->SetIndex(-1, {});
         EmptyDeltaSlot(rec);
         rtl::Free(rec);
       }
@@ -206,7 +203,7 @@ void TRecordsListVd::PersistRemoveRecord(rtl::Integer Index) {
   NotifyRecordChange(rec, Index, kMTKindBeforeRemove);
   FDeletedList.Add(rec);
   FRecList.Delete(Index);
-  rec->FIndex = -1;
+  rec->SetIndex(-1, {});
   Renumber(Index);
   NotifyRecordChange(rec, Index, kMTKindRemoved);
 }
@@ -216,7 +213,7 @@ void TRecordsListVd::RemoveRecordInPlace(rtl::Integer Index) {
   NotifyRecordChange(rec, Index, kMTKindBeforeRemove);
   FDeletedList.Add(rec);
   FRecList.SetItems(Index, nullptr);
-  rec->FIndex = -1;
+  rec->SetIndex(-1, {});
   NotifyRecordChange(rec, Index, kMTKindRemoved);
 }
 
@@ -234,8 +231,8 @@ void TRecordsListVd::Clear() {
   for (rtl::Integer i = 0; i < FIndexes->Count(); ++i) FIndexes->Items(i)->ClearIndex();
   for (rtl::Integer i = 0; i < Count(); ++i) {
     TMemoryRecordVd* rec = Rec(i);
-    rec->FIndex = -1;
-    rec->FUpdateIndex = -1;
+    rec->SetIndex(-1, {});
+    rec->SetUpdateIndex(-1);
     rtl::Free(rec);
   }
   FRecList.Clear();

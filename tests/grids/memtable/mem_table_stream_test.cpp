@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "grids/addons/mem_table_fields.h"
+#include "grids/memtable/mem_table_fields.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"
 #include "platform/rtl/format_settings.h"
@@ -14,7 +14,7 @@
 #include "platform/rtl/variant_fmt_bcd.h"
 #include "platform/rtl/variant_sql_timestamp.h"
 #include "tests/components/streamed_text.h"
-#include "tests/grids/addons/mem_table_fixture.h"
+#include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
 using mt_test::MessageOf;
