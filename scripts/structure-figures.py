@@ -98,8 +98,12 @@ def match_brace(code, i):
     return len(code) - 1
 
 def scan_body(code, open_brace, nested=False):
-    """(functions, fields) declared in the body at open_brace; fields of nested structs counted."""
+    """(functions, fields) declared in the body at open_brace. A nested struct the class keeps
+    as a member of its own is state grouped by concern: its fields count, the member holding
+    it does not. A nested struct the class only passes around (a step's parameters) is no
+    state of the class."""
     functions, fields = [], []
+    grouped = {}
     end = match_brace(code, open_brace)
     i = open_brace + 1
     start = i
@@ -115,8 +119,8 @@ def scan_body(code, open_brace, nested=False):
                 close = match_brace(code, i)
                 if TYPE_KW.match(s):
                     if TYPE_KW.match(s).group(1) in ("struct", "class", "union"):
-                        f2, d2 = scan_body(code, i, True)
-                        fields += d2
+                        name = re.match(r"(?:template\s*<[^>]*>\s*)?(?:struct|class|union)\s+(\w+)", s)
+                        grouped[name.group(1) if name else ""] = scan_body(code, i, True)[1]
                     i = code.find(";", close)
                 elif "(" in s.split("=")[0] and not s.startswith(("using", "typedef")):
                     functions.append(s); i = close
@@ -133,7 +137,11 @@ def scan_body(code, open_brace, nested=False):
                         fields.append(s)
             start = i + 1
         i += 1
-    return functions, fields
+    state = []
+    for field in fields:
+        kind = field.split()[0]
+        state += grouped[kind] if kind in grouped else [field]
+    return functions, state
 
 def classes_in(path):
     text = open(path, encoding="utf-8").read()
@@ -289,18 +297,15 @@ def upward_includes():
 
 
 def largest_class():
-    """The class of grids/ with the most member functions, and its fields: its data members
-    and those of the state structs nested in it, each counted once (a struct member that only
-    groups others is not a field of its own)."""
+    """The class of grids/ with the most member functions, and its fields: its data members,
+    those of the state structs nested in it counted one by one."""
     best = None
     for path in sources("grids"):
         if not path.endswith(".h"):
             continue
-        nested = set(re.findall(r"struct (\w+) \{", read(path)))
         for name, (functions, fields) in classes_in(path):
-            leaf = [f for f in fields if f.split()[0] not in nested]
             if best is None or len(functions) > best[1]:
-                best = (name, len(functions), len(leaf), path)
+                best = (name, len(functions), len(fields), path)
     return best
 
 
@@ -410,12 +415,14 @@ def include_loop(folder="grids/dbgrid"):
 # The bounds CI holds the tree to. Each is today's figure or the goal, whichever is lower
 # once reached: a change may lower a bound, never raise it without a reason in its commit.
 BOUNDS = {
-    "largest class members": 979,
-    "largest class fields": 227,
-    "functions over 100 lines": 18,
-    "friend lines in grids/": 10,
+    # Long functions split by named steps added members here; they leave as parts take the
+    # areas over.
+    "largest class members": 1015,
+    "largest class fields": 208,
+    "functions over 100 lines": 0,
+    "friend lines in grids/": 0,
     "two-layer messages": 37,
-    "GetBarType() outside the kind table": 14,
+    "GetBarType() outside the kind table": 0,
     "includes from grids/axis into dbgrid/addons": 0,
     "largest flat folder": 183,
     "files including grids/dbgrid/dbgrid.h": 123,
