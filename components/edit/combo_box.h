@@ -124,6 +124,8 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void Click() override;
+  // combo_box_list.cpp
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
 
  private:
   void ItemsChanged(rtl::TObject* Sender);
@@ -136,6 +138,13 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void ListMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   void ListGetImageIndex(rtl::TObject* Sender, rtl::Integer ItemIndex, int& ImageIndex);
   bool ForwardToList(ui::TMessage& Message);
+  void HandleWmChar(ui::TMessage& Message);
+  void HandleWmPaste(ui::TMessage& Message);
+  void HandleWmClear(ui::TMessage& Message);
+  void HandleCmWantSpecialKey(ui::TMessage& Message);
+  void HandleCmCancelMode(ui::TMessage& Message);
+  void HandleCmMouseWheel(ui::TMessage& Message);
+  void HandleWmSetCursor(ui::TMessage& Message);
   bool IsListWindow(win::HWND Wnd) const;
   bool ListHasControl(ui::TControl* Control) const;
   void PasteWithinList();

@@ -371,7 +371,18 @@ class TCustomGridVd : public TCustomControlVd {
   virtual void SelectionChanged(const TGridRect& OldSelection);
 
  protected:
+  // A key goes to the grid's own keys first, and is otherwise decoded once into a move.
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  // What Key means as a move; gmNoneVd for a key that is none (Alt+Tab is the window
+  // system's, Ctrl+Tab nobody's).
+  [[nodiscard]] static TGridMoveVd KeyToMove(rtl::Word Key, ui::TShiftState Shift);
+  // The keys of a grid's own that are no move (F2 opens the editor); true when the key is
+  // done with. A key left over is decoded into a move, gmNoneVd when it is none.
+  virtual bool OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // Moves the current cell, or with Shift under goRangeSelectVd the anchor, as Move says;
+  // after any key either stays within the cells. True when the key is used up, so that the
+  // editor that handed it over does not act on it too.
+  virtual bool MoveCursor(TGridMoveVd Move, ui::TShiftState Shift);
   // Arrows always; Tab and characters only with goTabsVd and goEditingVd, and neither
   // when a whole row is selected.
   win::LRESULT WantedKeys() override;
@@ -380,6 +391,8 @@ class TCustomGridVd : public TCustomControlVd {
   rtl::Integer PageDownRow();
   rtl::Integer PageUpRow();
   TGridCoord TabTarget(bool Backwards);
+  void MoveAnchor(TGridMoveVd Move);
+  TGridCoord CellMoveTarget(TGridMoveVd Move, ui::TShiftState Shift);
 
  public:
   // --- grid_mouse.cpp: press, move, release, cell events, the cursor and cancelling.
@@ -410,6 +423,14 @@ class TCustomGridVd : public TCustomControlVd {
   void CMMouseLeave(ui::TMessage& Message);
   void CMDesignHitTest(ui::TMessage& Message);
   void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
+  // The mouse left the control; LastHotCell is the hot cell it left, already forgotten.
+  virtual void MouseLeft(const TGridCoord& LastHotCell);
+  // The design-time hit test at a client point: 1 gives the press to the grid (a sizing
+  // spot), 0 leaves it to the designer, -1 keeps it from both.
+  virtual win::LRESULT DesignHitTest(const gfx::TPoint& Pt);
+  // A press a part of a descendant takes before the grid and its events see it (a filter
+  // cell's editor); true when taken.
+  virtual bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button);
   bool Designing() const { return ComponentState().Contains(rtl::csDesigning); }
   // A sizing or move of a cell the counts took away ends; the pressed cell is forgotten
   // when it went.
@@ -553,6 +574,12 @@ class TCustomGridVd : public TCustomControlVd {
   // the cancel-mode message it hears first.
   void SetEditorClickTime(win::DWORD Time);
   void EditorCancelMode(ui::TMessage& Message);
+  // A cancel-mode notice reaches the editors of a descendant's parts after the grid's own
+  // mode ended; MouseTaker is the control that takes the mouse.
+  virtual void PartsCancelMode(ui::TControl* MouseTaker);
+  // A typed character (WM_CHAR): it opens the editor with it where cells are edited, else
+  // it is a key press.
+  virtual void CharTyped(ui::TMessage& Message);
 
  private:
   void LoadEditor();

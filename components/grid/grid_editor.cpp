@@ -247,7 +247,9 @@ bool TCustomGridVd::IsEditorWindow(win::HWND Wnd) {
   return Wnd == FEditor.Edit->Handle() || win::IsChild(FEditor.Edit->Handle(), Wnd);
 }
 
-void TCustomGridVd::WMChar(ui::TMessage& Message) {
+void TCustomGridVd::WMChar(ui::TMessage& Message) { CharTyped(Message); }
+
+void TCustomGridVd::CharTyped(ui::TMessage& Message) {
   const auto ch = static_cast<char16_t>(Message.WParam);
   if (FOptions.Contains(goEditingVd) && (ch == u'\b' || ch >= u' ') && CanEditModify())
     ShowEditorChar(ch);
@@ -284,10 +286,14 @@ void TCustomGridVd::CMWantSpecialKey(ui::TMessage& Message) {
 // Enter commits the editor's text instead of pressing the dialog's default button.
 bool TCustomGridVd::IsSpecialKeyWanted(rtl::Word Key) { return FOptions.Contains(goEditingVd) && Key == win::VK_RETURN; }
 
-// The editor hears it first: its open list closes before the grid ends its own mode.
+// The editor hears it first: its open list closes before the grid ends its own mode; the
+// editors of a descendant's parts hear it last.
 void TCustomGridVd::CMCancelMode(ui::TMessage& Message) {
   EditorCancelMode(Message);
   TCustomControlVd::Dispatch(Message);
+  PartsCancelMode(reinterpret_cast<ui::TControl*>(Message.LParam));
 }
+
+void TCustomGridVd::PartsCancelMode(ui::TControl*) {}
 
 }  // namespace vd

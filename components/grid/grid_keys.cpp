@@ -155,82 +155,105 @@ TGridCoord TCustomGridVd::TabTarget(bool Backwards) {
 
 void TCustomGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   TCustomControlVd::KeyDown(Key, Shift);
-  const rtl::Integer dir = UseRightToLeftAlignment() ? -1 : 1;
-  TGridCoord cur = FCurCell;
+  if (OwnKeyDown(Key, Shift)) return;
+  if (MoveCursor(KeyToMove(Key, Shift), Shift)) Key = 0;
+}
+
+TGridMoveVd TCustomGridVd::KeyToMove(rtl::Word Key, ui::TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ui::ssCtrl);
+  switch (Key) {
+    case win::VK_UP: return gmUpVd;
+    case win::VK_DOWN: return gmDownVd;
+    case win::VK_LEFT: return gmLeftVd;
+    case win::VK_RIGHT: return gmRightVd;
+    case win::VK_PRIOR: return ctrl ? gmPageTopVd : gmPageUpVd;
+    case win::VK_NEXT: return ctrl ? gmPageBottomVd : gmPageDownVd;
+    case win::VK_HOME: return ctrl ? gmTopVd : gmHomeVd;
+    case win::VK_END: return ctrl ? gmBottomVd : gmEndVd;
+    case win::VK_TAB:
+      if (ctrl || Shift.Contains(ui::ssAlt)) return gmNoneVd;
+      return Shift.Contains(ui::ssShift) ? gmPriorTabVd : gmNextTabVd;
+    default: return gmNoneVd;
+  }
+}
+
+// F2 opens the editor unless Ctrl is held or Shift moves the anchor. The key goes on to the
+// moves all the same, as every key does: whatever it means, the cell stays within the cells.
+bool TCustomGridVd::OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool anchorKey = Shift.Contains(ui::ssShift) && FOptions.Contains(goRangeSelectVd);
+  if (Key == win::VK_F2 && !Shift.Contains(ui::ssCtrl) && !anchorKey) SetEditorMode(true);
+  return false;
+}
+
+// The grid leaves every key to the editor that handed it over.
+bool TCustomGridVd::MoveCursor(TGridMoveVd Move, ui::TShiftState Shift) {
   if (Shift.Contains(ui::ssShift) && FOptions.Contains(goRangeSelectVd)) {
-    TGridCoord a = FAnchorCell;
-    switch (Key) {
-      case win::VK_LEFT: --a.X; break;
-      case win::VK_UP: --a.Y; break;
-      case win::VK_RIGHT: ++a.X; break;
-      case win::VK_DOWN: ++a.Y; break;
-      default: break;
-    }
-    a.X = std::clamp(a.X, FixedColCount() - FrozenColCount(), FullColCount() - 1);
-    a.Y = std::clamp(a.Y, FixedRowCount() - FrozenRowCount(), FullRowCount() - 1);
-    SetAnchorCell(a.X, a.Y, true);
-    return;
+    MoveAnchor(Move);
+    return false;
   }
-  bool invalidateAll = false;
-  bool tab = false;
-  TGridCoord found;
-  if (Shift.Contains(ui::ssCtrl)) {
-    switch (Key) {
-      case win::VK_PRIOR: cur.Y = TopRow(); break;
-      case win::VK_END:
-        cur = {ColCount() - 1, RowCount() - 1};
-        invalidateAll = dir < 0;
-        break;
-      case win::VK_HOME:
-        cur = {FixedColCount(), FixedRowCount()};
-        invalidateAll = dir < 0;
-        break;
-      default: break;
-    }
-  } else {
-    switch (Key) {
-      case win::VK_TAB:
-        if (!Shift.Contains(ui::ssAlt)) {
-          cur = TabTarget(Shift.Contains(ui::ssShift));
-          tab = true;
-        }
-        break;
-      case win::VK_PRIOR: cur.Y = PageUpRow(); break;
-      case win::VK_NEXT: cur.Y = PageDownRow(); break;
-      case win::VK_END: cur.X = ColCount() - 1; break;
-      case win::VK_HOME: cur.X = FixedColCount(); break;
-      case win::VK_LEFT:
-        if (FOptions.Contains(goRowSelectVd)) {
-          HorzScrollBarScroll(ui::scLineUp, 0);
-        } else {
-          FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X - dir, cur.Y, found);
-          cur.X = found.X;
-        }
-        break;
-      case win::VK_RIGHT:
-        if (FOptions.Contains(goRowSelectVd)) {
-          HorzScrollBarScroll(ui::scLineDown, 0);
-        } else {
-          FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X + dir, cur.Y, found);
-          cur.X = found.X;
-        }
-        break;
-      case win::VK_UP:
-        FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X, cur.Y - 1, found);
-        cur.Y = found.Y;
-        break;
-      case win::VK_DOWN:
-        FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X, cur.Y + 1, found);
-        cur.Y = found.Y;
-        break;
-      case win::VK_F2: SetEditorMode(true); break;
-      default: break;
-    }
-  }
+  TGridCoord cur = CellMoveTarget(Move, Shift);
   cur.X = std::clamp(cur.X, FixedColCount() - FrozenColCount(), ColCount() - 1);
   cur.Y = std::clamp(cur.Y, FixedRowCount() - FrozenRowCount(), RowCount() - 1);
+  const bool tab = Move == gmNextTabVd || Move == gmPriorTabVd;
   if (cur != FCurCell) FocusCell(cur.X, cur.Y, tab || !Shift.Contains(ui::ssShift));
-  if (invalidateAll) InvalidateGrid();
+  if ((Move == gmTopVd || Move == gmBottomVd) && UseRightToLeftAlignment()) InvalidateGrid();
+  return false;
+}
+
+// Only the arrows move the anchor, a cell at a time.
+void TCustomGridVd::MoveAnchor(TGridMoveVd Move) {
+  TGridCoord a = FAnchorCell;
+  switch (Move) {
+    case gmLeftVd: --a.X; break;
+    case gmUpVd: --a.Y; break;
+    case gmRightVd: ++a.X; break;
+    case gmDownVd: ++a.Y; break;
+    default: break;
+  }
+  a.X = std::clamp(a.X, FixedColCount() - FrozenColCount(), FullColCount() - 1);
+  a.Y = std::clamp(a.Y, FixedRowCount() - FrozenRowCount(), FullRowCount() - 1);
+  SetAnchorCell(a.X, a.Y, true);
+}
+
+// Ctrl with a step is no move of the base grid's, nor Ctrl+PgDn. Left and Right go the other
+// way in a mirrored grid; in a grid that selects whole rows they scroll instead.
+TGridCoord TCustomGridVd::CellMoveTarget(TGridMoveVd Move, ui::TShiftState Shift) {
+  const rtl::Integer dir = UseRightToLeftAlignment() ? -1 : 1;
+  const bool step = !Shift.Contains(ui::ssCtrl);
+  TGridCoord cur = FCurCell;
+  TGridCoord found;
+  switch (Move) {
+    case gmPageTopVd: cur.Y = TopRow(); break;
+    case gmTopVd: cur = {FixedColCount(), FixedRowCount()}; break;
+    case gmBottomVd: cur = {ColCount() - 1, RowCount() - 1}; break;
+    case gmNextTabVd:
+    case gmPriorTabVd: cur = TabTarget(Move == gmPriorTabVd); break;
+    case gmPageUpVd: cur.Y = PageUpRow(); break;
+    case gmPageDownVd: cur.Y = PageDownRow(); break;
+    case gmHomeVd: cur.X = FixedColCount(); break;
+    case gmEndVd: cur.X = ColCount() - 1; break;
+    case gmLeftVd:
+    case gmRightVd: {
+      if (!step) break;
+      const bool right = Move == gmRightVd;
+      if (FOptions.Contains(goRowSelectVd)) {
+        HorzScrollBarScroll(right ? ui::scLineDown : ui::scLineUp, 0);
+        break;
+      }
+      FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X + (right ? dir : -dir), cur.Y, found);
+      cur.X = found.X;
+      break;
+    }
+    case gmUpVd:
+    case gmDownVd:
+      if (!step) break;
+      FindNextSelectableCell(FCurCell.X, FCurCell.Y, cur.X, cur.Y + (Move == gmDownVd ? 1 : -1), found);
+      cur.Y = found.Y;
+      break;
+    case gmPageBottomVd:
+    case gmNoneVd: break;
+  }
+  return cur;
 }
 
 win::LRESULT TCustomGridVd::WantedKeys() {

@@ -238,20 +238,26 @@ void TCustomGridVd::CMMouseEnter(ui::TMessage& Message) {
 }
 
 void TCustomGridVd::CMMouseLeave(ui::TMessage& Message) {
+  const TGridCoord lastHot = FHotTrack.Cell;
   TCustomControlVd::Dispatch(Message);
   if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FHotTrack.MouseInControl = false;
   UpdateHotTrackInfo(-1, -1);
+  MouseLeft(lastHot);
 }
 
+void TCustomGridVd::MouseLeft(const TGridCoord&) {}
+
 void TCustomGridVd::CMDesignHitTest(ui::TMessage& Message) {
-  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
-  Message.Result = IsSizingSpotAt(pt.X, pt.Y) ? 1 : 0;
+  Message.Result = DesignHitTest(win::LParamToPoint(Message.LParam));
 }
+
+win::LRESULT TCustomGridVd::DesignHitTest(const gfx::TPoint& Pt) { return IsSizingSpotAt(Pt.X, Pt.Y) ? 1 : 0; }
 
 void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled) {
   const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
   ui::TShiftState shift = ui::KeysToShiftState(static_cast<rtl::Word>(Message.WParam));
   if (Pressed) {
+    if (PressTakenByPart(Message, Button)) return;
     TCustomControlVd::Dispatch(Message);
     SetEditorClickTime(win::GetMessageTime());
     FMouse.DownCell = MouseCoord(pt.X, pt.Y);
@@ -273,6 +279,8 @@ void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton But
   const gfx::TRect r = CellRect(cell.X, cell.Y);
   CellMouseClick(cell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
 }
+
+bool TCustomGridVd::PressTakenByPart(ui::TMessage&, ui::TMouseButton) { return false; }
 
 // --- Cell events.
 

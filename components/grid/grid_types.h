@@ -59,6 +59,28 @@ inline const TGridOptionsVd kGridDesignOptionsBoost{goRowSizingVd, goColSizingVd
 
 enum TGridStateVd { gsNormalVd, gsSelectingVd, gsRowSizingVd, gsColSizingVd, gsRowMovingVd, gsColMovingVd };
 
+// What a key means for the current cell, decoded once from the key by the base grid: a step
+// (Ctrl stays in the shift state, where a grid may give it a meaning), a page, the row's
+// start or end (Home, End), the grid's first or last cell (Ctrl+Home, Ctrl+End), the page's
+// top or bottom (Ctrl+PgUp, Ctrl+PgDn), the next or the previous tab stop (Tab, Shift+Tab).
+enum TGridMoveVd {
+  gmNoneVd,
+  gmUpVd,
+  gmDownVd,
+  gmLeftVd,
+  gmRightVd,
+  gmPageUpVd,
+  gmPageDownVd,
+  gmHomeVd,
+  gmEndVd,
+  gmTopVd,
+  gmBottomVd,
+  gmPageTopVd,
+  gmPageBottomVd,
+  gmNextTabVd,
+  gmPriorTabVd
+};
+
 enum TGridDrawStateItem { gdSelected, gdFocused, gdCurrent, gdFixed, gdRowSelected, gdHotTrack, gdPressed };
 using TGridDrawState = rtl::Set<TGridDrawStateItem>;
 

@@ -532,6 +532,9 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // The last EndUpdate has let the updates go, after a layout asked for meanwhile ran: what a
   // descendant held back while they were locked is applied here. Not while destroying.
   virtual void UpdatesUnlocked();
+  // The layout a DeferLayout posted: run now, or posted again while a layout is locked.
+  // FromOpenList: it was posted while the list of an editor of a descendant's part was open.
+  virtual void RunDeferredLayout(bool FromOpenList);
 
   // --- axis_grid_fields.cpp: fields, bars by name and the selected field, the data link's calls.
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;

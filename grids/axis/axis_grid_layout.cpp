@@ -79,7 +79,10 @@ void TCustomDBAxisGridVd::DeferLayout() {
   EndUpdate();
 }
 
-void TCustomDBAxisGridVd::WMDeferLayout(ui::TMessage&) {
+// WParam names the open list the layout was posted from, if any.
+void TCustomDBAxisGridVd::WMDeferLayout(ui::TMessage& Message) { RunDeferredLayout(Message.WParam != 0); }
+
+void TCustomDBAxisGridVd::RunDeferredLayout(bool) {
   if (TryBeginLayout())
     EndLayout();
   else

@@ -1951,8 +1951,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // The row of a group node across the scrolling columns, scrolled with them.
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
-  void HandleWmLButtonDown(ui::TMessage& Message);
-  void HandleWmRButtonDown(ui::TMessage& Message);
+  // A left or right press on a filter cell of the filter row under the titles.
+  bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) override;
   // A press on a filter cell of the filter row under the titles; False leaves the press to
   // the grid.
   bool FilterRowMouseDown(ui::TMessage& Message, bool Left);
@@ -1995,6 +1995,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The title filter row's editor, which takes the wheel and the focus; nil before the
   // first filter editing.
   [[nodiscard]] virtual ui::TWinControl* TitleFilterEditor();
+  // A hot row is painted whole, so the whole row goes back when the mouse leaves.
+  void MouseLeft(const TGridCoord& LastHotCell) override;
+  // Title sizing spots and the panels above the titles keep a design-time press.
+  win::LRESULT DesignHitTest(const gfx::TPoint& Pt) override;
+  // An open filter editor drops its own mode with the grid.
+  void PartsCancelMode(ui::TControl* MouseTaker) override;
+  void RunDeferredLayout(bool FromOpenList) override;
+  // The row of a whole-row selection is painted again; the focus goes on to an edited filter
+  // row's editor, and leaving applies a sort marked with Ctrl held.
+  void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
 
   // --- edit_actions.cpp: Ctrl's release ends multi-column sort marking and sorts once.
   void KeyUp(rtl::Word& Key, ui::TShiftState Shift) override;
@@ -2063,9 +2073,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- keyboard.cpp: the keys, the characters and the incremental search they start.
   void KeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
+  // The filter row's key, the group rows', the shortcuts, the search's and the commands;
+  // a key left over is the base grid's to decode into a move.
+  bool OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
-  // The grid's WM_CHAR, before the axis grid's, which may open the editor with it.
-  void WMChar(ui::TMessage& Message);
+  // The grid's typed character, before the base grid's answer, which may open the editor
+  // with it.
+  void CharTyped(ui::TMessage& Message) override;
+
+  // --- cursor_moves.cpp: the moves the keys mean, by records and columns.
+  bool MoveCursor(TGridMoveVd Move, ui::TShiftState Shift) override;
 
   // --- popup_menus.cpp: the cell under the point (the current cell's centre for the
   // context-menu key) gets its menu, shown at the point unless OnContextPopup handled it.
@@ -2539,16 +2556,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
   void RowLayoutForSize();
   void HandleCmMouseWheel(ui::TMessage& Message);
-  void HandleCmMouseLeave(ui::TMessage& Message);
-  void HandleCmDesignHitTest(ui::TMessage& Message);
-  void HandleCmCancelMode(ui::TMessage& Message);
-  void HandleCmChanged(ui::TMessage& Message);
-  void HandleDeferredLayout(ui::TMessage& Message);
-  void HandleWmCommand(ui::TMessage& Message);
   void HandleWmWinIniChange(ui::TMessage& Message);
-  void HandleWmSetFocus(ui::TMessage& Message);
-  void HandleWmKillFocus(ui::TMessage& Message);
-  void HandleWmCancelMode(ui::TMessage& Message);
+  void FocusEntered(win::HWND From);
+  void FocusLeaving(win::HWND To);
 
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
   struct TEditActionsStateVd {
@@ -2845,12 +2855,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  void CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift);
-  void PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  // The commands of keys that are no moves: editing, the clipboard, Esc, F2, Enter as Tab,
+  // the row detail panel's number keys, and Delete on a check box or key image.
+  bool CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  bool CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
+  bool PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   void EscapeKeyDown();
-  void EndHomeKeyDown(bool ToEnd, bool Extend);
-  void RowPanelVertKeyDown(bool Down);
   void AddClipboardToInplaceSearch();
+
+  // --- cursor_moves.cpp: the steps of a move. Each answers whether the key is used up.
+  bool CtrlMove(TGridMoveVd Move, ui::TShiftState Shift);
+  bool PlainMove(TGridMoveVd Move, ui::TShiftState Shift);
+  void ColumnStepMove(bool Forward, bool Extend, bool CellToCell);
+  void EndHomeMove(bool ToEnd, bool Extend);
+  void RowPanelVertMove(bool Down);
 
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
   struct TPopupMenusStateVd {

@@ -1,8 +1,10 @@
-// The grid's keys and characters. A key down goes through the shortcuts first, then the
-// running incremental search, then one of two tables: the one for keys with Ctrl held and
-// the plain one. A typed character reaches the incremental search instead of the cell
-// editor when the search is running or the column is one the grid searches rather than
-// edits; the rest goes to the axis grid, which may open the editor with it.
+// The grid's own keys and its characters. A key down goes to the filter row, then to the
+// keys of group rows, the shortcuts, the running incremental search and the commands (one
+// table for keys with Ctrl held, one for the plain ones); a key none of them takes is the
+// base grid's to decode into a move (cursor_moves.cpp). A typed character reaches the
+// incremental search instead of the cell editor when the search is running or the column is
+// one the grid searches rather than edits; the rest goes to the base grid, which may open the
+// editor with it.
 
 #include <algorithm>
 
@@ -67,38 +69,42 @@ bool TCustomDBGridVd::ConfirmDelete() {
 
 // --- Key down.
 
+// Ctrl decides, before the base grid runs the event and the steps, whether a selecting run
+// of keys flips the rows it passes.
 void TCustomDBGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  const bool ctrl = Shift.Contains(ui::ssCtrl);
-  FMouse.AntiSelection = ctrl || !OptionsVd().Contains(dghClearSelection);
-  // The base grid's key handling is not run for the keys of these tables, but its event is
-  // the grid's too.
-  TCustomControlVd::KeyDown(Key, Shift);
-  if (Key == 0) return;
-  if (FilterRowKeyDown(Key, Shift)) return;
+  FMouse.AntiSelection = Shift.Contains(ui::ssCtrl) || !OptionsVd().Contains(dghClearSelection);
+  TCustomDBAxisGridVd::KeyDown(Key, Shift);
+}
+
+// The filter row's key first; then, over an open dataset and for a key the grid takes, the
+// keys of group rows, the shortcuts, the running search's keys and the commands. A mirrored
+// grid swaps Left and Right for all of them and for the move they leave a key to.
+bool TCustomDBGridVd::OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  if (Key == 0 || FilterRowKeyDown(Key, Shift)) return true;
   if (UseRightToLeftAlignment()) {
     if (Key == win::VK_LEFT)
       Key = win::VK_RIGHT;
     else if (Key == win::VK_RIGHT)
       Key = win::VK_LEFT;
   }
-  if (!DataLink()->Active() || !IsGridKeyAccepted(Key, Shift)) return;
+  if (!DataLink()->Active() || !IsGridKeyAccepted(Key, Shift)) return true;
   // Group rows, group footers and the nodes of a tree have keys of their own.
-  if (GroupKeyDown(Key, Shift)) return;
-  if (ShortCutKeyDown(Key, Shift)) return;
-  if (InplaceSearching() && IncSearchKeyDown(Key, Shift)) return;
-  if (ctrl)
-    CtrlKeyDown(Key, Shift);
-  else
-    PlainKeyDown(Key, Shift);
-  if (Key == win::VK_DELETE && !ctrl && !Options().Contains(dgRowSelect)) {
-    TColumnVd* column = SelectedColumnOf(this);
-    if (IsValueStepColumn(column)) {
-      db::TField* field = column->Field();
-      if (field != nullptr && !field->Required() && column->CanModify(true))
-        column->SetValueAsVariant(rtl::Variant::Null());
-      Key = 0;
-    }
-  }
+  if (GroupKeyDown(Key, Shift)) return true;
+  if (ShortCutKeyDown(Key, Shift)) return true;
+  if (InplaceSearching() && IncSearchKeyDown(Key, Shift)) return true;
+  return CommandKeyDown(Key, Shift);
+}
+
+bool TCustomDBGridVd::CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ui::ssCtrl);
+  if (ctrl ? CtrlCommandKeyDown(Key, Shift) : PlainCommandKeyDown(Key, Shift)) return true;
+  if (Key != win::VK_DELETE || ctrl || Options().Contains(dgRowSelect)) return false;
+  TColumnVd* column = SelectedColumnOf(this);
+  if (!IsValueStepColumn(column)) return false;
+  db::TField* field = column->Field();
+  if (field != nullptr && !field->Required() && column->CanModify(true)) column->SetValueAsVariant(rtl::Variant::Null());
+  Key = 0;
+  return true;
 }
 
 bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
@@ -200,60 +206,9 @@ void TCustomDBGridVd::AddClipboardToInplaceSearch() {
   StartInplaceSearch(ui::Clipboard()->AsText(), InplaceSearchTimeOut(), ltdAllVd);
 }
 
-void TCustomDBGridVd::CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  const bool shift = Shift.Contains(ui::ssShift);
-  const bool extend = shift && Options().Contains(dgMultiSelect);
+bool TCustomDBGridVd::CtrlCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   db::TDataSet* dataSet = DataLink()->DataSet();
   switch (Key) {
-    case win::VK_PRIOR:
-    case win::VK_NEXT:
-    case win::VK_END:
-    case win::VK_HOME:
-    case win::VK_UP:
-    case win::VK_DOWN:
-      if (!shift) ClearSelectionIfNeeded();
-      break;
-    default:
-      break;
-  }
-  switch (Key) {
-    case win::VK_PRIOR:
-    case win::VK_UP:
-      if (extend)
-        SelectionMoveBy(true, -DataLink()->ActiveRecord(), true);
-      else
-        MoveBy(-DataLink()->ActiveRecord());
-      break;
-    // With the row detail panel active, Ctrl+Down is the panel's; otherwise it is PgDn.
-    case win::VK_DOWN:
-      if (RowDetailPanelCtrlDownKey()) break;
-      [[fallthrough]];
-    case win::VK_NEXT: {
-      const rtl::Integer distance = DataLink()->BufferCount() - DataLink()->ActiveRecord() - 1;
-      if (extend)
-        SelectionMoveBy(true, distance, true);
-      else
-        MoveBy(distance);
-      break;
-    }
-    case win::VK_END:
-      if (extend)
-        SelectionMoveBy(true, 1, true, true);
-      else
-        dataSet->Last();
-      break;
-    case win::VK_HOME:
-      if (extend)
-        SelectionMoveBy(true, -1, true, true);
-      else
-        dataSet->First();
-      break;
-    case win::VK_LEFT:
-      SelectDataColumn(0, 1, false);
-      break;
-    case win::VK_RIGHT:
-      SelectDataColumn(Columns()->Count() - 1, -1, false);
-      break;
     case win::VK_INSERT:
     case 'C':
       RunClipboardCommand(this, geaCopyVd, CheckCopyAction(), CopyGridSelectionToClipboardProcVd);
@@ -290,76 +245,23 @@ void TCustomDBGridVd::CtrlKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
     default:
-      return;
+      return false;
   }
   Key = 0;
+  return true;
 }
 
-void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
+// With dghEnterAsTab Enter is the tab move.
+bool TCustomDBGridVd::PlainCommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const bool shift = Shift.Contains(ui::ssShift);
-  const bool multi = Options().Contains(dgMultiSelect);
-  const bool rowSelect = Options().Contains(dgRowSelect);
-  const bool cellToCell = RowPanelActive() && RowPanel()->NavKeysNavigationType() == rpntCellToCellVd && !rowSelect;
   db::TDataSet* dataSet = DataLink()->DataSet();
   switch (Key) {
-    case win::VK_TAB:
-      if (Shift.Contains(ui::ssAlt)) return;
-      TabNavigate(!shift);
-      break;
     case win::VK_RETURN:
-      if (!OptionsVd().Contains(dghEnterAsTab)) return;
-      TabNavigate(!shift);
+      if (!OptionsVd().Contains(dghEnterAsTab)) return false;
+      MoveCursor(shift ? gmPriorTabVd : gmNextTabVd, Shift);
       break;
     case win::VK_ESCAPE:
       EscapeKeyDown();
-      break;
-    case win::VK_PRIOR:
-    case win::VK_NEXT: {
-      const rtl::Integer distance = Key == win::VK_NEXT ? VisibleRowCount() : -VisibleRowCount();
-      if (shift && multi) {
-        SelectionMoveBy(true, distance, !IsSelectionAllowed(gstRectangle));
-      } else {
-        ClearSelectionIfNeeded();
-        MoveBy(distance);
-      }
-      return;
-    }
-    case win::VK_END:
-    case win::VK_HOME:
-      EndHomeKeyDown(Key == win::VK_END, shift && multi);
-      return;
-    case win::VK_LEFT:
-    case win::VK_RIGHT: {
-      const bool forward = Key == win::VK_RIGHT;
-      if (rowSelect) {
-        // The base grid's own answer to these keys in row selection; running it whole would
-        // fire OnKeyDown a second time.
-        HorzScrollBarScroll(forward ? ui::scLineDown : ui::scLineUp, 0);
-      } else if (shift && multi) {
-        SelectDataColumn(SelectedIndex() + (forward ? 1 : -1), forward ? 1 : -1, true);
-      } else {
-        ClearSelectionIfNeeded();
-        if (cellToCell) {
-          if (TColumnVd* column = SelectedColumnOf(this))
-            SelectDataColumn(Columns()->GetNextHorzColumn(column, forward, true, false)->Index(), 0, false);
-        } else if (SelectedIndex() + (forward ? 1 : -1) >= 0) {
-          SelectDataColumn(SelectedIndex() + (forward ? 1 : -1), forward ? 1 : -1, false);
-        }
-      }
-      return;
-    }
-    case win::VK_UP:
-      if (cellToCell)
-        RowPanelVertKeyDown(false);
-      else
-        MoveToPriorRecord(shift);
-      break;
-    case win::VK_DOWN:
-      if (FocusRowDetailPanel()) break;
-      if (cellToCell)
-        RowPanelVertKeyDown(true);
-      else
-        MoveToNextRecordAppending(shift);
       break;
     case win::VK_INSERT:
       if (!shift) {
@@ -377,7 +279,7 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       }
       break;
     case win::VK_DELETE:
-      if (!shift) return;
+      if (!shift) return false;
       RunClipboardCommand(this, geaCutVd, CheckCutAction(), CutGridSelectionToClipboardProcVd);
       break;
     // A tree's nodes took these keys before; what is left is the row detail panel's, and
@@ -391,9 +293,10 @@ void TCustomDBGridVd::PlainKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
       SetEditorMode(true);
       break;
     default:
-      return;
+      return false;
   }
   Key = 0;
+  return true;
 }
 
 void TCustomDBGridVd::EscapeKeyDown() {
@@ -407,57 +310,6 @@ void TCustomDBGridVd::EscapeKeyDown() {
   if (state == gsRowSizingVd || state == gsColSizingVd || state == gsColMovingVd || ownState == dgsColSizing ||
       ownState == dgsRowMoving || ownState == dgsGroupPanelTitleMoving)
     CancelMode();
-}
-
-void TCustomDBGridVd::EndHomeKeyDown(bool ToEnd, bool Extend) {
-  db::TDataSet* dataSet = DataLink()->DataSet();
-  const auto toRecord = [&] {
-    if (ToEnd)
-      dataSet->Last();
-    else
-      dataSet->First();
-  };
-  if (Options().Contains(dgRowSelect)) {
-    toRecord();
-    return;
-  }
-  TDBGridColumnsVd* columns = Columns();
-  rtl::Integer visible = 0;
-  for (rtl::Integer i = 0; i < columns->Count(); ++i)
-    if (columns->Columns(i)->Visible()) ++visible;
-  if (visible == 1) {
-    if (Extend) {
-      SelectionMoveBy(true, ToEnd ? 1 : -1, true, true);
-    } else {
-      ClearSelectionIfNeeded();
-      toRecord();
-    }
-    return;
-  }
-  if (ToEnd)
-    SelectDataColumn(columns->Count() - 1, -1, Extend);
-  else
-    SelectDataColumn(0, 1, Extend);
-}
-
-// Up and Down keep to the column the run of vertical moves started from, however the
-// sub-cells they pass lie.
-void TCustomDBGridVd::RowPanelVertKeyDown(bool Down) {
-  TDBGridColumnsVd* columns = Columns();
-  TColumnVd* column = SelectedColumnOf(this);
-  if (column == nullptr) return;
-  TColumnVd* base = columns->UpDownBaseColumn() != nullptr ? columns->UpDownBaseColumn() : column;
-  columns->SetUpDownBaseColumn(base);
-  TColumnVd* next = columns->GetNextVertColumn(column, Down);
-  if (next != column) {
-    SelectDataColumn(next->Index(), 0, false);
-  } else {
-    // The cell comes into view with the record, from its top or its bottom.
-    rtl::TemporaryChange<bool> lockShow(FMouse.LockAutoShowCurCell, Down);
-    if (MoveBy(Down ? 1 : -1) != 0)
-      SelectDataColumn((Down ? columns->GetTopColumn(column) : columns->GetBottomColumn(column))->Index(), 0, false);
-  }
-  columns->SetUpDownBaseColumn(base);
 }
 
 // --- Key press and characters.
@@ -482,7 +334,7 @@ void TCustomDBGridVd::KeyPress(char16_t& Key) {
   Key = 0;
 }
 
-void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
+void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
   auto ch = static_cast<char16_t>(Message.WParam);
   const rtl::Char separator = rtl::FormatSettings().DecimalSeparator;
   if (ch == u'.' && separator != u'.' && dynamic_cast<db::TNumericField*>(SelectedField()) != nullptr) {
@@ -517,7 +369,7 @@ void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
     return;
   }
   if (!DataLink()->Active()) {
-    TCustomDBAxisGridVd::Dispatch(Message);
+    TCustomDBAxisGridVd::CharTyped(Message);
     return;
   }
   const bool searchKey = ch >= u' ' || ch == u'\b';
@@ -532,7 +384,7 @@ void TCustomDBGridVd::WMChar(ui::TMessage& Message) {
   if ((searches && searchKey && DataLink()->DataSet()->State() == db::dsBrowse) || panelKey || TreeNodeChar(ch))
     DoKeyPress(Message);
   else
-    TCustomDBAxisGridVd::Dispatch(Message);
+    TCustomDBAxisGridVd::CharTyped(Message);
   if (pair && Message.WParam == 0) RemovePendingMessageVd(Handle(), win::WM_CHAR);
 }
 

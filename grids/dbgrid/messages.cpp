@@ -1,6 +1,11 @@
-// The data grid's answers to window and framework messages beyond the axis grid's. A font
-// change needs no case here: the framework delivers CM_FONTCHANGED as FontChanged, which
-// runs HandleCmFontChanged (font_changed.cpp), and a second case would run it twice.
+// The data grid's answers to window and framework messages beyond the axis grid's. A message
+// a lower layer answers reaches the grid through that layer's operation instead of a case
+// here: focus, cancelled modes and a font change through the framework's (FontChanged runs
+// HandleCmFontChanged, font_changed.cpp), the mouse leaving, a design-time hit test, a press
+// and a typed character through the base grid's, a deferred layout through the axis grid's.
+// WM_COMMAND needs no step of the grid's: the axis grid has told the cell editor of its
+// changed text, and the filter row takes its editor's text when the editor is left or Enter
+// is pressed, not from the command.
 
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grouping/footer_sums.h"
@@ -16,21 +21,9 @@ namespace vd {
 void TCustomDBGridVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::CM_MOUSEWHEEL: return HandleCmMouseWheel(Message);
-    case win::CM_MOUSELEAVE: return HandleCmMouseLeave(Message);
-    case win::CM_DESIGNHITTEST: return HandleCmDesignHitTest(Message);
-    case win::CM_CANCELMODE: return HandleCmCancelMode(Message);
-    case win::CM_CHANGED: return HandleCmChanged(Message);
-    case WM_DEFERLAYOUTVD: return HandleDeferredLayout(Message);
-    case win::WM_COMMAND: return HandleWmCommand(Message);
     case win::WM_WININICHANGE: return HandleWmWinIniChange(Message);
-    case win::WM_SETFOCUS: return HandleWmSetFocus(Message);
-    case win::WM_KILLFOCUS: return HandleWmKillFocus(Message);
-    case win::WM_CANCELMODE: return HandleWmCancelMode(Message);
-    case win::WM_LBUTTONDOWN: return HandleWmLButtonDown(Message);
-    case win::WM_RBUTTONDOWN: return HandleWmRButtonDown(Message);
     case win::CM_HINTSHOWPAUSE: return HandleCmHintShowPause(Message);
     case win::CM_HINTSHOW: return HandleCmHintShow(Message);
-    case win::WM_CHAR: return WMChar(Message);
     default: return TCustomDBAxisGridVd::Dispatch(Message);
   }
 }
@@ -96,45 +89,42 @@ bool TCustomDBGridVd::DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos
 
 // --- The mouse leaving, design-time presses and cancelled modes.
 
-// The axis grid forgets the hot cell; a hot row is painted whole, so the whole row goes back.
-void TCustomDBGridVd::HandleCmMouseLeave(ui::TMessage& Message) {
-  const rtl::Integer hotRow = HotTrackCell().Y;
-  TCustomDBAxisGridVd::Dispatch(Message);
+// The base grid forgets the hot cell; a hot row is painted whole, so the whole row goes back.
+void TCustomDBGridVd::MouseLeft(const TGridCoord& LastHotCell) {
+  TCustomDBAxisGridVd::MouseLeft(LastHotCell);
+  const rtl::Integer hotRow = LastHotCell.Y;
   if (OptionsVd().Contains(dghHotTrack) && hotRow > 0 && hotRow < FullRowCount()) InvalidateRow(hotRow);
 }
 
 // No design-time controller is ever installed in this program, so nothing but the grid's own
 // spots, the columns it was given and the panels above the titles decides.
-void TCustomDBGridVd::HandleCmDesignHitTest(ui::TMessage& Message) {
-  TCustomDBAxisGridVd::Dispatch(Message);
-  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
-  if (Message.Result == 0) {
+win::LRESULT TCustomDBGridVd::DesignHitTest(const gfx::TPoint& Pt) {
+  win::LRESULT result = TCustomDBAxisGridVd::DesignHitTest(Pt);
+  if (result == 0) {
     rtl::Integer ofs = 0, pos = 0, index = -1;
     TDBGridVdState state = dgsNormal;
-    if (FGeometry.DBGridVdState == dgsNormal) CalcTitleColSizingState(pt.X, pt.Y, ofs, pos, index, state);
-    if (FGeometry.DBGridVdState != dgsNormal || state == dgsColSizing) Message.Result = -1;
+    if (FGeometry.DBGridVdState == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
+    if (FGeometry.DBGridVdState != dgsNormal || state == dgsColSizing) result = -1;
   }
   const bool customized = AxisBars()->State() == csCustomized;
-  if (Message.Result == 1) {
-    if (DataLink() == nullptr || (!customized && (DataLink()->DefaultFields() || !DataLink()->Active())))
-      Message.Result = 0;
-  } else if (Message.Result == 0 && RowPanelActive() && customized) {
-    const TGridCoord cell = MouseCoord(pt.X, pt.Y);
-    if (cell.X >= IndicatorOffset() && cell.Y >= 0 && cell.Y < TopDataOffset()) Message.Result = -1;
+  if (result == 1) {
+    if (DataLink() == nullptr || (!customized && (DataLink()->DefaultFields() || !DataLink()->Active()))) result = 0;
+  } else if (result == 0 && RowPanelActive() && customized) {
+    const TGridCoord cell = MouseCoord(Pt.X, Pt.Y);
+    if (cell.X >= IndicatorOffset() && cell.Y >= 0 && cell.Y < TopDataOffset()) result = -1;
   }
   gfx::TRect top;
-  if (Message.Result == 0 && OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd) && gfx::PtInRect(top, pt))
-    Message.Result = -1;
+  if (result == 0 && OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd) && gfx::PtInRect(top, Pt)) result = -1;
+  return result;
 }
 
 // The in-title filter list is a step that does nothing in this library; an open filter
 // editor drops its own mode with the grid.
-void TCustomDBGridVd::HandleCmCancelMode(ui::TMessage& Message) {
-  TCustomDBAxisGridVd::Dispatch(Message);
-  if (ui::TWinControl* filterEditor = TitleFilterEditor(); filterEditor != nullptr) filterEditor->WindowProc()(Message);
+void TCustomDBGridVd::PartsCancelMode(ui::TControl* MouseTaker) {
+  TCustomDBAxisGridVd::PartsCancelMode(MouseTaker);
+  if (ui::TWinControl* filterEditor = TitleFilterEditor(); filterEditor != nullptr)
+    filterEditor->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(MouseTaker));
 }
-
-void TCustomDBGridVd::HandleWmCancelMode(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
 
 // The capture goes before the base grid ends its own mode, so that a sizing or a move it ends
 // cannot take the mouse on. Column moving inside a row panel ends with that moving, and a
@@ -157,27 +147,19 @@ void TCustomDBGridVd::CancelMode() {
 
 // --- Messages the grid adds a step to, before or after the axis grid's answer.
 
-// The design-time controller that would hear of the changed child is never installed.
-void TCustomDBGridVd::HandleCmChanged(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
-
 ui::TWinControl* TCustomDBGridVd::TitleFilterEditor() { return FilterEdit(); }
 
 // A layout sent from inside the filter editor's list must not close that list: the editor's
 // column says it is inside its list while the layout runs.
-void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) {
+void TCustomDBGridVd::RunDeferredLayout(bool FromOpenList) {
   TInplaceFilterEditVd* edit = FilterEdit();
-  if (Message.WParam == 0 || !FilterEditMode() || edit == nullptr || edit->Column() == nullptr) {
-    TCustomDBAxisGridVd::Dispatch(Message);
+  if (!FromOpenList || !FilterEditMode() || edit == nullptr || edit->Column() == nullptr) {
+    TCustomDBAxisGridVd::RunDeferredLayout(FromOpenList);
     return;
   }
   rtl::TemporaryChange<bool> inList(edit->Column()->STFilter()->FInFilterListBox, true);
-  TCustomDBAxisGridVd::Dispatch(Message);
+  TCustomDBAxisGridVd::RunDeferredLayout(FromOpenList);
 }
-
-// The axis grid has told the cell editor of its changed text already: the command is not
-// reflected a second time. The filter row takes its editor's text when the editor is left or
-// Enter is pressed, not from the command.
-void TCustomDBGridVd::HandleWmCommand(ui::TMessage& Message) { TCustomDBAxisGridVd::Dispatch(Message); }
 
 // The search panel control's texts follow the language.
 void TCustomDBGridVd::HandleWmWinIniChange(ui::TMessage& Message) {
@@ -199,29 +181,33 @@ void TCustomDBGridVd::SetFocus() {
 
 // --- Focus.
 
-// WParam is the window that lost the focus to the grid.
-void TCustomDBGridVd::HandleWmSetFocus(ui::TMessage& Message) {
-  if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
-  TCustomDBAxisGridVd::Dispatch(Message);
-  ui::TWinControl* filterEditor = TitleFilterEditor();
-  if (filterEditor == nullptr || !FilterEditMode()) return;
-  const auto from = static_cast<win::HWND>(Message.WParam);
-  if (!filterEditor->HandleAllocated() || from != filterEditor->Handle()) filterEditor->SetFocus();
+void TCustomDBGridVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow) {
+  if (Focused)
+    FocusEntered(OtherWindow);
+  else
+    FocusLeaving(OtherWindow);
 }
 
-// WParam is the window that takes the focus. A sort marked with Ctrl held is applied when the
-// focus leaves for anything but the cell editor, as Ctrl's release would; the focus is gone
-// all the same when applying it fails.
-void TCustomDBGridVd::HandleWmKillFocus(ui::TMessage& Message) {
-  rtl::ScopeExit leave([this, &Message] {
+// While the filter row is edited the focus goes on to its editor, unless it came from there.
+void TCustomDBGridVd::FocusEntered(win::HWND From) {
+  if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
+  TCustomDBAxisGridVd::WindowFocusChanged(true, From);
+  ui::TWinControl* filterEditor = TitleFilterEditor();
+  if (filterEditor == nullptr || !FilterEditMode()) return;
+  if (!filterEditor->HandleAllocated() || From != filterEditor->Handle()) filterEditor->SetFocus();
+}
+
+// A sort marked with Ctrl held is applied when the focus leaves for anything but the cell
+// editor, as Ctrl's release would; the focus is gone all the same when applying it fails.
+void TCustomDBGridVd::FocusLeaving(win::HWND To) {
+  rtl::ScopeExit leave([this, To] {
     if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
-    TCustomDBAxisGridVd::Dispatch(Message);
+    TCustomDBAxisGridVd::WindowFocusChanged(false, To);
   });
   if (!FMouse.SortMarking) return;
-  const auto to = static_cast<win::HWND>(Message.WParam);
   TInplaceEdit* editor = InplaceEditor();
-  const bool toEditor = editor != nullptr && editor->HandleAllocated() && to != 0 &&
-                        (to == editor->Handle() || win::IsChild(editor->Handle(), to));
+  const bool toEditor = editor != nullptr && editor->HandleAllocated() && To != 0 &&
+                        (To == editor->Handle() || win::IsChild(editor->Handle(), To));
   if (toEditor) return;
   FMouse.SortMarking = false;
   SortMarkingChanged();

@@ -283,19 +283,14 @@ bool TCustomDBGridVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
       inEdit = gfx::TPoint{inEdit.X - targetWin->Left(), inEdit.Y - targetWin->Top()};
     win::SendMessage(targetWin->Handle(), win::WM_LBUTTONDOWN, Message.WParam, win::PointToLParam(inEdit));
   }
-  // The axis grid notes every other press for the editor; this one never reaches it. Noted
-  // after the editor had the press, which is this press and not a second click: a click on
-  // the editor that follows it in time makes the double click.
-  SetDownMouseMessage(point, static_cast<rtl::Integer>(win::GetMessageTime()));
+  // The axis grid notes this press too once the editor had it, so that it is this press and
+  // not a second click: a click on the editor that follows it in time makes the double click.
   return true;
 }
 
-void TCustomDBGridVd::HandleWmLButtonDown(ui::TMessage& Message) {
-  if (!FilterRowMouseDown(Message, true)) TCustomDBAxisGridVd::Dispatch(Message);
-}
-
-void TCustomDBGridVd::HandleWmRButtonDown(ui::TMessage& Message) {
-  if (!FilterRowMouseDown(Message, false)) TCustomDBAxisGridVd::Dispatch(Message);
+bool TCustomDBGridVd::PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) {
+  if (Button == ui::mbMiddle) return false;
+  return FilterRowMouseDown(Message, Button == ui::mbLeft);
 }
 
 }  // namespace vd

@@ -28,6 +28,7 @@ class TKeyGrid : public TCustomGridVd {
   }
   bool IsTabStopCol(rtl::Integer ACol) override { return TabStop ? TabStop(ACol) : TCustomGridVd::IsTabStopCol(ACol); }
   void Key(rtl::Word Key, ui::TShiftState Shift = {}) { KeyDown(Key, Shift); }
+  using TCustomGridVd::KeyToMove;
   // The editor's operations and the layout, as asked of the grid.
   std::vector<std::string> Calls;
   void ShowEditor() override { Calls.push_back("show editor"); }
@@ -108,6 +109,68 @@ TEST_F(GridKeysTest, KeysMoveTheCurrentCell) {
     EXPECT_EQ(Grid->CurCell(), c.Cur) << c.Name;
     EXPECT_EQ(Grid->AnchorCell(), c.Anchor) << c.Name;
   }
+}
+
+TEST(GridKeyToMove, AKeyMeansOneMoveWithCtrlLeftToTheGridForTheSteps) {
+  using ui::ssAlt;
+  using ui::ssCtrl;
+  using ui::ssShift;
+  struct Case {
+    rtl::Word Key;
+    ui::TShiftState Shift;
+    TGridMoveVd Move;
+  };
+  const Case cases[] = {
+      {win::VK_UP, {}, gmUpVd},
+      {win::VK_DOWN, {ssCtrl}, gmDownVd},
+      {win::VK_LEFT, {ssShift}, gmLeftVd},
+      {win::VK_RIGHT, {ssAlt}, gmRightVd},
+      {win::VK_PRIOR, {}, gmPageUpVd},
+      {win::VK_NEXT, {ssShift}, gmPageDownVd},
+      {win::VK_PRIOR, {ssCtrl}, gmPageTopVd},
+      {win::VK_NEXT, {ssCtrl, ssShift}, gmPageBottomVd},
+      {win::VK_HOME, {}, gmHomeVd},
+      {win::VK_END, {ssShift}, gmEndVd},
+      {win::VK_HOME, {ssCtrl}, gmTopVd},
+      {win::VK_END, {ssCtrl}, gmBottomVd},
+      {win::VK_TAB, {}, gmNextTabVd},
+      {win::VK_TAB, {ssShift}, gmPriorTabVd},
+      {win::VK_TAB, {ssAlt}, gmNoneVd},
+      {win::VK_TAB, {ssCtrl}, gmNoneVd},
+      {win::VK_F2, {}, gmNoneVd},
+      {win::VK_RETURN, {}, gmNoneVd},
+      {'A', {ssCtrl}, gmNoneVd},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(TKeyGrid::KeyToMove(cases[i].Key, cases[i].Shift), cases[i].Move) << "case " << i;
+}
+
+// A descendant's own key is no move; a move it uses up takes the key from the editor.
+class TMoveGrid : public TKeyGrid {
+ public:
+  explicit TMoveGrid(rtl::TComponent* AOwner) : TKeyGrid(AOwner) {}
+  std::vector<TGridMoveVd> Moves;
+  bool OwnKeyDown(rtl::Word& Key, ui::TShiftState Shift) override {
+    return Key == 'Q' || TKeyGrid::OwnKeyDown(Key, Shift);
+  }
+  bool MoveCursor(TGridMoveVd Move, ui::TShiftState) override {
+    Moves.push_back(Move);
+    return Move == gmDownVd;
+  }
+};
+
+TEST_F(GridKeysTest, ADescendantsMoveSeesEachKeyOnceAndMayUseItUp) {
+  auto* grid = Make<TMoveGrid>(0, 0, 200, 100);
+  rtl::Word down = win::VK_DOWN;
+  grid->EditorKeyDown(down, {});
+  rtl::Word up = win::VK_UP;
+  grid->EditorKeyDown(up, {});
+  rtl::Word own = 'Q';
+  grid->EditorKeyDown(own, {});
+  EXPECT_EQ(grid->Moves, (std::vector<TGridMoveVd>{gmDownVd, gmUpVd}));
+  EXPECT_EQ(down, 0);
+  EXPECT_EQ(up, win::VK_UP);
+  EXPECT_EQ(own, 'Q');
 }
 
 TEST_F(GridKeysTest, TabWithoutAnyStopLeavesTheCell) {

@@ -41,8 +41,6 @@ class TMouseGridVd : public TRowPanelGridVd {
   bool IsMouseOverDataLink() override { return OverLink; }
   using TCustomDBGridVd::GroupRowMouseDown;
   using TCustomDBGridVd::GroupRowRect;
-  using TCustomDBGridVd::HandleWmLButtonDown;
-  using TCustomDBGridVd::HandleWmRButtonDown;
   using TCustomDBGridVd::RowPanelDataMouseDown;
   using TCustomDBGridVd::RowPanelDataMouseUp;
   std::string Log;
@@ -485,9 +483,9 @@ TEST_F(MouseParts, TheTitleFilterRowPassesPressesOnToTheGrid) {
   const gfx::TRect r = grid->CellRect(2, 0);
   const win::LPARAM at = win::MAKELPARAM(r.Left + 5, r.Top + 3);
   ui::TMessage left{win::WM_LBUTTONDOWN, win::MK_LBUTTON, at};
-  grid->HandleWmLButtonDown(left);
+  grid->Dispatch(left);
   ui::TMessage right{win::WM_RBUTTONDOWN, win::MK_RBUTTON, at};
-  grid->HandleWmRButtonDown(right);
+  grid->Dispatch(right);
   EXPECT_EQ(presses, (std::vector<ui::TMouseButton>{ui::mbLeft, ui::mbRight}));
 }
 
