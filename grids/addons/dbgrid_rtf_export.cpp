@@ -61,14 +61,16 @@ void AddDecimal(std::string& Out, long long Value) {
   Out.append(digits, end);
 }
 
-// Line breaks inside a value, CR LF, LF or CR alike, become RTF line breaks and a TAB an
-// RTF tab: readers skip raw control characters, and the lines would run together.
+// Line breaks inside a value, CR LF, LF or CR alike, become paragraph breaks inside the
+// cell and a TAB an RTF tab: readers skip raw control characters, and the lines would run
+// together. A spreadsheet reads a line break word ("\line") as a blank; a paragraph
+// break it keeps, as a word processor keeps both.
 void AddEscaped(std::string& Out, const rtl::String& Text) {
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char16_t unit = Text[i];
     if (unit == u'\r' || unit == u'\n') {
       if (unit == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
-      Out += "\\line ";
+      Out += "\\par ";
     } else if (unit == u'\t') {
       Out += "\\tab ";
     } else if (unit > 127) {

@@ -85,8 +85,8 @@ TEST_F(DBGridRtfExport, EscapesTextAsSevenBitAscii) {
       {u"\u9C40", "\\u40000?"},               // unsigned, above 32767
       {u"\U0001F600", "\\u55357?\\u56832?"},  // outside the BMP: one escape per code unit
       {u"\u00E91", "\\u233?1"},               // the "?" ends the number before a digit
-      {u"a\r\nb\nc\rd", "a\\line b\\line c\\line d"},  // each kind of line end is one break
-      {u"\r\r\n", "\\line \\line "},
+      {u"a\r\nb\nc\rd", "a\\par b\\par c\\par d"},  // each kind of line end is one break
+      {u"\r\r\n", "\\par \\par "},
       {u"a\tb", "a\\tab b"},
   };
   for (const auto& c : cases) EXPECT_EQ(TDBGridVdExportAsRTF::EscapeText(c.Text), c.Rtf) << c.Rtf;
