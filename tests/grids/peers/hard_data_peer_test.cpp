@@ -25,6 +25,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"
@@ -98,7 +99,8 @@ constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
 // are made inside whatever window system a test runs, or a headless one of their own.
 class THardGrid {
  public:
-  explicit THardGrid(int Rows) {
+  // Without Breaks no text holds a TAB or a line break.
+  explicit THardGrid(int Rows, bool Breaks = true) {
     if (!win::WindowSystemInstalled()) FHeadless.emplace();
     const struct {
       const char16_t* Name;
@@ -123,7 +125,9 @@ class THardGrid {
     for (int r = 0; r < Rows; ++r) {
       const bool nulls = r % 11 == 10;
       std::vector<Variant> record;
-      record.push_back(r % 13 == 12 ? Variant::Null() : Variant(String(kTexts[r % kTextCount])));
+      String text = kTexts[r % kTextCount];
+      if (!Breaks && text.find_first_of(u"\t\r\n") != String::npos) text = u"no break " + rtl::IntToStr(r);
+      record.push_back(r % 13 == 12 ? Variant::Null() : Variant(text));
       record.push_back(r == 1 ? Variant(memo) : r % 3 == 0 ? Variant(String(kTexts[(r + 7) % kTextCount])) : Variant::Null());
       record.push_back(nulls ? Variant::Null() : Variant(r % 2 == 0 ? r : -r));
       record.push_back(nulls ? Variant::Null() : Variant(floats[r % 7]));
@@ -196,6 +200,8 @@ constexpr char kComma[] = "hard_table_comma.csv";
 constexpr char kTab[] = "hard_table_tab.txt";
 constexpr char kUnicode[] = "hard_table_unicode.txt";
 constexpr char kRtf[] = "hard_table.rtf";
+// Read by LibreOffice and written again as its tab text, which the grid imports.
+constexpr char kPlain[] = "hard_plain.csv";
 
 // The cell texts of each document's table, kept when the documents are made.
 std::map<std::string, std::vector<std::vector<String>>>& Expected() {
@@ -216,6 +222,11 @@ std::vector<peers::TPeerDocument> MakeDocuments() {
     documents.push_back({kTab, grid.Export<vd::TDBGridVdExportAsText>()});
     documents.push_back({kUnicode, grid.Export<vd::TDBGridVdExportAsUnicodeText>()});
     documents.push_back({kRtf, grid.Export<vd::TDBGridVdExportAsRTF>()});
+  }
+  {
+    THardGrid grid(40, false);
+    Expected()[kPlain] = grid.Texts();
+    documents.push_back({kPlain, grid.Export<vd::TDBGridVdExportAsCSV>()});
   }
   {
     THardGrid grid(kManyRows);
@@ -463,6 +474,71 @@ TEST_F(HardDataPeers, GnumericMakesNoFormulaAndShowsEveryTextCellAsWritten) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Formulas(Gnumeric(name)), "0");
   }
+}
+
+// A grid of text columns over an empty table, on a shown form: where LibreOffice's tab
+// text is imported.
+class TTextGrid {
+ public:
+  TTextGrid() {
+    if (!win::WindowSystemInstalled()) FHeadless.emplace();
+    for (int c = 0; c < kColumns; ++c) FDataSet->FieldDefs()->Add(u"C" + rtl::IntToStr(c), db::ftWideString, 200);
+    FSource->SetDataSet(FDataSet.get());
+    FDataSet->Open();
+    FForm = rtl::Create<ui::TForm>(FOwner.get());
+    FForm->SetBounds(100, 100, 900, 300);
+    FForm->Show();
+    Grid = rtl::Create<vd::TCustomDBGridVd>(FOwner.get());
+    Grid->SetParent(FForm);
+    Grid->SetBounds(0, 0, 880, 280);
+    for (int c = 0; c < kColumns; ++c) Grid->Columns()->Add()->SetFieldName(u"C" + rtl::IntToStr(c));
+    Grid->SetDataSource(FSource.get());
+    Grid->HandleNeeded();
+  }
+  ~TTextGrid() { FOwner.reset(); }
+
+  void Import(const std::string& Bytes) {
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    stream->WriteBuffer(Bytes.data(), static_cast<rtl::Integer>(Bytes.size()));
+    stream->SetPosition(0);
+    vd::ImportGridFromStream(vd::TDBGridVdImportAsText::StaticClass(), Grid, stream.get(), true);
+    if (FDataSet->State() != db::dsBrowse) FDataSet->Post();
+  }
+  // Every record's values, a Null as the empty text.
+  std::vector<std::vector<String>> Rows() {
+    std::vector<std::vector<String>> rows;
+    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next()) {
+      rows.emplace_back();
+      for (int c = 0; c < kColumns; ++c) rows.back().push_back(FDataSet->Fields()->Fields(c)->AsString());
+    }
+    return rows;
+  }
+
+  vd::TCustomDBGridVd* Grid = nullptr;
+
+ private:
+  std::optional<win::headless::THeadless> FHeadless;
+  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
+  ui::TForm* FForm = nullptr;
+};
+
+// LibreOffice on Linux writes tab text with LF line ends and no quotes: the grid imports
+// every row and value of it, the spreadsheet mark it keeps taken off again.
+TEST_F(HardDataPeers, TabTextLibreOfficeWritesImportsWithEveryRowAndValue) {
+  const std::string tab =
+      peers::TDocumentPeers::Get().Office(kPlain, kPlain, "txt:Text - txt - csv (StarCalc):9,0,76", AllColumnsAsText("59"));
+  ASSERT_FALSE(tab.empty()) << "LibreOffice did not convert " << kPlain;
+  EXPECT_EQ(tab.find("\r\n"), std::string::npos);
+  TTextGrid grid;
+  grid.Import(tab);
+  const std::vector<std::vector<String>>& expected = Expected()[kPlain];
+  const std::vector<std::vector<String>> rows = grid.Rows();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < expected[r].size(); ++c)
+      EXPECT_EQ(rtl::StringToUtf8(rows[r][c]), rtl::StringToUtf8(expected[r][c])) << r << "," << c;
 }
 
 }  // namespace hard_data_peers
