@@ -12,10 +12,12 @@
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
+#include "platform/sys/file_replacement.h"
 
 namespace vd {
 
@@ -61,8 +63,13 @@ TDBGridVdExport::TDBGridVdExport()
 TDBGridVdExport::~TDBGridVdExport() = default;
 
 void TDBGridVdExport::ExportToFile(const rtl::String& FileName, bool IsExportAll) {
-  rtl::Owned<rtl::TFileStream> stream{rtl::Create<rtl::TFileStream>(FileName, rtl::fmCreate)};
-  ExportToStream(stream.get(), IsExportAll);
+  // Whole or not at all: an export that fails part way leaves the file as it was.
+  sys::TFileReplacement replacement(FileName);
+  {
+    rtl::Owned<rtl::TFileStream> stream{rtl::Create<rtl::TFileStream>(replacement.TempFileName(), rtl::fmCreate)};
+    ExportToStream(stream.get(), IsExportAll);
+  }
+  replacement.Commit();
 }
 
 void TDBGridVdExport::ExportToStream(rtl::TStream* AStream, bool IsExportAll) {
@@ -222,13 +229,18 @@ void TDBGridVdExport::AccumulateFooterValues() {
       TColumnFooterVd* footer = column->UsedFooter(r);
       db::TField* field = FooterField(dataSet, column, footer);
       if (field == nullptr) continue;
-      rtl::Currency& value = FFooterValues[static_cast<std::size_t>(c + r * count)];
-      if (footer->ValueType() == fvtSum) {
-        // As an amount, halves to even as the grid's own sums; a value no amount holds
-        // raises rather than wrapping into a wrong total.
-        if (!field->IsNull()) value += rtl::Currency::FromDouble(field->AsFloat());
-      } else if (footer->ValueType() == fvtCount) {
-        value += rtl::Currency(1);
+      TFooterValue& total = FFooterValues[static_cast<std::size_t>(c + r * count)];
+      if (!total.Error.empty()) continue;
+      // As an amount, halves to even as the grid's own sums; a value no amount holds ends
+      // that total with its error rather than wrapping into a wrong one.
+      try {
+        if (footer->ValueType() == fvtSum) {
+          if (!field->IsNull()) total.Value += rtl::Currency::FromDouble(field->AsFloat());
+        } else if (footer->ValueType() == fvtCount) {
+          total.Value += rtl::Currency(1);
+        }
+      } catch (const rtl::EMathError& e) {
+        total.Error = e.Message();
       }
     }
 }
@@ -236,7 +248,9 @@ void TDBGridVdExport::AccumulateFooterValues() {
 rtl::String TDBGridVdExport::FooterTotalText(rtl::Integer FooterNo, rtl::Integer Index) {
   TColumnVd* column = FExpCols->Column(Index);
   TColumnFooterVd* footer = column->UsedFooter(FooterNo);
-  const rtl::Currency v = FFooterValues[static_cast<std::size_t>(Index + FooterNo * FExpCols->Count())];
+  const TFooterValue& total = FFooterValues[static_cast<std::size_t>(Index + FooterNo * FExpCols->Count())];
+  if (!total.Error.empty() && (footer->ValueType() == fvtSum || footer->ValueType() == fvtCount)) return total.Error;
+  const rtl::Currency v = total.Value;
   if (footer->ValueType() == fvtCount) {
     const double n = static_cast<double>(v.Raw()) / 10000.0;
     return footer->DisplayFormat().empty() ? rtl::FloatToStr(n) : rtl::FormatFloat(footer->DisplayFormat(), n);

@@ -14,6 +14,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
 
 namespace db {
 class TDataSet;
@@ -27,9 +28,18 @@ class TCustomDBGridVd;
 class TDBGridVdSelection;
 class TDBGridVdSelectionRect;
 
-// Running footer totals, Currency values (raw integers scaled by 10,000): one element per
-// footer row and exported column, at column position + footer row × exported column count.
-using TFooterValues = std::vector<rtl::Currency>;
+// A running footer total: an amount (raw integer scaled by 10,000), or the reason it could
+// not be summed. A total past what an amount holds shows its error in its own cell instead
+// of failing the whole export.
+struct TFooterValue {
+  TFooterValue(rtl::Currency AValue = {}) : Value(AValue) {}  // NOLINT: an amount is a total
+  operator rtl::Currency() const { return Value; }             // NOLINT
+  rtl::Currency Value;
+  rtl::String Error;
+};
+// Running footer totals: one element per footer row and exported column, at column
+// position + footer row × exported column count.
+using TFooterValues = std::vector<TFooterValue>;
 
 class TDBGridVdExport : public rtl::TObject {
   RTL_CLASS(TDBGridVdExport, rtl::TObject)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "components/base/memory_stream.h"
+#include "grids/addons/dbgrid_text_formats.h"
 #include "grids/addons/title_levels.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
@@ -25,6 +26,7 @@ namespace vd {
 
 namespace {
 
+// A paragraph is left-aligned unless told otherwise.
 const char* AlignmentWord(rtl::TAlignment Alignment) {
   switch (Alignment) {
     case rtl::taRightJustify:
@@ -34,7 +36,7 @@ const char* AlignmentWord(rtl::TAlignment Alignment) {
     case rtl::taLeftJustify:
       break;
   }
-  return "\\ql";
+  return "";
 }
 
 // Horizontal pixels per inch of the device the grid paints on; a grid without a window yet
@@ -59,9 +61,19 @@ void AddDecimal(std::string& Out, long long Value) {
   Out.append(digits, end);
 }
 
+// Line breaks inside a value, CR LF, LF or CR alike, become paragraph breaks inside the
+// cell and a TAB an RTF tab: readers skip raw control characters, and the lines would run
+// together. A spreadsheet reads a line break word ("\line") as a blank; a paragraph
+// break it keeps, as a word processor keeps both.
 void AddEscaped(std::string& Out, const rtl::String& Text) {
-  for (const char16_t unit : Text) {
-    if (unit > 127) {
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char16_t unit = Text[i];
+    if (unit == u'\r' || unit == u'\n') {
+      if (unit == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
+      Out += "\\par ";
+    } else if (unit == u'\t') {
+      Out += "\\tab ";
+    } else if (unit > 127) {
       Out += "\\u";
       AddDecimal(Out, unit);
       Out += '?';
@@ -158,27 +170,29 @@ void TDBGridVdExportAsRTF::AddTextRun(std::string& Out, gfx::TFont* Font, const 
   Out += "\\cb";
   AddDecimal(Out, ColorIndex(Background));
   Out += ' ';
+  if (NeedsSpreadsheetTextMark(Text)) Out += '\'';
   AddEscaped(Out, Text);
 }
 
 void TDBGridVdExportAsRTF::OpenRow(const std::vector<TFrameCell>& Cells) {
+  // Only what the look needs, in the fewest words: a single line is black unless coloured,
+  // and a cell's own background colour is its shading.
   std::string& frame = FPiece;
-  frame = "\\trowd\\trgaph40\r\n";
+  frame = "\\trowd\\trgaph40";
   rtl::Integer right = 0;
   for (const TFrameCell& cell : Cells) {
-    // Sides in the order left, top, bottom, right; single lines in colour 0, black.
-    if (cell.Left) frame += "\\clbrdrl\\brdrs\\brdrcf0\r\n";
-    if (cell.Top) frame += "\\clbrdrt\\brdrs\\brdrcf0\r\n";
-    if (cell.Bottom) frame += "\\clbrdrb\\brdrs\\brdrcf0\r\n";
-    if (cell.Right) frame += "\\clbrdrr\\brdrs\\brdrcf0\r\n";
-    frame += "\\clshdng10000\\clcfpat";
+    // Sides in the order left, top, bottom, right.
+    if (cell.Left) frame += "\\clbrdrl\\brdrs";
+    if (cell.Top) frame += "\\clbrdrt\\brdrs";
+    if (cell.Bottom) frame += "\\clbrdrb\\brdrs";
+    if (cell.Right) frame += "\\clbrdrr\\brdrs";
+    frame += "\\clcbpat";
     AddDecimal(frame, ColorIndex(cell.Color));
     // Each cell's width is cut to whole twips before it is added, as the grid lays out
     // whole pixels.
     right += cell.Width * 1440 / FPixelsPerInch;
     frame += "\\cellx";
     AddDecimal(frame, right);
-    frame += "\r\n";
   }
   frame += "{\\trrh0\r\n";
   Put(frame);

@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
@@ -24,6 +25,14 @@ namespace {
 constexpr rtl::Char kTab = u'\t';
 constexpr rtl::Char kCR = u'\r';
 constexpr rtl::Char kLF = u'\n';
+// Where a reader of tab text cuts a value into pieces.
+constexpr std::u16string_view kPieceBreaks = u"\t\r\n";
+
+// The blanks a spreadsheet skips before it looks for the formula sign, and around a number.
+bool IsLeadingBlank(rtl::Char C) {
+  return (C >= 0x09 && C <= 0x0D) || C == 0x20 || C == 0x85 || C == 0xA0 || C == 0x1680 || (C >= 0x2000 && C <= 0x200A) ||
+         C == 0x2028 || C == 0x2029 || C == 0x202F || C == 0x205F || C == 0x3000;
+}
 
 // Whether a data cell exports its edit text rather than the cell text: a numeric field
 // shows it (no thousands separators, no currency sign) when the grids' centre prefers that.
@@ -37,41 +46,67 @@ bool DataCellUsesEditText(TCustomDBGridVd* Grid, TColumnVd* Column) {
 }
 
 // One step of the scanner both importers share. ReadChar gives the next code unit (false
-// at the end of the data), Unread steps back over that many units.
+// at the end of the data), Unread steps back over that many units. A line ends with CR LF,
+// or with LF alone when LfEnds says the input holds no CR LF anywhere (as Linux programs
+// write); any other CR or LF is text of the cell, as a value may hold one.
 template <typename ReadFn, typename UnreadFn>
-TImportTextSreamState ScanStep(TImportTextSreamState& LastState, rtl::Char& LastChar, bool& Eos,
-                               const rtl::String& ClassName, ReadFn&& ReadChar, UnreadFn&& Unread) {
+TImportTextSreamState ScanStep(TImportTextSreamState& LastState, rtl::Char& LastChar, bool& Eos, bool LfEnds,
+                               ReadFn&& ReadChar, UnreadFn&& Unread) {
   if (LastState == itssEof) return LastState;
   const bool cellBegins = LastState == itssTab || LastState == itssNewLine;
+  // A separator met where a cell begins closes that cell empty: it is read again next step.
+  const auto separator = [&](TImportTextSreamState State, rtl::Integer Units) {
+    if (cellBegins) {
+      Unread(Units);
+      LastChar = 0;
+      LastState = itssChar;
+    } else {
+      LastState = State;
+    }
+  };
   rtl::Char c = 0;
   if (!ReadChar(c) || c == 0) {
     Eos = true;
     LastState = itssEof;
   } else if (c == kTab) {
-    if (cellBegins) {
-      // The cell that just began is empty: it reads as a cell of its own before the TAB.
-      Unread(1);
-      LastChar = 0;
-      LastState = itssChar;
-    } else {
-      LastState = itssTab;
-    }
-  } else if (c == kCR) {
+    separator(itssTab, 1);
+  } else if (c == kLF && LfEnds) {
+    separator(itssNewLine, 1);
+  } else if (c == kCR && !LfEnds) {
     rtl::Char next = 0;
-    if (!ReadChar(next) || next != kLF)
-      throw rtl::Exception(ClassName + u".CheckState: " + VoDidLanguageConsts()->InvalidTextFormat());
-    if (cellBegins) {
-      Unread(2);
-      LastChar = 0;
-      LastState = itssChar;
+    const bool more = ReadChar(next);
+    if (more && next == kLF) {
+      separator(itssNewLine, 2);
     } else {
-      LastState = itssNewLine;
+      if (more) Unread(1);
+      LastChar = c;
+      LastState = itssChar;
     }
   } else {
     LastChar = c;
     LastState = itssChar;
   }
   return LastState;
+}
+
+// Whether the UTF-16LE code units from the stream's position on hold a CR LF pair; the
+// position is where it was.
+bool HoldsCrLf(rtl::TStream* Stream) {
+  const rtl::Int64 start = Stream->Position();
+  rtl::ScopeExit back([&] { Stream->SetPosition(start); });
+  constexpr rtl::Integer kChunk = 1 << 16;
+  std::string bytes(kChunk, '\0');
+  bool afterCR = false;
+  for (;;) {
+    const rtl::Integer count = Stream->Read(bytes.data(), kChunk) & ~1;
+    for (rtl::Integer i = 0; i < count; i += 2) {
+      const rtl::Char unit = static_cast<rtl::Char>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) |
+                                                    static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]) << 8);
+      if (afterCR && unit == kLF) return true;
+      afterCR = unit == kCR;
+    }
+    if (count < kChunk) return false;
+  }
 }
 
 // One cell's text: the character already scanned, then every character up to the cell's
@@ -114,6 +149,23 @@ bool LocateLookupRecord(db::TField* Field, const rtl::String& Text) {
          lookup->Locate(Field->LookupResultField(), value, {db::loCaseInsensitive, db::loPartialKey});
 }
 
+// The sign of a negative amount as the currency formats write it, "($1,234.57)" or
+// "1,234.57 $-", in front of Accepted (Text with only a number's edit keys left): the
+// parentheses are no edit key, and the amount would come in positive.
+rtl::String SignedNumberText(db::TField* Field, const rtl::String& Text, rtl::String Accepted) {
+  if (dynamic_cast<db::TNumericField*>(Field) == nullptr) return Accepted;
+  std::size_t first = 0, last = Text.size();
+  while (first < last && IsLeadingBlank(Text[first])) ++first;
+  while (last > first && IsLeadingBlank(Text[last - 1])) --last;
+  const bool parenthesised = last - first >= 2 && Text[first] == u'(' && Text[last - 1] == u')';
+  if (parenthesised && Accepted.find(u'-') == rtl::String::npos) return u"-" + Accepted;
+  if (Accepted.size() >= 2 && Accepted.back() == u'-' && Accepted.find(u'-') == Accepted.size() - 1) {
+    Accepted.pop_back();
+    return u"-" + Accepted;
+  }
+  return Accepted;
+}
+
 // Stores Text in Column of the current record; a failure is the user's question.
 void ImportTextCell(TColumnVd* Column, const rtl::String& Text, bool& IgnoreAll) {
   if (!Column->CanModify(false)) return;
@@ -131,8 +183,12 @@ void ImportTextCell(TColumnVd* Column, const rtl::String& Text, bool& IgnoreAll)
     } else if (BarKindOfVd(Column).Write == TBarKindWriteVd::Key) {
       const rtl::Integer index = Column->PickList()->IndexOf(Text);
       Column->SetValueAsText(index < 0 ? rtl::String() : Column->KeyList()->Strings(index));
+    } else if (Text.empty() && dynamic_cast<db::TMemoField*>(field) != nullptr) {
+      // An empty cell is Null in a memo as in every other kind of field: the text formats
+      // write both alike.
+      Column->SetValueAsVariant(rtl::Variant::Null());
     } else {
-      Column->SetValueAsText(Column->GetAcceptableEditText(Text));
+      Column->SetValueAsText(SignedNumberText(field, Text, Column->GetAcceptableEditText(Text)));
     }
   } catch (const rtl::Exception& e) {
     AskIgnoreImportError(e, IgnoreAll);
@@ -140,6 +196,47 @@ void ImportTextCell(TColumnVd* Column, const rtl::String& Text, bool& IgnoreAll)
 }
 
 }  // namespace
+
+bool RunsAsSpreadsheetFormula(std::u16string_view Text) {
+  std::size_t i = 0;
+  while (i < Text.size() && IsLeadingBlank(Text[i])) ++i;
+  return i + 1 < Text.size() && Text[i] == u'=';
+}
+
+bool NeedsSpreadsheetTextMark(std::u16string_view Text) {
+  std::size_t i = 0;
+  while (i < Text.size() && Text[i] == kSpreadsheetTextMark[0]) ++i;
+  return RunsAsSpreadsheetFormula(Text.substr(i));
+}
+
+rtl::String MarkSpreadsheetPieces(std::u16string_view Text, std::u16string_view Breaks) {
+  rtl::String marked;
+  marked.reserve(Text.size() + 1);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = Text.find_first_of(Breaks, start);
+    const std::u16string_view piece = Text.substr(start, end == std::u16string_view::npos ? end : end - start);
+    if (NeedsSpreadsheetTextMark(piece)) marked += kSpreadsheetTextMark;
+    marked += piece;
+    if (end == std::u16string_view::npos) return marked;
+    marked += Text[end];
+    start = end + 1;
+  }
+}
+
+rtl::String UnmarkSpreadsheetPieces(const rtl::String& Text) {
+  rtl::String plain;
+  plain.reserve(Text.size());
+  for (std::size_t start = 0;;) {
+    const std::size_t end = Text.find_first_of(u"\r\n", start);
+    std::u16string_view piece = std::u16string_view(Text).substr(start, end == rtl::String::npos ? end : end - start);
+    if (!piece.empty() && piece[0] == kSpreadsheetTextMark[0] && NeedsSpreadsheetTextMark(piece.substr(1)))
+      piece.remove_prefix(1);
+    plain += piece;
+    if (end == rtl::String::npos) return plain;
+    plain += Text[end];
+    start = end + 1;
+  }
+}
 
 void AskIgnoreImportError(const rtl::Exception& E, bool& IgnoreAll) {
   if (IgnoreAll) return;
@@ -167,6 +264,15 @@ void TDBGridVdExportAsText::WriteText(std::u16string_view Text) {
   Stream()->WriteBuffer(FBytes.data(), static_cast<rtl::Integer>(size));
 }
 
+void TDBGridVdExportAsText::WriteCellText(std::u16string_view Text) {
+  // A reader cuts cells at a TAB and lines at a line break inside a value: a piece after
+  // one is a cell of its own there, and must not run either.
+  if (Text.find(u'=') == std::u16string_view::npos)
+    WriteText(Text);
+  else
+    WriteText(MarkSpreadsheetPieces(Text, kPieceBreaks));
+}
+
 void TDBGridVdExportAsText::BeginRow() {
   if (FirstRec)
     FirstRec = false;
@@ -184,7 +290,7 @@ void TDBGridVdExportAsText::BeginCell() {
 void TDBGridVdExportAsText::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
-    WriteText(ColumnsList->Column(i)->Title()->Caption());
+    WriteCellText(ColumnsList->Column(i)->Title()->Caption());
     if (i < ColumnsList->Count() - 1) WriteText(u"\t");
   }
 }
@@ -198,9 +304,9 @@ void TDBGridVdExportAsText::WriteDataRow(TColumnsVdList* ColumnsList) {
 void TDBGridVdExportAsText::WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) {
   BeginCell();
   if (DataCellUsesEditText(DBGridVd(), Column))
-    WriteText(Column->EditText());
+    WriteCellText(Column->EditText());
   else
-    WriteText(CellParams->Text());
+    WriteCellText(CellParams->Text());
 }
 
 void TDBGridVdExportAsText::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) {
@@ -213,7 +319,7 @@ void TDBGridVdExportAsText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl::Integ
                                             gfx::TFont* /*AFont*/, gfx::TColor /*Background*/,
                                             rtl::TAlignment /*Alignment*/, const rtl::String& Text) {
   BeginCell();
-  WriteText(Text);
+  WriteCellText(Text);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,6 +341,15 @@ void TDBGridVdExportAsUnicodeText::WriteText(std::u16string_view Text) {
   Stream()->WriteBuffer(FBytes.data(), static_cast<rtl::Integer>(FBytes.size()));
 }
 
+void TDBGridVdExportAsUnicodeText::WriteCellText(std::u16string_view Text) {
+  // A reader cuts cells at a TAB and lines at a line break inside a value: a piece after
+  // one is a cell of its own there, and must not run either.
+  if (Text.find(u'=') == std::u16string_view::npos)
+    WriteText(Text);
+  else
+    WriteText(MarkSpreadsheetPieces(Text, kPieceBreaks));
+}
+
 void TDBGridVdExportAsUnicodeText::BeginRow() {
   if (FirstRec)
     FirstRec = false;
@@ -252,7 +367,7 @@ void TDBGridVdExportAsUnicodeText::BeginCell() {
 void TDBGridVdExportAsUnicodeText::WriteTitleRow(TColumnsVdList* ColumnsList) {
   BeginRow();
   for (rtl::Integer i = 0; i < ColumnsList->Count(); ++i) {
-    WriteText(ColumnsList->Column(i)->Title()->Caption());
+    WriteCellText(ColumnsList->Column(i)->Title()->Caption());
     if (i < ColumnsList->Count() - 1) WriteText(u"\t");
   }
 }
@@ -266,9 +381,9 @@ void TDBGridVdExportAsUnicodeText::WriteDataRow(TColumnsVdList* ColumnsList) {
 void TDBGridVdExportAsUnicodeText::WriteDataCell(TColumnVd* Column, TColCellParamsVd* CellParams) {
   BeginCell();
   if (DataCellUsesEditText(DBGridVd(), Column))
-    WriteText(Column->EditText());
+    WriteCellText(Column->EditText());
   else
-    WriteText(CellParams->Text());
+    WriteCellText(CellParams->Text());
 }
 
 void TDBGridVdExportAsUnicodeText::WriteFooterRow(TColumnsVdList* ColumnsList, rtl::Integer FooterNo) {
@@ -282,7 +397,7 @@ void TDBGridVdExportAsUnicodeText::WriteFooterCell(rtl::Integer /*DataCol*/, rtl
                                                    gfx::TColor /*Background*/, rtl::TAlignment /*Alignment*/,
                                                    const rtl::String& Text) {
   BeginCell();
-  WriteText(Text);
+  WriteCellText(Text);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -296,10 +411,19 @@ void TDBGridVdExportAsCSV::ExportToStream(rtl::TStream* AStream, bool IsExportAl
 
 void TDBGridVdExportAsCSV::AddQuoted(const rtl::String& Value) {
   if (FQuoteChar == 0) {
-    FStringValue += Value;
+    // Bare, the value's separators and line breaks cut it into cells of their own.
+    const char16_t breaks[] = {u'\r', u'\n', FSeparator != 0 ? FSeparator : u'\n', 0};
+    if (Value.find(u'=') == rtl::String::npos)
+      FStringValue += Value;
+    else
+      FStringValue += MarkSpreadsheetPieces(Value, breaks);
     return;
   }
   FStringValue += FQuoteChar;
+  if (NeedsSpreadsheetTextMark(Value)) {
+    FStringValue += kSpreadsheetTextMark;
+    if (FQuoteChar == kSpreadsheetTextMark[0]) FStringValue += FQuoteChar;
+  }
   for (std::size_t start = 0;;) {
     const std::size_t quote = Value.find(FQuoteChar, start);
     if (quote == rtl::String::npos) {
@@ -371,7 +495,7 @@ void TDBGridVdImportAsText::ImportFromStream(rtl::TStream* AStream, bool IsImpor
 
 TImportTextSreamState TDBGridVdImportAsText::CheckState() {
   return ScanStep(
-      FLastState, FLastChar, Eos, u"TDBGridVdImportAsText",
+      FLastState, FLastChar, Eos, FLfEnds,
       [this](rtl::Char& C) {
         if (FTextPos >= FText.size()) return false;
         C = FText[FTextPos++];
@@ -388,6 +512,7 @@ void TDBGridVdImportAsText::ReadPrologue() {
     bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), static_cast<rtl::Integer>(bytes.size()))));
   FText = rtl::Utf8ToString(bytes);
   FTextPos = 0;
+  FLfEnds = FText.find(u"\r\n") == rtl::String::npos;
   FLastState = itssNewLine;
   CheckState();
 }
@@ -405,7 +530,9 @@ void TDBGridVdImportAsText::ImportRecord(TColumnsVdList* ColumnsList) {
       [this](TColumnVd* Column) { ImportCell(Column); });
 }
 
-void TDBGridVdImportAsText::ImportCell(TColumnVd* Column) { ImportTextCell(Column, FLastString, FIgnoreAll); }
+void TDBGridVdImportAsText::ImportCell(TColumnVd* Column) {
+  ImportTextCell(Column, UnmarkSpreadsheetPieces(FLastString), FIgnoreAll);
+}
 
 // ---------------------------------------------------------------------------------------
 // Import of tab-separated text, UTF-16LE
@@ -418,7 +545,7 @@ void TDBGridVdImportAsUnicodeText::ImportFromStream(rtl::TStream* AStream, bool 
 TImportTextSreamState TDBGridVdImportAsUnicodeText::CheckState() {
   rtl::TStream* stream = Stream();
   return ScanStep(
-      FLastState, FLastChar, Eos, u"TDBGridVdImportAsUnicodeText",
+      FLastState, FLastChar, Eos, FLfEnds,
       [stream](rtl::Char& C) {
         unsigned char unit[2];
         if (stream->Read(unit, 2) != 2) return false;
@@ -429,6 +556,7 @@ TImportTextSreamState TDBGridVdImportAsUnicodeText::CheckState() {
 }
 
 void TDBGridVdImportAsUnicodeText::ReadPrologue() {
+  FLfEnds = !HoldsCrLf(Stream());
   FLastState = itssNewLine;
   CheckState();
 }
@@ -440,6 +568,8 @@ void TDBGridVdImportAsUnicodeText::ImportRecord(TColumnsVdList* ColumnsList) {
       [this](TColumnVd* Column) { ImportCell(Column); });
 }
 
-void TDBGridVdImportAsUnicodeText::ImportCell(TColumnVd* Column) { ImportTextCell(Column, FLastString, FIgnoreAll); }
+void TDBGridVdImportAsUnicodeText::ImportCell(TColumnVd* Column) {
+  ImportTextCell(Column, UnmarkSpreadsheetPieces(FLastString), FIgnoreAll);
+}
 
 }  // namespace vd

@@ -22,6 +22,24 @@ namespace vd {
 // Every importer of the grid asks the same question through here.
 void AskIgnoreImportError(const rtl::Exception& E, bool& IgnoreAll);
 
+// Whether a spreadsheet opening the file would run Text as a formula: after any leading
+// blanks it begins with "=" and something follows. LibreOffice and gnumeric run nothing
+// else of what these formats carry ("+", "-" and "@" stay text there), so numbers, dates
+// and phone numbers are never touched.
+[[nodiscard]] bool RunsAsSpreadsheetFormula(std::u16string_view Text);
+// The apostrophe written before such a text: gnumeric takes it as the mark "text follows"
+// and shows the text alone, LibreOffice shows it with the apostrophe; neither runs it.
+inline constexpr std::u16string_view kSpreadsheetTextMark = u"'";
+// Whether Text is written after the mark: it would run, or it would read as marked once
+// written (what follows its leading apostrophes would run), so that the grid's own import
+// can take the mark off again without touching a text that had none.
+[[nodiscard]] bool NeedsSpreadsheetTextMark(std::u16string_view Text);
+// Text with the mark before each piece that needs it: the text's start and, where a
+// reader cuts cells or lines at one of Breaks, the start of every piece after one.
+rtl::String MarkSpreadsheetPieces(std::u16string_view Text, std::u16string_view Breaks);
+// What MarkSpreadsheetPieces wrote for a cell read back, with pieces at line breaks.
+rtl::String UnmarkSpreadsheetPieces(const rtl::String& Text);
+
 class TDBGridVdExportAsText : public TDBGridVdExport {
   RTL_CLASS(TDBGridVdExportAsText, TDBGridVdExport)
  public:
@@ -39,6 +57,8 @@ class TDBGridVdExportAsText : public TDBGridVdExport {
   virtual void BeginCell();
   // Writes Text to the stream at once, as UTF-8.
   void WriteText(std::u16string_view Text);
+  // A title, data or footer text, marked when a spreadsheet would run it.
+  void WriteCellText(std::u16string_view Text);
 
   bool FirstRec = true;
   bool FirstCell = true;
@@ -64,6 +84,7 @@ class TDBGridVdExportAsUnicodeText : public TDBGridVdExport {
   virtual void BeginRow();
   virtual void BeginCell();
   void WriteText(std::u16string_view Text);
+  void WriteCellText(std::u16string_view Text);
 
   bool FirstRec = true;
   bool FirstCell = true;
@@ -95,7 +116,8 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
   void BeginRow() override;
   void BeginCell() override;
   // Appends Value to the document, enclosed in the quote character with every quote
-  // character inside doubled; bare when the quote character is NUL.
+  // character inside doubled; bare when the quote character is NUL. A value a spreadsheet
+  // would run is marked inside the quotes: quoting alone does not keep it from running.
   void AddQuoted(const rtl::String& Value);
 
   rtl::Char FSeparator = u';';
@@ -107,8 +129,9 @@ class TDBGridVdExportAsCSV : public TDBGridVdExportAsText {
 enum TImportTextSreamState { itssChar, itssTab, itssNewLine, itssEof };
 
 // Reads rows of TAB-separated cells ended by CR LF, decoded from UTF-8 (an invalid
-// sequence becomes U+FFFD). NUL ends the data, and so does the end of the stream; a CR not
-// followed by LF is an invalid format; LF alone is ordinary text.
+// sequence becomes U+FFFD). NUL ends the data, and so does the end of the stream. A CR or
+// LF that ends no line is text of its cell; input with no CR LF anywhere ends its lines
+// with LF alone. The spreadsheet mark the text exporters put before a text is taken off.
 class TDBGridVdImportAsText : public TDBGridVdImport {
   RTL_CLASS(TDBGridVdImportAsText, TDBGridVdImport)
  public:
@@ -127,6 +150,8 @@ class TDBGridVdImportAsText : public TDBGridVdImport {
   TImportTextSreamState FLastState = itssNewLine;
   rtl::String FLastString;
   bool FIgnoreAll = false;
+  // The input ends its lines with LF alone: it holds no CR LF.
+  bool FLfEnds = false;
   // The decoded input and the scan position in its UTF-16 code units.
   rtl::String FText;
   std::size_t FTextPos = 0;
@@ -150,6 +175,7 @@ class TDBGridVdImportAsUnicodeText : public TDBGridVdImport {
   TImportTextSreamState FLastState = itssNewLine;
   rtl::String FLastString;
   bool FIgnoreAll = false;
+  bool FLfEnds = false;
 };
 
 }  // namespace vd

@@ -119,6 +119,20 @@ std::string ReadCounted(rtl::TStream* Stream) {
   return bytes;
 }
 
+// Whether Column takes a pasted value. A memo column refuses typing in its cell unless the
+// grid shows memo text, which an editor in the cell needs; a value pasted whole needs no
+// editor, so for a memo only the rest of the column's test applies.
+bool TakesValue(TColumnVd* Column) {
+  if (Column->CanModify(false)) return true;
+  db::TField* field = Column->Field();
+  TCustomDBGridVd* grid = Column->Grid();
+  if (field == nullptr || grid == nullptr || dynamic_cast<db::TMemoField*>(field) == nullptr ||
+      Column->LookupParams()->LookupActive())
+    return false;
+  return !grid->ReadOnly() && grid->DataLink()->Active() && !grid->DataLink()->ReadOnly() && !Column->ReadOnly() &&
+         field->CanModify() && grid->CanEditByAllowedOperations();
+}
+
 }  // namespace bif
 }  // namespace
 
@@ -315,7 +329,7 @@ void TDBGridVdImportAsVCLDBIF::ImportCell(TColumnVd* Column) {
 }
 
 void TDBGridVdImportAsVCLDBIF::ApplyValue(TColumnVd* Column, const rtl::Variant& Value) {
-  if (rtl::VarIsEmpty(Value) || Column == nullptr || !Column->CanModify(false)) return;
+  if (rtl::VarIsEmpty(Value) || Column == nullptr || !bif::TakesValue(Column)) return;
   // Stores one value in Field, by the column's own path unless Field is one of several
   // lookup keys, which that path cannot take one by one.
   const auto apply = [&](db::TField* Field, const rtl::Variant& AValue, bool ByField) {

@@ -110,7 +110,10 @@ void TApplication::InstallHooks() {
   // shown like any handler's error; boxes the back end cannot show get our own form.
   FSavedPump = win::SetMessagePump([this] { return PumpStep(); });
   FSavedExceptionHandler = win::SetWindowExceptionHandler([this] { HandleException(nullptr); });
+  // A provider the program set before its first form keeps answering: ours only stands in
+  // where there is none.
   FSavedDialogProvider = win::SetDialogProvider(&ShowDialogForm);
+  if (FSavedDialogProvider) win::SetDialogProvider(FSavedDialogProvider);
 }
 
 void TApplication::RemoveHooks() {

@@ -54,13 +54,14 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   win::MSG msg;
+  FNothingCanCome = false;
   if (ProcessMessage(msg)) {
     FIdleDone = false;
     return;
   }
   const bool done = Idle();
   FIdleDone = true;
-  if (done && !FTerminated) win::WaitMessage();
+  FNothingCanCome = done && !FTerminated && !win::WaitMessage();
 }
 
 void TApplication::ProcessMessages() {

@@ -237,6 +237,9 @@ TModalResult TCustomForm::ShowModal() {
     FModalResult = mrNone;
     do {
       app->HandleMessage();
+      if (app->NothingCanCome() && FModalResult == mrNone)
+        throw ENoModalAnswer(u"The modal window \"" + Caption() +
+                             u"\" waits for an answer that cannot come: nothing is shown and no input is left");
       if (app->Terminated())
         FModalResult = mrCancel;
       else if (FModalResult != mrNone)

@@ -15,6 +15,10 @@
 
 namespace ui {
 
+// A modal loop that nobody can ever answer: the window system shows nothing and nothing
+// is left to come. Raised rather than waiting for ever.
+RTL_DECLARE_EXCEPTION(ENoModalAnswer, rtl::EInvalidOperation);
+
 class TMonitor;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -131,7 +135,8 @@ class TCustomForm : public TCustomControl {
   void Release();
   // Shows the form modally: the application's other windows are disabled while a nested
   // loop runs until ModalResult is set (or the form is hidden); answers ModalResult.
-  // Raises EInvalidOperation "Cannot make a visible window modal" for a visible form.
+  // Raises EInvalidOperation "Cannot make a visible window modal" for a visible form, and
+  // ENoModalAnswer when its loop would wait for input that can never come.
   virtual TModalResult ShowModal();
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -291,6 +296,10 @@ class TApplication : public rtl::TComponent {
   void Run();
   // One message; when there is none, the idle work and then a wait for the next one.
   void HandleMessage();
+  // The last HandleMessage found nothing to do and the window system answered that
+  // nothing can ever come: no input, no timer, no thread (a program on the headless back
+  // end). A nested loop then waits in vain.
+  [[nodiscard]] bool NothingCanCome() const { return FNothingCanCome; }
   // Every message there is now, without waiting.
   void ProcessMessages();
   // Takes one message off the queue and handles it: OnMessage, shortcuts, Alt+F4, then
@@ -385,6 +394,7 @@ class TApplication : public rtl::TComponent {
   bool FRunning = false;
   bool FActive = false;
   bool FIdleDone = false;
+  bool FNothingCanCome = false;
   int FModalLevel = 0;
   bool FShowHint = true;
   int FHintPause = 500;

@@ -147,7 +147,13 @@ TModalResult ShowOwnForm(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons 
     std::vector<TOpenBox>& boxes = OpenBoxes();
     std::erase_if(boxes, [&form](const TOpenBox& Box) { return Box.Form == form.get(); });
   });
-  return form->ShowModal();
+  try {
+    return form->ShowModal();
+  } catch (const ENoModalAnswer&) {
+    // The question is what the program's user needs to see to know what went unanswered.
+    throw ENoModalAnswer(u"No one can answer the question \"" + Msg +
+                         u"\": the window system shows no dialog and no dialog provider answers it");
+  }
 }
 
 }  // namespace

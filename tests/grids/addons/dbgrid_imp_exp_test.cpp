@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/addons/export_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -290,19 +296,63 @@ TEST_F(DBGridExportWalk, EverySelectionKindWithTitlesOnAndOffAndTwoFooterRows) {
 
 // Each value joins the total as an amount of ten-thousandths, halves to even, as the grid's
 // own footer sums count: 1/32 is 312.5 ten-thousandths and counts 312. A value past the
-// range of amounts is an error, not a total.
+// range of amounts is an error of that total alone, shown in its cell: the export goes on.
 TEST_F(DBGridExportWalk, AFloatSumCountsInAmountsAsTheGridsOwnFooter) {
   using V = rtl::Variant;
-  Build({{u"f", db::ftFloat}}, {{V(0.03125)}, {V(0.03125)}, {V(0.5)}});
+  Build({{u"f", db::ftFloat}, {u"g", db::ftFloat}}, {{V(0.03125), V(1)}, {V(0.03125), V(2)}, {V(0.5), V(3)}});
   SetFooter(0, 0, fvtSum, u"0.0000");
-  EXPECT_EQ(Walk(), "P\nT f\nD 0.03125\nD 0.03125\nD 0.5\nF0 0.5624\nE\n");
+  SetFooter(0, 1, fvtSum);
+  SetFooter(1, 0, fvtCount);
+  EXPECT_EQ(Walk(), "P\nT f|g\nD 0.03125|1\nD 0.03125|2\nD 0.5|3\nF0 0.5624|6\nF1 3|\nE\n");
 
-  DataSet->Last();
-  DataSet->Edit();
-  Field(u"f")->SetAsFloat(1e15);
-  DataSet->Post();
-  EXPECT_THROW(Walk(), rtl::EOverflow);
-  EXPECT_EQ(DataSet->DisableCount(), 0);
+  for (const double huge : {1e15, 1e308, -1e308}) {
+    DataSet->First();
+    DataSet->Edit();
+    Field(u"f")->SetAsFloat(huge);
+    DataSet->Post();
+    EXPECT_EQ(Walk(), "P\nT f|g\nD " + rtl::StringToUtf8(Field(u"f")->DisplayText()) +
+                          "|1\nD 0.03125|2\nD 0.5|3\nF0 Floating point overflow|6\nF1 3|\nE\n");
+    EXPECT_EQ(DataSet->DisableCount(), 0);
+  }
+}
+
+// An export into a file is whole or not at all: one that fails part way leaves the file
+// as it was, with nothing of its own beside it; one that succeeds replaces it, keeping its
+// permissions.
+TEST_F(DBGridExportWalk, AFailingExportLeavesTheFileAsItWas) {
+  BuildSix();
+  TempDir folder;
+  folder.Write("out.txt", "the old contents");
+  ::chmod(folder.Native("out.txt").c_str(), 0640);
+  bool armed = true;
+  Grid->SetOnGetCellParams([&](rtl::TObject*, TColumnVd*, gfx::TFont*, gfx::TColor&, TGridDrawState) {
+    if (armed && DataSet->RecNo() == 3) throw std::runtime_error("cell event failed");
+  });
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Native("")))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
+  // Through a real format too, whose bytes reach the file as they are written.
+  for (const rtl::TClass* format : {TRecordingExport::StaticClass(), TDBGridVdExportAsText::StaticClass()}) {
+    rtl::Owned<TDBGridVdExport> e{static_cast<TDBGridVdExport*>(format->Create())};
+    e->SetDBGridVd(Grid);
+    EXPECT_THROW(e->ExportToFile(folder.File("out.txt"), true), std::runtime_error);
+    EXPECT_EQ(folder.Read("out.txt"), "the old contents");
+    EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
+  }
+  armed = false;
+  rtl::Owned<TDBGridVdExportAsText> text{rtl::Create<TDBGridVdExportAsText>()};
+  text->SetDBGridVd(Grid);
+  text->ExportToFile(folder.File("out.txt"), true);
+  EXPECT_EQ(folder.Read("out.txt"), Export(TDBGridVdExportAsText::StaticClass()));
+  EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.Native("out.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  // A folder that is not there: the reason, and no file.
+  EXPECT_THROW(text->ExportToFile(folder.File("missing/out.txt"), true), rtl::EFCreateError);
 }
 
 // The walk moves far past the buffered records and comes back to the record and to the

@@ -28,10 +28,10 @@ std::string RtfLines(const std::string& Text) {
   return result;
 }
 
-// The frame lines of one cell with the borders on the sides named in Sides ("ltbr").
+// The borders of one cell on the sides named in Sides ("ltbr"), single black lines.
 std::string RtfBorders(const std::string& Sides = "ltbr") {
   std::string result;
-  for (const char side : Sides) result += std::string("\\clbrdr") + side + "\\brdrs\\brdrcf0\n";
+  for (const char side : Sides) result += std::string("\\clbrdr") + side + "\\brdrs";
   return result;
 }
 
@@ -62,20 +62,14 @@ TEST_F(DBGridRtfExport, ASingleColumnDocumentWhole) {
   EXPECT_EQ(Rtf(), RtfLines(R"({\rtf0\ansi
 {\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;\red255\green0\blue0;}
 {\fonttbl\f0\fnil ARIAL;\f1\fnil Sch\u246?n\{\};}
-\trowd\trgaph40
-)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx960
-{\trrh0
-\pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb2 T\\\{1\}\cell}
+\trowd\trgaph40)" + RtfBorders() + R"(\clcbpat2\cellx960{\trrh0
+\pard\intbl{\sb24\sa24\fs16\f0\cf0\cb2 T\\\{1\}\cell}
 \pard\intbl\row}
-\trowd\trgaph40
-)" + RtfBorders() + R"(\clshdng10000\clcfpat3\cellx960
-{\trrh0
-\pard\intbl{\ql\sb24\sa24\fs16\f0\cf0\cb3 a\\b\{c\}\u233?\cell}
+\trowd\trgaph40)" + RtfBorders() + R"(\clcbpat3\cellx960{\trrh0
+\pard\intbl{\sb24\sa24\fs16\f0\cf0\cb3 a\\b\{c\}\u233?\cell}
 \pard\intbl\row}
-\trowd\trgaph40
-)" + RtfBorders() + R"(\clshdng10000\clcfpat3\cellx960
-{\trrh0
-\pard\intbl{\ql\sb24\sa24\fs16\f1\cf0\cb3 F\}\\\cell}
+\trowd\trgaph40)" + RtfBorders() + R"(\clcbpat3\cellx960{\trrh0
+\pard\intbl{\sb24\sa24\fs16\f1\cf0\cb3 F\}\\\cell}
 \pard\intbl\row}
 })"));
 }
@@ -91,6 +85,9 @@ TEST_F(DBGridRtfExport, EscapesTextAsSevenBitAscii) {
       {u"\u9C40", "\\u40000?"},               // unsigned, above 32767
       {u"\U0001F600", "\\u55357?\\u56832?"},  // outside the BMP: one escape per code unit
       {u"\u00E91", "\\u233?1"},               // the "?" ends the number before a digit
+      {u"a\r\nb\nc\rd", "a\\par b\\par c\\par d"},  // each kind of line end is one break
+      {u"\r\r\n", "\\par \\par "},
+      {u"a\tb", "a\\tab b"},
   };
   for (const auto& c : cases) EXPECT_EQ(TDBGridVdExportAsRTF::EscapeText(c.Text), c.Rtf) << c.Rtf;
 }
@@ -114,20 +111,12 @@ TEST_F(DBGridRtfExport, ATwoLevelTitleMergesItsCells) {
   EXPECT_EQ(Rtf(), RtfLines(R"({\rtf0\ansi
 {\colortbl\red0\green0\blue0;\red255\green255\blue255;\red212\green208\blue200;}
 {\fonttbl\f0\fnil MS Sans Serif;}
-\trowd\trgaph40
-)" + RtfBorders("ltb") + R"(\clshdng10000\clcfpat2\cellx960
-)" + RtfBorders("tbr") + R"(\clshdng10000\clcfpat2\cellx1440
-)" + RtfBorders("ltr") + R"(\clshdng10000\clcfpat2\cellx1920
-{\trrh0
+\trowd\trgaph40)" + RtfBorders("ltb") + R"(\clcbpat2\cellx960)" + RtfBorders("tbr") + R"(\clcbpat2\cellx1440)" + RtfBorders("ltr") + R"(\clcbpat2\cellx1920{\trrh0
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 A\cell}
 \pard\intbl{\qc\fs16\f0\cf0\cb2 \cell}
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 B\cell}
 \pard\intbl\row}
-\trowd\trgaph40
-)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx960
-)" + RtfBorders() + R"(\clshdng10000\clcfpat2\cellx1440
-)" + RtfBorders("lbr") + R"(\clshdng10000\clcfpat2\cellx1920
-{\trrh0
+\trowd\trgaph40)" + RtfBorders() + R"(\clcbpat2\cellx960)" + RtfBorders() + R"(\clcbpat2\cellx1440)" + RtfBorders("lbr") + R"(\clcbpat2\cellx1920{\trrh0
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 X\cell}
 \pard\intbl{\qc\sb55\sa55\fs16\f0\cf0\cb2 Y\cell}
 \pard\intbl{\qc\fs16\f0\cf0\cb2 \cell}
@@ -153,6 +142,17 @@ TEST_F(DBGridRtfExport, OneExporterRunTwiceGivesTheSameBytes) {
 
   DataSet->EmptyTable();
   EXPECT_EQ(Rtf(false), "");
+}
+
+// A text a spreadsheet would run goes out after an apostrophe, in titles, data and footers.
+TEST_F(DBGridRtfExport, ATextASpreadsheetWouldRunIsMarked) {
+  Build({{u"s", db::ftString, 20}}, {{rtl::Variant(u"=1+1")}, {rtl::Variant(u"-12.5")}});
+  Column(0)->Title()->SetCaption(u"=A1");
+  SetFooter(0, 0, fvtStaticText);
+  Column(0)->Footers()->GetFooter(0)->SetValue(u" =B1");
+  const std::string rtf = Rtf();
+  for (const char* cell : {" '=A1\\cell}", " '=1+1\\cell}", " -12.5\\cell}", " ' =B1\\cell}"})
+    EXPECT_NE(rtf.find(cell), std::string::npos) << cell << " in " << rtf;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/selection.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf.h"
@@ -141,6 +143,66 @@ TEST_F(DBGridTextFormats, CsvQuoteAndSeparatorChoicesIncludingNul) {
   }
 }
 
+// A text a spreadsheet would run as a formula goes out after an apostrophe in titles, data
+// and footers of every format; numbers, dates, phone numbers and the other signs do not.
+TEST_F(DBGridTextFormats, TextsASpreadsheetWouldRunAreMarkedAndNothingElse) {
+  const struct {
+    const char16_t* Value;
+    bool Marked;
+  } cases[] = {
+      {u"=1+1", true},
+      {u"=HYPERLINK(\"http://x\";\"click\")", true},
+      {u"=cmd|' /C calc'!A0", true},
+      {u"  =1+1", true},
+      {u"\u00A0=A1", true},
+      {u"==1", true},
+      {u"=", false},
+      {u"+7 495 123-45-67", false},
+      {u"-12.5", false},
+      {u"+1+1", false},
+      {u"@SUM(1,2)", false},
+      {u"2024-03-01", false},
+      {u"1+1=2", false},
+      {u"'quoted", false},
+      // A text that would read as marked is marked too, so that reading takes off only
+      // what writing put on.
+      {u"'=1+1", true},
+      {u"''=1", true},
+  };
+  std::vector<std::vector<rtl::Variant>> records;
+  std::string text, csv;
+  for (const auto& c : cases) {
+    EXPECT_EQ(NeedsSpreadsheetTextMark(c.Value), c.Marked) << rtl::StringToUtf8(c.Value);
+    records.push_back({rtl::Variant(rtl::String(c.Value))});
+    const std::string out = (c.Marked ? "'" : "") + rtl::StringToUtf8(c.Value);
+    text += "\r\n" + out;
+    csv += "\r\n\"";
+    for (const char ch : out) csv += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    csv += "\"";
+  }
+  Build({{u"T", db::ftWideString, 40}}, records);
+  Column(0)->Title()->SetCaption(u"=TITLE()");
+  SetFooter(0, 0, fvtStaticText);
+  Column(0)->Footers()->GetFooter(0)->SetValue(u"=SUM(A:A)");
+  EXPECT_EQ(Export(TDBGridVdExportAsText::StaticClass()), "'=TITLE()" + text + "\r\n'=SUM(A:A)");
+  EXPECT_EQ(Export(TDBGridVdExportAsUnicodeText::StaticClass()), Utf16("'=TITLE()" + text + "\r\n'=SUM(A:A)"));
+  EXPECT_EQ(Export(TDBGridVdExportAsCSV::StaticClass()), "\"'=TITLE()\"" + csv + "\r\n\"'=SUM(A:A)\"");
+
+  // Where tab text cuts a value into cells and lines, each piece is marked as a value is,
+  // and reading takes off exactly those marks.
+  const rtl::String pieces = u"x\t=1\r\n =2\n'=3\r'plain";
+  EXPECT_EQ(MarkSpreadsheetPieces(pieces, u"\t\r\n"), u"x\t'=1\r\n' =2\n''=3\r'plain");
+  EXPECT_EQ(UnmarkSpreadsheetPieces(u"'=1\r\n' =2\n''=3\r'plain"), u"=1\r\n =2\n'=3\r'plain");
+
+  // With the apostrophe as the quote character the mark is doubled like any other.
+  rtl::Owned<TDBGridVdExportAsCSV> apostrophes{rtl::Create<TDBGridVdExportAsCSV>()};
+  apostrophes->SetQuoteChar(u'\'');
+  apostrophes->SetDBGridVd(Grid);
+  Grid->SetSelectedIndex(0);
+  DataSet->First();
+  EXPECT_EQ(Run(apostrophes.get()).substr(0, 14), "'''=TITLE()'\r\n");
+}
+
 // The document is encoded in slices: a character made of two code units that straddles a
 // slice's end still comes out as one.
 TEST_F(DBGridTextFormats, CsvKeepsASurrogatePairWholeAcrossItsEncodingSlices) {
@@ -197,7 +259,6 @@ TEST_F(DBGridTextImport, TableOfInputsIntoStringAndNumericColumns) {
       {"more cells than columns", "a\t1\tx\textra\tmore\r\nb", {"a|1|x", "b|-|-"}},
       {"fewer cells than columns", "a", {"a|9|keep"}},
       {"data after NUL is ignored", "a\t1\tx\0b\t2\ty"s, {"a|1|x"}},
-      {"LF alone is text", "a\nb\t3", {"a\nb|3|keep"}},
       {"letters are dropped from a number", "q\tx4y2", {"q|42|keep"}},
       {"non-ASCII text", "\xC3\xA9t\xC3\xA9\t1\t\xF0\x9F\x98\x80", {"\xC3\xA9t\xC3\xA9|1|\xF0\x9F\x98\x80"}},
       {"an odd trailing byte", "a\t7", {"a|7|keep"}, "\x41"},
@@ -218,35 +279,130 @@ TEST_F(DBGridTextImport, TableOfInputsIntoStringAndNumericColumns) {
   }
 }
 
-TEST_F(DBGridTextImport, CrWithoutLfIsAnInvalidFormatAndTheGridIsLeftUsable) {
-  struct Case {
-    const rtl::TClass* Class;
+// Linux programs end lines with LF alone; a value may hold a lone CR, or LF in a file
+// whose lines end with CR LF. Each is read as it was meant, never as a broken format.
+TEST_F(DBGridTextImport, LineEndsAreWhatTheFileUsesAndOtherBreaksAreText) {
+  const struct {
+    const char* Name;
     std::string Input;
-    const char16_t* Message;
+    std::vector<std::string> Records;
+  } cases[] = {
+      {"LF line ends", "a\t1\tx\nb\t2\ty\n", {"a|1|x", "b|2|y"}},
+      {"LF in a CR LF file is text", "a\nb\t3\r\nc", {"a\nb|3|keep", "c|-|-"}},
+      {"a lone CR in a CR LF file is text", "a\rb\t1\r\nc\r", {"a\rb|1|keep", "c\r|-|-"}},
+      {"a lone CR in an LF file is text", "a\rb\nc", {"a\rb|9|keep", "c|-|-"}},
+      {"a CR at the very end", "a\t1\r", {"a|1|keep"}},
+      {"an empty LF line is one empty cell", "\nb\t2", {"|9|keep", "b|2|-"}},
   };
-  const Case cases[] = {
-      {TDBGridVdImportAsText::StaticClass(), "a\rb", u"TDBGridVdImportAsText.CheckState: Invalid text format"},
-      {TDBGridVdImportAsText::StaticClass(), "a\t1\r", u"TDBGridVdImportAsText.CheckState: Invalid text format"},
-      {TDBGridVdImportAsUnicodeText::StaticClass(), Utf16("a\rb"),
-       u"TDBGridVdImportAsUnicodeText.CheckState: Invalid text format"},
-      {TDBGridVdImportAsUnicodeText::StaticClass(), Utf16("\r"),
-       u"TDBGridVdImportAsUnicodeText.CheckState: Invalid text format"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(rtl::StringToUtf8(c.Message));
-    try {
-      Import(c.Class, c.Input, true);
-      ADD_FAILURE() << "no exception";
-    } catch (const rtl::Exception& e) {
-      EXPECT_EQ(e.Message(), c.Message);
-      EXPECT_EQ(e.ClassName(), u"Exception");
+  for (const bool unicode : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(unicode ? "UTF-16: " : "UTF-8: ") + c.Name);
+      DataSet->EmptyTable();
+      DataSet->AppendRecord({rtl::Variant(u"old"), rtl::Variant(9), rtl::Variant(u"keep")});
+      if (unicode)
+        Import(TDBGridVdImportAsUnicodeText::StaticClass(), Utf16(c.Input), true);
+      else
+        Import(TDBGridVdImportAsText::StaticClass(), c.Input, true);
+      EXPECT_EQ(Records(), c.Records);
+      EXPECT_FALSE(DataSet->ControlsDisabled());
     }
-    // Controls are back on: the grid follows the dataset again.
-    EXPECT_FALSE(DataSet->ControlsDisabled());
-    DataSet->Cancel();
   }
-  // The cell before the CR had gone in; the return to the starting record kept it.
-  EXPECT_EQ(Records(), (std::vector<std::string>{"a|9|keep"}));
+}
+
+// What the grid writes as tab text it reads back, cell for cell, in every kind of field:
+// texts a spreadsheet would run (and ones that only look marked), a lone CR and an LF
+// inside a value, a long memo, extreme numbers and dates, negative amounts, Booleans and
+// Nulls. A TAB or CR LF inside a value, and digits the display leaves out, are what the
+// format cannot carry.
+TEST_F(DBGridTextFormats, EveryFieldKindComesBackThroughBothTextFormats) {
+  rtl::String memo;
+  while (memo.size() < 40000) memo += rtl::Utf8ToString("Долгая запись κείμενο 長い 😀 \"q\"; =2+2\nnext\r");
+  using V = rtl::Variant;
+  const std::vector<vd_test::TExportField> fields = {
+      {u"S", db::ftWideString, 60}, {u"M", db::ftWideMemo},  {u"I", db::ftInteger}, {u"F", db::ftFloat},
+      {u"C", db::ftCurrency},       {u"D", db::ftDateTime}, {u"B", db::ftBoolean}};
+  const std::vector<std::vector<V>> records = {
+      {V(u"=1+1"), V(memo), V(-7), V(4.9e-324), V(-1234.57), V::FromDate(rtl::EncodeDate(1600, 1, 1)), V(true)},
+      {V(u"'=HYPERLINK(\"x\")"), V(u"a\r=b"), V(0), V(1e308), V(0.05), V::FromDate(rtl::EncodeDate(9999, 12, 31)),
+       V(false)},
+      {V(u"'plain"), V(u"lf\n=1\nend"), V(2147483647), V(-1e308), V(-0.01), V::FromDate(45000.5), V()},
+      {V(u"Привет κόσμε 日本 😀"), V(), V(), V(), V(), V(), V()},
+      {V(u"+7 495 123-45-67"), V(u"  =SUM(1;2)"), V(-2147483647), V(-12.5), V(1234.57), V::FromDate(1.25), V(true)},
+  };
+  Build(fields, records);
+  // A memo travels as text where the grid shows its text.
+  Grid->SetDrawMemoText(true);
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgTitles});
+  static_cast<db::TFloatField*>(Field(u"C"))->SetCurrency(true);
+  const std::vector<std::string> before = Records();
+  const struct {
+    const rtl::TClass* Export;
+    const rtl::TClass* Import;
+  } formats[] = {{TDBGridVdExportAsText::StaticClass(), TDBGridVdImportAsText::StaticClass()},
+                 {TDBGridVdExportAsUnicodeText::StaticClass(), TDBGridVdImportAsUnicodeText::StaticClass()}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(rtl::StringToUtf8(format.Export->ClassName()));
+    DataSet->First();
+    const std::string bytes = Export(format.Export);
+    BuildTarget(fields, {});
+    Target->SetDrawMemoText(true);
+    static_cast<db::TFloatField*>(TargetData->FieldByName(u"C"))->SetCurrency(true);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    stream->WriteBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+    stream->SetPosition(0);
+    ImportGridFromStream(format.Import, Target, stream.get(), true);
+    if (TargetData->State() != db::dsBrowse) TargetData->Post();
+    std::vector<std::string> after;
+    for (TargetData->First(); !TargetData->Eof(); TargetData->Next()) {
+      std::string row;
+      for (rtl::Integer i = 0; i < TargetData->Fields()->Count(); ++i) {
+        db::TField* field = TargetData->Fields()->Fields(i);
+        row += (i > 0 ? "|" : "") + (field->IsNull() ? std::string("-") : rtl::StringToUtf8(field->AsString()));
+      }
+      after.push_back(row);
+    }
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t r = 0; r < before.size(); ++r)
+      EXPECT_TRUE(after[r] == before[r]) << "record " << r << ":\n" << after[r].substr(0, 300) << "\ninstead of\n"
+                                         << before[r].substr(0, 300);
+    rtl::Free(Target);
+    Target = nullptr;
+    TargetData->Close();
+    TargetData->FieldDefs()->Clear();
+  }
+}
+
+// Every way the settings write a negative amount comes back negative, parentheses and a
+// trailing sign included, through both text formats.
+TEST_F(DBGridTextFormats, ANegativeAmountComesBackNegativeInEveryCurrencyFormat) {
+  Build({{u"C", db::ftCurrency}}, {{rtl::Variant(-1234.57)}, {rtl::Variant(1234.57)}, {rtl::Variant(-0.01)}});
+  Grid->SetOptions(Grid->Options() - TDBGridOptions{dgTitles});
+  rtl::TFormatSettingsSaver saver;
+  rtl::FormatSettings().CurrencyString = u"$";
+  const struct {
+    const rtl::TClass* Export;
+    const rtl::TClass* Import;
+  } formats[] = {{TDBGridVdExportAsText::StaticClass(), TDBGridVdImportAsText::StaticClass()},
+                 {TDBGridVdExportAsUnicodeText::StaticClass(), TDBGridVdImportAsUnicodeText::StaticClass()}};
+  for (const auto& format : formats) {
+    for (rtl::Byte f = 0; f < 16; ++f) {
+      rtl::FormatSettings().NegCurrFormat = f;
+      const std::string bytes = Export(format.Export);
+      SCOPED_TRACE(bytes);
+      if (f == 0 && format.Export == formats[0].Export) {
+        EXPECT_EQ(bytes, "($1,234.57)\r\n$1,234.57\r\n($0.01)");
+      }
+      DataSet->First();
+      for (int i = 0; i < 3; ++i) {
+        DataSet->Edit();
+        Field(u"C")->Clear();
+        DataSet->Post();
+        DataSet->Next();
+      }
+      Import(format.Import, bytes, true);
+      EXPECT_EQ(Records(), (std::vector<std::string>{"-1234.57", "1234.57", "-0.01"}));
+    }
+  }
 }
 
 class DBGridTextImportQuestions : public DBGridTextImport {

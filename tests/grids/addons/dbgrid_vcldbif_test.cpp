@@ -157,6 +157,28 @@ TEST_F(DBGridVCLDBIF, EveryValueKindTravelsByItsTagAndLandsInASecondGrid) {
   for (const TExportField& f : fields) EXPECT_TRUE(field(f.Name.c_str())->IsNull()) << rtl::StringToUtf8(f.Name);
 }
 
+// Memo fields go out as text and come back whole into a grid with the same columns,
+// a long one with every kind of line break included.
+TEST_F(DBGridVCLDBIF, MemosComeBackWholeIntoAGridWithTheSameColumns) {
+  String memo;
+  while (memo.size() < 40000) memo += rtl::Utf8ToString("Привет, κόσμε 世界 😀 \"q\";\t=1+1\r\nline\rx\n");
+  const std::vector<TExportField> fields = {{u"m", db::ftMemo}, {u"w", db::ftWideMemo}, {u"s", db::ftString, 10}};
+  Build(fields, {{Variant(memo), Variant(String(u"wide \U0001F600\r\n")), Variant(String(u"a"))},
+                 {Variant(String(u"")), Variant::Null(), Variant(String(u"b"))}});
+  const std::string bytes = Copy();
+  BuildTarget(fields, {{Variant(String(u"old")), Variant(String(u"old")), Variant(String(u"old"))},
+                       {Variant(String(u"old")), Variant(String(u"old")), Variant(String(u"old"))}});
+  PasteIntoTarget(bytes);
+  const std::vector<Variant> memos = TargetValues(u"m");
+  const std::vector<Variant> wides = TargetValues(u"w");
+  ASSERT_EQ(memos.size(), 2u);
+  EXPECT_EQ(rtl::VarToStr(memos[0]), memo);
+  EXPECT_EQ(rtl::VarToStr(wides[0]), u"wide \U0001F600\r\n");
+  EXPECT_EQ(rtl::VarToStr(memos[1]), u"");
+  EXPECT_TRUE(rtl::VarIsNull(wides[1]));
+  EXPECT_EQ(TargetValues(u"s")[1].AsString(), u"b");
+}
+
 TEST_F(DBGridVCLDBIF, AColumnWithoutAFieldWritesNoValueAndLeavesItsTargetAlone) {
   Build({{u"n", db::ftInteger}}, {{Variant(1)}, {Variant(2)}});
   Grid->Columns()->Insert(0);

@@ -4,6 +4,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <cairo.h>
@@ -275,6 +277,54 @@ TEST_F(DialogsTest, ABoxAskedFromAStayOnTopWindowStandsAboveIt) {
                              win::MB_YESNO | win::MB_ICONQUESTION),
               win::IDNO);
   }
+}
+
+// A program on the headless back end has no one to answer a question: it fails at once,
+// naming the question, instead of waiting for ever.
+class DialogsWithoutADriverTest : public ::testing::Test {
+ protected:
+  DialogsWithoutADriverTest() {
+    win::InstallWindowSystem(std::make_unique<win::headless::THeadlessBackend>(
+        nullptr, std::vector<win::TMonitorDesc>{win::TMonitorDesc{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, u"M"}}));
+  }
+  ~DialogsWithoutADriverTest() override {
+    rtl::Free(Form);
+    win::UninstallWindowSystem();
+  }
+  gfx::TTextEngineSaver Engine{gfx::FixedTextEngine()};
+  TForm* Form = nullptr;
+};
+
+TEST_F(DialogsWithoutADriverTest, AQuestionNoOneCanAnswerFailsNamingIt) {
+  Form = rtl::Create<TForm>(nullptr);
+  Form->Show();
+  try {
+    MessageDlg(u"Error during insert value: ...\n\nIgnore error?", mtError, {mbYes, mbNo, mbAll});
+    ADD_FAILURE() << "no error";
+  } catch (const ENoModalAnswer& e) {
+    EXPECT_EQ(e.Message(),
+              u"No one can answer the question \"Error during insert value: ...\n\nIgnore error?\": the window "
+              u"system shows no dialog and no dialog provider answers it");
+  }
+  EXPECT_TRUE(OpenMessageBoxes().empty());
+  // A plain modal form fails the same way and is put away.
+  TForm* modal = rtl::Create<TForm>(Form);
+  modal->SetCaption(u"Options");
+  EXPECT_THROW(modal->ShowModal(), ENoModalAnswer);
+  EXPECT_FALSE(modal->Visible());
+  EXPECT_EQ(Application()->ModalLevel(), 0);
+}
+
+TEST_F(DialogsWithoutADriverTest, AProviderSetBeforeTheFirstFormKeepsAnswering) {
+  std::vector<rtl::String> asked;
+  win::SetDialogProvider([&](const win::TDialogRequest& Request) -> std::optional<win::TDialogAnswer> {
+    asked.push_back(Request.Text);
+    return win::TDialogAnswer{mrAll, {}, 0, false};
+  });
+  Form = rtl::Create<TForm>(nullptr);
+  Form->Show();
+  EXPECT_EQ(MessageDlg(u"Ignore error?", mtError, {mbYes, mbNo, mbAll}), mrAll);
+  EXPECT_EQ(asked, std::vector<rtl::String>{u"Ignore error?"});
 }
 
 }  // namespace

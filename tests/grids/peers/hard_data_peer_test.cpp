@@ -1,0 +1,544 @@
+// LibreOffice and gnumeric open what the grid exports from a table of hard data: scripts
+// (Cyrillic, Greek, CJK, emoji), quotes, separators, TAB and line breaks inside values,
+// texts a spreadsheet would run, a 40,000-character memo, extreme floats and dates,
+// negative and tiny amounts, Booleans, Nulls, a two-level title and footers with sums; and
+// the CSV once more at 70,000 rows. No text value becomes a formula cell in any format, the
+// CSV read as text gives back every cell, and RTF keeps the line breaks inside values.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grids/addons/dbgrid_imp_exp.h"
+#include "grids/addons/dbgrid_rtf_export.h"
+#include "grids/addons/dbgrid_text_formats.h"
+#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field_defs.h"
+#include "platform/db/fields.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/forms.h"
+#include "platform/win/backend.h"
+#include "platform/win/headless/headless.h"
+#include "tests/peers/docs/document_peers.h"
+
+namespace hard_data_peers {
+
+using rtl::String;
+using rtl::Variant;
+
+constexpr int kManyRows = 70000;
+constexpr int kColumns = 9;
+
+// Every cell's text as the exporters are handed it: the title row, the records, the footer
+// row.
+class TCellTexts : public vd::TDBGridVdExport {
+  RTL_CLASS(TCellTexts, vd::TDBGridVdExport)
+ public:
+  std::vector<std::vector<String>> Rows;
+
+ protected:
+  void WriteTitleRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    for (rtl::Integer i = 0; i < Columns->Count(); ++i) Rows.back().push_back(Columns->Column(i)->Title()->Caption());
+  }
+  void WriteDataRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    TDBGridVdExport::WriteDataRow(Columns);
+  }
+  void WriteDataCell(vd::TColumnVd*, vd::TColCellParamsVd* Params) override { Rows.back().push_back(Params->Text()); }
+  void WriteFooterRow(vd::TColumnsVdList* Columns, rtl::Integer FooterNo) override {
+    Rows.emplace_back();
+    TDBGridVdExport::WriteFooterRow(Columns, FooterNo);
+  }
+  void WriteFooterCell(rtl::Integer, rtl::Integer, vd::TColumnVd*, gfx::TFont*, gfx::TColor, rtl::TAlignment,
+                       const String& Text) override {
+    Rows.back().push_back(Text);
+  }
+};
+
+// The texts of a column of text: what a user types into a form of the clinic, and what an
+// attacker does.
+const char16_t* const kTexts[] = {
+    u"Привет, мир",
+    u"Καλημέρα κόσμε",
+    u"日本語のテキスト",
+    u"emoji \U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467",
+    u"\"quoted\" and \"\"twice\"\"",
+    u"semi;colon, comma",
+    u"tab\tinside",
+    u"line1\r\nline2",
+    u"lf\nonly",
+    u"cr\ronly",
+    u"=1+1",
+    u"=HYPERLINK(\"http://example.com\",\"click\")",
+    u"=cmd|' /C calc'!A0",
+    u"  =SUM(1;2)",
+    u"+1+1",
+    u"-1+1",
+    u"@SUM(1,2)",
+    u"+7 495 123-45-67",
+    u"-12.5",
+    u"'apostrophe",
+    u"",
+};
+constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
+
+// A grid on a shown form over the hard data, as the export tests build it; the documents
+// are made inside whatever window system a test runs, or a headless one of their own.
+class THardGrid {
+ public:
+  // Without Breaks no text holds a TAB or a line break.
+  explicit THardGrid(int Rows, bool Breaks = true) {
+    if (!win::WindowSystemInstalled()) FHeadless.emplace();
+    const struct {
+      const char16_t* Name;
+      db::TFieldType Type;
+      rtl::Integer Size;
+      const char16_t* Caption;
+    } fields[kColumns] = {
+        {u"Text", db::ftWideString, 100, u"Patient|Text"}, {u"Memo", db::ftWideMemo, 0, u"Patient|Memo"},
+        {u"Int", db::ftInteger, 0, u"Int"},                {u"Float", db::ftFloat, 0, u"Float"},
+        {u"Money", db::ftCurrency, 0, u"Money"},           {u"When", db::ftDateTime, 0, u"When"},
+        {u"Yes", db::ftBoolean, 0, u"Yes"},                {u"Phone", db::ftWideString, 40, u"Phone"},
+        {u"Code", db::ftString, 20, u"Code"},
+    };
+    for (const auto& field : fields) FDataSet->FieldDefs()->Add(field.Name, field.Type, field.Size);
+    String memo;
+    while (memo.size() < 40000) memo += u"Долгая запись κείμενο 長い \U0001F4DD \"q\";\t=2+2\r\n";
+    const double floats[] = {4.9e-324, 1e308, -1e308, 0.1, -12.5, 123456789.125, 0};
+    const double money[] = {-1234.57, 0.0001, 1234.57, -0.01, 0};
+    const rtl::TDateTime dates[] = {rtl::EncodeDateTime(1600, 1, 1, 0, 0, 0, 0),
+                                    rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
+                                    rtl::EncodeDateTime(2024, 2, 29, 12, 30, 0, 0)};
+    for (int r = 0; r < Rows; ++r) {
+      const bool nulls = r % 11 == 10;
+      std::vector<Variant> record;
+      String text = kTexts[r % kTextCount];
+      if (!Breaks && text.find_first_of(u"\t\r\n") != String::npos) text = u"no break " + rtl::IntToStr(r);
+      record.push_back(r % 13 == 12 ? Variant::Null() : Variant(text));
+      record.push_back(r == 1 ? Variant(memo) : r % 3 == 0 ? Variant(String(kTexts[(r + 7) % kTextCount])) : Variant::Null());
+      record.push_back(nulls ? Variant::Null() : Variant(r % 2 == 0 ? r : -r));
+      record.push_back(nulls ? Variant::Null() : Variant(floats[r % 7]));
+      record.push_back(nulls ? Variant::Null() : Variant(money[r % 5]));
+      record.push_back(nulls ? Variant::Null() : Variant::FromDate(dates[r % 3]));
+      record.push_back(nulls ? Variant::Null() : Variant(r % 2 == 0));
+      record.push_back(Variant(String(r % 2 == 0 ? u"+7 495 123-45-67" : u"-12.5")));
+      record.push_back(Variant(String(r % 4 == 0 ? u"=1+1" : u"A-17")));
+      FDataSet->AddRecordData(record);
+    }
+    FSource->SetDataSet(FDataSet.get());
+    FDataSet->Open();
+    static_cast<db::TFloatField*>(FDataSet->FieldByName(u"Money"))->SetCurrency(true);
+    FForm = rtl::Create<ui::TForm>(FOwner.get());
+    FForm->SetBounds(100, 100, 900, 300);
+    FForm->Show();
+    Grid = rtl::Create<vd::TCustomDBGridVd>(FOwner.get());
+    Grid->SetParent(FForm);
+    Grid->SetBounds(0, 0, 880, 280);
+    for (const auto& field : fields) {
+      vd::TColumnVd* column = Grid->Columns()->Add();
+      column->SetFieldName(field.Name);
+      column->Title()->SetCaption(field.Caption);
+    }
+    Grid->TitleParams()->SetMultiTitle(true);
+    Grid->SetDataSource(FSource.get());
+    // Sums under the numbers, the float's running past what an amount holds.
+    Grid->SetFooterRowCount(1);
+    for (const int col : {2, 3, 4}) Grid->Columns()->Columns(col)->Footers()->Add()->SetValueType(vd::fvtSum);
+    Grid->HandleNeeded();
+    Grid->LayoutChanged();
+    FDataSet->First();
+  }
+  ~THardGrid() { FOwner.reset(); }
+
+  // The bytes an exporter of Class writes, made ready by Prepare.
+  template <typename T>
+  std::string Export(void (*Prepare)(T*) = nullptr) {
+    rtl::Owned<T> exporter{rtl::Create<T>()};
+    exporter->SetDBGridVd(Grid);
+    if (Prepare != nullptr) Prepare(exporter.get());
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    exporter->ExportToStream(stream.get(), true);
+    std::string bytes(static_cast<std::size_t>(stream->Size()), '\0');
+    stream->SetPosition(0);
+    if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
+    return bytes;
+  }
+  std::vector<std::vector<String>> Texts() {
+    rtl::Owned<TCellTexts> texts{rtl::Create<TCellTexts>()};
+    texts->SetDBGridVd(Grid);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    texts->ExportToStream(stream.get(), true);
+    return texts->Rows;
+  }
+
+  vd::TCustomDBGridVd* Grid = nullptr;
+
+ private:
+  std::optional<win::headless::THeadless> FHeadless;
+  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
+  ui::TForm* FForm = nullptr;
+};
+
+constexpr char kSemicolon[] = "hard_table_semicolon.csv";
+constexpr char kManySemicolon[] = "hard_70000_semicolon.csv";
+constexpr char kComma[] = "hard_table_comma.csv";
+constexpr char kTab[] = "hard_table_tab.txt";
+constexpr char kUnicode[] = "hard_table_unicode.txt";
+constexpr char kRtf[] = "hard_table.rtf";
+// Read by LibreOffice and written again as its tab text, which the grid imports.
+constexpr char kPlain[] = "hard_plain.csv";
+
+// The cell texts of each document's table, kept when the documents are made.
+std::map<std::string, std::vector<std::vector<String>>>& Expected() {
+  static std::map<std::string, std::vector<std::vector<String>>> expected;
+  return expected;
+}
+
+void CommaSeparated(vd::TDBGridVdExportAsCSV* Csv) { Csv->SetSeparator(u','); }
+
+std::vector<peers::TPeerDocument> MakeDocuments() {
+  std::vector<peers::TPeerDocument> documents;
+  {
+    THardGrid grid(40);
+    const std::vector<std::vector<String>> texts = grid.Texts();
+    for (const char* name : {kSemicolon, kComma, kTab, kUnicode, kRtf}) Expected()[name] = texts;
+    documents.push_back({kSemicolon, grid.Export<vd::TDBGridVdExportAsCSV>()});
+    documents.push_back({kComma, grid.Export<vd::TDBGridVdExportAsCSV>(&CommaSeparated)});
+    documents.push_back({kTab, grid.Export<vd::TDBGridVdExportAsText>()});
+    documents.push_back({kUnicode, grid.Export<vd::TDBGridVdExportAsUnicodeText>()});
+    documents.push_back({kRtf, grid.Export<vd::TDBGridVdExportAsRTF>()});
+  }
+  {
+    THardGrid grid(40, false);
+    Expected()[kPlain] = grid.Texts();
+    documents.push_back({kPlain, grid.Export<vd::TDBGridVdExportAsCSV>()});
+  }
+  {
+    THardGrid grid(kManyRows);
+    Expected()[kManySemicolon] = grid.Texts();
+    documents.push_back({kManySemicolon, grid.Export<vd::TDBGridVdExportAsCSV>()});
+  }
+  return documents;
+}
+const bool registered = peers::RegisterPeerDocuments(&MakeDocuments);
+
+// Each cell of a flat OpenDocument or gnumeric XML file as a line "row col kind hex": kind F
+// for a formula, S for a string, N for anything else; hex the UTF-8 of the text it shows,
+// line breaks inside a cell as LF.
+constexpr const char* kCellLister = R"(
+import sys, xml.etree.ElementTree as ET
+T = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'
+X = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
+O = '{urn:oasis:names:tc:opendocument:xmlns:office:1.0}'
+G = '{http://www.gnumeric.org/v10.dtd}'
+out = sys.stdout
+def para(e):
+    s = e.text or ''
+    for c in e:
+        if c.tag == X + 's': s += ' ' * int(c.get(X + 'c', '1'))
+        elif c.tag == X + 'tab': s += '\t'
+        elif c.tag == X + 'line-break': s += '\n'
+        else: s += para(c)
+        s += c.tail or ''
+    return s
+def emit(r, c, kind, text):
+    out.write('%d %d %s %s\n' % (r, c, kind, text.encode('utf-8').hex()))
+path = sys.argv[1]
+if path.endswith('.fods'):
+    r = 0
+    for ev, row in ET.iterparse(path):
+        if row.tag != T + 'table-row': continue
+        c = 0
+        for cell in row:
+            if cell.tag not in (T + 'table-cell', T + 'covered-table-cell'): continue
+            n = int(cell.get(T + 'number-columns-repeated', '1'))
+            if n < 100:
+                kind = 'F' if cell.get(T + 'formula') else 'S' if cell.get(O + 'value-type') == 'string' else 'N'
+                text = '\n'.join(para(p) for p in cell.findall(X + 'p'))
+                for i in range(n):
+                    if text or kind == 'F': emit(r, c + i, kind, text)
+            c += n
+        r += int(row.get(T + 'number-rows-repeated', '1'))
+        row.clear()
+else:
+    for ev, cell in ET.iterparse(path):
+        if cell.tag != G + 'Cell': continue
+        vt = cell.get('ValueType')
+        kind = 'F' if vt is None else 'S' if vt == '60' else 'N'
+        emit(int(cell.get('Row')), int(cell.get('Col')), kind, cell.text or '')
+)";
+
+struct TPeerCell {
+  char Kind = 0;
+  String Text;
+};
+using TPeerTable = std::map<std::pair<int, int>, TPeerCell>;
+
+std::string FromHex(const std::string& Hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < Hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(Hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+// The cells the lister reads from a peer's file in the run's folder.
+TPeerTable ReadCells(const std::string& File) {
+  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
+  const peers::TPeerRun run = batch.Run({"python3", "-c", kCellLister, batch.Path(File)});
+  TPeerTable cells;
+  if (run.Code != 0) {
+    ADD_FAILURE() << run.Output;
+    return cells;
+  }
+  for (const std::string& line : peers::Lines(run.Output)) {
+    int row = 0, col = 0;
+    char kind = 0;
+    char hex[8] = {};
+    if (std::sscanf(line.c_str(), "%d %d %c%1s", &row, &col, &kind, hex) < 3) continue;
+    const std::size_t space = line.rfind(' ');
+    cells[{row, col}] = {kind, rtl::Utf8ToString(FromHex(line.substr(space + 1)))};
+  }
+  return cells;
+}
+
+// LibreOffice's reading of Name as a flat OpenDocument, kept in the folder for the lister;
+// every document ending in Suffix is converted in the same start.
+TPeerTable Office(const std::string& Name, const std::string& Suffix, const std::string& InFilter) {
+  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
+  const std::string fods = batch.Office(Name, Suffix, "fods", InFilter);
+  if (fods.empty()) {
+    ADD_FAILURE() << "LibreOffice did not convert " << Name;
+    return {};
+  }
+  const std::string file = Name + "." + std::to_string(std::hash<std::string>()(InFilter)) + ".fods";
+  batch.Folder().Write(file, fods);
+  return ReadCells(file);
+}
+
+// gnumeric's reading of Name as separated text, in gnumeric's own XML.
+TPeerTable Gnumeric(const std::string& Name) {
+  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
+  const std::string file = Name + ".gnumeric.xml";
+  const peers::TPeerRun run = batch.Run({peers::kSsconvert, "--import-type=Gnumeric_stf:stf_csvtab",
+                                         "--export-type=Gnumeric_XmlIO:sax:0", batch.Path(Name), batch.Path(file)});
+  if (run.Code != 0) {
+    ADD_FAILURE() << run.Output;
+    return {};
+  }
+  return ReadCells(file);
+}
+
+// The places of formula cells, for a message.
+std::string Formulas(const TPeerTable& Cells) {
+  std::string found;
+  int count = 0;
+  for (const auto& [place, cell] : Cells)
+    if (cell.Kind == 'F' && ++count <= 10)
+      found += " (" + std::to_string(place.first) + "," + std::to_string(place.second) + ") " +
+               rtl::StringToUtf8(cell.Text);
+  return std::to_string(count) + found;
+}
+
+// A line break inside a cell, CR LF, CR or LF, as the peers keep it: LF.
+String Lf(String Text) {
+  String result;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == u'\r') {
+      if (i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
+      result += u'\n';
+    } else {
+      result += Text[i];
+    }
+  }
+  return result;
+}
+
+// What a peer shows of Text as the exporters write it: LibreOffice shows the apostrophe
+// before a text that would run; gnumeric takes a leading apostrophe, the mark or the
+// text's own, as the mark "text follows" and drops it.
+String Shown(const String& Text, bool MarkShown) {
+  const String written = vd::NeedsSpreadsheetTextMark(Text) ? u"'" + Text : Text;
+  return Lf(MarkShown || written.empty() || written[0] != u'\'' ? written : written.substr(1));
+}
+
+// The cells of Expected that Cells shows otherwise, counted, the first few described.
+std::string Differences(const std::vector<std::vector<String>>& Expected, const TPeerTable& Cells, bool MarkShown,
+                        bool StringsOnly = false) {
+  int count = 0;
+  std::string found;
+  for (std::size_t r = 0; r < Expected.size(); ++r)
+    for (std::size_t c = 0; c < Expected[r].size(); ++c) {
+      const auto cell = Cells.find({static_cast<int>(r), static_cast<int>(c)});
+      const String shown = cell != Cells.end() ? cell->second.Text : String();
+      if (StringsOnly && cell != Cells.end() && cell->second.Kind != 'S') continue;
+      if (shown == Shown(Expected[r][c], MarkShown)) continue;
+      if (++count <= 5)
+        found += "\n (" + std::to_string(r) + "," + std::to_string(c) + ") " + rtl::StringToUtf8(shown) +
+                 " instead of " + rtl::StringToUtf8(Shown(Expected[r][c], MarkShown));
+    }
+  return std::to_string(count) + found;
+}
+
+// Every column as Text: LibreOffice keeps each cell as the file spells it.
+std::string AllColumnsAsText(const char* Separator) {
+  std::string columns;
+  for (int c = 1; c <= kColumns; ++c) columns += (c > 1 ? "/" : "") + std::to_string(c) + "/2";
+  return std::string("CSV:") + Separator + ",34,76,1," + columns;
+}
+
+class HardDataPeers : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(TOfficeConverter::Missing("libreoffice-calc-nogui"), ""); }
+};
+
+TEST_F(HardDataPeers, LibreOfficeMakesNoFormulaOfAnyTextInAnyFormat) {
+  const struct {
+    const char* Name;
+    const char* Suffix;
+    std::string InFilter;
+  } reads[] = {
+      {kSemicolon, kSemicolon, "CSV:59,34,76"},
+      {kComma, kComma, "CSV:44,34,76"},
+      {kTab, kTab, "Text - txt - csv (StarCalc):9,34,76"},
+      {kUnicode, kUnicode, "Text - txt - csv (StarCalc):9,34,65535"},
+      {kRtf, kRtf, "Rich Text Format (StarCalc)"},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.Name);
+    const TPeerTable cells = Office(read.Name, read.Suffix, read.InFilter);
+    EXPECT_GT(cells.size(), Expected()[read.Name].size());
+    EXPECT_EQ(Formulas(cells), "0");
+  }
+}
+
+TEST_F(HardDataPeers, LibreOfficeReadsEveryCsvCellAsWrittenAt70000Rows) {
+  for (const char* name : {kSemicolon, kManySemicolon}) {
+    SCOPED_TRACE(name);
+    const TPeerTable cells = Office(name, "_semicolon.csv", AllColumnsAsText("59"));
+    EXPECT_EQ(Differences(Expected()[name], cells, true), "0");
+    EXPECT_EQ(cells.size(), [&] {
+      std::size_t filled = 0;
+      for (const auto& row : Expected()[name])
+        for (const String& text : row) filled += text.empty() ? 0 : 1;
+      return filled;
+    }());
+  }
+}
+
+// Line breaks inside a value come back as breaks inside its cell (a TAB the spreadsheet
+// turns into a blank).
+TEST_F(HardDataPeers, LibreOfficeKeepsTheLineBreaksOfRtfCells) {
+  const TPeerTable cells = Office(kRtf, kRtf, "Rich Text Format (StarCalc)");
+  const std::vector<std::vector<String>>& expected = Expected()[kRtf];
+  int checked = 0;
+  // The two-level title takes two rows in RTF and one in the list of texts.
+  for (std::size_t r = 1; r < expected.size(); ++r)
+    for (std::size_t c = 0; c < expected[r].size(); ++c) {
+      const String& text = expected[r][c];
+      if (text.find_first_of(u"\r\n") == String::npos || text.find(u'\t') != String::npos || text.size() > 100)
+        continue;
+      ++checked;
+      const auto cell = cells.find({static_cast<int>(r) + 1, static_cast<int>(c)});
+      ASSERT_NE(cell, cells.end()) << r << "," << c;
+      EXPECT_EQ(rtl::StringToUtf8(cell->second.Text), rtl::StringToUtf8(Shown(text, true))) << r << "," << c;
+    }
+  EXPECT_GT(checked, 5);
+  // The size the document needs for its cells, told for the record.
+  const std::size_t bytes = peers::TDocumentPeers::Get().Folder().Read(kRtf).size();
+  const std::size_t cellCount = (expected.size() + 1) * kColumns;
+  RecordProperty("RtfBytesPerCell", std::to_string(bytes / cellCount));
+  std::printf("RTF: %zu bytes for %zu cells, %zu per cell\n", bytes, cellCount, bytes / cellCount);
+}
+
+TEST_F(HardDataPeers, GnumericMakesNoFormulaAndShowsEveryTextCellAsWritten) {
+  ASSERT_EQ(peers::MissingBinary(peers::kSsconvert, "gnumeric"), "");
+  const TPeerTable cells = Gnumeric(kComma);
+  EXPECT_EQ(Formulas(cells), "0");
+  // The cells gnumeric reads as numbers or dates it shows in its own way.
+  EXPECT_EQ(Differences(Expected()[kComma], cells, false, true), "0");
+  for (const char* name : {kTab, kUnicode}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Formulas(Gnumeric(name)), "0");
+  }
+}
+
+// A grid of text columns over an empty table, on a shown form: where LibreOffice's tab
+// text is imported.
+class TTextGrid {
+ public:
+  TTextGrid() {
+    if (!win::WindowSystemInstalled()) FHeadless.emplace();
+    for (int c = 0; c < kColumns; ++c) FDataSet->FieldDefs()->Add(u"C" + rtl::IntToStr(c), db::ftWideString, 200);
+    FSource->SetDataSet(FDataSet.get());
+    FDataSet->Open();
+    FForm = rtl::Create<ui::TForm>(FOwner.get());
+    FForm->SetBounds(100, 100, 900, 300);
+    FForm->Show();
+    Grid = rtl::Create<vd::TCustomDBGridVd>(FOwner.get());
+    Grid->SetParent(FForm);
+    Grid->SetBounds(0, 0, 880, 280);
+    for (int c = 0; c < kColumns; ++c) Grid->Columns()->Add()->SetFieldName(u"C" + rtl::IntToStr(c));
+    Grid->SetDataSource(FSource.get());
+    Grid->HandleNeeded();
+  }
+  ~TTextGrid() { FOwner.reset(); }
+
+  void Import(const std::string& Bytes) {
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    stream->WriteBuffer(Bytes.data(), static_cast<rtl::Integer>(Bytes.size()));
+    stream->SetPosition(0);
+    vd::ImportGridFromStream(vd::TDBGridVdImportAsText::StaticClass(), Grid, stream.get(), true);
+    if (FDataSet->State() != db::dsBrowse) FDataSet->Post();
+  }
+  // Every record's values, a Null as the empty text.
+  std::vector<std::vector<String>> Rows() {
+    std::vector<std::vector<String>> rows;
+    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next()) {
+      rows.emplace_back();
+      for (int c = 0; c < kColumns; ++c) rows.back().push_back(FDataSet->Fields()->Fields(c)->AsString());
+    }
+    return rows;
+  }
+
+  vd::TCustomDBGridVd* Grid = nullptr;
+
+ private:
+  std::optional<win::headless::THeadless> FHeadless;
+  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
+  ui::TForm* FForm = nullptr;
+};
+
+// LibreOffice on Linux writes tab text with LF line ends and no quotes: the grid imports
+// every row and value of it, the spreadsheet mark it keeps taken off again.
+TEST_F(HardDataPeers, TabTextLibreOfficeWritesImportsWithEveryRowAndValue) {
+  const std::string tab =
+      peers::TDocumentPeers::Get().Office(kPlain, kPlain, "txt:Text - txt - csv (StarCalc):9,0,76", AllColumnsAsText("59"));
+  ASSERT_FALSE(tab.empty()) << "LibreOffice did not convert " << kPlain;
+  EXPECT_EQ(tab.find("\r\n"), std::string::npos);
+  TTextGrid grid;
+  grid.Import(tab);
+  const std::vector<std::vector<String>>& expected = Expected()[kPlain];
+  const std::vector<std::vector<String>> rows = grid.Rows();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < expected[r].size(); ++c)
+      EXPECT_EQ(rtl::StringToUtf8(rows[r][c]), rtl::StringToUtf8(expected[r][c])) << r << "," << c;
+}
+
+}  // namespace hard_data_peers
