@@ -170,7 +170,7 @@ void TCustomDBGridVd::HandleDeferredLayout(ui::TMessage& Message) {
     TCustomDBAxisGridVd::Dispatch(Message);
     return;
   }
-  rtl::TemporaryChange<bool> inList(edit->Column()->STFilter()->FInFilterListBox, true);
+  auto inList = edit->Column()->STFilter()->ListTracking().StayInFilterListBox();
   TCustomDBAxisGridVd::Dispatch(Message);
 }
 
