@@ -33,7 +33,6 @@
 #include "grids/addons/dbgrid_vcldbif.h"
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selection.h"

@@ -49,7 +49,7 @@
 #include "bench/summary.h"
 #include "components/tools/field_value_list.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "platform/db/data_source.h"

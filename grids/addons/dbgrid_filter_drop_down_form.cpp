@@ -9,7 +9,7 @@
 #include "components/base/language_consts.h"
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"

@@ -4,7 +4,7 @@
 
 #include "components/base/platform_helpers.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/selected_rows.h"

@@ -10,7 +10,7 @@
 #include "grids/addons/dbgrid_text_formats.h"
 #include "grids/addons/title_levels.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/multi_title.h"

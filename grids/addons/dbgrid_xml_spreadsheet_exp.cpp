@@ -8,7 +8,7 @@
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"

@@ -159,11 +159,6 @@ void TDBGridVdDataGroupsVd::Construct() {
   FGroupPanel.reset(rtl::Create<TDBGridVdGroupingPanelVd>(this));
 }
 
-void TDBGridVdDataGroupsVd::Destroy() {
-  FGroupPanel.reset();
-  TGridDataGroupsVd::Destroy();
-}
-
 TGridDataGroupLevelsVd* TDBGridVdDataGroupsVd::CreateGroupLevels() {
   return rtl::Create<TGridDataGroupLevelsVd>(this, TDBGridVdDataGroupLevelVd::StaticClass());
 }

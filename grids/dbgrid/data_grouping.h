@@ -104,7 +104,6 @@ class TDBGridVdDataGroupsVd : public TGridDataGroupsVd {
   TDBGridVdDataGroupsVd(TCustomDBGridVd* AGrid, TGridDataGroupsHostVd* AHost)
       : TGridDataGroupsVd(AHost), FDBGrid(AGrid) {}
   void Construct() override;
-  void Destroy() override;
 
   [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
   TGridDataGroupLevelsVd* CreateGroupLevels() override;

@@ -2139,6 +2139,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- column_support.cpp: what the columns read of the grid, and the sort-marked list.
   struct TColumnPartsVd {
+    // The columns leave it as they go, and the axis grid frees them before the grid's
+    // fields go.
     rtl::Owned<TColumnsVdList> SortMarkedColumns;
     rtl::Owned<TDBGridTitleParamsVd> TitleParams;
     rtl::Owned<TSTDBGridVdFilter> STFilter;

@@ -12,7 +12,7 @@
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/axis/locate_text.h"
 #include "grids/dbgrid/cell_area.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/layout_persistence.h"
 #include "grids/dbgrid/position.h"
 #include "grids/dbgrid/sort_marker.h"

@@ -99,7 +99,8 @@ void TCustomDBGridVd::Construct() {
 }
 
 // Also undoes a construction that stopped at any step, so every step takes a part that was
-// never made as already gone.
+// never made as already gone. Only what must go in order goes here; the other parts are
+// freed with the grid's fields, after every Destroy of the grid has run.
 void TCustomDBGridVd::Destroy() {
   // Marked first, so that the grid's reactions stand still while its parts go.
   rtl::TComponent::Destroying();
@@ -117,44 +118,35 @@ void TCustomDBGridVd::Destroy() {
   // An open filter form would call back into a grid that is gone.
   HideInTitleFilterListbox();
   SetSearchEditorMode(false);
+  // The notifications of the components the axis grid frees skip the title once it is gone,
+  // so none of them writes to it while the grid goes.
   FSettings.IndicatorTitle.reset();
-  FSettings.PopupMenuParams.reset();
   // Style and centre outlive the grid: neither may keep calling it.
   DetachStyle();
   DetachCenter();
-  FGroupingState.GroupRowParams.reset();
-  FGroupingState.GroupFooterParams.reset();
   if (SelectionVd() != nullptr) SelectionVd()->Clear();
+  // The grouping's tree and levels call the grid back as they go, which must still be whole.
   FGroupingState.DataGrouping.reset();
-  FGroupingState.DrawnGroupList.reset();
+  // Gone, the title settings are skipped by the notifications of the components the axis
+  // grid frees, so a freed image list does not lay out a grid that is going.
   FColumnParts.TitleParams.reset();
-  FParams.IndicatorParams.reset();
+  // The footers of the columns the axis grid frees take their default colour and font from
+  // here; gone, they fall back to their own.
   FParams.FooterParams.reset();
-  FColumnsState.Bookmarks.reset();
+  // The title image list may be one of the grid's components, which the axis grid frees: the
+  // link leaves it while it is still there.
   FCreate.TitleImageChangeLink.reset();
-  FCreate.HighlightTextParamsList.reset();
+  // The timer, the search panel and its control are the grid's components: each leaves the
+  // grid's component list here, or the axis grid would free it a second time.
   FSearch.InplaceSearchTimer.reset();
   FSearch.SearchPanelControl.reset();
   FSearch.SearchPanel.reset();
   // The detail window is one of the grid's components, which the axis grid frees.
   FCreate.RowDetailControl = nullptr;
   TCustomDBAxisGridVd::Destroy();
-  FLoadingMode.Shown = nullptr;
-  FLoadingMode.Bitmap.reset();
-  // The columns went with the axis grid, each leaving the sort-marked list on its way.
-  FColumnParts.SortMarkedColumns.reset();
-  FMultiTitle.LeafFieldArr.clear();
-  FMultiTitle.HeadTree.reset();
-  // The columns' footers have let go of their sums.
+  // The sum list's teardown calls the grid's handlers; the columns' footers, gone with the
+  // axis grid, have let go of their sums.
   FreeSumList();
-  FColumnsState.Selection.reset();
-  FSelectionState.SearchFilterSelection.reset();
-  FColumnParts.STFilter.reset();
-  FColumnsState.RowDetailPanel.reset();
-  FColumnsState.RowPanel.reset();
-  FEmptyData.EmptyDataInfo.reset();
-  FSettings.TreeViewParams.reset();
-  FTitleDraw.TitleCellDrawState.reset();
 }
 
 TInplaceEdit* TCustomDBGridVd::CreateInplaceEdit() { return rtl::Create<TDBGridInplaceEdit>(this); }

@@ -10,11 +10,6 @@ void TDBGridDrawTitleCellParamsVd::Construct() {
   FFont.reset(rtl::Create<gfx::TFont>());
 }
 
-void TDBGridDrawTitleCellParamsVd::Destroy() {
-  FFont.reset();
-  rtl::TObject::Destroy();
-}
-
 void TDBGridDrawTitleCellParamsVd::InitParams(TColumnVd* AColumn, TDBGridMultiTitleNodeVd* AMultiTitleNode) {
   FColumn = AColumn;
   FMultiTitleNode = AMultiTitleNode;

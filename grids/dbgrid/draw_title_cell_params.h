@@ -25,7 +25,6 @@ class TDBGridDrawTitleCellParamsVd : public rtl::TObject {
  public:
   TDBGridDrawTitleCellParamsVd() = default;
   void Construct() override;
-  void Destroy() override;
 
   // Starts a cell: its column (nil for a super title) and its node of the multi-title tree
   // (nil without one). MultiTitle follows the column's grid; a super title, which has no

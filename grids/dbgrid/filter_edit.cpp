@@ -19,7 +19,7 @@ bool FilterEditIsValueItem(rtl::TStrings* Items, rtl::Integer Index) {
 TCustomDBGridVd* TInplaceFilterEditVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(Owner()); }
 
 void TInplaceFilterEditVd::CloseUp(bool Accept) {
-  if (FColumn != nullptr && FColumn->STFilter()->FInFilterListBox) return;
+  if (FColumn != nullptr && FColumn->STFilter()->ListTracking().InFilterListBox()) return;
   TDBComboBoxVd::CloseUp(Accept);
 }
 

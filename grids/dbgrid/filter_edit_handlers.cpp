@@ -40,7 +40,7 @@ void TCustomDBGridVd::FilterEditKeyPress(rtl::TObject* Sender, char16_t& Key) {
     return;
   }
   item->Execute(list->ListGrid(), index);
-  edit->Column()->STFilter()->FEnterNotClearData = true;
+  edit->Column()->STFilter()->ListTracking().SetEnterNotClearData(true);
   if (list->ItemIndex() != index && index < list->Count()) list->SetItemIndex(index);
 }
 

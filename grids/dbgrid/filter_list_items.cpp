@@ -43,7 +43,7 @@ bool FilterItemIsData(rtl::TStrings* Items, rtl::Integer Index) {
 
 // One flag per item of the list, so that any item may be read and written.
 std::vector<bool>& FilterItemChecks(TSTColumnFilterVd* Filter, rtl::TStrings* Items) {
-  std::vector<bool>& checks = Filter->FListValuesCheckingState;
+  std::vector<bool>& checks = Filter->ListTracking().ListValuesCheckingState();
   if (checks.size() < static_cast<std::size_t>(Items->Count())) checks.resize(static_cast<std::size_t>(Items->Count()));
   return checks;
 }
@@ -111,10 +111,11 @@ TSTColumnFilterVd* TDBGridFilterPopupListboxItemVd::ListFilter(TCustomListboxVd*
 void TDBGridFilterPopupListboxItemVd::MouseMove(TCustomListboxVd* Sender, rtl::Integer ItemIndex, ui::TShiftState, int,
                                                 int) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
-  if (filter == nullptr || filter->FPopupListboxDownIndex < 0 || filter->FPopupListboxDragHoverIndex == ItemIndex)
-    return;
-  Sender->InvalidateIndex(filter->FPopupListboxDownIndex);
-  filter->FPopupListboxDragHoverIndex = ItemIndex;
+  if (filter == nullptr) return;
+  TSTFilterListTrackingVd& tracking = filter->ListTracking();
+  if (tracking.PopupListboxDownIndex() < 0 || tracking.PopupListboxDragHoverIndex() == ItemIndex) return;
+  Sender->InvalidateIndex(tracking.PopupListboxDownIndex());
+  tracking.SetPopupListboxDragHoverIndex(ItemIndex);
   Sender->Invalidate();
 }
 
@@ -122,18 +123,19 @@ void TDBGridFilterPopupListboxItemVd::PopupMouseUp(TCustomListboxVd* Sender, rtl
                                                    bool& IsCloseListbox, ui::TShiftState Shift, ui::TMouseButton Button,
                                                    int X, int Y) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
-  if (filter == nullptr || filter->FPopupListboxDownIndex < 0) {
+  if (filter == nullptr || filter->ListTracking().PopupListboxDownIndex() < 0) {
     TPopupListboxItemVd::PopupMouseUp(Sender, ItemIndex, IsCloseListbox, Shift, Button, X, Y);
     return;
   }
   IsCloseListbox = false;
   rtl::TStrings* items = Sender->Items();
-  const rtl::Integer down = filter->FPopupListboxDownIndex;
-  const rtl::Integer hover = filter->FPopupListboxDragHoverIndex;
-  filter->FPopupListboxDownIndex = -1;
+  TSTFilterListTrackingVd& tracking = filter->ListTracking();
+  const rtl::Integer down = tracking.PopupListboxDownIndex();
+  const rtl::Integer hover = tracking.PopupListboxDragHoverIndex();
+  tracking.SetPopupListboxDownIndex(-1);
   rtl::ScopeExit repaint([Sender, ItemIndex] { Sender->InvalidateIndex(ItemIndex); });
   if (down == ItemIndex) {
-    filter->FEnterNotClearData = true;
+    tracking.SetEnterNotClearData(true);
     Execute(Sender, ItemIndex);
     if (ItemIndex >= 0 && ItemIndex < Sender->Count()) Sender->SetItemIndex(ItemIndex);
   } else if (hover >= 0 && down < items->Count()) {
@@ -162,9 +164,9 @@ void TDBGridFilterPopupListboxItemVd::SetFilterFromChecks(TCustomListboxVd* Send
   if (column == nullptr) return;
   TSTColumnFilterVd* filter = column->STFilter();
   TCustomDBGridVd* grid = column->Grid();
-  filter->FInFilterListBox = true;
+  filter->ListTracking().SetInFilterListBox(true);
   rtl::ScopeExit leaveList([grid, column, filter] {
-    if (grid == nullptr || FilterItemColumnAlive(grid, column)) filter->FInFilterListBox = false;
+    if (grid == nullptr || FilterItemColumnAlive(grid, column)) filter->ListTracking().SetInFilterListBox(false);
   });
   filter->SetFilterFromCheckedValues(Sender->Items(), FilterItemChecks(filter, Sender->Items()));
 }
@@ -263,12 +265,13 @@ void TPopupListboxItemVdData::GetDisplayText(TCustomListboxVd* Sender, rtl::Inte
 void TPopupListboxItemVdData::DrawItem(TCustomListboxVd* Sender, rtl::Integer ItemIndex, const gfx::TRect& ARect,
                                        TGridDrawState State) {
   TSTColumnFilterVd* filter = ListFilter(Sender);
-  const bool checked = filter != nullptr && ItemIndex >= 0 &&
-                       static_cast<std::size_t>(ItemIndex) < filter->FListValuesCheckingState.size() &&
-                       filter->FListValuesCheckingState[static_cast<std::size_t>(ItemIndex)];
+  const TSTFilterListTrackingVd* tracking = filter != nullptr ? &filter->ListTracking() : nullptr;
+  const bool checked = tracking != nullptr && ItemIndex >= 0 &&
+                       static_cast<std::size_t>(ItemIndex) < tracking->ListValuesCheckingState().size() &&
+                       tracking->ListValuesCheckingState()[static_cast<std::size_t>(ItemIndex)];
   const bool pressed = DrawFilterListCheckBox(
-      Sender, ItemIndex, ARect, filter != nullptr ? filter->FPopupListboxDownIndex : -1,
-      filter != nullptr ? filter->FPopupListboxDragHoverIndex : -1, checked ? ui::cbChecked : ui::cbUnchecked);
+      Sender, ItemIndex, ARect, tracking != nullptr ? tracking->PopupListboxDownIndex() : -1,
+      tracking != nullptr ? tracking->PopupListboxDragHoverIndex() : -1, checked ? ui::cbChecked : ui::cbUnchecked);
   if (pressed) {
     State.Include(gdSelected);
     Sender->Canvas()->Font()->SetColor(gfx::clHighlightText);
@@ -281,8 +284,7 @@ void TPopupListboxItemVdData::MouseDown(TCustomListboxVd* Sender, rtl::Integer I
   if (Button != ui::mbLeft) return;
   TSTColumnFilterVd* filter = ListFilter(Sender);
   if (filter == nullptr) return;
-  filter->FPopupListboxDownIndex = ItemIndex;
-  filter->FPopupListboxDragHoverIndex = ItemIndex;
+  filter->ListTracking().Press(ItemIndex);
   Sender->InvalidateIndex(ItemIndex);
 }
 
@@ -290,7 +292,7 @@ void TPopupListboxItemVdData::Execute(TCustomListboxVd* Sender, rtl::Integer Ite
   TSTColumnFilterVd* filter = ListFilter(Sender);
   if (filter == nullptr || ItemIndex < 0 || ItemIndex >= Sender->Items()->Count()) return;
   std::vector<bool>& checks = FilterItemChecks(filter, Sender->Items());
-  if (!filter->FEnterNotClearData) std::fill(checks.begin(), checks.end(), false);
+  if (!filter->ListTracking().EnterNotClearData()) std::fill(checks.begin(), checks.end(), false);
   checks[static_cast<std::size_t>(ItemIndex)] = !checks[static_cast<std::size_t>(ItemIndex)];
   SetFilterFromChecks(Sender);
 }

@@ -126,7 +126,7 @@ class TPopupListboxItemVdData : public TDBGridFilterPopupListboxItemVd {
                  int X, int Y) override;
   bool IsDataItem() override { return true; }
   bool CloseOnExecute(TCustomListboxVd*, rtl::Integer) override { return false; }
-  // Toggles the value; without FEnterNotClearData it becomes the only one checked.
+  // Toggles the value; without EnterNotClearData it becomes the only one checked.
   void Execute(TCustomListboxVd* Sender, rtl::Integer ItemIndex) override;
 };
 

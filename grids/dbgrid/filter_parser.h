@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/types.h"
 

@@ -215,7 +215,7 @@ void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
     }
   }
   rect.Left += 1;
-  if (column->STFilter()->FInFilterListBox) {
+  if (column->STFilter()->ListTracking().InFilterListBox()) {
     if (HandleAllocated()) edit->UpdateLoc(rect);
     return;
   }
@@ -291,11 +291,11 @@ void TCustomDBGridVd::FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* I
     }
   }
   TSTColumnFilterVd* filter = Column->STFilter();
-  filter->FPopupListboxDownIndex = -1;
+  filter->ListTracking().SetPopupListboxDownIndex(-1);
   for (rtl::Integer i = 0; i < Items->Count(); ++i)
     if (Items->Objects(i) == nullptr) Items->SetObjects(i, FilterListDataItem());
-  filter->FListValuesCheckingState.assign(static_cast<size_t>(Items->Count()), false);
-  filter->SetCheckedValuesFromFilter(Items, filter->FListValuesCheckingState);
+  filter->ListTracking().ListValuesCheckingState().assign(static_cast<size_t>(Items->Count()), false);
+  filter->SetCheckedValuesFromFilter(Items, filter->ListTracking().ListValuesCheckingState());
 }
 
 void TCustomDBGridVd::FillFilterEditList(rtl::TObject* Sender) {
@@ -315,14 +315,14 @@ void TCustomDBGridVd::FilterEditClosingUp(rtl::TObject* Sender, bool& Accept) {
   auto* edit = dynamic_cast<TInplaceFilterEditVd*>(Sender);
   if (edit == nullptr || edit->Column() == nullptr) return;
   TSTColumnFilterVd* filter = edit->Column()->STFilter();
-  filter->FPopupListboxDownIndex = -1;
+  filter->ListTracking().SetPopupListboxDownIndex(-1);
   if (edit->Visible()) {
     filter->SetDropDownListWidth(edit->DropDownBox()->Width());
     filter->SetDropDownListRows(edit->DropDownBox()->Rows());
   }
   // Keeping the other checks is a mode of the list just closed: a later list starts with a
   // choice that stands alone, also when this close ran no item or the item failed.
-  rtl::ScopeExit endMode([filter] { filter->FEnterNotClearData = false; });
+  rtl::ScopeExit endMode([filter] { filter->ListTracking().SetEnterNotClearData(false); });
   if (!Accept) return;
   TPopupListboxFormVd* list = edit->PopupListbox();
   if (list == nullptr) return;

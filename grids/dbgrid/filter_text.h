@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/filter_parser.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/event.h"

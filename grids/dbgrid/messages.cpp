@@ -157,7 +157,7 @@ void TCustomDBGridVd::RunDeferredLayout(bool FromOpenList) {
     TCustomDBAxisGridVd::RunDeferredLayout(FromOpenList);
     return;
   }
-  rtl::TemporaryChange<bool> inList(edit->Column()->STFilter()->FInFilterListBox, true);
+  auto inList = edit->Column()->STFilter()->ListTracking().StayInFilterListBox();
   TCustomDBAxisGridVd::RunDeferredLayout(FromOpenList);
 }
 

@@ -3,7 +3,7 @@
 
 #include "grids/dbgrid/cell_area.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 

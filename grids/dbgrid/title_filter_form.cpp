@@ -10,7 +10,7 @@
 #include "components/tools/drop_down_form_intf.h"
 #include "components/tools/edit_buttons.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"

@@ -19,7 +19,7 @@
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_vcldbif.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_lookup_data.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

@@ -47,7 +47,7 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"

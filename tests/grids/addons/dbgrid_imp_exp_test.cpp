@@ -14,7 +14,7 @@
 
 #include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/selected_rows.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/db/fields.h"

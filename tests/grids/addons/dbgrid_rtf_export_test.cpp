@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/color.h"

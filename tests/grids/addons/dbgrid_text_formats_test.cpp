@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/selection.h"
 #include "platform/rtl/datetime.h"

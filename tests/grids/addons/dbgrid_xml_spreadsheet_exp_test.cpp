@@ -8,7 +8,7 @@
 
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"

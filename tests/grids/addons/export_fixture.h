@@ -10,7 +10,7 @@
 
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -8,10 +8,12 @@
 #include "grids/dbgrid/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/inplace_edit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/gfx/image_list.h"
 #include "platform/win/headless/headless.h"
 
 namespace {
@@ -320,6 +322,23 @@ TEST(DBGridDestroy, AFullyLoadedGridGoesCleanly) {
   table.DataSet->Close();
   // The search timer was running: its ticks must not reach the freed grid.
   h.Advance(3000);
+}
+
+// The grid's title image link leaves a list the grid itself owns before the grid's
+// components go; an image list of the form's, which outlives the grid, loses the link too.
+TEST(DBGridDestroy, TitleImageListsOfTheGridAndOfItsFormLetGoOfIt) {
+  win::headless::THeadless h;
+  rtl::Owned<rtl::TComponent> form{rtl::Create<rtl::TComponent>(nullptr)};
+  auto* formImages = rtl::Create<gfx::TImageList>(form.get());
+  for (bool ownImages : {true, false}) {
+    SCOPED_TRACE(ownImages ? "the grid's list" : "the form's list");
+    TCustomDBGridVd* grid = rtl::Create<TCustomDBGridVd>(form.get());
+    gfx::TCustomImageList* images = ownImages ? rtl::Create<gfx::TImageList>(grid) : formImages;
+    grid->TitleParams()->SetImages(images);
+    rtl::Free(grid);
+    // A link left behind would be called here after the grid freed it.
+    if (!ownImages) formImages->SetBkColor(gfx::clRed);
+  }
 }
 
 // A grid whose part Failing throws while it is made.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter_edit.h"
 #include "platform/win/keys.h"
@@ -52,7 +52,7 @@ class TRecordingFilterItem : public vd::TPopupListboxItemVd {
   bool IsDataItem() override { return Data; }
   bool CloseOnExecute(vd::TCustomListboxVd*, rtl::Integer) override { return !Data; }
   void Execute(vd::TCustomListboxVd*, rtl::Integer Index) override {
-    Log->push_back(std::to_string(Index) + (Column->STFilter()->FEnterNotClearData ? "+" : ""));
+    Log->push_back(std::to_string(Index) + (Column->STFilter()->ListTracking().EnterNotClearData() ? "+" : ""));
     if (Action) Action();
   }
   bool Data;

@@ -39,7 +39,7 @@ TEST_F(FilterEditTest, TheTextRectangleLosesATopLineAndALineOnTheSideTheGridRead
 TEST_F(FilterEditTest, TheListStaysOpenWhileAnItemChangesTheFilter) {
   Fill({u"v:Alpha", u"v:Beta"});
   ItemAt(1)->Action = [this] {
-    rtl::TemporaryChange inList(Filter->FInFilterListBox, true);
+    auto inList = Filter->ListTracking().StayInFilterListBox();
     Grid->SetFocus();
     Edit->CloseUp(true);
   };
@@ -54,7 +54,7 @@ TEST_F(FilterEditTest, TheListStaysOpenWhileAnItemChangesTheFilter) {
   // An editor bound to no column has no filter to protect.
   Edit->SetColumn(nullptr);
   Edit->DropDown(nullptr);
-  rtl::TemporaryChange inList(Filter->FInFilterListBox, true);
+  auto inList = Filter->ListTracking().StayInFilterListBox();
   Edit->CloseUp(false);
   EXPECT_FALSE(Edit->ListVisible());
 }
@@ -154,28 +154,28 @@ TEST_F(FilterEditTest, AnAcceptedCloseRunsTheChosenItemAndEveryCloseEndsTheLists
   ItemAt(0)->Action = [this] { Filter->SetExpressionStr(u"=Null"); };
 
   ChooseWithKeys(2);
-  Filter->FPopupListboxDownIndex = 2;
+  Filter->ListTracking().SetPopupListboxDownIndex(2);
   List()->SetBounds(List()->Left(), List()->Top(), 180, 2 * List()->ItemHeight() + List()->GetBorderSize());
   H.Press(win::VK_RETURN);
   EXPECT_FALSE(Edit->ListVisible());
   EXPECT_EQ(Runs, (std::vector<std::string>{"2"}));
-  EXPECT_EQ(Filter->FPopupListboxDownIndex, -1);
+  EXPECT_EQ(Filter->ListTracking().PopupListboxDownIndex(), -1);
   EXPECT_EQ(Filter->DropDownListWidth(), 180);
   EXPECT_EQ(Filter->DropDownListRows(), 2);
 
   // After clicks in the list, a value chosen with the keys keeps the other checks.
   ChooseWithKeys(3);
-  Filter->FEnterNotClearData = true;
+  Filter->ListTracking().SetEnterNotClearData(true);
   H.Press(win::VK_RETURN);
   EXPECT_EQ(Runs, (std::vector<std::string>{"2", "3+"}));
-  EXPECT_FALSE(Filter->FEnterNotClearData);
+  EXPECT_FALSE(Filter->ListTracking().EnterNotClearData());
 
   ChooseWithKeys(1);
-  Filter->FEnterNotClearData = true;
+  Filter->ListTracking().SetEnterNotClearData(true);
   H.Press(win::VK_ESCAPE);
   EXPECT_FALSE(Edit->ListVisible());
   EXPECT_EQ(Runs.size(), 2u);
-  EXPECT_FALSE(Filter->FEnterNotClearData);
+  EXPECT_FALSE(Filter->ListTracking().EnterNotClearData());
 
   ChooseWithKeys(0);
   H.Press(win::VK_RETURN);
@@ -185,9 +185,9 @@ TEST_F(FilterEditTest, AnAcceptedCloseRunsTheChosenItemAndEveryCloseEndsTheLists
 
   ItemAt(4)->Action = [] { throw rtl::Exception(u"no values"); };
   ChooseWithKeys(4);
-  Filter->FEnterNotClearData = true;
+  Filter->ListTracking().SetEnterNotClearData(true);
   EXPECT_THROW(Edit->CloseUp(true), rtl::Exception);
-  EXPECT_FALSE(Filter->FEnterNotClearData);
+  EXPECT_FALSE(Filter->ListTracking().EnterNotClearData());
 }
 
 TEST_F(FilterEditTest, CtrlSpaceRunsTheChosenValueAndKeepsTheListAndTheChoice) {
@@ -198,7 +198,7 @@ TEST_F(FilterEditTest, CtrlSpaceRunsTheChosenValueAndKeepsTheListAndTheChoice) {
   EXPECT_EQ(Runs, (std::vector<std::string>{"2", "2+"}));
   EXPECT_TRUE(Edit->ListVisible());
   EXPECT_EQ(List()->ItemIndex(), 2);
-  EXPECT_TRUE(Filter->FEnterNotClearData);
+  EXPECT_TRUE(Filter->ListTracking().EnterNotClearData());
   EXPECT_EQ(Edit->Text(), u"");
 
   // Space alone or with Shift as well is typed, and runs nothing.
@@ -213,7 +213,7 @@ TEST_F(FilterEditTest, CtrlSpaceRunsTheChosenValueAndKeepsTheListAndTheChoice) {
   H.Press(win::VK_SPACE, ksCtrl);
   EXPECT_FALSE(Edit->ListVisible());
   EXPECT_EQ(Runs, (std::vector<std::string>{"2", "2+", "0+"}));
-  EXPECT_FALSE(Filter->FEnterNotClearData);
+  EXPECT_FALSE(Filter->ListTracking().EnterNotClearData());
 }
 
 }  // namespace filter_edit_test

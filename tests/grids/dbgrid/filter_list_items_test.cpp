@@ -63,7 +63,7 @@ class FilterListItems : public TFilterListTest {
   void Open(const std::vector<rtl::String>& Values = {u"a", u"b", u"c"}) {
     GiveValues(Column(0), Values);
     Grid->DefaultFillSTFilterListValues(Column(0), Items.get());
-    Filter()->FListValuesCheckingState.assign(static_cast<std::size_t>(Items->Count()), false);
+    Filter()->ListTracking().ListValuesCheckingState().assign(static_cast<std::size_t>(Items->Count()), false);
     Form->SetItemHeight(18);
     Form->SetExtItems(Items.get());
     Form->SetCount(Items->Count());
@@ -93,8 +93,8 @@ class FilterListItems : public TFilterListTest {
   // The indexes of the checked items.
   std::vector<rtl::Integer> Checked() const {
     std::vector<rtl::Integer> checked;
-    for (std::size_t i = 0; i < Filter()->FListValuesCheckingState.size(); ++i)
-      if (Filter()->FListValuesCheckingState[i]) checked.push_back(static_cast<rtl::Integer>(i));
+    for (std::size_t i = 0; i < Filter()->ListTracking().ListValuesCheckingState().size(); ++i)
+      if (Filter()->ListTracking().ListValuesCheckingState()[i]) checked.push_back(static_cast<rtl::Integer>(i));
     return checked;
   }
   gfx::TRect Box(rtl::Integer Index) {
@@ -190,10 +190,10 @@ TEST_F(FilterListItems, AValuesCheckBoxShowsCheckedHotAndPressed) {
   gfx::TStyleManager::SetActiveStyle(theme);
   Open();
   const rtl::Integer a = IndexOf(u"a");
-  Filter()->FListValuesCheckingState[static_cast<std::size_t>(a)] = true;
+  Filter()->ListTracking().ListValuesCheckingState()[static_cast<std::size_t>(a)] = true;
   H.MoveTo(ItemPoint(a + 1));
-  Filter()->FPopupListboxDownIndex = a + 2;
-  Filter()->FPopupListboxDragHoverIndex = a + 2;
+  Filter()->ListTracking().SetPopupListboxDownIndex(a + 2);
+  Filter()->ListTracking().SetPopupListboxDragHoverIndex(a + 2);
   const auto records = vd_test::PaintRecords(List());
   EXPECT_EQ(
       CheckBoxElements(records, List(), {a, a + 1, a + 2}),
@@ -375,7 +375,7 @@ TEST_F(FilterListItems, ClickedValuesAreCheckedOneAfterAnotherAndTheListStaysOpe
   EXPECT_EQ(Filter()->ExpressionStr(), u"in ('a','b','c')");
   EXPECT_FALSE(Form->IsMouseUpCloseListbox());
   EXPECT_EQ(Form->ItemIndex(), a + 2);
-  EXPECT_EQ(Filter()->FPopupListboxDownIndex, -1);
+  EXPECT_EQ(Filter()->ListTracking().PopupListboxDownIndex(), -1);
   // A second click takes the value out again.
   ClickItem(a + 1);
   EXPECT_EQ(Filter()->ExpressionStr(), u"in ('a','c')");
@@ -385,9 +385,9 @@ TEST_F(FilterListItems, AValueChosenInAFreshListBecomesTheOnlyOneChecked) {
   Open();
   const rtl::Integer a = IndexOf(u"a");
   Filter()->SetExpressionStr(u"=a");
-  Filter()->SetCheckedValuesFromFilter(Items.get(), Filter()->FListValuesCheckingState);
+  Filter()->SetCheckedValuesFromFilter(Items.get(), Filter()->ListTracking().ListValuesCheckingState());
   ASSERT_EQ(Checked(), std::vector<rtl::Integer>{a});
-  // Closing the list on a chosen item executes it without FEnterNotClearData.
+  // Closing the list on a chosen item executes it without EnterNotClearData.
   Form->SetItemIndex(a + 1);
   FilterListDataItem()->Execute(List(), Form->ItemIndex());
   EXPECT_EQ(Checked(), std::vector<rtl::Integer>{a + 1});
@@ -409,18 +409,18 @@ TEST_F(FilterListItems, ADragChecksOrUnchecksTheValuesItPassesOnly) {
   EXPECT_EQ(Checked(), (std::vector<rtl::Integer>{a, a + 1}));
   EXPECT_EQ(Filter()->ExpressionStr(), u"in ('a','b')");
   EXPECT_FALSE(Form->IsMouseUpCloseListbox());
-  EXPECT_EQ(Filter()->FPopupListboxDownIndex, -1);
+  EXPECT_EQ(Filter()->ListTracking().PopupListboxDownIndex(), -1);
 }
 
 TEST_F(FilterListItems, TheFilterIsOutOfTheListAgainAfterAFailingSet) {
   Open();
   const rtl::Integer a = IndexOf(u"a");
   std::vector<bool> inList;
-  Grid->OnFailingInvalidate = [&] { inList.push_back(Filter()->FInFilterListBox); };
+  Grid->OnFailingInvalidate = [&] { inList.push_back(Filter()->ListTracking().InFilterListBox()); };
   Grid->ThrowOnInvalidate = true;
   EXPECT_THROW(FilterListDataItem()->Execute(List(), a), rtl::Exception);
   EXPECT_EQ(inList, std::vector<bool>{true});
-  EXPECT_FALSE(Filter()->FInFilterListBox);
+  EXPECT_FALSE(Filter()->ListTracking().InFilterListBox());
 }
 
 TEST(FilterListSharedItems, TheUnitMakesOneOfEachKindAndFreesThem) {

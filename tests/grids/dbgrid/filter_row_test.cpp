@@ -384,7 +384,7 @@ TEST_F(FilterRowTest, TheEditorsListComesFromTheHandlersInTurnAndAChosenValueBec
   ASSERT_EQ(items->Count(), 2);
   EXPECT_EQ(items->Objects(0), vd::FilterListDataItem());
   EXPECT_EQ(items->Objects(1), vd::FilterListDataItem());
-  EXPECT_EQ(Filter(0)->FListValuesCheckingState, (std::vector<bool>{false, true}));
+  EXPECT_EQ(Filter(0)->ListTracking().ListValuesCheckingState(), (std::vector<bool>{false, true}));
 
   while (Edit()->PopupListbox()->ItemIndex() < 0) H.Press(win::VK_DOWN);
   ASSERT_EQ(Edit()->PopupListbox()->ItemIndex(), 0);

@@ -9,7 +9,7 @@
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/filer.h"

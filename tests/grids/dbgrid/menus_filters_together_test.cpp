@@ -73,7 +73,7 @@ class FilterEditRealLists : public FilterEditTest {
   void Refill() {
     Edit->Items()->Clear();
     Grid->DefaultFillSTFilterListValues(Column, Edit->Items());
-    Filter->FListValuesCheckingState.assign(static_cast<std::size_t>(Edit->Items()->Count()), false);
+    Filter->ListTracking().ListValuesCheckingState().assign(static_cast<std::size_t>(Edit->Items()->Count()), false);
   }
   // Drops the list down; its entries act through their item objects.
   void Open() {
@@ -99,7 +99,7 @@ class FilterEditRealLists : public FilterEditTest {
   // The captions of the checked entries.
   std::vector<std::string> Checked() const {
     std::vector<std::string> checked;
-    const std::vector<bool>& state = Filter->FListValuesCheckingState;
+    const std::vector<bool>& state = Filter->ListTracking().ListValuesCheckingState();
     for (std::size_t i = 0; i < state.size(); ++i)
       if (state[i]) checked.push_back(rtl::StringToUtf8(Edit->Items()->Strings(static_cast<rtl::Integer>(i))));
     return checked;
@@ -121,7 +121,7 @@ TEST_F(FilterEditRealLists, TheListHoldsTheCentresCommandsAndTheTablesValuesWith
 
 TEST_F(FilterEditRealLists, AValueChosenWithTheKeysInAFreshListBecomesTheOnlyOneChecked) {
   Filter->SetExpressionStr(u"=1");
-  Filter->SetCheckedValuesFromFilter(Edit->Items(), Filter->FListValuesCheckingState);
+  Filter->SetCheckedValuesFromFilter(Edit->Items(), Filter->ListTracking().ListValuesCheckingState());
   ASSERT_EQ(Checked(), std::vector<std::string>{"1"});
   Choose(u"2");
   H.Press(win::VK_RETURN);
@@ -137,7 +137,7 @@ TEST_F(FilterEditRealLists, ThreeClickedValuesAreCheckedAndTheListStaysOpenUnder
   // must not take the list away.
   int closesAsked = 0;
   Grid->OnInvalidate = [&] {
-    if (!Filter->FInFilterListBox) return;
+    if (!Filter->ListTracking().InFilterListBox()) return;
     ++closesAsked;
     Edit->CloseUp(false);
   };
@@ -148,7 +148,7 @@ TEST_F(FilterEditRealLists, ThreeClickedValuesAreCheckedAndTheListStaysOpenUnder
   EXPECT_EQ(Checked(), (std::vector<std::string>{"0", "1", "2"}));
   EXPECT_EQ(rtl::StringToUtf8(Filter->ExpressionStr()), "in ('0','1','2')");
   EXPECT_GE(closesAsked, 3);
-  EXPECT_FALSE(Filter->FInFilterListBox);
+  EXPECT_FALSE(Filter->ListTracking().InFilterListBox());
   EXPECT_EQ(Applies, 0);
 }
 

@@ -11,7 +11,7 @@
 #include "components/tools/drop_down_call_params.h"
 #include "components/tools/drop_down_form_intf.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"

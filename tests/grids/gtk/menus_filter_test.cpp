@@ -14,7 +14,7 @@
 
 #include "components/grid/popup_list_box.h"
 #include "components/tools/button_painting.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -261,8 +261,8 @@ TEST_F(GridFilterListTest, TheListDropsDownUnderTheEditorAndAClickedValueIsCheck
   };
   TSTColumnFilterVd* filter = Surname->STFilter();
   auto checked = [filter](rtl::Integer Index) {
-    return Index >= 0 && static_cast<size_t>(Index) < filter->FListValuesCheckingState.size() &&
-           filter->FListValuesCheckingState[static_cast<size_t>(Index)];
+    return Index >= 0 && static_cast<size_t>(Index) < filter->ListTracking().ListValuesCheckingState().size() &&
+           filter->ListTracking().ListValuesCheckingState()[static_cast<size_t>(Index)];
   };
   // How many near-black pixels the X server shows in a value's check box: its frame, and a
   // check mark when checked.
@@ -285,7 +285,7 @@ TEST_F(GridFilterListTest, TheListDropsDownUnderTheEditorAndAClickedValueIsCheck
     ASSERT_LE(item.Bottom, grid->ClientHeight()) << "the value is below the list's end";
     ClickAt(grid->ClientToScreen(Middle(item)), "1");
     clicked.push_back(index);
-    EXPECT_TRUE(Until([&] { return checked(index) && filter->FPopupListboxDownIndex < 0; }))
+    EXPECT_TRUE(Until([&] { return checked(index) && filter->ListTracking().PopupListboxDownIndex() < 0; }))
         << "the clicked value was not checked";
     EXPECT_TRUE(Until([&] { return boxShows(unchecked) > 0 && boxShows(index) > boxShows(unchecked); }))
         << "the screen shows no check mark: " << boxShows(index) << " dark pixels against " << boxShows(unchecked);
@@ -296,7 +296,7 @@ TEST_F(GridFilterListTest, TheListDropsDownUnderTheEditorAndAClickedValueIsCheck
     EXPECT_TRUE(Edit->ListVisible());
     EXPECT_EQ(display_testing::XWindowOf(List->Handle()).MapState, "IsViewable") << "the list left the screen";
   }
-  EXPECT_FALSE(filter->FInFilterListBox);
+  EXPECT_FALSE(filter->ListTracking().InFilterListBox());
 }
 
 // The list's form is a GTK popup as the menus are, not a top-level window a window manager

@@ -12,7 +12,7 @@
 
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"

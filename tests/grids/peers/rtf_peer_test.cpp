@@ -6,7 +6,7 @@
 
 #include "grids/addons/dbgrid_rtf_export.h"
 #include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_parts.h"
+#include "grids/dbgrid/column_footer.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

@@ -1,19 +1,13 @@
 #pragma once
-// The parts a data grid column owns beside the base column's: its footers, its title filter
-// and its lookup with the per-record cache (its cell buttons: cell_buttons.h). A footer's
-// aggregate is an item of the grid's sum list (sum_list.h).
+// A data grid column's title filter: the text typed or picked under the title, its parsed
+// expression, and what its drop-down list tracks while it is open.
 
 #include <utility>
 #include <vector>
 
 #include "components/tools/drop_down_call_params.h"
 #include "components/tools/field_value_list.h"
-#include "grids/axis/bars/axis_bar_buttons.h"
-#include "grids/axis/bars/lookup_data.h"
-#include "grids/axis/grouping/footer_sums.h"
 #include "platform/db/data_source.h"
-#include "platform/gfx/font.h"
-#include "platform/rtl/collection.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/variant.h"
@@ -22,126 +16,6 @@ namespace vd {
 
 class TColumnVd;
 class TCustomDBGridVd;
-
-enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
-RTL_ENUM_INFO(TFooterValueType, fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText)
-
-enum TColumnFooterVdValue { cvFooterAlignment, cvFooterFont, cvFooterColor, cvFooterToolTips };
-using TColumnFooterValues = rtl::Set<TColumnFooterVdValue>;
-
-class TColumnFooterVd : public rtl::TCollectionItem {
-  RTL_CLASS(TColumnFooterVd, rtl::TCollectionItem)
-  RTL_PUBLISHED(TColumnFooterVd, rtl::TCollectionItem, RTL_PROP(Alignment).Stored(&TColumnFooterVd::IsAlignmentStored),
-                RTL_PROP(Color).Stored(&TColumnFooterVd::IsColorStored), RTL_PROP(DisplayFormat),
-                RTL_PROP(EndEllipsis).Default(false), RTL_PROP(FieldName),
-                RTL_PROP(Font).Stored(&TColumnFooterVd::IsFontStored),
-                RTL_PROP(ToolTips).Stored(&TColumnFooterVd::IsToolTipsStored), RTL_PROP(Value),
-                RTL_PROP(ValueType).Default(fvtNon), RTL_PROP(WordWrap).Default(false))
- public:
-  // In a footer collection, whose column it takes.
-  explicit TColumnFooterVd(rtl::TCollection* Collection) : rtl::TCollectionItem(Collection) {}
-  void Construct() override;
-  void Destroy() override;
-  // The single footer, outside any collection.
-  static TColumnFooterVd* CreateApart(TColumnVd* Column);
-
-  void Assign(rtl::TPersistent* Source) override;
-  // Keeps the footer's sum in the grid's sum list in line with its value type: one for an
-  // aggregate, none otherwise. Nothing without a column in a grid.
-  void EnsureSumValue();
-  // Every value follows its default again.
-  void RestoreDefaults();
-
-  [[nodiscard]] virtual rtl::TAlignment DefaultAlignment() const;
-  [[nodiscard]] virtual gfx::TColor DefaultColor() const;
-  // The grid's footer font, else the column's; nil while the column has neither.
-  [[nodiscard]] virtual gfx::TFont* DefaultFont() const;
-  [[nodiscard]] virtual bool DefaultToolTips() const;
-
-  [[nodiscard]] TColumnVd* Column() const { return FColumn; }
-  [[nodiscard]] TColumnFooterValues AssignedValues() const { return FAssignedValues; }
-  [[nodiscard]] rtl::TAlignment Alignment() const;
-  void SetAlignment(rtl::TAlignment Value);
-  [[nodiscard]] gfx::TColor Color() const;
-  void SetColor(gfx::TColor Value);
-  [[nodiscard]] const rtl::String& DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const rtl::String& Value);
-  [[nodiscard]] bool EndEllipsis() const { return FEndEllipsis; }
-  void SetEndEllipsis(bool Value);
-  [[nodiscard]] const rtl::String& FieldName() const { return FFieldName; }
-  void SetFieldName(const rtl::String& Value);
-  // Without a font of its own it reads as the default at the moment of reading.
-  [[nodiscard]] gfx::TFont* Font() const;
-  void SetFont(gfx::TFont* Value) { FFont->Assign(Value); }
-  [[nodiscard]] bool ToolTips() const;
-  void SetToolTips(bool Value);
-  [[nodiscard]] const rtl::String& Value() const { return FValue; }
-  void SetValue(const rtl::String& Value);
-  [[nodiscard]] TFooterValueType ValueType() const { return FValueType; }
-  void SetValueType(TFooterValueType Value);
-  [[nodiscard]] bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value);
-  // The aggregate as a currency value; Null for a footer that keeps none.
-  [[nodiscard]] rtl::Variant SumValue() const;
-  // The footer's own item of the grid's sum list; nil for a footer that keeps none.
-  [[nodiscard]] TDBSum* DBSum() const;
-
-  bool IsAlignmentStored() const {
-    return FAssignedValues.Contains(cvFooterAlignment) && FAlignment != DefaultAlignment();
-  }
-  bool IsColorStored() const { return FAssignedValues.Contains(cvFooterColor) && FColor != DefaultColor(); }
-  bool IsToolTipsStored() const { return FAssignedValues.Contains(cvFooterToolTips) && FToolTips; }
-  bool IsFontStored() const { return FAssignedValues.Contains(cvFooterFont); }
-
- private:
-  void ColumnChanged(bool AllItems);
-  void FontChanged(rtl::TObject* Sender);
-  // The default font copied in without counting as the user's font.
-  void RefreshDefaultFont() const;
-  void InvalidateGridFooter() const;
-  // The grid's sum collection, nil without a column in a grid.
-  [[nodiscard]] TDBSumCollection* SumCollection() const;
-  void SetUpSum(TDBSum* Sum) const;
-  // The value type or the field changed: every footer of the column reviews its sum.
-  void ColumnFootersEnsureSumValue();
-
-  TColumnVd* FColumn = nullptr;
-  TColumnFooterValues FAssignedValues;
-  rtl::TAlignment FAlignment = rtl::taLeftJustify;
-  gfx::TColor FColor = gfx::clWindow;
-  rtl::String FDisplayFormat;
-  bool FEndEllipsis = false;
-  rtl::String FFieldName;
-  rtl::Owned<gfx::TFont> FFont;
-  bool FToolTips = false;
-  rtl::String FValue;
-  TFooterValueType FValueType = fvtNon;
-  bool FWordWrap = false;
-  // An item of the grid's sum collection, freed with the footer; the collection may drop it
-  // first (a sum list assigned over), which DBSum notices. The collection is kept beside it
-  // because the column has left the grid by the time its footers are freed.
-  TDBSum* FDBSum = nullptr;
-  TDBSumCollection* FSumOwner = nullptr;
-};
-
-class TColumnFootersVd : public rtl::TCollection {
-  RTL_CLASS(TColumnFootersVd, rtl::TCollection)
- public:
-  TColumnFootersVd(TColumnVd* Column, const rtl::TClass* FooterClass)
-      : rtl::TCollection(FooterClass), FColumn(Column) {}
-  TColumnFooterVd* Add() { return static_cast<TColumnFooterVd*>(rtl::TCollection::Add()); }
-  [[nodiscard]] TColumnFooterVd* GetFooter(rtl::Integer Index) const {
-    return static_cast<TColumnFooterVd*>(Items(Index));
-  }
-  void SetFooter(rtl::Integer Index, TColumnFooterVd* Value) { GetFooter(Index)->Assign(Value); }
-  [[nodiscard]] TColumnVd* Column() const { return FColumn; }
-
- protected:
-  rtl::TPersistent* GetOwner() const override;
-
- private:
-  TColumnVd* FColumn;
-};
 
 // The title filter's parsed condition: at most two, joined by a relation.
 enum TSTFilterOperatorVd {
@@ -199,6 +73,41 @@ struct TSTFilterExpressionVd {
   TSTFilterOperatorVd Relation = foNon;
   TSTFilterOperatorVd Operator2 = foNon;
   rtl::Variant Operand2 = rtl::Variant::Null();
+};
+
+// What a title filter's drop-down list tracks while it is open: a press on a value and the
+// item a drag from it has reached, one check flag per item of the list, whether a pick adds
+// to the checked values instead of replacing them, and whether a change runs from inside
+// the list, which must then stay open.
+class TSTFilterListTrackingVd {
+ public:
+  // The item a press started on; -1 while no press is under way.
+  [[nodiscard]] rtl::Integer PopupListboxDownIndex() const { return FPopupListboxDownIndex; }
+  void SetPopupListboxDownIndex(rtl::Integer Value) { FPopupListboxDownIndex = Value; }
+  // The item a drag from the press has reached.
+  [[nodiscard]] rtl::Integer PopupListboxDragHoverIndex() const { return FPopupListboxDragHoverIndex; }
+  void SetPopupListboxDragHoverIndex(rtl::Integer Value) { FPopupListboxDragHoverIndex = Value; }
+  // A press on ItemIndex: pressed and reached at once.
+  void Press(rtl::Integer ItemIndex) {
+    FPopupListboxDownIndex = ItemIndex;
+    FPopupListboxDragHoverIndex = ItemIndex;
+  }
+  [[nodiscard]] bool EnterNotClearData() const { return FEnterNotClearData; }
+  void SetEnterNotClearData(bool Value) { FEnterNotClearData = Value; }
+  [[nodiscard]] bool InFilterListBox() const { return FInFilterListBox; }
+  void SetInFilterListBox(bool Value) { FInFilterListBox = Value; }
+  // Inside the list for as long as the returned guard lives, then as before.
+  [[nodiscard]] rtl::TemporaryChange<bool> StayInFilterListBox() { return {FInFilterListBox, true}; }
+  // One flag per item of the list.
+  [[nodiscard]] std::vector<bool>& ListValuesCheckingState() { return FListValuesCheckingState; }
+  [[nodiscard]] const std::vector<bool>& ListValuesCheckingState() const { return FListValuesCheckingState; }
+
+ private:
+  rtl::Integer FPopupListboxDownIndex = -1;
+  rtl::Integer FPopupListboxDragHoverIndex = -1;
+  bool FEnterNotClearData = false;
+  bool FInFilterListBox = false;
+  std::vector<bool> FListValuesCheckingState;
 };
 
 // A column's title filter: the text typed or picked under the column's title, its parsed
@@ -293,13 +202,9 @@ class TSTColumnFilterVd : public rtl::TPersistent {
   // Sets (never clears) the flags of the items the current expression selects.
   void SetCheckedValuesFromFilter(rtl::TStrings* Items, std::vector<bool>& CheckingState);
 
-  // The drop-down's tracking state, kept here for the grid's filter row and its list.
-  rtl::Integer FPopupListboxDownIndex = -1;
-  rtl::Integer FPopupListboxDragHoverIndex = -1;
-  rtl::Owned<rtl::TObject> FPopupListboxItemData;
-  bool FEnterNotClearData = false;
-  bool FInFilterListBox = false;
-  std::vector<bool> FListValuesCheckingState;
+  // What the drop-down list tracks while it is open, for the grid's filter row and its list.
+  [[nodiscard]] TSTFilterListTrackingVd& ListTracking() { return FListTracking; }
+  [[nodiscard]] const TSTFilterListTrackingVd& ListTracking() const { return FListTracking; }
 
  protected:
   rtl::TPersistent* GetOwner() const override;
@@ -329,22 +234,7 @@ class TSTColumnFilterVd : public rtl::TPersistent {
   rtl::Owned<TDropDownFormCallParamsVd> FDropDownFormParams;
   TSTFilterExpressionVd FExpression;
   rtl::String FExpressionStr;
-};
-
-// The column's lookup with a cache of display values, one entry per record of the grid's
-// in-memory table.
-class TDBGridColumnLookupDataVd : public TDBLookupDataVd {
-  RTL_CLASS(TDBGridColumnLookupDataVd, TDBLookupDataVd)
- public:
-  explicit TDBGridColumnLookupDataVd(TAxisBarVd* AColumn) : TDBLookupDataVd(AColumn) {}
-  // Unassigned entries are not filled yet.
-  [[nodiscard]] std::vector<rtl::Variant>& LookupValues() { return FLookupValues; }
-  // Whether the grid reads through an in-memory table, the only case that fills the cache.
-  [[nodiscard]] bool LookupValuesCached() const;
-  void RefreshLookupData();
-
- private:
-  std::vector<rtl::Variant> FLookupValues;
+  TSTFilterListTrackingVd FListTracking;
 };
 
 }  // namespace vd
