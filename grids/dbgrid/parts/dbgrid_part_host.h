@@ -11,8 +11,8 @@
 namespace vd {
 
 class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
-                                            public TDBGridFooterBandHostVd,
-                                            public TDBGridRowPanelHostVd {
+                                           public TDBGridFooterBandHostVd,
+                                           public TDBGridRowPanelHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 

@@ -78,8 +78,7 @@ rtl::Integer TDBGridRowPanelPartVd::ColumnAt(const gfx::TPoint& InCellPos, bool 
   return -1;
 }
 
-rtl::Integer TDBGridRowPanelPartVd::CellRectAt(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
-                                               bool IncludeLines) {
+rtl::Integer TDBGridRowPanelPartVd::CellRectAt(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect, bool IncludeLines) {
   const TDBGridRowPanelLookVd look = FHost->RowPanelLook();
   const rtl::Integer colLine = IncludeLines ? look.ColLineWidth : 0;
   const rtl::Integer rowLine = IncludeLines ? look.RowLineWidth : 0;
@@ -141,8 +140,8 @@ void TDBGridRowPanelPartVd::DrawSubCells(const TDBGridPartCellVd& Cell, TMasterK
     const TDBGridRowPanelColumnVd column = FHost->PanelColumn(i);
     if (!column.Visible) continue;
     TDBGridPartCellVd sub = Cell;
-    sub.Rect = Shifted(Kind == mkDataVd ? DataSubCellRect(column.Placement) : TitleSubCellRect(column.Placement),
-                       Cell.Rect);
+    sub.Rect =
+        Shifted(Kind == mkDataVd ? DataSubCellRect(column.Placement) : TitleSubCellRect(column.Placement), Cell.Rect);
     sub.AreaCol = i;
     // Footer sub-cells keep the state the master cell paints in.
     if (Kind != mkFooterVd) sub.State = SubCellState(Cell.State, Cell.ARow, i, Kind == mkDataVd, cursor);
