@@ -54,6 +54,7 @@ class TGridDataGroupsVd;
 class TInplaceFilterEditVd;
 class TDBGridIndicatorVd;
 class TDBGridFooterBandVd;
+class TDBGridRowPanelPartVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -259,8 +260,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TGridRowPanelVd* RowPanel() const { return FColumnsState.RowPanel.get(); }
   // False also while the grid is being made, before its row panel is.
   [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
-  // The column of the current sub-cell of a row panel.
-  [[nodiscard]] rtl::Integer InRowPanelCol() const { return FColumnsState.InRowPanelCol; }
   [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const { return FColumnsState.RowDetailPanel.get(); }
   [[nodiscard]] bool AutoFitColWidths() const { return FColumnsState.AutoFitColWidths; }
   [[nodiscard]] rtl::Integer StdDefaultRowHeight() const { return FColumnsState.StdDefaultRowHeight; }
@@ -589,17 +588,19 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
   // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
   // tests, the column order, painting the three kinds of master cells and scrolling a
-  // sub-cell into view.
+  // sub-cell into view. The row panel part keeps the panel's state and does its work.
   // Nil while the grid loads from a stream switches the panel on; otherwise RowPanel takes
   // Value's settings, which nil cannot give.
   void SetRowPanel(TGridRowPanelVd* Value);
   // "Wg" in the title font and the sub-cell's margins.
   virtual rtl::Integer InRowPanelLineHeight();
   // The size of one master cell, as the columns' placements leave it.
-  [[nodiscard]] rtl::Integer GridMasterCellWidth() const { return FRowPanelState.GridMasterCellWidth; }
-  void SetGridMasterCellWidth(rtl::Integer Value) { FRowPanelState.GridMasterCellWidth = Value; }
-  [[nodiscard]] rtl::Integer GridMasterCellHeight() const { return FRowPanelState.GridMasterCellHeight; }
-  void SetGridMasterCellHeight(rtl::Integer Value) { FRowPanelState.GridMasterCellHeight = Value; }
+  [[nodiscard]] rtl::Integer GridMasterCellWidth() const;
+  void SetGridMasterCellWidth(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer GridMasterCellHeight() const;
+  void SetGridMasterCellHeight(rtl::Integer Value);
+  // The column of the current sub-cell of a row panel.
+  [[nodiscard]] rtl::Integer InRowPanelCol() const;
   // An index other than the current one is scrolled into view and becomes current.
   void SetInRowPanelCol(rtl::Integer Index);
   // InCellPos is relative to the master cell's top left with the horizontal scroll position
@@ -2128,7 +2129,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Byte IndicatorOffset = 1;
     bool AutoFitColWidths = false;
     rtl::Integer StdDefaultRowHeight = 0;
-    rtl::Integer InRowPanelCol = -1;
     rtl::Owned<TGridRowPanelVd> RowPanel;
     rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
     rtl::Owned<TBookmarkListVd> Bookmarks;
@@ -2187,9 +2187,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TObjectListVd> HighlightTextParamsList;
     // A component of the grid: the grid's components free it, after the grid forgot it.
     TRowDetailPanelControlVd* RowDetailControl = nullptr;
-    // Where the editor sits in a row panel; -1 while nowhere.
-    rtl::Integer InplaceColInRowPanel = -1;
-    rtl::Integer InplaceRow = -1;
   };
   TCreateStateVd FCreate;
   // The grouping model, the records its events fill and its work lists.
@@ -2352,16 +2349,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     TDBGridVdDataGroupGetGroupFooterParamsEvent OnDataGroupGetFooterParams;
   };
   TFooterPaintStateVd FFooterPaint;
-
-  // --- row_panel.cpp: the master cell's size, as the last placement of the columns left it.
-  struct TRowPanelStateVd {
-    rtl::Integer GridMasterCellWidth = 0;
-    rtl::Integer GridMasterCellHeight = 0;
-  };
-  TRowPanelStateVd FRowPanelState;
-  // The pen of the lines between the sub-cells of a data master cell.
-  gfx::TColor DataMasterCellLineColor(rtl::Integer ARow);
-  void DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell);
 
   // --- geometry.cpp: the row height asked for and the title press.
   struct TGeometryStateVd {
@@ -2785,6 +2772,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     std::unique_ptr<TPartHostVd> Host;
     rtl::Owned<TDBGridIndicatorVd> Indicator;
     rtl::Owned<TDBGridFooterBandVd> FooterBand;
+    rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
   };
   TPartsVd FParts;
 

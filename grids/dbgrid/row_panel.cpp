@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/tools/color_math.h"
 #include "grids/dbgrid/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "platform/gfx/style.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
 
@@ -16,22 +15,6 @@ namespace {
 
 // Halves to the even neighbour, so that scaled edges do not all drift the same way.
 rtl::Integer RoundEven(double Value) { return static_cast<rtl::Integer>(rtl::Round(Value)); }
-
-gfx::TRect TitleSubCellRect(const TColumnVdInRowPanelPlacement& P) {
-  return gfx::TRect{P.Left, P.Top, P.Left + P.Width, P.Top + P.Height};
-}
-
-gfx::TRect DataSubCellRect(const TColumnVdInRowPanelPlacement& P) {
-  return gfx::TRect{P.DataCellLeft, P.Top, P.DataCellLeft + P.DataCellWidth, P.Top + P.Height};
-}
-
-gfx::TRect Shifted(gfx::TRect R, const gfx::TRect& Origin) {
-  R.Left += Origin.Left;
-  R.Right += Origin.Left;
-  R.Top += Origin.Top;
-  R.Bottom += Origin.Top;
-  return R;
-}
 
 bool GridIsActiveControl(TCustomDBGridVd* Grid) {
   ui::TCustomForm* form = ui::GetParentForm(Grid);
@@ -76,6 +59,14 @@ void TCustomDBGridVd::SetRowPanel(TGridRowPanelVd* Value) {
 rtl::Integer TCustomDBGridVd::InRowPanelLineHeight() {
   return TextHeightInFontVd(this, GetTitleFont(), u"Wg") + 4 + (Flat() ? 0 : 1);
 }
+
+rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts.RowPanel->MasterCellWidth(); }
+
+void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts.RowPanel->SetMasterCellWidth(Value); }
+
+rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts.RowPanel->MasterCellHeight(); }
+
+void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts.RowPanel->SetMasterCellHeight(Value); }
 
 void TDBGridColumnsVd::RelayoutCellsInRowPanel() {
   TCustomDBGridVd* grid = FDBGrid;
@@ -196,37 +187,14 @@ void TCustomDBGridVd::SortColumnsByPanelPlacement() {
 // --- Hit tests.
 
 TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
-  gfx::TPoint pos = InCellPos;
-  if (UseRightToLeftAlignment()) pos.X = GridMasterCellWidth() - pos.X;
-  const rtl::Integer colLine = ColLineWidth();
-  const rtl::Integer rowLine = RowLineWidth();
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    gfx::TRect r = IsTitleTypeCell ? TitleSubCellRect(column->RowPlacement()) : DataSubCellRect(column->RowPlacement());
-    r.Right += colLine;
-    r.Bottom += rowLine;
-    // A hidden column's empty sub-cell still gets the line's width: it must not take the
-    // point from the visible column starting at the same place.
-    if (column->Visible() && gfx::PtInRect(r, pos)) return column;
-  }
-  return nullptr;
+  const rtl::Integer index = FParts.RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
 }
 
 TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
                                                        bool IncludeLines) {
-  const rtl::Integer colLine = IncludeLines ? ColLineWidth() : 0;
-  const rtl::Integer rowLine = IncludeLines ? RowLineWidth() : 0;
-  ACellRect = gfx::TRect{};
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    ACellRect = TitleSubCellRect(column->RowPlacement());
-    ACellRect.Right += colLine;
-    ACellRect.Bottom += rowLine;
-    if (column->Visible() && gfx::PtInRect(ACellRect, InCellPos)) return column;
-  }
-  return nullptr;
+  const rtl::Integer index = FParts.RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
+  return index >= 0 ? Columns()->Columns(index) : nullptr;
 }
 
 // --- The current sub-cell.
@@ -235,38 +203,11 @@ void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
   if (Value != Col()) FocusCell(Value, Row(), true);
 }
 
-void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) {
-  if (Index == FColumnsState.InRowPanelCol) return;
-  ScrollToPanelColumn(Index);
-  FColumnsState.InRowPanelCol = Index;
-  // The grid cell stays the same: the editor must reload for the other column.
-  InvalidateEditor();
-  InvalidateRow(Row());
-}
+rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts.RowPanel->CurrentColumn(); }
 
-// Both tests measure from the position at the start: a sub-cell wider than the view ends
-// with its start in view.
-void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) {
-  if (!HandleAllocated()) return;
-  TDBGridColumnsVd* columns = Columns();
-  if (columns == nullptr || Index < 0 || Index >= columns->Count()) return;
-  TGridAxisDataVd* axis = HorzAxis();
-  const bool mirrored = UseRightToLeftAlignment();
-  const rtl::Int64 visibleLen = axis->RolClientLen();
-  const rtl::Int64 maxStart = axis->RolLen() - visibleLen;
-  const rtl::Int64 start = HorzRolStartVisPos();
-  const rtl::Int64 v = mirrored ? maxStart - start : start;
-  auto scrollTo = [&](rtl::Int64 Target) { SetLeftPos(mirrored ? maxStart - Target : Target); };
-  const TColumnVdInRowPanelPlacement& p = columns->Columns(Index)->RowPlacement();
-  const rtl::Int64 d = p.DataCellLeft;
-  const rtl::Int64 dw = p.DataCellWidth;
-  if (d + dw > v + ClientWidth()) {
-    rtl::Int64 target = d + dw - visibleLen + ColLineWidth();
-    if (dw > visibleLen) target = d;
-    scrollTo(target);
-  }
-  if (d < v) scrollTo(d);
-}
+void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts.RowPanel->SetCurrentColumn(Index); }
+
+void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) { FParts.RowPanel->ScrollToColumn(Index); }
 
 void TCustomDBGridVd::FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) {
   if (!RowPanelActive()) {
@@ -307,123 +248,111 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 
 // --- Painting.
 
-void TCustomDBGridVd::DrawMasterCellLines(const gfx::TRect& Master, const gfx::TRect& Cell) {
-  gfx::TCanvas* canvas = Canvas();
-  if (Options().Contains(dgRowLines) && Cell.Bottom < Master.Bottom) {
-    canvas->MoveTo(Cell.Left, Cell.Bottom);
-    canvas->LineTo(Cell.Right + 1, Cell.Bottom);
-  }
-  if (Options().Contains(dgColLines) && Cell.Right < Master.Right) {
-    const int x = UseRightToLeftAlignment() ? Cell.Right + 1 : Cell.Right;
-    canvas->MoveTo(x, Cell.Top);
-    canvas->LineTo(x, Cell.Bottom + 1);
-  }
-}
-
-gfx::TColor TCustomDBGridVd::DataMasterCellLineColor(rtl::Integer ARow) {
-  gfx::TCustomStyleServices* style = gfx::StyleServices();
-  const gfx::TColor bright = style->GetSystemColor(GridLineParams()->GetBrightColor());
-  const rtl::Integer lineHeight = InRowPanelLineHeight();
-  // Lines inside a record of several lines are softened, except in the current record.
-  if (ARow != Row() && lineHeight > 0 && GridMasterCellHeight() / lineHeight > 1)
-    return MixColorsByPercentVd(bright, style->GetSystemColor(gfx::clWindow), 66);
-  return bright;
-}
-
-namespace {
-
-// The state of one sub-cell of a title or data master cell.
-TGridDrawState SubCellState(TCustomDBGridVd* Grid, TGridDrawState State, rtl::Integer ARow, rtl::Integer Index,
-                            bool Data) {
-  State.Exclude(gdSelected);
-  State.Exclude(gdFocused);
-  State.Exclude(gdHotTrack);
-  if (Data) State.Exclude(gdCurrent);
-  const bool currentRow = ARow == Grid->Row();
-  const bool selectedCol = Index == Grid->SelectedIndex();
-  if (Data && currentRow && selectedCol) State.Include(gdCurrent);
-  if (GridIsActiveControl(Grid) && currentRow && (selectedCol || Grid->Options().Contains(dgRowSelect)))
-    State.Include(gdFocused);
-  if (currentRow && selectedCol) State.Include(gdSelected);
-  const TGridCoord hot = Grid->HotTrackCell();
-  if (hot.X == Grid->IndicatorOffset() + Index && hot.Y == ARow) State.Include(gdHotTrack);
-  return State;
-}
-
-}  // namespace
-
 void TCustomDBGridVd::DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                           TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                          rtl::Integer) {
-  gfx::TCanvas* canvas = Canvas();
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(ColumnDefValues()->Title()->Color());
-  canvas->FillRect(ARect);
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    if (!column->Visible()) continue;
-    const gfx::TRect r = Shifted(TitleSubCellRect(column->RowPlacement()), ARect);
-    canvas->Pen()->SetColor(GridLineParams()->GetDarkColor());
-    DrawMasterCellLines(ARect, r);
-    DrawTitleCell(ACol, ARow, AreaType, SubCellState(this, AState, ARow, i, false), r, AreaRow, i);
-  }
+                                          rtl::Integer AreaCol) {
+  FParts.RowPanel->DrawTitleMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
 }
 
-// A group row is one band over the whole master cell; a record row shows its levels' bands in
-// front of the sub-cells.
 void TCustomDBGridVd::DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                          TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                         rtl::Integer) {
-  gfx::TCanvas* canvas = Canvas();
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(Color());
-  gfx::TRect fill = ARect;
-  if (GroupingRowsShowing() && AreaRow >= 0 && AreaRow < InstantReadRecordCount()) {
-    auto reading = InstantRead(AreaRow);
-    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
-    if (node != nullptr && node->NodeType() == dntDataGroupVd) {
-      TColumnVd* first = nullptr;
-      for (rtl::Integer i = 0; first == nullptr && i < Columns()->Count(); ++i)
-        if (Columns()->Columns(i)->Visible()) first = Columns()->Columns(i);
-      DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, AreaRow, first != nullptr ? first->Index() : 0, node);
-      return;
-    }
-    if (node != nullptr && node->NodeType() == dntDataSetRecordVd) {
-      DrawGroupIndent(ACol, ARow, ARect, AreaRow, node->Level(), false);
-      fill.Left = std::min(fill.Right, fill.Left + ExtraFirstColumnWidth());
-      canvas->Brush()->SetColor(Color());
-    }
-  }
-  canvas->FillRect(fill);
-  const gfx::TColor lineColor = DataMasterCellLineColor(ARow);
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    if (!column->Visible()) continue;
-    const gfx::TRect r = Shifted(DataSubCellRect(column->RowPlacement()), ARect);
-    canvas->Pen()->SetColor(lineColor);
-    DrawMasterCellLines(ARect, r);
-    DrawDataCell(ACol, ARow, AreaType, SubCellState(this, AState, ARow, i, true), r, AreaRow, i);
-  }
+                                         rtl::Integer AreaCol) {
+  FParts.RowPanel->DrawDataMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
 }
 
 void TCustomDBGridVd::DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                            TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                           rtl::Integer) {
-  gfx::TCanvas* canvas = Canvas();
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(Color());
-  canvas->FillRect(ARect);
-  TDBGridColumnsVd* columns = Columns();
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
-    TColumnVd* column = columns->Columns(i);
-    if (!column->Visible()) continue;
-    const gfx::TRect r = Shifted(TitleSubCellRect(column->RowPlacement()), ARect);
-    canvas->Pen()->SetColor(GridLineParams()->GetBrightColor());
-    DrawMasterCellLines(ARect, r);
-    DrawFooterCell(ACol, ARow, AreaType, AState, r, AreaRow, i);
+                                           rtl::Integer AreaCol) {
+  FParts.RowPanel->DrawFooterMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+}
+
+// --- What the row panel asks of the grid.
+
+TDBGridRowPanelLookVd TCustomDBGridVd::TPartHostVd::RowPanelLook() {
+  TDBGridRowPanelLookVd look;
+  look.TitleColor = FGrid->ColumnDefValues()->Title()->Color();
+  look.Color = FGrid->Color();
+  look.DarkLineColor = FGrid->GridLineParams()->GetDarkColor();
+  look.BrightLineColor = FGrid->GridLineParams()->GetBrightColor();
+  look.RowLines = FGrid->Options().Contains(dgRowLines);
+  look.ColLines = FGrid->Options().Contains(dgColLines);
+  look.RowLineWidth = FGrid->RowLineWidth();
+  look.ColLineWidth = FGrid->ColLineWidth();
+  look.RightToLeft = FGrid->UseRightToLeftAlignment();
+  look.ExtraFirstColumnWidth = FGrid->ExtraFirstColumnWidth();
+  return look;
+}
+
+TDBGridRowPanelCursorVd TCustomDBGridVd::TPartHostVd::RowPanelCursor() {
+  TDBGridRowPanelCursorVd cursor;
+  cursor.Row = FGrid->Row();
+  cursor.SelectedIndex = FGrid->SelectedIndex();
+  cursor.ActiveControl = GridIsActiveControl(FGrid);
+  cursor.RowSelect = FGrid->Options().Contains(dgRowSelect);
+  cursor.HotTrackCell = FGrid->HotTrackCell();
+  cursor.IndicatorOffset = FGrid->IndicatorOffset();
+  return cursor;
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::InRowPanelLineHeight() { return FGrid->InRowPanelLineHeight(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::PanelColumnCount() {
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  return columns != nullptr ? columns->Count() : 0;
+}
+
+TDBGridRowPanelColumnVd TCustomDBGridVd::TPartHostVd::PanelColumn(rtl::Integer Index) {
+  TColumnVd* column = FGrid->Columns()->Columns(Index);
+  return {column->RowPlacement(), column->Visible()};
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawSubCell(const TDBGridPartCellVd& Cell) {
+  switch (Cell.AreaType.VertType) {
+    case vctDataVd:
+      FGrid->DrawDataCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    case vctFooterVd:
+      FGrid->DrawFooterCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
+    default:
+      FGrid->DrawTitleCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, Cell.AreaCol);
+      break;
   }
+}
+
+TDBGridRowPanelGroupBandVd TCustomDBGridVd::TPartHostVd::DrawGroupBand(const TDBGridPartCellVd& Cell,
+                                                                       rtl::Integer FirstVisible) {
+  if (!FGrid->GroupingRowsShowing() || Cell.AreaRow < 0 || Cell.AreaRow >= FGrid->InstantReadRecordCount())
+    return rpgbNoneVd;
+  auto reading = FGrid->InstantRead(Cell.AreaRow);
+  TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
+  if (node != nullptr && node->NodeType() == dntDataGroupVd) {
+    FGrid->DrawGroupRowCell(Cell.ACol, Cell.ARow, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow, FirstVisible,
+                            node);
+    return rpgbGroupRowVd;
+  }
+  if (node != nullptr && node->NodeType() == dntDataSetRecordVd) {
+    FGrid->DrawGroupIndent(Cell.ACol, Cell.ARow, Cell.Rect, Cell.AreaRow, node->Level(), false);
+    return rpgbRecordVd;
+  }
+  return rpgbNoneVd;
+}
+
+TDBGridRowPanelScrollVd TCustomDBGridVd::TPartHostVd::PanelScroll() {
+  if (!FGrid->HandleAllocated()) return {};
+  TGridAxisDataVd* axis = FGrid->HorzAxis();
+  return {true, axis->RolClientLen(), axis->RolLen(), FGrid->HorzRolStartVisPos(), FGrid->ClientWidth()};
+}
+
+void TCustomDBGridVd::TPartHostVd::SetLeftPos(rtl::Int64 Value) { FGrid->SetLeftPos(Value); }
+
+void TCustomDBGridVd::TPartHostVd::CurrentSubCellChanged() {
+  FGrid->InvalidateEditor();
+  FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateMasterCell(rtl::Integer ARow) {
+  FGrid->InvalidateCell(FGrid->IndicatorOffset(), ARow);
 }
 
 }  // namespace vd

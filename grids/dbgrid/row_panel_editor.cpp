@@ -1,22 +1,18 @@
 // TCustomDBGridVd: the cell editor in a row panel. The grid cell is the whole master cell, so
-// the editor follows the panel's current column inside it and keeps the column and the row
-// it was loaded for, to write its text back there.
-
-#include <algorithm>
+// the editor follows the panel's current column inside it; the row panel part keeps the
+// column and the row it was loaded for, to write its text back there, and places it.
 
 #include "components/grid/grid_axis.h"
 #include "components/grid/inplace_edit.h"
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/row_panel.h"
 
 namespace vd {
 
 namespace {
-
-// The row detail panel's expand button beside the first column.
-constexpr rtl::Integer kEditorDetailSignWidth = 18;
 
 bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
   TColumnsVdList* visible = Grid->VisibleColumns();
@@ -33,10 +29,7 @@ void TCustomDBGridVd::ShowEditor() {
 
 void TCustomDBGridVd::HideEditor() {
   TCustomDBAxisGridVd::HideEditor();
-  if (!RowPanelActive()) return;
-  if (FCreate.InplaceRow >= 0) InvalidateCell(IndicatorOffset(), FCreate.InplaceRow);
-  FCreate.InplaceColInRowPanel = -1;
-  FCreate.InplaceRow = -1;
+  if (RowPanelActive()) FParts.RowPanel->EditorHidden();
 }
 
 void TCustomDBGridVd::UpdateEdit() {
@@ -45,54 +38,49 @@ void TCustomDBGridVd::UpdateEdit() {
     TCustomDBAxisGridVd::UpdateEdit();
     return;
   }
+  TDBGridRowPanelPartVd* panel = FParts.RowPanel.get();
   const rtl::Integer dataCol = InRowPanelCol();
   TDBGridColumnsVd* columns = Columns();
   if (!CanEditShow() || columns == nullptr || dataCol < 0 || dataCol >= columns->Count()) {
     // The text goes back to the sub-cell it was typed in before the editor forgets it.
     HideInplaceEdit();
-    FCreate.InplaceColInRowPanel = -1;
-    FCreate.InplaceRow = -1;
+    panel->ForgetEditorPlace();
     return;
   }
   const bool created = CreateEditor();
   TInplaceEdit* editor = InplaceEditor();
-  if (created || dataCol != FCreate.InplaceColInRowPanel || Row() != FCreate.InplaceRow) {
+  if (created || dataCol != panel->EditorColumn() || Row() != panel->EditorRow()) {
     if (!created) UpdateText();
-    FCreate.InplaceColInRowPanel = dataCol;
-    FCreate.InplaceRow = Row();
+    panel->SetEditorPlace(dataCol, Row());
     editor->UpdateContents();
     editor->SelectAll();
   }
-
-  // The data sub-cell less the column's in-cell buttons, inside the current master cell.
-  TColumnVd* column = columns->Columns(dataCol);
-  const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-  rtl::Integer left = p.DataCellLeft + column->GetCellEditorLeftMargin();
-  const rtl::Integer right = p.DataCellLeft + p.DataCellWidth - column->GetCellEditorRightMargin();
-  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && EditorColumnIsFirstVisible(this, column) &&
-      right - left > kEditorDetailSignWidth)
-    left += kEditorDetailSignWidth;
-  const gfx::TPoint origin = RowPanelCellOrigin(Row());
-  gfx::TRect r;
-  if (UseRightToLeftAlignment()) {
-    // The panel reads from the right: the sub-cell mirrors within the client area.
-    r = gfx::TRect{ClientWidth() - origin.X - right, origin.Y + p.Top, ClientWidth() - origin.X - left,
-                   origin.Y + p.Top + p.Height};
-  } else {
-    r = gfx::TRect{origin.X + left, origin.Y + p.Top, origin.X + right, origin.Y + p.Top + p.Height};
-  }
-  if (r.Left > r.Right) r.Left = r.Right;
-  if (Row() > TopRow()) r.Top = std::max<rtl::Integer>(r.Top, VertAxis()->FixedBoundary());
-  editor->Move(r);
+  editor->Move(panel->EditorRect(dataCol));
 }
 
 void TCustomDBGridVd::UpdateText() {
-  if (RowPanelActive() && FCreate.InplaceColInRowPanel != -1 && FCreate.InplaceRow != -1) {
+  if (RowPanelActive() && FParts.RowPanel->EditorPlaced()) {
     if (TInplaceEdit* editor = InplaceEditor())
-      SetEditText(FCreate.InplaceColInRowPanel, FCreate.InplaceRow, editor->Text());
+      SetEditText(FParts.RowPanel->EditorColumn(), FParts.RowPanel->EditorRow(), editor->Text());
     return;
   }
   TCustomDBAxisGridVd::UpdateText();
+}
+
+// --- What the row panel asks of the grid for the editor.
+
+TDBGridRowPanelEditorFrameVd TCustomDBGridVd::TPartHostVd::EditorFrame(rtl::Integer DataCol) {
+  TColumnVd* column = FGrid->Columns()->Columns(DataCol);
+  TDBGridRowPanelEditorFrameVd frame;
+  frame.LeftMargin = column->GetCellEditorLeftMargin();
+  frame.RightMargin = column->GetCellEditorRightMargin();
+  frame.DetailSign = FGrid->RowDetailPanel() != nullptr && FGrid->RowDetailPanel()->Active() &&
+                     EditorColumnIsFirstVisible(FGrid, column);
+  frame.Origin = FGrid->RowPanelCellOrigin(FGrid->Row());
+  frame.ClientWidth = FGrid->ClientWidth();
+  frame.BelowTopRow = FGrid->Row() > FGrid->TopRow();
+  frame.FixedBoundary = FGrid->VertAxis()->FixedBoundary();
+  return frame;
 }
 
 }  // namespace vd

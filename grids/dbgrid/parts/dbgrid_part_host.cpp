@@ -14,6 +14,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   Host = std::make_unique<TPartHostVd>(Grid);
   Indicator.reset(rtl::Create<TDBGridIndicatorVd>(Host.get()));
   FooterBand.reset(rtl::Create<TDBGridFooterBandVd>(Host.get()));
+  RowPanel.reset(rtl::Create<TDBGridRowPanelPartVd>(Host.get()));
 }
 
 // --- What every part asks.

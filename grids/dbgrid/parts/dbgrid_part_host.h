@@ -6,10 +6,13 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/footer_band.h"
 #include "grids/dbgrid/parts/indicator.h"
+#include "grids/dbgrid/parts/row_panel_part.h"
 
 namespace vd {
 
-class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd, public TDBGridFooterBandHostVd {
+class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
+                                           public TDBGridFooterBandHostVd,
+                                           public TDBGridRowPanelHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -49,6 +52,20 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd, public
   void DoDataGroupGetFooterParams(TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item,
                                   TGroupFooterParamsVd* Params) override;
   void DrawCellFrame3D(const gfx::TRect& Rect) override;
+
+  // The row panel's (row_panel.cpp; the editor's frame row_panel_editor.cpp).
+  TDBGridRowPanelLookVd RowPanelLook() override;
+  TDBGridRowPanelCursorVd RowPanelCursor() override;
+  rtl::Integer InRowPanelLineHeight() override;
+  rtl::Integer PanelColumnCount() override;
+  TDBGridRowPanelColumnVd PanelColumn(rtl::Integer Index) override;
+  void DrawSubCell(const TDBGridPartCellVd& Cell) override;
+  TDBGridRowPanelGroupBandVd DrawGroupBand(const TDBGridPartCellVd& Cell, rtl::Integer FirstVisible) override;
+  TDBGridRowPanelScrollVd PanelScroll() override;
+  void SetLeftPos(rtl::Int64 Value) override;
+  void CurrentSubCellChanged() override;
+  void InvalidateMasterCell(rtl::Integer ARow) override;
+  TDBGridRowPanelEditorFrameVd EditorFrame(rtl::Integer DataCol) override;
 
  private:
   TCustomDBGridVd* FGrid;
