@@ -8,6 +8,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/rtl/numbers.h"
 
 namespace vd {
@@ -235,8 +236,7 @@ gfx::TFont* TDBGridVdDataGroupsVd::DefaultFooterFont() {
 }
 
 void TDBGridVdDataGroupsVd::ColumnRemoved(TColumnVd* Column) {
-  // A title drag into the band that carried the column has nothing left to drop.
-  if (FDBGrid != nullptr && FDBGrid->GroupPanelMovingColumn() == Column) FDBGrid->SetGroupPanelMovingColumn(nullptr);
+  if (FDBGrid != nullptr) FDBGrid->GroupPanelPart()->ColumnRemoved(Column);
   for (rtl::Integer i = 0; i < GroupLevels()->Count(); ++i)
     if (GroupLevel(i)->Column() == Column) GroupLevel(i)->SetColumn(nullptr);
 }

@@ -14,6 +14,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   Host = std::make_unique<TPartHostVd>(Grid);
   Indicator.reset(rtl::Create<TDBGridIndicatorVd>(Host.get()));
   FooterBand.reset(rtl::Create<TDBGridFooterBandVd>(Host.get()));
+  GroupPanel.reset(rtl::Create<TDBGridGroupPanelVd>(Host.get()));
 }
 
 // --- What every part asks.
