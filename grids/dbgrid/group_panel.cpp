@@ -2,6 +2,8 @@
 // a small title box. The group panel part lays the band out, paints it and takes its presses;
 // the grid's named operations forward to it, and the grid answers the part's host here.
 
+#include "grids/dbgrid/parts/group_panel.h"
+
 #include "components/tools/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_centre.h"
@@ -10,7 +12,6 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/line_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
-#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 

@@ -21,9 +21,7 @@ void TCustomDBGridVd::CalcGroupPanelDropPoint(int X, int, gfx::TPoint& Point, rt
 
 void TCustomDBGridVd::StartGroupPanelMoving(ui::TShiftState, int X, int) { FParts.GroupPanel->StartMoving(X); }
 
-void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) {
-  FParts.GroupPanel->Moving(Shift, X, Y);
-}
+void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) { FParts.GroupPanel->Moving(Shift, X, Y); }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int, bool Drop) {
   FParts.GroupPanel->EndMoving(X, Drop);
