@@ -8,7 +8,6 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/rtl/numbers.h"
 
 namespace vd {
@@ -236,7 +235,8 @@ gfx::TFont* TDBGridVdDataGroupsVd::DefaultFooterFont() {
 }
 
 void TDBGridVdDataGroupsVd::ColumnRemoved(TColumnVd* Column) {
-  if (FDBGrid != nullptr) FDBGrid->GroupPanelPart()->ColumnRemoved(Column);
+  // A title drag into the band that carried the column has nothing left to drop.
+  if (FDBGrid != nullptr && FDBGrid->GroupPanelMovingColumn() == Column) FDBGrid->SetGroupPanelMovingColumn(nullptr);
   for (rtl::Integer i = 0; i < GroupLevels()->Count(); ++i)
     if (GroupLevel(i)->Column() == Column) GroupLevel(i)->SetColumn(nullptr);
 }

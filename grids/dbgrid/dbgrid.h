@@ -1674,6 +1674,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
   // The press in the band: a box's filter button, its sort click, or the start of its drag.
   virtual void GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  // Whether the pressed box is still under the mouse; a change repaints it.
+  void TrackGroupPanelBox(int X, int Y);
   // The part that lays out, paints and drags the band: its boxes' client rectangles, its
   // measures and the column dragged into it.
   [[nodiscard]] TDBGridGroupPanelVd* GroupPanelPart() const;
@@ -1689,6 +1691,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void CalcGroupPanelDropPoint(int X, int Y, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
   void GroupPanelTitleClickRelease();
   // The column title a move of the titles carries, should the move reach the band.
+  [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const;
   void SetGroupPanelMovingColumn(TColumnVd* Value);
   [[nodiscard]] rtl::Integer GroupDataMovingIndex() const { return FMouse.GroupDataMovingIndex; }
   void SetGroupDataMovingIndex(rtl::Integer Value) { FMouse.GroupDataMovingIndex = Value; }

@@ -29,6 +29,8 @@ void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int, bool Drop
 
 void TCustomDBGridVd::GroupPanelTitleClickRelease() { FParts.GroupPanel->TitleClickRelease(); }
 
+TColumnVd* TCustomDBGridVd::GroupPanelMovingColumn() const { return FParts.GroupPanel->MovingColumn(); }
+
 void TCustomDBGridVd::SetGroupPanelMovingColumn(TColumnVd* Value) { FParts.GroupPanel->SetMovingColumn(Value); }
 
 // --- The group panel's host: the drag.

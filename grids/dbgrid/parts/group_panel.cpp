@@ -405,9 +405,4 @@ void TDBGridGroupPanelVd::DropColumn(TDBGridVdDataGroupsVd* Groups, TColumnVd* C
   if (FHost->VisibleColumnCount() > 1) Column->SetVisible(false);
 }
 
-void TDBGridGroupPanelVd::ColumnRemoved(TColumnVd* Column) {
-  // A title drag into the band that carried the column has nothing left to drop.
-  if (FMovingColumn == Column) FMovingColumn = nullptr;
-}
-
 }  // namespace vd

@@ -165,8 +165,6 @@ class TDBGridGroupPanelVd : public rtl::TObject {
   void EndMoving(int X, bool Drop);
   [[nodiscard]] TColumnVd* MovingColumn() const { return FMovingColumn; }
   void SetMovingColumn(TColumnVd* Value) { FMovingColumn = Value; }
-  // A column the grid loses is no longer dragged into the band.
-  void ColumnRemoved(TColumnVd* Column);
 
  private:
   void DrawEmptyBandHint(const gfx::TRect& Band, const TDBGridGroupPanelLookVd& Look);
