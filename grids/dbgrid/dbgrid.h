@@ -55,6 +55,7 @@ class TInplaceFilterEditVd;
 class TDBGridIndicatorVd;
 class TDBGridFooterBandVd;
 class TDBGridRowPanelPartVd;
+class TDBGridGroupPanelVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -1663,7 +1664,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     FScrollBarsVd.OnNavigatorPanelButtonClick = std::move(Value);
   }
 
-  // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes.
+  // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes,
+  // painted and pressed by the grid's group panel part.
   // The out-boundary top indent for the search panel and the group panel; True when it
   // changed.
   virtual bool CalcTopIndent();
@@ -1672,28 +1674,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawOutBoundaryTop(const gfx::TRect& ARect) override;
   // One level's box, at Rect as the paint's (mirrored right to left) canvas lays it out.
   virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
-  // A box's rectangle in client coordinates, mirrored right to left.
-  [[nodiscard]] gfx::TRect GroupPanelBoxClientRect(TDBGridVdDataGroupLevelVd* Level);
   // The press in the band: a box's filter button, its sort click, or the start of its drag.
   virtual void GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   // Whether the pressed box is still under the mouse; a change repaints it.
   void TrackGroupPanelBox(int X, int Y);
-  // The text of a level's box: the column's caption as the centre gives it.
-  rtl::String GroupPanelBoxCaption(TColumnVd* Column);
-  // The band's measures, all in the grid font: the width of "o", the gap (two thirds of it),
-  // the height of "Wg" and the title font's line + 7.
-  struct TGroupPanelMeasuresVd {
-    rtl::Integer W = 0;
-    rtl::Integer Gap = 0;
-    rtl::Integer TextHeight = 0;
-    rtl::Integer TitleLine = 0;
-  };
-  TGroupPanelMeasuresVd GroupPanelMeasures();
-  void InvalidateGroupPanelRect(const gfx::TRect& Rect);
+  // The part that lays out, paints and drags the band: its boxes' client rectangles, its
+  // measures and the column dragged into it.
+  [[nodiscard]] TDBGridGroupPanelVd* GroupPanelPart() const;
 
   // --- group_panel_drag.cpp: a box or a column title dragged over the band, and the click on
   // a box.
-  // GroupDataMovingIndex names the dragged box; -1 drags the column GroupPanelMovingColumn.
+  // GroupDataMovingIndex names the dragged box; -1 drags the group panel part's MovingColumn.
   virtual void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y);
   void GroupPanelMoving(ui::TShiftState Shift, int X, int Y);
   void EndGroupPanelMoving(ui::TShiftState Shift, int X, int Y, bool Drop);
@@ -1701,8 +1692,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // among the active levels.
   void CalcGroupPanelDropPoint(int X, int Y, gfx::TPoint& Point, rtl::Integer& Height, rtl::Integer& Index);
   void GroupPanelTitleClickRelease();
-  [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const { return FGroupPanelDrag.MovingColumn; }
-  void SetGroupPanelMovingColumn(TColumnVd* Value) { FGroupPanelDrag.MovingColumn = Value; }
+  // The column title a move of the titles carries, should the move reach the band.
+  [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const;
+  void SetGroupPanelMovingColumn(TColumnVd* Value);
   [[nodiscard]] rtl::Integer GroupDataMovingIndex() const { return FMouse.GroupDataMovingIndex; }
   void SetGroupDataMovingIndex(rtl::Integer Value) { FMouse.GroupDataMovingIndex = Value; }
 
@@ -2696,12 +2688,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   };
   TGroupNavStateVd FGroupNav;
 
-  // --- group_panel_drag.cpp: the column title dragged into the band, which no box holds yet.
-  struct TGroupPanelDragStateVd {
-    TColumnVd* MovingColumn = nullptr;
-  };
-  TGroupPanelDragStateVd FGroupPanelDrag;
-
   // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
   // right edge of the last column that shows and the bottom edge of the last row. Answers
   // whether it took the side over.
@@ -2773,6 +2759,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridIndicatorVd> Indicator;
     rtl::Owned<TDBGridFooterBandVd> FooterBand;
     rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
+    rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
   };
   TPartsVd FParts;
 

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_filter.h"
 #include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/row_panel.h"
 #include "platform/gfx/types.h"
 #include "platform/ui/screen.h"
@@ -200,7 +201,7 @@ void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
     const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
     for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
       TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
-      gfx::TRect inner = GroupPanelBoxClientRect(level);
+      gfx::TRect inner = FParts.GroupPanel->BoxClientRect(level);
       gfx::InflateRect(inner, -1, -1);
       if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
       hotLevel = i;
@@ -212,7 +213,7 @@ void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
   if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking.EditButton)) return;
   for (const rtl::Integer i : {oldLevel, hotLevel})
     if (i >= 0 && i < groups->ActiveGroupLevelsCount())
-      InvalidateGroupPanelRect(GroupPanelBoxClientRect(groups->ActiveGroupLevel(i)));
+      FParts.GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
   FHotTracking.GroupLevelIdx = hotLevel;
   if (InGroupPanel) FHotTracking.EditButton = hotButton;
 }

@@ -15,6 +15,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   Indicator.reset(rtl::Create<TDBGridIndicatorVd>(Host.get()));
   FooterBand.reset(rtl::Create<TDBGridFooterBandVd>(Host.get()));
   RowPanel.reset(rtl::Create<TDBGridRowPanelPartVd>(Host.get()));
+  GroupPanel.reset(rtl::Create<TDBGridGroupPanelVd>(Host.get()));
 }
 
 // --- What every part asks.

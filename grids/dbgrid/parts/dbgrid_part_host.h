@@ -5,6 +5,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/footer_band.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/indicator.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
 
@@ -12,7 +13,8 @@ namespace vd {
 
 class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridFooterBandHostVd,
-                                           public TDBGridRowPanelHostVd {
+                                           public TDBGridRowPanelHostVd,
+                                           public TDBGridGroupPanelHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -66,6 +68,53 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   void CurrentSubCellChanged() override;
   void InvalidateMasterCell(rtl::Integer ARow) override;
   TDBGridRowPanelEditorFrameVd EditorFrame(rtl::Integer DataCol) override;
+
+  // The group panel's (group_panel.cpp, and for the drag group_panel_drag.cpp).
+  TDBGridVdDataGroupsVd* DataGrouping() override;
+  bool HandleAllocated() override;
+  gfx::TFont* TitleFont() override;
+  rtl::Integer TitleRowHeight() override;
+  rtl::Integer Interlinear() override;
+  bool RightToLeft() override;
+  int ClientWidth() override;
+  rtl::Integer SearchPanelHeight() override;
+  rtl::Integer TopIndent() override;
+  void SetTopIndent(rtl::Integer Value) override;
+  void GetGroupPanelColumnText(TColumnVd* Column, rtl::String& Text) override;
+  TDBGridGroupPanelLookVd GroupPanelLook() override;
+  void DrawOutBoundaryAbove(const gfx::TRect& ARect) override;
+  void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level) override;
+  TDBGridDrawTitleCellParamsVd* TitleCellParams() override;
+  void DrawTitleCell(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params) override;
+  bool CursorClientPos(gfx::TPoint& Point) override;
+  void InvalidateClientRect(const gfx::TRect& Rect) override;
+  TDBGridVdState DBGridVdState() override;
+  void SetDBGridVdState(TDBGridVdState Value) override;
+  rtl::Integer PressedDataGroupLevelIdx() override;
+  bool Pressed() override;
+  void SetPressed(bool Value) override;
+  rtl::Integer GroupDataMovingIndex() override;
+  void SetGroupDataMovingIndex(rtl::Integer Value) override;
+  bool Designing() override;
+  bool MouseCapture() override;
+  void StartBoxTracking(rtl::Integer DataCol, rtl::Integer LevelIndex, int X, int Y) override;
+  void EndMouseTracking() override;
+  bool PointInTitleFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                                TColumnVd* Column) override;
+  void PressBoxFilterButton(TDBGridVdDataGroupLevelVd* Level, const gfx::TRect& Inner,
+                            const gfx::TRect& ButtonRect) override;
+  void CheckTitleButton(rtl::Integer DataCol, bool& Enabled) override;
+  void TitleButtonClick(TColumnVd* Column) override;
+  void StartGroupPanelMoving(ui::TShiftState Shift, int X, int Y) override;
+  void CancelGridMode() override;
+  void ShowMoveLine(const gfx::TPoint& Point, rtl::Integer Height) override;
+  void MoveMoveLine(const gfx::TPoint& Point) override;
+  void HideMoveLine() override;
+  void ContinueAsColumnMove(TColumnVd* Column, int X, int Y) override;
+  void HideRowDetailPanel() override;
+  bool ColumnGroupable(TColumnVd* Column) override;
+  rtl::Integer VisibleColumnCount() override;
+  void KeepCurrentNodeVisible() override;
 
  private:
   TCustomDBGridVd* FGrid;

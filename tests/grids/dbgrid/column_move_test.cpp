@@ -16,6 +16,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/dbgrid_style.h"
 #include "grids/dbgrid/multi_title.h"
 #include "grids/dbgrid/search_panel.h"
@@ -217,7 +218,7 @@ TEST_F(DBGridColumnMove, AGroupLevelDroppedOnTheTitlesShowsItsColumnAndGoes) {
   auto* level = static_cast<TDBGridVdDataGroupLevelVd*>(groups->GroupLevels()->Add());
   level->SetColumn(Column(0));
   Column(0)->SetVisible(false);
-  const gfx::TRect box = Grid->GroupPanelBoxClientRect(groups->ActiveGroupLevel(0));
+  const gfx::TRect box = Grid->GroupPanelPart()->BoxClientRect(groups->ActiveGroupLevel(0));
   const gfx::TRect title = Grid->CellRect(3, 0);
   const gfx::TPoint inBox{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
   H.MouseDown(Screen(inBox.X, inBox.Y));
@@ -412,7 +413,7 @@ TEST_F(DBGridRowPanelColumnMove, AGroupLevelDraggedOntoThePanelComesBackWhereItI
   ByField(grid, u"f0")->SetVisible(false);
   origin = grid->RowPanelCellOrigin(0);
   ASSERT_EQ(ByField(grid, u"f2")->RowPlacement().Left, 51);
-  const gfx::TRect box = grid->GroupPanelBoxClientRect(groups->ActiveGroupLevel(0));
+  const gfx::TRect box = grid->GroupPanelPart()->BoxClientRect(groups->ActiveGroupLevel(0));
   H.MouseDown(grid->ClientToScreen(gfx::TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
   ASSERT_EQ(grid->DBGridVdState(), dgsGroupPanelTitleMoving);
   // Down onto the panel: the box of the column's width is centred on the mouse.

@@ -12,6 +12,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/win/keys.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
@@ -452,7 +453,7 @@ TEST_F(GroupNavigation, FlippingALevelsOrderKeepsTheCurrentNodeOnItsRow) {
   Column(1)->Title()->SetTitleButton(true);
   Grid->SetCurrentDataNode(Rec(2), true);
   const rtl::Integer before = Grid->Row();
-  const gfx::TRect box = Grid->GroupPanelBoxClientRect(Grid->DataGrouping()->ActiveGroupLevel(0));
+  const gfx::TRect box = Grid->GroupPanelPart()->BoxClientRect(Grid->DataGrouping()->ActiveGroupLevel(0));
   H.Click(Grid->ClientToScreen({(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2}));
   H.Pump();
   ASSERT_EQ(Grid->DataGrouping()->ActiveGroupLevel(0)->SortOrder(), soDescVd);

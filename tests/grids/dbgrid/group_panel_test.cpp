@@ -14,6 +14,7 @@
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/scope.h"
@@ -44,7 +45,7 @@ class DBGridGroupPanel : public TPaintGridTest<> {
     return level;
   }
   gfx::TRect Box(int ActiveIndex) const {
-    return Grid->GroupPanelBoxClientRect(Groups()->ActiveGroupLevel(ActiveIndex));
+    return Grid->GroupPanelPart()->BoxClientRect(Groups()->ActiveGroupLevel(ActiveIndex));
   }
   gfx::TPoint Screen(gfx::TPoint P) const { return Grid->ClientToScreen(P); }
   static gfx::TPoint Mid(const gfx::TRect& R, int DX = 0) {
@@ -75,7 +76,7 @@ class DBGridGroupPanel : public TPaintGridTest<> {
 TEST_F(DBGridGroupPanel, TwoBoxesDescendAsAStaircaseAndTheBandEndsFiveBelowTheLast) {
   GroupBy(0);
   GroupBy(1);
-  const TCustomDBGridVd::TGroupPanelMeasuresVd m = Grid->GroupPanelMeasures();
+  const TDBGridGroupPanelMeasuresVd m = Grid->GroupPanelPart()->Measures();
   const gfx::TRect first = Groups()->GetActiveGroupLevels(0)->GroupPanelRect();
   const gfx::TRect second = Groups()->GetActiveGroupLevels(1)->GroupPanelRect();
   const rtl::Integer h = std::min<rtl::Integer>(Grid->TitleRowHeight(), m.TitleLine);
@@ -122,7 +123,7 @@ TEST_F(DBGridGroupPanel, TheDropIndexFollowsTheMiddlesOfTheBoxesAlsoRightToLeft)
     rtl::Integer height = 0;
     rtl::Integer index = 0;
     Grid->CalcGroupPanelDropPoint(x(a.Right), 0, point, height, index);
-    const rtl::Integer w = Grid->GroupPanelMeasures().W;
+    const rtl::Integer w = Grid->GroupPanelPart()->Measures().W;
     EXPECT_EQ(point.X, x(static_cast<int>(b.Left - w / 2)));
     EXPECT_EQ(point.Y, b.Top + Groups()->Top());
   }

@@ -16,6 +16,7 @@
 #include "grids/dbgrid/columns.h"
 #include "grids/dbgrid/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/filter_edit.h"
 #include "grids/dbgrid/filter_list_items.h"
 #include "grids/dbgrid/grid_filter.h"
@@ -80,7 +81,7 @@ class DBGridGroupBoxFilter : public TBoundGridTest<TBoxPaintingGrid> {
   }
   // The box less its frame, in the grid's client area.
   TRect Inner(vd::TDBGridVdDataGroupLevelVd* Level) {
-    TRect r = Grid->GroupPanelBoxClientRect(Level);
+    TRect r = Grid->GroupPanelPart()->BoxClientRect(Level);
     gfx::InflateRect(r, -1, -1);
     return r;
   }
@@ -211,7 +212,7 @@ class DBGridTopPanels : public TBoundGridTest<TLayoutCountingGrid> {
   // The band, its box and the titles start at Top, and nothing else moves them.
   void ExpectBandAt(int Top) {
     EXPECT_EQ(Groups()->Top(), Top);
-    EXPECT_EQ(Grid->GroupPanelBoxClientRect(Groups()->ActiveGroupLevel(0)).Top,
+    EXPECT_EQ(Grid->GroupPanelPart()->BoxClientRect(Groups()->ActiveGroupLevel(0)).Top,
               Top + Groups()->ActiveGroupLevel(0)->GroupPanelRect().Top);
     EXPECT_EQ(Grid->OutBoundaryData()->TopIndent(), Top + Band());
     EXPECT_EQ(TitlesTop(), Top + Band());
@@ -287,7 +288,7 @@ TEST_F(DBGridTopPanels, TheFilterEditorFollowsTheBandComingAndGoing) {
 TEST_F(DBGridTopPanels, AnEmptyBandStandsUnderTheSearchWindow) {
   Groups()->GroupLevels()->Clear();
   const int search = Window()->Height();
-  const vd::TCustomDBGridVd::TGroupPanelMeasuresVd m = Grid->GroupPanelMeasures();
+  const vd::TDBGridGroupPanelMeasuresVd m = Grid->GroupPanelPart()->Measures();
   const int band = static_cast<int>(m.Gap + m.TextHeight + Grid->Interlinear() + 8);
   EXPECT_EQ(Groups()->Top(), search);
   EXPECT_EQ(TitlesTop(), search + band);

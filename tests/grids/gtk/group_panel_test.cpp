@@ -12,6 +12,7 @@
 #include "grids/dbgrid/column.h"
 #include "grids/dbgrid/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/group_panel.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 
@@ -37,7 +38,7 @@ class GroupPanelGtk : public TSurnameGridTest<TCustomDBGridVd> {
     ASSERT_TRUE(Until([this] { return Grid->OutBoundaryData()->TopIndent() > 0; }));
   }
   gfx::TRect Box(int Index) const {
-    return Grid->GroupPanelBoxClientRect(Grid->DataGrouping()->ActiveGroupLevel(Index));
+    return Grid->GroupPanelPart()->BoxClientRect(Grid->DataGrouping()->ActiveGroupLevel(Index));
   }
   static gfx::TPoint Mid(const gfx::TRect& R, int DX = 0) {
     return {(R.Left + R.Right) / 2 + DX, (R.Top + R.Bottom) / 2};
