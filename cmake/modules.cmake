@@ -166,7 +166,7 @@ function(vd_fuzz_targets dir)
   # The title filter's parser is part of the grid library; its target takes the parser and
   # the language texts its messages come from instead of the grid and component libraries.
   if(TARGET filter_parser_fuzz)
-    target_sources(filter_parser_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/grids/dbgrid/filter_parser.cpp
+    target_sources(filter_parser_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/grids/dbgrid/filter/filter_parser.cpp
                                               ${PROJECT_SOURCE_DIR}/components/base/language_consts.cpp)
   endif()
 endfunction()

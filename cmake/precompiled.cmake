@@ -27,13 +27,13 @@ vd_precompile(ui ${_std} platform/win/messages.h platform/win/input.h platform/w
               platform/ui/forms.h)
 vd_precompile(components ${_std} platform/win/messages.h platform/gfx/style.h
               platform/win/styles.h components/grid/grid.h)
-vd_precompile(grids ${_std} grids/dbgrid/dbgrid.h grids/dbgrid/column.h grids/axis/axis_grid.h
+vd_precompile(grids ${_std} grids/dbgrid/dbgrid.h grids/dbgrid/columns/column.h grids/axis/axis_grid.h
               grids/axis/bars/axis_bar.h)
 
 if(VD_TESTS)
   # GoogleTest and the printer every test source takes (cmake/modules.cmake, vd_test).
   set(_gtest <gtest/gtest.h> <gmock/gmock.h> tests/support/string_printer.h ${_std})
-  vd_precompile(grids_tests ${_gtest} grids/dbgrid/dbgrid.h grids/dbgrid/column.h)
+  vd_precompile(grids_tests ${_gtest} grids/dbgrid/dbgrid.h grids/dbgrid/columns/column.h)
   vd_precompile(components_tests ${_gtest} platform/win/messages.h platform/win/headless/headless.h)
   vd_precompile(rtl_tests ${_gtest} platform/rtl/exceptions.h)
 endif()

@@ -27,7 +27,7 @@
 #include "bench/grids_bench_main.h"
 #include "bench/peers/qt_table_view_peer.h"
 #include "bench/summary.h"
-#include "grids/dbgrid/selected_rows.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/text_engine.h"

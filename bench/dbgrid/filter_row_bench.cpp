@@ -23,8 +23,8 @@
 #include "bench/dbgrid/dbgrid_bench_grid.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "grids/dbgrid/filter_edit.h"
-#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/win/headless/headless.h"
 
 namespace {

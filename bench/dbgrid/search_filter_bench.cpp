@@ -35,7 +35,7 @@
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/search_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"

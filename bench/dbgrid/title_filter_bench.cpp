@@ -12,7 +12,7 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

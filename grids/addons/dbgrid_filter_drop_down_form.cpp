@@ -8,14 +8,14 @@
 
 #include "components/base/language_consts.h"
 #include "grids/axis/grouping/grid_grouping.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_filter.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/filter_list_items.h"
-#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/filter/filter_list_items.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/ui/extctrls.h"
 
 namespace vd {

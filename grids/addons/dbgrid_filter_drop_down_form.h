@@ -5,8 +5,8 @@
 // run shared items, one per command, which find the column through the form.
 
 #include "grids/addons/filter_drop_down_form.h"
-#include "grids/dbgrid/sort_marker.h"
-#include "grids/dbgrid/title_filter_form.h"
+#include "grids/dbgrid/columns/sort_marker.h"
+#include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/units.h"
 
 namespace vd {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "grids/dbgrid/col_cell_params.h"
-#include "grids/dbgrid/columns_list.h"
+#include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/columns/columns_list.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/rtl/alignment.h"

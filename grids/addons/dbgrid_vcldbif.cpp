@@ -7,7 +7,7 @@
 #include "components/base/language_consts.h"
 #include "components/tools/field_list_values.h"
 #include "grids/addons/dbgrid_text_formats.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"

@@ -20,7 +20,7 @@
 #include "components/tools/field_list_values.h"
 #include "components/tools/spec_row.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/db/data_source.h"

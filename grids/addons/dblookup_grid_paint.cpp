@@ -3,7 +3,7 @@
 #include "grids/addons/dblookup_grid.h"
 
 #include "components/tools/variant_helpers.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"
 #include "platform/sys/process.h"

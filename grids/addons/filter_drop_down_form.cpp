@@ -14,7 +14,7 @@
 #include "components/tools/edit_buttons.h"
 #include "components/tools/text_search.h"
 #include "grids/dbgrid/dbgrid_res.h"
-#include "grids/dbgrid/filter_list_items.h"
+#include "grids/dbgrid/filter/filter_list_items.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"

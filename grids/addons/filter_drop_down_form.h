@@ -9,7 +9,7 @@
 
 #include "components/grid/list_box.h"
 #include "components/tools/drop_down_form.h"
-#include "grids/dbgrid/title_filter_form.h"
+#include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/units.h"
 #include "platform/ui/controls.h"

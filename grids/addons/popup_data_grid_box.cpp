@@ -5,7 +5,7 @@
 
 #include "components/grid/popup_list_box.h"
 #include "components/tools/drop_down_placement.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/dc.h"

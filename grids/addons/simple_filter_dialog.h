@@ -6,7 +6,7 @@
 // through ExecuteSimpleFilterDialog, which this unit's start-up sets.
 
 #include "components/tools/field_value_list.h"
-#include "grids/dbgrid/column_filter.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "platform/rtl/units.h"
 #include "platform/ui/forms.h"
 

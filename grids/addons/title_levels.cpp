@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "grids/dbgrid/columns_list.h"
-#include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/columns/columns_list.h"
+#include "grids/dbgrid/columns/multi_title.h"
 
 namespace vd {
 

@@ -2,7 +2,7 @@
 
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/inplace_edit.h"
+#include "grids/dbgrid/input/inplace_edit.h"
 
 namespace vd {
 

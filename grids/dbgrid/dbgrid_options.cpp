@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "components/tools/button_painting.h"
-#include "grids/dbgrid/column_measure.h"
-#include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filer.h"

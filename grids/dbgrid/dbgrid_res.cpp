@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/search_panel_res.h"
+#include "grids/dbgrid/search/search_panel_res.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/clipbrd.h"

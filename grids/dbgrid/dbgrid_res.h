@@ -6,7 +6,7 @@
 // cross at 10, light versions of the insert and edit glyphs at 15 and 16 (the indicator's
 // under a dark custom style) and the filtered-column funnel at 17; 11 to 14 are blank.
 
-#include "grids/dbgrid/tool_glyph_lists.h"
+#include "grids/dbgrid/paint/tool_glyph_lists.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/units.h"

@@ -2,7 +2,7 @@
 
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/bars/lookup_data.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"

@@ -10,7 +10,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/sort_marker_style.h"
-#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/stored_default.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_list.h"

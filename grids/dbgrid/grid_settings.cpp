@@ -1,7 +1,7 @@
 #include "grids/dbgrid/grid_settings.h"
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 
 namespace vd {
 

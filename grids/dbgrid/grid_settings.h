@@ -5,7 +5,7 @@
 
 #include "components/grid/grid_background.h"
 #include "components/tools/cell_drawing.h"
-#include "grids/dbgrid/columns_list.h"
+#include "grids/dbgrid/columns/columns_list.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/published.h"

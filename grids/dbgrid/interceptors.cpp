@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"

@@ -2,9 +2,9 @@
 
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_footers.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"

@@ -3,7 +3,7 @@
 // item copied into another menu loses those references, and its click then does nothing.
 
 #include "components/tools/popup_menus.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 
 namespace vd {
 

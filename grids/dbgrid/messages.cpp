@@ -9,9 +9,9 @@
 
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grouping/footer_sums.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/filter/filter_edit.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"

@@ -1,8 +1,8 @@
 #include "components/tools/popup_menus.h"
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/menu_items.h"
 #include "platform/rtl/exceptions.h"

@@ -4,11 +4,11 @@
 // column, the style-drawn selection, and the texts of a new language.
 
 #include "grids/axis/bars/axis_bar.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
-#include "grids/dbgrid/filter_edit.h"
-#include "grids/dbgrid/search_panel_control.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/search/search_panel_control.h"
 #include "platform/gfx/style.h"
 
 namespace vd {

@@ -13,8 +13,8 @@
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/find_dialog.h"
-#include "grids/dbgrid/search_panel_control.h"
+#include "grids/dbgrid/search/find_dialog.h"
+#include "grids/dbgrid/search/search_panel_control.h"
 #include "grids/memtable/mem_table_unit.h"
 #include "platform/rtl/units.h"
 

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "components/base/language_consts.h"
-#include "grids/dbgrid/filter_parser.h"
+#include "grids/dbgrid/filter/filter_parser.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/strings.h"

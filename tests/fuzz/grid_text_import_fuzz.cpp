@@ -16,10 +16,10 @@
 #include <string>
 
 #include "grids/addons/dbgrid_text_formats.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/selection.h"
+#include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

@@ -18,9 +18,9 @@
 
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_vcldbif.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_lookup_data.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_lookup_data.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

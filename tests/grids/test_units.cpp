@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/start/grid_units.h"
 #include "platform/gfx/gfx_unit.h"

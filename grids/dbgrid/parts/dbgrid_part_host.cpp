@@ -1,6 +1,6 @@
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 
 namespace vd {
 

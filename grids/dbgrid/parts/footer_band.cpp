@@ -1,8 +1,8 @@
 #include "grids/dbgrid/parts/footer_band.h"
 
 #include "grids/axis/grouping/group_footers.h"
-#include "grids/dbgrid/data_grouping.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 
 namespace vd {
 

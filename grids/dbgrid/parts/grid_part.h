@@ -6,7 +6,7 @@
 // object of its own.
 
 #include "components/grid/grid_types.h"
-#include "grids/dbgrid/cell_area.h"
+#include "grids/dbgrid/paint/cell_area.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"

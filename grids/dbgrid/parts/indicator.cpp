@@ -2,7 +2,7 @@
 
 #include "components/tools/button_painting.h"
 #include "components/tools/color_math.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 

@@ -5,7 +5,7 @@
 // single-cell painting, finds the sub-cell under a point, brings a sub-cell into view and
 // places the editor on its sub-cell.
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/parts/grid_part.h"
 
 namespace vd {

@@ -11,22 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_filter.h"
-#include "grids/dbgrid/column_title.h"
-#include "grids/dbgrid/columns.h"
-#include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/grid_filter.h"
-#include "grids/dbgrid/title_filter_form.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/edit.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
-#include "tests/grids/dbgrid/title_filter_form_fixture.h"
+#include "tests/grids/dbgrid/filter/title_filter_form_fixture.h"
 
 namespace dbgrid_filter_drop_down_form_test {
 

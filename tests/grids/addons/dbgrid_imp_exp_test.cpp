@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "grids/addons/dbgrid_text_formats.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/selected_rows.h"
-#include "grids/dbgrid/selection.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/data/selection.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/dbgrid_centre.h"
-#include "grids/dbgrid/selection.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/data/selection.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_lookup_data.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_lookup_data.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"

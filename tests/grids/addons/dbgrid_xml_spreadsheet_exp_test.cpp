@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "grids/axis/bars/axis_bar_def_values.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"

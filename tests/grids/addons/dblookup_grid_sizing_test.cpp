@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "grids/addons/dblookup_grid.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/recorder.h"

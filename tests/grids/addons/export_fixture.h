@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "grids/addons/dbgrid_imp_exp.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

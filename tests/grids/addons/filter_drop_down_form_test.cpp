@@ -13,7 +13,7 @@
 #include "components/base/language_consts.h"
 #include "components/edit/db_edit.h"
 #include "components/tools/drop_down_call_params.h"
-#include "grids/dbgrid/title_filter_form.h"
+#include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
 #include "platform/gfx/text_engine.h"

@@ -13,7 +13,7 @@
 #include "components/tools/drop_down_placement.h"
 #include "grids/addons/popup_data_grid_box.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/gfx/metrics.h"
 #include "platform/gfx/style.h"

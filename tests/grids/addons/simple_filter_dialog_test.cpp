@@ -12,10 +12,10 @@
 
 #include "components/base/language_consts.h"
 #include "components/edit/combo_box.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/filter_parser.h"
+#include "grids/dbgrid/filter/filter_parser.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

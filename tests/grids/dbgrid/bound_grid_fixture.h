@@ -6,7 +6,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/text_engine.h"
-#include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace vd_test {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

@@ -11,7 +11,7 @@
 
 #include "components/tools/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/line_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"
@@ -22,7 +22,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/ui/forms.h"
 #include "platform/win/headless/headless.h"
-#include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "components/base/property_interceptors.h"
-#include "grids/dbgrid/col_cell_params.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_res.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/interceptors.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"

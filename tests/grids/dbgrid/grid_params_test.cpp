@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"
 #include "platform/rtl/streams.h"
-#include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"
 
 namespace vd_test {

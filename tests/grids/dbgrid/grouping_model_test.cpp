@@ -7,11 +7,11 @@
 #include <string>
 
 #include "grids/axis/grouping/group_data_tree.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_title.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 

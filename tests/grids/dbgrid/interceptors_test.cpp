@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/published.h"

@@ -8,14 +8,14 @@
 
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_footers.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/streams.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
-#include "tests/grids/dbgrid/columns_fixture.h"
+#include "tests/grids/dbgrid/columns/columns_fixture.h"
 
 namespace {
 

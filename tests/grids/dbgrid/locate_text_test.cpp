@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "grids/axis/axis_grid_routines.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/selection.h"
+#include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

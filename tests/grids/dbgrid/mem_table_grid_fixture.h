@@ -9,9 +9,9 @@
 #include <string>
 
 #include "grids/axis/grouping/group_data_tree.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
-#include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/field_defs.h"
 #include "platform/gfx/text_engine.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "components/tools/field_value_list.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/filter_list_items.h"
+#include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/rtl/utf.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/screen.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"
-#include "tests/grids/dbgrid/filter_edit_fixture.h"
+#include "tests/grids/dbgrid/filter/filter_edit_fixture.h"
 
 namespace menus_filters_together_test {
 

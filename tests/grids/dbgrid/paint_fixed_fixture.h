@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {

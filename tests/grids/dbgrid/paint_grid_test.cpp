@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "components/tools/color_math.h"
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "grids/dbgrid/selected_rows.h"
+#include "grids/dbgrid/data/selected_rows.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
-#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/line_params.h"
-#include "grids/dbgrid/multi_title.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"

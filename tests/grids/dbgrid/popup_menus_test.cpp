@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/screen.h"
 #include "platform/win/messages.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
-#include "tests/grids/dbgrid/row_panel_fixture.h"
+#include "tests/grids/dbgrid/parts/row_panel_fixture.h"
 
 namespace vd_test {
 namespace {

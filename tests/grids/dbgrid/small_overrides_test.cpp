@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_style.h"
-#include "grids/dbgrid/filter_edit.h"
-#include "grids/dbgrid/grid_filter.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/recorder.h"

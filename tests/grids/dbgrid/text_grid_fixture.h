@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/column.h"
+#include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/dbgrid_centre.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/find_dialog.h"
+#include "grids/dbgrid/search/find_dialog.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/grid_search_panel.h"
-#include "grids/dbgrid/search_panel.h"
+#include "grids/dbgrid/search/grid_search_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

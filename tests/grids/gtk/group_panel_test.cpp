@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "components/tools/grid_drag_form.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "platform/win/gtk/gtk_backend.h"

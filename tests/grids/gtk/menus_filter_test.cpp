@@ -14,9 +14,9 @@
 
 #include "components/grid/popup_list_box.h"
 #include "components/tools/button_painting.h"
-#include "grids/dbgrid/column_filter.h"
+#include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/filter_edit.h"
+#include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/utf.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "grids/dbgrid/navigator.h"
-#include "grids/dbgrid/scroll_bar_panel.h"
+#include "grids/dbgrid/scrollbars/navigator.h"
+#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/dbgrid/search_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "tests/components/gtk/desktop_fixture.h"

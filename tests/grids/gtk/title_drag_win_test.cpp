@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "grids/dbgrid/title_drag_win.h"
+#include "grids/dbgrid/columns/title_drag_win.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/window.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

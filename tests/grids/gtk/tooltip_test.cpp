@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "components/tools/hint_window.h"
-#include "grids/dbgrid/column_measure.h"
+#include "grids/dbgrid/columns/column_measure.h"
 #include "platform/ui/hint_window.h"
 #include "platform/win/position.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

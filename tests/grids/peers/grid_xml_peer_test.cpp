@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"

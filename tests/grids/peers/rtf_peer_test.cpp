@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "grids/addons/dbgrid_rtf_export.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/column_footer.h"
-#include "grids/dbgrid/column_title.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

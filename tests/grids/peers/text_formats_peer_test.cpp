@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "grids/addons/dbgrid_text_formats.h"
-#include "grids/dbgrid/column.h"
-#include "grids/dbgrid/columns.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "grids/dbgrid/dbgrid_style.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/parts/grid_part.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"

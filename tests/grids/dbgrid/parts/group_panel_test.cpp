@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "grids/dbgrid/data_grouping.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/parts/fake_part_host.h"
 

@@ -1,0 +1,363 @@
+#pragma once
+// A column of the data grid: the axis grid's bar with widths of its own, a title that sorts,
+// footers and a title filter, the cell-parameter hooks, row heights for wrapped text and
+// pictures, a per-record lookup cache, and its place inside a row panel.
+
+#include <algorithm>
+#include <vector>
+
+#include "components/tools/field_value_list.h"
+#include "grids/axis/bars/axis_bar.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/paint/cell_buttons.h"
+#include "grids/dbgrid/paint/cell_draw_events.h"
+#include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/columns/column_filter.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_lookup_data.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/columns/columns_list.h"
+#include "grids/dbgrid/data/data_hint_params.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+class TColumnVd;
+class IMemTableVd;
+
+// Where a column sits inside a row panel (several columns laid out in one row cell).
+struct TColumnVdInRowPanelPlacement {
+  rtl::Integer Left = 0;
+  rtl::Integer Top = 0;
+  rtl::Integer Width = 0;
+  rtl::Integer Height = 0;
+  rtl::Integer DataCellLeft = 0;
+  rtl::Integer DataCellWidth = 0;
+};
+
+using TColumnGetCellParamsEventVd =
+    rtl::Event<void(rtl::TObject* Sender, bool EditMode, TColCellParamsVd* Params)>;
+using TDBGridDropDownBoxApplyTextFilterEventVd =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, db::TDataSet* DataSet, const rtl::String& FieldName,
+                    TLSAutoFilterTypeVd Operation, const rtl::String& FilterText)>;
+
+// A handler that filled Items sets Processed; the grid and the centre name the same type.
+using TDBGridVdFillSTFilterListValuesEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::TStrings* Items, bool& Processed)>;
+// The value a row of Column is compared by where duplicates hide; KeyValue comes in as the
+// cell's text.
+using TDBGridVdColumnGroupGetKeyValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, rtl::Variant& KeyValue)>;
+// The text a group of Column's values shows for the node; KeyValueAsText comes in as the
+// column's display text of the group's record.
+using TDBGridVdColumnGroupGetKeyValueAsTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Sender, TColumnVd* Column, TGroupDataTreeNodeVd* GroupDataTreeNode,
+                    const rtl::Variant& KeyValue, rtl::String& KeyValueAsText)>;
+// Whether the cell showing Text gets the required mark; DrawState comes in as the grid's
+// answer.
+using TOnColumnCheckDrawRequiredStateEventVd =
+    rtl::Event<void(rtl::TObject* Sender, const rtl::String& Text, bool& DrawState)>;
+
+// The footer-value events of the grouping footers, on the column and on the grid: a handler
+// that sets Processed takes the aggregation of FooterColumnItem over from the grouping.
+using TGridDataGroupFooterItemAggregateValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue,
+                    TGroupDataTreeNodeVd* Node, bool& Processed)>;
+using TGridDataGroupFooterItemFinalizeValueEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, rtl::Variant& AValue, bool& Processed)>;
+// The grouping hands the value over read-only; the handler gives the text.
+using TGridDataGroupFooterItemToDisplayTextEvent =
+    rtl::Event<void(TCustomDBGridVd* Grid, TColumnVd* Column, TGridDataGroupFooterVd* GroupFooter,
+                    TGridDataGroupFooterColumnItemVd* FooterColumnItem, const rtl::Variant& AValue,
+                    rtl::String& DisplayValue, bool& Processed)>;
+
+class TColumnVd : public TBaseColumnVd {
+  RTL_CLASS(TColumnVd, TBaseColumnVd)
+ public:
+  // The virtual operations this class adds, in the order of its table of operations:
+  // CreateFooter, CreateFooters, CreateSTFilter, GetLookupValueForRecord, SetHideDuplicates,
+  // OptimizeWidth.
+
+  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
+  explicit TColumnVd(rtl::TCollection* Collection) : TBaseColumnVd(Collection) {}
+  void Construct() override;
+  void Destroy() override;
+  void Assign(rtl::TPersistent* Source) override;
+  TCellButtonsVd* CreateCellButtons() override;
+  TDBLookupDataVd* CreateLookupParams() override;
+  TAxisBarTitleVd* CreateTitle() override;
+  virtual TColumnFooterVd* CreateFooter();
+  virtual TColumnFootersVd* CreateFooters();
+  virtual TSTColumnFilterVd* CreateSTFilter();
+  db::TField* GetField() override;
+  void SetField(db::TField* Value) override;
+
+  [[nodiscard]] TCustomDBGridVd* Grid() const;
+  [[nodiscard]] TColumnTitleVd* Title() const { return static_cast<TColumnTitleVd*>(TAxisBarVd::Title()); }
+  [[nodiscard]] TDBGridColumnLookupDataVd* LookupParams() const {
+    return static_cast<TDBGridColumnLookupDataVd*>(TAxisBarVd::LookupParams());
+  }
+  [[nodiscard]] TDBGridCellButtonsVd* CellButtons() const {
+    return static_cast<TDBGridCellButtonsVd*>(TAxisBarVd::CellButtons());
+  }
+  [[nodiscard]] TColumnFooterVd* Footer() const { return FFooter.get(); }
+  void SetFooter(TColumnFooterVd* Value) { FFooter->Assign(Value); }
+  [[nodiscard]] TColumnFootersVd* Footers() const { return FFooters.get(); }
+  void SetFooters(TColumnFootersVd* Value) { FFooters->Assign(Value); }
+  // Footers[Index] when there is one, else the single footer.
+  [[nodiscard]] TColumnFooterVd* UsedFooter(rtl::Integer Index) const;
+  [[nodiscard]] bool CanApplyAggregateFunction(TGroupFooterValueTypeVd FooterValueType);
+  [[nodiscard]] TSTColumnFilterVd* STFilter() const { return FSTFilter.get(); }
+  void SetSTFilter(TSTColumnFilterVd* Value) { FSTFilter->Assign(Value); }
+  [[nodiscard]] bool HideDuplicates() const { return FHideDuplicates; }
+  virtual void SetHideDuplicates(bool Value);
+  [[nodiscard]] rtl::Integer InRowLinePos() const { return FRowLine; }
+  void SetInRowLinePos(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer InRowLineHeight() const { return FHeight; }
+  void SetInRowLineHeight(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer InRowTabIndex() const { return FInRowTabIndex; }
+  void SetInRowTabIndex(rtl::Integer Value) { FInRowTabIndex = Value; }
+  [[nodiscard]] const TColumnVdInRowPanelPlacement& RowPlacement() const { return FRowPlacement; }
+  void SetRowPlacement(const TColumnVdInRowPanelPlacement& Value) { FRowPlacement = Value; }
+  [[nodiscard]] bool NotInWidthRange() const { return FNotInWidthRange; }
+  void SetNotInWidthRange(bool Value) { FNotInWidthRange = Value; }
+  // The value list of the title filter's drop-down, taken once and kept.
+  rtl::RefPtr<IMemTableDataFieldValueListVd> GetCurrentFieldValueList();
+  void ResetFieldValueList() { FFieldValueList = nullptr; }
+  // The value list the column holds for its filter list, nil while it holds none; the filter
+  // list's fill puts in the one it takes.
+  [[nodiscard]] const rtl::RefPtr<IMemTableDataFieldValueListVd>& FieldValueList() const { return FFieldValueList; }
+  void SetFieldValueList(rtl::RefPtr<IMemTableDataFieldValueListVd> Value) { FFieldValueList = std::move(Value); }
+  const TColumnGetCellParamsEventVd& OnGetCellParams() const { return FOnGetCellParams; }
+  void SetOnGetCellParams(TColumnGetCellParamsEventVd Value);
+  const TDBGridDropDownBoxApplyTextFilterEventVd& OnDropDownBoxApplyTextFilter() const {
+    return FOnDropDownBoxApplyTextFilter;
+  }
+  void SetOnDropDownBoxApplyTextFilter(TDBGridDropDownBoxApplyTextFilterEventVd Value) {
+    FOnDropDownBoxApplyTextFilter = std::move(Value);
+  }
+  // Asked after the grid's own handler of the same name, unless that one processed the query.
+  [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FOnHintShowPause; }
+  void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FOnHintShowPause = std::move(Value); }
+  [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FOnDataHintShow; }
+  void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FOnDataHintShow = std::move(Value); }
+  // Asked after the grid's own handler of the same name, unless that one processed the cell.
+  [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const { return FOnAdvDrawDataCell; }
+  void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value) { FOnAdvDrawDataCell = std::move(Value); }
+
+  // --- column_width.cpp: the width model.
+  bool AutoFitColWidth() override { return FAutoFitColWidth; }
+  void SetAutoFitColWidth(bool Value) override;
+  rtl::Integer Width() override;
+  void SetWidth(rtl::Integer Value) override;
+  rtl::Integer MinWidth() override { return FMinWidth; }
+  void SetMinWidth(rtl::Integer Value) override;
+  rtl::Integer MaxWidth() override { return FMaxWidth; }
+  void SetMaxWidth(rtl::Integer Value) override;
+  // 64 without grid, the grid's default without field, else the field's display width in
+  // the column font.
+  rtl::Integer DefaultWidth();
+  [[nodiscard]] bool IsWidthStored() { return AssignedValues().Contains(cvWidth) && FWidth != DefaultWidth(); }
+  [[nodiscard]] rtl::Integer InitWidth() const { return FInitWidth; }
+  void SetInitWidth(rtl::Integer Value) { FInitWidth = Value; }
+  // Width, plus the grid's extra first-column width for the first visible column.
+  rtl::Integer FullWidth();
+  // W within MaxWidth and MinWidth, each where above 0.
+  [[nodiscard]] rtl::Integer LimitWidth(rtl::Integer W) const;
+  virtual void OptimizeWidth();
+
+  // --- column_cells.cpp: what a cell of the column shows and how high it is.
+  void GetColCellParams(bool EditMode, TAxisColCellParamsVd* ColCellParamsVd) override;
+  rtl::String GetTextValue(bool IsDisplayText) override;
+  rtl::TAlignment DefaultAlignment() override;
+  rtl::String DisplayText() override;
+  bool IsAlwaysShowEditButton(rtl::Integer ACol, rtl::Integer ARow) override;
+  rtl::Integer GetCellHeight(rtl::Integer Row) override;
+  bool CurLineWordWrap(rtl::Integer RowHeight) override;
+  void SetTextArea(gfx::TRect& R) override;
+  rtl::Integer CalcRowHeight() override;
+  void DropDownBoxApplyTextFilter(db::TDataSet* DataSet, const rtl::String& FieldName,
+                                  TLSAutoFilterTypeVd Operation, const rtl::String& FilterText) override;
+
+  // --- column_lookup.cpp: the lookup's display values, cached per record of the grid's
+  // in-memory table.
+  virtual void GetLookupValueForRecord(rtl::Integer RecordIndex, rtl::Variant& Value);
+  rtl::Variant GetLookupValue();
+  void DataRecordChanged(db::TField* Field) override;
+  void DropDownSpecRowChanged(rtl::TObject* Sender) override;
+  // The table's record notices: 0 inserted, 1 changed, 2 deleted at RecNum; the refresh
+  // of the whole data rebuilds the cache.
+  void MemTableRecordChanged(rtl::Integer RecNum, rtl::Integer Kind);
+  // Every entry emptied and the cache sized to the table, with an active lookup over a
+  // table; cleared otherwise.
+  void RebuildLookupCache();
+
+  // The column's own fill of its title filter list, asked after the grid's handler.
+  [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const {
+    return FOnFillSTFilterListValues;
+  }
+  void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value) {
+    FOnFillSTFilterListValues = std::move(Value);
+  }
+
+  // --- highlight.cpp: the hooks of duplicate hiding and of the required mark, and the row
+  // flags one paint's duplicate checks keep, one per visible row.
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGetHideDuplicatesValue() const {
+    return FOnGetHideDuplicatesValue;
+  }
+  void SetOnGetHideDuplicatesValue(TDBGridVdColumnGroupGetKeyValueEvent Value) {
+    FOnGetHideDuplicatesValue = std::move(Value);
+  }
+  [[nodiscard]] const TOnColumnCheckDrawRequiredStateEventVd& OnCheckDrawRequiredState() const {
+    return FOnCheckDrawRequiredState;
+  }
+  void SetOnCheckDrawRequiredState(TOnColumnCheckDrawRequiredStateEventVd Value) {
+    FOnCheckDrawRequiredState = std::move(Value);
+  }
+  // Count flags, all False.
+  void ResetHideDuplicatesFlags(rtl::Integer Count) {
+    FCheckedDuplicates.RowIsDuplicate.assign(static_cast<std::size_t>(std::max<rtl::Integer>(Count, 0)), false);
+  }
+  // False past the flags; a row past them is never marked.
+  [[nodiscard]] bool HideDuplicatesFlag(rtl::Integer Index) const {
+    return Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()) &&
+           FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)];
+  }
+  void SetHideDuplicatesFlag(rtl::Integer Index, bool Value) {
+    if (Index >= 0 && Index < static_cast<rtl::Integer>(FCheckedDuplicates.RowIsDuplicate.size()))
+      FCheckedDuplicates.RowIsDuplicate[static_cast<std::size_t>(Index)] = Value;
+  }
+
+  // --- data_grouping.cpp: the grouping's key events, which a level grouping by the column
+  // fires before its own: the key of the record being read, and the text of a group's key.
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueEvent& OnGroupGetKeyValue() const { return FOnGroupGetKeyValue; }
+  void SetOnGroupGetKeyValue(TDBGridVdColumnGroupGetKeyValueEvent Value) { FOnGroupGetKeyValue = std::move(Value); }
+  [[nodiscard]] const TDBGridVdColumnGroupGetKeyValueAsTextEvent& OnGroupGetKeyValueAsText() const {
+    return FOnGroupGetKeyValueAsText;
+  }
+  void SetOnGroupGetKeyValueAsText(TDBGridVdColumnGroupGetKeyValueAsTextEvent Value) {
+    FOnGroupGetKeyValueAsText = std::move(Value);
+  }
+
+  // --- popup_menus.cpp: the footer-value events, which the grid relays before its own.
+  [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
+    return FFooterEvents.OnAggregateValue;
+  }
+  void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
+    FFooterEvents.OnAggregateValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const {
+    return FFooterEvents.OnFinalizeValue;
+  }
+  void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
+    FFooterEvents.OnFinalizeValue = std::move(Value);
+  }
+  [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const {
+    return FFooterEvents.OnToDisplayText;
+  }
+  void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value) {
+    FFooterEvents.OnToDisplayText = std::move(Value);
+  }
+
+ protected:
+  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
+  void DefineProperties(rtl::TFiler* Filer) override;
+
+ private:
+  // --- column.cpp: making, copying and freeing a column, its parts and its streaming.
+  void ReadInRowLinePos(rtl::TReader* Reader);
+  void WriteInRowLinePos(rtl::TWriter* Writer);
+  void ReadInRowLineHeight(rtl::TReader* Reader);
+  void WriteInRowLineHeight(rtl::TWriter* Writer);
+  void FootersEnsureSumValue();
+
+  // --- column_lookup.cpp: the lookup's display values.
+  // The in-memory table the cache follows: the grid's, when it reads through one that is
+  // not in its direct-read mode.
+  IMemTableVd* CachingMemTable() const;
+  void FillLookupCacheEntry(rtl::Integer Index);
+
+  // A row whose value the paint hid as a repeat of the row above.
+  struct TCheckedDuplicatesVd {
+    std::vector<bool> RowIsDuplicate;
+  };
+
+  TCheckedDuplicatesVd FCheckedDuplicates;
+  rtl::RefPtr<IMemTableDataFieldValueListVd> FFieldValueList;
+  rtl::Owned<TColumnFooterVd> FFooter;
+  rtl::Owned<TColumnFootersVd> FFooters;
+  rtl::Integer FHeight = 1;
+  bool FHideDuplicates = false;
+  rtl::Integer FInRowTabIndex = 0;
+  rtl::Integer FMaxWidth = 0;
+  rtl::Integer FMinWidth = 0;
+  bool FNotInWidthRange = false;
+  rtl::Integer FRowLine = 0;
+  rtl::Owned<TSTColumnFilterVd> FSTFilter;
+  rtl::Integer FWidth = 0;
+  TColumnGetCellParamsEventVd FOnGetCellParams;
+  TDBGridDropDownBoxApplyTextFilterEventVd FOnDropDownBoxApplyTextFilter;
+  TDBGridVdHintShowPauseEventVd FOnHintShowPause;
+  TDBGridVdDataHintShowEventVd FOnDataHintShow;
+  TDBGridVdColumnGroupGetKeyValueEvent FOnGetHideDuplicatesValue;
+  TDBGridVdColumnGroupGetKeyValueEvent FOnGroupGetKeyValue;
+  TDBGridVdColumnGroupGetKeyValueAsTextEvent FOnGroupGetKeyValueAsText;
+  TDBGridVdFillSTFilterListValuesEvent FOnFillSTFilterListValues;
+  TOnColumnCheckDrawRequiredStateEventVd FOnCheckDrawRequiredState;
+
+  TDBGridVdAdvDrawColumnDataEvent FOnAdvDrawDataCell;
+  bool FAutoFitColWidth = false;
+  rtl::Integer FInitWidth = 0;
+  TColumnVdInRowPanelPlacement FRowPlacement;
+
+  // --- popup_menus.cpp: the footer-value events.
+  struct TFooterEventsVd {
+    TGridDataGroupFooterItemAggregateValueEvent OnAggregateValue;
+    TGridDataGroupFooterItemFinalizeValueEvent OnFinalizeValue;
+    TGridDataGroupFooterItemToDisplayTextEvent OnToDisplayText;
+  };
+  TFooterEventsVd FFooterEvents;
+};
+
+// The column the grid's collection makes: every property published.
+class TDBGridColumnVd : public TColumnVd {
+  RTL_CLASS(TDBGridColumnVd, TColumnVd)
+  RTL_PUBLISHED(
+      TDBGridColumnVd, TColumnVd, RTL_PROP(FieldName),
+      RTL_PROP(Alignment).Stored(&TAxisBarVd::IsAlignmentStored),
+      RTL_PROP(AlwaysShowEditButton).Stored(&TAxisBarVd::IsAlwaysShowEditButtonStored),
+      RTL_PROP(AutoDropDown).Stored(&TAxisBarVd::IsAutoDropDownStored), RTL_PROP(AutoFitColWidth).Default(true),
+      RTL_PROP(ButtonStyle).Default(cbsAuto), RTL_PROP(CaseInsensitiveTextSearch).Default(true),
+      RTL_PROP_READONLY(CellButtons), RTL_PROP(CellDataIsLink).Default(false),
+      RTL_PROP(Checkboxes).Stored(&TAxisBarVd::IsCheckboxesStored), RTL_PROP(Color).Stored(&TAxisBarVd::IsColorStored),
+      RTL_PROP(DblClickNextVal).Stored(&TAxisBarVd::IsDblClickNextValStored), RTL_PROP(DisplayFormat),
+      RTL_PROP(DropDownBox), RTL_PROP(DropDownRows).Default(7),
+      RTL_PROP(DropDownShowTitles).Stored(&TAxisBarVd::IsDropDownShowTitlesStored),
+      RTL_PROP(DropDownSizing).Stored(&TAxisBarVd::IsDropDownSizingStored), RTL_PROP(DropDownSpecRow),
+      RTL_PROP(DropDownWidth).Default(0), RTL_PROP(EditMask),
+      RTL_PROP(EndEllipsis).Stored(&TAxisBarVd::IsEndEllipsisStored), RTL_PROP(Font).Stored(&TAxisBarVd::IsFontStored),
+      RTL_PROP_READONLY(Footer), RTL_PROP_READONLY(Footers), RTL_PROP(HideDuplicates).Default(false),
+      RTL_PROP(HighlightRequired).Stored(&TAxisBarVd::IsHighlightRequiredStored), RTL_PROP(ImageList),
+      RTL_PROP(Increment).Stored(&TAxisBarVd::IsIncrementStored), RTL_PROP(InRowTabIndex).Default(0),
+      RTL_PROP(KeyList).Stored(&TAxisBarVd::IsKeyListStored), RTL_PROP(Layout).Stored(&TAxisBarVd::IsLayoutStored),
+      RTL_PROP(LookupDisplayFields).Stored(&TAxisBarVd::IsLookupDisplayFieldsStored),
+      RTL_PROP_READONLY(LookupParams), RTL_PROP(MaxWidth).Default(0), RTL_PROP(MinWidth).Default(0),
+      RTL_PROP(MRUList), RTL_PROP(NotInKeyListIndex).Default(-1),
+      RTL_PROP(PickList).Stored(&TAxisBarVd::IsPickListStored), RTL_PROP(PopupMenu),
+      RTL_PROP(ReadOnly).Stored(&TAxisBarVd::IsReadOnlyStored), RTL_PROP(ShowImageAndText).Default(false),
+      RTL_PROP_READONLY(STFilter), RTL_PROP(Tag).Default(0),
+      RTL_PROP(TextEditing).Stored(&TAxisBarVd::IsTextEditingStored), RTL_PROP_READONLY(Title),
+      RTL_PROP(ToolTips).Stored(&TAxisBarVd::IsToolTipsStored), RTL_PROP(Visible).Default(true),
+      RTL_PROP(Width).Stored(&TDBGridColumnVd::WidthStored),
+      RTL_PROP(WordWrap).Stored(&TAxisBarVd::IsWordWrapStored))
+ public:
+  explicit TDBGridColumnVd(rtl::TCollection* Collection) : TColumnVd(Collection) {}
+
+ private:
+  bool WidthStored() const { return const_cast<TDBGridColumnVd*>(this)->IsWidthStored(); }
+};
+
+}  // namespace vd

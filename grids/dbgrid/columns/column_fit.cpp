@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <vector>
+
+#include "components/base/platform_helpers.h"
+#include "components/grid/inplace_edit.h"
+#include "components/tools/button_painting.h"
+#include "components/tools/cell_text.h"
+#include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns_list.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/data/selection.h"
+#include "platform/db/fields.h"
+#include "platform/gfx/text.h"
+#include "platform/rtl/scope.h"
+#include "platform/rtl/variant.h"
+
+namespace vd {
+
+namespace column_fit_impl {
+
+// Room left of and right of the text: one pixel more when the text is not at the left.
+rtl::Integer CellTextMargins(TColumnVd* Column) { return Column->Alignment() == rtl::taLeftJustify ? 5 : 6; }
+
+// The sign that opens a row's detail panel, beside the first visible column's data.
+constexpr rtl::Integer kDetailPanelSignWidth = 18;
+constexpr rtl::Integer kCellImageGap = 4;
+
+// A width past the column's limit is the limit.
+rtl::Integer CapToMaxWidth(TColumnVd* Column, rtl::Integer Width) {
+  const rtl::Integer limit = Column->MaxWidth();
+  return limit > 0 && Width > limit ? limit : Width;
+}
+
+bool ReachedMaxWidth(TColumnVd* Column, rtl::Integer Width) {
+  const rtl::Integer limit = Column->MaxWidth();
+  return limit > 0 && Width >= limit;
+}
+
+bool IsFirstVisibleColumn(TCustomDBGridVd* Grid, TColumnVd* Column) {
+  TColumnsVdList* visible = Grid->VisibleColumns();
+  return visible != nullptr && visible->Count() > 0 && visible->Column(0) == Column;
+}
+
+// Measuring changes the canvas font; painting that follows must find it as it was.
+class TCanvasFontKeeper {
+ public:
+  explicit TCanvasFontKeeper(gfx::TCanvas* Canvas) : FCanvas(Canvas), FSaved(rtl::Create<gfx::TFont>()) {
+    FSaved->Assign(Canvas->Font());
+  }
+  ~TCanvasFontKeeper() { FCanvas->Font()->Assign(FSaved.get()); }
+  TCanvasFontKeeper(const TCanvasFontKeeper&) = delete;
+  TCanvasFontKeeper& operator=(const TCanvasFontKeeper&) = delete;
+
+ private:
+  gfx::TCanvas* FCanvas;
+  rtl::Owned<gfx::TFont> FSaved;
+};
+
+}  // namespace column_fit_impl
+
+void TCustomDBGridVd::OptimizeColsWidth(TColumnsVdList* ColumnsList, rtl::Integer CheckRowCount,
+                                        rtl::Integer MaxWaitingTime) {
+  if (ColumnsList == nullptr) return;
+  const rtl::Integer count = ColumnsList->Count();
+  std::vector<rtl::Integer> widths(static_cast<size_t>(count));
+  for (rtl::Integer i = 0; i < count; ++i) {
+    TColumnVd* column = ColumnsList->Column(i);
+    widths[static_cast<size_t>(i)] = column_fit_impl::CapToMaxWidth(column, CalcTitleFitWidth(column));
+  }
+  // Without data the titles alone would shrink columns the data needs: nothing is applied.
+  if (!DataLink()->Active()) return;
+  db::TDataSet* data = DataLink()->DataSet();
+  data->DisableControls();
+  rtl::ScopeExit enableControls([data] { data->EnableControls(); });
+  {
+    SaveBookmark();
+    rtl::ScopeExit restore([this] { RestoreBookmark(); });
+    data->First();
+    const rtl::Integer recordCount = data->RecordCount();
+    const rtl::Cardinal start = MaxWaitingTime >= 1 ? GetTickCountVd() : 0;
+    // Visited records, not record numbers: a dataset that does not number its records
+    // answers the same number for every one and would be walked to its end.
+    rtl::Integer visited = 0;
+    while (!data->Eof()) {
+      ++visited;
+      bool allLimited = true;
+      for (rtl::Integer i = 0; i < count; ++i) {
+        TColumnVd* column = ColumnsList->Column(i);
+        rtl::Integer& width = widths[static_cast<size_t>(i)];
+        if (!column_fit_impl::ReachedMaxWidth(column, width))
+          width = column_fit_impl::CapToMaxWidth(column, std::max(width, CalcDataFitWidth(column)));
+        if (!column_fit_impl::ReachedMaxWidth(column, width)) allLimited = false;
+      }
+      if (allLimited) break;
+      if (CheckRowCount >= 0 && visited >= CheckRowCount) break;
+      if (data->IsSequenced() && visited >= recordCount) break;
+      if (MaxWaitingTime > 0 && static_cast<rtl::Integer>(GetTickCountVd() - start) > MaxWaitingTime) break;
+      data->Next();
+    }
+  }
+  // A grid that fits its columns to its own width lays them out on every change anyway.
+  const bool bracket = !AutoFitColWidths();
+  if (bracket) BeginLayout();
+  rtl::ScopeExit endLayout([this, bracket] {
+    if (bracket) EndLayout();
+  });
+  for (rtl::Integer i = 0; i < count; ++i) {
+    TColumnVd* column = ColumnsList->Column(i);
+    rtl::Integer& width = widths[static_cast<size_t>(i)];
+    width = std::max(width, CalcFooterFitWidth(column));
+    column->SetWidth(width);
+  }
+}
+
+void TCustomDBGridVd::OptimizeAllColsWidth(rtl::Integer CheckRowCount, rtl::Integer MaxWaitingTime) {
+  rtl::Owned<TColumnsVdList> all(rtl::Create<TColumnsVdList>());
+  for (rtl::Integer i = 0; i < Columns()->Count(); ++i) all->Add(Columns()->Columns(i));
+  OptimizeColsWidth(all.get(), CheckRowCount, MaxWaitingTime);
+}
+
+void TCustomDBGridVd::OptimizeSelectedColsWidth(TColumnVd* Column, rtl::Integer MaxWaitingTime) {
+  rtl::Owned<TColumnsVdList> list(rtl::Create<TColumnsVdList>());
+  TDBGridVdSelection* selection = SelectionVd();
+  if (selection->SelectionType() == gstColumns) {
+    for (rtl::Integer i = 0; i < selection->Columns()->Count(); ++i) list->Add(selection->Columns()->Column(i));
+  } else if (selection->SelectionType() == gstAll) {
+    for (rtl::Integer i = 0; i < Columns()->Count(); ++i) list->Add(Columns()->Columns(i));
+  }
+  if (Column != nullptr && list->IndexOf(Column) < 0) list->Add(Column);
+  OptimizeColsWidth(list.get(), -1, MaxWaitingTime);
+}
+
+rtl::Integer TCustomDBGridVd::CalcTitleFitWidth(TColumnVd* Column) {
+  if (!Options().Contains(dgTitles)) return 0;
+  TColumnTitleVd* title = Column->Title();
+  const rtl::Integer sortMarking = title->GetSortMarkingWidth();
+  rtl::Integer markerRoom = sortMarking >= 3 ? sortMarking + 3 : 5;
+  markerRoom += title->GetFilterButtonAreaWidth();
+
+  rtl::Integer width = 0;
+  gfx::TCustomImageList* images = TitleParams()->Images();
+  if (images != nullptr && title->ImageIndex() != -1) {
+    width = markerRoom + images->Width();
+    if (!title->ShowImageAndText()) return width;
+  }
+
+  gfx::TRect rect{0, 0, Column->Width() - markerRoom, TitleRowHeight()};
+  rtl::String caption = title->Caption();
+  const bool multiTitle = IsUseMultiTitle();
+  if (multiTitle) {
+    for (const TLeafFieldVd& leaf : LeafFieldArr()) {
+      if (leaf.Column != Column || leaf.Leaf == nullptr) continue;
+      caption = leaf.Leaf->Text();
+      rect.Top = rect.Bottom - leaf.Leaf->Height + 1;
+      break;
+    }
+  }
+  bool wrap = multiTitle || TitleHeight() != 0 || TitleLines() != 0;
+  gfx::TCanvas* canvas = Canvas();
+  column_fit_impl::TCanvasFontKeeper keepFont(canvas);
+  canvas->Font()->Assign(title->Font());
+  const bool vertical = title->Orientation() == tohVertical;
+  if (vertical) {
+    rect = gfx::TRect{rect.Left, rect.Top, rect.Left + rect.Height(), rect.Top + rect.Width()};
+    wrap = false;
+  }
+  gfx::TRect measured{0, 0, rect.Width() - (wrap ? 2 : 0) - 4, rect.Height()};
+  gfx::DrawText(canvas->Handle(), caption, measured,
+                gfx::DT_CALCRECT | gfx::DT_NOPREFIX | (wrap ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE));
+  return width + markerRoom + (vertical ? measured.Height() : measured.Width());
+}
+
+rtl::Integer TCustomDBGridVd::CalcDataFitWidth(TColumnVd* Column) {
+  rtl::Integer width = column_fit_impl::CellTextMargins(Column);
+  if (Column->AlwaysShowEditButton()) width += Column->EditButtonsWidth();
+  if (column_fit_impl::IsFirstVisibleColumn(this, Column)) {
+    width += GetCellTreeElmentsAreaWidth();
+    if (RowDetailPanel() != nullptr && RowDetailPanel()->Active()) width += column_fit_impl::kDetailPanelSignWidth;
+  }
+  if (Column->ShowImageAndText() && Column->ImageList() != nullptr)
+    width += Column->ImageList()->Width() + column_fit_impl::kCellImageGap;
+  switch (BarKindOfVd(Column).Drawing) {
+    case TBarKindDrawingVd::KeyImage:
+      return width + (Column->ImageList() != nullptr ? Column->ImageList()->Width() : 0);
+    case TBarKindDrawingVd::Checkbox:
+      return width + CheckBoxCellSizeVd().cx;
+    case TBarKindDrawingVd::Text:
+    case TBarKindDrawingVd::Picture:
+      break;
+  }
+  gfx::TCanvas* canvas = Canvas();
+  column_fit_impl::TCanvasFontKeeper keepFont(canvas);
+  canvas->Font()->Assign(Column->Font());
+  TAxisColCellParamsVd* params = GetColCellParamsVd();
+  Column->FillColCellParams(params);
+  params->SetBackground(canvas->Brush()->Color());
+  params->SetFont(canvas->Font());
+  // The shared record must not keep a font that goes with this measurement.
+  rtl::ScopeExit forget([params] { params->SetFont(nullptr); });
+  params->SetState({});
+  params->SetAlignment(Column->Alignment());
+  params->SetCol(DataColToGridCol(Column->Index()));
+  params->SetRow(0);
+  gfx::TColor background = params->Background();
+  GetCellParams(Column, params->Font(), background, params->State());
+  params->SetBackground(background);
+  Column->GetColCellParams(false, params);
+  gfx::TSize size;
+  GetWrappedTextExtentVd(canvas, 0, params->Text(), size, false);
+  return width + size.cx;
+}
+
+rtl::Integer TCustomDBGridVd::CalcFooterFitWidth(TColumnVd* Column) {
+  rtl::Integer result = 0;
+  gfx::TCanvas* canvas = Canvas();
+  column_fit_impl::TCanvasFontKeeper keepFont(canvas);
+  const gfx::TColor savedBrush = canvas->Brush()->Color();
+  rtl::ScopeExit restoreBrush([canvas, savedBrush] { canvas->Brush()->SetColor(savedBrush); });
+  for (rtl::Integer row = 0; row < FooterRowCount(); ++row) {
+    TColumnFooterVd* footer = Column->UsedFooter(row);
+    canvas->Font()->Assign(footer->Font());
+    gfx::TColor background = footer->Color();
+    canvas->Brush()->SetColor(background);
+    rtl::TAlignment alignment = footer->Alignment();
+    rtl::String text = GetFooterValue(row, Column);
+    GetFooterParams(Column->Index(), row, Column, canvas->Font(), background, alignment, {}, text);
+    const bool wrap = footer->WordWrap() && AllowWordWrap();
+    gfx::TRect measured{0, 0, 0, StdDefaultRowHeight()};
+    gfx::DrawText(canvas->Handle(), text, measured,
+                  gfx::DT_CALCRECT | gfx::DT_NOPREFIX | (wrap ? gfx::DT_WORDBREAK : gfx::DT_SINGLELINE));
+    result = std::max(result, measured.Width() + column_fit_impl::CellTextMargins(Column));
+  }
+  return result;
+}
+
+void TCustomDBGridVd::SetValueFromPrevRecord() {
+  if (!DataLink()->Active()) return;
+  // The record's place among the records: the table's view record while the grid scrolls
+  // its view, else the buffer slot. Grouped rows interleave group rows with the records, so
+  // the record before is the view's, read on the table itself.
+  TGroupDataTreeNodeVd* node = nullptr;
+  rtl::Integer position = DataLink()->ActiveRecord();
+  if (ViewScrolling()) {
+    node = GroupedInstantReading() ? DataGrouping()->CurDataNode() : nullptr;
+    position = node != nullptr ? node->DataSetRecordViewNo() : IntMemTable()->GetCurrentViewRecNo();
+  }
+  if (position <= 0) return;
+  const rtl::Integer index = SelectedIndex();
+  if (index < 0 || index >= Columns()->Count()) return;
+  TColumnVd* column = Columns()->Columns(index);
+  // Read before the column's check, which may start editing the current record: a table
+  // whose record is being edited reads no other.
+  rtl::Variant value = rtl::Variant::Null();
+  rtl::String text;
+  {
+    IMemTableVd* table = IntMemTable();
+    if (node != nullptr)
+      table->BeginRecordReading(position - 1);
+    else
+      InstantReadEnter(position - 1);
+    rtl::ScopeExit leave([this, table, node] {
+      if (node != nullptr)
+        table->EndRecordReading();
+      else
+        InstantReadLeave();
+    });
+    if (db::TField* field = column->Field()) {
+      // A lookup copies the key that finds the text, not the text.
+      value = field->FieldKind() == db::fkLookup ? DataLink()->DataSet()->FieldValues(field->KeyFields())
+                                                 : field->AsVariant();
+      text = rtl::VarToStr(field->AsVariant());
+    }
+  }
+  if (!column->CanModify(true)) return;
+  SelectionVd()->Clear();
+  column->UpdateDataValues(text, value, false);
+  ShowEditor();
+  if (InplaceEditor() != nullptr && InplaceEditor()->Visible()) InplaceEditor()->SelectAll();
+}
+
+}  // namespace vd

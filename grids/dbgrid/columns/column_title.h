@@ -1,0 +1,59 @@
+#pragma once
+// The title of a data grid column: the axis bar's title with the sort marker, the column's
+// place in a sort over several columns, and the widths the title's painting reserves for
+// the marker, the filter button and the image.
+
+#include "grids/axis/bars/axis_bar_title.h"
+#include "grids/dbgrid/columns/sort_marker.h"
+
+namespace vd {
+
+class TColumnVd;
+class TCustomDBGridVd;
+
+class TColumnTitleVd : public TAxisBarTitleVd {
+  RTL_CLASS(TColumnTitleVd, TAxisBarTitleVd)
+  RTL_PUBLISHED(TColumnTitleVd, TAxisBarTitleVd,
+                RTL_PROP(ShowImageAndText).Stored(&TColumnTitleVd::IsShowImageAndTextStored),
+                RTL_PROP(SortIndex).Default(0), RTL_PROP(SortMarker).Default(smNoneVd))
+ public:
+  explicit TColumnTitleVd(TColumnVd* Column);
+  void Construct() override;
+  void Assign(rtl::TPersistent* Source) override;
+
+  [[nodiscard]] TColumnVd* Column() const;
+
+  [[nodiscard]] TSortMarkerVd SortMarker() const { return FSortMarker; }
+  void SetSortMarker(TSortMarkerVd Value);
+  [[nodiscard]] rtl::Integer SortIndex() const { return FSortIndex; }
+  void SetSortIndex(rtl::Integer Value);
+  // The marker cycle of a title click; KeepMulti keeps the other columns' markers.
+  void SetNextSortMarkerValue(bool KeepMulti);
+
+  [[nodiscard]] bool ShowImageAndText() const;
+  void SetShowImageAndText(bool Value);
+  bool IsShowImageAndTextStored() const { return FShowImageAndTextStored; }
+
+  rtl::Integer GetSortMarkingWidth();
+  rtl::Integer GetFilterButtonAreaWidth();
+  rtl::Integer ImageAreaWidth();
+
+ private:
+  [[nodiscard]] TCustomDBGridVd* DBGrid() const;
+  // Inside the collection's update markers and indexes are only stored.
+  [[nodiscard]] bool InCollectionUpdate() const;
+  // Every other column's title, in collection order.
+  template <class F>
+  void ForEachOtherTitle(F&& Visit) const;
+  TSortMarkerVd FirstSortMarkerState() const;
+
+  rtl::Integer FSortIndex = 0;
+  bool FShowImageAndTextStored = false;
+  bool FShowImageAndText = false;
+  TSortMarkerVd FSortMarker = smNoneVd;
+};
+
+// The sort-marked columns a list holds: its holes are not columns.
+rtl::Integer SortMarkedColumnCountVd(TCustomDBGridVd* Grid);
+
+}  // namespace vd

@@ -1,0 +1,96 @@
+#pragma once
+// The data grid's columns: the collection that reacts to a changed column (grid column
+// widths, the width hand-over under auto-fit, the layout, the selected column), typed
+// access, and the order Tab and the arrow keys follow, in one line and in a row panel.
+
+#include "grids/axis/bars/axis_bar_def_values.h"
+#include "grids/axis/bars/axis_bars.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns_list.h"
+#include "platform/rtl/string_list.h"
+
+namespace vd {
+
+class TCustomDBGridVd;
+
+class TDBGridColumnsVd : public TBaseColumnsVd {
+  RTL_CLASS(TDBGridColumnsVd, TBaseColumnsVd)
+ public:
+  TDBGridColumnsVd(TCustomDBGridVd* Grid, const rtl::TClass* ColumnClass);
+
+  TColumnVd* Add() { return static_cast<TColumnVd*>(TGridAxisBarsVd::Add()); }
+  void AddAllColumns(bool DeleteExisting) { AddAllBars(DeleteExisting); }
+  void RebuildColumns() { AddAllColumns(true); }
+  [[nodiscard]] TColumnVd* FindColumnByName(const rtl::String& ColumnName) const {
+    return static_cast<TColumnVd*>(FindBarByName(ColumnName));
+  }
+  void GetColumnNames(rtl::TStrings* List) const { GetBarNames(List); }
+  [[nodiscard]] TColumnVd* Columns(rtl::Integer Index) const { return static_cast<TColumnVd*>(Items(Index)); }
+  void SetColumns(rtl::Integer Index, TColumnVd* Value) { SetColumn(Index, Value); }
+  // The owning data grid.
+  [[nodiscard]] TCustomDBGridVd* DBGrid() const { return FDBGrid; }
+
+  // Each answers ForColumn (nil for the first and last) when there is nowhere to go.
+  TColumnVd* GetNextTabColumn(TColumnVd* ForColumn, bool GoForward);
+  TColumnVd* GetNextHorzColumn(TColumnVd* ForColumn, bool GoForward, bool TillTheLastCol, bool CheckTabStop);
+  TColumnVd* GetNextVertColumn(TColumnVd* ForColumn, bool GoForward);
+  TColumnVd* GetTopColumn(TColumnVd* Column);
+  TColumnVd* GetBottomColumn(TColumnVd* Column);
+  TColumnVd* GetFirstTabColumn();
+  TColumnVd* GetLastTabColumn();
+
+  // The column a run of Up/Down moves in a row panel started from.
+  [[nodiscard]] TColumnVd* UpDownBaseColumn() const { return FUpDownBaseColumn; }
+  void SetUpDownBaseColumn(TColumnVd* Value) { FUpDownBaseColumn = Value; }
+  // The first and last visible column of the scrolling, frozen and right-pinned areas,
+  // filled by the grid's layout.
+  [[nodiscard]] TColumnVd* FirstScrollVisibleColumn() const { return FVisibleEnds.FirstScroll; }
+  [[nodiscard]] TColumnVd* FirstFrozenVisibleColumn() const { return FVisibleEnds.FirstFrozen; }
+  [[nodiscard]] TColumnVd* FirstContraVisibleColumn() const { return FVisibleEnds.FirstContra; }
+  [[nodiscard]] TColumnVd* LastScrollVisibleColumn() const { return FVisibleEnds.LastScroll; }
+  [[nodiscard]] TColumnVd* LastFrozenVisibleColumn() const { return FVisibleEnds.LastFrozen; }
+  [[nodiscard]] TColumnVd* LastContraVisibleColumn() const { return FVisibleEnds.LastContra; }
+  struct TVisibleEndsVd {
+    TColumnVd* FirstScroll = nullptr;
+    TColumnVd* FirstFrozen = nullptr;
+    TColumnVd* FirstContra = nullptr;
+    TColumnVd* LastScroll = nullptr;
+    TColumnVd* LastFrozen = nullptr;
+    TColumnVd* LastContra = nullptr;
+  };
+  void SetVisibleEnds(const TVisibleEndsVd& Value) { FVisibleEnds = Value; }
+
+  // Whether some column's single footer shows that kind of value.
+  [[nodiscard]] bool ExistFooterValueType(TFooterValueType AFooterValueType) const;
+  // The data link came up or went down: every column's lookup asks again whether it works,
+  // and the value lists the columns kept of the old data are let go.
+  void ActiveChanged() override;
+
+  // A row panel's layout: every column's sub-cell (RowPlacement) and the grid's master cell
+  // size, from the lines each column takes and the column order.
+  void RelayoutCellsInRowPanel();
+  // Every width times Denominator / Divisor, so that each sub-cell's right edge moves to its
+  // scaled place; a Divisor of 0 or below changes nothing.
+  void ScaleWidths(rtl::Integer Divisor, rtl::Integer Denominator);
+  // Per line, the width the fixed-width columns leave of GridWidth goes to the auto-fit
+  // columns in proportion to their widths, never below 1.
+  void FixupAutoFitColWidths(rtl::Integer GridWidth);
+
+ protected:
+  void Update(rtl::TCollectionItem* Item) override;
+  // A column that goes is forgotten wherever the collection remembers it.
+  void Notify(rtl::TCollectionItem* Item, rtl::TCollectionNotification Action) override;
+
+ private:
+  void ColumnChanged(TColumnVd* Column);
+  void RepairSelectedColumn();
+  [[nodiscard]] TColumnVd* FirstVisibleColumn() const;
+  [[nodiscard]] bool IsTabStop(TColumnVd* Column) const;
+  [[nodiscard]] bool LeftToRightTabs() const;
+
+  TCustomDBGridVd* FDBGrid;
+  TColumnVd* FUpDownBaseColumn = nullptr;
+  TVisibleEndsVd FVisibleEnds;
+};
+
+}  // namespace vd

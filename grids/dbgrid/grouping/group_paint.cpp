@@ -1,0 +1,526 @@
+// Grouped rows on the screen. A group row is painted whole, glyph, text and footer values, by
+// the first of its cells a paint pass reaches; the records and footers under a group get one
+// band per enclosing level in front of their first visible column, in that level's colour,
+// so that the groups read as nested blocks.
+
+#include <algorithm>
+
+#include "components/grid/grid_axis.h"
+#include "components/tools/cell_drawing.h"
+#include "components/tools/clip_region.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/style.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/forms.h"
+
+namespace vd {
+
+namespace {
+
+// One level's band, and the width of a group row's expand glyph.
+constexpr rtl::Integer kLevelBand = 18;
+// The tree painter's codes of a lone node box, expanded and collapsed.
+constexpr int kExpandedBox = 4;
+constexpr int kCollapsedBox = 9;
+// Far beyond any window: a column scrolled that far off still places the row's parts.
+constexpr rtl::Int64 kCoordLimit = 1 << 24;
+
+void FillWith(gfx::TCanvas* Canvas, const gfx::TRect& R, gfx::TColor Color) {
+  if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+  Canvas->Brush()->SetStyle(gfx::bsSolid);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(R);
+}
+
+TGroupDataTreeNodeVd* AncestorAt(TGroupDataTreeNodeVd* Node, rtl::Integer Level) {
+  while (Node != nullptr && Node->Level() > Level) Node = Node->Parent();
+  return Node != nullptr && Node->Level() == Level ? Node : nullptr;
+}
+
+// Whether the group at tree level Band around Node closes with Node's row: the next row
+// stands at that level or above, or is the group's own footer, which shows the band only
+// while footers are shifted.
+bool GroupClosesAfter(TGroupDataTreeNodeVd* Node, TGroupDataTreeNodeVd* Next, rtl::Integer Band, bool Shift) {
+  if (Next == nullptr || Next->Level() <= Band) return true;
+  return !Shift && Next->NodeType() == dntDataGroupFooterVd && Next->Parent() == AncestorAt(Node, Band);
+}
+
+// The first footer of the level that shows, nil when none does.
+TGridDataGroupFooterVd* FirstVisibleFooter(TGridDataGroupLevelVd* Level) {
+  TGridDataGroupFootersVd* footers = Level->UsedFooters();
+  if (footers == nullptr) return nullptr;
+  for (rtl::Integer i = 0; i < footers->Count(); ++i)
+    if (footers->Items(i)->Visible()) return footers->Items(i);
+  return nullptr;
+}
+
+TGridDataGroupFooterColumnItemVd* ItemOfColumn(TGridDataGroupFooterVd* Footer, TColumnVd* Column) {
+  if (Footer == nullptr) return nullptr;
+  const rtl::Integer index = Footer->ColumnItems()->ItemIndexByColumn(Column);
+  return index >= 0 ? Footer->ColumnItems()->Items(index) : nullptr;
+}
+
+}  // namespace
+
+// --- Geometry.
+
+rtl::Integer TCustomDBGridVd::GridColumnLeft(rtl::Integer ACol) {
+  TGridAxisDataVd* axis = HorzAxis();
+  if (ACol < FixedColCount()) return axis->GridClientStart() + axis->GetFixedCelPos(ACol);
+  const rtl::Int64 left =
+      axis->FixedBoundary() - axis->RolStartVisPos() + GetColsWidth(FixedColCount(), ACol - FixedColCount());
+  return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(left, -kCoordLimit, kCoordLimit));
+}
+
+rtl::Integer TCustomDBGridVd::GroupRowBandLeft() {
+  return GridColumnLeft(FrozenCols() > 0 ? IndicatorOffset() : FixedColCount());
+}
+
+bool TCustomDBGridVd::GroupRowDrawn(TGroupDataTreeNodeVd* Node) const {
+  return FGroupingState.DrawnGroupList->IndexOf(Node) >= 0;
+}
+
+// --- Selection.
+
+bool TCustomDBGridVd::HighlightGroupDataCellColor(rtl::Integer, rtl::Integer DataRow, const rtl::String&,
+                                                  TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont) {
+  bool highlightFocus = Focused() && OptionsVd().Contains(dghHighlightFocus);
+  const bool currentRow = DataRow + TopDataOffset() == Row();
+  if (currentRow) {
+    highlightFocus = true;
+    State.Include(gdSelected);
+  }
+  const bool alwaysShow = Options().Contains(dgAlwaysShowSelection);
+  if (!(State.Contains(gdSelected) || currentRow) || !(alwaysShow || highlightFocus) || UpdateLock() != 0) return false;
+  TDBGridVdStyle* style = Style();
+  const bool custom = IsCustomStyleActive();
+  if (IsSelectionActive()) {
+    const bool styleDrawn = IsThemedSelectionStyle(State);
+    if (!styleDrawn) AColor = style != nullptr ? style->GetSelectionColor() : gfx::clHighlight;
+    if (!styleDrawn || custom)
+      AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
+  } else if (currentRow && (highlightFocus || alwaysShow)) {
+    AColor = style != nullptr ? style->GetSelectionInactiveColor() : gfx::clBtnShadow;
+    AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
+  } else {
+    AColor = gfx::clBtnFace;
+  }
+  return true;
+}
+
+// --- Group rows.
+
+// One group row as its painting steps share it: the row's node and level, its vertical
+// extent, the line under it, and what the row's parameters made of its text and colour.
+struct TCustomDBGridVd::TGroupRowPaintVd {
+  gfx::TCanvas* Canvas = nullptr;
+  TDBGridVdDataGroupsVd* Grouping = nullptr;
+  TGroupDataTreeNodeVd* Node = nullptr;
+  TGridDataGroupLevelVd* Level = nullptr;
+  TDBGridLineParamsVd* Lines = nullptr;
+  gfx::TColor LineColor = gfx::clNone;
+  bool LineDue = false;
+  bool Custom = false;
+  rtl::Integer Top = 0;
+  rtl::Integer Bottom = 0;
+  rtl::Integer ContentBottom = 0;
+  // The whole row's places, measured by the cell that paints it.
+  bool Shift = false;
+  rtl::Integer NodeLevel = 0;
+  rtl::Integer Left = 0;
+  rtl::Integer Right = 0;
+  gfx::TRect GlyphBox{};
+  // What the row's parameters and their event decided.
+  rtl::String Text;
+  TGridDrawState State;
+  gfx::TColor Color = gfx::clNone;
+  bool Highlighted = false;
+  TGroupRowParamsVd* Params = nullptr;
+  gfx::TCustomImageList* Images = nullptr;
+  bool Image = false;
+  // Rows of their own height write at the bottom, on their last line; an image keeps the
+  // text at the top beside it.
+  rtl::Integer DX = 2;
+  rtl::Integer DY = 0;
+  ui::TTextLayout Layout = ui::tlTop;
+};
+
+void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd&,
+                                       TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                       rtl::Integer DataCol, TGroupDataTreeNodeVd* Node) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  TGridDataGroupLevelVd* level = Node != nullptr ? Node->DataGroupLevel() : nullptr;
+  if (grouping == nullptr || level == nullptr) return;
+  TGroupRowPaintVd g = GroupRowPaintOf(grouping, Node, level, ARect);
+
+  // Past the columns a cell shows only its part of the row's ground and line.
+  if (DataCol < 0 || DataCol >= Columns()->Count() || ACol > std::max(LastVisibleCol(), IndicatorOffset())) {
+    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.Top, ARect.Right, g.ContentBottom}, GroupLevelColor(g, level));
+    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.ContentBottom, ARect.Right, g.Bottom}, g.LineColor);
+    return;
+  }
+  if (GroupRowDrawn(Node)) return;
+
+  g.Text = level->GetGroupRowText(Node);
+  g.State = AState;
+  if (ARow == Row() && IsFormActiveControl()) g.State.Include(gdFocused);
+  PlaceGroupRow(g, ACol);
+  PaintGroupRowBands(g, DataRow);
+  ApplyGroupRowParams(g, DataCol, DataRow);
+  PaintGroupRowGlyph(g);
+  const rtl::Integer textRight = PaintGroupRowFooters(g, DataRow);
+  PaintGroupRowText(g, ACol, ARow, textRight);
+
+  if (g.State.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
+      IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
+    DrawFocusRectangle(g.Canvas, gfx::TRect{g.GlyphBox.Left, g.Top, g.Right, g.ContentBottom}, gfx::TRect{});
+  FGroupingState.DrawnGroupList->Add(Node);
+}
+
+TCustomDBGridVd::TGroupRowPaintVd TCustomDBGridVd::GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping,
+                                                                   TGroupDataTreeNodeVd* Node,
+                                                                   TGridDataGroupLevelVd* Level,
+                                                                   const gfx::TRect& ARect) {
+  TGroupRowPaintVd g;
+  g.Canvas = Canvas();
+  g.Grouping = Grouping;
+  g.Node = Node;
+  g.Level = Level;
+  g.Lines = GridLineParams();
+  TGridGroupLinePenVd* pen = Grouping->GroupRowDefValues()->BottomLine();
+  g.LineColor = pen->Color() == gfx::clDefault ? g.Lines->GetBrightColor() : pen->Color();
+  g.LineDue = g.Lines->DataHorzLines() || Options().Contains(dgRowLines) || pen->Color() != gfx::clDefault;
+  const rtl::Integer lineWidth = g.LineDue ? std::max<rtl::Integer>(pen->Width(), 0) : 0;
+  g.Custom = IsCustomStyleActive();
+  g.Top = ARect.Top;
+  g.Bottom = ARect.Bottom;
+  g.ContentBottom = std::max(g.Top, g.Bottom - lineWidth);
+  return g;
+}
+
+gfx::TColor TCustomDBGridVd::GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level) {
+  const gfx::TColor color = Level->Color();
+  return G.Custom && color == gfx::clWindow ? InternalColor() : color;
+}
+
+void TCustomDBGridVd::PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol) {
+  G.Shift = G.Grouping->ShiftFolldataGroupRow();
+  G.NodeLevel = G.Node->Level();
+  G.Left = GroupRowBandLeft();
+  const rtl::Integer lastCol = std::max(LastVisibleCol(), ACol);
+  G.Right = GridColumnLeft(lastCol) + ColWidths(lastCol) - ColLineWidth();
+  // The glyph box comes after the bands.
+  const rtl::Integer glyphLeft = G.Left + (G.NodeLevel - 1) * kLevelBand;
+  G.GlyphBox = gfx::TRect{glyphLeft, G.Top, glyphLeft + kLevelBand, G.ContentBottom};
+}
+
+// The enclosing levels' bands, the innermost rightmost.
+void TCustomDBGridVd::PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
+  TGridGroupDataTreeVd* tree = G.Grouping->GroupDataTree();
+  TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
+  for (rtl::Integer band = 1; band < G.NodeLevel; ++band) {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(G.Node, band);
+    const gfx::TColor color = GroupLevelColor(
+        G, ancestor != nullptr && ancestor->DataGroupLevel() != nullptr ? ancestor->DataGroupLevel() : G.Level);
+    const gfx::TRect r{G.Left + (band - 1) * kLevelBand, G.Top, G.Left + band * kLevelBand, G.ContentBottom};
+    FillWith(G.Canvas, r, color);
+    if (!G.LineDue) continue;
+    const bool closes = GroupClosesAfter(G.Node, next, band, G.Shift);
+    FillWith(G.Canvas, gfx::TRect{r.Left, G.ContentBottom, r.Right, G.Bottom},
+             closes ? G.Lines->GetDataHorzColor() : color);
+    FillWith(G.Canvas, gfx::TRect{r.Right - 1, G.Top, r.Right, closes ? G.ContentBottom : G.Bottom},
+             G.Lines->GetDataVertColor());
+  }
+}
+
+// The level's font and colour, the selection over them, then the row's parameters as the
+// event leaves them.
+void TCustomDBGridVd::ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow) {
+  gfx::TCanvas* canvas = G.Canvas;
+  canvas->Font()->Assign(G.Level->Font());
+  if (G.Custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(InternalFontColor());
+  gfx::TColor color = GroupLevelColor(G, G.Level);
+  G.Highlighted = HighlightGroupDataCellColor(DataCol, DataRow, G.Text, G.State, color, canvas->Font());
+  if (G.Highlighted) G.State.Include(gdSelected);
+  TGroupRowParamsVd* params = GroupRowParams();
+  params->SetColor(color);
+  params->SetImages(nullptr);
+  params->SetImageIndex(0);
+  params->SetGroupRowText(G.Text);
+  params->SetFont(canvas->Font());
+  params->SetState(G.State);
+  if (FGroupPaint.OnDataGroupGetRowParams) FGroupPaint.OnDataGroupGetRowParams(this, G.Node, params);
+  G.Color = params->Color();
+  G.Text = params->GroupRowText();
+  canvas->Font()->Assign(params->Font());
+  G.Params = params;
+  G.Images = params->Images();
+  G.Image = G.Images != nullptr && params->ImageIndex() >= 0;
+
+  G.DY = Flat() ? 1 : 2;
+  if ((G.Level->RowHeight() > 0 || G.Level->RowLines() > 0) && !G.Image) {
+    G.Layout = ui::tlBottom;
+    G.DY *= 2;
+  }
+}
+
+// The expand glyph in its box, on the last text line with the bottom layout.
+void TCustomDBGridVd::PaintGroupRowGlyph(const TGroupRowPaintVd& G) {
+  const gfx::TRect& box = G.GlyphBox;
+  FillWith(G.Canvas, box, G.Color);
+  gfx::TRect glyph = box;
+  if (G.Layout == ui::tlBottom) {
+    glyph.Bottom = std::max(G.Top, G.ContentBottom - G.DY);
+    glyph.Top = std::max(G.Top, glyph.Bottom - G.Canvas->TextHeight(u"Wg"));
+  }
+  DrawTreeElementVd(G.Canvas, glyph, G.Node->Expanded() ? kExpandedBox : kCollapsedBox, false, 1.0, 1.0, false, true,
+                    TreeViewParams()->GetActualGlyphStyle());
+  if (G.LineDue)
+    FillWith(G.Canvas, gfx::TRect{box.Left, G.ContentBottom, box.Right, G.Bottom},
+             G.Node->Expanded() && G.Shift ? GroupLevelColor(G, G.Level) : G.LineColor);
+}
+
+// The level's first shown footer in the row: from the first column after the first visible
+// one that has a value on, every column gets its footer cell, and the text ends before them.
+// Answers where the text ends.
+rtl::Integer TCustomDBGridVd::PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
+  rtl::Integer textRight = G.Right;
+  TGridDataGroupFooterVd* footer = G.Level->FooterInGroupRow() ? FirstVisibleFooter(G.Level) : nullptr;
+  if (footer == nullptr || RowPanelActive()) return textRight;
+  TGroupDataTreeNodeVd* footerNode =
+      footer->Index() < G.Node->FooterItemCount() ? G.Node->GetFooterItem(footer->Index()) : nullptr;
+  TDBGridColumnsVd* columns = Columns();
+  bool started = false;
+  bool firstVisible = true;
+  for (rtl::Integer k = 0; k < columns->Count(); ++k) {
+    TColumnVd* column = columns->Columns(k);
+    if (!column->Visible()) continue;
+    if (firstVisible) {
+      firstVisible = false;
+      continue;
+    }
+    TGridDataGroupFooterColumnItemVd* item = ItemOfColumn(footer, column);
+    if (!started && (item == nullptr || item->ValueType() == gfvNonVd)) continue;
+    const rtl::Integer gridCol = DataColToGridCol(k);
+    const rtl::Integer cellLeft = GridColumnLeft(gridCol);
+    if (!started) textRight = std::max(G.GlyphBox.Right, cellLeft);
+    started = true;
+    const gfx::TRect cell{cellLeft, G.Top, cellLeft + ColWidths(gridCol) - ColLineWidth(), G.ContentBottom};
+    if (item == nullptr) {
+      FillWith(G.Canvas, cell, G.Color);
+      continue;
+    }
+    DrawGroupRowFooterCell(footerNode, item, column, cell, DataRow, G.State, G.Layout, G.DY);
+  }
+  G.Canvas->Font()->Assign(G.Params->Font());
+  return textRight;
+}
+
+// The image, the ground or the selection under the text, the text, and the line under it.
+void TCustomDBGridVd::PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow,
+                                        rtl::Integer TextRight) {
+  gfx::TCanvas* canvas = G.Canvas;
+  gfx::TRect textRect{G.GlyphBox.Right, G.Top, std::max(G.GlyphBox.Right, TextRight), G.ContentBottom};
+  if (G.Image) {
+    const gfx::TRect box{textRect.Left, G.Top, std::min(textRect.Right, textRect.Left + G.Images->Width() + 4),
+                         G.ContentBottom};
+    FillWith(canvas, box, G.Color);
+    DrawClipImage(G.Images, nullptr, canvas, box, G.Params->ImageIndex(), 0, rtl::taCenter, box);
+    textRect.Left = box.Right;
+  }
+  if (G.Highlighted && IsThemedSelectionStyle(G.State)) {
+    if (G.Color != InternalColor()) FillWith(canvas, textRect, G.Color);
+    DrawThemedSelection(ACol, ARow, G.State, textRect);
+  } else {
+    FillWith(canvas, textRect, G.Color);
+  }
+  const rtl::Integer boundary = HorzAxis()->FixedBoundary();
+  if (FrozenCols() > 0 && textRect.Left < boundary && textRect.Right > boundary) {
+    // Over frozen columns the text stands still up to their edge; beyond it the text moves
+    // with the scrolling columns, as if it ran on under the frozen ones.
+    const auto writeClipped = [&](const gfx::TRect& Clip, gfx::TRect At) {
+      gfx::HRGN saved = IntersectCanvasClipRectVd(canvas, Clip);
+      rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(canvas, saved); });
+      WriteCellText(nullptr, canvas, At, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0, 0);
+    };
+    const gfx::TRect frozen{textRect.Left, G.Top, boundary, G.ContentBottom};
+    writeClipped(frozen, frozen);
+    if (G.LineDue) FillWith(canvas, gfx::TRect{frozen.Left, G.ContentBottom, frozen.Right, G.Bottom}, G.LineColor);
+    const auto scrolled = static_cast<rtl::Integer>(
+        std::clamp<rtl::Int64>(HorzAxis()->RolStartVisPos(), 0, static_cast<rtl::Int64>(kCoordLimit)));
+    writeClipped(gfx::TRect{boundary, G.Top, textRect.Right, G.ContentBottom},
+                 gfx::TRect{textRect.Left - scrolled, G.Top, textRect.Right, G.ContentBottom});
+  } else {
+    WriteCellText(nullptr, canvas, textRect, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0,
+                  0);
+  }
+  if (G.LineDue) FillWith(canvas, gfx::TRect{G.GlyphBox.Right, G.ContentBottom, G.Right, G.Bottom}, G.LineColor);
+}
+
+void TCustomDBGridVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
+                                             TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                             TGridDrawState State, ui::TTextLayout Layout, rtl::Integer DY) {
+  gfx::TCanvas* canvas = Canvas();
+  const rtl::Variant value = Item->AggrValue(FooterNode);
+  const rtl::String text = Item->ConvertToDisplayText(value);
+  canvas->Font()->Assign(Item->Font());
+  gfx::TColor color = Item->Color();
+  HighlightGroupDataCellColor(Column->Index(), DataRow, text, State, color, canvas->Font());
+  TGroupFooterParamsVd* params = GroupFooterParams();
+  params->SetColor(color);
+  params->SetText(text);
+  params->SetFont(canvas->Font());
+  params->SetState(State);
+  params->SetValue(value);
+  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, FooterNode, Item, params);
+  gfx::TCustomStyleServices* services = gfx::StyleServices();
+  canvas->Font()->Assign(params->Font());
+  canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
+  FillWith(canvas, ARect, services->GetSystemColor(params->Color()));
+  WriteCellText(Column, canvas, ARect, false, 2, DY, params->Text(), Item->Alignment(), Layout, false,
+                Column->EndEllipsis(), 0, 0);
+}
+
+// --- Group footer rows.
+
+void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd&,
+                                             TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                             rtl::Integer DataCol, TGroupDataTreeNodeVd* Node) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr || Node == nullptr || DataCol < 0 || DataCol >= Columns()->Count()) return;
+  gfx::TCanvas* canvas = Canvas();
+  TColumnVd* column = Columns()->Columns(DataCol);
+  TGridDrawState state = AState;
+  if (ACol == Col() && ARow == Row() && IsFormActiveControl()) state.Include(gdFocused);
+  gfx::TRect r = ARect;
+  bool firstVisible = column->Visible();
+  for (rtl::Integer i = 0; firstVisible && i < DataCol; ++i)
+    if (Columns()->Columns(i)->Visible()) firstVisible = false;
+  if (firstVisible && !RowPanelActive()) {
+    DrawGroupFooterIndent(ACol, ARow, ARect, DataRow, Node);
+    const rtl::Integer steps = Node->Level() - (grouping->ShiftFolldataGroupRow() ? 1 : 2);
+    r.Left = std::min(r.Right, r.Left + kLevelBand * std::max<rtl::Integer>(steps, 0));
+    // The first column's bottom is the indent's line carried on under the cell.
+    if (Options().Contains(dgRowLines) || GridLineParams()->DataHorzLines() || FooterParams()->HorzLines()) {
+      --r.Bottom;
+      FillWith(canvas, gfx::TRect{r.Left, r.Bottom, r.Right, ARect.Bottom}, FooterParams()->GetHorzLineColor());
+    }
+  }
+  TGridDataGroupFooterVd* footer = Node->DataGroupFooter();
+  TGridDataGroupFooterColumnItemVd* item = ItemOfColumn(footer, column);
+  rtl::Variant value;
+  rtl::String text;
+  if (item != nullptr) {
+    value = item->AggrValue(Node);
+    text = item->ConvertToDisplayText(value);
+  }
+  const bool custom = IsCustomStyleActive();
+  canvas->Font()->Assign(item != nullptr ? item->Font() : (footer != nullptr ? footer->Font() : Font()));
+  if (custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(InternalFontColor());
+  gfx::TColor color = item != nullptr ? item->Color() : (footer != nullptr ? footer->Color() : Color());
+  if (custom && color == gfx::clWindow) color = InternalColor();
+  const bool highlighted = HighlightDataCellColor(DataCol, DataRow, text, state, color, canvas->Font());
+  if (highlighted) state.Include(gdSelected);
+  TGroupFooterParamsVd* params = GroupFooterParams();
+  params->SetColor(color);
+  params->SetText(text);
+  params->SetFont(canvas->Font());
+  params->SetState(state);
+  params->SetValue(value);
+  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, Node, item, params);
+  canvas->Font()->Assign(params->Font());
+  FillWith(canvas, r, params->Color());
+  if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state))
+    DrawThemedSelection(ACol, ARow, state, r);
+  const rtl::Integer dy = Flat() ? 1 : 2;
+  WriteCellText(column, canvas, r, false, 2, dy, params->Text(),
+                item != nullptr ? item->Alignment() : rtl::taRightJustify, column->Layout(), false,
+                column->EndEllipsis(), 0, 0);
+}
+
+void TCustomDBGridVd::DrawGroupFooterIndent(rtl::Integer, rtl::Integer, const gfx::TRect& ARect, rtl::Integer DataRow,
+                                            TGroupDataTreeNodeVd* Node) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr || Node == nullptr) return;
+  const bool shift = grouping->ShiftFolldataGroupRow();
+  const rtl::Integer bands = Node->Level() - (shift ? 1 : 2);
+  if (bands <= 0) return;
+  gfx::TCanvas* canvas = Canvas();
+  TDBGridLineParamsVd* lines = GridLineParams();
+  const gfx::TRect indent{ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + bands * kLevelBand), ARect.Bottom};
+  FillWith(canvas, indent, Color());
+  const bool bottomLine = Options().Contains(dgRowLines) || lines->DataHorzLines() || FooterParams()->HorzLines();
+  const rtl::Integer contentBottom = bottomLine ? indent.Bottom - 1 : indent.Bottom;
+  if (bottomLine)
+    FillWith(canvas, gfx::TRect{indent.Left, contentBottom, indent.Right, indent.Bottom},
+             FooterParams()->GetHorzLineColor());
+  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
+  for (rtl::Integer band = 1; band <= bands; ++band) {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(Node, band);
+    if (ancestor == nullptr || ancestor->DataGroupLevel() == nullptr) continue;
+    const gfx::TRect r{indent.Left + (band - 1) * kLevelBand, indent.Top,
+                       std::min(indent.Right, indent.Left + band * kLevelBand), contentBottom};
+    FillWith(canvas, r, ancestor->DataGroupLevel()->Color());
+    FillWith(canvas, gfx::TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, lines->GetDataVertColor());
+    if (GroupClosesAfter(Node, next, band, shift))
+      FillWith(canvas, gfx::TRect{r.Left, contentBottom - 1, r.Right, contentBottom}, lines->GetDataHorzColor());
+  }
+}
+
+// --- Records.
+
+void TCustomDBGridVd::DrawGroupIndent(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
+                                      rtl::Integer DataRow, rtl::Integer Level, bool DetailPanelOpen) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr) return;
+  const bool shift = grouping->ShiftFolldataGroupRow();
+  const rtl::Integer bands = Level - (shift ? 1 : 2);
+  if (bands <= 0) return;
+  gfx::TCanvas* canvas = Canvas();
+  TDBGridLineParamsVd* lines = GridLineParams();
+  const gfx::TRect indent{ARect.Left, ARect.Top, std::min(ARect.Right, ARect.Left + bands * kLevelBand), ARect.Bottom};
+  FillWith(canvas, indent, Color());
+  bool extend = false;
+  bool drawn = false;
+  gfx::TColor bottomColor = gfx::clNone;
+  gfx::TColor rightColor = gfx::clNone;
+  GetCellBorderParams(ACol, ARow, cbtBottomVd, extend, bottomColor, drawn);
+  GetCellBorderParams(ACol, ARow, cbtRightVd, extend, rightColor, drawn);
+  if (bottomColor == gfx::clNone) bottomColor = lines->GetBrightColor();
+  if (rightColor == gfx::clNone) rightColor = lines->GetBrightColor();
+  const bool rowLines = Options().Contains(dgRowLines);
+  const bool bottomLine = (rowLines || lines->DataHorzLines()) && !DetailPanelOpen;
+  const rtl::Integer contentBottom = bottomLine ? indent.Bottom - 1 : indent.Bottom;
+  if (bottomLine) FillWith(canvas, gfx::TRect{indent.Left, contentBottom, indent.Right, indent.Bottom}, bottomColor);
+  const bool vertLines =
+      rowLines || lines->DataHorzLines() || grouping->GroupRowDefValues()->BottomLine()->Color() != gfx::clDefault;
+  TGridGroupDataTreeVd* tree = grouping->GroupDataTree();
+  TGroupDataTreeNodeVd* node =
+      DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
+  TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
+  for (rtl::Integer band = 1; band <= bands; ++band) {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(node, band);
+    TGridDataGroupLevelVd* level = ancestor != nullptr ? ancestor->DataGroupLevel() : nullptr;
+    if (level == nullptr && band <= grouping->ActiveGroupLevelsCount())
+      level = grouping->GetActiveGroupLevels(band - 1);
+    if (level == nullptr) continue;
+    const bool closes = rowLines && !DetailPanelOpen && GroupClosesAfter(node, next, band, shift);
+    // A group that goes on below keeps its band over the row's line.
+    const gfx::TRect r{indent.Left + (band - 1) * kLevelBand, indent.Top,
+                       std::min(indent.Right, indent.Left + band * kLevelBand), closes ? contentBottom : indent.Bottom};
+    FillWith(canvas, r, level->Color());
+    if (vertLines) FillWith(canvas, gfx::TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, rightColor);
+  }
+}
+
+}  // namespace vd

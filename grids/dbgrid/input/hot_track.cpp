@@ -1,0 +1,298 @@
+// The data grid follows the mouse: beyond the base grids' hot cell it keeps the hot button of
+// a title, of a filter-row cell or of the indicator's row-select check box, the hot part of a
+// multi-level title, the hot group level and whether the mouse is on the title row, and it
+// repaints exactly what a change of them touches. In a row panel the hot cell names the
+// panel's column under the mouse.
+
+#include <cstddef>
+#include <vector>
+
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/group_panel.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "platform/gfx/types.h"
+#include "platform/ui/screen.h"
+
+namespace vd {
+
+namespace {
+
+bool HotCellValid(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
+
+// A highlighted hot row is painted whole: only a change of row repaints, and the indicator
+// counts as a row of its own.
+void InvalidateHotRows(TCustomDBGridVd* Grid, const TGridCoord& Hot, const TGridCoord& OldCell) {
+  const TDBGridVdOptions optionsVd = Grid->OptionsVd();
+  if (!optionsVd.Contains(dghHotTrack) ||
+      !(optionsVd.Contains(dghRowHighlight) || Grid->Options().Contains(dgRowSelect)))
+    return;
+  const auto inIndicator = [Grid](const TGridCoord& C) { return C.X >= 0 && C.X < Grid->IndicatorOffset(); };
+  if (Hot.Y == OldCell.Y && inIndicator(Hot) == inIndicator(OldCell)) return;
+  for (const rtl::Integer row : {OldCell.Y, Hot.Y})
+    if (row >= 0 && row < Grid->FullRowCount()) Grid->InvalidateRow(row);
+}
+
+}  // namespace
+
+bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && DBGridVdState() == dgsNormal; }
+
+bool TCustomDBGridVd::CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) {
+  if (OptionsVd().Contains(dghHotTrack)) return ACol >= 0 && ARow >= 0;
+  const TSTDBGridVdFilter* filter = STFilter();
+  if (ARow == 0 && filter != nullptr && filter->Visible() && filter->Location() == stflInTitleFilterVd) return true;
+  if (ACol == 0 && HasIndicatorColumn()) return true;
+  return TCustomDBAxisGridVd::CanHotTrackCell(ACol, ARow);
+}
+
+void TCustomDBGridVd::InvalidateHotCell(const TGridCoord& Cell) {
+  if (!HotCellValid(Cell)) return;
+  // A row panel's hot cell counts the panel's columns; they all live in the master cell.
+  if (RowPanelActive() && Cell.X >= IndicatorOffset()) {
+    if (Cell.Y < FullRowCount()) InvalidateCell(IndicatorOffset(), Cell.Y);
+    return;
+  }
+  InvalidateCell(Cell.X, Cell.Y);
+}
+
+bool TCustomDBGridVd::MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y) {
+  if (!Options().Contains(dgTitles) || ARow != TitleRowCount() - 1 || !IsUseMultiTitle()) return false;
+  const rtl::Integer dataCol = GridColToDataCol(ACol);
+  const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+  if (dataCol < 0 || static_cast<std::size_t>(dataCol) >= leaves.size()) return false;
+  const TDBGridMultiTitleNodeVd* leaf = leaves[static_cast<std::size_t>(dataCol)].Leaf;
+  if (leaf == nullptr) return false;
+  // The same edge a press on the leaf uses.
+  return Y >= CellRect(ACol, ARow).Bottom - leaf->Height + 1;
+}
+
+void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
+  // A layout in the making has no cells to hit-test beyond what the base grids know.
+  if (LayoutLock() > 0 || UpdateLock() > 0 || Columns() == nullptr || STFilter() == nullptr) {
+    TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
+    return;
+  }
+
+  SetHotTrackAxisBar(nullptr);
+  const TGridCoord oldCell = HotTrackCell();
+  const TGridCoord cell = MouseCoord(X, Y);
+  gfx::TRect topStrip;
+  const bool inGroupPanel =
+      OutBoundaryData()->GetOutBoundaryRect(topStrip, cbtTopVd) && gfx::PtInRect(topStrip, gfx::TPoint{X, Y});
+  const gfx::TRect cellRect = HotCellValid(cell) ? CellRect(cell.X, cell.Y) : gfx::TRect{};
+  const bool panel = RowPanelActive() && !(cell.X >= 0 && cell.X < IndicatorOffset());
+  if (panel)
+    TrackRowPanelHotCell(X, Y, cell, oldCell);
+  else
+    TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
+
+  const TGridCoord hot = HotTrackCell();
+  rtl::TObject* control = nullptr;
+  if (HotCellValid(cell) && cell.X < FullColCount() && cell.Y < FullRowCount())
+    control = GetInCellControlAtPos(cell.X, cell.Y, HotTrackAxisBar(), X - cellRect.Left, Y - cellRect.Top);
+  TrackHotDataCellParts(X, Y, hot, oldCell, cellRect, panel, control);
+  TrackIndicatorCheckbox(X, Y, hot, oldCell, inGroupPanel);
+  SetHotTrackInCellControl(control);
+  InvalidateHotRows(this, hot, oldCell);
+  TrackGroupPanelBox(X, Y, inGroupPanel);
+  TrackTitleRowFilterButtons(hot, oldCell);
+}
+
+void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell) {
+  const bool dataArea = Cell.Y >= TopDataOffset() && Cell.Y < RowCount();
+  TColumnVd* column = Cell.X >= IndicatorOffset() && Cell.Y >= 0 ? RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
+  SetHotTrackAxisBar(column);
+  const TGridCoord hot =
+      column != nullptr ? TGridCoord{column->Index() + IndicatorOffset(), Cell.Y} : TGridCoord{-1, Cell.Y};
+  if (hot != OldCell) {
+    InvalidateHotCell(OldCell);
+    InvalidateHotCell(hot);
+    SetHotTrackCell(hot);
+    UpdateCellTextBoundsAtPos(hot.X, hot.Y);
+  }
+  if (column == nullptr) return;
+  // The panel's in-cell position is already unmirrored: the bounds are measured that way.
+  const gfx::TPoint pos = RowPanelInCellPos(X, Y, Cell.Y);
+  const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+  const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
+  const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
+  if (index != MousePointInCellTextBoundIndex()) {
+    SetMousePointInCellTextBoundIndex(index);
+    InvalidateHotCell(hot);
+  }
+}
+
+void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                                            const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control) {
+  // Over a new cell the base grids have repainted both cells already.
+  const rtl::Integer hotDataCol = GridColToDataCol(Hot.X);
+  const bool inDataColumn = Hot.Y >= 0 && Hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
+  // A leaf entered straight from another title must not keep the other title's part, so
+  // the leaf part is followed over a new cell too.
+  const bool leafOver = !Panel && inDataColumn && MultiTitleLeafAt(Hot.X, Hot.Y, Y);
+  if (leafOver != FHotTracking.MultiTitleOver) {
+    FHotTracking.MultiTitleOver = leafOver;
+    if (Hot == OldCell) InvalidateHotCell(Hot);
+  }
+  if (Hot != OldCell || !inDataColumn) return;
+  TColumnVd* column = Columns()->Columns(hotDataCol);
+  SetHotTrackAxisBar(column);
+  // Under another cursor the mouse is sizing, moving or waiting: no button is hot then.
+  if (ui::Screen()->Cursor() == ui::crDefault) {
+    int inX = X - CellBounds.Left;
+    if (UseRightToLeftAlignment()) inX = CellBounds.Width() - 1 - inX;
+    const rtl::Integer button = Panel ? -1 : GetHotEditButtonAtPos(Hot.X, Hot.Y, Y - CellBounds.Top, inX, column);
+    if (button != FHotTracking.EditButton) {
+      FHotTracking.EditButton = button;
+      InvalidateHotCell(Hot);
+    }
+  }
+  if (Control != HotTrackInCellControl()) InvalidateHotCell(Hot);
+}
+
+void TCustomDBGridVd::TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                                             bool InGroupPanel) {
+  const bool indicatorCell = Hot.X == 0 && HasIndicatorColumn() && Hot.Y >= TopDataOffset() && Hot.Y < RowCount();
+  if (Hot == OldCell && !indicatorCell) return;
+  if (!indicatorCell) {
+    if (!InGroupPanel) FHotTracking.EditButton = -1;
+    return;
+  }
+  rtl::Integer button = -1;
+  if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd) &&
+      gfx::PtInRect(RowselCheckboxRect(Hot), gfx::TPoint{X, Y}))
+    button = 1;
+  if (button != FHotTracking.EditButton) {
+    FHotTracking.EditButton = button;
+    if (Hot == OldCell) InvalidateHotCell(Hot);
+  }
+}
+
+gfx::TRect TCustomDBGridVd::RowselCheckboxRect(const TGridCoord& Cell) {
+  // The cell as painted: without the lines it draws.
+  const gfx::TRect r = CellRect(Cell.X, Cell.Y, false);
+  gfx::TRect box = r;
+  // Right to left the indicator is mirrored: the box keeps its distance from the cell's
+  // inner edge.
+  // The box the painter drew: left of the row mark's area, which narrows beside record
+  // numbers.
+  const rtl::Integer inset = IndicatorArrowAreaWidth();
+  if (UseRightToLeftAlignment()) {
+    box.Left = r.Left + inset;
+    box.Right = box.Left + RowselCheckboxesWidth();
+  } else {
+    box.Right = r.Right - inset;
+    box.Left = box.Right - RowselCheckboxesWidth();
+  }
+  return box;
+}
+
+void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
+  TDBGridVdDataGroupsVd* groups = DataGrouping();
+  if (groups == nullptr || !groups->GroupPanelVisible()) return;
+  rtl::Integer hotLevel = -1;
+  rtl::Integer hotButton = FHotTracking.EditButton;
+  if (InGroupPanel) {
+    hotButton = -1;
+    const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
+    for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
+      TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
+      gfx::TRect inner = FParts.GroupPanel->BoxClientRect(level);
+      gfx::InflateRect(inner, -1, -1);
+      if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
+      hotLevel = i;
+      gfx::TRect button;
+      if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
+    }
+  }
+  const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;
+  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking.EditButton)) return;
+  for (const rtl::Integer i : {oldLevel, hotLevel})
+    if (i >= 0 && i < groups->ActiveGroupLevelsCount())
+      FParts.GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
+  FHotTracking.GroupLevelIdx = hotLevel;
+  if (InGroupPanel) FHotTracking.EditButton = hotButton;
+}
+
+void TCustomDBGridVd::TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell) {
+  if (!Options().Contains(dgTitles) || STFilter()->FilterButtonDrawTime() != fbdtWhenRowHotVd) return;
+  const bool inTitleRow = Hot.Y == 0 && Hot.X >= IndicatorOffset() && GridColToDataCol(Hot.X) < Columns()->Count();
+  if ((OldCell.Y == 0) != (Hot.Y == 0) || inTitleRow != FHotTracking.MouseInTrackRowRect) {
+    InvalidateTitle();
+    FHotTracking.MouseInTrackRowRect = inTitleRow;
+  }
+}
+
+rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,
+                                                    TColumnVd* Column) {
+  if (Column == nullptr) return -1;
+  if (ARow == 0 && Options().Contains(dgTitles)) {
+    const gfx::TRect r = CellRect(ACol, ARow);
+    gfx::TRect button;
+    // The in-cell X counts from the cell's inner edge: right to left that is its right side.
+    const gfx::TPoint pt{UseRightToLeftAlignment() ? r.Right - 1 - InCellX : r.Left + InCellX, r.Top + InCellY};
+    return TitleFilterButtonHitTest(ACol, ARow, pt, button, Column, r) != 0 ? 0 : -1;
+  }
+  if (IsUnderTitleFilterCell(ACol, ARow) && Column->STFilter()->HasDropDownButton()) {
+    const gfx::TRect r = CellRect(ACol, ARow);
+    const gfx::TRect button{r.Width() - InplaceEditorButtonWidth(), 0, r.Width(),
+                            STFilter()->InplaceEditorButtonHeight()};
+    if (gfx::PtInRect(button, gfx::TPoint{InCellX, InCellY})) return 0;
+  }
+  return -1;
+}
+
+rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
+                                                       gfx::TRect& ButtonRect, TColumnVd* Column,
+                                                       const gfx::TRect& ACellRect) {
+  ButtonRect = gfx::TRect{};
+  const TSTDBGridVdFilter* filter = STFilter();
+  if (!Options().Contains(dgTitles) || ARow != 0 || ACol < IndicatorOffset() || Column == nullptr ||
+      filter == nullptr || !filter->Visible() || !Column->STFilter()->Visible() ||
+      filter->Location() != stflInTitleFilterVd)
+    return 0;
+  gfx::TRect r = ACellRect;
+  if (IsUseMultiTitle()) {
+    // Only the column's own level carries the button, not the super-titles above it.
+    const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+    const auto index = static_cast<std::size_t>(Column->Index());
+    if (index < leaves.size() && leaves[index].Leaf != nullptr) r.Top = r.Bottom - leaves[index].Leaf->Height;
+  } else if (RowPanelActive()) {
+    const auto scroll = static_cast<rtl::Integer>(HorzRolStartVisPos());
+    gfx::TRect sub;
+    if (GetCellRectInRowPanelAtPos(gfx::TPoint{Pt.X + scroll - r.Left, Pt.Y - r.Top}, sub, false) == nullptr)
+      return 0;
+    gfx::OffsetRect(sub, r.Left - scroll, r.Top);
+    r = sub;
+  }
+  return PointInTitleFilterButton(Pt, r, ButtonRect, Column) ? 8 : 0;
+}
+
+void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) {
+  ClearMouseCellTextBounds();
+  // The bounds are measured on the window's canvas; a grid without one has no mouse over it.
+  if (!HandleAllocated() || !DataLink()->Active() || ACol < IndicatorOffset() || ARow < TopDataOffset()) return;
+  const rtl::Integer dataCol = GridColToDataCol(ACol);
+  const rtl::Integer dataRow = ARow - TopDataOffset();
+  if (dataCol >= Columns()->Count() || dataRow >= InstantReadRecordCount()) return;
+  if (!RowPanelActive() && ACol >= FullColCount()) return;
+  auto reading = InstantRead(dataRow);
+  UpdateMouseCellTextBounds(ACol, ARow, Columns()->Columns(dataCol));
+}
+
+void TCustomDBGridVd::UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) {
+  auto* column = dynamic_cast<TColumnVd*>(Bar);
+  if (RowPanelActive() && column != nullptr) {
+    if (CellPlaceBoxVisibleList() != nullptr) CellPlaceBoxVisibleList()->ValidateBuffer();
+    const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
+    CalcCellTextBounds({place.DataCellWidth, place.Height}, Bar);
+    return;
+  }
+  CalcCellTextBounds({ColWidths(ACol), RowHeights(ARow)}, Bar);
+}
+
+}  // namespace vd

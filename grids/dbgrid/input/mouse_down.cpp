@@ -1,0 +1,433 @@
+// The press: each area of the grid gives it its own meaning, in a fixed order. Panels and
+// sizing spots first, then column selection, the titles, and last the data cells, where the
+// record moves, the selection follows and tracking starts for the move and the release.
+// OnMouseDown fires where the press reaches the end of its area's steps, and not where a
+// gesture of the grid's own takes the press over.
+
+#include <cstdlib>
+
+#include "components/base/language_consts.h"
+#include "grids/axis/bars/bar_kinds.h"
+#include "grids/axis/grid_centre.h"
+#include "grids/axis/place_boxes.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_title.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "platform/db/dataset.h"
+#include "platform/gfx/color.h"
+#include "platform/rtl/scope.h"
+#include "platform/ui/screen.h"
+#include "platform/win/cursor.h"
+#include "platform/win/messages.h"
+#include "platform/win/position.h"
+
+namespace vd {
+
+namespace {
+
+bool MouseDownValidCell(const TGridCoord& Cell) { return Cell.X >= 0 && Cell.Y >= 0; }
+
+// The cursor the window system shows is the one the grid chose for the last hit test.
+bool CursorShownIs(int Slot) {
+  if (Slot == 0) return false;
+  const win::HCURSOR cursor = ui::Screen()->Cursors(Slot);
+  return cursor != 0 && win::GetCursor() == cursor;
+}
+
+// The panels around the cells take the press: the group panel's boxes answer it.
+bool OuterPanelPress(TCustomDBGridVd* Grid, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  const gfx::TPoint point{X, Y};
+  for (TGridCellBorderTypeVd side : {cbtTopVd, cbtLeftVd, cbtBottomVd, cbtRightVd}) {
+    gfx::TRect outside;
+    if (Grid->OutBoundaryData()->GetOutBoundaryRect(outside, side) && gfx::PtInRect(outside, point)) {
+      Grid->GroupPanelMouseDown(Button, Shift, X, Y);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A press under the column-selection cursor selects Cell's column: with Shift up to it, with
+// Ctrl in or out of the selection, else alone. False where Cell is on no column.
+bool ColumnSelectPress(TCustomDBGridVd* Grid, ui::TShiftState Shift, const TGridCoord& Cell) {
+  const rtl::Integer dataCol = Grid->GridColToDataCol(Cell.X);
+  if (dataCol < 0 || dataCol >= Grid->Columns()->Count()) return false;
+  TColumnVd* column = Grid->Columns()->Columns(dataCol);
+  Grid->InvalidateCol(Cell.X);
+  Grid->SetDBGridVdState(dgsColSelecting);
+  Grid->ResetTimer(60);
+  TDBGridVdSelectionCols* columns = Grid->SelectionVd()->Columns();
+  if (Shift.Contains(ui::ssShift)) {
+    columns->SelectShift(column);
+  } else if (Shift.Contains(ui::ssCtrl)) {
+    columns->InvertSelect(column);
+  } else {
+    Grid->Invalidate();
+    columns->Select(column, false);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TCustomDBGridVd::FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  ui::TControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TCustomDBGridVd::PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y) {
+  if (!Options().Contains(dgTitles) || RowPanelActive() || !IsUseMultiTitle()) return true;
+  const rtl::Integer dataCol = GridColToDataCol(ACol);
+  const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+  if (dataCol < 0 || static_cast<size_t>(dataCol) >= leaves.size() ||
+      leaves[static_cast<size_t>(dataCol)].Leaf == nullptr)
+    return true;
+  const gfx::TRect rect = CellRect(ACol, ARow);
+  return Y >= rect.Bottom - leaves[static_cast<size_t>(dataCol)].Leaf->Height + 1;
+}
+
+void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  // A design-time controller that could claim the press is never installed: no form
+  // designer runs in this program.
+  const bool searchEditorModeAtPress = SearchEditorMode();
+  if (searchEditorModeAtPress) SetSearchEditorMode(false);
+  // The framework captures the mouse for the left button only.
+  if (Button == ui::mbRight) SetMouseCapture(true);
+  if (Designing()) FMouse.DSMouseCapture = true;
+  ResetPressState(Shift, X, Y);
+  if (!AcquireFocus()) return;
+
+  TGridCoord cell = MouseCoord(X, Y);
+  ValidateCellCoord(cell);
+  SetPressedCell(cell);
+  const bool valid = MouseDownValidCell(cell);
+  if (valid && RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
+  if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
+  if (OuterPanelPress(this, Button, Shift, X, Y)) return;
+  if (FilterEditMode() && gfx::PtInRect(DataRect(), gfx::TPoint{X, Y})) StopFilterEdit();
+
+  if (Button == ui::mbLeft && Shift.Contains(ui::ssDouble)) {
+    DoubleClickPress(Shift, X, Y, cell, valid);
+    FireMouseDown(Button, Shift, X, Y);
+    return;
+  }
+  if (IsSizingSpotAt(X, Y)) {
+    SizingSpotPress(Button, Shift, X, Y);
+    return;
+  }
+  if (Button == ui::mbLeft && valid && CursorShownIs(AxisGridDownCursorVd()) && ColumnSelectPress(this, Shift, cell))
+    return;
+  if (valid && cell.Y < TopDataOffset()) {
+    TitleMouseDown(Button, Shift, X, Y, cell);
+    return;
+  }
+  if (DataMouseDown(Button, Shift, X, Y, cell, searchEditorModeAtPress)) FireMouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGridVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
+  FMouse.GroupDataMovingIndex = -1;
+  FMouse.CellTreeElementMouseDown = false;
+  FMouse.StartShiftState = Shift;
+  SetPressedCell({-1, -1});
+  SetPressedDataCol(-1);
+  FMouse.DownMousePos = {X, Y};
+}
+
+bool TCustomDBGridVd::RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                         const TGridCoord& Cell) {
+  if (!RowPanelActive()) return false;
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const TCellAreaTypeVd area = GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
+  if (area.HorzType != hctDataVd || area.VertType != vctTitleVd) return false;
+  RowPanelTitleMouseDown(Button, Shift, X, Y);
+  return true;
+}
+
+void TCustomDBGridVd::DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid) {
+  TGridStateVd sizing = gsNormalVd;
+  rtl::Integer index = -1;
+  rtl::Integer pos = 0;
+  rtl::Integer ofs = 0;
+  CalcSizingState(X, Y, sizing, index, pos, ofs);
+  bool edge = sizing == gsColSizingVd;
+  if (!edge) {
+    TDBGridVdState titleEdge = dgsNormal;
+    CalcTitleColSizingState(X, Y, ofs, pos, index, titleEdge);
+    edge = titleEdge == dgsColSizing;
+  }
+  const rtl::Integer edgeDataCol = GridColToDataCol(index);
+  if (edge && OptionsVd().Contains(dghDblClickOptimizeColWidth)) {
+    if (edgeDataCol >= 0 && edgeDataCol < Columns()->Count()) {
+      TDBGridVdCenter* centre = CenterOrDefault();
+      OptimizeSelectedColsWidth(Columns()->Columns(edgeDataCol),
+                                centre != nullptr ? centre->ColWidthsOptimizationMaxWaitingTime() : 0);
+    }
+    return;
+  }
+  rtl::Integer areaRow = 0;
+  rtl::Integer areaCol = 0;
+  const rtl::Integer dataCol = Valid ? GridColToDataCol(Cell.X) : -1;
+  if (Valid && dataCol >= 0 && dataCol < Columns()->Count() &&
+      GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol).VertType == vctDataVd) {
+    TColumnVd* column = Columns()->Columns(dataCol);
+    if (BarKindOfVd(column).StepsInPlace && column->DblClickNextVal())
+      column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
+  }
+  DblClick();
+}
+
+void TCustomDBGridVd::SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  if (DataLink()->Active()) DataLink()->UpdateRecord();
+  if (!OptionsVd().Contains(dghTraceColSizing) || Button == ui::mbRight || Designing()) {
+    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  TGridStateVd sizing = gsNormalVd;
+  rtl::Integer index = 0;
+  rtl::Integer pos = 0;
+  rtl::Integer ofs = 0;
+  CalcSizingState(X, Y, sizing, index, pos, ofs);
+  SetGridState(sizing);
+  if (sizing != gsColSizingVd) {
+    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    return;
+  }
+  // The width follows each move from here on; no sizing line is drawn.
+  SetSizingIndex(index);
+  SetSizingPos(UseRightToLeftAlignment() ? ClientWidth() - pos : pos);
+  SetSizingOfs(ofs);
+}
+
+void TCustomDBGridVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                     const TGridCoord& Cell) {
+  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
+  const bool onColumn = dataCol >= 0 && dataCol < Columns()->Count();
+  if (onColumn && !Designing() && PressOnLeafTitle(Cell.X, Cell.Y, Y)) {
+    TColumnVd* column = Columns()->Columns(dataCol);
+    // The filter button opens the column's form; a press while a form is open only
+    // repaints, the form's own closing having taken the click.
+    gfx::TRect button;
+    if (TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(Cell.X, Cell.Y)) != 0) {
+      FMouse.TrackingStateRect = button;
+      if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
+      InvalidateTitle();
+      return;
+    }
+    if (Button == ui::mbLeft && column->Title()->TitleButton()) {
+      bool enabled = true;
+      CheckTitleButton(dataCol, enabled);
+      if (enabled) {
+        if (MouseCapture()) {
+          SetTracking(true);
+          SetPressedCol(Cell.X);
+          SetPressedDataCol(dataCol);
+          TrackTitleButton(X, Y);
+        }
+        return;
+      }
+    }
+  }
+  if (Cell.X < IndicatorOffset() && Cell.Y == 0) {
+    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
+    if (TDBGridVdCenter* centre = CenterOrDefault())
+      centre->IndicatorTitleMouseDown(this, Cell, Button, Shift, X - rect.Left, Y - rect.Top);
+    InvalidateEditor();
+  }
+  if (DataLink()->Active()) DataLink()->UpdateRecord();
+  Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
+  // The base grid's own title handling, column moving among it.
+  TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+}
+
+bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                    const TGridCoord& Cell, bool SearchEditorModeAtPress) {
+  if (!MouseDownValidCell(Cell) || Cell.Y >= RowCount() || Cell.X >= ColCount()) return true;
+  if (!DataLink()->Active()) return true;
+  // A row move or the tree element takes the press whole, and so does an indicator press on
+  // a row that is not a record's.
+  if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
+  FMouse.CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
+  if (FMouse.CellTreeElementMouseDown) return false;
+  if (GroupIndicatorPress(Cell)) return false;
+
+  // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
+  // them again.
+  bool locked = true;
+  BeginUpdate();
+  rtl::ScopeExit endUpdate([this, &locked] {
+    if (locked) EndUpdate();
+  });
+  if (RowPanelActive()) {
+    RowPanelDataMouseDown(Button, Shift, X, Y, SearchEditorModeAtPress);
+    return true;
+  }
+
+  TDataPressVd press = DataPressAt(Button, Shift, X, Y, Cell);
+  DataLink()->UpdateRecord();
+  HideEditor();
+  const TGridCoord oldCell = CurCell();
+  press.OldDataCol = SelectedIndex();
+  press.OldBookmark = press.DataSet->Bookmark();
+  // Asked before the move, which closes an open panel, so that a press on another row's sign
+  // opens the panel there.
+  const bool detailSign =
+      RowDetailPanel() != nullptr && RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y);
+  if (!MoveToPressedRecord(press, locked)) return false;
+  if (detailSign) {
+    RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
+    return false;
+  }
+  if (press.OnColumn) SelectDataColumn(press.DataCol, 0, false);
+
+  if (!MouseCapture()) return false;
+  press.Bookmark = press.DataSet->Bookmark();
+  press.CellSelected = press.OnColumn && SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
+  if (FMouse.AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
+    FMouse.SelectedCellPressed = true;
+    return false;
+  }
+  if (!StartRectSelection(press) || !StartRecordSelection(press)) return false;
+
+  if (Button == ui::mbRight || press.IndicatorPress) {
+    InvalidateEditor();
+  } else {
+    InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
+  }
+  if (press.OnColumn) {
+    if (BarKindOfVd(Columns()->Columns(press.DataCol)).StepsInPlace) SetPressedCell(Cell);
+  }
+  return true;
+}
+
+TCustomDBGridVd::TDataPressVd TCustomDBGridVd::DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                           const TGridCoord& Cell) {
+  TDataPressVd press;
+  press.Button = Button;
+  press.X = X;
+  press.Y = Y;
+  press.Cell = Cell;
+  press.DataSet = DataLink()->DataSet();
+  press.DataCol = GridColToDataCol(Cell.X);
+  press.OnColumn = press.DataCol >= 0 && press.DataCol < Columns()->Count();
+  press.IndicatorPress = Cell.X < IndicatorOffset();
+  press.Shift = Shift.Contains(ui::ssShift);
+  press.Ctrl = Shift.Contains(ui::ssCtrl);
+  press.GridOptions = Options();
+  press.GridOptionsVd = OptionsVd();
+  return press;
+}
+
+bool TCustomDBGridVd::MoveToPressedRecord(const TDataPressVd& Press, bool& Locked) {
+  rtl::TemporaryChange lockShow(FMouse.LockAutoShowCurCell, true);
+  const TDBGridOptions options = Press.GridOptions;
+  const bool keepRecord =
+      Press.Shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || Press.IndicatorPress);
+  if (Press.Cell.Y < TopDataOffset() || Press.Cell.Y == Row() || keepRecord) return true;
+  const rtl::Integer records = DataLink()->RecordCount();
+  MoveBy(Press.Cell.Y - Row());
+  if (DataLink()->RecordCount() == records) return true;
+  Locked = false;
+  EndUpdate();
+  LayoutChanged();
+  BeginUpdate();
+  Locked = true;
+  return Press.Cell.Y < RowCount();
+}
+
+bool TCustomDBGridVd::StartRectSelection(const TDataPressVd& Press) {
+  const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
+  const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
+  if (!gfx::PtInRect(DataRect(), gfx::TPoint{Press.X, Press.Y}) ||
+      (Press.GridOptions.Contains(dgMultiSelect) && rowSelect))
+    return true;
+  if (!MouseCapture()) return false;
+  TDBGridVdSelection* selection = SelectionVd();
+  SetTracking(true);
+  SetDataTracking(true);
+  if (!Press.Ctrl && !Press.Shift && clearSelection && (Press.Button != ui::mbRight || !Press.CellSelected))
+    selection->Clear();
+  if (Press.Button == ui::mbLeft && Press.OnColumn && IsSelectionAllowed(gstRectangle) && !(Bof() && Eof())) {
+    if (Press.Shift) {
+      if (selection->SelectionType() != gstRectangle)
+        selection->Rect()->Select(Press.OldDataCol, Press.OldBookmark, false);
+      selection->Rect()->Select(Press.DataCol, Press.Bookmark, true);
+    } else if (clearSelection) {
+      selection->Clear();
+    }
+    SetDBGridVdState(dgsRectSelecting);
+  }
+  return true;
+}
+
+bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
+  const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
+  const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
+  const bool rowCheckboxes = IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+  const bool rectAllowed = IsSelectionAllowed(gstRectangle);
+  if (!IsSelectionAllowed(gstRecordBookmarks) ||
+      !((rowSelect && !rowCheckboxes) || Press.IndicatorPress || (!rectAllowed && !rowCheckboxes)))
+    return true;
+  TBookmarkListVd* rows = SelectedRows();
+  FMouse.Selecting = false;
+  if (Press.Shift && Press.Cell.Y != Row()) {
+    FMouse.Selecting = true;
+    FMouse.AntiSelection = true;
+    SelectionMoveBy(true, Press.Cell.Y - Row(), true);
+  } else if (Press.Button == ui::mbLeft && (Press.Ctrl || !clearSelection || rowCheckboxes)) {
+    rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
+  } else if (Press.Button == ui::mbLeft) {
+    TDBGridVdSelection* selection = SelectionVd();
+    selection->BeginUpdate();
+    rtl::ScopeExit endSelection([selection] { selection->EndUpdate(); });
+    if (clearSelection) selection->Clear();
+    rows->SetCurrentRowSelected(true);
+  }
+  if (!rowSelect && rectAllowed && !Press.IndicatorPress) return true;
+  if (!MouseCapture()) return false;
+  SetIndicatorPressed(true);
+  SetTracking(true);
+  FMouse.Selecting = true;
+  FMouse.SelectionAnchor = Press.DataSet->Bookmark();
+  FMouse.SelectionAnchorSelected = !rows->CurrentRowSelected();
+  FMouse.AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
+  SetDBGridVdState(dgsRowSelecting);
+  return true;
+}
+
+void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                      const TGridCoord& Cell, bool SearchEditorModeAtPress, bool WasCurrent) {
+  gfx::TPoint in;
+  TInCellPlaceBoxVd* child =
+      InCellPlaceBoxAt(Cell, X, Y, RowPanelActive() ? RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
+  auto* control = child != nullptr ? dynamic_cast<IInCellControlVd*>(child->Control()) : nullptr;
+  if (control != nullptr) {
+    if (control->InCellMouseDownOpensEditor()) {
+      if (!FilterEditMode()) ShowEditor();
+      if (IsInplaceEditorVisible()) {
+        // The editor's own control under the mouse takes the press, as if it had been its.
+        EndMouseTracking();
+        const gfx::TPoint screen = ClientToScreen(gfx::TPoint{X, Y});
+        const win::HWND target = win::WindowFromPoint(screen);
+        if (target != 0 && target != Handle()) {
+          gfx::TPoint client = screen;
+          win::ScreenToClient(target, client);
+          win::SendMessage(target, win::WM_LBUTTONDOWN, win::MK_LBUTTON, win::PointToLParam(client));
+        }
+      }
+    } else {
+      const gfx::TRect client = child->CtrlClientRect();
+      control->InCellMouseDown(Cell.X, Cell.Y, in.X - client.Left, in.Y - client.Top, Shift, Button, child);
+    }
+    return;
+  }
+  if (Button == ui::mbLeft && !FilterEditMode() && !SearchEditorModeAtPress &&
+      (WasCurrent || Options().Contains(dgAlwaysShowEditor)))
+    ShowEditor();
+}
+
+void TCustomDBGridVd::TitleClick(TColumnVd* Column) {
+  if (FMouse.OnTitleClick) FMouse.OnTitleClick(Column);
+}
+
+}  // namespace vd

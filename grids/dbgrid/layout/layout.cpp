@@ -1,0 +1,278 @@
+#include <algorithm>
+#include <vector>
+
+#include "components/base/text_drawing.h"
+#include "components/grid/grid_out_boundary.h"
+#include "components/tools/edit_buttons.h"
+#include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "platform/rtl/numbers.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+namespace {
+
+rtl::Integer OutBoundaryIndents(TCustomDBGridVd* Grid) {
+  const TGridOutBoundaryDataVd* data = Grid->OutBoundaryData();
+  return data != nullptr ? data->LeftIndent() + data->RightIndent() : 0;
+}
+
+}  // namespace
+
+bool TCustomDBGridVd::IndicatorShowing() {
+  return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
+         IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+}
+
+void TCustomDBGridVd::InternalLayout() {
+  // The axis grid's making may already lay out, before the grid's own parts exist.
+  const rtl::TComponentState state = ComponentState();
+  if (state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying) || Columns() == nullptr ||
+      RowPanel() == nullptr || HeadTree() == nullptr || SelectionVd() == nullptr || STFilter() == nullptr) {
+    TCustomDBAxisGridVd::InternalLayout();
+    return;
+  }
+  UpdateBoundaries();
+  const rtl::Integer oldIndents = OutBoundaryIndents(this);
+  FLayoutState.ColWidthsChanged = false;
+  {
+    auto paintLock = rtl::ScopedPaintLock(*this);
+
+    SetIndicatorOffset(IndicatorShowing() ? 1 : 0);
+
+    TCustomDBAxisGridVd::InternalLayout();
+    TDBGridColumnsVd* columns = Columns();
+    const rtl::Integer count = columns->Count();
+    const rtl::Integer frozenCols = FrozenCols();
+    const rtl::Integer contraFirst = count - ContraColCount();
+    TDBGridColumnsVd::TVisibleEndsVd ends;
+    for (rtl::Integer i = 0; i < count; ++i) {
+      TColumnVd* column = columns->Columns(i);
+      if (!column->Visible()) continue;
+      VisibleColumns()->Add(column);
+      if (i < frozenCols) {
+        if (ends.FirstFrozen == nullptr) ends.FirstFrozen = column;
+        ends.LastFrozen = column;
+      } else if (ends.FirstScroll == nullptr) {
+        ends.FirstScroll = column;
+      }
+      if (i >= frozenCols && i < contraFirst) ends.LastScroll = column;
+      if (i >= contraFirst) {
+        if (ends.FirstContra == nullptr) ends.FirstContra = column;
+        ends.LastContra = column;
+      }
+    }
+    columns->SetVisibleEnds(ends);
+
+    if (HandleAllocated()) {
+      columns->RelayoutCellsInRowPanel();
+      SortColumnsByPanelPlacement();
+    }
+
+    LayOutColumnCounts();
+
+    const TRowMetricsVd metrics = MeasureRowMetrics();
+    ApplyStdDefaultRowHeight(metrics);
+    if (OptionsVd().Contains(dghFitRowHeightToText)) SnapRowHeightToText(metrics);
+    if (RowPanelActive()) {
+      if (GridMasterCellHeight() > 0) {
+        // The panel's own lines lie inside the master cell; the line between records does not.
+        FColumnsState.StdDefaultRowHeight = GridMasterCellHeight() + RowLineWidth();
+      }
+      FLayoutState.ColWidthsChanged = true;
+    }
+
+    UpdateInplaceEditorButtonHeight();
+    STFilter()->UpdateInplaceEditorButtonHeight();
+    SetAllowWordWrap(Interlinear() + metrics.LineH < StdDefaultRowHeight());
+
+    UpdateBarsMetrics();
+
+    if (IsAutoFitColWidths() && HandleAllocated()) AutoFitColumns();
+
+    // The title height is measured after the fitting: a multi-level header measures its bands
+    // in the widths just fitted.
+    RebuildHeadTree();
+    if (Options().Contains(dgTitles)) {
+      if (RowPanelActive())
+        SetTitleRowHeight(GridMasterCellHeight());
+      else
+        UpdateTitleRowHeight();
+    }
+
+    if (HandleAllocated()) {
+      if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible()) LayoutGroupPanelBoxes();
+      UpdateBarsMetrics();
+      UpdateFooterRowHeights();
+      const rtl::Int64 horzPos = HorzRolStartVisPos();
+      RecalcRowLayout();
+      // Whole rows keep their horizontal place, within what the new widths leave.
+      if (Options().Contains(dgRowSelect)) SetLeftPos(horzPos);
+      SyncCurrentCellToRecord();
+      UpdateRowDetailPanel();
+      Invalidate();
+      if (SelectionVd()->SelectionType() == gstColumns) SelectionVd()->Columns()->Refresh();
+      UpdateFilterEdit(false);
+    }
+  }
+  UpdateScrollBars();
+  if (OutBoundaryIndents(this) != oldIndents) PostDeferredLayout();
+}
+
+void TCustomDBGridVd::LayOutColumnCounts() {
+  const rtl::Integer count = Columns()->Count();
+  const rtl::Integer contra = ContraColCount();
+  rtl::Integer frozen = 0;
+  rtl::Integer trailing = 0;
+  if ((DataLink() != nullptr && DataLink()->Active()) || Columns()->State() == csCustomized) {
+    // Without columns the count less one is -1: no column is frozen then.
+    frozen = std::max<rtl::Integer>(0, std::min(FrozenCols(), count - 1));
+    trailing = contra < count - frozen ? contra : count - frozen - 1;
+    trailing = std::max<rtl::Integer>(0, trailing);
+  }
+  const rtl::Integer offset = IndicatorOffset();
+  SetFrozenColCount(0);
+  SetFixedColCount(frozen + offset);
+  // Without columns the grid still keeps one scrolling cell beside its fixed ones, as it keeps
+  // one empty row without records.
+  const rtl::Integer colCount = count + offset - contra > 0 ? count + offset - trailing : 1;
+  SetColCount(std::max(colCount, frozen + offset + 1));
+  TCustomGridVd::SetContraColCount(trailing);
+  SetFrozenColCount(frozen);
+}
+
+TCustomDBGridVd::TRowMetricsVd TCustomDBGridVd::MeasureRowMetrics() {
+  TRowMetricsVd metrics;
+  metrics.Extra = (Flat() ? 1 : 3) + RowLineWidth();
+  metrics.TextH = TextHeightInFontVd(this, Font(), u"Wg");
+  metrics.LineH = GetFontTextHeightVd(HandleAllocated() ? Canvas() : nullptr, Font(), true);
+  return metrics;
+}
+
+void TCustomDBGridVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
+  if (RowHeight() > 0 || RowLines() > 0) {
+    // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
+    // the font's external leading, they would grow on every layout.
+    const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
+    FColumnsState.StdDefaultRowHeight = RowHeightOfLinesVd(RowHeight(), RowLines(), line);
+    FGeometry.StdDefaultTextHeight = Metrics.LineH;
+  } else {
+    FColumnsState.StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
+    FGeometry.StdDefaultTextHeight = Metrics.TextH;
+  }
+}
+
+// The row is as many whole "Wg" lines as its height holds, one more when the rest is above
+// half a line. Written straight into the fields: their setters would ask for a layout from
+// inside this one.
+void TCustomDBGridVd::SnapRowHeightToText(const TRowMetricsVd& Metrics) {
+  const rtl::Integer textH = Metrics.TextH;
+  if (textH <= 0) return;
+  const rtl::Integer extra = Metrics.Extra;
+  const rtl::Integer lines = (StdDefaultRowHeight() - extra) / textH;
+  const rtl::Integer rest = (StdDefaultRowHeight() - extra) % textH;
+  const rtl::Integer height = RowHeightOfLinesVd(extra, rest <= textH / 2 && lines > 0 ? lines : lines + 1, textH);
+  FColumnsState.StdDefaultRowHeight = height;
+  FGeometry.RowLines = (height - extra) / textH;
+  FGeometry.NewRowHeight = extra;
+}
+
+void TCustomDBGridVd::UpdateInplaceEditorButtonHeight() {
+  const rtl::Integer width = InplaceEditorButtonWidth();
+  const rtl::Integer limit = rtl::Round(static_cast<rtl::Extended>(width) * 3 / 2);
+  const rtl::Integer height = StdDefaultRowHeight();
+  SetInplaceEditorButtonHeight(height <= limit ? height : DefaultButtonHeightVd(width, Flat()));
+}
+
+void TCustomDBGridVd::AutoFitColumns() {
+  TDBGridColumnsVd* columns = Columns();
+  const bool colLines = Options().Contains(dgColLines);
+  const bool indicator = IndicatorShowing();
+  const rtl::Integer indicatorWidth = indicator && FullColCount() > 0 ? ColWidths(0) - ColLineWidth() : 0;
+  if (RowPanelActive()) {
+    // The master cell with its line scales to fill what the client leaves.
+    const rtl::Integer avail = GridClientWidth() - indicatorWidth - (colLines ? 1 : 0);
+    columns->ScaleWidths(GridMasterCellWidth() + ColLineWidth(), avail);
+    UpdateBoundaries();
+    return;
+  }
+  std::vector<TColumnVd*> visible;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    TColumnVd* column = columns->Columns(i);
+    if (!column->Visible()) continue;
+    column->SetNotInWidthRange(false);
+    visible.push_back(column);
+  }
+  const auto fits = [](TColumnVd* Column) { return Column->AutoFitColWidth() && !Column->NotInWidthRange(); };
+  const rtl::Integer visibleCount = static_cast<rtl::Integer>(visible.size());
+  rtl::Integer avail = 0;
+  bool fitted = false;
+  for (rtl::Integer pass = 0; pass < visibleCount; ++pass) {
+    rtl::Integer fixed = 0;
+    rtl::Integer initSum = 0;
+    for (TColumnVd* column : visible) {
+      if (fits(column))
+        initSum += column->InitWidth();
+      else
+        fixed += column->Width();
+    }
+    avail = std::max<rtl::Integer>(0, std::max(MinAutoFitWidth(), GridClientWidth()) - fixed);
+    avail -= indicatorWidth;
+    avail -= visibleCount * ColLineWidth();
+    if (indicator && colLines) avail -= ColLineWidth();
+    avail -= ExtraFirstColumnWidth();
+    // Wide fixed columns and the indicator can take more than the client: nothing is left.
+    avail = std::max<rtl::Integer>(0, avail);
+    // Columns that all start from nothing have no proportion to scale.
+    if (initSum <= 0) break;
+    fitted = true;
+    bool clamped = false;
+    for (TColumnVd* column : visible) {
+      if (!fits(column)) continue;
+      const rtl::Integer width = rtl::MulDiv(column->InitWidth(), avail, initSum);
+      column->SetWidth(width);
+      if (column->Width() != width) {
+        column->SetNotInWidthRange(true);
+        clamped = true;
+      }
+    }
+    if (!clamped) break;
+  }
+  if (fitted) SpreadAutoFitRest(visible, avail);
+  UpdateBoundaries();
+}
+
+// The rounding of each column leaves a few pixels over or short: they go one a column from
+// the right. A pass that finds no column to take one ends it, as limits may refuse them all.
+void TCustomDBGridVd::SpreadAutoFitRest(const std::vector<TColumnVd*>& Visible, rtl::Integer Avail) {
+  rtl::Integer sum = 0;
+  for (TColumnVd* column : Visible)
+    if (column->AutoFitColWidth() && !column->NotInWidthRange()) sum += column->Width();
+  rtl::Integer rest = Avail - sum;
+  while (rest != 0) {
+    bool changed = false;
+    for (auto it = Visible.rbegin(); it != Visible.rend() && rest != 0; ++it) {
+      TColumnVd* column = *it;
+      if (!column->AutoFitColWidth() || column->NotInWidthRange() || column->Width() <= 0) continue;
+      const rtl::Integer step = rest > 0 ? 1 : -1;
+      const rtl::Integer before = column->Width();
+      column->SetWidth(before + step);
+      if (column->Width() == before) continue;
+      rest -= step;
+      changed = true;
+    }
+    if (!changed) break;
+  }
+}
+
+void TCustomDBGridVd::PostDeferredLayout() {
+  if (!HandleAllocated()) return;
+  win::MSG msg;
+  if (!win::PeekMessage(msg, Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
+    win::PostMessage(Handle(), WM_DEFERLAYOUTVD, GetDeferLayoutWParam(), 0);
+}
+
+}  // namespace vd

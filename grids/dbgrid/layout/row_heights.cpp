@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <vector>
+
+#include "components/base/text_drawing.h"
+#include "grids/axis/grouping/group_data_tree.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/sum_list.h"
+#include "platform/gfx/canvas.h"
+#include "platform/rtl/scope.h"
+
+namespace vd {
+
+rtl::Integer TCustomDBGridVd::CalcCurrentRowHeight() {
+  rtl::Integer height = StdDefaultRowHeight();
+  if (OptionsVd().Contains(dghAutoFitRowHeight)) {
+    height = 0;
+    TDBGridColumnsVd* columns = Columns();
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+      TColumnVd* column = columns->Columns(i);
+      if (column->Visible()) height = std::max(height, column->CalcRowHeight());
+    }
+  }
+  if (FRowHeights.OnGetRowHeight) FRowHeights.OnGetRowHeight(this, height);
+  return height;
+}
+
+rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  if (DataLink() == nullptr || !DataLink()->Active() || (!OptionsVd().Contains(dghAutoFitRowHeight) && !grouped))
+    return StdDefaultRowHeight();
+  auto reading = InstantRead(DataRow);
+  // A group row, a footer row and a record row alike take their node's height; a row past
+  // the group rows has no node.
+  if (GroupedInstantReading()) {
+    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+    return node != nullptr ? node->RowHeight() : StdDefaultRowHeight();
+  }
+  return CalcCurrentRowHeight();
+}
+
+// The open row detail panel adds its height to the current row.
+void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
+  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + RowDetailPanelRowExtraHeight(DataRow));
+}
+
+void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
+  db::TDataSet* dataSet = DataLink() != nullptr ? DataLink()->DataSet() : nullptr;
+  if (DataLink() != nullptr && DataLink()->Active() && IntMemTable() != nullptr && dataSet != nullptr &&
+      !dataSet->IsEmpty()) {
+    auto paintLock = rtl::ScopedPaintLock(*this);
+    BeginLayout();
+    rtl::ScopeExit endLayout([this] { EndLayout(); });
+    gfx::TCanvas* canvas = HandleAllocated() ? Canvas() : ScreenDCCanvasVd();
+    rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
+    saved->Assign(canvas->Font());
+    rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
+    // A table reports its change before the layout gives the rows for it: rows the layout
+    // has not laid out yet get their heights when it does.
+    const rtl::Integer count = std::min(InstantReadRecordCount(), RowCount() - TopDataOffset());
+    for (rtl::Integer i = 0; i < count; ++i) UpdateDataRowHeight(i);
+    return;
+  }
+  if (TopDataOffset() < RowCount()) SetRowHeightWithLine(TopDataOffset(), StdDefaultRowHeight());
+}
+
+void TCustomDBGridVd::UpdateAllDataRowHeights() {
+  if (ComponentState().Contains(rtl::csLoading) || !HandleAllocated()) return;
+  if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks())
+    DataGrouping()->GroupDataTree()->UpdateAllDataRowHeights();
+  UpdateAllGridDataRowHeights();
+  UpdateGroupFooterRowHeights();
+  UpdateFooterRowHeights();
+}
+
+void TCustomDBGridVd::UpdateFooterRowHeights() {
+  if (!HandleAllocated()) return;
+  TDBGridFooterParamsVd* params = FooterParams();
+  gfx::TFont* font = params->Font();
+  const rtl::Integer height = WithFontCanvas(this, font, [this, params, font](gfx::TCanvas* Canvas) {
+    if (params->RowHeight() > 0 || params->RowLines() > 0)
+      return RowHeightOfLinesVd(params->RowHeight(), params->RowLines(),
+                                GetFontTextHeightVd(Canvas, Canvas->Font(), true));
+    if (font->Size() == Font()->Size()) return StdDefaultRowHeight();
+    return Canvas->TextHeight(u"Wg") + Interlinear();
+  });
+  params->SetCalculatedRowHeights(
+      std::vector<rtl::Integer>(static_cast<size_t>(std::max(FooterRowCount(), 0)), height));
+  // Footer rows already in the grid take their heights at once; the row layout gives them to
+  // footer rows it adds.
+  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+}
+
+// Each visible group footer is as tall as its tallest column item's font asks, with the
+// row line; the footer keeps its height for the row layout.
+void TCustomDBGridVd::UpdateGroupFooterRowHeights() {
+  if (!HandleAllocated()) return;
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping == nullptr) return;
+  const TDBGridFooterParamsVd* params = FooterParams();
+  TGridDataGroupFootersVd* footers = grouping->Footers();
+  for (rtl::Integer i = 0; i < footers->VisibleItemsCount(); ++i) {
+    TGridDataGroupFooterVd* footer = footers->VisibleItems(i);
+    TGridDataGroupFooterColumnItemsVd* items = footer->ColumnItems();
+    footer->SetAutoCalcHeight(1);
+    for (rtl::Integer j = 0; j < items->Count(); ++j) {
+      rtl::Integer height = TextHeightInFontVd(this, items->Items(j)->Font(), u"Wg");
+      if (params->RowLines() > 0 || params->RowHeight() > 0)
+        height = height * params->RowLines() + params->RowHeight();
+      else
+        height += Flat() ? 1 : 3;
+      footer->SetAutoCalcHeight(std::max(footer->AutoCalcHeight(), height + RowLineWidth()));
+    }
+  }
+  if (ContraRowCount() == FullFooterRowCount()) SetFooterRowHeights();
+}
+
+rtl::Integer TCustomDBGridVd::FooterRowHeight(rtl::Integer Index) const {
+  const std::vector<rtl::Integer>& heights = FooterParams()->CalculatedRowHeights();
+  if (Index >= 0 && static_cast<size_t>(Index) < heights.size()) return heights[static_cast<size_t>(Index)];
+  return StdDefaultRowHeight();
+}
+
+// Record events move single rows; a whole-table change lays the rows out afresh. Row numbers
+// an event gives outside the rows the grid has are ignored: the layout that follows the
+// table's change puts them right.
+void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer EventType, rtl::Integer OtherRecNum) {
+  IMemTableVd* table = IntMemTable();
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  // A tree's rows come and go with its nodes' expansion, which the layout follows; fitted
+  // heights are measured again when it does.
+  if (table != nullptr && table->IsTreeViewActive() && !grouped) {
+    if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights.UpdatingDataRowHeightsNeeded = true;
+    return;
+  }
+  // The columns' lookup caches hold one entry per record of the table and shift with it.
+  if (TDBGridColumnsVd* columns = Columns())
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) columns->Columns(i)->MemTableRecordChanged(RecNum, EventType);
+  const rtl::Integer top = TopDataOffset();
+  // Outside view scrolling the rows are the link's buffered records, which follow the
+  // dataset's own notices: a record event moves none of them.
+  const bool rowsAreRecords = ViewScrolling();
+  const auto isDataRow = [this, top, rowsAreRecords](rtl::Integer DataRow) {
+    return rowsAreRecords && DataRow >= 0 && top + DataRow < RowCount();
+  };
+  switch (EventType) {
+    case 0:
+      if (grouped) {
+        grouping->GroupDataTree()->RecordInserted(RecNum);
+      } else if (rowsAreRecords && table->GetViewRecordCount() > 1 && RecNum >= 0) {
+        // The first record takes the empty row an empty table shows.
+        SetGridRowCount(RowCount() + 1);
+        if (isDataRow(RecNum)) {
+          MoveRow(RowCount() - 1, top + RecNum);
+          UpdateDataRowHeight(RecNum);
+        }
+      }
+      break;
+    case 1:
+      if (grouped)
+        grouping->GroupDataTree()->RecordChanged(RecNum);
+      else if (isDataRow(RecNum))
+        UpdateDataRowHeight(RecNum);
+      break;
+    case 2:
+      if (grouped)
+        grouping->GroupDataTree()->RecordDeleted(RecNum);
+      else if (table != nullptr && table->GetViewRecordCount() > 0 && isDataRow(RecNum) && DataRowCount() > 1)
+        DeleteRow(top + RecNum);
+      break;
+    case 3:
+      if (isDataRow(RecNum) && isDataRow(OtherRecNum)) MoveRow(top + OtherRecNum, top + RecNum);
+      break;
+    case 4:
+      if (!WholeTableChanged(grouped)) return;
+      break;
+    default:
+      break;
+  }
+  if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
+}
+
+bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
+  FRowHeights.WholeGridChanged = true;
+  rtl::ScopeExit done([this] { FRowHeights.WholeGridChanged = false; });
+  // The record the panel opened under may be gone or elsewhere now.
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailPanel()->Visible())
+    RowDetailPanel()->SetVisible(false);
+  IMemTableVd* table = IntMemTable();
+  if (Grouped) {
+    TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
+    if (tree->UpdateCount() == 0) {
+      tree->RebuildDataTreeEx(table);
+      if (DataLink()->Active() && table != nullptr) {
+        // The grid's own move of the dataset brought the change: the node it chose stays.
+        if (FGroupingState.InternalUpdatingDatasetPos) return false;
+        rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
+        SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo(), false);
+      }
+    }
+    DataChanged();
+    UpdateAllDataRowHeights();
+    UpdateScrollBars();
+    return true;
+  }
+  if (table == nullptr) {
+    SetGridRowCount(TopDataOffset() + 1);
+  } else if (ViewScrolling()) {
+    const rtl::Integer records = table->GetViewRecordCount();
+    SetGridRowCount(records + FixedRowCount() + (records == 0 ? 1 : 0));
+  }
+  DataChanged();
+  UpdateAllDataRowHeights();
+  return true;
+}
+
+}  // namespace vd

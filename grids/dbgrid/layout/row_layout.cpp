@@ -1,0 +1,466 @@
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "components/base/platform_helpers.h"
+#include "grids/axis/grouping/footer_sums.h"
+#include "grids/axis/grouping/group_footers.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/rtl/numbers.h"
+#include "platform/win/input.h"
+#include "platform/win/styles.h"
+
+namespace vd {
+
+rtl::Integer TCustomDBGridVd::TitleRowCount() const { return Options().Contains(dgTitles) ? 1 : 0; }
+
+rtl::Integer TCustomDBGridVd::UnderTitleFilterRowCount() const {
+  const TSTDBGridVdFilter* filter = STFilter();
+  return filter != nullptr && filter->Visible() && filter->Location() == stflUnderTitleFilterVd ? 1 : 0;
+}
+
+// The grid-wide group footers stand above the column footers while the grid groups its rows.
+rtl::Integer TCustomDBGridVd::FullFooterRowCount() const { return FooterRowCount() + GridGroupFooterRowCount(); }
+
+bool TCustomDBGridVd::HasIndicatorColumn() {
+  return Options().Contains(dgIndicator) || OptionsVd().Contains(dghShowRecNo) ||
+         IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+}
+
+bool TCustomDBGridVd::HasHideDuplicatesColumns() const {
+  const TDBGridColumnsVd* columns = Columns();
+  if (columns == nullptr) return false;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    if (columns->Columns(i)->HideDuplicates()) return true;
+  }
+  return false;
+}
+
+rtl::Integer TCustomDBGridVd::TitleRowHeight() const {
+  return FRowLayout.TitleRowHeight > 0 ? FRowLayout.TitleRowHeight : StdDefaultRowHeight();
+}
+
+rtl::Integer TCustomDBGridVd::RowLineWidth() const { return Options().Contains(dgRowLines) ? GridLineWidth() : 0; }
+
+rtl::Integer TCustomDBGridVd::ColLineWidth() const { return Options().Contains(dgColLines) ? GridLineWidth() : 0; }
+
+void TCustomDBGridVd::SetGridRowCount(rtl::Integer N) {
+  if (Row() >= N && N > 0) MoveCurrent(Col(), N - 1, false, false);
+  SetRowCount(N);
+}
+
+rtl::Integer TCustomDBGridVd::FullFooterRowHeight(rtl::Integer Index) const {
+  const rtl::Integer groups = GridGroupFooterRowCount();
+  if (Index >= groups) return FooterRowHeight(Index - groups) + RowLineWidth();
+  const rtl::Integer measured = DataGrouping()->Footers()->VisibleItems(Index)->AutoCalcHeight();
+  // Measured with their line; a footer not measured yet is as tall as a column footer.
+  return measured > 0 ? measured : StdDefaultRowHeight() + RowLineWidth();
+}
+
+void TCustomDBGridVd::SetFooterRowHeights() {
+  const rtl::Integer first = RowCount();
+  for (rtl::Integer i = 0; i < FullFooterRowCount(); ++i) SetRowHeights(first + i, FullFooterRowHeight(i));
+}
+
+void TCustomDBGridVd::RecalcRowLayout() {
+  // The standard and title heights are the layout's: a row panel or rows fitted to the text
+  // change them there.
+  if (DataLink() == nullptr) return;
+  if (ViewScrolling()) {
+    RecalcViewRowLayout();
+    return;
+  }
+  const rtl::Integer oldRowCount = RowCount();
+  const rtl::Integer top = TopDataOffset();
+  if (RowCount() <= top) SetGridRowCount(top + 1);
+  if (FrozenRowCount() > top) SetFrozenRowCount(top);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(UnderTitleFilterRowCount());
+  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+
+  const rtl::Integer line = RowLineWidth();
+  rtl::Integer fixedHeight = 0;
+  if (TitleRowCount() > 0) fixedHeight += TitleRowHeight() + line;
+  if (UnderTitleFilterRowCount() > 0) fixedHeight += STFilter()->RowFullRowHeight() + line;
+  const rtl::Integer footers = FullFooterRowCount();
+  for (rtl::Integer i = 0; i < footers; ++i) fixedHeight += FullFooterRowHeight(i);
+  if (footers > 0) fixedHeight += line;
+
+  {
+    LockEditor();
+    rtl::ScopeExit unlock([this] { UnlockEditor(); });
+    SetDefaultRowHeight(StdDefaultRowHeight() + line);
+    // Rows that fit their text keep the heights measured for them.
+    if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
+      for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+    }
+    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
+    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+  }
+  SetTopRow(FixedRowCount());
+
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (DataLink()->Active() && dataSet != nullptr && !dataSet->IsEmpty() && HandleAllocated()) {
+    const rtl::Integer fit = (GridClientHeight() - fixedHeight) / (StdDefaultRowHeight() + line);
+    DataLink()->SetBufferCount(fit > 0 ? fit : 1);
+    SetGridRowCount(top + DataLink()->RecordCount());
+    SetContraRowCount(footers);
+    SetFooterRowHeights();
+    SyncCurrentCellToRecord();
+  } else {
+    SetGridRowCount(top + 1);
+    SetContraRowCount(footers);
+    SetFooterRowHeights();
+  }
+  UpdateScrollBars();
+  if (RowCount() != oldRowCount) Invalidate();
+}
+
+// The link buffers one record: the rows read the table's view records themselves. Grouped
+// rows are the group tree's flat list, whose changes set the row count.
+void TCustomDBGridVd::RecalcViewRowLayout() {
+  DataLink()->SetBufferCount(1);
+  const rtl::Integer top = TopDataOffset();
+  if (RowCount() <= top) SetGridRowCount(top + 1);
+  SetFrozenRowCount(0);
+  SetFixedRowCount(top);
+  SetFrozenRowCount(UnderTitleFilterRowCount());
+  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+  const rtl::Integer line = RowLineWidth();
+  const auto fixedRowHeights = [this, line] {
+    if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
+    if (UnderTitleFilterRowCount() > 0) SetRowHeights(TitleRowCount(), STFilter()->RowFullRowHeight() + line);
+  };
+  fixedRowHeights();
+  const rtl::Integer footers = FullFooterRowCount();
+  SetContraRowCount(footers);
+  if (footers > 0) SetFooterRowHeights();
+
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
+  if (!grouped) {
+    {
+      LockEditor();
+      rtl::ScopeExit unlock([this] { UnlockEditor(); });
+      SetDefaultRowHeight(StdDefaultRowHeight() + line);
+      // Rows that fit their text keep the heights measured for them.
+      if (!OptionsVd().Contains(dghAutoFitRowHeight)) {
+        for (rtl::Integer r = 0; r < FullRowCount(); ++r) SetRowHeights(r, StdDefaultRowHeight() + line);
+      }
+      fixedRowHeights();
+    }
+    const rtl::Integer records = DataLink()->Active() ? IntMemTable()->GetViewRecordCount() : 0;
+    SetGridRowCount(std::max<rtl::Integer>(1, records) + top);
+    if (footers > 0) SetFooterRowHeights();
+  }
+  if (!HandleAllocated()) return;
+
+  const bool active = DataLink()->Active();
+  // Heights wait for the rows that show every record the table reads.
+  if ((FLayoutState.ColWidthsChanged || FRowHeights.UpdatingDataRowHeightsNeeded) && active &&
+      DataRowCount() == InstantReadRecordCount()) {
+    // Cleared first: the heights' own layout bracket lays the rows out again on its end.
+    FLayoutState.ColWidthsChanged = false;
+    FRowHeights.UpdatingDataRowHeightsNeeded = false;
+    UpdateAllDataRowHeights();
+  }
+  if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
+    InvalidateRow(Row());
+    const rtl::Integer target = CurrentViewRecordRow();
+    MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
+    if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+    InvalidateRow(target);
+  }
+  FetchRecordsForView();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::CurrentViewRecordRow() {
+  const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
+  const rtl::Integer target = viewRecNo + TopDataOffset();
+  return viewRecNo < 0 || target >= RowCount() ? FixedRowCount() : target;
+}
+
+// The base grid brings a row into view whatever the column, so a current cell in a fixed
+// column needs no detour through a scrolling one; it only keeps the view from scrolling
+// sideways.
+void TCustomDBGridVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
+  const rtl::Integer col = RowPanelActive() ? IndicatorOffset() : Col();
+  MoveCurrent(col, Target, Scroll && col >= FixedColCount(), Scroll);
+}
+
+void TCustomDBGridVd::FetchRecordsForView() {
+  IMemTableVd* table = IntMemTable();
+  if (FRowLayout.FetchingRecords || !HandleAllocated() || table == nullptr || StdDefaultRowHeight() <= 0) return;
+  rtl::TemporaryChange<bool> fetching(FRowLayout.FetchingRecords, true);
+  TGridAxisDataVd* axis = VertAxis();
+  const rtl::Integer rowsEnd = axis->RolInClientBoundary();
+  const rtl::Integer footersStart = axis->ContraStart();
+  if (rowsEnd < footersStart)
+    table->FetchRecords((footersStart - rowsEnd) / StdDefaultRowHeight() + 1);
+  else if (rowsEnd == footersStart && LastFullVisibleRow() == RowCount() - 1)
+    table->FetchRecords(1);
+}
+
+void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
+  StopInplaceSearch();
+  IMemTableVd* table = IntMemTable();
+  if (table == nullptr) return;
+  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+  if (grouping != nullptr && grouping->IsGroupingWorks()) {
+    // The rows of the record left and of the record reached are the current row before and
+    // after the node follows; looking them up in the group rows would cost a walk through
+    // them all.
+    if (Distance != 0) InvalidateRow(Row());
+    // The grid moved the dataset to the node it made current: nothing to follow.
+    if (FGroupingState.InternalUpdatingDatasetPos) return;
+    GroupDataSetPosChanged();
+    if (Distance != 0) InvalidateRow(Row());
+  } else {
+    const rtl::Integer oldTop = TopRow();
+    InvalidateRow(Row());
+    if (HandleAllocated() && DataLink()->Active() && !ComponentState().Contains(rtl::csLoading)) {
+      const rtl::Integer target = CurrentViewRecordRow();
+      const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
+      if (target != Row() || targetCol != Col()) {
+        if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+        MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() &&
+                                  !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
+        if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
+        InvalidateEditor();
+        InvalidateRow(target);
+      } else if (!FRowLayout.FetchingRecords) {
+        ScrollCellInView(CurCell(), false, true);
+      }
+    }
+    db::TField* field = SelectedField();
+    if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
+    // The new top row shows every value, the old one only those that differ from its new
+    // neighbour above.
+    if (HasHideDuplicatesColumns() && TopRow() != oldTop) {
+      InvalidateRow(oldTop);
+      InvalidateRow(TopRow());
+    }
+  }
+  InvalidateFooter();
+  UpdateScrollBars();
+}
+
+gfx::TRect TCustomDBGridVd::CurrentRowClientRect() {
+  gfx::TRect r;
+  BoxRect(TGridRect{0, Row(), FullColCount() - 1, Row()}, r);
+  r.Left = 0;
+  r.Right = ClientWidth();
+  return r;
+}
+
+// The row detail panel belongs to the record it opened under, and closes as the rows scroll.
+void TCustomDBGridVd::HandleDataScroll(rtl::Integer Distance) {
+  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible()) RowDetailPanel()->SetVisible(false);
+  if (ViewScrolling()) {
+    HandleViewScroll(Distance);
+    return;
+  }
+  if (!HandleAllocated() || DataLink() == nullptr) return;
+  const gfx::TRect oldRow = CurrentRowClientRect();
+  // Noted before the rows are recomputed, which brings the bars up to date already.
+  const bool hadVertBar = VertScrollBarLaidOut();
+  if (DataLink()->ActiveRecord() >= RowCount() - TopDataOffset()) RecalcRowLayout();
+  UpdateScrollBars();
+  if (hadVertBar != VertScrollBarLaidOut() && AutoFitColWidths() &&
+      !ComponentState().Contains(rtl::csDesigning))
+    DeferLayout();
+  SyncCurrentCellToRecord();
+  if (IndicatorOptions().Contains(gioShowRecNoVd) && CheckIndicatorColWidthChanged()) LayoutChanged();
+  if (IsBackgroundShowing()) {
+    Invalidate();
+    return;
+  }
+  const gfx::TRect newRow = CurrentRowClientRect();
+  ValidateRectVd(Handle(), &oldRow);
+  InvalidateRectVd(Handle(), &oldRow, false);
+  InvalidateRectVd(Handle(), &newRow, false);
+
+  if (Distance != 0) {
+    HideEditor();
+    if (std::abs(Distance) > VisibleRowCount()) {
+      Invalidate();
+      if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
+      return;
+    }
+    const rtl::Integer rowHeight = StdDefaultRowHeight() + RowLineWidth();
+    const bool indicator = HasIndicatorColumn();
+    if (indicator && AnchorCell().Y >= TopDataOffset()) InvalidateRow(AnchorCell().Y);
+    gfx::TRect dataRows;
+    BoxRect(TGridRect{0, TopDataOffset(), FullColCount() - 1, RowCount() - 1}, dataRows);
+    dataRows.Left = 0;
+    dataRows.Right = ClientWidth();
+    ScrollWindowExVd(Handle(), 0, -Distance * rowHeight, &dataRows, &dataRows, nullptr, nullptr, win::SW_INVALIDATE);
+    if (indicator) InvalidateRow(Row());
+    if (OptionsVd().Contains(dghHotTrack)) {
+      gfx::TPoint mouse;
+      if (win::GetCursorPos(mouse)) {
+        mouse = ScreenToClient(mouse);
+        UpdateHotTrackInfo(mouse.X, mouse.Y);
+      }
+    }
+    if (Options().Contains(dgAlwaysShowEditor)) ShowEditor();
+    if (HasHideDuplicatesColumns()) InvalidateRow(TopDataOffset());
+  }
+  InvalidateFooter();
+  if (UpdateLock() == 0) Update();
+}
+
+// A record move the grid follows ends an incremental search, also one the search's own
+// locate step made.
+void TCustomDBGridVd::SyncCurrentCellToRecord() {
+  StopInplaceSearch();
+  if (ViewScrolling()) {
+    HandleViewScroll(0);
+    return;
+  }
+  if (DataLink() == nullptr || !DataLink()->Active() || !HandleAllocated() || ComponentState().Contains(rtl::csLoading))
+    return;
+  const rtl::Integer targetRow = DataLink()->ActiveRecord() + TopDataOffset();
+  const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
+  if (targetRow != Row() || targetCol != Col()) {
+    if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+    MoveCurrent(targetCol, targetRow, false, false);
+    InvalidateEditor();
+  }
+  db::TField* field = SelectedField();
+  if (field != nullptr && field->Text() != EditText()) InvalidateEditor();
+}
+
+// Grouping indents the first column while the grid groups its rows.
+void TCustomDBGridVd::UpdateBarsMetrics() {
+  FRowLayout.ExtraFirstColumnWidth = CalcGroupingIndent();
+  TDBGridColumnsVd* columns = Columns();
+  if (columns == nullptr) return;
+  for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+    TColumnVd* column = columns->Columns(i);
+    column->SetInplaceEditorButtonHeightCache(column->InplaceEditorButtonHeight());
+  }
+  const rtl::Integer line = ColLineWidth();
+  const rtl::Integer fullCols = FullColCount();
+  if (RowPanelActive()) {
+    if (IndicatorOffset() < fullCols) SetGridColWidth(IndicatorOffset(), GridMasterCellWidth() + line);
+    // A one-pixel line is the master cell's own edge; a wider one stays as a sliver.
+    const rtl::Integer rest = line == 1 ? 0 : line;
+    for (rtl::Integer c = IndicatorOffset() + 1; c < fullCols; ++c) SetGridColWidth(c, rest);
+  } else {
+    bool firstVisible = true;
+    for (rtl::Integer i = 0; i < columns->Count(); ++i) {
+      const rtl::Integer gridCol = i + IndicatorOffset();
+      if (gridCol >= fullCols) break;
+      TColumnVd* column = columns->Columns(i);
+      if (!column->Visible()) {
+        SetGridColWidth(gridCol, 0);
+        continue;
+      }
+      rtl::Integer width = column->Width();
+      if (firstVisible) width += FRowLayout.ExtraFirstColumnWidth;
+      firstVisible = false;
+      if (width != ColWidths(gridCol) - line) SetGridColWidth(gridCol, width + line);
+    }
+  }
+  if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
+    SetGridColWidth(0, CalcIndicatorColWidth() + line);
+    FOptions.RecNoTextWidth = ColWidths(0) - line;
+  }
+  FRowLayout.LastVisibleCol = 0;
+  for (rtl::Integer c = fullCols - 1; c >= 0; --c) {
+    if (ColWidths(c) - line > 0) {
+      FRowLayout.LastVisibleCol = c;
+      break;
+    }
+  }
+}
+
+TDBSumListProducer* TCustomDBGridVd::ScrollBarSumList() { return SumList(); }
+
+// Scrolling the in-memory table's rows by pixels, the bar shows the rows as the base grid
+// has them.
+void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) {
+  // The base grid asks while the grid is being made, before the data link is.
+  if (DataLink() == nullptr || IsExtendedScrolling()) {
+    TCustomDBAxisGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
+    return;
+  }
+  db::TDataSet* dataSet = DataLink()->DataSet();
+  if (!DataLink()->Active() || dataSet == nullptr || !dataSet->Active()) {
+    Min = 0;
+    PageSize = 2;
+    Max = 1;
+    Position = 0;
+    return;
+  }
+  TDBSumListProducer* sums = ScrollBarSumList();
+  if (sums != nullptr && sums->IsSequenced()) {
+    // The range counts the records and the page the rows shown, so the thumb is as long as
+    // the visible share of the data, and a page that holds them all leaves no thumb.
+    FRowLayout.RecNoBarRecords = sums->RecordCount();
+    Min = 1;
+    Max = std::max(sums->RecordCount(), 1);
+    PageSize = std::max(VisibleRowCount(), 0);
+    // A record being inserted has no number yet: the thumb stays where it was.
+    if (dataSet->State() <= db::dsEdit) Position = RecNoBarPosition(sums, sums->RecNo());
+    return;
+  }
+  Min = 0;
+  PageSize = 0;
+  Max = 4;
+  Position = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
+}
+
+// The thumb travels the range less a page: from the first record at the track's start to the
+// last at its end, the record numbers are spread over the places between.
+int TCustomDBGridVd::RecNoBarPosition(TDBSumListProducer* Sums, int RecNo) {
+  const int count = Sums->RecordCount();
+  const int travel = count - std::max(VisibleRowCount(), 0);
+  if (count <= 1 || travel <= 0) return 1;
+  return 1 + rtl::MulDiv(std::clamp(RecNo, 1, count) - 1, travel, count - 1);
+}
+
+int TCustomDBGridVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
+  const int count = Sums->RecordCount();
+  const int travel = count - std::max(VisibleRowCount(), 0);
+  if (count <= 1 || travel <= 0) return Sums->RecNo();
+  return 1 + rtl::MulDiv(std::clamp(Position, 1, travel + 1) - 1, count - 1, travel);
+}
+
+// A bar that came with rows that do not fit and went with rows that do would change the
+// data area's width with them, and with it the columns and what fits: the record-number bar
+// stays while there is more than one record, disabled while they all show.
+bool TCustomDBGridVd::KeepsRecNoScrollBar() {
+  // Asked anew: a grid of another kind may tell the bar's parameters its own way.
+  FRowLayout.RecNoBarRecords = 0;
+  int position = 0;
+  int min = 0;
+  int max = 0;
+  int page = 0;
+  GetVertScrollBarParams(position, min, max, page);
+  return FRowLayout.RecNoBarRecords > 1;
+}
+
+// The search panel's strip at the top spans the width the bars leave.
+void TCustomDBGridVd::UpdateScrollBars() {
+  if (LayoutLock() > 0) return;
+  TCustomDBAxisGridVd::UpdateScrollBars();
+  if (HandleAllocated()) UpdateSearchPanelPlacement();
+}
+
+void TCustomDBGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd Directions) {
+  if (DataLink() != nullptr && DataLink()->Active()) {
+    if (Directions.Contains(gsdUpVd)) DataLink()->MoveBy(-(DataLink()->ActiveRecord() + 1));
+    if (Directions.Contains(gsdDownVd)) DataLink()->MoveBy(DataLink()->RecordCount() - DataLink()->ActiveRecord());
+    Directions.Exclude(gsdUpVd);
+    Directions.Exclude(gsdDownVd);
+  }
+  TCustomDBAxisGridVd::MoveAnchorByDirections(Directions);
+}
+
+}  // namespace vd

@@ -1,0 +1,180 @@
+#include <algorithm>
+
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/db/fields.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/numbers.h"
+
+namespace vd {
+
+void TCustomDBGridVd::CreateSumList() {
+  FFooters.SumList.reset(rtl::Create<TDBGridVdSumList>(this));
+  FFooters.SumList->SumListChanged = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListChanged);
+  FFooters.SumList->OnRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListRecalcAll);
+  FFooters.SumList->OnAfterRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListAfterRecalcAll);
+}
+
+void TCustomDBGridVd::FreeSumList() { FFooters.SumList.reset(); }
+
+void TCustomDBGridVd::SumListFollowDataSource() {
+  db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  FFooters.SumList->SetDataSet(dataSet);
+  if (dataSet != nullptr) dataSet->FreeNotification(this);
+}
+
+// A dataset freed before the grid would leave the list restoring its handlers on freed memory.
+void TCustomDBGridVd::SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+  if (Operation != rtl::opRemove || FFooters.SumList == nullptr || AComponent == nullptr) return;
+  if (AComponent == FFooters.SumList->DataSet()) FFooters.SumList->SetDataSet(nullptr);
+}
+
+// Assigning replaces every sum, the footers' own among them: they take new ones.
+void TCustomDBGridVd::SetSumList(TDBGridVdSumList* Value) {
+  FFooters.SumList->Assign(Value);
+  for (rtl::Integer i = 0; i < Columns()->Count(); ++i) {
+    TColumnVd* column = Columns()->Columns(i);
+    column->Footer()->EnsureSumValue();
+    for (rtl::Integer j = 0; j < column->Footers()->Count(); ++j) column->Footers()->GetFooter(j)->EnsureSumValue();
+  }
+}
+
+// The footer rows are the grid's last rows: the grouping's grid-wide footers and the column
+// footers under them alike.
+void TCustomDBGridVd::InvalidateFooter() {
+  const rtl::Integer last = FullRowCount() - 1;
+  const rtl::Integer count = std::min(FullFooterRowCount(), FullRowCount());
+  for (rtl::Integer i = 0; i < count; ++i) InvalidateRow(last - i);
+}
+
+void TCustomDBGridVd::InvalidateTitle() {
+  const rtl::Integer count = std::min(TopDataOffset(), FullRowCount());
+  for (rtl::Integer row = 0; row < count; ++row) InvalidateRow(row);
+}
+
+void TCustomDBGridVd::SumListChanged(rtl::TObject*) {
+  if (ComponentState().Contains(rtl::csDestroying)) return;
+  if (DataLink()->Active() && DataLink()->DataSet() != nullptr && !DataLink()->DataSet()->ControlsDisabled())
+    UpdateScrollBars();
+  InvalidateFooter();
+}
+
+void TCustomDBGridVd::SumListRecalcAll(rtl::TObject*) {
+  if (FFooters.OnSumListRecalcAll) FFooters.OnSumListRecalcAll(FFooters.SumList.get());
+}
+
+void TCustomDBGridVd::SumListAfterRecalcAll(rtl::TObject*) {
+  if (FFooters.OnSumListAfterRecalcAll) FFooters.OnSumListAfterRecalcAll(FFooters.SumList.get());
+}
+
+namespace footers_impl {
+
+// The float format and the format string an aggregate of Field is shown in. Single and
+// extended fields count with the integers: only their display format applies.
+void AggregateFormat(db::TField* Field, const rtl::String& FooterFormat, rtl::String& Format,
+                     rtl::TFloatFormat& FloatFormat, rtl::Integer& Digits) {
+  FloatFormat = rtl::ffGeneral;
+  Digits = 0;
+  Format.clear();
+  const rtl::String& own = FooterFormat;
+  if (dynamic_cast<db::TSingleField*>(Field) != nullptr || dynamic_cast<db::TExtendedField*>(Field) != nullptr ||
+      dynamic_cast<db::TIntegerField*>(Field) != nullptr) {
+    Format = !own.empty() ? own : static_cast<db::TNumericField*>(Field)->DisplayFormat();
+    return;
+  }
+  bool currency = false;
+  if (auto* floatField = dynamic_cast<db::TFloatField*>(Field)) {
+    Format = !own.empty() ? own : floatField->DisplayFormat();
+    currency = floatField->Currency();
+  } else if (auto* bcdField = dynamic_cast<db::TBCDField*>(Field)) {
+    Format = !own.empty() ? own : bcdField->DisplayFormat();
+    currency = bcdField->Currency();
+  } else {
+    return;
+  }
+  if (Format.empty() && currency) {
+    FloatFormat = rtl::ffCurrency;
+    Digits = rtl::FormatSettings().CurrencyDecimals;
+  }
+}
+
+}  // namespace footers_impl
+
+rtl::String TCustomDBGridVd::AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column) {
+  db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  if (dataSet == nullptr) return u"0";
+  db::TField* field = dataSet->FindField(!Footer->FieldName().empty() ? Footer->FieldName() : Column->FieldName());
+  if (field == nullptr) return u"0";
+  const TGroupOperation operation = Footer->ValueType() == fvtAvg ? goAvg : goSum;
+  // A footer's sum is made whenever its type or field changes; a sum list assigned over the
+  // grid's without one still leaves the cell a number.
+  TDBSum* sum = SumList()->SumCollection()->GetSumByOpAndFName(operation, field->FieldName());
+  if (sum == nullptr) return u"0";
+  rtl::String format;
+  rtl::TFloatFormat floatFormat = rtl::ffGeneral;
+  rtl::Integer digits = 0;
+  footers_impl::AggregateFormat(field, Footer->DisplayFormat(), format, floatFormat, digits);
+  if (!format.empty()) return rtl::FormatCurr(format, sum->SumValue);
+  return rtl::CurrToStrF(sum->SumValue, floatFormat, digits);
+}
+
+rtl::String TCustomDBGridVd::GetFooterValue(rtl::Integer Row, TColumnVd* Column) {
+  TColumnFooterVd* footer = Column->UsedFooter(Row);
+  switch (footer->ValueType()) {
+    case fvtSum:
+    case fvtAvg:
+      return AggregateFooterText(footer, Column);
+    case fvtCount: {
+      TDBSum* sum = SumList()->SumCollection()->GetSumByOpAndFName(goCount, rtl::String());
+      if (sum == nullptr) return u"0";
+      const rtl::Extended value = sum->SumValue.ToDouble();
+      return !footer->DisplayFormat().empty() ? rtl::FormatFloat(footer->DisplayFormat(), value)
+                                              : rtl::FloatToStr(value);
+    }
+    case fvtFieldValue: {
+      db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+      if (dataSet == nullptr || !dataSet->Active() || footer->FieldName().empty()) return rtl::String();
+      return FormatFieldTextVd(dataSet->FieldByName(footer->FieldName()), footer->DisplayFormat());
+    }
+    case fvtStaticText:
+      return footer->Value();
+    case fvtNon:
+      break;
+  }
+  return rtl::String();
+}
+
+void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
+                                      gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
+                                      rtl::String& Text) {
+  if (FFooters.OnGetFooterParams)
+    FFooters.OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
+}
+
+// The layout measures whether the standard row height leaves room for a second line of text;
+// a footer wraps only where it does.
+bool TCustomDBGridVd::AllowWordWrap() { return GetAllowWordWrap(); }
+
+// Alignment, wrapping and the ellipsis are the column's Footer's even for the rows its other
+// footers serve: stored grids align every footer row through that one footer.
+void TCustomDBGridVd::DefaultDrawFooterCell(const gfx::TRect& Rect, rtl::Integer DataCol, rtl::Integer Row,
+                                            TColumnVd* Column, TGridDrawState State) {
+  gfx::TRect rect = Rect;
+  rtl::Integer margin = 2;
+  if (OptionsVd().Contains(dghFooter3D)) {
+    rect = gfx::TRect{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
+    margin = 1;
+  }
+  const rtl::Integer vertMargin = Flat() ? margin - 1 : margin;
+  rtl::String text = GetFooterValue(Row, Column);
+  gfx::TColor background = Canvas()->Brush()->Color();
+  rtl::TAlignment alignment = Column->Footer()->Alignment();
+  GetFooterParams(DataCol, Row, Column, Canvas()->Font(), background, alignment, State, text);
+  Canvas()->Brush()->SetColor(background);
+  const bool wrap = Column->Footer()->WordWrap() && AllowWordWrap();
+  WriteCellText(Column, Canvas(), rect, true, margin, vertMargin, text, alignment, Column->Layout(), wrap,
+                Column->Footer()->EndEllipsis(), 0, 0);
+}
+
+}  // namespace vd

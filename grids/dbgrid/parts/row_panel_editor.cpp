@@ -1,0 +1,86 @@
+// TCustomDBGridVd: the cell editor in a row panel. The grid cell is the whole master cell, so
+// the editor follows the panel's current column inside it; the row panel part keeps the
+// column and the row it was loaded for, to write its text back there, and places it.
+
+#include "components/grid/grid_axis.h"
+#include "components/grid/inplace_edit.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
+#include "grids/dbgrid/parts/row_panel.h"
+
+namespace vd {
+
+namespace {
+
+bool EditorColumnIsFirstVisible(TCustomDBGridVd* Grid, TColumnVd* Column) {
+  TColumnsVdList* visible = Grid->VisibleColumns();
+  return visible != nullptr && visible->Count() > 0 && visible->Column(0) == Column;
+}
+
+}  // namespace
+
+void TCustomDBGridVd::ShowEditor() {
+  SetFilterEditMode(false);
+  if (RowPanelActive()) ScrollToPanelColumn(InRowPanelCol());
+  TCustomDBAxisGridVd::ShowEditor();
+}
+
+void TCustomDBGridVd::HideEditor() {
+  TCustomDBAxisGridVd::HideEditor();
+  if (RowPanelActive()) FParts.RowPanel->EditorHidden();
+}
+
+void TCustomDBGridVd::UpdateEdit() {
+  if (LockEditorCount() > 0) return;
+  if (!RowPanelActive()) {
+    TCustomDBAxisGridVd::UpdateEdit();
+    return;
+  }
+  TDBGridRowPanelPartVd* panel = FParts.RowPanel.get();
+  const rtl::Integer dataCol = InRowPanelCol();
+  TDBGridColumnsVd* columns = Columns();
+  if (!CanEditShow() || columns == nullptr || dataCol < 0 || dataCol >= columns->Count()) {
+    // The text goes back to the sub-cell it was typed in before the editor forgets it.
+    HideInplaceEdit();
+    panel->ForgetEditorPlace();
+    return;
+  }
+  const bool created = CreateEditor();
+  TInplaceEdit* editor = InplaceEditor();
+  if (created || dataCol != panel->EditorColumn() || Row() != panel->EditorRow()) {
+    if (!created) UpdateText();
+    panel->SetEditorPlace(dataCol, Row());
+    editor->UpdateContents();
+    editor->SelectAll();
+  }
+  editor->Move(panel->EditorRect(dataCol));
+}
+
+void TCustomDBGridVd::UpdateText() {
+  if (RowPanelActive() && FParts.RowPanel->EditorPlaced()) {
+    if (TInplaceEdit* editor = InplaceEditor())
+      SetEditText(FParts.RowPanel->EditorColumn(), FParts.RowPanel->EditorRow(), editor->Text());
+    return;
+  }
+  TCustomDBAxisGridVd::UpdateText();
+}
+
+// --- What the row panel asks of the grid for the editor.
+
+TDBGridRowPanelEditorFrameVd TCustomDBGridVd::TPartHostVd::EditorFrame(rtl::Integer DataCol) {
+  TColumnVd* column = FGrid->Columns()->Columns(DataCol);
+  TDBGridRowPanelEditorFrameVd frame;
+  frame.LeftMargin = column->GetCellEditorLeftMargin();
+  frame.RightMargin = column->GetCellEditorRightMargin();
+  frame.DetailSign = FGrid->RowDetailPanel() != nullptr && FGrid->RowDetailPanel()->Active() &&
+                     EditorColumnIsFirstVisible(FGrid, column);
+  frame.Origin = FGrid->RowPanelCellOrigin(FGrid->Row());
+  frame.ClientWidth = FGrid->ClientWidth();
+  frame.BelowTopRow = FGrid->Row() > FGrid->TopRow();
+  frame.FixedBoundary = FGrid->VertAxis()->FixedBoundary();
+  return frame;
+}
+
+}  // namespace vd

@@ -1,0 +1,44 @@
+#include "grids/dbgrid/parts/sum_list.h"
+
+#include "grids/dbgrid/dbgrid.h"
+
+namespace vd {
+
+// Work at design time is allowed so that a designed grid shows its sums; the list stays
+// inactive until the user turns it on.
+void TDBGridVdSumList::Construct() {
+  TDBSumListProducer::Construct();
+  SetDesignTimeWork(true);
+  SetActive(false);
+}
+
+bool TDBGridVdSumList::OwnerDesigning() const {
+  return Owner() != nullptr && Owner()->ComponentState().Contains(rtl::csDesigning);
+}
+
+// A designed form must not have its dataset's handlers replaced, or they would be written to
+// the form file as the list's.
+void TDBGridVdSumList::SetDataSetEvents() {
+  if (OwnerDesigning()) {
+    SetEventsOverloaded(true);
+    return;
+  }
+  TDBSumListProducer::SetDataSetEvents();
+}
+
+void TDBGridVdSumList::RestoreDataSetEvents() {
+  if (OwnerDesigning()) {
+    SetEventsOverloaded(false);
+    return;
+  }
+  TDBSumListProducer::RestoreDataSetEvents();
+}
+
+// A grid still being read would sum over columns it has not got yet.
+void TDBGridVdSumList::RecalcAll() {
+  if (Owner() == nullptr || Owner()->ComponentState().Contains(rtl::csLoading)) return;
+  if (dynamic_cast<TCustomDBGridVd*>(Owner()) == nullptr) return;
+  TDBSumListProducer::RecalcAll();
+}
+
+}  // namespace vd

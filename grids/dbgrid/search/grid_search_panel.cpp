@@ -1,0 +1,420 @@
+#include "grids/dbgrid/search/grid_search_panel.h"
+
+#include <atomic>
+#include <vector>
+
+#include "components/base/platform_helpers.h"
+#include "grids/axis/axis_grid_routines.h"
+#include "grids/axis/mem_table_intf.h"
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/columns.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/search/search_panel.h"
+#include "platform/db/data_source.h"
+#include "platform/gfx/dc.h"
+#include "platform/gfx/style.h"
+#include "platform/rtl/numbers.h"
+#include "platform/sys/thread.h"
+#include "platform/ui/menus.h"
+#include "platform/win/input.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+
+namespace vd {
+
+namespace {
+
+// Partial counts show at most this often (milliseconds).
+constexpr rtl::Cardinal kPartialCountInterval = 500;
+
+std::vector<TColumnVd*> VisibleColumns(TCustomDBGridVd* Grid) {
+  std::vector<TColumnVd*> result;
+  TDBGridColumnsVd* columns = Grid->Columns();
+  for (rtl::Integer i = 0; i < columns->Count(); ++i)
+    if (TColumnVd* column = columns->Columns(i); column->Visible()) result.push_back(column);
+  return result;
+}
+
+// Makes the table's view row Row the one the columns read while it lives. The grid's instant
+// reading counts rows of the table's view only while no group tree stands between; otherwise
+// the table is asked directly, so that a row is always a record of the view.
+class TViewRowReading {
+ public:
+  TViewRowReading(TCustomDBGridVd* Grid, IMemTableVd* Table, rtl::Integer Row)
+      : FGrid(Grid), FTable(Table), FThroughGrid(Grid->ViewScrolling() && !Grid->GroupedInstantReading()) {
+    if (FThroughGrid)
+      FGrid->InstantReadEnter(Row);
+    else
+      FTable->BeginRecordReading(Row);
+  }
+  ~TViewRowReading() {
+    if (FThroughGrid)
+      FGrid->InstantReadLeave();
+    else
+      FTable->EndRecordReading();
+  }
+  TViewRowReading(const TViewRowReading&) = delete;
+  TViewRowReading& operator=(const TViewRowReading&) = delete;
+
+ private:
+  TCustomDBGridVd* FGrid;
+  IMemTableVd* FTable;
+  bool FThroughGrid;
+};
+
+// The user is typing on: a key-down waits for the window that has the focus.
+bool KeyDownWaitingForFocus() {
+  const win::HWND focus = win::GetFocus();
+  win::MSG msg{};
+  return focus != 0 && win::PeekMessage(msg, focus, win::WM_KEYDOWN, win::WM_KEYDOWN, win::PM_NOREMOVE);
+}
+
+}  // namespace
+
+// Counts the matching cells of every row of the grid's table. The grid is only ever touched
+// on the main thread: each row is counted there through Synchronize.
+class TSearchResultThread : public sys::TThread {
+ public:
+  explicit TSearchResultThread(TCustomDBGridVd* Grid) : sys::TThread(true), FGrid(Grid) {
+    FColCount = static_cast<rtl::Integer>(VisibleColumns(Grid).size());
+    IMemTableVd* table = Grid->IntMemTable();
+    FRowCount = table != nullptr ? table->GetViewRecordCount() : 0;
+  }
+
+  [[nodiscard]] rtl::Integer ColCount() const { return FColCount; }
+  [[nodiscard]] rtl::Integer RowCount() const { return FRowCount; }
+  // -1 until the count is done, and when it was stopped; then the count.
+  [[nodiscard]] rtl::Integer FoundCells() const { return FFoundCells; }
+  void SetOnUpdateHitCount(rtl::TNotifyEvent Value) { FOnUpdateHitCount = std::move(Value); }
+
+  // The row's count, asked of the main thread. Col is not used: every visible column counts.
+  rtl::Integer GetHitCountAt(rtl::Integer Row, rtl::Integer Col) {
+    (void)Col;
+    FCurRow = Row;
+    FDoGetHitCountAtResult = 0;
+    Synchronize([this] { DoGetHitCountAt(); });
+    return FDoGetHitCountAtResult;
+  }
+
+  // Main thread.
+  void DoGetHitCountAt() {
+    // Once stopped the count is thrown away, and the grid may already be on its way out.
+    if (Terminated() || FGrid->ComponentState().Contains(rtl::csDestroying)) return;
+    IMemTableVd* table = FGrid->IntMemTable();
+    if (table == nullptr || FCurRow >= table->GetViewRecordCount()) return;
+    // A key typed meanwhile changes the text: this count is wasted, and the key should not
+    // wait for it. The row in hand is still counted.
+    if (KeyDownWaitingForFocus()) Terminate();
+    const TViewRowReading reading(FGrid, table, FCurRow);
+    for (TColumnVd* column : VisibleColumns(FGrid)) {
+      bool accept = false;
+      FGrid->CheckCellHitSearchPanelData(column, accept);
+      if (accept) ++FDoGetHitCountAtResult;
+    }
+  }
+
+ protected:
+  void Execute() override {
+    rtl::Cardinal shown = GetTickCountVd();
+    rtl::Integer sum = 0;
+    for (rtl::Integer row = 0; row < FRowCount; ++row) {
+      // Unsigned: the tick count wraps every 49.7 days.
+      if (GetTickCountVd() - shown > kPartialCountInterval) {
+        FFoundCells = sum;
+        Synchronize([this] {
+          if (FOnUpdateHitCount) FOnUpdateHitCount(this);
+        });
+        shown = GetTickCountVd();
+      }
+      sum += GetHitCountAt(row, -1);
+      if (Terminated()) {
+        FFoundCells = -1;
+        return;
+      }
+    }
+    FFoundCells = sum;
+    SetReturnValue(1);
+  }
+
+ private:
+  rtl::Integer FColCount = 0;
+  rtl::Integer FCurRow = 0;
+  rtl::Integer FDoGetHitCountAtResult = 0;
+  TCustomDBGridVd* FGrid;
+  rtl::TNotifyEvent FOnUpdateHitCount;
+  rtl::Integer FRowCount = 0;
+  std::atomic<rtl::Integer> FFoundCells{-1};
+};
+
+// --- The panel.
+
+void TDBGridSearchPanelControlVd::Destroy() {
+  FDestroying = true;
+  if (FSearchResultThread != nullptr) {
+    // Freeing a thread terminates it and waits; its pending calls see the stop and do nothing.
+    FSearchResultThread->Terminate();
+    rtl::Free(FSearchResultThread);
+    FSearchResultThread = nullptr;
+  }
+  TSearchPanelControlVd::Destroy();
+}
+
+TCustomDBGridVd* TDBGridSearchPanelControlVd::Grid() const { return dynamic_cast<TCustomDBGridVd*>(Owner()); }
+
+sys::TThread* TDBGridSearchPanelControlVd::SearchResultThread() const { return FSearchResultThread; }
+
+void TDBGridSearchPanelControlVd::ShowFoundCells(rtl::Integer Value) {
+  FFoundCells = Value;
+  RealignControls();
+  if (TNavFindButtonVd* box = FindButton(gnfbSearchInfoBoxVd)) box->Invalidate();
+}
+
+void TDBGridSearchPanelControlVd::UpdateFoundInfoInThread() {
+  if (FSearchResultThread != nullptr) {
+    FSearchResultThread->Terminate();
+    FSearchResultThread->WaitFor();
+    rtl::Free(FSearchResultThread);
+    FSearchResultThread = nullptr;
+  }
+  TCustomDBGridVd* grid = Grid();
+  if (FindEditor() == nullptr || FindEditor()->Text().empty()) {
+    UpdateFoundInfoNoThread();
+    // A count of a table the grid no longer holds would stay on show.
+    if (FFoundCells != -1) ShowFoundCells(-1);
+    return;
+  }
+  if (grid == nullptr || grid->IntMemTable() == nullptr) {
+    if (FFoundCells != -1) ShowFoundCells(-1);
+    return;
+  }
+  FSearchResultFinished = false;
+  auto* thread = rtl::Create<TSearchResultThread>(grid);
+  thread->SetOnTerminate(rtl::TNotifyEvent(this, &TDBGridSearchPanelControlVd::SearchResultThreadTerminated));
+  thread->SetOnUpdateHitCount(
+      rtl::TNotifyEvent(this, &TDBGridSearchPanelControlVd::SearchResultThreadUpdateHitCount));
+  FSearchResultThread = thread;
+  thread->Start();
+}
+
+void TDBGridSearchPanelControlVd::UpdateFoundInfoNoThread() {
+  TCustomDBGridVd* grid = Grid();
+  IMemTableVd* table = grid != nullptr ? grid->IntMemTable() : nullptr;
+  if (table == nullptr) return;
+  rtl::Integer found = -1;
+  if (FindEditor() != nullptr && !FindEditor()->Text().empty()) {
+    found = 0;
+    const rtl::Integer columns = static_cast<rtl::Integer>(VisibleColumns(grid).size());
+    const rtl::Integer rows = table->GetViewRecordCount();
+    for (rtl::Integer row = 0; row < rows; ++row)
+      for (rtl::Integer col = 0; col < columns; ++col) found += GetHitCountAt(row, col);
+  }
+  FFoundCells = found;
+  RealignControls();
+  grid->Invalidate();
+}
+
+rtl::Integer TDBGridSearchPanelControlVd::GetHitCountAt(rtl::Integer Row, rtl::Integer Col) {
+  TCustomDBGridVd* grid = Grid();
+  IMemTableVd* table = grid != nullptr ? grid->IntMemTable() : nullptr;
+  if (table == nullptr) return 0;
+  const std::vector<TColumnVd*> columns = VisibleColumns(grid);
+  if (Col < 0 || Col >= static_cast<rtl::Integer>(columns.size())) return 0;
+  const TViewRowReading reading(grid, table, Row);
+  bool accept = false;
+  grid->CheckCellHitSearchPanelData(columns[static_cast<size_t>(Col)], accept);
+  return accept ? 1 : 0;
+}
+
+void TDBGridSearchPanelControlVd::SearchResultThreadUpdateHitCount(rtl::TObject* Sender) {
+  auto* thread = dynamic_cast<TSearchResultThread*>(Sender);
+  if (FDestroying || thread == nullptr) return;
+  ShowFoundCells(thread->FoundCells());
+}
+
+void TDBGridSearchPanelControlVd::SearchResultThreadTerminated(rtl::TObject* Sender) {
+  auto* thread = dynamic_cast<TSearchResultThread*>(Sender);
+  if (FDestroying || thread == nullptr) return;
+  FFoundCells = thread->FoundCells();
+  if (FFoundCells == -1) return;
+  FSearchResultFinished = true;
+  ShowFoundCells(FFoundCells);
+}
+
+// --- The hooks.
+
+int TDBGridSearchPanelControlVd::GetSearchInfoBoxWidth() {
+  if (!HandleAllocated() || FFoundCells == -1) return 0;
+  gfx::TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(Font());
+  return canvas->TextWidth(rtl::IntToStr(FFoundCells)) + 2 * canvas->TextWidth(u"0");
+}
+
+bool TDBGridSearchPanelControlVd::CancelSearchFilterEnable() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->SearchEditorMode();
+}
+
+TSearchPanelTextEditVd* TDBGridSearchPanelControlVd::CreateFindEditor() {
+  return rtl::Create<TDBGridSearchPanelTextEditVd>(this);
+}
+
+bool TDBGridSearchPanelControlVd::GetMasterControlSearchEditMode() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->SearchEditorMode();
+}
+
+void TDBGridSearchPanelControlVd::SetMasterControlSearchEditMode(bool Value) {
+  if (TCustomDBGridVd* grid = Grid()) grid->SetSearchEditorMode(Value);
+}
+
+rtl::String TDBGridSearchPanelControlVd::GetSearchInfoText() {
+  if (FFoundCells == -1) return {};
+  if (FSearchResultFinished) return rtl::IntToStr(FFoundCells);
+  return u"(" + rtl::IntToStr(FFoundCells) + u")";
+}
+
+bool TDBGridSearchPanelControlVd::OptionsButtonVisible() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->SearchPanel() != nullptr && !grid->SearchPanel()->OptionsPopupMenuItems().Empty();
+}
+
+bool TDBGridSearchPanelControlVd::MasterControlFilterEnabled() { return FilterEnabled(); }
+
+bool TDBGridSearchPanelControlVd::FilterEnabled() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->FilterEnabled();
+}
+
+bool TDBGridSearchPanelControlVd::FilterOnTyping() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->FilterOnTyping();
+}
+
+void TDBGridSearchPanelControlVd::AcquireMasterControlFocus() {
+  if (TCustomDBGridVd* grid = Grid()) grid->AcquireFocus();
+}
+
+void TDBGridSearchPanelControlVd::BuildOptionsPopupMenu(TPopupMenuVd*& Menu) {
+  TSearchPanelControlVd::BuildOptionsPopupMenu(Menu);
+  TCustomDBGridVd* grid = Grid();
+  if (Menu == nullptr || grid == nullptr) return;
+  Menu->Items()->Clear();
+  if (TDBGridVdCenter* centre = grid->CenterOrDefault()) {
+    ui::TPopupMenu* menu = Menu;
+    centre->BuildSearchPanelOptionsPopupMenu(grid, menu);
+  }
+}
+
+void TDBGridSearchPanelControlVd::FindEditorUserChanged() {
+  TCustomDBGridVd* grid = Grid();
+  TSearchPanelTextEditVd* editor = FindEditor();
+  if (grid == nullptr || editor == nullptr) return;
+  TDBGridSearchPanelVd* panel = grid->SearchPanel();
+  if (panel == nullptr) return;
+  if (panel->OnSearchEditChange()) panel->OnSearchEditChange()(grid, editor->Text());
+  panel->StoreSearchingText(editor->Text());
+  if (!editor->Text().empty()) {
+    editor->Invalidate();
+    if (FilterEnabled() && FilterOnTyping()) ApplySearchFilter();
+    panel->RestartFind(0);
+  } else if (FilterEnabled() && FilterOnTyping()) {
+    // ClearSearchFilter counts anew itself.
+    ClearSearchFilter();
+    return;
+  }
+  UpdateFoundInfo();
+}
+
+void TDBGridSearchPanelControlVd::MasterControlApplySearchFilter() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && FindEditor() != nullptr) grid->ApplySearchFilter(FindEditor()->Text());
+}
+
+void TDBGridSearchPanelControlVd::MasterControlCancelSearchEditorMode() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  if (grid->SearchPanel() != nullptr && FindEditor() != nullptr)
+    grid->SearchPanel()->StoreSearchingText(FindEditor()->Text());
+  SetMasterControlSearchEditMode(false);
+  ClearSearchFilter();
+}
+
+void TDBGridSearchPanelControlVd::ClearSearchFilter() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) return;
+  grid->CancelSearchFilter();
+  UpdateFoundInfo();
+}
+
+void TDBGridSearchPanelControlVd::MasterControlFindNext() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr) grid->SearchPanel()->FindNext();
+}
+
+void TDBGridSearchPanelControlVd::MasterControlFindPrev() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr) grid->SearchPanel()->FindPrev();
+}
+
+void TDBGridSearchPanelControlVd::MasterControlRestartFind() {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr) grid->SearchPanel()->RestartFind(0);
+}
+
+void TDBGridSearchPanelControlVd::MasterControlProcessFindEditorKeyDown(win::WORD& Key, ui::TShiftState Shift) {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyDown())
+    grid->SearchPanel()->OnSearchEditKeyDown()(grid, Key, Shift);
+}
+
+void TDBGridSearchPanelControlVd::ProcessMasterControlSearchPanelFindEditorKeyPress(char16_t& Key) {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyPress())
+    grid->SearchPanel()->OnSearchEditKeyPress()(grid, Key);
+}
+
+void TDBGridSearchPanelControlVd::MasterControlProcessFindEditorKeyUp(win::WORD& Key, ui::TShiftState Shift) {
+  TCustomDBGridVd* grid = Grid();
+  if (grid != nullptr && grid->SearchPanel() != nullptr && grid->SearchPanel()->OnSearchEditKeyUp())
+    grid->SearchPanel()->OnSearchEditKeyUp()(grid, Key, Shift);
+}
+
+bool TDBGridSearchPanelControlVd::CanPerformSearchActionInMasterControl() {
+  TCustomDBGridVd* grid = Grid();
+  db::TDataSource* source = grid != nullptr ? grid->DataSource() : nullptr;
+  return source != nullptr && source->State() != db::dsInactive;
+}
+
+gfx::TColor TDBGridSearchPanelControlVd::GetFindEditorBorderColor() { return GetBorderColor(); }
+
+gfx::TColor TDBGridSearchPanelControlVd::GetBorderColor() {
+  TCustomDBGridVd* grid = Grid();
+  return grid != nullptr ? grid->GridLineParams()->GetDarkColor() : gfx::clBtnShadow;
+}
+
+void TDBGridSearchPanelControlVd::GetPaintColors(gfx::TColor& FromColor, gfx::TColor& ToColor,
+                                                 gfx::TColor& HighlightColor) {
+  TCustomDBGridVd* grid = Grid();
+  if (grid == nullptr) {
+    FromColor = gfx::clBtnFace;
+    ToColor = gfx::clBtnFace;
+    HighlightColor = gfx::clHighlight;
+    return;
+  }
+  grid->UpdateInternalColors();
+  FromColor = grid->InternalColor();
+  ToColor = grid->InternalFixedColor();
+  if (FindEditor() != nullptr && FindEditor()->Focused()) {
+    HighlightColor = gfx::StyleServices()->GetSystemColor(gfx::clHighlight);
+    const gfx::TColor blend = BlendLightColorsVd(grid->InternalColor(), HighlightColor, true);
+    const gfx::TColor shown =
+        HandleAllocated()
+            ? static_cast<gfx::TColor>(gfx::GetNearestColor(Canvas()->Handle(), gfx::ColorToRGB(blend)))
+            : blend;
+    FromColor = shown;
+    ToColor = shown;
+  }
+}
+
+}  // namespace vd

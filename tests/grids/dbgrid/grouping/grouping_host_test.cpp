@@ -1,0 +1,63 @@
+// What the grouping asks of the grid as its host: here, measuring one flat row again when a
+// record changed without leaving its group.
+
+#include <gtest/gtest.h>
+
+#include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/dbgrid_options.h"
+#include "platform/rtl/scope.h"
+#include "tests/grids/dbgrid/mem_table_grid_fixture.h"
+
+namespace vd_test {
+namespace {
+
+using namespace vd;
+
+class DBGridGroupingHostRows : public TMemTableGridTest<> {
+ protected:
+  // Rows fitted to their text, g2 wrapped in a narrow column, the rows grouped by g1 and open.
+  DBGridGroupingHostRows() {
+    TDBGridVdOptions options = Grid->OptionsVd();
+    options.Include(dghAutoFitRowHeight);
+    Grid->SetOptionsVd(options);
+    Column(2)->SetWordWrap(true);
+    Column(2)->SetWidth(40);
+    Group(1);
+    Tree()->ExpandLevel(1);
+  }
+  // The grid row showing view record ViewRecNo.
+  rtl::Integer RowOfRecord(rtl::Integer ViewRecNo) const {
+    for (rtl::Integer i = 0; i < Tree()->FlatVisibleCount(); ++i) {
+      TGroupDataTreeNodeVd* node = Tree()->FlatVisibleItem(i);
+      if (node->NodeType() == dntDataSetRecordVd && node->DataSetRecordViewNo() == ViewRecNo)
+        return Grid->TopDataOffset() + i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(DBGridGroupingHostRows, ARecordWhoseTextGrewInItsGroupGetsItsNewHeight) {
+  const rtl::Integer row = RowOfRecord(3);
+  ASSERT_GE(row, 0);
+  const rtl::Integer before = Grid->RowHeights(row);
+  const rtl::Integer neighbour = Grid->RowHeights(row + 1);
+  const rtl::Integer rows = Grid->RowCount();
+  // The table tells the grid of the change; the dataset's own notices stay away, so that no
+  // rebuild of the whole tree measures the row instead.
+  Data->DisableControls();
+  rtl::ScopeExit enable([this] { Data->EnableControls(); });
+  Data->SetRecNo(4);
+  Data->Edit();
+  Data->FieldByName(u"g2")->SetAsString(u"a text far too long for one line of the column");
+  Data->Post();
+  const int reads = Table()->Reads;
+  Table()->Notify(3, 1);
+  ASSERT_LT(Table()->Reads - reads, Table()->GetViewRecordCount()) << "the tree was not rebuilt";
+  EXPECT_EQ(RowOfRecord(3), row) << "the key stayed: so did the row";
+  EXPECT_GT(Grid->RowHeights(row), before);
+  EXPECT_EQ(Grid->RowHeights(row + 1), neighbour);
+  EXPECT_EQ(Grid->RowCount(), rows);
+}
+
+}  // namespace
+}  // namespace vd_test

@@ -1,0 +1,381 @@
+// The data grid's rows: titles, the filter row and footers around one row per buffered record,
+// the screen following the dataset as it scrolls, the current cell following the active
+// record, the columns' widths on the grid axis and the vertical scroll bar.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "components/grid/grid_scroll_bar_panel.h"
+#include "grids/axis/grouping/footer_sums.h"
+#include "grids/dbgrid/dbgrid.h"
+#include "platform/gfx/text_engine.h"
+#include "platform/ui/stdctrls.h"
+#include "tests/grids/dbgrid/columns/columns_fixture.h"
+#include "tests/grids/dbgrid/option_switch.h"
+#include "tests/platform/ui/std_fixture.h"
+
+namespace vd_test {
+namespace {
+
+using namespace vd;
+
+struct TRowsBarParams {
+  int Position, Min, Max, Page;
+  bool operator==(const TRowsBarParams&) const = default;
+};
+
+void PrintTo(const TRowsBarParams& P, std::ostream* Os) {
+  *Os << "{pos " << P.Position << ", min " << P.Min << ", max " << P.Max << ", page " << P.Page << "}";
+}
+
+// A grid whose scroll bar may show a sum list's record numbers.
+class TRowsGridVd : public TCustomDBGridVd {
+  RTL_CLASS(TRowsGridVd, TCustomDBGridVd)
+ public:
+  explicit TRowsGridVd(rtl::TComponent* AOwner) : TCustomDBGridVd(AOwner) {}
+  TDBSumListProducer* ScrollBarSumList() override { return Sums; }
+  // A bar of the grid's own kind, as a list's top row over its records.
+  void GetVertScrollBarParams(int& Position, int& Min, int& Max, int& PageSize) override {
+    if (!OwnBar) return TCustomDBGridVd::GetVertScrollBarParams(Position, Min, Max, PageSize);
+    Position = 0;
+    Min = 0;
+    Max = DataLink()->DataSet()->RecordCount() - 1;
+    PageSize = VisibleRowCount();
+  }
+  TDBSumListProducer* Sums = nullptr;
+  bool OwnBar = false;
+};
+
+class RowLayoutTest : public TStdTest {
+ protected:
+  // A grid of two integer columns over Records records, GridHeight pixels tall on the form.
+  TRowsGridVd* MakeGrid(int Records, int GridHeight = 200) {
+    table = std::make_unique<TColumnsTable>(2, Records);
+    TRowsGridVd* grid = Make<TRowsGridVd>(0, 0, 300, GridHeight);
+    for (int i = 0; i < 2; ++i) grid->Columns()->Add()->SetFieldName(TColumnsTable::FieldName(i));
+    grid->SetColCount(grid->IndicatorOffset() + 2);
+    grid->SetFixedColCount(1);
+    table->DataSet->Open();
+    grid->SetDataSource(table->Source.get());
+    grid->HandleNeeded();
+    grid->RecalcRowLayout();
+    return grid;
+  }
+  // The standard row height of the fixed-metrics font with its row line, as rows are stored.
+  static int RowPitch(TCustomDBGridVd* Grid) { return Grid->RowHeights(Grid->TopDataOffset()); }
+  static TRowsBarParams Bar(TCustomDBGridVd* Grid) {
+    Grid->UpdateScrollBars();
+    ui::TScrollBar* bar = Grid->VertScrollBarPanelControl()->ScrollBar();
+    return {bar->Position(), bar->Min(), bar->Max(), bar->PageSize()};
+  }
+
+  gfx::TTextEngineSaver engine{gfx::FixedTextEngine()};
+  std::unique_ptr<TColumnsTable> table;
+};
+
+TEST_F(RowLayoutTest, WithNoRecordsOneEmptyDataRowStandsBelowTheTitles) {
+  TRowsGridVd* grid = MakeGrid(0);
+  grid->SetFooterRowCount(2);
+  grid->RecalcRowLayout();
+  EXPECT_EQ(grid->RowCount(), grid->TopDataOffset() + 1);
+  EXPECT_EQ(grid->FixedRowCount(), 1);
+  EXPECT_EQ(grid->ContraRowCount(), 2);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(RowLayoutTest, TheFilterRowUnderTheTitlesIsAFrozenFixedRow) {
+  TRowsGridVd* grid = MakeGrid(5);
+  grid->STFilter()->SetVisible(true);
+  grid->RecalcRowLayout();
+  EXPECT_EQ(grid->TopDataOffset(), 2);
+  EXPECT_EQ(grid->FixedRowCount(), 2);
+  EXPECT_EQ(grid->FrozenRowCount(), 1);
+  EXPECT_EQ(grid->RowHeights(1), grid->STFilter()->RowFullRowHeight() + grid->GridLineWidth());
+  EXPECT_EQ(grid->Row(), 2);
+  // Inside the titles it takes no row of its own.
+  grid->STFilter()->SetLocation(stflInTitleFilterVd);
+  grid->RecalcRowLayout();
+  EXPECT_EQ(grid->TopDataOffset(), 1);
+  EXPECT_EQ(grid->FrozenRowCount(), 0);
+  SetOption(grid, dgTitles, false);
+  EXPECT_EQ(grid->TopDataOffset(), 0);
+}
+
+TEST_F(RowLayoutTest, TheDataLinkBuffersTheRowsThatFitNeverFewerThanOne) {
+  struct Case {
+    bool RowLines;
+    int GridHeight;
+    int Footers;
+  };
+  const Case cases[] = {
+      {true, 200, 0}, {false, 200, 0}, {true, 200, 2}, {false, 333, 1}, {true, 20, 0}, {false, 5, 3},
+  };
+  for (const Case& c : cases) {
+    TRowsGridVd* grid = MakeGrid(100, c.GridHeight);
+    SetOption(grid, dgRowLines, c.RowLines);
+    grid->SetFooterRowCount(c.Footers);
+    grid->RecalcRowLayout();
+    const int line = c.RowLines ? grid->GridLineWidth() : 0;
+    const int standard = grid->StdDefaultRowHeight();
+    // The title row, the footers, and one more line under the footers.
+    const int taken = (standard + line) * (1 + c.Footers) + (c.Footers > 0 ? line : 0);
+    const int fit = (grid->GridClientHeight() - taken) / (standard + line);
+    const int expected = std::max(fit, 1);
+    EXPECT_EQ(grid->DataLink()->BufferCount(), expected) << c.RowLines << " " << c.GridHeight << " " << c.Footers;
+    EXPECT_EQ(grid->RowCount(), 1 + expected);
+    EXPECT_EQ(grid->ContraRowCount(), c.Footers);
+    EXPECT_EQ(grid->RowHeights(1), standard + line);
+    rtl::Free(grid);
+  }
+}
+
+TEST_F(RowLayoutTest, TheBufferCountInFigures) {
+  // The fixed-metrics font makes a standard row of 17 pixels, its line included; a 200-pixel
+  // grid keeps 196 inside its border. Rows are stored one line taller again.
+  TRowsGridVd* grid = MakeGrid(100);
+  ASSERT_EQ(grid->StdDefaultRowHeight(), 17);
+  ASSERT_EQ(grid->GridClientHeight(), 196);
+  EXPECT_EQ(grid->DataLink()->BufferCount(), (196 - 18) / 18);
+  EXPECT_EQ(grid->RowHeights(1), 18);
+  // Without row lines the standard row loses its line (16), and the title row of "Wg" and the
+  // line spacing keeps 17.
+  SetOption(grid, dgRowLines, false);
+  grid->RecalcRowLayout();
+  EXPECT_EQ(grid->StdDefaultRowHeight(), 16);
+  EXPECT_EQ(grid->RowHeights(0), 17);
+  EXPECT_EQ(grid->DataLink()->BufferCount(), (196 - 17) / 16);
+  EXPECT_EQ(grid->RowHeights(1), 16);
+}
+
+TEST_F(RowLayoutTest, AShrunkGridKeepsTheCurrentRecordOnAShownRow) {
+  TRowsGridVd* grid = MakeGrid(100);
+  const int buffered = grid->DataLink()->BufferCount();
+  table->DataSet->MoveBy(buffered + 10);
+  const rtl::Integer recNo = table->DataSet->RecNo();
+  grid->SetBounds(0, 0, 300, 80);
+  grid->RecalcRowLayout();
+  ASSERT_LT(grid->DataLink()->BufferCount(), buffered);
+  EXPECT_EQ(grid->RowCount(), 1 + grid->DataLink()->BufferCount());
+  EXPECT_EQ(table->DataSet->RecNo(), recNo);
+  EXPECT_EQ(grid->Row(), grid->DataLink()->ActiveRecord() + 1);
+  EXPECT_LT(grid->Row(), grid->RowCount());
+}
+
+TEST_F(RowLayoutTest, AOneRowScrollMovesTheDataRowsAndRepaintsIndicatorAndFooters) {
+  TRowsGridVd* grid = MakeGrid(100);
+  grid->SetFooterRowCount(1);
+  grid->RecalcRowLayout();
+  const int buffered = grid->DataLink()->BufferCount();
+  table->DataSet->MoveBy(buffered - 1);
+  ASSERT_EQ(grid->Row(), buffered);
+  H.ClearInvalidations();
+
+  table->DataSet->Next();
+
+  const int pitch = RowPitch(grid);
+  ASSERT_EQ(H.Scrolls().size(), 1u);
+  const win::TScrollRecord& scroll = H.Scrolls()[0];
+  EXPECT_EQ(scroll.Wnd, grid->Handle());
+  EXPECT_EQ(scroll.dx, 0);
+  EXPECT_EQ(scroll.dy, -pitch);
+  gfx::TRect dataRows;
+  grid->BoxRect(TGridRect{0, 1, grid->FullColCount() - 1, grid->RowCount() - 1}, dataRows);
+  EXPECT_EQ(scroll.Scroll.Top, dataRows.Top);
+  EXPECT_EQ(scroll.Scroll.Bottom, dataRows.Bottom);
+  EXPECT_EQ(scroll.Scroll.Left, 0);
+  EXPECT_EQ(scroll.Scroll.Right, grid->ClientWidth());
+  EXPECT_EQ(grid->Row(), buffered);
+
+  const auto invalidated = [&](int Row) {
+    const gfx::TRect cell = grid->CellRect(0, Row);
+    return std::any_of(H.Invalidations().begin(), H.Invalidations().end(), [&](const win::TInvalidateRecord& r) {
+      return r.Wnd == grid->Handle() && r.Rect.Left <= cell.Left && r.Rect.Top <= cell.Top &&
+             r.Rect.Bottom >= cell.Bottom;
+    });
+  };
+  EXPECT_TRUE(invalidated(grid->Row())) << "the indicator of the current row";
+  EXPECT_TRUE(invalidated(grid->FullRowCount() - 1)) << "the footer";
+  // Not the whole grid.
+  const gfx::TRect client = grid->ClientRect();
+  EXPECT_TRUE(std::none_of(H.Invalidations().begin(), H.Invalidations().end(), [&](const win::TInvalidateRecord& r) {
+    return r.Rect.Top <= client.Top && r.Rect.Bottom >= client.Bottom;
+  }));
+}
+
+TEST_F(RowLayoutTest, AScrollByMoreRowsThanAreVisibleRepaintsTheWholeGrid) {
+  TRowsGridVd* grid = MakeGrid(100);
+  const int buffered = grid->DataLink()->BufferCount();
+  table->DataSet->MoveBy(buffered - 1);
+  H.ClearInvalidations();
+
+  table->DataSet->MoveBy(buffered + 5);
+
+  EXPECT_TRUE(H.Scrolls().empty());
+  const gfx::TRect client = grid->ClientRect();
+  EXPECT_TRUE(std::any_of(H.Invalidations().begin(), H.Invalidations().end(), [&](const win::TInvalidateRecord& r) {
+    return r.Wnd == grid->Handle() && r.Rect.Top <= client.Top && r.Rect.Bottom >= client.Bottom &&
+           r.Rect.Left <= client.Left && r.Rect.Right >= client.Right;
+  }));
+  EXPECT_EQ(grid->Row(), buffered);
+}
+
+TEST_F(RowLayoutTest, TheCurrentCellFollowsTheActiveRecordAndKeepsItsColumn) {
+  TRowsGridVd* grid = MakeGrid(100);
+  grid->SetCol(2);
+  table->DataSet->MoveBy(3);
+  EXPECT_EQ(grid->Row(), 4);
+  EXPECT_EQ(grid->Col(), 2);
+  table->DataSet->MoveBy(40);
+  EXPECT_EQ(grid->Row(), grid->DataLink()->ActiveRecord() + 1);
+  EXPECT_EQ(grid->Col(), 2);
+  // A row panel is one grid column: the cell goes to it.
+  grid->RowPanel()->SetActive(true);
+  table->DataSet->MoveBy(-1);
+  EXPECT_EQ(grid->Row(), grid->DataLink()->ActiveRecord() + 1);
+  EXPECT_EQ(grid->Col(), grid->IndicatorOffset());
+}
+
+TEST_F(RowLayoutTest, ANonSequencedBarShowsTopMiddleOrBottom) {
+  TRowsGridVd* grid = MakeGrid(100);
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{0, 0, 4, 0}));
+  table->DataSet->MoveBy(50);
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{2, 0, 4, 0}));
+  table->DataSet->Last();
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{4, 0, 4, 0}));
+}
+
+// The range counts the records and the page the rows shown, so the thumb is as long as the
+// visible share of the data (a range that counted the last page once more made the thumb
+// shorter, about half the track when every row showed). The thumb's travel holds the records
+// in order from its start to its end, and a thumb dropped anywhere on it stays there.
+TEST_F(RowLayoutTest, ASequencedBarShowsTheVisibleShareAndKeepsItsPlaceWhileInserting) {
+  TRowsGridVd* grid = MakeGrid(100);
+  rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
+  sums->SetDataSet(table->DataSet.get());
+  grid->Sums = sums.get();
+  const int page = grid->VisibleRowCount();
+  ASSERT_GT(page, 1);
+  const int travelEnd = 100 - page + 1;
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{1, 1, 100, page}));
+  table->DataSet->Last();
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{travelEnd, 1, 100, page}));
+
+  int previous = 0;
+  for (int place = 1; place <= travelEnd; ++place) {
+    SCOPED_TRACE(place);
+    grid->VertScrollBarScroll(win::SB_THUMBPOSITION, place);
+    EXPECT_EQ(Bar(grid).Position, place);
+    EXPECT_GT(sums->RecNo(), previous);
+    previous = sums->RecNo();
+  }
+  EXPECT_EQ(previous, 100);
+
+  table->DataSet->First();
+  table->DataSet->MoveBy(49);
+  const int place = Bar(grid).Position;
+  ASSERT_GT(place, 1);
+  ASSERT_LT(place, travelEnd);
+  table->DataSet->Insert();
+  // The new record has a number of its own that the thumb must not jump to.
+  ASSERT_NE(sums->RecNo(), 50);
+  EXPECT_EQ(Bar(grid).Position, place);
+  table->DataSet->Cancel();
+  grid->Sums = nullptr;
+}
+
+// All the rows shown leave nothing to scroll: the bar stays, disabled, with no thumb, so
+// that it does not come and go with what fits; one record or none leaves it hidden.
+TEST_F(RowLayoutTest, ASequencedBarOfRowsThatAllShowIsDisabled) {
+  TRowsGridVd* grid = MakeGrid(5);
+  rtl::Owned<TDBSumListProducer> sums{rtl::Create<TDBSumListProducer>(grid)};
+  sums->SetDataSet(table->DataSet.get());
+  grid->Sums = sums.get();
+  ASSERT_GE(grid->VisibleRowCount(), 5);
+  Bar(grid);
+  EXPECT_TRUE(grid->VertScrollBar()->IsScrollBarNeeded());
+  EXPECT_FALSE(grid->VertScrollBarPanelControl()->ScrollBar()->Enabled());
+  // A grid whose bar tells something else keeps its own rule: all rows shown, no bar.
+  grid->OwnBar = true;
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
+  grid->OwnBar = false;
+  while (table->DataSet->RecordCount() > 1) table->DataSet->Delete();
+  Bar(grid);
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
+  grid->Sums = nullptr;
+}
+
+TEST_F(RowLayoutTest, AnInactiveLinkLeavesTheBarHidden) {
+  TRowsGridVd* grid = MakeGrid(100);
+  table->DataSet->Close();
+  EXPECT_EQ(Bar(grid), (TRowsBarParams{0, 0, 1, 2}));
+  EXPECT_FALSE(grid->VertScrollBar()->IsScrollBarNeeded());
+}
+
+TEST_F(RowLayoutTest, ColumnWidthsReachTheGridAxis) {
+  TRowsGridVd* grid = MakeGrid(10);
+  TColumnVd* first = grid->Columns()->Columns(0);
+  TColumnVd* second = grid->Columns()->Columns(1);
+  first->SetWidth(40);
+  second->SetWidth(50);
+  grid->UpdateBarsMetrics();
+  const int line = grid->GridLineWidth();
+  EXPECT_EQ(grid->ColWidths(1), 40 + line);
+  EXPECT_EQ(grid->ColWidths(2), 50 + line);
+  EXPECT_EQ(grid->LastVisibleCol(), 2);
+  EXPECT_EQ(grid->ColWidths(0), grid->CalcIndicatorColWidth() + line);
+  EXPECT_EQ(grid->RecNoTextWidth(), grid->CalcIndicatorColWidth());
+
+  second->SetVisible(false);
+  grid->UpdateBarsMetrics();
+  EXPECT_EQ(grid->ColWidths(2), 0);
+  EXPECT_EQ(grid->LastVisibleCol(), 1);
+
+  // A hidden first column leaves the second as the first visible one, at its own width.
+  first->SetVisible(false);
+  second->SetVisible(true);
+  grid->UpdateBarsMetrics();
+  EXPECT_EQ(grid->ColWidths(1), 0);
+  EXPECT_EQ(grid->ColWidths(2), 50 + line);
+  EXPECT_EQ(grid->ExtraFirstColumnWidth(), 0);
+  first->SetVisible(true);
+
+  // Without column lines the width is the column's own.
+  second->SetVisible(true);
+  SetOption(grid, dgColLines, false);
+  grid->UpdateBarsMetrics();
+  EXPECT_EQ(grid->ColWidths(1), 40);
+  EXPECT_EQ(grid->ColWidths(2), 50);
+}
+
+TEST_F(RowLayoutTest, ARowPanelShowsOneMasterCell) {
+  TRowsGridVd* grid = MakeGrid(10);
+  // Switching the panel on lays its cells out, which sizes the master cell.
+  grid->RowPanel()->SetActive(true);
+  grid->UpdateBarsMetrics();
+  const int line = grid->GridLineWidth();
+  ASSERT_EQ(line, 1);
+  ASSERT_GT(grid->GridMasterCellWidth(), 0);
+  EXPECT_EQ(grid->ColWidths(1), grid->GridMasterCellWidth() + line);
+  // A one-pixel line is absorbed.
+  EXPECT_EQ(grid->ColWidths(2), 0);
+  EXPECT_EQ(grid->LastVisibleCol(), 1);
+}
+
+TEST_F(RowLayoutTest, UpAndDownMoveToTheFirstAndLastBufferedRecord) {
+  TRowsGridVd* grid = MakeGrid(100);
+  table->DataSet->MoveBy(20);
+  const int active = grid->DataLink()->ActiveRecord();
+  ASSERT_GT(active, 0);
+  const rtl::Integer recNo = table->DataSet->RecNo();
+  grid->MoveAnchorByDirections(TGridScrollDirectionsVd{gsdUpVd});
+  EXPECT_EQ(table->DataSet->RecNo(), recNo - active - 1);
+  EXPECT_EQ(grid->DataLink()->ActiveRecord(), 0);
+}
+
+}  // namespace
+
+}  // namespace vd_test
