@@ -11,6 +11,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/geometry.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/row_detail.h"
 #include "grids/dbgrid/row_detail_control.h"
 #include "grids/dbgrid/row_panel.h"
@@ -51,7 +52,7 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
 
 // The open row detail panel adds its height to the current row.
 void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
-  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + RowDetailPanelRowExtraHeight(DataRow));
+  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + FParts.RowDetail->RowExtraHeight(DataRow));
 }
 
 void TCustomDBGridVd::UpdateAllGridDataRowHeights() {

@@ -14,6 +14,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   Host = std::make_unique<TPartHostVd>(Grid);
   Indicator.reset(rtl::Create<TDBGridIndicatorVd>(Host.get()));
   FooterBand.reset(rtl::Create<TDBGridFooterBandVd>(Host.get()));
+  RowDetail.reset(rtl::Create<TDBGridRowDetailVd>(Host.get()));
 }
 
 // --- What every part asks.
