@@ -56,6 +56,7 @@ class TDBGridIndicatorVd;
 class TDBGridFooterBandVd;
 class TDBGridRowPanelPartVd;
 class TDBGridGroupPanelVd;
+class TDBGridRowDetailVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -531,9 +532,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SumListFollowDataSource();
   void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
-  // --- row_detail.cpp: the detail panel under the current row: its window placed, opened and
-  // closed, the sign in the first column and its hit tests, the editor kept off the panel,
-  // the panel's keys, and its window streamed as the grid's one child.
+  // --- row_detail.cpp: the detail panel under the current row, whose work the row detail part
+  // does: its window placed, opened and closed, the sign in the first column and its hit
+  // tests, the panel's keys; the editor kept off the panel, and its window streamed as the
+  // grid's one child.
   // Another panel's settings give their Active only.
   void SetRowDetailPanel(TRowDetailPanelVd* Value) { RowDetailPanel()->Assign(Value); }
   // Places the window under the current row's own height, shows or hides it, and gives the
@@ -541,8 +543,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void UpdateRowDetailPanel();
   // Whether the record being read has a panel: Active, then OnCheckRowHaveDetailPanel.
   [[nodiscard]] bool CheckRowHaveDetailPanel();
-  // What the open panel adds to data row DataRow: its Height on the current row, else 0.
-  [[nodiscard]] rtl::Integer RowDetailPanelRowExtraHeight(rtl::Integer DataRow);
   // The plus or minus box in the 18 pixels at the cell's left, on the cell's colour (the
   // selected colour when the cell shows selected). Answers the width the content moves by:
   // 18, or 0 when the panel is off.
@@ -573,18 +573,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool RowDetailPanelNumKey(rtl::Word Key);
   // The detail window is the one child the grid streams.
   void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
-  [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const {
-    return FRowDetail.OnRowDetailPanelShow;
-  }
-  void SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value) {
-    FRowDetail.OnRowDetailPanelShow = std::move(Value);
-  }
-  [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const {
-    return FRowDetail.OnRowDetailPanelHide;
-  }
-  void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value) {
-    FRowDetail.OnRowDetailPanelHide = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdRowDetailPanelShowEvent& OnRowDetailPanelShow() const;
+  void SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value);
+  [[nodiscard]] const TDBGridVdRowDetailPanelHideEvent& OnRowDetailPanelHide() const;
+  void SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value);
 
   // --- row_panel.cpp: row panel mode, where each record is one master cell holding every
   // column as a sub-cell on lines: the switch, the line height, the master cell's size, hit
@@ -2738,14 +2730,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The text the neighbouring row's cell shows, worked out as its painting would.
   const rtl::String& NeighbourCellText(TColumnVd* Column);
 
-  // --- row_detail.cpp: the show and hide events, and the guard of a placing under way.
-  struct TRowDetailStateVd {
-    TDBGridVdRowDetailPanelShowEvent OnRowDetailPanelShow;
-    TDBGridVdRowDetailPanelHideEvent OnRowDetailPanelHide;
-    bool Updating = false;
-  };
-  TRowDetailStateVd FRowDetail;
-
   // --- dbgrid_part_host.cpp: the parts that paint areas of their own, and the one object that
   // answers their queries for the grid. The parts are only declared here, so the holder is
   // made and freed where they are whole; Construct makes them, the grid's destructor frees
@@ -2760,6 +2744,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridFooterBandVd> FooterBand;
     rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
     rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
+    rtl::Owned<TDBGridRowDetailVd> RowDetail;
   };
   TPartsVd FParts;
 

@@ -7,12 +7,13 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_measure.h"
-#include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/layout/geometry.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grouping/data_grouping.h"
+#include "grids/dbgrid/layout/geometry.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/gfx/canvas.h"
@@ -51,7 +52,7 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
 
 // The open row detail panel adds its height to the current row.
 void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
-  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + RowDetailPanelRowExtraHeight(DataRow));
+  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + FParts.RowDetail->RowExtraHeight(DataRow));
 }
 
 void TCustomDBGridVd::UpdateAllGridDataRowHeights() {

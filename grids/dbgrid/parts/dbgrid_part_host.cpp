@@ -16,6 +16,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   FooterBand.reset(rtl::Create<TDBGridFooterBandVd>(Host.get()));
   RowPanel.reset(rtl::Create<TDBGridRowPanelPartVd>(Host.get()));
   GroupPanel.reset(rtl::Create<TDBGridGroupPanelVd>(Host.get()));
+  RowDetail.reset(rtl::Create<TDBGridRowDetailVd>(Host.get()));
 }
 
 // --- What every part asks.

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/parts/footer_band.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/indicator.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
 
 namespace vd {
@@ -14,7 +15,8 @@ namespace vd {
 class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridFooterBandHostVd,
                                            public TDBGridRowPanelHostVd,
-                                           public TDBGridGroupPanelHostVd {
+                                           public TDBGridGroupPanelHostVd,
+                                           public TDBGridRowDetailHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -115,6 +117,31 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool ColumnGroupable(TColumnVd* Column) override;
   rtl::Integer VisibleColumnCount() override;
   void KeepCurrentNodeVisible() override;
+
+  // The row detail panel's (row_detail.cpp).
+  TRowDetailPanelVd* DetailPanel() override;
+  TRowDetailPanelControlVd* DetailControl() override;
+  bool WindowExists() override;
+  bool Designing() override;
+  TDBGridRowDetailRowVd CurrentRow() override;
+  gfx::TRect CurrentRowCell() override;
+  rtl::Integer DataRowHeight(rtl::Integer DataRow) override;
+  bool WholeGridChanged() override;
+  bool CurrentRowShown() override;
+  TDBGridRowDetailLayoutVd DetailLayout() override;
+  void UpdateDataRowHeight(rtl::Integer DataRow) override;
+  bool HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Text, TGridDrawState State,
+                              gfx::TColor& Color, gfx::TFont* AFont) override;
+  TTreeViewGlyphStyleVd TreeGlyphStyle() override;
+  TColumnVd* FirstShownColumn() override;
+  void DoCheckRowHaveDetailPanel(bool& RowHaveDetailPanel) override;
+  TDBGridRowDetailHitCellVd HitCell(int X, int Y) override;
+  void ReadRowEnter(rtl::Integer DataRow) override;
+  void ReadRowLeave() override;
+  bool ReadingGroupRow() override;
+  bool IsSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX, int InCellY,
+                       const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord& Cell, int X, int Y) override;
+  void ReadOwnState(rtl::TReader* Reader) override;
 
  private:
   TCustomDBGridVd* FGrid;

@@ -1,7 +1,6 @@
-// The row detail panel: its settings, the window placed under the current row's own height,
-// opening and closing with the centre's and the owner's say, the sign in the first column and
-// its hit tests, the editor kept off the panel, the panel's keys, and the window streamed as
-// the grid's child.
+// The row detail panel: its settings, and the grid's side of the part that does its work: the
+// grid's named operations, which forward to the part, and what the part reads of the grid.
+// The editor is kept off the panel, and the window is streamed as the grid's child.
 
 #include "grids/dbgrid/parts/row_detail.h"
 
@@ -9,27 +8,18 @@
 #include <utility>
 
 #include "components/tools/cell_drawing.h"
-#include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
-#include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/paint/col_cell_params.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_detail_panel.h"
 #include "platform/db/dataset.h"
-#include "platform/gfx/canvas.h"
-#include "platform/gfx/font.h"
-#include "platform/rtl/filer.h"
-#include "platform/rtl/scope.h"
-#include "platform/rtl/strings.h"
-#include "platform/win/keys.h"
 
 namespace vd {
 
 namespace {
-
-// The width of the sign's strip at the first visible column's reading start.
-constexpr rtl::Integer kSignWidth = 18;
-// The name the grid gives its detail window, which a stream of an inherited form refers to.
-constexpr char16_t kRowDetailControlName[] = u"RowDetailData";
 
 TColumnVd* FirstShownColumnOf(TDBGridColumnsVd* Columns) {
   for (rtl::Integer i = 0; i < Columns->Count(); ++i)
@@ -224,69 +214,11 @@ bool TRowDetailPanelVd::IsColorStored() const {
   return !FParentColor && (FGrid == nullptr || FColor != FGrid->FixedColor());
 }
 
-// --- Placing the window.
+// --- The grid's operations.
 
-bool TCustomDBGridVd::CheckRowHaveDetailPanel() {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  bool has = panel != nullptr && panel->Active();
-  if (FPaintCells.OnCheckRowHaveDetailPanel) FPaintCells.OnCheckRowHaveDetailPanel(this, has);
-  return has;
-}
+void TCustomDBGridVd::UpdateRowDetailPanel() { FParts.RowDetail->Update(); }
 
-rtl::Integer TCustomDBGridVd::RowDetailPanelRowExtraHeight(rtl::Integer DataRow) {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  if (panel == nullptr || !panel->Active() || !panel->Visible()) return 0;
-  return TopDataOffset() + DataRow == Row() ? panel->Height() : 0;
-}
-
-void TCustomDBGridVd::UpdateRowDetailPanel() {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  TRowDetailPanelControlVd* control = RowDetailControl();
-  if (!HandleAllocated() || panel == nullptr || control == nullptr || FRowDetail.Updating) return;
-  // A panel off and closed has nothing to place and has given the row no height.
-  if (!panel->Active() && !control->Visible()) return;
-  // Measuring the row reads its record, which reports back as a data change.
-  rtl::TemporaryChange<bool> updating(FRowDetail.Updating, true);
-  const rtl::Integer dataRow = Row() - TopDataOffset();
-  const bool onDataRow = dataRow >= 0 && Row() < RowCount() - ContraRowCount();
-  const rtl::Integer col = FrozenCols() > 0 ? IndicatorOffset() : LeftCol();
-  gfx::TRect r = CellRect(col, Row());
-  if (!FRowHeights.WholeGridChanged && onDataRow) r.Bottom = r.Top + DataRowHeight(dataRow);
-
-  const bool designing = ComponentState().Contains(rtl::csDesigning);
-  control->SetVertSizing(panel->VertSizing());
-  control->SetSizingBarHeight(panel->SizingBarHeight());
-  control->SetSizingBarBeveled(panel->SizingBarBeveled());
-  control->Constraints()->SetMinHeight(panel->MinHeight());
-  control->Constraints()->SetMaxHeight(panel->MaxHeight());
-  // Only while the current row is on screen: the top row always counts, also when the row
-  // with its panel is taller than the view.
-  const bool rowShown = onDataRow && Row() >= TopRow() && Row() <= std::max(LastFullVisibleRow(), TopRow());
-  if (panel->Active() && (panel->Visible() || designing) && rowShown) {
-    const rtl::Integer top = r.Bottom;
-    rtl::Integer left = GetCellTreeElmentsAreaWidth() + ExtraFirstColumnWidth() + kSignWidth;
-    left += UseRightToLeftAlignment() ? ClientWidth() - r.Right : r.Left;
-    const rtl::Integer width =
-        panel->Width() != 0 ? panel->Width() : HorzAxis()->ContraStart() - left - GridLineWidth();
-    rtl::Integer height = panel->Height();
-    const rtl::Integer room = VertAxis()->ContraStart() - top;
-    if (height == 0 || height > room) height = room;
-    control->SetBounds(UseRightToLeftAlignment() ? ClientWidth() - left - width : left, top, width, height);
-    control->SetBevelEdges(panel->BevelEdges());
-    control->SetBevelInner(panel->BevelInner());
-    control->SetBevelOuter(panel->BevelOuter());
-    control->SetBevelKind(panel->BevelKind());
-    control->SetBevelWidth(panel->BevelWidth());
-    control->SetBorderStyle(panel->BorderStyle());
-    control->SetColor(panel->Color());
-    control->SetParentColor(panel->ParentColor());
-    control->SetVisible(true);
-  } else {
-    control->SetVisible(false);
-    if (designing && !panel->Active()) control->SetBounds(0, 0, 0, 0);
-  }
-  if (!FRowHeights.WholeGridChanged && onDataRow) UpdateDataRowHeight(dataRow);
-}
+bool TCustomDBGridVd::CheckRowHaveDetailPanel() { return FParts.RowDetail->RowHasPanel(); }
 
 void TCustomDBGridVd::ScrollRowDetailPanelInView() {
   const rtl::Integer rolIndex = Row() - FixedRowCount();
@@ -298,67 +230,42 @@ void TCustomDBGridVd::ScrollRowDetailPanelInView() {
   if (VertRolStartVisPos() < y) SetTopPos(std::min(y, rowTop));
 }
 
-// --- The sign and its hit tests.
-
-rtl::Integer TCustomDBGridVd::DrawRowDetailPanelSign(rtl::Integer, rtl::Integer ARow, const gfx::TRect& ARect,
+rtl::Integer TCustomDBGridVd::DrawRowDetailPanelSign(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
                                                      TGridDrawState AState, rtl::Integer DataCol, rtl::Integer DataRow,
                                                      TColCellParamsVd* Params) {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  if (panel == nullptr || !panel->Active()) return 0;
-  gfx::TCanvas* canvas = Canvas();
-  gfx::TColor color = Params != nullptr ? Params->Background() : canvas->Brush()->Color();
-  // The strip shows selected with its cell; the font the question may restyle is a copy.
-  gfx::TColor selected = color;
-  rtl::Owned<gfx::TFont> font(rtl::Create<gfx::TFont>());
-  font->Assign(canvas->Font());
-  if (HighlightDataCellColor(DataCol, DataRow, Params != nullptr ? Params->Text() : rtl::String(), AState, selected,
-                             font.get()))
-    color = selected;
-  const gfx::TColor saved = canvas->Brush()->Color();
-  rtl::ScopeExit restore([canvas, saved] { canvas->Brush()->SetColor(saved); });
-  canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(color);
-  const gfx::TRect strip{ARect.Left, ARect.Top, ARect.Left + kSignWidth, ARect.Bottom};
-  canvas->FillRect(strip);
-  // 4: a lone expanded box (minus), 9: a lone collapsed one (plus).
-  const bool open = panel->Visible() && ARow == Row();
-  const TTreeViewGlyphStyleVd glyphStyle =
-      TreeViewParams() != nullptr ? TreeViewParams()->GetActualGlyphStyle() : tvgsClassicVd;
-  DrawTreeElementVd(canvas, strip, open ? 4 : 9, false, 1.0, 1.0, false, true, glyphStyle);
-  return kSignWidth;
+  return FParts.RowDetail->DrawSign({ACol, ARow, {hctDataVd, vctDataVd}, AState, ARect, DataRow, DataCol}, Params);
 }
 
 bool TCustomDBGridVd::IsRowDetailSignAtCellPos(ui::TMouseButton, ui::TShiftState, int InCellX, int,
                                                const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord&, int,
                                                int) {
-  if (Column == nullptr || Column != FirstShownColumnOf(Columns())) return false;
-  if (!CheckRowHaveDetailPanel()) return false;
-  const int x = UseRightToLeftAlignment() ? CellRect.Width() - InCellX : InCellX;
-  rtl::Integer start = GetCellTreeElmentsAreaWidth();
-  if (!RowPanelActive()) start += ExtraFirstColumnWidth();
-  return x >= start && x < start + kSignWidth;
+  return FParts.RowDetail->IsSignAtCellPos(InCellX, CellRect, Column);
 }
 
 bool TCustomDBGridVd::IsRowDetailSignAtPos(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.Y < TopDataOffset() || cell.X < IndicatorOffset()) return false;
-  const rtl::Integer dataRow = cell.Y - TopDataOffset();
-  if (cell.Y >= RowCount() - ContraRowCount() || dataRow >= InstantReadRecordCount()) return false;
-  TColumnVd* column = nullptr;
-  if (RowPanelActive()) {
-    column = FirstShownColumnOf(Columns());
-  } else {
-    const rtl::Integer dataCol = GridColToDataCol(cell.X);
-    if (dataCol < 0 || dataCol >= Columns()->Count()) return false;
-    column = Columns()->Columns(dataCol);
-  }
-  auto reading = InstantRead(dataRow);
-  if (DetailGroupingWorks(this)) {
-    if (TGroupDataTreeNodeVd* node = InstantReadCurDataNode(); node != nullptr && node->NodeType() != dntDataSetRecordVd)
-      return false;
-  }
-  const gfx::TRect r = CellRect(cell.X, cell.Y);
-  return IsRowDetailSignAtCellPos(Button, Shift, X - r.Left, Y - r.Top, r, column, cell, X, Y);
+  return FParts.RowDetail->IsSignAtPos(Button, Shift, X, Y);
+}
+
+bool TCustomDBGridVd::RowDetailPanelCtrlDownKey() { return FParts.RowDetail->CtrlDownKey(); }
+
+bool TCustomDBGridVd::FocusRowDetailPanel() { return FParts.RowDetail->Focus(); }
+
+bool TCustomDBGridVd::RowDetailPanelNumKey(rtl::Word Key) { return FParts.RowDetail->NumKey(Key); }
+
+const TDBGridVdRowDetailPanelShowEvent& TCustomDBGridVd::OnRowDetailPanelShow() const {
+  return FParts.RowDetail->OnRowDetailPanelShow();
+}
+
+void TCustomDBGridVd::SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value) {
+  FParts.RowDetail->SetOnRowDetailPanelShow(std::move(Value));
+}
+
+const TDBGridVdRowDetailPanelHideEvent& TCustomDBGridVd::OnRowDetailPanelHide() const {
+  return FParts.RowDetail->OnRowDetailPanelHide();
+}
+
+void TCustomDBGridVd::SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value) {
+  FParts.RowDetail->SetOnRowDetailPanelHide(std::move(Value));
 }
 
 // --- The editor.
@@ -398,7 +305,7 @@ gfx::TRect TCustomDBGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
       if (dataRow && Options().Contains(dgRowLines)) r.Bottom -= GridLineWidth();
     }
     if (ARow == Row()) giveUp(GetCellTreeElmentsAreaWidth());
-    if (RowDetailPanel() != nullptr && RowDetailPanel()->Active()) giveUp(kSignWidth);
+    giveUp(FParts.RowDetail->SignWidth());
   }
   if (ARow == Row() && dataRow && RowDetailPanel() != nullptr && RowDetailPanel()->Active() &&
       RowDetailPanel()->Visible()) {
@@ -409,40 +316,6 @@ gfx::TRect TCustomDBGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
   return r;
 }
 
-// --- The keys.
-
-bool TCustomDBGridVd::FocusRowDetailPanel() {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  TRowDetailPanelControlVd* control = RowDetailControl();
-  if (panel == nullptr || control == nullptr || !panel->Visible() || !control->Visible()) return false;
-  ui::TWinControl* target = panel->ActiveControl();
-  if (target == nullptr || !target->CanFocus()) target = control->FindNextControl(nullptr, true, true, false);
-  if (target != nullptr && target->CanFocus()) target->SetFocus();
-  return true;
-}
-
-bool TCustomDBGridVd::RowDetailPanelCtrlDownKey() {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  if (panel == nullptr || !panel->Active()) return false;
-  if (CheckRowHaveDetailPanel()) {
-    panel->SetVisible(true);
-    FocusRowDetailPanel();
-  }
-  return true;
-}
-
-bool TCustomDBGridVd::RowDetailPanelNumKey(rtl::Word Key) {
-  TRowDetailPanelVd* panel = RowDetailPanel();
-  if (panel == nullptr || !panel->Active() || !CheckRowHaveDetailPanel()) return false;
-  switch (Key) {
-    case win::VK_MULTIPLY: panel->SetVisible(!panel->Visible()); break;
-    case win::VK_ADD: panel->SetVisible(true); break;
-    case win::VK_SUBTRACT: panel->SetVisible(false); break;
-    default: return false;
-  }
-  return true;
-}
-
 // --- Streaming.
 
 void TCustomDBGridVd::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent*) {
@@ -451,35 +324,107 @@ void TCustomDBGridVd::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponen
 
 void TCustomDBGridVd::ReadState(rtl::TReader* Reader) { HandleReadState(Reader); }
 
-// The stream's detail window is the grid's own, which exists from the grid's creation: the
-// reader must not make a second one, nor miss the one an inherited form names. Components of
-// other classes go to the hooks the reader had.
-void TCustomDBGridVd::HandleReadState(rtl::TReader* Reader) {
-  const rtl::TCreateComponentEvent oldCreate = Reader->OnCreateComponent;
-  const rtl::TAncestorNotFoundEvent oldAncestor = Reader->OnAncestorNotFound;
-  rtl::ScopeExit restore([Reader, &oldCreate, &oldAncestor] {
-    Reader->OnCreateComponent = oldCreate;
-    Reader->OnAncestorNotFound = oldAncestor;
-  });
-  Reader->OnCreateComponent = [this, oldCreate](rtl::TReader* AReader, const rtl::TClass* ComponentClass,
-                                                rtl::TComponent*& Component) {
-    if (ComponentClass != nullptr && ComponentClass->InheritsFrom(TRowDetailPanelControlVd::StaticClass()) &&
-        RowDetailControl() != nullptr) {
-      Component = RowDetailControl();
-      return;
-    }
-    if (oldCreate) oldCreate(AReader, ComponentClass, Component);
-  };
-  Reader->OnAncestorNotFound = [this, oldAncestor](rtl::TReader* AReader, const rtl::String& ComponentName,
-                                                   const rtl::TClass* ComponentClass, rtl::TComponent*& Component) {
-    if (rtl::SameText(ComponentName, kRowDetailControlName) && AReader->Root() != nullptr &&
-        RowDetailControl() != nullptr) {
-      Component = RowDetailControl();
-      return;
-    }
-    if (oldAncestor) oldAncestor(AReader, ComponentName, ComponentClass, Component);
-  };
-  TCustomDBAxisGridVd::ReadState(Reader);
+void TCustomDBGridVd::HandleReadState(rtl::TReader* Reader) { FParts.RowDetail->ReadState(Reader); }
+
+// --- What the row detail panel reads.
+
+TRowDetailPanelVd* TCustomDBGridVd::TPartHostVd::DetailPanel() { return FGrid->RowDetailPanel(); }
+
+TRowDetailPanelControlVd* TCustomDBGridVd::TPartHostVd::DetailControl() { return FGrid->RowDetailControl(); }
+
+bool TCustomDBGridVd::TPartHostVd::WindowExists() { return FGrid->HandleAllocated(); }
+
+bool TCustomDBGridVd::TPartHostVd::Designing() { return FGrid->ComponentState().Contains(rtl::csDesigning); }
+
+TDBGridRowDetailRowVd TCustomDBGridVd::TPartHostVd::CurrentRow() {
+  TDBGridRowDetailRowVd row;
+  row.GridRow = FGrid->Row();
+  row.DataRow = row.GridRow - FGrid->TopDataOffset();
+  row.OnDataRow = row.DataRow >= 0 && row.GridRow < FGrid->RowCount() - FGrid->ContraRowCount();
+  return row;
 }
+
+gfx::TRect TCustomDBGridVd::TPartHostVd::CurrentRowCell() {
+  const rtl::Integer col = FGrid->FrozenCols() > 0 ? FGrid->IndicatorOffset() : FGrid->LeftCol();
+  return FGrid->CellRect(col, FGrid->Row());
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::DataRowHeight(rtl::Integer DataRow) { return FGrid->DataRowHeight(DataRow); }
+
+bool TCustomDBGridVd::TPartHostVd::WholeGridChanged() { return FGrid->FRowHeights.WholeGridChanged; }
+
+bool TCustomDBGridVd::TPartHostVd::CurrentRowShown() {
+  const rtl::Integer row = FGrid->Row();
+  return row >= FGrid->TopRow() && row <= std::max(FGrid->LastFullVisibleRow(), FGrid->TopRow());
+}
+
+TDBGridRowDetailLayoutVd TCustomDBGridVd::TPartHostVd::DetailLayout() {
+  TDBGridRowDetailLayoutVd layout;
+  layout.RightToLeft = FGrid->UseRightToLeftAlignment();
+  layout.ClientWidth = FGrid->ClientWidth();
+  layout.TreeAreaWidth = FGrid->GetCellTreeElmentsAreaWidth();
+  layout.ExtraFirstColumnWidth = FGrid->ExtraFirstColumnWidth();
+  layout.RowPanelActive = FGrid->RowPanelActive();
+  layout.ScrollAreaRight = FGrid->HorzAxis()->ContraStart();
+  layout.FooterTop = FGrid->VertAxis()->ContraStart();
+  layout.GridLineWidth = FGrid->GridLineWidth();
+  return layout;
+}
+
+void TCustomDBGridVd::TPartHostVd::UpdateDataRowHeight(rtl::Integer DataRow) { FGrid->UpdateDataRowHeight(DataRow); }
+
+bool TCustomDBGridVd::TPartHostVd::HighlightDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow,
+                                                          const rtl::String& Text, TGridDrawState State,
+                                                          gfx::TColor& Color, gfx::TFont* AFont) {
+  return FGrid->HighlightDataCellColor(DataCol, DataRow, Text, State, Color, AFont);
+}
+
+TTreeViewGlyphStyleVd TCustomDBGridVd::TPartHostVd::TreeGlyphStyle() {
+  return FGrid->TreeViewParams() != nullptr ? FGrid->TreeViewParams()->GetActualGlyphStyle() : tvgsClassicVd;
+}
+
+TColumnVd* TCustomDBGridVd::TPartHostVd::FirstShownColumn() { return FirstShownColumnOf(FGrid->Columns()); }
+
+void TCustomDBGridVd::TPartHostVd::DoCheckRowHaveDetailPanel(bool& RowHaveDetailPanel) {
+  if (FGrid->FPaintCells.OnCheckRowHaveDetailPanel)
+    FGrid->FPaintCells.OnCheckRowHaveDetailPanel(FGrid, RowHaveDetailPanel);
+}
+
+TDBGridRowDetailHitCellVd TCustomDBGridVd::TPartHostVd::HitCell(int X, int Y) {
+  TDBGridRowDetailHitCellVd hit;
+  hit.Cell = FGrid->MouseCoord(X, Y);
+  if (hit.Cell.Y < FGrid->TopDataOffset() || hit.Cell.X < FGrid->IndicatorOffset()) return hit;
+  hit.DataRow = hit.Cell.Y - FGrid->TopDataOffset();
+  if (hit.Cell.Y >= FGrid->RowCount() - FGrid->ContraRowCount() || hit.DataRow >= FGrid->InstantReadRecordCount())
+    return hit;
+  if (FGrid->RowPanelActive()) {
+    hit.Column = FirstShownColumnOf(FGrid->Columns());
+  } else {
+    const rtl::Integer dataCol = FGrid->GridColToDataCol(hit.Cell.X);
+    if (dataCol < 0 || dataCol >= FGrid->Columns()->Count()) return hit;
+    hit.Column = FGrid->Columns()->Columns(dataCol);
+  }
+  hit.Rect = FGrid->CellRect(hit.Cell.X, hit.Cell.Y);
+  hit.DataCell = true;
+  return hit;
+}
+
+void TCustomDBGridVd::TPartHostVd::ReadRowEnter(rtl::Integer DataRow) { FGrid->InstantReadEnter(DataRow); }
+
+void TCustomDBGridVd::TPartHostVd::ReadRowLeave() { FGrid->InstantReadLeave(); }
+
+bool TCustomDBGridVd::TPartHostVd::ReadingGroupRow() {
+  if (!DetailGroupingWorks(FGrid)) return false;
+  TGroupDataTreeNodeVd* node = FGrid->InstantReadCurDataNode();
+  return node != nullptr && node->NodeType() != dntDataSetRecordVd;
+}
+
+bool TCustomDBGridVd::TPartHostVd::IsSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX,
+                                                   int InCellY, const gfx::TRect& CellRect, TColumnVd* Column,
+                                                   const TGridCoord& Cell, int X, int Y) {
+  return FGrid->IsRowDetailSignAtCellPos(Button, Shift, InCellX, InCellY, CellRect, Column, Cell, X, Y);
+}
+
+void TCustomDBGridVd::TPartHostVd::ReadOwnState(rtl::TReader* Reader) { FGrid->TCustomDBAxisGridVd::ReadState(Reader); }
 
 }  // namespace vd
