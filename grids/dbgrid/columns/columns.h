@@ -93,4 +93,11 @@ class TDBGridColumnsVd : public TBaseColumnsVd {
   TVisibleEndsVd FVisibleEnds;
 };
 
+// The column at Index of Columns, or nil where there is none (no columns, or an index out
+// of range, as the selected index is while a grid has no columns).
+[[nodiscard]] inline TColumnVd* ColumnOrNil(TDBGridColumnsVd* Columns, rtl::Integer Index) {
+  if (Columns == nullptr || Index < 0 || Index >= Columns->Count()) return nullptr;
+  return Columns->Columns(Index);
+}
+
 }  // namespace vd

@@ -14,13 +14,6 @@ namespace vd {
 namespace {
 
 // The column of the current cell; nil without columns.
-TColumnVd* SelectedColumnOf(TCustomDBGridVd* Grid) {
-  TDBGridColumnsVd* columns = Grid->Columns();
-  const rtl::Integer index = Grid->SelectedIndex();
-  if (columns == nullptr || index < 0 || index >= columns->Count()) return nullptr;
-  return columns->Columns(index);
-}
-
 [[nodiscard]] bool IsDataEndMove(TGridMoveVd Move) {
   return Move == gmTopVd || Move == gmBottomVd || Move == gmPageTopVd || Move == gmPageBottomVd;
 }
@@ -137,7 +130,7 @@ void TCustomDBGridVd::ColumnStepMove(bool Forward, bool Extend, bool CellToCell)
   } else {
     ClearSelectionIfNeeded();
     if (CellToCell) {
-      if (TColumnVd* column = SelectedColumnOf(this))
+      if (TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex()))
         SelectDataColumn(Columns()->GetNextHorzColumn(column, Forward, true, false)->Index(), 0, false);
     } else if (SelectedIndex() + step >= 0) {
       SelectDataColumn(SelectedIndex() + step, step, false);
@@ -182,7 +175,7 @@ void TCustomDBGridVd::EndHomeMove(bool ToEnd, bool Extend) {
 // sub-cells they pass lie.
 void TCustomDBGridVd::RowPanelVertMove(bool Down) {
   TDBGridColumnsVd* columns = Columns();
-  TColumnVd* column = SelectedColumnOf(this);
+  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
   if (column == nullptr) return;
   TColumnVd* base = columns->UpDownBaseColumn() != nullptr ? columns->UpDownBaseColumn() : column;
   columns->SetUpDownBaseColumn(base);

@@ -34,13 +34,6 @@ namespace vd {
 namespace {
 
 // The column of the current cell; nil without columns.
-TColumnVd* SelectedColumnOf(TCustomDBGridVd* Grid) {
-  TDBGridColumnsVd* columns = Grid->Columns();
-  const rtl::Integer index = Grid->SelectedIndex();
-  if (columns == nullptr || index < 0 || index >= columns->Count()) return nullptr;
-  return columns->Columns(index);
-}
-
 // Check boxes and key images change their value in place: Delete and Space work on the
 // value itself, never through the editor.
 bool IsValueStepColumn(TColumnVd* Column) { return Column != nullptr && BarKindOfVd(Column).StepsInPlace; }
@@ -99,7 +92,7 @@ bool TCustomDBGridVd::CommandKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const bool ctrl = Shift.Contains(ui::ssCtrl);
   if (ctrl ? CtrlCommandKeyDown(Key, Shift) : PlainCommandKeyDown(Key, Shift)) return true;
   if (Key != win::VK_DELETE || ctrl || Options().Contains(dgRowSelect)) return false;
-  TColumnVd* column = SelectedColumnOf(this);
+  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
   if (!IsValueStepColumn(column)) return false;
   db::TField* field = column->Field();
   if (field != nullptr && !field->Required() && column->CanModify(true)) column->SetValueAsVariant(rtl::Variant::Null());
@@ -139,7 +132,7 @@ bool TCustomDBGridVd::FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
 bool TCustomDBGridVd::ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift) {
   const ui::TShortCut shortCut = ui::ShortCut(Key, Shift);
   if (shortCut == ui::scNone) return false;
-  TColumnVd* column = SelectedColumnOf(this);
+  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
   const auto consume = [&Key] {
     Key = 0;
     return true;
@@ -361,7 +354,7 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
     FKeys.CompleteKeyPress += static_cast<char16_t>(next.wParam);
     pair = true;
   }
-  TColumnVd* column = SelectedColumnOf(this);
+  TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
   if (ch == u' ' && IsValueStepColumn(column) && !Options().Contains(dgRowSelect)) {
     DoKeyPress(Message);
     if (column->CanModify(false))

@@ -122,7 +122,6 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   TRowDetailPanelVd* DetailPanel() override;
   TRowDetailPanelControlVd* DetailControl() override;
   bool WindowExists() override;
-  bool Designing() override;
   TDBGridRowDetailRowVd CurrentRow() override;
   gfx::TRect CurrentRowCell() override;
   rtl::Integer DataRowHeight(rtl::Integer DataRow) override;

@@ -334,8 +334,6 @@ TRowDetailPanelControlVd* TCustomDBGridVd::TPartHostVd::DetailControl() { return
 
 bool TCustomDBGridVd::TPartHostVd::WindowExists() { return FGrid->HandleAllocated(); }
 
-bool TCustomDBGridVd::TPartHostVd::Designing() { return FGrid->ComponentState().Contains(rtl::csDesigning); }
-
 TDBGridRowDetailRowVd TCustomDBGridVd::TPartHostVd::CurrentRow() {
   TDBGridRowDetailRowVd row;
   row.GridRow = FGrid->Row();

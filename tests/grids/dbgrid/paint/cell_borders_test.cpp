@@ -41,7 +41,7 @@ const TColor kDataH = gfx::RGB(200, 100, 0);
 // The case does not look at the colour.
 const TColor kAny = gfx::clDefault;
 
-using TSetup = std::function<void(TCustomDBGridVd*)>;
+using TBorderSetup = std::function<void(TCustomDBGridVd*)>;
 using TPick = std::function<TGridCoord(TCustomDBGridVd*)>;
 
 // Cells the cases look at. The grid shows the indicator, the title, the filter row, four
@@ -61,7 +61,7 @@ TGridCoord IndicatorFooter1(TCustomDBGridVd* G) { return {0, G->DataBox().Bottom
 
 struct TBorderCase {
   const char* What;
-  TSetup Setup;
+  TBorderSetup Setup;
   TPick Cell;
   TGridCellBorderTypeVd Side;
   bool Drawn;
