@@ -415,18 +415,23 @@ def include_loop(folder="grids/dbgrid"):
 # The bounds CI holds the tree to. Each is today's figure or the goal, whichever is lower
 # once reached: a change may lower a bound, never raise it without a reason in its commit.
 BOUNDS = {
-    # Long functions split by named steps added members here; they leave as parts take the
-    # areas over.
-    "largest class members": 1015,
-    "largest class fields": 208,
+    # Long functions split by named steps added members to the data grid; they leave as the
+    # parts take its areas over.
+    "largest class members": 1012,
+    "largest class fields": 202,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,
-    "two-layer messages": 37,
+    "two-layer messages": 27,
     "GetBarType() outside the kind table": 0,
     "includes from grids/axis into dbgrid/addons": 0,
-    "largest flat folder": 183,
-    "files including grids/dbgrid/dbgrid.h": 123,
-    "rooms in the largest include loop of grids/dbgrid": 39,
+    # components/tools, since grids/dbgrid stands in folders by concern.
+    "largest flat folder": 93,
+    # The grid's side of its parts includes the part host, which includes the grid; and the
+    # row panel's and row detail's settings share their files with the grid's answers to
+    # those parts' hosts, which pulls the parts into the loop until the answers have files
+    # of their own.
+    "files including grids/dbgrid/dbgrid.h": 125,
+    "rooms in the largest include loop of grids/dbgrid": 47,
 }
 
 
