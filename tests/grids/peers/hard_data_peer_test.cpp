@@ -32,6 +32,7 @@
 #include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
 #include "tests/peers/docs/document_peers.h"
+#include "tests/peers/docs/spreadsheet_reading.h"
 
 namespace hard_data_peers {
 
