@@ -33,6 +33,7 @@
 #include "platform/win/headless/headless.h"
 #include "tests/peers/docs/document_peers.h"
 #include "tests/peers/docs/spreadsheet_reading.h"
+#include "tests/grids/peers/shown_grid.h"
 
 namespace hard_data_peers {
 
@@ -102,7 +103,6 @@ class THardGrid {
  public:
   // Without Breaks no text holds a TAB or a line break.
   explicit THardGrid(int Rows, bool Breaks = true) {
-    if (!win::WindowSystemInstalled()) FHeadless.emplace();
     const struct {
       const char16_t* Name;
       db::TFieldType Type;
@@ -139,22 +139,15 @@ class THardGrid {
       record.push_back(Variant(String(r % 4 == 0 ? u"=1+1" : u"A-17")));
       FDataSet->AddRecordData(record);
     }
-    FSource->SetDataSet(FDataSet.get());
-    FDataSet->Open();
+    Grid = FShown.Show(880, 280);
     static_cast<db::TFloatField*>(FDataSet->FieldByName(u"Money"))->SetCurrency(true);
-    FForm = rtl::Create<ui::TForm>(FOwner.get());
-    FForm->SetBounds(100, 100, 900, 300);
-    FForm->Show();
-    Grid = rtl::Create<vd::TCustomDBGridVd>(FOwner.get());
-    Grid->SetParent(FForm);
-    Grid->SetBounds(0, 0, 880, 280);
     for (const auto& field : fields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(field.Name);
       column->Title()->SetCaption(field.Caption);
     }
     Grid->TitleParams()->SetMultiTitle(true);
-    Grid->SetDataSource(FSource.get());
+    Grid->SetDataSource(FShown.Source());
     // Sums under the numbers, the float's running past what an amount holds.
     Grid->SetFooterRowCount(1);
     for (const int col : {2, 3, 4}) Grid->Columns()->Columns(col)->Footers()->Add()->SetValueType(vd::fvtSum);
@@ -162,7 +155,6 @@ class THardGrid {
     Grid->LayoutChanged();
     FDataSet->First();
   }
-  ~THardGrid() { FOwner.reset(); }
 
   // The bytes an exporter of Class writes, made ready by Prepare.
   template <typename T>
@@ -188,11 +180,8 @@ class THardGrid {
   vd::TCustomDBGridVd* Grid = nullptr;
 
  private:
-  std::optional<win::headless::THeadless> FHeadless;
-  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
-  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
-  ui::TForm* FForm = nullptr;
+  vd_test::TShownDataGrid FShown;
+  db::TMemoryDataSet* FDataSet = FShown.DataSet();
 };
 
 constexpr char kSemicolon[] = "hard_table_semicolon.csv";
@@ -482,21 +471,12 @@ TEST_F(HardDataPeers, GnumericMakesNoFormulaAndShowsEveryTextCellAsWritten) {
 class TTextGrid {
  public:
   TTextGrid() {
-    if (!win::WindowSystemInstalled()) FHeadless.emplace();
     for (int c = 0; c < kColumns; ++c) FDataSet->FieldDefs()->Add(u"C" + rtl::IntToStr(c), db::ftWideString, 200);
-    FSource->SetDataSet(FDataSet.get());
-    FDataSet->Open();
-    FForm = rtl::Create<ui::TForm>(FOwner.get());
-    FForm->SetBounds(100, 100, 900, 300);
-    FForm->Show();
-    Grid = rtl::Create<vd::TCustomDBGridVd>(FOwner.get());
-    Grid->SetParent(FForm);
-    Grid->SetBounds(0, 0, 880, 280);
+    Grid = FShown.Show(880, 280);
     for (int c = 0; c < kColumns; ++c) Grid->Columns()->Add()->SetFieldName(u"C" + rtl::IntToStr(c));
-    Grid->SetDataSource(FSource.get());
+    Grid->SetDataSource(FShown.Source());
     Grid->HandleNeeded();
   }
-  ~TTextGrid() { FOwner.reset(); }
 
   void Import(const std::string& Bytes) {
     rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
@@ -518,11 +498,8 @@ class TTextGrid {
   vd::TCustomDBGridVd* Grid = nullptr;
 
  private:
-  std::optional<win::headless::THeadless> FHeadless;
-  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
-  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
-  ui::TForm* FForm = nullptr;
+  vd_test::TShownDataGrid FShown;
+  db::TMemoryDataSet* FDataSet = FShown.DataSet();
 };
 
 // LibreOffice on Linux writes tab text with LF line ends and no quotes: the grid imports

@@ -17,6 +17,7 @@
 #include "platform/ui/forms.h"
 #include "platform/win/backend.h"
 #include "platform/win/headless/headless.h"
+#include "tests/grids/peers/shown_grid.h"
 #include "tests/peers/docs/document_peers.h"
 
 namespace {
@@ -35,23 +36,14 @@ struct TRtfField {
 class TRtfDocumentGrid {
  public:
   TRtfDocumentGrid(const std::vector<TRtfField>& Fields, const std::vector<std::vector<rtl::Variant>>& Records) {
-    if (!win::WindowSystemInstalled()) FHeadless.emplace();
     for (const TRtfField& field : Fields) FDataSet->FieldDefs()->Add(field.Name, field.Type, field.Size);
     for (const std::vector<rtl::Variant>& record : Records) FDataSet->AddRecordData(record);
-    FSource->SetDataSet(FDataSet.get());
-    FDataSet->Open();
-    FForm = rtl::Create<ui::TForm>(FOwner.get());
-    FForm->SetBounds(100, 100, 600, 300);
-    FForm->Show();
-    Grid = rtl::Create<TCustomDBGridVd>(FOwner.get());
-    Grid->SetParent(FForm);
-    Grid->SetBounds(0, 0, 580, 280);
+    Grid = FShown.Show(580, 280);
     for (const TRtfField& field : Fields) Grid->Columns()->Add()->SetFieldName(field.Name);
-    Grid->SetDataSource(FSource.get());
+    Grid->SetDataSource(FShown.Source());
     Grid->HandleNeeded();
     FDataSet->First();
   }
-  ~TRtfDocumentGrid() { FOwner.reset(); }
 
   [[nodiscard]] TColumnVd* Column(int Index) const { return Grid->Columns()->Columns(Index); }
   // Footer row 0 of the column shows Text.
@@ -73,12 +65,8 @@ class TRtfDocumentGrid {
   TCustomDBGridVd* Grid = nullptr;
 
  private:
-  std::optional<win::headless::THeadless> FHeadless;
-  rtl::Owned<db::TMemoryDataSet> FDataSet{rtl::Create<db::TMemoryDataSet>(nullptr)};
-  rtl::Owned<db::TDataSource> FSource{rtl::Create<db::TDataSource>(nullptr)};
-  // The grid and its form; they let go of the data before the table goes.
-  rtl::Owned<rtl::TComponent> FOwner{rtl::Create<rtl::TComponent>(nullptr)};
-  ui::TForm* FForm = nullptr;
+  vd_test::TShownDataGrid FShown;
+  db::TMemoryDataSet* FDataSet = FShown.DataSet();
 };
 
 std::vector<peers::TPeerDocument> MakeRtfDocuments() {
