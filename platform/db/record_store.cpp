@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -15,36 +16,36 @@ namespace db {
 TRecordLayout::TColumn TRecordLayout::ColumnOf(TFieldType Type) {
   switch (Type) {
     case ftShortint:
-      return {TKind::ShortInt, rtl::varShortInt, 1, 0};
+      return {TKind::ShortInt, rtl::varShortInt, rtl::varInteger, 1, 0};
     case ftByte:
-      return {TKind::Byte, rtl::varByte, 1, 0};
+      return {TKind::Byte, rtl::varByte, rtl::varInteger, 1, 0};
     case ftSmallint:
-      return {TKind::Smallint, rtl::varSmallint, 2, 0};
+      return {TKind::Smallint, rtl::varSmallint, rtl::varInteger, 2, 0};
     case ftWord:
-      return {TKind::Word, rtl::varWord, 2, 0};
+      return {TKind::Word, rtl::varWord, rtl::varInteger, 2, 0};
     case ftInteger:
     case ftAutoInc:
-      return {TKind::Integer, rtl::varInteger, 4, 0};
+      return {TKind::Integer, rtl::varInteger, rtl::varInt64, 4, 0};
     case ftLongWord:
-      return {TKind::LongWord, rtl::varLongWord, 4, 0};
+      return {TKind::LongWord, rtl::varLongWord, rtl::varInteger, 4, 0};
     case ftLargeint:
-      return {TKind::Int64, rtl::varInt64, 8, 0};
+      return {TKind::Int64, rtl::varInt64, rtl::varInteger, 8, 0};
     case ftBoolean:
-      return {TKind::Boolean, rtl::varBoolean, 1, 0};
+      return {TKind::Boolean, rtl::varBoolean, rtl::varEmpty, 1, 0};
     case ftFloat:
     case ftCurrency:
     case ftExtended:
-      return {TKind::Double, rtl::varDouble, 8, 0};
+      return {TKind::Double, rtl::varDouble, rtl::varCurrency, 8, 0};
     case ftSingle:
-      return {TKind::Single, rtl::varSingle, 4, 0};
+      return {TKind::Single, rtl::varSingle, rtl::varEmpty, 4, 0};
     case ftBCD:
     case ftFMTBcd:
-      return {TKind::Currency, rtl::varCurrency, 8, 0};
+      return {TKind::Currency, rtl::varCurrency, rtl::varEmpty, 8, 0};
     case ftDate:
     case ftTime:
     case ftDateTime:
     case ftTimeStamp:
-      return {TKind::Date, rtl::varDate, 8, 0};
+      return {TKind::Date, rtl::varDate, rtl::varDouble, 8, 0};
     case ftString:
     case ftWideString:
     case ftFixedChar:
@@ -53,9 +54,9 @@ TRecordLayout::TColumn TRecordLayout::ColumnOf(TFieldType Type) {
     case ftWideMemo:
     case ftFmtMemo:
     case ftGuid:
-      return {TKind::Text, rtl::varUString, 0, 0};
+      return {TKind::Text, rtl::varUString, rtl::varEmpty, 0, 0};
     default:
-      return {TKind::Whole, rtl::varEmpty, 0, 0};
+      return {TKind::Whole, rtl::varEmpty, rtl::varEmpty, 0, 0};
   }
 }
 
@@ -163,14 +164,50 @@ bool TRecordLayout::Keeps(std::size_t Column, TFieldType Type) const {
   return Column < FColumns.size() && FColumns[Column].Kind == ColumnOf(Type).Kind;
 }
 
-bool TRecordLayout::Fits(const TColumn& Column, const rtl::Variant& Value) {
+TRecordLayout::TState TRecordLayout::PlaceOf(const TColumn& Column, const rtl::Variant& Value) {
+  if (Column.Kind == TKind::Whole) return stWhole;
+  const rtl::TVarType type = Value.VarType();
   // A variant of an integer kind is always inside that kind's range, so its own width
   // holds it.
-  return Column.Kind != TKind::Whole && Value.VarType() == Column.VarType;
+  if (type == Column.VarType) return stHere;
+  if (type != Column.SecondType || type == rtl::varEmpty) return stWhole;
+  if (type != rtl::varInteger && type != rtl::varInt64) return stSecond;
+  // An integer of the second kind goes in the slot only when the slot's width holds it.
+  const rtl::Int64 value = Value.AsInt64();
+  rtl::Int64 low = std::numeric_limits<rtl::Int64>::min();
+  rtl::Int64 high = std::numeric_limits<rtl::Int64>::max();
+  switch (Column.Kind) {
+    case TKind::ShortInt:
+      low = std::numeric_limits<std::int8_t>::min();
+      high = std::numeric_limits<std::int8_t>::max();
+      break;
+    case TKind::Byte:
+      low = 0;
+      high = std::numeric_limits<std::uint8_t>::max();
+      break;
+    case TKind::Smallint:
+      low = std::numeric_limits<std::int16_t>::min();
+      high = std::numeric_limits<std::int16_t>::max();
+      break;
+    case TKind::Word:
+      low = 0;
+      high = std::numeric_limits<std::uint16_t>::max();
+      break;
+    case TKind::Integer:
+      low = std::numeric_limits<std::int32_t>::min();
+      high = std::numeric_limits<std::int32_t>::max();
+      break;
+    case TKind::LongWord:
+      low = 0;
+      break;
+    default:
+      break;
+  }
+  return value >= low && value <= high ? stSecond : stWhole;
 }
 
-void TRecordLayout::WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To) {
-  switch (Column.VarType) {
+void TRecordLayout::WriteFixed(const TColumn& Column, TState State, const rtl::Variant& Value, std::uint8_t* To) {
+  switch (State == stSecond ? Column.SecondType : Column.VarType) {
     case rtl::varBoolean:
       *To = Value.AsBoolean() ? 1 : 0;
       return;
@@ -187,7 +224,7 @@ void TRecordLayout::WriteFixed(const TColumn& Column, const rtl::Variant& Value,
       Store(To, Value.AsCurrency().Raw());
       return;
     default: {
-      // Integers in their own kind's width.
+      // Integers in the column's width.
       const rtl::Int64 value = Value.AsInt64();
       switch (Column.Size) {
         case 1:
@@ -207,6 +244,132 @@ void TRecordLayout::WriteFixed(const TColumn& Column, const rtl::Variant& Value,
   }
 }
 
+void TRecordLayout::ReadFixed(const TColumn& Column, TState State, const std::uint8_t* From, rtl::Variant& Value) {
+  if (State == stSecond) {
+    switch (Column.Kind) {
+      case TKind::Double:
+        Renew(Value, rtl::Currency::FromRaw(Load<rtl::Int64>(From)));
+        return;
+      case TKind::Date:
+        Renew(Value, Load<double>(From));
+        return;
+      case TKind::Integer:
+        Renew(Value, static_cast<long long>(Load<int>(From)));
+        return;
+      case TKind::ShortInt:
+        Renew(Value, static_cast<int>(Load<std::int8_t>(From)));
+        return;
+      case TKind::Byte:
+        Renew(Value, static_cast<int>(Load<std::uint8_t>(From)));
+        return;
+      case TKind::Smallint:
+        Renew(Value, static_cast<int>(Load<std::int16_t>(From)));
+        return;
+      case TKind::Word:
+        Renew(Value, static_cast<int>(Load<std::uint16_t>(From)));
+        return;
+      case TKind::LongWord:
+        // Kept only when it fits an Integer.
+        Renew(Value, static_cast<int>(Load<std::uint32_t>(From)));
+        return;
+      case TKind::Int64:
+        Renew(Value, static_cast<int>(Load<long long>(From)));
+        return;
+      default:
+        return;
+    }
+  }
+  switch (Column.Kind) {
+    case TKind::ShortInt:
+      Renew(Value, static_cast<signed char>(*From));
+      return;
+    case TKind::Byte:
+      Renew(Value, static_cast<unsigned char>(*From));
+      return;
+    case TKind::Boolean:
+      Renew(Value, *From != 0);
+      return;
+    case TKind::Smallint:
+      Renew(Value, Load<short>(From));
+      return;
+    case TKind::Word:
+      Renew(Value, Load<unsigned short>(From));
+      return;
+    case TKind::Integer:
+      Renew(Value, Load<int>(From));
+      return;
+    case TKind::LongWord:
+      Renew(Value, Load<unsigned int>(From));
+      return;
+    case TKind::Int64:
+      Renew(Value, Load<long long>(From));
+      return;
+    case TKind::Single:
+      Renew(Value, Load<float>(From));
+      return;
+    case TKind::Double:
+      Renew(Value, Load<double>(From));
+      return;
+    case TKind::Date:
+      Renew(Value, rtl::Variant::FromDate(Load<double>(From)));
+      return;
+    case TKind::Currency:
+      Renew(Value, rtl::Currency::FromRaw(Load<rtl::Int64>(From)));
+      return;
+    case TKind::Text:
+    case TKind::Whole:
+      return;
+  }
+}
+
+TRecordLayout::TTextView TRecordLayout::TextOf(const std::uint8_t* Data, std::size_t Column) const {
+  const std::uint8_t* text = Data + FFixedEnd;
+  for (std::size_t i = 0;; ++i) {
+    if (FColumns[i].Kind != TKind::Text || StateOf(Data, i) != stHere) continue;
+    std::uint64_t head = 0;
+    const std::uint8_t* chars = ReadHead(text, head);
+    TTextView view{chars, static_cast<std::size_t>(head >> 1), (head & 1) != 0};
+    if (view.Wide && IsOdd(chars)) ++view.Chars;
+    if (i == Column) return view;
+    text = view.Chars + (view.Wide ? view.Length * 2 : view.Length);
+  }
+}
+
+const rtl::Variant& TRecordLayout::WholeOf(const TStoredRecord& Record, std::size_t Column) {
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < Column; ++i)
+    if (StateOf(Record.Data(), i) == stWhole) ++before;
+  return (*Record.Extra)[before];
+}
+
+rtl::Variant TRecordLayout::ReadColumn(const TStoredRecord& Record, std::size_t Column) const {
+  const std::uint8_t* data = Record.Data();
+  const TState state = StateOf(data, Column);
+  if (state == stNull) return rtl::Variant::Null();
+  if (state == stWhole) return WholeOf(Record, Column);
+  const TColumn& column = FColumns[Column];
+  if (column.Kind == TKind::Text) {
+    const TTextView text = TextOf(data, Column);
+    return MakeText(text.Chars, text.Length, text.Wide);
+  }
+  rtl::Variant value;
+  ReadFixed(column, state, data + column.Offset, value);
+  return value;
+}
+
+std::size_t TRecordLayout::SizeOf(const TStoredRecord& Record) const {
+  const std::uint8_t* data = Record.Data();
+  std::size_t end = FFixedEnd;
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    if (FColumns[i].Kind != TKind::Text || StateOf(data, i) != stHere) continue;
+    const TTextView text = TextOf(data, i);
+    end = static_cast<std::size_t>(text.Chars - data) + (text.Wide ? text.Length * 2 : text.Length);
+  }
+  std::size_t size = sizeof(TStoredRecord) + end;
+  if (Record.Extra != nullptr) size += sizeof(*Record.Extra) + Record.Extra->capacity() * sizeof(rtl::Variant);
+  return size;
+}
+
 TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Count) {
   const std::size_t width = FColumns.size();
   Count = std::min(Count, width);
@@ -218,7 +381,7 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
     const rtl::Variant& value = Values[i];
     if (value.VarType() == rtl::varNull) continue;
     const TColumn& column = FColumns[i];
-    if (!Fits(column, value)) {
+    if (PlaceOf(column, value) == stWhole) {
       ++whole;
       continue;
     }
@@ -247,12 +410,11 @@ TStoredRecordPtr TRecordLayout::Make(const rtl::Variant* Values, std::size_t Cou
     const rtl::Variant& value = Values[i];
     if (value.VarType() == rtl::varNull) continue;
     const TColumn& column = FColumns[i];
-    TState state = stHere;
-    if (!Fits(column, value)) {
-      state = stWhole;
+    const TState state = PlaceOf(column, value);
+    if (state == stWhole) {
       record->Extra->push_back(value);
     } else if (column.Kind != TKind::Text) {
-      WriteFixed(column, value, data + column.Offset);
+      WriteFixed(column, state, value, data + column.Offset);
     } else {
       const rtl::String& chars = FTexts[nextText++];
       const bool narrow = IsNarrow(chars);
@@ -288,44 +450,7 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
       continue;
     }
     const TColumn& column = FColumns[i];
-    const std::uint8_t* from = data + column.Offset;
     switch (column.Kind) {
-      case TKind::ShortInt:
-        Renew(value, static_cast<signed char>(*from));
-        break;
-      case TKind::Byte:
-        Renew(value, static_cast<unsigned char>(*from));
-        break;
-      case TKind::Boolean:
-        Renew(value, *from != 0);
-        break;
-      case TKind::Smallint:
-        Renew(value, Load<short>(from));
-        break;
-      case TKind::Word:
-        Renew(value, Load<unsigned short>(from));
-        break;
-      case TKind::Integer:
-        Renew(value, Load<int>(from));
-        break;
-      case TKind::LongWord:
-        Renew(value, Load<unsigned int>(from));
-        break;
-      case TKind::Int64:
-        Renew(value, Load<long long>(from));
-        break;
-      case TKind::Single:
-        Renew(value, Load<float>(from));
-        break;
-      case TKind::Double:
-        Renew(value, Load<double>(from));
-        break;
-      case TKind::Date:
-        Renew(value, rtl::Variant::FromDate(Load<double>(from)));
-        break;
-      case TKind::Currency:
-        Renew(value, rtl::Currency::FromRaw(Load<rtl::Int64>(from)));
-        break;
       case TKind::Whole:
         // Such a column keeps every value whole.
         break;
@@ -347,6 +472,9 @@ void TRecordLayout::Read(const TStoredRecord& Record, std::vector<rtl::Variant>&
         }
         break;
       }
+      default:
+        ReadFixed(column, state, data + column.Offset, value);
+        break;
     }
   }
 }

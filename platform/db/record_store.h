@@ -6,10 +6,14 @@
 // either one byte per character, when every character is below U+0100, or its UTF-16 code
 // units.
 //
-// A value of another kind than the one its column keeps (a number given to a text column,
-// Empty, a byte array, anything in a variant or blob column) is kept whole as a Variant in
-// the record's side list, so every value reads back as the same kind and value it was
-// stored as.
+// A fixed-size column also keeps one second kind in its own slot, the one callers commonly
+// hand it: a Currency in a float column (its raw count, lossless), an Integer in the other
+// integer columns (when its value fits their width), an Int64 that fits an Integer column,
+// a Double in a date column. The state bits tell which kind the slot holds.
+//
+// A value of any other kind (a number given to a text column, Empty, a byte array,
+// anything in a variant or blob column) is kept whole as a Variant in the record's side
+// list, so every value reads back as the same kind and value it was stored as.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +56,14 @@ class TRecordLayout {
   TStoredRecordPtr Make(const rtl::Variant* Values, std::size_t Count);
   // The record's values, one per column: Values ends up Width() long.
   void Read(const TStoredRecord& Record, std::vector<rtl::Variant>& Values) const;
+  // The value of one column of the record.
+  rtl::Variant ReadColumn(const TStoredRecord& Record, std::size_t Column) const;
+  // The bytes the record takes: its header, its data and its side list.
+  std::size_t SizeOf(const TStoredRecord& Record) const;
 
  private:
+  friend class TRecordFilter;
+
   // How a column keeps its values: one fixed-size kind each, texts, or whole variants.
   enum class TKind : std::uint8_t {
     ShortInt,
@@ -71,21 +81,36 @@ class TRecordLayout {
     Text,
     Whole
   };
-  enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2 };
+  // stSecond: the slot holds the column's second kind.
+  enum TState : std::uint8_t { stNull = 0, stHere = 1, stWhole = 2, stSecond = 3 };
   struct TColumn {
     TKind Kind = TKind::Whole;
-    // The one kind of value the column keeps here.
+    // The kind of value the column keeps here, and the second kind its slot also holds.
     rtl::TVarType VarType = rtl::varEmpty;
+    rtl::TVarType SecondType = rtl::varEmpty;
     std::uint8_t Size = 0;
     std::uint32_t Offset = 0;
+  };
+  // A text as stored: Length characters at Chars, one byte each or UTF-16 code units.
+  struct TTextView {
+    const std::uint8_t* Chars = nullptr;
+    std::size_t Length = 0;
+    bool Wide = false;
   };
 
   static TColumn ColumnOf(TFieldType Type);
   static TState StateOf(const std::uint8_t* Data, std::size_t Column) {
     return static_cast<TState>((Data[Column >> 2] >> ((Column & 3) * 2)) & 3);
   }
-  static bool Fits(const TColumn& Column, const rtl::Variant& Value);
-  static void WriteFixed(const TColumn& Column, const rtl::Variant& Value, std::uint8_t* To);
+  // Where Value goes: here, in the slot as the second kind, or whole.
+  static TState PlaceOf(const TColumn& Column, const rtl::Variant& Value);
+  static void WriteFixed(const TColumn& Column, TState State, const rtl::Variant& Value, std::uint8_t* To);
+  // Sets Value to the fixed-size value at From, held as State says.
+  static void ReadFixed(const TColumn& Column, TState State, const std::uint8_t* From, rtl::Variant& Value);
+  // The text of Column, which holds one here; Data is the record's data.
+  TTextView TextOf(const std::uint8_t* Data, std::size_t Column) const;
+  // The value Column keeps whole.
+  static const rtl::Variant& WholeOf(const TStoredRecord& Record, std::size_t Column);
 
   std::vector<TColumn> FColumns;
   // State bytes and fixed values together: where the texts start.

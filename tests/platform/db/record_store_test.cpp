@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/db/record_store.h"
 #include "platform/rtl/datetime.h"
 #include "tests/platform/db/dataset_fixture.h"
 
@@ -172,6 +173,85 @@ TEST(RecordStoreTest, EveryKindReadsBackAsStoredAfterInsertAndEdit) {
     EXPECT_EQ(data->CompareBookmarks(data->Bookmark(), mark), 0);
   }
   ExpectRecords(*data, columns);
+}
+
+// Each field type given a value of each variant kind: the value reads back as given, and a
+// kind the column's slot holds (its own, or the second kind callers commonly hand it, such
+// as a Currency for a currency field) costs the record no more than the column's own kind;
+// any other kind goes to the side list.
+TEST(RecordStoreTest, EachKindGivenToEachFieldTypeReadsBackAndTheSlotKindsCostNoMore) {
+  struct TGiven {
+    char Letter;
+    rtl::Variant Value;
+  };
+  const TGiven given[] = {{'i', 7},
+                          {'l', 7LL},
+                          {'d', 2.5},
+                          {'c', rtl::Currency::FromRaw(25000)},
+                          {'s', u"7"},
+                          {'t', rtl::Variant::FromDate(45000.5)},
+                          {'b', true},
+                          {'e', rtl::Variant()}};
+  struct TCase {
+    TFieldType Type;
+    rtl::Variant Own;
+    // The letters of the given kinds the slot holds.
+    const char* InSlot;
+  };
+  const TCase cases[] = {
+      {ftShortint, static_cast<signed char>(7), "i"},
+      {ftByte, static_cast<unsigned char>(7), "i"},
+      {ftSmallint, static_cast<short>(7), "i"},
+      {ftWord, static_cast<unsigned short>(7), "i"},
+      {ftInteger, 7, "il"},
+      {ftAutoInc, 7, "il"},
+      {ftLongWord, 7u, "i"},
+      {ftLargeint, 7LL, "il"},
+      {ftBoolean, true, "b"},
+      {ftFloat, 2.5, "dc"},
+      {ftCurrency, 2.5, "dc"},
+      {ftExtended, 2.5, "dc"},
+      {ftSingle, 2.5f, ""},
+      {ftBCD, rtl::Currency::FromRaw(25000), "c"},
+      {ftDate, rtl::Variant::FromDate(45000), "dt"},
+      {ftDateTime, rtl::Variant::FromDate(45000.5), "dt"},
+      {ftTime, rtl::Variant::FromDate(0.5), "dt"},
+      {ftString, u"7", "s"},
+      {ftWideString, u"7", "s"},
+      {ftMemo, u"7", "s"},
+      {ftBlob, rtl::VarArrayFromBytes({7}), ""},
+      {ftVariant, 7, ""},
+  };
+  for (const TCase& c : cases) {
+    // A column before and after the one under test, so offsets and the side list are
+    // looked up past other columns.
+    TRecordLayout layout({ftString, c.Type, ftInteger});
+    const auto make = [&](const rtl::Variant& Value) {
+      const rtl::Variant values[] = {u"before", Value, 1};
+      return layout.Make(values, 3);
+    };
+    const std::size_t ownSize = layout.SizeOf(*make(c.Own));
+    const std::size_t nullSize = layout.SizeOf(*make(rtl::Variant::Null()));
+    for (const TGiven& g : given) {
+      SCOPED_TRACE(::testing::Message() << "field type " << c.Type << ", given " << g.Letter);
+      const TStoredRecordPtr record = make(g.Value);
+      EXPECT_TRUE(SameStored(layout.ReadColumn(*record, 1), g.Value));
+      std::vector<rtl::Variant> values;
+      layout.Read(*record, values);
+      EXPECT_TRUE(SameStored(values[1], g.Value));
+      EXPECT_TRUE(SameStored(values[2], 1));
+      if (std::strchr(c.InSlot, g.Letter) != nullptr)
+        EXPECT_EQ(layout.SizeOf(*record), ownSize);
+      else
+        EXPECT_GT(layout.SizeOf(*record), nullSize);
+    }
+  }
+  // An integer of the second kind goes in the slot only when the slot's width holds it.
+  TRecordLayout narrow({ftByte, ftLongWord, ftInteger});
+  const rtl::Variant outside[] = {256, -1, 1LL << 40};
+  const TStoredRecordPtr record = narrow.Make(outside, 3);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(SameStored(narrow.ReadColumn(*record, i), outside[i])) << i;
+  EXPECT_NE(record->Extra, nullptr);
 }
 
 TEST(RecordStoreTest, ARecordGrowsAndShrinksAfterPostKeepingItsPlaceAndBookmarks) {
