@@ -2,7 +2,9 @@
 // window (at the top and near the end, which must cost the same) and locating. Then a
 // ten-field table of a million patients filled into the dataset and into SQLite's
 // in-memory database: the time to fill each and the heap each takes per record, beside
-// the raw size of the data.
+// the raw size of the data, with the balance given as a double and as a Currency; and the
+// same table filtered by a text field's value and by a like-pattern, beside SQLite's WHERE
+// counting the same matches.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -20,6 +22,7 @@
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/units.h"
 #include "platform/rtl/utf.h"
 
@@ -190,10 +193,44 @@ void DefinePatients(db::TMemoryDataSet& Data) {
 
 // What the figures of the last fill were, for the closing table.
 double gOursBytesPerRecord = 0;
+double gOursCurrencyBytesPerRecord = 0;
 double gRawBytesPerRecord = 0;
 double gSqliteBytesPerRecord = 0;
 
-void BM_FillTenFields(benchmark::State& state) {
+// The balance as the grids hand it (a Currency) or as a double.
+rtl::Variant BalanceValue(int Row, bool AsCurrency) {
+  if (AsCurrency) return rtl::Currency::FromDouble(Balance(Row));
+  return Balance(Row);
+}
+
+void FillPatients(db::TMemoryDataSet& Data, bool CurrencyBalance, double* Raw) {
+  Data.ReserveRecords(kRows);
+  for (int i = 1; i <= kRows; ++i) {
+    const TPatientText text = PatientText(i);
+    std::array<rtl::String, 5> texts = {rtl::Utf8ToString(text.First), rtl::Utf8ToString(text.Last),
+                                        rtl::Utf8ToString(text.Address), rtl::Utf8ToString(text.Note),
+                                        rtl::Utf8ToString(text.Remark)};
+    // The raw data: the integer's 4 bytes, 8 for the date, float and currency, 1 for the
+    // boolean, and each text at 2 bytes per UTF-16 code unit.
+    if (Raw != nullptr) {
+      *Raw += 4 + 8 + 8 + 1 + 8;
+      for (const rtl::String& t : texts) *Raw += 2.0 * static_cast<double>(t.size());
+    }
+    std::vector<rtl::Variant> values{i,
+                                     std::move(texts[0]),
+                                     std::move(texts[1]),
+                                     rtl::Variant::FromDate(BirthDate(i)),
+                                     Weight(i),
+                                     Active(i),
+                                     std::move(texts[2]),
+                                     std::move(texts[3]),
+                                     std::move(texts[4]),
+                                     BalanceValue(i, CurrencyBalance)};
+    Data.AddRecordData(std::move(values));
+  }
+}
+
+void FillTenFields(benchmark::State& state, bool CurrencyBalance, double& BytesPerRecord) {
   double raw = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -202,39 +239,24 @@ void BM_FillTenFields(benchmark::State& state) {
     raw = 0;
     const double before = HeapInUse();
     state.ResumeTiming();
-    data->ReserveRecords(kRows);
-    for (int i = 1; i <= kRows; ++i) {
-      const TPatientText text = PatientText(i);
-      std::array<rtl::String, 5> texts = {rtl::Utf8ToString(text.First), rtl::Utf8ToString(text.Last),
-                                          rtl::Utf8ToString(text.Address), rtl::Utf8ToString(text.Note),
-                                          rtl::Utf8ToString(text.Remark)};
-      // The raw data: the integer's 4 bytes, 8 for the date, float and currency, 1 for the
-      // boolean, and each text at 2 bytes per UTF-16 code unit.
-      raw += 4 + 8 + 8 + 1 + 8;
-      for (const rtl::String& t : texts) raw += 2.0 * static_cast<double>(t.size());
-      std::vector<rtl::Variant> values{i,
-                                       std::move(texts[0]),
-                                       std::move(texts[1]),
-                                       rtl::Variant::FromDate(BirthDate(i)),
-                                       Weight(i),
-                                       Active(i),
-                                       std::move(texts[2]),
-                                       std::move(texts[3]),
-                                       std::move(texts[4]),
-                                       Balance(i)};
-      data->AddRecordData(std::move(values));
-    }
+    FillPatients(*data, CurrencyBalance, &raw);
     state.PauseTiming();
-    gOursBytesPerRecord = (HeapInUse() - before) / kRows;
+    BytesPerRecord = (HeapInUse() - before) / kRows;
     gRawBytesPerRecord = raw / kRows;
     data.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  state.counters["bytes_per_record"] = gOursBytesPerRecord;
+  state.counters["bytes_per_record"] = BytesPerRecord;
   state.counters["raw_bytes_per_record"] = gRawBytesPerRecord;
 }
+
+void BM_FillTenFields(benchmark::State& state) { FillTenFields(state, false, gOursBytesPerRecord); }
 BENCHMARK(BM_FillTenFields)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with the balance given as a Currency, as the grids fill a fee.
+void BM_FillTenFieldsCurrency(benchmark::State& state) { FillTenFields(state, true, gOursCurrencyBytesPerRecord); }
+BENCHMARK(BM_FillTenFieldsCurrency)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void SqliteCheck(int Result, sqlite3* Db) {
   if (Result != SQLITE_OK && Result != SQLITE_DONE) {
@@ -243,42 +265,52 @@ void SqliteCheck(int Result, sqlite3* Db) {
   }
 }
 
-// The same rows inserted into an in-memory SQLite database, in one transaction through
-// one prepared statement, as a program filling a table would.
+sqlite3* OpenPatientsSqlite() {
+  sqlite3* db = nullptr;
+  SqliteCheck(sqlite3_open(":memory:", &db), db);
+  SqliteCheck(sqlite3_exec(db,
+                           "CREATE TABLE patients(id INTEGER, first_name TEXT, last_name TEXT, birth_date REAL, "
+                           "weight REAL, active INTEGER, address TEXT, note TEXT, remark TEXT, balance REAL)",
+                           nullptr, nullptr, nullptr),
+              db);
+  return db;
+}
+
+// The rows inserted in one transaction through one prepared statement, as a program filling
+// a table would.
+void FillPatientsSqlite(sqlite3* db) {
+  sqlite3_stmt* insert = nullptr;
+  SqliteCheck(sqlite3_prepare_v2(db, "INSERT INTO patients VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1,
+                                 &insert, nullptr),
+              db);
+  SqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+  for (int i = 1; i <= kRows; ++i) {
+    const TPatientText text = PatientText(i);
+    sqlite3_bind_int(insert, 1, i);
+    sqlite3_bind_text(insert, 2, text.First.data(), static_cast<int>(text.First.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, text.Last.data(), static_cast<int>(text.Last.size()), SQLITE_STATIC);
+    sqlite3_bind_double(insert, 4, BirthDate(i));
+    sqlite3_bind_double(insert, 5, Weight(i));
+    sqlite3_bind_int(insert, 6, Active(i) ? 1 : 0);
+    sqlite3_bind_text(insert, 7, text.Address.data(), static_cast<int>(text.Address.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 8, text.Note.data(), static_cast<int>(text.Note.size()), SQLITE_STATIC);
+    sqlite3_bind_text(insert, 9, text.Remark.data(), static_cast<int>(text.Remark.size()), SQLITE_STATIC);
+    sqlite3_bind_double(insert, 10, Balance(i));
+    SqliteCheck(sqlite3_step(insert), db);
+    sqlite3_reset(insert);
+  }
+  SqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+  sqlite3_finalize(insert);
+}
+
+// The same rows inserted into an in-memory SQLite database.
 void BM_FillTenFieldsSqlite(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const double before = static_cast<double>(sqlite3_memory_used());
-    sqlite3* db = nullptr;
-    SqliteCheck(sqlite3_open(":memory:", &db), db);
-    SqliteCheck(sqlite3_exec(db,
-                             "CREATE TABLE patients(id INTEGER, first_name TEXT, last_name TEXT, birth_date REAL, "
-                             "weight REAL, active INTEGER, address TEXT, note TEXT, remark TEXT, balance REAL)",
-                             nullptr, nullptr, nullptr),
-                db);
+    sqlite3* db = OpenPatientsSqlite();
     state.ResumeTiming();
-    sqlite3_stmt* insert = nullptr;
-    SqliteCheck(sqlite3_prepare_v2(db, "INSERT INTO patients VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1,
-                                   &insert, nullptr),
-                db);
-    SqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    for (int i = 1; i <= kRows; ++i) {
-      const TPatientText text = PatientText(i);
-      sqlite3_bind_int(insert, 1, i);
-      sqlite3_bind_text(insert, 2, text.First.data(), static_cast<int>(text.First.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 3, text.Last.data(), static_cast<int>(text.Last.size()), SQLITE_STATIC);
-      sqlite3_bind_double(insert, 4, BirthDate(i));
-      sqlite3_bind_double(insert, 5, Weight(i));
-      sqlite3_bind_int(insert, 6, Active(i) ? 1 : 0);
-      sqlite3_bind_text(insert, 7, text.Address.data(), static_cast<int>(text.Address.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 8, text.Note.data(), static_cast<int>(text.Note.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 9, text.Remark.data(), static_cast<int>(text.Remark.size()), SQLITE_STATIC);
-      sqlite3_bind_double(insert, 10, Balance(i));
-      SqliteCheck(sqlite3_step(insert), db);
-      sqlite3_reset(insert);
-    }
-    SqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_finalize(insert);
+    FillPatientsSqlite(db);
     state.PauseTiming();
     gSqliteBytesPerRecord = (static_cast<double>(sqlite3_memory_used()) - before) / kRows;
     sqlite3_close(db);
@@ -288,6 +320,78 @@ void BM_FillTenFieldsSqlite(benchmark::State& state) {
   state.counters["bytes_per_record"] = gSqliteBytesPerRecord;
 }
 BENCHMARK(BM_FillTenFieldsSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- Filters: ours beside SQLite's WHERE on the same rows -----------------------------
+
+// The two filters: a text field equal to a value (one patient in eight) and a
+// like-pattern inside a longer text (the cards numbered from 7: one in nine).
+constexpr const char16_t* kFilterLastName = u"LastName = 'Попова'";
+constexpr const char16_t* kFilterNoteLike = u"Note like '*card #7*'";
+constexpr const char* kSqliteLastName = "SELECT count(*) FROM patients WHERE last_name = 'Попова'";
+constexpr const char* kSqliteNoteLike = "SELECT count(*) FROM patients WHERE note LIKE '%card #7%'";
+
+struct TFilterTables {
+  rtl::Owned<db::TMemoryDataSet> Ours{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  sqlite3* Sqlite = OpenPatientsSqlite();
+
+  TFilterTables() {
+    DefinePatients(*Ours);
+    FillPatients(*Ours, true, nullptr);
+    FillPatientsSqlite(Sqlite);
+  }
+  ~TFilterTables() { sqlite3_close(Sqlite); }
+  TFilterTables(const TFilterTables&) = delete;
+  TFilterTables& operator=(const TFilterTables&) = delete;
+};
+
+std::unique_ptr<TFilterTables> gFilterTables;
+
+TFilterTables& FilterTables() {
+  if (!gFilterTables) gFilterTables = std::make_unique<TFilterTables>();
+  return *gFilterTables;
+}
+
+// The filter set, then its matches counted; the time includes reading the filter's text.
+void OursFilter(benchmark::State& state, const char16_t* Text) {
+  db::TMemoryDataSet& data = *FilterTables().Ours;
+  data.Open();
+  int matches = 0;
+  for (auto _ : state) {
+    data.SetFilter(Text);
+    data.SetFiltered(true);
+    matches = data.RecordCount();
+    state.PauseTiming();
+    data.SetFiltered(false);
+    state.ResumeTiming();
+  }
+  data.Close();
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["matches"] = matches;
+}
+
+void SqliteFilter(benchmark::State& state, const char* Sql) {
+  sqlite3* db = FilterTables().Sqlite;
+  sqlite3_stmt* count = nullptr;
+  SqliteCheck(sqlite3_prepare_v2(db, Sql, -1, &count, nullptr), db);
+  int matches = 0;
+  for (auto _ : state) {
+    if (sqlite3_step(count) != SQLITE_ROW) SqliteCheck(SQLITE_ERROR, db);
+    matches = sqlite3_column_int(count, 0);
+    sqlite3_reset(count);
+  }
+  sqlite3_finalize(count);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["matches"] = matches;
+}
+
+void BM_FilterLastName(benchmark::State& state) { OursFilter(state, kFilterLastName); }
+BENCHMARK(BM_FilterLastName)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FilterLastNameSqlite(benchmark::State& state) { SqliteFilter(state, kSqliteLastName); }
+BENCHMARK(BM_FilterLastNameSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FilterNoteLike(benchmark::State& state) { OursFilter(state, kFilterNoteLike); }
+BENCHMARK(BM_FilterNoteLike)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FilterNoteLikeSqlite(benchmark::State& state) { SqliteFilter(state, kSqliteNoteLike); }
+BENCHMARK(BM_FilterNoteLikeSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -306,8 +410,15 @@ int main(int argc, char** argv) {
                                       gSqliteBytesPerRecord, true);
     bench::TSummaryReporter::PrintRow("ten-field table, bytes per record vs the raw data", gOursBytesPerRecord,
                                       gRawBytesPerRecord, true);
+    bench::TSummaryReporter::PrintRow("ten-field table, balance as Currency vs as a double",
+                                      gOursCurrencyBytesPerRecord, gOursBytesPerRecord, true);
+    bench::TSummaryReporter::Heading("million rows filtered per second");
+    reporter.Row("filter LastName = value, count vs SQLite WHERE", "BM_FilterLastName", "BM_FilterLastNameSqlite", 1e6);
+    reporter.Row("filter Note like pattern, count vs SQLite WHERE", "BM_FilterNoteLike", "BM_FilterNoteLikeSqlite",
+                 1e6);
   }
   benchmark::Shutdown();
+  gFilterTables.reset();
   gTable.reset();
   rtl::Units::Finalize();
   return 0;

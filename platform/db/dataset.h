@@ -306,6 +306,11 @@ class TDataSet : public rtl::TComponent {
   void InternalSetToRecord(const TRecordBuffer& Buffer);
   // Whether the record in Buffer passes Filter and OnFilterRecord (true when not filtered).
   bool RecordAccepted(TRecordBuffer& Buffer);
+  // Whether the record in Buffer passes OnFilterRecord (true when not filtered or without
+  // a handler), for a descendant that tested the filter expression on its own.
+  bool HandlerAccepts(TRecordBuffer& Buffer);
+  // The filter expression in force; nullptr when there is none.
+  const TFilterExpression* FilterExpression() const { return FFilterExpr.get(); }
   // Whether a filter applies (Filtered with a text or a handler).
   bool FilterActive() const { return FFiltered && (FFilterExpr != nullptr || FOnFilterRecord); }
   // Computes the calculated and lookup fields of Buffer.

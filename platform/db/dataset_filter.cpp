@@ -81,7 +81,11 @@ void TDataSet::SetOnFilterRecord(const TFilterRecordEvent& Value) {
 bool TDataSet::RecordAccepted(TRecordBuffer& Buffer) {
   if (!FilterActive()) return true;
   if (FFilterExpr != nullptr && !FFilterExpr->Evaluate(Buffer, FFilterOptions)) return false;
-  if (!FOnFilterRecord) return true;
+  return HandlerAccepts(Buffer);
+}
+
+bool TDataSet::HandlerAccepts(TRecordBuffer& Buffer) {
+  if (!FilterActive() || !FOnFilterRecord) return true;
   bool accept = true;
   const TDataSetState savedState = SetTempState(dsFilter);
   rtl::ScopeExit restore([&] { RestoreState(savedState); });

@@ -42,20 +42,6 @@ class TParser;
 
 }  // namespace
 
-struct TFilterExpression::TNode {
-  enum TKind { nkField, nkConst, nkCompare, nkLike, nkIsNull, nkAnd, nkOr, nkNot };
-  TKind Kind;
-  Integer Slot = -1;
-  rtl::Variant Value;
-  String Op;
-  bool Negate = false;
-  std::unique_ptr<TNode> Left, Right;
-  // The operands of "and" and "or", kept side by side so that a long chain stays shallow.
-  std::vector<std::unique_ptr<TNode>> Items;
-
-  explicit TNode(TKind AKind) : Kind(AKind) {}
-};
-
 namespace {
 
 using TNode = TFilterExpression::TNode;
@@ -282,7 +268,7 @@ class TParser {
   int FNesting = 0;
 };
 
-rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options, int Depth);
+rtl::Variant Value(const TNode& Node, const TFilterFields& Fields, TFilterOptions Options, int Depth);
 
 bool Truth(const rtl::Variant& V) {
   if (rtl::VarIsNull(V) || rtl::VarIsEmpty(V)) return false;
@@ -338,14 +324,12 @@ bool Compare(const String& Op, const rtl::Variant& Left, const rtl::Variant& Rig
   return order >= 0;
 }
 
-rtl::Variant Value(const TNode& Node, const TRecordBuffer& Buffer, TFilterOptions Options, int Depth) {
+rtl::Variant Value(const TNode& Node, const TFilterFields& Fields, TFilterOptions Options, int Depth) {
   if (++Depth > kMaxTreeDepth) DatabaseError(u"Filter expression nested too deeply");
-  const auto value = [&](const TNode& Operand) { return Value(Operand, Buffer, Options, Depth); };
+  const auto value = [&](const TNode& Operand) { return Value(Operand, Fields, Options, Depth); };
   switch (Node.Kind) {
     case TNode::nkField:
-      if (Node.Slot >= 0 && static_cast<std::size_t>(Node.Slot) < Buffer.Values.size())
-        return Buffer.Values[static_cast<std::size_t>(Node.Slot)];
-      return rtl::Variant::Null();
+      return Fields.Field(Node.Slot);
     case TNode::nkConst:
       return Node.Value;
     case TNode::nkCompare:
@@ -389,13 +373,34 @@ std::unique_ptr<TFilterExpression> TFilterExpression::Parse(const String& Text, 
   return std::unique_ptr<TFilterExpression>(new TFilterExpression(parser.ParseAll()));
 }
 
+namespace {
+
+class TBufferFields : public TFilterFields {
+ public:
+  explicit TBufferFields(const TRecordBuffer& Buffer) : FBuffer(Buffer) {}
+  rtl::Variant Field(Integer Slot) const override {
+    if (Slot >= 0 && static_cast<std::size_t>(Slot) < FBuffer.Values.size())
+      return FBuffer.Values[static_cast<std::size_t>(Slot)];
+    return rtl::Variant::Null();
+  }
+
+ private:
+  const TRecordBuffer& FBuffer;
+};
+
+}  // namespace
+
 bool TFilterExpression::Evaluate(const TRecordBuffer& Buffer, TFilterOptions Options) const {
   try {
-    return Truth(Value(*FRoot, Buffer, Options, 0));
+    return Truth(Value(*FRoot, TBufferFields(Buffer), Options, 0));
   } catch (const rtl::Exception&) {
     // A bare field that is no boolean, say: the record does not pass.
     return false;
   }
+}
+
+bool TFilterExpression::Holds(const TNode& Node, const TFilterFields& Fields, TFilterOptions Options) {
+  return Truth(Value(Node, Fields, Options, 0));
 }
 
 bool MatchesLikePattern(const String& Text, const String& Pattern, bool CaseInsensitive) {

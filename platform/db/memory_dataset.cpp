@@ -72,7 +72,10 @@ void TMemoryDataSet::Replace(TStoredRecordPtr Record) {
 }
 
 void TMemoryDataSet::AddRecordData(std::vector<rtl::Variant> Values) {
-  if (FOrder.empty()) FLayout = CurrentLayout();
+  if (FOrder.empty()) {
+    FLayout = CurrentLayout();
+    FRecordFilterFrom = nullptr;
+  }
   if (Values.size() != FLayout.Width()) Values.resize(FLayout.Width(), rtl::Variant::Null());
   AssignAutoInc(Values);
   InsertAt(FOrder.size(), FLayout.Make(Values.data(), Values.size()));
@@ -122,6 +125,7 @@ void TMemoryDataSet::InternalOpen() {
     for (TStoredRecordPtr& record : rewritten) Replace(std::move(record));
     FLayout = std::move(layout);
   }
+  FRecordFilterFrom = nullptr;
   FCursor = -1;
   FCursorOpen = true;
 }
@@ -129,6 +133,8 @@ void TMemoryDataSet::InternalOpen() {
 void TMemoryDataSet::InternalClose() {
   FCursorOpen = false;
   FCursor = -1;
+  FRecordFilter.reset();
+  FRecordFilterFrom = nullptr;
 }
 
 void TMemoryDataSet::FillBuffer(TRecordBuffer& Buffer, const TRecord& Record) {
@@ -151,8 +157,7 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
     case gmCurrent:
       if (FCursor < 0) return grBOF;
       if (FCursor >= count) return grEOF;
-      FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
-      return RecordAccepted(Buffer) ? grOK : grError;
+      return ReadAccepted(Buffer, *FOrder[static_cast<std::size_t>(FCursor)], true) ? grOK : grError;
     case gmNext:
       for (;;) {
         if (FCursor >= count - 1) {
@@ -163,8 +168,7 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
         // Reads go on in the same direction (scrolling, searching): the next record is
         // fetched while this one is decoded.
         if (FCursor + 1 < count) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor + 1)]);
-        FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
-        if (RecordAccepted(Buffer)) return grOK;
+        if (ReadAccepted(Buffer, *FOrder[static_cast<std::size_t>(FCursor)], false)) return grOK;
       }
     case gmPrior:
       for (;;) {
@@ -175,8 +179,7 @@ TGetResult TMemoryDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
         }
         --FCursor;
         if (FCursor > 0) __builtin_prefetch(FOrder[static_cast<std::size_t>(FCursor - 1)]);
-        FillBuffer(Buffer, *FOrder[static_cast<std::size_t>(FCursor)]);
-        if (RecordAccepted(Buffer)) return grOK;
+        if (ReadAccepted(Buffer, *FOrder[static_cast<std::size_t>(FCursor)], false)) return grOK;
       }
   }
   return grError;
@@ -236,9 +239,38 @@ void TMemoryDataSet::InternalDelete() {
 
 // ---- Positions and counts ------------------------------------------------------------
 
+const TRecordFilter* TMemoryDataSet::StoredFilter() {
+  const TFilterExpression* expression = FilterExpression();
+  if (expression == nullptr) return nullptr;
+  if (FRecordFilterFrom != expression || FRecordFilterOptions != FilterOptions()) {
+    FRecordFilter = TRecordFilter::Compile(*expression, FLayout, FilterOptions());
+    FRecordFilterFrom = expression;
+    FRecordFilterOptions = FilterOptions();
+  }
+  return FRecordFilter.get();
+}
+
+bool TMemoryDataSet::ReadAccepted(TRecordBuffer& Buffer, const TRecord& Record, bool Always) {
+  const TRecordFilter* filter = FilterActive() ? StoredFilter() : nullptr;
+  if (filter == nullptr) {
+    FillBuffer(Buffer, Record);
+    return RecordAccepted(Buffer);
+  }
+  // The expression is tested on the stored bytes first: most records of a narrow filter
+  // are never read into a buffer.
+  const bool accepted = filter->Accepts(Record);
+  if (!accepted && !Always) return false;
+  FillBuffer(Buffer, Record);
+  return accepted && HandlerAccepts(Buffer);
+}
+
 bool TMemoryDataSet::Accepts(std::size_t Position) {
-  FillBuffer(FScratch, *FOrder[Position]);
-  return RecordAccepted(FScratch);
+  const TRecord& record = *FOrder[Position];
+  // Counting needs no buffer when no handler looks at the record.
+  if (!OnFilterRecord()) {
+    if (const TRecordFilter* filter = FilterActive() ? StoredFilter() : nullptr) return filter->Accepts(record);
+  }
+  return ReadAccepted(FScratch, record, false);
 }
 
 Integer TMemoryDataSet::RecNo() const {

@@ -15,6 +15,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/record_filter.h"
 #include "platform/db/record_store.h"
 
 namespace db {
@@ -61,6 +62,7 @@ class TMemoryDataSet : public TDataSet {
   void InternalGotoBookmark(const TBookmark& Bookmark) override;
   void InternalPost() override;
   void InternalDelete() override;
+  void FilterChanged() override { FRecordFilterFrom = nullptr; }
 
  private:
   using TRecord = TStoredRecord;
@@ -77,6 +79,12 @@ class TMemoryDataSet : public TDataSet {
   void FillBuffer(TRecordBuffer& Buffer, const TRecord& Record);
   // Whether the record at Position passes the filter, read through a scratch buffer.
   bool Accepts(std::size_t Position);
+  // Whether Record passes the filter (true without one). Buffer holds the record when it
+  // does, or always with Always; without, a record the stored filter refuses is not read.
+  bool ReadAccepted(TRecordBuffer& Buffer, const TRecord& Record, bool Always);
+  // The filter made ready for the stored records, made again once the expression, its
+  // options or the layout change; nullptr when the filter is tested over record buffers.
+  const TRecordFilter* StoredFilter();
   void AssignAutoInc(std::vector<rtl::Variant>& Values);
 
   // By identity (Id - 1); a deleted record leaves its place empty.
@@ -90,6 +98,10 @@ class TMemoryDataSet : public TDataSet {
   bool FReadOnly = false;
   rtl::Int64 FAutoIncValue = 0;
   TRecordBuffer FScratch;
+  std::unique_ptr<TRecordFilter> FRecordFilter;
+  // What FRecordFilter was made from; nullptr when it must be made again.
+  const TFilterExpression* FRecordFilterFrom = nullptr;
+  TFilterOptions FRecordFilterOptions;
 };
 
 }  // namespace db

@@ -2,11 +2,12 @@
 // back as the same kind and value, whichever way it came in (AddRecordData, insert, edit),
 // and records rewritten in place of others keep their identity and order.
 
+#include "platform/db/record_store.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "platform/db/record_store.h"
 #include "platform/rtl/datetime.h"
 #include "tests/platform/db/dataset_fixture.h"
 
@@ -184,14 +185,10 @@ TEST(RecordStoreTest, EachKindGivenToEachFieldTypeReadsBackAndTheSlotKindsCostNo
     char Letter;
     rtl::Variant Value;
   };
-  const TGiven given[] = {{'i', 7},
-                          {'l', 7LL},
-                          {'d', 2.5},
-                          {'c', rtl::Currency::FromRaw(25000)},
-                          {'s', u"7"},
-                          {'t', rtl::Variant::FromDate(45000.5)},
-                          {'b', true},
-                          {'e', rtl::Variant()}};
+  const TGiven given[] = {{'i', 7},    {'l', 7LL},
+                          {'d', 2.5},  {'c', rtl::Currency::FromRaw(25000)},
+                          {'s', u"7"}, {'t', rtl::Variant::FromDate(45000.5)},
+                          {'b', true}, {'e', rtl::Variant()}};
   struct TCase {
     TFieldType Type;
     rtl::Variant Own;
