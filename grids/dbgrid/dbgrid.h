@@ -57,6 +57,7 @@ class TDBGridFooterBandVd;
 class TDBGridRowPanelPartVd;
 class TDBGridGroupPanelVd;
 class TDBGridRowDetailVd;
+class TDBGridFilterRowVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -1459,10 +1460,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
-  // A title-area cell below the title row: the filter row's and those above the footers.
-  virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                rtl::Integer DataCol);
   // The background, then the text, image, sort marker and filter button.
   virtual void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
                                     TDBGridDrawTitleCellParamsVd* Params);
@@ -1512,6 +1509,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- filter_row.cpp: the title filter row under the titles and its one editor, moved from
   // cell to cell.
+  // A title-area cell below the title row: the filter row's and those above the footers. The
+  // filter row paints it.
+  virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                rtl::Integer DataCol);
   // The keyboard is in the filter row.
   [[nodiscard]] virtual bool FilterEditMode();
   // True starts editing at the current column, False ends it.
@@ -2745,6 +2747,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
     rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
     rtl::Owned<TDBGridRowDetailVd> RowDetail;
+    rtl::Owned<TDBGridFilterRowVd> FilterRow;
   };
   TPartsVd FParts;
 

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -32,6 +33,67 @@ bool FilterRowWindowFocused(ui::TWinControl* Control) {
 }
 
 }  // namespace
+
+// --- Painting.
+
+void TCustomDBGridVd::DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                       TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                       rtl::Integer DataCol) {
+  FParts.FilterRow->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
+}
+
+TDBGridFilterCellLookVd TCustomDBGridVd::TPartHostVd::FilterCellLook(const TDBGridPartCellVd& Cell) {
+  TDBGridFilterCellLookVd look;
+  TSTDBGridVdFilter* gridFilter = FGrid->STFilter();
+  look.Font = gridFilter->Font();
+  if (FGrid->IsCustomStyleActive() && look.Font->Color() == gfx::clWindowText)
+    look.FontColor = FGrid->InternalFixedFontColor();
+  look.Color = gridFilter->GetColor();
+  look.ButtonHeight = gridFilter->InplaceEditorButtonHeight();
+  look.BackTime = gridFilter->FilterButtonDrawBackTime();
+  look.DataActive = FGrid->DataLink()->Active();
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  if (Cell.AreaCol < 0 || Cell.AreaCol >= columns->Count()) return look;
+  look.Column = columns->Columns(Cell.AreaCol);
+  look.Text = look.Column->STFilter()->ExpressionAsText();
+  look.Alignment = look.Column->Alignment();
+  look.Layout = look.Column->Layout();
+  look.HasButton = look.Column->STFilter()->HasDropDownButton();
+  return look;
+}
+
+bool TCustomDBGridVd::TPartHostVd::MarkSubTitleCell(const TDBGridPartCellVd& Cell, bool Is3D, bool Themed) {
+  TDBGridDrawTitleCellParamsVd* params = FGrid->TitleCellDrawState();
+  params->SetDraw3DBorder(Is3D);
+  params->SetDrawByThemes(Themed);
+  params->SetCellMultiSelected(FGrid->IsCellSelected(Cell.ACol, Cell.ARow, db::TBookmark{}, Cell.AreaCol));
+  return params->CellMultiSelected();
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawTitleAreaCellBackground(const TDBGridPartCellVd& Cell,
+                                                              const gfx::TRect& FillRect) {
+  FGrid->DrawTitleAreaCellBackground(Cell.ACol, Cell.ARow, Cell.Rect, Cell.State, FillRect, Cell.AreaCol, false);
+}
+
+bool TCustomDBGridVd::TPartHostVd::MouseOverFilterButton(const TDBGridPartCellVd& Cell, const gfx::TRect& Button) {
+  gfx::TPoint cursor;
+  if (!FGrid->HandleAllocated() || FGrid->HotTrackCell().X != Cell.ACol || FGrid->HotTrackCell().Y != Cell.ARow ||
+      !win::GetCursorPos(cursor))
+    return false;
+  return gfx::PtInRect(Button, FGrid->ScreenToClient(cursor));
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::FilterButtonTransparency(TGridDrawState State, bool MouseOver) {
+  return FGrid->FilterCellButtonTransparency(State, MouseOver);
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawFilterButton(const TDBGridFilterCellLookVd& Look, TEditButtonStyleVd Style,
+                                                   const gfx::TRect& Button, const gfx::TRect& Clip,
+                                                   rtl::Integer Transparency, bool DrawBack) {
+  gfx::TCanvas* canvas = FGrid->Canvas();
+  FGrid->DrawEditButton(Look.Column, canvas, Style, Button, Clip, 0, FGrid->Flat(), false, Look.DataActive,
+                        canvas->Brush()->Color(), nullptr, Transparency, nullptr, -1, DrawBack);
+}
 
 // --- State.
 

@@ -4,6 +4,7 @@
 // widening them; each part's queries are defined in the grid's file for that part.
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "grids/dbgrid/parts/footer_band.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/indicator.h"
@@ -16,7 +17,8 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridFooterBandHostVd,
                                            public TDBGridRowPanelHostVd,
                                            public TDBGridGroupPanelHostVd,
-                                           public TDBGridRowDetailHostVd {
+                                           public TDBGridRowDetailHostVd,
+                                           public TDBGridFilterRowHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -141,6 +143,15 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool IsSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX, int InCellY,
                        const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord& Cell, int X, int Y) override;
   void ReadOwnState(rtl::TReader* Reader) override;
+
+  // The filter row's (filter_row.cpp).
+  TDBGridFilterCellLookVd FilterCellLook(const TDBGridPartCellVd& Cell) override;
+  bool MarkSubTitleCell(const TDBGridPartCellVd& Cell, bool Is3D, bool Themed) override;
+  void DrawTitleAreaCellBackground(const TDBGridPartCellVd& Cell, const gfx::TRect& FillRect) override;
+  bool MouseOverFilterButton(const TDBGridPartCellVd& Cell, const gfx::TRect& Button) override;
+  rtl::Integer FilterButtonTransparency(TGridDrawState State, bool MouseOver) override;
+  void DrawFilterButton(const TDBGridFilterCellLookVd& Look, TEditButtonStyleVd Style, const gfx::TRect& Button,
+                        const gfx::TRect& Clip, rtl::Integer Transparency, bool DrawBack) override;
 
  private:
   TCustomDBGridVd* FGrid;
