@@ -1531,7 +1531,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The editor, made at the first editing; nil before.
   [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
   // The data column the editor stands on, -1 when none.
-  [[nodiscard]] rtl::Integer FilterCol() const { return FFilterRow.FilterCol; }
+  [[nodiscard]] rtl::Integer FilterCol() const;
   // The editor hidden; its text goes to its column's filter after the hiding, so a text
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
@@ -2864,11 +2864,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     ui::TCustomForm* Form = nullptr;
   };
   TTitleFilterFormVd FTitleFilterForm;
-  // --- filter_row.cpp: the filter row's editor and where it stands.
+  // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
+  // keeps the editor and where it stands.
   struct TFilterRowStateVd {
-    rtl::Integer FilterCol = -1;
-    TInplaceFilterEditVd* FilterEdit = nullptr;
-    bool FilterEditMode = false;
     TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;
   };
   TFilterRowStateVd FFilterRow;

@@ -152,6 +152,30 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   rtl::Integer FilterButtonTransparency(TGridDrawState State, bool MouseOver) override;
   void DrawFilterButton(const TDBGridFilterCellLookVd& Look, TEditButtonStyleVd Style, const gfx::TRect& Button,
                         const gfx::TRect& Clip, rtl::Integer Transparency, bool DrawBack) override;
+  TSTDBGridVdFilter* GridFilter() override;
+  rtl::Integer FilterColumnCount() override;
+  TColumnVd* FilterColumn(rtl::Integer DataCol) override;
+  bool ColumnHasFilterCell(rtl::Integer DataCol) override;
+  bool Destroying() override;
+  TInplaceFilterEditVd* CreateFilterEditor() override;
+  void SetUpFilterEditor(TInplaceFilterEditVd* Editor) override;
+  void CheckBrowseMode() override;
+  void HideCellEditor() override;
+  void RestoreCellEditor(bool InRow) override;
+  void BeginPaintLock() override;
+  void EndPaintLock() override;
+  void BringColumnIntoView(rtl::Integer DataCol) override;
+  void InvalidateFilterCell(rtl::Integer DataCol) override;
+  void InvalidateFilterAndCurrentRows() override;
+  void FocusGridFromEditor(TInplaceFilterEditVd* Editor) override;
+  bool CanShowFilterEditor() override;
+  void UpdateFilterFromEditor(rtl::Integer DataCol) override;
+  void InitFilterEditor(rtl::Integer DataCol) override;
+  bool FilterEditorMayTakeFocus() override;
+  TDBGridFilterEditorPlaceVd FilterEditorPlace(rtl::Integer DataCol) override;
+  bool TabsMove() override;
+  bool DataLinkActive() override;
+  void ReturnToData(rtl::Integer DataCol, bool ToFirstInView) override;
 
  private:
   TCustomDBGridVd* FGrid;
