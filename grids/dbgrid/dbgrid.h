@@ -57,6 +57,7 @@ class TDBGridFooterBandVd;
 class TDBGridRowPanelPartVd;
 class TDBGridGroupPanelVd;
 class TDBGridRowDetailVd;
+class TDBGridFilterRowVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -1459,10 +1460,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                              TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                              rtl::Integer DataCol);
-  // A title-area cell below the title row: the filter row's and those above the footers.
-  virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                rtl::Integer DataCol);
   // The background, then the text, image, sort marker and filter button.
   virtual void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
                                     TDBGridDrawTitleCellParamsVd* Params);
@@ -1512,6 +1509,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- filter_row.cpp: the title filter row under the titles and its one editor, moved from
   // cell to cell.
+  // A title-area cell below the title row: the filter row's and those above the footers. The
+  // filter row paints it.
+  virtual void DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                rtl::Integer DataCol);
   // The keyboard is in the filter row.
   [[nodiscard]] virtual bool FilterEditMode();
   // True starts editing at the current column, False ends it.
@@ -1529,7 +1531,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The editor, made at the first editing; nil before.
   [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
   // The data column the editor stands on, -1 when none.
-  [[nodiscard]] rtl::Integer FilterCol() const { return FFilterRow.FilterCol; }
+  [[nodiscard]] rtl::Integer FilterCol() const;
   // The editor hidden; its text goes to its column's filter after the hiding, so a text
   // that does not parse leaves the filter as it was.
   void HideFilterEditor();
@@ -2745,6 +2747,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
     rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
     rtl::Owned<TDBGridRowDetailVd> RowDetail;
+    rtl::Owned<TDBGridFilterRowVd> FilterRow;
   };
   TPartsVd FParts;
 
@@ -2861,11 +2864,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     ui::TCustomForm* Form = nullptr;
   };
   TTitleFilterFormVd FTitleFilterForm;
-  // --- filter_row.cpp: the filter row's editor and where it stands.
+  // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
+  // keeps the editor and where it stands.
   struct TFilterRowStateVd {
-    rtl::Integer FilterCol = -1;
-    TInplaceFilterEditVd* FilterEdit = nullptr;
-    bool FilterEditMode = false;
     TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;
   };
   TFilterRowStateVd FFilterRow;

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -329,11 +330,7 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   if (RowDetailPanel() != nullptr && AComponent == RowDetailPanel()->ActiveControl())
     RowDetailPanel()->SetActiveControl(nullptr);
   // The filter editor going with the grid's components leaves no row to edit.
-  if (AComponent == FFilterRow.FilterEdit) {
-    FFilterRow.FilterEdit = nullptr;
-    FFilterRow.FilterEditMode = false;
-    FFilterRow.FilterCol = -1;
-  }
+  if (AComponent == FilterEdit()) FParts.FilterRow->ForgetEditor();
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
   SettingsNotification(AComponent, Operation);
   SumListNotification(AComponent, Operation);

@@ -3,6 +3,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 
@@ -133,7 +134,7 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
   STFilter()->BeginUpdate();
   rtl::ScopeExit followFilterRow([this] {
     STFilter()->EndUpdate();
-    FFilterRow.FilterCol = SelectedIndex();
+    if (FParts.FilterRow != nullptr) FParts.FilterRow->SetFilterCol(SelectedIndex());
     UpdateFilterEdit(false);
   });
   TDBGridColumnsVd* columns = Columns();

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/db/data_source.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
@@ -24,20 +25,84 @@ namespace vd {
 
 namespace {
 
-// The width the row detail panel's expand button keeps free left of the first column.
-constexpr rtl::Integer FilterRowDetailButtonWidth = 18;
-
 bool FilterRowWindowFocused(ui::TWinControl* Control) {
   return Control != nullptr && Control->HandleAllocated() && Control->Focused();
 }
 
 }  // namespace
 
+// --- Painting.
+
+void TCustomDBGridVd::DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                       TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
+                                       rtl::Integer DataCol) {
+  FParts.FilterRow->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
+}
+
+TDBGridFilterCellLookVd TCustomDBGridVd::TPartHostVd::FilterCellLook(const TDBGridPartCellVd& Cell) {
+  TDBGridFilterCellLookVd look;
+  TSTDBGridVdFilter* gridFilter = FGrid->STFilter();
+  look.Font = gridFilter->Font();
+  if (FGrid->IsCustomStyleActive() && look.Font->Color() == gfx::clWindowText)
+    look.FontColor = FGrid->InternalFixedFontColor();
+  look.Color = gridFilter->GetColor();
+  look.ButtonHeight = gridFilter->InplaceEditorButtonHeight();
+  look.BackTime = gridFilter->FilterButtonDrawBackTime();
+  look.DataActive = FGrid->DataLink()->Active();
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  if (Cell.AreaCol < 0 || Cell.AreaCol >= columns->Count()) return look;
+  look.Column = columns->Columns(Cell.AreaCol);
+  look.Text = look.Column->STFilter()->ExpressionAsText();
+  look.Alignment = look.Column->Alignment();
+  look.Layout = look.Column->Layout();
+  look.HasButton = look.Column->STFilter()->HasDropDownButton();
+  return look;
+}
+
+bool TCustomDBGridVd::TPartHostVd::MarkSubTitleCell(const TDBGridPartCellVd& Cell, bool Is3D, bool Themed) {
+  TDBGridDrawTitleCellParamsVd* params = FGrid->TitleCellDrawState();
+  params->SetDraw3DBorder(Is3D);
+  params->SetDrawByThemes(Themed);
+  params->SetCellMultiSelected(FGrid->IsCellSelected(Cell.ACol, Cell.ARow, db::TBookmark{}, Cell.AreaCol));
+  return params->CellMultiSelected();
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawTitleAreaCellBackground(const TDBGridPartCellVd& Cell,
+                                                              const gfx::TRect& FillRect) {
+  FGrid->DrawTitleAreaCellBackground(Cell.ACol, Cell.ARow, Cell.Rect, Cell.State, FillRect, Cell.AreaCol, false);
+}
+
+bool TCustomDBGridVd::TPartHostVd::MouseOverFilterButton(const TDBGridPartCellVd& Cell, const gfx::TRect& Button) {
+  gfx::TPoint cursor;
+  if (!FGrid->HandleAllocated() || FGrid->HotTrackCell().X != Cell.ACol || FGrid->HotTrackCell().Y != Cell.ARow ||
+      !win::GetCursorPos(cursor))
+    return false;
+  return gfx::PtInRect(Button, FGrid->ScreenToClient(cursor));
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::FilterButtonTransparency(TGridDrawState State, bool MouseOver) {
+  return FGrid->FilterCellButtonTransparency(State, MouseOver);
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawFilterButton(const TDBGridFilterCellLookVd& Look, TEditButtonStyleVd Style,
+                                                   const gfx::TRect& Button, const gfx::TRect& Clip,
+                                                   rtl::Integer Transparency, bool DrawBack) {
+  gfx::TCanvas* canvas = FGrid->Canvas();
+  FGrid->DrawEditButton(Look.Column, canvas, Style, Button, Clip, 0, FGrid->Flat(), false, Look.DataActive,
+                        canvas->Brush()->Color(), nullptr, Transparency, nullptr, -1, DrawBack);
+}
+
 // --- State.
 
-bool TCustomDBGridVd::FilterEditMode() { return FFilterRow.FilterEditMode; }
+bool TCustomDBGridVd::FilterEditMode() { return FParts.FilterRow != nullptr && FParts.FilterRow->EditMode(); }
 
-TInplaceFilterEditVd* TCustomDBGridVd::FilterEdit() const { return FFilterRow.FilterEdit; }
+TInplaceFilterEditVd* TCustomDBGridVd::FilterEdit() const {
+  return FParts.FilterRow != nullptr ? FParts.FilterRow->Editor() : nullptr;
+}
+
+rtl::Integer TCustomDBGridVd::FilterCol() const {
+  return FParts.FilterRow != nullptr ? FParts.FilterRow->FilterCol() : -1;
+}
 
 bool TCustomDBGridVd::ColumnHasFilterCell(rtl::Integer DataCol) const {
   TDBGridColumnsVd* columns = Columns();
@@ -53,125 +118,44 @@ rtl::String TCustomDBGridVd::GetColumnFilterText(rtl::Integer DataCol) const {
 }
 
 bool TCustomDBGridVd::CanShowFilterEditor() {
-  if (!FFilterRow.FilterEditMode) return false;
+  if (FParts.FilterRow == nullptr || !FParts.FilterRow->EditMode()) return false;
   TDBGridVdSelection* selection = SelectionVd();
   return selection == nullptr || selection->SelectionType() == gstNon || !OptionsVd().Contains(dghClearSelection);
 }
 
 TInplaceFilterEditVd* TCustomDBGridVd::CreateFilterEditor() { return rtl::Create<TInplaceFilterEditVd>(this); }
 
-// --- Entering and leaving the row.
+// --- Entering and leaving the row: the part's work.
 
 void TCustomDBGridVd::SetFilterEditMode(bool Value) {
-  if (FFilterRow.FilterEditMode == Value) return;
+  if (FParts.FilterRow == nullptr || FParts.FilterRow->EditMode() == Value) return;
   if (Value)
     StartFilterEdit(SelectedIndex());
   else
     StopFilterEdit();
 }
 
+// The axis grid's construction, before the parts are made, and a construction that stopped
+// there and tears down reach these too.
 void TCustomDBGridVd::StartFilterEdit(rtl::Integer DataCol) {
-  TSTDBGridVdFilter* gridFilter = STFilter();
-  if (!gridFilter->Visible() || gridFilter->Location() != stflUnderTitleFilterVd || !ColumnHasFilterCell(DataCol))
-    return;
-  if (DataLink()->Active()) DataLink()->DataSet()->CheckBrowseMode();
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
-  if (edit == nullptr) {
-    edit = CreateFilterEditor();
-    FFilterRow.FilterEdit = edit;
-    edit->SetVisible(false);
-    edit->SetParent(this);
-    edit->SetInplaceEditHolder(this);
-    edit->SetBorderStyle(ui::bsNone);
-    edit->SetFont(gridFilter->Font());
-    edit->SetColor(gridFilter->GetColor());
-    edit->SetOnKeyPress({this, &TCustomDBGridVd::FilterEditKeyPress});
-    edit->SetOnExit({});
-    edit->SetFlat(Flat());
-    edit->SetUseItemObjects(true);
-  }
-  edit->EditButton()->SetStyle(gridFilter->FilterButtonDrawBackTime() != edbtAlwaysVd ? ebsAltDropDownVd
-                                                                                      : ebsDropDownVd);
-  if (edit->Visible() && FFilterRow.FilterCol != DataCol) HideFilterEditor();
-  FFilterRow.FilterCol = DataCol;
-  FFilterRow.FilterEditMode = true;
-  HideEditor();
-  {
-    BeginUpdate();
-    LockPaint();
-    rtl::ScopeExit unlock([this] {
-      UnlockPaint();
-      EndUpdate();
-    });
-    TColumnVd* column = Columns()->Columns(DataCol);
-    if (column->STFilter()->Visible()) {
-      // Bringing the column into view moves the current cell, which may move the filter
-      // column with it.
-      if (Options().Contains(dgRowSelect))
-        ScrollCellInView(TGridCoord{DataColToGridCol(DataCol), Row()}, true, false);
-      else
-        SelectDataColumn(DataCol, 0, false);
-      FFilterRow.FilterCol = DataCol;
-      InvalidateCell(DataColToGridCol(DataCol), TopDataOffset() - 1);
-    }
-    if (HandleAllocated()) {
-      InvalidateRow(TopDataOffset() - 1);
-      InvalidateRow(Row());
-    }
-  }
-  UpdateFilterEdit(true);
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->StartEdit(DataCol);
 }
 
 void TCustomDBGridVd::StopFilterEdit() {
-  if (STFilter() != nullptr && STFilter()->UpdateCount() > 0) return;
-  if (FFilterRow.FilterEditMode) {
-    FFilterRow.FilterEditMode = false;
-    if (HandleAllocated()) {
-      InvalidateRow(TopDataOffset() - 1);
-      InvalidateRow(Row());
-    }
-  }
-  HideFilterEditor();
-  if (Options().Contains(dgAlwaysShowEditor) && !FFilterRow.FilterEditMode &&
-      !ComponentState().Contains(rtl::csDestroying))
-    ShowEditor();
-  else if (EditorMode() || IsInplaceEditorVisible())
-    HideEditor();
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->StopEdit();
 }
 
 void TCustomDBGridVd::HideFilterEditor() {
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
-  if (edit == nullptr) return;
-  edit->SetColumn(nullptr);
-  if (!edit->Visible()) return;
-  if (Visible() && CanFocus() && FilterRowWindowFocused(edit)) win::SetFocus(Handle());
-  // Hidden before the text is parsed: a text that fails leaves the row as it was.
-  edit->Hide();
-  // A grid that goes has no filter left to keep the text in, and nothing may escape its
-  // destruction.
-  if (FFilterRow.FilterCol != -1 && !ComponentState().Contains(rtl::csDestroying)) {
-    const rtl::Integer dataCol = FFilterRow.FilterCol;
-    rtl::ScopeExit repaint([this, dataCol] {
-      if (HandleAllocated() && dataCol < Columns()->Count())
-        InvalidateCell(DataColToGridCol(dataCol), TopDataOffset() - 1);
-    });
-    UpdateFilterFromEditor(dataCol);
-  }
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->HideEditor();
 }
 
 void TCustomDBGridVd::FilterColumnRemoved(TColumnVd* Column) {
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
-  if (edit == nullptr || edit->Column() != Column) return;
-  // The editor lets go first: a stopping held off by the filter's update must not leave it
-  // on a column that is gone.
-  edit->SetColumn(nullptr);
-  FFilterRow.FilterCol = -1;
-  StopFilterEdit();
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->ColumnRemoved(Column);
 }
 
 void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
   TDBGridColumnsVd* columns = Columns();
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
+  TInplaceFilterEditVd* edit = FilterEdit();
   if (edit == nullptr || columns == nullptr || DataCol < 0 || DataCol >= columns->Count()) return;
   TColumnVd* column = columns->Columns(DataCol);
   if (column->FieldName().empty()) return;
@@ -179,67 +163,142 @@ void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
 }
 
 void TCustomDBGridVd::CommitFilterEdit() {
-  if (FFilterRow.FilterCol != -1) UpdateFilterFromEditor(FFilterRow.FilterCol);
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->CommitEdit();
 }
 
 // --- Placing the editor.
 
 void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
-  TSTDBGridVdFilter* gridFilter = STFilter();
-  if (gridFilter == nullptr || gridFilter->UpdateCount() >= 1) return;
-  if (!gridFilter->Visible() || gridFilter->Location() != stflUnderTitleFilterVd ||
-      !ColumnHasFilterCell(FFilterRow.FilterCol) || !FFilterRow.FilterEditMode) {
-    SetFilterEditMode(false);
-    return;
+  if (FParts.FilterRow != nullptr) FParts.FilterRow->UpdateEdit(RefreshText);
+}
+
+// --- What the filter row asks of the grid for its editor.
+
+TSTDBGridVdFilter* TCustomDBGridVd::TPartHostVd::GridFilter() { return FGrid->STFilter(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::FilterColumnCount() {
+  return FGrid->Columns() != nullptr ? FGrid->Columns()->Count() : 0;
+}
+
+TColumnVd* TCustomDBGridVd::TPartHostVd::FilterColumn(rtl::Integer DataCol) {
+  if (DataCol < 0 || DataCol >= FilterColumnCount()) return nullptr;
+  return FGrid->Columns()->Columns(DataCol);
+}
+
+bool TCustomDBGridVd::TPartHostVd::ColumnHasFilterCell(rtl::Integer DataCol) {
+  return FGrid->ColumnHasFilterCell(DataCol);
+}
+
+bool TCustomDBGridVd::TPartHostVd::Destroying() {
+  return FGrid->ComponentState().Contains(rtl::csDestroying);
+}
+
+TInplaceFilterEditVd* TCustomDBGridVd::TPartHostVd::CreateFilterEditor() { return FGrid->CreateFilterEditor(); }
+
+void TCustomDBGridVd::TPartHostVd::SetUpFilterEditor(TInplaceFilterEditVd* Editor) {
+  TSTDBGridVdFilter* gridFilter = FGrid->STFilter();
+  Editor->SetVisible(false);
+  Editor->SetParent(FGrid);
+  Editor->SetInplaceEditHolder(FGrid);
+  Editor->SetBorderStyle(ui::bsNone);
+  Editor->SetFont(gridFilter->Font());
+  Editor->SetColor(gridFilter->GetColor());
+  Editor->SetOnKeyPress({FGrid, &TCustomDBGridVd::FilterEditKeyPress});
+  Editor->SetOnExit({});
+  Editor->SetFlat(FGrid->Flat());
+  Editor->SetUseItemObjects(true);
+}
+
+void TCustomDBGridVd::TPartHostVd::CheckBrowseMode() {
+  if (FGrid->DataLink()->Active()) FGrid->DataLink()->DataSet()->CheckBrowseMode();
+}
+
+void TCustomDBGridVd::TPartHostVd::HideCellEditor() { FGrid->HideEditor(); }
+
+void TCustomDBGridVd::TPartHostVd::RestoreCellEditor(bool InRow) {
+  if (FGrid->Options().Contains(dgAlwaysShowEditor) && !InRow && !Destroying())
+    FGrid->ShowEditor();
+  else if (FGrid->EditorMode() || FGrid->IsInplaceEditorVisible())
+    FGrid->HideEditor();
+}
+
+void TCustomDBGridVd::TPartHostVd::BeginPaintLock() {
+  FGrid->BeginUpdate();
+  FGrid->LockPaint();
+}
+
+void TCustomDBGridVd::TPartHostVd::EndPaintLock() {
+  FGrid->UnlockPaint();
+  FGrid->EndUpdate();
+}
+
+void TCustomDBGridVd::TPartHostVd::BringColumnIntoView(rtl::Integer DataCol) {
+  if (FGrid->Options().Contains(dgRowSelect))
+    FGrid->ScrollCellInView(TGridCoord{FGrid->DataColToGridCol(DataCol), FGrid->Row()}, true, false);
+  else
+    FGrid->SelectDataColumn(DataCol, 0, false);
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateFilterCell(rtl::Integer DataCol) {
+  FGrid->InvalidateCell(FGrid->DataColToGridCol(DataCol), FGrid->TopDataOffset() - 1);
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateFilterAndCurrentRows() {
+  FGrid->InvalidateRow(FGrid->TopDataOffset() - 1);
+  FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TCustomDBGridVd::TPartHostVd::FocusGridFromEditor(TInplaceFilterEditVd* Editor) {
+  if (FGrid->Visible() && FGrid->CanFocus() && FilterRowWindowFocused(Editor)) win::SetFocus(FGrid->Handle());
+}
+
+bool TCustomDBGridVd::TPartHostVd::CanShowFilterEditor() { return FGrid->CanShowFilterEditor(); }
+
+void TCustomDBGridVd::TPartHostVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
+  FGrid->UpdateFilterFromEditor(DataCol);
+}
+
+void TCustomDBGridVd::TPartHostVd::InitFilterEditor(rtl::Integer DataCol) { FGrid->InitFilterEditor(DataCol); }
+
+bool TCustomDBGridVd::TPartHostVd::FilterEditorMayTakeFocus() {
+  return !FGrid->SearchEditorMode() &&
+         (FilterRowWindowFocused(FGrid) || FilterRowWindowFocused(FGrid->InplaceEditor()));
+}
+
+TDBGridFilterEditorPlaceVd TCustomDBGridVd::TPartHostVd::FilterEditorPlace(rtl::Integer DataCol) {
+  TDBGridFilterEditorPlaceVd place;
+  const rtl::Integer filterRow = FGrid->TopDataOffset() - 1;
+  if (FGrid->RowPanelActive()) {
+    place.RowPanel = true;
+    place.PanelOrigin = FGrid->RowPanelCellOrigin(filterRow);
+    return place;
   }
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
-  if (edit == nullptr) return;
-  TColumnVd* column = Columns()->Columns(FFilterRow.FilterCol);
-  const rtl::Integer filterRow = TopDataOffset() - 1;
-  gfx::TRect rect{};
-  if (RowPanelActive()) {
-    // The master cell's origin is already scrolled.
-    const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-    const gfx::TPoint origin = RowPanelCellOrigin(filterRow);
-    rect = gfx::TRect{origin.X + p.Left, origin.Y + p.Top, origin.X + p.Left + p.Width, origin.Y + p.Top + p.Height};
-  } else {
-    rect = GetEditRect(DataColToGridCol(FFilterRow.FilterCol), filterRow);
-    TColumnVd* first = nullptr;
-    for (rtl::Integer i = 0; i < Columns()->Count() && first == nullptr; ++i)
-      if (Columns()->Columns(i)->Visible()) first = Columns()->Columns(i);
-    if (first == column) {
-      if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorksWithLevel() && DataLink()->Active() &&
-          !DataLink()->DataSet()->IsEmpty())
-        rect.Left -= ExtraFirstColumnWidth();
-      if (RowDetailPanel() != nullptr && RowDetailPanel()->Active()) rect.Left -= FilterRowDetailButtonWidth;
-    }
-  }
-  rect.Left += 1;
-  if (column->STFilter()->ListTracking().InFilterListBox()) {
-    if (HandleAllocated()) edit->UpdateLoc(rect);
-    return;
-  }
-  if (!CanShowFilterEditor()) {
-    HideFilterEditor();
-    return;
-  }
-  // An editor not shown yet cannot take the focus: it takes it once it stands in its cell.
-  const bool takeFocus = HandleAllocated() && FFilterRow.FilterEditMode && !SearchEditorMode() &&
-                         (FilterRowWindowFocused(this) || FilterRowWindowFocused(InplaceEditor()));
-  if (takeFocus) edit->SetFocus();
-  if (RefreshText && FFilterRow.FilterCol != -1) {
-    InitFilterEditor(FFilterRow.FilterCol);
-    if (HandleAllocated()) edit->SelectAll();
-  }
-  if (HandleAllocated()) {
-    edit->Move(rect);
-    if (takeFocus && !FilterRowWindowFocused(edit)) edit->SetFocus();
-    edit->Perform(win::EM_SCROLLCARET, 0, 0);
-  }
+  place.EditRect = FGrid->GetEditRect(FGrid->DataColToGridCol(DataCol), filterRow);
+  TColumnVd* first = nullptr;
+  for (rtl::Integer i = 0; i < FilterColumnCount() && first == nullptr; ++i)
+    if (FGrid->Columns()->Columns(i)->Visible()) first = FGrid->Columns()->Columns(i);
+  place.FirstVisible = first == FilterColumn(DataCol);
+  if (!place.FirstVisible) return place;
+  TAxisGridDataLinkVd* link = FGrid->DataLink();
+  if (FGrid->DataGrouping() != nullptr && FGrid->DataGrouping()->IsGroupingWorksWithLevel() && link->Active() &&
+      !link->DataSet()->IsEmpty())
+    place.GroupingIndent = FGrid->ExtraFirstColumnWidth();
+  place.DetailPanelActive = FGrid->RowDetailPanel() != nullptr && FGrid->RowDetailPanel()->Active();
+  return place;
+}
+
+bool TCustomDBGridVd::TPartHostVd::TabsMove() { return FGrid->Options().Contains(dgTabs); }
+
+bool TCustomDBGridVd::TPartHostVd::DataLinkActive() { return FGrid->DataLink()->Active(); }
+
+void TCustomDBGridVd::TPartHostVd::ReturnToData(rtl::Integer DataCol, bool ToFirstInView) {
+  FGrid->SetSelectedIndex(DataCol);
+  TAxisGridDataLinkVd* link = FGrid->DataLink();
+  if (ToFirstInView && link->ActiveRecord() > 0) link->MoveBy(-link->ActiveRecord());
 }
 
 void TCustomDBGridVd::InitFilterEditor(rtl::Integer DataCol) {
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
+  TInplaceFilterEditVd* edit = FilterEdit();
   TDBGridColumnsVd* columns = Columns();
   if (edit == nullptr || columns == nullptr || DataCol < 0 || DataCol >= columns->Count()) return;
   if (edit->Items()->UpdateCount() > 0) return;
@@ -278,7 +337,7 @@ void TCustomDBGridVd::FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* I
   FillSTFilterListValues(Column, Items);
   // A command is as wide as its text, its check box, the list's scroll bar and frame.
   gfx::TCanvas* canvas = Canvas();
-  TPopupListboxFormVd* popup = FFilterRow.FilterEdit != nullptr ? FFilterRow.FilterEdit->PopupListbox() : nullptr;
+  TPopupListboxFormVd* popup = FilterEdit() != nullptr ? FilterEdit()->PopupListbox() : nullptr;
   // The list's frame on both sides; one pixel each before the list was first made.
   const rtl::Integer frame = popup != nullptr ? popup->GetBorderSize() : 2;
   const rtl::Integer extra = CheckBoxCellSizeVd().cx + gfx::GetSystemMetrics(gfx::SM_CXVSCROLL) + frame + 4;
@@ -347,8 +406,8 @@ void TCustomDBGridVd::FilterEditCloseUp(rtl::TObject*, bool Accept) {
 
 void TCustomDBGridVd::InternalApplyFilter() {
   // Parsed first: a text that fails keeps the editor as typed and applies nothing.
-  TInplaceFilterEditVd* edit = FFilterRow.FilterEdit;
-  if (edit != nullptr && edit->Visible()) UpdateFilterFromEditor(FFilterRow.FilterCol);
+  TInplaceFilterEditVd* edit = FilterEdit();
+  if (edit != nullptr && edit->Visible()) UpdateFilterFromEditor(FilterCol());
   const rtl::Int64 horzPos = HorzRolStartVisPos();
   rtl::ScopeExit follow([this, horzPos] {
     SetLeftPos(horzPos);

@@ -5,6 +5,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/exceptions.h"
@@ -126,7 +127,7 @@ rtl::Integer TCustomDBGridVd::FilterCellButtonTransparency(TGridDrawState AState
   return transparency;
 }
 
-void TCustomDBGridVd::DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& /*ARect*/,
+void TCustomDBGridVd::DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
                                                   TGridDrawState AState, const gfx::TRect& FillRect,
                                                   rtl::Integer DataCol, bool UseColumnColor) {
   gfx::TCanvas* canvas = Canvas();
@@ -153,42 +154,9 @@ void TCustomDBGridVd::DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Intege
     return;
   }
 
-  TSTColumnFilterVd* filter = column->STFilter();
-  canvas->Pen()->SetColor(gfx::clBlack);
-  gfx::TRect textRect = FillRect;
-  rtl::Integer lost = 0;
-  if (filter->HasDropDownButton()) {
-    lost = Flat() ? DefaultEditButtonWidthVd() : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
-    if (Flat()) ++lost;
-    textRect.Right -= lost;
-  }
-  canvas->Font()->Assign(STFilter()->Font());
-  if (IsCustomStyleActive() && canvas->Font()->Color() == gfx::clWindowText)
-    canvas->Font()->SetColor(InternalFixedFontColor());
-  canvas->Brush()->SetColor(STFilter()->GetColor());
-  WriteCellTextVd(canvas, textRect, true, 1, 1, filter->ExpressionAsText(), column->Alignment(), column->Layout(),
-                  false, false, 1, 1, false, true);
-  if (lost == 0) return;
-
-  gfx::TRect button{textRect.Right, FillRect.Top, FillRect.Right,
-                    std::min(FillRect.Top + STFilter()->InplaceEditorButtonHeight(), FillRect.Bottom)};
-  if (Flat() && !StyleServicesEnabledVd()) {
-    --button.Left;
-    --button.Right;
-  }
-  const TEditButtonDrawBackTimeVd backTime = STFilter()->FilterButtonDrawBackTime();
-  bool mouseOver = false;
-  gfx::TPoint cursor;
-  if (HandleAllocated() && HotTrackCell().X == ACol && HotTrackCell().Y == ARow && win::GetCursorPos(cursor))
-    mouseOver = gfx::PtInRect(button, ScreenToClient(cursor));
-  const TEditButtonStyleVd style = backTime == edbtAlwaysVd ? ebsDropDownVd : ebsAltDropDownVd;
-  const bool drawBack = backTime == edbtAlwaysVd || (backTime == edbtWhenHotVd && mouseOver);
-  canvas->FillRect(button);
-  DrawEditButton(column, canvas, style, button, FillRect, 0, Flat(), false, DataLink()->Active(),
-                 canvas->Brush()->Color(), nullptr, FilterCellButtonTransparency(AState, mouseOver), nullptr, -1,
-                 drawBack);
-  if (button.Bottom < FillRect.Bottom)
-    canvas->FillRect(gfx::TRect{button.Left, button.Bottom, button.Right, FillRect.Bottom});
+  // The filter row paints the column's filter cell.
+  FParts.FilterRow->DrawFilterCell(TDBGridPartCellVd{ACol, ARow, {hctDataVd, vctSubTitleVd}, AState, ARect, 0, DataCol},
+                                   FillRect);
 }
 
 }  // namespace vd

@@ -107,9 +107,9 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
       r.Bottom = r.Top + rowHeight;
     }
   }
-  // Each area's painter, in ordinary rows and in a row panel's master cells. The indicator
-  // and the footer band are parts of their own; their operations here forward to them, so an
-  // override of the operation still paints its area.
+  // Each area's painter, in ordinary rows and in a row panel's master cells. The indicator,
+  // the footer band and the filter row are parts of their own; their operations here forward
+  // to them, so an override of the operation still paints its area.
   using TCellPainter = void (TCustomDBGridVd::*)(rtl::Integer, rtl::Integer, const TCellAreaTypeVd&, TGridDrawState,
                                                  const gfx::TRect&, rtl::Integer, rtl::Integer);
   struct TCellRoute {
@@ -121,7 +121,7 @@ void TCustomDBGridVd::DrawCell(rtl::Integer ACol, rtl::Integer ARow, const gfx::
   // By the vertical area, in the order of TVertCellAreaTypeVd.
   static constexpr TCellRoute kDataColumnRoutes[] = {
       {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctTitleVd
-      {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctSubTitleVd
+      {&TCustomDBGridVd::DrawSubTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},  // vctSubTitleVd
       {&TCustomDBGridVd::DrawDataCell, &TCustomDBGridVd::DrawDataMasterCell},      // vctDataVd
       {&TCustomDBGridVd::DrawTitleCell, &TCustomDBGridVd::DrawTitleMasterCell},    // vctAboveFooterVd
       {&TCustomDBGridVd::DrawFooterCell, &TCustomDBGridVd::DrawFooterMasterCell},  // vctFooterVd

@@ -229,21 +229,6 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
   if (leaf != nullptr) DrawSuperTitles(leaf, rect);
 }
 
-void TCustomDBGridVd::DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                       TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
-                                       rtl::Integer DataCol) {
-  TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
-  const bool the3D = CellHas3DLook(ACol, ARow, AState);
-  const bool themed = IsCellDrawnByThemes(ACol, ARow, the3D, AreaType, AState, DataCol, AreaRow);
-  params->SetDraw3DBorder(the3D);
-  params->SetDrawByThemes(themed);
-  params->SetCellMultiSelected(IsCellSelected(ACol, ARow, db::TBookmark{}, DataCol));
-  gfx::TRect fill = ARect;
-  if (the3D && !themed) gfx::InflateRect(fill, -1, -1);
-  DrawTitleAreaCellBackground(ACol, ARow, ARect, AState, fill, DataCol, false);
-  if (the3D && !themed) DrawCellFrame3D(Canvas(), ARect, false, params->CellMultiSelected(), true, true, Flat());
-}
-
 void TCustomDBGridVd::DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params) {
   bool processed = false;
   if (FTitlePaint.OnDrawTitleCell) FTitlePaint.OnDrawTitleCell(this, Canvas(), ARect, Params, processed);

@@ -4,6 +4,7 @@
 // widening them; each part's queries are defined in the grid's file for that part.
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/parts/filter_row_part.h"
 #include "grids/dbgrid/parts/footer_band.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/indicator.h"
@@ -16,7 +17,8 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridFooterBandHostVd,
                                            public TDBGridRowPanelHostVd,
                                            public TDBGridGroupPanelHostVd,
-                                           public TDBGridRowDetailHostVd {
+                                           public TDBGridRowDetailHostVd,
+                                           public TDBGridFilterRowHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -141,6 +143,39 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool IsSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX, int InCellY,
                        const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord& Cell, int X, int Y) override;
   void ReadOwnState(rtl::TReader* Reader) override;
+
+  // The filter row's (filter_row.cpp).
+  TDBGridFilterCellLookVd FilterCellLook(const TDBGridPartCellVd& Cell) override;
+  bool MarkSubTitleCell(const TDBGridPartCellVd& Cell, bool Is3D, bool Themed) override;
+  void DrawTitleAreaCellBackground(const TDBGridPartCellVd& Cell, const gfx::TRect& FillRect) override;
+  bool MouseOverFilterButton(const TDBGridPartCellVd& Cell, const gfx::TRect& Button) override;
+  rtl::Integer FilterButtonTransparency(TGridDrawState State, bool MouseOver) override;
+  void DrawFilterButton(const TDBGridFilterCellLookVd& Look, TEditButtonStyleVd Style, const gfx::TRect& Button,
+                        const gfx::TRect& Clip, rtl::Integer Transparency, bool DrawBack) override;
+  TSTDBGridVdFilter* GridFilter() override;
+  rtl::Integer FilterColumnCount() override;
+  TColumnVd* FilterColumn(rtl::Integer DataCol) override;
+  bool ColumnHasFilterCell(rtl::Integer DataCol) override;
+  bool Destroying() override;
+  TInplaceFilterEditVd* CreateFilterEditor() override;
+  void SetUpFilterEditor(TInplaceFilterEditVd* Editor) override;
+  void CheckBrowseMode() override;
+  void HideCellEditor() override;
+  void RestoreCellEditor(bool InRow) override;
+  void BeginPaintLock() override;
+  void EndPaintLock() override;
+  void BringColumnIntoView(rtl::Integer DataCol) override;
+  void InvalidateFilterCell(rtl::Integer DataCol) override;
+  void InvalidateFilterAndCurrentRows() override;
+  void FocusGridFromEditor(TInplaceFilterEditVd* Editor) override;
+  bool CanShowFilterEditor() override;
+  void UpdateFilterFromEditor(rtl::Integer DataCol) override;
+  void InitFilterEditor(rtl::Integer DataCol) override;
+  bool FilterEditorMayTakeFocus() override;
+  TDBGridFilterEditorPlaceVd FilterEditorPlace(rtl::Integer DataCol) override;
+  bool TabsMove() override;
+  bool DataLinkActive() override;
+  void ReturnToData(rtl::Integer DataCol, bool ToFirstInView) override;
 
  private:
   TCustomDBGridVd* FGrid;
