@@ -421,7 +421,7 @@ BOUNDS = {
     "largest class fields": 202,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,
-    "two-layer messages": 27,
+    "two-layer messages": 0,
     "GetBarType() outside the kind table": 0,
     "includes from grids/axis into dbgrid/addons": 0,
     # components/tools, since grids/dbgrid stands in folders by concern.
