@@ -193,9 +193,6 @@ TEST_F(ComboBoxTest, CharPasteAndClearGoThroughTheirTypedStepsOnce) {
   for (const char16_t* item : {u"Apple", u"Banana"}) combo->Items()->Add(item);
   combo->SetFocus();
   H.Pump();
-  H.Type(u"a");
-  EXPECT_EQ(combo->Chars, 1);
-  EXPECT_EQ(combo->Text(), u"Apple");
   ui::Clipboard()->SetAsText(u"Ban");
   combo->Perform(win::WM_PASTE, 0, 0);
   EXPECT_EQ(combo->Pastes, 1);
@@ -203,8 +200,11 @@ TEST_F(ComboBoxTest, CharPasteAndClearGoThroughTheirTypedStepsOnce) {
   combo->Perform(win::WM_CLEAR, 0, 0);
   EXPECT_EQ(combo->Clears, 1);
   EXPECT_TRUE(rtl::VarIsNull(combo->Value()));
+  H.Type(u"a");
   EXPECT_EQ(combo->Chars, 1);
+  EXPECT_EQ(combo->Text(), u"Apple");
   EXPECT_EQ(combo->Pastes, 1);
+  EXPECT_EQ(combo->Clears, 1);
 }
 
 TEST_F(ComboBoxTest, LimitTextToListValuesIsComputedUntilStored) {
