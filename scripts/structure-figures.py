@@ -415,13 +415,13 @@ def include_loop(folder="grids/dbgrid"):
 # The bounds CI holds the tree to. Each is today's figure or the goal, whichever is lower
 # once reached: a change may lower a bound, never raise it without a reason in its commit.
 BOUNDS = {
-    # Long functions split by named steps added members to the data grid; they leave as the
-    # parts take its areas over.
-    "largest class members": 1012,
+    # Long functions split by named steps added members to the data grid, and so did the
+    # typed step a descendant's hint text takes; they leave as the parts take its areas over.
+    "largest class members": 1013,
     "largest class fields": 202,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,
-    "two-layer messages": 27,
+    "two-layer messages": 0,
     "GetBarType() outside the kind table": 0,
     "includes from grids/axis into dbgrid/addons": 0,
     # components/tools, since grids/dbgrid stands in folders by concern.

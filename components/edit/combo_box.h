@@ -83,7 +83,6 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void UpdateData() override;
   void CloseUp(bool Accept) override;
   void WndProc(ui::TMessage& Message) override;
-  void Dispatch(ui::TMessage& Message) override;
   void DefaultHandler(ui::TMessage& Message) override;
 
   // combo_box.cpp
@@ -126,6 +125,14 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void Click() override;
   // combo_box_list.cpp
   void WindowFocusChanged(bool Focused, win::HWND OtherWindow) override;
+  void CharTyped(ui::TMessage& Message) override;
+  void PasteRequested(ui::TMessage& Message) override;
+  void ClearRequested(ui::TMessage& Message) override;
+  bool DropDownWantsKey(win::WPARAM Key) override;
+  void DropDownCancelMode(ui::TControl* MouseTaker) override;
+  win::LRESULT DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) override;
+  bool WheelLeftOver(int Delta) override;
+  bool ArrowOverText() override;
 
  private:
   void ItemsChanged(rtl::TObject* Sender);
@@ -138,13 +145,6 @@ class TCustomDBComboBoxVd : public TCustomDBEditVd {
   void ListMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
   void ListGetImageIndex(rtl::TObject* Sender, rtl::Integer ItemIndex, int& ImageIndex);
   bool ForwardToList(ui::TMessage& Message);
-  void HandleWmChar(ui::TMessage& Message);
-  void HandleWmPaste(ui::TMessage& Message);
-  void HandleWmClear(ui::TMessage& Message);
-  void HandleCmWantSpecialKey(ui::TMessage& Message);
-  void HandleCmCancelMode(ui::TMessage& Message);
-  void HandleCmMouseWheel(ui::TMessage& Message);
-  void HandleWmSetCursor(ui::TMessage& Message);
   bool IsListWindow(win::HWND Wnd) const;
   bool ListHasControl(ui::TControl* Control) const;
   void PasteWithinList();

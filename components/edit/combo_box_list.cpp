@@ -281,50 +281,34 @@ void TCustomDBComboBoxVd::WndProc(ui::TMessage& Message) {
 }
 
 // The focus, the keys and the mouse come through the framework's operations; the messages
-// below have none, and each goes on to the edit's answer before or after the combo's step.
-void TCustomDBComboBoxVd::Dispatch(ui::TMessage& Message) {
-  switch (Message.Msg) {
-    case win::WM_CHAR: return HandleWmChar(Message);
-    case win::WM_PASTE: return HandleWmPaste(Message);
-    case win::WM_CLEAR: return HandleWmClear(Message);
-    case win::CM_WANTSPECIALKEY: return HandleCmWantSpecialKey(Message);
-    case win::CM_CANCELMODE: return HandleCmCancelMode(Message);
-    case win::CM_MOUSEWHEEL: return HandleCmMouseWheel(Message);
-    case win::WM_SETCURSOR: return HandleWmSetCursor(Message);
-    default: return TCustomDBEditVd::Dispatch(Message);
-  }
-}
+// the edit decodes reach the combo through the edit's steps below.
 
 // The shift state is taken before the edit handles the character, which may change it.
-void TCustomDBComboBoxVd::HandleWmChar(ui::TMessage& Message) {
+void TCustomDBComboBoxVd::CharTyped(ui::TMessage& Message) {
   const auto ch = static_cast<char16_t>(Message.WParam);
   const ui::TShiftState shift = ui::KeyboardStateToShiftState();
-  TCustomDBEditVd::Dispatch(Message);
+  TCustomDBEditVd::CharTyped(Message);
   CompleteTypedText(ch, shift);
 }
 
-void TCustomDBComboBoxVd::HandleWmPaste(ui::TMessage& Message) {
+void TCustomDBComboBoxVd::PasteRequested(ui::TMessage& Message) {
   if (LimitTextToListValues())
     PasteWithinList();
   else
-    TCustomDBEditVd::Dispatch(Message);
+    TCustomDBEditVd::PasteRequested(Message);
 }
 
 // A combo of keys clears its value, not only its text.
-void TCustomDBComboBoxVd::HandleWmClear(ui::TMessage& Message) {
+void TCustomDBComboBoxVd::ClearRequested(ui::TMessage& Message) {
   if (FKeyBased && EditCanModify())
     InternalSetValue(rtl::Variant::Null());
   else
-    TCustomDBEditVd::Dispatch(Message);
+    TCustomDBEditVd::ClearRequested(Message);
 }
 
 // Enter and Esc close an open list instead of pressing the dialog's buttons.
-void TCustomDBComboBoxVd::HandleCmWantSpecialKey(ui::TMessage& Message) {
-  if (FListVisible && (Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE)) {
-    Message.Result = 1;
-    return;
-  }
-  TCustomDBEditVd::Dispatch(Message);
+bool TCustomDBComboBoxVd::DropDownWantsKey(win::WPARAM Key) {
+  return FListVisible && (Key == win::VK_RETURN || Key == win::VK_ESCAPE);
 }
 
 // The focus leaving for anything but the list closes the list.
@@ -333,44 +317,31 @@ void TCustomDBComboBoxVd::WindowFocusChanged(bool Focused, win::HWND OtherWindow
   TCustomDBEditVd::WindowFocusChanged(Focused, OtherWindow);
 }
 
-// LParam: the control that takes the mouse. The combo itself, its buttons or its list taking
-// it keep the list open. The framework's CancelMode hears no such control, so the message is
-// answered here.
-void TCustomDBComboBoxVd::HandleCmCancelMode(ui::TMessage& Message) {
-  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-  if (FListVisible && sender != this && !(sender != nullptr && ContainsControl(sender)) && !ListHasControl(sender))
+// The combo itself, its buttons or its list taking the mouse keep the list open. The
+// framework's CancelMode hears no such control, so the edit's step is taken here.
+void TCustomDBComboBoxVd::DropDownCancelMode(ui::TControl* MouseTaker) {
+  if (FListVisible && MouseTaker != this && !(MouseTaker != nullptr && ContainsControl(MouseTaker)) &&
+      !ListHasControl(MouseTaker))
     CloseUp(false);
-  TCustomDBEditVd::Dispatch(Message);
 }
 
 // An open list scrolls with the wheel; a closed one steps the value with a plain wheel.
-void TCustomDBComboBoxVd::HandleCmMouseWheel(ui::TMessage& Message) {
-  if (FListVisible && !FWheelEventInListbox) {
-    FWheelEventInListbox = true;
-    const win::LRESULT handled = FPopupListbox->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-    FWheelEventInListbox = false;
-    if (handled != 0) {
-      Message.Result = 1;
-      return;
-    }
-  }
-  TCustomDBEditVd::Dispatch(Message);
-  if (Message.Result == 0 && !FListVisible && ui::KeyboardStateToShiftState().Empty() && CanStepValue()) {
-    const int delta = static_cast<std::int16_t>(win::HIWORD(static_cast<std::uintptr_t>(Message.WParam)));
-    if (delta != 0) SelectNextValue(delta > 0);
-    Message.Result = 1;
-  }
+win::LRESULT TCustomDBComboBoxVd::DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) {
+  if (!FListVisible || FWheelEventInListbox) return 0;
+  FWheelEventInListbox = true;
+  const win::LRESULT handled = FPopupListbox->Perform(win::CM_MOUSEWHEEL, WParam, LParam);
+  FWheelEventInListbox = false;
+  return handled != 0 ? 1 : 0;
+}
+
+bool TCustomDBComboBoxVd::WheelLeftOver(int Delta) {
+  if (FListVisible || !ui::KeyboardStateToShiftState().Empty() || !CanStepValue()) return false;
+  if (Delta != 0) SelectNextValue(Delta > 0);
+  return true;
 }
 
 // Held to the list, the text takes no caret: the mouse shows the arrow.
-void TCustomDBComboBoxVd::HandleWmSetCursor(ui::TMessage& Message) {
-  if (LimitTextToListValues()) {
-    win::SetCursor(win::LoadCursor(0, win::IDC_ARROW));
-    Message.Result = 1;
-    return;
-  }
-  TCustomDBEditVd::Dispatch(Message);
-}
+bool TCustomDBComboBoxVd::ArrowOverText() { return LimitTextToListValues(); }
 
 // Held to the list, the mouse never places the caret or selects text.
 void TCustomDBComboBoxVd::DefaultHandler(ui::TMessage& Message) {

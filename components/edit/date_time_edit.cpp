@@ -300,12 +300,14 @@ bool TCustomDBDateTimeEditVd::DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint M
 void TCustomDBDateTimeEditVd::Dispatch(ui::TMessage& Message) {
   // The locale may have changed while the editor was away.
   if (Message.Msg == win::CM_ENTER) UpdateFourDigitYear();
-  // With the caret at the start a whole pasted time replaces the text instead of being
-  // fitted from the first position on.
-  if (Message.Msg == win::WM_PASTE && SelStart() == 0 && SelLength() == 1 &&
-      ui::Clipboard()->HasFormat(win::CF_UNICODETEXT))
-    SelectAll();
   TCustomDBEditVd::Dispatch(Message);
+}
+
+// With the caret at the start a whole pasted time replaces the text instead of being
+// fitted from the first position on.
+void TCustomDBDateTimeEditVd::PasteRequested(ui::TMessage& Message) {
+  if (SelStart() == 0 && SelLength() == 1 && ui::Clipboard()->HasFormat(win::CF_UNICODETEXT)) SelectAll();
+  TCustomDBEditVd::PasteRequested(Message);
 }
 
 void TCustomDBDateTimeEditVd::FilterMRUItem(const rtl::String& Item, bool& Accept) {

@@ -75,6 +75,12 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   bool DoMouseWheelDown(ui::TShiftState Shift, ui::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint MousePos) override;
   void Dispatch(ui::TMessage& Message) override;
+  void PasteRequested(ui::TMessage& Message) override;
+  // date_time_edit_calendar.cpp: Enter and Esc, the wheel and the mouse for an open
+  // calendar.
+  bool DropDownWantsKey(win::WPARAM Key) override;
+  win::LRESULT DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) override;
+  void DropDownCancelMode(ui::TControl* MouseTaker) override;
   void DefineProperties(rtl::TFiler* Filer) override;
 
  private:
@@ -89,6 +95,7 @@ class TCustomDBDateTimeEditVd : public TCustomDBEditVd {
   void CalendarCloseCallback(ui::TWinControl* Control, bool Accept);
   bool IsCalendarWindow(win::HWND Wnd);
   bool IsCalendarControl(ui::TControl* Control);
+  bool ForwardToCalendar(ui::TMessage& Message);
 
   bool FCalendarVisible = false;
   ui::TWinControl* FDropDownCalendar = nullptr;

@@ -167,44 +167,39 @@ void TCustomDBDateTimeEditVd::KeyPress(char16_t& Key) {
   TCustomDBEditVd::KeyPress(Key);
 }
 
+// Enter and Esc stay with the editor, which closes the calendar with them; the other keys
+// go to an open calendar before the editor hears them.
+bool TCustomDBDateTimeEditVd::ForwardToCalendar(ui::TMessage& Message) {
+  if (Message.Msg != win::WM_KEYDOWN && Message.Msg != win::WM_CHAR) return false;
+  if (Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE || !FDropDownCalendar->HandleAllocated())
+    return false;
+  Message.Result = win::SendMessage(FDropDownCalendar->Handle(), Message.Msg, Message.WParam, Message.LParam);
+  return true;
+}
+
 void TCustomDBDateTimeEditVd::WndProc(ui::TMessage& Message) {
-  if (!FCalendarVisible || FDropDownCalendar == nullptr) {
-    TCustomDBEditVd::WndProc(Message);
-    return;
-  }
-  switch (Message.Msg) {
-    case win::WM_KEYDOWN:
-    case win::WM_CHAR:
-      // Enter and Esc stay with the editor, which closes the calendar with them.
-      if (Message.WParam != win::VK_RETURN && Message.WParam != win::VK_ESCAPE &&
-          FDropDownCalendar->HandleAllocated()) {
-        Message.Result = win::SendMessage(FDropDownCalendar->Handle(), Message.Msg, Message.WParam, Message.LParam);
-        return;
-      }
-      break;
-    case win::CM_WANTSPECIALKEY:
-      if (Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE) {
-        Message.Result = 1;
-        return;
-      }
-      break;
-    case win::CM_MOUSEWHEEL:
-      Message.Result = FDropDownCalendar->Perform(Message.Msg, Message.WParam, Message.LParam);
-      if (Message.Result != 0) return;
-      break;
-    case win::WM_KILLFOCUS:
-      if (!IsCalendarWindow(static_cast<win::HWND>(Message.WParam))) CloseUp(false);
-      break;
-    case win::CM_CANCELMODE: {
-      auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-      if (sender != this && !(sender != nullptr && ContainsControl(sender)) && !IsCalendarControl(sender))
-        CloseUp(false);
-      break;
-    }
-    default:
-      break;
+  if (FCalendarVisible && FDropDownCalendar != nullptr) {
+    if (ForwardToCalendar(Message)) return;
+    // WParam: the window taking the focus; the calendar taking it keeps itself open.
+    if (Message.Msg == win::WM_KILLFOCUS && !IsCalendarWindow(static_cast<win::HWND>(Message.WParam))) CloseUp(false);
   }
   TCustomDBEditVd::WndProc(Message);
+}
+
+bool TCustomDBDateTimeEditVd::DropDownWantsKey(win::WPARAM Key) {
+  return FCalendarVisible && FDropDownCalendar != nullptr && (Key == win::VK_RETURN || Key == win::VK_ESCAPE);
+}
+
+win::LRESULT TCustomDBDateTimeEditVd::DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) {
+  if (!FCalendarVisible || FDropDownCalendar == nullptr) return 0;
+  return FDropDownCalendar->Perform(win::CM_MOUSEWHEEL, WParam, LParam);
+}
+
+// The editor, a control in it or the calendar taking the mouse keep the calendar open.
+void TCustomDBDateTimeEditVd::DropDownCancelMode(ui::TControl* MouseTaker) {
+  if (!FCalendarVisible || FDropDownCalendar == nullptr) return;
+  if (MouseTaker != this && !(MouseTaker != nullptr && ContainsControl(MouseTaker)) && !IsCalendarControl(MouseTaker))
+    CloseUp(false);
 }
 
 }  // namespace vd

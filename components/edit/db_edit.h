@@ -270,6 +270,37 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   virtual void FillMRUAutogenItems(rtl::TStrings* Items);
   virtual void UserTextChanged();
 
+  // --- The edit's answers to its messages, where descendants add their own step: the edit
+  // decodes each message once and calls these.
+  // A typed character (WM_CHAR, db_edit_keys.cpp): the edit takes a pair of surrogates as
+  // one key press.
+  virtual void CharTyped(ui::TMessage& Message);
+  // A paste (WM_PASTE, db_edit_keys.cpp) where the data may change; line breaks in a single
+  // line become blanks.
+  virtual void PasteRequested(ui::TMessage& Message);
+  // A clear of the selection (WM_CLEAR, db_edit_window.cpp) where the data may change.
+  virtual void ClearRequested(ui::TMessage& Message);
+  // Whether an open drop-down of a descendant keeps Key (Enter or Esc) from the dialog
+  // (CM_WANTSPECIALKEY, db_edit_keys.cpp); asked before the edit's own keys.
+  virtual bool DropDownWantsKey(win::WPARAM Key);
+  // The mouse goes to MouseTaker (CM_CANCELMODE, db_edit_window.cpp): a descendant's open
+  // drop-down closes unless the edit, a control in it or the drop-down takes it. Before
+  // the edit's own list closes.
+  virtual void DropDownCancelMode(ui::TControl* MouseTaker);
+  // The wheel (CM_MOUSEWHEEL, db_edit_window.cpp) goes to a descendant's open drop-down
+  // first: its answer, 0 where it did not take the wheel.
+  virtual win::LRESULT DropDownWheel(win::WPARAM WParam, win::LPARAM LParam);
+  // A wheel of Delta nobody took, the parents included: true where a descendant used it.
+  virtual bool WheelLeftOver(int Delta);
+  // Whether the mouse shows the arrow over the whole edit (WM_SETCURSOR, db_edit_paint.cpp).
+  virtual bool ArrowOverText();
+  // The mouse entered (Above) or left the edit (CM_MOUSEENTER, CM_MOUSELEAVE,
+  // db_edit_window.cpp), once the border followed.
+  virtual void MouseAboveChanged(bool Above);
+  // A descendant that draws its own frame outside the client area (WM_NCPAINT,
+  // db_edit_paint.cpp) draws it and answers true.
+  virtual bool PaintsOwnFrame();
+
   // --- Framework operations.
   void DefineProperties(rtl::TFiler* Filer) override;
   void Loaded() override;
@@ -328,8 +359,6 @@ class TCustomDBEditVd : public ui::TCustomMaskEdit,
   void ReadEditMask(rtl::TReader* Reader);
   void WriteEditMask(rtl::TWriter* Writer);
   // db_edit_keys.cpp
-  void WMChar(ui::TMessage& Message);
-  void WMPaste(ui::TMessage& Message);
   void CMWantSpecialKey(ui::TMessage& Message);
   bool PressButtonByShortCut(win::WORD Key, ui::TShiftState Shift);
   // db_edit_window.cpp: the operations the messages are handed to.

@@ -97,7 +97,7 @@ void TCustomDBEditVd::KeyPress(char16_t& Key) {
   if (Key == 8 && FMRUList->Active() && Showing() && !FDroppedDown && Text().empty()) FMRUList->DropDown();
 }
 
-void TCustomDBEditVd::WMChar(ui::TMessage& Message) {
+void TCustomDBEditVd::CharTyped(ui::TMessage& Message) {
   const auto ch = static_cast<char16_t>(Message.WParam);
   FCompleteKeyPress = rtl::String(1, ch);
   // A character outside the basic plane is one key press of both halves.
@@ -142,7 +142,13 @@ win::LRESULT TCustomDBEditVd::WantedKeys() {
   return code;
 }
 
+bool TCustomDBEditVd::DropDownWantsKey(win::WPARAM) { return false; }
+
 void TCustomDBEditVd::CMWantSpecialKey(ui::TMessage& Message) {
+  if (DropDownWantsKey(Message.WParam)) {
+    Message.Result = 1;
+    return;
+  }
   if ((Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE) && FMRUList->DroppedDown() &&
       FMRUListControl != nullptr && FMRUListControl->ItemIndex() >= 0) {
     Message.Result = 1;
@@ -160,7 +166,7 @@ rtl::String TCustomDBEditVd::FilterPastedText(const rtl::String& Text) {
   return s;
 }
 
-void TCustomDBEditVd::WMPaste(ui::TMessage& Message) {
+void TCustomDBEditVd::PasteRequested(ui::TMessage& Message) {
   if (!EditCanModify()) return;
   ui::TClipboard* clipboard = ui::Clipboard();
   const bool hasText = clipboard->HasFormat(win::CF_TEXT) || clipboard->HasFormat(win::CF_OEMTEXT) ||

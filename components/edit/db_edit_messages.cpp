@@ -10,12 +10,12 @@ namespace vd {
 void TCustomDBEditVd::Dispatch(ui::TMessage& Message) {
   if (FDestroying) return ui::TCustomMaskEdit::Dispatch(Message);
   switch (Message.Msg) {
-    case win::WM_CHAR: return WMChar(Message);
+    case win::WM_CHAR: return CharTyped(Message);
     case win::CM_WANTSPECIALKEY: return CMWantSpecialKey(Message);
     case win::WM_CUT: return WMCutClearUndo(Message);
-    case win::WM_CLEAR: return WMCutClearUndo(Message);
+    case win::WM_CLEAR: return ClearRequested(Message);
     case win::WM_UNDO: return WMCutClearUndo(Message);
-    case win::WM_PASTE: return WMPaste(Message);
+    case win::WM_PASTE: return PasteRequested(Message);
     case win::CM_EXIT: return CMExit(Message);
     case win::CN_COMMAND: return CNCommand(Message);
     case win::CM_CANCELMODE: return CMCancelMode(Message);

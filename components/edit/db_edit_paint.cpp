@@ -103,7 +103,14 @@ TEditTextMarginsVd TCustomDBEditVd::GetEditTextMargins() {
   return m;
 }
 
+bool TCustomDBEditVd::ArrowOverText() { return false; }
+
 void TCustomDBEditVd::WMSetCursor(ui::TMessage& Message) {
+  if (ArrowOverText()) {
+    win::SetCursor(win::LoadCursor(0, win::IDC_ARROW));
+    Message.Result = 1;
+    return;
+  }
   if (HandleAllocated()) {
     ui::TPoint p{};
     win::GetCursorPos(p);
@@ -159,7 +166,10 @@ void TCustomDBEditVd::UpdateBorderActive() {
   UpdateEditButtonsState();
 }
 
+bool TCustomDBEditVd::PaintsOwnFrame() { return false; }
+
 void TCustomDBEditVd::WMNCPaint(ui::TMessage& Message) {
+  if (PaintsOwnFrame()) return;
   if (DBEditPaintsFlatBorder(this)) {
     PaintFlatBorder(0, FBorderActive);
     Message.Result = 1;

@@ -33,6 +33,8 @@ void TCustomDBEditVd::WMCutClearUndo(ui::TMessage& Message) {
   if (EditCanModify()) ui::TCustomMaskEdit::Dispatch(Message);
 }
 
+void TCustomDBEditVd::ClearRequested(ui::TMessage& Message) { WMCutClearUndo(Message); }
+
 void TCustomDBEditVd::CNCommand(ui::TMessage& Message) {
   if (win::HIWORD(static_cast<win::DWORD>(Message.WParam)) == win::EN_CHANGE) FUserTextChanged = true;
   ui::TCustomMaskEdit::Dispatch(Message);
@@ -42,6 +44,7 @@ void TCustomDBEditVd::CNCommand(ui::TMessage& Message) {
 // control inside it, or the list itself.
 void TCustomDBEditVd::CMCancelMode(ui::TMessage& Message) {
   auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
+  DropDownCancelMode(sender);
   const bool fromUs = sender == this || (sender != nullptr && ContainsControl(sender));
   const bool fromList = FMRUListControl != nullptr &&
                         (sender == FMRUListControl || (sender != nullptr && FMRUListControl->ContainsControl(sender)));
@@ -49,15 +52,26 @@ void TCustomDBEditVd::CMCancelMode(ui::TMessage& Message) {
   ui::TCustomMaskEdit::Dispatch(Message);
 }
 
+void TCustomDBEditVd::DropDownCancelMode(ui::TControl*) {}
+
 // The open list scrolls with the wheel while it shows.
 void TCustomDBEditVd::CMMouseWheel(ui::TMessage& Message) {
+  if (const win::LRESULT taken = DropDownWheel(Message.WParam, Message.LParam); taken != 0) {
+    Message.Result = taken;
+    return;
+  }
   if (FMRUList->DroppedDown() && FMRUListControl != nullptr &&
       FMRUListControl->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0) {
     Message.Result = 1;
     return;
   }
   ui::TCustomMaskEdit::Dispatch(Message);
+  if (Message.Result == 0 && WheelLeftOver(win::GET_WHEEL_DELTA_WPARAM(Message.WParam))) Message.Result = 1;
 }
+
+win::LRESULT TCustomDBEditVd::DropDownWheel(win::WPARAM, win::LPARAM) { return 0; }
+
+bool TCustomDBEditVd::WheelLeftOver(int) { return false; }
 
 void TCustomDBEditVd::CMRecreateWnd(ui::TMessage& Message) {
   const bool focused = Focused();
@@ -119,13 +133,17 @@ void TCustomDBEditVd::CMMouseEnter(ui::TMessage& Message) {
   ui::TCustomMaskEdit::Dispatch(Message);
   FMouseAboveControl = true;
   UpdateBorderActive();
+  MouseAboveChanged(true);
 }
 
 void TCustomDBEditVd::CMMouseLeave(ui::TMessage& Message) {
   ui::TCustomMaskEdit::Dispatch(Message);
   FMouseAboveControl = false;
   UpdateBorderActive();
+  MouseAboveChanged(false);
 }
+
+void TCustomDBEditVd::MouseAboveChanged(bool) {}
 
 void TCustomDBEditVd::CMGetDataLink(ui::TMessage& Message) {
   Message.Result = reinterpret_cast<win::LRESULT>(static_cast<db::TDataLink*>(FDataLink));

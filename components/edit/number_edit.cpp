@@ -326,7 +326,7 @@ bool TCustomDBNumberEditVd::DoMouseWheelUp(ui::TShiftState Shift, ui::TPoint Mou
   return WheelStep(Shift, true);
 }
 
-void TCustomDBNumberEditVd::WMPaste(ui::TMessage&) {
+void TCustomDBNumberEditVd::PasteRequested(ui::TMessage&) {
   if (!EditCanModify()) return;
   const rtl::String old = GetText();
   try {

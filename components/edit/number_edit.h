@@ -42,6 +42,16 @@ class TCustomDBNumberEditVd : public TCustomDBEditVd {
   void WndProc(ui::TMessage& Message) override;
   void Dispatch(ui::TMessage& Message) override;
 
+ protected:
+  // number_edit.cpp: a pasted text is read as a number, and refused whole when it is none.
+  void PasteRequested(ui::TMessage& Message) override;
+  // number_edit_calculator.cpp: Enter and Esc, the mouse and the wheel for an open
+  // calculator.
+  bool DropDownWantsKey(win::WPARAM Key) override;
+  void DropDownCancelMode(ui::TControl* MouseTaker) override;
+  win::LRESULT DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) override;
+
+ public:
   // --- Properties.
   // Read through the published class's fallbacks; written, each counts as set.
   virtual bool Currency() const { return FCurrency; }
@@ -122,14 +132,13 @@ class TCustomDBNumberEditVd : public TCustomDBEditVd {
  private:
   void UpdateEditFormat();
   bool WheelStep(ui::TShiftState Shift, bool Up);
-  void WMPaste(ui::TMessage& Message);
   // number_edit_calculator.cpp
   // The interface of the calculator made so far, or nullptr.
   IPopupCalculatorVd* Calculator();
   void CalculatorClosed(ui::TWinControl* Control, bool Accept);
   bool IsCalculatorWindow(win::HWND Wnd);
   bool CalculatorWantsMessage(const ui::TMessage& Message) const;
-  void CMCancelMode(ui::TMessage& Message);
+  void WMKillFocus(ui::TMessage& Message);
 
   bool FCalculatorVisible = false;
   rtl::Cardinal FDecimalPlaces = 2;

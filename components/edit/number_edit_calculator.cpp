@@ -107,42 +107,34 @@ void TCustomDBNumberEditVd::WndProc(ui::TMessage& Message) {
 
 void TCustomDBNumberEditVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    case win::WM_PASTE:
-      WMPaste(Message);
-      return;
-    case win::WM_KILLFOCUS:
-      if (FCalculatorVisible && !IsCalculatorWindow(static_cast<win::HWND>(Message.WParam))) CloseUp(false);
-      TCustomDBEditVd::Dispatch(Message);
-      return;
-    case win::CM_CANCELMODE:
-      CMCancelMode(Message);
-      return;
-    case win::CM_MOUSEWHEEL:
-      if (FCalculatorVisible && FDropDownCalculator != nullptr) {
-        Message.Result = FDropDownCalculator->Perform(Message.Msg, Message.WParam, Message.LParam);
-        if (Message.Result != 0) return;
-      }
-      TCustomDBEditVd::Dispatch(Message);
-      return;
-    case win::CM_WANTSPECIALKEY:
-      TCustomDBEditVd::Dispatch(Message);
-      if (FCalculatorVisible && (Message.WParam == win::VK_RETURN || Message.WParam == win::VK_ESCAPE))
-        Message.Result = 1;
-      return;
-    default:
-      TCustomDBEditVd::Dispatch(Message);
-      return;
+    case win::WM_KILLFOCUS: return WMKillFocus(Message);
+    default: return TCustomDBEditVd::Dispatch(Message);
   }
 }
 
-void TCustomDBNumberEditVd::CMCancelMode(ui::TMessage& Message) {
+// WParam: the window taking the focus; the calculator taking it keeps itself open.
+void TCustomDBNumberEditVd::WMKillFocus(ui::TMessage& Message) {
+  if (FCalculatorVisible && !IsCalculatorWindow(static_cast<win::HWND>(Message.WParam))) CloseUp(false);
   TCustomDBEditVd::Dispatch(Message);
+}
+
+// Enter and Esc stay with an open calculator rather than pressing the dialog's buttons.
+bool TCustomDBNumberEditVd::DropDownWantsKey(win::WPARAM Key) {
+  return FCalculatorVisible && (Key == win::VK_RETURN || Key == win::VK_ESCAPE);
+}
+
+// The calculator, the edit or a control in it taking the mouse keep the calculator open.
+void TCustomDBNumberEditVd::DropDownCancelMode(ui::TControl* MouseTaker) {
   if (!FCalculatorVisible) return;
-  auto* sender = reinterpret_cast<ui::TControl*>(Message.LParam);
-  if (sender != this && sender != nullptr &&
-      (sender == FDropDownCalculator || ContainsControl(sender) || sender->Parent() == FDropDownCalculator))
+  if (MouseTaker != this && MouseTaker != nullptr &&
+      (MouseTaker == FDropDownCalculator || ContainsControl(MouseTaker) || MouseTaker->Parent() == FDropDownCalculator))
     return;
   CloseUp(false);
+}
+
+win::LRESULT TCustomDBNumberEditVd::DropDownWheel(win::WPARAM WParam, win::LPARAM LParam) {
+  if (!FCalculatorVisible || FDropDownCalculator == nullptr) return 0;
+  return FDropDownCalculator->Perform(win::CM_MOUSEWHEEL, WParam, LParam);
 }
 
 // --- Edit buttons.

@@ -423,8 +423,17 @@ class TCustomGridVd : public TCustomControlVd {
   void CMMouseLeave(ui::TMessage& Message);
   void CMDesignHitTest(ui::TMessage& Message);
   void CellMouseMessage(ui::TMessage& Message, ui::TMouseButton Button, bool Pressed, bool Doubled);
+  void CellMousePress(ui::TMessage& Message, ui::TMouseButton Button);
+  // The mouse entered the control or, LParam of CM_MOUSEENTER, a child of it.
+  virtual void MouseEntered();
   // The mouse left the control; LastHotCell is the hot cell it left, already forgotten.
   virtual void MouseLeft(const TGridCoord& LastHotCell);
+  // A mouse button went down at Pt (a client point) at the message's Time, and the grid,
+  // its parts and its cell events have handled the press.
+  virtual void MousePressHandled(const gfx::TPoint& Pt, rtl::Integer Time);
+  // True where the cursor stays as it is (WM_SETCURSOR): neither the grid's cursor nor the
+  // window's default is set.
+  virtual bool KeepsCursor();
   // The design-time hit test at a client point: 1 gives the press to the grid (a sizing
   // spot), 0 leaves it to the designer, -1 keeps it from both.
   virtual win::LRESULT DesignHitTest(const gfx::TPoint& Pt);

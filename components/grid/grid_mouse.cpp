@@ -211,6 +211,7 @@ void TCustomGridVd::WMNCHitTest(ui::TMessage& Message) {
 }
 
 void TCustomGridVd::WMSetCursor(ui::TMessage& Message) {
+  if (KeepsCursor()) return;
   if (HandleAllocated() && reinterpret_cast<win::HWND>(Message.WParam) == Handle()) {
     const win::HCURSOR cursor = ui::Screen()->Cursors(GetMouseCursorAt(FMouse.HitTest));
     if (cursor != 0) {
@@ -235,6 +236,7 @@ void TCustomGridVd::WMNCMouseMove(ui::TMessage& Message) {
 void TCustomGridVd::CMMouseEnter(ui::TMessage& Message) {
   TCustomControlVd::Dispatch(Message);
   if (Message.LParam == reinterpret_cast<win::LPARAM>(this)) FHotTrack.MouseInControl = true;
+  MouseEntered();
 }
 
 void TCustomGridVd::CMMouseLeave(ui::TMessage& Message) {
@@ -245,7 +247,11 @@ void TCustomGridVd::CMMouseLeave(ui::TMessage& Message) {
   MouseLeft(lastHot);
 }
 
+void TCustomGridVd::MouseEntered() {}
+
 void TCustomGridVd::MouseLeft(const TGridCoord&) {}
+
+bool TCustomGridVd::KeepsCursor() { return false; }
 
 void TCustomGridVd::CMDesignHitTest(ui::TMessage& Message) {
   Message.Result = DesignHitTest(win::LParamToPoint(Message.LParam));
@@ -257,16 +263,11 @@ void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton But
   const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
   ui::TShiftState shift = ui::KeysToShiftState(static_cast<rtl::Word>(Message.WParam));
   if (Pressed) {
-    if (PressTakenByPart(Message, Button)) return;
-    TCustomControlVd::Dispatch(Message);
-    SetEditorClickTime(win::GetMessageTime());
-    FMouse.DownCell = MouseCoord(pt.X, pt.Y);
-    if (FMouse.DownCell.X < 0 && FMouse.DownCell.Y < 0) {
-      FMouse.DownCell = {-1, -1};
-      return;
-    }
-    const gfx::TRect r = MouseCellRect(FMouse.DownCell);
-    CellMouseDown(FMouse.DownCell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
+    // The time is taken before the press is handled, which may open an editor and pass
+    // the press on to it.
+    const auto time = static_cast<rtl::Integer>(win::GetMessageTime());
+    CellMousePress(Message, Button);
+    MousePressHandled(pt, time);
     return;
   }
   // Asked before the release ends a sizing or a move, which are no clicks.
@@ -279,6 +280,23 @@ void TCustomGridVd::CellMouseMessage(ui::TMessage& Message, ui::TMouseButton But
   const gfx::TRect r = CellRect(cell.X, cell.Y);
   CellMouseClick(cell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
 }
+
+void TCustomGridVd::CellMousePress(ui::TMessage& Message, ui::TMouseButton Button) {
+  const gfx::TPoint pt = win::LParamToPoint(Message.LParam);
+  if (PressTakenByPart(Message, Button)) return;
+  TCustomControlVd::Dispatch(Message);
+  SetEditorClickTime(win::GetMessageTime());
+  FMouse.DownCell = MouseCoord(pt.X, pt.Y);
+  if (FMouse.DownCell.X < 0 && FMouse.DownCell.Y < 0) {
+    FMouse.DownCell = {-1, -1};
+    return;
+  }
+  const gfx::TRect r = MouseCellRect(FMouse.DownCell);
+  const ui::TShiftState shift = ui::KeysToShiftState(static_cast<rtl::Word>(Message.WParam));
+  CellMouseDown(FMouse.DownCell, Button, shift, r, pt, {pt.X - r.Left, pt.Y - r.Top});
+}
+
+void TCustomGridVd::MousePressHandled(const gfx::TPoint&, rtl::Integer) {}
 
 bool TCustomGridVd::PressTakenByPart(ui::TMessage&, ui::TMouseButton) { return false; }
 

@@ -186,15 +186,21 @@ void TCustomPopupListboxVd::WndProc(ui::TMessage& Message) {
     case win::WM_MOUSEACTIVATE:
       Message.Result = win::MA_NOACTIVATE;
       return;
-    case win::CM_MOUSEENTER:
-    case win::CM_MOUSELEAVE:
-      TCustomListboxVd::WndProc(Message);
-      InvalidateIndex(ItemIndex());
-      return;
     default:
       TCustomListboxVd::WndProc(Message);
       return;
   }
+}
+
+// The selected item is painted again as the mouse enters and leaves the list.
+void TCustomPopupListboxVd::MouseEntered() {
+  TCustomListboxVd::MouseEntered();
+  InvalidateIndex(ItemIndex());
+}
+
+void TCustomPopupListboxVd::MouseLeft(const TGridCoord& LastHotCell) {
+  TCustomListboxVd::MouseLeft(LastHotCell);
+  InvalidateIndex(ItemIndex());
 }
 
 void TCustomPopupListboxVd::WindowResized() {

@@ -76,6 +76,8 @@ class TCustomPopupListboxVd : public TCustomListboxVd, public TPopupListSizingVd
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   bool DoMouseWheelUp(ui::TShiftState Shift, gfx::TPoint MousePos) override;
   void WndProc(ui::TMessage& Message) override;
+  void MouseEntered() override;
+  void MouseLeft(const TGridCoord& LastHotCell) override;
   void WindowResized() override;
   // The row height the snapping counts with: the item height, else the text height.
   rtl::Integer SnapItemHeight();

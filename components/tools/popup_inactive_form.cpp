@@ -79,19 +79,26 @@ void TPopupInactiveFormVd::Dispatch(ui::TMessage& Message) {
       Message.Result = win::MA_NOACTIVATE;
       return;
     case win::CM_SHOWINGCHANGED:
-      // Show has put the window up without activation; the form's own showing would
-      // activate a window that is already visible.
-      if (Showing() && HandleAllocated() && win::IsWindowVisible(Handle())) {
-        DoShow();
-        return;
-      }
-      ui::TForm::Dispatch(Message);
+      CMShowingChanged(Message);
       return;
     default:
       ui::TForm::Dispatch(Message);
       return;
   }
 }
+
+// Show has put the window up without activation; the form's own showing would activate a
+// window that is already visible.
+void TPopupInactiveFormVd::CMShowingChanged(ui::TMessage& Message) {
+  ShowingChanging();
+  if (Showing() && HandleAllocated() && win::IsWindowVisible(Handle())) {
+    DoShow();
+    return;
+  }
+  ui::TForm::Dispatch(Message);
+}
+
+void TPopupInactiveFormVd::ShowingChanging() {}
 
 void TPopupInactiveFormVd::Paint() {
   ui::TForm::Paint();

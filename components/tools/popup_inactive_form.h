@@ -31,10 +31,14 @@ class TPopupInactiveFormVd : public ui::TForm {
   void CreateParams(ui::TCreateParams& Params) override;
   void WndProc(ui::TMessage& Message) override;
   void Dispatch(ui::TMessage& Message) override;
+  // The form is about to show or hide (CM_SHOWINGCHANGED), before the window changes.
+  virtual void ShowingChanging();
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   void Paint() override;
 
  private:
+  void CMShowingChanged(ui::TMessage& Message);
+
   bool FDropShadow = true;
   ui::TWinControl* FMasterActionsControl = nullptr;
   ui::TWinControl* FMasterFocusControl = nullptr;

@@ -490,10 +490,8 @@ void TDBLookupGridVd::Dispatch(ui::TMessage& Message) {
     case win::WM_GETDLGCODE: return WMGetDlgCode(Message);
     case win::WM_SETFOCUS: return WMSetFocus(Message);
     case win::WM_KILLFOCUS: return WMKillFocus(Message);
-    case win::WM_SETCURSOR: return WMSetCursor(Message);
     case win::WM_SIZE: return WMSize(Message);
     case win::CM_RECREATEWND: return CMRecreateWnd(Message);
-    case win::CM_HINTSHOW: return CMHintShow(Message);
     default: TCustomDBGridVd::Dispatch(Message);
   }
 }
@@ -513,14 +511,12 @@ void TDBLookupGridVd::WMKillFocus(ui::TMessage& Message) {
   Invalidate();
 }
 
-void TDBLookupGridVd::WMSetCursor(ui::TMessage& Message) {
-  if (FSpecRow->Visible()) {
-    gfx::TPoint screen;
-    win::GetCursorPos(screen);
-    const gfx::TPoint pt = ScreenToClient(screen);
-    if (MouseCoord(pt.X, pt.Y).Y == TopDataOffset() - 1) return;
-  }
-  TCustomDBGridVd::Dispatch(Message);
+bool TDBLookupGridVd::KeepsCursor() {
+  if (!FSpecRow->Visible()) return false;
+  gfx::TPoint screen;
+  win::GetCursorPos(screen);
+  const gfx::TPoint pt = ScreenToClient(screen);
+  return MouseCoord(pt.X, pt.Y).Y == TopDataOffset() - 1;
 }
 
 void TDBLookupGridVd::CMRecreateWnd(ui::TMessage& Message) {
@@ -528,9 +524,8 @@ void TDBLookupGridVd::CMRecreateWnd(ui::TMessage& Message) {
   TCustomDBGridVd::Dispatch(Message);
 }
 
-void TDBLookupGridVd::CMHintShow(ui::TMessage& Message) {
-  if (auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam); info != nullptr) info->HintStr = Hint();
-  TCustomDBGridVd::Dispatch(Message);
+void TDBLookupGridVd::PrepareHintInfo(ui::THintInfo* Info) {
+  if (Info != nullptr) Info->HintStr = Hint();
 }
 
 }  // namespace vd

@@ -251,9 +251,11 @@ class TDBLookupGridVd : public TCustomDBGridVd {
   virtual void WMGetDlgCode(ui::TMessage& Message);
   virtual void WMSetFocus(ui::TMessage& Message);
   virtual void WMKillFocus(ui::TMessage& Message);
-  virtual void WMSetCursor(ui::TMessage& Message);
+  // The cursor stays as it is over the special row.
+  bool KeepsCursor() override;
   virtual void CMRecreateWnd(ui::TMessage& Message);
-  virtual void CMHintShow(ui::TMessage& Message);
+  // The grid's own hint is its text for every cell.
+  void PrepareHintInfo(ui::THintInfo* Info) override;
   void SetLookupMode(bool Value);
 
  public:

@@ -171,9 +171,6 @@ void TPopupInnerDataGridVd::CMCtl3DChanged(ui::TMessage& Message) {
 
 void TPopupInnerDataGridVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
-    // The grid paints every pixel of its client: the background is left unerased, as the
-    // axis grid has it.
-    case win::WM_ERASEBKGND: return TCustomDBAxisGridVd::Dispatch(Message);
     case win::CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
     // A side the placement never sends leaves the grip, rather than being read as one.
     case kDropDownSideMessage:
@@ -383,6 +380,12 @@ void TPopupDataGridBoxVd::CMMouseWheel(ui::TMessage& Message) {
     Message.Result = FInnerDataGrid->Perform(win::CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
+// A box shown anew, or hidden, has seen no press yet.
+void TPopupDataGridBoxVd::ShowingChanging() {
+  TCustomPopupDataGridBoxVd::ShowingChanging();
+  if (FInnerDataGrid != nullptr) FInnerDataGrid->ForgetKeySelection();
+}
+
 void TPopupDataGridBoxVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::CM_MOUSEWHEEL: return CMMouseWheel(Message);
@@ -392,9 +395,6 @@ void TPopupDataGridBoxVd::Dispatch(ui::TMessage& Message) {
       if (FInnerDataGrid != nullptr)
         Message.Result = FInnerDataGrid->Perform(Message.Msg, Message.WParam, Message.LParam);
       return;
-    case win::CM_SHOWINGCHANGED:
-      if (FInnerDataGrid != nullptr) FInnerDataGrid->ForgetKeySelection();
-      return TCustomPopupDataGridBoxVd::Dispatch(Message);
     default: return TCustomPopupDataGridBoxVd::Dispatch(Message);
   }
 }

@@ -166,6 +166,7 @@ class TPopupDataGridBoxVd : public TCustomPopupDataGridBoxVd {
   void CreateWnd() override;
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
   void Dispatch(ui::TMessage& Message) override;
+  void ShowingChanging() override;
 
  private:
   void CMMouseWheel(ui::TMessage& Message);

@@ -297,6 +297,7 @@ class TCustomDBAxisGridVd : public TCustomGridVd, public IInplaceEditHolderVd {
   // --- axis_grid_messages.cpp: the one step that turns the window messages the base grid leaves into the
   // operations of the layout, focus and editor sections.
   void Dispatch(ui::TMessage& Message) override;
+  void MousePressHandled(const gfx::TPoint& Pt, rtl::Integer Time) override;
 
   // --- axis_grid_mouse.cpp: the part of the hot cell's content under the mouse, and the grid timer for
   // automatic scrolling.

@@ -1186,6 +1186,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void HandleCmHintShowPause(ui::TMessage& Message);
   // LParam points to the framework's ui::THintInfo; Result 0 lets the hint show.
   void HandleCmHintShow(ui::TMessage& Message);
+  // A descendant's own text for the whole grid, put in before the lower layers and the
+  // cell under the mouse fill the hint; Info is null when the framework gave none.
+  virtual void PrepareHintInfo(ui::THintInfo* Info);
   [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FHints.OnHintShowPause; }
   void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FHints.OnHintShowPause = std::move(Value); }
   [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FHints.OnDataHintShow; }

@@ -89,9 +89,12 @@ void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
   *pause = immediate ? 0 : appPause;
 }
 
+void TCustomDBGridVd::PrepareHintInfo(ui::THintInfo*) {}
+
 void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
-  TCustomDBAxisGridVd::Dispatch(Message);
   auto* info = reinterpret_cast<ui::THintInfo*>(Message.LParam);
+  PrepareHintInfo(info);
+  TCustomDBAxisGridVd::Dispatch(Message);
   if (Message.Result != 0 || info == nullptr) return;
   THintCellVd hit;
   if (!HintCellAtHitTest(hit)) return;

@@ -98,6 +98,8 @@ class TSearchPanelTextEditVd : public TDBComboBoxVd {
   void CreateWnd() override;
   void DoEnter() override;
   void DoExit() override;
+  void MouseAboveChanged(bool Above) override;
+  bool PaintsOwnFrame() override;
 
  private:
   // The parent's colour moved toward the window colour: the editor's look while idle.

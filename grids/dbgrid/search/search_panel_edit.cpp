@@ -164,17 +164,22 @@ void TSearchPanelTextEditVd::DoExit() {
 void TSearchPanelTextEditVd::Dispatch(ui::TMessage& Message) {
   switch (Message.Msg) {
     case win::WM_NCCALCSIZE: return NCCalcSize(Message);
-    case win::WM_NCPAINT: return PaintBorder();
-    case win::CM_MOUSEENTER:
-      TDBComboBoxVd::Dispatch(Message);
-      SetColor(gfx::StyleServices()->GetSystemColor(gfx::clWindow));
-      return;
-    case win::CM_MOUSELEAVE:
-      TDBComboBoxVd::Dispatch(Message);
-      if (!Focused()) SetColor(IdleColor(true));
-      return;
     default: TDBComboBoxVd::Dispatch(Message);
   }
+}
+
+bool TSearchPanelTextEditVd::PaintsOwnFrame() {
+  PaintBorder();
+  return true;
+}
+
+// Under the mouse the editor shows the window colour; left unfocused, its idle look.
+void TSearchPanelTextEditVd::MouseAboveChanged(bool Above) {
+  TDBComboBoxVd::MouseAboveChanged(Above);
+  if (Above)
+    SetColor(gfx::StyleServices()->GetSystemColor(gfx::clWindow));
+  else if (!Focused())
+    SetColor(IdleColor(true));
 }
 
 void TSearchPanelTextEditVd::NCCalcSize(ui::TMessage& Message) {

@@ -51,6 +51,25 @@ class TLabelledCombo : public TDBComboBoxVd {
   String GetLabelCaption() override { return LabelText.empty() ? TDBComboBoxVd::GetLabelCaption() : LabelText; }
 };
 
+// Counts the edit's typed steps the combo takes its messages through.
+class TCountingCombo : public TDBComboBoxVd {
+ public:
+  using TDBComboBoxVd::TDBComboBoxVd;
+  int Chars = 0, Pastes = 0, Clears = 0;
+  void CharTyped(ui::TMessage& Message) override {
+    ++Chars;
+    TDBComboBoxVd::CharTyped(Message);
+  }
+  void PasteRequested(ui::TMessage& Message) override {
+    ++Pastes;
+    TDBComboBoxVd::PasteRequested(Message);
+  }
+  void ClearRequested(ui::TMessage& Message) override {
+    ++Clears;
+    TDBComboBoxVd::ClearRequested(Message);
+  }
+};
+
 class ComboBoxTest : public TStdTest {
  protected:
   TDBComboBoxVd* MakeCombo(std::initializer_list<const char16_t*> Items, std::initializer_list<const char16_t*> Keys = {},
@@ -164,6 +183,28 @@ TEST_F(ComboBoxTest, InputHeldToTheListExtendsOnlyExistingPrefixes) {
   H.Click(At(combo, 5, 10));
   EXPECT_TRUE(combo->ListVisible());
   EXPECT_EQ(combo->SelStart(), caret);
+}
+
+// Each message reaches the combo's step once, through the edit's decoding, and the step
+// still does the combo's part: completing, pasting within the list, clearing the key.
+TEST_F(ComboBoxTest, CharPasteAndClearGoThroughTheirTypedStepsOnce) {
+  auto* combo = Make<TCountingCombo>(10, 40, 121, 21);
+  for (const char16_t* key : {u"1", u"2"}) combo->KeyItems()->Add(key);
+  for (const char16_t* item : {u"Apple", u"Banana"}) combo->Items()->Add(item);
+  combo->SetFocus();
+  H.Pump();
+  ui::Clipboard()->SetAsText(u"Ban");
+  combo->Perform(win::WM_PASTE, 0, 0);
+  EXPECT_EQ(combo->Pastes, 1);
+  EXPECT_EQ(combo->Text(), u"Banana");
+  combo->Perform(win::WM_CLEAR, 0, 0);
+  EXPECT_EQ(combo->Clears, 1);
+  EXPECT_TRUE(rtl::VarIsNull(combo->Value()));
+  H.Type(u"a");
+  EXPECT_EQ(combo->Chars, 1);
+  EXPECT_EQ(combo->Text(), u"Apple");
+  EXPECT_EQ(combo->Pastes, 1);
+  EXPECT_EQ(combo->Clears, 1);
 }
 
 TEST_F(ComboBoxTest, LimitTextToListValuesIsComputedUntilStored) {

@@ -69,6 +69,13 @@ class TMouseGridVd : public vd::TCustomGridVd {
     Calls.push_back("double click");
     vd::TCustomGridVd::DblClick();
   }
+  // Each handled press: its point, and the last operation it reached before.
+  std::vector<std::string> Presses;
+  void MousePressHandled(const gfx::TPoint& Pt, rtl::Integer Time) override {
+    Presses.push_back(std::to_string(Pt.X) + "," + std::to_string(Pt.Y) + " after " +
+                      (Calls.empty() ? std::string("nothing") : Calls.back()));
+    vd::TCustomGridVd::MousePressHandled(Pt, Time);
+  }
 
   // The grid timer: the one timer the grid owns.
   ui::TTimer* Timer() const {

@@ -200,6 +200,17 @@ TEST_F(GridMouseEventsTest, AClickIsAPressAndReleaseOverOneCell) {
   }
 }
 
+// A descendant hears of every press once, after the grid and the cell events have had it;
+// a release or a double click is no press.
+TEST_F(GridMouseEventsTest, EachPressIsReportedOnceWhenHandled) {
+  H.MouseDown(At(Grid, 125, 50), win::mkLeft);
+  H.MouseUp(At(Grid, 125, 50), win::mkLeft);
+  Pause();
+  H.MouseDown(At(Grid, 355, 195), win::mkRight);
+  H.MouseUp(At(Grid, 355, 195), win::mkRight);
+  EXPECT_EQ(Grid->Presses, (std::vector<std::string>{"125,50 after default down 2:2", "355,195 after press"}));
+}
+
 TEST_F(GridMouseEventsTest, AHandledCellEventSkipsTheDefaultOperation) {
   for (const bool processed : {false, true}) {
     SCOPED_TRACE(processed ? "processed" : "not processed");
