@@ -57,6 +57,7 @@ class TDBGridFooterBandVd;
 class TDBGridRowPanelPartVd;
 class TDBGridGroupPanelVd;
 class TDBGridRowDetailVd;
+class TDBGridTitleHeaderVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -317,10 +318,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // last row before the footer rows.
   [[nodiscard]] TGridRect DataBox() const;
   gfx::TRect DataRect();
-
-  // --- dbgrid_create.cpp: the one title-cell record the grid fills for every title it
-  // paints; made with the grid and freed with it.
-  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const { return FTitleDraw.TitleCellDrawState.get(); }
 
   // --- grid_params.cpp: the indicator and footer parameters beside the title parameters, and
   // the column title defaults that ask them.
@@ -1471,14 +1468,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
   [[nodiscard]] bool TitleDrawnByThemes();
-  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const {
-    return FTitlePaint.OnGetTitleParams;
-  }
-  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) { FTitlePaint.OnGetTitleParams = std::move(Value); }
-  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const { return FTitlePaint.OnDrawTitleCell; }
-  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) { FTitlePaint.OnDrawTitleCell = std::move(Value); }
-  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const { return FTitlePaint.OnGetBtnParams; }
-  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value) { FTitlePaint.OnGetBtnParams = std::move(Value); }
+  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const;
+  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value);
+  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const;
+  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value);
+  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const;
+  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value);
+  // The one title-cell record the title header fills for every title it paints or measures.
+  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const;
 
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
@@ -2153,12 +2150,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Every sort-marked column but the first loses its marker.
   void ClearSecondarySortMarkers();
 
-  // --- dbgrid_create.cpp: what the title painting reuses from cell to cell.
-  struct TTitleDrawVd {
-    rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
-  };
-  TTitleDrawVd FTitleDraw;
-
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd {
     TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
@@ -2745,6 +2736,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
     rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
     rtl::Owned<TDBGridRowDetailVd> RowDetail;
+    rtl::Owned<TDBGridTitleHeaderVd> TitleHeader;
   };
   TPartsVd FParts;
 
@@ -2787,26 +2779,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The incremental-search highlight is due in this cell.
   [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
                                            TColCellParamsVd* Params);
-
-  // --- paint_titles.cpp: the title events, and the steps of a title cell.
-  struct TTitlePaintVd {
-    TDBGridGetDrawTitleParamsEventVd OnGetTitleParams;
-    TDBGridDrawTitleEventVd OnDrawTitleCell;
-    TGetBtnVdParamsEvent OnGetBtnParams;
-  };
-  TTitlePaintVd FTitlePaint;
-  // The record's own event, else the default drawing.
-  void DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params);
-  // The super titles above Leaf, whose cell is LeafRect, each once per paint.
-  void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
-  bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
-  // The steps of a title cell's content, sharing its text area and sort marker.
-  struct TTitleContentVd;
-  // The filter button's place at the right edge of a title cell.
-  gfx::TRect TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D);
-  void PlaceTitleSortMarker(TTitleContentVd& T);
-  void DrawTitleSortMarker(const TTitleContentVd& T);
-  void DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   // answers whether it took the key.

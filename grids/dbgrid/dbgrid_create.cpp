@@ -76,7 +76,6 @@ void TCustomDBGridVd::Construct() {
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
   FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
-  FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
   FCreate.HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
   FSearch.SearchPanel.reset(CreateSearchPanel());
   FSearch.SearchPanel->SetName(u"SearchPanel");

@@ -17,6 +17,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   RowPanel.reset(rtl::Create<TDBGridRowPanelPartVd>(Host.get()));
   GroupPanel.reset(rtl::Create<TDBGridGroupPanelVd>(Host.get()));
   RowDetail.reset(rtl::Create<TDBGridRowDetailVd>(Host.get()));
+  TitleHeader.reset(rtl::Create<TDBGridTitleHeaderVd>(Host.get()));
 }
 
 // --- What every part asks.

@@ -9,6 +9,7 @@
 #include "grids/dbgrid/parts/indicator.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
+#include "grids/dbgrid/parts/title_header.h"
 
 namespace vd {
 
@@ -16,7 +17,8 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridFooterBandHostVd,
                                            public TDBGridRowPanelHostVd,
                                            public TDBGridGroupPanelHostVd,
-                                           public TDBGridRowDetailHostVd {
+                                           public TDBGridRowDetailHostVd,
+                                           public TDBGridTitleHeaderHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -141,6 +143,32 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool IsSignAtCellPos(ui::TMouseButton Button, ui::TShiftState Shift, int InCellX, int InCellY,
                        const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord& Cell, int X, int Y) override;
   void ReadOwnState(rtl::TReader* Reader) override;
+
+  // The title header's (paint_titles.cpp).
+  TCustomDBGridVd* EventGrid() override;
+  TDBGridTitleHeaderLookVd TitleHeaderLook() override;
+  TDBGridTitleFilterStateVd TitleFilterState(TColumnVd* Column) override;
+  TColumnVd* TitleColumn(rtl::Integer DataCol) override;
+  TDBGridMultiTitleNodeVd* TitleLeaf(rtl::Integer DataCol) override;
+  rtl::Integer BottomLineWidth(const TDBGridPartCellVd& Cell) override;
+  void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) override;
+  void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node, TGridDrawState InitState,
+                                TDBGridDrawTitleCellParamsVd* Params) override;
+  void DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params) override;
+  void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                            TDBGridDrawTitleCellParamsVd* Params) override;
+  void DrawTitleImage(gfx::TCustomImageList* Images, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                      rtl::Integer ImageIndex, rtl::TAlignment Alignment) override;
+  void WriteTitleText(TColumnVd* Column, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, rtl::Integer DX,
+                      rtl::Integer DY, const rtl::String& Text, TDBGridDrawTitleCellParamsVd* Params,
+                      bool Vertical) override;
+  gfx::TSize SortMarkerSize(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style) override;
+  void DrawSortMarker(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style, TColumnVd* Column, TSortMarkerVd Marker,
+                      bool Selected, const gfx::TRect& ARect) override;
+  gfx::TColor SortIndexColor() override;
+  void DrawFilterButton(TColumnVd* Column, gfx::TCanvas* ACanvas, TEditButtonStyleVd Look, const gfx::TRect& Button,
+                        const gfx::TRect& ClipRect, bool Hot, gfx::TColor FillColor, rtl::Integer Transparency,
+                        gfx::TCustomImageList* Glyphs, rtl::Integer GlyphIndex, bool DrawFace) override;
 
  private:
   TCustomDBGridVd* FGrid;
