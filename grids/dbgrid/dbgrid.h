@@ -362,10 +362,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
-  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const { return FMultiTitle.HeadTree.get(); }
+  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const;
   // One entry per column, in column order: the column and its leaf in HeadTree.
-  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr() { return FMultiTitle.LeafFieldArr; }
-  [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const { return FMultiTitle.LeafFieldArr; }
+  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr();
+  [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const;
   // A row panel draws its titles inside the panel, never as levels.
   virtual bool IsUseMultiTitle();
   // Measures the bands under Node from the node texts and answers their height: every node
@@ -1329,7 +1329,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
   // the hot part of a multi-level title, the hot group level and whether the mouse is on the
-  // title row. The painters read it; a change repaints what it touches.
+  // title row (those two the title header keeps). The painters read it; a change repaints what
+  // it touches.
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
@@ -1343,8 +1344,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
   // -1 none, 0 the title filter or filter-row button, 1 the row-select check box.
   [[nodiscard]] rtl::Integer HotTrackEditButton() const { return FHotTracking.EditButton; }
-  [[nodiscard]] bool HotTrackMultiTitleOver() const { return FHotTracking.MultiTitleOver; }
-  [[nodiscard]] bool MouseInTrackRowRect() const { return FHotTracking.MouseInTrackRowRect; }
+  [[nodiscard]] bool HotTrackMultiTitleOver() const;
+  [[nodiscard]] bool MouseInTrackRowRect() const;
   [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
   // Forgets the hot box when the levels change under it.
   void SetHotTrackGroupLevelIdx(rtl::Integer Value) { FHotTracking.GroupLevelIdx = Value; }
@@ -2202,17 +2203,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   };
   TSettingsStateVd FSettings;
 
-  // --- multi_title.cpp: the header tree and each column's leaf in it.
-  struct TMultiTitleStateVd {
-    rtl::Owned<TDBGridMultiTitleTreeListVd> HeadTree;
-    std::vector<TLeafFieldVd> LeafFieldArr;
-  };
-  TMultiTitleStateVd FMultiTitle;
-  // Rebuilds the tree from the columns, or empties it while the header has one level.
-  void RebuildHeadTree();
-  // The bands under Node measured on Canvas, whose font the caller puts back.
-  rtl::Integer MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* Canvas);
-
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
   // guard of SelectDataColumn and the column events.
   struct TBindingStateVd {
@@ -2684,15 +2674,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {
     rtl::Integer EditButton = -1;
-    bool MultiTitleOver = false;
-    bool MouseInTrackRowRect = false;
     rtl::Integer GroupLevelIdx = -1;
   };
   THotTrackingStateVd FHotTracking;
   // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
   void InvalidateHotCell(const TGridCoord& Cell);
-  // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
-  bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
   // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
   // under the mouse, and the hot text bound is followed within it.
   void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
@@ -2707,8 +2693,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
   // The group panel's box under the mouse is hot, and so may be its filter button.
   void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
-  // Filter buttons shown for the hot row appear and go with the mouse on the title row.
-  void TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell);
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   // out in, made at the first check; the painting's own record holds the cell being painted.

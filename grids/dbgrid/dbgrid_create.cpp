@@ -3,6 +3,7 @@
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/input/inplace_edit.h"
+#include "grids/dbgrid/parts/title_header.h"
 
 namespace vd {
 
@@ -47,8 +48,7 @@ void TCustomDBGridVd::Construct() {
   FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
   FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
-  FMultiTitle.LeafFieldArr.clear();
-  FMultiTitle.HeadTree.reset(rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass()));
+  FParts.TitleHeader->MakeHeadTree();
   CreateSumList();
   FOptions.OptionsVd = DefaultDBGridVdOptions;
   FOptions.IndicatorOptions = DefaultDBGridVdIndicatorOptions;

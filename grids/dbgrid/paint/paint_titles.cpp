@@ -277,6 +277,8 @@ TDBGridTitleHeaderLookVd TCustomDBGridVd::TPartHostVd::TitleHeaderLook() {
 TDBGridTitleFilterStateVd TCustomDBGridVd::TPartHostVd::TitleFilterState(TColumnVd* Column) {
   TSTDBGridVdFilter* filter = FGrid->STFilter();
   TDBGridTitleFilterStateVd state;
+  // The axis grid's making may hit-test before the filter settings are made.
+  if (filter == nullptr) return state;
   state.InTitleButtons = Column != nullptr && filter->Visible() && filter->Location() == stflInTitleFilterVd &&
                          Column->STFilter()->Visible();
   state.Filtered = HasFilterExpression(Column);

@@ -151,6 +151,24 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   TColumnVd* TitleColumn(rtl::Integer DataCol) override;
   TDBGridMultiTitleNodeVd* TitleLeaf(rtl::Integer DataCol) override;
   rtl::Integer BottomLineWidth(const TDBGridPartCellVd& Cell) override;
+  // The multi-level header's (multi_title.cpp).
+  bool TitleLevelsShown() override;
+  rtl::Integer TitleColumnCount() override;
+  rtl::Integer GridColOf(rtl::Integer DataCol) override;
+  TDBGridTitleLevelsLookVd TitleLevelsLook() override;
+  void CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) override;
+  rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) override;
+  // The mouse over the titles (hot_track.cpp).
+  bool TitlesShown() override;
+  rtl::Integer IndicatorOffset() override;
+  rtl::Integer DataColOf(rtl::Integer ACol) override;
+  rtl::Integer LeafRow() override;
+  gfx::TRect CellBounds(rtl::Integer ACol, rtl::Integer ARow) override;
+  bool RowPanelTitleRect(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& Rect) override;
+  bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                           TColumnVd* Column) override;
+  void InvalidateTitles() override;
+  // The title cells' (paint_titles.cpp).
   void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) override;
   void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node, TGridDrawState InitState,
                                 TDBGridDrawTitleCellParamsVd* Params) override;

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "platform/gfx/metrics.h"
+#include "platform/gfx/text.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"
 
@@ -301,6 +302,136 @@ void TDBGridTitleHeaderVd::DrawFilterButton(const TContentVd& T, const gfx::TRec
   // Its face is hot under the mouse alone.
   FHost->DrawFilterButton(T.Column, T.Canvas, look, Button, ARect, hot, params->Color(), transparency, glyphs,
                           glyphs != nullptr ? filter.FilteredGlyphIndex : -1, drawFace);
+}
+
+// --- The mouse over the titles.
+
+bool TDBGridTitleHeaderVd::LeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y) {
+  if (!FHost->TitlesShown() || ARow != FHost->LeafRow() || !FHost->TitleLevelsShown()) return false;
+  const rtl::Integer dataCol = FHost->DataColOf(ACol);
+  if (dataCol < 0 || static_cast<size_t>(dataCol) >= FLeafFields.size()) return false;
+  const TDBGridMultiTitleNodeVd* leaf = FLeafFields[static_cast<size_t>(dataCol)].Leaf;
+  if (leaf == nullptr) return false;
+  // The same edge a press on the leaf uses.
+  return Y >= FHost->CellBounds(ACol, ARow).Bottom - leaf->Height + 1;
+}
+
+rtl::Integer TDBGridTitleHeaderVd::FilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
+                                                       gfx::TRect& ButtonRect, TColumnVd* Column,
+                                                       const gfx::TRect& ACellRect) {
+  ButtonRect = gfx::TRect{};
+  if (!FHost->TitlesShown() || ARow != 0 || ACol < FHost->IndicatorOffset() || Column == nullptr ||
+      !FHost->TitleFilterState(Column).InTitleButtons)
+    return 0;
+  gfx::TRect r = ACellRect;
+  if (FHost->TitleLevelsShown()) {
+    // Only the column's own level carries the button, not the super-titles above it.
+    const auto index = static_cast<size_t>(Column->Index());
+    if (index < FLeafFields.size() && FLeafFields[index].Leaf != nullptr)
+      r.Top = r.Bottom - FLeafFields[index].Leaf->Height;
+  } else if (!FHost->RowPanelTitleRect(Pt, ACellRect, r)) {
+    return 0;
+  }
+  return FHost->PointInFilterButton(Pt, r, ButtonRect, Column) ? 8 : 0;
+}
+
+bool TDBGridTitleHeaderVd::SetLeafOver(bool Value) {
+  if (Value == FLeafOver) return false;
+  FLeafOver = Value;
+  return true;
+}
+
+void TDBGridTitleHeaderVd::TrackTitleRow(const TGridCoord& Hot, const TGridCoord& OldCell) {
+  if (!FHost->TitlesShown() || FHost->TitleFilterState(nullptr).DrawTime != fbdtWhenRowHotVd) return;
+  const bool inTitleRow =
+      Hot.Y == 0 && Hot.X >= FHost->IndicatorOffset() && FHost->DataColOf(Hot.X) < FHost->TitleColumnCount();
+  if ((OldCell.Y == 0) != (Hot.Y == 0) || inTitleRow != FMouseInTitleRow) {
+    FHost->InvalidateTitles();
+    FMouseInTitleRow = inTitleRow;
+  }
+}
+
+// --- The multi-level header.
+
+void TDBGridTitleHeaderVd::MakeHeadTree() {
+  FLeafFields.clear();
+  FHeadTree.reset(rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass()));
+}
+
+void TDBGridTitleHeaderVd::RebuildHeadTree() {
+  // The grid's own parts come after the axis grid's, whose making may already lay out.
+  if (FHeadTree == nullptr) return;
+  if (!FHost->TitleLevelsShown()) {
+    // Nothing reads a one-level header's tree; emptied, it keeps no column that may go.
+    FLeafFields.clear();
+    FHeadTree->Clear();
+    return;
+  }
+  const rtl::Integer count = FHost->TitleColumnCount();
+  FLeafFields.assign(static_cast<size_t>(count), TLeafFieldVd{});
+  for (rtl::Integer i = 0; i < count; ++i) FLeafFields[static_cast<size_t>(i)].Column = FHost->TitleColumn(i);
+  FHost->CreateFieldTree(FHeadTree.get());
+  FHost->CalcTitleLevelHeights(FHeadTree->Root());
+}
+
+rtl::Integer TDBGridTitleHeaderVd::MeasureLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* ACanvas) {
+  if (Node->Count() == 0) return 0;
+  const TDBGridTitleLevelsLookVd look = FHost->TitleLevelsLook();
+  const bool rootBorder = look.BorderInFillStyle && Node->Parent() == nullptr;
+  rtl::Integer tallest = 0;
+  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
+    rtl::Integer total = MeasureBand(Node->GetItem(k), k, ACanvas, look);
+    if (rootBorder) ++total;
+    tallest = std::max(tallest, total);
+  }
+  // A child with children holds its children's band until here.
+  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
+    TDBGridMultiTitleNodeVd* child = Node->GetItem(k);
+    child->Height = child->Count() > 0 ? tallest - child->Height : tallest;
+  }
+  Node->Height = tallest;
+  return tallest;
+}
+
+rtl::Integer TDBGridTitleHeaderVd::MeasureBand(TDBGridMultiTitleNodeVd* Child, rtl::Integer Index,
+                                               gfx::TCanvas* ACanvas, const TDBGridTitleLevelsLookVd& Look) {
+  const rtl::Integer sub = Child->Count() > 0 ? MeasureLevels(Child, ACanvas) : 0;
+  TColumnVd* column = Child->Column;
+  TDBGridDrawTitleCellParamsVd* params = FCellParams.get();
+  params->InitParams(column, Child);
+  const gfx::TRect cell{0, 0, Child->Width, 0};
+  // Measured outside any paint: the title row's first cell of the column, unpressed.
+  const rtl::Integer dataCol = column != nullptr ? column->Index() : -1;
+  FHost->FillTitleDrawParams(TDBGridPartCellVd{column != nullptr ? FHost->GridColOf(dataCol) : -1, 0,
+                                               TCellAreaTypeVd{hctDataVd, vctTitleVd}, TGridDrawState{gdFixed}, cell,
+                                               0, dataCol},
+                             params);
+  ACanvas->Font()->Assign(params->Font());
+  ACanvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
+  rtl::Integer insets = cell.Width() - params->ForeInsideRect().Width();
+  if (column != nullptr) {
+    if (Look.SolidFill) insets += FHost->Flat() ? 3 : 2;
+  } else if (Index > 0 && Look.SolidFill && FHost->Flat()) {
+    insets += 1;
+  }
+  gfx::TRect measure{column != nullptr ? column->Title()->ImageAreaWidth() : 0, 0, 0, 0};
+  measure.Right = Child->Width - 4 - Child->WIndent - insets;
+  if (measure.Right <= measure.Left) measure.Right = measure.Left + 1;
+
+  rtl::String text = Child->Text();
+  if (column != nullptr && Look.Images != nullptr && column->Title()->ImageIndex() != -1 &&
+      !column->Title()->ShowImageAndText())
+    text.clear();
+  if (text.empty()) text = u" ";
+
+  rtl::Integer height = 0;
+  if (column == nullptr || params->Orientation() == tohHorizontal) {
+    if (Child->Width > 0) gfx::DrawText(ACanvas->Handle(), text, measure, gfx::DT_WORDBREAK | gfx::DT_CALCRECT);
+    height = (Child->Width > 0 ? measure.Height() : 0) + Look.VTitleMargin;
+  } else {
+    height = Child->Width > 0 ? ACanvas->TextWidth(text) + 6 : 0;
+  }
+  return height <= 0 ? sub : height + sub;
 }
 
 }  // namespace vd

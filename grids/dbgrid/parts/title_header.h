@@ -6,7 +6,10 @@
 // through its host and paints the rest itself.
 
 #include "components/tools/edit_buttons.h"
+#include <vector>
+
 #include "grids/axis/sort_marker_style.h"
+#include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/columns/sort_marker.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
@@ -19,7 +22,6 @@ class TCustomImageList;
 namespace vd {
 
 class TColumnTitleVd;
-class TDBGridMultiTitleNodeVd;
 
 // The header's settings, as the grid gives them for one paint of a title.
 struct TDBGridTitleHeaderLookVd {
@@ -44,6 +46,17 @@ struct TDBGridTitleHeaderLookVd {
   bool GridBoundaries = false;
   // The in-place editor's button height; 0 leaves a filter button the cell's height.
   rtl::Integer ButtonHeight = 0;
+};
+
+// What the levels of a multi-level header are measured with.
+struct TDBGridTitleLevelsLookVd {
+  // A solid fill keeps a frame's pixels inside a column's title.
+  bool SolidFill = false;
+  // The top band of a header drawn in its fill style has its border line inside it.
+  bool BorderInFillStyle = false;
+  gfx::TCustomImageList* Images = nullptr;
+  // What every band adds to its text's height.
+  rtl::Integer VTitleMargin = 0;
 };
 
 // The in-title filter of one column as the grid knows it now.
@@ -85,6 +98,32 @@ class TDBGridTitleHeaderHostVd : public virtual TDBGridPartHostVd {
   // The width of the grid line under the cell; 0 where none shows.
   [[nodiscard]] virtual rtl::Integer BottomLineWidth(const TDBGridPartCellVd& Cell) = 0;
 
+  // The multi-level header's: whether the titles show in levels, the columns its leaves stand
+  // for, the grid column of a data column, and the grid's steps of building and measuring.
+  [[nodiscard]] virtual bool TitleLevelsShown() = 0;
+  [[nodiscard]] virtual rtl::Integer TitleColumnCount() = 0;
+  [[nodiscard]] virtual rtl::Integer GridColOf(rtl::Integer DataCol) = 0;
+  [[nodiscard]] virtual TDBGridTitleLevelsLookVd TitleLevelsLook() = 0;
+  // Fills the header tree from the columns' captions.
+  virtual void CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) = 0;
+  virtual rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) = 0;
+
+  // What the mouse over the titles is checked against: the grid shows its titles, the
+  // indicator's columns before the data columns, a grid column's data column, the row that
+  // holds the leaves and a cell's bounds.
+  [[nodiscard]] virtual bool TitlesShown() = 0;
+  [[nodiscard]] virtual rtl::Integer IndicatorOffset() = 0;
+  [[nodiscard]] virtual rtl::Integer DataColOf(rtl::Integer ACol) = 0;
+  [[nodiscard]] virtual rtl::Integer LeafRow() = 0;
+  [[nodiscard]] virtual gfx::TRect CellBounds(rtl::Integer ACol, rtl::Integer ARow) = 0;
+  // In a row panel the title's own part of the master cell CellRect under Pt; False where Pt
+  // is on none. Without a row panel Rect stays CellRect.
+  virtual bool RowPanelTitleRect(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& Rect) = 0;
+  // Pt is on the filter button standing in CellRect (ButtonRect its rectangle).
+  virtual bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                                   TColumnVd* Column) = 0;
+  virtual void InvalidateTitles() = 0;
+
   // The grid's steps of a title, which an overriding grid may change.
   virtual void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) = 0;
   virtual void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node,
@@ -125,6 +164,30 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
                    const gfx::TRect& ARect);
   // The column's title shows its filter button in State.
   [[nodiscard]] bool FilterButtonDue(TColumnVd* Column, TGridDrawState State);
+
+  // The multi-level header: the tree, made with the grid's own parts, and one entry per
+  // column in column order with its leaf in the tree.
+  void MakeHeadTree();
+  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const { return FHeadTree.get(); }
+  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFields() { return FLeafFields; }
+  // Rebuilds the tree from the columns, or empties it while the header has one level.
+  void RebuildHeadTree();
+  // The bands under Node measured on ACanvas, whose font the caller puts back.
+  rtl::Integer MeasureLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* ACanvas);
+
+  // The mouse over the titles. LeafAt: the point at client Y is on the leaf of the multi-level
+  // title cell ACol, ARow. FilterButtonHitTest: 8 on the filter button of the title cell
+  // ACellRect (ButtonRect its rectangle), else 0.
+  [[nodiscard]] bool LeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
+  rtl::Integer FilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt, gfx::TRect& ButtonRect,
+                                   TColumnVd* Column, const gfx::TRect& ACellRect);
+  // The hot parts the painting reads: the mouse on a leaf, and on the title row, which
+  // brings the filter buttons shown for the hot row; a change of the row repaints the titles.
+  [[nodiscard]] bool LeafOver() const { return FLeafOver; }
+  // Answers whether it changed.
+  bool SetLeafOver(bool Value);
+  [[nodiscard]] bool MouseInTitleRow() const { return FMouseInTitleRow; }
+  void TrackTitleRow(const TGridCoord& Hot, const TGridCoord& OldCell);
 
   // The one record the header fills for every title it paints or measures.
   [[nodiscard]] TDBGridDrawTitleCellParamsVd* CellParams() const { return FCellParams.get(); }
@@ -175,8 +238,16 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   void DrawSortMarker(const TContentVd& T);
   void DrawFilterButton(const TContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
+  // One band of MeasureLevels: Child's own text height with the bands under it.
+  rtl::Integer MeasureBand(TDBGridMultiTitleNodeVd* Child, rtl::Integer Index, gfx::TCanvas* ACanvas,
+                           const TDBGridTitleLevelsLookVd& Look);
+
   TDBGridTitleHeaderHostVd* FHost;
   rtl::Owned<TDBGridDrawTitleCellParamsVd> FCellParams;
+  rtl::Owned<TDBGridMultiTitleTreeListVd> FHeadTree;
+  std::vector<TLeafFieldVd> FLeafFields;
+  bool FLeafOver = false;
+  bool FMouseInTitleRow = false;
   TDBGridGetDrawTitleParamsEventVd FOnGetTitleParams;
   TDBGridDrawTitleEventVd FOnDrawTitleCell;
   TGetBtnVdParamsEvent FOnGetBtnParams;

@@ -29,6 +29,34 @@ class TFakeTitleHeaderHostVd : public TFakePartHostVd<TDBGridTitleHeaderHostVd> 
                                                                         : nullptr;
   }
   rtl::Integer BottomLineWidth(const TDBGridPartCellVd&) override { return 1; }
+  bool TitleLevelsShown() override { return LevelsShown; }
+  rtl::Integer TitleColumnCount() override { return 2; }
+  rtl::Integer GridColOf(rtl::Integer DataCol) override { return DataCol + 1; }
+  TDBGridTitleLevelsLookVd TitleLevelsLook() override { return LevelsLook; }
+  void CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) override {
+    Calls.push_back("tree");
+    Tree->AddChild(Tree->Root(), u"a", 0, 50, naAddChildVd);
+  }
+  bool TitlesShown() override { return true; }
+  rtl::Integer IndicatorOffset() override { return 1; }
+  rtl::Integer DataColOf(rtl::Integer ACol) override { return ACol - 1; }
+  rtl::Integer LeafRow() override { return 0; }
+  gfx::TRect CellBounds(rtl::Integer, rtl::Integer) override { return gfx::TRect{0, 0, 50, 40}; }
+  bool RowPanelTitleRect(const gfx::TPoint&, const gfx::TRect& CellRect, gfx::TRect& Rect) override {
+    Rect = CellRect;
+    return true;
+  }
+  // The button is the right fifth of the rectangle it stands in.
+  bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                           TColumnVd*) override {
+    ButtonRect = gfx::TRect{CellRect.Right - CellRect.Width() / 5, CellRect.Top, CellRect.Right, CellRect.Bottom};
+    return gfx::PtInRect(ButtonRect, Pt);
+  }
+  void InvalidateTitles() override { ++TitleRepaints; }
+  rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) override {
+    Calls.push_back(Node->Parent() == nullptr ? "measure root" : "measure node");
+    return 0;
+  }
   void FillTitleDrawParams(const TDBGridPartCellVd&, TDBGridDrawTitleCellParamsVd* Params) override {
     Params->SetText(Params->MultiTitleNode() != nullptr ? Params->MultiTitleNode()->Text() : u"title");
     Params->SetVertBorderInFillStyle(true);
@@ -66,8 +94,11 @@ class TFakeTitleHeaderHostVd : public TFakePartHostVd<TDBGridTitleHeaderHostVd> 
 
   TDBGridTitleHeaderLookVd Look;
   TDBGridTitleFilterStateVd Filter;
+  bool LevelsShown = true;
+  TDBGridTitleLevelsLookVd LevelsLook;
   TColumnVd* Column = nullptr;
   std::vector<TDBGridMultiTitleNodeVd*> Leaves;
+  rtl::Integer TitleRepaints = 0;
   std::vector<std::string> Calls;
   std::vector<gfx::TRect> Drawn;
   std::vector<gfx::TRect> Markers;
@@ -205,6 +236,98 @@ TEST_F(TitleHeaderPartTest, ASuperTitleIsDrawnOnceAboveAllItsLeaves) {
   EXPECT_EQ(Host.Drawn[1].Left, 10);
   EXPECT_EQ(Host.Drawn[1].Right, 10 + super->Width);
   EXPECT_EQ(Host.Drawn[1].Bottom, Host.Drawn[0].Top - 1);
+}
+
+TEST_F(TitleHeaderPartTest, TheHeadTreeIsRebuiltOnlyWhileTheTitlesShowInLevels) {
+  // Not made yet, as while the axis grid's making lays out.
+  Header->RebuildHeadTree();
+  EXPECT_TRUE(Host.Calls.empty());
+
+  rtl::Owned<TColumnVd> column{rtl::Create<TColumnVd>(nullptr)};
+  Host.Column = column.get();
+  Header->MakeHeadTree();
+  Header->RebuildHeadTree();
+  EXPECT_EQ(Host.Calls, (std::vector<std::string>{"tree", "measure root"}));
+  ASSERT_EQ(Header->LeafFields().size(), 2u);
+  EXPECT_EQ(Header->LeafFields()[1].Column, column.get());
+  EXPECT_EQ(Header->HeadTree()->Root()->Count(), 1);
+
+  // One level: nothing may keep a column that goes.
+  Host.LevelsShown = false;
+  Header->RebuildHeadTree();
+  EXPECT_TRUE(Header->LeafFields().empty());
+  EXPECT_EQ(Header->HeadTree()->Root()->Count(), 0);
+}
+
+TEST_F(TitleHeaderPartTest, EveryBandIsAsTallAsTheTallestAndTheTopBandKeepsItsBorderLine) {
+  rtl::Owned<TDBGridMultiTitleTreeListVd> tree{
+      rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass())};
+  TDBGridMultiTitleNodeVd* narrow = tree->AddChild(tree->Root(), u"a long caption that wraps", 0, 20, naAddChildVd);
+  TDBGridMultiTitleNodeVd* wide = tree->AddChild(tree->Root(), u"b", 0, 200, naAddChildVd);
+  Host.LevelsLook.VTitleMargin = 4;
+  const rtl::Integer tallest = Header->MeasureLevels(tree->Root(), Host.Canvas());
+  EXPECT_GT(tallest, 4);
+  EXPECT_EQ(narrow->Height, tallest);
+  EXPECT_EQ(wide->Height, tallest);
+  EXPECT_EQ(tree->Root()->Height, tallest);
+
+  Host.LevelsLook.BorderInFillStyle = true;
+  EXPECT_EQ(Header->MeasureLevels(tree->Root(), Host.Canvas()), tallest + 1);
+}
+
+TEST_F(TitleHeaderPartTest, TheMouseOnTheTitleRowRepaintsTheTitlesOnlyWhenItComesAndGoes) {
+  Host.Filter.DrawTime = fbdtWhenRowHotVd;
+  struct TStep {
+    TGridCoord Hot;
+    bool InRow;
+    rtl::Integer Repaints;
+  } steps[] = {
+      {{2, 0}, true, 1},   // onto a title
+      {{1, 0}, true, 1},   // along the row
+      {{0, 0}, false, 2},  // onto the indicator's title
+      {{2, 3}, false, 3},  // down into the data
+      {{2, 4}, false, 3},
+  };
+  TGridCoord old{-1, -1};
+  for (const TStep& step : steps) {
+    Header->TrackTitleRow(step.Hot, old);
+    EXPECT_EQ(Header->MouseInTitleRow(), step.InRow) << step.Hot.X << "," << step.Hot.Y;
+    EXPECT_EQ(Host.TitleRepaints, step.Repaints) << step.Hot.X << "," << step.Hot.Y;
+    old = step.Hot;
+  }
+  // Buttons shown always do not follow the row.
+  Host.Filter.DrawTime = fbdtAlwaysVd;
+  Header->TrackTitleRow({2, 0}, old);
+  EXPECT_EQ(Host.TitleRepaints, 3);
+}
+
+TEST_F(TitleHeaderPartTest, TheFilterButtonIsHitInADataColumnsTitleAndTheLeafStartsAtItsBand) {
+  rtl::Owned<TColumnVd> column{rtl::Create<TColumnVd>(nullptr)};
+  Host.Column = column.get();
+  Host.Filter.InTitleButtons = true;
+  Host.LevelsShown = false;
+  const gfx::TRect cell{0, 0, 50, 40};
+  gfx::TRect button;
+  EXPECT_EQ(Header->FilterButtonHitTest(1, 0, gfx::TPoint{45, 5}, button, column.get(), cell), 8);
+  EXPECT_EQ(button, (gfx::TRect{40, 0, 50, 40}));
+  EXPECT_EQ(Header->FilterButtonHitTest(1, 0, gfx::TPoint{5, 5}, button, column.get(), cell), 0);
+  // Not on the indicator's title, a data row or a column without buttons.
+  EXPECT_EQ(Header->FilterButtonHitTest(0, 0, gfx::TPoint{45, 5}, button, column.get(), cell), 0);
+  EXPECT_EQ(Header->FilterButtonHitTest(1, 1, gfx::TPoint{45, 5}, button, column.get(), cell), 0);
+  Host.Filter.InTitleButtons = false;
+  EXPECT_EQ(Header->FilterButtonHitTest(1, 0, gfx::TPoint{45, 5}, button, column.get(), cell), 0);
+
+  // Two levels: the leaf is the lower 25 pixels of its cell.
+  Host.LevelsShown = true;
+  Header->MakeHeadTree();
+  Header->RebuildHeadTree();
+  ASSERT_EQ(Header->LeafFields().size(), 2u);
+  TDBGridMultiTitleNodeVd* leaf = Header->HeadTree()->Root()->GetItem(0);
+  leaf->Height = 25;
+  Header->LeafFields()[0].Leaf = leaf;
+  EXPECT_TRUE(Header->LeafAt(1, 0, 16));
+  EXPECT_FALSE(Header->LeafAt(1, 0, 15));
+  EXPECT_FALSE(Header->LeafAt(2, 0, 30));
 }
 
 }  // namespace
