@@ -58,6 +58,7 @@ class TDBGridRowPanelPartVd;
 class TDBGridGroupPanelVd;
 class TDBGridRowDetailVd;
 class TDBGridFilterRowVd;
+class TDBGridTitleHeaderVd;
 
 // What a footer cell shows: the handler may change its text, font, background and alignment.
 using TDBGridVdFooterParamsEvent =
@@ -319,10 +320,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] TGridRect DataBox() const;
   gfx::TRect DataRect();
 
-  // --- dbgrid_create.cpp: the one title-cell record the grid fills for every title it
-  // paints; made with the grid and freed with it.
-  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const { return FTitleDraw.TitleCellDrawState.get(); }
-
   // --- grid_params.cpp: the indicator and footer parameters beside the title parameters, and
   // the column title defaults that ask them.
   [[nodiscard]] TDBGridIndicatorParamsVd* IndicatorParams() const { return FParams.IndicatorParams.get(); }
@@ -366,10 +363,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
-  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const { return FMultiTitle.HeadTree.get(); }
+  [[nodiscard]] TDBGridMultiTitleTreeListVd* HeadTree() const;
   // One entry per column, in column order: the column and its leaf in HeadTree.
-  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr() { return FMultiTitle.LeafFieldArr; }
-  [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const { return FMultiTitle.LeafFieldArr; }
+  [[nodiscard]] std::vector<TLeafFieldVd>& LeafFieldArr();
+  [[nodiscard]] const std::vector<TLeafFieldVd>& LeafFieldArr() const;
   // A row panel draws its titles inside the panel, never as levels.
   virtual bool IsUseMultiTitle();
   // Measures the bands under Node from the node texts and answers their height: every node
@@ -1336,7 +1333,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
   // the hot part of a multi-level title, the hot group level and whether the mouse is on the
-  // title row. The painters read it; a change repaints what it touches.
+  // title row (those two the title header keeps). The painters read it; a change repaints what
+  // it touches.
   // No sizing, moving, selecting or pressing is under way.
   [[nodiscard]] bool IsGridIdle();
   bool CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) override;
@@ -1350,8 +1348,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
   // -1 none, 0 the title filter or filter-row button, 1 the row-select check box.
   [[nodiscard]] rtl::Integer HotTrackEditButton() const { return FHotTracking.EditButton; }
-  [[nodiscard]] bool HotTrackMultiTitleOver() const { return FHotTracking.MultiTitleOver; }
-  [[nodiscard]] bool MouseInTrackRowRect() const { return FHotTracking.MouseInTrackRowRect; }
+  [[nodiscard]] bool HotTrackMultiTitleOver() const;
+  [[nodiscard]] bool MouseInTrackRowRect() const;
   [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
   // Forgets the hot box when the levels change under it.
   void SetHotTrackGroupLevelIdx(rtl::Integer Value) { FHotTracking.GroupLevelIdx = Value; }
@@ -1471,14 +1469,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual bool IsCellDrawnByThemes(rtl::Integer ACol, rtl::Integer ARow, bool Is3D, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState State, rtl::Integer AreaCol, rtl::Integer AreaRow);
   [[nodiscard]] bool TitleDrawnByThemes();
-  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const {
-    return FTitlePaint.OnGetTitleParams;
-  }
-  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) { FTitlePaint.OnGetTitleParams = std::move(Value); }
-  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const { return FTitlePaint.OnDrawTitleCell; }
-  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) { FTitlePaint.OnDrawTitleCell = std::move(Value); }
-  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const { return FTitlePaint.OnGetBtnParams; }
-  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value) { FTitlePaint.OnGetBtnParams = std::move(Value); }
+  [[nodiscard]] const TDBGridGetDrawTitleParamsEventVd& OnGetTitleParams() const;
+  void SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value);
+  [[nodiscard]] const TDBGridDrawTitleEventVd& OnDrawTitleCell() const;
+  void SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value);
+  [[nodiscard]] const TGetBtnVdParamsEvent& OnGetBtnParams() const;
+  void SetOnGetBtnParams(TGetBtnVdParamsEvent Value);
+  // The one title-cell record the title header fills for every title it paints or measures.
+  [[nodiscard]] TDBGridDrawTitleCellParamsVd* TitleCellDrawState() const;
 
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
@@ -2158,12 +2156,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Every sort-marked column but the first loses its marker.
   void ClearSecondarySortMarkers();
 
-  // --- dbgrid_create.cpp: what the title painting reuses from cell to cell.
-  struct TTitleDrawVd {
-    rtl::Owned<TDBGridDrawTitleCellParamsVd> TitleCellDrawState;
-  };
-  TTitleDrawVd FTitleDraw;
-
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd {
     TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
@@ -2215,17 +2207,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
   };
   TSettingsStateVd FSettings;
-
-  // --- multi_title.cpp: the header tree and each column's leaf in it.
-  struct TMultiTitleStateVd {
-    rtl::Owned<TDBGridMultiTitleTreeListVd> HeadTree;
-    std::vector<TLeafFieldVd> LeafFieldArr;
-  };
-  TMultiTitleStateVd FMultiTitle;
-  // Rebuilds the tree from the columns, or empties it while the header has one level.
-  void RebuildHeadTree();
-  // The bands under Node measured on Canvas, whose font the caller puts back.
-  rtl::Integer MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* Canvas);
 
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
   // guard of SelectDataColumn and the column events.
@@ -2698,15 +2679,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd {
     rtl::Integer EditButton = -1;
-    bool MultiTitleOver = false;
-    bool MouseInTrackRowRect = false;
     rtl::Integer GroupLevelIdx = -1;
   };
   THotTrackingStateVd FHotTracking;
   // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
   void InvalidateHotCell(const TGridCoord& Cell);
-  // Whether the pointer at client Y is on the leaf of the multi-level title cell ACol, ARow.
-  bool MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y);
   // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
   // under the mouse, and the hot text bound is followed within it.
   void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
@@ -2721,8 +2698,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
   // The group panel's box under the mouse is hot, and so may be its filter button.
   void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
-  // Filter buttons shown for the hot row appear and go with the mouse on the title row.
-  void TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell);
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   // out in, made at the first check; the painting's own record holds the cell being painted.
@@ -2751,6 +2726,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
     rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
     rtl::Owned<TDBGridRowDetailVd> RowDetail;
     rtl::Owned<TDBGridFilterRowVd> FilterRow;
+    rtl::Owned<TDBGridTitleHeaderVd> TitleHeader;
   };
   TPartsVd FParts;
 
@@ -2793,26 +2769,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The incremental-search highlight is due in this cell.
   [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
                                            TColCellParamsVd* Params);
-
-  // --- paint_titles.cpp: the title events, and the steps of a title cell.
-  struct TTitlePaintVd {
-    TDBGridGetDrawTitleParamsEventVd OnGetTitleParams;
-    TDBGridDrawTitleEventVd OnDrawTitleCell;
-    TGetBtnVdParamsEvent OnGetBtnParams;
-  };
-  TTitlePaintVd FTitlePaint;
-  // The record's own event, else the default drawing.
-  void DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params);
-  // The super titles above Leaf, whose cell is LeafRect, each once per paint.
-  void DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect);
-  bool TitleFilterButtonDue(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, TGridDrawState State);
-  // The steps of a title cell's content, sharing its text area and sort marker.
-  struct TTitleContentVd;
-  // The filter button's place at the right edge of a title cell.
-  gfx::TRect TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D);
-  void PlaceTitleSortMarker(TTitleContentVd& T);
-  void DrawTitleSortMarker(const TTitleContentVd& T);
-  void DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   // answers whether it took the key.

@@ -3,6 +3,7 @@
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/input/inplace_edit.h"
+#include "grids/dbgrid/parts/title_header.h"
 
 namespace vd {
 
@@ -47,8 +48,7 @@ void TCustomDBGridVd::Construct() {
   FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
   FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
   FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
-  FMultiTitle.LeafFieldArr.clear();
-  FMultiTitle.HeadTree.reset(rtl::Create<TDBGridMultiTitleTreeListVd>(TDBGridMultiTitleNodeVd::StaticClass()));
+  FParts.TitleHeader->MakeHeadTree();
   CreateSumList();
   FOptions.OptionsVd = DefaultDBGridVdOptions;
   FOptions.IndicatorOptions = DefaultDBGridVdIndicatorOptions;
@@ -76,7 +76,6 @@ void TCustomDBGridVd::Construct() {
   FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
   FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
   FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
-  FTitleDraw.TitleCellDrawState.reset(rtl::Create<TDBGridDrawTitleCellParamsVd>());
   FCreate.HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
   FSearch.SearchPanel.reset(CreateSearchPanel());
   FSearch.SearchPanel->SetName(u"SearchPanel");

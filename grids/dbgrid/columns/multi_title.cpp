@@ -9,6 +9,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/text.h"
 #include "platform/rtl/exceptions.h"
@@ -197,23 +198,6 @@ void TDBGridMultiTitleTreeListVd::CreateFieldTree(TCustomDBGridVd* Grid) {
 
 bool TCustomDBGridVd::IsUseMultiTitle() { return UseMultiTitle() && !RowPanelActive(); }
 
-void TCustomDBGridVd::RebuildHeadTree() {
-  // The grid's own parts come after the axis grid's, whose making may already lay out.
-  if (HeadTree() == nullptr) return;
-  std::vector<TLeafFieldVd>& leaves = FMultiTitle.LeafFieldArr;
-  if (!Options().Contains(dgTitles) || !IsUseMultiTitle()) {
-    // Nothing reads a one-level header's tree; emptied, it keeps no column that may go.
-    leaves.clear();
-    HeadTree()->Clear();
-    return;
-  }
-  TDBGridColumnsVd* columns = Columns();
-  leaves.assign(static_cast<size_t>(columns->Count()), TLeafFieldVd{});
-  for (rtl::Integer i = 0; i < columns->Count(); ++i) leaves[static_cast<size_t>(i)].Column = columns->Columns(i);
-  HeadTree()->CreateFieldTree(this);
-  CalcTitleLevelHeights(HeadTree()->Root());
-}
-
 rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
   if (Node == nullptr || Node->Count() == 0) return 0;
   // The grid's canvas, or without a window the shared screen canvas, gets its font back on
@@ -222,62 +206,38 @@ rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Nod
   rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
   saved->Assign(canvas->Font());
   rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-  return MeasureTitleLevels(Node, canvas);
+  return FParts.TitleHeader->MeasureLevels(Node, canvas);
 }
 
-rtl::Integer TCustomDBGridVd::MeasureTitleLevels(TDBGridMultiTitleNodeVd* Node, gfx::TCanvas* Canvas) {
-  if (Node->Count() == 0) return 0;
-  const bool solid = TitleParams()->GetActualFillStyle() == cfstSolidVd;
-  const bool rootBorder = TitleParams()->BorderInFillStyle() && Node->Parent() == nullptr;
-  TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
-  rtl::Integer tallest = 0;
-  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
-    TDBGridMultiTitleNodeVd* child = Node->GetItem(k);
-    const rtl::Integer sub = child->Count() > 0 ? MeasureTitleLevels(child, Canvas) : 0;
-    TColumnVd* column = child->Column;
-    params->InitParams(column, child);
-    const gfx::TRect cell{0, 0, child->Width, 0};
-    // Measured outside any paint: the title row's first cell of the column, unpressed.
-    const rtl::Integer dataCol = column != nullptr ? column->Index() : -1;
-    const TCellAreaTypeVd area{hctDataVd, vctTitleVd};
-    FillTitleDrawParams(column != nullptr ? DataColToGridCol(dataCol) : -1, 0, params, area, TGridDrawState{gdFixed},
-                        cell, 0, dataCol);
-    Canvas->Font()->Assign(params->Font());
-    Canvas->RequiredState({gfx::csHandleValid, gfx::csFontValid});
-    rtl::Integer insets = cell.Width() - params->ForeInsideRect().Width();
-    if (column != nullptr) {
-      if (solid) insets += Flat() ? 3 : 2;
-    } else if (k > 0 && solid && Flat()) {
-      insets += 1;
-    }
-    gfx::TRect measure{column != nullptr ? column->Title()->ImageAreaWidth() : 0, 0, 0, 0};
-    measure.Right = child->Width - 4 - child->WIndent - insets;
-    if (measure.Right <= measure.Left) measure.Right = measure.Left + 1;
+TDBGridMultiTitleTreeListVd* TCustomDBGridVd::HeadTree() const {
+  // The axis grid's making may lay out before the title header is made.
+  return FParts.TitleHeader != nullptr ? FParts.TitleHeader->HeadTree() : nullptr;
+}
 
-    rtl::String text = child->Text();
-    if (column != nullptr && TitleParams()->Images() != nullptr && column->Title()->ImageIndex() != -1 &&
-        !column->Title()->ShowImageAndText())
-      text.clear();
-    if (text.empty()) text = u" ";
+std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() { return FParts.TitleHeader->LeafFields(); }
 
-    rtl::Integer height = 0;
-    if (column == nullptr || params->Orientation() == tohHorizontal) {
-      if (child->Width > 0) gfx::DrawText(Canvas->Handle(), text, measure, gfx::DT_WORDBREAK | gfx::DT_CALCRECT);
-      height = (child->Width > 0 ? measure.Height() : 0) + VTitleMargin();
-    } else {
-      height = child->Width > 0 ? Canvas->TextWidth(text) + 6 : 0;
-    }
-    rtl::Integer total = height <= 0 ? sub : height + sub;
-    if (rootBorder) ++total;
-    tallest = std::max(tallest, total);
-  }
-  // A child with children holds its children's band until here.
-  for (rtl::Integer k = 0; k < Node->Count(); ++k) {
-    TDBGridMultiTitleNodeVd* child = Node->GetItem(k);
-    child->Height = child->Count() > 0 ? tallest - child->Height : tallest;
-  }
-  Node->Height = tallest;
-  return tallest;
+const std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() const { return FParts.TitleHeader->LeafFields(); }
+
+// --- The title header's host.
+
+bool TCustomDBGridVd::TPartHostVd::TitleLevelsShown() {
+  return FGrid->Options().Contains(dgTitles) && FGrid->IsUseMultiTitle();
+}
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::TitleColumnCount() { return FGrid->Columns()->Count(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::GridColOf(rtl::Integer DataCol) { return FGrid->DataColToGridCol(DataCol); }
+
+TDBGridTitleLevelsLookVd TCustomDBGridVd::TPartHostVd::TitleLevelsLook() {
+  TDBGridTitleParamsVd* title = FGrid->TitleParams();
+  return TDBGridTitleLevelsLookVd{title->GetActualFillStyle() == cfstSolidVd, title->BorderInFillStyle(),
+                                  title->Images(), FGrid->VTitleMargin()};
+}
+
+void TCustomDBGridVd::TPartHostVd::CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) { Tree->CreateFieldTree(FGrid); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) {
+  return FGrid->CalcTitleLevelHeights(Node);
 }
 
 }  // namespace vd

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/group_panel.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "platform/gfx/types.h"
@@ -59,16 +60,9 @@ void TCustomDBGridVd::InvalidateHotCell(const TGridCoord& Cell) {
   InvalidateCell(Cell.X, Cell.Y);
 }
 
-bool TCustomDBGridVd::MultiTitleLeafAt(rtl::Integer ACol, rtl::Integer ARow, int Y) {
-  if (!Options().Contains(dgTitles) || ARow != TitleRowCount() - 1 || !IsUseMultiTitle()) return false;
-  const rtl::Integer dataCol = GridColToDataCol(ACol);
-  const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
-  if (dataCol < 0 || static_cast<std::size_t>(dataCol) >= leaves.size()) return false;
-  const TDBGridMultiTitleNodeVd* leaf = leaves[static_cast<std::size_t>(dataCol)].Leaf;
-  if (leaf == nullptr) return false;
-  // The same edge a press on the leaf uses.
-  return Y >= CellRect(ACol, ARow).Bottom - leaf->Height + 1;
-}
+bool TCustomDBGridVd::HotTrackMultiTitleOver() const { return FParts.TitleHeader->LeafOver(); }
+
+bool TCustomDBGridVd::MouseInTrackRowRect() const { return FParts.TitleHeader->MouseInTitleRow(); }
 
 void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   // A layout in the making has no cells to hit-test beyond what the base grids know.
@@ -99,7 +93,7 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   SetHotTrackInCellControl(control);
   InvalidateHotRows(this, hot, oldCell);
   TrackGroupPanelBox(X, Y, inGroupPanel);
-  TrackTitleRowFilterButtons(hot, oldCell);
+  FParts.TitleHeader->TrackTitleRow(hot, oldCell);
 }
 
 void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell) {
@@ -133,11 +127,8 @@ void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot,
   const bool inDataColumn = Hot.Y >= 0 && Hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
   // A leaf entered straight from another title must not keep the other title's part, so
   // the leaf part is followed over a new cell too.
-  const bool leafOver = !Panel && inDataColumn && MultiTitleLeafAt(Hot.X, Hot.Y, Y);
-  if (leafOver != FHotTracking.MultiTitleOver) {
-    FHotTracking.MultiTitleOver = leafOver;
-    if (Hot == OldCell) InvalidateHotCell(Hot);
-  }
+  const bool leafOver = !Panel && inDataColumn && FParts.TitleHeader->LeafAt(Hot.X, Hot.Y, Y);
+  if (FParts.TitleHeader->SetLeafOver(leafOver) && Hot == OldCell) InvalidateHotCell(Hot);
   if (Hot != OldCell || !inDataColumn) return;
   TColumnVd* column = Columns()->Columns(hotDataCol);
   SetHotTrackAxisBar(column);
@@ -218,15 +209,6 @@ void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
   if (InGroupPanel) FHotTracking.EditButton = hotButton;
 }
 
-void TCustomDBGridVd::TrackTitleRowFilterButtons(const TGridCoord& Hot, const TGridCoord& OldCell) {
-  if (!Options().Contains(dgTitles) || STFilter()->FilterButtonDrawTime() != fbdtWhenRowHotVd) return;
-  const bool inTitleRow = Hot.Y == 0 && Hot.X >= IndicatorOffset() && GridColToDataCol(Hot.X) < Columns()->Count();
-  if ((OldCell.Y == 0) != (Hot.Y == 0) || inTitleRow != FHotTracking.MouseInTrackRowRect) {
-    InvalidateTitle();
-    FHotTracking.MouseInTrackRowRect = inTitleRow;
-  }
-}
-
 rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,
                                                     TColumnVd* Column) {
   if (Column == nullptr) return -1;
@@ -249,27 +231,7 @@ rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Inte
 rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
                                                        gfx::TRect& ButtonRect, TColumnVd* Column,
                                                        const gfx::TRect& ACellRect) {
-  ButtonRect = gfx::TRect{};
-  const TSTDBGridVdFilter* filter = STFilter();
-  if (!Options().Contains(dgTitles) || ARow != 0 || ACol < IndicatorOffset() || Column == nullptr ||
-      filter == nullptr || !filter->Visible() || !Column->STFilter()->Visible() ||
-      filter->Location() != stflInTitleFilterVd)
-    return 0;
-  gfx::TRect r = ACellRect;
-  if (IsUseMultiTitle()) {
-    // Only the column's own level carries the button, not the super-titles above it.
-    const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
-    const auto index = static_cast<std::size_t>(Column->Index());
-    if (index < leaves.size() && leaves[index].Leaf != nullptr) r.Top = r.Bottom - leaves[index].Leaf->Height;
-  } else if (RowPanelActive()) {
-    const auto scroll = static_cast<rtl::Integer>(HorzRolStartVisPos());
-    gfx::TRect sub;
-    if (GetCellRectInRowPanelAtPos(gfx::TPoint{Pt.X + scroll - r.Left, Pt.Y - r.Top}, sub, false) == nullptr)
-      return 0;
-    gfx::OffsetRect(sub, r.Left - scroll, r.Top);
-    r = sub;
-  }
-  return PointInTitleFilterButton(Pt, r, ButtonRect, Column) ? 8 : 0;
+  return FParts.TitleHeader->FilterButtonHitTest(ACol, ARow, Pt, ButtonRect, Column, ACellRect);
 }
 
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) {
@@ -294,5 +256,40 @@ void TCustomDBGridVd::UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer 
   }
   CalcCellTextBounds({ColWidths(ACol), RowHeights(ARow)}, Bar);
 }
+
+// --- The title header's host.
+
+bool TCustomDBGridVd::TPartHostVd::TitlesShown() { return FGrid->Options().Contains(dgTitles); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::IndicatorOffset() { return FGrid->IndicatorOffset(); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::DataColOf(rtl::Integer ACol) { return FGrid->GridColToDataCol(ACol); }
+
+rtl::Integer TCustomDBGridVd::TPartHostVd::LeafRow() { return FGrid->TitleRowCount() - 1; }
+
+gfx::TRect TCustomDBGridVd::TPartHostVd::CellBounds(rtl::Integer ACol, rtl::Integer ARow) {
+  return FGrid->CellRect(ACol, ARow);
+}
+
+bool TCustomDBGridVd::TPartHostVd::RowPanelTitleRect(const gfx::TPoint& Pt, const gfx::TRect& CellRect,
+                                                     gfx::TRect& Rect) {
+  Rect = CellRect;
+  if (!FGrid->RowPanelActive()) return true;
+  const auto scroll = static_cast<rtl::Integer>(FGrid->HorzRolStartVisPos());
+  gfx::TRect sub;
+  if (FGrid->GetCellRectInRowPanelAtPos(gfx::TPoint{Pt.X + scroll - CellRect.Left, Pt.Y - CellRect.Top}, sub, false) ==
+      nullptr)
+    return false;
+  gfx::OffsetRect(sub, CellRect.Left - scroll, CellRect.Top);
+  Rect = sub;
+  return true;
+}
+
+bool TCustomDBGridVd::TPartHostVd::PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect,
+                                                       gfx::TRect& ButtonRect, TColumnVd* Column) {
+  return FGrid->PointInTitleFilterButton(Pt, CellRect, ButtonRect, Column);
+}
+
+void TCustomDBGridVd::TPartHostVd::InvalidateTitles() { FGrid->InvalidateTitle(); }
 
 }  // namespace vd

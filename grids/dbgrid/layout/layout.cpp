@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/layout/geometry.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/queue.h"
@@ -95,7 +96,7 @@ void TCustomDBGridVd::InternalLayout() {
 
     // The title height is measured after the fitting: a multi-level header measures its bands
     // in the widths just fitted.
-    RebuildHeadTree();
+    FParts.TitleHeader->RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())
         SetTitleRowHeight(GridMasterCellHeight());

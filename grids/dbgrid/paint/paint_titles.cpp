@@ -10,18 +10,12 @@
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
-#include "platform/gfx/metrics.h"
-#include "platform/rtl/numbers.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {
 
 namespace {
-
-// What a sort marker takes from the text area, and what it gives back when only the index
-// fits.
-constexpr rtl::Integer kSortMarkerAreaWidth = 16;
-constexpr rtl::Integer kSortMarkerGlyphWidth = 14;
 
 bool HasFilterExpression(TColumnVd* Column) {
   return Column != nullptr && Column->STFilter()->Expression().ExpressionType != botNon;
@@ -66,23 +60,7 @@ bool TCustomDBGridVd::TitleDrawnByThemes() {
 
 // --- The title record.
 
-bool TCustomDBGridVd::TitleFilterButtonDue(rtl::Integer, rtl::Integer, TColumnVd* Column, TGridDrawState State) {
-  if (Column == nullptr || !STFilter()->Visible() || STFilter()->Location() != stflInTitleFilterVd ||
-      !Column->STFilter()->Visible())
-    return false;
-  if (HasFilterExpression(Column) || ComponentState().Contains(rtl::csDesigning)) return true;
-  // An open form keeps the button it dropped from, and with it the row's buttons.
-  const bool listOpen = InTitleFilterListboxVisible();
-  switch (STFilter()->FilterButtonDrawTime()) {
-    case fbdtAlwaysVd:
-      return true;
-    case fbdtWhenCellHotVd:
-      return (listOpen && InTitleFilterListboxColumn() == Column) || (State.Contains(gdHotTrack) && IsGridIdle());
-    case fbdtWhenRowHotVd:
-      return listOpen || (MouseInTrackRowRect() && IsGridIdle());
-  }
-  return false;
-}
+TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TitleCellDrawState() const { return FParts.TitleHeader->CellParams(); }
 
 void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, TDBGridDrawTitleCellParamsVd* Params,
                                           const TCellAreaTypeVd& AreaType, TGridDrawState State,
@@ -122,12 +100,12 @@ void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, 
   else
     Params->SetText(column != nullptr ? column->Title()->Caption() : rtl::String());
   Params->SetDrawSortIndex(true);
-  Params->SetDrawFilterButton(TitleFilterButtonDue(ACol, ARow, column, State));
+  Params->SetDrawFilterButton(FParts.TitleHeader->FilterButtonDue(column, State));
 
   if (column != nullptr && column->GetField() != nullptr) {
-    if (FTitlePaint.OnGetBtnParams) FTitlePaint.OnGetBtnParams(this, column, Params->Font(), color, marker, down);
+    FParts.TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
     if (Center() != nullptr) Center()->GetTitleParams(this, TitleParams());
-    if (FTitlePaint.OnGetBtnParams) FTitlePaint.OnGetBtnParams(this, column, Params->Font(), color, marker, down);
+    FParts.TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
   }
   Params->SetSortMarker(marker);
 
@@ -185,7 +163,29 @@ void TCustomDBGridVd::FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridM
 }
 
 void TCustomDBGridVd::DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params) {
-  if (FTitlePaint.OnGetTitleParams) FTitlePaint.OnGetTitleParams(this, Params);
+  FParts.TitleHeader->GetTitleParams(Params);
+}
+
+const TDBGridGetDrawTitleParamsEventVd& TCustomDBGridVd::OnGetTitleParams() const {
+  return FParts.TitleHeader->OnGetTitleParams();
+}
+
+void TCustomDBGridVd::SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) {
+  FParts.TitleHeader->SetOnGetTitleParams(std::move(Value));
+}
+
+const TDBGridDrawTitleEventVd& TCustomDBGridVd::OnDrawTitleCell() const {
+  return FParts.TitleHeader->OnDrawTitleCell();
+}
+
+void TCustomDBGridVd::SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) {
+  FParts.TitleHeader->SetOnDrawTitleCell(std::move(Value));
+}
+
+const TGetBtnVdParamsEvent& TCustomDBGridVd::OnGetBtnParams() const { return FParts.TitleHeader->OnGetBtnParams(); }
+
+void TCustomDBGridVd::SetOnGetBtnParams(TGetBtnVdParamsEvent Value) {
+  FParts.TitleHeader->SetOnGetBtnParams(std::move(Value));
 }
 
 // --- Title cells.
@@ -197,77 +197,9 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
     DrawSubTitleCell(ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol);
     return;
   }
-  TColumnVd* column = DataCol >= 0 && DataCol < Columns()->Count() ? Columns()->Columns(DataCol) : nullptr;
-  TDBGridMultiTitleNodeVd* leaf = nullptr;
-  if (column != nullptr && TitleParams()->MultiTitle() && IsUseMultiTitle() &&
-      static_cast<size_t>(DataCol) < LeafFieldArr().size())
-    leaf = LeafFieldArr()[static_cast<size_t>(DataCol)].Leaf;
-  TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
-  params->InitParams(column, leaf);
-  FillTitleDrawParams(ACol, ARow, params, AreaType, AState, ARect, AreaRow, DataCol);
-
-  gfx::TCanvas* canvas = Canvas();
-  gfx::TRect rect = ARect;
-  if (leaf != nullptr) {
-    // The levels' heights count the line under each, the leaf's being the grid's own.
-    const rtl::Integer bottomLine = IsCellBorderVisible(ACol, ARow, cbtBottomVd) ? GridLineWidth() : 0;
-    rect.Top = std::max(ARect.Top, ARect.Bottom + bottomLine - leaf->Height);
-    // The leaf's own right border: the grid's lines do not run through a multi-level header.
-    // The last column's border is the grid's boundary line when there is one.
-    const bool lastCol = DataCol == LastVisibleColumn(Columns());
-    const bool boundaryLine = GridLineParams() != nullptr && GridLineParams()->GridBoundaries();
-    if (!params->VertBorderInFillStyle() && (!lastCol || (IsAutoFitColWidths() && !boundaryLine))) {
-      canvas->Pen()->SetColor(TitleParams()->GetVertLineColor());
-      canvas->MoveTo(ARect.Right, rect.Top);
-      canvas->LineTo(ARect.Right, ARect.Bottom);
-    }
-  }
-  canvas->Font()->Assign(params->Font());
-  canvas->Brush()->SetColor(params->Color());
-  DoGetTitleParams(params);
-  DrawTitleCellByEvents(rect, params);
-  if (leaf != nullptr) DrawSuperTitles(leaf, rect);
+  FParts.TitleHeader->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
 }
 
-void TCustomDBGridVd::DrawTitleCellByEvents(const gfx::TRect& ARect, TDBGridDrawTitleCellParamsVd* Params) {
-  bool processed = false;
-  if (FTitlePaint.OnDrawTitleCell) FTitlePaint.OnDrawTitleCell(this, Canvas(), ARect, Params, processed);
-  if (!processed) DefaultDrawTitleCell(Canvas(), ARect, Params);
-}
-
-void TCustomDBGridVd::DrawSuperTitles(TDBGridMultiTitleNodeVd* Leaf, const gfx::TRect& LeafRect) {
-  gfx::TCanvas* canvas = Canvas();
-  TDBGridDrawTitleCellParamsVd* params = TitleCellDrawState();
-  gfx::TRect child = LeafRect;
-  for (TDBGridMultiTitleNodeVd* node = Leaf; node->Parent() != nullptr && node->Parent()->Parent() != nullptr;
-       node = node->Parent()) {
-    TDBGridMultiTitleNodeVd* parent = node->Parent();
-    // The super title starts where its first child starts: back over the siblings before
-    // this one and the line after each.
-    rtl::Integer left = child.Left;
-    for (rtl::Integer i = 0; i < parent->Count() && parent->GetItem(i) != node; ++i)
-      left -= parent->GetItem(i)->Width + 1;
-    const gfx::TRect band{left, child.Top - parent->Height, left + parent->Width, child.Top};
-    child = band;
-    if (parent->Drawn) continue;
-    parent->Drawn = true;
-    // Its bottom line sits inside the band, between it and the titles below.
-    gfx::TRect rect{band.Left, band.Top, band.Right, band.Bottom - 1};
-    FillSuperTitleDrawParams(rect, parent, TGridDrawState{gdFixed}, params);
-    DoGetTitleParams(params);
-    if (params->VertBorderInFillStyle()) ++rect.Right;
-    DrawTitleCellByEvents(rect, params);
-    if (!params->VertBorderInFillStyle()) {
-      canvas->Pen()->SetColor(TitleParams()->GetVertLineColor());
-      canvas->MoveTo(band.Right, band.Top);
-      canvas->LineTo(band.Right, band.Bottom);
-    }
-    if (!params->HorzBorderInFillStyle()) {
-      canvas->Pen()->SetColor(TitleParams()->GetHorzLineColor());
-      canvas->MoveTo(band.Left, band.Bottom - 1);
-      canvas->LineTo(band.Right, band.Bottom - 1);
-    }
-  }
 }
 
 // --- Default drawing.
@@ -300,188 +232,134 @@ void TCustomDBGridVd::DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::
                 Params->Text(), Params->Alignment(), Params->Layout(), Params->WordWrap(), Params->EndEllipsis(), 0, 0);
 }
 
-// One title cell's content as its drawing steps share it.
-struct TCustomDBGridVd::TTitleContentVd {
-  gfx::TCanvas* Canvas = nullptr;
-  TColumnVd* Column = nullptr;
-  TColumnTitleVd* Title = nullptr;
-  TDBGridDrawTitleCellParamsVd* Params = nullptr;
-  gfx::TRect TextRect{};
-  // The width a title that shows only its image keeps for it.
-  rtl::Integer Reserved = 0;
-  // How far a pressed title moves its content.
-  rtl::Integer Shift = 0;
-  TSortMarkerVd Marker = smNoneVd;
-  gfx::TRect MarkerArea{};
-  bool DrawMarker = false;
-  bool DrawIndex = false;
-  rtl::Integer IndexWidth = 0;
-  rtl::String IndexText;
-};
-
 void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column,
                                            TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& ARect) {
-  auto keep = KeepBrushAndPen(ACanvas);
-  TTitleContentVd t;
-  t.Canvas = ACanvas;
-  t.Column = Column;
-  t.Title = Column != nullptr ? Column->Title() : nullptr;
-  t.Params = Params;
-  ACanvas->Font()->Assign(t.Title != nullptr ? t.Title->Font() : TitleParams()->Font());
-  ACanvas->Brush()->SetColor(Params->Color());
+  FParts.TitleHeader->DrawContent(ACanvas, Column, Params, ARect);
+}
 
-  // 1. Insets: a raised frame takes one pixel, a theme or a gradient draws to the edge.
-  const bool the3D = Params->Draw3DBorder();
-  const bool themed = Params->DrawByThemes();
-  const bool gradient = TitleParams()->GetActualFillStyle() == cfstGradientVd &&
-                        (StyleServicesEnabledVd() || (Style() != nullptr && Style()->GradientEnabledInClassicTheme()));
-  const int dy = the3D && !themed ? -1 : 0;
-  int dx = the3D && !themed ? 1 : 2;
-  if (themed || gradient) dx = 0;
+// --- The title header's host.
 
-  // 2. The filter button keeps the right edge.
-  t.TextRect = ARect;
-  gfx::TRect button{};
-  if (Params->DrawFilterButton()) {
-    button = TitleFilterButtonRect(ARect, the3D);
-    t.TextRect.Right = button.Left;
+TCustomDBGridVd* TCustomDBGridVd::TPartHostVd::EventGrid() { return FGrid; }
+
+TDBGridTitleHeaderLookVd TCustomDBGridVd::TPartHostVd::TitleHeaderLook() {
+  TDBGridTitleParamsVd* title = FGrid->TitleParams();
+  TDBGridVdStyle* style = FGrid->Style();
+  TDBGridTitleHeaderLookVd look;
+  look.VertLineColor = title->GetVertLineColor();
+  look.HorzLineColor = title->GetHorzLineColor();
+  look.Font = title->Font();
+  look.Images = title->Images();
+  look.GradientFill = title->GetActualFillStyle() == cfstGradientVd &&
+                      (StyleServicesEnabledVd() || (style != nullptr && style->GradientEnabledInClassicTheme()));
+  look.TallTitles = title->MultiTitle() || FGrid->TitleHeight() != 0 || FGrid->TitleLines() != 0;
+  look.SortMarkerStyle = title->SortMarkerStyle();
+  if (SortMarkedColumnCountVd(FGrid) > 1) look.SortIndexFont = SortIndexFont();
+  look.LastVisibleColumn = LastVisibleColumn(FGrid->Columns());
+  look.AutoFitColWidths = FGrid->IsAutoFitColWidths();
+  look.GridBoundaries = FGrid->GridLineParams() != nullptr && FGrid->GridLineParams()->GridBoundaries();
+  look.ButtonHeight = FGrid->InplaceEditorButtonHeight();
+  return look;
+}
+
+TDBGridTitleFilterStateVd TCustomDBGridVd::TPartHostVd::TitleFilterState(TColumnVd* Column) {
+  TSTDBGridVdFilter* filter = FGrid->STFilter();
+  TDBGridTitleFilterStateVd state;
+  // The axis grid's making may hit-test before the filter settings are made.
+  if (filter == nullptr) return state;
+  state.InTitleButtons = Column != nullptr && filter->Visible() && filter->Location() == stflInTitleFilterVd &&
+                         Column->STFilter()->Visible();
+  state.Filtered = HasFilterExpression(Column);
+  state.Designing = FGrid->ComponentState().Contains(rtl::csDesigning);
+  state.DrawTime = filter->FilterButtonDrawTime();
+  state.ListOpen = FGrid->InTitleFilterListboxVisible();
+  state.ListOpenHere = state.ListOpen && FGrid->InTitleFilterListboxColumn() == Column;
+  state.OnTitleButton = FGrid->HotTrackEditButton() == 0;
+  state.MouseInTrackRow = FGrid->MouseInTrackRowRect();
+  state.GridIdle = FGrid->IsGridIdle();
+  state.DrawBackTimeStored = filter->FilterButtonDrawBackTimeStored();
+  state.DrawBackTime = filter->FilterButtonDrawBackTime();
+  if (state.Filtered && DBGridVdRes() != nullptr) {
+    state.FilteredGlyphs = DBGridVdRes()->GetIMList10();
+    state.FilteredGlyphIndex = DBGridResFilteredColumn;
   }
+  state.ButtonStyle = FGrid->Style() != nullptr ? FGrid->Style()->InTitleFilterButtonStyle() : ebsDropDownVd;
+  return state;
+}
 
-  // 3. A title that shows only its image has no text.
-  gfx::TCustomImageList* images = TitleParams()->Images();
-  const bool hasImage = images != nullptr && t.Title != nullptr && t.Title->ImageIndex() != -1;
-  rtl::String text = Params->Text();
-  if (hasImage && !t.Title->ShowImageAndText()) {
-    text.clear();
-    t.Reserved = images->Width();
-  }
+TColumnVd* TCustomDBGridVd::TPartHostVd::TitleColumn(rtl::Integer DataCol) {
+  TDBGridColumnsVd* columns = FGrid->Columns();
+  return DataCol >= 0 && DataCol < columns->Count() ? columns->Columns(DataCol) : nullptr;
+}
 
-  // 4. A pressed title moves its content.
-  if (Params->Down()) t.Shift = TitleParams()->MultiTitle() || TitleHeight() != 0 || TitleLines() != 0 ? 2 : 1;
+TDBGridMultiTitleNodeVd* TCustomDBGridVd::TPartHostVd::TitleLeaf(rtl::Integer DataCol) {
+  if (DataCol < 0 || !FGrid->TitleParams()->MultiTitle() || !FGrid->IsUseMultiTitle() ||
+      static_cast<size_t>(DataCol) >= FGrid->LeafFieldArr().size())
+    return nullptr;
+  return FGrid->LeafFieldArr()[static_cast<size_t>(DataCol)].Leaf;
+}
 
-  // 5. The sort marker and its index take their room, and give it back where it is short.
-  PlaceTitleSortMarker(t);
-  gfx::OffsetRect(t.TextRect, t.Shift, t.Shift);
+rtl::Integer TCustomDBGridVd::TPartHostVd::BottomLineWidth(const TDBGridPartCellVd& Cell) {
+  return FGrid->IsCellBorderVisible(Cell.ACol, Cell.ARow, cbtBottomVd) ? FGrid->GridLineWidth() : 0;
+}
 
-  // 6. The image, beside the text or in its place.
-  ACanvas->Font()->Assign(Params->Font());
-  if (hasImage) {
-    gfx::TRect imageRect = t.TextRect;
-    if (t.Title->ShowImageAndText()) {
-      imageRect.Right = std::min(t.TextRect.Right, t.TextRect.Left + t.Title->ImageAreaWidth() + 1);
-      t.TextRect.Left = imageRect.Right;
-    }
-    DrawClipImage(images, nullptr, ACanvas, imageRect, t.Title->ImageIndex(), 0,
-                  Params->MultiTitle() ? rtl::taCenter : Params->Alignment(), imageRect);
-  }
+void TCustomDBGridVd::TPartHostVd::FillTitleDrawParams(const TDBGridPartCellVd& Cell,
+                                                       TDBGridDrawTitleCellParamsVd* Params) {
+  FGrid->FillTitleDrawParams(Cell.ACol, Cell.ARow, Params, Cell.AreaType, Cell.State, Cell.Rect, Cell.AreaRow,
+                             Cell.AreaCol);
+}
 
-  // 7. The text, turned for a vertical title.
-  ACanvas->Brush()->SetColor(Params->Color());
-  if (Params->Orientation() == tohVertical)
-    WriteSimpleText(Column, ACanvas, t.TextRect, false, dx, dy, text, Params->Alignment(), Params->Layout(), false,
-                    true);
+void TCustomDBGridVd::TPartHostVd::FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node,
+                                                            TGridDrawState InitState,
+                                                            TDBGridDrawTitleCellParamsVd* Params) {
+  FGrid->FillSuperTitleDrawParams(ARect, Node, InitState, Params);
+}
+
+void TCustomDBGridVd::TPartHostVd::DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params) {
+  FGrid->DoGetTitleParams(Params);
+}
+
+void TCustomDBGridVd::TPartHostVd::DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                                        TDBGridDrawTitleCellParamsVd* Params) {
+  FGrid->DefaultDrawTitleCell(ACanvas, ARect, Params);
+}
+
+void TCustomDBGridVd::TPartHostVd::DrawTitleImage(gfx::TCustomImageList* Images, gfx::TCanvas* ACanvas,
+                                                  const gfx::TRect& ARect, rtl::Integer ImageIndex,
+                                                  rtl::TAlignment Alignment) {
+  FGrid->DrawClipImage(Images, nullptr, ACanvas, ARect, ImageIndex, 0, Alignment, ARect);
+}
+
+void TCustomDBGridVd::TPartHostVd::WriteTitleText(TColumnVd* Column, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                                                  rtl::Integer DX, rtl::Integer DY, const rtl::String& Text,
+                                                  TDBGridDrawTitleCellParamsVd* Params, bool Vertical) {
+  if (Vertical)
+    FGrid->WriteSimpleText(Column, ACanvas, ARect, false, DX, DY, Text, Params->Alignment(), Params->Layout(), false,
+                           true);
   else
-    WriteCellText(Column, ACanvas, t.TextRect, false, dx, dy, text, Params->Alignment(), Params->Layout(),
-                  Params->WordWrap(), Params->EndEllipsis(), 0, 0);
-
-  // 8. The marker, then its index in the small font.
-  if (t.DrawMarker || t.DrawIndex) DrawTitleSortMarker(t);
-
-  // 9. The filter button: the filtered column's glyph, else the drop-down look.
-  if (Params->DrawFilterButton()) DrawTitleFilterButton(t, button, ARect);
+    FGrid->WriteCellText(Column, ACanvas, ARect, false, DX, DY, Text, Params->Alignment(), Params->Layout(),
+                         Params->WordWrap(), Params->EndEllipsis(), 0, 0);
 }
 
-gfx::TRect TCustomDBGridVd::TitleFilterButtonRect(const gfx::TRect& ARect, bool The3D) {
-  rtl::Integer width = Flat() ? DefaultEditButtonWidthVd() + (StyleServicesEnabledVd() ? 0 : 1)
-                              : gfx::GetSystemMetrics(gfx::SM_CXVSCROLL);
-  width = std::min<rtl::Integer>(width, ARect.Width() / 2);
-  gfx::TRect button{ARect.Right - width, ARect.Top, ARect.Right, ARect.Bottom};
-  if (!The3D) {
-    gfx::OffsetRect(button, -1, 0);
-    ++button.Top;
-    --button.Bottom;
-  }
-  const rtl::Integer height = InplaceEditorButtonHeight();
-  if (height > 0 && button.Height() > height) {
-    button.Top += (button.Height() - height) / 2;
-    button.Bottom = button.Top + height;
-  }
-  return button;
+gfx::TSize TCustomDBGridVd::TPartHostVd::SortMarkerSize(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style) {
+  return FGrid->Style() != nullptr ? FGrid->Style()->GetSortMarkerSize(ACanvas, Style) : gfx::TSize{};
 }
 
-void TCustomDBGridVd::PlaceTitleSortMarker(TTitleContentVd& T) {
-  T.Marker = T.Params->SortMarker();
-  T.MarkerArea = T.TextRect;
-  if (T.Marker != smDownVd && T.Marker != smUpVd) return;
-  T.TextRect.Right -= kSortMarkerAreaWidth;
-  T.DrawMarker = true;
-  if (T.Params->DrawSortIndex() && T.Title != nullptr && SortMarkedColumnCountVd(this) > 1 && SortIndexFont()) {
-    T.IndexText = rtl::IntToStr(T.Title->SortIndex());
-    T.Canvas->Font()->Assign(SortIndexFont());
-    T.IndexWidth = T.Canvas->TextWidth(T.IndexText);
-    T.DrawIndex = true;
-  }
-  if (T.TextRect.Width() < T.Reserved) {
-    T.TextRect.Right += kSortMarkerGlyphWidth - T.IndexWidth;
-    T.DrawMarker = false;
-    if (T.TextRect.Width() < T.Reserved) {
-      T.TextRect.Right += T.IndexWidth + 2;
-      T.DrawIndex = false;
-    }
-  }
+void TCustomDBGridVd::TPartHostVd::DrawSortMarker(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style, TColumnVd* Column,
+                                                  TSortMarkerVd Marker, bool Selected, const gfx::TRect& ARect) {
+  if (FGrid->Style() != nullptr) FGrid->Style()->DrawSortMarker(ACanvas, Style, Column, Marker, Selected, ARect);
 }
 
-void TCustomDBGridVd::DrawTitleSortMarker(const TTitleContentVd& T) {
-  gfx::TCanvas* canvas = T.Canvas;
-  const gfx::TRect& area = T.MarkerArea;
-  const TSortMarkerStyleVd style = TitleParams()->SortMarkerStyle();
-  const gfx::TSize size = Style() != nullptr ? Style()->GetSortMarkerSize(canvas, style) : gfx::TSize{};
-  const rtl::Integer indexLeft = area.Right - T.IndexWidth - 2 + T.Shift;
-  if (T.DrawMarker && Style() != nullptr) {
-    gfx::TRect markerRect;
-    markerRect.Left = indexLeft - size.cx;
-    markerRect.Top = area.Top + (area.Height() - size.cy) / 2 + T.Shift;
-    markerRect.Right = markerRect.Left + size.cx;
-    markerRect.Bottom = markerRect.Top + size.cy;
-    Style()->DrawSortMarker(canvas, style, T.Column, T.Marker, T.Params->CellMultiSelected(), markerRect);
-  }
-  if (T.DrawIndex) {
-    canvas->Font()->Assign(SortIndexFont());
-    canvas->Font()->SetColor(
-        T.Params->Highlight() ? gfx::clWhite : MixColorsVd(GridLineParams()->GetDarkColor(), gfx::cl3DDkShadow, 128));
-    canvas->Brush()->SetStyle(gfx::bsClear);
-    const rtl::Integer top = area.Top + (area.Height() - canvas->TextHeight(T.IndexText)) / 2 + T.Shift;
-    canvas->TextOut(indexLeft, top, T.IndexText);
-    canvas->Brush()->SetStyle(gfx::bsSolid);
-  }
+gfx::TColor TCustomDBGridVd::TPartHostVd::SortIndexColor() {
+  return MixColorsVd(FGrid->GridLineParams()->GetDarkColor(), gfx::cl3DDkShadow, 128);
 }
 
-void TCustomDBGridVd::DrawTitleFilterButton(const TTitleContentVd& T, const gfx::TRect& Button,
-                                            const gfx::TRect& ARect) {
-  TDBGridDrawTitleCellParamsVd* params = T.Params;
-  // The button the open form dropped from stays hot while the form is open.
-  const bool listOpen = InTitleFilterListboxVisible() && InTitleFilterListboxColumn() == T.Column;
-  const bool hot = listOpen || (HotTrackEditButton() == 0 && params->CellState().Contains(gdHotTrack));
-  const bool filtered = HasFilterExpression(T.Column);
-  rtl::Integer transparency = 80;
-  if (ComponentState().Contains(rtl::csDesigning))
-    transparency = 30;
-  else if (filtered || listOpen || (hot && IsGridIdle()))
-    transparency = 0;
-  else if (params->CellState().Contains(gdHotTrack))
-    transparency = 30;
-  bool drawFace = true;
-  if (STFilter()->FilterButtonDrawBackTimeStored()) {
-    transparency = 0;
-    const TEditButtonDrawBackTimeVd backTime = STFilter()->FilterButtonDrawBackTime();
-    drawFace = backTime == edbtAlwaysVd || (backTime == edbtWhenHotVd && hot);
-  }
-  gfx::TCustomImageList* glyphs = filtered && DBGridVdRes() != nullptr ? DBGridVdRes()->GetIMList10() : nullptr;
-  const TEditButtonStyleVd look =
-      glyphs != nullptr ? ebsGlyphVd : (Style() != nullptr ? Style()->InTitleFilterButtonStyle() : ebsDropDownVd);
-  // Its face is hot under the mouse alone.
-  DrawEditButton(T.Column, T.Canvas, look, Button, ARect, 0, Flat(), false, hot, params->Color(), nullptr, transparency,
-                 glyphs, glyphs != nullptr ? DBGridResFilteredColumn : -1, drawFace);
+void TCustomDBGridVd::TPartHostVd::DrawFilterButton(TColumnVd* Column, gfx::TCanvas* ACanvas, TEditButtonStyleVd Look,
+                                                    const gfx::TRect& Button, const gfx::TRect& ClipRect, bool Hot,
+                                                    gfx::TColor FillColor, rtl::Integer Transparency,
+                                                    gfx::TCustomImageList* Glyphs, rtl::Integer GlyphIndex,
+                                                    bool DrawFace) {
+  FGrid->DrawEditButton(Column, ACanvas, Look, Button, ClipRect, 0, FGrid->Flat(), false, Hot, FillColor, nullptr,
+                        Transparency, Glyphs, GlyphIndex, DrawFace);
 }
 
 }  // namespace vd

@@ -18,6 +18,7 @@ void TCustomDBGridVd::TPartsVd::Make(TCustomDBGridVd* Grid) {
   GroupPanel.reset(rtl::Create<TDBGridGroupPanelVd>(Host.get()));
   RowDetail.reset(rtl::Create<TDBGridRowDetailVd>(Host.get()));
   FilterRow.reset(rtl::Create<TDBGridFilterRowVd>(Host.get()));
+  TitleHeader.reset(rtl::Create<TDBGridTitleHeaderVd>(Host.get()));
 }
 
 // --- What every part asks.

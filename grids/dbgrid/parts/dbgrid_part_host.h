@@ -10,6 +10,7 @@
 #include "grids/dbgrid/parts/indicator.h"
 #include "grids/dbgrid/parts/row_detail_panel.h"
 #include "grids/dbgrid/parts/row_panel_part.h"
+#include "grids/dbgrid/parts/title_header.h"
 
 namespace vd {
 
@@ -18,7 +19,8 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
                                            public TDBGridRowPanelHostVd,
                                            public TDBGridGroupPanelHostVd,
                                            public TDBGridRowDetailHostVd,
-                                           public TDBGridFilterRowHostVd {
+                                           public TDBGridFilterRowHostVd,
+                                           public TDBGridTitleHeaderHostVd {
  public:
   explicit TPartHostVd(TCustomDBGridVd* Grid) : FGrid(Grid) {}
 
@@ -176,6 +178,49 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool TabsMove() override;
   bool DataLinkActive() override;
   void ReturnToData(rtl::Integer DataCol, bool ToFirstInView) override;
+  // The title header's (paint_titles.cpp).
+  TCustomDBGridVd* EventGrid() override;
+  TDBGridTitleHeaderLookVd TitleHeaderLook() override;
+  TDBGridTitleFilterStateVd TitleFilterState(TColumnVd* Column) override;
+  TColumnVd* TitleColumn(rtl::Integer DataCol) override;
+  TDBGridMultiTitleNodeVd* TitleLeaf(rtl::Integer DataCol) override;
+  rtl::Integer BottomLineWidth(const TDBGridPartCellVd& Cell) override;
+  // The multi-level header's (multi_title.cpp).
+  bool TitleLevelsShown() override;
+  rtl::Integer TitleColumnCount() override;
+  rtl::Integer GridColOf(rtl::Integer DataCol) override;
+  TDBGridTitleLevelsLookVd TitleLevelsLook() override;
+  void CreateFieldTree(TDBGridMultiTitleTreeListVd* Tree) override;
+  rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) override;
+  // The mouse over the titles (hot_track.cpp).
+  bool TitlesShown() override;
+  rtl::Integer IndicatorOffset() override;
+  rtl::Integer DataColOf(rtl::Integer ACol) override;
+  rtl::Integer LeafRow() override;
+  gfx::TRect CellBounds(rtl::Integer ACol, rtl::Integer ARow) override;
+  bool RowPanelTitleRect(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& Rect) override;
+  bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
+                           TColumnVd* Column) override;
+  void InvalidateTitles() override;
+  // The title cells' (paint_titles.cpp).
+  void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) override;
+  void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node, TGridDrawState InitState,
+                                TDBGridDrawTitleCellParamsVd* Params) override;
+  void DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params) override;
+  void DefaultDrawTitleCell(gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                            TDBGridDrawTitleCellParamsVd* Params) override;
+  void DrawTitleImage(gfx::TCustomImageList* Images, gfx::TCanvas* ACanvas, const gfx::TRect& ARect,
+                      rtl::Integer ImageIndex, rtl::TAlignment Alignment) override;
+  void WriteTitleText(TColumnVd* Column, gfx::TCanvas* ACanvas, const gfx::TRect& ARect, rtl::Integer DX,
+                      rtl::Integer DY, const rtl::String& Text, TDBGridDrawTitleCellParamsVd* Params,
+                      bool Vertical) override;
+  gfx::TSize SortMarkerSize(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style) override;
+  void DrawSortMarker(gfx::TCanvas* ACanvas, TSortMarkerStyleVd Style, TColumnVd* Column, TSortMarkerVd Marker,
+                      bool Selected, const gfx::TRect& ARect) override;
+  gfx::TColor SortIndexColor() override;
+  void DrawFilterButton(TColumnVd* Column, gfx::TCanvas* ACanvas, TEditButtonStyleVd Look, const gfx::TRect& Button,
+                        const gfx::TRect& ClipRect, bool Hot, gfx::TColor FillColor, rtl::Integer Transparency,
+                        gfx::TCustomImageList* Glyphs, rtl::Integer GlyphIndex, bool DrawFace) override;
 
  private:
   TCustomDBGridVd* FGrid;
