@@ -11,6 +11,12 @@
 // The closing table gives MB/s and ns per cell for each exporter at both sizes (the cost
 // per cell stays the same), the bound's ns per cell, the peer's MB/s, and the current-cell
 // export in microseconds at both places.
+//
+// A second table holds what a clinic's users export: 70,000 records of hard data (scripts
+// from Cyrillic to emoji, quotes, separators, TABs and line breaks inside values, texts a
+// spreadsheet would run, a 40,000-character memo, extreme floats and dates, negative and
+// tiny amounts, Booleans, Nulls) under a two-level title and footers with sums, through
+// every exporter, one export per iteration: its time and its bytes per cell.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -33,6 +39,8 @@
 #include "grids/addons/dbgrid_vcldbif.h"
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/columns/column_footer.h"
+#include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"
@@ -41,6 +49,8 @@
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/text_engine.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/forms.h"
@@ -168,6 +178,105 @@ struct TExportTable {
   }
 };
 
+// --- The hard data ---------------------------------------------------------------------
+
+constexpr int kHardRows = 70000;
+constexpr int kHardColumns = 9;
+
+const char16_t* const kHardTexts[] = {
+    u"Привет, мир",
+    u"Καλημέρα κόσμε",
+    u"日本語のテキスト",
+    u"emoji \U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467",
+    u"\"quoted\" and \"\"twice\"\"",
+    u"semi;colon, comma",
+    u"tab\tinside",
+    u"line1\r\nline2",
+    u"lf\nonly",
+    u"cr\ronly",
+    u"=1+1",
+    u"=HYPERLINK(\"http://example.com\",\"click\")",
+    u"=cmd|' /C calc'!A0",
+    u"+7 495 123-45-67",
+    u"-12.5",
+    u"@SUM(1,2)",
+    u"",
+};
+constexpr int kHardTextCount = sizeof kHardTexts / sizeof kHardTexts[0];
+
+// The sums stand under the integers and the amounts: a float total past what an amount
+// holds is its own case in the tests, and the same table must export at every revision
+// measured.
+struct THardTable {
+  rtl::Owned<db::TMemoryDataSet> Data{rtl::Create<db::TMemoryDataSet>(nullptr)};
+  rtl::Owned<db::TDataSource> Source{rtl::Create<db::TDataSource>(nullptr)};
+  rtl::Owned<ui::TForm> Form{rtl::Create<ui::TForm>(nullptr)};
+  vd::TCustomDBGridVd* Grid = nullptr;
+
+  THardTable() {
+    const struct {
+      const char16_t* Name;
+      db::TFieldType Type;
+      rtl::Integer Size;
+      const char16_t* Caption;
+    } fields[kHardColumns] = {
+        {u"Text", db::ftWideString, 100, u"Patient|Text"}, {u"Memo", db::ftWideMemo, 0, u"Patient|Memo"},
+        {u"Int", db::ftInteger, 0, u"Int"},                {u"Float", db::ftFloat, 0, u"Float"},
+        {u"Money", db::ftCurrency, 0, u"Money"},           {u"When", db::ftDateTime, 0, u"When"},
+        {u"Yes", db::ftBoolean, 0, u"Yes"},                {u"Phone", db::ftWideString, 40, u"Phone"},
+        {u"Code", db::ftString, 20, u"Code"},
+    };
+    for (const auto& field : fields) Data->FieldDefs()->Add(field.Name, field.Type, field.Size);
+    rtl::String memo;
+    while (memo.size() < 40000) memo += u"Долгая запись κείμενο 長い \U0001F4DD \"q\";\t=2+2\r\n";
+    const double floats[] = {4.9e-324, 1e308, -1e308, 0.1, -12.5, 123456789.125, 0};
+    const double money[] = {-1234.57, 0.0001, 1234.57, -0.01, 0};
+    const rtl::TDateTime dates[] = {rtl::EncodeDateTime(1600, 1, 1, 0, 0, 0, 0),
+                                    rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
+                                    rtl::EncodeDateTime(2024, 2, 29, 12, 30, 0, 0)};
+    Data->ReserveRecords(kHardRows);
+    for (int r = 0; r < kHardRows; ++r) {
+      const bool nulls = r % 11 == 10;
+      using V = rtl::Variant;
+      const rtl::String text = kHardTexts[r % kHardTextCount];
+      Data->AddRecordData({r % 13 == 12 ? V::Null() : V(text),
+                           r == 1       ? V(memo)
+                           : r % 3 == 0 ? V(rtl::String(kHardTexts[(r + 7) % kHardTextCount]))
+                                        : V::Null(),
+                           nulls ? V::Null() : V(r % 2 == 0 ? r : -r), nulls ? V::Null() : V(floats[r % 7]),
+                           nulls ? V::Null() : V(money[r % 5]), nulls ? V::Null() : V::FromDate(dates[r % 3]),
+                           nulls ? V::Null() : V(r % 2 == 0), V(rtl::String(r % 2 == 0 ? u"+7 495 123-45-67" : u"-12.5")),
+                           V(rtl::String(r % 4 == 0 ? u"=1+1" : u"A-17"))});
+    }
+    Data->Open();
+    static_cast<db::TFloatField*>(Data->FieldByName(u"Money"))->SetCurrency(true);
+    Source->SetDataSet(Data.get());
+
+    Form->SetBounds(0, 0, 1000, 600);
+    Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 1000, 600);
+    for (const auto& field : fields) {
+      vd::TColumnVd* column = Grid->Columns()->Add();
+      column->SetFieldName(field.Name);
+      column->Title()->SetCaption(field.Caption);
+    }
+    Grid->TitleParams()->SetMultiTitle(true);
+    Grid->SetDataSource(Source.get());
+    Grid->SetFooterRowCount(1);
+    for (const int col : {2, 4}) Grid->Columns()->Columns(col)->Footers()->Add()->SetValueType(vd::fvtSum);
+    Form->Show();
+    gGridBenchHeadless->Pump();
+    Data->First();
+  }
+  ~THardTable() {
+    rtl::Free(Grid);
+    Data->Close();
+  }
+};
+
+std::unique_ptr<THardTable> gHardTable;
+
 std::unique_ptr<TExportTable> gTable;
 
 TExportTable& Table(int Rows) {
@@ -178,7 +287,10 @@ TExportTable& Table(int Rows) {
   return *gTable;
 }
 
-void FreeTables() { gTable.reset(); }
+void FreeTables() {
+  gTable.reset();
+  gHardTable.reset();
+}
 
 // --- Ours, the bound, and the current cell -------------------------------------------------
 
@@ -225,6 +337,33 @@ void OursExport(benchmark::State& state, const std::string& Name, const rtl::TCl
     bytes = static_cast<double>(stream->Size());
   }
   Finish(state, CaseName(Name, Rows), Rows, bytes, seconds);
+  if (table.Data->RecNo() != 1) state.SkipWithError("the export did not come back to the first record");
+}
+
+std::string HardName(const std::string& Exporter) { return "export/hard/" + Exporter + "/rows70000"; }
+
+// Bytes per cell of the hard table, by exporter, for the closing table.
+std::map<std::string, double> gHardBytesPerCell;
+
+void HardExport(benchmark::State& state, const std::string& Name, const rtl::TClass* Class) {
+  // The ordinary table is let go first: the two together would measure the memory too.
+  gTable.reset();
+  if (!gHardTable) gHardTable = std::make_unique<THardTable>();
+  THardTable& table = *gHardTable;
+  rtl::Owned<vd::TMemoryStreamVd> stream{rtl::Create<vd::TMemoryStreamVd>()};
+  stream->SetHalfMemoryDelta(65536);
+  table.Grid->SelectionVd()->Clear();
+  double bytes = 0;
+  for (auto _ : state) {
+    stream->Clear();
+    vd::ExportGridToStream(Class, table.Grid, stream.get(), true);
+    bytes = static_cast<double>(stream->Size());
+  }
+  const double cells = static_cast<double>(kHardRows) * kHardColumns;
+  state.SetItemsProcessed(static_cast<int64_t>(cells) * state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["bytes_per_cell"] = bytes / cells;
+  gHardBytesPerCell[Name] = bytes / cells;
   if (table.Data->RecNo() != 1) state.SkipWithError("the export did not come back to the first record");
 }
 
@@ -355,6 +494,11 @@ void RegisterAll() {
         ->UseManualTime()
         ->Iterations(rows >= 1000000 ? 1 : 5);
   }
+  // One export per iteration: a repetition is a whole export of the table.
+  for (const TExporterEntry& entry : Exporters())
+    benchmark::RegisterBenchmark(HardName(entry.Name).c_str(), HardExport, std::string(entry.Name), entry.Class)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   for (const TExporterEntry& entry : Exporters())
     for (int at : kCurrentAt)
       benchmark::RegisterBenchmark(CurrentName(entry.Name, at).c_str(), CurrentCell, entry.Class, at)
@@ -387,6 +531,11 @@ void Summary(const bench::TSummaryReporter& Reporter) {
     };
     std::printf("%-26s %12.2f %12.2f\n", entry.Name, us(kCurrentAt[0]), us(kCurrentAt[1]));
   }
+
+  // The times are the cases' own lines above.
+  std::printf("\n%-26s %12s   (70 000 records of hard data, 9 columns)\n", "hard data", "bytes/cell");
+  for (const TExporterEntry& entry : Exporters())
+    std::printf("%-26s %12.1f\n", entry.Name, gHardBytesPerCell[entry.Name]);
 
   bench::TSummaryReporter::Heading("ns per cell, or MB/s where named; lower ns is better");
   for (const TExporterEntry& entry : Exporters()) {

@@ -6,6 +6,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
 
@@ -22,6 +23,20 @@ rtl::Currency FooterSumsAverage(rtl::Currency Sum, rtl::Integer Count) {
   return Count != 0 ? Sum / rtl::Currency(Count) : rtl::Currency();
 }
 
+// Step changes Sum's total unless the total has failed already. A value or a total past what
+// an amount holds leaves the error in the sum instead of a wrong amount, and instead of
+// failing the dataset operation whose event asked for the step.
+template <typename TStep>
+void FooterSumsStep(TDBSum* Sum, TStep&& Step) {
+  if (!Sum->Error.empty()) return;
+  try {
+    Step();
+  } catch (const rtl::EMathError& e) {
+    Sum->Error = e.Message();
+    Sum->SumValue = rtl::Currency();
+  }
+}
+
 }  // namespace
 
 // ---- sum ----
@@ -32,6 +47,7 @@ void TDBSum::Assign(rtl::TPersistent* Source) {
     FFieldName = sum->FFieldName;
     Value = sum->Value;
     SumValue = sum->SumValue;
+    Error = sum->Error;
     Changed(false);
     return;
   }
@@ -252,7 +268,9 @@ void TDBSumListProducer::ClearSumValues() {
     sum->Value = rtl::Currency();
     sum->FSumValueAsSum = rtl::Currency();
     sum->FNotNullRecordCount = 0;
+    sum->Error.clear();
   }
+  FRecalcPending = false;
   DoSumListChanged();
 }
 
@@ -314,6 +332,8 @@ void TDBSumListProducer::RecalcAll() {
   }
   std::vector<bool> isNull(fields.size());
   std::vector<rtl::Currency> contribution(fields.size());
+  // A value no amount holds, as the reason its sums fail.
+  std::vector<rtl::String> unsummable(fields.size());
   IMemTableVd* table = nullptr;
   db::TBookmark saved;
   if (!rtl::Supports(FDataSet, table) || FDataSet->RecordCount() > 0) saved = FDataSet->Bookmark();
@@ -324,27 +344,39 @@ void TDBSumListProducer::RecalcAll() {
   while (!FDataSet->Eof()) {
     for (size_t f = 0; f < fields.size(); ++f) {
       isNull[f] = fields[f]->IsNull();
-      contribution[f] = isNull[f] ? rtl::Currency() : rtl::Currency::FromDouble(fields[f]->AsFloat());
+      contribution[f] = rtl::Currency();
+      unsummable[f].clear();
+      if (isNull[f]) continue;
+      try {
+        contribution[f] = rtl::Currency::FromDouble(fields[f]->AsFloat());
+      } catch (const rtl::EMathError& e) {
+        unsummable[f] = e.Message();
+      }
     }
     for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
       TDBSum* sum = FSumCollection->Items(i);
       if (!sum->TakesPart()) continue;
       const rtl::Integer slot = slotOf[static_cast<size_t>(i)];
       const bool null = slot >= 0 && isNull[static_cast<size_t>(slot)];
-      switch (sum->GroupOperation()) {
-        case goSum:
-          if (!null) sum->SumValue += contribution[static_cast<size_t>(slot)];
-          break;
-        case goAvg:
-          if (!null) {
+      if (null) continue;
+      if (sum->GroupOperation() != goCount && sum->Error.empty() && !unsummable[static_cast<size_t>(slot)].empty()) {
+        sum->Error = unsummable[static_cast<size_t>(slot)];
+        sum->SumValue = rtl::Currency();
+      }
+      FooterSumsStep(sum, [&] {
+        switch (sum->GroupOperation()) {
+          case goSum:
+            sum->SumValue += contribution[static_cast<size_t>(slot)];
+            break;
+          case goAvg:
             ++sum->FNotNullRecordCount;
             sum->FSumValueAsSum += contribution[static_cast<size_t>(slot)];
-          }
-          break;
-        case goCount:
-          if (!null) sum->SumValue += rtl::Currency(1);
-          break;
-      }
+            break;
+          case goCount:
+            sum->SumValue += rtl::Currency(1);
+            break;
+        }
+      });
     }
     if (FVirtualRecords) FVirtualRecList->AddItem(FDataSet->Bookmark());
     FDataSet->Next();
@@ -355,7 +387,8 @@ void TDBSumListProducer::RecalcAll() {
     FDataSet->First();
   for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
     TDBSum* sum = FSumCollection->Items(i);
-    if (sum->GroupOperation() == goAvg) sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
+    if (sum->GroupOperation() == goAvg && sum->Error.empty())
+      sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
   }
   if (OnAfterRecalcAll) OnAfterRecalcAll(this);
 }
@@ -374,7 +407,17 @@ void TDBSumListProducer::RecalcAllForIntMemTable() {
     const rtl::Integer kind = sum->GroupOperation() == goSum ? 0 : sum->GroupOperation() == goCount ? 1 : 2;
     table->GetAggregatedValuesForRange(db::TBookmark(), db::TBookmark(), sum->FieldName(), kind, result);
     const rtl::Variant& value = result[kind];
-    sum->SumValue = rtl::VarIsNull(value) || rtl::VarIsEmpty(value) ? rtl::Currency() : value.AsCurrency();
+    sum->SumValue = rtl::Currency();
+    sum->Error.clear();
+    FooterSumsStep(sum, [&] {
+      if (rtl::VarIsNull(value) || rtl::VarIsEmpty(value)) return;
+      // The table's total past what an amount holds fails as the scan's sums do.
+      try {
+        sum->SumValue = value.AsCurrency();
+      } catch (const rtl::EVariantOverflowError&) {
+        throw rtl::EOverflow(u"Floating point overflow");
+      }
+    });
   }
   if (OnAfterRecalcAll) OnAfterRecalcAll(this);
   DoSumListChanged();
@@ -405,7 +448,8 @@ void TDBSumListProducer::HandleAfterEdit(db::TDataSet* DataSet) {
     if (sum->GroupOperation() == goCount) {
       sum->Value = rtl::Currency(field != nullptr && field->IsNull() ? 0 : 1);
     } else {
-      sum->Value = FieldContribution(field);
+      sum->Value = rtl::Currency();
+      FooterSumsStep(sum, [&] { sum->Value = FieldContribution(field); });
       sum->VarValue = field->Value();
     }
   }
@@ -439,30 +483,36 @@ void TDBSumListProducer::HandleAfterOpen(db::TDataSet* DataSet) {
 }
 
 void TDBSumListProducer::HandleAfterPost(db::TDataSet* DataSet) {
-  if (FActive) {
+  if (FActive && AnySumFailed()) {
+    // The post may have taken away the value that failed the total: only a scan can tell.
+    FTryedInsert = false;
+    RecalcAll();
+  } else if (FActive) {
     for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
       TDBSum* sum = FSumCollection->Items(i);
       if (!sum->TakesPart()) continue;
       db::TField* field = sum->FieldName().empty() ? nullptr : DataSet->FieldByName(sum->FieldName());
       const bool newNull = field != nullptr && field->IsNull();
-      switch (sum->GroupOperation()) {
-        case goSum:
-          sum->SumValue = sum->SumValue - sum->Value + FieldContribution(field);
-          break;
-        case goAvg:
-          if (newNull) {
-            if (!rtl::VarIsNull(sum->VarValue)) --sum->FNotNullRecordCount;
-            sum->FSumValueAsSum -= sum->Value;
-          } else {
-            if (rtl::VarIsNull(sum->VarValue)) ++sum->FNotNullRecordCount;
-            sum->FSumValueAsSum = sum->FSumValueAsSum - sum->Value + FieldContribution(field);
-          }
-          sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
-          break;
-        case goCount:
-          sum->SumValue = sum->SumValue - sum->Value + rtl::Currency(newNull ? 0 : 1);
-          break;
-      }
+      FooterSumsStep(sum, [&] {
+        switch (sum->GroupOperation()) {
+          case goSum:
+            sum->SumValue = sum->SumValue - sum->Value + FieldContribution(field);
+            break;
+          case goAvg:
+            if (newNull) {
+              if (!rtl::VarIsNull(sum->VarValue)) --sum->FNotNullRecordCount;
+              sum->FSumValueAsSum -= sum->Value;
+            } else {
+              if (rtl::VarIsNull(sum->VarValue)) ++sum->FNotNullRecordCount;
+              sum->FSumValueAsSum = sum->FSumValueAsSum - sum->Value + FieldContribution(field);
+            }
+            sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
+            break;
+          case goCount:
+            sum->SumValue = sum->SumValue - sum->Value + rtl::Currency(newNull ? 0 : 1);
+            break;
+        }
+      });
     }
     if (FTryedInsert && UsesVirtualList()) InsertVirtualBookmark(DataSet->Bookmark());
     DoSumListChanged();
@@ -473,36 +523,45 @@ void TDBSumListProducer::HandleAfterPost(db::TDataSet* DataSet) {
 void TDBSumListProducer::HandleAfterScroll(db::TDataSet* DataSet) {
   if (OldAfterScroll) OldAfterScroll(DataSet);
   if (!FActive || Changing) return;
-  if (DataSet->Filtered() != Filtered || (DataSet->Filtered() && DataSet->Filter() != Filter)) RecalcAll();
+  if (FRecalcPending || DataSet->Filtered() != Filtered || (DataSet->Filtered() && DataSet->Filter() != Filter))
+    RecalcAll();
 }
 
 void TDBSumListProducer::HandleBeforeDelete(db::TDataSet* DataSet) {
   if (OldBeforeDelete) OldBeforeDelete(DataSet);
   if (!FActive) return;
+  if (AnySumFailed()) {
+    // The record is still there: the scan waits for the scroll that follows the delete.
+    FRecalcPending = true;
+    if (UsesVirtualList()) FVirtualRecList->DeleteBookmark(DataSet->Bookmark());
+    return;
+  }
   // An edited record holds its unposted values; what it counted is what was captured.
   const bool fromEdit = DataSet->State() == db::dsEdit;
   for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
     TDBSum* sum = FSumCollection->Items(i);
     if (!sum->TakesPart()) continue;
     db::TField* field = sum->FieldName().empty() ? nullptr : DataSet->FieldByName(sum->FieldName());
-    const rtl::Currency d = fromEdit ? sum->Value : field != nullptr ? FieldContribution(field) : rtl::Currency();
     const bool wasNull = fromEdit ? rtl::VarIsNull(sum->VarValue) : field != nullptr && field->IsNull();
-    switch (sum->GroupOperation()) {
-      case goSum:
-        sum->SumValue -= d;
-        break;
-      case goAvg:
-        sum->FSumValueAsSum -= d;
-        if (!wasNull) --sum->FNotNullRecordCount;
-        sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
-        break;
-      case goCount:
-        if (fromEdit)
-          sum->SumValue -= sum->Value;
-        else if (field == nullptr || !field->IsNull())
-          sum->SumValue -= rtl::Currency(1);
-        break;
-    }
+    FooterSumsStep(sum, [&] {
+      const rtl::Currency d = fromEdit ? sum->Value : field != nullptr ? FieldContribution(field) : rtl::Currency();
+      switch (sum->GroupOperation()) {
+        case goSum:
+          sum->SumValue -= d;
+          break;
+        case goAvg:
+          sum->FSumValueAsSum -= d;
+          if (!wasNull) --sum->FNotNullRecordCount;
+          sum->SumValue = FooterSumsAverage(sum->FSumValueAsSum, sum->FNotNullRecordCount);
+          break;
+        case goCount:
+          if (fromEdit)
+            sum->SumValue -= sum->Value;
+          else if (field == nullptr || !field->IsNull())
+            sum->SumValue -= rtl::Currency(1);
+          break;
+      }
+    });
   }
   if (UsesVirtualList()) FVirtualRecList->DeleteBookmark(DataSet->Bookmark());
   DoSumListChanged();
@@ -511,6 +570,12 @@ void TDBSumListProducer::HandleBeforeDelete(db::TDataSet* DataSet) {
 void TDBSumListProducer::HandleMasterAfterScroll(db::TDataSet* DataSet) {
   if (OldMasterAfterScroll) OldMasterAfterScroll(DataSet);
   if (FActive && !Changing) RecalcAll();
+}
+
+bool TDBSumListProducer::AnySumFailed() const {
+  for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i)
+    if (!FSumCollection->Items(i)->Error.empty()) return true;
+  return false;
 }
 
 // ---- virtual records ----

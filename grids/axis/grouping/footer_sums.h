@@ -40,6 +40,9 @@ class TDBSum : public rtl::TCollectionItem {
   rtl::Integer FNotNullRecordCount = 0;
   rtl::Currency FSumValueAsSum;
   rtl::Currency SumValue;
+  // Why SumValue is not the total: a value or the total went past what an amount holds.
+  // Empty while the total is good; the footer shows the error rather than a wrong amount.
+  rtl::String Error;
 
  private:
   rtl::String FFieldName;
@@ -146,6 +149,8 @@ class TDBSumListProducer : public rtl::TPersistent {
   void InsertVirtualBookmark(const db::TBookmark& Bookmark);
   rtl::Integer NormalizedOldRecNo() const;
   bool UsesVirtualList() const;
+  // Whether a total has failed: a difference cannot be taken from it, only a new scan.
+  bool AnySumFailed() const;
 
   rtl::TComponent* FOwner;
   db::TDataSet* FDataSet = nullptr;
@@ -158,6 +163,8 @@ class TDBSumListProducer : public rtl::TPersistent {
   rtl::Integer FOldRecNo = -1;
   bool FTryedInsert = false;
   bool FDataSetChanging = false;
+  // A record left a failed total: the scroll that follows the delete sums again.
+  bool FRecalcPending = false;
   rtl::String Filter;
   bool Filtered = false;
   db::TDataSet* FMasterDataset = nullptr;

@@ -221,7 +221,8 @@ void TColumnFooterVd::EnsureSumValue() {
 
 rtl::Variant TColumnFooterVd::SumValue() const {
   TDBSum* sum = DBSum();
-  return sum != nullptr ? rtl::Variant(sum->SumValue) : rtl::Variant::Null();
+  // A failed total has no value to give.
+  return sum != nullptr && sum->Error.empty() ? rtl::Variant(sum->SumValue) : rtl::Variant::Null();
 }
 
 void TColumnFooterVd::ColumnFootersEnsureSumValue() {

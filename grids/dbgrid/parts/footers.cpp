@@ -111,6 +111,8 @@ rtl::String TCustomDBGridVd::AggregateFooterText(TColumnFooterVd* Footer, TColum
   // grid's without one still leaves the cell a number.
   TDBSum* sum = SumList()->SumCollection()->GetSumByOpAndFName(operation, field->FieldName());
   if (sum == nullptr) return u"0";
+  // A total past what an amount holds shows why, never a wrong amount.
+  if (!sum->Error.empty()) return sum->Error;
   rtl::String format;
   rtl::TFloatFormat floatFormat = rtl::ffGeneral;
   rtl::Integer digits = 0;

@@ -3,9 +3,12 @@
 // texts a spreadsheet would run, a 40,000-character memo, extreme floats and dates,
 // negative and tiny amounts, Booleans, Nulls, a two-level title and footers with sums; and
 // the CSV once more at 70,000 rows. No text value becomes a formula cell in any format, the
-// CSV read as text gives back every cell, and RTF keeps the line breaks inside values.
+// CSV read as text and the XML Spreadsheet give back every cell, and RTF keeps the line
+// breaks inside values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_rtf_export.h"
 #include "grids/addons/dbgrid_text_formats.h"
+#include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
@@ -67,6 +71,77 @@ class TCellTexts : public vd::TDBGridVdExport {
   void WriteFooterCell(rtl::Integer, rtl::Integer, vd::TColumnVd*, gfx::TFont*, gfx::TColor, rtl::TAlignment,
                        const String& Text) override {
     Rows.back().push_back(Text);
+  }
+};
+
+// What a spreadsheet should hold in each cell of the XML Spreadsheet, from the table itself:
+// the title's two rows as the merges leave them, then each record's values and the footer
+// row. A number or a date is kept as a number (a date as its day count); a text as it is.
+struct TSheetCell {
+  char Kind = 0;  // 0 empty, 'S' a text, 'N' a number, 'D' a date
+  String Text;
+  double Number = 0;
+};
+using TSheetRow = std::vector<TSheetCell>;
+
+class TSheetValues : public vd::TDBGridVdExport {
+  RTL_CLASS(TSheetValues, vd::TDBGridVdExport)
+ public:
+  std::vector<TSheetRow> Rows;
+
+ protected:
+  // "Patient" spans the first two columns' upper row; every other caption spans both rows.
+  void WriteTitleRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    Rows.emplace_back();
+    for (rtl::Integer i = 0; i < Columns->Count(); ++i) {
+      const String caption = Columns->Column(i)->Title()->Caption();
+      const std::size_t bar = caption.find(u'|');
+      if (bar == String::npos) {
+        Rows[0].push_back({'S', caption});
+        Rows[1].push_back({});
+      } else {
+        Rows[0].push_back(i == 0 ? TSheetCell{'S', caption.substr(0, bar)} : TSheetCell{});
+        Rows[1].push_back({'S', caption.substr(bar + 1)});
+      }
+    }
+  }
+  void WriteDataRow(vd::TColumnsVdList* Columns) override {
+    Rows.emplace_back();
+    TDBGridVdExport::WriteDataRow(Columns);
+  }
+  void WriteDataCell(vd::TColumnVd* Column, vd::TColCellParamsVd* Params) override {
+    db::TField* field = Column->Field();
+    TSheetCell cell;
+    if (field->IsNull()) {
+    } else if (field->DataType() == db::ftInteger || field->DataType() == db::ftFloat ||
+               field->DataType() == db::ftCurrency) {
+      cell = {'N', {}, field->AsFloat()};
+    } else if (field->DataType() == db::ftDateTime) {
+      // Spreadsheets count days from 1900: an earlier date is its text.
+      cell = field->AsDateTime() < rtl::EncodeDate(1900, 1, 1) ? TSheetCell{'S', Params->Text()}
+                                                               : TSheetCell{'D', {}, field->AsDateTime()};
+    } else if (field->DataType() == db::ftBoolean) {
+      cell = {'S', Params->Text()};
+    } else {
+      cell = {'S', field->AsString()};
+    }
+    // An empty text is an empty cell to a spreadsheet.
+    if (cell.Kind == 'S' && cell.Text.empty()) cell = {};
+    Rows.back().push_back(cell);
+  }
+  void WriteFooterRow(vd::TColumnsVdList* Columns, rtl::Integer FooterNo) override {
+    Rows.emplace_back();
+    TDBGridVdExport::WriteFooterRow(Columns, FooterNo);
+  }
+  void WriteFooterCell(rtl::Integer, rtl::Integer, vd::TColumnVd*, gfx::TFont*, gfx::TColor, rtl::TAlignment,
+                       const String& Text) override {
+    if (Text.empty())
+      Rows.back().push_back({});
+    else if (vd::IsPlainNumberTextVd(Text))
+      Rows.back().push_back({'N', {}, static_cast<double>(rtl::StrToFloat(Text))});
+    else
+      Rows.back().push_back({'S', Text});
   }
 };
 
@@ -169,6 +244,13 @@ class THardGrid {
     if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<rtl::Integer>(bytes.size()));
     return bytes;
   }
+  std::vector<TSheetRow> SheetValues() {
+    rtl::Owned<TSheetValues> values{rtl::Create<TSheetValues>()};
+    values->SetDBGridVd(Grid);
+    rtl::Owned<rtl::TMemoryStream> stream{rtl::Create<rtl::TMemoryStream>()};
+    values->ExportToStream(stream.get(), true);
+    return values->Rows;
+  }
   std::vector<std::vector<String>> Texts() {
     rtl::Owned<TCellTexts> texts{rtl::Create<TCellTexts>()};
     texts->SetDBGridVd(Grid);
@@ -190,12 +272,19 @@ constexpr char kComma[] = "hard_table_comma.csv";
 constexpr char kTab[] = "hard_table_tab.txt";
 constexpr char kUnicode[] = "hard_table_unicode.txt";
 constexpr char kRtf[] = "hard_table.rtf";
+// LibreOffice reads it through the XML Spreadsheet import it opens such a file with: the
+// older one drops the time of day from a cell under "Short Date" (spreadsheet_reading.h).
+constexpr char kXml[] = "hard_table.xml";
 // Read by LibreOffice and written again as its tab text, which the grid imports.
 constexpr char kPlain[] = "hard_plain.csv";
 
 // The cell texts of each document's table, kept when the documents are made.
 std::map<std::string, std::vector<std::vector<String>>>& Expected() {
   static std::map<std::string, std::vector<std::vector<String>>> expected;
+  return expected;
+}
+std::vector<TSheetRow>& ExpectedSheet() {
+  static std::vector<TSheetRow> expected;
   return expected;
 }
 
@@ -212,6 +301,8 @@ std::vector<peers::TPeerDocument> MakeDocuments() {
     documents.push_back({kTab, grid.Export<vd::TDBGridVdExportAsText>()});
     documents.push_back({kUnicode, grid.Export<vd::TDBGridVdExportAsUnicodeText>()});
     documents.push_back({kRtf, grid.Export<vd::TDBGridVdExportAsRTF>()});
+    ExpectedSheet() = grid.SheetValues();
+    documents.push_back({kXml, grid.Export<vd::TDBGridVdExportAsXMLSpreadsheet>()});
   }
   {
     THardGrid grid(40, false);
@@ -260,6 +351,8 @@ if path.endswith('.fods'):
             if n < 100:
                 kind = 'F' if cell.get(T + 'formula') else 'S' if cell.get(O + 'value-type') == 'string' else 'N'
                 text = '\n'.join(para(p) for p in cell.findall(X + 'p'))
+                if kind == 'N':
+                    text = cell.get(O + 'value') or cell.get(O + 'date-value') or text
                 for i in range(n):
                     if text or kind == 'F': emit(r, c + i, kind, text)
             c += n
@@ -332,6 +425,19 @@ TPeerTable Gnumeric(const std::string& Name) {
   return ReadCells(file);
 }
 
+// gnumeric's reading of Name as an XML Spreadsheet 2003 document, in gnumeric's own XML.
+TPeerTable GnumericSpreadsheetMl(const std::string& Name) {
+  peers::TDocumentPeers& batch = peers::TDocumentPeers::Get();
+  const std::string file = Name + ".gnumeric.xml";
+  const peers::TPeerRun run = batch.Run({peers::kSsconvert, "--import-type=Gnumeric_Excel:excel_xml",
+                                         "--export-type=Gnumeric_XmlIO:sax:0", batch.Path(Name), batch.Path(file)});
+  if (run.Code != 0) {
+    ADD_FAILURE() << run.Output;
+    return {};
+  }
+  return ReadCells(file);
+}
+
 // The places of formula cells, for a message.
 std::string Formulas(const TPeerTable& Cells) {
   std::string found;
@@ -379,6 +485,62 @@ std::string Differences(const std::vector<std::vector<String>>& Expected, const 
       if (++count <= 5)
         found += "\n (" + std::to_string(r) + "," + std::to_string(c) + ") " + rtl::StringToUtf8(shown) +
                  " instead of " + rtl::StringToUtf8(Shown(Expected[r][c], MarkShown));
+    }
+  return std::to_string(count) + found;
+}
+
+// A number as a spreadsheet keeps it, to the 15 digits LibreOffice writes.
+bool SameNumber(double A, double B) {
+  if (A == B) return true;
+  return std::fabs(A - B) <= 5e-15 * std::max(std::fabs(A), std::fabs(B));
+}
+
+// A cell's value as the peer gives it: a number, a day count, or an ISO date and time
+// (LibreOffice's date cells), as a day count.
+double PeerNumber(const String& Text) {
+  const std::string text = rtl::StringToUtf8(Text);
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  const int read = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+  if (read >= 3 && text.find('-', 1) != std::string::npos)
+    return rtl::EncodeDateTime(static_cast<rtl::Word>(year), static_cast<rtl::Word>(month),
+                               static_cast<rtl::Word>(day), static_cast<rtl::Word>(hour),
+                               static_cast<rtl::Word>(minute), static_cast<rtl::Word>(second), 0);
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The cells of the sheet that a peer reads otherwise than the table holds them: a text
+// with its line breaks as LF (LibreOffice keeps a CR LF as it is), a number to its 15
+// digits, a date to its second. LibreOffice reads a number too small for a normal double
+// (4.9e-324) as 0: with SubnormalAsZero that is its reading, not a difference.
+std::string SheetDifferences(const std::vector<TSheetRow>& Expected, const TPeerTable& Cells, bool SubnormalAsZero) {
+  int count = 0;
+  std::string found;
+  for (std::size_t r = 0; r < Expected.size(); ++r)
+    for (std::size_t c = 0; c < Expected[r].size(); ++c) {
+      const TSheetCell& want = Expected[r][c];
+      const auto cell = Cells.find({static_cast<int>(r), static_cast<int>(c)});
+      bool same = false;
+      if (want.Kind == 0)
+        same = cell == Cells.end() || (cell->second.Kind == 'S' && cell->second.Text.empty());
+      else if (cell == Cells.end())
+        same = false;
+      else if (want.Kind == 'S')
+        same = cell->second.Kind == 'S' && Lf(cell->second.Text) == Lf(want.Text);
+      else if (want.Kind == 'N')
+        same = cell->second.Kind == 'N' &&
+               (SameNumber(PeerNumber(cell->second.Text), want.Number) ||
+                (SubnormalAsZero && std::fpclassify(want.Number) == FP_SUBNORMAL && PeerNumber(cell->second.Text) == 0));
+      else
+        same = cell->second.Kind == 'N' &&
+               std::llround(PeerNumber(cell->second.Text) * 86400) == std::llround(want.Number * 86400);
+      if (same) continue;
+      if (++count <= 5)
+        found += "\n (" + std::to_string(r) + "," + std::to_string(c) + ") " +
+                 (cell == Cells.end() ? std::string("none")
+                                      : std::string(1, cell->second.Kind) + " " +
+                                            rtl::StringToUtf8(cell->second.Text.substr(0, 60))) +
+                 " instead of " + std::string(1, want.Kind ? want.Kind : '0') + " " +
+                 (want.Kind == 'S' ? rtl::StringToUtf8(want.Text.substr(0, 60)) : std::to_string(want.Number));
     }
   return std::to_string(count) + found;
 }
@@ -452,6 +614,20 @@ TEST_F(HardDataPeers, LibreOfficeKeepsTheLineBreaksOfRtfCells) {
   const std::size_t cellCount = (expected.size() + 1) * kColumns;
   RecordProperty("RtfBytesPerCell", std::to_string(bytes / cellCount));
   std::printf("RTF: %zu bytes for %zu cells, %zu per cell\n", bytes, cellCount, bytes / cellCount);
+}
+
+// Texts, numbers, dates, the merged title and the footers come back cell for cell; a text
+// that would run elsewhere is a text cell, so it needs no mark.
+TEST_F(HardDataPeers, BothPeersReadEveryXmlSpreadsheetCellAsTheTableHoldsIt) {
+  ASSERT_EQ(peers::MissingBinary(peers::kSsconvert, "gnumeric"), "");
+  // The documents, and with them the expected sheet, are made at the first peer's start.
+  const TPeerTable office = Office(kXml, ".xml", peers::kOfficeXmlSpreadsheetBulkImport);
+  ASSERT_GT(ExpectedSheet().size(), 40u);
+  EXPECT_EQ(Formulas(office), "0");
+  EXPECT_EQ(SheetDifferences(ExpectedSheet(), office, true), "0");
+  const TPeerTable gnumeric = GnumericSpreadsheetMl(kXml);
+  EXPECT_EQ(Formulas(gnumeric), "0");
+  EXPECT_EQ(SheetDifferences(ExpectedSheet(), gnumeric, false), "0");
 }
 
 TEST_F(HardDataPeers, GnumericMakesNoFormulaAndShowsEveryTextCellAsWritten) {

@@ -14,6 +14,7 @@
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 
 using namespace vd;
@@ -126,6 +127,70 @@ TEST_F(FooterSumsTest, ADeleteFromEditSubtractsWhatWasCounted) {
   EXPECT_EQ(avg->SumValue, FooterCurr(1));
   EXPECT_EQ(avg->FNotNullRecordCount, 1);
   EXPECT_EQ(count->SumValue, FooterCurr(1));
+}
+
+// A value or a total past what an amount holds fails its sums, which keep the error instead
+// of a wrong amount or an exception out of the dataset's open, post or delete; counts go on.
+// Once the value is gone the sums are good again.
+TEST_F(FooterSumsTest, ASumPastWhatAnAmountHoldsKeepsItsErrorUntilTheValueGoes) {
+  const struct {
+    const char* What;
+    double Big;
+  } cases[] = {
+      {"1e308", 1e308},
+      {"-1e308", -1e308},
+      {"the largest double", 1.7976931348623157e308},
+      {"the first value past an amount", 922337203685477.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Producer->SumCollection()->Clear();
+    DataSet->Close();
+    DataSet->EmptyTable();
+    Fill({1.0, c.Big, 2.0});
+    TDBSum* sum = AddSum(goSum, u"v");
+    TDBSum* avg = AddSum(goAvg, u"v");
+    TDBSum* count = AddSum(goCount, u"v");
+    ASSERT_NO_THROW(Start());
+    EXPECT_EQ(rtl::StringToUtf8(sum->Error), "Floating point overflow");
+    EXPECT_EQ(rtl::StringToUtf8(avg->Error), "Floating point overflow");
+    EXPECT_EQ(sum->SumValue, FooterCurr(0));
+    EXPECT_EQ(count->Error, u"");
+    EXPECT_EQ(count->SumValue, FooterCurr(3));
+
+    ASSERT_NO_THROW(Edit(1, 4.0));
+    EXPECT_FALSE(sum->Error.empty()) << "another record's edit leaves the value that failed";
+    ASSERT_NO_THROW(Edit(2, 5.0));
+    EXPECT_EQ(sum->Error, u"");
+    EXPECT_EQ(sum->SumValue, FooterCurr(11));
+    EXPECT_EQ(avg->SumValue, FooterCurr(11.0 / 3));
+
+    ASSERT_NO_THROW(Edit(2, c.Big));
+    EXPECT_FALSE(sum->Error.empty());
+    EXPECT_FALSE(avg->Error.empty());
+    DataSet->SetRecNo(2);
+    ASSERT_NO_THROW(DataSet->Delete());
+    EXPECT_EQ(sum->Error, u"");
+    EXPECT_EQ(sum->SumValue, FooterCurr(6));
+    EXPECT_EQ(avg->SumValue, FooterCurr(3));
+    EXPECT_EQ(count->SumValue, FooterCurr(2));
+  }
+}
+
+// Values an amount holds whose total does not: the addition fails the sum, not the scan.
+TEST_F(FooterSumsTest, ATotalPastWhatAnAmountHoldsFailsItsSumOnly) {
+  Fill({9e14, 9e14, -9e14});
+  TDBSum* sum = AddSum(goSum, u"v");
+  TDBSum* count = AddSum(goCount, u"");
+  ASSERT_NO_THROW(Start());
+  EXPECT_EQ(rtl::StringToUtf8(sum->Error), "Floating point overflow");
+  EXPECT_EQ(count->SumValue, FooterCurr(3));
+  ASSERT_NO_THROW(Edit(2, 1.0));
+  EXPECT_EQ(sum->Error, u"");
+  EXPECT_EQ(sum->SumValue, FooterCurr(1));
+  // A post that takes the total past the range fails it there.
+  ASSERT_NO_THROW(Edit(3, 9e14));
+  EXPECT_EQ(rtl::StringToUtf8(sum->Error), "Floating point overflow");
 }
 
 TEST_F(FooterSumsTest, FilterChangeIsNoticedAtTheNextScroll) {
@@ -354,6 +419,13 @@ TEST_F(FooterSumsTest, TheInMemoryPathAsksTheTable) {
   EXPECT_EQ(table->Log, (std::vector<std::string>{"fetch -1", "aggregate v 0", "aggregate v 1", "aggregate v 2"}));
   EXPECT_EQ(sum->SumValue, FooterCurr(12.5));
   EXPECT_EQ(count->SumValue, FooterCurr(0));
+  EXPECT_EQ(avg->SumValue, FooterCurr(2.25));
+  // A total the table gives past what an amount holds fails its sum alone.
+  table->AggregateAnswer = {rtl::Variant(1e308), rtl::Variant::Null(), rtl::Variant(2.25)};
+  ASSERT_NO_THROW(Producer->RecalcAll());
+  EXPECT_EQ(rtl::StringToUtf8(sum->Error), "Floating point overflow");
+  EXPECT_EQ(sum->SumValue, FooterCurr(0));
+  EXPECT_EQ(avg->Error, u"");
   EXPECT_EQ(avg->SumValue, FooterCurr(2.25));
   Producer->SetDataSet(nullptr);
 }

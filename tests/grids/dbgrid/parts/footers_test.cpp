@@ -284,6 +284,42 @@ TEST_F(FootersTest, TheSumListNotifiesThroughTheGrid) {
   EXPECT_EQ(f.Grid->GetFooterValue(0, f.Column(u"Qty")), u"20");
 }
 
+// A float near the largest a double holds under a Sum or an Average footer: the footer cell
+// says the total overflowed, never "inf" or a wrong amount, and has no value; the other
+// footers go on; a post that takes the value away brings the total back.
+TEST_F(FootersTest, AFooterWhoseTotalOverflowsShowsTheErrorInItsCellAlone) {
+  for (const double huge : {1e308, -1e308, 1.7976931348623157e308}) {
+    SCOPED_TRACE(huge);
+    TFooterGrid f;
+    f.Column(u"Qty")->Footer()->SetValueType(fvtSum);
+    TColumnFooterVd* amt = f.Column(u"Amt")->Footer();
+    amt->SetValueType(fvtSum);
+    f.Column(u"Price")->Footer()->SetValueType(fvtAvg);
+    db::TDataSet* data = f.Table.DataSet.get();
+    data->Edit();
+    ASSERT_NO_THROW(data->FieldByName(u"Amt")->SetAsFloat(huge));
+    ASSERT_NO_THROW(data->FieldByName(u"Price")->SetAsFloat(huge));
+    ASSERT_NO_THROW(data->Post());
+    EXPECT_EQ(rtl::StringToUtf8(f.Grid->GetFooterValue(0, f.Column(u"Amt"))), "Floating point overflow");
+    EXPECT_EQ(rtl::StringToUtf8(f.Grid->GetFooterValue(0, f.Column(u"Price"))), "Floating point overflow");
+    EXPECT_TRUE(rtl::VarIsNull(amt->SumValue()));
+    EXPECT_EQ(f.Grid->GetFooterValue(0, f.Column(u"Qty")), u"10");
+    // Opened with the value in it, the scan fails the same cells.
+    data->Close();
+    ASSERT_NO_THROW(data->Open());
+    static_cast<db::TFloatField*>(data->FieldByName(u"Price"))->SetCurrency(true);
+    EXPECT_EQ(rtl::StringToUtf8(f.Grid->GetFooterValue(0, f.Column(u"Amt"))), "Floating point overflow");
+
+    data->First();
+    data->Edit();
+    data->FieldByName(u"Amt")->SetAsFloat(1);
+    data->FieldByName(u"Price")->SetAsFloat(1.5);
+    ASSERT_NO_THROW(data->Post());
+    EXPECT_EQ(f.Grid->GetFooterValue(0, f.Column(u"Amt")), u"2.5");
+    EXPECT_EQ(f.Grid->GetFooterValue(0, f.Column(u"Price")), u"$2.583");
+  }
+}
+
 // A grid reads sums only once asked for them, and gives back the dataset's handlers.
 TEST_F(FootersTest, TheSumListStartsInactiveAndLetsTheDatasetGo) {
   win::headless::THeadless headless;
