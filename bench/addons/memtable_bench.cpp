@@ -2,12 +2,13 @@
 // the grid benchmarks (an integer id with a unique index, two short texts, a date, a float, a
 // flag, three longer texts and a currency; bench/axis/frame_rows.h makes them from the row
 // number). SQLite inserts in one transaction through a prepared statement and reads through
-// prepared queries. Cases at a million records: the fill with the heap it takes per record, a
-// million look-ups by key, a scan reading every field of every record, and a sort by a text
-// field then the id against ORDER BY; and one attach, one look-up and one post that changes a
-// key at 1 000 and at 1 000 000 records, which must cost the same up to the logarithm.
+// prepared queries. Cases at a million records: the fill in three key orders with the heap
+// it takes per record, a million look-ups by key, a scan reading every field of every
+// record, a sort by a text field then the id against ORDER BY and a restructure against
+// copying the table; and one attach, one look-up and one post that changes a key at 1 000
+// and at 1 000 000 records, which must cost the same up to the logarithm.
 //
-// Every case builds a million records: the program is built by CI but run only by hand.
+// The cases build a million records: CI builds the program but does not run it.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,13 +36,18 @@ namespace frame = bench::frame;
 
 constexpr int kRows = 1000000;
 
-// The rows in a shuffled order, so that the keys reach the unique index at random.
-std::vector<int> RandomRows(int N) {
+enum TKeyOrder { kAscending, kDescending, kRandom };
+
+// The rows in the order their keys reach the unique index: ascending, descending (what the
+// default auto-increment hands out) or at random.
+std::vector<int> Rows(int N, TKeyOrder Order) {
   std::vector<int> rows(static_cast<std::size_t>(N));
-  std::iota(rows.begin(), rows.end(), 0);
-  std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
+  for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = Order == kDescending ? N - 1 - i : i;
+  if (Order == kRandom) std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
   return rows;
 }
+
+std::vector<int> RandomRows(int N) { return Rows(N, kRandom); }
 
 // Keys are even, 2 * Id, so that odd keys stay free for the attach and post cases.
 int KeyOf(int Row) { return 2 * static_cast<int>(frame::Id(Row)); }
@@ -139,8 +145,14 @@ struct TSqlite {
   TSqlite(const TSqlite&) = delete;
   TSqlite& operator=(const TSqlite&) = delete;
   ~TSqlite() {
-    for (sqlite3_stmt* s : {Insert, Lookup, UpdateKey, DeleteKey}) sqlite3_finalize(s);
+    Finalize();
     sqlite3_close(Db);
+  }
+  void Finalize() {
+    for (sqlite3_stmt** s : {&Insert, &Lookup, &UpdateKey, &DeleteKey}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
   }
 
   void Exec(const char* Sql) const { SqliteCheck(sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr), Db); }
@@ -187,8 +199,9 @@ struct TSqlite {
 double gOursBytesPerRecord = 0;
 double gSqliteBytesPerRecord = 0;
 
-void BM_Insert(benchmark::State& state) {
-  const std::vector<int> rows = RandomRows(kRows);
+// The heap per record is that of the random order's fill.
+void BM_Insert(benchmark::State& state, TKeyOrder Order) {
+  const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();
     const double before = HeapInUse();
@@ -196,17 +209,19 @@ void BM_Insert(benchmark::State& state) {
     state.ResumeTiming();
     ours->Fill(rows);
     state.PauseTiming();
-    gOursBytesPerRecord = (HeapInUse() - before) / kRows;
+    if (Order == kRandom) gOursBytesPerRecord = (HeapInUse() - before) / kRows;
     ours.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["bytes_per_record"] = gOursBytesPerRecord;
 }
-BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_InsertSqlite(benchmark::State& state) {
-  const std::vector<int> rows = RandomRows(kRows);
+void BM_InsertSqlite(benchmark::State& state, TKeyOrder Order) {
+  const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();
     const double before = static_cast<double>(sqlite3_memory_used());
@@ -214,14 +229,16 @@ void BM_InsertSqlite(benchmark::State& state) {
     state.ResumeTiming();
     sqlite->Fill(rows);
     state.PauseTiming();
-    gSqliteBytesPerRecord = (static_cast<double>(sqlite3_memory_used()) - before) / kRows;
+    if (Order == kRandom) gSqliteBytesPerRecord = (static_cast<double>(sqlite3_memory_used()) - before) / kRows;
     sqlite.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["bytes_per_record"] = gSqliteBytesPerRecord;
 }
-BENCHMARK(BM_InsertSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- Look-ups, the scan and the sort over one million records ---------------------------
 
@@ -353,6 +370,56 @@ void BM_SortByTextSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByTextSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// ---- A restructure of a million records ----------------------------------------------------
+
+// The patient's name cut to 10 characters and a field added: every record converted, the
+// key index read again.
+void BM_Restructure(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto ours = std::make_unique<TOurs>();
+    ours->Fill(RandomRows(kRows));
+    state.ResumeTiming();
+    vd::TMTDataStructVd* copy = ours->Table->BeginRestruct();
+    copy->DataFields(6)->SetSize(10);
+    copy->BuildDataFieldForDef(u"Added", db::ftInteger, 0, 0);
+    ours->Table->CommitRestruct();
+    state.PauseTiming();
+    if (ours->Index->Count() != kRows) state.SkipWithError("the index lost records");
+    ours.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Restructure)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// SQLite changes a column's type or size by copying the table: a new table filled from
+// the old one, the old one dropped, the new one renamed and its unique index built.
+void BM_RestructureSqlite(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sqlite = std::make_unique<TSqlite>();
+    sqlite->Fill(RandomRows(kRows));
+    sqlite->Finalize();
+    state.ResumeTiming();
+    sqlite->Exec(
+        "BEGIN;"
+        "CREATE TABLE t2(id INTEGER, code TEXT, city TEXT, visit REAL, weight REAL, paid INTEGER, patient TEXT, "
+        "doctor TEXT, note TEXT, amount INTEGER, added INTEGER);"
+        "INSERT INTO t2 SELECT id, code, city, visit, weight, paid, substr(patient, 1, 10), doctor, note, amount, "
+        "NULL FROM t;"
+        "DROP TABLE t;"
+        "ALTER TABLE t2 RENAME TO t;"
+        "CREATE UNIQUE INDEX t_id ON t(id);"
+        "COMMIT");
+    state.PauseTiming();
+    sqlite.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_RestructureSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // ---- One operation at 1 000 and at 1 000 000 records --------------------------------------
 
 // Odd keys are free: the j-th of a batch of 1 000 is distinct within the batch.
@@ -456,9 +523,11 @@ void BM_PostKeySqlite(benchmark::State& state, int N) {
   state.SetItemsProcessed(state.iterations());
 }
 
-#define PER_OP(F)                    \
-  BENCHMARK_CAPTURE(F, n1000, 1000); \
-  BENCHMARK_CAPTURE(F, n1000000, kRows)
+// A fixed number of operations, so that the table is filled once per case rather than
+// once for each of the runs that would choose the count.
+#define PER_OP(F)                                        \
+  BENCHMARK_CAPTURE(F, n1000, 1000)->Iterations(100000); \
+  BENCHMARK_CAPTURE(F, n1000000, kRows)->Iterations(20000)
 
 PER_OP(BM_AttachOne);
 PER_OP(BM_AttachOneSqlite);
@@ -469,10 +538,13 @@ PER_OP(BM_PostKeySqlite);
 
 void Summary(bench::TSummaryReporter& Reporter) {
   bench::TSummaryReporter::Heading("million records per second");
-  Reporter.Row("insert 1 000 000, ten fields, unique key vs SQLite", "BM_Insert", "BM_InsertSqlite", 1e6);
+  for (const char* order : {"Ascending", "Descending", "Random"})
+    Reporter.Row(std::string("insert 1 000 000, unique key, ") + order + " vs SQLite",
+                 std::string("BM_Insert/") + order, std::string("BM_InsertSqlite/") + order, 1e6);
   Reporter.Row("1 000 000 random key look-ups vs SQLite prepared", "BM_Lookup", "BM_LookupSqlite", 1e6);
   Reporter.Row("scan of 1 000 000, every field vs SELECT *", "BM_Scan", "BM_ScanSqlite", 1e6);
   Reporter.Row("sort by text, then id (+ index rebuild) vs ORDER BY", "BM_SortByText", "BM_SortByTextSqlite", 1e6);
+  Reporter.Row("restructure 1 000 000 vs SQLite table copy", "BM_Restructure", "BM_RestructureSqlite", 1e6);
   bench::TSummaryReporter::Heading("heap bytes per record");
   bench::TSummaryReporter::PrintRow("ten fields with the unique index vs SQLite :memory:", gOursBytesPerRecord,
                                     gSqliteBytesPerRecord, true);
