@@ -93,9 +93,10 @@ class TMTIndexEntryVd {
   [[nodiscard]] bool IsNull() const { return Other && rtl::VarIsNull(*Other); }
   [[nodiscard]] rtl::Variant Key() const { return Other ? *Other : IntegerKey(Int, IntType); }
 
+  // What a search reads first, together: the node's links and counts lie just before.
   rtl::Int64 Int = 0;
-  TMemoryRecordVd* Rec;
   std::unique_ptr<rtl::Variant> Other;
+  TMemoryRecordVd* Rec;
   rtl::Integer RecIndex;
   rtl::TVarType IntType = rtl::varInteger;
 };
