@@ -1,13 +1,17 @@
-// The in-memory table beside SQLite's in-memory database in one run, over the same three
-// columns (an integer key, a name, an amount) with a unique index on the key. SQLite
-// inserts in one transaction through prepared statements and looks up through a prepared
-// query. Cases: a million records attached with keys ascending, descending (what the
-// default auto-increment hands out) and random; a million look-ups by key; sorting by the
-// name against ORDER BY; a restructure of a million records against rebuilding the table;
-// and one attach, one look-up and one post that changes a key at 1 000 and at 1 000 000
-// records, which must cost the same up to the logarithm.
+// The in-memory table beside SQLite's in-memory database in one run, over the ten fields of
+// the grid benchmarks (an integer id with a unique index, two short texts, a date, a float, a
+// flag, three longer texts and a currency; bench/axis/frame_rows.h makes them from the row
+// number). SQLite inserts in one transaction through a prepared statement and reads through
+// prepared queries. Cases at a million records: the fill in three key orders with the heap
+// it takes per record, a million look-ups by key, a scan reading every field of every
+// record, a sort by a text field then the id against ORDER BY and a restructure against
+// copying the table; and one attach, one look-up and one post that changes a key at 1 000
+// and at 1 000 000 records, which must cost the same up to the logarithm.
+//
+// The cases build a million records: CI builds the program but does not run it.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,40 +24,45 @@
 #include <string>
 #include <vector>
 
+#include "bench/axis/frame_rows.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "components/tools/variant_helpers.h"
 #include "grids/memtable/mem_table_data.h"
+#include "platform/rtl/datetime.h"
 
 namespace {
+
+namespace frame = bench::frame;
 
 constexpr int kRows = 1000000;
 
 enum TKeyOrder { kAscending, kDescending, kRandom };
 
-// The i-th record's key in the given order: 2, 4, ... 2N, so that odd keys stay free.
-std::vector<int> Keys(int N, TKeyOrder Order) {
-  std::vector<int> keys(static_cast<std::size_t>(N));
-  for (int i = 0; i < N; ++i) keys[i] = 2 * (Order == kDescending ? N - i : i + 1);
-  if (Order == kRandom) std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
-  return keys;
+// The rows in the order their keys reach the unique index: ascending, descending (what the
+// default auto-increment hands out) or at random.
+std::vector<int> Rows(int N, TKeyOrder Order) {
+  std::vector<int> rows(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) rows[static_cast<std::size_t>(i)] = Order == kDescending ? N - 1 - i : i;
+  if (Order == kRandom) std::shuffle(rows.begin(), rows.end(), std::mt19937(42));
+  return rows;
 }
 
-// A name of 8 to 19 letters drawn from the key, so both sides sort the same texts.
-std::string NameOf(int Key) {
-  std::uint64_t x = static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ull;
-  auto next = [&x] {
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 29;
-    return x;
-  };
-  std::string name(8 + next() % 12, 'a');
-  for (char& c : name) c = static_cast<char>('a' + next() % 26);
-  return name;
+std::vector<int> RandomRows(int N) { return Rows(N, kRandom); }
+
+// Keys are even, 2 * Id, so that odd keys stay free for the attach and post cases.
+int KeyOf(int Row) { return 2 * static_cast<int>(frame::Id(Row)); }
+
+double VisitOf(int Row) {
+  const frame::TCivilDate d = frame::Date(Row);
+  return rtl::EncodeDate(static_cast<rtl::Word>(d.Year), static_cast<rtl::Word>(d.Month),
+                         static_cast<rtl::Word>(d.Day));
 }
 
-double AmountOf(int Key) { return Key * 0.25; }
+// Bytes the heap hands out now, the large blocks it maps on its own included.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 // ---- Ours -------------------------------------------------------------------------------
 
@@ -65,8 +74,15 @@ struct TOurs {
     Table = rtl::Create<vd::TMemTableDataVd>(nullptr);
     vd::TMTDataStructVd* structure = Table->DataStruct();
     structure->BuildDataFieldForDef(u"Id", db::ftInteger, 0, 0);
-    structure->BuildDataFieldForDef(u"Name", db::ftString, 20, 0);
-    structure->BuildDataFieldForDef(u"Amount", db::ftFloat, 0, 0);
+    structure->BuildDataFieldForDef(u"Code", db::ftString, 16, 0);
+    structure->BuildDataFieldForDef(u"City", db::ftString, 16, 0);
+    structure->BuildDataFieldForDef(u"Visit", db::ftDate, 0, 0);
+    structure->BuildDataFieldForDef(u"Weight", db::ftFloat, 0, 0);
+    structure->BuildDataFieldForDef(u"Paid", db::ftBoolean, 0, 0);
+    structure->BuildDataFieldForDef(u"Patient", db::ftString, 48, 0);
+    structure->BuildDataFieldForDef(u"Doctor", db::ftString, 48, 0);
+    structure->BuildDataFieldForDef(u"Note", db::ftString, 48, 0);
+    structure->BuildDataFieldForDef(u"Amount", db::ftCurrency, 0, 0);
     Index = Table->RecordsList()->Indexes()->Add();
     Index->SetFields(u"Id");
     Index->SetUnical(true);
@@ -78,15 +94,23 @@ struct TOurs {
 
   vd::TRecordsListVd* List() const { return Table->RecordsList(); }
 
-  void Attach(int Key) {
+  // Row's values under Key, as a program hands them to the table: one value per field.
+  void Attach(int Row, int Key) {
     vd::TMemoryRecordVd* rec = List()->NewRecord();
     rec->SetDataValue(0, vd::dvvValueVd, rtl::Variant(Key));
-    rec->SetDataValue(1, vd::dvvValueVd, rtl::Variant(NameOf(Key)));
-    rec->SetDataValue(2, vd::dvvValueVd, rtl::Variant(AmountOf(Key)));
+    rec->SetDataValue(1, vd::dvvValueVd, rtl::Variant(frame::Code(Row)));
+    rec->SetDataValue(2, vd::dvvValueVd, rtl::Variant(frame::City(Row)));
+    rec->SetDataValue(3, vd::dvvValueVd, rtl::Variant::FromDate(VisitOf(Row)));
+    rec->SetDataValue(4, vd::dvvValueVd, rtl::Variant(frame::Weight(Row)));
+    rec->SetDataValue(5, vd::dvvValueVd, rtl::Variant(frame::Paid(Row)));
+    rec->SetDataValue(6, vd::dvvValueVd, rtl::Variant(frame::Patient(Row)));
+    rec->SetDataValue(7, vd::dvvValueVd, rtl::Variant(frame::Doctor(Row)));
+    rec->SetDataValue(8, vd::dvvValueVd, rtl::Variant(frame::Note(Row)));
+    rec->SetDataValue(9, vd::dvvValueVd, rtl::Variant(rtl::Currency::FromRaw(frame::AmountCents(Row) * 100)));
     List()->AddRecord(rec);
   }
-  void Fill(const std::vector<int>& Keys) {
-    for (int key : Keys) Attach(key);
+  void Fill(const std::vector<int>& Rows) {
+    for (int row : Rows) Attach(row, KeyOf(row));
   }
 };
 
@@ -108,22 +132,21 @@ struct TSqlite {
 
   TSqlite() {
     SqliteCheck(sqlite3_open(":memory:", &Db), Db);
-    Exec("CREATE TABLE t(id INTEGER, name TEXT, amount REAL); CREATE UNIQUE INDEX t_id ON t(id)");
-    Prepare();
+    Exec(
+        "CREATE TABLE t(id INTEGER, code TEXT, city TEXT, visit REAL, weight REAL, paid INTEGER, patient TEXT, "
+        "doctor TEXT, note TEXT, amount INTEGER); CREATE UNIQUE INDEX t_id ON t(id)");
+    SqliteCheck(
+        sqlite3_prepare_v2(Db, "INSERT INTO t VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1, &Insert, nullptr),
+        Db);
+    SqliteCheck(sqlite3_prepare_v2(Db, "SELECT rowid FROM t WHERE id = ?1", -1, &Lookup, nullptr), Db);
+    SqliteCheck(sqlite3_prepare_v2(Db, "UPDATE t SET id = ?2 WHERE id = ?1", -1, &UpdateKey, nullptr), Db);
+    SqliteCheck(sqlite3_prepare_v2(Db, "DELETE FROM t WHERE id = ?1", -1, &DeleteKey, nullptr), Db);
   }
   TSqlite(const TSqlite&) = delete;
   TSqlite& operator=(const TSqlite&) = delete;
   ~TSqlite() {
     Finalize();
     sqlite3_close(Db);
-  }
-
-  void Exec(const char* Sql) const { SqliteCheck(sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr), Db); }
-  void Prepare() {
-    SqliteCheck(sqlite3_prepare_v2(Db, "INSERT INTO t VALUES(?1, ?2, ?3)", -1, &Insert, nullptr), Db);
-    SqliteCheck(sqlite3_prepare_v2(Db, "SELECT rowid FROM t WHERE id = ?1", -1, &Lookup, nullptr), Db);
-    SqliteCheck(sqlite3_prepare_v2(Db, "UPDATE t SET id = ?2 WHERE id = ?1", -1, &UpdateKey, nullptr), Db);
-    SqliteCheck(sqlite3_prepare_v2(Db, "DELETE FROM t WHERE id = ?1", -1, &DeleteKey, nullptr), Db);
   }
   void Finalize() {
     for (sqlite3_stmt** s : {&Insert, &Lookup, &UpdateKey, &DeleteKey}) {
@@ -132,17 +155,28 @@ struct TSqlite {
     }
   }
 
-  void Attach(int Key) {
-    const std::string name = NameOf(Key);
+  void Exec(const char* Sql) const { SqliteCheck(sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr), Db); }
+
+  static void BindText(sqlite3_stmt* Statement, int Column, const std::string& Text) {
+    sqlite3_bind_text(Statement, Column, Text.data(), static_cast<int>(Text.size()), SQLITE_TRANSIENT);
+  }
+  void Attach(int Row, int Key) {
     sqlite3_bind_int(Insert, 1, Key);
-    sqlite3_bind_text(Insert, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(Insert, 3, AmountOf(Key));
+    BindText(Insert, 2, frame::Code(Row));
+    BindText(Insert, 3, frame::City(Row));
+    sqlite3_bind_double(Insert, 4, VisitOf(Row));
+    sqlite3_bind_double(Insert, 5, frame::Weight(Row));
+    sqlite3_bind_int(Insert, 6, frame::Paid(Row) ? 1 : 0);
+    BindText(Insert, 7, frame::Patient(Row));
+    BindText(Insert, 8, frame::Doctor(Row));
+    BindText(Insert, 9, frame::Note(Row));
+    sqlite3_bind_int64(Insert, 10, frame::AmountCents(Row));
     SqliteCheck(sqlite3_step(Insert), Db);
     sqlite3_reset(Insert);
   }
-  void Fill(const std::vector<int>& Keys) {
+  void Fill(const std::vector<int>& Rows) {
     Exec("BEGIN");
-    for (int key : Keys) Attach(key);
+    for (int row : Rows) Attach(row, KeyOf(row));
     Exec("COMMIT");
   }
   sqlite3_int64 Find(int Key) {
@@ -160,52 +194,62 @@ struct TSqlite {
   }
 };
 
-// ---- A million records attached ---------------------------------------------------------
+// ---- A million records inserted ----------------------------------------------------------
 
-void BM_Attach(benchmark::State& state, TKeyOrder Order) {
-  const std::vector<int> keys = Keys(kRows, Order);
+double gOursBytesPerRecord = 0;
+double gSqliteBytesPerRecord = 0;
+
+// The heap per record is that of the random order's fill.
+void BM_Insert(benchmark::State& state, TKeyOrder Order) {
+  const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();
+    const double before = HeapInUse();
     auto ours = std::make_unique<TOurs>();
     state.ResumeTiming();
-    ours->Fill(keys);
+    ours->Fill(rows);
     state.PauseTiming();
+    if (Order == kRandom) gOursBytesPerRecord = (HeapInUse() - before) / kRows;
     ours.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_record"] = gOursBytesPerRecord;
 }
-BENCHMARK_CAPTURE(BM_Attach, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_Attach, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_Attach, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Insert, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_AttachSqlite(benchmark::State& state, TKeyOrder Order) {
-  const std::vector<int> keys = Keys(kRows, Order);
+void BM_InsertSqlite(benchmark::State& state, TKeyOrder Order) {
+  const std::vector<int> rows = Rows(kRows, Order);
   for (auto _ : state) {
     state.PauseTiming();
+    const double before = static_cast<double>(sqlite3_memory_used());
     auto sqlite = std::make_unique<TSqlite>();
     state.ResumeTiming();
-    sqlite->Fill(keys);
+    sqlite->Fill(rows);
     state.PauseTiming();
+    if (Order == kRandom) gSqliteBytesPerRecord = (static_cast<double>(sqlite3_memory_used()) - before) / kRows;
     sqlite.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["bytes_per_record"] = gSqliteBytesPerRecord;
 }
-BENCHMARK_CAPTURE(BM_AttachSqlite, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_AttachSqlite, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_AttachSqlite, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Ascending, kAscending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Descending, kDescending)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_InsertSqlite, Random, kRandom)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// ---- A million look-ups -----------------------------------------------------------------
+// ---- Look-ups, the scan and the sort over one million records ---------------------------
 
-// Built once and shared by the look-ups, the sort and the restructure's peers.
+// Built once and shared by the cases that only read, or put the order back.
 std::unique_ptr<TOurs> gOursMillion;
 std::unique_ptr<TSqlite> gSqliteMillion;
 
 TOurs& OursMillion() {
   if (!gOursMillion) {
     gOursMillion = std::make_unique<TOurs>();
-    gOursMillion->Fill(Keys(kRows, kRandom));
+    gOursMillion->Fill(RandomRows(kRows));
   }
   return *gOursMillion;
 }
@@ -213,14 +257,22 @@ TOurs& OursMillion() {
 TSqlite& SqliteMillion() {
   if (!gSqliteMillion) {
     gSqliteMillion = std::make_unique<TSqlite>();
-    gSqliteMillion->Fill(Keys(kRows, kRandom));
+    gSqliteMillion->Fill(RandomRows(kRows));
   }
   return *gSqliteMillion;
 }
 
+std::vector<int> RandomKeys(int N) {
+  std::vector<int> keys;
+  keys.reserve(static_cast<std::size_t>(N));
+  for (int row : RandomRows(N)) keys.push_back(KeyOf(row));
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
+  return keys;
+}
+
 void BM_Lookup(benchmark::State& state) {
   TOurs& ours = OursMillion();
-  const std::vector<int> keys = Keys(kRows, kRandom);
+  const std::vector<int> keys = RandomKeys(kRows);
   for (auto _ : state) {
     rtl::Integer found = 0;
     for (int key : keys) {
@@ -236,7 +288,7 @@ BENCHMARK(BM_Lookup)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_LookupSqlite(benchmark::State& state) {
   TSqlite& sqlite = SqliteMillion();
-  const std::vector<int> keys = Keys(kRows, kRandom);
+  const std::vector<int> keys = RandomKeys(kRows);
   for (auto _ : state) {
     sqlite3_int64 found = 0;
     for (int key : keys) found += sqlite.Find(key);
@@ -246,34 +298,67 @@ void BM_LookupSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// ---- Sorting a million records by name ---------------------------------------------------
-
-rtl::Integer CompareField(vd::TMemoryRecordVd* A, vd::TMemoryRecordVd* B, rtl::Integer Field) {
-  const rtl::TVariantRelationship r = vd::CompareVariantsVd(A->Data()[Field], B->Data()[Field]);
-  return r == rtl::vrLessThan ? -1 : (r == rtl::vrGreaterThan ? 1 : 0);
-}
-
-// The list sorted by name, then its key index rebuilt, as the sort announces the whole list
-// changed; each round starts from the key order.
-void BM_SortByName(benchmark::State& state) {
+// Every field of every record read in list order, as a dataset's scan reads them.
+void BM_Scan(benchmark::State& state) {
   TOurs& ours = OursMillion();
+  vd::TRecordsListVd* list = ours.List();
   for (auto _ : state) {
-    state.PauseTiming();
-    ours.List()->SortData(
-        [](vd::TMemoryRecordVd* A, vd::TMemoryRecordVd* B, rtl::TObject*) { return CompareField(A, B, 0); }, nullptr);
-    state.ResumeTiming();
-    ours.List()->SortData(
-        [](vd::TMemoryRecordVd* A, vd::TMemoryRecordVd* B, rtl::TObject*) { return CompareField(A, B, 1); }, nullptr);
+    std::int64_t sum = 0;
+    for (rtl::Integer r = 0; r < list->Count(); ++r)
+      for (rtl::Integer f = 0; f < 10; ++f) sum += list->GetValue(r, f).VarType();
+    benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Every row read in name order, as a sorted view needs them.
-void BM_SortByNameSqlite(benchmark::State& state) {
+void BM_ScanSqlite(benchmark::State& state) {
   TSqlite& sqlite = SqliteMillion();
   sqlite3_stmt* query = nullptr;
-  SqliteCheck(sqlite3_prepare_v2(sqlite.Db, "SELECT rowid FROM t ORDER BY name", -1, &query, nullptr), sqlite.Db);
+  SqliteCheck(sqlite3_prepare_v2(sqlite.Db, "SELECT * FROM t", -1, &query, nullptr), sqlite.Db);
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    while (sqlite3_step(query) == SQLITE_ROW)
+      for (int f = 0; f < 10; ++f) {
+        switch (sqlite3_column_type(query, f)) {
+          case SQLITE_INTEGER:
+            sum += sqlite3_column_int64(query, f);
+            break;
+          case SQLITE_FLOAT:
+            sum += static_cast<std::int64_t>(sqlite3_column_double(query, f));
+            break;
+          default:
+            sum += sqlite3_column_bytes(query, f) + (sqlite3_column_text(query, f) != nullptr ? 1 : 0);
+        }
+      }
+    sqlite3_reset(query);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_finalize(query);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ScanSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The list sorted by the patient's name, then the id, its key index rebuilt as the sort
+// announces the whole list changed; each round starts from the id order.
+void BM_SortByText(benchmark::State& state) {
+  TOurs& ours = OursMillion();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ours.List()->SortByFields(u"Id");
+    state.ResumeTiming();
+    ours.List()->SortByFields(u"Patient;Id");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every row read in that order, as a sorted view needs them.
+void BM_SortByTextSqlite(benchmark::State& state) {
+  TSqlite& sqlite = SqliteMillion();
+  sqlite3_stmt* query = nullptr;
+  SqliteCheck(sqlite3_prepare_v2(sqlite.Db, "SELECT rowid FROM t ORDER BY patient, id", -1, &query, nullptr),
+              sqlite.Db);
   for (auto _ : state) {
     sqlite3_int64 sum = 0;
     while (sqlite3_step(query) == SQLITE_ROW) sum += sqlite3_column_int64(query, 0);
@@ -283,20 +368,20 @@ void BM_SortByNameSqlite(benchmark::State& state) {
   sqlite3_finalize(query);
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SortByNameSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortByTextSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- A restructure of a million records ----------------------------------------------------
 
-// The name cut to 10 characters and a field added: every record converted, the key index
-// read again.
+// The patient's name cut to 10 characters and a field added: every record converted, the
+// key index read again.
 void BM_Restructure(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto ours = std::make_unique<TOurs>();
-    ours->Fill(Keys(kRows, kRandom));
+    ours->Fill(RandomRows(kRows));
     state.ResumeTiming();
     vd::TMTDataStructVd* copy = ours->Table->BeginRestruct();
-    copy->DataFields(1)->SetSize(10);
+    copy->DataFields(6)->SetSize(10);
     copy->BuildDataFieldForDef(u"Added", db::ftInteger, 0, 0);
     ours->Table->CommitRestruct();
     state.PauseTiming();
@@ -314,13 +399,15 @@ void BM_RestructureSqlite(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto sqlite = std::make_unique<TSqlite>();
-    sqlite->Fill(Keys(kRows, kRandom));
+    sqlite->Fill(RandomRows(kRows));
     sqlite->Finalize();
     state.ResumeTiming();
     sqlite->Exec(
         "BEGIN;"
-        "CREATE TABLE t2(id INTEGER, name TEXT, amount REAL, added INTEGER);"
-        "INSERT INTO t2 SELECT id, substr(name, 1, 10), amount, NULL FROM t;"
+        "CREATE TABLE t2(id INTEGER, code TEXT, city TEXT, visit REAL, weight REAL, paid INTEGER, patient TEXT, "
+        "doctor TEXT, note TEXT, amount INTEGER, added INTEGER);"
+        "INSERT INTO t2 SELECT id, code, city, visit, weight, paid, substr(patient, 1, 10), doctor, note, amount, "
+        "NULL FROM t;"
         "DROP TABLE t;"
         "ALTER TABLE t2 RENAME TO t;"
         "CREATE UNIQUE INDEX t_id ON t(id);"
@@ -336,19 +423,20 @@ BENCHMARK(BM_RestructureSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
 // ---- One operation at 1 000 and at 1 000 000 records --------------------------------------
 
 // Odd keys are free: the j-th of a batch of 1 000 is distinct within the batch.
-int FreeKey(int N, int J) { return 2 * static_cast<int>((static_cast<long long>(J) * 7919) % N) + 1; }
+int FreeKey(int N, int J) {
+  return 2 * static_cast<int>(frame::Id(static_cast<int>((static_cast<long long>(J) * 7919) % N))) + 1;
+}
 
 constexpr int kBatch = 1000;
 
 // One record attached with a key that falls anywhere among the others; each batch of them
 // is deleted again, untimed, from the end.
 void BM_AttachOne(benchmark::State& state, int N) {
-  const int n = N;
   TOurs ours;
-  ours.Fill(Keys(n, kRandom));
+  ours.Fill(RandomRows(N));
   int j = 0;
   for (auto _ : state) {
-    ours.Attach(FreeKey(n, j));
+    ours.Attach(j, FreeKey(N, j));
     if (++j == kBatch) {
       state.PauseTiming();
       for (; j > 0; --j) ours.List()->PersistDeleteRecord(ours.List()->Count() - 1);
@@ -359,16 +447,15 @@ void BM_AttachOne(benchmark::State& state, int N) {
 }
 
 void BM_AttachOneSqlite(benchmark::State& state, int N) {
-  const int n = N;
   TSqlite sqlite;
-  sqlite.Fill(Keys(n, kRandom));
+  sqlite.Fill(RandomRows(N));
   sqlite.Exec("BEGIN");
   int j = 0;
   for (auto _ : state) {
-    sqlite.Attach(FreeKey(n, j));
+    sqlite.Attach(j, FreeKey(N, j));
     if (++j == kBatch) {
       state.PauseTiming();
-      for (; j > 0; --j) sqlite.Run(sqlite.DeleteKey, FreeKey(n, j - 1));
+      for (; j > 0; --j) sqlite.Run(sqlite.DeleteKey, FreeKey(N, j - 1));
       state.ResumeTiming();
     }
   }
@@ -377,10 +464,9 @@ void BM_AttachOneSqlite(benchmark::State& state, int N) {
 }
 
 void BM_LookupOne(benchmark::State& state, int N) {
-  const int n = N;
   TOurs ours;
-  ours.Fill(Keys(n, kRandom));
-  const std::vector<int> keys = Keys(n, kRandom);
+  ours.Fill(RandomRows(N));
+  const std::vector<int> keys = RandomKeys(N);
   std::size_t i = 0;
   for (auto _ : state) {
     rtl::Integer at = -1;
@@ -392,10 +478,9 @@ void BM_LookupOne(benchmark::State& state, int N) {
 }
 
 void BM_LookupOneSqlite(benchmark::State& state, int N) {
-  const int n = N;
   TSqlite sqlite;
-  sqlite.Fill(Keys(n, kRandom));
-  const std::vector<int> keys = Keys(n, kRandom);
+  sqlite.Fill(RandomRows(N));
+  const std::vector<int> keys = RandomKeys(N);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sqlite.Find(keys[i]));
@@ -407,17 +492,16 @@ void BM_LookupOneSqlite(benchmark::State& state, int N) {
 // A record at a random position gets its key's neighbour (2k <-> 2k + 1), which is always
 // free: an edit, the unique check and the entry's move.
 void BM_PostKey(benchmark::State& state, int N) {
-  const int n = N;
   TOurs ours;
-  ours.Fill(Keys(n, kRandom));
-  std::vector<int> positions(static_cast<std::size_t>(n));
+  ours.Fill(RandomRows(N));
+  std::vector<int> positions(static_cast<std::size_t>(N));
   std::iota(positions.begin(), positions.end(), 0);
   std::shuffle(positions.begin(), positions.end(), std::mt19937(7));
   std::size_t i = 0;
   for (auto _ : state) {
     vd::TMemoryRecordVd* rec = ours.List()->Rec(positions[i]);
     rec->Edit();
-    rec->SetDataValue(0, vd::dvvValueVd, rtl::Variant(rec->Data()[0].AsInteger() ^ 1));
+    rec->SetDataValue(0, vd::dvvValueVd, rtl::Variant(rec->GetDataValue(0, vd::dvvValueVd).AsInteger() ^ 1));
     rec->Post();
     if (++i == positions.size()) i = 0;
   }
@@ -425,10 +509,9 @@ void BM_PostKey(benchmark::State& state, int N) {
 }
 
 void BM_PostKeySqlite(benchmark::State& state, int N) {
-  const int n = N;
   TSqlite sqlite;
-  std::vector<int> keys = Keys(n, kRandom);
-  sqlite.Fill(keys);
+  sqlite.Fill(RandomRows(N));
+  std::vector<int> keys = RandomKeys(N);
   sqlite.Exec("BEGIN");
   std::size_t i = 0;
   for (auto _ : state) {
@@ -440,9 +523,11 @@ void BM_PostKeySqlite(benchmark::State& state, int N) {
   state.SetItemsProcessed(state.iterations());
 }
 
-#define PER_OP(F)                    \
-  BENCHMARK_CAPTURE(F, n1000, 1000); \
-  BENCHMARK_CAPTURE(F, n1000000, kRows)
+// A fixed number of operations, so that the table is filled once per case rather than
+// once for each of the runs that would choose the count.
+#define PER_OP(F)                                        \
+  BENCHMARK_CAPTURE(F, n1000, 1000)->Iterations(100000); \
+  BENCHMARK_CAPTURE(F, n1000000, kRows)->Iterations(20000)
 
 PER_OP(BM_AttachOne);
 PER_OP(BM_AttachOneSqlite);
@@ -454,11 +539,15 @@ PER_OP(BM_PostKeySqlite);
 void Summary(bench::TSummaryReporter& Reporter) {
   bench::TSummaryReporter::Heading("million records per second");
   for (const char* order : {"Ascending", "Descending", "Random"})
-    Reporter.Row(std::string("attach 1 000 000, unique key, ") + order + " vs SQLite",
-                 std::string("BM_Attach/") + order, std::string("BM_AttachSqlite/") + order, 1e6);
-  Reporter.Row("1 000 000 key look-ups vs SQLite prepared", "BM_Lookup", "BM_LookupSqlite", 1e6);
-  Reporter.Row("SortData by name (+ index rebuild) vs ORDER BY", "BM_SortByName", "BM_SortByNameSqlite", 1e6);
+    Reporter.Row(std::string("insert 1 000 000, unique key, ") + order + " vs SQLite",
+                 std::string("BM_Insert/") + order, std::string("BM_InsertSqlite/") + order, 1e6);
+  Reporter.Row("1 000 000 random key look-ups vs SQLite prepared", "BM_Lookup", "BM_LookupSqlite", 1e6);
+  Reporter.Row("scan of 1 000 000, every field vs SELECT *", "BM_Scan", "BM_ScanSqlite", 1e6);
+  Reporter.Row("sort by text, then id (+ index rebuild) vs ORDER BY", "BM_SortByText", "BM_SortByTextSqlite", 1e6);
   Reporter.Row("restructure 1 000 000 vs SQLite table copy", "BM_Restructure", "BM_RestructureSqlite", 1e6);
+  bench::TSummaryReporter::Heading("heap bytes per record");
+  bench::TSummaryReporter::PrintRow("ten fields with the unique index vs SQLite :memory:", gOursBytesPerRecord,
+                                    gSqliteBytesPerRecord, true);
   bench::TSummaryReporter::Heading("thousand operations per second");
   for (const char* op : {"AttachOne", "LookupOne", "PostKey"})
     for (const char* n : {"1000", "1000000"})

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 #include "components/tools/variant_helpers.h"
 #include "grids/memtable/mem_table_key_tree.h"
@@ -45,37 +47,58 @@ struct TKeyProbeVd {
   rtl::Int64 Int;
 };
 
-// An entry as the tree keeps it: what Item() hands out, the record it stands for, and its
-// key's integer as a probe reads it.
-class TMTIndexEntryVd : public TIndexItemVd {
- public:
-  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex)
-      : TIndexItemVd(std::move(AValue), ARecIndex), Rec(ARec) {
-    ReadInt();
+// The variant of an integer key of the given kind, as the record held it.
+rtl::Variant IntegerKey(rtl::Int64 Value, rtl::TVarType Type) {
+  switch (Type) {
+    case rtl::varSmallint:
+      return rtl::Variant(static_cast<short>(Value));
+    case rtl::varInteger:
+      return rtl::Variant(static_cast<int>(Value));
+    case rtl::varShortInt:
+      return rtl::Variant(static_cast<signed char>(Value));
+    case rtl::varByte:
+      return rtl::Variant(static_cast<unsigned char>(Value));
+    case rtl::varWord:
+      return rtl::Variant(static_cast<unsigned short>(Value));
+    case rtl::varLongWord:
+      return rtl::Variant(static_cast<unsigned int>(Value));
+    default:
+      return rtl::Variant(static_cast<long long>(Value));
   }
-  TMTIndexEntryVd(TMTIndexEntryVd&& Other) noexcept
-      : TIndexItemVd(std::move(Other.Value), Other.RecIndex), Rec(Other.Rec), Whole(Other.Whole), Int(Other.Int) {}
-  TMTIndexEntryVd& operator=(TMTIndexEntryVd&& Other) noexcept {
-    Value = std::move(Other.Value);
-    RecIndex = Other.RecIndex;
-    Rec = Other.Rec;
-    Whole = Other.Whole;
-    Int = Other.Int;
-    return *this;
-  }
-  void SetKey(rtl::Variant AValue) {
-    Value = std::move(AValue);
-    ReadInt();
-  }
-  TMemoryRecordVd* Rec;
-  bool Whole = false;
-  rtl::Int64 Int = 0;
+}
 
- private:
-  void ReadInt() {
-    Whole = IsPlainInteger(Value.VarType());
-    Int = Whole ? Value.AsInt64() : 0;
+// An entry as the tree keeps it: the record it stands for and its key, an integer key as
+// its number and kind, any other key as a variant of its own. A million entries of integer
+// keys then cost a node of one cache line each, and a search reads no variant.
+class TMTIndexEntryVd {
+ public:
+  TMTIndexEntryVd(rtl::Variant AValue, TMemoryRecordVd* ARec, rtl::Integer ARecIndex) : Rec(ARec), RecIndex(ARecIndex) {
+    SetKey(std::move(AValue));
   }
+  TMTIndexEntryVd(TMTIndexEntryVd&&) noexcept = default;
+  TMTIndexEntryVd& operator=(TMTIndexEntryVd&&) noexcept = default;
+
+  void SetKey(rtl::Variant AValue) {
+    const rtl::TVarType type = AValue.VarType();
+    if (IsPlainInteger(type)) {
+      Int = AValue.AsInt64();
+      IntType = type;
+      Other.reset();
+    } else {
+      Int = 0;
+      Other = std::make_unique<rtl::Variant>(std::move(AValue));
+    }
+  }
+  [[nodiscard]] bool Whole() const { return !Other; }
+  [[nodiscard]] bool IsNull() const { return Other && rtl::VarIsNull(*Other); }
+  [[nodiscard]] rtl::Variant Key() const { return Other ? *Other : IntegerKey(Int, IntType); }
+
+  // What a search reads first, together: the node's links and counts lie just before.
+  rtl::Int64 Int = 0;
+  std::unique_ptr<rtl::Variant> Other;
+  TMemoryRecordVd* Rec;
+  rtl::Integer RecIndex;
+  rtl::TVarType IntType = rtl::varInteger;
 };
 
 int CompareInts(rtl::Int64 A, rtl::Int64 B) { return A < B ? -1 : (B < A ? 1 : 0); }
@@ -102,10 +125,10 @@ struct TKeyOrderVd {
     }
   }
   int operator()(const TMTIndexEntryVd& A, const TMTIndexEntryVd& B) const {
-    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+    return A.Whole() && B.Whole() ? CompareInts(A.Int, B.Int) : (*this)(A.Key(), B.Key());
   }
   int operator()(const TKeyProbeVd& A, const TMTIndexEntryVd& B) const {
-    return A.Whole && B.Whole ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Value);
+    return A.Whole && B.Whole() ? CompareInts(A.Int, B.Int) : (*this)(A.Value, B.Key());
   }
 };
 
@@ -122,14 +145,12 @@ class TMTIndexVd::TEntries {
   TEntries() : Stamp(NewStamp()) {}
 
   TNode* NodeOf(TMemoryRecordVd* Rec) const {
-    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
-    if (Slot >= slots.size() || slots[Slot].Stamp != Stamp) return nullptr;
-    return static_cast<TNode*>(slots[Slot].Node);
+    const TMemoryRecordVd::TIndexSlotVd* slot = Rec->IndexSlot(Slot, false);
+    if (slot == nullptr || slot->Stamp != Stamp) return nullptr;
+    return static_cast<TNode*>(slot->Node);
   }
   void SetNode(TMemoryRecordVd* Rec, TNode* Node) const {
-    std::vector<TMemoryRecordVd::TIndexSlotVd>& slots = Rec->IndexSlots();
-    if (Slot >= slots.size()) slots.resize(Slot + 1);
-    slots[Slot] = {Node != nullptr ? Stamp : 0, Node};
+    *Rec->IndexSlot(Slot, true) = {Node != nullptr ? Stamp : 0, Node};
   }
   void Add(rtl::Variant Key, TMemoryRecordVd* Rec) {
     TNode* node = nullptr;
@@ -143,11 +164,31 @@ class TMTIndexVd::TEntries {
   }
   void Remove(TNode* Node) {
     SetNode(Node->Value().Rec, nullptr);
+    Erase(Node);
+  }
+  void Erase(TNode* Node) {
+    Items.erase(Node);
     Tree.Erase(Node);
   }
   void Clear() {
+    Items.clear();
     Tree.Clear();
     Stamp = NewStamp();
+  }
+  // The item handed out for Node, made when first asked for; its position is brought up to
+  // date each time.
+  TIndexItemVd* ItemOf(TNode* Node, bool FollowsList) {
+    TMTIndexEntryVd& entry = Entry(Node);
+    if (FollowsList) entry.RecIndex = entry.Rec->Index();
+    std::unique_ptr<TIndexItemVd>& item = Items[Node];
+    if (!item) item = std::make_unique<TIndexItemVd>(entry.Key(), entry.RecIndex);
+    item->RecIndex = entry.RecIndex;
+    return item.get();
+  }
+  // A key that compares equal but reads otherwise replaces the stored one in place.
+  void SetKey(TNode* Node, rtl::Variant Key) {
+    Entry(Node).SetKey(std::move(Key));
+    if (const auto it = Items.find(Node); it != Items.end()) it->second->Value = Entry(Node).Key();
   }
   static TMTIndexEntryVd& Entry(TNode* Node) { return const_cast<TMTIndexEntryVd&>(Node->Value()); }
   static std::uint64_t NewStamp() {
@@ -159,6 +200,9 @@ class TMTIndexVd::TEntries {
   std::uint64_t Stamp;
   // The index's place in its records' slots, unique among the indexes of its collection.
   std::size_t Slot = 0;
+  // The entries handed out by Item, valid until their entry leaves: most indexes are only
+  // searched, so an entry keeps no item of its own.
+  std::unordered_map<const TNode*, std::unique_ptr<TIndexItemVd>> Items;
 };
 
 TMTIndexVd::TMTIndexVd(rtl::TCollection* Collection)
@@ -214,12 +258,10 @@ TRecordsListVd* TMTIndexVd::RecordsList() const {
 rtl::Integer TMTIndexVd::Count() const { return FEntries->Tree.Count(); }
 
 TIndexItemVd* TMTIndexVd::Item(rtl::Integer Index) const {
-  TMTIndexEntryVd& entry = TEntries::Entry(FEntries->Tree.NodeAt(Index));
-  if (FollowsList()) entry.RecIndex = entry.Rec->Index();
-  return &entry;
+  return FEntries->ItemOf(FEntries->Tree.NodeAt(Index), FollowsList());
 }
 
-rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Value; }
+rtl::Variant TMTIndexVd::KeyValue(rtl::Integer Index) const { return FEntries->Tree.At(Index).Key(); }
 
 void TMTIndexVd::ClearIndex() { FEntries->Clear(); }
 
@@ -288,13 +330,13 @@ void TMTIndexVd::RebuildIndex() {
 void TMTIndexVd::CheckUnical() {
   auto it = FEntries->Tree.begin();
   if (it == FEntries->Tree.end()) return;
-  const rtl::Variant* previous = &it->Value;
+  const TMTIndexEntryVd* previous = &*it;
   const TKeyOrderVd order;
   for (++it; it != FEntries->Tree.end(); ++it) {
-    if (rtl::VarIsNull(*previous) || order(*previous, it->Value) != 0)
-      previous = &it->Value;
+    if (previous->IsNull() || order(*previous, *it) != 0)
+      previous = &*it;
     else
-      KeyViolation(it->Value);
+      KeyViolation(it->Key());
   }
 }
 
@@ -322,10 +364,17 @@ void TMTIndexVd::FillMatchedKeyList(const rtl::Variant& Value, std::vector<TInde
 }
 
 void TMTIndexVd::FillMatchedRecsList(const rtl::Variant& Value, std::vector<TMemoryRecordVd*>& List) const {
-  std::vector<TIndexItemVd*> items;
-  FillMatchedKeyList(Value, items);
-  for (TIndexItemVd* item : items)
-    List.push_back(FollowsList() ? static_cast<TMTIndexEntryVd*>(item)->Rec : RecordsList()->Rec(item->RecIndex));
+  rtl::Integer found = 0;
+  if (!FindKeyValueIndex(Value, found)) return;
+  // In the order of FillMatchedKeyList.
+  const auto recOf = [this](rtl::Integer At) {
+    const TMTIndexEntryVd& entry = FEntries->Tree.At(At);
+    return FollowsList() ? entry.Rec : RecordsList()->Rec(entry.RecIndex);
+  };
+  const rtl::Integer first = FEntries->Tree.LowerBound(TKeyProbeVd(Value));
+  const rtl::Integer last = FEntries->Tree.UpperBound(TKeyProbeVd(Value));
+  for (rtl::Integer i = found - 1; i >= first; --i) List.push_back(recOf(i));
+  for (rtl::Integer i = found; i < last; ++i) List.push_back(recOf(i));
 }
 
 // The smallest slot no other index of the collection holds; an index that leaves frees its
@@ -382,14 +431,14 @@ void TMTIndexVd::NotifyRecordChange(TMemoryRecordVd* Rec, rtl::Integer, rtl::Int
         break;
       }
       rtl::Variant key = KeyOf(Rec, dvvValueVd);
-      if (TKeyOrderVd()(key, node->Value().Value) == 0) {
-        TEntries::Entry(node).SetKey(std::move(key));
+      if (TKeyOrderVd()(TKeyProbeVd(key), node->Value()) == 0) {
+        FEntries->SetKey(node, std::move(key));
         break;
       }
       // The new entry first: a key that cannot be placed leaves the old one where it was.
       TEntries::TNode* moved = nullptr;
       FEntries->Tree.Insert(TMTIndexEntryVd(std::move(key), Rec, Rec->Index()), &moved);
-      FEntries->Tree.Erase(node);
+      FEntries->Erase(node);
       FEntries->SetNode(Rec, moved);
       break;
     }

@@ -96,11 +96,21 @@ class TMemoryRecordVd : public rtl::TPersistent {
 
   // Where each key index of the list keeps this record's entry, by the index's slot; a
   // slot counts only while its stamp is the index's current one. Only the indexes use it.
+  // The first slot lives in the record itself, as most tables have one index: a record
+  // then costs no block for it.
   struct TIndexSlotVd {
     std::uint64_t Stamp = 0;
     void* Node = nullptr;
   };
-  std::vector<TIndexSlotVd>& IndexSlots() { return FIndexSlots; }
+  // The slot, or nullptr when the record has none that far and Make is false.
+  TIndexSlotVd* IndexSlot(std::size_t Slot, bool Make) {
+    if (Slot == 0) return &FFirstIndexSlot;
+    if (Slot > FMoreIndexSlots.size()) {
+      if (!Make) return nullptr;
+      FMoreIndexSlots.resize(Slot);
+    }
+    return &FMoreIndexSlots[Slot - 1];
+  }
 
   // The list's side: a new record learns its list, structure and hash code and gets one
   // Null value per field; attaching numbers it and ends its editing; the list reads
@@ -157,7 +167,8 @@ class TMemoryRecordVd : public rtl::TPersistent {
   rtl::Owned<TUpdateErrorVd> FUpdateError;
   rtl::Integer FUpdateIndex = -1;
   TUpdateStatus FUpdateStatus = usUnmodified;
-  std::vector<TIndexSlotVd> FIndexSlots;
+  TIndexSlotVd FFirstIndexSlot;
+  std::vector<TIndexSlotVd> FMoreIndexSlots;
 };
 
 }  // namespace vd

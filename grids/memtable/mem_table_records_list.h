@@ -102,6 +102,13 @@ class TRecordsListVd : public rtl::TComponent {
   void EmptyDeltaSlot(TMemoryRecordVd* Rec, rtl::Passkey<TMemoryRecordVd>) { EmptyDeltaSlot(Rec); }
   void RemoveRecordInPlace(rtl::Integer Index, rtl::Passkey<TMemoryRecordVd>) { RemoveRecordInPlace(Index); }
 
+  // --- mem_table_sort.cpp: sorting by fields with keys made once per record
+  // Sorts every record ascending by the ";" list of fields, each ordered as
+  // CompareVariantsVd orders its values (Null first, texts by the collator), records that
+  // compare equal keeping their order; then renumbers and announces the whole list changed
+  // (kind 7), as SortData does.
+  void SortByFields(const rtl::String& FieldNames);
+
   // --- mem_table_cached_updates.cpp: pending changes and handing single changes on
   void RevertRecord(rtl::Integer Index);
   [[nodiscard]] bool HasCachedChanges() const { return FDeltaList.Count() > 0; }

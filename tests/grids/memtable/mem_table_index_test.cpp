@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -511,6 +512,53 @@ TEST(MemTableIndexRandomTest, EveryIndexMatchesTheRecordsAfterEachStep) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An index keeps integer keys as numbers: what it hands out must still be the key as the
+// record holds it, of the column's own kind, and an item stays the same object until its
+// entry leaves the index.
+TEST_F(MemTableIndexTest, KeysComeBackInTheirColumnsKindAndItemsStayTheirOwn) {
+  const struct {
+    db::TFieldType Type;
+    rtl::Variant Low, High;
+    rtl::TVarType Kind;
+  } cases[] = {
+      {db::ftSmallint, static_cast<short>(-32768), static_cast<short>(32767), rtl::varSmallint},
+      {db::ftWord, 0, 65535, rtl::varInteger},
+      {db::ftLongWord, 0u, 4294967295u, rtl::varLongWord},
+      {db::ftShortint, static_cast<signed char>(-128), static_cast<signed char>(127), rtl::varShortInt},
+      {db::ftByte, static_cast<unsigned char>(0), static_cast<unsigned char>(255), rtl::varByte},
+      {db::ftLargeint, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), rtl::varInt64},
+      {db::ftFloat, -1.5, 2.5, rtl::varDouble},
+      {db::ftString, "a", "b", rtl::varString},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(rtl::StringToUtf8(rtl::VarTypeAsText(c.Kind)));
+    TIndexRig rig;
+    rig.AddField(u"K", c.Type);
+    TMTIndexVd* index = rig.AddIndex(u"K", true);
+    rig.Append({c.High});
+    rig.Append({c.Low});
+    for (rtl::Integer i = 0; i < 2; ++i) {
+      EXPECT_EQ(index->KeyValue(i).VarType(), c.Kind);
+      EXPECT_EQ(index->KeyValue(i), i == 0 ? c.Low : c.High);
+      EXPECT_EQ(index->Item(i)->Value.VarType(), c.Kind);
+      EXPECT_EQ(index->Item(i)->Value, index->KeyValue(i));
+    }
+    TIndexItemVd* high = index->Item(1);
+    EXPECT_EQ(index->Item(1), high);
+    EXPECT_EQ(high->RecIndex, 0);
+    rig.List()->Move(0, 1);
+    EXPECT_EQ(index->Item(1), high);
+    EXPECT_EQ(high->RecIndex, 1);
+    rtl::Integer at = -1;
+    EXPECT_TRUE(index->FindRecordIndexByKey(c.High, at));
+    EXPECT_EQ(at, 1);
   }
 }
 

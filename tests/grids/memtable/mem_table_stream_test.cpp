@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "grids/memtable/mem_table_fields.h"
 #include "platform/rtl/filer.h"
@@ -521,6 +525,120 @@ TEST_F(MemTableStreamTest, ChildrenOutOfPlaceAreRefused) {
     EXPECT_EQ(copy->ComponentCount(), 1);
     EXPECT_EQ(copy->DataStruct()->ComponentCount(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The record stream's bytes as they stand in a file kept beside this test: a table with a
+// column of every stored form (wide and narrow integers, floats, currency and both decimal
+// kinds, dates and times, time stamps, all text kinds, memo and blob, a variant column holding
+// several kinds) and records with values, Nulls and edge values. Whatever the table keeps
+// its records in, these bytes must come out of it, and reading them must give them back.
+// VD_WRITE_GOLDEN=1 writes the file afresh.
+class MemTableStreamGoldenTest : public mt_test::MemTableTest {
+ protected:
+  static std::filesystem::path GoldenPath() {
+    return std::filesystem::path(__FILE__).parent_path() / "data" / "record_stream.golden";
+  }
+
+  void FillTable() {
+    AddField(u"Id", db::ftAutoInc);
+    AddField(u"Small", db::ftSmallint);
+    AddField(u"Word", db::ftWord);
+    AddField(u"Int", db::ftInteger);
+    AddField(u"Big", db::ftLargeint);
+    AddField(u"Float", db::ftFloat);
+    AddField(u"Cost", db::ftCurrency);
+    AddField(u"Bcd", db::ftBCD, 4);
+    AddField(u"Price", db::ftFMTBcd, 2);
+    AddField(u"Paid", db::ftBoolean);
+    AddField(u"Born", db::ftDate);
+    AddField(u"Clock", db::ftTime);
+    AddField(u"When", db::ftDateTime);
+    AddField(u"At", db::ftTimeStamp);
+    AddField(u"Zoned", db::ftTimeStampOffset);
+    AddField(u"Name", db::ftString, 12)->SetRequired(true);
+    AddField(u"Wide", db::ftWideString, 30);
+    AddField(u"Fixed", db::ftFixedChar, 4);
+    AddField(u"Guid", db::ftGuid);
+    AddField(u"Memo", db::ftMemo);
+    AddField(u"Photo", db::ftBlob);
+    AddField(u"Any", db::ftVariant);
+    const rtl::Variant null = rtl::Variant::Null();
+    Append({null,
+            static_cast<short>(-7),
+            65535,
+            123456,
+            rtl::Int64{1} << 40,
+            1.5,
+            rtl::Currency::FromDouble(3.25),
+            rtl::Currency::FromDouble(-12.3456),
+            rtl::VarFMTBcdCreate(rtl::Currency::FromDouble(12.5)),
+            true,
+            rtl::Variant::FromDate(45000),
+            rtl::Variant::FromDate(0.75),
+            rtl::Variant::FromDate(45000.5),
+            rtl::VarSQLTimeStampCreate({2023, 1, 2, 3, 4, 5, 250}),
+            rtl::VarSQLTimeStampOffsetCreate({2023, 1, 2, 3, 4, 5, 0, -3, -30}),
+            "one",
+            u"\u0436\u0443\u043a \u00e9",
+            "ab",
+            u"{01234567-89AB-CDEF-0123-456789ABCDEF}",
+            "line 1\r\nline 2",
+            rtl::VarArrayFromBytes({0, 1, 255}),
+            u"text"});
+    Append({null, null, null, null, null,  null, null, null, null, false, null,
+            null, null, null, null, "two", null, null, null, null, null,  42});
+    Append({null,
+            static_cast<short>(32767),
+            0,
+            -2147483647 - 1,
+            -(rtl::Int64{1} << 62),
+            -0.0,
+            rtl::Currency::FromDouble(-0.0001),
+            rtl::Currency::FromDouble(0),
+            rtl::VarFMTBcdCreate(rtl::Currency::FromDouble(-0.01)),
+            null,
+            rtl::Variant::FromDate(-1),
+            null,
+            rtl::Variant::FromDate(2.25),
+            null,
+            rtl::VarSQLTimeStampOffsetCreate({1, 1, 1, 0, 0, 0, 0, 14, 0}),
+            "",
+            u"",
+            "",
+            null,
+            "",
+            rtl::VarArrayFromBytes({}),
+            2.5});
+    Append({null, null, null, 1,    null,   1e300, null, null, null, null, null,
+            null, null, null, null, "four", null,  null, null, null, null, rtl::Variant::FromDate(45000)});
+    Table->SetStoreStructInStream(true);
+    Table->SetStoreRecordsInStream(true);
+  }
+};
+
+TEST_F(MemTableStreamGoldenTest, TheRecordStreamKeepsItsBytes) {
+  FillTable();
+  const Bytes written = StreamOf(Table);
+  if (std::getenv("VD_WRITE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(GoldenPath().parent_path());
+    std::ofstream(GoldenPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+  }
+  std::ifstream file(GoldenPath(), std::ios::binary);
+  ASSERT_TRUE(file) << GoldenPath();
+  const Bytes golden{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(written, golden);
+
+  // Read into a fresh table and written again, the file comes back byte for byte.
+  const auto copy = rtl::MakeOwned<vd::TMemTableDataVd>(nullptr);
+  copy->SetName(Table->Name());
+  ReadStreamInto(copy.get(), golden);
+  EXPECT_EQ(copy->RecordsList()->Count(), 4);
+  EXPECT_EQ(StreamOf(copy.get()), golden);
 }
 
 }  // namespace
