@@ -70,7 +70,7 @@ TEST_F(DateTimeFormatTest, ValidFormatsGiveMaskPositionsPatternAndLayout) {
        u"HH'#0'''NN", u"HH   NN"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::PrintToString(String(row.Format)));
+    SCOPED_TRACE(::testing::PrintToString(String(row.Format)));
     String mask;
     EXPECT_EQ(Parse(row.Format, &mask), row.Positions);
     EXPECT_EQ(mask, row.Mask);
@@ -91,7 +91,7 @@ TEST_F(DateTimeFormatTest, BadFormatsRaiseTheirMessageAndKeepThePreviousResult) 
       {u"H", u"Invalid datetime format element length: \"H\""},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::PrintToString(String(row.Format)));
+    SCOPED_TRACE(::testing::PrintToString(String(row.Format)));
     TDateTimeElementsMaskPosVd positions = Parse(u"HH:NN");
     String mask = u"!99:99;1; ";
     const TDateTimeElementsMaskPosVd before = positions;
@@ -169,7 +169,7 @@ TEST_F(DateTimeFormatTest, TextBecomesAValueWithOrWithoutRepair) {
       {u"DD.MM.YYYY", u"  .07.    ", true, true, u"2025-07-14 00:00:00"},
   };
   for (const TextRow& row : rows) {
-    SCOPED_TRACE(testing::PrintToString(String(row.Format) + u" " + row.Text));
+    SCOPED_TRACE(::testing::PrintToString(String(row.Format) + u" " + row.Text));
     const TDateTimeElementsMaskPosVd positions = Parse(row.Format);
     Variant value = Variant::Null();
     EXPECT_EQ(vd::ElementsToValueVd(vd::TextToElementsVd(row.Text, positions), positions, value, row.Fix), row.Result);
@@ -223,7 +223,7 @@ TEST_F(DateTimeFormatTest, SteppingWrapsTheElementUnderTheCaret) {
       {u"hh:nn:ss", u"10:20:00", 8, false, u"10:20:59", 7, 2},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::PrintToString(String(row.Format) + u" " + row.Text));
+    SCOPED_TRACE(::testing::PrintToString(String(row.Format) + u" " + row.Text));
     String newText;
     rtl::Integer len = 0, pos = row.Pos;
     ASSERT_TRUE(vd::StepLayoutElementVd(row.Text, vd::EditFormatLayoutVd(row.Format), row.Up, newText, len, pos));
