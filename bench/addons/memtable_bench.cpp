@@ -22,7 +22,7 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_data.h"
 
 namespace {

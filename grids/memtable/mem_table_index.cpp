@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_key_tree.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"
