@@ -16,8 +16,8 @@
 #include <string>
 
 #include "bench/summary.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/buttons_bitmap_cache.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"

@@ -20,7 +20,7 @@
 #include "bench/summary.h"
 #include "components/base/units.h"
 #include "components/grid/grid.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gfx_unit.h"

@@ -10,7 +10,7 @@
 
 #include "bench/summary.h"
 #include "components/base/units.h"
-#include "components/grid/list_box.h"
+#include "components/grid/lists/list_box.h"
 #include "components/tools/tool_unit.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gfx_unit.h"

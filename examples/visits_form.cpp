@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "vd/components/edit/combo_box.h"
-#include "vd/components/edit/date_time_edit.h"
-#include "vd/components/edit/db_edit.h"
-#include "vd/components/edit/number_edit.h"
+#include "vd/components/edit/combo_box/combo_box.h"
+#include "vd/components/edit/date_time/date_time_edit.h"
+#include "vd/components/edit/db_edit/db_edit.h"
+#include "vd/components/edit/number/number_edit.h"
 #include "vd/grids/dbgrid/columns/column.h"
 #include "vd/grids/dbgrid/columns/columns.h"
 #include "vd/grids/dbgrid/dbgrid.h"

@@ -424,8 +424,9 @@ BOUNDS = {
     "two-layer messages": 0,
     "GetBarType() outside the kind table": 0,
     "includes from grids/axis into dbgrid/addons": 0,
-    # components/tools, since grids/dbgrid stands in folders by concern.
-    "largest flat folder": 93,
+    # grids/axis, since grids/dbgrid and components/tools, edit and grid stand in folders by
+    # concern.
+    "largest flat folder": 38,
     # The grid's side of its parts includes the part host, which includes the grid; and the
     # row panel's and row detail's settings share their files with the grid's answers to
     # those parts' hosts, which pulls the parts into the loop until the answers have files

@@ -5,7 +5,7 @@
 // the viewer, reloads the timetable, shows or hides the display and opens the slide list.
 // Closing the window itself ends the program after a question.
 
-#include "components/edit/date_time_edit.h"
+#include "components/edit/date_time/date_time_edit.h"
 #include "platform/rtl/types.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/buttons.h"

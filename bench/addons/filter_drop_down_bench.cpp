@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench/grids_bench_main.h"
-#include "components/edit/db_edit.h"
-#include "components/tools/text_search.h"
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/text/text_search.h"
 #include "grids/addons/filter_drop_down_form.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/forms.h"

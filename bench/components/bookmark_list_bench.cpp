@@ -15,8 +15,8 @@
 
 #include "bench/bench_main.h"
 #include "components/base/platform_helpers.h"
-#include "components/tools/bookmark_list.h"
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/bookmark_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"
 #include "platform/db/memory_dataset.h"

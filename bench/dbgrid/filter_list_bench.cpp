@@ -47,7 +47,7 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -15,7 +15,7 @@
 
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/start/grid_units.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "components/base/text_drawing.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "components/tools/input_routines.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"

@@ -8,8 +8,8 @@
 #include "components/base/custom_control.h"
 #include "components/base/object_list.h"
 #include "components/calendar/calendar_draw_style.h"
-#include "components/tools/date_units.h"
-#include "components/tools/edit_button_control.h"
+#include "components/tools/text/date_units.h"
+#include "components/tools/buttons/edit_button_control.h"
 #include "platform/rtl/event.h"
 
 namespace vd {

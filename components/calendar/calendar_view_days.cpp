@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "components/calendar/calendar_views.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/date_units.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/text/date_units.h"
 #include "components/tools/vd_manager.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"

@@ -1,7 +1,7 @@
 // The decades, years and months views: twelve cells each, stepped by whole months.
 
 #include "components/calendar/calendar_views.h"
-#include "components/tools/date_units.h"
+#include "components/tools/text/date_units.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/numbers.h"

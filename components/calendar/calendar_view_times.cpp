@@ -3,8 +3,8 @@
 
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/time_calendar_view.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/date_units.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/text/date_units.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format_settings.h"

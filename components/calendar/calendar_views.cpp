@@ -5,8 +5,8 @@
 
 #include "components/base/platform_helpers.h"
 #include "components/calendar/time_calendar_view.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/date_units.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/text/date_units.h"
 #include "platform/rtl/datetime.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"

@@ -4,8 +4,8 @@
 // edit controls reach it only through IPopupDateTimePickerVd.
 
 #include "components/calendar/calendar_picker.h"
-#include "components/tools/calculator_popup.h"
-#include "components/tools/drop_down_form.h"
+#include "components/tools/editors/calculator_popup.h"
+#include "components/tools/dropdown/drop_down_form.h"
 
 namespace vd {
 

@@ -3,7 +3,7 @@
 
 #include "components/calendar/time_calendar_view.h"
 
-#include "components/tools/cell_text.h"
+#include "components/tools/painting/cell_text.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/datetime.h"

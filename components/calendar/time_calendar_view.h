@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/calendar/calendar_views.h"
-#include "components/tools/date_units.h"
+#include "components/tools/text/date_units.h"
 #include "platform/ui/timer.h"
 
 namespace vd {

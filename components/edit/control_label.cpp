@@ -2,7 +2,7 @@
 
 #include "components/edit/control_label.h"
 
-#include "components/edit/db_edit_intf.h"
+#include "components/edit/db_edit/db_edit_intf.h"
 #include "platform/win/messages.h"
 
 namespace vd {

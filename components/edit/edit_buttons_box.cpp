@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "components/edit/edit_services.h"
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"
 

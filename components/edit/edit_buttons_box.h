@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "components/tools/edit_button_control.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_button_control.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/extctrls.h"
 

@@ -2,7 +2,7 @@
 
 #include "components/edit/edit_image.h"
 
-#include "components/edit/db_edit.h"
+#include "components/edit/db_edit/db_edit.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {

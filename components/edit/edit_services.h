@@ -5,9 +5,9 @@
 
 #include "components/base/dyn_vars.h"
 #include "components/edit/field_data_link.h"
-#include "components/tools/drop_down_form_intf.h"
-#include "components/tools/edit_button_control.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
+#include "components/tools/buttons/edit_button_control.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "platform/rtl/units.h"
 #include "platform/ui/forms.h"
 

@@ -2,8 +2,8 @@
 // how it frees it; and its attachment to a shared draw style.
 
 #include "components/grid/grid.h"
-#include "components/grid/grid_scroll_bar_panel.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "platform/gfx/metrics.h"
 
 namespace vd {

@@ -2,7 +2,7 @@
 // what a plain grid answers and do nothing more.
 
 #include "components/grid/grid.h"
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "platform/win/messages.h"
 
 namespace vd {

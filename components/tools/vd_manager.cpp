@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "components/calendar/popup_calendar_form.h"
-#include "components/tools/calculator_popup.h"
+#include "components/tools/editors/calculator_popup.h"
 #include "platform/gfx/style.h"
 #include "platform/ui/forms.h"
 #include "platform/win/messages.h"

@@ -6,7 +6,7 @@
 #include "components/base/language_consts.h"
 #include "components/base/memory_stream.h"
 #include "components/base/platform_helpers.h"
-#include "components/tools/field_list_values.h"
+#include "components/tools/data/field_list_values.h"
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_rtf_export.h"
 #include "grids/addons/dbgrid_text_formats.h"

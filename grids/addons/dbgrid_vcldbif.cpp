@@ -5,7 +5,7 @@
 #include <string>
 
 #include "components/base/language_consts.h"
-#include "components/tools/field_list_values.h"
+#include "components/tools/data/field_list_values.h"
 #include "grids/addons/dbgrid_text_formats.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/dataset.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "components/base/object_list.h"
-#include "components/tools/field_list_values.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/data/field_list_values.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

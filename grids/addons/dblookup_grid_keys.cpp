@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "components/base/platform_helpers.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/addons/dblookup_grid.h"
 #include "platform/db/dataset.h"
 #include "platform/db/fields.h"

@@ -2,7 +2,7 @@
 // the column font colour.
 #include "grids/addons/dblookup_grid.h"
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/columns/column.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"

@@ -7,7 +7,7 @@
 // line is the one line allowance the whole height adds.
 #include <algorithm>
 
-#include "components/grid/grid_axis.h"
+#include "components/grid/layout/grid_axis.h"
 #include "grids/addons/dblookup_grid.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/metrics.h"

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
-#include "components/edit/db_edit.h"
-#include "components/grid/grid_draw_style.h"
-#include "components/tools/button_images.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/edit_buttons.h"
-#include "components/tools/text_search.h"
+#include "components/edit/db_edit/db_edit.h"
+#include "components/grid/paint/grid_draw_style.h"
+#include "components/tools/buttons/button_images.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/buttons/edit_buttons.h"
+#include "components/tools/text/text_search.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "platform/gfx/canvas.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "components/grid/list_box.h"
-#include "components/tools/drop_down_form.h"
+#include "components/grid/lists/list_box.h"
+#include "components/tools/dropdown/drop_down_form.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/units.h"

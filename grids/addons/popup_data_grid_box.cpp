@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "components/grid/popup_list_box.h"
-#include "components/tools/drop_down_placement.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/dropdown/drop_down_placement.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "platform/gfx/color.h"

@@ -4,7 +4,7 @@
 // it; the inner grid reports the user's choice through its events: a key moved by the keys
 // or the mouse, and a release of the mouse that ends the choice.
 
-#include "components/tools/size_grip.h"
+#include "components/tools/dropdown/size_grip.h"
 #include "grids/addons/dblookup_grid.h"
 #include "grids/addons/popup_data_grid_box_unit.h"
 #include "grids/axis/popup_data_grid_box_intf.h"

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
-#include "components/edit/combo_box.h"
-#include "components/edit/date_time_edit.h"
-#include "components/edit/number_edit.h"
+#include "components/edit/combo_box/combo_box.h"
+#include "components/edit/date_time/date_time_edit.h"
+#include "components/edit/number/number_edit.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"

@@ -5,7 +5,7 @@
 // parses. One dialog, owned by the application, serves every grid; the grids reach it
 // through ExecuteSimpleFilterDialog, which this unit's start-up sets.
 
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "platform/rtl/units.h"
 #include "platform/ui/forms.h"

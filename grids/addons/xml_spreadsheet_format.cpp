@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "components/tools/invariant_text.h"
+#include "components/tools/text/invariant_text.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
 #include "platform/win/clipboard.h"

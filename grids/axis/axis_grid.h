@@ -5,10 +5,10 @@
 // selection belong to the data grid, which fills the operations left empty here.
 
 #include "components/base/dyn_vars.h"
-#include "components/edit/db_edit_intf.h"
+#include "components/edit/db_edit/db_edit_intf.h"
 #include "components/grid/grid.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/axis/bars/axis_bar_def_values.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid_data_link.h"

@@ -5,7 +5,7 @@
 
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_services.h"
-#include "components/tools/field_text.h"
+#include "components/tools/data/field_text.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"

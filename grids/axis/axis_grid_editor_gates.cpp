@@ -7,7 +7,7 @@
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/lookup_data.h"
-#include "components/tools/field_text.h"
+#include "components/tools/data/field_text.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/keys.h"
 #include "platform/win/messages.h"

@@ -1,12 +1,12 @@
 // The axis grid's focus, the input method a column asks for, and the border a flat grid
 // draws itself in its non-client area.
 
-#include "components/tools/buttons_bitmap_cache.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/control_border.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/locale.h"

@@ -3,7 +3,7 @@
 
 #include "grids/axis/axis_grid_hints.h"
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_routines.h"

@@ -1,6 +1,6 @@
 #include "grids/axis/axis_grid_line_params.h"
 
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/style.h"
 #include "platform/sys/process.h"

@@ -3,7 +3,7 @@
 // drawn, a colour scheme, the data-area boundary colour, grid boundaries and the fill of
 // the empty space below the rows. The data grid answers the three questions left open.
 
-#include "components/grid/grid_line_colors.h"
+#include "components/grid/paint/grid_line_colors.h"
 
 namespace vd {
 

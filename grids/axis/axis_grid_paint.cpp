@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cache_alpha_bitmap.h"
-#include "components/tools/cell_drawing.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/clip_region.h"
-#include "components/tools/color_math.h"
-#include "components/tools/edit_button_control.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cache_alpha_bitmap.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/painting/clip_region.h"
+#include "components/tools/painting/color_math.h"
+#include "components/tools/buttons/edit_button_control.h"
 #include "components/tools/vd_manager.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"

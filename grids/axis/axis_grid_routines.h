@@ -5,7 +5,7 @@
 // units a bar edits.
 
 #include "components/grid/grid_types.h"
-#include "components/tools/date_units.h"
+#include "components/tools/text/date_units.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"

@@ -2,7 +2,7 @@
 // The three that only a grid with titles and a selection can answer (the title font, setting
 // it, and setting the selected index) throw, so that a class that forgets one is told at once.
 
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/style.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "components/tools/graphic_providers.h"
+#include "components/tools/images/graphic_providers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"
 #include "platform/gfx/bitmap.h"

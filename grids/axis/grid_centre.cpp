@@ -4,9 +4,9 @@
 
 #include "components/base/cursors.h"
 #include "components/edit/edit_services.h"
-#include "components/tools/graphic_providers.h"
-#include "components/tools/memo_edit_form_hook.h"
-#include "components/tools/picture_edit_form_hook.h"
+#include "components/tools/images/graphic_providers.h"
+#include "components/tools/editors/memo_edit_form_hook.h"
+#include "components/tools/editors/picture_edit_form_hook.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/axis_grid.h"

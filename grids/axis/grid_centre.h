@@ -4,8 +4,8 @@
 // at once. Also the grid unit's process-wide state: the centre, the three cursors of the
 // data grids and the shared cell parameters.
 
-#include "components/tools/edit_button_control.h"
-#include "components/tools/popup_menus.h"
+#include "components/tools/buttons/edit_button_control.h"
+#include "components/tools/windows/popup_menus.h"
 #include "platform/gfx/types.h"
 #include "platform/rtl/persistent.h"
 #include "platform/ui/controls.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/refptr.h"
 #include "platform/rtl/interfaces.h"

@@ -5,8 +5,8 @@
 // takes that as "no list".
 
 #include "components/grid/grid_types.h"
-#include "components/tools/popup_inactive_form.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/windows/popup_inactive_form.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/sort_marker_style.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/set.h"

@@ -5,7 +5,7 @@
 // shut-down, and the text hooks the grids' searches go through, so that an application may
 // put a comparison of its own (a normaliser, another collation) under every search at once.
 
-#include "components/tools/text_search.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/locate_text.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/units.h"

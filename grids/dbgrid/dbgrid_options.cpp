@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -1,6 +1,6 @@
 #include "grids/dbgrid/grid_params.h"
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/scope.h"

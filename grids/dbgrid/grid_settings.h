@@ -3,8 +3,8 @@
 // area, one search-text highlight request, the indicator title cell's button and menu, and
 // the cell popup menu.
 
-#include "components/grid/grid_background.h"
-#include "components/tools/cell_drawing.h"
+#include "components/grid/paint/grid_background.h"
+#include "components/tools/painting/cell_drawing.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/persistent.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "components/tools/edit_buttons.h"
-#include "components/tools/hint_window.h"
+#include "components/tools/buttons/edit_buttons.h"
+#include "components/tools/windows/hint_window.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"

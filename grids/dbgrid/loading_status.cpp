@@ -6,7 +6,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/base/platform_helpers.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/gfx/bitmap.h"

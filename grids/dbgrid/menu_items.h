@@ -2,7 +2,7 @@
 // The menu items the data grid puts into its menus. Each carries what its click needs; an
 // item copied into another menu loses those references, and its click then does nothing.
 
-#include "components/tools/popup_menus.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 
 namespace vd {

@@ -1,4 +1,4 @@
-#include "components/tools/popup_menus.h"
+#include "components/tools/windows/popup_menus.h"
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

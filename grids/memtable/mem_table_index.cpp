@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_key_tree.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"

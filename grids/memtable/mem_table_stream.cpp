@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "components/tools/invariant_text.h"
+#include "components/tools/text/invariant_text.h"
 #include "grids/memtable/mem_table_common.h"
 #include "grids/memtable/mem_table_data.h"
 #include "platform/rtl/exceptions.h"

@@ -6,9 +6,9 @@
 // computed at each read, so a bar without own values follows the grid as it changes.
 
 #include "components/base/dyn_vars.h"
-#include "components/tools/edit_buttons.h"
-#include "components/tools/mru_list.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/buttons/edit_buttons.h"
+#include "components/tools/text/mru_list.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/col_cell_params.h"
 #include "grids/axis/bars/column_drop_down_box.h"

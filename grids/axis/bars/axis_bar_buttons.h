@@ -5,7 +5,7 @@
 // grid's cell painting; here are the classes and their data.
 
 #include "components/grid/grid_types.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/axis/place_boxes.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/types.h"

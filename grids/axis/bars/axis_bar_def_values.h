@@ -2,7 +2,7 @@
 // The values every bar of a grid uses for a property it does not set itself, with a nested
 // set for titles; and the non-owning list of bars the grid keeps of its visible ones.
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/alignment.h"
 #include "platform/rtl/list.h"

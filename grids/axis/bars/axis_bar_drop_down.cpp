@@ -7,8 +7,8 @@
 
 #include "components/edit/edit_buttons_box.h"
 #include "components/edit/edit_services.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/drop_down_form.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/dropdown/drop_down_form.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"

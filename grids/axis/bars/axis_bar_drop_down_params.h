@@ -4,8 +4,8 @@
 // button stays pressed while its form is open, and the form is told which bar, button,
 // editor rectangle and in-cell place box it was opened from.
 
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/drop_down_form_intf.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
 #include "platform/gfx/types.h"
 
 namespace vd {

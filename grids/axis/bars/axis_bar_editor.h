@@ -1,7 +1,7 @@
 #pragma once
 // Whether a grid's in-place editor is on screen, which the bar's text and write rules ask.
 
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/axis_grid.h"
 
 namespace vd {

@@ -1,5 +1,5 @@
-#include "components/tools/field_text.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/field_text.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/axis/axis_grid.h"

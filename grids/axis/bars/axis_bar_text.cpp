@@ -1,10 +1,10 @@
 // How a bar turns a cell's value into text, decides whether the cell may change, and writes
 // a value back to its field.
 
-#include "components/tools/field_list_values.h"
-#include "components/tools/field_text.h"
-#include "components/tools/text_search.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/field_list_values.h"
+#include "components/tools/data/field_text.h"
+#include "components/tools/text/text_search.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_editor.h"
 #include "grids/axis/axis_grid.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "components/base/text_drawing.h"
-#include "components/grid/grid_out_boundary.h"
-#include "components/tools/field_text.h"
-#include "components/tools/text_search.h"
+#include "components/grid/layout/grid_out_boundary.h"
+#include "components/tools/data/field_text.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_editor.h"
 #include "grids/axis/axis_grid.h"

@@ -3,8 +3,8 @@
 // the list's columns, their defaults, its options and local sorting live in the lookup grid
 // of the bar's popup box and are reached through the owner's ILookupGridOwner.
 
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/interfaces.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/mem_table_intf.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "components/tools/field_list_values.h"
+#include "components/tools/data/field_list_values.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/published.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "components/base/text_drawing.h"
-#include "components/tools/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bars.h"

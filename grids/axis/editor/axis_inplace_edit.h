@@ -3,9 +3,9 @@
 // it while it decides whether a key or a modification is allowed, and what it tells it
 // about the user's typing.
 
-#include "components/edit/db_edit_intf.h"
+#include "components/edit/db_edit/db_edit_intf.h"
 #include "components/edit/edit_buttons_box.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/published.h"

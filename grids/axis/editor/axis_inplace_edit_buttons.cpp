@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "components/edit/edit_services.h"
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "components/base/platform_helpers.h"
-#include "components/grid/popup_list_box.h"
-#include "components/tools/mru_list.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/text/mru_list.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/axis_grid.h"

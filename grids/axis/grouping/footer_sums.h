@@ -4,7 +4,7 @@
 // delete. Optionally an ordered list of bookmarks gives record numbers to datasets that
 // cannot number their records.
 
-#include "components/tools/bookmark_list.h"
+#include "components/tools/data/bookmark_list.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/collection.h"
 #include "platform/rtl/currency.h"

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <limits>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/db/fields.h"

@@ -1,6 +1,6 @@
 #include "grids/axis/grouping/group_footers.h"
 
-#include "components/tools/field_text.h"
+#include "components/tools/data/field_text.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "platform/db/fields.h"

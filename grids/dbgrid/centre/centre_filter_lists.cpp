@@ -1,5 +1,5 @@
 #include "components/base/language_consts.h"
-#include "components/tools/spec_row.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"

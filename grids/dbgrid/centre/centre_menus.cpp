@@ -2,7 +2,7 @@
 #include <cstddef>
 
 #include "components/base/language_consts.h"
-#include "components/tools/popup_menus.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

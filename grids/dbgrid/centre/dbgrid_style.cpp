@@ -1,9 +1,9 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 
-#include "components/grid/grid_draw_style.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/buttons_bitmap_cache.h"
-#include "components/tools/color_math.h"
+#include "components/grid/paint/grid_draw_style.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

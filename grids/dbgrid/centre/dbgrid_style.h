@@ -6,8 +6,8 @@
 
 #include "components/base/object_list.h"
 #include "components/grid/grid_types.h"
-#include "components/tools/cell_drawing.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/sort_marker_style.h"
 #include "grids/dbgrid/paint/cell_area.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

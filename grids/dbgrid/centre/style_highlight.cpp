@@ -2,9 +2,9 @@
 // cell, the hot-tracked row and cell, the search panel's found cell, and the selected title,
 // indicator and footer cells.
 
-#include "components/grid/inplace_edit.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"

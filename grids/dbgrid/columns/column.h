@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"

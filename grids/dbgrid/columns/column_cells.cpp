@@ -1,5 +1,5 @@
-#include "components/tools/cell_text.h"
-#include "components/tools/field_text.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/data/field_text.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "components/grid/list_box.h"
+#include "components/grid/lists/list_box.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/field_value_list.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/data/field_value_list.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/scope.h"

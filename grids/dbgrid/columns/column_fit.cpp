@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "components/base/platform_helpers.h"
-#include "components/grid/inplace_edit.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_text.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_text.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"

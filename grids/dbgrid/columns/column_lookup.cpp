@@ -1,4 +1,4 @@
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "components/tools/grid_drag_form.h"
-#include "components/tools/grid_drag_win.h"
+#include "components/tools/windows/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_win.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"

@@ -1,7 +1,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 
-#include "components/tools/button_painting.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"

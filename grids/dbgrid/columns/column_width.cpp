@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/grid/grid_axis.h"
+#include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"

@@ -4,7 +4,7 @@
 // its cell at the start and out to the column's new place at the drop, fading as it goes.
 // One title window serves every grid.
 
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "platform/gfx/color.h"
 #include "platform/ui/control_types.h"
 

@@ -1,4 +1,4 @@
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/grid_data_link.h"
 

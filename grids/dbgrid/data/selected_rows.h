@@ -6,7 +6,7 @@
 
 #include "components/base/object_list.h"
 #include "components/grid/grid_types.h"
-#include "components/tools/bookmark_list.h"
+#include "components/tools/data/bookmark_list.h"
 #include "platform/rtl/event.h"
 #include "platform/rtl/list.h"
 #include "platform/rtl/object.h"

@@ -6,7 +6,7 @@
 // that is changing the filter is not closed under it. Setting, posting and applying the
 // value, typing held to the list and taking the focus are the combo's own.
 
-#include "components/edit/combo_box.h"
+#include "components/edit/combo_box/combo_box.h"
 
 namespace vd {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -6,7 +6,7 @@
 // what an item needs of the list it stands in (the column, its filter's check state) it
 // finds through the list each time.
 
-#include "components/grid/popup_list_box.h"
+#include "components/grid/lists/popup_list_box.h"
 #include "grids/dbgrid/columns/sort_marker.h"
 
 namespace vd {

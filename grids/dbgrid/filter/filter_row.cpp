@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/grid/inplace_edit.h"
-#include "components/grid/popup_list_box.h"
-#include "components/tools/button_painting.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"

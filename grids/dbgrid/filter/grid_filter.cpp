@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "components/grid/grid_line_colors.h"
-#include "components/grid/inplace_edit.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/grid/paint/grid_line_colors.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/rtl/exceptions.h"

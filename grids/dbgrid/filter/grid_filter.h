@@ -2,7 +2,7 @@
 // The title filter's grid-wide settings: whether and where the filter row shows, its
 // colours, font and height, and whether a changed filter applies at once.
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/stored_default.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"

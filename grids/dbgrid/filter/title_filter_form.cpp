@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "components/base/dyn_vars.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/drop_down_form_intf.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"

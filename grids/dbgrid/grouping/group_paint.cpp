@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "components/grid/grid_axis.h"
-#include "components/tools/cell_drawing.h"
-#include "components/tools/clip_region.h"
+#include "components/grid/layout/grid_axis.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/painting/clip_region.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/columns/column.h"

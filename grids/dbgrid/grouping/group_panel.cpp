@@ -4,7 +4,7 @@
 
 #include "grids/dbgrid/parts/group_panel.h"
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -3,7 +3,7 @@
 // shows as the shared move line. A click on a box flips its level's sort order. The group
 // panel part does the work; the grid answers the part's host for the drag here.
 
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -2,7 +2,7 @@
 // keys, the cell click, the indicator cell as editing starts or ends, and the cell editor's
 // mask and text.
 
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -4,7 +4,7 @@
 
 #include "grids/dbgrid/input/inplace_edit.h"
 
-#include "components/grid/popup_list_box.h"
+#include "components/grid/lists/popup_list_box.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "components/base/language_consts.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "components/tools/bookmark_list.h"
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/data/bookmark_list.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/grouping/data_grouping.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
-#include "components/grid/grid_out_boundary.h"
-#include "components/tools/edit_buttons.h"
+#include "components/grid/layout/grid_out_boundary.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/layout/geometry.h"

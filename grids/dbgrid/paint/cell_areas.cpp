@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_text.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_text.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -1,8 +1,8 @@
 #include "grids/dbgrid/paint/empty_data_info.h"
 
 #include "components/base/language_consts.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/data_source.h"

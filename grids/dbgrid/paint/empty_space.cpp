@@ -3,7 +3,7 @@
 // paints that space as the row would be painted; otherwise it shows the grid's ground, with
 // the column lines and colours carried down when the vertical lines are extended.
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_text.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_res.h"

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "components/tools/cell_text.h"
-#include "components/tools/color_math.h"
-#include "components/tools/text_search.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/painting/cell_text.h"
+#include "components/tools/painting/color_math.h"
+#include "components/tools/text/text_search.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

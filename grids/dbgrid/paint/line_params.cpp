@@ -1,6 +1,6 @@
 #include "grids/dbgrid/paint/line_params.h"
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 
 namespace vd {

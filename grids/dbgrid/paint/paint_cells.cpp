@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_drawing.h"
-#include "components/tools/clip_region.h"
-#include "components/tools/color_math.h"
-#include "components/tools/field_text.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/painting/clip_region.h"
+#include "components/tools/painting/color_math.h"
+#include "components/tools/data/field_text.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/paint/col_cell_params.h"

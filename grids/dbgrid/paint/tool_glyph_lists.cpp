@@ -1,6 +1,6 @@
 #include "grids/dbgrid/paint/tool_glyph_lists.h"
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 
 namespace vd {
 

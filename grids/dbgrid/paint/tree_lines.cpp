@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "components/tools/cell_drawing.h"
-#include "components/tools/clip_region.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/painting/clip_region.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -5,7 +5,7 @@
 
 #include "components/base/language_consts.h"
 #include "components/base/text_drawing.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/grouping/data_grouping.h"

@@ -1,7 +1,7 @@
 #include "grids/dbgrid/parts/indicator.h"
 
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"

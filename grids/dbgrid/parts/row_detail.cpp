@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "components/tools/cell_drawing.h"
+#include "components/tools/painting/cell_drawing.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

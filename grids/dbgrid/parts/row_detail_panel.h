@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "components/grid/grid_types.h"
-#include "components/tools/cell_drawing.h"
+#include "components/tools/painting/cell_drawing.h"
 #include "grids/dbgrid/parts/grid_part.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"

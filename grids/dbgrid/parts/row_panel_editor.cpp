@@ -2,8 +2,8 @@
 // the editor follows the panel's current column inside it; the row panel part keeps the
 // column and the row it was loaded for, to write its text back there, and places it.
 
-#include "components/grid/grid_axis.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/layout/grid_axis.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "platform/gfx/style.h"
 
 namespace vd {

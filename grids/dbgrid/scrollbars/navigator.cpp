@@ -3,8 +3,8 @@
 #include "grids/dbgrid/scrollbars/navigator.h"
 
 #include "components/base/language_consts.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"

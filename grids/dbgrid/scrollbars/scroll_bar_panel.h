@@ -2,7 +2,7 @@
 // The data grid's scroll-bar panels: the base panel with its bar, and a navigator strip
 // that the horizontal panel shows at the start of the bar.
 
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 
 namespace vd {
 

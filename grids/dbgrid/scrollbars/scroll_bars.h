@@ -3,7 +3,7 @@
 // the record count, the dataset navigator and the selection's aggregation, shown by the
 // navigator strip of the grid's horizontal scroll-bar panel.
 
-#include "components/grid/grid_scroll_bar.h"
+#include "components/grid/scrolling/grid_scroll_bar.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/published.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "components/base/language_consts.h"
-#include "components/edit/combo_box.h"
-#include "components/edit/db_check_box.h"
+#include "components/edit/combo_box/combo_box.h"
+#include "components/edit/check_box/db_check_box.h"
 #include "grids/axis/locate_text.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "components/base/platform_helpers.h"
-#include "components/tools/text_search.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/db_utils.h"

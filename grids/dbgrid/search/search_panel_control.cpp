@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "components/base/language_consts.h"
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_drawing.h"
-#include "components/tools/cell_text.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_drawing.h"
+#include "components/tools/painting/cell_text.h"
 #include "components/tools/input_routines.h"
 #include "grids/dbgrid/search/search_panel_res.h"
 #include "platform/rtl/exceptions.h"

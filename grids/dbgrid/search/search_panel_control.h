@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "components/edit/combo_box.h"
-#include "components/tools/custom_speed_button.h"
-#include "components/tools/popup_menus.h"
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/buttons/custom_speed_button.h"
+#include "components/tools/windows/popup_menus.h"
 #include "platform/rtl/units.h"
 #include "platform/ui/controls.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/base/text_drawing.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/string_list.h"

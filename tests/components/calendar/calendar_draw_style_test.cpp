@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/style.h"

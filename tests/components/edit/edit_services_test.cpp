@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "components/edit/db_check_box.h"
-#include "components/edit/db_edit.h"
-#include "components/edit/number_edit.h"
-#include "components/tools/drop_down_form.h"
-#include "components/tools/memo_edit_form.h"
+#include "components/edit/check_box/db_check_box.h"
+#include "components/edit/db_edit/db_edit.h"
+#include "components/edit/number/number_edit.h"
+#include "components/tools/dropdown/drop_down_form.h"
+#include "components/tools/editors/memo_edit_form.h"
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/exceptions.h"
-#include "tests/components/edit/db_edit_fixture.h"
+#include "tests/components/edit/db_edit/db_edit_fixture.h"
 
 namespace {
 

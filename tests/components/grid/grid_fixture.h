@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/grid/grid.h"
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "platform/rtl/utf.h"
 #include "tests/platform/ui/std_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "components/calendar/calendar_picker.h"
 #include "components/calendar/calendar_views.h"
 #include "components/calendar/popup_calendar_form.h"
-#include "components/edit/date_time_edit.h"
+#include "components/edit/date_time/date_time_edit.h"
 #include "platform/gfx/color.h"
 #include "platform/win/position.h"
 #include "tests/components/gtk/desktop_fixture.h"

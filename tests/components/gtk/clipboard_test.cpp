@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "components/edit/db_image.h"
+#include "components/edit/image/db_image.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/graphic.h"
 #include "platform/rtl/streams.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "components/edit/combo_box.h"
-#include "components/edit/db_edit.h"
-#include "components/grid/popup_list_box.h"
-#include "components/tools/mru_list.h"
+#include "components/edit/combo_box/combo_box.h"
+#include "components/edit/db_edit/db_edit.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/text/mru_list.h"
 #include "platform/gfx/color.h"
 #include "platform/win/position.h"
 #include "tests/components/gtk/desktop_fixture.h"

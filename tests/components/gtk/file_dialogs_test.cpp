@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/picture_edit_form.h"
+#include "components/tools/editors/picture_edit_form.h"
 #include "platform/gfx/graphic.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/gfx/surface.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "components/tools/rich_edit_form.h"
+#include "components/tools/editors/rich_edit_form.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/utf.h"

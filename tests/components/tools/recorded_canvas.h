@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "components/tools/clip_region.h"
+#include "components/tools/painting/clip_region.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_object.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/buttons_bitmap_cache.h"
-#include "components/tools/cache_alpha_bitmap.h"
-#include "components/tools/graphic_providers.h"
-#include "components/tools/popup_menus.h"
-#include "components/tools/shared_text_bitmap.h"
-#include "components/tools/size_grip.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
+#include "components/tools/painting/cache_alpha_bitmap.h"
+#include "components/tools/images/graphic_providers.h"
+#include "components/tools/windows/popup_menus.h"
+#include "components/tools/painting/shared_text_bitmap.h"
+#include "components/tools/dropdown/size_grip.h"
 #include "components/tools/vd_manager.h"
 #include "components/tools/working_time_calendar.h"
 #include "platform/rtl/class_registry.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "components/calendar/popup_calendar_form.h"
-#include "components/tools/calculator_popup.h"
+#include "components/tools/editors/calculator_popup.h"
 #include "components/tools/working_time_calendar.h"
 #include "platform/gfx/style_test.h"
 #include "platform/rtl/datetime.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "components/edit/db_edit.h"
-#include "components/tools/drop_down_call_params.h"
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/gfx/style.h"
 #include "platform/gfx/style_test.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
-#include "tests/components/grid/list_box_fixture.h"
+#include "tests/components/grid/lists/list_box_fixture.h"
 #include "tests/platform/ui/std_fixture.h"
 
 namespace filter_drop_down_form_test {

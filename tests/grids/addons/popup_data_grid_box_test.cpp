@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/drop_down_placement.h"
+#include "components/tools/dropdown/drop_down_placement.h"
 #include "grids/addons/popup_data_grid_box.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/dbgrid/columns/columns.h"

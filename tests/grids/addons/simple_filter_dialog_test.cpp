@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "components/edit/combo_box.h"
+#include "components/edit/combo_box/combo_box.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"

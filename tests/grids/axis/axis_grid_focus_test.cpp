@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/inplace_edit.h"
-#include "components/tools/buttons_bitmap_cache.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
 #include "grids/axis/control_border.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cache_alpha_bitmap.h"
-#include "components/tools/clip_region.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cache_alpha_bitmap.h"
+#include "components/tools/painting/clip_region.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/dc.h"

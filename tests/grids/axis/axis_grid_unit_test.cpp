@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "components/edit/db_edit.h"
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/axis/dataset_features.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

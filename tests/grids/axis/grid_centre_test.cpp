@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/graphic_providers.h"
-#include "components/tools/memo_edit_form.h"
-#include "components/tools/memo_edit_form_hook.h"
-#include "components/tools/picture_edit_form_hook.h"
+#include "components/tools/images/graphic_providers.h"
+#include "components/tools/editors/memo_edit_form.h"
+#include "components/tools/editors/memo_edit_form_hook.h"
+#include "components/tools/editors/picture_edit_form_hook.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/clipbrd.h"

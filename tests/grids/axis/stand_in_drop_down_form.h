@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "components/tools/drop_down_form_intf.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
 #include "platform/ui/forms.h"
 
 namespace vd_test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/text_search.h"
+#include "components/tools/text/text_search.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/start/grid_units.h"
 #include "platform/db/memory_dataset.h"

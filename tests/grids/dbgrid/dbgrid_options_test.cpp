@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "platform/db/data_source.h"

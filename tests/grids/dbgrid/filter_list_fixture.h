@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/field_value_list.h"
+#include "components/tools/data/field_value_list.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/hint_window.h"
+#include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"

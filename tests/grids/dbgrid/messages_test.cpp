@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/grid/popup_list_box.h"
+#include "components/grid/lists/popup_list_box.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/grid_settings.h"

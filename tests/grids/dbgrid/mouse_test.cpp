@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/place_boxes.h"

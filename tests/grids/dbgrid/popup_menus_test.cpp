@@ -2,7 +2,7 @@
 // menu built on popup from a copy of the one found and the cell's own items, the aggregate
 // menu of a group footer cell, and the footer-value events relayed from the grouping.
 
-#include "components/tools/popup_menus.h"
+#include "components/tools/windows/popup_menus.h"
 
 #include <gtest/gtest.h>
 

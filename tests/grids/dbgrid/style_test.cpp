@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/grid_draw_style.h"
-#include "components/tools/buttons_bitmap_cache.h"
+#include "components/grid/paint/grid_draw_style.h"
+#include "components/tools/buttons/buttons_bitmap_cache.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

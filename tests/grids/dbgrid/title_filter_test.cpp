@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/grid_line_colors.h"
-#include "components/grid/list_box.h"
-#include "components/tools/edit_buttons.h"
+#include "components/grid/paint/grid_line_colors.h"
+#include "components/grid/lists/list_box.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "components/base/settings_keeper.h"
-#include "components/grid/inplace_edit.h"
-#include "components/grid/list_box.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/grid/lists/list_box.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"

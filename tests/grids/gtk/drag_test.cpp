@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/bookmark_list.h"
-#include "components/tools/grid_drag_form.h"
-#include "components/tools/grid_drag_win.h"
+#include "components/tools/data/bookmark_list.h"
+#include "components/tools/windows/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_win.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/popup_list_box.h"
-#include "components/tools/button_painting.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"

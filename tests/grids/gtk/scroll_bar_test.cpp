@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"

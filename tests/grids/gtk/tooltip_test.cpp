@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "components/tools/hint_window.h"
+#include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "platform/ui/hint_window.h"
 #include "platform/win/position.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <utility>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "platform/db/db_errors.h"
 #include "tests/grids/memtable/mem_table_fixture.h"
 

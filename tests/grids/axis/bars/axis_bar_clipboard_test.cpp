@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "components/grid/inplace_edit.h"
-#include "components/tools/graphic_providers.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/images/graphic_providers.h"
 #include "grids/axis/bars/axis_bar.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/graphic_errors.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/edit/edit_services.h"
-#include "components/tools/drop_down_form.h"
+#include "components/tools/dropdown/drop_down_form.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/forms.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "components/grid/popup_list_box.h"
-#include "components/tools/spec_row.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/axis_bar_drop_down_params.h"
 #include "grids/axis/editor/axis_inplace_edit.h"

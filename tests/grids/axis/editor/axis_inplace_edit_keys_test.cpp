@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/popup_list_box.h"
-#include "components/tools/mru_list.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/text/mru_list.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/axis/bars/column_drop_down_box.h"
 #include "platform/db/memory_dataset.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "components/calendar/popup_calendar_form.h"
-#include "components/grid/popup_list_box.h"
-#include "components/tools/calculator_popup.h"
-#include "components/tools/mru_list.h"
-#include "components/tools/popup_inactive_form.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/editors/calculator_popup.h"
+#include "components/tools/text/mru_list.h"
+#include "components/tools/windows/popup_inactive_form.h"
 #include "components/tools/vd_manager.h"
 #include "grids/axis/popup_data_grid_box_intf.h"
 #include "grids/axis/bars/axis_bar_def_values.h"

@@ -14,7 +14,7 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/bars/column_drop_down_box.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
-#include "components/tools/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
 #include "platform/ui/clipbrd.h"
 #include "tests/grids/axis/editor/axis_inplace_edit_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "grids/axis/grouping/group_data_tree.h"
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/form_text.h"

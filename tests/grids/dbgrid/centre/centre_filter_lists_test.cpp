@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/spec_row.h"
+#include "components/tools/data/spec_row.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "components/grid/inplace_edit.h"
-#include "components/tools/color_math.h"
+#include "components/grid/inplace/inplace_edit.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/graphic_providers.h"
+#include "components/tools/images/graphic_providers.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"

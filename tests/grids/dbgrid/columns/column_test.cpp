@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "components/grid/grid_axis.h"
+#include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/streams.h"

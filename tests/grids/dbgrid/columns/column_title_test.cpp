@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/metrics.h"

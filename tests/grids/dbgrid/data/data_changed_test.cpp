@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/text_engine.h"
 #include "platform/win/queue.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
@@ -22,7 +22,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/style_test.h"
-#include "tests/components/grid/list_box_fixture.h"
+#include "tests/components/grid/lists/list_box_fixture.h"
 #include "tests/grids/dbgrid/filter_list_fixture.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 

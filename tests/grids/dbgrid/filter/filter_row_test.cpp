@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/grid/grid_types.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_edit.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "components/tools/button_painting.h"
+#include "components/tools/buttons/button_painting.h"
 #include "grids/axis/grid_centre.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"

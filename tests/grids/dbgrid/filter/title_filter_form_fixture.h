@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "components/base/dyn_vars.h"
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/drop_down_form_intf.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/string_list.h"

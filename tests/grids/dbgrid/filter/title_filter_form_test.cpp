@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "components/base/dyn_vars.h"
-#include "components/tools/drop_down_call_params.h"
-#include "components/tools/drop_down_form_intf.h"
+#include "components/tools/dropdown/drop_down_call_params.h"
+#include "components/tools/dropdown/drop_down_form_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/columns/columns.h"
@@ -19,7 +19,7 @@
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/string_list.h"
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/forms.h"
 #include "platform/win/messages.h"

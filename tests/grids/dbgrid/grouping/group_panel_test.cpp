@@ -9,7 +9,7 @@
 #include <string>
 
 #include "components/base/language_consts.h"
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns.h"

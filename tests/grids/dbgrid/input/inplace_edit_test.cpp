@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/popup_list_box.h"
-#include "components/tools/mru_list.h"
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/text/mru_list.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"

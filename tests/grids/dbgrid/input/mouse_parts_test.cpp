@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "components/grid/inplace_edit.h"
+#include "components/grid/inplace/inplace_edit.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/axis/grouping/group_data_tree.h"

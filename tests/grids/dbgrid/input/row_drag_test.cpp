@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/bookmark_list.h"
-#include "components/tools/grid_drag_form.h"
+#include "components/tools/data/bookmark_list.h"
+#include "components/tools/windows/grid_drag_form.h"
 #include "grids/axis/dataset_features.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"

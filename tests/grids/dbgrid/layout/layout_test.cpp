@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "components/grid/grid_scroll_bar_panel.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/gfx/text_engine.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_res.h"

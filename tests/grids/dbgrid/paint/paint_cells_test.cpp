@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/color_math.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
-#include "components/edit/combo_box.h"
-#include "components/edit/db_check_box.h"
+#include "components/edit/combo_box/combo_box.h"
+#include "components/edit/check_box/db_check_box.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/columns/columns_list.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/base/text_drawing.h"
-#include "components/tools/color_math.h"
+#include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/search/search_panel_res.h"
 #include "platform/gfx/bitmap.h"
