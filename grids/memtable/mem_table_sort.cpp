@@ -11,7 +11,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "grids/memtable/mem_table_records_list.h"
 #include "grids/memtable/mem_table_struct.h"
 #include "platform/rtl/strings.h"

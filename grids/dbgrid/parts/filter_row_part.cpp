@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "components/tools/button_painting.h"
-#include "components/tools/cell_text.h"
+#include "components/tools/buttons/button_painting.h"
+#include "components/tools/painting/cell_text.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/gfx/metrics.h"

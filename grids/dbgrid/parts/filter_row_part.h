@@ -4,7 +4,7 @@
 // paints the cells, keeps the editor, the column it stands on and whether the keyboard is in
 // the row, places the editor and walks it along the row by the keys.
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/parts/grid_part.h"
 #include "platform/win/types.h"

@@ -5,7 +5,7 @@
 // the default drawing, the background) stay the grid's to override; the header calls them
 // through its host and paints the rest itself.
 
-#include "components/tools/edit_buttons.h"
+#include "components/tools/buttons/edit_buttons.h"
 #include <vector>
 
 #include "grids/axis/sort_marker_style.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "components/tools/variant_helpers.h"
+#include "components/tools/data/variant_helpers.h"
 #include "tests/grids/memtable/mem_table_fixture.h"
 
 using namespace vd;
