@@ -40,6 +40,7 @@
 #include "bench/dbgrid/grid_paint_texts.h"
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/bitmap.h"
 
 namespace {

@@ -25,6 +25,8 @@
 #include "bench/summary.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/win/headless/headless.h"
 
 namespace {

@@ -35,6 +35,7 @@
 #include "bench/grids_bench_main.h"
 #include "bench/summary.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/strings.h"

@@ -1,3 +1,5 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_clipboard.h"
 
 #include <algorithm>

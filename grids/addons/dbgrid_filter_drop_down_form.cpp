@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/ui/extctrls.h"
 
 namespace vd {

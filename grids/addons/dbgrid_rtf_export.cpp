@@ -1,3 +1,5 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_rtf_export.h"
 
 #include <charconv>

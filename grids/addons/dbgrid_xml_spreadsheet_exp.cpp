@@ -1,3 +1,5 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "platform/db/fields.h"

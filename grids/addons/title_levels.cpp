@@ -1,3 +1,5 @@
+#include "components/grid/lists/popup_list_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/title_levels.h"
 
 #include <algorithm>

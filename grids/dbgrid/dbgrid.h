@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/base/object_list.h"
+#include "components/tools/painting/cell_drawing.h"
 #include "grids/axis/axis_grid.h"
 #include "grids/axis/axis_grid_line_params.h"
 #include "grids/axis/locate_text.h"
@@ -19,25 +20,15 @@
 #include "grids/dbgrid/dbgrid_options.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/edit_actions.h"
-#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/layout/geometry.h"
-#include "grids/dbgrid/grid_params.h"
-#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/layout/layout_persistence.h"
-#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/footer_band_events.h"
 #include "grids/dbgrid/data/position.h"
 #include "grids/dbgrid/parts/row_detail.h"
-#include "grids/dbgrid/parts/row_detail_control.h"
-#include "grids/dbgrid/parts/row_panel.h"
-#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
-#include "grids/dbgrid/search/search_highlight.h"
-#include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
-#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/scope.h"
@@ -46,6 +37,24 @@
 
 namespace vd {
 
+class TColumnDefValuesVd;
+class TDBGridBackgroundDataVd;
+class TDBGridFooterParamsVd;
+class TDBGridIndicatorParamsVd;
+class TDBGridLineParamsVd;
+class TDBGridSearchPanelVd;
+class TDBGridTitleParamsVd;
+class TDBGridVdIndicatorTitle;
+class TDBGridVdPopupMenuParams;
+class TDBGridVdScrollBarPanelControl;
+class TDBGridVdSumList;
+class TGridEmptyDataInfoVd;
+class TGridHighlightTextParamsVd;
+class TGridRowPanelVd;
+class TGridTreeViewParamsVd;
+class TRowDetailPanelControlVd;
+class TSTDBGridVdFilter;
+struct TSearchHighlightLayoutVd;
 class TDBGridVdStyle;
 class TDBGridVdCenter;
 class TGroupDataTreeNodeVd;
@@ -84,7 +93,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
  public:
   // --- dbgrid_create.cpp: creation and destruction, the factories of the grid's parts, and
   // the accessors of the parts the constructor makes.
-  explicit TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {}
+  explicit TCustomDBGridVd(rtl::TComponent* AOwner);
+  ~TCustomDBGridVd() override;
   // A grid made for a form of its own that no design-time controller ever watches; made by
   // rtl::Create with both arguments, or CreateNew.
   TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer Dummy);
@@ -95,30 +105,30 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TInplaceEdit* CreateInplaceEdit() override;
   virtual TDBGridSearchPanelVd* CreateSearchPanel();
   void DefaultHandler(ui::TMessage& Message) override;
-  [[nodiscard]] TDBGridVdAllowedSelections AllowedSelections() const { return FCreate.AllowedSelections; }
+  [[nodiscard]] TDBGridVdAllowedSelections AllowedSelections() const;
   // A selection of a kind no longer allowed is cleared.
   void SetAllowedSelections(TDBGridVdAllowedSelections Value);
   // The record InstantReadEnter made current gives way to this one again; -1 while none.
-  [[nodiscard]] rtl::Integer OldActiveRecord() const { return FBinding.OldActiveRecord; }
-  [[nodiscard]] TDBGridVdDataGroupsVd* DataGrouping() const { return FGroupingState.DataGrouping.get(); }
-  [[nodiscard]] TGroupRowParamsVd* GroupRowParams() const { return FGroupingState.GroupRowParams.get(); }
-  [[nodiscard]] TGroupFooterParamsVd* GroupFooterParams() const { return FGroupingState.GroupFooterParams.get(); }
-  [[nodiscard]] TRowDetailPanelControlVd* RowDetailControl() const { return FCreate.RowDetailControl; }
-  [[nodiscard]] TDBGridSearchPanelVd* SearchPanel() const { return FSearch.SearchPanel.get(); }
-  [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const { return FSearch.SearchPanelControl.get(); }
+  [[nodiscard]] rtl::Integer OldActiveRecord() const;
+  [[nodiscard]] TDBGridVdDataGroupsVd* DataGrouping() const;
+  [[nodiscard]] TGroupRowParamsVd* GroupRowParams() const;
+  [[nodiscard]] TGroupFooterParamsVd* GroupFooterParams() const;
+  [[nodiscard]] TRowDetailPanelControlVd* RowDetailControl() const;
+  [[nodiscard]] TDBGridSearchPanelVd* SearchPanel() const;
+  [[nodiscard]] TDBGridSearchPanelControlVd* SearchPanelControl() const;
   // The search panel's editor has the keyboard.
-  [[nodiscard]] bool SearchEditorMode() const { return FSearch.SearchEditorMode; }
+  [[nodiscard]] bool SearchEditorMode() const;
   // The incremental search: its timer lives as long as the grid and runs only while a search
   // waits for its time-out.
-  [[nodiscard]] ui::TTimer* InplaceSearchTimer() const { return FSearch.InplaceSearchTimer.get(); }
-  [[nodiscard]] bool InplaceSearching() const { return FSearch.InplaceSearching; }
-  [[nodiscard]] const rtl::String& InplaceSearchText() const { return FSearch.InplaceSearchText; }
-  [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const { return FSearch.InplaceSearchTimeOut; }
+  [[nodiscard]] ui::TTimer* InplaceSearchTimer() const;
+  [[nodiscard]] bool InplaceSearching() const;
+  [[nodiscard]] const rtl::String& InplaceSearchText() const;
+  [[nodiscard]] rtl::Integer InplaceSearchTimeOut() const;
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
-  [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const { return FCreate.TitleImageChangeLink.get(); }
+  [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const;
   // The title row's height as its set height and lines give it; 0 until they are set.
-  [[nodiscard]] rtl::Integer TitleHeightFull() const { return FCreate.TitleHeightFull; }
+  [[nodiscard]] rtl::Integer TitleHeightFull() const;
 
   // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
   // while the application loads data and faded out after. Starts nest; only the outermost
@@ -128,14 +138,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void StartLoadingStatus(const rtl::String& LoadingCaption = rtl::String(), rtl::Integer RenderDuration = -1,
                           bool ShowCaption = true);
   void FinishLoadingStatus(rtl::Integer RenderDuration = -1);
-  [[nodiscard]] bool ShowingLoadingMode() const { return FLoadingMode.Showing; }
-  [[nodiscard]] rtl::Integer LoadingModeCallCount() const { return FLoadingMode.CallCount; }
-  [[nodiscard]] const rtl::String& LoadingModeText() const { return FLoadingMode.Text; }
-  [[nodiscard]] bool LoadingShowText() const { return FLoadingMode.ShowText; }
+  [[nodiscard]] bool ShowingLoadingMode() const;
+  [[nodiscard]] rtl::Integer LoadingModeCallCount() const;
+  [[nodiscard]] const rtl::String& LoadingModeText() const;
+  [[nodiscard]] bool LoadingShowText() const;
   // What a paint shows while loading: the overlay, or a frame of a fade while one runs.
-  [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const { return FLoadingMode.Shown; }
+  [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const;
 
  private:
+  // The grid's state lives in dbgrid_state.h, out of the public header: each concern's
+  // state is made with the grid and goes with it, in the order its field stands here.
+  template <class T>
+  static std::unique_ptr<T> MakeState() {
+    return std::make_unique<T>();
+  }
   // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
   // at 255 - T, Over at T, then a repaint.
   void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
@@ -143,16 +159,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The frames at positions 1 .. Duration - 1, spaced by the average time a frame took.
   void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
   void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
-  struct TLoadingModeStateVd {
-    rtl::Integer CallCount = 0;
-    bool Showing = false;
-    bool ShowText = true;
-    rtl::String Text;
-    // The overlay, owned; Shown refers to it, or to the frame a fade draws.
-    rtl::Owned<gfx::TBitmap> Bitmap;
-    gfx::TBitmap* Shown = nullptr;
-  };
-  TLoadingModeStateVd FLoadingMode;
+  struct TLoadingModeStateVd;
+  std::unique_ptr<TLoadingModeStateVd> FLoadingMode = MakeState<TLoadingModeStateVd>();
 
  public:
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
@@ -180,46 +188,42 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // title button the press selects everything, or clears the selection there is.
   virtual void DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y);
-  [[nodiscard]] const TGridVdCellMouseEvent& OnIndicatorTitleMouseDown() const {
-    return FCentreLink.OnIndicatorTitleMouseDown;
-  }
-  void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value) {
-    FCentreLink.OnIndicatorTitleMouseDown = std::move(Value);
-  }
+  [[nodiscard]] const TGridVdCellMouseEvent& OnIndicatorTitleMouseDown() const;
+  void SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value);
 
   // --- dbgrid_options.cpp: the three option sets and the ties between them and the base
   // grid's options, the simple properties of the same group, the indicator column's width
   // and the properties older form streams still carry.
-  [[nodiscard]] TDBGridOptions Options() const { return FOptions.Options; }
+  [[nodiscard]] TDBGridOptions Options() const;
   // An equal value is ignored.
   void SetOptions(TDBGridOptions Value);
   // Also run by the line parameters when their boundaries change: the base grid's options
   // are built from scratch out of Value.
   void ApplyOptions(TDBGridOptions Value);
-  [[nodiscard]] TDBGridVdOptions OptionsVd() const { return FOptions.OptionsVd; }
+  [[nodiscard]] TDBGridVdOptions OptionsVd() const;
   void SetOptionsVd(TDBGridVdOptions Value);
-  [[nodiscard]] TDBGridVdIndicatorOptions IndicatorOptions() const { return FOptions.IndicatorOptions; }
+  [[nodiscard]] TDBGridVdIndicatorOptions IndicatorOptions() const;
   void SetIndicatorOptions(TDBGridVdIndicatorOptions Value);
   // Keeps dgColumnResize and the pair dghColumnResize + dghColumnMove in step, given the
   // values about to be applied, and hands the pair to the base grid's sizing and moving.
   void SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVdOptions AOptionsVd);
-  [[nodiscard]] bool RowSizingAllowed() const { return FOptions.RowSizingAllowed; }
+  [[nodiscard]] bool RowSizingAllowed() const;
   rtl::Integer CalcIndicatorColWidth();
   // Answers True when the width differs from the one last computed, and keeps it.
   bool CheckIndicatorColWidthChanged();
-  [[nodiscard]] rtl::Integer RecNoTextWidth() const { return FOptions.RecNoTextWidth; }
-  [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const { return FOptions.RowselCheckboxesWidth; }
-  [[nodiscard]] bool IndicatorSizeChanged() const { return FOptions.SizeChanged; }
+  [[nodiscard]] rtl::Integer RecNoTextWidth() const;
+  [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const;
+  [[nodiscard]] bool IndicatorSizeChanged() const;
   // The record-number area of the indicator: as many zeros as the record count has digits.
   virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
-  [[nodiscard]] rtl::Integer FooterRowCount() const { return FOptions.FooterRowCount; }
+  [[nodiscard]] rtl::Integer FooterRowCount() const;
   // Equal and negative values are ignored; more than 1024 rows raise EInvalidGridOperationVd.
   void SetFooterRowCount(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer FrozenCols() const { return FOptions.FrozenCols; }
+  [[nodiscard]] rtl::Integer FrozenCols() const;
   // Equal and negative values are ignored; a count that leaves no scrolling column raises
   // EInvalidGridOperationVd.
   void SetFrozenCols(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer MinAutoFitWidth() const { return FOptions.MinAutoFitWidth; }
+  [[nodiscard]] rtl::Integer MinAutoFitWidth() const;
   void SetMinAutoFitWidth(rtl::Integer Value);
   // The title row's height and lines; 0 takes them from the title font.
   [[nodiscard]] rtl::Integer TitleHeight() const;
@@ -250,8 +254,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The visible columns in column order, as the last layout found them.
   [[nodiscard]] TColumnsVdList* VisibleColumns() const;
   // Grid columns before the first data column; the layout keeps it.
-  [[nodiscard]] rtl::Integer IndicatorOffset() const { return FColumnsState.IndicatorOffset; }
-  void SetIndicatorOffset(rtl::Byte Value) { FColumnsState.IndicatorOffset = Value; }
+  [[nodiscard]] rtl::Integer IndicatorOffset() const;
+  void SetIndicatorOffset(rtl::Byte Value);
   // A row panel is one grid column: every data column maps to it.
   [[nodiscard]] rtl::Integer DataColToGridCol(rtl::Integer DataCol) const;
   [[nodiscard]] rtl::Integer GridColToDataCol(rtl::Integer ACol) const;
@@ -261,12 +265,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Makes the data column current. Direction (-1, 0 or 1) skips hidden columns that way and
   // gives up when none is left; ExtendSelection extends a rectangle to it.
   void SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direction, bool ExtendSelection);
-  [[nodiscard]] TGridRowPanelVd* RowPanel() const { return FColumnsState.RowPanel.get(); }
+  [[nodiscard]] TGridRowPanelVd* RowPanel() const;
   // False also while the grid is being made, before its row panel is.
-  [[nodiscard]] bool RowPanelActive() const { return RowPanel() != nullptr && RowPanel()->Active(); }
-  [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const { return FColumnsState.RowDetailPanel.get(); }
-  [[nodiscard]] bool AutoFitColWidths() const { return FColumnsState.AutoFitColWidths; }
-  [[nodiscard]] rtl::Integer StdDefaultRowHeight() const { return FColumnsState.StdDefaultRowHeight; }
+  [[nodiscard]] bool RowPanelActive() const;
+  [[nodiscard]] TRowDetailPanelVd* RowDetailPanel() const;
+  [[nodiscard]] bool AutoFitColWidths() const;
+  [[nodiscard]] rtl::Integer StdDefaultRowHeight() const;
   // "Wg" in the grid font, the cell's margins and a row line.
   rtl::Integer CalcStdDefaultRowHeight();
   // The first data row: under the title row and the filter row under it.
@@ -274,21 +278,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void RebuildColumnLookupCache(TColumnVd* Column);
 
   // --- selected_rows.cpp: the selected rows and the selection that holds them.
-  [[nodiscard]] TBookmarkListVd* SelectedRows() const { return FColumnsState.Bookmarks.get(); }
+  [[nodiscard]] TBookmarkListVd* SelectedRows() const;
   // The grid's selection object (the base grid's Selection is its cell rectangle).
-  [[nodiscard]] TDBGridVdSelection* SelectionVd() const { return FColumnsState.Selection.get(); }
+  [[nodiscard]] TDBGridVdSelection* SelectionVd() const;
   // Not while the grid is being destroyed.
   void DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action);
-  [[nodiscard]] const TDBGridSelectedRowsItemChangedVd& OnSelectedRowsItemChanged() const {
-    return FColumnsState.OnSelectedRowsItemChanged;
-  }
-  void SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value) {
-    FColumnsState.OnSelectedRowsItemChanged = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridSelectedRowsItemChangedVd& OnSelectedRowsItemChanged() const;
+  void SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value);
 
   // --- sort_marking.cpp: the columns that carry a sort index, each at position SortIndex - 1;
   // positions no column claims hold nil.
-  [[nodiscard]] TColumnsVdList* SortMarkedColumns() const { return FColumnParts.SortMarkedColumns.get(); }
+  [[nodiscard]] TColumnsVdList* SortMarkedColumns() const;
   // Rebuilds the list from the titles' indexes as they stand, without renumbering them.
   void SetSortMarkedColumns();
   // Every title loses its index and marker, in one update of the columns.
@@ -300,17 +300,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   TAxisColCellParamsVd* CreateColCellParams() override;
   gfx::TFont* GetTitleFont() override;
   void SetTitleFont(gfx::TFont* Value) override;
-  [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const {
-    return static_cast<TColumnDefValuesVd*>(AxisBarDefValues());
-  }
-  void SetColumnDefValues(TColumnDefValuesVd* Value) { SetAxisBarDefValues(Value); }
-  [[nodiscard]] TDBGridTitleParamsVd* TitleParams() const { return FColumnParts.TitleParams.get(); }
-  void SetTitleParams(TDBGridTitleParamsVd* Value) { FColumnParts.TitleParams->Assign(Value); }
-  [[nodiscard]] TSTDBGridVdFilter* STFilter() const { return FColumnParts.STFilter.get(); }
-  void SetSTFilter(TSTDBGridVdFilter* Value) { FColumnParts.STFilter->Assign(Value); }
+  [[nodiscard]] TColumnDefValuesVd* ColumnDefValues() const;
+  void SetColumnDefValues(TColumnDefValuesVd* Value);
+  [[nodiscard]] TDBGridTitleParamsVd* TitleParams() const;
+  void SetTitleParams(TDBGridTitleParamsVd* Value);
+  [[nodiscard]] TSTDBGridVdFilter* STFilter() const;
+  void SetSTFilter(TSTDBGridVdFilter* Value);
   // Whether resizing a column made from a field writes the field's display width.
-  [[nodiscard]] bool UpdateFields() const { return FColumnParts.UpdateFields; }
-  void SetUpdateFields(bool Value) { FColumnParts.UpdateFields = Value; }
+  [[nodiscard]] bool UpdateFields() const;
+  void SetUpdateFields(bool Value);
   // The in-memory table the grid reads through, for its columns' caches; nil while none.
   [[nodiscard]] IMemTableVd* IntMemTable() const { return GetIntMemTable(); }
 
@@ -322,16 +320,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- grid_params.cpp: the indicator and footer parameters beside the title parameters, and
   // the column title defaults that ask them.
-  [[nodiscard]] TDBGridIndicatorParamsVd* IndicatorParams() const { return FParams.IndicatorParams.get(); }
-  void SetIndicatorParams(TDBGridIndicatorParamsVd* Value) { FParams.IndicatorParams->Assign(Value); }
-  [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const { return FParams.FooterParams.get(); }
-  void SetFooterParams(TDBGridFooterParamsVd* Value) { FParams.FooterParams->Assign(Value); }
+  [[nodiscard]] TDBGridIndicatorParamsVd* IndicatorParams() const;
+  void SetIndicatorParams(TDBGridIndicatorParamsVd* Value);
+  [[nodiscard]] TDBGridFooterParamsVd* FooterParams() const;
+  void SetFooterParams(TDBGridFooterParamsVd* Value);
   // Set while the grid itself updates the title or the footer font, so that the parameters do
   // not take the update for the user's and stop following the grid's font.
-  [[nodiscard]] bool SelfChangingTitleFont() const { return FParams.SelfChangingTitleFont; }
-  void SetSelfChangingTitleFont(bool Value) { FParams.SelfChangingTitleFont = Value; }
-  [[nodiscard]] bool SelfChangingFooterFont() const { return FParams.SelfChangingFooterFont; }
-  void SetSelfChangingFooterFont(bool Value) { FParams.SelfChangingFooterFont = Value; }
+  [[nodiscard]] bool SelfChangingTitleFont() const;
+  void SetSelfChangingTitleFont(bool Value);
+  [[nodiscard]] bool SelfChangingFooterFont() const;
+  void SetSelfChangingFooterFont(bool Value);
   // Centred over a multi-level title, left-justified otherwise.
   rtl::TAlignment GetDefaultTitleAlignment() override;
   gfx::TColor GetDefaultTitleColor() override;
@@ -342,22 +340,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- line_params.cpp: the line parameters, made through the base grid's factory.
   TGridLineColorsVd* CreateGridLineColors() override;
-  [[nodiscard]] TDBGridLineParamsVd* GridLineParams() const {
-    return static_cast<TDBGridLineParamsVd*>(GridLineColors());
-  }
-  void SetGridLineParams(TDBGridLineParamsVd* Value) { SetGridLineColors(Value); }
+  [[nodiscard]] TDBGridLineParamsVd* GridLineParams() const;
+  void SetGridLineParams(TDBGridLineParamsVd* Value);
 
   // --- grid_settings.cpp: tree view, background, indicator title and popup menu settings.
   TGridBackgroundDataVd* CreateBackgroundData() override;
-  [[nodiscard]] TDBGridBackgroundDataVd* BackgroundDataVd() const {
-    return static_cast<TDBGridBackgroundDataVd*>(BackgroundData());
-  }
-  [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const { return FSettings.TreeViewParams.get(); }
-  void SetTreeViewParams(TGridTreeViewParamsVd* Value) { FSettings.TreeViewParams->Assign(Value); }
-  [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const { return FSettings.IndicatorTitle.get(); }
-  void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value) { FSettings.IndicatorTitle->Assign(Value); }
-  [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const { return FSettings.PopupMenuParams.get(); }
-  void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value) { FSettings.PopupMenuParams->Assign(Value); }
+  [[nodiscard]] TDBGridBackgroundDataVd* BackgroundDataVd() const;
+  [[nodiscard]] TGridTreeViewParamsVd* TreeViewParams() const;
+  void SetTreeViewParams(TGridTreeViewParamsVd* Value);
+  [[nodiscard]] TDBGridVdIndicatorTitle* IndicatorTitle() const;
+  void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value);
+  [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const;
+  void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value);
   // A menu the settings hold that goes is taken out of them.
   void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
@@ -375,7 +369,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- data_binding.cpp: the dataset's in-memory table, reading another buffered row, the
   // current data row, pending edits when the focus leaves, sorting, and columns by field.
-  [[nodiscard]] bool TryUseMemTableInt() const { return FBinding.TryUseMemTableInt; }
+  [[nodiscard]] bool TryUseMemTableInt() const;
   // Asks the dataset again, so that switching it off lets go of a table held.
   void SetTryUseMemTableInt(bool Value);
   // Asks the dataset for its in-memory table while the link is active, else lets it go.
@@ -400,8 +394,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // and a flat list with rows.
   [[nodiscard]] bool GroupedInstantReading() const;
   // The search filter object the table made for the grid; nil when none.
-  [[nodiscard]] rtl::TObject* FilterObj() const { return FBinding.FilterObj; }
-  void SetFilterObj(rtl::TObject* Value) { FBinding.FilterObj = Value; }
+  [[nodiscard]] rtl::TObject* FilterObj() const;
+  void SetFilterObj(rtl::TObject* Value);
   [[nodiscard]] bool IsCurrentDataRow(rtl::Integer Index) const;
   virtual bool IsExtendedScrolling();
   virtual void DefaultApplySorting();
@@ -422,20 +416,18 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool Bof() const { return GetBof(); }
   virtual void ColEnter();
   virtual void ColExit();
-  [[nodiscard]] const rtl::TNotifyEvent& OnColEnter() const { return FBinding.OnColEnter; }
-  void SetOnColEnter(rtl::TNotifyEvent Value) { FBinding.OnColEnter = std::move(Value); }
-  [[nodiscard]] const rtl::TNotifyEvent& OnColExit() const { return FBinding.OnColExit; }
-  void SetOnColExit(rtl::TNotifyEvent Value) { FBinding.OnColExit = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnColEnter() const;
+  void SetOnColEnter(rtl::TNotifyEvent Value);
+  [[nodiscard]] const rtl::TNotifyEvent& OnColExit() const;
+  void SetOnColExit(rtl::TNotifyEvent Value);
 
   // --- selection.cpp: what the selection announces through the grid, and the copy of a
   // column selection a search filter keeps.
-  [[nodiscard]] TDBGridVdSelection* SearchFilterSelection() const {
-    return FSelectionState.SearchFilterSelection.get();
-  }
+  [[nodiscard]] TDBGridVdSelection* SearchFilterSelection() const;
   // Not while the grid is being destroyed.
   virtual void DoSelectionChanged();
-  [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const { return FSelectionState.OnSelectionChanged; }
-  void SetOnSelectionChanged(rtl::TNotifyEvent Value) { FSelectionState.OnSelectionChanged = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnSelectionChanged() const;
+  void SetOnSelectionChanged(rtl::TNotifyEvent Value);
   // The data row (from 0) that shows the bookmark's record while the grid scrolls the
   // in-memory table's view: its view record, or its node's place in the group rows; -1 when
   // no row shows it.
@@ -493,15 +485,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The sum list whose record numbers a sequenced dataset shows on the scroll bar: the
   // grid's own.
   virtual TDBSumListProducer* ScrollBarSumList();
-  [[nodiscard]] TGridCoord OldTopLeft() const { return FRowLayout.OldTopLeft; }
-  [[nodiscard]] rtl::Integer LastVisibleCol() const { return FRowLayout.LastVisibleCol; }
-  [[nodiscard]] rtl::Integer ExtraFirstColumnWidth() const { return FRowLayout.ExtraFirstColumnWidth; }
+  [[nodiscard]] TGridCoord OldTopLeft() const;
+  [[nodiscard]] rtl::Integer LastVisibleCol() const;
+  [[nodiscard]] rtl::Integer ExtraFirstColumnWidth() const;
   // The title row's height; the standard row height until the titles measure their own.
   [[nodiscard]] rtl::Integer TitleRowHeight() const;
-  void SetTitleRowHeight(rtl::Integer Value) { FRowLayout.TitleRowHeight = Value; }
+  void SetTitleRowHeight(rtl::Integer Value);
 
   // --- footers.cpp: the footer rows' texts and look, and the grid's sum list.
-  [[nodiscard]] TDBGridVdSumList* SumList() const { return FFooters.SumList.get(); }
+  [[nodiscard]] TDBGridVdSumList* SumList() const;
   void SetSumList(TDBGridVdSumList* Value);
   // The text of footer row Row of Column: an aggregate, a field value or a fixed text.
   virtual rtl::String GetFooterValue(rtl::Integer Row, TColumnVd* Column);
@@ -515,13 +507,13 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The footer rows, the trailing rows of the grid, from the last one up.
   void InvalidateFooter();
   void InvalidateTitle();
-  [[nodiscard]] const TDBGridVdFooterParamsEvent& OnGetFooterParams() const { return FFooters.OnGetFooterParams; }
-  void SetOnGetFooterParams(TDBGridVdFooterParamsEvent Value) { FFooters.OnGetFooterParams = std::move(Value); }
+  [[nodiscard]] const TDBGridVdFooterParamsEvent& OnGetFooterParams() const;
+  void SetOnGetFooterParams(TDBGridVdFooterParamsEvent Value);
   // Sender is the sum list.
-  [[nodiscard]] const rtl::TNotifyEvent& OnSumListRecalcAll() const { return FFooters.OnSumListRecalcAll; }
-  void SetOnSumListRecalcAll(rtl::TNotifyEvent Value) { FFooters.OnSumListRecalcAll = std::move(Value); }
-  [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const { return FFooters.OnSumListAfterRecalcAll; }
-  void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value) { FFooters.OnSumListAfterRecalcAll = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnSumListRecalcAll() const;
+  void SetOnSumListRecalcAll(rtl::TNotifyEvent Value);
+  [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const;
+  void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value);
   // Made with the grid, before any column, and freed after the columns, whose footers keep
   // their sums in it.
   void CreateSumList();
@@ -642,24 +634,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                               rtl::Integer DataCol);
   [[nodiscard]] const TDrawFooterCellEvent& OnDrawFooterCell() const;
   void SetOnDrawFooterCell(TDrawFooterCellEvent Value);
-  [[nodiscard]] const TDBGridVdDataGroupGetGroupFooterParamsEvent& OnDataGroupGetFooterParams() const {
-    return FFooterPaint.OnDataGroupGetFooterParams;
-  }
-  void SetOnDataGroupGetFooterParams(TDBGridVdDataGroupGetGroupFooterParamsEvent Value) {
-    FFooterPaint.OnDataGroupGetFooterParams = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdDataGroupGetGroupFooterParamsEvent& OnDataGroupGetFooterParams() const;
+  void SetOnDataGroupGetFooterParams(TDBGridVdDataGroupGetGroupFooterParamsEvent Value);
 
   // --- geometry.cpp: the data row height asked for, the adoption of a row sized with the
   // mouse, the title bands of a multi-level header, the title row's height, automatic column
   // fitting and the pressed look of a title button while the mouse holds it.
   // Pixels and text lines of a data row; 0 and 0 take the standard height. Negative values
   // are stored as 0.
-  [[nodiscard]] rtl::Integer RowHeight() const { return FGeometry.NewRowHeight; }
+  [[nodiscard]] rtl::Integer RowHeight() const;
   void SetRowHeight(rtl::Integer Value);
-  [[nodiscard]] rtl::Integer RowLines() const { return FGeometry.RowLines; }
+  [[nodiscard]] rtl::Integer RowLines() const;
   void SetRowLines(rtl::Integer Value);
   // The text height the standard row was measured from: one line of the grid font.
-  [[nodiscard]] rtl::Integer StdDefaultTextHeight() const { return FGeometry.StdDefaultTextHeight; }
+  [[nodiscard]] rtl::Integer StdDefaultTextHeight() const;
   // Lets the user size rows with the mouse.
   void SetRowSizingAllowed(bool Value);
   // The standard row height again from the grid font, RowHeight and RowLines.
@@ -671,8 +659,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // without columns.
   rtl::Integer CalcTitleRowHeight();
   // Set by the mouse handling once the user has sized a row.
-  [[nodiscard]] bool DefaultRowChanged() const { return FGeometry.DefaultRowChanged; }
-  void SetDefaultRowChanged(bool Value) { FGeometry.DefaultRowChanged = Value; }
+  [[nodiscard]] bool DefaultRowChanged() const;
+  void SetDefaultRowChanged(bool Value);
   [[nodiscard]] virtual bool IsAutoFitColWidths();
   // Switching it off gives every column back the width it had when it was switched on.
   void SetAutoFitColWidths(bool Value);
@@ -688,26 +676,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void TitleButtonClick(rtl::Integer ACol, TColumnVd* Column);
   virtual void CheckTitleButton(rtl::Integer ACol, bool& Enabled);
   // The mouse state and the title press the mouse handling starts.
-  [[nodiscard]] TDBGridVdState DBGridVdState() const { return FGeometry.DBGridVdState; }
-  void SetDBGridVdState(TDBGridVdState Value) { FGeometry.DBGridVdState = Value; }
-  [[nodiscard]] bool Tracking() const { return FGeometry.Tracking; }
-  void SetTracking(bool Value) { FGeometry.Tracking = Value; }
-  [[nodiscard]] bool Pressed() const { return FGeometry.Pressed; }
-  void SetPressed(bool Value) { FGeometry.Pressed = Value; }
-  [[nodiscard]] bool IndicatorPressed() const { return FGeometry.IndicatorPressed; }
-  void SetIndicatorPressed(bool Value) { FGeometry.IndicatorPressed = Value; }
-  [[nodiscard]] bool DataTracking() const { return FGeometry.DataTracking; }
-  void SetDataTracking(bool Value) { FGeometry.DataTracking = Value; }
-  [[nodiscard]] rtl::Integer PressedCol() const { return FGeometry.PressedCol; }
-  void SetPressedCol(rtl::Integer Value) { FGeometry.PressedCol = Value; }
-  [[nodiscard]] rtl::Integer PressedDataCol() const { return FGeometry.PressedDataCol; }
-  void SetPressedDataCol(rtl::Integer Value) { FGeometry.PressedDataCol = Value; }
-  [[nodiscard]] rtl::Integer PressedDataGroupLevelIdx() const { return FGeometry.PressedDataGroupLevelIdx; }
-  void SetPressedDataGroupLevelIdx(rtl::Integer Value) { FGeometry.PressedDataGroupLevelIdx = Value; }
-  [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const { return FGeometry.OnTitleBtnClick; }
-  void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value) { FGeometry.OnTitleBtnClick = std::move(Value); }
-  [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const { return FGeometry.OnCheckButton; }
-  void SetOnCheckButton(TDBGridVdCheckTitleBtnEvent Value) { FGeometry.OnCheckButton = std::move(Value); }
+  [[nodiscard]] TDBGridVdState DBGridVdState() const;
+  void SetDBGridVdState(TDBGridVdState Value);
+  [[nodiscard]] bool Tracking() const;
+  void SetTracking(bool Value);
+  [[nodiscard]] bool Pressed() const;
+  void SetPressed(bool Value);
+  [[nodiscard]] bool IndicatorPressed() const;
+  void SetIndicatorPressed(bool Value);
+  [[nodiscard]] bool DataTracking() const;
+  void SetDataTracking(bool Value);
+  [[nodiscard]] rtl::Integer PressedCol() const;
+  void SetPressedCol(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer PressedDataCol() const;
+  void SetPressedDataCol(rtl::Integer Value);
+  [[nodiscard]] rtl::Integer PressedDataGroupLevelIdx() const;
+  void SetPressedDataGroupLevelIdx(rtl::Integer Value);
+  [[nodiscard]] const TDBGridVdTitleBtnClickEvent& OnTitleBtnClick() const;
+  void SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value);
+  [[nodiscard]] const TDBGridVdCheckTitleBtnEvent& OnCheckButton() const;
+  void SetOnCheckButton(TDBGridVdCheckTitleBtnEvent Value);
 
   // --- row_heights.cpp: the data, footer and group footer row heights, and the grid's answer
   // to the record events of an in-memory table it reads.
@@ -724,8 +712,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The height of footer row Index as the footer parameters measured it, without its line;
   // the standard height until they have.
   [[nodiscard]] rtl::Integer FooterRowHeight(rtl::Integer Index) const;
-  [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const { return FRowHeights.OnGetRowHeight; }
-  void SetOnGetRowHeight(TGetRowHeightEventVd Value) { FRowHeights.OnGetRowHeight = std::move(Value); }
+  [[nodiscard]] const TGetRowHeightEventVd& OnGetRowHeight() const;
+  void SetOnGetRowHeight(TGetRowHeightEventVd Value);
 
   // --- cell_areas.cpp: which area a cell lies in, whether it is selected and raised, the
   // title-area backgrounds and the canvas mapping of right-to-left painting.
@@ -794,20 +782,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // through it.
   bool IsMemTableSupported() override;
   // Copies another grouping's settings; its levels find their columns here by name.
-  void SetDataGrouping(TDBGridVdDataGroupsVd* Value) { FGroupingState.DataGrouping->Assign(Value); }
-  [[nodiscard]] const rtl::TNotifyEvent& OnActiveGroupingStructChanged() const {
-    return FGroupingHost.OnActiveGroupingStructChanged;
-  }
-  void SetOnActiveGroupingStructChanged(rtl::TNotifyEvent Value) {
-    FGroupingHost.OnActiveGroupingStructChanged = std::move(Value);
-  }
+  void SetDataGrouping(TDBGridVdDataGroupsVd* Value);
+  [[nodiscard]] const rtl::TNotifyEvent& OnActiveGroupingStructChanged() const;
+  void SetOnActiveGroupingStructChanged(rtl::TNotifyEvent Value);
   // May replace the text of a group row before its level's own event.
-  [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnDataGroupGetRowText() const {
-    return FGroupingHost.OnDataGroupGetRowText;
-  }
-  void SetOnDataGroupGetRowText(TDBGridVdGroupGetRowTextEvent Value) {
-    FGroupingHost.OnDataGroupGetRowText = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdGroupGetRowTextEvent& OnDataGroupGetRowText() const;
+  void SetOnDataGroupGetRowText(TDBGridVdGroupGetRowTextEvent Value);
 
   // --- group_display.cpp: the grouping indent the first visible column carries while rows
   // are grouped.
@@ -842,12 +822,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                            TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont);
   // Whether Node was painted already in this paint pass.
   [[nodiscard]] bool GroupRowDrawn(TGroupDataTreeNodeVd* Node) const;
-  [[nodiscard]] const TDBGridVdDataGroupGetGroupRowParamsEvent& OnDataGroupGetRowParams() const {
-    return FGroupPaint.OnDataGroupGetRowParams;
-  }
-  void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value) {
-    FGroupPaint.OnDataGroupGetRowParams = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdDataGroupGetGroupRowParamsEvent& OnDataGroupGetRowParams() const;
+  void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value);
   // --- group_navigation.cpp: while grouping works the current row is a node of the group
   // tree: choosing it, keeping it and the dataset in step, moving over the visible list,
   // inserting records into the current group, and the presses on group rows.
@@ -883,15 +859,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Insert and append; a grouped insert lands in the current record's group.
   void DataInsert();
   void DataAppend();
-  [[nodiscard]] bool DataAdding() const { return FGroupNav.DataAdding; }
+  [[nodiscard]] bool DataAdding() const;
   // The fully visible rows: the page of PageUp and PageDown.
   [[nodiscard]] rtl::Integer VisibleDataRowCount() const { return VisibleRowCount(); }
   // The ends of the visible list the last move reached.
-  [[nodiscard]] bool GroupListBof() const { return FGroupNav.ListBof; }
-  [[nodiscard]] bool GroupListEof() const { return FGroupNav.ListEof; }
+  [[nodiscard]] bool GroupListBof() const;
+  [[nodiscard]] bool GroupListEof() const;
   // While locked, a dataset move leaves the current node alone.
-  void LockRowPosFromDatasetPos() { ++FGroupNav.LockRowPosFromDatasetPos; }
-  void UnlockRowPosFromDatasetPos() { --FGroupNav.LockRowPosFromDatasetPos; }
+  void LockRowPosFromDatasetPos();
+  void UnlockRowPosFromDatasetPos();
   // The expand button of a group row, or the row itself.
   void GroupRowMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, TGroupDataTreeNodeVd* Node, int X, int Y);
   // Every record below the group selected, or none when any was.
@@ -928,8 +904,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- empty_data_info.cpp: the notice painted over the data area while the dataset is open
   // and empty; made with the grid and freed with it.
-  [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const { return FEmptyData.EmptyDataInfo.get(); }
-  void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value) { FEmptyData.EmptyDataInfo->Assign(Value); }
+  [[nodiscard]] TGridEmptyDataInfoVd* EmptyDataInfo() const;
+  void SetEmptyDataInfo(TGridEmptyDataInfoVd* Value);
 
   // --- empty_space.cpp: the space right of the last column and below the last row. The
   // horizontal empty-space style carries the title band, or every row, on to the right edge;
@@ -1023,7 +999,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InternalLayout() override;
   virtual bool IndicatorShowing();
   // Set by a layout whose columns changed width: the data row heights are due again.
-  [[nodiscard]] bool ColWidthsChangedPending() const { return FLayoutState.ColWidthsChanged; }
+  [[nodiscard]] bool ColWidthsChangedPending() const;
 
   // --- col_widths.cpp: the user's and the code's column resizing and moving.
   // The columns take the grid column widths; under auto-fit the widths the fitting scales.
@@ -1035,20 +1011,20 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetGridColWidth(rtl::Integer ACol, rtl::Integer Value) { TCustomDBAxisGridVd::SetColWidths(ACol, Value); }
   // A column selection moves as a block, in selection order.
   void ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) override;
-  [[nodiscard]] const rtl::TNotifyEvent& OnColWidthsChanged() const { return FLayoutState.OnColWidthsChanged; }
-  void SetOnColWidthsChanged(rtl::TNotifyEvent Value) { FLayoutState.OnColWidthsChanged = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnColWidthsChanged() const;
+  void SetOnColWidthsChanged(rtl::TNotifyEvent Value);
   // Data-column indexes.
-  [[nodiscard]] const TMovedEvent& OnColumnMoved() const { return FLayoutState.OnColumnMoved; }
-  void SetOnColumnMoved(TMovedEvent Value) { FLayoutState.OnColumnMoved = std::move(Value); }
+  [[nodiscard]] const TMovedEvent& OnColumnMoved() const;
+  void SetOnColumnMoved(TMovedEvent Value);
 
   // --- data_changed.cpp: the grid's data link, and its reaction to a changed dataset.
   TAxisGridDataLinkVd* CreateDataLink() override;
   // Skipped whole while SuppressDataSetChanged is set.
   void DataChanged() override;
-  [[nodiscard]] bool SuppressDataSetChanged() const { return FLayoutState.SuppressDataSetChanged; }
-  void SetSuppressDataSetChanged(bool Value) { FLayoutState.SuppressDataSetChanged = Value; }
+  [[nodiscard]] bool SuppressDataSetChanged() const;
+  void SetSuppressDataSetChanged(bool Value);
   // Set while the grid recalculates its sum list itself; its data reactions wait meanwhile.
-  [[nodiscard]] bool SumListRecalcing() const { return FLayoutState.SumListRecalcing; }
+  [[nodiscard]] bool SumListRecalcing() const;
 
   // --- editing_gates.cpp: taking the focus, whether the cell editor may show, modify and take
   // filter keys, the cell click, the indicator cell as editing starts or ends, and the cell
@@ -1060,16 +1036,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CanEditShow() override;
   bool CanEditAcceptFilterKey() override;
   virtual void CellClick(TColumnVd* Column);
-  [[nodiscard]] const TDBGridVdClickEvent& OnCellClick() const { return FEditingGates.OnCellClick; }
-  void SetOnCellClick(TDBGridVdClickEvent Value) { FEditingGates.OnCellClick = std::move(Value); }
+  [[nodiscard]] const TDBGridVdClickEvent& OnCellClick() const;
+  void SetOnCellClick(TDBGridVdClickEvent Value);
   void EditingChanged() override;
   rtl::String GetEditMask(rtl::Integer ACol, rtl::Integer ARow) override;
   // Empty without an active link.
   rtl::String GetEditText(rtl::Integer ACol, rtl::Integer ARow) override;
   // The grid row the indicator last drew as the current one; the indicator's painting keeps
   // it.
-  [[nodiscard]] rtl::Integer SelRow() const { return FEditingGates.SelRow; }
-  void SetSelRow(rtl::Integer Value) { FEditingGates.SelRow = Value; }
+  [[nodiscard]] rtl::Integer SelRow() const;
+  void SetSelRow(rtl::Integer Value);
 
   // --- position.cpp: keeping the current record and its place in the view across work that
   // moves through the dataset, data rows as record numbers, the selection kinds allowed, the
@@ -1098,31 +1074,27 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The columns pinned at the right as asked for; the layout gives the base grid as many as
   // leave one column scrolling. Raises EInvalidGridOperationVd for a negative count and, once
   // the columns are known, for one that leaves no column scrolling; the count then stays.
-  [[nodiscard]] rtl::Integer ContraColCount() const { return FPosition.ContraColCount; }
+  [[nodiscard]] rtl::Integer ContraColCount() const;
   void SetContraColCount(rtl::Integer Value);
   // The grid's Color until a colour is assigned; only an assigned colour is stored.
   [[nodiscard]] gfx::TColor EvenRowColor() const;
   void SetEvenRowColor(gfx::TColor Value);
-  [[nodiscard]] bool EvenRowColorStored() const { return FCreate.EvenRowColorStored; }
+  [[nodiscard]] bool EvenRowColorStored() const;
   [[nodiscard]] gfx::TColor OddRowColor() const;
   void SetOddRowColor(gfx::TColor Value);
-  [[nodiscard]] bool OddRowColorStored() const { return FCreate.OddRowColorStored; }
+  [[nodiscard]] bool OddRowColorStored() const;
   // An active link, an update allowed or an insert under way, and a current record unless a
   // record may be inserted or appended.
   bool CanEditByAllowedOperations() override;
   // OnBuildIndicatorTitleMenu, else the default, which asks the centre.
   void BuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
   virtual void DefaultBuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu);
-  [[nodiscard]] const TDBGridVdBuildIndicatorTitleMenu& OnBuildIndicatorTitleMenu() const {
-    return FPosition.OnBuildIndicatorTitleMenu;
-  }
-  void SetOnBuildIndicatorTitleMenu(TDBGridVdBuildIndicatorTitleMenu Value) {
-    FPosition.OnBuildIndicatorTitleMenu = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdBuildIndicatorTitleMenu& OnBuildIndicatorTitleMenu() const;
+  void SetOnBuildIndicatorTitleMenu(TDBGridVdBuildIndicatorTitleMenu Value);
   // The title parameters' image list, watched through the title-image change link.
   [[nodiscard]] gfx::TCustomImageList* TitleImages() const;
   void SetTitleImages(gfx::TCustomImageList* Value);
-  [[nodiscard]] TEditButtonsShowOptionsVd EditButtonsShowOptions() const { return FPosition.EditButtonsShowOptions; }
+  [[nodiscard]] TEditButtonsShowOptionsVd EditButtonsShowOptions() const;
   void SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value);
 
   // --- column_fit.cpp: fitting column widths to their content, and copying the selected
@@ -1152,7 +1124,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void StopInplaceSearch();
   void StartInplaceSearchTimer();
   void StopInplaceSearchTimer();
-  [[nodiscard]] bool InplaceSearchTimerActive() const { return FIncSearch.InplaceSearchTimerActive; }
+  [[nodiscard]] bool InplaceSearchTimerActive() const;
   virtual void InplaceSearchTimerEvent(rtl::TObject* Sender);
   // What Backspace does to a running search: the last character goes (a pair of surrogates
   // as one), the current row shows the rest, and the time-out starts again.
@@ -1172,8 +1144,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- mouse_down.cpp: what a title click fires.
   // A left click on a column's title, after the axis grid's release.
   virtual void TitleClick(TColumnVd* Column);
-  [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const { return FMouse.OnTitleClick; }
-  void SetOnTitleClick(TDBGridVdClickEvent Value) { FMouse.OnTitleClick = std::move(Value); }
+  [[nodiscard]] const TDBGridVdClickEvent& OnTitleClick() const;
+  void SetOnTitleClick(TDBGridVdClickEvent Value);
 
   // --- hints.cpp: the framework's two hint queries over the cell under the mouse: how long
   // to wait, and what shows: a title's own hint, the whole text of a cut title or footer, or
@@ -1186,10 +1158,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A descendant's own text for the whole grid, put in before the lower layers and the
   // cell under the mouse fill the hint; Info is null when the framework gave none.
   virtual void PrepareHintInfo(ui::THintInfo* Info);
-  [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const { return FHints.OnHintShowPause; }
-  void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) { FHints.OnHintShowPause = std::move(Value); }
-  [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const { return FHints.OnDataHintShow; }
-  void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) { FHints.OnDataHintShow = std::move(Value); }
+  [[nodiscard]] const TDBGridVdHintShowPauseEventVd& OnHintShowPause() const;
+  void SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value);
+  [[nodiscard]] const TDBGridVdDataHintShowEventVd& OnDataHintShow() const;
+  void SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value);
 
   // --- mouse_parts.cpp: the cursor over each part of the grid, the grid timer's tick while
   // the mouse is tracked, and the cell click handed on to the centre.
@@ -1239,15 +1211,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                        const gfx::TPoint& MousePos, const gfx::TPoint& InCellPos) override;
   // Scrolling through a table's view, the current row moves to the middle of the rows shown.
   void CenterCurRowInView();
-  [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const { return FRowDrag.OnMoveRecords; }
-  void SetOnMoveRecords(TMoveRecordsEvent Value) { FRowDrag.OnMoveRecords = std::move(Value); }
+  [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const;
+  void SetOnMoveRecords(TMoveRecordsEvent Value);
   // The drag under way: grid rows of the source and the drop, their tree levels (-1 outside
   // a tree view) and the move line's left end.
-  [[nodiscard]] rtl::Integer MoveRowSour() const { return FRowDrag.Sour; }
-  [[nodiscard]] rtl::Integer MoveRowDest() const { return FRowDrag.Dest; }
-  [[nodiscard]] rtl::Integer MoveRowSourLevel() const { return FRowDrag.SourLevel; }
-  [[nodiscard]] rtl::Integer MoveRowDestLevel() const { return FRowDrag.DestLevel; }
-  [[nodiscard]] rtl::Integer MoveRowLeftBounds() const { return FRowDrag.LeftBounds; }
+  [[nodiscard]] rtl::Integer MoveRowSour() const;
+  [[nodiscard]] rtl::Integer MoveRowDest() const;
+  [[nodiscard]] rtl::Integer MoveRowSourLevel() const;
+  [[nodiscard]] rtl::Integer MoveRowDestLevel() const;
+  [[nodiscard]] rtl::Integer MoveRowLeftBounds() const;
 
   // --- sizing.cpp: column and row sizing by mouse: rows only by their edges in the indicator
   // column, the title edges of frozen columns, the title edges of a row panel's columns, and
@@ -1280,8 +1252,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
   // marking to the sorting, and its reaction to a new scroll position.
   // The edit actions the grid answers for itself while focused; none at first.
-  [[nodiscard]] TGridEditActionsVd EditActions() const { return FEditActions.EditActions; }
-  void SetEditActions(TGridEditActionsVd Value) { FEditActions.EditActions = Value; }
+  [[nodiscard]] TGridEditActionsVd EditActions() const;
+  void SetEditActions(TGridEditActionsVd Value);
   // Whether each edit action may run now.
   bool CheckCopyAction();
   bool CheckPasteAction();
@@ -1294,11 +1266,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool ExecuteAction(ui::TBasicAction* Action) override;
   // Multi-column sort marking is under way: Ctrl was held at a title click, and the sorting
   // waits for Ctrl's release or the focus's loss.
-  [[nodiscard]] bool SortMarking() const { return FMouse.SortMarking; }
+  [[nodiscard]] bool SortMarking() const;
   // With automatic sort marking only: the handler when assigned, else DefaultApplySorting.
   virtual void SortMarkingChanged();
-  [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const { return FEditActions.OnSortMarkingChanged; }
-  void SetOnSortMarkingChanged(rtl::TNotifyEvent Value) { FEditActions.OnSortMarkingChanged = std::move(Value); }
+  [[nodiscard]] const rtl::TNotifyEvent& OnSortMarkingChanged() const;
+  void SetOnSortMarkingChanged(rtl::TNotifyEvent Value);
   // Some sort-marked column cannot be sorted by the dataset's own fields: it looks its
   // values up, or shows the texts of a key list.
   bool RequireExternalSorting();
@@ -1328,7 +1300,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool IsGridLinesDrawn(bool Horizontal) override;
   void SetFocus() override;
   // Set while the window procedure dispatches a press of a grid that drags automatically.
-  [[nodiscard]] bool AutoDrag() const { return FMouse.AutoDrag; }
+  [[nodiscard]] bool AutoDrag() const;
 
   // --- hot_track.cpp: what the grid keeps of the cell under the mouse beyond the base grids'
   // hot cell and column: the hot button of a title, of a filter-row cell or of the indicator,
@@ -1347,12 +1319,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) override;
   void UpdateMouseCellTextBounds(rtl::Integer ACol, rtl::Integer ARow, TAxisBarVd* Bar) override;
   // -1 none, 0 the title filter or filter-row button, 1 the row-select check box.
-  [[nodiscard]] rtl::Integer HotTrackEditButton() const { return FHotTracking.EditButton; }
+  [[nodiscard]] rtl::Integer HotTrackEditButton() const;
   [[nodiscard]] bool HotTrackMultiTitleOver() const;
   [[nodiscard]] bool MouseInTrackRowRect() const;
-  [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const { return FHotTracking.GroupLevelIdx; }
+  [[nodiscard]] rtl::Integer HotTrackGroupLevelIdx() const;
   // Forgets the hot box when the levels change under it.
-  void SetHotTrackGroupLevelIdx(rtl::Integer Value) { FHotTracking.GroupLevelIdx = Value; }
+  void SetHotTrackGroupLevelIdx(rtl::Integer Value);
 
   // --- highlight.cpp: which data cells show as selected and in which colours, the selected
   // colours of the fixed cells, values hidden where they repeat the row above, the mark of a
@@ -1437,22 +1409,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
   virtual void DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State);
   virtual void DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column, TGridDrawState State);
-  [[nodiscard]] const TGetCellVdParamsEvent& OnGetCellParams() const { return FPaintCells.OnGetCellParams; }
-  void SetOnGetCellParams(TGetCellVdParamsEvent Value) { FPaintCells.OnGetCellParams = std::move(Value); }
-  [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const {
-    return FPaintCells.OnAdvDrawDataCell;
-  }
-  void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value) { FPaintCells.OnAdvDrawDataCell = std::move(Value); }
-  [[nodiscard]] const TDBGridVdCheckRowHaveDetailPanelEvent& OnCheckRowHaveDetailPanel() const {
-    return FPaintCells.OnCheckRowHaveDetailPanel;
-  }
-  void SetOnCheckRowHaveDetailPanel(TDBGridVdCheckRowHaveDetailPanelEvent Value) {
-    FPaintCells.OnCheckRowHaveDetailPanel = std::move(Value);
-  }
-  [[nodiscard]] const TDrawDataCellEvent& OnDrawDataCell() const { return FPaintCells.OnDrawDataCell; }
-  void SetOnDrawDataCell(TDrawDataCellEvent Value) { FPaintCells.OnDrawDataCell = std::move(Value); }
-  [[nodiscard]] const TDrawColumnVdCellEvent& OnDrawColumnCell() const { return FPaintCells.OnDrawColumnCell; }
-  void SetOnDrawColumnCell(TDrawColumnVdCellEvent Value) { FPaintCells.OnDrawColumnCell = std::move(Value); }
+  [[nodiscard]] const TGetCellVdParamsEvent& OnGetCellParams() const;
+  void SetOnGetCellParams(TGetCellVdParamsEvent Value);
+  [[nodiscard]] const TDBGridVdAdvDrawColumnDataEvent& OnAdvDrawDataCell() const;
+  void SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value);
+  [[nodiscard]] const TDBGridVdCheckRowHaveDetailPanelEvent& OnCheckRowHaveDetailPanel() const;
+  void SetOnCheckRowHaveDetailPanel(TDBGridVdCheckRowHaveDetailPanelEvent Value);
+  [[nodiscard]] const TDrawDataCellEvent& OnDrawDataCell() const;
+  void SetOnDrawDataCell(TDrawDataCellEvent Value);
+  [[nodiscard]] const TDrawColumnVdCellEvent& OnDrawColumnCell() const;
+  void SetOnDrawColumnCell(TDrawColumnVdCellEvent Value);
 
   // --- paint_titles.cpp: the title cells of the data columns, the super titles of a
   // multi-level header, and the events that restyle or take over a title's drawing.
@@ -1481,7 +1447,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- keyboard.cpp: the deletion question, and what the keys open of the title filter.
   // The whole character of the WM_CHAR being handled: both halves of a surrogate pair whose
   // second half waits in the queue. Empty outside one.
-  [[nodiscard]] const rtl::String& GetCompleteKeyPress() const { return FKeys.CompleteKeyPress; }
+  [[nodiscard]] const rtl::String& GetCompleteKeyPress() const;
   // "Delete record?", or "Delete all selected records?" for two bookmarked rows or more,
   // with OK and Cancel under dgConfirmDelete; True without it.
   virtual bool ConfirmDelete();
@@ -1549,12 +1515,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FillFilterEditList(rtl::TObject* Sender);
   void FilterEditClosingUp(rtl::TObject* Sender, bool& Accept);
   void FilterEditCloseUp(rtl::TObject* Sender, bool Accept);
-  [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const {
-    return FFilterRow.OnFillSTFilterListValues;
-  }
-  void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value) {
-    FFilterRow.OnFillSTFilterListValues = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdFillSTFilterListValuesEvent& OnFillSTFilterListValues() const;
+  void SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value);
   virtual bool CanShowFilterEditor();
   virtual TInplaceFilterEditVd* CreateFilterEditor();
   // The editor's text parsed into the column's filter; a parse error reaches the caller.
@@ -1579,9 +1541,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRect& Rect);
   [[nodiscard]] bool InTitleFilterListboxVisible() const;
   void HideInTitleFilterListbox();
-  void SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value) {
-    FFilterApply.InTitleFilterListboxGroupLevel = Value;
-  }
+  void SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value);
   // The form's close: the closing click is marked in the queue, and accepted checks become
   // the column's filter, which is applied.
   void TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Accept, TDynVarsVd* DynParams,
@@ -1629,9 +1589,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // one, or a link that went inactive.
   void CheckRestoreDataSetFilter();
   // The text the filter was last applied with.
-  [[nodiscard]] const rtl::String& SearchFilterText() const { return FSearchFilter.Text; }
+  [[nodiscard]] const rtl::String& SearchFilterText() const;
   // The dataset whose filter-record handler the grid replaced; nil when none.
-  [[nodiscard]] db::TDataSet* SearchFilteredDataSet() const { return FSearchFilter.LastDataSet; }
+  [[nodiscard]] db::TDataSet* SearchFilteredDataSet() const;
 
   // --- search_panel_place.cpp: where the search panel's window stands: at the grid's top, in
   // the horizontal scroll bar's extra panel, or nowhere in the grid.
@@ -1652,12 +1612,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void UpdateScrollBarPanels() override;
   // Asked by the navigator strip before it acts on a button; Processed stops its action.
   virtual void NavigatorPanelButtonClick(TNavigateBtnVd AButton, bool& Processed);
-  [[nodiscard]] const TDBGridVdNavigatorPanelButtonClickEvent& OnNavigatorPanelButtonClick() const {
-    return FScrollBarsVd.OnNavigatorPanelButtonClick;
-  }
-  void SetOnNavigatorPanelButtonClick(TDBGridVdNavigatorPanelButtonClickEvent Value) {
-    FScrollBarsVd.OnNavigatorPanelButtonClick = std::move(Value);
-  }
+  [[nodiscard]] const TDBGridVdNavigatorPanelButtonClickEvent& OnNavigatorPanelButtonClick() const;
+  void SetOnNavigatorPanelButtonClick(TDBGridVdNavigatorPanelButtonClickEvent Value);
 
   // --- group_panel.cpp: the band above the titles where the grouping levels show as boxes,
   // painted and pressed by the grid's group panel part.
@@ -1690,8 +1646,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The column title a move of the titles carries, should the move reach the band.
   [[nodiscard]] TColumnVd* GroupPanelMovingColumn() const;
   void SetGroupPanelMovingColumn(TColumnVd* Value);
-  [[nodiscard]] rtl::Integer GroupDataMovingIndex() const { return FMouse.GroupDataMovingIndex; }
-  void SetGroupDataMovingIndex(rtl::Integer Value) { FMouse.GroupDataMovingIndex = Value; }
+  [[nodiscard]] rtl::Integer GroupDataMovingIndex() const;
+  void SetGroupDataMovingIndex(rtl::Integer Value);
 
   // --- column_move.cpp: a column moved by dragging its title. In the ordinary layout the base
   // grid runs the drag and the grid shows the floating title with its move point; in a row
@@ -1719,10 +1675,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void EndRowPanelColumnMoving(bool Drop);
   void ShowRowPanelMoveMarker();
   // The column after which the dragged one lands (-1: first), and its in-row line.
-  [[nodiscard]] rtl::Integer ToMoveColumnIndex() const { return FColumnMove.ToMoveColumnIndex; }
-  [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const { return FColumnMove.ToMoveInRowLinePos; }
+  [[nodiscard]] rtl::Integer ToMoveColumnIndex() const;
+  [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const;
   // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
-  [[nodiscard]] gfx::TRect DragCellRect() const { return FColumnMove.DragCellRect; }
+  [[nodiscard]] gfx::TRect DragCellRect() const;
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
@@ -1760,7 +1716,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // that lost its footer column item (a copy) changes nothing.
   virtual void GroupFooterAggregateMenuClick(rtl::TObject* Sender);
   // Made at its first use; nil before it.
-  [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const { return FPopupMenus.GroupFooterPopupMenu.get(); }
+  [[nodiscard]] ui::TPopupMenu* GroupFooterPopupMenu() const;
   // Each answers Processed; nothing while the grid loads.
   bool DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, rtl::Variant& AValue,
                                        TGroupDataTreeNodeVd* Node, TGridDataGroupFooterColumnItemVd* Item) override;
@@ -1768,24 +1724,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                       TGridDataGroupFooterColumnItemVd* Item) override;
   bool DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDataGroupFooterVd* Footer, const rtl::Variant& AValue,
                                       rtl::String& DisplayValue, TGridDataGroupFooterColumnItemVd* Item) override;
-  [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const {
-    return FPopupMenus.OnDataGroupFooterAggregateValue;
-  }
-  void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
-    FPopupMenus.OnDataGroupFooterAggregateValue = std::move(Value);
-  }
-  [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const {
-    return FPopupMenus.OnDataGroupFooterFinalizeValue;
-  }
-  void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
-    FPopupMenus.OnDataGroupFooterFinalizeValue = std::move(Value);
-  }
-  [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const {
-    return FPopupMenus.OnDataGroupFooterToDisplayText;
-  }
-  void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value) {
-    FPopupMenus.OnDataGroupFooterToDisplayText = std::move(Value);
-  }
+  [[nodiscard]] const TGridDataGroupFooterItemAggregateValueEvent& OnDataGroupFooterAggregateValue() const;
+  void SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value);
+  [[nodiscard]] const TGridDataGroupFooterItemFinalizeValueEvent& OnDataGroupFooterFinalizeValue() const;
+  void SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value);
+  [[nodiscard]] const TGridDataGroupFooterItemToDisplayTextEvent& OnDataGroupFooterToDisplayText() const;
+  void SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value);
 
   // --- filter_edit_handlers.cpp: the grid's handler of its title-filter editor's key-press
   // event; Sender is the editor.
@@ -1806,12 +1750,10 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items);
   // The column and the grouping level the in-title filter list is open for; none while the
   // list is closed.
-  [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const { return FFilterApply.InTitleFilterListboxColumn; }
-  [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const {
-    return FFilterApply.InTitleFilterListboxGroupLevel;
-  }
-  [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const { return FFilterApply.OnApplyFilter; }
-  void SetOnApplyFilter(rtl::TNotifyEvent Value) { FFilterApply.OnApplyFilter = std::move(Value); }
+  [[nodiscard]] TColumnVd* InTitleFilterListboxColumn() const;
+  [[nodiscard]] TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel() const;
+  [[nodiscard]] const rtl::TNotifyEvent& OnApplyFilter() const;
+  void SetOnApplyFilter(rtl::TNotifyEvent Value);
 
   // --- layout_persistence.cpp: the user's arrangement of the columns and the row height,
   // saved to and restored from the registry or an INI file. Each column is one value of
@@ -1962,8 +1904,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
   // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
   // sized column.
-  [[nodiscard]] ui::TShiftState StartShiftState() const { return FMouse.StartShiftState; }
-  void SetStartShiftState(ui::TShiftState Value) { FMouse.StartShiftState = Value; }
+  [[nodiscard]] ui::TShiftState StartShiftState() const;
+  void SetStartShiftState(ui::TShiftState Value);
 
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
   bool DoMouseWheelDown(ui::TShiftState Shift, gfx::TPoint MousePos) override;
@@ -2000,14 +1942,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // classes, and this framework has none, so no action is one.
   virtual bool GetStandardEditAction(ui::TBasicAction* Action, TGridEditActionVd& Kind);
   // Multi-column sort marking starts and ends with the mouse, the keys and the focus.
-  void SetSortMarking(bool Value) { FMouse.SortMarking = Value; }
+  void SetSortMarking(bool Value);
 
   // --- auto_scroll.cpp: the pointer and the buttons the last mouse move recorded, which
   // the auto-scroll steps follow between moves.
-  void SetRecordedMouse(const gfx::TPoint& Pos, ui::TShiftState Shift) {
-    FMouse.DownMousePos = Pos;
-    FMouse.MouseShift = Shift;
-  }
+  void SetRecordedMouse(const gfx::TPoint& Pos, ui::TShiftState Shift);
 
   // --- mouse_down.cpp: the press, area by area: panels, sizing spots, column selection,
   // titles, the indicator and the data cells.
@@ -2088,58 +2027,24 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
  private:
   // --- scroll_bars.cpp: the grid's answer to the navigator's buttons.
-  struct TScrollBarsStateVd {
-    TDBGridVdNavigatorPanelButtonClickEvent OnNavigatorPanelButtonClick;
-  };
-  TScrollBarsStateVd FScrollBarsVd;
+  struct TScrollBarsStateVd;
+  std::unique_ptr<TScrollBarsStateVd> FScrollBarsVd = MakeState<TScrollBarsStateVd>();
 
-  // The option sets and the values kept beside them.
-  struct TOptionsStateVd {
-    TDBGridOptions Options = DefaultDBGridOptions;
-    TDBGridVdOptions OptionsVd = DefaultDBGridVdOptions;
-    TDBGridVdIndicatorOptions IndicatorOptions = DefaultDBGridVdIndicatorOptions;
-    bool RowSizingAllowed = false;
-    rtl::Integer RecNoTextWidth = 0;
-    rtl::Integer RowselCheckboxesWidth = 0;
-    bool SizeChanged = false;
-    rtl::Integer FooterRowCount = 0;
-    rtl::Integer FrozenCols = 0;
-    rtl::Integer MinAutoFitWidth = 0;
-  };
-
-  TOptionsStateVd FOptions;
+  struct TOptionsStateVd;
+  std::unique_ptr<TOptionsStateVd> FOptions = MakeState<TOptionsStateVd>();
   TDBGridVdStyle* FStyle = nullptr;
   TDBGridVdCenter* FCenter = nullptr;
 
-  // The column model's parts and the values the grid keeps for it.
-  struct TColumnsStateVd {
-    rtl::Byte IndicatorOffset = 1;
-    bool AutoFitColWidths = false;
-    rtl::Integer StdDefaultRowHeight = 0;
-    rtl::Owned<TGridRowPanelVd> RowPanel;
-    rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
-    rtl::Owned<TBookmarkListVd> Bookmarks;
-    rtl::Owned<TDBGridVdSelection> Selection;
-    TDBGridSelectedRowsItemChangedVd OnSelectedRowsItemChanged;
-  };
-  TColumnsStateVd FColumnsState;
+  struct TColumnsStateVd;
+  std::unique_ptr<TColumnsStateVd> FColumnsState = MakeState<TColumnsStateVd>();
 
   // --- column_support.cpp: what the columns read of the grid, and the sort-marked list.
-  struct TColumnPartsVd {
-    // The columns leave it as they go, and the axis grid frees them before the grid's
-    // fields go.
-    rtl::Owned<TColumnsVdList> SortMarkedColumns;
-    rtl::Owned<TDBGridTitleParamsVd> TitleParams;
-    rtl::Owned<TSTDBGridVdFilter> STFilter;
-    bool UpdateFields = true;
-  };
-  TColumnPartsVd FColumnParts;
+  struct TColumnPartsVd;
+  std::unique_ptr<TColumnPartsVd> FColumnParts = MakeState<TColumnPartsVd>();
 
   // --- centre_link.cpp: the grid's own events of what the centre hands back.
-  struct TCentreLinkVd {
-    TGridVdCellMouseEvent OnIndicatorTitleMouseDown;
-  };
-  TCentreLinkVd FCentreLink;
+  struct TCentreLinkVd;
+  std::unique_ptr<TCentreLinkVd> FCentreLink = MakeState<TCentreLinkVd>();
 
   // --- dbgrid_options.cpp: what the option writers share.
   [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
@@ -2157,106 +2062,38 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void ClearSecondarySortMarkers();
 
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
-  struct TCreateStateVd {
-    TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
-    rtl::Owned<gfx::TChangeLink> TitleImageChangeLink;
-    bool EvenRowColorStored = false;
-    bool OddRowColorStored = false;
-    bool TopLeftVisible = true;
-    rtl::Integer TitleHeightFull = 0;
-    rtl::Integer HTitleMargin = 0;
-    rtl::Owned<TObjectListVd> HighlightTextParamsList;
-    // A component of the grid: the grid's components free it, after the grid forgot it.
-    TRowDetailPanelControlVd* RowDetailControl = nullptr;
-  };
-  TCreateStateVd FCreate;
-  // The grouping model, the records its events fill and its work lists.
-  struct TGroupingStateVd {
-    rtl::Owned<TDBGridVdDataGroupsVd> DataGrouping;
-    rtl::Owned<TGroupRowParamsVd> GroupRowParams;
-    rtl::Owned<TGroupFooterParamsVd> GroupFooterParams;
-    rtl::Owned<TObjectListVd> DrawnGroupList;
-    bool InternalUpdatingDatasetPos = false;
-  };
-  TGroupingStateVd FGroupingState;
-  // The search panel and the incremental search.
-  struct TSearchStateVd {
-    rtl::Owned<TDBGridSearchPanelVd> SearchPanel;
-    rtl::Owned<TDBGridSearchPanelControlVd> SearchPanelControl;
-    rtl::Owned<ui::TTimer> InplaceSearchTimer;
-    bool SearchEditorMode = false;
-    bool InplaceSearching = false;
-    rtl::String InplaceSearchText;
-    rtl::Integer InplaceSearchTimeOut = 0;
-  };
-  TSearchStateVd FSearch;
+  struct TCreateStateVd;
+  std::unique_ptr<TCreateStateVd> FCreate = MakeState<TCreateStateVd>();
+  struct TGroupingStateVd;
+  std::unique_ptr<TGroupingStateVd> FGroupingState = MakeState<TGroupingStateVd>();
+  struct TSearchStateVd;
+  std::unique_ptr<TSearchStateVd> FSearch = MakeState<TSearchStateVd>();
 
   // --- grid_params.cpp: the indicator and footer parameters.
-  struct TParamsStateVd {
-    rtl::Owned<TDBGridIndicatorParamsVd> IndicatorParams;
-    rtl::Owned<TDBGridFooterParamsVd> FooterParams;
-    bool SelfChangingTitleFont = false;
-    bool SelfChangingFooterFont = false;
-  };
-  TParamsStateVd FParams;
+  struct TParamsStateVd;
+  std::unique_ptr<TParamsStateVd> FParams = MakeState<TParamsStateVd>();
 
   // --- grid_settings.cpp: the grid's small settings objects.
-  struct TSettingsStateVd {
-    rtl::Owned<TDBGridVdIndicatorTitle> IndicatorTitle;
-    rtl::Owned<TDBGridVdPopupMenuParams> PopupMenuParams;
-    rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
-  };
-  TSettingsStateVd FSettings;
+  struct TSettingsStateVd;
+  std::unique_ptr<TSettingsStateVd> FSettings = MakeState<TSettingsStateVd>();
 
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
-  // guard of SelectDataColumn and the column events.
-  struct TBindingStateVd {
-    bool TryUseMemTableInt = true;
-    rtl::Integer OldActiveRecord = -1;
-    // The group nodes entered by the readings under way, the innermost last; a nil entry is
-    // the bottom slot left empty between readings.
-    std::vector<TGroupDataTreeNodeVd*> InstantReadDataNodes;
-    rtl::TObject* FilterObj = nullptr;
-    bool InColExit = false;
-    rtl::TNotifyEvent OnColEnter;
-    rtl::TNotifyEvent OnColExit;
-  };
-  TBindingStateVd FBinding;
+  struct TBindingStateVd;
+  std::unique_ptr<TBindingStateVd> FBinding = MakeState<TBindingStateVd>();
 
   // --- search_filter.cpp: the dataset filter's state and the wait cursor of a long run.
-  struct TSearchFilterStateVd {
-    rtl::String Text;
-    bool InProgress = false;
-    rtl::Cardinal StartTime = 0;
-    bool WaitStarted = false;
-    db::TDataSet* LastDataSet = nullptr;
-    db::TFilterRecordEvent LastFilterPanelEvent;
-    // The search text upper-cased, and the text it was made from.
-    rtl::String UpperSource;
-    rtl::String UpperText;
-  };
-  TSearchFilterStateVd FSearchFilter;
+  struct TSearchFilterStateVd;
+  std::unique_ptr<TSearchFilterStateVd> FSearchFilter = MakeState<TSearchFilterStateVd>();
   // A key pressed in the grid, or in a window inside it, is waiting to be handled.
   [[nodiscard]] bool KeyDownWaiting();
 
   // --- selection.cpp: the second selection and the selection's handler.
-  struct TSelectionStateVd {
-    rtl::Owned<TDBGridVdSelection> SearchFilterSelection;
-    rtl::TNotifyEvent OnSelectionChanged;
-  };
-  TSelectionStateVd FSelectionState;
+  struct TSelectionStateVd;
+  std::unique_ptr<TSelectionStateVd> FSelectionState = MakeState<TSelectionStateVd>();
 
   // --- row_layout.cpp: what the row layout keeps between recomputations.
-  struct TRowLayoutStateVd {
-    TGridCoord OldTopLeft{0, 0};
-    rtl::Integer LastVisibleCol = 0;
-    rtl::Integer ExtraFirstColumnWidth = 0;
-    rtl::Integer TitleRowHeight = 0;
-    bool FetchingRecords = false;
-    // The records the last record-number bar counted; left at 0 by a bar of another kind.
-    rtl::Integer RecNoBarRecords = 0;
-  };
-  TRowLayoutStateVd FRowLayout;
+  struct TRowLayoutStateVd;
+  std::unique_ptr<TRowLayoutStateVd> FRowLayout = MakeState<TRowLayoutStateVd>();
   // The view-scroll form of the row layout: one row per view record of the in-memory table.
   void RecalcViewRowLayout();
   // The row of the table's current view record; the first scrolling row when it has none.
@@ -2272,13 +2109,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TRect CurrentRowClientRect();
 
   // --- footers.cpp: the sum list and the footer events.
-  struct TFootersStateVd {
-    rtl::Owned<TDBGridVdSumList> SumList;
-    TDBGridVdFooterParamsEvent OnGetFooterParams;
-    rtl::TNotifyEvent OnSumListRecalcAll;
-    rtl::TNotifyEvent OnSumListAfterRecalcAll;
-  };
-  TFootersStateVd FFooters;
+  struct TFootersStateVd;
+  std::unique_ptr<TFootersStateVd> FFooters = MakeState<TFootersStateVd>();
   void SumListChanged(rtl::TObject* Sender);
   void SumListRecalcAll(rtl::TObject* Sender);
   void SumListAfterRecalcAll(rtl::TObject* Sender);
@@ -2286,12 +2118,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
 
   // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
-  // change runs, which may bring the list back while it runs.
-  struct TGroupPaintStateVd {
-    TDBGridVdDataGroupGetGroupRowParamsEvent OnDataGroupGetRowParams;
-    bool FlatListChanging = false;
-  };
-  TGroupPaintStateVd FGroupPaint;
+  struct TGroupPaintStateVd;
+  std::unique_ptr<TGroupPaintStateVd> FGroupPaint = MakeState<TGroupPaintStateVd>();
   // The row band's left and right ends in client coordinates: from the first scrolling column
   // (the frozen area's start with frozen columns) to the end of the last visible column.
   [[nodiscard]] rtl::Integer GroupRowBandLeft();
@@ -2314,57 +2142,27 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer TextRight);
 
   // --- paint_footers.cpp: the group footer event, which the footer band and the group rows'
-  // footers both fire.
-  struct TFooterPaintStateVd {
-    TDBGridVdDataGroupGetGroupFooterParamsEvent OnDataGroupGetFooterParams;
-  };
-  TFooterPaintStateVd FFooterPaint;
+  struct TFooterPaintStateVd;
+  std::unique_ptr<TFooterPaintStateVd> FFooterPaint = MakeState<TFooterPaintStateVd>();
 
   // --- geometry.cpp: the row height asked for and the title press.
-  struct TGeometryStateVd {
-    rtl::Integer NewRowHeight = 0;
-    rtl::Integer RowLines = 0;
-    rtl::Integer StdDefaultTextHeight = 0;
-    bool DefaultRowChanged = false;
-    bool Tracking = false;
-    bool Pressed = false;
-    bool IndicatorPressed = false;
-    bool DataTracking = false;
-    rtl::Integer PressedCol = -1;
-    rtl::Integer PressedDataCol = -1;
-    rtl::Integer PressedDataGroupLevelIdx = -1;
-    TDBGridVdState DBGridVdState = dgsNormal;
-    TDBGridVdTitleBtnClickEvent OnTitleBtnClick;
-    TDBGridVdCheckTitleBtnEvent OnCheckButton;
-  };
-  TGeometryStateVd FGeometry;
+  struct TGeometryStateVd;
+  std::unique_ptr<TGeometryStateVd> FGeometry = MakeState<TGeometryStateVd>();
 
   // --- row_heights.cpp: what the row heights keep.
-  struct TRowHeightsStateVd {
-    bool UpdatingDataRowHeightsNeeded = false;
-    bool WholeGridChanged = false;
-    TGetRowHeightEventVd OnGetRowHeight;
-  };
-  TRowHeightsStateVd FRowHeights;
+  struct TRowHeightsStateVd;
+  std::unique_ptr<TRowHeightsStateVd> FRowHeights = MakeState<TRowHeightsStateVd>();
   // The rows of a whole-table change; false when the grid's own move of the dataset brought
   // it and nothing further follows.
   bool WholeTableChanged(bool Grouped);
 
   // --- empty_data_info.cpp: the notice over an empty data area.
-  struct TEmptyDataStateVd {
-    rtl::Owned<TGridEmptyDataInfoVd> EmptyDataInfo;
-  };
-  TEmptyDataStateVd FEmptyData;
+  struct TEmptyDataStateVd;
+  std::unique_ptr<TEmptyDataStateVd> FEmptyData = MakeState<TEmptyDataStateVd>();
 
   // --- layout.cpp: what the layout keeps and what the column resizing reports.
-  struct TLayoutStateVd {
-    bool ColWidthsChanged = false;
-    bool SuppressDataSetChanged = false;
-    bool SumListRecalcing = false;
-    rtl::TNotifyEvent OnColWidthsChanged;
-    TMovedEvent OnColumnMoved;
-  };
-  TLayoutStateVd FLayoutState;
+  struct TLayoutStateVd;
+  std::unique_ptr<TLayoutStateVd> FLayoutState = MakeState<TLayoutStateVd>();
   // What one data row is measured from: the cell's margins and line, "Wg" in the grid font,
   // and the font's line with its external leading.
   struct TRowMetricsVd {
@@ -2391,29 +2189,16 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] bool VertScrollBarLaidOut() const;
 
   // --- editing_gates.cpp: the cell click handler and the indicator's current row.
-  struct TEditingGatesStateVd {
-    rtl::Integer SelRow = 0;
-    TDBGridVdClickEvent OnCellClick;
-  };
-  TEditingGatesStateVd FEditingGates;
+  struct TEditingGatesStateVd;
+  std::unique_ptr<TEditingGatesStateVd> FEditingGates = MakeState<TEditingGatesStateVd>();
   // The title-filter row's editor has the focus; the current row is a group or group footer
   // row.
   [[nodiscard]] bool TitleFilterEditorFocused() const;
   [[nodiscard]] bool CurrentRowIsGroupRow() const { return GroupOrFooterRowCurrent(); }
 
   // --- position.cpp: the saved position, the trailing column count asked for, the row
-  // colours and the edit buttons' limits.
-  struct TPositionStateVd {
-    db::TBookmark LockedBookmark;
-    rtl::Variant LookedKeyValue;
-    rtl::Integer LookedOffset = 0;
-    rtl::Integer ContraColCount = 0;
-    gfx::TColor EvenRowColor = gfx::clWindow;
-    gfx::TColor OddRowColor = gfx::clWindow;
-    TEditButtonsShowOptionsVd EditButtonsShowOptions;
-    TDBGridVdBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
-  };
-  TPositionStateVd FPosition;
+  struct TPositionStateVd;
+  std::unique_ptr<TPositionStateVd> FPosition = MakeState<TPositionStateVd>();
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
   // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
@@ -2421,42 +2206,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void ViewPositionBack(const db::TBookmark* Bookmark);
 
   // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
-  // pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.
-  struct TMouseStateVd {
-    gfx::TPoint DownMousePos;
-    gfx::TPoint MoveMousePos;
-    ui::TShiftState StartShiftState;
-    ui::TShiftState MouseShift;
-    bool Selecting = false;
-    bool AntiSelection = false;
-    db::TBookmark SelectionAnchor;
-    bool SelectionAnchorSelected = false;
-    bool SelectedCellPressed = false;
-    // Set by the window procedure while it dispatches a press to a grid that drags
-    // automatically.
-    bool AutoDrag = false;
-    bool CellTreeElementMouseDown = false;
-    bool LockAutoShowCurCell = false;
-    bool DSMouseCapture = false;
-    rtl::Integer GroupDataMovingIndex = -1;
-    gfx::TRect TrackingStateRect;
-    // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
-    bool SortMarking = false;
-    TDBGridVdClickEvent OnTitleClick;
-  };
-  TMouseStateVd FMouse;
+  struct TMouseStateVd;
+  std::unique_ptr<TMouseStateVd> FMouse = MakeState<TMouseStateVd>();
 
   // --- row_drag.cpp: the records dragged by their indicator.
-  struct TRowDragStateVd {
-    rtl::Integer Sour = -1;
-    rtl::Integer Dest = -1;
-    rtl::Integer SourLevel = -1;
-    rtl::Integer DestLevel = -1;
-    rtl::Integer LeftBounds = 0;
-    db::TBookmark BookmarkSour;
-    TMoveRecordsEvent OnMoveRecords;
-  };
-  TRowDragStateVd FRowDrag;
+  struct TRowDragStateVd;
+  std::unique_ptr<TRowDragStateVd> FRowDrag = MakeState<TRowDragStateVd>();
   // The grid column of the first visible data column; -1 when none shows.
   [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
   // The right end of the move line: the end of the scrolling area.
@@ -2465,18 +2220,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void GotoViewRecNo(rtl::Integer ViewRecNo);
 
   // --- inc_search.cpp: whether the search's timer is armed.
-  struct TIncSearchStateVd {
-    bool InplaceSearchTimerActive = false;
-  };
-  TIncSearchStateVd FIncSearch;
+  struct TIncSearchStateVd;
+  std::unique_ptr<TIncSearchStateVd> FIncSearch = MakeState<TIncSearchStateVd>();
 
   // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
-  // hint font, which its default data hint fills too.
-  struct THintsStateVd {
-    TDBGridVdHintShowPauseEventVd OnHintShowPause;
-    TDBGridVdDataHintShowEventVd OnDataHintShow;
-  };
-  THintsStateVd FHints;
+  struct THintsStateVd;
+  std::unique_ptr<THintsStateVd> FHints = MakeState<THintsStateVd>();
   // The cell under the hit-test point as both hint queries read it. Column is the one under
   // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
   // horizontal offset in the leftmost cell, else 0.
@@ -2505,12 +2254,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                     rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
 
   // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
-  // wheel the filter editor hands back from going round again.
-  struct TMessagesStateVd {
-    bool SizeChanged = false;
-    bool WheelEventChildWheelControl = false;
-  };
-  TMessagesStateVd FMessages;
+  struct TMessagesStateVd;
+  std::unique_ptr<TMessagesStateVd> FMessages = MakeState<TMessagesStateVd>();
   // The cell editor's open drop-down list takes the wheel; true when it did.
   bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
   void RowLayoutForSize();
@@ -2520,11 +2265,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void FocusLeaving(win::HWND To);
 
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
-  struct TEditActionsStateVd {
-    TGridEditActionsVd EditActions;
-    rtl::TNotifyEvent OnSortMarkingChanged;
-  };
-  TEditActionsStateVd FEditActions;
+  struct TEditActionsStateVd;
+  std::unique_ptr<TEditActionsStateVd> FEditActions = MakeState<TEditActionsStateVd>();
   // Whether the check of Kind allows it now.
   bool CheckEditAction(TGridEditActionVd Kind);
 
@@ -2629,21 +2371,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
 
   // --- grouping_host.cpp: the grid's grouping events.
-  struct TGroupingHostStateVd {
-    rtl::TNotifyEvent OnActiveGroupingStructChanged;
-    TDBGridVdGroupGetRowTextEvent OnDataGroupGetRowText;
-  };
-  TGroupingHostStateVd FGroupingHost;
+  struct TGroupingHostStateVd;
+  std::unique_ptr<TGroupingHostStateVd> FGroupingHost = MakeState<TGroupingHostStateVd>();
 
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
-  // the drag box from the mouse and the box itself.
-  struct TColumnMoveStateVd {
-    rtl::Integer ToMoveColumnIndex = -1;
-    rtl::Integer ToMoveInRowLinePos = 0;
-    gfx::TPoint TopLeftCellOffset;
-    gfx::TRect DragCellRect;
-  };
-  TColumnMoveStateVd FColumnMove;
+  struct TColumnMoveStateVd;
+  std::unique_ptr<TColumnMoveStateVd> FColumnMove = MakeState<TColumnMoveStateVd>();
   // The title cell of grid column ACol, scrolled but not clipped, its lines left out.
   gfx::TRect ColumnMoveTitleRect(rtl::Integer ACol);
   // The height of the dragged column's own part of a multi-level title; 0 without one.
@@ -2655,16 +2388,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void MoveRowPanelDragBox();
   [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
   // --- group_navigation.cpp: the current node, the index it had in the visible list, the
-  // ends of the list, and the locks of following the dataset.
-  struct TGroupNavStateVd {
-    TGroupDataTreeNodeVd* CurNode = nullptr;
-    mutable rtl::Integer CurFlatIndex = -1;
-    bool ListBof = false;
-    bool ListEof = false;
-    rtl::Integer LockRowPosFromDatasetPos = 0;
-    bool DataAdding = false;
-  };
-  TGroupNavStateVd FGroupNav;
+  struct TGroupNavStateVd;
+  std::unique_ptr<TGroupNavStateVd> FGroupNav = MakeState<TGroupNavStateVd>();
 
   // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
   // right edge of the last column that shows and the bottom edge of the last row. Answers
@@ -2677,11 +2402,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
 
   // --- hot_track.cpp: the hot parts the painters read.
-  struct THotTrackingStateVd {
-    rtl::Integer EditButton = -1;
-    rtl::Integer GroupLevelIdx = -1;
-  };
-  THotTrackingStateVd FHotTracking;
+  struct THotTrackingStateVd;
+  std::unique_ptr<THotTrackingStateVd> FHotTracking = MakeState<THotTrackingStateVd>();
   // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
   void InvalidateHotCell(const TGridCoord& Cell);
   // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
@@ -2700,11 +2422,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
-  // out in, made at the first check; the painting's own record holds the cell being painted.
-  struct THighlightStateVd {
-    rtl::Owned<TAxisColCellParamsVd> NeighbourCellParams;
-  };
-  THighlightStateVd FHighlight;
+  struct THighlightStateVd;
+  std::unique_ptr<THighlightStateVd> FHighlight = MakeState<THighlightStateVd>();
   // Grouping shows group rows between the records.
   [[nodiscard]] bool GroupingRowsShowing();
   // The text the neighbouring row's cell shows, worked out as its painting would.
@@ -2715,30 +2434,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // made and freed where they are whole; Construct makes them, the grid's destructor frees
   // them.
   class TPartHostVd;
-  struct TPartsVd {
-    TPartsVd();
-    ~TPartsVd();
-    void Make(TCustomDBGridVd* Grid);
-    std::unique_ptr<TPartHostVd> Host;
-    rtl::Owned<TDBGridIndicatorVd> Indicator;
-    rtl::Owned<TDBGridFooterBandVd> FooterBand;
-    rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
-    rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
-    rtl::Owned<TDBGridRowDetailVd> RowDetail;
-    rtl::Owned<TDBGridFilterRowVd> FilterRow;
-    rtl::Owned<TDBGridTitleHeaderVd> TitleHeader;
-  };
-  TPartsVd FParts;
+  struct TPartsVd;
+  std::unique_ptr<TPartsVd> FParts = MakeState<TPartsVd>();
 
   // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
-  struct TPaintCellsStateVd {
-    TGetCellVdParamsEvent OnGetCellParams;
-    TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
-    TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;
-    TDrawDataCellEvent OnDrawDataCell;
-    TDrawColumnVdCellEvent OnDrawColumnCell;
-  };
-  TPaintCellsStateVd FPaintCells;
+  struct TPaintCellsStateVd;
+  std::unique_ptr<TPaintCellsStateVd> FPaintCells = MakeState<TPaintCellsStateVd>();
   // The grid is its form's active control (or focused, without a form): the current row
   // paints as focused.
   bool IsFormActiveControl();
@@ -2771,11 +2472,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                            TColCellParamsVd* Params);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
-  // answers whether it took the key.
-  struct TKeysStateVd {
-    rtl::String CompleteKeyPress;
-  };
-  TKeysStateVd FKeys;
+  struct TKeysStateVd;
+  std::unique_ptr<TKeysStateVd> FKeys = MakeState<TKeysStateVd>();
   bool FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift);
@@ -2795,13 +2493,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void RowPanelVertMove(bool Down);
 
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
-  struct TPopupMenusStateVd {
-    rtl::Owned<ui::TPopupMenu> GroupFooterPopupMenu;
-    TGridDataGroupFooterItemAggregateValueEvent OnDataGroupFooterAggregateValue;
-    TGridDataGroupFooterItemFinalizeValueEvent OnDataGroupFooterFinalizeValue;
-    TGridDataGroupFooterItemToDisplayTextEvent OnDataGroupFooterToDisplayText;
-  };
-  TPopupMenusStateVd FPopupMenus;
+  struct TPopupMenusStateVd;
+  std::unique_ptr<TPopupMenusStateVd> FPopupMenus = MakeState<TPopupMenusStateVd>();
   // The item of the group footer shown in the cell that serves AColumn, when the user may
   // change what it aggregates; nil otherwise.
   TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
@@ -2809,26 +2502,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                                                                 TGroupDataTreeNodeVd* AGroupDataNode);
 
   // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
-  // filter list is open for (nothing, until that list comes).
-  struct TFilterApplyVd {
-    rtl::TNotifyEvent OnApplyFilter;
-    TColumnVd* InTitleFilterListboxColumn = nullptr;
-    TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
-  };
-  TFilterApplyVd FFilterApply;
+  struct TFilterApplyVd;
+  std::unique_ptr<TFilterApplyVd> FFilterApply = MakeState<TFilterApplyVd>();
 
   // --- title_filter_form.cpp: the in-title form while it is open.
-  struct TTitleFilterFormVd {
-    bool Visible = false;
-    ui::TCustomForm* Form = nullptr;
-  };
-  TTitleFilterFormVd FTitleFilterForm;
+  struct TTitleFilterFormVd;
+  std::unique_ptr<TTitleFilterFormVd> FTitleFilterForm = MakeState<TTitleFilterFormVd>();
   // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
-  // keeps the editor and where it stands.
-  struct TFilterRowStateVd {
-    TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;
-  };
-  TFilterRowStateVd FFilterRow;
+  struct TFilterRowStateVd;
+  std::unique_ptr<TFilterRowStateVd> FFilterRow = MakeState<TFilterRowStateVd>();
 };
 
 }  // namespace vd

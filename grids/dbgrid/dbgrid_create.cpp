@@ -2,6 +2,7 @@
 
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/inplace_edit.h"
 #include "grids/dbgrid/parts/title_header.h"
 
@@ -35,65 +36,65 @@ TCustomDBGridVd* TCustomDBGridVd::CreateNew(rtl::TComponent* AOwner, rtl::Intege
 // option writers would lay out a grid whose parts are not all made yet.
 void TCustomDBGridVd::Construct() {
   TCustomDBAxisGridVd::Construct();
-  FParts.Make(this);
+  FParts->Make(this);
   AttachStyle();
   AttachCenter();
-  FColumnsState.RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
-  FColumnsState.IndicatorOffset = 1;
-  FColumnParts.UpdateFields = true;
-  FOptions.Options = DefaultDBGridOptions;
+  FColumnsState->RowPanel.reset(rtl::Create<TGridRowPanelVd>(this));
+  FColumnsState->IndicatorOffset = 1;
+  FColumnParts->UpdateFields = true;
+  FOptions->Options = DefaultDBGridOptions;
   SetDesignOptionsBoost(kDBGridDesignOptionsBoost);
   TCustomGridVd::SetOptions(kDBGridBaseOptions);
-  FColumnParts.TitleParams.reset(rtl::Create<TDBGridTitleParamsVd>(this));
-  FParams.IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
-  FParams.FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
-  FColumnsState.Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
-  FParts.TitleHeader->MakeHeadTree();
+  FColumnParts->TitleParams.reset(rtl::Create<TDBGridTitleParamsVd>(this));
+  FParams->IndicatorParams.reset(rtl::Create<TDBGridIndicatorParamsVd>(this));
+  FParams->FooterParams.reset(rtl::Create<TDBGridFooterParamsVd>(this));
+  FColumnsState->Bookmarks.reset(rtl::Create<TBookmarkListVd>(this));
+  FParts->TitleHeader->MakeHeadTree();
   CreateSumList();
-  FOptions.OptionsVd = DefaultDBGridVdOptions;
-  FOptions.IndicatorOptions = DefaultDBGridVdIndicatorOptions;
-  FColumnParts.SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
-  FColumnsState.Selection.reset(rtl::Create<TDBGridVdSelection>(this));
-  FSelectionState.SearchFilterSelection.reset(rtl::Create<TDBGridVdSelection>(nullptr));
-  FCreate.AllowedSelections = {gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
-  FGroupingState.GroupRowParams.reset(rtl::Create<TGroupRowParamsVd>());
-  FGroupingState.GroupFooterParams.reset(rtl::Create<TGroupFooterParamsVd>());
-  FBinding.TryUseMemTableInt = true;
-  FColumnParts.STFilter.reset(rtl::Create<TSTDBGridVdFilter>(this));
-  FCreate.TitleImageChangeLink.reset(rtl::Create<gfx::TChangeLink>());
-  FCreate.TitleImageChangeLink->SetOnChange(rtl::TNotifyEvent(this, &TCustomDBGridVd::TitleImagesChanged));
-  FCreate.EvenRowColorStored = false;
-  FCreate.OddRowColorStored = false;
-  FBinding.OldActiveRecord = -1;
-  FSettings.IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
-  FSettings.PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
-  FOptions.RecNoTextWidth = CalcIndicatorColWidth();
-  FRowLayout.OldTopLeft = {LeftCol(), TopRow()};
-  FColumnsState.StdDefaultRowHeight = CalcStdDefaultRowHeight();
-  FGroupingState.DataGrouping.reset(rtl::Create<TDBGridVdDataGroupsVd>(this, this));
-  FGroupingState.DrawnGroupList.reset(rtl::Create<TObjectListVd>());
-  FColumnsState.RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>(this));
-  FCreate.RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
-  FEmptyData.EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
-  FSettings.TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
-  FCreate.HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
-  FSearch.SearchPanel.reset(CreateSearchPanel());
-  FSearch.SearchPanel->SetName(u"SearchPanel");
-  FSearch.InplaceSearchTimer.reset(rtl::Create<ui::TTimer>(this));
-  FSearch.InplaceSearchTimer->SetEnabled(false);
-  FSearch.InplaceSearchTimer->SetOnTimer(rtl::TNotifyEvent(this, &TCustomDBGridVd::InplaceSearchTimerEvent));
-  FLoadingMode.CallCount = 0;
-  FLoadingMode.Showing = false;
-  FLoadingMode.Text = VoDidLanguageConsts()->GridLoadingModeTextVd();
-  FCreate.RowDetailControl->SetName(u"RowDetailData");
-  FCreate.RowDetailControl->SetVisible(false);
-  FCreate.RowDetailControl->SetParent(this);
-  FCreate.RowDetailControl->SetBounds(0, 0, 0, 0);
-  FSearch.SearchPanelControl.reset(rtl::Create<TDBGridSearchPanelControlVd>(this));
-  FSearch.SearchPanelControl->SetParent(this);
-  FSearch.SearchPanelControl->SetName(u"FSearchPanelControl");
-  FSearch.SearchPanelControl->SetVisible(false);
-  FSearch.SearchPanelControl->SetBounds(0, 0, 0, 0);
+  FOptions->OptionsVd = DefaultDBGridVdOptions;
+  FOptions->IndicatorOptions = DefaultDBGridVdIndicatorOptions;
+  FColumnParts->SortMarkedColumns.reset(rtl::Create<TColumnsVdList>());
+  FColumnsState->Selection.reset(rtl::Create<TDBGridVdSelection>(this));
+  FSelectionState->SearchFilterSelection.reset(rtl::Create<TDBGridVdSelection>(nullptr));
+  FCreate->AllowedSelections = {gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+  FGroupingState->GroupRowParams.reset(rtl::Create<TGroupRowParamsVd>());
+  FGroupingState->GroupFooterParams.reset(rtl::Create<TGroupFooterParamsVd>());
+  FBinding->TryUseMemTableInt = true;
+  FColumnParts->STFilter.reset(rtl::Create<TSTDBGridVdFilter>(this));
+  FCreate->TitleImageChangeLink.reset(rtl::Create<gfx::TChangeLink>());
+  FCreate->TitleImageChangeLink->SetOnChange(rtl::TNotifyEvent(this, &TCustomDBGridVd::TitleImagesChanged));
+  FCreate->EvenRowColorStored = false;
+  FCreate->OddRowColorStored = false;
+  FBinding->OldActiveRecord = -1;
+  FSettings->IndicatorTitle.reset(rtl::Create<TDBGridVdIndicatorTitle>(this));
+  FSettings->PopupMenuParams.reset(rtl::Create<TDBGridVdPopupMenuParams>(this));
+  FOptions->RecNoTextWidth = CalcIndicatorColWidth();
+  FRowLayout->OldTopLeft = {LeftCol(), TopRow()};
+  FColumnsState->StdDefaultRowHeight = CalcStdDefaultRowHeight();
+  FGroupingState->DataGrouping.reset(rtl::Create<TDBGridVdDataGroupsVd>(this, this));
+  FGroupingState->DrawnGroupList.reset(rtl::Create<TObjectListVd>());
+  FColumnsState->RowDetailPanel.reset(rtl::Create<TRowDetailPanelVd>(this));
+  FCreate->RowDetailControl = rtl::Create<TRowDetailPanelControlVd>(this);
+  FEmptyData->EmptyDataInfo.reset(rtl::Create<TGridEmptyDataInfoVd>(this));
+  FSettings->TreeViewParams.reset(rtl::Create<TGridTreeViewParamsVd>(this));
+  FCreate->HighlightTextParamsList.reset(rtl::Create<TObjectListVd>());
+  FSearch->SearchPanel.reset(CreateSearchPanel());
+  FSearch->SearchPanel->SetName(u"SearchPanel");
+  FSearch->InplaceSearchTimer.reset(rtl::Create<ui::TTimer>(this));
+  FSearch->InplaceSearchTimer->SetEnabled(false);
+  FSearch->InplaceSearchTimer->SetOnTimer(rtl::TNotifyEvent(this, &TCustomDBGridVd::InplaceSearchTimerEvent));
+  FLoadingMode->CallCount = 0;
+  FLoadingMode->Showing = false;
+  FLoadingMode->Text = VoDidLanguageConsts()->GridLoadingModeTextVd();
+  FCreate->RowDetailControl->SetName(u"RowDetailData");
+  FCreate->RowDetailControl->SetVisible(false);
+  FCreate->RowDetailControl->SetParent(this);
+  FCreate->RowDetailControl->SetBounds(0, 0, 0, 0);
+  FSearch->SearchPanelControl.reset(rtl::Create<TDBGridSearchPanelControlVd>(this));
+  FSearch->SearchPanelControl->SetParent(this);
+  FSearch->SearchPanelControl->SetName(u"FSearchPanelControl");
+  FSearch->SearchPanelControl->SetVisible(false);
+  FSearch->SearchPanelControl->SetBounds(0, 0, 0, 0);
   HideEditor();
 }
 
@@ -110,7 +111,7 @@ void TCustomDBGridVd::Destroy() {
   if (IMemTableVd* table = GetIntMemTable(); table != nullptr) {
     SetIntMemTable(nullptr);
     table->UnregisterEventReceiver(this);
-    if (rtl::TObject* filter = std::exchange(FBinding.FilterObj, nullptr); filter != nullptr)
+    if (rtl::TObject* filter = std::exchange(FBinding->FilterObj, nullptr); filter != nullptr)
       table->ReleaseFilterObject(filter);
   }
   StopFilterEdit();
@@ -119,29 +120,29 @@ void TCustomDBGridVd::Destroy() {
   SetSearchEditorMode(false);
   // The notifications of the components the axis grid frees skip the title once it is gone,
   // so none of them writes to it while the grid goes.
-  FSettings.IndicatorTitle.reset();
+  FSettings->IndicatorTitle.reset();
   // Style and centre outlive the grid: neither may keep calling it.
   DetachStyle();
   DetachCenter();
   if (SelectionVd() != nullptr) SelectionVd()->Clear();
   // The grouping's tree and levels call the grid back as they go, which must still be whole.
-  FGroupingState.DataGrouping.reset();
+  FGroupingState->DataGrouping.reset();
   // Gone, the title settings are skipped by the notifications of the components the axis
   // grid frees, so a freed image list does not lay out a grid that is going.
-  FColumnParts.TitleParams.reset();
+  FColumnParts->TitleParams.reset();
   // The footers of the columns the axis grid frees take their default colour and font from
   // here; gone, they fall back to their own.
-  FParams.FooterParams.reset();
+  FParams->FooterParams.reset();
   // The title image list may be one of the grid's components, which the axis grid frees: the
   // link leaves it while it is still there.
-  FCreate.TitleImageChangeLink.reset();
+  FCreate->TitleImageChangeLink.reset();
   // The timer, the search panel and its control are the grid's components: each leaves the
   // grid's component list here, or the axis grid would free it a second time.
-  FSearch.InplaceSearchTimer.reset();
-  FSearch.SearchPanelControl.reset();
-  FSearch.SearchPanel.reset();
+  FSearch->InplaceSearchTimer.reset();
+  FSearch->SearchPanelControl.reset();
+  FSearch->SearchPanel.reset();
   // The detail window is one of the grid's components, which the axis grid frees.
-  FCreate.RowDetailControl = nullptr;
+  FCreate->RowDetailControl = nullptr;
   TCustomDBAxisGridVd::Destroy();
   // The sum list's teardown calls the grid's handlers; the columns' footers, gone with the
   // axis grid, have let go of their sums.
@@ -155,8 +156,8 @@ TDBGridSearchPanelVd* TCustomDBGridVd::CreateSearchPanel() { return rtl::Create<
 void TCustomDBGridVd::DefaultHandler(ui::TMessage& Message) { TCustomDBAxisGridVd::DefaultHandler(Message); }
 
 void TCustomDBGridVd::SetAllowedSelections(TDBGridVdAllowedSelections Value) {
-  if (Value == FCreate.AllowedSelections) return;
-  FCreate.AllowedSelections = Value;
+  if (Value == FCreate->AllowedSelections) return;
+  FCreate->AllowedSelections = Value;
   TDBGridVdSelection* selection = SelectionVd();
   if (selection == nullptr || selection->SelectionType() == gstNon) return;
   if (!Value.Contains(selection->SelectionType())) selection->Clear();
@@ -165,5 +166,69 @@ void TCustomDBGridVd::SetAllowedSelections(TDBGridVdAllowedSelections Value) {
 void TCustomDBGridVd::TitleImagesChanged(rtl::TObject* Sender) {
   if (TitleParams() != nullptr && Sender != nullptr && Sender == TitleParams()->Images()) Invalidate();
 }
+
+TDBGridVdAllowedSelections TCustomDBGridVd::AllowedSelections() const {
+  return FCreate->AllowedSelections;
+}
+
+rtl::Integer TCustomDBGridVd::OldActiveRecord() const {
+  return FBinding->OldActiveRecord;
+}
+
+TDBGridVdDataGroupsVd* TCustomDBGridVd::DataGrouping() const {
+  return FGroupingState->DataGrouping.get();
+}
+
+TGroupRowParamsVd* TCustomDBGridVd::GroupRowParams() const {
+  return FGroupingState->GroupRowParams.get();
+}
+
+TGroupFooterParamsVd* TCustomDBGridVd::GroupFooterParams() const {
+  return FGroupingState->GroupFooterParams.get();
+}
+
+TRowDetailPanelControlVd* TCustomDBGridVd::RowDetailControl() const {
+  return FCreate->RowDetailControl;
+}
+
+TDBGridSearchPanelVd* TCustomDBGridVd::SearchPanel() const {
+  return FSearch->SearchPanel.get();
+}
+
+TDBGridSearchPanelControlVd* TCustomDBGridVd::SearchPanelControl() const {
+  return FSearch->SearchPanelControl.get();
+}
+
+bool TCustomDBGridVd::SearchEditorMode() const {
+  return FSearch->SearchEditorMode;
+}
+
+ui::TTimer* TCustomDBGridVd::InplaceSearchTimer() const {
+  return FSearch->InplaceSearchTimer.get();
+}
+
+bool TCustomDBGridVd::InplaceSearching() const {
+  return FSearch->InplaceSearching;
+}
+
+const rtl::String& TCustomDBGridVd::InplaceSearchText() const {
+  return FSearch->InplaceSearchText;
+}
+
+rtl::Integer TCustomDBGridVd::InplaceSearchTimeOut() const {
+  return FSearch->InplaceSearchTimeOut;
+}
+
+gfx::TChangeLink* TCustomDBGridVd::TitleImageChangeLink() const {
+  return FCreate->TitleImageChangeLink.get();
+}
+
+rtl::Integer TCustomDBGridVd::TitleHeightFull() const {
+  return FCreate->TitleHeightFull;
+}
+
+TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {}
+
+TCustomDBGridVd::~TCustomDBGridVd() = default;
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/exceptions.h"
@@ -46,12 +47,12 @@ rtl::Integer SmallGridFontTextWidth(TCustomDBGridVd* Grid, const rtl::String& Te
 // --- The option sets.
 
 void TCustomDBGridVd::SetOptions(TDBGridOptions Value) {
-  if (Value == FOptions.Options) return;
+  if (Value == FOptions->Options) return;
   ApplyOptions(Value);
 }
 
 void TCustomDBGridVd::ApplyOptions(TDBGridOptions Value) {
-  const TDBGridOptions old = FOptions.Options;
+  const TDBGridOptions old = FOptions->Options;
   const TDBAxisGridLineParamsVd* lines = GridLineParams();
   const bool boundaries = lines != nullptr && lines->GridBoundaries();
   TGridOptionsVd base{goThumbTrackingVd};
@@ -72,13 +73,13 @@ void TCustomDBGridVd::ApplyOptions(TDBGridOptions Value) {
 
   // The selected rows go while multi-select is still on, so their list still knows them.
   if (old.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) ClearSelectionState();
-  if (!OptionsLoading()) SyncColumnResizeOptions(Value, FOptions.OptionsVd);
+  if (!OptionsLoading()) SyncColumnResizeOptions(Value, FOptions->OptionsVd);
 
-  FOptions.Options = Value;
+  FOptions->Options = Value;
   if (Value.Contains(dgIndicator))
-    FOptions.IndicatorOptions.Include(gioShowRowIndicatorVd);
+    FOptions->IndicatorOptions.Include(gioShowRowIndicatorVd);
   else
-    FOptions.IndicatorOptions.Exclude(gioShowRowIndicatorVd);
+    FOptions->IndicatorOptions.Exclude(gioShowRowIndicatorVd);
 
   const TDBGridOptions changed = ChangedMembers(old, Value);
   const rtl::Integer selected = SelectedIndex();
@@ -91,8 +92,8 @@ void TCustomDBGridVd::ApplyOptions(TDBGridOptions Value) {
 }
 
 void TCustomDBGridVd::SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVdOptions AOptionsVd) {
-  TDBGridOptions& stored = FOptions.Options;
-  TDBGridVdOptions& storedVd = FOptions.OptionsVd;
+  TDBGridOptions& stored = FOptions->Options;
+  TDBGridVdOptions& storedVd = FOptions->OptionsVd;
   // Applying Options passes the stored set itself: what the first steps change in it is
   // what the base grid must get.
   const bool passedStoredVd = AOptionsVd == storedVd;
@@ -123,16 +124,16 @@ void TCustomDBGridVd::SyncColumnResizeOptions(TDBGridOptions AOptions, TDBGridVd
 }
 
 void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
-  if (Value == FOptions.OptionsVd) return;
-  const TDBGridVdOptions old = FOptions.OptionsVd;
+  if (Value == FOptions->OptionsVd) return;
+  const TDBGridVdOptions old = FOptions->OptionsVd;
   // Before the new value is stored: the titles still renumber as under multi-column marking.
   if (old.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) ClearSecondarySortMarkers();
-  if (!OptionsLoading()) SyncColumnResizeOptions(FOptions.Options, Value);
-  FOptions.OptionsVd = Value;
+  if (!OptionsLoading()) SyncColumnResizeOptions(FOptions->Options, Value);
+  FOptions->OptionsVd = Value;
   if (Value.Contains(dghShowRecNo))
-    FOptions.IndicatorOptions.Include(gioShowRecNoVd);
+    FOptions->IndicatorOptions.Include(gioShowRecNoVd);
   else
-    FOptions.IndicatorOptions.Exclude(gioShowRecNoVd);
+    FOptions->IndicatorOptions.Exclude(gioShowRecNoVd);
 
   const TDBGridVdOptions changed = ChangedMembers(old, Value);
   if (changed.Contains(dghExtendVertLines)) {
@@ -151,27 +152,27 @@ void TCustomDBGridVd::SetOptionsVd(TDBGridVdOptions Value) {
       }
     }
     // The base grid would otherwise learn of it only at the next write of Options.
-    SetBaseGridOption(goExtendVertLinesVd, FOptions.OptionsVd.Contains(dghExtendVertLines));
+    SetBaseGridOption(goExtendVertLinesVd, FOptions->OptionsVd.Contains(dghExtendVertLines));
   }
   if (changed.Contains(dghAutoFitRowHeight)) UpdateAllDataRowHeights();
   LayoutChanged();
 }
 
 void TCustomDBGridVd::SetIndicatorOptions(TDBGridVdIndicatorOptions Value) {
-  if (Value == FOptions.IndicatorOptions) return;
-  const TDBGridOptions oldOptions = FOptions.Options;
-  FOptions.IndicatorOptions = Value;
+  if (Value == FOptions->IndicatorOptions) return;
+  const TDBGridOptions oldOptions = FOptions->Options;
+  FOptions->IndicatorOptions = Value;
   if (Value.Contains(gioShowRowIndicatorVd))
-    FOptions.Options.Include(dgIndicator);
+    FOptions->Options.Include(dgIndicator);
   else
-    FOptions.Options.Exclude(dgIndicator);
+    FOptions->Options.Exclude(dgIndicator);
   if (Value.Contains(gioShowRecNoVd))
-    FOptions.OptionsVd.Include(dghShowRecNo);
+    FOptions->OptionsVd.Include(dghShowRecNo);
   else
-    FOptions.OptionsVd.Exclude(dghShowRecNo);
+    FOptions->OptionsVd.Exclude(dghShowRecNo);
   CheckIndicatorColWidthChanged();
   LayoutChanged();
-  if (FOptions.Options != oldOptions) IndicatorColumnToggled(oldOptions);
+  if (FOptions->Options != oldOptions) IndicatorColumnToggled(oldOptions);
 }
 
 void TCustomDBGridVd::IndicatorColumnToggled(TDBGridOptions OldOptions) {
@@ -212,10 +213,10 @@ rtl::Integer TCustomDBGridVd::CalcIndicatorColWidth() {
     TDBGridVdCenter* center = CenterOrDefault();
     width += center != nullptr ? center->CalcIndicatorRowNumAreaWidth(this) : DefaultCalcIndicatorRowNumAreaWidth();
   }
-  FOptions.RowselCheckboxesWidth = 0;
+  FOptions->RowselCheckboxesWidth = 0;
   if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd) && HandleAllocated()) {
-    FOptions.RowselCheckboxesWidth = SmallGridFontTextWidth(this, u"0") + CheckBoxCellSizeVd().cx;
-    width += FOptions.RowselCheckboxesWidth;
+    FOptions->RowselCheckboxesWidth = SmallGridFontTextWidth(this, u"0") + CheckBoxCellSizeVd().cx;
+    width += FOptions->RowselCheckboxesWidth;
   }
   return width;
 }
@@ -234,9 +235,9 @@ rtl::Integer TCustomDBGridVd::DefaultCalcIndicatorRowNumAreaWidth() {
 
 bool TCustomDBGridVd::CheckIndicatorColWidthChanged() {
   const rtl::Integer width = CalcIndicatorColWidth();
-  if (width == FOptions.RecNoTextWidth) return false;
-  FOptions.RecNoTextWidth = width;
-  FOptions.SizeChanged = true;
+  if (width == FOptions->RecNoTextWidth) return false;
+  FOptions->RecNoTextWidth = width;
+  FOptions->SizeChanged = true;
   return true;
 }
 
@@ -245,9 +246,9 @@ bool TCustomDBGridVd::CheckIndicatorColWidthChanged() {
 // Every footer row costs a height and a cell per column, measured and painted each layout:
 // a count no screen could show is refused before it costs them.
 void TCustomDBGridVd::SetFooterRowCount(rtl::Integer Value) {
-  if (Value == FOptions.FooterRowCount || Value < 0) return;
+  if (Value == FOptions->FooterRowCount || Value < 0) return;
   if (Value > kMaxFooterRowCountVd) throw EInvalidGridOperationVd(kFooterRowCountTooLargeText);
-  FOptions.FooterRowCount = Value;
+  FOptions->FooterRowCount = Value;
   // The grouping's footer rows stand with the column footers: both are measured afresh.
   UpdateIntMemTable();
   if (DataGrouping() != nullptr && DataGrouping()->Active()) UpdateGroupFooterRowHeights();
@@ -255,18 +256,18 @@ void TCustomDBGridVd::SetFooterRowCount(rtl::Integer Value) {
 }
 
 void TCustomDBGridVd::SetFrozenCols(rtl::Integer Value) {
-  if (Value == FOptions.FrozenCols || Value < 0) return;
+  if (Value == FOptions->FrozenCols || Value < 0) return;
   // While loading, and while neither data nor stored columns fix how many columns there
   // will be, the count is taken as it comes.
   const bool unchecked =
       OptionsLoading() || (!DataLink()->Active() && (Columns() == nullptr || Columns()->State() != csCustomized));
   if (!unchecked && Value >= ColCount() - IndicatorOffset()) throw EInvalidGridOperationVd(kFrozenColsTooLargeText);
-  FOptions.FrozenCols = Value;
+  FOptions->FrozenCols = Value;
   LayoutChanged();
 }
 
 void TCustomDBGridVd::SetMinAutoFitWidth(rtl::Integer Value) {
-  FOptions.MinAutoFitWidth = Value;
+  FOptions->MinAutoFitWidth = Value;
   LayoutChanged();
 }
 
@@ -343,6 +344,46 @@ void TCustomDBGridVd::ReadFooterColor(rtl::TReader* Reader) {
     color = static_cast<gfx::TColor>(Reader->ReadInteger());
   }
   FooterParams()->SetColor(color);
+}
+
+TDBGridOptions TCustomDBGridVd::Options() const {
+  return FOptions->Options;
+}
+
+TDBGridVdOptions TCustomDBGridVd::OptionsVd() const {
+  return FOptions->OptionsVd;
+}
+
+TDBGridVdIndicatorOptions TCustomDBGridVd::IndicatorOptions() const {
+  return FOptions->IndicatorOptions;
+}
+
+bool TCustomDBGridVd::RowSizingAllowed() const {
+  return FOptions->RowSizingAllowed;
+}
+
+rtl::Integer TCustomDBGridVd::RecNoTextWidth() const {
+  return FOptions->RecNoTextWidth;
+}
+
+rtl::Integer TCustomDBGridVd::RowselCheckboxesWidth() const {
+  return FOptions->RowselCheckboxesWidth;
+}
+
+bool TCustomDBGridVd::IndicatorSizeChanged() const {
+  return FOptions->SizeChanged;
+}
+
+rtl::Integer TCustomDBGridVd::FooterRowCount() const {
+  return FOptions->FooterRowCount;
+}
+
+rtl::Integer TCustomDBGridVd::FrozenCols() const {
+  return FOptions->FrozenCols;
+}
+
+rtl::Integer TCustomDBGridVd::MinAutoFitWidth() const {
+  return FOptions->MinAutoFitWidth;
 }
 
 }  // namespace vd

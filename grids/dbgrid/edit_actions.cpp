@@ -4,6 +4,7 @@
 #include "grids/axis/bars/lookup_data.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -130,15 +131,15 @@ bool TCustomDBGridVd::ExecuteAction(ui::TBasicAction* Action) {
 
 void TCustomDBGridVd::SortMarkingChanged() {
   if (!OptionsVd().Contains(dghAutoSortMarking)) return;
-  if (FEditActions.OnSortMarkingChanged)
-    FEditActions.OnSortMarkingChanged(this);
+  if (FEditActions->OnSortMarkingChanged)
+    FEditActions->OnSortMarkingChanged(this);
   else
     DefaultApplySorting();
 }
 
 void TCustomDBGridVd::KeyUp(rtl::Word& Key, ui::TShiftState Shift) {
-  if (FMouse.SortMarking && Key == win::VK_CONTROL) {
-    FMouse.SortMarking = false;
+  if (FMouse->SortMarking && Key == win::VK_CONTROL) {
+    FMouse->SortMarking = false;
     SortMarkingChanged();
   }
   TCustomDBAxisGridVd::KeyUp(Key, Shift);
@@ -183,6 +184,30 @@ void TCustomDBGridVd::ScrollPositionChanged(rtl::Int64 OldHorzPos, rtl::Int64 Ol
     InvalidateRow(oldTop + FixedRowCount());
     InvalidateRow(TopRow());
   }
+}
+
+TGridEditActionsVd TCustomDBGridVd::EditActions() const {
+  return FEditActions->EditActions;
+}
+
+void TCustomDBGridVd::SetEditActions(TGridEditActionsVd Value) {
+  FEditActions->EditActions = Value;
+}
+
+bool TCustomDBGridVd::SortMarking() const {
+  return FMouse->SortMarking;
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnSortMarkingChanged() const {
+  return FEditActions->OnSortMarkingChanged;
+}
+
+void TCustomDBGridVd::SetOnSortMarkingChanged(rtl::TNotifyEvent Value) {
+  FEditActions->OnSortMarkingChanged = std::move(Value);
+}
+
+void TCustomDBGridVd::SetSortMarking(bool Value) {
+  FMouse->SortMarking = Value;
 }
 
 }  // namespace vd

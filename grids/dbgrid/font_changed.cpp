@@ -1,4 +1,8 @@
+#include "components/edit/edit_buttons_box.h"
+#include "components/edit/edit_image.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {

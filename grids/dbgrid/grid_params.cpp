@@ -2,6 +2,7 @@
 
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/rtl/scope.h"
 
@@ -541,6 +542,38 @@ void TCustomDBGridVd::RefreshParamsDefaultFonts() {
   if (TitleParams() != nullptr) TitleParams()->RefreshDefaultFont();
   if (FooterParams() != nullptr) FooterParams()->RefreshDefaultFont();
   if (STFilter() != nullptr) STFilter()->RefreshDefaultFont();
+}
+
+TDBGridIndicatorParamsVd* TCustomDBGridVd::IndicatorParams() const {
+  return FParams->IndicatorParams.get();
+}
+
+void TCustomDBGridVd::SetIndicatorParams(TDBGridIndicatorParamsVd* Value) {
+  FParams->IndicatorParams->Assign(Value);
+}
+
+TDBGridFooterParamsVd* TCustomDBGridVd::FooterParams() const {
+  return FParams->FooterParams.get();
+}
+
+void TCustomDBGridVd::SetFooterParams(TDBGridFooterParamsVd* Value) {
+  FParams->FooterParams->Assign(Value);
+}
+
+bool TCustomDBGridVd::SelfChangingTitleFont() const {
+  return FParams->SelfChangingTitleFont;
+}
+
+void TCustomDBGridVd::SetSelfChangingTitleFont(bool Value) {
+  FParams->SelfChangingTitleFont = Value;
+}
+
+bool TCustomDBGridVd::SelfChangingFooterFont() const {
+  return FParams->SelfChangingFooterFont;
+}
+
+void TCustomDBGridVd::SetSelfChangingFooterFont(bool Value) {
+  FParams->SelfChangingFooterFont = Value;
 }
 
 }  // namespace vd

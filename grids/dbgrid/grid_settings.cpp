@@ -1,6 +1,7 @@
 #include "grids/dbgrid/grid_settings.h"
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 
 namespace vd {
@@ -120,6 +121,34 @@ void TCustomDBGridVd::SettingsNotification(rtl::TComponent* AComponent, rtl::TOp
   if (IndicatorTitle() != nullptr && AComponent == IndicatorTitle()->DropdownMenu())
     IndicatorTitle()->SetDropdownMenu(nullptr);
   if (TitleParams() != nullptr && AComponent == TitleParams()->PopupMenu()) TitleParams()->SetPopupMenu(nullptr);
+}
+
+TGridTreeViewParamsVd* TCustomDBGridVd::TreeViewParams() const {
+  return FSettings->TreeViewParams.get();
+}
+
+void TCustomDBGridVd::SetTreeViewParams(TGridTreeViewParamsVd* Value) {
+  FSettings->TreeViewParams->Assign(Value);
+}
+
+TDBGridVdIndicatorTitle* TCustomDBGridVd::IndicatorTitle() const {
+  return FSettings->IndicatorTitle.get();
+}
+
+void TCustomDBGridVd::SetIndicatorTitle(TDBGridVdIndicatorTitle* Value) {
+  FSettings->IndicatorTitle->Assign(Value);
+}
+
+TDBGridVdPopupMenuParams* TCustomDBGridVd::PopupMenuParams() const {
+  return FSettings->PopupMenuParams.get();
+}
+
+void TCustomDBGridVd::SetPopupMenuParams(TDBGridVdPopupMenuParams* Value) {
+  FSettings->PopupMenuParams->Assign(Value);
+}
+
+TDBGridBackgroundDataVd* TCustomDBGridVd::BackgroundDataVd() const {
+  return static_cast<TDBGridBackgroundDataVd*>(BackgroundData());
 }
 
 }  // namespace vd

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/screen.h"
 #include "platform/win/input.h"
@@ -63,8 +64,8 @@ void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
   const int appPause = ui::Application()->HintPause();
   int hintPause = appPause;
   bool processed = false;
-  if (FHints.OnHintShowPause)
-    FHints.OnHintShowPause(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
+  if (FHints->OnHintShowPause)
+    FHints->OnHintShowPause(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
   if (!processed && hit.Column->OnHintShowPause())
     hit.Column->OnHintShowPause()(this, hit.Pos, hit.Cell, hit.InCell, hit.Column, hintPause, processed);
   if (processed) {
@@ -267,7 +268,7 @@ void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const
 
   const gfx::TPoint pos = HitTest();
   bool processed = false;
-  if (FHints.OnDataHintShow) FHints.OnDataHintShow(this, pos, Cell, InCellPos, Column, params.get(), processed);
+  if (FHints->OnDataHintShow) FHints->OnDataHintShow(this, pos, Cell, InCellPos, Column, params.get(), processed);
   if (!processed && Column->OnDataHintShow())
     Column->OnDataHintShow()(this, pos, Cell, InCellPos, Column, params.get(), processed);
   if (!processed && Column->ToolTips()) DefaultFillDataHintShowInfo(pos, Cell, Column, params.get());
@@ -282,6 +283,22 @@ void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const
   Info.HintStr = params->HintStr;
   // A handler may point the hint at a font of its own: the window shows the hint data's.
   if (params->HintFont != nullptr && params->HintFont != HintFont()) HintFont()->Assign(params->HintFont);
+}
+
+const TDBGridVdHintShowPauseEventVd& TCustomDBGridVd::OnHintShowPause() const {
+  return FHints->OnHintShowPause;
+}
+
+void TCustomDBGridVd::SetOnHintShowPause(TDBGridVdHintShowPauseEventVd Value) {
+  FHints->OnHintShowPause = std::move(Value);
+}
+
+const TDBGridVdDataHintShowEventVd& TCustomDBGridVd::OnDataHintShow() const {
+  return FHints->OnDataHintShow;
+}
+
+void TCustomDBGridVd::SetOnDataHintShow(TDBGridVdDataHintShowEventVd Value) {
+  FHints->OnDataHintShow = std::move(Value);
 }
 
 }  // namespace vd

@@ -1,5 +1,7 @@
 // The data grid once a stream has been read into it, and the grid scaled with its form.
 
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/grouping/grid_grouping.h"
 #include "grids/axis/grouping/group_footers.h"
 #include "grids/dbgrid/columns/column.h"

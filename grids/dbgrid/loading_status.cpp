@@ -8,6 +8,7 @@
 #include "components/base/platform_helpers.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
@@ -48,19 +49,19 @@ rtl::Owned<gfx::TBitmap> WorkBitmap(rtl::Integer W, rtl::Integer H) {
 
 void TCustomDBGridVd::StartLoadingStatus(const rtl::String& LoadingCaption, rtl::Integer RenderDuration,
                                          bool ShowCaption) {
-  FLoadingMode.Text = LoadingCaption.empty() ? VoDidLanguageConsts()->GridLoadingModeTextVd() : LoadingCaption;
-  FLoadingMode.ShowText = ShowCaption;
-  if (FLoadingMode.CallCount == 0) {
-    FLoadingMode.Bitmap.reset(rtl::Create<gfx::TBitmap>());
-    FLoadingMode.Shown = FLoadingMode.Bitmap.get();
+  FLoadingMode->Text = LoadingCaption.empty() ? VoDidLanguageConsts()->GridLoadingModeTextVd() : LoadingCaption;
+  FLoadingMode->ShowText = ShowCaption;
+  if (FLoadingMode->CallCount == 0) {
+    FLoadingMode->Bitmap.reset(rtl::Create<gfx::TBitmap>());
+    FLoadingMode->Shown = FLoadingMode->Bitmap.get();
   }
-  ++FLoadingMode.CallCount;
+  ++FLoadingMode->CallCount;
   const rtl::Integer duration =
       RenderDuration == -1 ? (Style() != nullptr ? Style()->StartLoadingStatusRenderDuration() : 300) : RenderDuration;
   // Whatever the rendering does, the grid is loading now: the paint shows the overlay.
   rtl::ScopeExit showing([this]() noexcept {
-    FLoadingMode.Showing = true;
-    FLoadingMode.Shown = FLoadingMode.Bitmap.get();
+    FLoadingMode->Showing = true;
+    FLoadingMode->Shown = FLoadingMode->Bitmap.get();
   });
   const rtl::Integer w = ClientWidth();
   const rtl::Integer h = ClientHeight();
@@ -71,56 +72,56 @@ void TCustomDBGridVd::StartLoadingStatus(const rtl::String& LoadingCaption, rtl:
   FillBitmap(a.get(), gfx::clGray);
   Blend(a.get(), gridDC, w, h, 255);
   {
-    FLoadingMode.Showing = true;
+    FLoadingMode->Showing = true;
     // Declared after the work bitmaps, so the overlay is referred to again before they go.
-    rtl::ScopeExit back([this]() noexcept { FLoadingMode.Shown = FLoadingMode.Bitmap.get(); });
-    FLoadingMode.Shown = b.get();
-    AnimateLoadingStatus(b.get(), a.get(), FLoadingMode.Bitmap.get(), duration);
+    rtl::ScopeExit back([this]() noexcept { FLoadingMode->Shown = FLoadingMode->Bitmap.get(); });
+    FLoadingMode->Shown = b.get();
+    AnimateLoadingStatus(b.get(), a.get(), FLoadingMode->Bitmap.get(), duration);
   }
-  FLoadingMode.Showing = true;
+  FLoadingMode->Showing = true;
   Repaint();
 }
 
 void TCustomDBGridVd::FinishLoadingStatus(rtl::Integer RenderDuration) {
-  if (FLoadingMode.CallCount <= 0) throw rtl::Exception(u"FinishLoadingStatus occurred before StartLoadingStatus");
-  --FLoadingMode.CallCount;
-  if (FLoadingMode.CallCount > 0) return;
+  if (FLoadingMode->CallCount <= 0) throw rtl::Exception(u"FinishLoadingStatus occurred before StartLoadingStatus");
+  --FLoadingMode->CallCount;
+  if (FLoadingMode->CallCount > 0) return;
   const rtl::Integer duration =
       RenderDuration == -1 ? (Style() != nullptr ? Style()->FinishLoadingStatusRenderDuration() : 500) : RenderDuration;
   {
     // A finish always ends the state, also when the fade throws: the grid paints itself again.
     rtl::ScopeExit idle([this]() noexcept {
-      FLoadingMode.Showing = false;
-      FLoadingMode.Shown = nullptr;
-      FLoadingMode.Bitmap.reset();
+      FLoadingMode->Showing = false;
+      FLoadingMode->Shown = nullptr;
+      FLoadingMode->Bitmap.reset();
     });
     const rtl::Integer w = ClientWidth();
     const rtl::Integer h = ClientHeight();
     rtl::Owned<gfx::TBitmap> a = WorkBitmap(w, h);
     rtl::Owned<gfx::TBitmap> b = WorkBitmap(w, h);
     {
-      rtl::ScopeExit on([this]() noexcept { FLoadingMode.Showing = true; });
-      FLoadingMode.Showing = false;
+      rtl::ScopeExit on([this]() noexcept { FLoadingMode->Showing = true; });
+      FLoadingMode->Showing = false;
       PaintWindow(a->Canvas()->Handle());
     }
-    rtl::ScopeExit back([this]() noexcept { FLoadingMode.Shown = FLoadingMode.Bitmap.get(); });
-    FLoadingMode.Shown = b.get();
-    AnimateLoadingStatus(b.get(), FLoadingMode.Bitmap.get(), a.get(), duration);
+    rtl::ScopeExit back([this]() noexcept { FLoadingMode->Shown = FLoadingMode->Bitmap.get(); });
+    FLoadingMode->Shown = b.get();
+    AnimateLoadingStatus(b.get(), FLoadingMode->Bitmap.get(), a.get(), duration);
   }
   Repaint();
   UpdateScrollBars();
 }
 
 void TCustomDBGridVd::RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H) {
-  gfx::TBitmap* overlay = FLoadingMode.Bitmap.get();
+  gfx::TBitmap* overlay = FLoadingMode->Bitmap.get();
   overlay->SetSize(W, H);
   FillBitmap(overlay, gfx::clGray);
   Blend(overlay, Canvas()->Handle(), W, H, kOverlayGridAlpha);
   gfx::TCanvas* canvas = overlay->Canvas();
   canvas->SetFont(Font());
-  gfx::TSize extent = canvas->TextExtent(FLoadingMode.Text);
+  gfx::TSize extent = canvas->TextExtent(FLoadingMode->Text);
   extent.cy += 2;
-  if (!FLoadingMode.ShowText) return;
+  if (!FLoadingMode->ShowText) return;
   gfx::TRect box{W / 2 - extent.cx / 2, H / 2 - extent.cy / 2, 0, 0};
   box.Right = box.Left + extent.cx;
   box.Bottom = box.Top + extent.cy;
@@ -133,7 +134,7 @@ void TCustomDBGridVd::RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H)
   unsigned format = gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_NOCLIP;
   if (UseRightToLeftReading()) format |= gfx::DT_RTLREADING;
   canvas->Brush()->SetStyle(gfx::bsClear);
-  gfx::DrawText(canvas->Handle(), FLoadingMode.Text, textRect, format);
+  gfx::DrawText(canvas->Handle(), FLoadingMode->Text, textRect, format);
   gfx::InflateRect(box, 1, 1);
   canvas->Brush()->SetStyle(gfx::bsSolid);
   canvas->Brush()->SetColor(MixColorsVd(Font()->Color(), Color(), static_cast<rtl::Integer>(128)));
@@ -164,6 +165,26 @@ void TCustomDBGridVd::DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Unde
   Blend(B, Under->Canvas()->Handle(), w, h, 255 - t);
   Blend(B, Over->Canvas()->Handle(), w, h, t);
   Repaint();
+}
+
+bool TCustomDBGridVd::ShowingLoadingMode() const {
+  return FLoadingMode->Showing;
+}
+
+rtl::Integer TCustomDBGridVd::LoadingModeCallCount() const {
+  return FLoadingMode->CallCount;
+}
+
+const rtl::String& TCustomDBGridVd::LoadingModeText() const {
+  return FLoadingMode->Text;
+}
+
+bool TCustomDBGridVd::LoadingShowText() const {
+  return FLoadingMode->ShowText;
+}
+
+gfx::TBitmap* TCustomDBGridVd::LoadingModeBitmap() const {
+  return FLoadingMode->Shown;
 }
 
 }  // namespace vd

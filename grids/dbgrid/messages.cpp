@@ -11,6 +11,7 @@
 #include "grids/axis/grouping/footer_sums.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/scope.h"
@@ -48,8 +49,8 @@ void TCustomDBGridVd::HandleCmMouseWheel(ui::TMessage& Message) {
     return;
   }
   ui::TWinControl* filterEditor = TitleFilterEditor();
-  if (filterEditor != nullptr && FilterEditMode() && !FMessages.WheelEventChildWheelControl) {
-    rtl::TemporaryChange<bool> guard(FMessages.WheelEventChildWheelControl, true);
+  if (filterEditor != nullptr && FilterEditMode() && !FMessages->WheelEventChildWheelControl) {
+    rtl::TemporaryChange<bool> guard(FMessages->WheelEventChildWheelControl, true);
     filterEditor->WindowProc()(Message);
     if (Message.Result != 0) return;
   }
@@ -104,8 +105,8 @@ win::LRESULT TCustomDBGridVd::DesignHitTest(const gfx::TPoint& Pt) {
   if (result == 0) {
     rtl::Integer ofs = 0, pos = 0, index = -1;
     TDBGridVdState state = dgsNormal;
-    if (FGeometry.DBGridVdState == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
-    if (FGeometry.DBGridVdState != dgsNormal || state == dgsColSizing) result = -1;
+    if (FGeometry->DBGridVdState == dgsNormal) CalcTitleColSizingState(Pt.X, Pt.Y, ofs, pos, index, state);
+    if (FGeometry->DBGridVdState != dgsNormal || state == dgsColSizing) result = -1;
   }
   const bool customized = AxisBars()->State() == csCustomized;
   if (result == 1) {
@@ -136,14 +137,14 @@ void TCustomDBGridVd::CancelMode() {
   SetMouseCapture(false);
   if (RowPanelActive() && GridState() == gsColMovingVd) EndRowPanelColumnMoving(false);
   TCustomDBAxisGridVd::CancelMode();
-  FMouse.DSMouseCapture = false;
-  FMouse.SelectedCellPressed = false;
+  FMouse->DSMouseCapture = false;
+  FMouse->SelectedCellPressed = false;
   EndMouseTracking();
-  if (FGeometry.DBGridVdState == dgsGroupPanelTitleMoving)
+  if (FGeometry->DBGridVdState == dgsGroupPanelTitleMoving)
     EndGroupPanelMoving(ui::TShiftState{}, 0, 0, false);
   else
     StopTimer();
-  FGeometry.DBGridVdState = dgsNormal;
+  FGeometry->DBGridVdState = dgsNormal;
 }
 
 // --- Messages the grid adds a step to, before or after the axis grid's answer.
@@ -205,12 +206,12 @@ void TCustomDBGridVd::FocusLeaving(win::HWND To) {
     if (Options().Contains(dgRowSelect) && HandleAllocated()) InvalidateRow(Row());
     TCustomDBAxisGridVd::WindowFocusChanged(false, To);
   });
-  if (!FMouse.SortMarking) return;
+  if (!FMouse->SortMarking) return;
   TInplaceEdit* editor = InplaceEditor();
   const bool toEditor = editor != nullptr && editor->HandleAllocated() && To != 0 &&
                         (To == editor->Handle() || win::IsChild(editor->Handle(), To));
   if (toEditor) return;
-  FMouse.SortMarking = false;
+  FMouse->SortMarking = false;
   SortMarkingChanged();
 }
 
@@ -240,7 +241,7 @@ void TCustomDBGridVd::WindowResized() {
   if (!state.Contains(rtl::csLoading) && !state.Contains(rtl::csDestroying) && DataLink() != nullptr &&
       Columns() != nullptr) {
     if (UpdateLock() > 0) {
-      FMessages.SizeChanged = true;
+      FMessages->SizeChanged = true;
     } else if (IsAutoFitColWidths() || RowPanelActive()) {
       UpdateBoundaries();
       LayoutChanged();
@@ -257,11 +258,11 @@ void TCustomDBGridVd::WindowResized() {
 
 void TCustomDBGridVd::UpdatesUnlocked() {
   TCustomDBAxisGridVd::UpdatesUnlocked();
-  if (FMessages.SizeChanged) ApplySizeChange();
+  if (FMessages->SizeChanged) ApplySizeChange();
 }
 
 void TCustomDBGridVd::ApplySizeChange() {
-  FMessages.SizeChanged = false;
+  FMessages->SizeChanged = false;
   if (ComponentState().Contains(rtl::csDestroying)) return;
   const bool indicatorOff =
       HasIndicatorColumn() && IndicatorOffset() > 0 && CellWidthWithoutLine(0) != CalcIndicatorColWidth();
@@ -330,7 +331,7 @@ void TCustomDBGridVd::Notification(rtl::TComponent* AComponent, rtl::TOperation 
   if (RowDetailPanel() != nullptr && AComponent == RowDetailPanel()->ActiveControl())
     RowDetailPanel()->SetActiveControl(nullptr);
   // The filter editor going with the grid's components leaves no row to edit.
-  if (AComponent == FilterEdit()) FParts.FilterRow->ForgetEditor();
+  if (AComponent == FilterEdit()) FParts->FilterRow->ForgetEditor();
   if (TitleParams() != nullptr && AComponent == TitleParams()->Images()) TitleParams()->SetImages(nullptr);
   SettingsNotification(AComponent, Operation);
   SumListNotification(AComponent, Operation);
@@ -355,7 +356,7 @@ void TCustomDBGridVd::FlatChanged() {
   // The grid's parts are not made yet while it is, and nothing is measured while it loads.
   if (FooterParams() == nullptr || state.Contains(rtl::csLoading) || state.Contains(rtl::csDestroying)) return;
   UpdateStdDefaultRowHeight();
-  FLayoutState.ColWidthsChanged = true;
+  FLayoutState->ColWidthsChanged = true;
   RecreateWnd();
   LayoutChanged();
   UpdateAllDataRowHeights();
@@ -385,12 +386,16 @@ void TCustomDBGridVd::WndProc(ui::TMessage& Message) {
     return;
   }
   SetDragMode(ui::dmManual);
-  FMouse.AutoDrag = true;
+  FMouse->AutoDrag = true;
   rtl::ScopeExit restore([this]() noexcept {
-    FMouse.AutoDrag = false;
+    FMouse->AutoDrag = false;
     SetDragMode(ui::dmAutomatic);
   });
   TCustomDBAxisGridVd::WndProc(Message);
+}
+
+bool TCustomDBGridVd::AutoDrag() const {
+  return FMouse->AutoDrag;
 }
 
 }  // namespace vd

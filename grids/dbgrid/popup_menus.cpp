@@ -2,6 +2,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/menu_items.h"
@@ -193,9 +194,9 @@ void TCustomDBGridVd::InternalBuildCellPopupMenu(ui::TPopupMenu* PopupMenu, cons
 void TCustomDBGridVd::BuildGroupFooterAggregateMenu(TGridDataGroupFooterColumnItemVd* FooterColumnItem,
                                                     ui::TPopupMenu*& PopupMenu) {
   if (PopupMenu == nullptr) {
-    if (FPopupMenus.GroupFooterPopupMenu == nullptr)
-      FPopupMenus.GroupFooterPopupMenu.reset(rtl::Create<ui::TPopupMenu>(nullptr));
-    PopupMenu = FPopupMenus.GroupFooterPopupMenu.get();
+    if (FPopupMenus->GroupFooterPopupMenu == nullptr)
+      FPopupMenus->GroupFooterPopupMenu.reset(rtl::Create<ui::TPopupMenu>(nullptr));
+    PopupMenu = FPopupMenus->GroupFooterPopupMenu.get();
     PopupMenu->Items()->Clear();
   } else if (PopupMenu->Items()->Count() > 0) {
     AddMenuLineVd(PopupMenu);
@@ -254,8 +255,8 @@ bool TCustomDBGridVd::DoDataGroupFooterAggregateValue(TAxisBarVd* Column, TGridD
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterAggregateValue())
     column->OnDataGroupFooterAggregateValue()(this, column, Footer, Item, AValue, Node, processed);
-  if (!processed && FPopupMenus.OnDataGroupFooterAggregateValue)
-    FPopupMenus.OnDataGroupFooterAggregateValue(this, column, Footer, Item, AValue, Node, processed);
+  if (!processed && FPopupMenus->OnDataGroupFooterAggregateValue)
+    FPopupMenus->OnDataGroupFooterAggregateValue(this, column, Footer, Item, AValue, Node, processed);
   return processed;
 }
 
@@ -266,8 +267,8 @@ bool TCustomDBGridVd::DoDataGroupFooterFinalizeValue(TAxisBarVd* Column, TGridDa
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterFinalizeValue())
     column->OnDataGroupFooterFinalizeValue()(this, column, Footer, Item, AValue, processed);
-  if (!processed && FPopupMenus.OnDataGroupFooterFinalizeValue)
-    FPopupMenus.OnDataGroupFooterFinalizeValue(this, column, Footer, Item, AValue, processed);
+  if (!processed && FPopupMenus->OnDataGroupFooterFinalizeValue)
+    FPopupMenus->OnDataGroupFooterFinalizeValue(this, column, Footer, Item, AValue, processed);
   return processed;
 }
 
@@ -279,9 +280,37 @@ bool TCustomDBGridVd::DoDataGroupFooterToDisplayText(TAxisBarVd* Column, TGridDa
   bool processed = false;
   if (column != nullptr && column->OnDataGroupFooterToDisplayText())
     column->OnDataGroupFooterToDisplayText()(this, column, Footer, Item, AValue, DisplayValue, processed);
-  if (!processed && FPopupMenus.OnDataGroupFooterToDisplayText)
-    FPopupMenus.OnDataGroupFooterToDisplayText(this, column, Footer, Item, AValue, DisplayValue, processed);
+  if (!processed && FPopupMenus->OnDataGroupFooterToDisplayText)
+    FPopupMenus->OnDataGroupFooterToDisplayText(this, column, Footer, Item, AValue, DisplayValue, processed);
   return processed;
+}
+
+ui::TPopupMenu* TCustomDBGridVd::GroupFooterPopupMenu() const {
+  return FPopupMenus->GroupFooterPopupMenu.get();
+}
+
+const TGridDataGroupFooterItemAggregateValueEvent& TCustomDBGridVd::OnDataGroupFooterAggregateValue() const {
+  return FPopupMenus->OnDataGroupFooterAggregateValue;
+}
+
+void TCustomDBGridVd::SetOnDataGroupFooterAggregateValue(TGridDataGroupFooterItemAggregateValueEvent Value) {
+  FPopupMenus->OnDataGroupFooterAggregateValue = std::move(Value);
+}
+
+const TGridDataGroupFooterItemFinalizeValueEvent& TCustomDBGridVd::OnDataGroupFooterFinalizeValue() const {
+  return FPopupMenus->OnDataGroupFooterFinalizeValue;
+}
+
+void TCustomDBGridVd::SetOnDataGroupFooterFinalizeValue(TGridDataGroupFooterItemFinalizeValueEvent Value) {
+  FPopupMenus->OnDataGroupFooterFinalizeValue = std::move(Value);
+}
+
+const TGridDataGroupFooterItemToDisplayTextEvent& TCustomDBGridVd::OnDataGroupFooterToDisplayText() const {
+  return FPopupMenus->OnDataGroupFooterToDisplayText;
+}
+
+void TCustomDBGridVd::SetOnDataGroupFooterToDisplayText(TGridDataGroupFooterItemToDisplayTextEvent Value) {
+  FPopupMenus->OnDataGroupFooterToDisplayText = std::move(Value);
 }
 
 }  // namespace vd

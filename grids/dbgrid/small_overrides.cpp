@@ -8,6 +8,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/filter/filter_edit.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/search_panel_control.h"
 #include "platform/gfx/style.h"
 

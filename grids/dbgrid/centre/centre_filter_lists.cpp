@@ -8,6 +8,7 @@
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/filter_text.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/scope.h"

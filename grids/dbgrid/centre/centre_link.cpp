@@ -1,5 +1,6 @@
 #include "components/tools/input_routines.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/ui/menus.h"
@@ -26,8 +27,8 @@ TDBGridVdCenter* TCustomDBGridVd::CenterOrDefault() const {
 void TCustomDBGridVd::IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift,
                                               rtl::Integer X, rtl::Integer Y) {
   bool processed = false;
-  if (FCentreLink.OnIndicatorTitleMouseDown)
-    FCentreLink.OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y, processed);
+  if (FCentreLink->OnIndicatorTitleMouseDown)
+    FCentreLink->OnIndicatorTitleMouseDown(this, Cell, Button, Shift, X, Y, processed);
   if (!processed) DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 
@@ -81,6 +82,14 @@ void TCustomDBGridVd::DefaultIndicatorTitleMouseDown(const TGridCoord& Cell, ui:
     selection->SelectAll();
   else
     selection->Rows()->SelectAll();
+}
+
+const TGridVdCellMouseEvent& TCustomDBGridVd::OnIndicatorTitleMouseDown() const {
+  return FCentreLink->OnIndicatorTitleMouseDown;
+}
+
+void TCustomDBGridVd::SetOnIndicatorTitleMouseDown(TGridVdCellMouseEvent Value) {
+  FCentreLink->OnIndicatorTitleMouseDown = std::move(Value);
 }
 
 }  // namespace vd

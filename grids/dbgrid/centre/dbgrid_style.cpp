@@ -1,3 +1,5 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 
 #include "components/grid/paint/grid_draw_style.h"
@@ -8,6 +10,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"
 #include "platform/ui/forms.h"

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"

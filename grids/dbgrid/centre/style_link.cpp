@@ -1,3 +1,4 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"

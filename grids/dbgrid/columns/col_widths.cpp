@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/rtl/numbers.h"
@@ -78,8 +79,8 @@ void TCustomDBGridVd::ColWidthsChanged() {
   if (hasData && LayoutLock() == 0 && UpdateLock() == 0)
     UpdateAllDataRowHeights();
   else
-    FLayoutState.ColWidthsChanged = true;
-  if (FLayoutState.OnColWidthsChanged) FLayoutState.OnColWidthsChanged(this);
+    FLayoutState->ColWidthsChanged = true;
+  if (FLayoutState->OnColWidthsChanged) FLayoutState->OnColWidthsChanged(this);
   if (gridFilter != nullptr) {
     gridFilter->EndUpdate();
     resume.Release();
@@ -134,7 +135,7 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
   STFilter()->BeginUpdate();
   rtl::ScopeExit followFilterRow([this] {
     STFilter()->EndUpdate();
-    if (FParts.FilterRow != nullptr) FParts.FilterRow->SetFilterCol(SelectedIndex());
+    if (FParts->FilterRow != nullptr) FParts->FilterRow->SetFilterCol(SelectedIndex());
     UpdateFilterEdit(false);
   });
   TDBGridColumnsVd* columns = Columns();
@@ -148,7 +149,7 @@ void TCustomDBGridVd::ColumnMoved(rtl::Integer FromIndex, rtl::Integer ToIndex) 
   const rtl::Integer to = GridColToDataCol(ToIndex);
   if (from < 0 || from >= columns->Count()) return;
   columns->Columns(from)->SetIndex(to);
-  if (FLayoutState.OnColumnMoved) FLayoutState.OnColumnMoved(this, from, to);
+  if (FLayoutState->OnColumnMoved) FLayoutState->OnColumnMoved(this, from, to);
 }
 
 // The block lands where the dragged column landed: after the nearest unselected column left
@@ -186,6 +187,22 @@ void TCustomDBGridVd::MoveSelectedColumns(rtl::Integer FromIndex, rtl::Integer T
     db::TField* field = order[i]->Field();
     if (field != nullptr) field->SetIndex(static_cast<rtl::Integer>(i));
   }
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnColWidthsChanged() const {
+  return FLayoutState->OnColWidthsChanged;
+}
+
+void TCustomDBGridVd::SetOnColWidthsChanged(rtl::TNotifyEvent Value) {
+  FLayoutState->OnColWidthsChanged = std::move(Value);
+}
+
+const TMovedEvent& TCustomDBGridVd::OnColumnMoved() const {
+  return FLayoutState->OnColumnMoved;
+}
+
+void TCustomDBGridVd::SetOnColumnMoved(TMovedEvent Value) {
+  FLayoutState->OnColumnMoved = std::move(Value);
 }
 
 }  // namespace vd

@@ -1,7 +1,10 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
 
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/rtl/filer.h"
 #include "platform/rtl/scope.h"
 

@@ -12,6 +12,8 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_parser.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"
 
 namespace vd {

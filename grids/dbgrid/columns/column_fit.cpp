@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "components/base/platform_helpers.h"
+#include "components/edit/combo_box/combo_box.h"
 #include "components/grid/inplace/inplace_edit.h"
 #include "components/tools/buttons/button_painting.h"
 #include "components/tools/painting/cell_text.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
@@ -15,6 +17,7 @@
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/fields.h"

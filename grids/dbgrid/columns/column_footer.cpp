@@ -1,7 +1,11 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column_footer.h"
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/rtl/scope.h"
 

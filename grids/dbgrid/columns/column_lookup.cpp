@@ -1,7 +1,9 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/data/variant_helpers.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 
 namespace vd {
 

@@ -3,6 +3,7 @@
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/gfx/style.h"
 
 namespace vd {
@@ -51,10 +52,10 @@ void TCustomDBGridVd::SelectDataColumn(rtl::Integer DataCol, rtl::Integer Direct
   // Until the layout sizes the grid to its columns, a column may have no grid column yet.
   if (DataColToGridCol(DataCol) >= ColCount() || Row() < 0) return;
   if (DataCol != SelectedIndex()) {
-    if (!FBinding.InColExit) {
+    if (!FBinding->InColExit) {
       const rtl::Integer before = SelectedIndex();
       {
-        rtl::TemporaryChange inColExit(FBinding.InColExit, true);
+        rtl::TemporaryChange inColExit(FBinding->InColExit, true);
         ColExit();
       }
       // The handler went elsewhere itself; its column stands.
@@ -96,6 +97,34 @@ void TCustomDBGridVd::RebuildColumnLookupCache(TColumnVd* Column) {
     Column->RebuildLookupCache();
   else
     Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::IndicatorOffset() const {
+  return FColumnsState->IndicatorOffset;
+}
+
+void TCustomDBGridVd::SetIndicatorOffset(rtl::Byte Value) {
+  FColumnsState->IndicatorOffset = Value;
+}
+
+TGridRowPanelVd* TCustomDBGridVd::RowPanel() const {
+  return FColumnsState->RowPanel.get();
+}
+
+TRowDetailPanelVd* TCustomDBGridVd::RowDetailPanel() const {
+  return FColumnsState->RowDetailPanel.get();
+}
+
+bool TCustomDBGridVd::AutoFitColWidths() const {
+  return FColumnsState->AutoFitColWidths;
+}
+
+rtl::Integer TCustomDBGridVd::StdDefaultRowHeight() const {
+  return FColumnsState->StdDefaultRowHeight;
+}
+
+bool TCustomDBGridVd::RowPanelActive() const {
+  return RowPanel() != nullptr && RowPanel()->Active();
 }
 
 }  // namespace vd

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/data/selection.h"
@@ -120,7 +121,7 @@ TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
   // Above the titles: the window's bottom edge stands 5 pixels over the title row.
   const int h = g.Source.Height();
   gfx::TRect& w = g.Window;
-  w.Left = FMouse.MoveMousePos.X - static_cast<int>(MoveFromCellOriginDistance());
+  w.Left = FMouse->MoveMousePos.X - static_cast<int>(MoveFromCellOriginDistance());
   w.Top = title.Top - h - 7;
   w.Right = w.Left + width + 2;
   w.Bottom = w.Top + h + 2;
@@ -205,9 +206,9 @@ void TCustomDBGridVd::StartRowPanelColumnMoving(ui::TShiftState, int X, int Y, r
   const TColumnVdInRowPanelPlacement& p = Columns()->Columns(DataCol)->RowPlacement();
   // The origin is the first column's title cell, already scrolled.
   const gfx::TPoint origin = RowPanelCellOrigin(0);
-  const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse.DownMousePos.X : FMouse.DownMousePos.X;
+  const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
   const gfx::TPoint offset{static_cast<int>(p.Left) + origin.X - pressX,
-                           static_cast<int>(p.Top) + origin.Y - FMouse.DownMousePos.Y};
+                           static_cast<int>(p.Top) + origin.Y - FMouse->DownMousePos.Y};
   BeginRowPanelColumnMoving(DataCol, offset, X, Y);
 }
 
@@ -230,20 +231,20 @@ void TCustomDBGridVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx:
   // Kept for a drag that goes on into the group panel.
   SetGroupPanelMovingColumn(column);
   SetGridState(gsColMovingVd);
-  FColumnMove.ToMoveColumnIndex = DataCol;
-  FColumnMove.ToMoveInRowLinePos = column->InRowLinePos();
-  FColumnMove.TopLeftCellOffset = Offset;
+  FColumnMove->ToMoveColumnIndex = DataCol;
+  FColumnMove->ToMoveInRowLinePos = column->InRowLinePos();
+  FColumnMove->TopLeftCellOffset = Offset;
   ShowRowPanelMoveMarker();
   const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
   const gfx::TSize size = RowPanelDragBoxSize(column);
-  FColumnMove.DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + size.cx, Y + Offset.Y + size.cy);
-  const gfx::TRect& r = FColumnMove.DragCellRect;
+  FColumnMove->DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + size.cx, Y + Offset.Y + size.cy);
+  const gfx::TRect& r = FColumnMove->DragCellRect;
   const int left = UseRightToLeftAlignment() ? ClientWidth() - r.Left - r.Width() : r.Left;
   GetGridDragBox()->StartShow(ClientToScreen(gfx::TPoint{left, r.Top}), r.Width(), r.Height());
 }
 
 void TCustomDBGridVd::MoveRowPanelDragBox() {
-  const gfx::TRect& r = FColumnMove.DragCellRect;
+  const gfx::TRect& r = FColumnMove->DragCellRect;
   const int left = UseRightToLeftAlignment() ? ClientWidth() - r.Left - r.Width() : r.Left;
   GetGridDragBox()->MoveToFor(ClientToScreen(gfx::TPoint{left, r.Top}));
 }
@@ -255,7 +256,7 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   TColumnVd* column = columns->Columns(pressed);
   const bool rtl = UseRightToLeftAlignment();
   const int x = rtl ? ClientWidth() - X : X;
-  const int probeY = std::max(0, Y + FColumnMove.TopLeftCellOffset.Y);
+  const int probeY = std::max(0, Y + FColumnMove->TopLeftCellOffset.Y);
 
   // Up in the group panel the column becomes a level to be.
   TDBGridVdDataGroupsVd* groups = DataGrouping();
@@ -296,38 +297,38 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   }
 
   const gfx::TSize size = RowPanelDragBoxSize(column);
-  const gfx::TPoint offset = FColumnMove.TopLeftCellOffset;
+  const gfx::TPoint offset = FColumnMove->TopLeftCellOffset;
   const gfx::TRect next(x + offset.X, Y + offset.Y, x + offset.X + size.cx, Y + offset.Y + size.cy);
-  const int pressX = rtl ? ClientWidth() - FMouse.DownMousePos.X : FMouse.DownMousePos.X;
-  if (next.TopLeft() != FColumnMove.DragCellRect.TopLeft()) {
+  const int pressX = rtl ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
+  if (next.TopLeft() != FColumnMove->DragCellRect.TopLeft()) {
     if ((next.Left < 0 && x < pressX) || (next.Right > ClientWidth() && x > pressX)) {
       RowPanelColumnMoveScroll(next, x);
     } else {
       StopTimer();
-      FColumnMove.DragCellRect = next;
+      FColumnMove->DragCellRect = next;
       MoveRowPanelDragBox();
     }
   } else if (TimerActive()) {
     RowPanelColumnMoveScroll(next, x);
   }
 
-  if ((target != FColumnMove.ToMoveColumnIndex || line != FColumnMove.ToMoveInRowLinePos) && target != pressed) {
-    FColumnMove.ToMoveColumnIndex = target;
-    FColumnMove.ToMoveInRowLinePos = line;
+  if ((target != FColumnMove->ToMoveColumnIndex || line != FColumnMove->ToMoveInRowLinePos) && target != pressed) {
+    FColumnMove->ToMoveColumnIndex = target;
+    FColumnMove->ToMoveInRowLinePos = line;
     ShowRowPanelMoveMarker();
   }
 }
 
 void TCustomDBGridVd::RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX) {
-  FColumnMove.DragCellRect = NewRect;
-  const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse.DownMousePos.X : FMouse.DownMousePos.X;
+  FColumnMove->DragCellRect = NewRect;
+  const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
   // Half the vertical step: sideways the panel scrolls by pixels, and a whole step jumps.
   const rtl::Integer step = VertAxis()->GetScrollStep() / 2;
   const rtl::Int64 oldPos = HorzRolStartVisPos();
   SetLeftPos(MouseX > pressX ? oldPos + step : oldPos - step);
   if (HorzRolStartVisPos() != oldPos) {
     Repaint();
-    FColumnMove.DragCellRect = Offset(NewRect, MouseX + FColumnMove.TopLeftCellOffset.X - NewRect.Left, 0);
+    FColumnMove->DragCellRect = Offset(NewRect, MouseX + FColumnMove->TopLeftCellOffset.X - NewRect.Left, 0);
     ResetTimer(60);
     ShowRowPanelMoveMarker();
   }
@@ -339,7 +340,7 @@ void TCustomDBGridVd::ShowRowPanelMoveMarker() {
   TDBGridColumnsVd* columns = Columns();
   if (pressed < 0 || pressed >= columns->Count()) return;
   const gfx::TPoint origin = RowPanelCellOrigin(0);
-  const rtl::Integer target = FColumnMove.ToMoveColumnIndex;
+  const rtl::Integer target = FColumnMove->ToMoveColumnIndex;
   int x = 0;
   if (target >= 0 && target < columns->Count()) {
     const TColumnVdInRowPanelPlacement& p = columns->Columns(target)->RowPlacement();
@@ -349,7 +350,7 @@ void TCustomDBGridVd::ShowRowPanelMoveMarker() {
     x = origin.X + static_cast<int>(HorzRolStartVisPos()) - 1;
   }
   const rtl::Integer step = InRowPanelLineHeight() + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
-  const int y = origin.Y + static_cast<int>(FColumnMove.ToMoveInRowLinePos * step);
+  const int y = origin.Y + static_cast<int>(FColumnMove->ToMoveInRowLinePos * step);
   if (UseRightToLeftAlignment()) x = ClientWidth() - x;
   const gfx::TPoint pos = ClientToScreen(gfx::TPoint{x, y});
   TGridMoveLineVd* line = GetGridMoveLine();
@@ -366,11 +367,11 @@ void TCustomDBGridVd::EndRowPanelColumnMoving(bool Drop) {
   StopTimer();
   const rtl::Integer pressed = PressedDataCol();
   TDBGridColumnsVd* columns = Columns();
-  rtl::Integer target = FColumnMove.ToMoveColumnIndex;
+  rtl::Integer target = FColumnMove->ToMoveColumnIndex;
   if (!Drop || pressed < 0 || pressed >= columns->Count() || target == pressed) return;
   TColumnVd* column = columns->Columns(pressed);
   auto update = rtl::ScopedUpdate(*columns);
-  column->SetInRowLinePos(FColumnMove.ToMoveInRowLinePos);
+  column->SetInRowLinePos(FColumnMove->ToMoveInRowLinePos);
   if (target >= columns->Count()) target = columns->Count() - 1;
   if (target >= 0) {
     // The last of the columns ending where the target ends, or before: the dragged one goes
@@ -392,6 +393,18 @@ void TCustomDBGridVd::EndRowPanelColumnMoving(bool Drop) {
     SetGroupDataMovingIndex(-1);
     groups->GroupLevels()->Delete(level->Index());
   }
+}
+
+rtl::Integer TCustomDBGridVd::ToMoveColumnIndex() const {
+  return FColumnMove->ToMoveColumnIndex;
+}
+
+rtl::Integer TCustomDBGridVd::ToMoveInRowLinePos() const {
+  return FColumnMove->ToMoveInRowLinePos;
+}
+
+gfx::TRect TCustomDBGridVd::DragCellRect() const {
+  return FColumnMove->DragCellRect;
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 
 namespace vd {
 
@@ -17,6 +18,38 @@ void TCustomDBGridVd::SetTitleFont(gfx::TFont* Value) {
   if (TitleParams() == nullptr) return;
   TitleParams()->SetFont(Value);
   if (Options().Contains(dgTitles)) LayoutChanged();
+}
+
+TDBGridTitleParamsVd* TCustomDBGridVd::TitleParams() const {
+  return FColumnParts->TitleParams.get();
+}
+
+void TCustomDBGridVd::SetTitleParams(TDBGridTitleParamsVd* Value) {
+  FColumnParts->TitleParams->Assign(Value);
+}
+
+TSTDBGridVdFilter* TCustomDBGridVd::STFilter() const {
+  return FColumnParts->STFilter.get();
+}
+
+void TCustomDBGridVd::SetSTFilter(TSTDBGridVdFilter* Value) {
+  FColumnParts->STFilter->Assign(Value);
+}
+
+bool TCustomDBGridVd::UpdateFields() const {
+  return FColumnParts->UpdateFields;
+}
+
+void TCustomDBGridVd::SetUpdateFields(bool Value) {
+  FColumnParts->UpdateFields = Value;
+}
+
+TColumnDefValuesVd* TCustomDBGridVd::ColumnDefValues() const {
+  return static_cast<TColumnDefValuesVd*>(AxisBarDefValues());
+}
+
+void TCustomDBGridVd::SetColumnDefValues(TColumnDefValuesVd* Value) {
+  SetAxisBarDefValues(Value);
 }
 
 }  // namespace vd

@@ -1,3 +1,5 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column_title.h"
 
 #include "components/tools/buttons/button_painting.h"
@@ -7,6 +9,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/numbers.h"
 

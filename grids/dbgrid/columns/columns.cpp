@@ -1,7 +1,10 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/columns.h"
 
 #include <algorithm>
 
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -206,17 +207,17 @@ rtl::Integer TCustomDBGridVd::CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Nod
   rtl::Owned<gfx::TFont> saved(rtl::Create<gfx::TFont>());
   saved->Assign(canvas->Font());
   rtl::ScopeExit restore([canvas, &saved] { canvas->Font()->Assign(saved.get()); });
-  return FParts.TitleHeader->MeasureLevels(Node, canvas);
+  return FParts->TitleHeader->MeasureLevels(Node, canvas);
 }
 
 TDBGridMultiTitleTreeListVd* TCustomDBGridVd::HeadTree() const {
   // The axis grid's making may lay out before the title header is made.
-  return FParts.TitleHeader != nullptr ? FParts.TitleHeader->HeadTree() : nullptr;
+  return FParts->TitleHeader != nullptr ? FParts->TitleHeader->HeadTree() : nullptr;
 }
 
-std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() { return FParts.TitleHeader->LeafFields(); }
+std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() { return FParts->TitleHeader->LeafFields(); }
 
-const std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() const { return FParts.TitleHeader->LeafFields(); }
+const std::vector<TLeafFieldVd>& TCustomDBGridVd::LeafFieldArr() const { return FParts->TitleHeader->LeafFields(); }
 
 // --- The title header's host.
 

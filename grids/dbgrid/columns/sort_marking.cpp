@@ -4,6 +4,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 
 namespace vd {
 
@@ -57,6 +58,10 @@ rtl::Integer SortMarkedColumnCountVd(TCustomDBGridVd* Grid) {
   for (rtl::Integer i = 0; i < list->Count(); ++i)
     if (list->Column(i) != nullptr) ++count;
   return count;
+}
+
+TColumnsVdList* TCustomDBGridVd::SortMarkedColumns() const {
+  return FColumnParts->SortMarkedColumns.get();
 }
 
 }  // namespace vd

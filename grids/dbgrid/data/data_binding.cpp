@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
@@ -10,8 +11,8 @@
 namespace vd {
 
 void TCustomDBGridVd::SetTryUseMemTableInt(bool Value) {
-  if (FBinding.TryUseMemTableInt == Value) return;
-  FBinding.TryUseMemTableInt = Value;
+  if (FBinding->TryUseMemTableInt == Value) return;
+  FBinding->TryUseMemTableInt = Value;
   UpdateIntMemTable();
   // Rows laid out through the table's view, or through the link's buffer, change with it.
   if (HandleAllocated() && !ComponentState().Contains(rtl::csLoading)) LayoutChanged();
@@ -58,7 +59,7 @@ void TCustomDBGridVd::UpdateIntMemTable() {
   if (oldTable != nullptr) {
     oldTable->UnregisterEventReceiver(this);
     // The search filter object belongs to the table that made it.
-    if (rtl::TObject* filter = std::exchange(FBinding.FilterObj, nullptr); filter != nullptr)
+    if (rtl::TObject* filter = std::exchange(FBinding->FilterObj, nullptr); filter != nullptr)
       oldTable->ReleaseFilterObject(filter);
   }
   if (newTable != nullptr) {
@@ -80,35 +81,35 @@ bool TCustomDBGridVd::GroupedInstantReading() const {
 // cannot reach; otherwise it is one of those records.
 void TCustomDBGridVd::InstantReadEnter(rtl::Integer DataRow) {
   if (!ViewScrolling()) {
-    FBinding.OldActiveRecord = DataLink()->ActiveRecord();
+    FBinding->OldActiveRecord = DataLink()->ActiveRecord();
     DataLink()->SetActiveRecord(DataRow);
     return;
   }
   IMemTableVd* table = IntMemTable();
   if (!GroupedInstantReading()) {
-    FBinding.OldActiveRecord = table->GetCurrentViewRecNo();
+    FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
     table->BeginRecordReading(DataRow);
     return;
   }
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* node =
       DataRow >= 0 && DataRow < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow) : nullptr;
-  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding.InstantReadDataNodes;
+  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding->InstantReadDataNodes;
   if (nodes.empty() || nodes.back() != nullptr)
     nodes.push_back(node);
   else
     nodes.back() = node;
-  FBinding.OldActiveRecord = table->GetCurrentViewRecNo();
+  FBinding->OldActiveRecord = table->GetCurrentViewRecNo();
   if (node != nullptr && node->NodeType() != dntDataGroupFooterVd) table->BeginRecordReading(node->DataSetRecordViewNo());
 }
 
 void TCustomDBGridVd::InstantReadLeave() {
-  rtl::ScopeExit forget([this] { FBinding.OldActiveRecord = -1; });
+  rtl::ScopeExit forget([this] { FBinding->OldActiveRecord = -1; });
   if (!ViewScrolling()) {
-    DataLink()->SetActiveRecord(FBinding.OldActiveRecord);
+    DataLink()->SetActiveRecord(FBinding->OldActiveRecord);
     return;
   }
-  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding.InstantReadDataNodes;
+  std::vector<TGroupDataTreeNodeVd*>& nodes = FBinding->InstantReadDataNodes;
   if (!nodes.empty()) {
     TGroupDataTreeNodeVd* node = nodes.back();
     // The bottom slot stays, empty, so that the next enter reuses it.
@@ -135,7 +136,7 @@ rtl::Integer TCustomDBGridVd::InstantReadRecordCount() const {
 }
 
 TGroupDataTreeNodeVd* TCustomDBGridVd::InstantReadCurDataNode() const {
-  return FBinding.InstantReadDataNodes.empty() ? nullptr : FBinding.InstantReadDataNodes.back();
+  return FBinding->InstantReadDataNodes.empty() ? nullptr : FBinding->InstantReadDataNodes.back();
 }
 
 bool TCustomDBGridVd::IsCurrentDataRow(rtl::Integer Index) const {
@@ -188,6 +189,18 @@ void TCustomDBGridVd::DoExit() {
     keepFocus.Release();
   }
   TCustomDBAxisGridVd::DoExit();
+}
+
+bool TCustomDBGridVd::TryUseMemTableInt() const {
+  return FBinding->TryUseMemTableInt;
+}
+
+rtl::TObject* TCustomDBGridVd::FilterObj() const {
+  return FBinding->FilterObj;
+}
+
+void TCustomDBGridVd::SetFilterObj(rtl::TObject* Value) {
+  FBinding->FilterObj = Value;
 }
 
 }  // namespace vd

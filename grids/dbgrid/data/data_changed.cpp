@@ -1,5 +1,6 @@
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/data/grid_data_link.h"
 
 namespace vd {
@@ -31,9 +32,9 @@ void TCustomDBGridVd::CreateWnd() {
 }
 
 void TCustomDBGridVd::DataChanged() {
-  if (FLayoutState.SuppressDataSetChanged) return;
+  if (FLayoutState->SuppressDataSetChanged) return;
   TCustomDBAxisGridVd::DataChanged();
-  if (!HandleAllocated() || FLayoutState.SumListRecalcing) return;
+  if (!HandleAllocated() || FLayoutState->SumListRecalcing) return;
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   const bool grouped = grouping != nullptr && grouping->IsGroupingWorks();
   // The group tree is in the middle of its own change; its end brings the grid up to date.
@@ -49,7 +50,7 @@ void TCustomDBGridVd::DataChanged() {
   if (grouped && DataLink()->Active() && dataSet != nullptr && dataSet->State() == db::dsBrowse && UpdateLock() == 0)
     grouping->GroupDataTree()->RebuildDataTreeEx(IntMemTable());
   if (ComponentState().Contains(rtl::csDesigning) && SumList() != nullptr && SumList()->Active()) {
-    rtl::TemporaryChange<bool> recalcing(FLayoutState.SumListRecalcing, true);
+    rtl::TemporaryChange<bool> recalcing(FLayoutState->SumListRecalcing, true);
     SumList()->RecalcAll();
   }
   // Noted before the layout: the end of a layout brings the bars up to date already, after
@@ -68,6 +69,18 @@ void TCustomDBGridVd::DataChanged() {
   InvalidateEditor();
   UpdateRowDetailPanel();
   Invalidate();
+}
+
+bool TCustomDBGridVd::SuppressDataSetChanged() const {
+  return FLayoutState->SuppressDataSetChanged;
+}
+
+void TCustomDBGridVd::SetSuppressDataSetChanged(bool Value) {
+  FLayoutState->SuppressDataSetChanged = Value;
+}
+
+bool TCustomDBGridVd::SumListRecalcing() const {
+  return FLayoutState->SumListRecalcing;
 }
 
 }  // namespace vd

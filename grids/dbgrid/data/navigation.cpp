@@ -1,6 +1,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
@@ -56,11 +57,27 @@ bool TCustomDBGridVd::GetBof() const {
 
 void TCustomDBGridVd::ColEnter() {
   if (SelectionActive()) UpdateIme();
-  if (FBinding.OnColEnter) FBinding.OnColEnter(this);
+  if (FBinding->OnColEnter) FBinding->OnColEnter(this);
 }
 
 void TCustomDBGridVd::ColExit() {
-  if (FBinding.OnColExit) FBinding.OnColExit(this);
+  if (FBinding->OnColExit) FBinding->OnColExit(this);
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnColEnter() const {
+  return FBinding->OnColEnter;
+}
+
+void TCustomDBGridVd::SetOnColEnter(rtl::TNotifyEvent Value) {
+  FBinding->OnColEnter = std::move(Value);
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnColExit() const {
+  return FBinding->OnColExit;
+}
+
+void TCustomDBGridVd::SetOnColExit(rtl::TNotifyEvent Value) {
+  FBinding->OnColExit = std::move(Value);
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -34,34 +35,34 @@ void TCustomDBGridVd::SaveBookmark() {
   if (!DataLink()->Active()) return;
   db::TDataSet* data = DataLink()->DataSet();
   if (ViewScrolling()) {
-    FPosition.LockedBookmark = data->Bookmark();
-    FPosition.LookedOffset = Row() - TopRow();
+    FPosition->LockedBookmark = data->Bookmark();
+    FPosition->LookedOffset = Row() - TopRow();
     return;
   }
-  FPosition.LookedOffset = BufferMiddleOffset();
+  FPosition->LookedOffset = BufferMiddleOffset();
   const rtl::Integer active = DataLink()->ActiveRecord();
-  const rtl::Integer anchor = active - FPosition.LookedOffset;
+  const rtl::Integer anchor = active - FPosition->LookedOffset;
   if (anchor >= 1 && anchor <= DataLink()->RecordCount() - 1) {
     DataLink()->SetActiveRecord(anchor);
     rtl::ScopeExit back([this, active] { DataLink()->SetActiveRecord(active); });
-    FPosition.LockedBookmark = data->Bookmark();
+    FPosition->LockedBookmark = data->Bookmark();
   } else {
-    FPosition.LookedOffset = 0;
-    FPosition.LockedBookmark = data->Bookmark();
+    FPosition->LookedOffset = 0;
+    FPosition->LockedBookmark = data->Bookmark();
   }
 }
 
 void TCustomDBGridVd::RestoreBookmark() {
   if (!DataLink()->Active()) return;
-  if (!BookmarkInVisibleView(FPosition.LockedBookmark)) return;
+  if (!BookmarkInVisibleView(FPosition->LockedBookmark)) return;
   if (DataLink()->ActiveRecord() >= DataLink()->RecordCount()) return;
   db::TDataSet* data = DataLink()->DataSet();
   if (ViewScrolling()) {
-    ViewPositionBack(&FPosition.LockedBookmark);
+    ViewPositionBack(&FPosition->LockedBookmark);
     return;
   }
-  data->GotoBookmark(FPosition.LockedBookmark);
-  data->MoveBy(FPosition.LookedOffset);
+  data->GotoBookmark(FPosition->LockedBookmark);
+  data->MoveBy(FPosition->LookedOffset);
 }
 
 // The record's row goes back to its place in the view, as far as the rows reach; the steps
@@ -70,7 +71,7 @@ void TCustomDBGridVd::ViewPositionBack(const db::TBookmark* Bookmark) {
   rtl::ScopeExit repaint([this] { Invalidate(); });
   auto paintLock = rtl::ScopedPaintLock(*this);
   if (Bookmark != nullptr) DataLink()->DataSet()->GotoBookmark(*Bookmark);
-  SafeSetTopRow(Row() - FPosition.LookedOffset);
+  SafeSetTopRow(Row() - FPosition->LookedOffset);
 }
 
 bool TCustomDBGridVd::BookmarkInVisibleView(const db::TBookmark& Bookmark) {
@@ -83,25 +84,25 @@ void TCustomDBGridVd::SaveVertPos(const rtl::String& KeyFieldNames) {
   if (!DataLink()->Active()) return;
   db::TDataSet* data = DataLink()->DataSet();
   if (ViewScrolling()) {
-    FPosition.LookedKeyValue = data->FieldValues(KeyFieldNames);
-    FPosition.LookedOffset = Row() - TopRow();
+    FPosition->LookedKeyValue = data->FieldValues(KeyFieldNames);
+    FPosition->LookedOffset = Row() - TopRow();
     return;
   }
-  FPosition.LookedOffset = BufferMiddleOffset();
-  data->MoveBy(-FPosition.LookedOffset);
-  FPosition.LookedKeyValue = data->FieldValues(KeyFieldNames);
-  data->MoveBy(FPosition.LookedOffset);
+  FPosition->LookedOffset = BufferMiddleOffset();
+  data->MoveBy(-FPosition->LookedOffset);
+  FPosition->LookedKeyValue = data->FieldValues(KeyFieldNames);
+  data->MoveBy(FPosition->LookedOffset);
 }
 
 void TCustomDBGridVd::RestoreVertPos(const rtl::String& KeyFieldNames) {
   if (!DataLink()->Active()) return;
   db::TDataSet* data = DataLink()->DataSet();
-  if (!data->Locate(KeyFieldNames, FPosition.LookedKeyValue, db::TLocateOptions{})) return;
+  if (!data->Locate(KeyFieldNames, FPosition->LookedKeyValue, db::TLocateOptions{})) return;
   if (ViewScrolling()) {
     ViewPositionBack(nullptr);
     return;
   }
-  data->MoveBy(FPosition.LookedOffset);
+  data->MoveBy(FPosition->LookedOffset);
 }
 
 rtl::Integer TCustomDBGridVd::DataRowToRecNo(rtl::Integer DataRow) {
@@ -135,7 +136,7 @@ bool TCustomDBGridVd::CanEditByAllowedOperations() {
 // The limit counts data columns, not the base grid's: the base grid's scrolling count already
 // lacks the trailing columns laid out, so it would refuse a count the layout can give.
 void TCustomDBGridVd::SetContraColCount(rtl::Integer Value) {
-  if (Value == FPosition.ContraColCount) return;
+  if (Value == FPosition->ContraColCount) return;
   const bool loading = ComponentState().Contains(rtl::csLoading);
   if (!loading) {
     if (Value < 0) throw EInvalidGridOperationVd(kContraColCountNegativeText);
@@ -143,7 +144,7 @@ void TCustomDBGridVd::SetContraColCount(rtl::Integer Value) {
     if (columnsKnown && Value >= Columns()->Count() - FrozenCols())
       throw EInvalidGridOperationVd(kContraColCountTooLargeText);
   }
-  FPosition.ContraColCount = Value;
+  FPosition->ContraColCount = Value;
   LayoutChanged();
   if (!loading && ComponentState().Contains(rtl::csDesigning) && RowPanelActive() && Value > 0)
     ui::ShowMessage(kContraColCountRowPanelText);
@@ -152,30 +153,30 @@ void TCustomDBGridVd::SetContraColCount(rtl::Integer Value) {
 // --- Row colours.
 
 gfx::TColor TCustomDBGridVd::EvenRowColor() const {
-  return FCreate.EvenRowColorStored ? FPosition.EvenRowColor : Color();
+  return FCreate->EvenRowColorStored ? FPosition->EvenRowColor : Color();
 }
 
 void TCustomDBGridVd::SetEvenRowColor(gfx::TColor Value) {
   const bool changed = Value != EvenRowColor();
-  FPosition.EvenRowColor = Value;
-  FCreate.EvenRowColorStored = true;
+  FPosition->EvenRowColor = Value;
+  FCreate->EvenRowColorStored = true;
   if (changed) Invalidate();
 }
 
-gfx::TColor TCustomDBGridVd::OddRowColor() const { return FCreate.OddRowColorStored ? FPosition.OddRowColor : Color(); }
+gfx::TColor TCustomDBGridVd::OddRowColor() const { return FCreate->OddRowColorStored ? FPosition->OddRowColor : Color(); }
 
 void TCustomDBGridVd::SetOddRowColor(gfx::TColor Value) {
   const bool changed = Value != OddRowColor();
-  FPosition.OddRowColor = Value;
-  FCreate.OddRowColorStored = true;
+  FPosition->OddRowColor = Value;
+  FCreate->OddRowColorStored = true;
   if (changed) Invalidate();
 }
 
 // --- The indicator title's menu.
 
 void TCustomDBGridVd::BuildIndicatorTitleMenu(ui::TPopupMenu*& PopupMenu) {
-  if (FPosition.OnBuildIndicatorTitleMenu)
-    FPosition.OnBuildIndicatorTitleMenu(this, PopupMenu);
+  if (FPosition->OnBuildIndicatorTitleMenu)
+    FPosition->OnBuildIndicatorTitleMenu(this, PopupMenu);
   else
     DefaultBuildIndicatorTitleMenu(PopupMenu);
 }
@@ -193,9 +194,33 @@ void TCustomDBGridVd::SetTitleImages(gfx::TCustomImageList* Value) {
 }
 
 void TCustomDBGridVd::SetEditButtonsShowOptions(TEditButtonsShowOptionsVd Value) {
-  if (Value == FPosition.EditButtonsShowOptions) return;
-  FPosition.EditButtonsShowOptions = Value;
+  if (Value == FPosition->EditButtonsShowOptions) return;
+  FPosition->EditButtonsShowOptions = Value;
   Invalidate();
+}
+
+rtl::Integer TCustomDBGridVd::ContraColCount() const {
+  return FPosition->ContraColCount;
+}
+
+bool TCustomDBGridVd::EvenRowColorStored() const {
+  return FCreate->EvenRowColorStored;
+}
+
+bool TCustomDBGridVd::OddRowColorStored() const {
+  return FCreate->OddRowColorStored;
+}
+
+const TDBGridVdBuildIndicatorTitleMenu& TCustomDBGridVd::OnBuildIndicatorTitleMenu() const {
+  return FPosition->OnBuildIndicatorTitleMenu;
+}
+
+void TCustomDBGridVd::SetOnBuildIndicatorTitleMenu(TDBGridVdBuildIndicatorTitleMenu Value) {
+  FPosition->OnBuildIndicatorTitleMenu = std::move(Value);
+}
+
+TEditButtonsShowOptionsVd TCustomDBGridVd::EditButtonsShowOptions() const {
+  return FPosition->EditButtonsShowOptions;
 }
 
 }  // namespace vd

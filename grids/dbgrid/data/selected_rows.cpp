@@ -5,6 +5,7 @@
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/db/data_source.h"
 #include "platform/rtl/scope.h"
@@ -134,8 +135,24 @@ TGridRect TBookmarkListVd::SelectionToGridRect() {
 // --- The grid's side.
 
 void TCustomDBGridVd::DoSelectedRowsItemChanged(const db::TBookmark& Item, rtl::TListNotification Action) {
-  if (ComponentState().Contains(rtl::csDestroying) || !FColumnsState.OnSelectedRowsItemChanged) return;
-  FColumnsState.OnSelectedRowsItemChanged(this, Item, Action);
+  if (ComponentState().Contains(rtl::csDestroying) || !FColumnsState->OnSelectedRowsItemChanged) return;
+  FColumnsState->OnSelectedRowsItemChanged(this, Item, Action);
+}
+
+TBookmarkListVd* TCustomDBGridVd::SelectedRows() const {
+  return FColumnsState->Bookmarks.get();
+}
+
+TDBGridVdSelection* TCustomDBGridVd::SelectionVd() const {
+  return FColumnsState->Selection.get();
+}
+
+const TDBGridSelectedRowsItemChangedVd& TCustomDBGridVd::OnSelectedRowsItemChanged() const {
+  return FColumnsState->OnSelectedRowsItemChanged;
+}
+
+void TCustomDBGridVd::SetOnSelectedRowsItemChanged(TDBGridSelectedRowsItemChangedVd Value) {
+  FColumnsState->OnSelectedRowsItemChanged = std::move(Value);
 }
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "platform/db/data_source.h"
@@ -607,7 +608,7 @@ void TCustomDBGridVd::DoSelectionChanged() {
   for (TDBGridVdScrollBarPanelControl* panel : {HorzScrollBarPanelControl(), VertScrollBarPanelControl()})
     if (panel != nullptr && panel->Visible()) panel->GridSelectionChanged();
   GroupedSelectionChanged();
-  if (FSelectionState.OnSelectionChanged) FSelectionState.OnSelectionChanged(this);
+  if (FSelectionState->OnSelectionChanged) FSelectionState->OnSelectionChanged(this);
 }
 
 void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
@@ -628,6 +629,18 @@ void TCustomDBGridVd::AxisBarRemoving(TAxisBarVd* Bar) {
     // A column selection left empty is no selection, as a rebuild of the layout would find.
     if (selection->SelectionType() == gstColumns) selection->UpdateState();
   }
+}
+
+TDBGridVdSelection* TCustomDBGridVd::SearchFilterSelection() const {
+  return FSelectionState->SearchFilterSelection.get();
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnSelectionChanged() const {
+  return FSelectionState->OnSelectionChanged;
+}
+
+void TCustomDBGridVd::SetOnSelectionChanged(rtl::TNotifyEvent Value) {
+  FSelectionState->OnSelectionChanged = std::move(Value);
 }
 
 }  // namespace vd

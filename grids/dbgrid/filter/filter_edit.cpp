@@ -1,3 +1,4 @@
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/filter_list_items.h"
@@ -36,7 +37,7 @@ bool FilterRowWindowFocused(ui::TWinControl* Control) {
 void TCustomDBGridVd::DrawSubTitleCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                        TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                        rtl::Integer DataCol) {
-  FParts.FilterRow->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
+  FParts->FilterRow->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
 }
 
 TDBGridFilterCellLookVd TCustomDBGridVd::TPartHostVd::FilterCellLook(const TDBGridPartCellVd& Cell) {
@@ -94,14 +95,14 @@ void TCustomDBGridVd::TPartHostVd::DrawFilterButton(const TDBGridFilterCellLookV
 
 // --- State.
 
-bool TCustomDBGridVd::FilterEditMode() { return FParts.FilterRow != nullptr && FParts.FilterRow->EditMode(); }
+bool TCustomDBGridVd::FilterEditMode() { return FParts->FilterRow != nullptr && FParts->FilterRow->EditMode(); }
 
 TInplaceFilterEditVd* TCustomDBGridVd::FilterEdit() const {
-  return FParts.FilterRow != nullptr ? FParts.FilterRow->Editor() : nullptr;
+  return FParts->FilterRow != nullptr ? FParts->FilterRow->Editor() : nullptr;
 }
 
 rtl::Integer TCustomDBGridVd::FilterCol() const {
-  return FParts.FilterRow != nullptr ? FParts.FilterRow->FilterCol() : -1;
+  return FParts->FilterRow != nullptr ? FParts->FilterRow->FilterCol() : -1;
 }
 
 bool TCustomDBGridVd::ColumnHasFilterCell(rtl::Integer DataCol) const {
@@ -118,7 +119,7 @@ rtl::String TCustomDBGridVd::GetColumnFilterText(rtl::Integer DataCol) const {
 }
 
 bool TCustomDBGridVd::CanShowFilterEditor() {
-  if (FParts.FilterRow == nullptr || !FParts.FilterRow->EditMode()) return false;
+  if (FParts->FilterRow == nullptr || !FParts->FilterRow->EditMode()) return false;
   TDBGridVdSelection* selection = SelectionVd();
   return selection == nullptr || selection->SelectionType() == gstNon || !OptionsVd().Contains(dghClearSelection);
 }
@@ -128,7 +129,7 @@ TInplaceFilterEditVd* TCustomDBGridVd::CreateFilterEditor() { return rtl::Create
 // --- Entering and leaving the row: the part's work.
 
 void TCustomDBGridVd::SetFilterEditMode(bool Value) {
-  if (FParts.FilterRow == nullptr || FParts.FilterRow->EditMode() == Value) return;
+  if (FParts->FilterRow == nullptr || FParts->FilterRow->EditMode() == Value) return;
   if (Value)
     StartFilterEdit(SelectedIndex());
   else
@@ -138,19 +139,19 @@ void TCustomDBGridVd::SetFilterEditMode(bool Value) {
 // The axis grid's construction, before the parts are made, and a construction that stopped
 // there and tears down reach these too.
 void TCustomDBGridVd::StartFilterEdit(rtl::Integer DataCol) {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->StartEdit(DataCol);
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->StartEdit(DataCol);
 }
 
 void TCustomDBGridVd::StopFilterEdit() {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->StopEdit();
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->StopEdit();
 }
 
 void TCustomDBGridVd::HideFilterEditor() {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->HideEditor();
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->HideEditor();
 }
 
 void TCustomDBGridVd::FilterColumnRemoved(TColumnVd* Column) {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->ColumnRemoved(Column);
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->ColumnRemoved(Column);
 }
 
 void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
@@ -163,13 +164,13 @@ void TCustomDBGridVd::UpdateFilterFromEditor(rtl::Integer DataCol) {
 }
 
 void TCustomDBGridVd::CommitFilterEdit() {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->CommitEdit();
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->CommitEdit();
 }
 
 // --- Placing the editor.
 
 void TCustomDBGridVd::UpdateFilterEdit(bool RefreshText) {
-  if (FParts.FilterRow != nullptr) FParts.FilterRow->UpdateEdit(RefreshText);
+  if (FParts->FilterRow != nullptr) FParts->FilterRow->UpdateEdit(RefreshText);
 }
 
 // --- What the filter row asks of the grid for its editor.
@@ -324,7 +325,7 @@ void TCustomDBGridVd::InitFilterEditor(rtl::Integer DataCol) {
 
 void TCustomDBGridVd::FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items) {
   bool processed = false;
-  if (FFilterRow.OnFillSTFilterListValues) FFilterRow.OnFillSTFilterListValues(this, Column, Items, processed);
+  if (FFilterRow->OnFillSTFilterListValues) FFilterRow->OnFillSTFilterListValues(this, Column, Items, processed);
   if (Column != nullptr && Column->OnFillSTFilterListValues())
     Column->OnFillSTFilterListValues()(this, Column, Items, processed);
   if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr && centre->OnFillSTFilterListValues())
@@ -415,10 +416,18 @@ void TCustomDBGridVd::InternalApplyFilter() {
     if (SumList() != nullptr && SumList()->Active()) SumList()->RecalcAll();
     Invalidate();
   });
-  if (FFilterApply.OnApplyFilter)
-    FFilterApply.OnApplyFilter(this);
+  if (FFilterApply->OnApplyFilter)
+    FFilterApply->OnApplyFilter(this);
   else
     DefaultApplyFilter();
+}
+
+const TDBGridVdFillSTFilterListValuesEvent& TCustomDBGridVd::OnFillSTFilterListValues() const {
+  return FFilterRow->OnFillSTFilterListValues;
+}
+
+void TCustomDBGridVd::SetOnFillSTFilterListValues(TDBGridVdFillSTFilterListValuesEvent Value) {
+  FFilterRow->OnFillSTFilterListValues = std::move(Value);
 }
 
 }  // namespace vd

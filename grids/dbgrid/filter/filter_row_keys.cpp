@@ -3,6 +3,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/db/data_source.h"
@@ -14,7 +15,7 @@ void TCustomDBGridVd::EditorKeyDown(ui::TControl* Editor, win::WORD& Key, ui::TS
   TCustomDBAxisGridVd::EditorKeyDown(Editor, Key, Shift);
   TInplaceFilterEditVd* edit = FilterEdit();
   if (Key == 0 || edit == nullptr || Editor != edit) return;
-  FParts.FilterRow->EditorKeyDown(
+  FParts->FilterRow->EditorKeyDown(
       Key, Shift, {static_cast<int>(edit->Text().size()), edit->SelStart(), edit->SelLength(), edit->ListVisible()});
 }
 
@@ -24,7 +25,7 @@ void TCustomDBGridVd::EditorKeyPress(ui::TControl* Editor, char16_t& Key) {
 }
 
 void TCustomDBGridVd::MoveFilterEditToColumn(rtl::Integer Direction, bool ToEnd, rtl::Word& Key) {
-  FParts.FilterRow->MoveToColumn(Direction, ToEnd, Key);
+  FParts->FilterRow->MoveToColumn(Direction, ToEnd, Key);
 }
 
 }  // namespace vd

@@ -8,6 +8,9 @@
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 

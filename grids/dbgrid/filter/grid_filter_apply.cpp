@@ -1,5 +1,6 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -41,6 +42,22 @@ void TCustomDBGridVd::DefaultFillSTFilterListCommandValues(TColumnVd* Column, rt
 void TCustomDBGridVd::DefaultFillSTFilterListDataValues(TColumnVd* Column, rtl::TStrings* Items) {
   if (TDBGridVdCenter* centre = CenterOrDefault(); centre != nullptr)
     centre->DefaultFillSTFilterListDataValues(this, Column, Items);
+}
+
+TColumnVd* TCustomDBGridVd::InTitleFilterListboxColumn() const {
+  return FFilterApply->InTitleFilterListboxColumn;
+}
+
+TGridDataGroupLevelVd* TCustomDBGridVd::InTitleFilterListboxGroupLevel() const {
+  return FFilterApply->InTitleFilterListboxGroupLevel;
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnApplyFilter() const {
+  return FFilterApply->OnApplyFilter;
+}
+
+void TCustomDBGridVd::SetOnApplyFilter(rtl::TNotifyEvent Value) {
+  FFilterApply->OnApplyFilter = std::move(Value);
 }
 
 }  // namespace vd

@@ -1,6 +1,8 @@
 // TCustomDBGridVd: the filter row's current cell, which a column whose filter is hidden
 // cannot hold.
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/paint/cell_area.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -107,13 +108,13 @@ void TCustomDBGridVd::ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRec
     if (params->FormHeight() > 0) form->SetHeight(params->FormHeight());
   }
 
-  FFilterApply.InTitleFilterListboxColumn = Column;
-  FTitleFilterForm.Visible = true;
-  FTitleFilterForm.Form = form;
+  FFilterApply->InTitleFilterListboxColumn = Column;
+  FTitleFilterForm->Visible = true;
+  FTitleFilterForm->Form = form;
   // A form that fails to show is not open.
   rtl::ScopeExit notShown([this] {
-    FTitleFilterForm.Visible = false;
-    FTitleFilterForm.Form = nullptr;
+    FTitleFilterForm->Visible = false;
+    FTitleFilterForm->Form = nullptr;
   });
   dropDown->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? daRight : daLeft, dynParams.get(),
                            sysParams.get(),
@@ -136,8 +137,8 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
     win::PostMessage(Handle(), win::WM_USER, static_cast<win::WPARAM>(Handle()),
                      reinterpret_cast<win::LPARAM>(buttonObj));
   auto* column = dynamic_cast<TColumnVd*>(buttonObj);
-  FTitleFilterForm.Visible = false;
-  FTitleFilterForm.Form = nullptr;
+  FTitleFilterForm->Visible = false;
+  FTitleFilterForm->Form = nullptr;
   // The level was the closed form's: the lists opened next are a title's, or another box's.
   SetInTitleFilterListboxGroupLevel(nullptr);
   rtl::ScopeExit repaint([this] { Invalidate(); });
@@ -148,13 +149,13 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   InternalApplyFilter();
 }
 
-bool TCustomDBGridVd::InTitleFilterListboxVisible() const { return FTitleFilterForm.Visible; }
+bool TCustomDBGridVd::InTitleFilterListboxVisible() const { return FTitleFilterForm->Visible; }
 
 // Closed unaccepted, unless the focus went into the form itself: the cell editor that
 // loses the focus asks, and the form takes the focus when it opens over the editor.
 void TCustomDBGridVd::HideInTitleFilterListbox() {
-  ui::TCustomForm* form = FTitleFilterForm.Form;
-  if (!FTitleFilterForm.Visible || form == nullptr) return;
+  ui::TCustomForm* form = FTitleFilterForm->Form;
+  if (!FTitleFilterForm->Visible || form == nullptr) return;
   if (form->HandleAllocated() && !ComponentState().Contains(rtl::csDestroying)) {
     const win::HWND focus = win::GetFocus();
     if (win::GetActiveWindow() == form->Handle() || focus == form->Handle() || win::IsChild(form->Handle(), focus))
@@ -162,6 +163,10 @@ void TCustomDBGridVd::HideInTitleFilterListbox() {
   }
   IDropDownFormVd* dropDown = nullptr;
   if (rtl::Supports(form, dropDown)) dropDown->Close();
+}
+
+void TCustomDBGridVd::SetInTitleFilterListboxGroupLevel(TGridDataGroupLevelVd* Value) {
+  FFilterApply->InTitleFilterListboxGroupLevel = Value;
 }
 
 }  // namespace vd

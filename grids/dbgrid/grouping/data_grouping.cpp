@@ -1,3 +1,5 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 
 #include "grids/axis/axis_grid_data_link.h"
@@ -8,6 +10,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/rtl/numbers.h"
 
 namespace vd {

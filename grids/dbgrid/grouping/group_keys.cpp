@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"

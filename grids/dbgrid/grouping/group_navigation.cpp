@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "platform/db/dataset.h"
@@ -67,13 +68,13 @@ bool TCustomDBGridVd::GroupingWorks() const {
 // compared, never followed, until the tree shows it still holds the node: first at the
 // index it last had, then anywhere in the visible list, last anywhere in the tree.
 TGroupDataTreeNodeVd* TCustomDBGridVd::CurGroupDataNode() const {
-  TGroupDataTreeNodeVd* node = FGroupNav.CurNode;
+  TGroupDataTreeNodeVd* node = FGroupNav->CurNode;
   if (node == nullptr || !GroupingWorks()) return nullptr;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
-  const rtl::Integer index = FGroupNav.CurFlatIndex;
+  const rtl::Integer index = FGroupNav->CurFlatIndex;
   if (index >= 0 && index < tree->FlatVisibleCount() && tree->FlatVisibleItem(index) == node) return node;
-  FGroupNav.CurFlatIndex = tree->IndexOfVisibleNode(node);
-  if (FGroupNav.CurFlatIndex >= 0 || NodeInTree(tree, node)) return node;
+  FGroupNav->CurFlatIndex = tree->IndexOfVisibleNode(node);
+  if (FGroupNav->CurFlatIndex >= 0 || NodeInTree(tree, node)) return node;
   return nullptr;
 }
 
@@ -104,11 +105,11 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
       tree->RebuildFlatVisibleList();
     }
     // The caller's node is one the tree holds, so its row is known without a search.
-    FGroupNav.CurNode = Node;
-    FGroupNav.CurFlatIndex = tree->FlatIndexOfNode(Node);
+    FGroupNav->CurNode = Node;
+    FGroupNav->CurFlatIndex = tree->FlatIndexOfNode(Node);
   }
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
-  rtl::Integer target = current != nullptr ? FGroupNav.CurFlatIndex : -1;
+  rtl::Integer target = current != nullptr ? FGroupNav->CurFlatIndex : -1;
   target = target >= 0 ? target + TopDataOffset() : FixedRowCount();
   if (target >= RowCount()) target = FixedRowCount();
   const rtl::Integer oldTop = TopRow();
@@ -116,7 +117,7 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
   if (target != Row() && target < RowCount()) {
     InvalidateRow(Row());
     if (!recordNode) HideEditor();
-    const bool scroll = !keep && MoveDataSet && !FMouse.LockAutoShowCurCell;
+    const bool scroll = !keep && MoveDataSet && !FMouse->LockAutoShowCurCell;
     const bool scrollHorz = scroll && !RowPanelActive() && recordNode && !Options().Contains(dgRowSelect);
     MoveCurrent(Col(), target, scrollHorz, scroll);
     if (RowPanelActive() && scroll) ScrollToPanelColumn(SelectedIndex());
@@ -149,8 +150,8 @@ void TCustomDBGridVd::SetCurrentDataNode(TGroupDataTreeNodeVd* Node, bool MoveDa
 void TCustomDBGridVd::SelectVisibleDataNode(TGroupDataTreeNodeVd* Node, bool MoveDataSet) {
   if (!GroupingWorks()) return;
   if (Node == nullptr) {
-    FGroupNav.CurNode = nullptr;
-    FGroupNav.CurFlatIndex = -1;
+    FGroupNav->CurNode = nullptr;
+    FGroupNav->CurFlatIndex = -1;
     return;
   }
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
@@ -187,11 +188,11 @@ void TCustomDBGridVd::SelectDataNodeByViewRecNo(rtl::Integer ViewRecNo) { Select
 // --- Moving.
 
 rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
-  FGroupNav.ListEof = false;
+  FGroupNav->ListEof = false;
   if (!GroupingWorks()) return 0;
   TGridGroupDataTreeVd* tree = DataGrouping()->GroupDataTree();
   TGroupDataTreeNodeVd* current = CurGroupDataNode();
-  const rtl::Integer index = current != nullptr ? FGroupNav.CurFlatIndex : -1;
+  const rtl::Integer index = current != nullptr ? FGroupNav->CurFlatIndex : -1;
   DataLink()->UpdateRecord();
   db::TDataSet* dataSet = DataLink()->DataSet();
   if (Distance != 0 && InEditingState(dataSet)) {
@@ -202,21 +203,21 @@ rtl::Integer TCustomDBGridVd::GroupMoveBy(rtl::Integer Distance, bool Append) {
   }
   const rtl::Integer count = tree->FlatVisibleCount();
   if (count == 0) {
-    FGroupNav.ListBof = true;
-    FGroupNav.ListEof = true;
+    FGroupNav->ListBof = true;
+    FGroupNav->ListEof = true;
     return 0;
   }
   // Without a current node the move counts from the first row.
   const rtl::Integer from = std::max<rtl::Integer>(index, 0);
   if (Distance <= 0) {
     if (from + Distance < 0) {
-      FGroupNav.ListBof = true;
+      FGroupNav->ListBof = true;
       Distance = -from;
     }
   } else {
-    FGroupNav.ListBof = false;
+    FGroupNav->ListBof = false;
     if (from + Distance > count - 1) {
-      FGroupNav.ListEof = true;
+      FGroupNav->ListEof = true;
       if (current != nullptr && current->NodeType() == dntDataSetRecordVd && index == count - 1) {
         // The next record number of the last group: where a record added now belongs.
         rtl::Variant key = DataGrouping()->GetKeyValueForViewRecNo(current->DataSetRecordViewNo());
@@ -262,7 +263,7 @@ void TCustomDBGridVd::SyncDataSetToDataNode() {
 }
 
 void TCustomDBGridVd::GroupDataSetPosChanged() {
-  if (InternalUpdatingDatasetPos() || FGroupNav.LockRowPosFromDatasetPos > 0 || !GroupingWorks()) return;
+  if (InternalUpdatingDatasetPos() || FGroupNav->LockRowPosFromDatasetPos > 0 || !GroupingWorks()) return;
   const rtl::Integer viewRecNo = IntMemTable()->GetCurrentViewRecNo();
   // A group or footer row stays current while the dataset stands on the record it put it on:
   // a relayout that follows the dataset must not move the row into a group opened under it.
@@ -282,14 +283,14 @@ void TCustomDBGridVd::GroupDataSetPosChanged() {
 void TCustomDBGridVd::DataInsert() {
   if (GroupingWorks())
     DataGrouping()->SetInsertingKeyValue(DataGrouping()->GetKeyValueForViewRecNo(IntMemTable()->GetCurrentViewRecNo()));
-  FGroupNav.DataAdding = true;
-  rtl::ScopeExit done([this] { FGroupNav.DataAdding = false; });
+  FGroupNav->DataAdding = true;
+  rtl::ScopeExit done([this] { FGroupNav->DataAdding = false; });
   DataLink()->DataSet()->Insert();
 }
 
 void TCustomDBGridVd::DataAppend() {
-  FGroupNav.DataAdding = true;
-  rtl::ScopeExit done([this] { FGroupNav.DataAdding = false; });
+  FGroupNav->DataAdding = true;
+  rtl::ScopeExit done([this] { FGroupNav->DataAdding = false; });
   DataLink()->DataSet()->Append();
 }
 
@@ -414,6 +415,26 @@ void TCustomDBGridVd::GroupedSelectionChanged() {
   if (DataGrouping() != nullptr && DataGrouping()->Active() && SelectionVd() != nullptr &&
       SelectionVd()->SelectionType() == gstRecordBookmarks)
     Invalidate();
+}
+
+bool TCustomDBGridVd::DataAdding() const {
+  return FGroupNav->DataAdding;
+}
+
+bool TCustomDBGridVd::GroupListBof() const {
+  return FGroupNav->ListBof;
+}
+
+bool TCustomDBGridVd::GroupListEof() const {
+  return FGroupNav->ListEof;
+}
+
+void TCustomDBGridVd::LockRowPosFromDatasetPos() {
+  ++FGroupNav->LockRowPosFromDatasetPos;
+}
+
+void TCustomDBGridVd::UnlockRowPosFromDatasetPos() {
+  --FGroupNav->LockRowPosFromDatasetPos;
 }
 
 }  // namespace vd

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
@@ -86,7 +87,7 @@ rtl::Integer TCustomDBGridVd::GroupRowBandLeft() {
 }
 
 bool TCustomDBGridVd::GroupRowDrawn(TGroupDataTreeNodeVd* Node) const {
-  return FGroupingState.DrawnGroupList->IndexOf(Node) >= 0;
+  return FGroupingState->DrawnGroupList->IndexOf(Node) >= 0;
 }
 
 // --- Selection.
@@ -183,7 +184,7 @@ void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, con
   if (g.State.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
       IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
     DrawFocusRectangle(g.Canvas, gfx::TRect{g.GlyphBox.Left, g.Top, g.Right, g.ContentBottom}, gfx::TRect{});
-  FGroupingState.DrawnGroupList->Add(Node);
+  FGroupingState->DrawnGroupList->Add(Node);
 }
 
 TCustomDBGridVd::TGroupRowPaintVd TCustomDBGridVd::GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping,
@@ -258,7 +259,7 @@ void TCustomDBGridVd::ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer Data
   params->SetGroupRowText(G.Text);
   params->SetFont(canvas->Font());
   params->SetState(G.State);
-  if (FGroupPaint.OnDataGroupGetRowParams) FGroupPaint.OnDataGroupGetRowParams(this, G.Node, params);
+  if (FGroupPaint->OnDataGroupGetRowParams) FGroupPaint->OnDataGroupGetRowParams(this, G.Node, params);
   G.Color = params->Color();
   G.Text = params->GroupRowText();
   canvas->Font()->Assign(params->Font());
@@ -381,7 +382,7 @@ void TCustomDBGridVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, T
   params->SetFont(canvas->Font());
   params->SetState(State);
   params->SetValue(value);
-  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, FooterNode, Item, params);
+  if (FFooterPaint->OnDataGroupGetFooterParams) FFooterPaint->OnDataGroupGetFooterParams(this, FooterNode, Item, params);
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
   canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
@@ -436,7 +437,7 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   params->SetFont(canvas->Font());
   params->SetState(state);
   params->SetValue(value);
-  if (FFooterPaint.OnDataGroupGetFooterParams) FFooterPaint.OnDataGroupGetFooterParams(this, Node, item, params);
+  if (FFooterPaint->OnDataGroupGetFooterParams) FFooterPaint->OnDataGroupGetFooterParams(this, Node, item, params);
   canvas->Font()->Assign(params->Font());
   FillWith(canvas, r, params->Color());
   if (state.Contains(gdCurrent) && highlighted && IsThemedSelectionStyle(state))
@@ -521,6 +522,14 @@ void TCustomDBGridVd::DrawGroupIndent(rtl::Integer ACol, rtl::Integer ARow, cons
     FillWith(canvas, r, level->Color());
     if (vertLines) FillWith(canvas, gfx::TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, rightColor);
   }
+}
+
+const TDBGridVdDataGroupGetGroupRowParamsEvent& TCustomDBGridVd::OnDataGroupGetRowParams() const {
+  return FGroupPaint->OnDataGroupGetRowParams;
+}
+
+void TCustomDBGridVd::SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value) {
+  FGroupPaint->OnDataGroupGetRowParams = std::move(Value);
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -17,25 +18,25 @@
 
 namespace vd {
 
-TDBGridGroupPanelVd* TCustomDBGridVd::GroupPanelPart() const { return FParts.GroupPanel.get(); }
+TDBGridGroupPanelVd* TCustomDBGridVd::GroupPanelPart() const { return FParts->GroupPanel.get(); }
 
-bool TCustomDBGridVd::CalcTopIndent() { return FParts.GroupPanel->CalcTopIndent(); }
+bool TCustomDBGridVd::CalcTopIndent() { return FParts->GroupPanel->CalcTopIndent(); }
 
-void TCustomDBGridVd::LayoutGroupPanelBoxes() { FParts.GroupPanel->LayoutBoxes(); }
+void TCustomDBGridVd::LayoutGroupPanelBoxes() { FParts->GroupPanel->LayoutBoxes(); }
 
 void TCustomDBGridVd::DrawOutBoundaryTop(const gfx::TRect& ARect) {
-  if (!FParts.GroupPanel->DrawBand(ARect)) TCustomDBAxisGridVd::DrawOutBoundaryTop(ARect);
+  if (!FParts->GroupPanel->DrawBand(ARect)) TCustomDBAxisGridVd::DrawOutBoundaryTop(ARect);
 }
 
 void TCustomDBGridVd::DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level) {
-  FParts.GroupPanel->DrawBox(Rect, Level);
+  FParts->GroupPanel->DrawBox(Rect, Level);
 }
 
 void TCustomDBGridVd::GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  FParts.GroupPanel->MouseDown(Button, Shift, X, Y);
+  FParts->GroupPanel->MouseDown(Button, Shift, X, Y);
 }
 
-void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y) { FParts.GroupPanel->TrackBox(X, Y); }
+void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y) { FParts->GroupPanel->TrackBox(X, Y); }
 
 // --- The group panel's host: the band's place and measures.
 
@@ -144,7 +145,7 @@ bool TCustomDBGridVd::TPartHostVd::PointInTitleFilterButton(const gfx::TPoint& P
 
 void TCustomDBGridVd::TPartHostVd::PressBoxFilterButton(TDBGridVdDataGroupLevelVd* Level, const gfx::TRect& Inner,
                                                         const gfx::TRect& ButtonRect) {
-  FGrid->FMouse.TrackingStateRect = ButtonRect;
+  FGrid->FMouse->TrackingStateRect = ButtonRect;
   if (FGrid->InTitleFilterListboxVisible()) return;
   FGrid->SetInTitleFilterListboxGroupLevel(Level);
   FGrid->ShowTitleFilterDropDown(Level->Column(), Inner);

@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/group_panel.h"
@@ -16,22 +17,22 @@ namespace vd {
 
 void TCustomDBGridVd::CalcGroupPanelDropPoint(int X, int, gfx::TPoint& Point, rtl::Integer& Height,
                                               rtl::Integer& Index) {
-  FParts.GroupPanel->DropPoint(X, Point, Height, Index);
+  FParts->GroupPanel->DropPoint(X, Point, Height, Index);
 }
 
-void TCustomDBGridVd::StartGroupPanelMoving(ui::TShiftState, int X, int) { FParts.GroupPanel->StartMoving(X); }
+void TCustomDBGridVd::StartGroupPanelMoving(ui::TShiftState, int X, int) { FParts->GroupPanel->StartMoving(X); }
 
-void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) { FParts.GroupPanel->Moving(Shift, X, Y); }
+void TCustomDBGridVd::GroupPanelMoving(ui::TShiftState Shift, int X, int Y) { FParts->GroupPanel->Moving(Shift, X, Y); }
 
 void TCustomDBGridVd::EndGroupPanelMoving(ui::TShiftState, int X, int, bool Drop) {
-  FParts.GroupPanel->EndMoving(X, Drop);
+  FParts->GroupPanel->EndMoving(X, Drop);
 }
 
-void TCustomDBGridVd::GroupPanelTitleClickRelease() { FParts.GroupPanel->TitleClickRelease(); }
+void TCustomDBGridVd::GroupPanelTitleClickRelease() { FParts->GroupPanel->TitleClickRelease(); }
 
-TColumnVd* TCustomDBGridVd::GroupPanelMovingColumn() const { return FParts.GroupPanel->MovingColumn(); }
+TColumnVd* TCustomDBGridVd::GroupPanelMovingColumn() const { return FParts->GroupPanel->MovingColumn(); }
 
-void TCustomDBGridVd::SetGroupPanelMovingColumn(TColumnVd* Value) { FParts.GroupPanel->SetMovingColumn(Value); }
+void TCustomDBGridVd::SetGroupPanelMovingColumn(TColumnVd* Value) { FParts->GroupPanel->SetMovingColumn(Value); }
 
 // --- The group panel's host: the drag.
 
@@ -83,6 +84,14 @@ rtl::Integer TCustomDBGridVd::TPartHostVd::VisibleColumnCount() {
 
 void TCustomDBGridVd::TPartHostVd::KeepCurrentNodeVisible() {
   FGrid->SelectVisibleDataNode(FGrid->CurGroupDataNode(), false);
+}
+
+rtl::Integer TCustomDBGridVd::GroupDataMovingIndex() const {
+  return FMouse->GroupDataMovingIndex;
+}
+
+void TCustomDBGridVd::SetGroupDataMovingIndex(rtl::Integer Value) {
+  FMouse->GroupDataMovingIndex = Value;
 }
 
 }  // namespace vd

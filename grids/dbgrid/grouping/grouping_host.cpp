@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
@@ -82,7 +83,7 @@ rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node)
   } else {
     height = (level->RowLines() > 0 ? level->RowLines() * text : 0) + level->RowHeight();
   }
-  if (!FGroupPaint.OnDataGroupGetRowParams || Node->NodeType() != dntDataGroupVd) return height;
+  if (!FGroupPaint->OnDataGroupGetRowParams || Node->NodeType() != dntDataGroupVd) return height;
   IMemTableVd* table = IntMemTable();
   const bool reading = table != nullptr && Node->DataSetRecordViewNo() >= 0;
   if (reading) table->BeginRecordReading(Node->DataSetRecordViewNo());
@@ -96,7 +97,7 @@ rtl::Integer TCustomDBGridVd::CalcGroupNodeRowHeight(TGroupDataTreeNodeVd* Node)
   params->SetGroupRowText(level->GetGroupRowText(Node));
   params->SetFont(Canvas()->Font());
   params->SetState(TGridDrawState());
-  FGroupPaint.OnDataGroupGetRowParams(this, Node, params);
+  FGroupPaint->OnDataGroupGetRowParams(this, Node, params);
   if (params->Images() != nullptr) height = std::max(height, params->Images()->Height() + 2);
   return height;
 }
@@ -108,8 +109,8 @@ rtl::Integer TCustomDBGridVd::DataRowHeight() { return CalcCurrentRowHeight(); }
 // that brings the list back meanwhile is not followed again.
 void TCustomDBGridVd::FlatListChanged() {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
-  if (IsLoading() || grouping == nullptr || !grouping->IsGroupingWorks() || FGroupPaint.FlatListChanging) return;
-  rtl::TemporaryChange<bool> changing(FGroupPaint.FlatListChanging, true);
+  if (IsLoading() || grouping == nullptr || !grouping->IsGroupingWorks() || FGroupPaint->FlatListChanging) return;
+  rtl::TemporaryChange<bool> changing(FGroupPaint->FlatListChanging, true);
   IMemTableVd* table = IntMemTable();
   const bool emptyView = table == nullptr || table->GetViewRecordCount() == 0;
   const rtl::Integer rows = TopDataOffset() + grouping->GroupDataTree()->FlatVisibleCount() + (emptyView ? 1 : 0);
@@ -141,8 +142,28 @@ void TCustomDBGridVd::RefreshFlatRowHeight(rtl::Integer FlatIndex) {
 
 bool TCustomDBGridVd::CurrentRowSelected() { return SelectedRows() != nullptr && SelectedRows()->CurrentRowSelected(); }
 
-bool TCustomDBGridVd::InternalUpdatingDatasetPos() { return FGroupingState.InternalUpdatingDatasetPos; }
+bool TCustomDBGridVd::InternalUpdatingDatasetPos() { return FGroupingState->InternalUpdatingDatasetPos; }
 
-void TCustomDBGridVd::SetInternalUpdatingDatasetPos(bool Value) { FGroupingState.InternalUpdatingDatasetPos = Value; }
+void TCustomDBGridVd::SetInternalUpdatingDatasetPos(bool Value) { FGroupingState->InternalUpdatingDatasetPos = Value; }
+
+void TCustomDBGridVd::SetDataGrouping(TDBGridVdDataGroupsVd* Value) {
+  FGroupingState->DataGrouping->Assign(Value);
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnActiveGroupingStructChanged() const {
+  return FGroupingHost->OnActiveGroupingStructChanged;
+}
+
+void TCustomDBGridVd::SetOnActiveGroupingStructChanged(rtl::TNotifyEvent Value) {
+  FGroupingHost->OnActiveGroupingStructChanged = std::move(Value);
+}
+
+const TDBGridVdGroupGetRowTextEvent& TCustomDBGridVd::OnDataGroupGetRowText() const {
+  return FGroupingHost->OnDataGroupGetRowText;
+}
+
+void TCustomDBGridVd::SetOnDataGroupGetRowText(TDBGridVdGroupGetRowTextEvent Value) {
+  FGroupingHost->OnDataGroupGetRowText = std::move(Value);
+}
 
 }  // namespace vd

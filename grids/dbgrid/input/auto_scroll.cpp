@@ -2,6 +2,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/win/input.h"
 
 namespace vd {
@@ -74,7 +75,7 @@ void TCustomDBGridVd::ColumnSelectingAutoScroll() {
 
 void TCustomDBGridVd::TrackingAutoScroll() {
   const gfx::TRect data = ShownDataRect();
-  const gfx::TPoint& mouse = FMouse.DownMousePos;
+  const gfx::TPoint& mouse = FMouse->DownMousePos;
   const TOvershootVd vert = Overshoot(mouse.Y, data.Top, data.Bottom);
   TOvershootVd horz = Overshoot(mouse.X, data.Left, data.Right);
   // Mirrored, left is onwards; the distance stays the pixels past the edge either way.
@@ -92,7 +93,7 @@ void TCustomDBGridVd::TrackingAutoScroll() {
     rtl::ScopeExit endUpdate([this] { EndUpdate(); });
     // The records passed join the selection as the keyboard's row step with selection
     // would have them, while the drag still holds the left button.
-    if (state != dgsRectSelecting && rows != 0) SelectionMoveBy(FMouse.MouseShift.Contains(ui::ssLeft), rows, true);
+    if (state != dgsRectSelecting && rows != 0) SelectionMoveBy(FMouse->MouseShift.Contains(ui::ssLeft), rows, true);
     if (horz.Direction != 0 && DataTracking()) {
       if (horz.Direction < 0 && LeftCol() > FixedColCount())
         SetLeftCol(LeftCol() - 1);
@@ -113,6 +114,11 @@ void TCustomDBGridVd::TrackingAutoScroll() {
   }
   if (UpdateLock() == 0) Update();
   ResetTimer(StepInterval(distance, 15));
+}
+
+void TCustomDBGridVd::SetRecordedMouse(const gfx::TPoint& Pos, ui::TShiftState Shift) {
+  FMouse->DownMousePos = Pos;
+  FMouse->MouseShift = Shift;
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
 
@@ -184,7 +185,7 @@ void TCustomDBGridVd::RowPanelVertMove(bool Down) {
     SelectDataColumn(next->Index(), 0, false);
   } else {
     // The cell comes into view with the record, from its top or its bottom.
-    rtl::TemporaryChange<bool> lockShow(FMouse.LockAutoShowCurCell, Down);
+    rtl::TemporaryChange<bool> lockShow(FMouse->LockAutoShowCurCell, Down);
     if (MoveBy(Down ? 1 : -1) != 0)
       SelectDataColumn((Down ? columns->GetTopColumn(column) : columns->GetBottomColumn(column))->Index(), 0, false);
   }

@@ -6,6 +6,7 @@
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/ui/forms.h"
@@ -80,7 +81,7 @@ bool TCustomDBGridVd::TitleFilterEditorFocused() const {
 }
 
 void TCustomDBGridVd::CellClick(TColumnVd* Column) {
-  if (FEditingGates.OnCellClick) FEditingGates.OnCellClick(Column);
+  if (FEditingGates->OnCellClick) FEditingGates->OnCellClick(Column);
 }
 
 void TCustomDBGridVd::EditingChanged() {
@@ -88,7 +89,7 @@ void TCustomDBGridVd::EditingChanged() {
   // The indicator shows the editing mark on the row it last drew as current. That row may be
   // gone (an appended record on a full page, then the dataset closed); the notice this runs
   // in must reach the data source's other links all the same.
-  const rtl::Integer row = FEditingGates.SelRow;
+  const rtl::Integer row = FEditingGates->SelRow;
   if (Options().Contains(dgIndicator) && row >= 0 && row < RowCount()) InvalidateCell(0, row);
 }
 
@@ -102,6 +103,22 @@ rtl::String TCustomDBGridVd::GetEditText(rtl::Integer ACol, rtl::Integer) {
   if (column == nullptr || !DataLink()->Active()) return {};
   column->GetEditText();
   return EditText();
+}
+
+const TDBGridVdClickEvent& TCustomDBGridVd::OnCellClick() const {
+  return FEditingGates->OnCellClick;
+}
+
+void TCustomDBGridVd::SetOnCellClick(TDBGridVdClickEvent Value) {
+  FEditingGates->OnCellClick = std::move(Value);
+}
+
+rtl::Integer TCustomDBGridVd::SelRow() const {
+  return FEditingGates->SelRow;
+}
+
+void TCustomDBGridVd::SetSelRow(rtl::Integer Value) {
+  FEditingGates->SelRow = Value;
 }
 
 }  // namespace vd

@@ -11,6 +11,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -60,9 +61,9 @@ void TCustomDBGridVd::InvalidateHotCell(const TGridCoord& Cell) {
   InvalidateCell(Cell.X, Cell.Y);
 }
 
-bool TCustomDBGridVd::HotTrackMultiTitleOver() const { return FParts.TitleHeader->LeafOver(); }
+bool TCustomDBGridVd::HotTrackMultiTitleOver() const { return FParts->TitleHeader->LeafOver(); }
 
-bool TCustomDBGridVd::MouseInTrackRowRect() const { return FParts.TitleHeader->MouseInTitleRow(); }
+bool TCustomDBGridVd::MouseInTrackRowRect() const { return FParts->TitleHeader->MouseInTitleRow(); }
 
 void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   // A layout in the making has no cells to hit-test beyond what the base grids know.
@@ -93,7 +94,7 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   SetHotTrackInCellControl(control);
   InvalidateHotRows(this, hot, oldCell);
   TrackGroupPanelBox(X, Y, inGroupPanel);
-  FParts.TitleHeader->TrackTitleRow(hot, oldCell);
+  FParts->TitleHeader->TrackTitleRow(hot, oldCell);
 }
 
 void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell) {
@@ -127,8 +128,8 @@ void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot,
   const bool inDataColumn = Hot.Y >= 0 && Hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
   // A leaf entered straight from another title must not keep the other title's part, so
   // the leaf part is followed over a new cell too.
-  const bool leafOver = !Panel && inDataColumn && FParts.TitleHeader->LeafAt(Hot.X, Hot.Y, Y);
-  if (FParts.TitleHeader->SetLeafOver(leafOver) && Hot == OldCell) InvalidateHotCell(Hot);
+  const bool leafOver = !Panel && inDataColumn && FParts->TitleHeader->LeafAt(Hot.X, Hot.Y, Y);
+  if (FParts->TitleHeader->SetLeafOver(leafOver) && Hot == OldCell) InvalidateHotCell(Hot);
   if (Hot != OldCell || !inDataColumn) return;
   TColumnVd* column = Columns()->Columns(hotDataCol);
   SetHotTrackAxisBar(column);
@@ -137,8 +138,8 @@ void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot,
     int inX = X - CellBounds.Left;
     if (UseRightToLeftAlignment()) inX = CellBounds.Width() - 1 - inX;
     const rtl::Integer button = Panel ? -1 : GetHotEditButtonAtPos(Hot.X, Hot.Y, Y - CellBounds.Top, inX, column);
-    if (button != FHotTracking.EditButton) {
-      FHotTracking.EditButton = button;
+    if (button != FHotTracking->EditButton) {
+      FHotTracking->EditButton = button;
       InvalidateHotCell(Hot);
     }
   }
@@ -150,15 +151,15 @@ void TCustomDBGridVd::TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot
   const bool indicatorCell = Hot.X == 0 && HasIndicatorColumn() && Hot.Y >= TopDataOffset() && Hot.Y < RowCount();
   if (Hot == OldCell && !indicatorCell) return;
   if (!indicatorCell) {
-    if (!InGroupPanel) FHotTracking.EditButton = -1;
+    if (!InGroupPanel) FHotTracking->EditButton = -1;
     return;
   }
   rtl::Integer button = -1;
   if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd) &&
       gfx::PtInRect(RowselCheckboxRect(Hot), gfx::TPoint{X, Y}))
     button = 1;
-  if (button != FHotTracking.EditButton) {
-    FHotTracking.EditButton = button;
+  if (button != FHotTracking->EditButton) {
+    FHotTracking->EditButton = button;
     if (Hot == OldCell) InvalidateHotCell(Hot);
   }
 }
@@ -186,13 +187,13 @@ void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
   TDBGridVdDataGroupsVd* groups = DataGrouping();
   if (groups == nullptr || !groups->GroupPanelVisible()) return;
   rtl::Integer hotLevel = -1;
-  rtl::Integer hotButton = FHotTracking.EditButton;
+  rtl::Integer hotButton = FHotTracking->EditButton;
   if (InGroupPanel) {
     hotButton = -1;
     const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
     for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
       TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
-      gfx::TRect inner = FParts.GroupPanel->BoxClientRect(level);
+      gfx::TRect inner = FParts->GroupPanel->BoxClientRect(level);
       gfx::InflateRect(inner, -1, -1);
       if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
       hotLevel = i;
@@ -200,13 +201,13 @@ void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
       if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
     }
   }
-  const rtl::Integer oldLevel = FHotTracking.GroupLevelIdx;
-  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking.EditButton)) return;
+  const rtl::Integer oldLevel = FHotTracking->GroupLevelIdx;
+  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking->EditButton)) return;
   for (const rtl::Integer i : {oldLevel, hotLevel})
     if (i >= 0 && i < groups->ActiveGroupLevelsCount())
-      FParts.GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
-  FHotTracking.GroupLevelIdx = hotLevel;
-  if (InGroupPanel) FHotTracking.EditButton = hotButton;
+      FParts->GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
+  FHotTracking->GroupLevelIdx = hotLevel;
+  if (InGroupPanel) FHotTracking->EditButton = hotButton;
 }
 
 rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,
@@ -231,7 +232,7 @@ rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Inte
 rtl::Integer TCustomDBGridVd::TitleFilterButtonHitTest(rtl::Integer ACol, rtl::Integer ARow, const gfx::TPoint& Pt,
                                                        gfx::TRect& ButtonRect, TColumnVd* Column,
                                                        const gfx::TRect& ACellRect) {
-  return FParts.TitleHeader->FilterButtonHitTest(ACol, ARow, Pt, ButtonRect, Column, ACellRect);
+  return FParts->TitleHeader->FilterButtonHitTest(ACol, ARow, Pt, ButtonRect, Column, ACellRect);
 }
 
 void TCustomDBGridVd::UpdateCellTextBoundsAtPos(rtl::Integer ACol, rtl::Integer ARow) {
@@ -291,5 +292,17 @@ bool TCustomDBGridVd::TPartHostVd::PointInFilterButton(const gfx::TPoint& Pt, co
 }
 
 void TCustomDBGridVd::TPartHostVd::InvalidateTitles() { FGrid->InvalidateTitle(); }
+
+rtl::Integer TCustomDBGridVd::HotTrackEditButton() const {
+  return FHotTracking->EditButton;
+}
+
+rtl::Integer TCustomDBGridVd::HotTrackGroupLevelIdx() const {
+  return FHotTracking->GroupLevelIdx;
+}
+
+void TCustomDBGridVd::SetHotTrackGroupLevelIdx(rtl::Integer Value) {
+  FHotTracking->GroupLevelIdx = Value;
+}
 
 }  // namespace vd

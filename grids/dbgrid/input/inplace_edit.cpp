@@ -2,6 +2,7 @@
 // of an empty required field, the focus leaving, the row panel's repainting, and the inner
 // edit that keeps a double click from stepping the value.
 
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/input/inplace_edit.h"
 
 #include "components/grid/lists/popup_list_box.h"

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -65,7 +66,7 @@ bool TCustomDBGridVd::ConfirmDelete() {
 // Ctrl decides, before the base grid runs the event and the steps, whether a selecting run
 // of keys flips the rows it passes.
 void TCustomDBGridVd::KeyDown(rtl::Word& Key, ui::TShiftState Shift) {
-  FMouse.AntiSelection = Shift.Contains(ui::ssCtrl) || !OptionsVd().Contains(dghClearSelection);
+  FMouse->AntiSelection = Shift.Contains(ui::ssCtrl) || !OptionsVd().Contains(dghClearSelection);
   TCustomDBAxisGridVd::KeyDown(Key, Shift);
 }
 
@@ -296,7 +297,7 @@ void TCustomDBGridVd::EscapeKeyDown() {
   DataLink()->Reset();
   if (Options().Contains(dgMultiSelect)) SelectedRows()->Clear();
   SelectionVd()->Clear();
-  FMouse.Selecting = false;
+  FMouse->Selecting = false;
   if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
   const TGridStateVd state = GridState();
   const TDBGridVdState ownState = DBGridVdState();
@@ -319,7 +320,7 @@ void TCustomDBGridVd::KeyPress(char16_t& Key) {
   if (!(due || InplaceSearching()) || Key < u' ' || !DataLink()->Active()) return;
   const db::TDataSetState state = DataLink()->DataSet()->State();
   if (state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return;
-  const rtl::String text = FKeys.CompleteKeyPress.empty() ? rtl::String(1, Key) : FKeys.CompleteKeyPress;
+  const rtl::String text = FKeys->CompleteKeyPress.empty() ? rtl::String(1, Key) : FKeys->CompleteKeyPress;
   if (InplaceSearching())
     StartInplaceSearch(text, InplaceSearchTimeOut(), ltdAllVd);
   else
@@ -334,8 +335,8 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
     ch = separator;
     Message.WParam = ch;
   }
-  FKeys.CompleteKeyPress = rtl::String(1, ch);
-  rtl::ScopeExit forget([this] { FKeys.CompleteKeyPress.clear(); });
+  FKeys->CompleteKeyPress = rtl::String(1, ch);
+  rtl::ScopeExit forget([this] { FKeys->CompleteKeyPress.clear(); });
   // The filter row's editor takes the typed characters while the keyboard is in the row.
   if (FilterEditMode() && (ch >= u' ' || ch == u'\b')) {
     if (TInplaceFilterEditVd* edit = FilterEdit(); edit != nullptr && edit->HandleAllocated()) {
@@ -351,7 +352,7 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
       win::PeekMessage(next, Handle(), win::WM_CHAR, win::WM_CHAR, win::PM_NOREMOVE) &&
       rtl::IsLowSurrogate(static_cast<char16_t>(next.wParam)) &&
       !win::PeekMessage(quit, 0, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE)) {
-    FKeys.CompleteKeyPress += static_cast<char16_t>(next.wParam);
+    FKeys->CompleteKeyPress += static_cast<char16_t>(next.wParam);
     pair = true;
   }
   TColumnVd* column = ColumnOrNil(Columns(), SelectedIndex());
@@ -379,6 +380,10 @@ void TCustomDBGridVd::CharTyped(ui::TMessage& Message) {
   else
     TCustomDBAxisGridVd::CharTyped(Message);
   if (pair && Message.WParam == 0) RemovePendingMessageVd(Handle(), win::WM_CHAR);
+}
+
+const rtl::String& TCustomDBGridVd::GetCompleteKeyPress() const {
+  return FKeys->CompleteKeyPress;
 }
 
 }  // namespace vd

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -93,7 +94,7 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   if (searchEditorModeAtPress) SetSearchEditorMode(false);
   // The framework captures the mouse for the left button only.
   if (Button == ui::mbRight) SetMouseCapture(true);
-  if (Designing()) FMouse.DSMouseCapture = true;
+  if (Designing()) FMouse->DSMouseCapture = true;
   ResetPressState(Shift, X, Y);
   if (!AcquireFocus()) return;
 
@@ -125,12 +126,12 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
 }
 
 void TCustomDBGridVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
-  FMouse.GroupDataMovingIndex = -1;
-  FMouse.CellTreeElementMouseDown = false;
-  FMouse.StartShiftState = Shift;
+  FMouse->GroupDataMovingIndex = -1;
+  FMouse->CellTreeElementMouseDown = false;
+  FMouse->StartShiftState = Shift;
   SetPressedCell({-1, -1});
   SetPressedDataCol(-1);
-  FMouse.DownMousePos = {X, Y};
+  FMouse->DownMousePos = {X, Y};
 }
 
 bool TCustomDBGridVd::RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
@@ -209,7 +210,7 @@ void TCustomDBGridVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Sh
     // repaints, the form's own closing having taken the click.
     gfx::TRect button;
     if (TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(Cell.X, Cell.Y)) != 0) {
-      FMouse.TrackingStateRect = button;
+      FMouse->TrackingStateRect = button;
       if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
       InvalidateTitle();
       return;
@@ -247,8 +248,8 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
   // A row move or the tree element takes the press whole, and so does an indicator press on
   // a row that is not a record's.
   if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
-  FMouse.CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
-  if (FMouse.CellTreeElementMouseDown) return false;
+  FMouse->CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
+  if (FMouse->CellTreeElementMouseDown) return false;
   if (GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
@@ -283,8 +284,8 @@ bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shi
   if (!MouseCapture()) return false;
   press.Bookmark = press.DataSet->Bookmark();
   press.CellSelected = press.OnColumn && SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
-  if (FMouse.AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
-    FMouse.SelectedCellPressed = true;
+  if (FMouse->AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
+    FMouse->SelectedCellPressed = true;
     return false;
   }
   if (!StartRectSelection(press) || !StartRecordSelection(press)) return false;
@@ -319,7 +320,7 @@ TCustomDBGridVd::TDataPressVd TCustomDBGridVd::DataPressAt(ui::TMouseButton Butt
 }
 
 bool TCustomDBGridVd::MoveToPressedRecord(const TDataPressVd& Press, bool& Locked) {
-  rtl::TemporaryChange lockShow(FMouse.LockAutoShowCurCell, true);
+  rtl::TemporaryChange lockShow(FMouse->LockAutoShowCurCell, true);
   const TDBGridOptions options = Press.GridOptions;
   const bool keepRecord =
       Press.Shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || Press.IndicatorPress);
@@ -369,10 +370,10 @@ bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
       !((rowSelect && !rowCheckboxes) || Press.IndicatorPress || (!rectAllowed && !rowCheckboxes)))
     return true;
   TBookmarkListVd* rows = SelectedRows();
-  FMouse.Selecting = false;
+  FMouse->Selecting = false;
   if (Press.Shift && Press.Cell.Y != Row()) {
-    FMouse.Selecting = true;
-    FMouse.AntiSelection = true;
+    FMouse->Selecting = true;
+    FMouse->AntiSelection = true;
     SelectionMoveBy(true, Press.Cell.Y - Row(), true);
   } else if (Press.Button == ui::mbLeft && (Press.Ctrl || !clearSelection || rowCheckboxes)) {
     rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
@@ -387,10 +388,10 @@ bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
   if (!MouseCapture()) return false;
   SetIndicatorPressed(true);
   SetTracking(true);
-  FMouse.Selecting = true;
-  FMouse.SelectionAnchor = Press.DataSet->Bookmark();
-  FMouse.SelectionAnchorSelected = !rows->CurrentRowSelected();
-  FMouse.AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
+  FMouse->Selecting = true;
+  FMouse->SelectionAnchor = Press.DataSet->Bookmark();
+  FMouse->SelectionAnchorSelected = !rows->CurrentRowSelected();
+  FMouse->AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
   SetDBGridVdState(dgsRowSelecting);
   return true;
 }
@@ -427,7 +428,15 @@ void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState S
 }
 
 void TCustomDBGridVd::TitleClick(TColumnVd* Column) {
-  if (FMouse.OnTitleClick) FMouse.OnTitleClick(Column);
+  if (FMouse->OnTitleClick) FMouse->OnTitleClick(Column);
+}
+
+const TDBGridVdClickEvent& TCustomDBGridVd::OnTitleClick() const {
+  return FMouse->OnTitleClick;
+}
+
+void TCustomDBGridVd::SetOnTitleClick(TDBGridVdClickEvent Value) {
+  FMouse->OnTitleClick = std::move(Value);
 }
 
 }  // namespace vd

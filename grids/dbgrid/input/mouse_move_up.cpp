@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -66,9 +67,9 @@ void ColumnSelectingMove(TCustomDBGridVd* Grid, int X, int Y) {
 }  // namespace
 
 void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
-  FMouse.MoveMousePos = {X, Y};
-  if (FMouse.SelectedCellPressed) {
-    FMouse.SelectedCellPressed = false;
+  FMouse->MoveMousePos = {X, Y};
+  if (FMouse->SelectedCellPressed) {
+    FMouse->SelectedCellPressed = false;
     // The system's threshold first; a drag it did not start begins at once.
     BeginDrag(false, -1);
     if (!Dragging()) BeginDrag(true);
@@ -89,14 +90,14 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
 
 bool TCustomDBGridVd::RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y) {
   const bool designing = Designing();
-  const bool captured = designing ? FMouse.DSMouseCapture : MouseCapture();
+  const bool captured = designing ? FMouse->DSMouseCapture : MouseCapture();
   if (GridState() == gsColMovingVd && captured) {
     RowPanelColumnMoving(Shift, X, Y);
     return true;
   }
   if (Options().Contains(dgTitles) && PressedCell().Y == 0 && PressedDataCol() >= 0 && captured &&
       (designing || OptionsVd().Contains(dghColumnMove)) && GridState() == gsNormalVd && DBGridVdState() == dgsNormal &&
-      BeyondClick(FMouse.DownMousePos, X, Y)) {
+      BeyondClick(FMouse->DownMousePos, X, Y)) {
     StartRowPanelColumnMoving(Shift, X, Y, PressedDataCol());
     return true;
   }
@@ -105,7 +106,7 @@ bool TCustomDBGridVd::RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y
 
 void TCustomDBGridVd::TitleTrackingMove(TDBGridVdState State, int X, int Y) {
   TrackTitleButton(X, Y);
-  if (State == dgsTitleDown || State == dgsTitleFilterButtonDown || !BeyondClick(FMouse.DownMousePos, X, Y) ||
+  if (State == dgsTitleDown || State == dgsTitleFilterButtonDown || !BeyondClick(FMouse->DownMousePos, X, Y) ||
       !OptionsVd().Contains(dghColumnMove))
     return;
   // The column moved, should the move reach the group panel.
@@ -116,16 +117,16 @@ void TCustomDBGridVd::TitleTrackingMove(TDBGridVdState State, int X, int Y) {
   if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
   Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
   // The press replayed where it was made starts the base grid's column moving.
-  ui::TShiftState shift = FMouse.StartShiftState;
+  ui::TShiftState shift = FMouse->StartShiftState;
   shift.Exclude(ui::ssDouble);
-  TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse.DownMousePos.X, FMouse.DownMousePos.Y);
+  TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse->DownMousePos.X, FMouse->DownMousePos.Y);
 }
 
 void TCustomDBGridVd::SelectionTrackingMove(ui::TShiftState Shift, int X, int Y) {
   const gfx::TPoint p = ClampToGridCells(this, X, Y);
   const TGridCoord cell = MouseCoord(p.X, p.Y);
   const gfx::TRect data = DataRect();
-  const bool moved = FMouse.DownMousePos != gfx::TPoint{X, Y};
+  const bool moved = FMouse->DownMousePos != gfx::TPoint{X, Y};
   const bool left = Shift.Contains(ui::ssLeft);
   if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= TopDataOffset() && cell.Y != Row())
     SelectionMoveBy(left && moved, cell.Y - Row(), DBGridVdState() != dgsRectSelecting);
@@ -133,8 +134,8 @@ void TCustomDBGridVd::SelectionTrackingMove(ui::TShiftState Shift, int X, int Y)
     SelectDataColumn(GridColToDataCol(cell.X), cell.X > Col() ? 1 : -1, left && IsSelectionAllowed(gstRectangle));
   if (DBGridVdState() == dgsRectSelecting && DataLink()->Active())
     SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
-  FMouse.DownMousePos = {X, Y};
-  FMouse.MouseShift = Shift;
+  FMouse->DownMousePos = {X, Y};
+  FMouse->MouseShift = Shift;
   SelectionAutoScroll();
 }
 
@@ -159,7 +160,7 @@ void TCustomDBGridVd::DBGridStateMove(ui::TShiftState Shift, int X, int Y) {
 
 void TCustomDBGridVd::GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y) {
   TrackTitleButton(X, Y);
-  if (!BeyondClick(FMouse.DownMousePos, X, Y)) return;
+  if (!BeyondClick(FMouse->DownMousePos, X, Y)) return;
   // The pressed box starts to move instead.
   const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
   EndMouseTracking();
@@ -195,7 +196,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   rtl::ScopeExit releaseCapture([this]() noexcept {
     if (MouseCapture()) SetMouseCapture(false);
   });
-  FMouse.DSMouseCapture = false;
+  FMouse->DSMouseCapture = false;
   TGridCoord cell = MouseCoord(X, Y);
   ValidateCellCoord(cell);
   const bool valid = MoveUpValidCell(cell);
@@ -225,9 +226,9 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   if (DBGridVdState() == dgsRowMoving) EndRowMoving(X, Y, true);
   if (DBGridVdState() == dgsGroupPanelTitleMoving) EndGroupPanelMoving(Shift, X, Y, true);
 
-  if (FMouse.SelectedCellPressed) {
+  if (FMouse->SelectedCellPressed) {
     // The press on a selected cell never became a drag: it was a click on the selection.
-    FMouse.SelectedCellPressed = false;
+    FMouse->SelectedCellPressed = false;
     if (Shift.Contains(ui::ssCtrl) && Options().Contains(dgRowSelect))
       SelectedRows()->SetCurrentRowSelected(!SelectedRows()->CurrentRowSelected());
     else if (OptionsVd().Contains(dghClearSelection))
@@ -239,7 +240,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
 
   const TDBGridVdState state = DBGridVdState();
   SetDBGridVdState(dgsNormal);
-  FMouse.Selecting = false;
+  FMouse->Selecting = false;
   if (CursorShownIsRowSizing()) SetDefaultRowChanged(true);
 
   if (Tracking() && PressedCol() != -1) TitleClickRelease(Shift, X, Y);
@@ -263,7 +264,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   SetDefaultRowChanged(false);
   if (RowPanelActive()) {
     if (dataArea) RowPanelDataMouseUp(Button, Shift, X, Y);
-  } else if (dataArea && cell == PressedCell() && !FMouse.CellTreeElementMouseDown) {
+  } else if (dataArea && cell == PressedCell() && !FMouse->CellTreeElementMouseDown) {
     // A release on the detail panel's sign is the sign's, not the value's.
     if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) return;
     const rtl::Integer dataCol = GridColToDataCol(cell.X);
@@ -290,9 +291,9 @@ void TCustomDBGridVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {
   TDBGridVdCenter* centre = CenterOrDefault();
   if (centre != nullptr && !centre->ColumnValueTypeIsComparable(this, column))
     throw rtl::Exception(VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
-  FMouse.SortMarking = Shift.Contains(ui::ssCtrl);
-  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse.SortMarking);
-  if (!FMouse.SortMarking) SortMarkingChanged();
+  FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse->SortMarking);
+  if (!FMouse->SortMarking) SortMarkingChanged();
 }
 
 void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,

@@ -8,6 +8,7 @@
 #include "grids/axis/bars/bar_kinds.h"
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -148,7 +149,7 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
   gfx::TRect button;
   if (!designing &&
       TitleFilterButtonHitTest(cell.X, cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(cell.X, cell.Y)) != 0) {
-    FMouse.TrackingStateRect = button;
+    FMouse->TrackingStateRect = button;
     if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
     InvalidateTitle();
     return;
@@ -170,14 +171,14 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
   HideEditor();
   SetPressedDataCol(dataCol);
   if (cell.Y >= TopDataOffset() && cell.Y < RowCount() && cell.Y != Row()) {
-    rtl::TemporaryChange<bool> lock(FMouse.LockAutoShowCurCell, true);
+    rtl::TemporaryChange<bool> lock(FMouse->LockAutoShowCurCell, true);
     MoveBy(cell.Y - Row());
   }
   if (dataCol >= 0) SelectDataColumn(dataCol, 0, false);
   const TDBGridOptions options = Options();
   if (Button == ui::mbLeft && options.Contains(dgMultiSelect) && options.Contains(dgRowSelect) &&
       DataLink()->Active()) {
-    FMouse.Selecting = false;
+    FMouse->Selecting = false;
     TBookmarkListVd* rows = SelectedRows();
     if (Shift.Contains(ui::ssCtrl)) {
       rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
@@ -214,9 +215,9 @@ void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, i
   EndMouseTracking();
   if (column == nullptr || cell.Y != 0 || column->Index() != pressed) return;
   TitleButtonClick(column->Index(), column);
-  FMouse.SortMarking = Shift.Contains(ui::ssCtrl);
-  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse.SortMarking);
-  if (!FMouse.SortMarking) SortMarkingChanged();
+  FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
+  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse->SortMarking);
+  if (!FMouse->SortMarking) SortMarkingChanged();
 }
 
 void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -226,7 +227,7 @@ void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftSta
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell != PressedCell() || cell.Y < TopDataOffset() || cell.Y >= RowCount()) return;
   const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
-  if (dataCol < 0 || dataCol != PressedDataCol() || FMouse.CellTreeElementMouseDown) return;
+  if (dataCol < 0 || dataCol != PressedDataCol() || FMouse->CellTreeElementMouseDown) return;
   TColumnVd* column = Columns()->Columns(dataCol);
   if (!IsValueStepBar(column) || column->DblClickNextVal() || Shift.Contains(ui::ssDouble) || !column->CanModify(false))
     return;

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -70,26 +71,26 @@ bool TCustomDBGridVd::StartRowMoving(int X, int Y, bool CheckOnly) {
   if (IsSelectionAllowed(gstRecordBookmarks)) {
     // Under multi-select the indicator drags only what is selected; a press with a key held
     // or on an unselected row selects rows instead.
-    const ui::TShiftState shift = CheckOnly ? ui::KeyboardStateToShiftState() : FMouse.StartShiftState;
+    const ui::TShiftState shift = CheckOnly ? ui::KeyboardStateToShiftState() : FMouse->StartShiftState;
     if (shift.Contains(ui::ssShift) || shift.Contains(ui::ssAlt) || shift.Contains(ui::ssCtrl)) return false;
     if (!SelectedRows()->Contains(bookmark)) return false;
   }
   if (CheckOnly) return true;
 
-  FRowDrag.Sour = cell.Y;
-  FRowDrag.Dest = cell.Y;
-  FRowDrag.SourLevel = level;
-  FRowDrag.DestLevel = level;
-  FRowDrag.BookmarkSour = bookmark;
-  rtl::Integer sour = FRowDrag.Sour;
-  rtl::Integer dest = FRowDrag.Dest;
+  FRowDrag->Sour = cell.Y;
+  FRowDrag->Dest = cell.Y;
+  FRowDrag->SourLevel = level;
+  FRowDrag->DestLevel = level;
+  FRowDrag->BookmarkSour = bookmark;
+  rtl::Integer sour = FRowDrag->Sour;
+  rtl::Integer dest = FRowDrag->Dest;
   if (!CanStartRowMoving(sour, dest, gfx::TPoint{X, Y})) return false;
-  FRowDrag.Sour = sour;
-  FRowDrag.Dest = dest;
+  FRowDrag->Sour = sour;
+  FRowDrag->Dest = dest;
   SetDBGridVdState(dgsRowMoving);
   Repaint();
-  FRowDrag.LeftBounds = DropTreeLevelPos(FRowDrag.Dest, gfx::TPoint{X, Y}, FRowDrag.DestLevel);
-  ShowRowMoveMarker(FRowDrag.LeftBounds, RowMoveMarkerRight());
+  FRowDrag->LeftBounds = DropTreeLevelPos(FRowDrag->Dest, gfx::TPoint{X, Y}, FRowDrag->DestLevel);
+  ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
   ResetTimer(60);
   SetTracking(true);
   return true;
@@ -119,9 +120,9 @@ rtl::Integer TCustomDBGridVd::DropTreeLevelPos(rtl::Integer ARow, const gfx::TPo
   Level = own;
   rtl::Integer result = left + kTreeLevelWidth * own;
   rtl::Integer threshold = result;
-  if (ARow >= FRowDrag.Sour) {
+  if (ARow >= FRowDrag->Sour) {
     threshold = left + kTreeLevelWidth * second;
-    if (ARow > FRowDrag.Sour) {
+    if (ARow > FRowDrag->Sour) {
       Level = second;
       result = threshold;
       bound = own;
@@ -138,9 +139,9 @@ rtl::Integer TCustomDBGridVd::DropTreeLevelPos(rtl::Integer ARow, const gfx::TPo
 
 void TCustomDBGridVd::ShowRowMoveMarker(rtl::Integer Left, rtl::Integer Right) {
   if (DBGridVdState() != dgsRowMoving) return;
-  const gfx::TRect rect = MouseCellRect({0, FRowDrag.Dest});
-  const bool after = FRowDrag.Sour < FRowDrag.Dest ||
-                     (FRowDrag.Sour == FRowDrag.Dest && FRowDrag.DestLevel < FRowDrag.SourLevel);
+  const gfx::TRect rect = MouseCellRect({0, FRowDrag->Dest});
+  const bool after = FRowDrag->Sour < FRowDrag->Dest ||
+                     (FRowDrag->Sour == FRowDrag->Dest && FRowDrag->DestLevel < FRowDrag->SourLevel);
   const gfx::TPoint at = ClientToScreen(gfx::TPoint{Left, after ? rect.Bottom : rect.Top});
   TGridMoveLineVd* line = GetGridMoveLine();
   if (line->Visible())
@@ -172,12 +173,12 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
     const bool below = !above && Pos >= b;
     // At the edges the view scrolls on each move and tick even while the mouse rests on the
     // row the last step made the drop place.
-    if (left == FRowDrag.LeftBounds &&
-        ((row == FRowDrag.Dest && !above && !below) || (FRowDrag.Dest == firstRow && above) ||
-         (FRowDrag.Dest == lastRow && Pos > clientBoundary)))
+    if (left == FRowDrag->LeftBounds &&
+        ((row == FRowDrag->Dest && !above && !below) || (FRowDrag->Dest == firstRow && above) ||
+         (FRowDrag->Dest == lastRow && Pos > clientBoundary)))
       return;
     if (above) {
-      if (FRowDrag.Dest != firstRow) {
+      if (FRowDrag->Dest != firstRow) {
         const rtl::Int64 oldPos = VertRolStartVisPos();
         if (TopRow() > firstRow) SafeSetTopRow(TopRow() - 1);
         if (VertRolStartVisPos() != oldPos) Repaint();
@@ -189,41 +190,41 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
       if (VertRolStartVisPos() != oldPos) Repaint();
       row = LastFullVisibleRow();
     } else if (row == -1) {
-      row = FRowDrag.Dest;
+      row = FRowDrag->Dest;
     }
     // The level and the line's left end belong to the row the drop now goes to.
     if (row != ARow) left = DropTreeLevelPos(row, MousePt, level);
     // An edge that scrolls no further leaves the drop where it was.
-    if (row == FRowDrag.Dest && left == FRowDrag.LeftBounds) return;
+    if (row == FRowDrag->Dest && left == FRowDrag->LeftBounds) return;
     if (!MoveDataRows(row - dataTop, level, true)) return;
   } else {
     const rtl::Integer dataLast = dataTop + DataLink()->RecordCount() - 1;
     // Off the cells beside the data rows the drop stays where it is.
-    if (row < 0 && Pos >= fixedBoundary && Pos <= clientBoundary) row = FRowDrag.Dest;
-    if (row == FRowDrag.Dest) return;
+    if (row < 0 && Pos >= fixedBoundary && Pos <= clientBoundary) row = FRowDrag->Dest;
+    if (row == FRowDrag->Dest) return;
     db::TDataSet* data = DataLink()->DataSet();
     if (row > dataLast || Pos > clientBoundary) {
-      ShowRowMoveMarker(FRowDrag.LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
       // To the last buffered record, then one past it: the rows scroll by one.
       data->MoveBy(DataLink()->RecordCount() - 1 - DataLink()->ActiveRecord());
       data->MoveBy(1);
-      ShowRowMoveMarker(FRowDrag.LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
       row = dataTop + DataLink()->RecordCount() - 1;
       Repaint();
     } else if (row < dataTop) {
-      ShowRowMoveMarker(FRowDrag.LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
       data->MoveBy(-DataLink()->ActiveRecord());
       data->MoveBy(-1);
-      ShowRowMoveMarker(FRowDrag.LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
       row = dataTop;
       Repaint();
     }
     if (!MoveDataRows(row - dataTop, level, true)) return;
   }
-  FRowDrag.Dest = row;
-  FRowDrag.DestLevel = level;
+  FRowDrag->Dest = row;
+  FRowDrag->DestLevel = level;
   ShowRowMoveMarker(left, RowMoveMarkerRight());
-  FRowDrag.LeftBounds = left;
+  FRowDrag->LeftBounds = left;
 }
 
 // --- Ending.
@@ -234,11 +235,11 @@ void TCustomDBGridVd::EndRowMoving(int X, int Y, bool Drop) {
   SetDBGridVdState(dgsNormal);
   // A dataset closed during the drag leaves nothing to drop.
   if (!Drop || !DataLink()->Active()) return;
-  rtl::Integer sour = FRowDrag.Sour;
-  rtl::Integer dest = FRowDrag.Dest;
+  rtl::Integer sour = FRowDrag->Sour;
+  rtl::Integer dest = FRowDrag->Dest;
   if (!EndRowDrag(sour, dest, gfx::TPoint{X, Y})) return;
-  if (dest == sour && FRowDrag.DestLevel == FRowDrag.SourLevel) return;
-  MoveDataRows(dest - TopDataOffset(), FRowDrag.DestLevel, false);
+  if (dest == sour && FRowDrag->DestLevel == FRowDrag->SourLevel) return;
+  MoveDataRows(dest - TopDataOffset(), FRowDrag->DestLevel, false);
 }
 
 // --- Moving the records.
@@ -248,14 +249,14 @@ bool TCustomDBGridVd::MoveDataRows(rtl::Integer DataRow, rtl::Integer TreeLevel,
   if (selected != nullptr && selected->Count() > 0)
     return MoveBookmarkedRows(selected, DataRow, TreeLevel, CheckOnly);
   rtl::Owned<TBMListVd> dragged(rtl::Create<TBMListVd>());
-  dragged->AddItem(FRowDrag.BookmarkSour);
+  dragged->AddItem(FRowDrag->BookmarkSour);
   return MoveBookmarkedRows(dragged.get(), DataRow, TreeLevel, CheckOnly);
 }
 
 bool TCustomDBGridVd::MoveBookmarkedRows(TBMListVd* BookmarkList, rtl::Integer DataRow, rtl::Integer TreeLevel,
                                          bool CheckOnly) {
   const rtl::Integer toRecNo = DataRowToRecNo(DataRow);
-  if (FRowDrag.OnMoveRecords) return FRowDrag.OnMoveRecords(this, BookmarkList, toRecNo, TreeLevel, CheckOnly);
+  if (FRowDrag->OnMoveRecords) return FRowDrag->OnMoveRecords(this, BookmarkList, toRecNo, TreeLevel, CheckOnly);
   return DefaultMoveDataRows(BookmarkList, toRecNo, TreeLevel, CheckOnly);
 }
 
@@ -320,7 +321,7 @@ bool TCustomDBGridVd::CellTreeElementMouseDown(int X, int Y, bool CheckOnly) {
         auto reading = InstantRead(dataRow);
         target = table->ToggleTreeNodeExpansion();
       }
-      if (PaintLocked() && FMouse.LockAutoShowCurCell)
+      if (PaintLocked() && FMouse->LockAutoShowCurCell)
         table->GotoPositionBookmark(position);
       else if (target >= 0 && target != table->GetCurrentViewRecNo())
         GotoViewRecNo(target);
@@ -342,6 +343,34 @@ bool TCustomDBGridVd::CanCellDblClick(const TGridCoord&, ui::TMouseButton, ui::T
 void TCustomDBGridVd::CenterCurRowInView() {
   if (!ViewScrolling()) return;
   SafeSetTopRow(std::max(Row() - VisibleRowCount() / 2, FixedRowCount()));
+}
+
+const TCustomDBGridVd::TMoveRecordsEvent& TCustomDBGridVd::OnMoveRecords() const {
+  return FRowDrag->OnMoveRecords;
+}
+
+void TCustomDBGridVd::SetOnMoveRecords(TMoveRecordsEvent Value) {
+  FRowDrag->OnMoveRecords = std::move(Value);
+}
+
+rtl::Integer TCustomDBGridVd::MoveRowSour() const {
+  return FRowDrag->Sour;
+}
+
+rtl::Integer TCustomDBGridVd::MoveRowDest() const {
+  return FRowDrag->Dest;
+}
+
+rtl::Integer TCustomDBGridVd::MoveRowSourLevel() const {
+  return FRowDrag->SourLevel;
+}
+
+rtl::Integer TCustomDBGridVd::MoveRowDestLevel() const {
+  return FRowDrag->DestLevel;
+}
+
+rtl::Integer TCustomDBGridVd::MoveRowLeftBounds() const {
+  return FRowDrag->LeftBounds;
 }
 
 }  // namespace vd

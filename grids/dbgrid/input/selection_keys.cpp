@@ -5,6 +5,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/scope.h"
 
@@ -31,7 +32,7 @@ void TCustomDBGridVd::ClearSelectionIfNeeded() {
       InvalidateEditor();
     }
   }
-  FMouse.Selecting = false;
+  FMouse->Selecting = false;
 }
 
 void TCustomDBGridVd::SelectionMoveBy(bool Extend, rtl::Integer Distance, bool RowMode, bool ToEnd) {
@@ -60,25 +61,25 @@ void TCustomDBGridVd::SelectionMoveBy(bool Extend, rtl::Integer Distance, bool R
       // A row passed on the way takes the anchor's new state; one left on the way back to the
       // anchor gets its old state again.
       const auto selectCurrent = [this, rows] {
-        rows->SetCurrentRowSelected(FMouse.AntiSelection ? !FMouse.SelectionAnchorSelected : true);
+        rows->SetCurrentRowSelected(FMouse->AntiSelection ? !FMouse->SelectionAnchorSelected : true);
       };
       const auto towardAnchor = [this, dataSet, step] {
-        if (FMouse.SelectionAnchor.empty()) return false;
-        const rtl::Integer order = dataSet->CompareBookmarks(dataSet->Bookmark(), FMouse.SelectionAnchor);
+        if (FMouse->SelectionAnchor.empty()) return false;
+        const rtl::Integer order = dataSet->CompareBookmarks(dataSet->Bookmark(), FMouse->SelectionAnchor);
         return step > 0 ? order < 0 : order > 0;
       };
       for (rtl::Integer done = 0; ToEnd || done != Distance; done += step) {
         if (multi) {
           if (!selecting) {
             ClearSelectionIfNeeded();
-          } else if (FMouse.Selecting) {
+          } else if (FMouse->Selecting) {
             if (towardAnchor())
-              rows->SetCurrentRowSelected(FMouse.AntiSelection ? FMouse.SelectionAnchorSelected : false);
+              rows->SetCurrentRowSelected(FMouse->AntiSelection ? FMouse->SelectionAnchorSelected : false);
           } else {
-            FMouse.SelectionAnchor = dataSet->Bookmark();
-            FMouse.SelectionAnchorSelected = rows->CurrentRowSelected();
+            FMouse->SelectionAnchor = dataSet->Bookmark();
+            FMouse->SelectionAnchorSelected = rows->CurrentRowSelected();
             selectCurrent();
-            FMouse.Selecting = true;
+            FMouse->Selecting = true;
           }
         }
         if (MoveBy(step) == 0) break;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 
@@ -153,7 +154,7 @@ void TCustomDBGridVd::DrawSizingLineByPen() {
 
 void TCustomDBGridVd::GetSizingLineBounds(rtl::Integer& Start, rtl::Integer& Stop) {
   const rtl::Integer index = SizingIndex();
-  if (!RowPanelActive() || !FMouse.StartShiftState.Contains(ui::ssShift) || index < 0 || index >= Columns()->Count()) {
+  if (!RowPanelActive() || !FMouse->StartShiftState.Contains(ui::ssShift) || index < 0 || index >= Columns()->Count()) {
     TCustomDBAxisGridVd::GetSizingLineBounds(Start, Stop);
     return;
   }
@@ -233,7 +234,7 @@ void TCustomDBGridVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y)
   TDBGridColumnsVd* columns = Columns();
   if (index < 0 || index >= columns->Count()) return;
   TColumnVd* sized = columns->Columns(index);
-  const bool alone = FMouse.StartShiftState.Contains(ui::ssShift);
+  const bool alone = FMouse->StartShiftState.Contains(ui::ssShift);
   // The line goes before anything moves under it.
   DrawSizingLine();
   // The press was SizingOfs before the edge the column had: the drag is measured from there.
@@ -313,6 +314,14 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   // The edge counts the column's own line already: the column then ends where the next
   // one's line would, beside it. One more line's width would lay it over that column.
   column->SetWidth(limit - edge + column->Width());
+}
+
+ui::TShiftState TCustomDBGridVd::StartShiftState() const {
+  return FMouse->StartShiftState;
+}
+
+void TCustomDBGridVd::SetStartShiftState(ui::TShiftState Value) {
+  FMouse->StartShiftState = Value;
 }
 
 }  // namespace vd

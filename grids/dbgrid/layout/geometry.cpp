@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/columns/multi_title.h"
@@ -44,8 +45,8 @@ rtl::Integer TextHeightOn(gfx::TCanvas* Canvas, gfx::TFont* Font, const rtl::Str
 
 void TCustomDBGridVd::SetRowHeight(rtl::Integer Value) {
   Value = std::max<rtl::Integer>(Value, 0);
-  if (Value == FGeometry.NewRowHeight) return;
-  FGeometry.NewRowHeight = Value;
+  if (Value == FGeometry->NewRowHeight) return;
+  FGeometry->NewRowHeight = Value;
   // The rows below take the new standard height before the layout comes round to them.
   if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
   LayoutChanged();
@@ -54,8 +55,8 @@ void TCustomDBGridVd::SetRowHeight(rtl::Integer Value) {
 
 void TCustomDBGridVd::SetRowLines(rtl::Integer Value) {
   Value = std::max<rtl::Integer>(Value, 0);
-  if (Value == FGeometry.RowLines) return;
-  FGeometry.RowLines = Value;
+  if (Value == FGeometry->RowLines) return;
+  FGeometry->RowLines = Value;
   if (!ComponentState().Contains(rtl::csLoading)) UpdateStdDefaultRowHeight();
   LayoutChanged();
   UpdateAllDataRowHeights();
@@ -98,7 +99,7 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
     });
     const rtl::Int64 margins = (TitleLines() > 0 ? 2 : 0) + (Options().Contains(dgRowLines) ? 1 : 0);
     height = RowHeightOfLinesVd(rtl::Int64{TitleHeight()} + margins, std::max<rtl::Integer>(TitleLines(), 0), line);
-    FCreate.TitleHeightFull = height;
+    FCreate->TitleHeightFull = height;
   }
   TDBGridMultiTitleNodeVd* root = HeadTree() != nullptr ? HeadTree()->Root() : nullptr;
   if (IsUseMultiTitle() && root != nullptr && root->Count() > 0) {
@@ -113,8 +114,8 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
 }
 
 void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
-  if (Value == FOptions.RowSizingAllowed) return;
-  FOptions.RowSizingAllowed = Value;
+  if (Value == FOptions->RowSizingAllowed) return;
+  FOptions->RowSizingAllowed = Value;
   SetBaseGridOption(goRowSizingVd, Value);
 }
 
@@ -137,12 +138,12 @@ void TCustomDBGridVd::SetRowHeightWithLine(rtl::Integer ARow, rtl::Integer H) {
 // The search starts at the first data row: the filter row under the titles has its own font
 // and height and is never the row the user sized.
 void TCustomDBGridVd::RowHeightsChanged() {
-  if (!OptionsVd().Contains(dghAutoFitRowHeight) && !FRowHeights.OnGetRowHeight && FGeometry.DefaultRowChanged) {
-    FGeometry.DefaultRowChanged = false;
+  if (!OptionsVd().Contains(dghAutoFitRowHeight) && !FRowHeights->OnGetRowHeight && FGeometry->DefaultRowChanged) {
+    FGeometry->DefaultRowChanged = false;
     for (rtl::Integer r = TopDataOffset(); r < RowCount(); ++r) {
       const rtl::Integer height = RowHeightWithoutLine(r);
       if (height == StdDefaultRowHeight()) continue;
-      FGeometry.RowLines = 0;
+      FGeometry->RowLines = 0;
       SetRowHeight(height);
       UpdateScrollBars();
       break;
@@ -160,8 +161,8 @@ bool TCustomDBGridVd::IsAutoFitColWidths() {
 }
 
 void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
-  if (Value == FColumnsState.AutoFitColWidths) return;
-  FColumnsState.AutoFitColWidths = Value;
+  if (Value == FColumnsState->AutoFitColWidths) return;
+  FColumnsState->AutoFitColWidths = Value;
   if (ComponentState().Contains(rtl::csDesigning)) return;
   TDBGridColumnsVd* columns = Columns();
   if (!Value) {
@@ -178,17 +179,17 @@ void TCustomDBGridVd::SetAutoFitColWidths(bool Value) {
 // --- Title press.
 
 void TCustomDBGridVd::EndMouseTracking() {
-  if (!FGeometry.Tracking) return;
-  if (FGeometry.DBGridVdState == dgsRowMoving) HideRowMoveMarker();
+  if (!FGeometry->Tracking) return;
+  if (FGeometry->DBGridVdState == dgsRowMoving) HideRowMoveMarker();
   StopTimer();
-  FGeometry.IndicatorPressed = false;
+  FGeometry->IndicatorPressed = false;
   TrackTitleButton(-1, -1);
-  FGeometry.Tracking = false;
+  FGeometry->Tracking = false;
   SetMouseCapture(false);
-  FGeometry.PressedCol = -1;
-  FGeometry.PressedDataCol = -1;
-  FGeometry.DataTracking = false;
-  FGeometry.DBGridVdState = dgsNormal;
+  FGeometry->PressedCol = -1;
+  FGeometry->PressedDataCol = -1;
+  FGeometry->DataTracking = false;
+  FGeometry->DBGridVdState = dgsNormal;
   IndicatorTitle()->SetDown(false);
 }
 
@@ -199,7 +200,7 @@ void TCustomDBGridVd::EndMouseTracking() {
 // must be the pressed one too; under a multi-level header the super-titles above a column are
 // not its own. The title row is repainted only when the look changes.
 void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
-  const TDBGridVdState state = FGeometry.DBGridVdState;
+  const TDBGridVdState state = FGeometry->DBGridVdState;
   if (state == dgsGroupPanelTitleDown) {
     TrackGroupPanelBox(static_cast<int>(X), static_cast<int>(Y));
     return;
@@ -219,13 +220,13 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
   bool pressed = false;
   if (state == dgsTitleFilterButtonDown) {
     gfx::TRect button;
-    pressed = column != nullptr && cell.X == FGeometry.PressedCol &&
-              (!panel || column->Index() == FGeometry.PressedDataCol) &&
+    pressed = column != nullptr && cell.X == FGeometry->PressedCol &&
+              (!panel || column->Index() == FGeometry->PressedDataCol) &&
               TitleFilterButtonHitTest(cell.X, cell.Y, point, button, column, CellRect(cell.X, cell.Y)) != 0;
   } else {
-    pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry.PressedCol && cell.Y == 0;
+    pressed = gfx::PtInRect(ClientRect(), point) && cell.X == FGeometry->PressedCol && cell.Y == 0;
     if (pressed && panel) {
-      pressed = column != nullptr && column->Index() == FGeometry.PressedDataCol;
+      pressed = column != nullptr && column->Index() == FGeometry->PressedDataCol;
     } else if (pressed && IsUseMultiTitle() && column != nullptr) {
       const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
       const auto index = static_cast<size_t>(column->Index());
@@ -235,13 +236,13 @@ void TCustomDBGridVd::TrackTitleButton(rtl::Integer X, rtl::Integer Y) {
       }
     }
   }
-  if (pressed == FGeometry.Pressed) return;
-  FGeometry.Pressed = pressed;
+  if (pressed == FGeometry->Pressed) return;
+  FGeometry->Pressed = pressed;
   InvalidateRow(0);
 }
 
 void TCustomDBGridVd::TitleButtonClick(rtl::Integer ACol, TColumnVd* Column) {
-  if (FGeometry.OnTitleBtnClick) FGeometry.OnTitleBtnClick(this, ACol, Column);
+  if (FGeometry->OnTitleBtnClick) FGeometry->OnTitleBtnClick(this, ACol, Column);
 }
 
 void TCustomDBGridVd::CheckTitleButton(rtl::Integer ACol, bool& Enabled) {
@@ -249,7 +250,107 @@ void TCustomDBGridVd::CheckTitleButton(rtl::Integer ACol, bool& Enabled) {
     Enabled = false;
     return;
   }
-  if (FGeometry.OnCheckButton) FGeometry.OnCheckButton(this, ACol, Columns()->Columns(ACol), Enabled);
+  if (FGeometry->OnCheckButton) FGeometry->OnCheckButton(this, ACol, Columns()->Columns(ACol), Enabled);
+}
+
+rtl::Integer TCustomDBGridVd::RowHeight() const {
+  return FGeometry->NewRowHeight;
+}
+
+rtl::Integer TCustomDBGridVd::RowLines() const {
+  return FGeometry->RowLines;
+}
+
+rtl::Integer TCustomDBGridVd::StdDefaultTextHeight() const {
+  return FGeometry->StdDefaultTextHeight;
+}
+
+bool TCustomDBGridVd::DefaultRowChanged() const {
+  return FGeometry->DefaultRowChanged;
+}
+
+void TCustomDBGridVd::SetDefaultRowChanged(bool Value) {
+  FGeometry->DefaultRowChanged = Value;
+}
+
+TDBGridVdState TCustomDBGridVd::DBGridVdState() const {
+  return FGeometry->DBGridVdState;
+}
+
+void TCustomDBGridVd::SetDBGridVdState(TDBGridVdState Value) {
+  FGeometry->DBGridVdState = Value;
+}
+
+bool TCustomDBGridVd::Tracking() const {
+  return FGeometry->Tracking;
+}
+
+void TCustomDBGridVd::SetTracking(bool Value) {
+  FGeometry->Tracking = Value;
+}
+
+bool TCustomDBGridVd::Pressed() const {
+  return FGeometry->Pressed;
+}
+
+void TCustomDBGridVd::SetPressed(bool Value) {
+  FGeometry->Pressed = Value;
+}
+
+bool TCustomDBGridVd::IndicatorPressed() const {
+  return FGeometry->IndicatorPressed;
+}
+
+void TCustomDBGridVd::SetIndicatorPressed(bool Value) {
+  FGeometry->IndicatorPressed = Value;
+}
+
+bool TCustomDBGridVd::DataTracking() const {
+  return FGeometry->DataTracking;
+}
+
+void TCustomDBGridVd::SetDataTracking(bool Value) {
+  FGeometry->DataTracking = Value;
+}
+
+rtl::Integer TCustomDBGridVd::PressedCol() const {
+  return FGeometry->PressedCol;
+}
+
+void TCustomDBGridVd::SetPressedCol(rtl::Integer Value) {
+  FGeometry->PressedCol = Value;
+}
+
+rtl::Integer TCustomDBGridVd::PressedDataCol() const {
+  return FGeometry->PressedDataCol;
+}
+
+void TCustomDBGridVd::SetPressedDataCol(rtl::Integer Value) {
+  FGeometry->PressedDataCol = Value;
+}
+
+rtl::Integer TCustomDBGridVd::PressedDataGroupLevelIdx() const {
+  return FGeometry->PressedDataGroupLevelIdx;
+}
+
+void TCustomDBGridVd::SetPressedDataGroupLevelIdx(rtl::Integer Value) {
+  FGeometry->PressedDataGroupLevelIdx = Value;
+}
+
+const TDBGridVdTitleBtnClickEvent& TCustomDBGridVd::OnTitleBtnClick() const {
+  return FGeometry->OnTitleBtnClick;
+}
+
+void TCustomDBGridVd::SetOnTitleBtnClick(TDBGridVdTitleBtnClickEvent Value) {
+  FGeometry->OnTitleBtnClick = std::move(Value);
+}
+
+const TDBGridVdCheckTitleBtnEvent& TCustomDBGridVd::OnCheckButton() const {
+  return FGeometry->OnCheckButton;
+}
+
+void TCustomDBGridVd::SetOnCheckButton(TDBGridVdCheckTitleBtnEvent Value) {
+  FGeometry->OnCheckButton = std::move(Value);
 }
 
 }  // namespace vd

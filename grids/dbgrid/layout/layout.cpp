@@ -6,6 +6,7 @@
 #include "components/tools/buttons/edit_buttons.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/layout/geometry.h"
 #include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -38,7 +39,7 @@ void TCustomDBGridVd::InternalLayout() {
   }
   UpdateBoundaries();
   const rtl::Integer oldIndents = OutBoundaryIndents(this);
-  FLayoutState.ColWidthsChanged = false;
+  FLayoutState->ColWidthsChanged = false;
   {
     auto paintLock = rtl::ScopedPaintLock(*this);
 
@@ -81,9 +82,9 @@ void TCustomDBGridVd::InternalLayout() {
     if (RowPanelActive()) {
       if (GridMasterCellHeight() > 0) {
         // The panel's own lines lie inside the master cell; the line between records does not.
-        FColumnsState.StdDefaultRowHeight = GridMasterCellHeight() + RowLineWidth();
+        FColumnsState->StdDefaultRowHeight = GridMasterCellHeight() + RowLineWidth();
       }
-      FLayoutState.ColWidthsChanged = true;
+      FLayoutState->ColWidthsChanged = true;
     }
 
     UpdateInplaceEditorButtonHeight();
@@ -96,7 +97,7 @@ void TCustomDBGridVd::InternalLayout() {
 
     // The title height is measured after the fitting: a multi-level header measures its bands
     // in the widths just fitted.
-    FParts.TitleHeader->RebuildHeadTree();
+    FParts->TitleHeader->RebuildHeadTree();
     if (Options().Contains(dgTitles)) {
       if (RowPanelActive())
         SetTitleRowHeight(GridMasterCellHeight());
@@ -158,11 +159,11 @@ void TCustomDBGridVd::ApplyStdDefaultRowHeight(const TRowMetricsVd& Metrics) {
     // Rows fitted to the text counted their lines in "Wg" heights: counted back in lines with
     // the font's external leading, they would grow on every layout.
     const rtl::Integer line = OptionsVd().Contains(dghFitRowHeightToText) ? Metrics.TextH : Metrics.LineH;
-    FColumnsState.StdDefaultRowHeight = RowHeightOfLinesVd(RowHeight(), RowLines(), line);
-    FGeometry.StdDefaultTextHeight = Metrics.LineH;
+    FColumnsState->StdDefaultRowHeight = RowHeightOfLinesVd(RowHeight(), RowLines(), line);
+    FGeometry->StdDefaultTextHeight = Metrics.LineH;
   } else {
-    FColumnsState.StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
-    FGeometry.StdDefaultTextHeight = Metrics.TextH;
+    FColumnsState->StdDefaultRowHeight = Metrics.TextH + Metrics.Extra;
+    FGeometry->StdDefaultTextHeight = Metrics.TextH;
   }
 }
 
@@ -176,9 +177,9 @@ void TCustomDBGridVd::SnapRowHeightToText(const TRowMetricsVd& Metrics) {
   const rtl::Integer lines = (StdDefaultRowHeight() - extra) / textH;
   const rtl::Integer rest = (StdDefaultRowHeight() - extra) % textH;
   const rtl::Integer height = RowHeightOfLinesVd(extra, rest <= textH / 2 && lines > 0 ? lines : lines + 1, textH);
-  FColumnsState.StdDefaultRowHeight = height;
-  FGeometry.RowLines = (height - extra) / textH;
-  FGeometry.NewRowHeight = extra;
+  FColumnsState->StdDefaultRowHeight = height;
+  FGeometry->RowLines = (height - extra) / textH;
+  FGeometry->NewRowHeight = extra;
 }
 
 void TCustomDBGridVd::UpdateInplaceEditorButtonHeight() {
@@ -274,6 +275,10 @@ void TCustomDBGridVd::PostDeferredLayout() {
   win::MSG msg;
   if (!win::PeekMessage(msg, Handle(), WM_DEFERLAYOUTVD, WM_DEFERLAYOUTVD, win::PM_NOREMOVE))
     win::PostMessage(Handle(), WM_DEFERLAYOUTVD, GetDeferLayoutWParam(), 0);
+}
+
+bool TCustomDBGridVd::ColWidthsChangedPending() const {
+  return FLayoutState->ColWidthsChanged;
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/scope.h"

@@ -8,6 +8,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/layout/geometry.h"
@@ -31,7 +32,7 @@ rtl::Integer TCustomDBGridVd::CalcCurrentRowHeight() {
       if (column->Visible()) height = std::max(height, column->CalcRowHeight());
     }
   }
-  if (FRowHeights.OnGetRowHeight) FRowHeights.OnGetRowHeight(this, height);
+  if (FRowHeights->OnGetRowHeight) FRowHeights->OnGetRowHeight(this, height);
   return height;
 }
 
@@ -52,7 +53,7 @@ rtl::Integer TCustomDBGridVd::DataRowHeight(rtl::Integer DataRow) {
 
 // The open row detail panel adds its height to the current row.
 void TCustomDBGridVd::UpdateDataRowHeight(rtl::Integer DataRow) {
-  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + FParts.RowDetail->RowExtraHeight(DataRow));
+  SetRowHeightWithLine(TopDataOffset() + DataRow, DataRowHeight(DataRow) + FParts->RowDetail->RowExtraHeight(DataRow));
 }
 
 void TCustomDBGridVd::UpdateAllGridDataRowHeights() {
@@ -142,7 +143,7 @@ void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer Even
   // A tree's rows come and go with its nodes' expansion, which the layout follows; fitted
   // heights are measured again when it does.
   if (table != nullptr && table->IsTreeViewActive() && !grouped) {
-    if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights.UpdatingDataRowHeightsNeeded = true;
+    if (OptionsVd().Contains(dghAutoFitRowHeight)) FRowHeights->UpdatingDataRowHeightsNeeded = true;
     return;
   }
   // The columns' lookup caches hold one entry per record of the table and shift with it.
@@ -193,8 +194,8 @@ void TCustomDBGridVd::HandleMemTableEvent(rtl::Integer RecNum, rtl::Integer Even
 }
 
 bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
-  FRowHeights.WholeGridChanged = true;
-  rtl::ScopeExit done([this] { FRowHeights.WholeGridChanged = false; });
+  FRowHeights->WholeGridChanged = true;
+  rtl::ScopeExit done([this] { FRowHeights->WholeGridChanged = false; });
   // The record the panel opened under may be gone or elsewhere now.
   if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && RowDetailPanel()->Visible())
     RowDetailPanel()->SetVisible(false);
@@ -205,8 +206,8 @@ bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
       tree->RebuildDataTreeEx(table);
       if (DataLink()->Active() && table != nullptr) {
         // The grid's own move of the dataset brought the change: the node it chose stays.
-        if (FGroupingState.InternalUpdatingDatasetPos) return false;
-        rtl::TemporaryChange<bool> updating(FGroupingState.InternalUpdatingDatasetPos, true);
+        if (FGroupingState->InternalUpdatingDatasetPos) return false;
+        rtl::TemporaryChange<bool> updating(FGroupingState->InternalUpdatingDatasetPos, true);
         SelectDataNodeByViewRecNo(table->GetCurrentViewRecNo(), false);
       }
     }
@@ -224,6 +225,14 @@ bool TCustomDBGridVd::WholeTableChanged(bool Grouped) {
   DataChanged();
   UpdateAllDataRowHeights();
   return true;
+}
+
+const TGetRowHeightEventVd& TCustomDBGridVd::OnGetRowHeight() const {
+  return FRowHeights->OnGetRowHeight;
+}
+
+void TCustomDBGridVd::SetOnGetRowHeight(TGetRowHeightEventVd Value) {
+  FRowHeights->OnGetRowHeight = std::move(Value);
 }
 
 }  // namespace vd

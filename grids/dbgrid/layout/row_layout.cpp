@@ -8,6 +8,7 @@
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/rtl/numbers.h"
 #include "platform/win/input.h"
 #include "platform/win/styles.h"
@@ -39,7 +40,7 @@ bool TCustomDBGridVd::HasHideDuplicatesColumns() const {
 }
 
 rtl::Integer TCustomDBGridVd::TitleRowHeight() const {
-  return FRowLayout.TitleRowHeight > 0 ? FRowLayout.TitleRowHeight : StdDefaultRowHeight();
+  return FRowLayout->TitleRowHeight > 0 ? FRowLayout->TitleRowHeight : StdDefaultRowHeight();
 }
 
 rtl::Integer TCustomDBGridVd::RowLineWidth() const { return Options().Contains(dgRowLines) ? GridLineWidth() : 0; }
@@ -78,7 +79,7 @@ void TCustomDBGridVd::RecalcRowLayout() {
   if (FrozenRowCount() > top) SetFrozenRowCount(top);
   SetFixedRowCount(top);
   SetFrozenRowCount(UnderTitleFilterRowCount());
-  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+  FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
 
   const rtl::Integer line = RowLineWidth();
   rtl::Integer fixedHeight = 0;
@@ -127,7 +128,7 @@ void TCustomDBGridVd::RecalcViewRowLayout() {
   SetFrozenRowCount(0);
   SetFixedRowCount(top);
   SetFrozenRowCount(UnderTitleFilterRowCount());
-  FRowLayout.OldTopLeft = TGridCoord{LeftCol(), TopRow()};
+  FRowLayout->OldTopLeft = TGridCoord{LeftCol(), TopRow()};
   const rtl::Integer line = RowLineWidth();
   const auto fixedRowHeights = [this, line] {
     if (TitleRowCount() > 0) SetRowHeights(0, TitleRowHeight() + line);
@@ -159,17 +160,17 @@ void TCustomDBGridVd::RecalcViewRowLayout() {
 
   const bool active = DataLink()->Active();
   // Heights wait for the rows that show every record the table reads.
-  if ((FLayoutState.ColWidthsChanged || FRowHeights.UpdatingDataRowHeightsNeeded) && active &&
+  if ((FLayoutState->ColWidthsChanged || FRowHeights->UpdatingDataRowHeightsNeeded) && active &&
       DataRowCount() == InstantReadRecordCount()) {
     // Cleared first: the heights' own layout bracket lays the rows out again on its end.
-    FLayoutState.ColWidthsChanged = false;
-    FRowHeights.UpdatingDataRowHeightsNeeded = false;
+    FLayoutState->ColWidthsChanged = false;
+    FRowHeights->UpdatingDataRowHeightsNeeded = false;
     UpdateAllDataRowHeights();
   }
   if (active && !grouped && Row() - top != IntMemTable()->GetCurrentViewRecNo()) {
     InvalidateRow(Row());
     const rtl::Integer target = CurrentViewRecordRow();
-    MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
+    MoveToViewRow(target, !FMouse->LockAutoShowCurCell && !RowPanelActive() && !Options().Contains(dgRowSelect));
     if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
     InvalidateRow(target);
   }
@@ -194,8 +195,8 @@ void TCustomDBGridVd::MoveToViewRow(rtl::Integer Target, bool Scroll) {
 
 void TCustomDBGridVd::FetchRecordsForView() {
   IMemTableVd* table = IntMemTable();
-  if (FRowLayout.FetchingRecords || !HandleAllocated() || table == nullptr || StdDefaultRowHeight() <= 0) return;
-  rtl::TemporaryChange<bool> fetching(FRowLayout.FetchingRecords, true);
+  if (FRowLayout->FetchingRecords || !HandleAllocated() || table == nullptr || StdDefaultRowHeight() <= 0) return;
+  rtl::TemporaryChange<bool> fetching(FRowLayout->FetchingRecords, true);
   TGridAxisDataVd* axis = VertAxis();
   const rtl::Integer rowsEnd = axis->RolInClientBoundary();
   const rtl::Integer footersStart = axis->ContraStart();
@@ -216,7 +217,7 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
     // them all.
     if (Distance != 0) InvalidateRow(Row());
     // The grid moved the dataset to the node it made current: nothing to follow.
-    if (FGroupingState.InternalUpdatingDatasetPos) return;
+    if (FGroupingState->InternalUpdatingDatasetPos) return;
     GroupDataSetPosChanged();
     if (Distance != 0) InvalidateRow(Row());
   } else {
@@ -227,12 +228,12 @@ void TCustomDBGridVd::HandleViewScroll(rtl::Integer Distance) {
       const rtl::Integer targetCol = RowPanelActive() ? IndicatorOffset() : Col();
       if (target != Row() || targetCol != Col()) {
         if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
-        MoveToViewRow(target, !FMouse.LockAutoShowCurCell && !RowPanelActive() &&
+        MoveToViewRow(target, !FMouse->LockAutoShowCurCell && !RowPanelActive() &&
                                   !Options().Contains(dgRowSelect) && Col() >= FixedColCount());
         if (RowPanelActive()) ScrollToPanelColumn(SelectedIndex());
         InvalidateEditor();
         InvalidateRow(target);
-      } else if (!FRowLayout.FetchingRecords) {
+      } else if (!FRowLayout->FetchingRecords) {
         ScrollCellInView(CurCell(), false, true);
       }
     }
@@ -337,7 +338,7 @@ void TCustomDBGridVd::SyncCurrentCellToRecord() {
 
 // Grouping indents the first column while the grid groups its rows.
 void TCustomDBGridVd::UpdateBarsMetrics() {
-  FRowLayout.ExtraFirstColumnWidth = CalcGroupingIndent();
+  FRowLayout->ExtraFirstColumnWidth = CalcGroupingIndent();
   TDBGridColumnsVd* columns = Columns();
   if (columns == nullptr) return;
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
@@ -362,19 +363,19 @@ void TCustomDBGridVd::UpdateBarsMetrics() {
         continue;
       }
       rtl::Integer width = column->Width();
-      if (firstVisible) width += FRowLayout.ExtraFirstColumnWidth;
+      if (firstVisible) width += FRowLayout->ExtraFirstColumnWidth;
       firstVisible = false;
       if (width != ColWidths(gridCol) - line) SetGridColWidth(gridCol, width + line);
     }
   }
   if (HasIndicatorColumn() && HandleAllocated() && IndicatorOffset() > 0) {
     SetGridColWidth(0, CalcIndicatorColWidth() + line);
-    FOptions.RecNoTextWidth = ColWidths(0) - line;
+    FOptions->RecNoTextWidth = ColWidths(0) - line;
   }
-  FRowLayout.LastVisibleCol = 0;
+  FRowLayout->LastVisibleCol = 0;
   for (rtl::Integer c = fullCols - 1; c >= 0; --c) {
     if (ColWidths(c) - line > 0) {
-      FRowLayout.LastVisibleCol = c;
+      FRowLayout->LastVisibleCol = c;
       break;
     }
   }
@@ -402,7 +403,7 @@ void TCustomDBGridVd::GetVertScrollBarParams(int& Position, int& Min, int& Max, 
   if (sums != nullptr && sums->IsSequenced()) {
     // The range counts the records and the page the rows shown, so the thumb is as long as
     // the visible share of the data, and a page that holds them all leaves no thumb.
-    FRowLayout.RecNoBarRecords = sums->RecordCount();
+    FRowLayout->RecNoBarRecords = sums->RecordCount();
     Min = 1;
     Max = std::max(sums->RecordCount(), 1);
     PageSize = std::max(VisibleRowCount(), 0);
@@ -437,13 +438,13 @@ int TCustomDBGridVd::BarPositionRecNo(TDBSumListProducer* Sums, int Position) {
 // stays while there is more than one record, disabled while they all show.
 bool TCustomDBGridVd::KeepsRecNoScrollBar() {
   // Asked anew: a grid of another kind may tell the bar's parameters its own way.
-  FRowLayout.RecNoBarRecords = 0;
+  FRowLayout->RecNoBarRecords = 0;
   int position = 0;
   int min = 0;
   int max = 0;
   int page = 0;
   GetVertScrollBarParams(position, min, max, page);
-  return FRowLayout.RecNoBarRecords > 1;
+  return FRowLayout->RecNoBarRecords > 1;
 }
 
 // The search panel's strip at the top spans the width the bars leave.
@@ -461,6 +462,22 @@ void TCustomDBGridVd::MoveAnchorByDirections(TGridScrollDirectionsVd Directions)
     Directions.Exclude(gsdDownVd);
   }
   TCustomDBAxisGridVd::MoveAnchorByDirections(Directions);
+}
+
+TGridCoord TCustomDBGridVd::OldTopLeft() const {
+  return FRowLayout->OldTopLeft;
+}
+
+rtl::Integer TCustomDBGridVd::LastVisibleCol() const {
+  return FRowLayout->LastVisibleCol;
+}
+
+rtl::Integer TCustomDBGridVd::ExtraFirstColumnWidth() const {
+  return FRowLayout->ExtraFirstColumnWidth;
+}
+
+void TCustomDBGridVd::SetTitleRowHeight(rtl::Integer Value) {
+  FRowLayout->TitleRowHeight = Value;
 }
 
 }  // namespace vd

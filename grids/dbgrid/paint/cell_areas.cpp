@@ -4,6 +4,7 @@
 #include "components/tools/painting/cell_text.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "platform/gfx/dc.h"
@@ -155,7 +156,7 @@ void TCustomDBGridVd::DrawTitleAreaCellBackground(rtl::Integer ACol, rtl::Intege
   }
 
   // The filter row paints the column's filter cell.
-  FParts.FilterRow->DrawFilterCell(TDBGridPartCellVd{ACol, ARow, {hctDataVd, vctSubTitleVd}, AState, ARect, 0, DataCol},
+  FParts->FilterRow->DrawFilterCell(TDBGridPartCellVd{ACol, ARow, {hctDataVd, vctSubTitleVd}, AState, ARect, 0, DataCol},
                                    FillRect);
 }
 

@@ -2,7 +2,9 @@
 // the indicator, the data, the footers) follows its own parameters; the outer boundary of the
 // grid and the group rows of a grouped view come on top.
 
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/painting/color_math.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/grouping/group_data_tree.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"

@@ -1,3 +1,4 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/paint/cell_buttons.h"
 
 #include "grids/dbgrid/columns/column.h"

@@ -4,6 +4,7 @@
 #include "components/tools/painting/cell_text.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -137,6 +138,14 @@ void TGridEmptyDataInfoVd::PaintEmptyDataInfo() {
   gfx::InflateRect(r, 1, 1);
   canvas->Brush()->SetColor(MixColorsVd(FFont->Color(), FGrid->Color(), kFrameFade));
   canvas->FrameRect(r);
+}
+
+TGridEmptyDataInfoVd* TCustomDBGridVd::EmptyDataInfo() const {
+  return FEmptyData->EmptyDataInfo.get();
+}
+
+void TCustomDBGridVd::SetEmptyDataInfo(TGridEmptyDataInfoVd* Value) {
+  FEmptyData->EmptyDataInfo->Assign(Value);
 }
 
 }  // namespace vd

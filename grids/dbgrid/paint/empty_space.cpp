@@ -3,10 +3,15 @@
 // paints that space as the row would be painted; otherwise it shows the grid's ground, with
 // the column lines and colours carried down when the vertical lines are extended.
 
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/buttons/button_painting.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/style.h"
 

@@ -9,6 +9,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/scope.h"

@@ -6,6 +6,7 @@
 #include "components/tools/data/variant_helpers.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"
@@ -154,8 +155,8 @@ void TCustomDBGridVd::ResetHideDuplicatesFlags() {
 // The shared record, not the painting's: the painting's still holds the cell the check is
 // made for.
 const rtl::String& TCustomDBGridVd::NeighbourCellText(TColumnVd* Column) {
-  if (FHighlight.NeighbourCellParams == nullptr) FHighlight.NeighbourCellParams.reset(CreateColCellParams());
-  TAxisColCellParamsVd* params = FHighlight.NeighbourCellParams.get();
+  if (FHighlight->NeighbourCellParams == nullptr) FHighlight->NeighbourCellParams.reset(CreateColCellParams());
+  TAxisColCellParamsVd* params = FHighlight->NeighbourCellParams.get();
   // The column's own font copy, so that a handler changing the font leaves the canvas alone.
   Column->FillColCellParams(params);
   gfx::TColor background = params->Background();
@@ -318,25 +319,25 @@ bool TCustomDBGridVd::IsDrawEditButton(TColumnVd* AColumn, rtl::Integer ARow) {
 // --- Highlight requests.
 
 void TCustomDBGridVd::AddHighlightTextParams(TGridHighlightTextParamsVd* Item) {
-  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  TObjectListVd* list = FCreate->HighlightTextParamsList.get();
   if (Item == nullptr || list->IndexOf(Item) >= 0) return;
   list->Add(Item);
   Invalidate();
 }
 
 void TCustomDBGridVd::RemoveHighlightTextParams(TGridHighlightTextParamsVd* Item) {
-  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  TObjectListVd* list = FCreate->HighlightTextParamsList.get();
   if (list == nullptr || list->Remove(Item) < 0) return;
   Invalidate();
 }
 
 rtl::Integer TCustomDBGridVd::HighlightTextParamsCount() const {
-  return FCreate.HighlightTextParamsList != nullptr ? FCreate.HighlightTextParamsList->Count() : 0;
+  return FCreate->HighlightTextParamsList != nullptr ? FCreate->HighlightTextParamsList->Count() : 0;
 }
 
 void TCustomDBGridVd::PaintHighlightTexts(TColumnVd* Column, gfx::TCanvas* ACanvas,
                                           const TSearchHighlightLayoutVd& Layout, const gfx::TRect& Rect) {
-  TObjectListVd* list = FCreate.HighlightTextParamsList.get();
+  TObjectListVd* list = FCreate->HighlightTextParamsList.get();
   if (list == nullptr || Column == nullptr) return;
   gfx::TRect r = Rect;
   rtl::TAlignment alignment = Layout.Alignment;

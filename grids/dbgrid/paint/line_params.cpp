@@ -1,3 +1,5 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 
 #include "components/tools/buttons/button_painting.h"
@@ -68,5 +70,13 @@ void TDBGridLineParamsVd::SetVertEmptySpaceStyle(TDrawEmptySpaceStyle Value) {
 }
 
 TGridLineColorsVd* TCustomDBGridVd::CreateGridLineColors() { return rtl::Create<TDBGridLineParamsVd>(this); }
+
+TDBGridLineParamsVd* TCustomDBGridVd::GridLineParams() const {
+  return static_cast<TDBGridLineParamsVd*>(GridLineColors());
+}
+
+void TCustomDBGridVd::SetGridLineParams(TDBGridLineParamsVd* Value) {
+  SetGridLineColors(Value);
+}
 
 }  // namespace vd

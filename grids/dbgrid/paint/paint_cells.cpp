@@ -14,6 +14,7 @@
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/paint/line_params.h"
@@ -75,7 +76,7 @@ void TCustomDBGridVd::Paint() {
   // Super titles are drawn once per paint, and duplicates are found again from the top row.
   if (HeadTree() != nullptr) ClearTitleNodesDrawn(HeadTree()->Root());
   // Each group row is painted once a pass, by the first of its cells the pass reaches.
-  FGroupingState.DrawnGroupList->Clear();
+  FGroupingState->DrawnGroupList->Clear();
   ResetHideDuplicatesFlags();
   TCustomDBAxisGridVd::Paint();
   if (PaintLocked()) return;
@@ -136,7 +137,7 @@ TColCellParamsVd* TCustomDBGridVd::ColCellParams() { return static_cast<TColCell
 
 void TCustomDBGridVd::GetCellParams(TColumnVd* Column, gfx::TFont* AFont, gfx::TColor& Background,
                                     TGridDrawState State) {
-  if (FPaintCells.OnGetCellParams) FPaintCells.OnGetCellParams(this, Column, AFont, Background, State);
+  if (FPaintCells->OnGetCellParams) FPaintCells->OnGetCellParams(this, Column, AFont, Background, State);
 }
 
 void TCustomDBGridVd::GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TColor& Background, TGridDrawState State) {
@@ -270,8 +271,8 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   const TGridCoord cell{ACol, ARow};
   const TGridCoord areaCell{DataCol, DataRow};
   bool processed = false;
-  if (FPaintCells.OnAdvDrawDataCell)
-    FPaintCells.OnAdvDrawDataCell(this, cell, areaCell, Column, ARect, params, processed);
+  if (FPaintCells->OnAdvDrawDataCell)
+    FPaintCells->OnAdvDrawDataCell(this, cell, areaCell, Column, ARect, params, processed);
   if (!processed && Column->OnAdvDrawDataCell())
     Column->OnAdvDrawDataCell()(this, cell, areaCell, Column, ARect, params, processed);
   if (!processed) DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
@@ -643,12 +644,52 @@ void TCustomDBGridVd::DefaultDrawColumnCell(const gfx::TRect& Rect, rtl::Integer
 }
 
 void TCustomDBGridVd::DoDrawDataCell(const gfx::TRect& Rect, db::TField* Field, TGridDrawState State) {
-  if (FPaintCells.OnDrawDataCell) FPaintCells.OnDrawDataCell(this, Rect, Field, State);
+  if (FPaintCells->OnDrawDataCell) FPaintCells->OnDrawDataCell(this, Rect, Field, State);
 }
 
 void TCustomDBGridVd::DoDrawColumnCell(const gfx::TRect& Rect, rtl::Integer DataCol, TColumnVd* Column,
                                        TGridDrawState State) {
-  if (FPaintCells.OnDrawColumnCell) FPaintCells.OnDrawColumnCell(this, Rect, DataCol, Column, State);
+  if (FPaintCells->OnDrawColumnCell) FPaintCells->OnDrawColumnCell(this, Rect, DataCol, Column, State);
+}
+
+const TGetCellVdParamsEvent& TCustomDBGridVd::OnGetCellParams() const {
+  return FPaintCells->OnGetCellParams;
+}
+
+void TCustomDBGridVd::SetOnGetCellParams(TGetCellVdParamsEvent Value) {
+  FPaintCells->OnGetCellParams = std::move(Value);
+}
+
+const TDBGridVdAdvDrawColumnDataEvent& TCustomDBGridVd::OnAdvDrawDataCell() const {
+  return FPaintCells->OnAdvDrawDataCell;
+}
+
+void TCustomDBGridVd::SetOnAdvDrawDataCell(TDBGridVdAdvDrawColumnDataEvent Value) {
+  FPaintCells->OnAdvDrawDataCell = std::move(Value);
+}
+
+const TDBGridVdCheckRowHaveDetailPanelEvent& TCustomDBGridVd::OnCheckRowHaveDetailPanel() const {
+  return FPaintCells->OnCheckRowHaveDetailPanel;
+}
+
+void TCustomDBGridVd::SetOnCheckRowHaveDetailPanel(TDBGridVdCheckRowHaveDetailPanelEvent Value) {
+  FPaintCells->OnCheckRowHaveDetailPanel = std::move(Value);
+}
+
+const TDrawDataCellEvent& TCustomDBGridVd::OnDrawDataCell() const {
+  return FPaintCells->OnDrawDataCell;
+}
+
+void TCustomDBGridVd::SetOnDrawDataCell(TDrawDataCellEvent Value) {
+  FPaintCells->OnDrawDataCell = std::move(Value);
+}
+
+const TDrawColumnVdCellEvent& TCustomDBGridVd::OnDrawColumnCell() const {
+  return FPaintCells->OnDrawColumnCell;
+}
+
+void TCustomDBGridVd::SetOnDrawColumnCell(TDrawColumnVdCellEvent Value) {
+  FPaintCells->OnDrawColumnCell = std::move(Value);
 }
 
 }  // namespace vd

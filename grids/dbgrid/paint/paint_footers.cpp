@@ -4,6 +4,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/gfx/style.h"
+#include "grids/dbgrid/dbgrid_state.h"
 
 namespace vd {
 
@@ -22,13 +23,13 @@ TGridDataGroupFooterColumnItemVd* FooterItemOfColumn(TGridDataGroupFooterVd* Foo
 void TCustomDBGridVd::DrawFooterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                      TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer FooterRow,
                                      rtl::Integer DataCol) {
-  FParts.FooterBand->DrawCell({ACol, ARow, AreaType, AState, ARect, FooterRow, DataCol});
+  FParts->FooterBand->DrawCell({ACol, ARow, AreaType, AState, ARect, FooterRow, DataCol});
 }
 
-const TDrawFooterCellEvent& TCustomDBGridVd::OnDrawFooterCell() const { return FParts.FooterBand->OnDrawFooterCell(); }
+const TDrawFooterCellEvent& TCustomDBGridVd::OnDrawFooterCell() const { return FParts->FooterBand->OnDrawFooterCell(); }
 
 void TCustomDBGridVd::SetOnDrawFooterCell(TDrawFooterCellEvent Value) {
-  FParts.FooterBand->SetOnDrawFooterCell(std::move(Value));
+  FParts->FooterBand->SetOnDrawFooterCell(std::move(Value));
 }
 
 // --- What the footer band reads.
@@ -87,12 +88,20 @@ TDBGridColumnFooterCellVd TCustomDBGridVd::TPartHostVd::ColumnFooterCell(rtl::In
 void TCustomDBGridVd::TPartHostVd::DoDataGroupGetFooterParams(TGroupDataTreeNodeVd* Node,
                                                               TGridDataGroupFooterColumnItemVd* Item,
                                                               TGroupFooterParamsVd* Params) {
-  if (FGrid->FFooterPaint.OnDataGroupGetFooterParams)
-    FGrid->FFooterPaint.OnDataGroupGetFooterParams(FGrid, Node, Item, Params);
+  if (FGrid->FFooterPaint->OnDataGroupGetFooterParams)
+    FGrid->FFooterPaint->OnDataGroupGetFooterParams(FGrid, Node, Item, Params);
 }
 
 void TCustomDBGridVd::TPartHostVd::DrawCellFrame3D(const gfx::TRect& Rect) {
   FGrid->DrawCellFrame3D(FGrid->Canvas(), Rect, false, false, true, true, FGrid->Flat());
+}
+
+const TDBGridVdDataGroupGetGroupFooterParamsEvent& TCustomDBGridVd::OnDataGroupGetFooterParams() const {
+  return FFooterPaint->OnDataGroupGetFooterParams;
+}
+
+void TCustomDBGridVd::SetOnDataGroupGetFooterParams(TDBGridVdDataGroupGetGroupFooterParamsEvent Value) {
+  FFooterPaint->OnDataGroupGetFooterParams = std::move(Value);
 }
 
 }  // namespace vd

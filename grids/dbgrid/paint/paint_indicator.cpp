@@ -4,15 +4,16 @@
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/db/dataset.h"
+#include "grids/dbgrid/dbgrid_state.h"
 
 namespace vd {
 
-rtl::Integer TCustomDBGridVd::IndicatorArrowAreaWidth() { return FParts.Indicator->ArrowAreaWidth(); }
+rtl::Integer TCustomDBGridVd::IndicatorArrowAreaWidth() { return FParts->Indicator->ArrowAreaWidth(); }
 
 void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                         rtl::Integer AreaCol) {
-  FParts.Indicator->DrawCell({ACol, ARow, AreaType, AState, ARect, DataRow, AreaCol});
+  FParts->Indicator->DrawCell({ACol, ARow, AreaType, AState, ARect, DataRow, AreaCol});
 }
 
 // --- What the indicator reads.

@@ -6,6 +6,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
@@ -60,7 +61,7 @@ bool TCustomDBGridVd::TitleDrawnByThemes() {
 
 // --- The title record.
 
-TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TitleCellDrawState() const { return FParts.TitleHeader->CellParams(); }
+TDBGridDrawTitleCellParamsVd* TCustomDBGridVd::TitleCellDrawState() const { return FParts->TitleHeader->CellParams(); }
 
 void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, TDBGridDrawTitleCellParamsVd* Params,
                                           const TCellAreaTypeVd& AreaType, TGridDrawState State,
@@ -100,12 +101,12 @@ void TCustomDBGridVd::FillTitleDrawParams(rtl::Integer ACol, rtl::Integer ARow, 
   else
     Params->SetText(column != nullptr ? column->Title()->Caption() : rtl::String());
   Params->SetDrawSortIndex(true);
-  Params->SetDrawFilterButton(FParts.TitleHeader->FilterButtonDue(column, State));
+  Params->SetDrawFilterButton(FParts->TitleHeader->FilterButtonDue(column, State));
 
   if (column != nullptr && column->GetField() != nullptr) {
-    FParts.TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
+    FParts->TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
     if (Center() != nullptr) Center()->GetTitleParams(this, TitleParams());
-    FParts.TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
+    FParts->TitleHeader->GetBtnParams(column, Params->Font(), color, marker, down);
   }
   Params->SetSortMarker(marker);
 
@@ -163,29 +164,29 @@ void TCustomDBGridVd::FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridM
 }
 
 void TCustomDBGridVd::DoGetTitleParams(TDBGridDrawTitleCellParamsVd* Params) {
-  FParts.TitleHeader->GetTitleParams(Params);
+  FParts->TitleHeader->GetTitleParams(Params);
 }
 
 const TDBGridGetDrawTitleParamsEventVd& TCustomDBGridVd::OnGetTitleParams() const {
-  return FParts.TitleHeader->OnGetTitleParams();
+  return FParts->TitleHeader->OnGetTitleParams();
 }
 
 void TCustomDBGridVd::SetOnGetTitleParams(TDBGridGetDrawTitleParamsEventVd Value) {
-  FParts.TitleHeader->SetOnGetTitleParams(std::move(Value));
+  FParts->TitleHeader->SetOnGetTitleParams(std::move(Value));
 }
 
 const TDBGridDrawTitleEventVd& TCustomDBGridVd::OnDrawTitleCell() const {
-  return FParts.TitleHeader->OnDrawTitleCell();
+  return FParts->TitleHeader->OnDrawTitleCell();
 }
 
 void TCustomDBGridVd::SetOnDrawTitleCell(TDBGridDrawTitleEventVd Value) {
-  FParts.TitleHeader->SetOnDrawTitleCell(std::move(Value));
+  FParts->TitleHeader->SetOnDrawTitleCell(std::move(Value));
 }
 
-const TGetBtnVdParamsEvent& TCustomDBGridVd::OnGetBtnParams() const { return FParts.TitleHeader->OnGetBtnParams(); }
+const TGetBtnVdParamsEvent& TCustomDBGridVd::OnGetBtnParams() const { return FParts->TitleHeader->OnGetBtnParams(); }
 
 void TCustomDBGridVd::SetOnGetBtnParams(TGetBtnVdParamsEvent Value) {
-  FParts.TitleHeader->SetOnGetBtnParams(std::move(Value));
+  FParts->TitleHeader->SetOnGetBtnParams(std::move(Value));
 }
 
 // --- Title cells.
@@ -197,9 +198,7 @@ void TCustomDBGridVd::DrawTitleCell(rtl::Integer ACol, rtl::Integer ARow, const 
     DrawSubTitleCell(ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol);
     return;
   }
-  FParts.TitleHeader->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
-}
-
+  FParts->TitleHeader->DrawCell({ACol, ARow, AreaType, AState, ARect, AreaRow, DataCol});
 }
 
 // --- Default drawing.
@@ -234,7 +233,7 @@ void TCustomDBGridVd::DrawTitleCellForeground(gfx::TCanvas* ACanvas, const gfx::
 
 void TCustomDBGridVd::DrawTitleCellContent(gfx::TCanvas* ACanvas, TColumnVd* Column,
                                            TDBGridDrawTitleCellParamsVd* Params, const gfx::TRect& ARect) {
-  FParts.TitleHeader->DrawContent(ACanvas, Column, Params, ARect);
+  FParts->TitleHeader->DrawContent(ACanvas, Column, Params, ARect);
 }
 
 // --- The title header's host.

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/painting/cell_drawing.h"
 #include "components/tools/painting/clip_region.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/data/selection.h"

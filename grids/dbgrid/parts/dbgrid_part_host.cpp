@@ -1,3 +1,4 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -3,6 +3,7 @@
 // It is the grid's own nested class, so it reaches the grid's protected operations without
 // widening them; each part's queries are defined in the grid's file for that part.
 
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/filter_row_part.h"
 #include "grids/dbgrid/parts/footer_band.h"

@@ -2,6 +2,7 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format_settings.h"
@@ -10,29 +11,29 @@
 namespace vd {
 
 void TCustomDBGridVd::CreateSumList() {
-  FFooters.SumList.reset(rtl::Create<TDBGridVdSumList>(this));
-  FFooters.SumList->SumListChanged = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListChanged);
-  FFooters.SumList->OnRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListRecalcAll);
-  FFooters.SumList->OnAfterRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListAfterRecalcAll);
+  FFooters->SumList.reset(rtl::Create<TDBGridVdSumList>(this));
+  FFooters->SumList->SumListChanged = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListChanged);
+  FFooters->SumList->OnRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListRecalcAll);
+  FFooters->SumList->OnAfterRecalcAll = rtl::TNotifyEvent(this, &TCustomDBGridVd::SumListAfterRecalcAll);
 }
 
-void TCustomDBGridVd::FreeSumList() { FFooters.SumList.reset(); }
+void TCustomDBGridVd::FreeSumList() { FFooters->SumList.reset(); }
 
 void TCustomDBGridVd::SumListFollowDataSource() {
   db::TDataSet* dataSet = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-  FFooters.SumList->SetDataSet(dataSet);
+  FFooters->SumList->SetDataSet(dataSet);
   if (dataSet != nullptr) dataSet->FreeNotification(this);
 }
 
 // A dataset freed before the grid would leave the list restoring its handlers on freed memory.
 void TCustomDBGridVd::SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
-  if (Operation != rtl::opRemove || FFooters.SumList == nullptr || AComponent == nullptr) return;
-  if (AComponent == FFooters.SumList->DataSet()) FFooters.SumList->SetDataSet(nullptr);
+  if (Operation != rtl::opRemove || FFooters->SumList == nullptr || AComponent == nullptr) return;
+  if (AComponent == FFooters->SumList->DataSet()) FFooters->SumList->SetDataSet(nullptr);
 }
 
 // Assigning replaces every sum, the footers' own among them: they take new ones.
 void TCustomDBGridVd::SetSumList(TDBGridVdSumList* Value) {
-  FFooters.SumList->Assign(Value);
+  FFooters->SumList->Assign(Value);
   for (rtl::Integer i = 0; i < Columns()->Count(); ++i) {
     TColumnVd* column = Columns()->Columns(i);
     column->Footer()->EnsureSumValue();
@@ -61,11 +62,11 @@ void TCustomDBGridVd::SumListChanged(rtl::TObject*) {
 }
 
 void TCustomDBGridVd::SumListRecalcAll(rtl::TObject*) {
-  if (FFooters.OnSumListRecalcAll) FFooters.OnSumListRecalcAll(FFooters.SumList.get());
+  if (FFooters->OnSumListRecalcAll) FFooters->OnSumListRecalcAll(FFooters->SumList.get());
 }
 
 void TCustomDBGridVd::SumListAfterRecalcAll(rtl::TObject*) {
-  if (FFooters.OnSumListAfterRecalcAll) FFooters.OnSumListAfterRecalcAll(FFooters.SumList.get());
+  if (FFooters->OnSumListAfterRecalcAll) FFooters->OnSumListAfterRecalcAll(FFooters->SumList.get());
 }
 
 namespace footers_impl {
@@ -150,8 +151,8 @@ rtl::String TCustomDBGridVd::GetFooterValue(rtl::Integer Row, TColumnVd* Column)
 void TCustomDBGridVd::GetFooterParams(rtl::Integer DataCol, rtl::Integer Row, TColumnVd* Column, gfx::TFont* AFont,
                                       gfx::TColor& Background, rtl::TAlignment& Alignment, TGridDrawState State,
                                       rtl::String& Text) {
-  if (FFooters.OnGetFooterParams)
-    FFooters.OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
+  if (FFooters->OnGetFooterParams)
+    FFooters->OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);
 }
 
 // The layout measures whether the standard row height leaves room for a second line of text;
@@ -177,6 +178,34 @@ void TCustomDBGridVd::DefaultDrawFooterCell(const gfx::TRect& Rect, rtl::Integer
   const bool wrap = Column->Footer()->WordWrap() && AllowWordWrap();
   WriteCellText(Column, Canvas(), rect, true, margin, vertMargin, text, alignment, Column->Layout(), wrap,
                 Column->Footer()->EndEllipsis(), 0, 0);
+}
+
+TDBGridVdSumList* TCustomDBGridVd::SumList() const {
+  return FFooters->SumList.get();
+}
+
+const TDBGridVdFooterParamsEvent& TCustomDBGridVd::OnGetFooterParams() const {
+  return FFooters->OnGetFooterParams;
+}
+
+void TCustomDBGridVd::SetOnGetFooterParams(TDBGridVdFooterParamsEvent Value) {
+  FFooters->OnGetFooterParams = std::move(Value);
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnSumListRecalcAll() const {
+  return FFooters->OnSumListRecalcAll;
+}
+
+void TCustomDBGridVd::SetOnSumListRecalcAll(rtl::TNotifyEvent Value) {
+  FFooters->OnSumListRecalcAll = std::move(Value);
+}
+
+const rtl::TNotifyEvent& TCustomDBGridVd::OnSumListAfterRecalcAll() const {
+  return FFooters->OnSumListAfterRecalcAll;
+}
+
+void TCustomDBGridVd::SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value) {
+  FFooters->OnSumListAfterRecalcAll = std::move(Value);
 }
 
 }  // namespace vd

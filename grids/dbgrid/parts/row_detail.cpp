@@ -11,6 +11,7 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
@@ -216,9 +217,9 @@ bool TRowDetailPanelVd::IsColorStored() const {
 
 // --- The grid's operations.
 
-void TCustomDBGridVd::UpdateRowDetailPanel() { FParts.RowDetail->Update(); }
+void TCustomDBGridVd::UpdateRowDetailPanel() { FParts->RowDetail->Update(); }
 
-bool TCustomDBGridVd::CheckRowHaveDetailPanel() { return FParts.RowDetail->RowHasPanel(); }
+bool TCustomDBGridVd::CheckRowHaveDetailPanel() { return FParts->RowDetail->RowHasPanel(); }
 
 void TCustomDBGridVd::ScrollRowDetailPanelInView() {
   const rtl::Integer rolIndex = Row() - FixedRowCount();
@@ -233,39 +234,39 @@ void TCustomDBGridVd::ScrollRowDetailPanelInView() {
 rtl::Integer TCustomDBGridVd::DrawRowDetailPanelSign(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
                                                      TGridDrawState AState, rtl::Integer DataCol, rtl::Integer DataRow,
                                                      TColCellParamsVd* Params) {
-  return FParts.RowDetail->DrawSign({ACol, ARow, {hctDataVd, vctDataVd}, AState, ARect, DataRow, DataCol}, Params);
+  return FParts->RowDetail->DrawSign({ACol, ARow, {hctDataVd, vctDataVd}, AState, ARect, DataRow, DataCol}, Params);
 }
 
 bool TCustomDBGridVd::IsRowDetailSignAtCellPos(ui::TMouseButton, ui::TShiftState, int InCellX, int,
                                                const gfx::TRect& CellRect, TColumnVd* Column, const TGridCoord&, int,
                                                int) {
-  return FParts.RowDetail->IsSignAtCellPos(InCellX, CellRect, Column);
+  return FParts->RowDetail->IsSignAtCellPos(InCellX, CellRect, Column);
 }
 
 bool TCustomDBGridVd::IsRowDetailSignAtPos(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  return FParts.RowDetail->IsSignAtPos(Button, Shift, X, Y);
+  return FParts->RowDetail->IsSignAtPos(Button, Shift, X, Y);
 }
 
-bool TCustomDBGridVd::RowDetailPanelCtrlDownKey() { return FParts.RowDetail->CtrlDownKey(); }
+bool TCustomDBGridVd::RowDetailPanelCtrlDownKey() { return FParts->RowDetail->CtrlDownKey(); }
 
-bool TCustomDBGridVd::FocusRowDetailPanel() { return FParts.RowDetail->Focus(); }
+bool TCustomDBGridVd::FocusRowDetailPanel() { return FParts->RowDetail->Focus(); }
 
-bool TCustomDBGridVd::RowDetailPanelNumKey(rtl::Word Key) { return FParts.RowDetail->NumKey(Key); }
+bool TCustomDBGridVd::RowDetailPanelNumKey(rtl::Word Key) { return FParts->RowDetail->NumKey(Key); }
 
 const TDBGridVdRowDetailPanelShowEvent& TCustomDBGridVd::OnRowDetailPanelShow() const {
-  return FParts.RowDetail->OnRowDetailPanelShow();
+  return FParts->RowDetail->OnRowDetailPanelShow();
 }
 
 void TCustomDBGridVd::SetOnRowDetailPanelShow(TDBGridVdRowDetailPanelShowEvent Value) {
-  FParts.RowDetail->SetOnRowDetailPanelShow(std::move(Value));
+  FParts->RowDetail->SetOnRowDetailPanelShow(std::move(Value));
 }
 
 const TDBGridVdRowDetailPanelHideEvent& TCustomDBGridVd::OnRowDetailPanelHide() const {
-  return FParts.RowDetail->OnRowDetailPanelHide();
+  return FParts->RowDetail->OnRowDetailPanelHide();
 }
 
 void TCustomDBGridVd::SetOnRowDetailPanelHide(TDBGridVdRowDetailPanelHideEvent Value) {
-  FParts.RowDetail->SetOnRowDetailPanelHide(std::move(Value));
+  FParts->RowDetail->SetOnRowDetailPanelHide(std::move(Value));
 }
 
 // --- The editor.
@@ -305,7 +306,7 @@ gfx::TRect TCustomDBGridVd::GetEditRect(rtl::Integer ACol, rtl::Integer ARow) {
       if (dataRow && Options().Contains(dgRowLines)) r.Bottom -= GridLineWidth();
     }
     if (ARow == Row()) giveUp(GetCellTreeElmentsAreaWidth());
-    giveUp(FParts.RowDetail->SignWidth());
+    giveUp(FParts->RowDetail->SignWidth());
   }
   if (ARow == Row() && dataRow && RowDetailPanel() != nullptr && RowDetailPanel()->Active() &&
       RowDetailPanel()->Visible()) {
@@ -324,7 +325,7 @@ void TCustomDBGridVd::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponen
 
 void TCustomDBGridVd::ReadState(rtl::TReader* Reader) { HandleReadState(Reader); }
 
-void TCustomDBGridVd::HandleReadState(rtl::TReader* Reader) { FParts.RowDetail->ReadState(Reader); }
+void TCustomDBGridVd::HandleReadState(rtl::TReader* Reader) { FParts->RowDetail->ReadState(Reader); }
 
 // --- What the row detail panel reads.
 
@@ -349,7 +350,7 @@ gfx::TRect TCustomDBGridVd::TPartHostVd::CurrentRowCell() {
 
 rtl::Integer TCustomDBGridVd::TPartHostVd::DataRowHeight(rtl::Integer DataRow) { return FGrid->DataRowHeight(DataRow); }
 
-bool TCustomDBGridVd::TPartHostVd::WholeGridChanged() { return FGrid->FRowHeights.WholeGridChanged; }
+bool TCustomDBGridVd::TPartHostVd::WholeGridChanged() { return FGrid->FRowHeights->WholeGridChanged; }
 
 bool TCustomDBGridVd::TPartHostVd::CurrentRowShown() {
   const rtl::Integer row = FGrid->Row();
@@ -384,8 +385,8 @@ TTreeViewGlyphStyleVd TCustomDBGridVd::TPartHostVd::TreeGlyphStyle() {
 TColumnVd* TCustomDBGridVd::TPartHostVd::FirstShownColumn() { return FirstShownColumnOf(FGrid->Columns()); }
 
 void TCustomDBGridVd::TPartHostVd::DoCheckRowHaveDetailPanel(bool& RowHaveDetailPanel) {
-  if (FGrid->FPaintCells.OnCheckRowHaveDetailPanel)
-    FGrid->FPaintCells.OnCheckRowHaveDetailPanel(FGrid, RowHaveDetailPanel);
+  if (FGrid->FPaintCells->OnCheckRowHaveDetailPanel)
+    FGrid->FPaintCells->OnCheckRowHaveDetailPanel(FGrid, RowHaveDetailPanel);
 }
 
 TDBGridRowDetailHitCellVd TCustomDBGridVd::TPartHostVd::HitCell(int X, int Y) {

@@ -1,3 +1,6 @@
+#include "components/edit/db_edit/db_edit.h"
+#include "components/grid/scrolling/grid_scroll_bar_panel.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 
 #include <algorithm>

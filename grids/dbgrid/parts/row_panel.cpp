@@ -5,6 +5,7 @@
 
 #include "grids/dbgrid/columns/column_measure.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/rtl/numbers.h"
 #include "platform/ui/forms.h"
@@ -60,13 +61,13 @@ rtl::Integer TCustomDBGridVd::InRowPanelLineHeight() {
   return TextHeightInFontVd(this, GetTitleFont(), u"Wg") + 4 + (Flat() ? 0 : 1);
 }
 
-rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts.RowPanel->MasterCellWidth(); }
+rtl::Integer TCustomDBGridVd::GridMasterCellWidth() const { return FParts->RowPanel->MasterCellWidth(); }
 
-void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts.RowPanel->SetMasterCellWidth(Value); }
+void TCustomDBGridVd::SetGridMasterCellWidth(rtl::Integer Value) { FParts->RowPanel->SetMasterCellWidth(Value); }
 
-rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts.RowPanel->MasterCellHeight(); }
+rtl::Integer TCustomDBGridVd::GridMasterCellHeight() const { return FParts->RowPanel->MasterCellHeight(); }
 
-void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts.RowPanel->SetMasterCellHeight(Value); }
+void TCustomDBGridVd::SetGridMasterCellHeight(rtl::Integer Value) { FParts->RowPanel->SetMasterCellHeight(Value); }
 
 void TDBGridColumnsVd::RelayoutCellsInRowPanel() {
   TCustomDBGridVd* grid = FDBGrid;
@@ -187,13 +188,13 @@ void TCustomDBGridVd::SortColumnsByPanelPlacement() {
 // --- Hit tests.
 
 TColumnVd* TCustomDBGridVd::GetColumnInRowPanelAtPos(const gfx::TPoint& InCellPos, bool IsTitleTypeCell) {
-  const rtl::Integer index = FParts.RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
+  const rtl::Integer index = FParts->RowPanel->ColumnAt(InCellPos, IsTitleTypeCell);
   return index >= 0 ? Columns()->Columns(index) : nullptr;
 }
 
 TColumnVd* TCustomDBGridVd::GetCellRectInRowPanelAtPos(const gfx::TPoint& InCellPos, gfx::TRect& ACellRect,
                                                        bool IncludeLines) {
-  const rtl::Integer index = FParts.RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
+  const rtl::Integer index = FParts->RowPanel->CellRectAt(InCellPos, ACellRect, IncludeLines);
   return index >= 0 ? Columns()->Columns(index) : nullptr;
 }
 
@@ -203,11 +204,11 @@ void TCustomDBGridVd::SetOriginCol(rtl::Integer Value) {
   if (Value != Col()) FocusCell(Value, Row(), true);
 }
 
-rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts.RowPanel->CurrentColumn(); }
+rtl::Integer TCustomDBGridVd::InRowPanelCol() const { return FParts->RowPanel->CurrentColumn(); }
 
-void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts.RowPanel->SetCurrentColumn(Index); }
+void TCustomDBGridVd::SetInRowPanelCol(rtl::Integer Index) { FParts->RowPanel->SetCurrentColumn(Index); }
 
-void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) { FParts.RowPanel->ScrollToColumn(Index); }
+void TCustomDBGridVd::ScrollToPanelColumn(rtl::Integer Index) { FParts->RowPanel->ScrollToColumn(Index); }
 
 void TCustomDBGridVd::FocusCell(rtl::Integer ACol, rtl::Integer ARow, bool MoveAnchor) {
   if (!RowPanelActive()) {
@@ -251,19 +252,19 @@ TGridOptionsVd TCustomDBGridVd::GetActualGridOptions() {
 void TCustomDBGridVd::DrawTitleMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                           TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                           rtl::Integer AreaCol) {
-  FParts.RowPanel->DrawTitleMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+  FParts->RowPanel->DrawTitleMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
 }
 
 void TCustomDBGridVd::DrawDataMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                          TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                          rtl::Integer AreaCol) {
-  FParts.RowPanel->DrawDataMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+  FParts->RowPanel->DrawDataMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
 }
 
 void TCustomDBGridVd::DrawFooterMasterCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                            TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer AreaRow,
                                            rtl::Integer AreaCol) {
-  FParts.RowPanel->DrawFooterMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
+  FParts->RowPanel->DrawFooterMasterCell({ACol, ARow, AreaType, AState, ARect, AreaRow, AreaCol});
 }
 
 // --- What the row panel asks of the grid.

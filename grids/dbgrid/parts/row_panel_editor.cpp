@@ -7,6 +7,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_panel.h"
 
@@ -29,7 +30,7 @@ void TCustomDBGridVd::ShowEditor() {
 
 void TCustomDBGridVd::HideEditor() {
   TCustomDBAxisGridVd::HideEditor();
-  if (RowPanelActive()) FParts.RowPanel->EditorHidden();
+  if (RowPanelActive()) FParts->RowPanel->EditorHidden();
 }
 
 void TCustomDBGridVd::UpdateEdit() {
@@ -38,7 +39,7 @@ void TCustomDBGridVd::UpdateEdit() {
     TCustomDBAxisGridVd::UpdateEdit();
     return;
   }
-  TDBGridRowPanelPartVd* panel = FParts.RowPanel.get();
+  TDBGridRowPanelPartVd* panel = FParts->RowPanel.get();
   const rtl::Integer dataCol = InRowPanelCol();
   TDBGridColumnsVd* columns = Columns();
   if (!CanEditShow() || columns == nullptr || dataCol < 0 || dataCol >= columns->Count()) {
@@ -59,9 +60,9 @@ void TCustomDBGridVd::UpdateEdit() {
 }
 
 void TCustomDBGridVd::UpdateText() {
-  if (RowPanelActive() && FParts.RowPanel->EditorPlaced()) {
+  if (RowPanelActive() && FParts->RowPanel->EditorPlaced()) {
     if (TInplaceEdit* editor = InplaceEditor())
-      SetEditText(FParts.RowPanel->EditorColumn(), FParts.RowPanel->EditorRow(), editor->Text());
+      SetEditText(FParts->RowPanel->EditorColumn(), FParts->RowPanel->EditorRow(), editor->Text());
     return;
   }
   TCustomDBAxisGridVd::UpdateText();

@@ -1,6 +1,9 @@
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/search/search_panel.h"
 
 namespace vd {
 

@@ -1,5 +1,6 @@
 // The navigator strip's making, its properties, its painting and the framework's steps.
 
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 
 #include "components/base/language_consts.h"

@@ -2,9 +2,11 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/db_errors.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/keys.h"

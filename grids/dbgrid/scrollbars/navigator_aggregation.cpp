@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "components/base/language_consts.h"
+#include "components/edit/db_edit/db_edit.h"
 #include "components/tools/data/variant_helpers.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/mem_table_intf.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"

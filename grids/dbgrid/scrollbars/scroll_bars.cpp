@@ -4,6 +4,7 @@
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
@@ -144,7 +145,15 @@ void TCustomDBGridVd::UpdateScrollBarPanels() {
 }
 
 void TCustomDBGridVd::NavigatorPanelButtonClick(TNavigateBtnVd AButton, bool& Processed) {
-  if (FScrollBarsVd.OnNavigatorPanelButtonClick) FScrollBarsVd.OnNavigatorPanelButtonClick(this, AButton, Processed);
+  if (FScrollBarsVd->OnNavigatorPanelButtonClick) FScrollBarsVd->OnNavigatorPanelButtonClick(this, AButton, Processed);
+}
+
+const TDBGridVdNavigatorPanelButtonClickEvent& TCustomDBGridVd::OnNavigatorPanelButtonClick() const {
+  return FScrollBarsVd->OnNavigatorPanelButtonClick;
+}
+
+void TCustomDBGridVd::SetOnNavigatorPanelButtonClick(TDBGridVdNavigatorPanelButtonClickEvent Value) {
+  FScrollBarsVd->OnNavigatorPanelButtonClick = std::move(Value);
 }
 
 }  // namespace vd

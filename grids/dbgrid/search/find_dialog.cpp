@@ -1,6 +1,8 @@
 // TDBGridVdFindDlg: the find dialog's children as its resource lays them out, its texts,
 // showing it for a grid, "Find next", and the unit that hands grids its show procedure.
 
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/search/find_dialog.h"
 
 #include <utility>
@@ -14,6 +16,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/columns/columns_list.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/string_list.h"

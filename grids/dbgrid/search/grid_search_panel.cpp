@@ -1,3 +1,5 @@
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
 
 #include <atomic>

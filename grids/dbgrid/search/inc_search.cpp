@@ -3,6 +3,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/search/search_panel.h"
@@ -46,7 +47,7 @@ bool MatchesEditFormat(TCustomDBGridVd* Grid, TColumnVd* Column) {
 void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer TimeOut,
                                          TLocateTextDirectionVd InpsDirection) {
   if (!DataLink()->Active()) return;
-  const rtl::String oldText = FSearch.InplaceSearchText;
+  const rtl::String oldText = FSearch->InplaceSearchText;
   rtl::String newText = oldText + ss;
   bool found = false;
   if (!newText.empty()) {
@@ -68,18 +69,18 @@ void TCustomDBGridVd::StartInplaceSearch(const rtl::String& ss, rtl::Integer Tim
   }
   // The locate step's record move stopped the search; it is on again from here.
   HideEditor();
-  FSearch.InplaceSearching = true;
-  FSearch.InplaceSearchText = found ? newText : oldText;
+  FSearch->InplaceSearching = true;
+  FSearch->InplaceSearchText = found ? newText : oldText;
   Invalidate();
-  FSearch.InplaceSearchTimeOut = TimeOut;
+  FSearch->InplaceSearchTimeOut = TimeOut;
   StartInplaceSearchTimer();
 }
 
 void TCustomDBGridVd::StopInplaceSearch() {
-  if (!FSearch.InplaceSearching) return;
+  if (!FSearch->InplaceSearching) return;
   StopInplaceSearchTimer();
-  FSearch.InplaceSearching = false;
-  FSearch.InplaceSearchText.clear();
+  FSearch->InplaceSearching = false;
+  FSearch->InplaceSearchText.clear();
   Invalidate();
   if (Options().Contains(dgAlwaysShowEditor) && CanEditAcceptFilterKey()) ShowEditor();
 }
@@ -87,25 +88,25 @@ void TCustomDBGridVd::StopInplaceSearch() {
 // The timer goes before the grid's last reactions while it is destroyed: from then on there
 // is nothing to arm or disarm.
 void TCustomDBGridVd::StartInplaceSearchTimer() {
-  if (FIncSearch.InplaceSearchTimerActive) StopInplaceSearchTimer();
-  if (FSearch.InplaceSearchTimeOut < 0 || FSearch.InplaceSearchTimer == nullptr) return;
-  const rtl::Integer interval = FSearch.InplaceSearchTimeOut == 0 ? 1 : FSearch.InplaceSearchTimeOut;
-  FSearch.InplaceSearchTimer->SetInterval(static_cast<rtl::Cardinal>(interval));
-  FSearch.InplaceSearchTimer->SetEnabled(true);
-  FIncSearch.InplaceSearchTimerActive = true;
+  if (FIncSearch->InplaceSearchTimerActive) StopInplaceSearchTimer();
+  if (FSearch->InplaceSearchTimeOut < 0 || FSearch->InplaceSearchTimer == nullptr) return;
+  const rtl::Integer interval = FSearch->InplaceSearchTimeOut == 0 ? 1 : FSearch->InplaceSearchTimeOut;
+  FSearch->InplaceSearchTimer->SetInterval(static_cast<rtl::Cardinal>(interval));
+  FSearch->InplaceSearchTimer->SetEnabled(true);
+  FIncSearch->InplaceSearchTimerActive = true;
 }
 
 void TCustomDBGridVd::StopInplaceSearchTimer() {
-  if (!FIncSearch.InplaceSearchTimerActive) return;
-  if (FSearch.InplaceSearchTimer != nullptr) FSearch.InplaceSearchTimer->SetEnabled(false);
-  FIncSearch.InplaceSearchTimerActive = false;
+  if (!FIncSearch->InplaceSearchTimerActive) return;
+  if (FSearch->InplaceSearchTimer != nullptr) FSearch->InplaceSearchTimer->SetEnabled(false);
+  FIncSearch->InplaceSearchTimerActive = false;
 }
 
 void TCustomDBGridVd::InplaceSearchTimerEvent(rtl::TObject*) { StopInplaceSearch(); }
 
 void TCustomDBGridVd::RemoveLastInplaceSearchChar() {
-  if (!FSearch.InplaceSearching) return;
-  rtl::String& text = FSearch.InplaceSearchText;
+  if (!FSearch->InplaceSearching) return;
+  rtl::String& text = FSearch->InplaceSearchText;
   if (!text.empty()) {
     const std::size_t size = text.size();
     const bool pair = size >= 2 && rtl::IsLowSurrogate(text[size - 1]) && rtl::IsHighSurrogate(text[size - 2]);
@@ -147,6 +148,10 @@ bool TCustomDBGridVd::IsSearchingState() const {
 rtl::String TCustomDBGridVd::GetSearchingText() const {
   const TDBGridSearchPanelVd* panel = SearchPanel();
   return panel != nullptr ? panel->SearchingText() : rtl::String();
+}
+
+bool TCustomDBGridVd::InplaceSearchTimerActive() const {
+  return FIncSearch->InplaceSearchTimerActive;
 }
 
 }  // namespace vd

@@ -1,3 +1,4 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/exceptions.h"
@@ -31,8 +32,8 @@ constexpr rtl::Cardinal kSearchFilterWaitDelay = 1000;
 }  // namespace
 
 void TCustomDBGridVd::SetSearchEditorMode(bool Value) {
-  if (FSearch.SearchEditorMode == Value) return;
-  FSearch.SearchEditorMode = Value;
+  if (FSearch->SearchEditorMode == Value) return;
+  FSearch->SearchEditorMode = Value;
   TDBGridSearchPanelVd* panel = SearchPanel();
   // A grid on its way out only forgets the mode: its panel goes with it.
   if (panel == nullptr || ComponentState().Contains(rtl::csDestroying)) return;
@@ -44,7 +45,7 @@ void TCustomDBGridVd::SetSearchEditorMode(bool Value) {
 }
 
 void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
-  FSearchFilter.Text = Text;
+  FSearchFilter->Text = Text;
   TDBGridVdSelection* kept = SearchFilterSelection();
   // A column restriction only lasts while the columns stay selected: a filter after the
   // selection changed searches the visible columns again.
@@ -53,14 +54,14 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
   else
     kept->Clear();
 
-  FSearchFilter.InProgress = true;
-  FSearchFilter.StartTime = GetTickCountVd();
-  FSearchFilter.WaitStarted = false;
+  FSearchFilter->InProgress = true;
+  FSearchFilter->StartTime = GetTickCountVd();
+  FSearchFilter->WaitStarted = false;
   {
     rtl::ScopeExit done([this] {
-      FSearchFilter.InProgress = false;
-      if (FSearchFilter.WaitStarted) {
-        FSearchFilter.WaitStarted = false;
+      FSearchFilter->InProgress = false;
+      if (FSearchFilter->WaitStarted) {
+        FSearchFilter->WaitStarted = false;
         StopWaitCursorVd();
       }
     });
@@ -82,8 +83,8 @@ void TCustomDBGridVd::ApplySearchFilter(const rtl::String& Text) {
       // Compared by object and method: another grid's handler on the same dataset is not
       // this grid's, and is kept in front of it.
       if (!(dataSet->OnFilterRecord() == own)) {
-        FSearchFilter.LastFilterPanelEvent = dataSet->OnFilterRecord();
-        FSearchFilter.LastDataSet = dataSet;
+        FSearchFilter->LastFilterPanelEvent = dataSet->OnFilterRecord();
+        FSearchFilter->LastDataSet = dataSet;
         dataSet->SetOnFilterRecord(own);
       }
       if (dataSet->Filtered()) {
@@ -106,13 +107,13 @@ void TCustomDBGridVd::SearchFilterRecord(db::TDataSet* DataSet, bool& Accept) {
     IntMemTable()->AbandonFilter();
     return;
   }
-  if (FSearchFilter.InProgress && !FSearchFilter.WaitStarted &&
-      GetTickCountVd() - FSearchFilter.StartTime > kSearchFilterWaitDelay) {
+  if (FSearchFilter->InProgress && !FSearchFilter->WaitStarted &&
+      GetTickCountVd() - FSearchFilter->StartTime > kSearchFilterWaitDelay) {
     StartWaitCursorVd();
-    FSearchFilter.WaitStarted = true;
+    FSearchFilter->WaitStarted = true;
   }
-  if (FSearchFilter.LastFilterPanelEvent) {
-    FSearchFilter.LastFilterPanelEvent(DataSet, Accept);
+  if (FSearchFilter->LastFilterPanelEvent) {
+    FSearchFilter->LastFilterPanelEvent(DataSet, Accept);
     if (!Accept) return;
   }
   Accept = false;
@@ -156,8 +157,8 @@ void TCustomDBGridVd::CancelSearchFilter() {
 }
 
 void TCustomDBGridVd::RestoreDataSetFilter() {
-  if (FSearchFilter.InProgress || FSearchFilter.LastDataSet == nullptr) return;
-  db::TDataSet* dataSet = FSearchFilter.LastDataSet;
+  if (FSearchFilter->InProgress || FSearchFilter->LastDataSet == nullptr) return;
+  db::TDataSet* dataSet = FSearchFilter->LastDataSet;
   const bool usable = dataSet->Active() && !dataSet->ComponentState().Contains(rtl::csDestroying);
   db::TBookmark bookmark;
   // Handing the handler back writes a pending edit first. Written here, an edit that cannot
@@ -176,9 +177,9 @@ void TCustomDBGridVd::RestoreDataSetFilter() {
     }
   }
   if (usable && !dataSet->IsEmpty()) bookmark = dataSet->Bookmark();
-  const db::TFilterRecordEvent own = FSearchFilter.LastFilterPanelEvent;
-  FSearchFilter.LastFilterPanelEvent = nullptr;
-  FSearchFilter.LastDataSet = nullptr;
+  const db::TFilterRecordEvent own = FSearchFilter->LastFilterPanelEvent;
+  FSearchFilter->LastFilterPanelEvent = nullptr;
+  FSearchFilter->LastDataSet = nullptr;
   dataSet->SetOnFilterRecord(own);
   if (usable) {
     dataSet->SetFiltered(false);
@@ -199,7 +200,7 @@ bool TCustomDBGridVd::KeyDownWaiting() {
 }
 
 void TCustomDBGridVd::CheckRestoreDataSetFilter() {
-  db::TDataSet* filtered = FSearchFilter.LastDataSet;
+  db::TDataSet* filtered = FSearchFilter->LastDataSet;
   if (filtered == nullptr) return;
   // A link gone inactive also lets go: the grid may be on its way out, and its handler must
   // not outlive it on the dataset.
@@ -234,11 +235,11 @@ void TCustomDBGridVd::CheckCellHitSearchPanelText(const rtl::String& Text, bool&
   const bool caseSensitive = panel->CaseSensitive();
   // A filter run asks for every cell of every record: the search text is upper-cased once
   // per text, not once per cell.
-  if (FSearchFilter.UpperSource != panel->SearchingText()) {
-    FSearchFilter.UpperSource = panel->SearchingText();
-    FSearchFilter.UpperText = rtl::AnsiUpperCase(FSearchFilter.UpperSource);
+  if (FSearchFilter->UpperSource != panel->SearchingText()) {
+    FSearchFilter->UpperSource = panel->SearchingText();
+    FSearchFilter->UpperText = rtl::AnsiUpperCase(FSearchFilter->UpperSource);
   }
-  const rtl::String& searched = caseSensitive ? panel->SearchingText() : FSearchFilter.UpperText;
+  const rtl::String& searched = caseSensitive ? panel->SearchingText() : FSearchFilter->UpperText;
   const rtl::String cell = caseSensitive ? Text : rtl::AnsiUpperCase(Text);
   if (searched.empty() && cell.empty()) {
     Accept = true;
@@ -272,6 +273,14 @@ void TCustomDBGridVd::GetSearchPanelCellText(TColumnVd* Column, rtl::String& Tex
   }
   const rtl::Variant key = data->FieldValues(lookup->KeyFieldNames());
   Text = rtl::VarToStr(lookupData->Lookup(lookup->LookupKeyFieldNames(), key, lookup->LookupDisplayFieldName()));
+}
+
+const rtl::String& TCustomDBGridVd::SearchFilterText() const {
+  return FSearchFilter->Text;
+}
+
+db::TDataSet* TCustomDBGridVd::SearchFilteredDataSet() const {
+  return FSearchFilter->LastDataSet;
 }
 
 }  // namespace vd

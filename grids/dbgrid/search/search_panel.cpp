@@ -1,3 +1,6 @@
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 
 #include "grids/dbgrid/dbgrid.h"

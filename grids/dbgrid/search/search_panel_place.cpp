@@ -3,6 +3,7 @@
 // when the panel lives outside it.
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"

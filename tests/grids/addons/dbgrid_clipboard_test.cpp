@@ -19,6 +19,7 @@
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 #include "grids/dbgrid/data/selected_rows.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/units.h"

@@ -1,3 +1,4 @@
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/addons/dbgrid_rtf_export.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "tests/grids/addons/export_fixture.h"

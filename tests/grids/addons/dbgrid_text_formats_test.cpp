@@ -1,3 +1,5 @@
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_text_formats.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"

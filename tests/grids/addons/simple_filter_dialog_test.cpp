@@ -3,6 +3,7 @@
 // from, the modal run (OK by Enter, a text that does not parse, Cancel), mirroring for
 // right-to-left reading, and the unit that hands the grids the dialog.
 
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/simple_filter_dialog.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/filter_parser.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

@@ -11,6 +11,7 @@
 
 #include "components/tools/buttons/button_painting.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

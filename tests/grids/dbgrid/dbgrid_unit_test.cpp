@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/base/property_interceptors.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/col_cell_params.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
@@ -10,6 +11,9 @@
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/interceptors.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"

@@ -5,7 +5,11 @@
 
 #include <memory>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "platform/gfx/style.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/platform/ui/std_fixture.h"

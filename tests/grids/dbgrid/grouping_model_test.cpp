@@ -12,6 +12,13 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/utf.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"
 

@@ -1,3 +1,4 @@
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/interceptors.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/utf.h"

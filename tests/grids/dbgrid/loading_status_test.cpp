@@ -8,6 +8,12 @@
 
 #include "components/base/language_consts.h"
 #include "components/tools/painting/color_math.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/dc.h"

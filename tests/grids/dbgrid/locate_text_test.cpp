@@ -13,6 +13,8 @@
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/data/selection.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

@@ -10,6 +10,10 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "tests/grids/dbgrid/paint_fixture.h"
 
 namespace vd_test {

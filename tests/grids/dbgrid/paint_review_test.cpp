@@ -17,6 +17,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/style.h"

@@ -1,3 +1,5 @@
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_clipboard.h"
 #include "grids/addons/dbgrid_imp_exp.h"
 #include "grids/addons/dbgrid_rtf_export.h"

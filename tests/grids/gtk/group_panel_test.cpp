@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/control_label.h"
+#include "components/edit/field_data_link.h"
 #include "components/tools/windows/grid_drag_form.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"

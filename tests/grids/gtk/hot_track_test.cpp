@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/color.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"

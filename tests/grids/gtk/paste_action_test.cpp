@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

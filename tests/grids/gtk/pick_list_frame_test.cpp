@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/editor/axis_inplace_edit.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/color.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"
 

@@ -13,6 +13,10 @@
 
 #include "components/grid/scrolling/grid_scroll_bar_panel.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/gfx/color.h"

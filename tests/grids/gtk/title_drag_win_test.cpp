@@ -8,6 +8,8 @@
 #include <string>
 
 #include "grids/dbgrid/columns/title_drag_win.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/window.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

@@ -6,6 +6,10 @@
 
 #include "components/tools/windows/hint_window.h"
 #include "grids/dbgrid/columns/column_measure.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/ui/hint_window.h"
 #include "platform/win/position.h"
 #include "tests/grids/gtk/surname_grid_fixture.h"

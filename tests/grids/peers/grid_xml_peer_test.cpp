@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
 #include "grids/addons/dbgrid_xml_spreadsheet_exp.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/addons/dbgrid_rtf_export.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/column_footer.h"
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

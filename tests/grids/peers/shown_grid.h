@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "components/grid/lists/popup_list_box.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"

@@ -16,6 +16,8 @@
 #include "grids/dbgrid/filter/filter_list_items.h"
 #include "grids/dbgrid/filter/filter_text.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "tests/grids/axis/grouping/grouping_fixture.h"
 #include "tests/grids/dbgrid/filter_list_fixture.h"

@@ -12,6 +12,8 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "grids/dbgrid/data/selection.h"
 #include "platform/gfx/color.h"

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/cell_buttons.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "tests/grids/dbgrid/columns/column_fixture.h"
 
 using rtl::String;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/axis/bars/axis_bars.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"

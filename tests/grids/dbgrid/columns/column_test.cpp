@@ -6,6 +6,10 @@
 
 #include "components/grid/layout/grid_axis.h"
 #include "grids/dbgrid/columns/column.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/streams.h"
 #include "tests/grids/dbgrid/columns/column_fixture.h"

@@ -10,6 +10,11 @@
 #include <string>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "grids/axis/editor/axis_inplace_edit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/forms.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"

@@ -12,6 +12,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "platform/db/data_source.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/field_defs.h"

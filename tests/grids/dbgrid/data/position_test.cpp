@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/menus.h"
 #include "platform/win/messages.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/combo_box/combo_box.h"
+#include "components/tools/windows/popup_menus.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 

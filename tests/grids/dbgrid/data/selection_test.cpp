@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/platform/ui/std_fixture.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "grids/dbgrid/grid_params.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope.h"
 #include "platform/win/keys.h"

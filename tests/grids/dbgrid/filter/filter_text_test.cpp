@@ -15,6 +15,8 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/filter_parser.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/memory_dataset.h"

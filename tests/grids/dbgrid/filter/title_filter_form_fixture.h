@@ -10,6 +10,10 @@
 #include "components/tools/dropdown/drop_down_form_intf.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/forms.h"
 

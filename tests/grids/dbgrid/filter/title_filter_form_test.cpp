@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/filter/title_filter_form.h"
 #include "platform/rtl/string_list.h"

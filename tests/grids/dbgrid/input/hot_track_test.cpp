@@ -13,6 +13,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/scope.h"
 #include "platform/ui/screen.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"

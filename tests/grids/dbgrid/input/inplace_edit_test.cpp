@@ -2,6 +2,8 @@
 // system: the grid's shortcuts while the editor has the focus, a double click that steps
 // nothing, the required field's mark under the text, and the row panel's repainting.
 
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/input/inplace_edit.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,10 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"

@@ -17,6 +17,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/grids/dbgrid/option_switch.h"

@@ -1,6 +1,8 @@
 // The notice of an empty data grid: when it shows, its font beside the grid's, and where and
 // how it is painted; and the grid's answer to a change of its own font.
 
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,10 @@
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"

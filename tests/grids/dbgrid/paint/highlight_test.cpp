@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "components/edit/combo_box/combo_box.h"
 #include "components/tools/painting/color_math.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/dbgrid_unit.h"
+#include "grids/dbgrid/grid_params.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/surface.h"

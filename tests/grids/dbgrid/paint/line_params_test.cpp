@@ -6,8 +6,12 @@
 
 #include <memory>
 
+#include "components/edit/db_edit/db_edit.h"
+#include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"

@@ -11,6 +11,7 @@
 #include "grids/axis/bars/axis_bar_buttons.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "tests/grids/dbgrid/mem_table_grid_fixture.h"
 #include "tests/grids/dbgrid/parts/row_panel_fixture.h"
 

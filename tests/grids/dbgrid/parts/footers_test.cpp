@@ -10,6 +10,11 @@
 
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/parts/sum_list.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field_defs.h"
 #include "platform/db/fields.h"

@@ -16,6 +16,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 #include "platform/gfx/bitmap.h"

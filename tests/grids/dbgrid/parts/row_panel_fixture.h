@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/text_engine.h"
 #include "tests/grids/dbgrid/columns/columns_fixture.h"
 #include "tests/platform/ui/std_fixture.h"

@@ -1,3 +1,6 @@
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/data/selected_rows.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "tests/grids/dbgrid/scrollbars/navigator_fixture.h"
 
 namespace {

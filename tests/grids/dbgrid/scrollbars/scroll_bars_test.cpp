@@ -1,3 +1,7 @@
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/scrollbars/scroll_bars.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +12,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/grids/dbgrid/bound_grid_fixture.h"

@@ -3,6 +3,7 @@
 // keys that close it, the tree range over a table shown as a tree, and a dialog that
 // outlives its grid.
 
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/search/find_dialog.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "grids/axis/axis_grid_routines.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/db_utils.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"

@@ -2,6 +2,10 @@
 
 #include "components/base/language_consts.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
 #include "grids/dbgrid/scrollbars/navigator.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "grids/dbgrid/search/search_panel.h"

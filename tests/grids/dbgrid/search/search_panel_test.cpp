@@ -9,6 +9,9 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
+#include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/parts/row_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/rtl/published.h"
 #include "platform/rtl/utf.h"

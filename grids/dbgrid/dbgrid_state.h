@@ -1,0 +1,367 @@
+// The data grid's state, by concern: what dbgrid.h's fields point to. Only the grid's own
+// files include it; everything else sees the grid through its operations.
+#pragma once
+
+#include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/grid_settings.h"
+#include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/parts/row_detail_control.h"
+#include "grids/dbgrid/parts/row_panel.h"
+#include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
+#include "grids/dbgrid/search/search_highlight.h"
+#include "grids/dbgrid/search/search_panel.h"
+#include "grids/dbgrid/parts/sum_list.h"
+
+namespace vd {
+
+struct TCustomDBGridVd::TLoadingModeStateVd {
+  rtl::Integer CallCount = 0;
+  bool Showing = false;
+  bool ShowText = true;
+  rtl::String Text;
+  // The overlay, owned; Shown refers to it, or to the frame a fade draws.
+  rtl::Owned<gfx::TBitmap> Bitmap;
+  gfx::TBitmap* Shown = nullptr;
+};
+
+struct TCustomDBGridVd::TScrollBarsStateVd {
+  TDBGridVdNavigatorPanelButtonClickEvent OnNavigatorPanelButtonClick;
+};
+
+// The option sets and the values kept beside them.
+struct TCustomDBGridVd::TOptionsStateVd {
+  TDBGridOptions Options = DefaultDBGridOptions;
+  TDBGridVdOptions OptionsVd = DefaultDBGridVdOptions;
+  TDBGridVdIndicatorOptions IndicatorOptions = DefaultDBGridVdIndicatorOptions;
+  bool RowSizingAllowed = false;
+  rtl::Integer RecNoTextWidth = 0;
+  rtl::Integer RowselCheckboxesWidth = 0;
+  bool SizeChanged = false;
+  rtl::Integer FooterRowCount = 0;
+  rtl::Integer FrozenCols = 0;
+  rtl::Integer MinAutoFitWidth = 0;
+};
+
+// The column model's parts and the values the grid keeps for it.
+struct TCustomDBGridVd::TColumnsStateVd {
+  rtl::Byte IndicatorOffset = 1;
+  bool AutoFitColWidths = false;
+  rtl::Integer StdDefaultRowHeight = 0;
+  rtl::Owned<TGridRowPanelVd> RowPanel;
+  rtl::Owned<TRowDetailPanelVd> RowDetailPanel;
+  rtl::Owned<TBookmarkListVd> Bookmarks;
+  rtl::Owned<TDBGridVdSelection> Selection;
+  TDBGridSelectedRowsItemChangedVd OnSelectedRowsItemChanged;
+};
+
+struct TCustomDBGridVd::TColumnPartsVd {
+  // The columns leave it as they go, and the axis grid frees them before the grid's
+  // fields go.
+  rtl::Owned<TColumnsVdList> SortMarkedColumns;
+  rtl::Owned<TDBGridTitleParamsVd> TitleParams;
+  rtl::Owned<TSTDBGridVdFilter> STFilter;
+  bool UpdateFields = true;
+};
+
+struct TCustomDBGridVd::TCentreLinkVd {
+  TGridVdCellMouseEvent OnIndicatorTitleMouseDown;
+};
+
+struct TCustomDBGridVd::TCreateStateVd {
+  TDBGridVdAllowedSelections AllowedSelections{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+  rtl::Owned<gfx::TChangeLink> TitleImageChangeLink;
+  bool EvenRowColorStored = false;
+  bool OddRowColorStored = false;
+  bool TopLeftVisible = true;
+  rtl::Integer TitleHeightFull = 0;
+  rtl::Integer HTitleMargin = 0;
+  rtl::Owned<TObjectListVd> HighlightTextParamsList;
+  // A component of the grid: the grid's components free it, after the grid forgot it.
+  TRowDetailPanelControlVd* RowDetailControl = nullptr;
+};
+
+// The grouping model, the records its events fill and its work lists.
+struct TCustomDBGridVd::TGroupingStateVd {
+  rtl::Owned<TDBGridVdDataGroupsVd> DataGrouping;
+  rtl::Owned<TGroupRowParamsVd> GroupRowParams;
+  rtl::Owned<TGroupFooterParamsVd> GroupFooterParams;
+  rtl::Owned<TObjectListVd> DrawnGroupList;
+  bool InternalUpdatingDatasetPos = false;
+};
+
+// The search panel and the incremental search.
+struct TCustomDBGridVd::TSearchStateVd {
+  rtl::Owned<TDBGridSearchPanelVd> SearchPanel;
+  rtl::Owned<TDBGridSearchPanelControlVd> SearchPanelControl;
+  rtl::Owned<ui::TTimer> InplaceSearchTimer;
+  bool SearchEditorMode = false;
+  bool InplaceSearching = false;
+  rtl::String InplaceSearchText;
+  rtl::Integer InplaceSearchTimeOut = 0;
+};
+
+struct TCustomDBGridVd::TParamsStateVd {
+  rtl::Owned<TDBGridIndicatorParamsVd> IndicatorParams;
+  rtl::Owned<TDBGridFooterParamsVd> FooterParams;
+  bool SelfChangingTitleFont = false;
+  bool SelfChangingFooterFont = false;
+};
+
+struct TCustomDBGridVd::TSettingsStateVd {
+  rtl::Owned<TDBGridVdIndicatorTitle> IndicatorTitle;
+  rtl::Owned<TDBGridVdPopupMenuParams> PopupMenuParams;
+  rtl::Owned<TGridTreeViewParamsVd> TreeViewParams;
+};
+
+// guard of SelectDataColumn and the column events.
+struct TCustomDBGridVd::TBindingStateVd {
+  bool TryUseMemTableInt = true;
+  rtl::Integer OldActiveRecord = -1;
+  // The group nodes entered by the readings under way, the innermost last; a nil entry is
+  // the bottom slot left empty between readings.
+  std::vector<TGroupDataTreeNodeVd*> InstantReadDataNodes;
+  rtl::TObject* FilterObj = nullptr;
+  bool InColExit = false;
+  rtl::TNotifyEvent OnColEnter;
+  rtl::TNotifyEvent OnColExit;
+};
+
+struct TCustomDBGridVd::TSearchFilterStateVd {
+  rtl::String Text;
+  bool InProgress = false;
+  rtl::Cardinal StartTime = 0;
+  bool WaitStarted = false;
+  db::TDataSet* LastDataSet = nullptr;
+  db::TFilterRecordEvent LastFilterPanelEvent;
+  // The search text upper-cased, and the text it was made from.
+  rtl::String UpperSource;
+  rtl::String UpperText;
+};
+
+struct TCustomDBGridVd::TSelectionStateVd {
+  rtl::Owned<TDBGridVdSelection> SearchFilterSelection;
+  rtl::TNotifyEvent OnSelectionChanged;
+};
+
+struct TCustomDBGridVd::TRowLayoutStateVd {
+  TGridCoord OldTopLeft{0, 0};
+  rtl::Integer LastVisibleCol = 0;
+  rtl::Integer ExtraFirstColumnWidth = 0;
+  rtl::Integer TitleRowHeight = 0;
+  bool FetchingRecords = false;
+  // The records the last record-number bar counted; left at 0 by a bar of another kind.
+  rtl::Integer RecNoBarRecords = 0;
+};
+
+struct TCustomDBGridVd::TFootersStateVd {
+  rtl::Owned<TDBGridVdSumList> SumList;
+  TDBGridVdFooterParamsEvent OnGetFooterParams;
+  rtl::TNotifyEvent OnSumListRecalcAll;
+  rtl::TNotifyEvent OnSumListAfterRecalcAll;
+};
+
+// change runs, which may bring the list back while it runs.
+struct TCustomDBGridVd::TGroupPaintStateVd {
+  TDBGridVdDataGroupGetGroupRowParamsEvent OnDataGroupGetRowParams;
+  bool FlatListChanging = false;
+};
+
+// footers both fire.
+struct TCustomDBGridVd::TFooterPaintStateVd {
+  TDBGridVdDataGroupGetGroupFooterParamsEvent OnDataGroupGetFooterParams;
+};
+
+struct TCustomDBGridVd::TGeometryStateVd {
+  rtl::Integer NewRowHeight = 0;
+  rtl::Integer RowLines = 0;
+  rtl::Integer StdDefaultTextHeight = 0;
+  bool DefaultRowChanged = false;
+  bool Tracking = false;
+  bool Pressed = false;
+  bool IndicatorPressed = false;
+  bool DataTracking = false;
+  rtl::Integer PressedCol = -1;
+  rtl::Integer PressedDataCol = -1;
+  rtl::Integer PressedDataGroupLevelIdx = -1;
+  TDBGridVdState DBGridVdState = dgsNormal;
+  TDBGridVdTitleBtnClickEvent OnTitleBtnClick;
+  TDBGridVdCheckTitleBtnEvent OnCheckButton;
+};
+
+struct TCustomDBGridVd::TRowHeightsStateVd {
+  bool UpdatingDataRowHeightsNeeded = false;
+  bool WholeGridChanged = false;
+  TGetRowHeightEventVd OnGetRowHeight;
+};
+
+struct TCustomDBGridVd::TEmptyDataStateVd {
+  rtl::Owned<TGridEmptyDataInfoVd> EmptyDataInfo;
+};
+
+struct TCustomDBGridVd::TLayoutStateVd {
+  bool ColWidthsChanged = false;
+  bool SuppressDataSetChanged = false;
+  bool SumListRecalcing = false;
+  rtl::TNotifyEvent OnColWidthsChanged;
+  TMovedEvent OnColumnMoved;
+};
+
+struct TCustomDBGridVd::TEditingGatesStateVd {
+  rtl::Integer SelRow = 0;
+  TDBGridVdClickEvent OnCellClick;
+};
+
+// colours and the edit buttons' limits.
+struct TCustomDBGridVd::TPositionStateVd {
+  db::TBookmark LockedBookmark;
+  rtl::Variant LookedKeyValue;
+  rtl::Integer LookedOffset = 0;
+  rtl::Integer ContraColCount = 0;
+  gfx::TColor EvenRowColor = gfx::clWindow;
+  gfx::TColor OddRowColor = gfx::clWindow;
+  TEditButtonsShowOptionsVd EditButtonsShowOptions;
+  TDBGridVdBuildIndicatorTitleMenu OnBuildIndicatorTitleMenu;
+};
+
+// pressed cell is the axis grid's; the title press and the tracking flags are in FGeometry.
+struct TCustomDBGridVd::TMouseStateVd {
+  gfx::TPoint DownMousePos;
+  gfx::TPoint MoveMousePos;
+  ui::TShiftState StartShiftState;
+  ui::TShiftState MouseShift;
+  bool Selecting = false;
+  bool AntiSelection = false;
+  db::TBookmark SelectionAnchor;
+  bool SelectionAnchorSelected = false;
+  bool SelectedCellPressed = false;
+  // Set by the window procedure while it dispatches a press to a grid that drags
+  // automatically.
+  bool AutoDrag = false;
+  bool CellTreeElementMouseDown = false;
+  bool LockAutoShowCurCell = false;
+  bool DSMouseCapture = false;
+  rtl::Integer GroupDataMovingIndex = -1;
+  gfx::TRect TrackingStateRect;
+  // Ctrl held at a title click: the sorting waits for Ctrl's release or the focus's loss.
+  bool SortMarking = false;
+  TDBGridVdClickEvent OnTitleClick;
+};
+
+struct TCustomDBGridVd::TRowDragStateVd {
+  rtl::Integer Sour = -1;
+  rtl::Integer Dest = -1;
+  rtl::Integer SourLevel = -1;
+  rtl::Integer DestLevel = -1;
+  rtl::Integer LeftBounds = 0;
+  db::TBookmark BookmarkSour;
+  TMoveRecordsEvent OnMoveRecords;
+};
+
+struct TCustomDBGridVd::TIncSearchStateVd {
+  bool InplaceSearchTimerActive = false;
+};
+
+// hint font, which its default data hint fills too.
+struct TCustomDBGridVd::THintsStateVd {
+  TDBGridVdHintShowPauseEventVd OnHintShowPause;
+  TDBGridVdDataHintShowEventVd OnDataHintShow;
+};
+
+// wheel the filter editor hands back from going round again.
+struct TCustomDBGridVd::TMessagesStateVd {
+  bool SizeChanged = false;
+  bool WheelEventChildWheelControl = false;
+};
+
+struct TCustomDBGridVd::TEditActionsStateVd {
+  TGridEditActionsVd EditActions;
+  rtl::TNotifyEvent OnSortMarkingChanged;
+};
+
+struct TCustomDBGridVd::TGroupingHostStateVd {
+  rtl::TNotifyEvent OnActiveGroupingStructChanged;
+  TDBGridVdGroupGetRowTextEvent OnDataGroupGetRowText;
+};
+
+// the drag box from the mouse and the box itself.
+struct TCustomDBGridVd::TColumnMoveStateVd {
+  rtl::Integer ToMoveColumnIndex = -1;
+  rtl::Integer ToMoveInRowLinePos = 0;
+  gfx::TPoint TopLeftCellOffset;
+  gfx::TRect DragCellRect;
+};
+
+// ends of the list, and the locks of following the dataset.
+struct TCustomDBGridVd::TGroupNavStateVd {
+  TGroupDataTreeNodeVd* CurNode = nullptr;
+  mutable rtl::Integer CurFlatIndex = -1;
+  bool ListBof = false;
+  bool ListEof = false;
+  rtl::Integer LockRowPosFromDatasetPos = 0;
+  bool DataAdding = false;
+};
+
+struct TCustomDBGridVd::THotTrackingStateVd {
+  rtl::Integer EditButton = -1;
+  rtl::Integer GroupLevelIdx = -1;
+};
+
+// out in, made at the first check; the painting's own record holds the cell being painted.
+struct TCustomDBGridVd::THighlightStateVd {
+  rtl::Owned<TAxisColCellParamsVd> NeighbourCellParams;
+};
+
+struct TCustomDBGridVd::TPartsVd {
+  TPartsVd();
+  ~TPartsVd();
+  void Make(TCustomDBGridVd* Grid);
+  std::unique_ptr<TPartHostVd> Host;
+  rtl::Owned<TDBGridIndicatorVd> Indicator;
+  rtl::Owned<TDBGridFooterBandVd> FooterBand;
+  rtl::Owned<TDBGridRowPanelPartVd> RowPanel;
+  rtl::Owned<TDBGridGroupPanelVd> GroupPanel;
+  rtl::Owned<TDBGridRowDetailVd> RowDetail;
+  rtl::Owned<TDBGridFilterRowVd> FilterRow;
+  rtl::Owned<TDBGridTitleHeaderVd> TitleHeader;
+};
+
+struct TCustomDBGridVd::TPaintCellsStateVd {
+  TGetCellVdParamsEvent OnGetCellParams;
+  TDBGridVdAdvDrawColumnDataEvent OnAdvDrawDataCell;
+  TDBGridVdCheckRowHaveDetailPanelEvent OnCheckRowHaveDetailPanel;
+  TDrawDataCellEvent OnDrawDataCell;
+  TDrawColumnVdCellEvent OnDrawColumnCell;
+};
+
+// answers whether it took the key.
+struct TCustomDBGridVd::TKeysStateVd {
+  rtl::String CompleteKeyPress;
+};
+
+struct TCustomDBGridVd::TPopupMenusStateVd {
+  rtl::Owned<ui::TPopupMenu> GroupFooterPopupMenu;
+  TGridDataGroupFooterItemAggregateValueEvent OnDataGroupFooterAggregateValue;
+  TGridDataGroupFooterItemFinalizeValueEvent OnDataGroupFooterFinalizeValue;
+  TGridDataGroupFooterItemToDisplayTextEvent OnDataGroupFooterToDisplayText;
+};
+
+// filter list is open for (nothing, until that list comes).
+struct TCustomDBGridVd::TFilterApplyVd {
+  rtl::TNotifyEvent OnApplyFilter;
+  TColumnVd* InTitleFilterListboxColumn = nullptr;
+  TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
+};
+
+struct TCustomDBGridVd::TTitleFilterFormVd {
+  bool Visible = false;
+  ui::TCustomForm* Form = nullptr;
+};
+
+// keeps the editor and where it stands.
+struct TCustomDBGridVd::TFilterRowStateVd {
+  TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;
+};
+
+}  // namespace vd
