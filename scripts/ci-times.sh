@@ -67,6 +67,7 @@ phases=(
   'configure (sanitizer)|\+ @[0-9.:+]+@ cmake -S \. -B build/test'
   'build (sanitizer)|\+ @[0-9.:+]+@ cmake --build build/test'
   'ctest (sanitizer)|\+ @[0-9.:+]+@ ctest '
+  'wait: release, consumers|\+ @[0-9.:+]+@ wait [0-9]+'
   'run.sh (all)|\+ @[0-9.:+]+@ env -u DISPLAY'
   'run.sh: configure|==> configuring .*Release'
   'run.sh: build (release)|==> building clinic_display'
@@ -127,6 +128,10 @@ phases=(
   for b in build/test build/release out/consumers/subdirectory/build build/standalone; do
     log="$out/clone/$b/.ninja_log"
     [ -f "$log" ] || continue
+    # The jobs' times summed: near the build's CPU time on a machine it had to itself, also
+    # for a build that ran beside another and took no phase of its own.
+    awk -F'\t' 'NR > 1 { t += ($2 - $1) / 1000 } END { printf "compile units and links of %s: %.1f s summed\n", b, t }' \
+      b="$b" "$log"
     printf 'slowest compile units and links of %s (s):\n' "$b"
     # Lines after the header: start ms, end ms, mtime, output, hash.
     awk -F'\t' 'NR > 1 { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$log" | sort -rn | head -n "$top" || true

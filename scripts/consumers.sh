@@ -6,12 +6,28 @@
 #   - the same package through pkg-config, as another build system would take it;
 #   - add_subdirectory of this checkout, which builds only what the example links.
 # Each example runs once without a screen and must save its first paint, a picture of the
-# form's size. scripts/test.sh runs this after scripts/run.sh, whose release build it
-# reuses: only the grid library is compiled on top of it.
+# form's size. The package comes from the release build scripts/run.sh makes (run.sh
+# --build-only makes only the build): only the grid library is compiled on top of it.
 #
-# BUILD_DIR is the release build (build/release); OUT_DIR (out/consumers) keeps the folders
-# and pictures.
+#   scripts/consumers.sh [package] [subdirectory]
+#
+# names the ways to take (default both; "package" is the installed package through CMake and
+# pkg-config), so scripts/test.sh can run the add_subdirectory build, which needs no release
+# build, on its own. BUILD_DIR is the release build (build/release); OUT_DIR (out/consumers)
+# keeps the folders and pictures.
 set -euo pipefail
+
+ways=("$@")
+((${#ways[@]})) || ways=(package subdirectory)
+for way in "${ways[@]}"; do
+  case "$way" in
+    package | subdirectory) ;;
+    *)
+      printf 'consumers.sh: unknown way %s (package or subdirectory)\n' "$way" >&2
+      exit 2
+      ;;
+  esac
+done
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
@@ -89,31 +105,42 @@ new_project() {
   cp "examples/$kind/CMakeLists.txt" examples/visits_form.cpp "$folder/"
 }
 
-rm -rf "$out"
 mkdir -p "$out"
 
-say "the installed package, from $build"
-[ -f "$build/CMakeCache.txt" ] || fail "$build is not configured (scripts/run.sh makes it)"
-cmake --build "$build" -j "$jobs" --target grids
-cmake --install "$build" --prefix "$out/prefix" >"$out/install.log"
-new_project "$out/package" package
-cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" >"$out/package.log"
-cmake --build "$out/package/build" -j "$jobs"
-run_example "$out/package"
+# The installed package, then the same prefix through pkg-config: each way clears only its
+# own folders, so the ways run apart leave each other's alone.
+take_package() {
+  rm -rf "$out/prefix" "$out/package" "$out/pkg-config"
+  say "the installed package, from $build"
+  [ -f "$build/CMakeCache.txt" ] || fail "$build is not configured (scripts/run.sh makes it)"
+  cmake --build "$build" -j "$jobs" --target grids
+  cmake --install "$build" --prefix "$out/prefix" >"$out/install.log"
+  new_project "$out/package" package
+  cmake -S "$out/package" -B "$out/package/build" -G Ninja -DCMAKE_PREFIX_PATH="$out/prefix" >"$out/package.log"
+  cmake --build "$out/package/build" -j "$jobs"
+  run_example "$out/package"
 
-say "pkg-config, from the same prefix"
-mkdir -p "$out/pkg-config/build"
-cp examples/visits_form.cpp "$out/pkg-config/"
-# shellcheck disable=SC2046 # the flags are words
-c++ -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
-  $(PKG_CONFIG_PATH="$out/prefix/lib/pkgconfig" pkg-config --cflags --libs vd)
-run_example "$out/pkg-config"
+  say "pkg-config, from the same prefix"
+  mkdir -p "$out/pkg-config/build"
+  cp examples/visits_form.cpp "$out/pkg-config/"
+  # shellcheck disable=SC2046 # the flags are words
+  c++ -o "$out/pkg-config/build/visits_form" "$out/pkg-config/visits_form.cpp" \
+    $(PKG_CONFIG_PATH="$out/prefix/lib/pkgconfig" pkg-config --cflags --libs vd)
+  run_example "$out/pkg-config"
+}
 
-# Unoptimised clang: the checkout's libraries compile in about half the time of an
-# optimised build.
-say "add_subdirectory of $repo"
-new_project "$out/subdirectory" subdirectory
-cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$out/subdirectory.log"
-cmake --build "$out/subdirectory/build" -j "$jobs"
-run_example "$out/subdirectory"
+take_subdirectory() {
+  rm -rf "$out/subdirectory"
+  # Unoptimised clang: the checkout's libraries compile in about half the time of an
+  # optimised build.
+  say "add_subdirectory of $repo"
+  new_project "$out/subdirectory" subdirectory
+  cmake -S "$out/subdirectory" -B "$out/subdirectory/build" -G Ninja -DVD_SOURCE_DIR="$repo" \
+    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$out/subdirectory.log"
+  cmake --build "$out/subdirectory/build" -j "$jobs"
+  run_example "$out/subdirectory"
+}
+
+for way in "${ways[@]}"; do
+  "take_$way"
+done

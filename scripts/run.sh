@@ -9,7 +9,19 @@
 # BUILD_DIR overrides the build directory (build/release). CLINIC_DISPLAY_SETTINGS names a
 # settings file to run with instead of the one beside the program (written with the demo's
 # settings when it does not exist); the program reads and writes the file it names.
+# --build-only stops after the build: scripts/test.sh builds beside its own build and runs
+# the demo later, over the same build.
 set -euo pipefail
+
+build_only=
+case "${1:-}" in
+  "") ;;
+  --build-only) build_only=1 ;;
+  *)
+    printf 'run.sh: unknown argument %s (the only one is --build-only)\n' "$1" >&2
+    exit 2
+    ;;
+esac
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$repo/scripts/demo_settings.sh"
@@ -84,6 +96,10 @@ display_exe="$build/app/clinic_display"
 double_exe="$build/tests/clinic_double"
 [ -x "$display_exe" ] || fail "the build left no $display_exe"
 [ -x "$double_exe" ] || fail "the build left no $double_exe"
+if [ -n "$build_only" ]; then
+  say "built $display_exe and $double_exe"
+  exit 0
+fi
 # The display runs its real window only when the build found GTK 3 and WebKitGTK.
 pkg-config --exists gtk+-3.0 webkit2gtk-4.1 xrandr x11 ||
   fail "GTK 3 or WebKitGTK 4.1 development files are missing: run 'sudo scripts/deps.sh'"

@@ -4,6 +4,12 @@
 # target's seed corpus; then the demo as a new user runs it, the example program built by
 # other projects from the installed package and by add_subdirectory, and every source file
 # checked on its own by GCC, which builds the release program.
+#
+# The release build and the consumers' builds need nothing of the sanitizer build, so they
+# run beside it and its tests: a build keeps both cores busy only most of the time (a
+# configure, the last links, a test waiting on a peer program), and what runs beside it
+# takes up the rest. During the tests it runs at the lowest priority, so the tests keep
+# the time they had alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +22,36 @@ python3 scripts/structure-figures.py --check > /dev/null
 
 build=${BUILD_DIR:-build/test}
 jobs=${JOBS:-$(nproc)}
+
+# Beside the sanitizer build: the release build the demo runs from (scripts/run.sh makes it,
+# and makes it the same way when the demo runs), then the consumers, which take the package
+# from it and add_subdirectory of the checkout. Its output is shown when it is waited for.
+# It runs as a job of its own process group, stopped with the script on any failure.
+beside_log=$(mktemp)
+set -m
+{
+  env -u BUILD_DIR bash scripts/run.sh --build-only
+  env -u BUILD_DIR JOBS="$jobs" bash scripts/consumers.sh package subdirectory
+} >"$beside_log" 2>&1 </dev/null &
+beside=$!
+set +m
+beside_running=1
+stop_beside() {
+  [ -z "$beside_running" ] || kill -TERM -- "-$beside" 2>/dev/null || true
+  rm -f "$beside_log"
+}
+trap stop_beside EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# Every process of the job, for renice: ninja starts each command in a process group of
+# its own, so the job's group alone would miss the compilers running.
+beside_processes() {
+  local pid
+  for pid in $(ps -o pid= --ppid "$1" 2>/dev/null || true); do
+    printf '%s\n' "$pid"
+    beside_processes "$pid"
+  done
+}
 # clang compiles the tree about twice as fast as GCC, its UndefinedBehaviorSanitizer also
 # checks the values loaded into enums, and the same build links the fuzz targets, so its
 # ctest replays their corpora under the same sanitizers.
@@ -36,7 +72,20 @@ ctest_with_reports() {
   done
   return 1
 }
+# What runs beside gives way to the tests (what it starts from now on inherits the
+# priority).
+# shellcheck disable=SC2046 # one process id a word
+renice -n 19 -p "$beside" $(beside_processes "$beside") >/dev/null 2>&1 || true
 ctest_with_reports "$build" -j "$jobs"
+
+beside_code=0
+wait "$beside" || beside_code=$?
+beside_running=
+sed 's/^/  | /' "$beside_log"
+if [ "$beside_code" != 0 ]; then
+  echo "the release build or the consumers beside the tests failed (exit $beside_code): their output is above" >&2
+  exit 1
+fi
 
 # The demo as a new user without a display runs it: a virtual display, the first slide saved.
 # It runs with a settings file of its own: the user's file beside the program may hold
@@ -54,11 +103,6 @@ grep -q "Морозова" out/page.html || {
   exit 1
 }
 echo "scripts/run.sh: out/screen.png and out/page.html written with the sample doctors"
-
-# The component library as other projects take it, from empty folders: the installed
-# package (from the release build run.sh made) through CMake and pkg-config, and
-# add_subdirectory, each building and running the example program once without a screen.
-env -u BUILD_DIR bash scripts/consumers.sh
 
 # Every source file must compile on its own, though the test build compiles them in
 # unity batches: a file leaning on what another of its batch included would show here.
