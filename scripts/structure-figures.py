@@ -415,10 +415,10 @@ def include_loop(folder="grids/dbgrid"):
 # The bounds CI holds the tree to. Each is today's figure or the goal, whichever is lower
 # once reached: a change may lower a bound, never raise it without a reason in its commit.
 BOUNDS = {
-    # Long functions split by named steps added members to the data grid, and so did the
-    # typed step a descendant's hint text takes; they leave as the parts take its areas over.
-    "largest class members": 1013,
-    "largest class fields": 202,
+    # They leave as the parts take the grid's areas over; the grid's state is out of its
+    # header (grids/dbgrid/dbgrid_state.h), one field per concern.
+    "largest class members": 1003,
+    "largest class fields": 44,
     "functions over 100 lines": 0,
     "friend lines in grids/": 0,
     "two-layer messages": 0,
@@ -430,9 +430,12 @@ BOUNDS = {
     # The grid's side of its parts includes the part host, which includes the grid; and the
     # row panel's and row detail's settings share their files with the grid's answers to
     # those parts' hosts, which pulls the parts into the loop until the answers have files
-    # of their own.
-    "files including grids/dbgrid/dbgrid.h": 125,
-    "rooms in the largest include loop of grids/dbgrid": 47,
+    # of their own. Raised by one file and three rooms with the private state header
+    # (dbgrid_state.h, which only the grid's own files include, and which includes the grid)
+    # and the title header's and filter row's parts, whose headers name the column; the
+    # grid's header in turn no longer pulls 32 headers into every file that includes it.
+    "files including grids/dbgrid/dbgrid.h": 126,
+    "rooms in the largest include loop of grids/dbgrid": 50,
 }
 
 

@@ -286,6 +286,41 @@ bool TDBSumListProducer::BookmarkInVisibleView(const db::TBookmark& Bookmark) {
   return !Bookmark.empty() && FDataSet->BookmarkValid(Bookmark);
 }
 
+namespace {
+
+// One record's values added to every sum taking part: a value no amount holds fails the sums
+// of its field (a count still counts it) instead of leaving a wrong total.
+void AddRecordToSums(TDBSumCollection* Sums, const std::vector<rtl::Integer>& slotOf, const std::vector<bool>& isNull,
+                     const std::vector<rtl::Currency>& contribution, const std::vector<rtl::String>& unsummable) {
+  for (rtl::Integer i = 0; i < Sums->Count(); ++i) {
+    TDBSum* sum = Sums->Items(i);
+    if (!sum->TakesPart()) continue;
+    const rtl::Integer slot = slotOf[static_cast<size_t>(i)];
+    const bool null = slot >= 0 && isNull[static_cast<size_t>(slot)];
+    if (null) continue;
+    if (sum->GroupOperation() != goCount && sum->Error.empty() && !unsummable[static_cast<size_t>(slot)].empty()) {
+      sum->Error = unsummable[static_cast<size_t>(slot)];
+      sum->SumValue = rtl::Currency();
+    }
+    FooterSumsStep(sum, [&] {
+      switch (sum->GroupOperation()) {
+        case goSum:
+          sum->SumValue += contribution[static_cast<size_t>(slot)];
+          break;
+        case goAvg:
+          ++sum->FNotNullRecordCount;
+          sum->FSumValueAsSum += contribution[static_cast<size_t>(slot)];
+          break;
+        case goCount:
+          sum->SumValue += rtl::Currency(1);
+          break;
+      }
+    });
+  }
+}
+
+}  // namespace
+
 void TDBSumListProducer::RecalcAll() {
   if (!OwnerLoading() && FActive && FDataSet != nullptr && FDataSet->Active()) {
     bool calculated = false;
@@ -353,31 +388,7 @@ void TDBSumListProducer::RecalcAll() {
         unsummable[f] = e.Message();
       }
     }
-    for (rtl::Integer i = 0; i < FSumCollection->Count(); ++i) {
-      TDBSum* sum = FSumCollection->Items(i);
-      if (!sum->TakesPart()) continue;
-      const rtl::Integer slot = slotOf[static_cast<size_t>(i)];
-      const bool null = slot >= 0 && isNull[static_cast<size_t>(slot)];
-      if (null) continue;
-      if (sum->GroupOperation() != goCount && sum->Error.empty() && !unsummable[static_cast<size_t>(slot)].empty()) {
-        sum->Error = unsummable[static_cast<size_t>(slot)];
-        sum->SumValue = rtl::Currency();
-      }
-      FooterSumsStep(sum, [&] {
-        switch (sum->GroupOperation()) {
-          case goSum:
-            sum->SumValue += contribution[static_cast<size_t>(slot)];
-            break;
-          case goAvg:
-            ++sum->FNotNullRecordCount;
-            sum->FSumValueAsSum += contribution[static_cast<size_t>(slot)];
-            break;
-          case goCount:
-            sum->SumValue += rtl::Currency(1);
-            break;
-        }
-      });
-    }
+    AddRecordToSums(FSumCollection.get(), slotOf, isNull, contribution, unsummable);
     if (FVirtualRecords) FVirtualRecList->AddItem(FDataSet->Bookmark());
     FDataSet->Next();
   }
