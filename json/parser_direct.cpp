@@ -290,11 +290,9 @@ class TDirectParse {
       if (floatcount < 0 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         const auto m = static_cast<double>(mantissa);
         v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
-        return Double(negative ? -v : v);
+        return Double(v, negative);
       }
-      if (floatcount < 0 && DecimalToDouble(mantissa, scale, v)) {
-        return Double(negative ? -v : v);
-      }
+      if (floatcount < 0 && DecimalToDouble(mantissa, scale, v)) return Double(v, negative);
     }
     const auto n = static_cast<std::size_t>(p - b);
     if constexpr (kUtf8) {
@@ -312,8 +310,11 @@ class TDirectParse {
     }
   }
 
-  [[gnu::always_inline]] TJsonObject* Double(double v) {
-    return TPooledValues::NewScalar(pool, stDouble, std::bit_cast<std::uint64_t>(v));
+  // v with the sign bit set when negative: signs in a list of numbers follow no pattern
+  // a branch could learn.
+  [[gnu::always_inline]] TJsonObject* Double(double v, bool negative = false) {
+    return TPooledValues::NewScalar(pool, stDouble,
+                                    std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(negative) << 63);
   }
 
   // The body of a quoted text after its opening quote, up to and over the closing one,

@@ -184,13 +184,21 @@ bool DecimalToDouble(std::uint64_t digits, int exponent, double& out) {
   // last bit, both ends of the interval round as this product does.
   const unsigned __int128 upper = static_cast<unsigned __int128>(g.Hi) * m;
   const TShortestProduct approx{static_cast<std::uint64_t>(upper >> 64), static_cast<std::uint64_t>(upper), 0};
+  // Without branches on the leading zero (none or one) and on the rounding, which follow
+  // the digits and would be guessed wrong half the time.
   const int s = std::countl_zero(approx.Hi);
-  const std::uint64_t top = s == 0 ? approx.Hi : approx.Hi << s | approx.Mid >> (64 - s);
+  const std::uint64_t top = approx.Hi << s | (approx.Mid >> 1) >> (63 - s);
   const std::uint64_t rest = top & 0x7FF;
-  if (rest >= 2 && rest <= 0x7FD && (rest < 0x3FE || rest > 0x401)) {
-    std::uint64_t bits = 0;
-    if (!ShortestProductToDouble(approx, k, bits)) return false;
-    out = std::bit_cast<double>(bits);
+  if (((rest + 2) & 0x3FF) >= 4) {
+    std::uint64_t mantissa = (top >> 11) + (rest > 0x400 ? 1 : 0);
+    int e2 = k + 128 - s + 63;
+    if (mantissa == std::uint64_t{1} << 53) {
+      mantissa >>= 1;
+      ++e2;
+    }
+    if (e2 > 1023 || e2 < -1022) return false;
+    out = std::bit_cast<double>(static_cast<std::uint64_t>(e2 + 1023) << 52 |
+                                (mantissa & ((std::uint64_t{1} << 52) - 1)));
     return true;
   }
   const TShortestProduct high = ShortestMultiply(g, m);
