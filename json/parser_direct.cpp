@@ -181,7 +181,7 @@ class TDirectParse {
     return TPooledValues::NewScalar(pool, kind, bits);
   }
 
-  TJsonObject* Number() {
+  [[gnu::always_inline]] TJsonObject* Number() {
     // The cursor is kept in a register: the stores that make a value could otherwise be
     // taken to change the parser's own.
     const Unit* p = this->p;
