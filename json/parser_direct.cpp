@@ -263,10 +263,11 @@ class TDirectParse {
       floatcount = -1;
     }
     if (DirectIsNumberChar(Peek())) return nullptr;
+    // The token ends here, whichever way it is read below.
+    this->p = p;
     // Up to 19 digits fit the mantissa: an integer up to 64 bits with its sign is read here,
     // one beyond them is a double.
     constexpr std::uint64_t kInt64Edge = std::uint64_t{1} << 63;
-    this->p = p;
     if (!isDouble && digitCount <= 19 && mantissa <= kInt64Edge - (negative ? 0 : 1)) {
       // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
       if (negative && mantissa == 0) return Double(-0.0);
