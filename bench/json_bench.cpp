@@ -231,6 +231,9 @@ double MemoryPerByte(const std::string& text, TLibrary lib) {
   bool ok = false;
   if (lib == libOurs) {
     ok = static_cast<bool>(OursParse(text));
+  } else if (lib == libRapid) {
+    rapidjson::Document d;
+    ok = RapidParse(d, text);
   } else if (lib == libRapidFull) {
     rapidjson::Document d;
     ok = RapidParse<rapidjson::kParseFullPrecisionFlag>(d, text);
@@ -381,6 +384,7 @@ int main(int argc, char** argv) {
     if (std::getenv("BENCH_NO_MEMORY") == nullptr) {
       bench::TSummaryReporter::Heading("JSON, peak memory per input byte of a 100 MB citm_catalog array");
       const double ours = MemoryInChild(libOurs);
+      bench::TSummaryReporter::PrintRow("JSON memory per byte vs RapidJSON", ours, MemoryInChild(libRapid), true);
       bench::TSummaryReporter::PrintRow("JSON memory per byte vs RapidJSON full", ours, MemoryInChild(libRapidFull),
                                         true);
       bench::TSummaryReporter::PrintRow("JSON memory per byte vs nlohmann", ours, MemoryInChild(libNlohmann), true);

@@ -110,8 +110,9 @@ class TDirectParse {
 
   bool Run(bool partial, IJsonObject& result) {
     SkipWhite();
-    IJsonObject v;
-    if (!Value(0, v)) return false;
+    TJsonObject* const made = Value(0);
+    if (made == nullptr) return false;
+    IJsonObject v = IJsonObject::Adopt(made);
     SkipWhite();
     const unsigned c = Peek();
     // A comment after the value decides where the value ends: the machine's matter.
@@ -145,42 +146,49 @@ class TDirectParse {
     }
   }
 
-  bool Value(int depth, IJsonObject& out) {
+  // Each of the readers below answers the value it read, holding one reference, or nil
+  // when the text is the machine's to read.
+  TJsonObject* Value(int depth) {
     switch (Peek()) {
       case '"':
         ++p;
-        return Text(out);
+        return Text();
       case '[':
         ++p;
-        return Array(depth, out);
+        return Array(depth);
       case '{':
         ++p;
-        return Object(depth, out);
+        return Object(depth);
       case 't':
-        return Word("true", 4, out, [this] { return TPooledValues::Make(pool, true); });
+        return Word("true", 4, stBoolean, 1);
       case 'f':
-        return Word("false", 5, out, [this] { return TPooledValues::Make(pool, false); });
+        return Word("false", 5, stBoolean, 0);
       case 'n':
-        return Word("null", 4, out, [this] { return TPooledValues::Make(pool, stNull); });
+        return Word("null", 4, stNull, 0);
       default:
-        return Number(out);
+        return Number();
     }
   }
 
-  template <class Make>
-  bool Word(const char* word, std::size_t n, IJsonObject& out, Make make) {
-    if (static_cast<std::size_t>(e - p) < n) return false;
+  TJsonObject* Word(const char* word, std::size_t n, TJsonType kind, std::uint64_t bits) {
+    if (static_cast<std::size_t>(e - p) < n) return nullptr;
     for (std::size_t i = 0; i < n; ++i)
-      if (static_cast<unsigned>(p[i]) != static_cast<unsigned>(word[i])) return false;
+      if (static_cast<unsigned>(p[i]) != static_cast<unsigned>(word[i])) return nullptr;
     p += n;
     // A letter, point, underscore or anything beyond ASCII goes on into a word.
     const unsigned c = Peek();
-    if (c >= 128 || c == '.' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
-    out = make();
-    return true;
+    if (c >= 128 || c == '.' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return nullptr;
+    return TPooledValues::NewScalar(pool, kind, bits);
   }
 
-  bool Number(IJsonObject& out) {
+  [[gnu::always_inline]] TJsonObject* Number() {
+    // The cursor is kept in a register: the stores that make a value could otherwise be
+    // taken to change the parser's own.
+    const Unit* p = this->p;
+    const Unit* const e = this->e;
+    const auto Peek = [&p, e]() -> unsigned {
+      return p < e ? static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) : 0;
+    };
     const Unit* b = p;
     const bool negative = Peek() == '-';
     if (negative) ++p;
@@ -225,7 +233,7 @@ class TDirectParse {
     } else if (DirectIsDigit(Peek())) {
       gather();
     } else {
-      return false;
+      return nullptr;
     }
     bool isDouble = false;
     rtl::Integer floatcount = -1;
@@ -235,7 +243,7 @@ class TDirectParse {
       const Unit* digits = p;
       gather();
       fractionDigits = p - digits;
-      if (fractionDigits == 0) return false;
+      if (fractionDigits == 0) return nullptr;
       isDouble = true;
       floatcount = fractionDigits <= 4 ? fractionDigits : -1;
     }
@@ -249,21 +257,21 @@ class TDirectParse {
         if (exponent < 100000) exponent = exponent * 10 + static_cast<int>(Peek() - '0');
         ++p;
       }
-      if (p == digits) return false;
+      if (p == digits) return nullptr;
       if (down) exponent = -exponent;
       isDouble = true;
       floatcount = -1;
     }
-    if (DirectIsNumberChar(Peek())) return false;
+    if (DirectIsNumberChar(Peek())) return nullptr;
+    // The token ends here, whichever way it is read below.
+    this->p = p;
     // Up to 19 digits fit the mantissa: an integer up to 64 bits with its sign is read here,
     // one beyond them is a double.
     constexpr std::uint64_t kInt64Edge = std::uint64_t{1} << 63;
     if (!isDouble && digitCount <= 19 && mantissa <= kInt64Edge - (negative ? 0 : 1)) {
       // "-0" is the one integer whose sign an integer would drop: it is a negative zero.
-      out = negative && mantissa == 0
-                ? TPooledValues::Make(pool, -0.0)
-                : TPooledValues::Make(pool, static_cast<rtl::Int64>(negative ? 0 - mantissa : mantissa));
-      return true;
+      if (negative && mantissa == 0) return Double(-0.0);
+      return TPooledValues::NewScalar(pool, stInt, negative ? 0 - mantissa : mantissa);
     }
     if (isDouble && digitCount <= 19) {
       // A fixed amount: its digits count ten-thousandths.
@@ -271,8 +279,7 @@ class TDirectParse {
       rtl::Int64 raw = 0;
       if (floatcount >= 0 && digitCount <= 18 &&
           !__builtin_mul_overflow(static_cast<rtl::Int64>(mantissa), kScale[floatcount], &raw)) {
-        out = TPooledValues::Make(pool, rtl::Currency::FromRaw(negative ? -raw : raw));
-        return true;
+        return TPooledValues::NewScalar(pool, stCurrency, static_cast<std::uint64_t>(negative ? -raw : raw));
       }
       // A mantissa of at most 53 bits and a power of ten up to 22 are both exact doubles:
       // one multiplication or division rounds once, as a full reader would. Beyond them the
@@ -284,17 +291,13 @@ class TDirectParse {
       if (floatcount < 0 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         const auto m = static_cast<double>(mantissa);
         v = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
-        out = TPooledValues::Make(pool, negative ? -v : v);
-        return true;
+        return Double(v, negative);
       }
-      if (floatcount < 0 && DecimalToDouble(mantissa, scale, v)) {
-        out = TPooledValues::Make(pool, negative ? -v : v);
-        return true;
-      }
+      if (floatcount < 0 && DecimalToDouble(mantissa, scale, v)) return Double(v, negative);
     }
     const auto n = static_cast<std::size_t>(p - b);
     if constexpr (kUtf8) {
-      out = NumberFromToken(pool, b, n, isDouble, floatcount);
+      return NumberFromToken(pool, b, n, isDouble, floatcount).Detach();
     } else {
       char local[64];
       std::string heap;
@@ -304,14 +307,20 @@ class TDirectParse {
         digits = heap.data();
       }
       for (std::size_t i = 0; i < n; ++i) digits[i] = static_cast<char>(b[i]);
-      out = NumberFromToken(pool, digits, n, isDouble, floatcount);
+      return NumberFromToken(pool, digits, n, isDouble, floatcount).Detach();
     }
-    return true;
+  }
+
+  // v with the sign bit set when negative: signs in a list of numbers follow no pattern
+  // a branch could learn.
+  [[gnu::always_inline]] TJsonObject* Double(double v, bool negative = false) {
+    return TPooledValues::NewScalar(pool, stDouble,
+                                    std::bit_cast<std::uint64_t>(v) | static_cast<std::uint64_t>(negative) << 63);
   }
 
   // The body of a quoted text after its opening quote, up to and over the closing one,
   // made straight into the pool.
-  bool Text(IJsonObject& out) {
+  TJsonObject* Text() {
     const Unit* b = p;
     SkipToSpecial();
     const auto n = static_cast<std::size_t>(p - b);
@@ -324,13 +333,12 @@ class TDirectParse {
     } else {
       FText.resize(n);
       FText.resize(Decode(b, n, FText.data()));
-      if (!TextRest()) return false;
+      if (!TextRest()) return nullptr;
       text = pool->BeginText(FText.size());
       std::memcpy(TJsonPool::TextUnits(text), FText.data(), FText.size() * sizeof(rtl::Char));
       pool->EndText(text, FText.size());
     }
-    out = TPooledValues::MakeText(pool, text);
-    return true;
+    return TPooledValues::MakeText(pool, text).Detach();
   }
 
   // A member name, kept once per document. Names repeat in almost every document, so one
@@ -348,11 +356,12 @@ class TDirectParse {
       return true;
     }
     ++p;
-    TSeenName& seen = FSeen[n == 0 ? 0 : (n * 0x9E3779B1u + static_cast<unsigned>(b[0]) * 0x85EBCA77u +
-                                          static_cast<unsigned>(b[n - 1]) * 0xC2B2AE3Du +
-                                          static_cast<unsigned>(b[n / 2])) >>
-                                             3 &
-                                         (kSeenNames - 1)];
+    TSeenName& seen =
+        FSeen[n == 0 ? 0
+                     : (n * 0x9E3779B1u + static_cast<unsigned>(b[0]) * 0x85EBCA77u +
+                        static_cast<unsigned>(b[n - 1]) * 0xC2B2AE3Du + static_cast<unsigned>(b[n / 2])) >>
+                               3 &
+                           (kSeenNames - 1)];
     if (seen.Length == n && seen.Text != nullptr && std::memcmp(seen.Text, b, n * sizeof(Unit)) == 0) {
       name = seen.Name;
       return true;
@@ -411,9 +420,9 @@ class TDirectParse {
         while (p < e && static_cast<unsigned char>(*p) >= 128) ++p;
         const std::size_t had = FText.size();
         FText.resize(had + static_cast<std::size_t>(p - run));
-        FText.resize(had + rtl::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(run),
-                                                             static_cast<std::size_t>(p - run)),
-                                            FText.data() + had));
+        FText.resize(had + rtl::Utf8ToUtf16(
+                               std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)),
+                               FText.data() + had));
       } else {
         FText.push_back(static_cast<rtl::Char>(c));
         ++p;
@@ -482,51 +491,50 @@ class TDirectParse {
 
   // The elements wait on a stack shared by every level, so that each list gets one block
   // of exactly its length.
-  bool Array(int depth, IJsonObject& out) {
+  TJsonObject* Array(int depth) {
     const std::size_t base = FItems.size();
     SkipWhite();
     while (Peek() != ']') {
-      if (depth > JsonMaxDepth - 2) return false;
-      IJsonObject v;
+      if (depth > JsonMaxDepth - 2) return nullptr;
       // Lists of numbers are common and long: their elements skip the dispatch.
       const unsigned c = Peek();
-      if (!(DirectIsDigit(c) || c == '-' ? Number(v) : Value(depth + 1, v))) return false;
-      FItems.push_back(v.Detach());
-      if (!Separator(']')) return false;
+      TJsonObject* const v = DirectIsDigit(c) || c == '-' ? Number() : Value(depth + 1);
+      if (v == nullptr) return nullptr;
+      FItems.push_back(v);
+      if (!Separator(']')) return nullptr;
     }
     ++p;
-    out = TPooledValues::Make(pool, stArray);
+    IJsonObject out = TPooledValues::Make(pool, stArray);
     TPooledValues::SetItems(pool, out, FItems.data() + base, static_cast<rtl::Integer>(FItems.size() - base));
     FItems.resize(base);
-    return true;
+    return out.Detach();
   }
 
   // The members wait on a stack shared by every level, and the table takes them in one run.
-  bool Object(int depth, IJsonObject& out) {
+  TJsonObject* Object(int depth) {
     const std::size_t base = FMembers.size();
     SkipWhite();
     while (Peek() != '}') {
-      if (Peek() != '"') return false;
+      if (Peek() != '"') return nullptr;
       ++p;
       TJsonPool::TName name;
-      if (!Name(name)) return false;
+      if (!Name(name)) return nullptr;
       SkipWhite();
-      if (Peek() != ':') return false;
+      if (Peek() != ':') return nullptr;
       ++p;
-      if (depth > JsonMaxDepth - 2) return false;
+      if (depth > JsonMaxDepth - 2) return nullptr;
       SkipWhite();
-      IJsonObject v;
-      if (!Value(depth + 1, v)) return false;
-      FMembers.push_back(
-          {name.Hash, static_cast<std::uint32_t>(FMembers.size() - base), name.Record, v.Detach()});
-      if (!Separator('}')) return false;
+      TJsonObject* const v = Value(depth + 1);
+      if (v == nullptr) return nullptr;
+      FMembers.push_back({name.Hash, static_cast<std::uint32_t>(FMembers.size() - base), name.Record, v});
+      if (!Separator('}')) return nullptr;
     }
     ++p;
-    out = TPooledValues::Make(pool, stObject);
+    IJsonObject out = TPooledValues::Make(pool, stObject);
     TPooledValues::SetMembers(pool, TPooledValues::Table(out), FMembers.data() + base,
                               static_cast<rtl::Integer>(FMembers.size() - base));
     FMembers.resize(base);
-    return true;
+    return out.Detach();
   }
 
   const Unit* p;

@@ -181,6 +181,13 @@ struct TPooledValues {
   static IJsonObject Make(TJsonPool* pool, double d);
   static IJsonObject Make(TJsonPool* pool, rtl::Currency c);
   static IJsonObject Make(TJsonPool* pool, rtl::String&& s);
+  // A number or truth value of kind jt whose payload has the bits given, holding the one
+  // reference the caller takes over.
+  static TJsonObject* NewScalar(TJsonPool* pool, TJsonType jt, std::uint64_t bits) {
+    auto* v = new (pool->AllocateValue()) TJsonObject(pool, jt, bits);
+    pool->Made();
+    return v;
+  }
   // A string value of a text made by the pool's BeginText and EndText.
   static IJsonObject MakeText(TJsonPool* pool, const std::uint32_t* text);
   // Adds the member to the table of a value made by Make with the same pool.
@@ -211,5 +218,9 @@ struct TPooledValues {
 }  // namespace json::detail
 
 namespace json {
+inline TJsonObject::TJsonObject(detail::TJsonPool* /*pool*/, TJsonType jt, std::uint64_t bits)
+    : FDataType(jt), FPooled(true) {
+  FO.Int = static_cast<rtl::Int64>(bits);
+}
 inline detail::TJsonPool* TJsonObject::Pool() const { return FPooled ? detail::TJsonPool::Of(this) : nullptr; }
 }  // namespace json

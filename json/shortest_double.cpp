@@ -13,7 +13,7 @@ struct TShortestPow10 {
   std::uint64_t Lo;
 };
 
-constexpr int kShortestPow10Min = -292;
+constexpr int kShortestPow10Min = -340;
 constexpr TShortestPow10 kShortestPow10[] = {
 #include "json/shortest_double_pow10.inc"
 };
@@ -177,9 +177,32 @@ bool DecimalToDouble(std::uint64_t digits, int exponent, double& out) {
   const int lz = std::countl_zero(digits);
   const std::uint64_t m = digits << lz;
   const TShortestPow10& g = kShortestPow10[exponent - kShortestPow10Min];
+  const int k = ShortestFloorLog2Pow10(exponent) - 127 - lz;
+  // The upper word of g alone first. The lower word and g's excess move the product by
+  // less than m units of the middle word, which is less than two units of the 64 bits
+  // rounded below: unless those bits lie that near a tie or a carry into the double's
+  // last bit, both ends of the interval round as this product does.
+  const unsigned __int128 upper = static_cast<unsigned __int128>(g.Hi) * m;
+  const TShortestProduct approx{static_cast<std::uint64_t>(upper >> 64), static_cast<std::uint64_t>(upper), 0};
+  // Without branches on the leading zero (none or one) and on the rounding, which follow
+  // the digits and would be guessed wrong half the time.
+  const int s = std::countl_zero(approx.Hi);
+  const std::uint64_t top = approx.Hi << s | (approx.Mid >> 1) >> (63 - s);
+  const std::uint64_t rest = top & 0x7FF;
+  if (((rest + 2) & 0x3FF) >= 4) {
+    std::uint64_t mantissa = (top >> 11) + (rest > 0x400 ? 1 : 0);
+    int e2 = k + 128 - s + 63;
+    if (mantissa == std::uint64_t{1} << 53) {
+      mantissa >>= 1;
+      ++e2;
+    }
+    if (e2 > 1023 || e2 < -1022) return false;
+    out = std::bit_cast<double>(static_cast<std::uint64_t>(e2 + 1023) << 52 |
+                                (mantissa & ((std::uint64_t{1} << 52) - 1)));
+    return true;
+  }
   const TShortestProduct high = ShortestMultiply(g, m);
   const TShortestProduct low = ShortestSubtract(high, {0, 0, m});
-  const int k = ShortestFloorLog2Pow10(exponent) - 127 - lz;
   std::uint64_t a = 0;
   std::uint64_t b = 0;
   if (!ShortestProductToDouble(low, k, a) || !ShortestProductToDouble(high, k, b) || a != b) return false;

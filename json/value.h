@@ -155,6 +155,9 @@ class TJsonObject : public rtl::TInterfacedObject {
   friend struct detail::TValueWriter;
 
   TJsonObject(TJsonType jt, detail::TJsonPool* pool);
+  // A number or truth value made in a parse's pool, its payload's bits given: nothing else
+  // to build, so the parse makes it without a call.
+  inline TJsonObject(detail::TJsonPool* pool, TJsonType jt, std::uint64_t bits);
 
   // Payload for the kinds that need no text. Owned pointers belong to the value.
   union TPayload {

@@ -293,6 +293,32 @@ TEST(JsonParser, DirectNumbersAnswerAsTheMachine) {
   for (const std::string& n : numbers) ExpectAsTheMachine("[" + n + "]");
 }
 
+// The direct pass reads doubles down to the smallest normal one from its table, where
+// decimals of seventeen to nineteen digits lie far below 1e-292: random ones, the ties
+// between two doubles, and the edge where the normal range ends.
+TEST(JsonParser, DirectNumbersNearTheSmallestNormalsAnswerAsTheMachine) {
+  std::mt19937_64 rng(11);
+  std::vector<std::string> numbers = {"1e-340", "1e-325", "1e-324", "2.2250738585072009e-308", "1e-308",
+                                      "9999999999999999999e-326", "1234567890123456789e-327", "4.9e-309"};
+  for (int i = 0; i < 3000; ++i) {
+    const int digits = 17 + static_cast<int>(rng() % 3);
+    std::string m = std::to_string(1 + rng() % 9);
+    for (int d = 1; d < digits; ++d) m += static_cast<char>('0' + rng() % 10);
+    numbers.push_back((rng() % 2 ? "-" : "") + m + "e" + std::to_string(-292 - static_cast<int>(rng() % 50)));
+    // A double between 1e-308 and 1e-276, and the tie above it to nineteen digits.
+    const int exponent = -1022 + static_cast<int>(rng() % 108);
+    const double d = std::ldexp(static_cast<double>(rng() >> 11) * 0x1p-53 + 0.5, exponent);
+    const double next = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1);
+    char buf[40];
+    const long double tie = static_cast<long double>(d) / 2 + static_cast<long double>(next) / 2;
+    std::snprintf(buf, sizeof buf, "%.18Le", tie);
+    numbers.push_back(buf);
+    std::snprintf(buf, sizeof buf, "%.16e", d);
+    numbers.push_back(buf);
+  }
+  for (const std::string& n : numbers) ExpectAsTheMachine("[" + n + "]");
+}
+
 // The machine keeps its state between calls, so a text may arrive in any pieces.
 TEST(JsonParser, ChunksContinueWhereTheLastStopped) {
   const std::u16string text = u"{\"name\" : 'Bo\\u0062', \"list\":[true, 12.5,-3e2,null], /* c */ \"x\":\"\\x41\"}";
