@@ -2501,9 +2501,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TFilterApplyVd;
   std::unique_ptr<TFilterApplyVd> FFilterApply = MakeState<TFilterApplyVd>();
 
-  // --- title_filter_form.cpp: the in-title form while it is open.
-  struct TTitleFilterFormVd;
-  std::unique_ptr<TTitleFilterFormVd> FTitleFilterForm = MakeState<TTitleFilterFormVd>();
   // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
   struct TFilterRowStateVd;
   std::unique_ptr<TFilterRowStateVd> FFilterRow = MakeState<TFilterRowStateVd>();

@@ -18,6 +18,9 @@
 namespace gfx {
 class TCustomImageList;
 }
+namespace ui {
+class TCustomForm;
+}
 
 namespace vd {
 
@@ -224,6 +227,10 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   [[nodiscard]] TDBGridTitleDragGeometryVd TitleDragGeometry();
   [[nodiscard]] gfx::TRect TitleDragDestination();
 
+  // The in-title filter's drop-down form while it is open; nil while none is.
+  [[nodiscard]] ui::TCustomForm* FilterForm() const { return FFilterForm; }
+  void SetFilterForm(ui::TCustomForm* Value) { FFilterForm = Value; }
+
   // The one record the header fills for every title it paints or measures.
   [[nodiscard]] TDBGridDrawTitleCellParamsVd* CellParams() const { return FCellParams.get(); }
 
@@ -288,6 +295,7 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   std::vector<TLeafFieldVd> FLeafFields;
   bool FLeafOver = false;
   bool FMouseInTitleRow = false;
+  ui::TCustomForm* FFilterForm = nullptr;
   TDBGridGetDrawTitleParamsEventVd FOnGetTitleParams;
   TDBGridDrawTitleEventVd FOnDrawTitleCell;
   TGetBtnVdParamsEvent FOnGetBtnParams;
