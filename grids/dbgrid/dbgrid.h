@@ -2377,10 +2377,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
   struct TColumnMoveStateVd;
   std::unique_ptr<TColumnMoveStateVd> FColumnMove = MakeState<TColumnMoveStateVd>();
-  // The title cell of grid column ACol, scrolled but not clipped, its lines left out.
-  gfx::TRect ColumnMoveTitleRect(rtl::Integer ACol);
-  // The height of the dragged column's own part of a multi-level title; 0 without one.
-  rtl::Integer ColumnMoveLeafHeight(rtl::Integer DataCol);
   // Starts a row panel's column move with the drag box at Offset from the mouse.
   void BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y);
   // The edge scrolling of a row panel's column move, with the drag box at NewRect.
@@ -2505,9 +2501,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TFilterApplyVd;
   std::unique_ptr<TFilterApplyVd> FFilterApply = MakeState<TFilterApplyVd>();
 
-  // --- title_filter_form.cpp: the in-title form while it is open.
-  struct TTitleFilterFormVd;
-  std::unique_ptr<TTitleFilterFormVd> FTitleFilterForm = MakeState<TTitleFilterFormVd>();
   // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
   struct TFilterRowStateVd;
   std::unique_ptr<TFilterRowStateVd> FFilterRow = MakeState<TFilterRowStateVd>();

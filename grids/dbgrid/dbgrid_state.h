@@ -354,11 +354,6 @@ struct TCustomDBGridVd::TFilterApplyVd {
   TGridDataGroupLevelVd* InTitleFilterListboxGroupLevel = nullptr;
 };
 
-struct TCustomDBGridVd::TTitleFilterFormVd {
-  bool Visible = false;
-  ui::TCustomForm* Form = nullptr;
-};
-
 // keeps the editor and where it stands.
 struct TCustomDBGridVd::TFilterRowStateVd {
   TDBGridVdFillSTFilterListValuesEvent OnFillSTFilterListValues;

@@ -17,7 +17,9 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/columns/multi_title.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "grids/dbgrid/data/selection.h"
 #include "grids/dbgrid/columns/title_drag_win.h"
 #include "platform/rtl/scope.h"
@@ -63,108 +65,43 @@ bool TCustomDBGridVd::EndColumnDrag(rtl::Integer& Origin, rtl::Integer& Destinat
   return result;
 }
 
-gfx::TRect TCustomDBGridVd::ColumnMoveTitleRect(rtl::Integer ACol) {
+TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
+  const TDBGridTitleDragGeometryVd g = FParts->TitleHeader->TitleDragGeometry();
+  return TTitleDragGeometryVd{g.Source, g.Window, g.MovePointPos, g.MoveSize};
+}
+
+gfx::TRect TCustomDBGridVd::TitleDragDestination() { return FParts->TitleHeader->TitleDragDestination(); }
+
+// --- The title header's questions about the drag.
+
+TDBGridTitleDragVd TCustomDBGridVd::TPartHostVd::TitleDrag() {
+  TDBGridTitleDragVd drag;
+  drag.From = FGrid->MoveFromIndex();
+  drag.To = FGrid->MoveToIndex();
+  drag.ColCount = FGrid->FullColCount();
+  drag.RightToLeft = FGrid->UseRightToLeftAlignment();
+  drag.MouseX = FGrid->FMouse->MoveMousePos.X;
+  drag.OriginDistance = static_cast<int>(FGrid->MoveFromCellOriginDistance());
+  drag.MoveSize = FGrid->VertAxis()->GridClientLen();
+  return drag;
+}
+
+gfx::TRect TCustomDBGridVd::TPartHostVd::TitleCellRect(rtl::Integer ACol) {
   // Unclipped: the title of a column scrolled partly away still starts where it would be.
   gfx::TRect r;
-  CalcBoxRect({ACol, 0, ACol, 0}, r, true, false);
-  return ExcludeGridLines(ACol, 0, r);
+  FGrid->CalcBoxRect({ACol, 0, ACol, 0}, r, true, false);
+  return FGrid->ExcludeGridLines(ACol, 0, r);
 }
 
-rtl::Integer TCustomDBGridVd::ColumnMoveLeafHeight(rtl::Integer DataCol) {
-  if (!IsUseMultiTitle() || DataCol < 0 || static_cast<size_t>(DataCol) >= LeafFieldArr().size()) return 0;
-  const TDBGridMultiTitleNodeVd* leaf = LeafFieldArr()[static_cast<size_t>(DataCol)].Leaf;
-  if (leaf == nullptr) return 0;
-  // The leaf's height counts the titles' bottom line, which the title cell leaves out: what
-  // is left is the part painted between the level above and that line.
-  const bool bottomLine = IsCellBorderVisible(DataColToGridCol(DataCol), 0, cbtBottomVd);
-  return leaf->Height - (bottomLine ? GridLineWidth() : 0);
-}
+rtl::Integer TCustomDBGridVd::TPartHostVd::ColWidth(rtl::Integer ACol) { return FGrid->ColWidths(ACol); }
 
-TCustomDBGridVd::TTitleDragGeometryVd TCustomDBGridVd::TitleDragGeometry() {
-  TTitleDragGeometryVd g;
-  const bool rtl = UseRightToLeftAlignment();
-  TGridAxisDataVd* horz = HorzAxis();
-  const rtl::Integer from = MoveFromIndex();
-  const rtl::Integer to = MoveToIndex();
-  const rtl::Integer dataCol = GridColToDataCol(from);
-  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
-
-  const gfx::TRect title = ColumnMoveTitleRect(from);
-  const int width = column != nullptr ? static_cast<int>(column->Width()) : title.Width();
-  g.Source = title;
-  if (rtl)
-    g.Source.Left = g.Source.Right - width;
-  else
-    g.Source.Right = g.Source.Left + width;
-  // With a multi-level header only the column's own part of the title travels.
-  if (const rtl::Integer leaf = ColumnMoveLeafHeight(dataCol); leaf > 0) g.Source.Top = g.Source.Bottom - leaf;
-
-  // The insertion edge: the leading edge of the column at the landing place, or the trailing
-  // edge of the last column when the place is after it.
-  const rtl::Integer count = FullColCount();
-  int x = 0;
-  if (to >= count) {
-    // On the last column's line, the pixel just past its title on either side.
-    const gfx::TRect last = ColumnMoveTitleRect(count - 1);
-    x = rtl ? last.Left - 1 : last.Right;
-  } else {
-    const gfx::TRect at = ColumnMoveTitleRect(to);
-    x = rtl ? at.Right : at.Left - 1;
-  }
-  // Kept inside the scrolling area, measured along the axis.
-  int axisX = rtl ? horz->RightToLeftReflect(x) : x;
+int TCustomDBGridVd::TPartHostVd::KeepInScrollingArea(int X) {
+  TGridAxisDataVd* horz = FGrid->HorzAxis();
+  const bool rtl = FGrid->UseRightToLeftAlignment();
+  int axisX = rtl ? horz->RightToLeftReflect(X) : X;
   if (axisX > horz->ContraStart()) axisX = std::min(horz->ContraStart(), horz->GridClientStop() - 1);
   axisX = std::max(axisX, static_cast<int>(horz->FixedBoundary()));
-  x = rtl ? horz->RightToLeftReflect(axisX) : axisX;
-  g.MovePointPos = x;
-
-  // Above the titles: the window's bottom edge stands 5 pixels over the title row.
-  const int h = g.Source.Height();
-  gfx::TRect& w = g.Window;
-  w.Left = FMouse->MoveMousePos.X - static_cast<int>(MoveFromCellOriginDistance());
-  w.Top = title.Top - h - 7;
-  w.Right = w.Left + width + 2;
-  w.Bottom = w.Top + h + 2;
-  // The window reaches over the point, so the arrow under it never hangs in the air.
-  if (w.Left < x && w.Right < x + 4) {
-    w.Right = x + 4;
-  } else if (x < w.Right && w.Left > x - 4) {
-    w.Left = x - 4;
-    w.Right -= 8;
-  }
-  g.MoveSize = VertAxis()->GridClientLen();
-  return g;
-}
-
-gfx::TRect TCustomDBGridVd::TitleDragDestination() {
-  const bool rtl = UseRightToLeftAlignment();
-  const rtl::Integer from = MoveFromIndex();
-  const rtl::Integer to = MoveToIndex();
-  const rtl::Integer count = FullColCount();
-  const rtl::Integer dataCol = GridColToDataCol(from);
-  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
-  // Columns step by their widths with their lines, drawn or not.
-  gfx::TRect r;
-  if (to >= count) {
-    r = ColumnMoveTitleRect(count - 1);
-    const int step = static_cast<int>(ColWidths(count - 1));
-    r = Offset(r, rtl ? -step : step, 0);
-  } else {
-    r = ColumnMoveTitleRect(to);
-  }
-  if (const rtl::Integer leaf = ColumnMoveLeafHeight(dataCol); leaf > 0) r.Top = r.Bottom - leaf;
-  const int width = column != nullptr ? static_cast<int>(column->Width()) : ColumnMoveTitleRect(from).Width();
-  if (rtl)
-    r.Left = r.Right - width;
-  else
-    r.Right = r.Left + width;
-  // Moving on, the columns between close up by the dragged one's step: it lands that much
-  // earlier. A hidden column (a group level's) takes no room, and lands at the place itself.
-  if (from < to) {
-    const int step = static_cast<int>(ColWidths(from));
-    r = Offset(r, rtl ? step : -step, 0);
-  }
-  return r;
+  return rtl ? horz->RightToLeftReflect(axisX) : axisX;
 }
 
 void TCustomDBGridVd::DrawMove() {

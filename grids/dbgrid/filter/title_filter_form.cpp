@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column_filter.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/parts/title_header.h"
 #include "platform/gfx/metrics.h"
 #include "platform/rtl/scope.h"
 #include "platform/rtl/strings.h"
@@ -109,13 +110,10 @@ void TCustomDBGridVd::ShowTitleFilterDropDown(TColumnVd* Column, const gfx::TRec
   }
 
   FFilterApply->InTitleFilterListboxColumn = Column;
-  FTitleFilterForm->Visible = true;
-  FTitleFilterForm->Form = form;
+  TDBGridTitleHeaderVd* header = FParts->TitleHeader.get();
+  header->SetFilterForm(form);
   // A form that fails to show is not open.
-  rtl::ScopeExit notShown([this] {
-    FTitleFilterForm->Visible = false;
-    FTitleFilterForm->Form = nullptr;
-  });
+  rtl::ScopeExit notShown([header] { header->SetFilterForm(nullptr); });
   dropDown->ExecuteNomodal(screenRect, nullptr, UseRightToLeftAlignment() ? daRight : daLeft, dynParams.get(),
                            sysParams.get(),
                            TDropDownFormCallbackProcVd(this, &TCustomDBGridVd::TitleFilterDropDownClosed));
@@ -137,8 +135,7 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
     win::PostMessage(Handle(), win::WM_USER, static_cast<win::WPARAM>(Handle()),
                      reinterpret_cast<win::LPARAM>(buttonObj));
   auto* column = dynamic_cast<TColumnVd*>(buttonObj);
-  FTitleFilterForm->Visible = false;
-  FTitleFilterForm->Form = nullptr;
+  FParts->TitleHeader->SetFilterForm(nullptr);
   // The level was the closed form's: the lists opened next are a title's, or another box's.
   SetInTitleFilterListboxGroupLevel(nullptr);
   rtl::ScopeExit repaint([this] { Invalidate(); });
@@ -149,13 +146,16 @@ void TCustomDBGridVd::TitleFilterDropDownClosed(ui::TCustomForm* Form, bool Acce
   InternalApplyFilter();
 }
 
-bool TCustomDBGridVd::InTitleFilterListboxVisible() const { return FTitleFilterForm->Visible; }
+// A grid whose making stopped before its title header has no form open.
+bool TCustomDBGridVd::InTitleFilterListboxVisible() const {
+  return FParts->TitleHeader != nullptr && FParts->TitleHeader->FilterForm() != nullptr;
+}
 
 // Closed unaccepted, unless the focus went into the form itself: the cell editor that
 // loses the focus asks, and the form takes the focus when it opens over the editor.
 void TCustomDBGridVd::HideInTitleFilterListbox() {
-  ui::TCustomForm* form = FTitleFilterForm->Form;
-  if (!FTitleFilterForm->Visible || form == nullptr) return;
+  if (!InTitleFilterListboxVisible()) return;
+  ui::TCustomForm* form = FParts->TitleHeader->FilterForm();
   if (form->HandleAllocated() && !ComponentState().Contains(rtl::csDestroying)) {
     const win::HWND focus = win::GetFocus();
     if (win::GetActiveWindow() == form->Handle() || focus == form->Handle() || win::IsChild(form->Handle(), focus))

@@ -203,6 +203,11 @@ class TCustomDBGridVd::TPartHostVd final : public TDBGridIndicatorHostVd,
   bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
                            TColumnVd* Column) override;
   void InvalidateTitles() override;
+  // The title dragged to move its column (column_move.cpp).
+  TDBGridTitleDragVd TitleDrag() override;
+  gfx::TRect TitleCellRect(rtl::Integer ACol) override;
+  rtl::Integer ColWidth(rtl::Integer ACol) override;
+  int KeepInScrollingArea(int X) override;
   // The title cells' (paint_titles.cpp).
   void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) override;
   void FillSuperTitleDrawParams(const gfx::TRect& ARect, TDBGridMultiTitleNodeVd* Node, TGridDrawState InitState,

@@ -351,6 +351,98 @@ void TDBGridTitleHeaderVd::TrackTitleRow(const TGridCoord& Hot, const TGridCoord
   }
 }
 
+// --- The title dragged to move its column.
+
+rtl::Integer TDBGridTitleHeaderVd::DragLeafHeight(rtl::Integer DataCol) {
+  if (!FHost->TitleLevelsShown() || DataCol < 0 || static_cast<size_t>(DataCol) >= FLeafFields.size()) return 0;
+  const TDBGridMultiTitleNodeVd* leaf = FLeafFields[static_cast<size_t>(DataCol)].Leaf;
+  if (leaf == nullptr) return 0;
+  // The leaf's height counts the titles' bottom line, which the title cell leaves out: what
+  // is left is the part painted between the level above and that line.
+  TDBGridPartCellVd cell;
+  cell.ACol = FHost->GridColOf(DataCol);
+  return leaf->Height - FHost->BottomLineWidth(cell);
+}
+
+int TDBGridTitleHeaderVd::DragTitleWidth(TColumnVd* Column, rtl::Integer From) {
+  return Column != nullptr ? static_cast<int>(Column->Width()) : FHost->TitleCellRect(From).Width();
+}
+
+TDBGridTitleDragGeometryVd TDBGridTitleHeaderVd::TitleDragGeometry() {
+  TDBGridTitleDragGeometryVd g;
+  const TDBGridTitleDragVd drag = FHost->TitleDrag();
+  const bool rtl = drag.RightToLeft;
+  const rtl::Integer dataCol = FHost->DataColOf(drag.From);
+  const gfx::TRect title = FHost->TitleCellRect(drag.From);
+  const int width = DragTitleWidth(FHost->TitleColumn(dataCol), drag.From);
+  g.Source = title;
+  if (rtl)
+    g.Source.Left = g.Source.Right - width;
+  else
+    g.Source.Right = g.Source.Left + width;
+  // With a multi-level header only the column's own part of the title travels.
+  if (const rtl::Integer leaf = DragLeafHeight(dataCol); leaf > 0) g.Source.Top = g.Source.Bottom - leaf;
+
+  // The insertion edge: the leading edge of the column at the landing place, or the trailing
+  // edge of the last column when the place is after it.
+  int x = 0;
+  if (drag.To >= drag.ColCount) {
+    // On the last column's line, the pixel just past its title on either side.
+    const gfx::TRect last = FHost->TitleCellRect(drag.ColCount - 1);
+    x = rtl ? last.Left - 1 : last.Right;
+  } else {
+    const gfx::TRect at = FHost->TitleCellRect(drag.To);
+    x = rtl ? at.Right : at.Left - 1;
+  }
+  x = FHost->KeepInScrollingArea(x);
+  g.MovePointPos = x;
+
+  // Above the titles: the window's bottom edge stands 5 pixels over the title row.
+  const int h = g.Source.Height();
+  gfx::TRect& w = g.Window;
+  w.Left = drag.MouseX - drag.OriginDistance;
+  w.Top = title.Top - h - 7;
+  w.Right = w.Left + width + 2;
+  w.Bottom = w.Top + h + 2;
+  // The window reaches over the point, so the arrow under it never hangs in the air.
+  if (w.Left < x && w.Right < x + 4) {
+    w.Right = x + 4;
+  } else if (x < w.Right && w.Left > x - 4) {
+    w.Left = x - 4;
+    w.Right -= 8;
+  }
+  g.MoveSize = drag.MoveSize;
+  return g;
+}
+
+gfx::TRect TDBGridTitleHeaderVd::TitleDragDestination() {
+  const TDBGridTitleDragVd drag = FHost->TitleDrag();
+  const bool rtl = drag.RightToLeft;
+  const rtl::Integer dataCol = FHost->DataColOf(drag.From);
+  // Columns step by their widths with their lines, drawn or not.
+  gfx::TRect r;
+  if (drag.To >= drag.ColCount) {
+    r = FHost->TitleCellRect(drag.ColCount - 1);
+    const int step = static_cast<int>(FHost->ColWidth(drag.ColCount - 1));
+    gfx::OffsetRect(r, rtl ? -step : step, 0);
+  } else {
+    r = FHost->TitleCellRect(drag.To);
+  }
+  if (const rtl::Integer leaf = DragLeafHeight(dataCol); leaf > 0) r.Top = r.Bottom - leaf;
+  const int width = DragTitleWidth(FHost->TitleColumn(dataCol), drag.From);
+  if (rtl)
+    r.Left = r.Right - width;
+  else
+    r.Right = r.Left + width;
+  // Moving on, the columns between close up by the dragged one's step: it lands that much
+  // earlier. A hidden column (a group level's) takes no room, and lands at the place itself.
+  if (drag.From < drag.To) {
+    const int step = static_cast<int>(FHost->ColWidth(drag.From));
+    gfx::OffsetRect(r, rtl ? step : -step, 0);
+  }
+  return r;
+}
+
 // --- The multi-level header.
 
 void TDBGridTitleHeaderVd::MakeHeadTree() {

@@ -18,6 +18,9 @@
 namespace gfx {
 class TCustomImageList;
 }
+namespace ui {
+class TCustomForm;
+}
 
 namespace vd {
 
@@ -84,6 +87,28 @@ struct TDBGridTitleFilterStateVd {
   TEditButtonStyleVd ButtonStyle = ebsDropDownVd;
 };
 
+// A column drag of the ordinary layout as the base grid runs it: the grid column it is from,
+// the one it lands before, the grid's columns, the mouse's x, the press's distance from the
+// title's leading edge, and the length the move point runs down.
+struct TDBGridTitleDragVd {
+  rtl::Integer From = -1;
+  rtl::Integer To = -1;
+  rtl::Integer ColCount = 0;
+  bool RightToLeft = false;
+  int MouseX = 0;
+  int OriginDistance = 0;
+  int MoveSize = 0;
+};
+
+// The floating title of a column drag, in client coordinates: the title it flies in from, the
+// window, the x its move point marks and the move point's length.
+struct TDBGridTitleDragGeometryVd {
+  gfx::TRect Source;
+  gfx::TRect Window;
+  int MovePointPos = 0;
+  int MoveSize = 0;
+};
+
 // What the title header asks of the grid beyond what every part does.
 class TDBGridTitleHeaderHostVd : public virtual TDBGridPartHostVd {
  public:
@@ -123,6 +148,14 @@ class TDBGridTitleHeaderHostVd : public virtual TDBGridPartHostVd {
   virtual bool PointInFilterButton(const gfx::TPoint& Pt, const gfx::TRect& CellRect, gfx::TRect& ButtonRect,
                                    TColumnVd* Column) = 0;
   virtual void InvalidateTitles() = 0;
+
+  // A title dragged to move its column: the drag as it stands, the title cell of grid column
+  // ACol scrolled but not clipped with its lines left out, a grid column's width, and X kept
+  // inside the scrolling area along the axis.
+  [[nodiscard]] virtual TDBGridTitleDragVd TitleDrag() = 0;
+  [[nodiscard]] virtual gfx::TRect TitleCellRect(rtl::Integer ACol) = 0;
+  [[nodiscard]] virtual rtl::Integer ColWidth(rtl::Integer ACol) = 0;
+  [[nodiscard]] virtual int KeepInScrollingArea(int X) = 0;
 
   // The grid's steps of a title, which an overriding grid may change.
   virtual void FillTitleDrawParams(const TDBGridPartCellVd& Cell, TDBGridDrawTitleCellParamsVd* Params) = 0;
@@ -189,6 +222,15 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   [[nodiscard]] bool MouseInTitleRow() const { return FMouseInTitleRow; }
   void TrackTitleRow(const TGridCoord& Hot, const TGridCoord& OldCell);
 
+  // The floating title of the column drag under way, and where it lands at the drop, in
+  // client coordinates.
+  [[nodiscard]] TDBGridTitleDragGeometryVd TitleDragGeometry();
+  [[nodiscard]] gfx::TRect TitleDragDestination();
+
+  // The in-title filter's drop-down form while it is open; nil while none is.
+  [[nodiscard]] ui::TCustomForm* FilterForm() const { return FFilterForm; }
+  void SetFilterForm(ui::TCustomForm* Value) { FFilterForm = Value; }
+
   // The one record the header fills for every title it paints or measures.
   [[nodiscard]] TDBGridDrawTitleCellParamsVd* CellParams() const { return FCellParams.get(); }
 
@@ -238,6 +280,11 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   void DrawSortMarker(const TContentVd& T);
   void DrawFilterButton(const TContentVd& T, const gfx::TRect& Button, const gfx::TRect& ARect);
 
+  // The height of the dragged column's own part of a multi-level title; 0 without one.
+  rtl::Integer DragLeafHeight(rtl::Integer DataCol);
+  // The width the dragged title keeps: its column's, else its cell's.
+  int DragTitleWidth(TColumnVd* Column, rtl::Integer From);
+
   // One band of MeasureLevels: Child's own text height with the bands under it.
   rtl::Integer MeasureBand(TDBGridMultiTitleNodeVd* Child, rtl::Integer Index, gfx::TCanvas* ACanvas,
                            const TDBGridTitleLevelsLookVd& Look);
@@ -248,6 +295,7 @@ class TDBGridTitleHeaderVd : public TDBGridPartVd {
   std::vector<TLeafFieldVd> FLeafFields;
   bool FLeafOver = false;
   bool FMouseInTitleRow = false;
+  ui::TCustomForm* FFilterForm = nullptr;
   TDBGridGetDrawTitleParamsEventVd FOnGetTitleParams;
   TDBGridDrawTitleEventVd FOnDrawTitleCell;
   TGetBtnVdParamsEvent FOnGetBtnParams;

@@ -1,11 +1,13 @@
 // The title header painting for a host with no grid behind it: the filter button by its draw
 // time, the drawing event that takes over a title, the room the sort marker and the filter
-// button take from the text, and the super titles drawn once per paint.
+// button take from the text, the super titles drawn once per paint, and the floating title of a
+// column drag.
 
 #include "grids/dbgrid/parts/title_header.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,13 @@ class TFakeTitleHeaderHostVd : public TFakePartHostVd<TDBGridTitleHeaderHostVd> 
     return gfx::PtInRect(ButtonRect, Pt);
   }
   void InvalidateTitles() override { ++TitleRepaints; }
+  TDBGridTitleDragVd TitleDrag() override { return Drag; }
+  // Titles 49 wide on a 50 step from x 10, 20 high from y 30.
+  gfx::TRect TitleCellRect(rtl::Integer ACol) override {
+    return gfx::TRect{10 + 50 * ACol, 30, 59 + 50 * ACol, 50};
+  }
+  rtl::Integer ColWidth(rtl::Integer) override { return 50; }
+  int KeepInScrollingArea(int X) override { return std::min(X, ScrollStop); }
   rtl::Integer CalcTitleLevelHeights(TDBGridMultiTitleNodeVd* Node) override {
     Calls.push_back(Node->Parent() == nullptr ? "measure root" : "measure node");
     return 0;
@@ -92,6 +101,8 @@ class TFakeTitleHeaderHostVd : public TFakePartHostVd<TDBGridTitleHeaderHostVd> 
     Buttons.push_back({Button, Transparency});
   }
 
+  TDBGridTitleDragVd Drag;
+  int ScrollStop = 1000;
   TDBGridTitleHeaderLookVd Look;
   TDBGridTitleFilterStateVd Filter;
   bool LevelsShown = true;
@@ -328,6 +339,56 @@ TEST_F(TitleHeaderPartTest, TheFilterButtonIsHitInADataColumnsTitleAndTheLeafSta
   EXPECT_TRUE(Header->LeafAt(1, 0, 16));
   EXPECT_FALSE(Header->LeafAt(1, 0, 15));
   EXPECT_FALSE(Header->LeafAt(2, 0, 30));
+}
+
+TEST_F(TitleHeaderPartTest, TheDraggedTitleFloatsOverThePointAndLandsWhereTheColumnsCloseUp) {
+  struct TCase {
+    const char* Name;
+    TDBGridTitleDragVd Drag;
+    int ScrollStop;
+    TDBGridTitleDragGeometryVd Geometry;
+    gfx::TRect Destination;
+  };
+  const TCase cases[] = {
+      // On: the window grows to reach the point; the landing place moves back by the step.
+      {"forward", {2, 4, 5, false, 120, 10, 300}, 1000,
+       {{110, 30, 159, 50}, {110, 3, 213, 25}, 209, 300}, {160, 30, 209, 50}},
+      // Back: the window starts 4 pixels before the point.
+      {"backward", {4, 2, 5, false, 220, 5, 300}, 1000,
+       {{210, 30, 259, 50}, {105, 3, 258, 25}, 109, 300}, {110, 30, 159, 50}},
+      // Past the last column: the point stays inside the scrolling area.
+      {"past the last", {2, 5, 5, false, 120, 10, 300}, 250,
+       {{110, 30, 159, 50}, {110, 3, 254, 25}, 250, 300}, {210, 30, 259, 50}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Host.Drag = c.Drag;
+    Host.ScrollStop = c.ScrollStop;
+    const TDBGridTitleDragGeometryVd g = Header->TitleDragGeometry();
+    EXPECT_EQ(g.Source, c.Geometry.Source);
+    EXPECT_EQ(g.Window, c.Geometry.Window);
+    EXPECT_EQ(g.MovePointPos, c.Geometry.MovePointPos);
+    EXPECT_EQ(g.MoveSize, c.Geometry.MoveSize);
+    EXPECT_EQ(Header->TitleDragDestination(), c.Destination);
+  }
+}
+
+TEST_F(TitleHeaderPartTest, OnlyTheLeafOfAMultiLevelTitleTravels) {
+  Host.Drag = {2, 4, 5, false, 120, 10, 300};
+  Header->MakeHeadTree();
+  Header->RebuildHeadTree();
+  ASSERT_EQ(Header->LeafFields().size(), 2u);
+  TDBGridMultiTitleNodeVd* leaf = Header->HeadTree()->Root()->GetItem(0);
+  leaf->Height = 13;
+  Header->LeafFields()[1].Leaf = leaf;
+  // The leaf's height less the titles' bottom line.
+  const TDBGridTitleDragGeometryVd g = Header->TitleDragGeometry();
+  EXPECT_EQ(g.Source, (gfx::TRect{110, 38, 159, 50}));
+  EXPECT_EQ(g.Window.Top, 11);
+  EXPECT_EQ(Header->TitleDragDestination(), (gfx::TRect{160, 38, 209, 50}));
+  // In one level the whole title travels.
+  Host.LevelsShown = false;
+  EXPECT_EQ(Header->TitleDragGeometry().Source, (gfx::TRect{110, 30, 159, 50}));
 }
 
 }  // namespace
