@@ -95,6 +95,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // the accessors of the parts the constructor makes.
   explicit TCustomDBGridVd(rtl::TComponent* AOwner);
   ~TCustomDBGridVd() override;
+
+ private:
+  // The grid's state lives in dbgrid_state.h, out of the public header: each concern's
+  // state is made first thing in each constructor, where its type is whole, and goes with
+  // the grid in the order its field stands.
+  void MakeStates();
+
+ public:
   // A grid made for a form of its own that no design-time controller ever watches; made by
   // rtl::Create with both arguments, or CreateNew.
   TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer Dummy);
@@ -146,12 +154,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const;
 
  private:
-  // The grid's state lives in dbgrid_state.h, out of the public header: each concern's
-  // state is made with the grid and goes with it, in the order its field stands here.
-  template <class T>
-  static std::unique_ptr<T> MakeState() {
-    return std::make_unique<T>();
-  }
   // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
   // at 255 - T, Over at T, then a repaint.
   void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
@@ -160,7 +162,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
   void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
   struct TLoadingModeStateVd;
-  std::unique_ptr<TLoadingModeStateVd> FLoadingMode = MakeState<TLoadingModeStateVd>();
+  std::unique_ptr<TLoadingModeStateVd> FLoadingMode;
 
  public:
   // --- style_link.cpp: the shared style the grid registers with; a nil style attaches the
@@ -2028,23 +2030,23 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
  private:
   // --- scroll_bars.cpp: the grid's answer to the navigator's buttons.
   struct TScrollBarsStateVd;
-  std::unique_ptr<TScrollBarsStateVd> FScrollBarsVd = MakeState<TScrollBarsStateVd>();
+  std::unique_ptr<TScrollBarsStateVd> FScrollBarsVd;
 
   struct TOptionsStateVd;
-  std::unique_ptr<TOptionsStateVd> FOptions = MakeState<TOptionsStateVd>();
+  std::unique_ptr<TOptionsStateVd> FOptions;
   TDBGridVdStyle* FStyle = nullptr;
   TDBGridVdCenter* FCenter = nullptr;
 
   struct TColumnsStateVd;
-  std::unique_ptr<TColumnsStateVd> FColumnsState = MakeState<TColumnsStateVd>();
+  std::unique_ptr<TColumnsStateVd> FColumnsState;
 
   // --- column_support.cpp: what the columns read of the grid, and the sort-marked list.
   struct TColumnPartsVd;
-  std::unique_ptr<TColumnPartsVd> FColumnParts = MakeState<TColumnPartsVd>();
+  std::unique_ptr<TColumnPartsVd> FColumnParts;
 
   // --- centre_link.cpp: the grid's own events of what the centre hands back.
   struct TCentreLinkVd;
-  std::unique_ptr<TCentreLinkVd> FCentreLink = MakeState<TCentreLinkVd>();
+  std::unique_ptr<TCentreLinkVd> FCentreLink;
 
   // --- dbgrid_options.cpp: what the option writers share.
   [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
@@ -2063,37 +2065,37 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd;
-  std::unique_ptr<TCreateStateVd> FCreate = MakeState<TCreateStateVd>();
+  std::unique_ptr<TCreateStateVd> FCreate;
   struct TGroupingStateVd;
-  std::unique_ptr<TGroupingStateVd> FGroupingState = MakeState<TGroupingStateVd>();
+  std::unique_ptr<TGroupingStateVd> FGroupingState;
   struct TSearchStateVd;
-  std::unique_ptr<TSearchStateVd> FSearch = MakeState<TSearchStateVd>();
+  std::unique_ptr<TSearchStateVd> FSearch;
 
   // --- grid_params.cpp: the indicator and footer parameters.
   struct TParamsStateVd;
-  std::unique_ptr<TParamsStateVd> FParams = MakeState<TParamsStateVd>();
+  std::unique_ptr<TParamsStateVd> FParams;
 
   // --- grid_settings.cpp: the grid's small settings objects.
   struct TSettingsStateVd;
-  std::unique_ptr<TSettingsStateVd> FSettings = MakeState<TSettingsStateVd>();
+  std::unique_ptr<TSettingsStateVd> FSettings;
 
   // --- data_binding.cpp: the binding to the dataset and instant reading; the column-exit
   struct TBindingStateVd;
-  std::unique_ptr<TBindingStateVd> FBinding = MakeState<TBindingStateVd>();
+  std::unique_ptr<TBindingStateVd> FBinding;
 
   // --- search_filter.cpp: the dataset filter's state and the wait cursor of a long run.
   struct TSearchFilterStateVd;
-  std::unique_ptr<TSearchFilterStateVd> FSearchFilter = MakeState<TSearchFilterStateVd>();
+  std::unique_ptr<TSearchFilterStateVd> FSearchFilter;
   // A key pressed in the grid, or in a window inside it, is waiting to be handled.
   [[nodiscard]] bool KeyDownWaiting();
 
   // --- selection.cpp: the second selection and the selection's handler.
   struct TSelectionStateVd;
-  std::unique_ptr<TSelectionStateVd> FSelectionState = MakeState<TSelectionStateVd>();
+  std::unique_ptr<TSelectionStateVd> FSelectionState;
 
   // --- row_layout.cpp: what the row layout keeps between recomputations.
   struct TRowLayoutStateVd;
-  std::unique_ptr<TRowLayoutStateVd> FRowLayout = MakeState<TRowLayoutStateVd>();
+  std::unique_ptr<TRowLayoutStateVd> FRowLayout;
   // The view-scroll form of the row layout: one row per view record of the in-memory table.
   void RecalcViewRowLayout();
   // The row of the table's current view record; the first scrolling row when it has none.
@@ -2110,7 +2112,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- footers.cpp: the sum list and the footer events.
   struct TFootersStateVd;
-  std::unique_ptr<TFootersStateVd> FFooters = MakeState<TFootersStateVd>();
+  std::unique_ptr<TFootersStateVd> FFooters;
   void SumListChanged(rtl::TObject* Sender);
   void SumListRecalcAll(rtl::TObject* Sender);
   void SumListAfterRecalcAll(rtl::TObject* Sender);
@@ -2119,7 +2121,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
   struct TGroupPaintStateVd;
-  std::unique_ptr<TGroupPaintStateVd> FGroupPaint = MakeState<TGroupPaintStateVd>();
+  std::unique_ptr<TGroupPaintStateVd> FGroupPaint;
   // The row band's left and right ends in client coordinates: from the first scrolling column
   // (the frozen area's start with frozen columns) to the end of the last visible column.
   [[nodiscard]] rtl::Integer GroupRowBandLeft();
@@ -2143,26 +2145,26 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- paint_footers.cpp: the group footer event, which the footer band and the group rows'
   struct TFooterPaintStateVd;
-  std::unique_ptr<TFooterPaintStateVd> FFooterPaint = MakeState<TFooterPaintStateVd>();
+  std::unique_ptr<TFooterPaintStateVd> FFooterPaint;
 
   // --- geometry.cpp: the row height asked for and the title press.
   struct TGeometryStateVd;
-  std::unique_ptr<TGeometryStateVd> FGeometry = MakeState<TGeometryStateVd>();
+  std::unique_ptr<TGeometryStateVd> FGeometry;
 
   // --- row_heights.cpp: what the row heights keep.
   struct TRowHeightsStateVd;
-  std::unique_ptr<TRowHeightsStateVd> FRowHeights = MakeState<TRowHeightsStateVd>();
+  std::unique_ptr<TRowHeightsStateVd> FRowHeights;
   // The rows of a whole-table change; false when the grid's own move of the dataset brought
   // it and nothing further follows.
   bool WholeTableChanged(bool Grouped);
 
   // --- empty_data_info.cpp: the notice over an empty data area.
   struct TEmptyDataStateVd;
-  std::unique_ptr<TEmptyDataStateVd> FEmptyData = MakeState<TEmptyDataStateVd>();
+  std::unique_ptr<TEmptyDataStateVd> FEmptyData;
 
   // --- layout.cpp: what the layout keeps and what the column resizing reports.
   struct TLayoutStateVd;
-  std::unique_ptr<TLayoutStateVd> FLayoutState = MakeState<TLayoutStateVd>();
+  std::unique_ptr<TLayoutStateVd> FLayoutState;
   // What one data row is measured from: the cell's margins and line, "Wg" in the grid font,
   // and the font's line with its external leading.
   struct TRowMetricsVd {
@@ -2190,7 +2192,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- editing_gates.cpp: the cell click handler and the indicator's current row.
   struct TEditingGatesStateVd;
-  std::unique_ptr<TEditingGatesStateVd> FEditingGates = MakeState<TEditingGatesStateVd>();
+  std::unique_ptr<TEditingGatesStateVd> FEditingGates;
   // The title-filter row's editor has the focus; the current row is a group or group footer
   // row.
   [[nodiscard]] bool TitleFilterEditorFocused() const;
@@ -2198,7 +2200,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- position.cpp: the saved position, the trailing column count asked for, the row
   struct TPositionStateVd;
-  std::unique_ptr<TPositionStateVd> FPosition = MakeState<TPositionStateVd>();
+  std::unique_ptr<TPositionStateVd> FPosition;
   // The active record's offset from the middle of the link's buffer.
   [[nodiscard]] rtl::Integer BufferMiddleOffset() const;
   // Goes to the bookmark's record (none: stays), then puts the current row LookedOffset rows
@@ -2207,11 +2209,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- mouse_down.cpp: what the press, the move and the release of the mouse share. The
   struct TMouseStateVd;
-  std::unique_ptr<TMouseStateVd> FMouse = MakeState<TMouseStateVd>();
+  std::unique_ptr<TMouseStateVd> FMouse;
 
   // --- row_drag.cpp: the records dragged by their indicator.
   struct TRowDragStateVd;
-  std::unique_ptr<TRowDragStateVd> FRowDrag = MakeState<TRowDragStateVd>();
+  std::unique_ptr<TRowDragStateVd> FRowDrag;
   // The grid column of the first visible data column; -1 when none shows.
   [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
   // The right end of the move line: the end of the scrolling area.
@@ -2221,11 +2223,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- inc_search.cpp: whether the search's timer is armed.
   struct TIncSearchStateVd;
-  std::unique_ptr<TIncSearchStateVd> FIncSearch = MakeState<TIncSearchStateVd>();
+  std::unique_ptr<TIncSearchStateVd> FIncSearch;
 
   // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
   struct THintsStateVd;
-  std::unique_ptr<THintsStateVd> FHints = MakeState<THintsStateVd>();
+  std::unique_ptr<THintsStateVd> FHints;
   // The cell under the hit-test point as both hint queries read it. Column is the one under
   // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
   // horizontal offset in the leftmost cell, else 0.
@@ -2255,7 +2257,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
   struct TMessagesStateVd;
-  std::unique_ptr<TMessagesStateVd> FMessages = MakeState<TMessagesStateVd>();
+  std::unique_ptr<TMessagesStateVd> FMessages;
   // The cell editor's open drop-down list takes the wheel; true when it did.
   bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
   void RowLayoutForSize();
@@ -2266,7 +2268,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
   struct TEditActionsStateVd;
-  std::unique_ptr<TEditActionsStateVd> FEditActions = MakeState<TEditActionsStateVd>();
+  std::unique_ptr<TEditActionsStateVd> FEditActions;
   // Whether the check of Kind allows it now.
   bool CheckEditAction(TGridEditActionVd Kind);
 
@@ -2372,11 +2374,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- grouping_host.cpp: the grid's grouping events.
   struct TGroupingHostStateVd;
-  std::unique_ptr<TGroupingHostStateVd> FGroupingHost = MakeState<TGroupingHostStateVd>();
+  std::unique_ptr<TGroupingHostStateVd> FGroupingHost;
 
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
   struct TColumnMoveStateVd;
-  std::unique_ptr<TColumnMoveStateVd> FColumnMove = MakeState<TColumnMoveStateVd>();
+  std::unique_ptr<TColumnMoveStateVd> FColumnMove;
   // Starts a row panel's column move with the drag box at Offset from the mouse.
   void BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y);
   // The edge scrolling of a row panel's column move, with the drag box at NewRect.
@@ -2385,7 +2387,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
   // --- group_navigation.cpp: the current node, the index it had in the visible list, the
   struct TGroupNavStateVd;
-  std::unique_ptr<TGroupNavStateVd> FGroupNav = MakeState<TGroupNavStateVd>();
+  std::unique_ptr<TGroupNavStateVd> FGroupNav;
 
   // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
   // right edge of the last column that shows and the bottom edge of the last row. Answers
@@ -2399,7 +2401,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd;
-  std::unique_ptr<THotTrackingStateVd> FHotTracking = MakeState<THotTrackingStateVd>();
+  std::unique_ptr<THotTrackingStateVd> FHotTracking;
   // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
   void InvalidateHotCell(const TGridCoord& Cell);
   // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
@@ -2419,7 +2421,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   struct THighlightStateVd;
-  std::unique_ptr<THighlightStateVd> FHighlight = MakeState<THighlightStateVd>();
+  std::unique_ptr<THighlightStateVd> FHighlight;
   // Grouping shows group rows between the records.
   [[nodiscard]] bool GroupingRowsShowing();
   // The text the neighbouring row's cell shows, worked out as its painting would.
@@ -2431,11 +2433,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // them.
   class TPartHostVd;
   struct TPartsVd;
-  std::unique_ptr<TPartsVd> FParts = MakeState<TPartsVd>();
+  std::unique_ptr<TPartsVd> FParts;
 
   // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
   struct TPaintCellsStateVd;
-  std::unique_ptr<TPaintCellsStateVd> FPaintCells = MakeState<TPaintCellsStateVd>();
+  std::unique_ptr<TPaintCellsStateVd> FPaintCells;
   // The grid is its form's active control (or focused, without a form): the current row
   // paints as focused.
   bool IsFormActiveControl();
@@ -2469,7 +2471,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   struct TKeysStateVd;
-  std::unique_ptr<TKeysStateVd> FKeys = MakeState<TKeysStateVd>();
+  std::unique_ptr<TKeysStateVd> FKeys;
   bool FilterRowKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool ShortCutKeyDown(rtl::Word& Key, ui::TShiftState Shift);
   bool IncSearchKeyDown(rtl::Word& Key, ui::TShiftState Shift);
@@ -2490,7 +2492,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
   struct TPopupMenusStateVd;
-  std::unique_ptr<TPopupMenusStateVd> FPopupMenus = MakeState<TPopupMenusStateVd>();
+  std::unique_ptr<TPopupMenusStateVd> FPopupMenus;
   // The item of the group footer shown in the cell that serves AColumn, when the user may
   // change what it aggregates; nil otherwise.
   TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
@@ -2499,11 +2501,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
 
   // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
   struct TFilterApplyVd;
-  std::unique_ptr<TFilterApplyVd> FFilterApply = MakeState<TFilterApplyVd>();
+  std::unique_ptr<TFilterApplyVd> FFilterApply;
 
   // --- filter_row.cpp: the grid's handler of the filter lists' values; the filter row part
   struct TFilterRowStateVd;
-  std::unique_ptr<TFilterRowStateVd> FFilterRow = MakeState<TFilterRowStateVd>();
+  std::unique_ptr<TFilterRowStateVd> FFilterRow;
 };
 
 }  // namespace vd

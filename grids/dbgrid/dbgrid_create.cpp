@@ -25,6 +25,7 @@ const TGridOptionsVd kDBGridDesignOptionsBoost{goColSizingVd};
 }  // namespace
 
 TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner, rtl::Integer) : TCustomDBAxisGridVd(AOwner) {
+  MakeStates();
   SetNoDesigntControler(true);
 }
 
@@ -227,7 +228,53 @@ rtl::Integer TCustomDBGridVd::TitleHeightFull() const {
   return FCreate->TitleHeightFull;
 }
 
-TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {}
+TCustomDBGridVd::TCustomDBGridVd(rtl::TComponent* AOwner) : TCustomDBAxisGridVd(AOwner) {
+  MakeStates();
+}
+
+void TCustomDBGridVd::MakeStates() {
+  FLoadingMode = std::make_unique<TLoadingModeStateVd>();
+  FScrollBarsVd = std::make_unique<TScrollBarsStateVd>();
+  FOptions = std::make_unique<TOptionsStateVd>();
+  FColumnsState = std::make_unique<TColumnsStateVd>();
+  FColumnParts = std::make_unique<TColumnPartsVd>();
+  FCentreLink = std::make_unique<TCentreLinkVd>();
+  FCreate = std::make_unique<TCreateStateVd>();
+  FGroupingState = std::make_unique<TGroupingStateVd>();
+  FSearch = std::make_unique<TSearchStateVd>();
+  FParams = std::make_unique<TParamsStateVd>();
+  FSettings = std::make_unique<TSettingsStateVd>();
+  FBinding = std::make_unique<TBindingStateVd>();
+  FSearchFilter = std::make_unique<TSearchFilterStateVd>();
+  FSelectionState = std::make_unique<TSelectionStateVd>();
+  FRowLayout = std::make_unique<TRowLayoutStateVd>();
+  FFooters = std::make_unique<TFootersStateVd>();
+  FGroupPaint = std::make_unique<TGroupPaintStateVd>();
+  FFooterPaint = std::make_unique<TFooterPaintStateVd>();
+  FGeometry = std::make_unique<TGeometryStateVd>();
+  FRowHeights = std::make_unique<TRowHeightsStateVd>();
+  FEmptyData = std::make_unique<TEmptyDataStateVd>();
+  FLayoutState = std::make_unique<TLayoutStateVd>();
+  FEditingGates = std::make_unique<TEditingGatesStateVd>();
+  FPosition = std::make_unique<TPositionStateVd>();
+  FMouse = std::make_unique<TMouseStateVd>();
+  FRowDrag = std::make_unique<TRowDragStateVd>();
+  FIncSearch = std::make_unique<TIncSearchStateVd>();
+  FHints = std::make_unique<THintsStateVd>();
+  FMessages = std::make_unique<TMessagesStateVd>();
+  FEditActions = std::make_unique<TEditActionsStateVd>();
+  FGroupingHost = std::make_unique<TGroupingHostStateVd>();
+  FColumnMove = std::make_unique<TColumnMoveStateVd>();
+  FGroupNav = std::make_unique<TGroupNavStateVd>();
+  FHotTracking = std::make_unique<THotTrackingStateVd>();
+  FHighlight = std::make_unique<THighlightStateVd>();
+  FParts = std::make_unique<TPartsVd>();
+  FPaintCells = std::make_unique<TPaintCellsStateVd>();
+  FKeys = std::make_unique<TKeysStateVd>();
+  FPopupMenus = std::make_unique<TPopupMenusStateVd>();
+  FFilterApply = std::make_unique<TFilterApplyVd>();
+  FFilterRow = std::make_unique<TFilterRowStateVd>();
+}
 
 TCustomDBGridVd::~TCustomDBGridVd() = default;
 
