@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "components/tools/windows/popup_menus.h"
 #include "vd/components/edit/combo_box/combo_box.h"
 #include "vd/components/edit/date_time/date_time_edit.h"
 #include "vd/components/edit/db_edit/db_edit.h"

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "components/grid/lists/popup_list_box.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/start/library.h"
 #include "platform/rtl/units.h"
