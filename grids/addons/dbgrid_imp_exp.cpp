@@ -148,6 +148,7 @@ void TDBGridVdExport::ExportCurrentCell(db::TDataSet* DataSet, TColumnsVdList* T
 void TDBGridVdExport::BeginRecords(TColumnsVdList* Named) {
   if (FExpCols == nullptr) FExpCols = Named;
   FFooterValues.assign(static_cast<std::size_t>(FDBGridVd->FooterRowCount() * FExpCols->Count()), rtl::Currency());
+  FFooterSources.assign(FFooterValues.size(), {});
   WritePrologue();
   if (FDBGridVd->Options().Contains(dgTitles)) WriteTitleRow(Named);
 }
@@ -231,9 +232,14 @@ void TDBGridVdExport::AccumulateFooterValues() {
     for (rtl::Integer c = 0; c < count; ++c) {
       TColumnVd* column = FExpCols->Column(c);
       TColumnFooterVd* footer = column->UsedFooter(r);
-      db::TField* field = FooterField(dataSet, column, footer);
+      if (footer->ValueType() != fvtSum && footer->ValueType() != fvtCount) continue;
+      const std::size_t slot = static_cast<std::size_t>(c + r * count);
+      if (FFooterSources.size() != FFooterValues.size()) FFooterSources.assign(FFooterValues.size(), {});
+      TFooterSource& source = FFooterSources[slot];
+      if (source.Column != column || source.Footer != footer) source = {column, footer, FooterField(dataSet, column, footer)};
+      db::TField* field = source.Field;
       if (field == nullptr) continue;
-      TFooterValue& total = FFooterValues[static_cast<std::size_t>(c + r * count)];
+      TFooterValue& total = FFooterValues[slot];
       if (!total.Error.empty()) continue;
       // As an amount, halves to even as the grid's own sums; a value no amount holds ends
       // that total with its error rather than wrapping into a wrong one.

@@ -18,12 +18,14 @@
 
 namespace db {
 class TDataSet;
+class TField;
 }
 
 namespace vd {
 
 class TBookmarkListVd;
 class TColumnVd;
+class TColumnFooterVd;
 class TCustomDBGridVd;
 class TDBGridVdSelection;
 class TDBGridVdSelectionRect;
@@ -90,6 +92,14 @@ class TDBGridVdExport : public rtl::TObject {
   TColumnsVdList* FExpCols = nullptr;
   rtl::TStream* FStream = nullptr;
   TFooterValues FFooterValues;
+  // The field each footer total reads, beside its total: looked up by name once per export
+  // rather than once per record, and again when another column or footer takes the place.
+  struct TFooterSource {
+    TColumnVd* Column = nullptr;
+    TColumnFooterVd* Footer = nullptr;
+    db::TField* Field = nullptr;
+  };
+  std::vector<TFooterSource> FFooterSources;
 
   // The steps of ExportToStream. The current cell alone, written where there is a current
   // record and a current column.

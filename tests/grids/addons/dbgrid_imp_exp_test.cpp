@@ -321,6 +321,21 @@ TEST_F(DBGridExportWalk, AFloatSumCountsInAmountsAsTheGridsOwnFooter) {
   }
 }
 
+// A footer that names a field of its own totals that field, not its column's; the field is
+// found afresh for each export, so a name changed between two exports is followed, and a
+// name no field has leaves the total empty.
+TEST_F(DBGridExportWalk, AFooterTotalsTheFieldItNamesInEachExport) {
+  using V = rtl::Variant;
+  Build({{u"f", db::ftFloat}, {u"g", db::ftFloat}}, {{V(1), V(10)}, {V(2), V(20)}});
+  SetFooter(0, 0, fvtSum);
+  Column(0)->Footers()->GetFooter(0)->SetFieldName(u"g");
+  EXPECT_EQ(Walk(), "P\nT f|g\nD 1|10\nD 2|20\nF0 30|\nE\n");
+  Column(0)->Footers()->GetFooter(0)->SetFieldName(u"f");
+  EXPECT_EQ(Walk(), "P\nT f|g\nD 1|10\nD 2|20\nF0 3|\nE\n");
+  Column(0)->Footers()->GetFooter(0)->SetFieldName(u"none");
+  EXPECT_EQ(Walk(), "P\nT f|g\nD 1|10\nD 2|20\nF0 |\nE\n");
+}
+
 // An export into a file is whole or not at all: one that fails part way leaves the file
 // as it was, with nothing of its own beside it; one that succeeds replaces it, keeping its
 // permissions.
