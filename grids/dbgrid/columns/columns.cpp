@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grids/dbgrid/filter/grid_filter.h"
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/parts/row_panel.h"

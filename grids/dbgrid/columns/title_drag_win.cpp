@@ -11,6 +11,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/clock.h"

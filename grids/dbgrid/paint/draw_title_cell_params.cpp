@@ -1,3 +1,4 @@
+#include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/draw_title_cell_params.h"
 
 #include "grids/dbgrid/columns/column.h"

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/empty_data_info.h"
 #include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/parts/sum_list.h"
 #include "platform/db/dataset.h"

@@ -10,6 +10,7 @@
 #include "grids/dbgrid/dbgrid_res.h"
 #include "grids/dbgrid/dbgrid_unit.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/dc.h"
 #include "platform/rtl/numbers.h"

@@ -1,4 +1,5 @@
 #include "components/edit/db_edit/db_edit.h"
+#include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 
 #include "grids/dbgrid/centre/dbgrid_style.h"

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/grid_params.h"
+#include "grids/dbgrid/paint/line_params.h"
 #include "grids/dbgrid/search/grid_search_panel.h"
 #include "grids/dbgrid/search/search_panel.h"
 #include "platform/gfx/style.h"
