@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "components/edit/combo_box/combo_box.h"
 #include "components/edit/db_edit/db_edit.h"
 #include "components/tools/windows/popup_menus.h"
 #include "grids/dbgrid/columns/column.h"
