@@ -1,6 +1,6 @@
+#pragma once
 // The data grid's state, by concern: what dbgrid.h's fields point to. Only the grid's own
 // files include it; everything else sees the grid through its operations.
-#pragma once
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/paint/empty_data_info.h"
