@@ -59,6 +59,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/forms.h"
+#include "tests/grids/peers/hard_data.h"
 
 namespace {
 
@@ -186,28 +187,7 @@ struct TExportTable {
 // --- The hard data ---------------------------------------------------------------------
 
 constexpr int kHardRows = 70000;
-constexpr int kHardColumns = 9;
-
-const char16_t* const kHardTexts[] = {
-    u"Привет, мир",
-    u"Καλημέρα κόσμε",
-    u"日本語のテキスト",
-    u"emoji \U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467",
-    u"\"quoted\" and \"\"twice\"\"",
-    u"semi;colon, comma",
-    u"tab\tinside",
-    u"line1\r\nline2",
-    u"lf\nonly",
-    u"cr\ronly",
-    u"=1+1",
-    u"=HYPERLINK(\"http://example.com\",\"click\")",
-    u"=cmd|' /C calc'!A0",
-    u"+7 495 123-45-67",
-    u"-12.5",
-    u"@SUM(1,2)",
-    u"",
-};
-constexpr int kHardTextCount = sizeof kHardTexts / sizeof kHardTexts[0];
+constexpr int kHardColumns = hard_data::kColumns;
 
 // The sums stand under the integers and the amounts: a float total past what an amount
 // holds is its own case in the tests, and the same table must export at every revision
@@ -219,40 +199,7 @@ struct THardTable {
   vd::TCustomDBGridVd* Grid = nullptr;
 
   THardTable() {
-    const struct {
-      const char16_t* Name;
-      db::TFieldType Type;
-      rtl::Integer Size;
-      const char16_t* Caption;
-    } fields[kHardColumns] = {
-        {u"Text", db::ftWideString, 100, u"Patient|Text"}, {u"Memo", db::ftWideMemo, 0, u"Patient|Memo"},
-        {u"Int", db::ftInteger, 0, u"Int"},                {u"Float", db::ftFloat, 0, u"Float"},
-        {u"Money", db::ftCurrency, 0, u"Money"},           {u"When", db::ftDateTime, 0, u"When"},
-        {u"Yes", db::ftBoolean, 0, u"Yes"},                {u"Phone", db::ftWideString, 40, u"Phone"},
-        {u"Code", db::ftString, 20, u"Code"},
-    };
-    for (const auto& field : fields) Data->FieldDefs()->Add(field.Name, field.Type, field.Size);
-    rtl::String memo;
-    while (memo.size() < 40000) memo += u"Долгая запись κείμενο 長い \U0001F4DD \"q\";\t=2+2\r\n";
-    const double floats[] = {4.9e-324, 1e308, -1e308, 0.1, -12.5, 123456789.125, 0};
-    const double money[] = {-1234.57, 0.0001, 1234.57, -0.01, 0};
-    const rtl::TDateTime dates[] = {rtl::EncodeDateTime(1600, 1, 1, 0, 0, 0, 0),
-                                    rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
-                                    rtl::EncodeDateTime(2024, 2, 29, 12, 30, 0, 0)};
-    Data->ReserveRecords(kHardRows);
-    for (int r = 0; r < kHardRows; ++r) {
-      const bool nulls = r % 11 == 10;
-      using V = rtl::Variant;
-      const rtl::String text = kHardTexts[r % kHardTextCount];
-      Data->AddRecordData({r % 13 == 12 ? V::Null() : V(text),
-                           r == 1       ? V(memo)
-                           : r % 3 == 0 ? V(rtl::String(kHardTexts[(r + 7) % kHardTextCount]))
-                                        : V::Null(),
-                           nulls ? V::Null() : V(r % 2 == 0 ? r : -r), nulls ? V::Null() : V(floats[r % 7]),
-                           nulls ? V::Null() : V(money[r % 5]), nulls ? V::Null() : V::FromDate(dates[r % 3]),
-                           nulls ? V::Null() : V(r % 2 == 0), V(rtl::String(r % 2 == 0 ? u"+7 495 123-45-67" : u"-12.5")),
-                           V(rtl::String(r % 4 == 0 ? u"=1+1" : u"A-17"))});
-    }
+    hard_data::Fill(Data.get(), kHardRows);
     Data->Open();
     static_cast<db::TFloatField*>(Data->FieldByName(u"Money"))->SetCurrency(true);
     Source->SetDataSet(Data.get());
@@ -261,7 +208,7 @@ struct THardTable {
     Grid = rtl::Create<vd::TCustomDBGridVd>(Form.get());
     Grid->SetParent(Form.get());
     Grid->SetBounds(0, 0, 1000, 600);
-    for (const auto& field : fields) {
+    for (const auto& field : hard_data::kFields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(field.Name);
       column->Title()->SetCaption(field.Caption);

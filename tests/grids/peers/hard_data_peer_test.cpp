@@ -42,6 +42,7 @@
 #include "platform/win/headless/headless.h"
 #include "tests/peers/docs/document_peers.h"
 #include "tests/peers/docs/spreadsheet_reading.h"
+#include "tests/grids/peers/hard_data.h"
 #include "tests/grids/peers/shown_grid.h"
 
 namespace hard_data_peers {
@@ -50,7 +51,7 @@ using rtl::String;
 using rtl::Variant;
 
 constexpr int kManyRows = 70000;
-constexpr int kColumns = 9;
+using hard_data::kColumns;
 
 // Every cell's text as the exporters are handed it: the title row, the records, the footer
 // row.
@@ -150,78 +151,16 @@ class TSheetValues : public vd::TDBGridVdExport {
   }
 };
 
-// The texts of a column of text: what a user types into a form of the clinic, and what an
-// attacker does.
-const char16_t* const kTexts[] = {
-    u"Привет, мир",
-    u"Καλημέρα κόσμε",
-    u"日本語のテキスト",
-    u"emoji \U0001F600\U0001F468\u200D\U0001F469\u200D\U0001F467",
-    u"\"quoted\" and \"\"twice\"\"",
-    u"semi;colon, comma",
-    u"tab\tinside",
-    u"line1\r\nline2",
-    u"lf\nonly",
-    u"cr\ronly",
-    u"=1+1",
-    u"=HYPERLINK(\"http://example.com\",\"click\")",
-    u"=cmd|' /C calc'!A0",
-    u"  =SUM(1;2)",
-    u"+1+1",
-    u"-1+1",
-    u"@SUM(1,2)",
-    u"+7 495 123-45-67",
-    u"-12.5",
-    u"'apostrophe",
-    u"",
-};
-constexpr int kTextCount = sizeof kTexts / sizeof kTexts[0];
-
 // A grid on a shown form over the hard data, as the export tests build it; the documents
 // are made inside whatever window system a test runs, or a headless one of their own.
 class THardGrid {
  public:
   // Without Breaks no text holds a TAB or a line break.
   explicit THardGrid(int Rows, bool Breaks = true) {
-    const struct {
-      const char16_t* Name;
-      db::TFieldType Type;
-      rtl::Integer Size;
-      const char16_t* Caption;
-    } fields[kColumns] = {
-        {u"Text", db::ftWideString, 100, u"Patient|Text"}, {u"Memo", db::ftWideMemo, 0, u"Patient|Memo"},
-        {u"Int", db::ftInteger, 0, u"Int"},                {u"Float", db::ftFloat, 0, u"Float"},
-        {u"Money", db::ftCurrency, 0, u"Money"},           {u"When", db::ftDateTime, 0, u"When"},
-        {u"Yes", db::ftBoolean, 0, u"Yes"},                {u"Phone", db::ftWideString, 40, u"Phone"},
-        {u"Code", db::ftString, 20, u"Code"},
-    };
-    for (const auto& field : fields) FDataSet->FieldDefs()->Add(field.Name, field.Type, field.Size);
-    String memo;
-    while (memo.size() < 40000) memo += u"Долгая запись κείμενο 長い \U0001F4DD \"q\";\t=2+2\r\n";
-    const double floats[] = {4.9e-324, 1e308, -1e308, 0.1, -12.5, 123456789.125, 0};
-    const double money[] = {-1234.57, 0.0001, 1234.57, -0.01, 0};
-    const rtl::TDateTime dates[] = {rtl::EncodeDateTime(1600, 1, 1, 0, 0, 0, 0),
-                                    rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
-                                    rtl::EncodeDateTime(2024, 2, 29, 12, 30, 0, 0)};
-    for (int r = 0; r < Rows; ++r) {
-      const bool nulls = r % 11 == 10;
-      std::vector<Variant> record;
-      String text = kTexts[r % kTextCount];
-      if (!Breaks && text.find_first_of(u"\t\r\n") != String::npos) text = u"no break " + rtl::IntToStr(r);
-      record.push_back(r % 13 == 12 ? Variant::Null() : Variant(text));
-      record.push_back(r == 1 ? Variant(memo) : r % 3 == 0 ? Variant(String(kTexts[(r + 7) % kTextCount])) : Variant::Null());
-      record.push_back(nulls ? Variant::Null() : Variant(r % 2 == 0 ? r : -r));
-      record.push_back(nulls ? Variant::Null() : Variant(floats[r % 7]));
-      record.push_back(nulls ? Variant::Null() : Variant(money[r % 5]));
-      record.push_back(nulls ? Variant::Null() : Variant::FromDate(dates[r % 3]));
-      record.push_back(nulls ? Variant::Null() : Variant(r % 2 == 0));
-      record.push_back(Variant(String(r % 2 == 0 ? u"+7 495 123-45-67" : u"-12.5")));
-      record.push_back(Variant(String(r % 4 == 0 ? u"=1+1" : u"A-17")));
-      FDataSet->AddRecordData(record);
-    }
+    hard_data::Fill(FDataSet, Rows, Breaks);
     Grid = FShown.Show(880, 280);
     static_cast<db::TFloatField*>(FDataSet->FieldByName(u"Money"))->SetCurrency(true);
-    for (const auto& field : fields) {
+    for (const auto& field : hard_data::kFields) {
       vd::TColumnVd* column = Grid->Columns()->Add();
       column->SetFieldName(field.Name);
       column->Title()->SetCaption(field.Caption);
