@@ -2228,32 +2228,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
   struct THintsStateVd;
   std::unique_ptr<THintsStateVd> FHints;
-  // The cell under the hit-test point as both hint queries read it. Column is the one under
-  // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
-  // horizontal offset in the leftmost cell, else 0.
-  struct THintCellVd {
-    gfx::TPoint Pos;
-    TGridCoord Cell;
-    TCellAreaTypeVd Area;
-    rtl::Integer AreaRow = 0;
-    rtl::Integer AreaCol = 0;
-    gfx::TRect CellRect;
-    gfx::TPoint InCell;
-    rtl::Integer PanelScroll = 0;
-    TColumnVd* Column = nullptr;
-  };
-  // False, with Hit partly filled, when the point is off the cells or over the indicator.
-  bool HintCellAtHitTest(THintCellVd& Hit);
-  // Each fills Info for its kind of cell; Rect is the text rectangle in client coordinates.
-  void FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect, rtl::Integer Limit);
-  void FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol, rtl::Integer FooterRow,
-                         gfx::TRect Rect, rtl::Integer Limit);
-  void FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell, rtl::Integer DataRow,
-                    const gfx::TRect& Rect, const gfx::TPoint& InCellPos);
-  // Shows Text when it does not fit Rect (or a right-aligned text ends short of Limit), at
-  // the text's own position.
-  void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
-                    rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
+  class THintStepsVd;
 
   // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
   struct TMessagesStateVd;
