@@ -1215,9 +1215,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void CenterCurRowInView();
   [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const;
   void SetOnMoveRecords(TMoveRecordsEvent Value);
-  // The drag under way: grid rows of the source and the drop, their tree levels (-1 outside
-  // a tree view) and the move line's left end.
-  [[nodiscard]] rtl::Integer MoveRowSour() const;
+  // The drag under way: the grid row of the drop, the tree levels of the source and the drop
+  // (-1 outside a tree view) and the move line's left end.
   [[nodiscard]] rtl::Integer MoveRowDest() const;
   [[nodiscard]] rtl::Integer MoveRowSourLevel() const;
   [[nodiscard]] rtl::Integer MoveRowDestLevel() const;
@@ -2214,12 +2213,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- row_drag.cpp: the records dragged by their indicator.
   struct TRowDragStateVd;
   std::unique_ptr<TRowDragStateVd> FRowDrag;
-  // The grid column of the first visible data column; -1 when none shows.
-  [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
-  // The right end of the move line: the end of the scrolling area.
-  [[nodiscard]] rtl::Integer RowMoveMarkerRight() const;
-  // Makes the table's view record the dataset's current one.
-  void GotoViewRecNo(rtl::Integer ViewRecNo);
+  class TRowDragStepsVd;
 
   // --- inc_search.cpp: whether the search's timer is armed.
   struct TIncSearchStateVd;
