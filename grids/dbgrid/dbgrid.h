@@ -1678,8 +1678,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The column after which the dragged one lands (-1: first), and its in-row line.
   [[nodiscard]] rtl::Integer ToMoveColumnIndex() const;
   [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const;
-  // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
-  [[nodiscard]] gfx::TRect DragCellRect() const;
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
@@ -2348,12 +2346,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
   struct TColumnMoveStateVd;
   std::unique_ptr<TColumnMoveStateVd> FColumnMove;
-  // Starts a row panel's column move with the drag box at Offset from the mouse.
-  void BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y);
-  // The edge scrolling of a row panel's column move, with the drag box at NewRect.
-  void RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX);
-  void MoveRowPanelDragBox();
-  [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
+  class TColumnMoveStepsVd;
   // --- group_navigation.cpp: the current node, the index it had in the visible list, the
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
