@@ -1247,8 +1247,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawSizingLine(rtl::Integer Right, rtl::Integer Bottom);
   // Widens a row panel's column up to the next column on its lines, or the master cell's end.
   void FitRowPanelColumnWidth(rtl::Integer DataCol);
-  // Column widths follow the mouse instead of a line.
-  [[nodiscard]] bool TracedColSizing() const;
 
   // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
   // marking to the sorting, and its reaction to a new scroll position.
@@ -1882,28 +1880,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
   // A left or right press on a filter cell of the filter row under the titles.
   bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) override;
-  // A press on a filter cell of the filter row under the titles; False leaves the press to
-  // the grid.
-  bool FilterRowMouseDown(ui::TMessage& Message, bool Left);
-  // A client point inside row ARow's master cell, scrolled and unmirrored.
-  gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
   // The column whose title (or data) sub-cell holds the client point, lines included.
   TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
-  // The first column whose data sub-cell holds the client point, lines excluded; -1 for none.
-  rtl::Integer RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow);
 
   // --- sizing.cpp: the steps of traced column sizing and of a row panel's sizing.
   // The sized column's width follows X.
   void TracedColSizingMove(int X);
   void TracedColSizingEnd();
-  // The release of a row panel's sizing: the new line count or width, shared by the columns
-  // that end where the sized one does unless Shift was held at the press.
-  void RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y);
   // The top left of a row's master cell, scrolled: in-row positions are measured from it.
   gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
   // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
   // sized column.
-  [[nodiscard]] ui::TShiftState StartShiftState() const;
   void SetStartShiftState(ui::TShiftState Value);
 
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
@@ -2239,70 +2226,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Whether the check of Kind allows it now.
   bool CheckEditAction(TGridEditActionVd Kind);
 
-  // --- auto_scroll.cpp: the two kinds of step.
-  // The part of the data area on screen: DataRect's columns scrolled out on the left start
-  // at the frozen columns' edge, and those past the client stop at it, so that the pointer
-  // leaves the data area where the user sees it end.
-  gfx::TRect ShownDataRect();
-  void ColumnSelectingAutoScroll();
-  void TrackingAutoScroll();
-  // The column the selection extends to as the view scrolls across grid column ACol.
-  void ExtendColumnSelection(rtl::Integer ACol);
+  // --- auto_scroll.cpp: the two kinds of step, and the part of the data area on screen.
+  class TAutoScrollStepsVd;
 
-  // --- mouse_down.cpp: the steps of a press.
-  // The control's own OnMouseDown, where the press ends without the axis grid's press.
-  void FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // Forgets the last press's cell, column and gestures, and notes where this one starts.
-  void ResetPressState(ui::TShiftState Shift, int X, int Y);
-  // A row panel's title cells take the press whole; false where Cell is none of them.
-  bool RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
-  // A double click on a column's edge fits the column's width, where the options ask it;
-  // elsewhere it steps a check box or image column's value, where the column asks it, and
-  // fires OnDblClick.
-  void DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid);
-  // A press on a sizing spot: traced column sizing follows the mouse from here on; any other
-  // sizing is the axis grid's.
-  void SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // With multi-level titles a press counts on a column's own title only below its bands.
-  [[nodiscard]] bool PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y);
-  // The press steps of the title rows and of the data rows; each answers whether the press
-  // went on to its end, where OnMouseDown fires.
-  void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
-  bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
-                     bool SearchEditorModeAtPress);
-  // What a press on a data cell found: the button, the point and the cell, the keys, the
-  // column, the options as the press began and the dataset; then the current column and
-  // record before the record moved, and the pressed record after it.
-  struct TDataPressVd {
-    ui::TMouseButton Button = ui::mbLeft;
-    int X = 0;
-    int Y = 0;
-    TGridCoord Cell;
-    bool Shift = false;
-    bool Ctrl = false;
-    rtl::Integer DataCol = -1;
-    bool OnColumn = false;
-    bool IndicatorPress = false;
-    TDBGridOptions GridOptions;
-    TDBGridVdOptions GridOptionsVd;
-    db::TDataSet* DataSet = nullptr;
-    rtl::Integer OldDataCol = -1;
-    db::TBookmark OldBookmark;
-    db::TBookmark Bookmark;
-    bool CellSelected = false;
-  };
-  [[nodiscard]] TDataPressVd DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                         const TGridCoord& Cell);
-  // Makes the pressed row's record current, unless a multi-select Shift press keeps the
-  // record. Where the move changes the records in the buffer the grid is laid out afresh, the
-  // updates held by the press (Locked) let go for it; false where the pressed row is then
-  // past the rows.
-  bool MoveToPressedRecord(const TDataPressVd& Press, bool& Locked);
-  // Tracking starts in the data area, and the rectangle selection with the left button; the
-  // record selection starts where rows are selected. Each is false where the mouse is no
-  // longer captured and the press ends.
-  bool StartRectSelection(const TDataPressVd& Press);
-  bool StartRecordSelection(const TDataPressVd& Press);
+  // --- mouse_down.cpp: the steps of the press, the move and the release, and of sizing by
+  // mouse (input/mouse_steps.h).
+  class TMouseStepsVd;
+  // --- mouse_parts.cpp: where a point falls in a row panel's master cell (input/mouse_steps.h).
+  class TRowPanelHitVd;
+  // --- mouse_down.cpp: the press on a data cell's control.
   // A press on a control in a data cell (in a row panel, in the sub-cell under the point), or
   // the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
@@ -2319,25 +2251,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // their box here, where the painter drew it.
   TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
 
-  // --- mouse_move_up.cpp: the steps of a move.
-  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
-  // False where no such move is under way or starts.
-  bool RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y);
-  // A held title button follows the mouse; dragged far enough with column moving allowed,
-  // the press is replayed to the axis grid, which starts its column moving.
-  void TitleTrackingMove(TDBGridVdState State, int X, int Y);
-  // Record, rectangle and column selection follow the mouse, held within the cells.
-  void SelectionTrackingMove(ui::TShiftState Shift, int X, int Y);
-  // The move in the grid's own states: column selection, the group panel's boxes, row moving.
-  void DBGridStateMove(ui::TShiftState Shift, int X, int Y);
-  // A pressed group panel box dragged far enough starts to move.
-  void GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y);
-  void ColumnMovingMove(ui::TShiftState Shift, int X, int Y);
-  // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
-  void TitleClickRelease(ui::TShiftState Shift, int X, int Y);
+  // --- mouse_move_up.cpp: the release on a data cell's control.
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      const TCellAreaTypeVd& Area);
-  void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
 
   // --- grouping_host.cpp: the grid's grouping events.
   struct TGroupingHostStateVd;

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -111,7 +112,7 @@ void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell,
   }
   if (column == nullptr) return;
   // The panel's in-cell position is already unmirrored: the bounds are measured that way.
-  const gfx::TPoint pos = RowPanelInCellPos(X, Y, Cell.Y);
+  const gfx::TPoint pos = TRowPanelHitVd(*this).RowPanelInCellPos(X, Y, Cell.Y);
   const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
   const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
   const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
