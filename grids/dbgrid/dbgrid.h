@@ -2280,22 +2280,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd;
   std::unique_ptr<THotTrackingStateVd> FHotTracking;
-  // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
-  void InvalidateHotCell(const TGridCoord& Cell);
-  // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
-  // under the mouse, and the hot text bound is followed within it.
-  void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
-  // Within the hot cell of a data column: the multi-level title's leaf, the hot button and the
-  // in-cell control under the mouse (Control), each repainting the cell when it changes.
-  void TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
-                             const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control);
-  // The indicator's row-select check box is the hot button over it; off the indicator (and
-  // the group panel) no button is hot.
-  void TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell, bool InGroupPanel);
-  // The row-select check box of indicator cell Cell, where the painter drew it.
-  [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
-  // The group panel's box under the mouse is hot, and so may be its filter button.
-  void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
+  class THotTrackStepsVd;
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   struct THighlightStateVd;
