@@ -1215,9 +1215,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void CenterCurRowInView();
   [[nodiscard]] const TMoveRecordsEvent& OnMoveRecords() const;
   void SetOnMoveRecords(TMoveRecordsEvent Value);
-  // The drag under way: grid rows of the source and the drop, their tree levels (-1 outside
-  // a tree view) and the move line's left end.
-  [[nodiscard]] rtl::Integer MoveRowSour() const;
+  // The drag under way: the grid row of the drop, the tree levels of the source and the drop
+  // (-1 outside a tree view) and the move line's left end.
   [[nodiscard]] rtl::Integer MoveRowDest() const;
   [[nodiscard]] rtl::Integer MoveRowSourLevel() const;
   [[nodiscard]] rtl::Integer MoveRowDestLevel() const;
@@ -1248,8 +1247,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawSizingLine(rtl::Integer Right, rtl::Integer Bottom);
   // Widens a row panel's column up to the next column on its lines, or the master cell's end.
   void FitRowPanelColumnWidth(rtl::Integer DataCol);
-  // Column widths follow the mouse instead of a line.
-  [[nodiscard]] bool TracedColSizing() const;
 
   // --- edit_actions.cpp: the grid's answer to the edit actions, the hand-over of sort
   // marking to the sorting, and its reaction to a new scroll position.
@@ -1679,8 +1676,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // The column after which the dragged one lands (-1: first), and its in-row line.
   [[nodiscard]] rtl::Integer ToMoveColumnIndex() const;
   [[nodiscard]] rtl::Integer ToMoveInRowLinePos() const;
-  // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
-  [[nodiscard]] gfx::TRect DragCellRect() const;
 
   // --- popup_menus.cpp: the menu of a right click or of the context-menu key. A cell's menu
   // is its group footer's aggregate menu, its title's, its column's, the grid's or the
@@ -1885,28 +1880,17 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TRect GroupRowRect(rtl::Integer ACol, rtl::Integer ARow);
   // A left or right press on a filter cell of the filter row under the titles.
   bool PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) override;
-  // A press on a filter cell of the filter row under the titles; False leaves the press to
-  // the grid.
-  bool FilterRowMouseDown(ui::TMessage& Message, bool Left);
-  // A client point inside row ARow's master cell, scrolled and unmirrored.
-  gfx::TPoint RowPanelInCellPos(int X, int Y, rtl::Integer ARow);
   // The column whose title (or data) sub-cell holds the client point, lines included.
   TColumnVd* RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell);
-  // The first column whose data sub-cell holds the client point, lines excluded; -1 for none.
-  rtl::Integer RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow);
 
   // --- sizing.cpp: the steps of traced column sizing and of a row panel's sizing.
   // The sized column's width follows X.
   void TracedColSizingMove(int X);
   void TracedColSizingEnd();
-  // The release of a row panel's sizing: the new line count or width, shared by the columns
-  // that end where the sized one does unless Shift was held at the press.
-  void RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y);
   // The top left of a row's master cell, scrolled: in-row positions are measured from it.
   gfx::TPoint RowPanelCellOrigin(rtl::Integer ARow);
   // The modifier keys the press recorded: Shift there limits a row panel's sizing to the
   // sized column.
-  [[nodiscard]] ui::TShiftState StartShiftState() const;
   void SetStartShiftState(ui::TShiftState Value);
 
   // --- messages.cpp: the framework's steps the grid answers beyond the axis grid.
@@ -2214,12 +2198,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- row_drag.cpp: the records dragged by their indicator.
   struct TRowDragStateVd;
   std::unique_ptr<TRowDragStateVd> FRowDrag;
-  // The grid column of the first visible data column; -1 when none shows.
-  [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
-  // The right end of the move line: the end of the scrolling area.
-  [[nodiscard]] rtl::Integer RowMoveMarkerRight() const;
-  // Makes the table's view record the dataset's current one.
-  void GotoViewRecNo(rtl::Integer ViewRecNo);
+  class TRowDragStepsVd;
 
   // --- inc_search.cpp: whether the search's timer is armed.
   struct TIncSearchStateVd;
@@ -2228,32 +2207,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hints.cpp: the grid's hint events. Tooltips and data hints show in the axis grid's
   struct THintsStateVd;
   std::unique_ptr<THintsStateVd> FHints;
-  // The cell under the hit-test point as both hint queries read it. Column is the one under
-  // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
-  // horizontal offset in the leftmost cell, else 0.
-  struct THintCellVd {
-    gfx::TPoint Pos;
-    TGridCoord Cell;
-    TCellAreaTypeVd Area;
-    rtl::Integer AreaRow = 0;
-    rtl::Integer AreaCol = 0;
-    gfx::TRect CellRect;
-    gfx::TPoint InCell;
-    rtl::Integer PanelScroll = 0;
-    TColumnVd* Column = nullptr;
-  };
-  // False, with Hit partly filled, when the point is off the cells or over the indicator.
-  bool HintCellAtHitTest(THintCellVd& Hit);
-  // Each fills Info for its kind of cell; Rect is the text rectangle in client coordinates.
-  void FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect, rtl::Integer Limit);
-  void FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol, rtl::Integer FooterRow,
-                         gfx::TRect Rect, rtl::Integer Limit);
-  void FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell, rtl::Integer DataRow,
-                    const gfx::TRect& Rect, const gfx::TPoint& InCellPos);
-  // Shows Text when it does not fit Rect (or a right-aligned text ends short of Limit), at
-  // the text's own position.
-  void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
-                    rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
+  class THintStepsVd;
 
   // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
   struct TMessagesStateVd;
@@ -2272,70 +2226,15 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // Whether the check of Kind allows it now.
   bool CheckEditAction(TGridEditActionVd Kind);
 
-  // --- auto_scroll.cpp: the two kinds of step.
-  // The part of the data area on screen: DataRect's columns scrolled out on the left start
-  // at the frozen columns' edge, and those past the client stop at it, so that the pointer
-  // leaves the data area where the user sees it end.
-  gfx::TRect ShownDataRect();
-  void ColumnSelectingAutoScroll();
-  void TrackingAutoScroll();
-  // The column the selection extends to as the view scrolls across grid column ACol.
-  void ExtendColumnSelection(rtl::Integer ACol);
+  // --- auto_scroll.cpp: the two kinds of step, and the part of the data area on screen.
+  class TAutoScrollStepsVd;
 
-  // --- mouse_down.cpp: the steps of a press.
-  // The control's own OnMouseDown, where the press ends without the axis grid's press.
-  void FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // Forgets the last press's cell, column and gestures, and notes where this one starts.
-  void ResetPressState(ui::TShiftState Shift, int X, int Y);
-  // A row panel's title cells take the press whole; false where Cell is none of them.
-  bool RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
-  // A double click on a column's edge fits the column's width, where the options ask it;
-  // elsewhere it steps a check box or image column's value, where the column asks it, and
-  // fires OnDblClick.
-  void DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid);
-  // A press on a sizing spot: traced column sizing follows the mouse from here on; any other
-  // sizing is the axis grid's.
-  void SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // With multi-level titles a press counts on a column's own title only below its bands.
-  [[nodiscard]] bool PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y);
-  // The press steps of the title rows and of the data rows; each answers whether the press
-  // went on to its end, where OnMouseDown fires.
-  void TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell);
-  bool DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
-                     bool SearchEditorModeAtPress);
-  // What a press on a data cell found: the button, the point and the cell, the keys, the
-  // column, the options as the press began and the dataset; then the current column and
-  // record before the record moved, and the pressed record after it.
-  struct TDataPressVd {
-    ui::TMouseButton Button = ui::mbLeft;
-    int X = 0;
-    int Y = 0;
-    TGridCoord Cell;
-    bool Shift = false;
-    bool Ctrl = false;
-    rtl::Integer DataCol = -1;
-    bool OnColumn = false;
-    bool IndicatorPress = false;
-    TDBGridOptions GridOptions;
-    TDBGridVdOptions GridOptionsVd;
-    db::TDataSet* DataSet = nullptr;
-    rtl::Integer OldDataCol = -1;
-    db::TBookmark OldBookmark;
-    db::TBookmark Bookmark;
-    bool CellSelected = false;
-  };
-  [[nodiscard]] TDataPressVd DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                         const TGridCoord& Cell);
-  // Makes the pressed row's record current, unless a multi-select Shift press keeps the
-  // record. Where the move changes the records in the buffer the grid is laid out afresh, the
-  // updates held by the press (Locked) let go for it; false where the pressed row is then
-  // past the rows.
-  bool MoveToPressedRecord(const TDataPressVd& Press, bool& Locked);
-  // Tracking starts in the data area, and the rectangle selection with the left button; the
-  // record selection starts where rows are selected. Each is false where the mouse is no
-  // longer captured and the press ends.
-  bool StartRectSelection(const TDataPressVd& Press);
-  bool StartRecordSelection(const TDataPressVd& Press);
+  // --- mouse_down.cpp: the steps of the press, the move and the release, and of sizing by
+  // mouse (input/mouse_steps.h).
+  class TMouseStepsVd;
+  // --- mouse_parts.cpp: where a point falls in a row panel's master cell (input/mouse_steps.h).
+  class TRowPanelHitVd;
+  // --- mouse_down.cpp: the press on a data cell's control.
   // A press on a control in a data cell (in a row panel, in the sub-cell under the point), or
   // the editor the left button opens.
   void InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
@@ -2352,25 +2251,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // their box here, where the painter drew it.
   TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
 
-  // --- mouse_move_up.cpp: the steps of a move.
-  // In a row panel the grid moves a column itself: a held title starts it, and it follows.
-  // False where no such move is under way or starts.
-  bool RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y);
-  // A held title button follows the mouse; dragged far enough with column moving allowed,
-  // the press is replayed to the axis grid, which starts its column moving.
-  void TitleTrackingMove(TDBGridVdState State, int X, int Y);
-  // Record, rectangle and column selection follow the mouse, held within the cells.
-  void SelectionTrackingMove(ui::TShiftState Shift, int X, int Y);
-  // The move in the grid's own states: column selection, the group panel's boxes, row moving.
-  void DBGridStateMove(ui::TShiftState Shift, int X, int Y);
-  // A pressed group panel box dragged far enough starts to move.
-  void GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y);
-  void ColumnMovingMove(ui::TShiftState Shift, int X, int Y);
-  // --- mouse_move_up.cpp: the title click of a release, and the check-box step.
-  void TitleClickRelease(ui::TShiftState Shift, int X, int Y);
+  // --- mouse_move_up.cpp: the release on a data cell's control.
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
                      const TCellAreaTypeVd& Area);
-  void CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell, const TCellAreaTypeVd& Area);
 
   // --- grouping_host.cpp: the grid's grouping events.
   struct TGroupingHostStateVd;
@@ -2379,12 +2262,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- column_move.cpp: a row panel's column move under way: where it lands, the offset of
   struct TColumnMoveStateVd;
   std::unique_ptr<TColumnMoveStateVd> FColumnMove;
-  // Starts a row panel's column move with the drag box at Offset from the mouse.
-  void BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y);
-  // The edge scrolling of a row panel's column move, with the drag box at NewRect.
-  void RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX);
-  void MoveRowPanelDragBox();
-  [[nodiscard]] gfx::TSize RowPanelDragBoxSize(TColumnVd* Column);
+  class TColumnMoveStepsVd;
   // --- group_navigation.cpp: the current node, the index it had in the visible list, the
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
@@ -2402,22 +2280,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd;
   std::unique_ptr<THotTrackingStateVd> FHotTracking;
-  // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
-  void InvalidateHotCell(const TGridCoord& Cell);
-  // The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column
-  // under the mouse, and the hot text bound is followed within it.
-  void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
-  // Within the hot cell of a data column: the multi-level title's leaf, the hot button and the
-  // in-cell control under the mouse (Control), each repainting the cell when it changes.
-  void TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
-                             const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control);
-  // The indicator's row-select check box is the hot button over it; off the indicator (and
-  // the group panel) no button is hot.
-  void TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell, bool InGroupPanel);
-  // The row-select check box of indicator cell Cell, where the painter drew it.
-  [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
-  // The group panel's box under the mouse is hot, and so may be its filter button.
-  void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
+  class THotTrackStepsVd;
 
   // --- highlight.cpp: the one record the duplicate checks work a neighbouring row's cell
   struct THighlightStateVd;

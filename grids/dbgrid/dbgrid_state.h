@@ -290,6 +290,7 @@ struct TCustomDBGridVd::TColumnMoveStateVd {
   rtl::Integer ToMoveColumnIndex = -1;
   rtl::Integer ToMoveInRowLinePos = 0;
   gfx::TPoint TopLeftCellOffset;
+  // The drag box's rectangle, mirrored back to the left-to-right axis in right-to-left mode.
   gfx::TRect DragCellRect;
 };
 

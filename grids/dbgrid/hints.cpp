@@ -36,21 +36,57 @@ gfx::TRect MirroredIn(const gfx::TRect& R, rtl::Integer Width) {
 
 }  // namespace
 
-bool TCustomDBGridVd::HintCellAtHitTest(THintCellVd& Hit) {
-  Hit.Pos = HitTest();
-  Hit.Cell = MouseCoord(Hit.Pos.X, Hit.Pos.Y);
+// The steps of the two hint queries.
+class TCustomDBGridVd::THintStepsVd {
+ public:
+  explicit THintStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+
+  // The cell under the hit-test point as both hint queries read it. Column is the one under
+  // the point (in a row panel, the sub-cell's), nil over none; PanelScroll is the row panel's
+  // horizontal offset in the leftmost cell, else 0.
+  struct THintCellVd {
+    gfx::TPoint Pos;
+    TGridCoord Cell;
+    TCellAreaTypeVd Area;
+    rtl::Integer AreaRow = 0;
+    rtl::Integer AreaCol = 0;
+    gfx::TRect CellRect;
+    gfx::TPoint InCell;
+    rtl::Integer PanelScroll = 0;
+    TColumnVd* Column = nullptr;
+  };
+  // False, with Hit partly filled, when the point is off the cells or over the indicator.
+  bool HintCellAtHitTest(THintCellVd& Hit);
+  // Each fills Info for its kind of cell; Rect is the text rectangle in client coordinates.
+  void FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect, rtl::Integer Limit);
+  void FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol, rtl::Integer FooterRow,
+                         gfx::TRect Rect, rtl::Integer Limit);
+  void FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell, rtl::Integer DataRow,
+                    const gfx::TRect& Rect, const gfx::TPoint& InCellPos);
+  // Shows Text when it does not fit Rect (or a right-aligned text ends short of Limit), at
+  // the text's own position.
+  void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
+                    rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
+bool TCustomDBGridVd::THintStepsVd::HintCellAtHitTest(THintCellVd& Hit) {
+  Hit.Pos = G.HitTest();
+  Hit.Cell = G.MouseCoord(Hit.Pos.X, Hit.Pos.Y);
   if (Hit.Cell.X < 0 || Hit.Cell.Y < 0) return false;
-  Hit.Area = GetCellAreaType(Hit.Cell.X, Hit.Cell.Y, Hit.AreaRow, Hit.AreaCol);
+  Hit.Area = G.GetCellAreaType(Hit.Cell.X, Hit.Cell.Y, Hit.AreaRow, Hit.AreaCol);
   if (Hit.Area.HorzType == hctIndicatorVd) return false;
 
-  Hit.CellRect = CellRect(Hit.Cell.X, Hit.Cell.Y);
+  Hit.CellRect = G.CellRect(Hit.Cell.X, Hit.Cell.Y);
   Hit.InCell = gfx::TPoint{Hit.Pos.X - Hit.CellRect.Left, Hit.Pos.Y - Hit.CellRect.Top};
-  if (RowPanelActive()) {
-    Hit.PanelScroll = Hit.Cell.X == LeftCol() ? LeftColOffset() : 0;
+  if (G.RowPanelActive()) {
+    Hit.PanelScroll = Hit.Cell.X == G.LeftCol() ? G.LeftColOffset() : 0;
     Hit.Column =
-        GetColumnInRowPanelAtPos({Hit.InCell.X + Hit.PanelScroll, Hit.InCell.Y}, Hit.Area.VertType == vctTitleVd);
-  } else if (Hit.AreaCol >= 0 && Hit.AreaCol < Columns()->Count()) {
-    Hit.Column = Columns()->Columns(Hit.AreaCol);
+        G.GetColumnInRowPanelAtPos({Hit.InCell.X + Hit.PanelScroll, Hit.InCell.Y}, Hit.Area.VertType == vctTitleVd);
+  } else if (Hit.AreaCol >= 0 && Hit.AreaCol < G.Columns()->Count()) {
+    Hit.Column = G.Columns()->Columns(Hit.AreaCol);
   }
   return true;
 }
@@ -58,8 +94,8 @@ bool TCustomDBGridVd::HintCellAtHitTest(THintCellVd& Hit) {
 void TCustomDBGridVd::HandleCmHintShowPause(ui::TMessage& Message) {
   auto* pause = reinterpret_cast<int*>(Message.LParam);
   if (pause == nullptr) return;
-  THintCellVd hit;
-  if (!HintCellAtHitTest(hit) || hit.Column == nullptr) return;
+  THintStepsVd::THintCellVd hit;
+  if (!THintStepsVd(*this).HintCellAtHitTest(hit) || hit.Column == nullptr) return;
 
   const int appPause = ui::Application()->HintPause();
   int hintPause = appPause;
@@ -97,8 +133,9 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
   PrepareHintInfo(info);
   TCustomDBAxisGridVd::Dispatch(Message);
   if (Message.Result != 0 || info == nullptr) return;
-  THintCellVd hit;
-  if (!HintCellAtHitTest(hit)) return;
+  THintStepsVd steps(*this);
+  THintStepsVd::THintCellVd hit;
+  if (!steps.HintCellAtHitTest(hit)) return;
   const bool titleRow = hit.Area.VertType == vctTitleVd && hit.AreaRow == 0;
   // In a row panel the text sits in the column's sub-cell, its data part below the title.
   gfx::TRect rect = hit.CellRect;
@@ -129,15 +166,15 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
 
   info->HintStr.clear();
   if (titleRow && hit.Column->Title()->ToolTips()) {
-    FillTitleToolTip(*info, hit.Column, rect, limit);
+    steps.FillTitleToolTip(*info, hit.Column, rect, limit);
   } else if (hit.Area.VertType == vctDataVd && DataLink()->Active()) {
-    FillDataHint(*info, hit.Column, hit.Cell, hit.AreaRow, rect, hit.InCell);
+    steps.FillDataHint(*info, hit.Column, hit.Cell, hit.AreaRow, rect, hit.InCell);
   } else if (hit.Area.VertType == vctFooterVd && FullFooterRowCount() > 0) {
     // The grid-wide group footers stand above the column footers: their text is the group
     // tree's total for the column, as their cells show it.
     const rtl::Integer groupFooters = GridGroupFooterRowCount();
     if (hit.AreaRow >= groupFooters) {
-      FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow - groupFooters, rect, limit);
+      steps.FillFooterToolTip(*info, hit.Column, hit.AreaCol, hit.AreaRow - groupFooters, rect, limit);
     } else if (hit.AreaRow >= 0) {
       TDBGridVdDataGroupsVd* grouping = DataGrouping();
       TGridDataGroupFooterVd* footer = grouping->Footers()->VisibleItems(hit.AreaRow);
@@ -147,7 +184,7 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
         TGridDataGroupFooterColumnItemVd* item = footer->ColumnItems()->Items(index);
         HintFont()->Assign(item->Font());
         const rtl::String text = item->ConvertToDisplayText(item->AggrValue(root->GetFooterItem(footer->Index())));
-        PlaceToolTip(*info, hit.Column, text, rect, limit, item->Alignment(), false, false);
+        steps.PlaceToolTip(*info, hit.Column, text, rect, limit, item->Alignment(), false, false);
       }
     }
   }
@@ -155,11 +192,11 @@ void TCustomDBGridVd::HandleCmHintShow(ui::TMessage& Message) {
   info->HintData = HintFont();
 }
 
-void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect,
-                                       rtl::Integer Limit) {
+void TCustomDBGridVd::THintStepsVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, gfx::TRect Rect,
+                                                     rtl::Integer Limit) {
   TColumnTitleVd* title = Column->Title();
   const rtl::TAlignment alignment = title->Alignment();
-  const rtl::Integer margin = TitleRightMargin(this, alignment);
+  const rtl::Integer margin = TitleRightMargin(&G, alignment);
   Rect.Right -= margin;
   Limit -= margin;
   Rect.Left += title->ImageAreaWidth();
@@ -174,13 +211,13 @@ void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, g
     Limit -= filterButton;
   }
 
-  const bool multiTitle = IsUseMultiTitle();
+  const bool multiTitle = G.IsUseMultiTitle();
   rtl::String caption;
-  const rtl::Integer hitX = Column->UseRightToLeftAlignment() ? ClientWidth() - HitTest().X : HitTest().X;
+  const rtl::Integer hitX = Column->UseRightToLeftAlignment() ? G.ClientWidth() - G.HitTest().X : G.HitTest().X;
   if (hitX <= Rect.Right) {
     TDBGridMultiTitleNodeVd* leaf = nullptr;
     if (multiTitle) {
-      for (const TLeafFieldVd& entry : LeafFieldArr()) {
+      for (const TLeafFieldVd& entry : G.LeafFieldArr()) {
         if (entry.Column == Column) leaf = entry.Leaf;
       }
     }
@@ -188,31 +225,31 @@ void TCustomDBGridVd::FillTitleToolTip(ui::THintInfo& Info, TColumnVd* Column, g
       // The leaf is the lowest band of a multi-level header; the bands above it are the
       // super-titles', which have no tooltip.
       Rect.Top = Rect.Bottom - leaf->Height + 1;
-      if (HitTest().Y >= Rect.Top) caption = leaf->Text();
+      if (G.HitTest().Y >= Rect.Top) caption = leaf->Text();
     } else {
       caption = title->Caption();
     }
   }
-  const bool wordWrap = multiTitle || TitleHeight() > 0 || TitleLines() > 0;
-  HintFont()->Assign(title->Font());
+  const bool wordWrap = multiTitle || G.TitleHeight() > 0 || G.TitleLines() > 0;
+  G.HintFont()->Assign(title->Font());
   PlaceToolTip(Info, Column, caption, Rect, Limit, alignment, wordWrap, title->Orientation() == tohVertical);
 }
 
-void TCustomDBGridVd::FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol,
-                                        rtl::Integer FooterRow, gfx::TRect Rect, rtl::Integer Limit) {
+void TCustomDBGridVd::THintStepsVd::FillFooterToolTip(ui::THintInfo& Info, TColumnVd* Column, rtl::Integer DataCol,
+                                                      rtl::Integer FooterRow, gfx::TRect Rect, rtl::Integer Limit) {
   TColumnFooterVd* footer = Column->UsedFooter(FooterRow);
   if (!footer->ToolTips()) return;
-  HintFont()->Assign(footer->Font());
+  G.HintFont()->Assign(footer->Font());
   rtl::TAlignment alignment = footer->Alignment();
-  rtl::String text = GetFooterValue(FooterRow, Column);
+  rtl::String text = G.GetFooterValue(FooterRow, Column);
   gfx::TColor background = footer->Color();
-  GetFooterParams(DataCol, FooterRow, Column, HintFont(), background, alignment, TGridDrawState{}, text);
+  G.GetFooterParams(DataCol, FooterRow, Column, G.HintFont(), background, alignment, TGridDrawState{}, text);
   PlaceToolTip(Info, Column, text, Rect, Limit, alignment, footer->WordWrap(), false);
 }
 
-void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text,
-                                   const gfx::TRect& Rect, rtl::Integer Limit, rtl::TAlignment Alignment,
-                                   bool WordWrap, bool Vertical) {
+void TCustomDBGridVd::THintStepsVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text,
+                                                 const gfx::TRect& Rect, rtl::Integer Limit, rtl::TAlignment Alignment,
+                                                 bool WordWrap, bool Vertical) {
   if (Text.empty()) return;
   gfx::TRect measured = Rect;
   // A vertical title runs along the cell's height.
@@ -220,69 +257,70 @@ void TCustomDBGridVd::PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const
   const bool wrap = WordWrap && !Vertical;
   rtl::Integer textWidth = 0;
   rtl::Integer textHeight = 0;
-  const bool overflows = WithFontCanvas(this, HintFont(), [&](gfx::TCanvas* Canvas) {
+  const bool overflows = WithFontCanvas(&G, G.HintFont(), [&](gfx::TCanvas* Canvas) {
     return CellTextOverflowsVd(0, Canvas, 0, false, Alignment != rtl::taLeftJustify, textHeight, textWidth, !wrap,
-                               wrap, measured, Text, Interlinear());
+                               wrap, measured, Text, G.Interlinear());
   });
   // A right-aligned text whose room ends short of the column's edge lost its end.
   if (!overflows && !(Alignment == rtl::taRightJustify && Rect.Right < Limit - 2)) return;
 
   Info.HintStr = Text;
   // The rectangle was mirrored to measure in; the framework tests the pointer against it.
-  Info.CursorRect = Column->UseRightToLeftAlignment() ? MirroredIn(Rect, ClientWidth()) : Rect;
-  const rtl::Integer d = Flat() ? -2 : -1;
+  Info.CursorRect = Column->UseRightToLeftAlignment() ? MirroredIn(Rect, G.ClientWidth()) : Rect;
+  const rtl::Integer d = G.Flat() ? -2 : -1;
   gfx::TPoint at{Rect.Left - 1, Rect.Top + d};
   if (Alignment == rtl::taRightJustify) {
     at.X = Limit - textWidth - 6;
   } else if (Alignment == rtl::taCenter) {
     at.X = Limit + textWidth / 2 - textWidth - (Limit - Rect.Left - 4) / 2 - 5;
   }
-  if (Column->UseRightToLeftAlignment()) at.X = ClientWidth() - at.X;
-  Info.HintPos = ClientToScreen(at);
+  if (Column->UseRightToLeftAlignment()) at.X = G.ClientWidth() - at.X;
+  Info.HintPos = G.ClientToScreen(at);
   if (wrap) Info.HintMaxWidth = Rect.Width() - 4;
 }
 
-void TCustomDBGridVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
-                                   rtl::Integer DataRow, const gfx::TRect& Rect, const gfx::TPoint& InCellPos) {
-  if (DataRow < 0 || DataRow >= InstantReadRecordCount()) return;
+void TCustomDBGridVd::THintStepsVd::FillDataHint(ui::THintInfo& Info, TColumnVd* Column, const TGridCoord& Cell,
+                                                 rtl::Integer DataRow, const gfx::TRect& Rect,
+                                                 const gfx::TPoint& InCellPos) {
+  if (DataRow < 0 || DataRow >= G.InstantReadRecordCount()) return;
   // The open detail panel under the current row is no part of the cell's hint. Measured
   // before the row is read: measuring reads it too.
   gfx::TRect cursorRect = Rect;
-  if (RowDetailPanel() != nullptr && RowDetailPanel()->Visible() && Cell.Y == Row())
-    cursorRect.Bottom = std::min(cursorRect.Bottom, cursorRect.Top + DataRowHeight(DataRow));
-  auto reading = InstantRead(DataRow);
-  if (TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+  if (G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Visible() && Cell.Y == G.Row())
+    cursorRect.Bottom = std::min(cursorRect.Bottom, cursorRect.Top + G.DataRowHeight(DataRow));
+  auto reading = G.InstantRead(DataRow);
+  if (TGroupDataTreeNodeVd* node = G.InstantReadCurDataNode();
       node != nullptr && node->NodeType() != dntDataSetRecordVd)
     return;
 
   rtl::Owned<TDBGridVdDataHintParams> params(rtl::Create<TDBGridVdDataHintParams>());
-  params->HintPos = ScreenToClient(Info.HintPos);
+  params->HintPos = G.ScreenToClient(Info.HintPos);
   params->HintMaxWidth = Info.HintMaxWidth;
   params->HintColor = Info.HintColor;
   params->ReshowTimeout = Info.ReshowTimeout;
   params->HideTimeout = Info.HideTimeout;
-  params->HintStr = Hint();
+  params->HintStr = G.Hint();
   params->CursorRect = cursorRect;
-  HintFont()->Assign(ui::Screen()->HintFont());
-  params->HintFont = HintFont();
+  G.HintFont()->Assign(ui::Screen()->HintFont());
+  params->HintFont = G.HintFont();
 
-  const gfx::TPoint pos = HitTest();
+  const gfx::TPoint pos = G.HitTest();
   bool processed = false;
-  if (FHints->OnDataHintShow) FHints->OnDataHintShow(this, pos, Cell, InCellPos, Column, params.get(), processed);
+  if (G.FHints->OnDataHintShow) G.FHints->OnDataHintShow(&G, pos, Cell, InCellPos, Column, params.get(), processed);
   if (!processed && Column->OnDataHintShow())
-    Column->OnDataHintShow()(this, pos, Cell, InCellPos, Column, params.get(), processed);
-  if (!processed && Column->ToolTips()) DefaultFillDataHintShowInfo(pos, Cell, Column, params.get());
+    Column->OnDataHintShow()(&G, pos, Cell, InCellPos, Column, params.get(), processed);
+  if (!processed && Column->ToolTips()) G.DefaultFillDataHintShowInfo(pos, Cell, Column, params.get());
 
-  Info.HintPos = ClientToScreen(params->HintPos);
+  Info.HintPos = G.ClientToScreen(params->HintPos);
   Info.HintMaxWidth = params->HintMaxWidth;
   Info.HintColor = params->HintColor;
   Info.CursorRect =
-      Column->UseRightToLeftAlignment() ? MirroredIn(params->CursorRect, ClientWidth()) : params->CursorRect;
+      Column->UseRightToLeftAlignment() ? MirroredIn(params->CursorRect, G.ClientWidth()) : params->CursorRect;
   Info.ReshowTimeout = params->ReshowTimeout;
   Info.HideTimeout = params->HideTimeout;
   Info.HintStr = params->HintStr;
   // A handler may point the hint at a font of its own: the window shows the hint data's.
-  if (params->HintFont != nullptr && params->HintFont != HintFont()) HintFont()->Assign(params->HintFont);
+  if (params->HintFont != nullptr && params->HintFont != G.HintFont()) G.HintFont()->Assign(params->HintFont);
 }
 
 const TDBGridVdHintShowPauseEventVd& TCustomDBGridVd::OnHintShowPause() const {

@@ -16,6 +16,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/columns/column_move_steps.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/row_detail.h"
@@ -146,10 +147,10 @@ void TCustomDBGridVd::StartRowPanelColumnMoving(ui::TShiftState, int X, int Y, r
   const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
   const gfx::TPoint offset{static_cast<int>(p.Left) + origin.X - pressX,
                            static_cast<int>(p.Top) + origin.Y - FMouse->DownMousePos.Y};
-  BeginRowPanelColumnMoving(DataCol, offset, X, Y);
+  TColumnMoveStepsVd(*this).BeginRowPanelColumnMoving(DataCol, offset, X, Y);
 }
 
-gfx::TSize TCustomDBGridVd::RowPanelDragBoxSize(TColumnVd* Column) {
+gfx::TSize TCustomDBGridVd::TColumnMoveStepsVd::RowPanelDragBoxSize(TColumnVd* Column) {
   const TColumnVdInRowPanelPlacement& p = Column->RowPlacement();
   // A hidden column (a group level's, dragged out of the band) takes no room in the panel;
   // its box shows the width it will have.
@@ -157,33 +158,34 @@ gfx::TSize TCustomDBGridVd::RowPanelDragBoxSize(TColumnVd* Column) {
   return {static_cast<int>(width), static_cast<int>(p.Height)};
 }
 
-void TCustomDBGridVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset, int X, int Y) {
-  TColumnVd* column = Columns()->Columns(DataCol);
-  if (Tracking() && PressedCol() != -1) {
-    EndMouseTracking();
-    Repaint();
-    SetMouseCapture(true);
+void TCustomDBGridVd::TColumnMoveStepsVd::BeginRowPanelColumnMoving(rtl::Integer DataCol, const gfx::TPoint& Offset,
+                                                                    int X, int Y) {
+  TColumnVd* column = G.Columns()->Columns(DataCol);
+  if (G.Tracking() && G.PressedCol() != -1) {
+    G.EndMouseTracking();
+    G.Repaint();
+    G.SetMouseCapture(true);
   }
-  SetPressedDataCol(DataCol);
+  G.SetPressedDataCol(DataCol);
   // Kept for a drag that goes on into the group panel.
-  SetGroupPanelMovingColumn(column);
-  SetGridState(gsColMovingVd);
-  FColumnMove->ToMoveColumnIndex = DataCol;
-  FColumnMove->ToMoveInRowLinePos = column->InRowLinePos();
-  FColumnMove->TopLeftCellOffset = Offset;
-  ShowRowPanelMoveMarker();
-  const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+  G.SetGroupPanelMovingColumn(column);
+  G.SetGridState(gsColMovingVd);
+  G.FColumnMove->ToMoveColumnIndex = DataCol;
+  G.FColumnMove->ToMoveInRowLinePos = column->InRowLinePos();
+  G.FColumnMove->TopLeftCellOffset = Offset;
+  G.ShowRowPanelMoveMarker();
+  const int x = G.UseRightToLeftAlignment() ? G.ClientWidth() - X : X;
   const gfx::TSize size = RowPanelDragBoxSize(column);
-  FColumnMove->DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + size.cx, Y + Offset.Y + size.cy);
-  const gfx::TRect& r = FColumnMove->DragCellRect;
-  const int left = UseRightToLeftAlignment() ? ClientWidth() - r.Left - r.Width() : r.Left;
-  GetGridDragBox()->StartShow(ClientToScreen(gfx::TPoint{left, r.Top}), r.Width(), r.Height());
+  G.FColumnMove->DragCellRect = gfx::TRect(x + Offset.X, Y + Offset.Y, x + Offset.X + size.cx, Y + Offset.Y + size.cy);
+  const gfx::TRect& r = G.FColumnMove->DragCellRect;
+  const int left = G.UseRightToLeftAlignment() ? G.ClientWidth() - r.Left - r.Width() : r.Left;
+  GetGridDragBox()->StartShow(G.ClientToScreen(gfx::TPoint{left, r.Top}), r.Width(), r.Height());
 }
 
-void TCustomDBGridVd::MoveRowPanelDragBox() {
-  const gfx::TRect& r = FColumnMove->DragCellRect;
-  const int left = UseRightToLeftAlignment() ? ClientWidth() - r.Left - r.Width() : r.Left;
-  GetGridDragBox()->MoveToFor(ClientToScreen(gfx::TPoint{left, r.Top}));
+void TCustomDBGridVd::TColumnMoveStepsVd::MoveRowPanelDragBox() {
+  const gfx::TRect& r = G.FColumnMove->DragCellRect;
+  const int left = G.UseRightToLeftAlignment() ? G.ClientWidth() - r.Left - r.Width() : r.Left;
+  GetGridDragBox()->MoveToFor(G.ClientToScreen(gfx::TPoint{left, r.Top}));
 }
 
 void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) {
@@ -233,20 +235,21 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
     }
   }
 
-  const gfx::TSize size = RowPanelDragBoxSize(column);
+  TColumnMoveStepsVd steps(*this);
+  const gfx::TSize size = steps.RowPanelDragBoxSize(column);
   const gfx::TPoint offset = FColumnMove->TopLeftCellOffset;
   const gfx::TRect next(x + offset.X, Y + offset.Y, x + offset.X + size.cx, Y + offset.Y + size.cy);
   const int pressX = rtl ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
   if (next.TopLeft() != FColumnMove->DragCellRect.TopLeft()) {
     if ((next.Left < 0 && x < pressX) || (next.Right > ClientWidth() && x > pressX)) {
-      RowPanelColumnMoveScroll(next, x);
+      steps.RowPanelColumnMoveScroll(next, x);
     } else {
       StopTimer();
       FColumnMove->DragCellRect = next;
-      MoveRowPanelDragBox();
+      steps.MoveRowPanelDragBox();
     }
   } else if (TimerActive()) {
-    RowPanelColumnMoveScroll(next, x);
+    steps.RowPanelColumnMoveScroll(next, x);
   }
 
   if ((target != FColumnMove->ToMoveColumnIndex || line != FColumnMove->ToMoveInRowLinePos) && target != pressed) {
@@ -256,18 +259,19 @@ void TCustomDBGridVd::RowPanelColumnMoving(ui::TShiftState Shift, int X, int Y) 
   }
 }
 
-void TCustomDBGridVd::RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX) {
-  FColumnMove->DragCellRect = NewRect;
-  const int pressX = UseRightToLeftAlignment() ? ClientWidth() - FMouse->DownMousePos.X : FMouse->DownMousePos.X;
+void TCustomDBGridVd::TColumnMoveStepsVd::RowPanelColumnMoveScroll(const gfx::TRect& NewRect, int MouseX) {
+  G.FColumnMove->DragCellRect = NewRect;
+  const int pressX =
+      G.UseRightToLeftAlignment() ? G.ClientWidth() - G.FMouse->DownMousePos.X : G.FMouse->DownMousePos.X;
   // Half the vertical step: sideways the panel scrolls by pixels, and a whole step jumps.
-  const rtl::Integer step = VertAxis()->GetScrollStep() / 2;
-  const rtl::Int64 oldPos = HorzRolStartVisPos();
-  SetLeftPos(MouseX > pressX ? oldPos + step : oldPos - step);
-  if (HorzRolStartVisPos() != oldPos) {
-    Repaint();
-    FColumnMove->DragCellRect = Offset(NewRect, MouseX + FColumnMove->TopLeftCellOffset.X - NewRect.Left, 0);
-    ResetTimer(60);
-    ShowRowPanelMoveMarker();
+  const rtl::Integer step = G.VertAxis()->GetScrollStep() / 2;
+  const rtl::Int64 oldPos = G.HorzRolStartVisPos();
+  G.SetLeftPos(MouseX > pressX ? oldPos + step : oldPos - step);
+  if (G.HorzRolStartVisPos() != oldPos) {
+    G.Repaint();
+    G.FColumnMove->DragCellRect = Offset(NewRect, MouseX + G.FColumnMove->TopLeftCellOffset.X - NewRect.Left, 0);
+    G.ResetTimer(60);
+    G.ShowRowPanelMoveMarker();
   }
   MoveRowPanelDragBox();
 }
@@ -338,10 +342,6 @@ rtl::Integer TCustomDBGridVd::ToMoveColumnIndex() const {
 
 rtl::Integer TCustomDBGridVd::ToMoveInRowLinePos() const {
   return FColumnMove->ToMoveInRowLinePos;
-}
-
-gfx::TRect TCustomDBGridVd::DragCellRect() const {
-  return FColumnMove->DragCellRect;
 }
 
 }  // namespace vd

@@ -14,6 +14,7 @@
 #include "grids/dbgrid/grouping/data_grouping.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/parts/row_detail.h"
 #include "grids/dbgrid/scrollbars/scroll_bar_panel.h"
 #include "platform/db/dataset.h"
@@ -306,7 +307,7 @@ bool TCustomDBGridVd::GroupRowPress(ui::TMouseButton Button, ui::TShiftState Shi
   TGroupDataTreeNodeVd* node = GroupDataNodeAtRow(Cell.Y);
   if (node == nullptr || node->NodeType() != dntDataGroupVd) return false;
   GroupRowMouseDown(Button, Shift, node, X, Y);
-  FireMouseDown(Button, Shift, X, Y);
+  TMouseStepsVd(*this).FireMouseDown(Button, Shift, X, Y);
   return true;
 }
 

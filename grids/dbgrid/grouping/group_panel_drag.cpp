@@ -8,6 +8,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/columns/column_move_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "grids/dbgrid/parts/group_panel.h"
@@ -60,8 +61,9 @@ void TCustomDBGridVd::TPartHostVd::ContinueAsColumnMove(TColumnVd* Column, int X
     return;
   }
   // In a row panel the drag box of the column's size is centred on the mouse.
-  const gfx::TSize size = FGrid->RowPanelDragBoxSize(Column);
-  FGrid->BeginRowPanelColumnMoving(Column->Index(), gfx::TPoint{-(size.cx / 2), -(size.cy / 2)}, X, Y);
+  TColumnMoveStepsVd steps(*FGrid);
+  const gfx::TSize size = steps.RowPanelDragBoxSize(Column);
+  steps.BeginRowPanelColumnMoving(Column->Index(), gfx::TPoint{-(size.cx / 2), -(size.cy / 2)}, X, Y);
 }
 
 void TCustomDBGridVd::TPartHostVd::HideRowDetailPanel() {

@@ -12,6 +12,7 @@
 #include "grids/dbgrid/columns/columns.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/filter/grid_filter.h"
 #include "grids/dbgrid/columns/multi_title.h"
 #include "grids/dbgrid/parts/dbgrid_part_host.h"
@@ -41,6 +42,31 @@ void InvalidateHotRows(TCustomDBGridVd* Grid, const TGridCoord& Hot, const TGrid
 
 }  // namespace
 
+// The steps of UpdateHotTrackInfo. In a row panel the hot cell names the panel's column under
+// the mouse, and the hot text bound is followed within it.
+class TCustomDBGridVd::THotTrackStepsVd {
+ public:
+  explicit THotTrackStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+
+  // Repaints a hot cell; a row panel's hot cell names a column, painted in the row's master cell.
+  void InvalidateHotCell(const TGridCoord& Cell);
+  void TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell);
+  // Within the hot cell of a data column: the multi-level title's leaf, the hot button and the
+  // in-cell control under the mouse (Control), each repainting the cell when it changes.
+  void TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
+                             const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control);
+  // The indicator's row-select check box is the hot button over it; off the indicator (and
+  // the group panel) no button is hot.
+  void TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell, bool InGroupPanel);
+  // The row-select check box of indicator cell Cell, where the painter drew it.
+  [[nodiscard]] gfx::TRect RowselCheckboxRect(const TGridCoord& Cell);
+  // The group panel's box under the mouse is hot, and so may be its filter button.
+  void TrackGroupPanelBox(int X, int Y, bool InGroupPanel);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
 bool TCustomDBGridVd::IsGridIdle() { return GridState() == gsNormalVd && DBGridVdState() == dgsNormal; }
 
 bool TCustomDBGridVd::CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) {
@@ -51,14 +77,14 @@ bool TCustomDBGridVd::CanHotTrackCell(rtl::Integer ACol, rtl::Integer ARow) {
   return TCustomDBAxisGridVd::CanHotTrackCell(ACol, ARow);
 }
 
-void TCustomDBGridVd::InvalidateHotCell(const TGridCoord& Cell) {
+void TCustomDBGridVd::THotTrackStepsVd::InvalidateHotCell(const TGridCoord& Cell) {
   if (!HotCellValid(Cell)) return;
   // A row panel's hot cell counts the panel's columns; they all live in the master cell.
-  if (RowPanelActive() && Cell.X >= IndicatorOffset()) {
-    if (Cell.Y < FullRowCount()) InvalidateCell(IndicatorOffset(), Cell.Y);
+  if (G.RowPanelActive() && Cell.X >= G.IndicatorOffset()) {
+    if (Cell.Y < G.FullRowCount()) G.InvalidateCell(G.IndicatorOffset(), Cell.Y);
     return;
   }
-  InvalidateCell(Cell.X, Cell.Y);
+  G.InvalidateCell(Cell.X, Cell.Y);
 }
 
 bool TCustomDBGridVd::HotTrackMultiTitleOver() const { return FParts->TitleHeader->LeafOver(); }
@@ -80,8 +106,9 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
       OutBoundaryData()->GetOutBoundaryRect(topStrip, cbtTopVd) && gfx::PtInRect(topStrip, gfx::TPoint{X, Y});
   const gfx::TRect cellRect = HotCellValid(cell) ? CellRect(cell.X, cell.Y) : gfx::TRect{};
   const bool panel = RowPanelActive() && !(cell.X >= 0 && cell.X < IndicatorOffset());
+  THotTrackStepsVd steps(*this);
   if (panel)
-    TrackRowPanelHotCell(X, Y, cell, oldCell);
+    steps.TrackRowPanelHotCell(X, Y, cell, oldCell);
   else
     TCustomDBAxisGridVd::UpdateHotTrackInfo(X, Y);
 
@@ -89,125 +116,128 @@ void TCustomDBGridVd::UpdateHotTrackInfo(int X, int Y) {
   rtl::TObject* control = nullptr;
   if (HotCellValid(cell) && cell.X < FullColCount() && cell.Y < FullRowCount())
     control = GetInCellControlAtPos(cell.X, cell.Y, HotTrackAxisBar(), X - cellRect.Left, Y - cellRect.Top);
-  TrackHotDataCellParts(X, Y, hot, oldCell, cellRect, panel, control);
-  TrackIndicatorCheckbox(X, Y, hot, oldCell, inGroupPanel);
+  steps.TrackHotDataCellParts(X, Y, hot, oldCell, cellRect, panel, control);
+  steps.TrackIndicatorCheckbox(X, Y, hot, oldCell, inGroupPanel);
   SetHotTrackInCellControl(control);
   InvalidateHotRows(this, hot, oldCell);
-  TrackGroupPanelBox(X, Y, inGroupPanel);
+  steps.TrackGroupPanelBox(X, Y, inGroupPanel);
   FParts->TitleHeader->TrackTitleRow(hot, oldCell);
 }
 
-void TCustomDBGridVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell, const TGridCoord& OldCell) {
-  const bool dataArea = Cell.Y >= TopDataOffset() && Cell.Y < RowCount();
-  TColumnVd* column = Cell.X >= IndicatorOffset() && Cell.Y >= 0 ? RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
-  SetHotTrackAxisBar(column);
+void TCustomDBGridVd::THotTrackStepsVd::TrackRowPanelHotCell(int X, int Y, const TGridCoord& Cell,
+                                                             const TGridCoord& OldCell) {
+  const bool dataArea = Cell.Y >= G.TopDataOffset() && Cell.Y < G.RowCount();
+  TColumnVd* column =
+      Cell.X >= G.IndicatorOffset() && Cell.Y >= 0 ? G.RowPanelColumnAt(X, Y, Cell.Y, !dataArea) : nullptr;
+  G.SetHotTrackAxisBar(column);
   const TGridCoord hot =
-      column != nullptr ? TGridCoord{column->Index() + IndicatorOffset(), Cell.Y} : TGridCoord{-1, Cell.Y};
+      column != nullptr ? TGridCoord{column->Index() + G.IndicatorOffset(), Cell.Y} : TGridCoord{-1, Cell.Y};
   if (hot != OldCell) {
     InvalidateHotCell(OldCell);
     InvalidateHotCell(hot);
-    SetHotTrackCell(hot);
-    UpdateCellTextBoundsAtPos(hot.X, hot.Y);
+    G.SetHotTrackCell(hot);
+    G.UpdateCellTextBoundsAtPos(hot.X, hot.Y);
   }
   if (column == nullptr) return;
   // The panel's in-cell position is already unmirrored: the bounds are measured that way.
-  const gfx::TPoint pos = RowPanelInCellPos(X, Y, Cell.Y);
+  const gfx::TPoint pos = TRowPanelHitVd(G).RowPanelInCellPos(X, Y, Cell.Y);
   const TColumnVdInRowPanelPlacement& place = column->RowPlacement();
   const rtl::Integer left = dataArea ? place.DataCellLeft : place.Left;
-  const rtl::Integer index = GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
-  if (index != MousePointInCellTextBoundIndex()) {
-    SetMousePointInCellTextBoundIndex(index);
+  const rtl::Integer index = G.GetCellTextBoundIndexAtPos(hot.X, hot.Y, pos.X - left, pos.Y - place.Top);
+  if (index != G.MousePointInCellTextBoundIndex()) {
+    G.SetMousePointInCellTextBoundIndex(index);
     InvalidateHotCell(hot);
   }
 }
 
-void TCustomDBGridVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
-                                            const gfx::TRect& CellBounds, bool Panel, rtl::TObject* Control) {
+void TCustomDBGridVd::THotTrackStepsVd::TrackHotDataCellParts(int X, int Y, const TGridCoord& Hot,
+                                                              const TGridCoord& OldCell, const gfx::TRect& CellBounds,
+                                                              bool Panel, rtl::TObject* Control) {
   // Over a new cell the base grids have repainted both cells already.
-  const rtl::Integer hotDataCol = GridColToDataCol(Hot.X);
-  const bool inDataColumn = Hot.Y >= 0 && Hot.X >= IndicatorOffset() && hotDataCol < Columns()->Count();
+  const rtl::Integer hotDataCol = G.GridColToDataCol(Hot.X);
+  const bool inDataColumn = Hot.Y >= 0 && Hot.X >= G.IndicatorOffset() && hotDataCol < G.Columns()->Count();
   // A leaf entered straight from another title must not keep the other title's part, so
   // the leaf part is followed over a new cell too.
-  const bool leafOver = !Panel && inDataColumn && FParts->TitleHeader->LeafAt(Hot.X, Hot.Y, Y);
-  if (FParts->TitleHeader->SetLeafOver(leafOver) && Hot == OldCell) InvalidateHotCell(Hot);
+  const bool leafOver = !Panel && inDataColumn && G.FParts->TitleHeader->LeafAt(Hot.X, Hot.Y, Y);
+  if (G.FParts->TitleHeader->SetLeafOver(leafOver) && Hot == OldCell) InvalidateHotCell(Hot);
   if (Hot != OldCell || !inDataColumn) return;
-  TColumnVd* column = Columns()->Columns(hotDataCol);
-  SetHotTrackAxisBar(column);
+  TColumnVd* column = G.Columns()->Columns(hotDataCol);
+  G.SetHotTrackAxisBar(column);
   // Under another cursor the mouse is sizing, moving or waiting: no button is hot then.
   if (ui::Screen()->Cursor() == ui::crDefault) {
     int inX = X - CellBounds.Left;
-    if (UseRightToLeftAlignment()) inX = CellBounds.Width() - 1 - inX;
-    const rtl::Integer button = Panel ? -1 : GetHotEditButtonAtPos(Hot.X, Hot.Y, Y - CellBounds.Top, inX, column);
-    if (button != FHotTracking->EditButton) {
-      FHotTracking->EditButton = button;
+    if (G.UseRightToLeftAlignment()) inX = CellBounds.Width() - 1 - inX;
+    const rtl::Integer button = Panel ? -1 : G.GetHotEditButtonAtPos(Hot.X, Hot.Y, Y - CellBounds.Top, inX, column);
+    if (button != G.FHotTracking->EditButton) {
+      G.FHotTracking->EditButton = button;
       InvalidateHotCell(Hot);
     }
   }
-  if (Control != HotTrackInCellControl()) InvalidateHotCell(Hot);
+  if (Control != G.HotTrackInCellControl()) InvalidateHotCell(Hot);
 }
 
-void TCustomDBGridVd::TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot, const TGridCoord& OldCell,
-                                             bool InGroupPanel) {
-  const bool indicatorCell = Hot.X == 0 && HasIndicatorColumn() && Hot.Y >= TopDataOffset() && Hot.Y < RowCount();
+void TCustomDBGridVd::THotTrackStepsVd::TrackIndicatorCheckbox(int X, int Y, const TGridCoord& Hot,
+                                                               const TGridCoord& OldCell, bool InGroupPanel) {
+  const bool indicatorCell = Hot.X == 0 && G.HasIndicatorColumn() && Hot.Y >= G.TopDataOffset() && Hot.Y < G.RowCount();
   if (Hot == OldCell && !indicatorCell) return;
   if (!indicatorCell) {
-    if (!InGroupPanel) FHotTracking->EditButton = -1;
+    if (!InGroupPanel) G.FHotTracking->EditButton = -1;
     return;
   }
   rtl::Integer button = -1;
-  if (IndicatorOptions().Contains(gioShowRowselCheckboxesVd) &&
+  if (G.IndicatorOptions().Contains(gioShowRowselCheckboxesVd) &&
       gfx::PtInRect(RowselCheckboxRect(Hot), gfx::TPoint{X, Y}))
     button = 1;
-  if (button != FHotTracking->EditButton) {
-    FHotTracking->EditButton = button;
+  if (button != G.FHotTracking->EditButton) {
+    G.FHotTracking->EditButton = button;
     if (Hot == OldCell) InvalidateHotCell(Hot);
   }
 }
 
-gfx::TRect TCustomDBGridVd::RowselCheckboxRect(const TGridCoord& Cell) {
+gfx::TRect TCustomDBGridVd::THotTrackStepsVd::RowselCheckboxRect(const TGridCoord& Cell) {
   // The cell as painted: without the lines it draws.
-  const gfx::TRect r = CellRect(Cell.X, Cell.Y, false);
+  const gfx::TRect r = G.CellRect(Cell.X, Cell.Y, false);
   gfx::TRect box = r;
   // Right to left the indicator is mirrored: the box keeps its distance from the cell's
   // inner edge.
   // The box the painter drew: left of the row mark's area, which narrows beside record
   // numbers.
-  const rtl::Integer inset = IndicatorArrowAreaWidth();
-  if (UseRightToLeftAlignment()) {
+  const rtl::Integer inset = G.IndicatorArrowAreaWidth();
+  if (G.UseRightToLeftAlignment()) {
     box.Left = r.Left + inset;
-    box.Right = box.Left + RowselCheckboxesWidth();
+    box.Right = box.Left + G.RowselCheckboxesWidth();
   } else {
     box.Right = r.Right - inset;
-    box.Left = box.Right - RowselCheckboxesWidth();
+    box.Left = box.Right - G.RowselCheckboxesWidth();
   }
   return box;
 }
 
-void TCustomDBGridVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
-  TDBGridVdDataGroupsVd* groups = DataGrouping();
+void TCustomDBGridVd::THotTrackStepsVd::TrackGroupPanelBox(int X, int Y, bool InGroupPanel) {
+  TDBGridVdDataGroupsVd* groups = G.DataGrouping();
   if (groups == nullptr || !groups->GroupPanelVisible()) return;
   rtl::Integer hotLevel = -1;
-  rtl::Integer hotButton = FHotTracking->EditButton;
+  rtl::Integer hotButton = G.FHotTracking->EditButton;
   if (InGroupPanel) {
     hotButton = -1;
-    const bool filterInTitle = STFilter()->Visible() && STFilter()->Location() == stflInTitleFilterVd;
+    const bool filterInTitle = G.STFilter()->Visible() && G.STFilter()->Location() == stflInTitleFilterVd;
     for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount() && hotLevel < 0; ++i) {
       TDBGridVdDataGroupLevelVd* level = groups->ActiveGroupLevel(i);
-      gfx::TRect inner = FParts->GroupPanel->BoxClientRect(level);
+      gfx::TRect inner = G.FParts->GroupPanel->BoxClientRect(level);
       gfx::InflateRect(inner, -1, -1);
       if (!gfx::PtInRect(inner, gfx::TPoint{X, Y})) continue;
       hotLevel = i;
       gfx::TRect button;
-      if (filterInTitle && PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
+      if (filterInTitle && G.PointInTitleFilterButton(gfx::TPoint{X, Y}, inner, button, level->Column())) hotButton = 0;
     }
   }
-  const rtl::Integer oldLevel = FHotTracking->GroupLevelIdx;
-  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == FHotTracking->EditButton)) return;
+  const rtl::Integer oldLevel = G.FHotTracking->GroupLevelIdx;
+  if (hotLevel == oldLevel && (!InGroupPanel || hotButton == G.FHotTracking->EditButton)) return;
   for (const rtl::Integer i : {oldLevel, hotLevel})
     if (i >= 0 && i < groups->ActiveGroupLevelsCount())
-      FParts->GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
-  FHotTracking->GroupLevelIdx = hotLevel;
-  if (InGroupPanel) FHotTracking->EditButton = hotButton;
+      G.FParts->GroupPanel->InvalidateBox(groups->ActiveGroupLevel(i));
+  G.FHotTracking->GroupLevelIdx = hotLevel;
+  if (InGroupPanel) G.FHotTracking->EditButton = hotButton;
 }
 
 rtl::Integer TCustomDBGridVd::GetHotEditButtonAtPos(rtl::Integer ACol, rtl::Integer ARow, int InCellY, int InCellX,

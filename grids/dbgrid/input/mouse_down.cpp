@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -72,18 +73,18 @@ bool ColumnSelectPress(TCustomDBGridVd* Grid, ui::TShiftState Shift, const TGrid
 
 }  // namespace
 
-void TCustomDBGridVd::FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  ui::TControl::MouseDown(Button, Shift, X, Y);
+void TCustomDBGridVd::TMouseStepsVd::FireMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  G.ui::TControl::MouseDown(Button, Shift, X, Y);
 }
 
-bool TCustomDBGridVd::PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y) {
-  if (!Options().Contains(dgTitles) || RowPanelActive() || !IsUseMultiTitle()) return true;
-  const rtl::Integer dataCol = GridColToDataCol(ACol);
-  const std::vector<TLeafFieldVd>& leaves = LeafFieldArr();
+bool TCustomDBGridVd::TMouseStepsVd::PressOnLeafTitle(rtl::Integer ACol, rtl::Integer ARow, int Y) {
+  if (!G.Options().Contains(dgTitles) || G.RowPanelActive() || !G.IsUseMultiTitle()) return true;
+  const rtl::Integer dataCol = G.GridColToDataCol(ACol);
+  const std::vector<TLeafFieldVd>& leaves = G.LeafFieldArr();
   if (dataCol < 0 || static_cast<size_t>(dataCol) >= leaves.size() ||
       leaves[static_cast<size_t>(dataCol)].Leaf == nullptr)
     return true;
-  const gfx::TRect rect = CellRect(ACol, ARow);
+  const gfx::TRect rect = G.CellRect(ACol, ARow);
   return Y >= rect.Bottom - leaves[static_cast<size_t>(dataCol)].Leaf->Height + 1;
 }
 
@@ -95,260 +96,265 @@ void TCustomDBGridVd::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, 
   // The framework captures the mouse for the left button only.
   if (Button == ui::mbRight) SetMouseCapture(true);
   if (Designing()) FMouse->DSMouseCapture = true;
-  ResetPressState(Shift, X, Y);
+  TMouseStepsVd steps(*this);
+  steps.ResetPressState(Shift, X, Y);
   if (!AcquireFocus()) return;
 
   TGridCoord cell = MouseCoord(X, Y);
   ValidateCellCoord(cell);
   SetPressedCell(cell);
   const bool valid = MouseDownValidCell(cell);
-  if (valid && RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
+  if (valid && steps.RowPanelTitlePress(Button, Shift, X, Y, cell)) return;
   if (valid && GroupRowPress(Button, Shift, X, Y, cell)) return;
   if (OuterPanelPress(this, Button, Shift, X, Y)) return;
   if (FilterEditMode() && gfx::PtInRect(DataRect(), gfx::TPoint{X, Y})) StopFilterEdit();
 
   if (Button == ui::mbLeft && Shift.Contains(ui::ssDouble)) {
-    DoubleClickPress(Shift, X, Y, cell, valid);
-    FireMouseDown(Button, Shift, X, Y);
+    steps.DoubleClickPress(Shift, X, Y, cell, valid);
+    steps.FireMouseDown(Button, Shift, X, Y);
     return;
   }
   if (IsSizingSpotAt(X, Y)) {
-    SizingSpotPress(Button, Shift, X, Y);
+    steps.SizingSpotPress(Button, Shift, X, Y);
     return;
   }
   if (Button == ui::mbLeft && valid && CursorShownIs(AxisGridDownCursorVd()) && ColumnSelectPress(this, Shift, cell))
     return;
   if (valid && cell.Y < TopDataOffset()) {
-    TitleMouseDown(Button, Shift, X, Y, cell);
+    steps.TitleMouseDown(Button, Shift, X, Y, cell);
     return;
   }
-  if (DataMouseDown(Button, Shift, X, Y, cell, searchEditorModeAtPress)) FireMouseDown(Button, Shift, X, Y);
+  if (steps.DataMouseDown(Button, Shift, X, Y, cell, searchEditorModeAtPress)) steps.FireMouseDown(Button, Shift, X, Y);
 }
 
-void TCustomDBGridVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
-  FMouse->GroupDataMovingIndex = -1;
-  FMouse->CellTreeElementMouseDown = false;
-  FMouse->StartShiftState = Shift;
-  SetPressedCell({-1, -1});
-  SetPressedDataCol(-1);
-  FMouse->DownMousePos = {X, Y};
+void TCustomDBGridVd::TMouseStepsVd::ResetPressState(ui::TShiftState Shift, int X, int Y) {
+  G.FMouse->GroupDataMovingIndex = -1;
+  G.FMouse->CellTreeElementMouseDown = false;
+  G.FMouse->StartShiftState = Shift;
+  G.SetPressedCell({-1, -1});
+  G.SetPressedDataCol(-1);
+  G.FMouse->DownMousePos = {X, Y};
 }
 
-bool TCustomDBGridVd::RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                         const TGridCoord& Cell) {
-  if (!RowPanelActive()) return false;
+bool TCustomDBGridVd::TMouseStepsVd::RowPanelTitlePress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                        const TGridCoord& Cell) {
+  if (!G.RowPanelActive()) return false;
   rtl::Integer areaRow = 0;
   rtl::Integer areaCol = 0;
-  const TCellAreaTypeVd area = GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
+  const TCellAreaTypeVd area = G.GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol);
   if (area.HorzType != hctDataVd || area.VertType != vctTitleVd) return false;
-  RowPanelTitleMouseDown(Button, Shift, X, Y);
+  G.RowPanelTitleMouseDown(Button, Shift, X, Y);
   return true;
 }
 
-void TCustomDBGridVd::DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell, bool Valid) {
+void TCustomDBGridVd::TMouseStepsVd::DoubleClickPress(ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
+                                                      bool Valid) {
   TGridStateVd sizing = gsNormalVd;
   rtl::Integer index = -1;
   rtl::Integer pos = 0;
   rtl::Integer ofs = 0;
-  CalcSizingState(X, Y, sizing, index, pos, ofs);
+  G.CalcSizingState(X, Y, sizing, index, pos, ofs);
   bool edge = sizing == gsColSizingVd;
   if (!edge) {
     TDBGridVdState titleEdge = dgsNormal;
-    CalcTitleColSizingState(X, Y, ofs, pos, index, titleEdge);
+    G.CalcTitleColSizingState(X, Y, ofs, pos, index, titleEdge);
     edge = titleEdge == dgsColSizing;
   }
-  const rtl::Integer edgeDataCol = GridColToDataCol(index);
-  if (edge && OptionsVd().Contains(dghDblClickOptimizeColWidth)) {
-    if (edgeDataCol >= 0 && edgeDataCol < Columns()->Count()) {
-      TDBGridVdCenter* centre = CenterOrDefault();
-      OptimizeSelectedColsWidth(Columns()->Columns(edgeDataCol),
+  const rtl::Integer edgeDataCol = G.GridColToDataCol(index);
+  if (edge && G.OptionsVd().Contains(dghDblClickOptimizeColWidth)) {
+    if (edgeDataCol >= 0 && edgeDataCol < G.Columns()->Count()) {
+      TDBGridVdCenter* centre = G.CenterOrDefault();
+      G.OptimizeSelectedColsWidth(G.Columns()->Columns(edgeDataCol),
                                 centre != nullptr ? centre->ColWidthsOptimizationMaxWaitingTime() : 0);
     }
     return;
   }
   rtl::Integer areaRow = 0;
   rtl::Integer areaCol = 0;
-  const rtl::Integer dataCol = Valid ? GridColToDataCol(Cell.X) : -1;
-  if (Valid && dataCol >= 0 && dataCol < Columns()->Count() &&
-      GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol).VertType == vctDataVd) {
-    TColumnVd* column = Columns()->Columns(dataCol);
+  const rtl::Integer dataCol = Valid ? G.GridColToDataCol(Cell.X) : -1;
+  if (Valid && dataCol >= 0 && dataCol < G.Columns()->Count() &&
+      G.GetCellAreaType(Cell.X, Cell.Y, areaRow, areaCol).VertType == vctDataVd) {
+    TColumnVd* column = G.Columns()->Columns(dataCol);
     if (BarKindOfVd(column).StepsInPlace && column->DblClickNextVal())
       column->SetNextFieldValue(Shift.Contains(ui::ssShift) ? -1 : 1);
   }
-  DblClick();
+  G.DblClick();
 }
 
-void TCustomDBGridVd::SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  if (DataLink()->Active()) DataLink()->UpdateRecord();
-  if (!OptionsVd().Contains(dghTraceColSizing) || Button == ui::mbRight || Designing()) {
-    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+void TCustomDBGridVd::TMouseStepsVd::SizingSpotPress(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  if (G.DataLink()->Active()) G.DataLink()->UpdateRecord();
+  if (!G.OptionsVd().Contains(dghTraceColSizing) || Button == ui::mbRight || G.Designing()) {
+    G.TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
     return;
   }
   TGridStateVd sizing = gsNormalVd;
   rtl::Integer index = 0;
   rtl::Integer pos = 0;
   rtl::Integer ofs = 0;
-  CalcSizingState(X, Y, sizing, index, pos, ofs);
-  SetGridState(sizing);
+  G.CalcSizingState(X, Y, sizing, index, pos, ofs);
+  G.SetGridState(sizing);
   if (sizing != gsColSizingVd) {
-    TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+    G.TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
     return;
   }
   // The width follows each move from here on; no sizing line is drawn.
-  SetSizingIndex(index);
-  SetSizingPos(UseRightToLeftAlignment() ? ClientWidth() - pos : pos);
-  SetSizingOfs(ofs);
+  G.SetSizingIndex(index);
+  G.SetSizingPos(G.UseRightToLeftAlignment() ? G.ClientWidth() - pos : pos);
+  G.SetSizingOfs(ofs);
 }
 
-void TCustomDBGridVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                     const TGridCoord& Cell) {
-  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
-  const bool onColumn = dataCol >= 0 && dataCol < Columns()->Count();
-  if (onColumn && !Designing() && PressOnLeafTitle(Cell.X, Cell.Y, Y)) {
-    TColumnVd* column = Columns()->Columns(dataCol);
+void TCustomDBGridVd::TMouseStepsVd::TitleMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                    const TGridCoord& Cell) {
+  const rtl::Integer dataCol = G.GridColToDataCol(Cell.X);
+  const bool onColumn = dataCol >= 0 && dataCol < G.Columns()->Count();
+  if (onColumn && !G.Designing() && PressOnLeafTitle(Cell.X, Cell.Y, Y)) {
+    TColumnVd* column = G.Columns()->Columns(dataCol);
     // The filter button opens the column's form; a press while a form is open only
     // repaints, the form's own closing having taken the click.
     gfx::TRect button;
-    if (TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, CellRect(Cell.X, Cell.Y)) != 0) {
-      FMouse->TrackingStateRect = button;
-      if (!InTitleFilterListboxVisible()) DropDownTitleFilter(column);
-      InvalidateTitle();
+    if (G.TitleFilterButtonHitTest(Cell.X, Cell.Y, gfx::TPoint{X, Y}, button, column, G.CellRect(Cell.X, Cell.Y)) !=
+        0) {
+      G.FMouse->TrackingStateRect = button;
+      if (!G.InTitleFilterListboxVisible()) G.DropDownTitleFilter(column);
+      G.InvalidateTitle();
       return;
     }
     if (Button == ui::mbLeft && column->Title()->TitleButton()) {
       bool enabled = true;
-      CheckTitleButton(dataCol, enabled);
+      G.CheckTitleButton(dataCol, enabled);
       if (enabled) {
-        if (MouseCapture()) {
-          SetTracking(true);
-          SetPressedCol(Cell.X);
-          SetPressedDataCol(dataCol);
-          TrackTitleButton(X, Y);
+        if (G.MouseCapture()) {
+          G.SetTracking(true);
+          G.SetPressedCol(Cell.X);
+          G.SetPressedDataCol(dataCol);
+          G.TrackTitleButton(X, Y);
         }
         return;
       }
     }
   }
-  if (Cell.X < IndicatorOffset() && Cell.Y == 0) {
-    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
-    if (TDBGridVdCenter* centre = CenterOrDefault())
-      centre->IndicatorTitleMouseDown(this, Cell, Button, Shift, X - rect.Left, Y - rect.Top);
-    InvalidateEditor();
+  if (Cell.X < G.IndicatorOffset() && Cell.Y == 0) {
+    const gfx::TRect rect = G.CellRect(Cell.X, Cell.Y);
+    if (TDBGridVdCenter* centre = G.CenterOrDefault())
+      centre->IndicatorTitleMouseDown(&G, Cell, Button, Shift, X - rect.Left, Y - rect.Top);
+    G.InvalidateEditor();
   }
-  if (DataLink()->Active()) DataLink()->UpdateRecord();
-  Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
+  if (G.DataLink()->Active()) G.DataLink()->UpdateRecord();
+  G.Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
   // The base grid's own title handling, column moving among it.
-  TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
+  G.TCustomDBAxisGridVd::MouseDown(Button, Shift, X, Y);
 }
 
-bool TCustomDBGridVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                    const TGridCoord& Cell, bool SearchEditorModeAtPress) {
-  if (!MouseDownValidCell(Cell) || Cell.Y >= RowCount() || Cell.X >= ColCount()) return true;
-  if (!DataLink()->Active()) return true;
+bool TCustomDBGridVd::TMouseStepsVd::DataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
+                                                   const TGridCoord& Cell, bool SearchEditorModeAtPress) {
+  if (!MouseDownValidCell(Cell) || Cell.Y >= G.RowCount() || Cell.X >= G.ColCount()) return true;
+  if (!G.DataLink()->Active()) return true;
   // A row move or the tree element takes the press whole, and so does an indicator press on
   // a row that is not a record's.
-  if (Button == ui::mbLeft && StartRowMoving(X, Y, false)) return false;
-  FMouse->CellTreeElementMouseDown = CellTreeElementMouseDown(X, Y, false);
-  if (FMouse->CellTreeElementMouseDown) return false;
-  if (GroupIndicatorPress(Cell)) return false;
+  if (Button == ui::mbLeft && G.StartRowMoving(X, Y, false)) return false;
+  G.FMouse->CellTreeElementMouseDown = G.CellTreeElementMouseDown(X, Y, false);
+  if (G.FMouse->CellTreeElementMouseDown) return false;
+  if (G.GroupIndicatorPress(Cell)) return false;
 
   // Updates wait for the rest of the press; a relayout the press needs lets them go and takes
   // them again.
   bool locked = true;
-  BeginUpdate();
+  G.BeginUpdate();
   rtl::ScopeExit endUpdate([this, &locked] {
-    if (locked) EndUpdate();
+    if (locked) G.EndUpdate();
   });
-  if (RowPanelActive()) {
-    RowPanelDataMouseDown(Button, Shift, X, Y, SearchEditorModeAtPress);
+  if (G.RowPanelActive()) {
+    G.RowPanelDataMouseDown(Button, Shift, X, Y, SearchEditorModeAtPress);
     return true;
   }
 
   TDataPressVd press = DataPressAt(Button, Shift, X, Y, Cell);
-  DataLink()->UpdateRecord();
-  HideEditor();
-  const TGridCoord oldCell = CurCell();
-  press.OldDataCol = SelectedIndex();
+  G.DataLink()->UpdateRecord();
+  G.HideEditor();
+  const TGridCoord oldCell = G.CurCell();
+  press.OldDataCol = G.SelectedIndex();
   press.OldBookmark = press.DataSet->Bookmark();
   // Asked before the move, which closes an open panel, so that a press on another row's sign
   // opens the panel there.
   const bool detailSign =
-      RowDetailPanel() != nullptr && RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y);
+      G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active() && G.IsRowDetailSignAtPos(Button, Shift, X, Y);
   if (!MoveToPressedRecord(press, locked)) return false;
   if (detailSign) {
-    RowDetailPanel()->SetVisible(!RowDetailPanel()->Visible());
+    G.RowDetailPanel()->SetVisible(!G.RowDetailPanel()->Visible());
     return false;
   }
-  if (press.OnColumn) SelectDataColumn(press.DataCol, 0, false);
+  if (press.OnColumn) G.SelectDataColumn(press.DataCol, 0, false);
 
-  if (!MouseCapture()) return false;
+  if (!G.MouseCapture()) return false;
   press.Bookmark = press.DataSet->Bookmark();
-  press.CellSelected = press.OnColumn && SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
-  if (FMouse->AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
-    FMouse->SelectedCellPressed = true;
+  press.CellSelected = press.OnColumn && G.SelectionVd()->DataCellSelected(press.DataCol, press.Bookmark);
+  if (G.FMouse->AutoDrag && !press.Shift && Button != ui::mbRight && press.OnColumn && press.CellSelected) {
+    G.FMouse->SelectedCellPressed = true;
     return false;
   }
   if (!StartRectSelection(press) || !StartRecordSelection(press)) return false;
 
   if (Button == ui::mbRight || press.IndicatorPress) {
-    InvalidateEditor();
+    G.InvalidateEditor();
   } else {
-    InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
+    G.InCellMouseDown(Button, Shift, X, Y, Cell, SearchEditorModeAtPress, oldCell == Cell);
   }
   if (press.OnColumn) {
-    if (BarKindOfVd(Columns()->Columns(press.DataCol)).StepsInPlace) SetPressedCell(Cell);
+    if (BarKindOfVd(G.Columns()->Columns(press.DataCol)).StepsInPlace) G.SetPressedCell(Cell);
   }
   return true;
 }
 
-TCustomDBGridVd::TDataPressVd TCustomDBGridVd::DataPressAt(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
-                                                           const TGridCoord& Cell) {
+TCustomDBGridVd::TMouseStepsVd::TDataPressVd TCustomDBGridVd::TMouseStepsVd::DataPressAt(ui::TMouseButton Button,
+                                                                                         ui::TShiftState Shift, int X,
+                                                                                         int Y,
+                                                                                         const TGridCoord& Cell) {
   TDataPressVd press;
   press.Button = Button;
   press.X = X;
   press.Y = Y;
   press.Cell = Cell;
-  press.DataSet = DataLink()->DataSet();
-  press.DataCol = GridColToDataCol(Cell.X);
-  press.OnColumn = press.DataCol >= 0 && press.DataCol < Columns()->Count();
-  press.IndicatorPress = Cell.X < IndicatorOffset();
+  press.DataSet = G.DataLink()->DataSet();
+  press.DataCol = G.GridColToDataCol(Cell.X);
+  press.OnColumn = press.DataCol >= 0 && press.DataCol < G.Columns()->Count();
+  press.IndicatorPress = Cell.X < G.IndicatorOffset();
   press.Shift = Shift.Contains(ui::ssShift);
   press.Ctrl = Shift.Contains(ui::ssCtrl);
-  press.GridOptions = Options();
-  press.GridOptionsVd = OptionsVd();
+  press.GridOptions = G.Options();
+  press.GridOptionsVd = G.OptionsVd();
   return press;
 }
 
-bool TCustomDBGridVd::MoveToPressedRecord(const TDataPressVd& Press, bool& Locked) {
-  rtl::TemporaryChange lockShow(FMouse->LockAutoShowCurCell, true);
+bool TCustomDBGridVd::TMouseStepsVd::MoveToPressedRecord(const TDataPressVd& Press, bool& Locked) {
+  rtl::TemporaryChange lockShow(G.FMouse->LockAutoShowCurCell, true);
   const TDBGridOptions options = Press.GridOptions;
   const bool keepRecord =
       Press.Shift && options.Contains(dgMultiSelect) && (options.Contains(dgRowSelect) || Press.IndicatorPress);
-  if (Press.Cell.Y < TopDataOffset() || Press.Cell.Y == Row() || keepRecord) return true;
-  const rtl::Integer records = DataLink()->RecordCount();
-  MoveBy(Press.Cell.Y - Row());
-  if (DataLink()->RecordCount() == records) return true;
+  if (Press.Cell.Y < G.TopDataOffset() || Press.Cell.Y == G.Row() || keepRecord) return true;
+  const rtl::Integer records = G.DataLink()->RecordCount();
+  G.MoveBy(Press.Cell.Y - G.Row());
+  if (G.DataLink()->RecordCount() == records) return true;
   Locked = false;
-  EndUpdate();
-  LayoutChanged();
-  BeginUpdate();
+  G.EndUpdate();
+  G.LayoutChanged();
+  G.BeginUpdate();
   Locked = true;
-  return Press.Cell.Y < RowCount();
+  return Press.Cell.Y < G.RowCount();
 }
 
-bool TCustomDBGridVd::StartRectSelection(const TDataPressVd& Press) {
+bool TCustomDBGridVd::TMouseStepsVd::StartRectSelection(const TDataPressVd& Press) {
   const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
   const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
-  if (!gfx::PtInRect(DataRect(), gfx::TPoint{Press.X, Press.Y}) ||
+  if (!gfx::PtInRect(G.DataRect(), gfx::TPoint{Press.X, Press.Y}) ||
       (Press.GridOptions.Contains(dgMultiSelect) && rowSelect))
     return true;
-  if (!MouseCapture()) return false;
-  TDBGridVdSelection* selection = SelectionVd();
-  SetTracking(true);
-  SetDataTracking(true);
+  if (!G.MouseCapture()) return false;
+  TDBGridVdSelection* selection = G.SelectionVd();
+  G.SetTracking(true);
+  G.SetDataTracking(true);
   if (!Press.Ctrl && !Press.Shift && clearSelection && (Press.Button != ui::mbRight || !Press.CellSelected))
     selection->Clear();
-  if (Press.Button == ui::mbLeft && Press.OnColumn && IsSelectionAllowed(gstRectangle) && !(Bof() && Eof())) {
+  if (Press.Button == ui::mbLeft && Press.OnColumn && G.IsSelectionAllowed(gstRectangle) && !(G.Bof() && G.Eof())) {
     if (Press.Shift) {
       if (selection->SelectionType() != gstRectangle)
         selection->Rect()->Select(Press.OldDataCol, Press.OldBookmark, false);
@@ -356,51 +362,51 @@ bool TCustomDBGridVd::StartRectSelection(const TDataPressVd& Press) {
     } else if (clearSelection) {
       selection->Clear();
     }
-    SetDBGridVdState(dgsRectSelecting);
+    G.SetDBGridVdState(dgsRectSelecting);
   }
   return true;
 }
 
-bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
+bool TCustomDBGridVd::TMouseStepsVd::StartRecordSelection(const TDataPressVd& Press) {
   const bool rowSelect = Press.GridOptions.Contains(dgRowSelect);
   const bool clearSelection = Press.GridOptionsVd.Contains(dghClearSelection);
-  const bool rowCheckboxes = IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
-  const bool rectAllowed = IsSelectionAllowed(gstRectangle);
-  if (!IsSelectionAllowed(gstRecordBookmarks) ||
+  const bool rowCheckboxes = G.IndicatorOptions().Contains(gioShowRowselCheckboxesVd);
+  const bool rectAllowed = G.IsSelectionAllowed(gstRectangle);
+  if (!G.IsSelectionAllowed(gstRecordBookmarks) ||
       !((rowSelect && !rowCheckboxes) || Press.IndicatorPress || (!rectAllowed && !rowCheckboxes)))
     return true;
-  TBookmarkListVd* rows = SelectedRows();
-  FMouse->Selecting = false;
-  if (Press.Shift && Press.Cell.Y != Row()) {
-    FMouse->Selecting = true;
-    FMouse->AntiSelection = true;
-    SelectionMoveBy(true, Press.Cell.Y - Row(), true);
+  TBookmarkListVd* rows = G.SelectedRows();
+  G.FMouse->Selecting = false;
+  if (Press.Shift && Press.Cell.Y != G.Row()) {
+    G.FMouse->Selecting = true;
+    G.FMouse->AntiSelection = true;
+    G.SelectionMoveBy(true, Press.Cell.Y - G.Row(), true);
   } else if (Press.Button == ui::mbLeft && (Press.Ctrl || !clearSelection || rowCheckboxes)) {
     rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
   } else if (Press.Button == ui::mbLeft) {
-    TDBGridVdSelection* selection = SelectionVd();
+    TDBGridVdSelection* selection = G.SelectionVd();
     selection->BeginUpdate();
     rtl::ScopeExit endSelection([selection] { selection->EndUpdate(); });
     if (clearSelection) selection->Clear();
     rows->SetCurrentRowSelected(true);
   }
   if (!rowSelect && rectAllowed && !Press.IndicatorPress) return true;
-  if (!MouseCapture()) return false;
-  SetIndicatorPressed(true);
-  SetTracking(true);
-  FMouse->Selecting = true;
-  FMouse->SelectionAnchor = Press.DataSet->Bookmark();
-  FMouse->SelectionAnchorSelected = !rows->CurrentRowSelected();
-  FMouse->AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
-  SetDBGridVdState(dgsRowSelecting);
+  if (!G.MouseCapture()) return false;
+  G.SetIndicatorPressed(true);
+  G.SetTracking(true);
+  G.FMouse->Selecting = true;
+  G.FMouse->SelectionAnchor = Press.DataSet->Bookmark();
+  G.FMouse->SelectionAnchorSelected = !rows->CurrentRowSelected();
+  G.FMouse->AntiSelection = Press.Ctrl || !clearSelection || rowCheckboxes;
+  G.SetDBGridVdState(dgsRowSelecting);
   return true;
 }
 
 void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                                       const TGridCoord& Cell, bool SearchEditorModeAtPress, bool WasCurrent) {
   gfx::TPoint in;
-  TInCellPlaceBoxVd* child =
-      InCellPlaceBoxAt(Cell, X, Y, RowPanelActive() ? RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
+  TInCellPlaceBoxVd* child = InCellPlaceBoxAt(
+      Cell, X, Y, RowPanelActive() ? TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
   auto* control = child != nullptr ? dynamic_cast<IInCellControlVd*>(child->Control()) : nullptr;
   if (control != nullptr) {
     if (control->InCellMouseDownOpensEditor()) {

@@ -15,6 +15,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -75,118 +76,120 @@ void TCustomDBGridVd::MouseMove(ui::TShiftState Shift, int X, int Y) {
     if (!Dragging()) BeginDrag(true);
     return;
   }
-  if (RowPanelActive() && RowPanelColumnMoveStep(Shift, X, Y)) return;
+  TMouseStepsVd steps(*this);
+  if (RowPanelActive() && steps.RowPanelColumnMoveStep(Shift, X, Y)) return;
   const TDBGridVdState state = DBGridVdState();
-  if (Tracking() && PressedCol() != -1) TitleTrackingMove(state, X, Y);
-  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) SelectionTrackingMove(Shift, X, Y);
-  DBGridStateMove(Shift, X, Y);
-  if (GridState() == gsColSizingVd && TracedColSizing()) {
+  if (Tracking() && PressedCol() != -1) steps.TitleTrackingMove(state, X, Y);
+  if (IndicatorPressed() || DataTracking() || state == dgsRectSelecting) steps.SelectionTrackingMove(Shift, X, Y);
+  steps.DBGridStateMove(Shift, X, Y);
+  if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
     TracedColSizingMove(X);
     return;
   }
-  if (GridState() == gsColMovingVd && !RowPanelActive()) ColumnMovingMove(Shift, X, Y);
+  if (GridState() == gsColMovingVd && !RowPanelActive()) steps.ColumnMovingMove(Shift, X, Y);
   TCustomDBAxisGridVd::MouseMove(Shift, X, Y);
 }
 
-bool TCustomDBGridVd::RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y) {
-  const bool designing = Designing();
-  const bool captured = designing ? FMouse->DSMouseCapture : MouseCapture();
-  if (GridState() == gsColMovingVd && captured) {
-    RowPanelColumnMoving(Shift, X, Y);
+bool TCustomDBGridVd::TMouseStepsVd::RowPanelColumnMoveStep(ui::TShiftState Shift, int X, int Y) {
+  const bool designing = G.Designing();
+  const bool captured = designing ? G.FMouse->DSMouseCapture : G.MouseCapture();
+  if (G.GridState() == gsColMovingVd && captured) {
+    G.RowPanelColumnMoving(Shift, X, Y);
     return true;
   }
-  if (Options().Contains(dgTitles) && PressedCell().Y == 0 && PressedDataCol() >= 0 && captured &&
-      (designing || OptionsVd().Contains(dghColumnMove)) && GridState() == gsNormalVd && DBGridVdState() == dgsNormal &&
-      BeyondClick(FMouse->DownMousePos, X, Y)) {
-    StartRowPanelColumnMoving(Shift, X, Y, PressedDataCol());
+  if (G.Options().Contains(dgTitles) && G.PressedCell().Y == 0 && G.PressedDataCol() >= 0 && captured &&
+      (designing || G.OptionsVd().Contains(dghColumnMove)) && G.GridState() == gsNormalVd &&
+      G.DBGridVdState() == dgsNormal && BeyondClick(G.FMouse->DownMousePos, X, Y)) {
+    G.StartRowPanelColumnMoving(Shift, X, Y, G.PressedDataCol());
     return true;
   }
   return false;
 }
 
-void TCustomDBGridVd::TitleTrackingMove(TDBGridVdState State, int X, int Y) {
-  TrackTitleButton(X, Y);
-  if (State == dgsTitleDown || State == dgsTitleFilterButtonDown || !BeyondClick(FMouse->DownMousePos, X, Y) ||
-      !OptionsVd().Contains(dghColumnMove))
+void TCustomDBGridVd::TMouseStepsVd::TitleTrackingMove(TDBGridVdState State, int X, int Y) {
+  G.TrackTitleButton(X, Y);
+  if (State == dgsTitleDown || State == dgsTitleFilterButtonDown || !BeyondClick(G.FMouse->DownMousePos, X, Y) ||
+      !G.OptionsVd().Contains(dghColumnMove))
     return;
   // The column moved, should the move reach the group panel.
-  const rtl::Integer pressedDataCol = PressedDataCol();
-  SetGroupPanelMovingColumn(
-      pressedDataCol >= 0 && pressedDataCol < Columns()->Count() ? Columns()->Columns(pressedDataCol) : nullptr);
-  EndMouseTracking();
-  if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
-  Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
+  const rtl::Integer pressedDataCol = G.PressedDataCol();
+  G.SetGroupPanelMovingColumn(
+      pressedDataCol >= 0 && pressedDataCol < G.Columns()->Count() ? G.Columns()->Columns(pressedDataCol) : nullptr);
+  G.EndMouseTracking();
+  if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
+  G.Canvas()->Pen()->SetColor(gfx::RGB(192, 192, 192));
   // The press replayed where it was made starts the base grid's column moving.
-  ui::TShiftState shift = FMouse->StartShiftState;
+  ui::TShiftState shift = G.FMouse->StartShiftState;
   shift.Exclude(ui::ssDouble);
-  TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, FMouse->DownMousePos.X, FMouse->DownMousePos.Y);
+  G.TCustomDBAxisGridVd::MouseDown(ui::mbLeft, shift, G.FMouse->DownMousePos.X, G.FMouse->DownMousePos.Y);
 }
 
-void TCustomDBGridVd::SelectionTrackingMove(ui::TShiftState Shift, int X, int Y) {
-  const gfx::TPoint p = ClampToGridCells(this, X, Y);
-  const TGridCoord cell = MouseCoord(p.X, p.Y);
-  const gfx::TRect data = DataRect();
-  const bool moved = FMouse->DownMousePos != gfx::TPoint{X, Y};
+void TCustomDBGridVd::TMouseStepsVd::SelectionTrackingMove(ui::TShiftState Shift, int X, int Y) {
+  const gfx::TPoint p = ClampToGridCells(&G, X, Y);
+  const TGridCoord cell = G.MouseCoord(p.X, p.Y);
+  const gfx::TRect data = G.DataRect();
+  const bool moved = G.FMouse->DownMousePos != gfx::TPoint{X, Y};
   const bool left = Shift.Contains(ui::ssLeft);
-  if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= TopDataOffset() && cell.Y != Row())
-    SelectionMoveBy(left && moved, cell.Y - Row(), DBGridVdState() != dgsRectSelecting);
-  if (DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= IndicatorOffset() && cell.X != Col())
-    SelectDataColumn(GridColToDataCol(cell.X), cell.X > Col() ? 1 : -1, left && IsSelectionAllowed(gstRectangle));
-  if (DBGridVdState() == dgsRectSelecting && DataLink()->Active())
-    SelectionVd()->Rect()->Select(SelectedIndex(), DataLink()->DataSet()->Bookmark(), true);
-  FMouse->DownMousePos = {X, Y};
-  FMouse->MouseShift = Shift;
-  SelectionAutoScroll();
+  if (p.Y >= data.Top && p.Y < data.Bottom && cell.Y >= G.TopDataOffset() && cell.Y != G.Row())
+    G.SelectionMoveBy(left && moved, cell.Y - G.Row(), G.DBGridVdState() != dgsRectSelecting);
+  if (G.DataTracking() && p.X >= data.Left && p.X < data.Right && cell.X >= G.IndicatorOffset() && cell.X != G.Col())
+    G.SelectDataColumn(G.GridColToDataCol(cell.X), cell.X > G.Col() ? 1 : -1,
+                       left && G.IsSelectionAllowed(gstRectangle));
+  if (G.DBGridVdState() == dgsRectSelecting && G.DataLink()->Active())
+    G.SelectionVd()->Rect()->Select(G.SelectedIndex(), G.DataLink()->DataSet()->Bookmark(), true);
+  G.FMouse->DownMousePos = {X, Y};
+  G.FMouse->MouseShift = Shift;
+  G.SelectionAutoScroll();
 }
 
-void TCustomDBGridVd::DBGridStateMove(ui::TShiftState Shift, int X, int Y) {
-  switch (DBGridVdState()) {
+void TCustomDBGridVd::TMouseStepsVd::DBGridStateMove(ui::TShiftState Shift, int X, int Y) {
+  switch (G.DBGridVdState()) {
     case dgsColSelecting:
-      ColumnSelectingMove(this, X, Y);
+      ColumnSelectingMove(&G, X, Y);
       break;
     case dgsGroupPanelTitleMoving:
-      GroupPanelMoving(Shift, X, Y);
+      G.GroupPanelMoving(Shift, X, Y);
       break;
     case dgsGroupPanelTitleDown:
       GroupPanelTitleDownMove(Shift, X, Y);
       break;
     case dgsRowMoving:
-      RowMoving(Y, MouseCoord(X, Y).Y, gfx::TPoint{X, Y}, false, VertAxis());
+      G.RowMoving(Y, G.MouseCoord(X, Y).Y, gfx::TPoint{X, Y}, false, G.VertAxis());
       break;
     default:
       break;
   }
 }
 
-void TCustomDBGridVd::GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y) {
-  TrackTitleButton(X, Y);
-  if (!BeyondClick(FMouse->DownMousePos, X, Y)) return;
+void TCustomDBGridVd::TMouseStepsVd::GroupPanelTitleDownMove(ui::TShiftState Shift, int X, int Y) {
+  G.TrackTitleButton(X, Y);
+  if (!BeyondClick(G.FMouse->DownMousePos, X, Y)) return;
   // The pressed box starts to move instead.
-  const rtl::Integer pressedLevel = PressedDataGroupLevelIdx();
-  EndMouseTracking();
-  if (IsControlStyle(ui::csCaptureMouse)) SetMouseCapture(true);
-  SetGroupDataMovingIndex(-1);
-  if (TDBGridVdDataGroupsVd* groups = DataGrouping())
+  const rtl::Integer pressedLevel = G.PressedDataGroupLevelIdx();
+  G.EndMouseTracking();
+  if (G.IsControlStyle(ui::csCaptureMouse)) G.SetMouseCapture(true);
+  G.SetGroupDataMovingIndex(-1);
+  if (TDBGridVdDataGroupsVd* groups = G.DataGrouping())
     for (rtl::Integer i = 0; i < groups->ActiveGroupLevelsCount(); ++i)
-      if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) SetGroupDataMovingIndex(i);
-  if (GroupDataMovingIndex() >= 0) StartGroupPanelMoving(Shift, X, Y);
+      if (groups->GetActiveGroupLevels(i)->Index() == pressedLevel) G.SetGroupDataMovingIndex(i);
+  if (G.GroupDataMovingIndex() >= 0) G.StartGroupPanelMoving(Shift, X, Y);
 }
 
 // A column title dragged into the group panel (or just below it, over the search panel's
 // capture strip) becomes a drag over the panel; elsewhere the floating title follows.
-void TCustomDBGridVd::ColumnMovingMove(ui::TShiftState Shift, int X, int Y) {
+void TCustomDBGridVd::TMouseStepsVd::ColumnMovingMove(ui::TShiftState Shift, int X, int Y) {
   bool toBand = false;
   gfx::TRect top;
-  if (DataGrouping() != nullptr && DataGrouping()->GroupPanelVisible() &&
-      OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
-    top.Bottom += static_cast<int>(SearchPanel()->InGridVertCaptureSize());
+  if (G.DataGrouping() != nullptr && G.DataGrouping()->GroupPanelVisible() &&
+      G.OutBoundaryData()->GetOutBoundaryRect(top, cbtTopVd)) {
+    top.Bottom += static_cast<int>(G.SearchPanel()->InGridVertCaptureSize());
     toBand = gfx::PtInRect(top, gfx::TPoint{X, Y});
   }
   if (toBand) {
-    SetGroupDataMovingIndex(-1);
-    StartGroupPanelMoving(Shift, X, Y);
+    G.SetGroupDataMovingIndex(-1);
+    G.StartGroupPanelMoving(Shift, X, Y);
   } else {
-    DrawMove();
+    G.DrawMove();
   }
 }
 
@@ -207,6 +210,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
     area = GetCellAreaType(cell.X, cell.Y, areaRow, areaCol);
   }
   const bool dataArea = valid && area.HorzType == hctDataVd && area.VertType == vctDataVd;
+  TMouseStepsVd steps(*this);
 
   if (RowPanelActive()) {
     if (GridState() == gsRowSizingVd || GridState() == gsColSizingVd) {
@@ -233,7 +237,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
       SelectedRows()->SetCurrentRowSelected(!SelectedRows()->CurrentRowSelected());
     else if (OptionsVd().Contains(dghClearSelection))
       SelectionVd()->Clear();
-  } else if (GridState() == gsColSizingVd && TracedColSizing()) {
+  } else if (GridState() == gsColSizingVd && steps.TracedColSizing()) {
     TracedColSizingEnd();
     return;
   }
@@ -243,7 +247,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   FMouse->Selecting = false;
   if (CursorShownIsRowSizing()) SetDefaultRowChanged(true);
 
-  if (Tracking() && PressedCol() != -1) TitleClickRelease(Shift, X, Y);
+  if (Tracking() && PressedCol() != -1) steps.TitleClickRelease(Shift, X, Y);
 
   if (state == dgsGroupPanelTitleDown) GroupPanelTitleClickRelease();
   EndMouseTracking();
@@ -259,7 +263,7 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   if (MouseDownInCellPlaceBox() != nullptr)
     InCellMouseUp(Button, Shift, X, Y, cell, area);
   else
-    CellClickRelease(Button, X, Y, cell, area);
+    steps.CellClickRelease(Button, X, Y, cell, area);
 
   SetDefaultRowChanged(false);
   if (RowPanelActive()) {
@@ -275,25 +279,25 @@ void TCustomDBGridVd::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, in
   }
 }
 
-void TCustomDBGridVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {
-  const TGridCoord cell = MouseCoord(X, Y);
-  const rtl::Integer pressedCol = PressedCol();
-  const bool click = gfx::PtInRect(ClientRect(), gfx::TPoint{X, Y}) && cell.Y == 0 && cell.X == pressedCol &&
+void TCustomDBGridVd::TMouseStepsVd::TitleClickRelease(ui::TShiftState Shift, int X, int Y) {
+  const TGridCoord cell = G.MouseCoord(X, Y);
+  const rtl::Integer pressedCol = G.PressedCol();
+  const bool click = gfx::PtInRect(G.ClientRect(), gfx::TPoint{X, Y}) && cell.Y == 0 && cell.X == pressedCol &&
                      PressOnLeafTitle(cell.X, cell.Y, Y);
-  EndMouseTracking();
+  G.EndMouseTracking();
   if (!click) return;
-  const rtl::Integer dataCol = pressedCol - (HasIndicatorColumn() ? 1 : 0);
-  if (dataCol < 0 || dataCol >= Columns()->Count()) return;
-  TColumnVd* column = Columns()->Columns(dataCol);
-  TitleButtonClick(dataCol, column);
+  const rtl::Integer dataCol = pressedCol - (G.HasIndicatorColumn() ? 1 : 0);
+  if (dataCol < 0 || dataCol >= G.Columns()->Count()) return;
+  TColumnVd* column = G.Columns()->Columns(dataCol);
+  G.TitleButtonClick(dataCol, column);
   // Checked before the marking is noted: a column that cannot be sorted leaves no sorting
   // pending for Ctrl's release.
-  TDBGridVdCenter* centre = CenterOrDefault();
-  if (centre != nullptr && !centre->ColumnValueTypeIsComparable(this, column))
+  TDBGridVdCenter* centre = G.CenterOrDefault();
+  if (centre != nullptr && !centre->ColumnValueTypeIsComparable(&G, column))
     throw rtl::Exception(VoDidLanguageConsts()->SortingByThisColumnIsNotPossibleVd());
-  FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
-  if (OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(FMouse->SortMarking);
-  if (!FMouse->SortMarking) SortMarkingChanged();
+  G.FMouse->SortMarking = Shift.Contains(ui::ssCtrl);
+  if (G.OptionsVd().Contains(dghAutoSortMarking)) column->Title()->SetNextSortMarkerValue(G.FMouse->SortMarking);
+  if (!G.FMouse->SortMarking) G.SortMarkingChanged();
 }
 
 void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
@@ -304,7 +308,7 @@ void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shi
     // puts it outside the pressed control.
     rtl::Integer panelCol = -1;
     if (RowPanelActive()) {
-      panelCol = RowPanelDataColumnAt(X, Y, Cell.Y);
+      panelCol = TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, Cell.Y);
       if (panelCol < 0) panelCol = PressedDataCol();
     }
     gfx::TPoint in;
@@ -319,24 +323,24 @@ void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shi
   InvalidateCell(PressedCell().X, PressedCell().Y);
 }
 
-void TCustomDBGridVd::CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell,
-                                       const TCellAreaTypeVd& Area) {
+void TCustomDBGridVd::TMouseStepsVd::CellClickRelease(ui::TMouseButton Button, int X, int Y, const TGridCoord& Cell,
+                                                      const TCellAreaTypeVd& Area) {
   if (Button != ui::mbLeft || !MoveUpValidCell(Cell) || Area.HorzType != hctDataVd) return;
-  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
-  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+  const rtl::Integer dataCol = G.GridColToDataCol(Cell.X);
+  TColumnVd* column = dataCol >= 0 && dataCol < G.Columns()->Count() ? G.Columns()->Columns(dataCol) : nullptr;
   if (Area.VertType == vctTitleVd) {
-    if (column != nullptr) TitleClick(column);
+    if (column != nullptr) G.TitleClick(column);
     return;
   }
   if (Area.VertType != vctDataVd) return;
-  if (CellTreeElementMouseDown(X, Y, true)) return;
-  if (RowPanelActive()) {
-    const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
-    column = GetColumnInRowPanelAtPos(
-        gfx::TPoint{X - rect.Left + static_cast<int>(HorzAxis()->RolStartVisPos()), Y - rect.Top}, false);
+  if (G.CellTreeElementMouseDown(X, Y, true)) return;
+  if (G.RowPanelActive()) {
+    const gfx::TRect rect = G.CellRect(Cell.X, Cell.Y);
+    column = G.GetColumnInRowPanelAtPos(
+        gfx::TPoint{X - rect.Left + static_cast<int>(G.HorzAxis()->RolStartVisPos()), Y - rect.Top}, false);
   }
-  CellClick(column);
-  if (column != nullptr && IsMouseOverDataLink()) column->CellDataLinkClick();
+  G.CellClick(column);
+  if (column != nullptr && G.IsMouseOverDataLink()) column->CellDataLinkClick();
 }
 
 }  // namespace vd

@@ -9,6 +9,7 @@
 #include "grids/axis/grid_centre.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/filter/grid_filter.h"
@@ -102,21 +103,21 @@ void TCustomDBGridVd::DefaultCellMouseClick(const TGridCoord& Cell, ui::TMouseBu
 
 // --- The row panel.
 
-gfx::TPoint TCustomDBGridVd::RowPanelInCellPos(int X, int Y, rtl::Integer ARow) {
-  const gfx::TPoint origin = RowPanelCellOrigin(ARow);
-  return {(UseRightToLeftAlignment() ? ClientWidth() - X : X) - origin.X, Y - origin.Y};
+gfx::TPoint TCustomDBGridVd::TRowPanelHitVd::RowPanelInCellPos(int X, int Y, rtl::Integer ARow) {
+  const gfx::TPoint origin = G.RowPanelCellOrigin(ARow);
+  return {(G.UseRightToLeftAlignment() ? G.ClientWidth() - X : X) - origin.X, Y - origin.Y};
 }
 
 TColumnVd* TCustomDBGridVd::RowPanelColumnAt(int X, int Y, rtl::Integer ARow, bool IsTitleTypeCell) {
-  gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
+  gfx::TPoint pos = TRowPanelHitVd(*this).RowPanelInCellPos(X, Y, ARow);
   // The panel's hit test mirrors the point within the master cell itself.
   if (UseRightToLeftAlignment()) pos.X = GridMasterCellWidth() - pos.X;
   return GetColumnInRowPanelAtPos(pos, IsTitleTypeCell);
 }
 
-rtl::Integer TCustomDBGridVd::RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow) {
+rtl::Integer TCustomDBGridVd::TRowPanelHitVd::RowPanelDataColumnAt(int X, int Y, rtl::Integer ARow) {
   const gfx::TPoint pos = RowPanelInCellPos(X, Y, ARow);
-  TDBGridColumnsVd* columns = Columns();
+  TDBGridColumnsVd* columns = G.Columns();
   for (rtl::Integer i = 0; i < columns->Count(); ++i) {
     const TColumnVdInRowPanelPlacement& p = columns->Columns(i)->RowPlacement();
     const gfx::TRect r{p.DataCellLeft, p.Top, p.DataCellLeft + p.DataCellWidth, p.Top + p.Height};
@@ -165,7 +166,7 @@ void TCustomDBGridVd::RowPanelTitleMouseDown(ui::TMouseButton Button, ui::TShift
 void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                                             bool SearchEditorModeAtPress) {
   const TGridCoord cell = MouseCoord(X, Y);
-  const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
+  const rtl::Integer dataCol = TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, cell.Y);
   const bool wasCurrent = cell == CurCell() && dataCol == SelectedIndex();
   if (DataLink()->Active()) DataLink()->UpdateRecord();
   HideEditor();
@@ -201,7 +202,7 @@ void TCustomDBGridVd::RowPanelDataMouseDown(ui::TMouseButton Button, ui::TShiftS
 
 void TCustomDBGridVd::RowPanelMouseUp(ui::TMouseButton, ui::TShiftState Shift, int X, int Y) {
   if (GridState() == gsRowSizingVd || GridState() == gsColSizingVd) {
-    RowPanelSizingMouseUp(Shift, X, Y);
+    TMouseStepsVd(*this).RowPanelSizingMouseUp(Shift, X, Y);
     return;
   }
   if (!Tracking() || PressedCol() == -1) return;
@@ -226,7 +227,7 @@ void TCustomDBGridVd::RowPanelDataMouseUp(ui::TMouseButton Button, ui::TShiftSta
   if (RowDetailPanel()->Active() && IsRowDetailSignAtPos(Button, Shift, X, Y)) return;
   const TGridCoord cell = MouseCoord(X, Y);
   if (cell != PressedCell() || cell.Y < TopDataOffset() || cell.Y >= RowCount()) return;
-  const rtl::Integer dataCol = RowPanelDataColumnAt(X, Y, cell.Y);
+  const rtl::Integer dataCol = TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, cell.Y);
   if (dataCol < 0 || dataCol != PressedDataCol() || FMouse->CellTreeElementMouseDown) return;
   TColumnVd* column = Columns()->Columns(dataCol);
   if (!IsValueStepBar(column) || column->DblClickNextVal() || Shift.Contains(ui::ssDouble) || !column->CanModify(false))
@@ -256,24 +257,24 @@ gfx::TRect TCustomDBGridVd::GroupRowRect(rtl::Integer ACol, rtl::Integer ARow) {
 
 // A press on a filter cell opens the editor there; a left press then goes on to the editor
 // itself, so the caret lands where the mouse pressed. Any other press is the grid's own.
-bool TCustomDBGridVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
-  if (Designing() || !STFilter()->Visible() || STFilter()->Location() != stflUnderTitleFilterVd) return false;
+bool TCustomDBGridVd::TMouseStepsVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
+  if (G.Designing() || !G.STFilter()->Visible() || G.STFilter()->Location() != stflUnderTitleFilterVd) return false;
   const gfx::TPoint point = win::LParamToPoint(Message.LParam);
-  const TGridCoord cell = MouseCoord(point.X, point.Y);
-  if (!IsFilterRow(cell.Y) || cell.X < IndicatorOffset()) return false;
-  rtl::Integer dataCol = GridColToDataCol(cell.X);
-  if (RowPanelActive()) {
+  const TGridCoord cell = G.MouseCoord(point.X, point.Y);
+  if (!G.IsFilterRow(cell.Y) || cell.X < G.IndicatorOffset()) return false;
+  rtl::Integer dataCol = G.GridColToDataCol(cell.X);
+  if (G.RowPanelActive()) {
     // In a row panel the sub-cell under the point is the column; where none lies the press
     // is the grid's.
     if (!Left) return false;
-    TColumnVd* column = RowPanelColumnAt(point.X, point.Y, cell.Y, true);
+    TColumnVd* column = G.RowPanelColumnAt(point.X, point.Y, cell.Y, true);
     if (column == nullptr) return false;
     dataCol = column->Index();
   }
-  if (!ColumnHasFilterCell(dataCol)) return false;
-  if (SelectionVd() != nullptr) SelectionVd()->Clear();
-  StartFilterEdit(dataCol);
-  TInplaceFilterEditVd* edit = FilterEdit();
+  if (!G.ColumnHasFilterCell(dataCol)) return false;
+  if (G.SelectionVd() != nullptr) G.SelectionVd()->Clear();
+  G.StartFilterEdit(dataCol);
+  TInplaceFilterEditVd* edit = G.FilterEdit();
   if (Left && edit != nullptr && edit->Visible() && edit->HandleAllocated()) {
     gfx::TPoint inEdit{point.X - edit->Left(), point.Y - edit->Top()};
     ui::TControl* target = edit->ControlAtPos(inEdit, false, true);
@@ -291,7 +292,7 @@ bool TCustomDBGridVd::FilterRowMouseDown(ui::TMessage& Message, bool Left) {
 
 bool TCustomDBGridVd::PressTakenByPart(ui::TMessage& Message, ui::TMouseButton Button) {
   if (Button == ui::mbMiddle) return false;
-  return FilterRowMouseDown(Message, Button == ui::mbLeft);
+  return TMouseStepsVd(*this).FilterRowMouseDown(Message, Button == ui::mbLeft);
 }
 
 }  // namespace vd

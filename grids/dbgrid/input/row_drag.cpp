@@ -28,18 +28,36 @@ constexpr rtl::Integer kTreeLevelWidth = 18;
 
 }  // namespace
 
-rtl::Integer TCustomDBGridVd::FirstVisibleDataGridCol() const {
-  const TDBGridColumnsVd* columns = Columns();
+// What the row drag and the tree element ask of the grid beyond its operations.
+class TCustomDBGridVd::TRowDragStepsVd {
+ public:
+  explicit TRowDragStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+
+  // The grid column of the first visible data column; -1 when none shows.
+  [[nodiscard]] rtl::Integer FirstVisibleDataGridCol() const;
+  // The right end of the move line: the end of the scrolling area.
+  [[nodiscard]] rtl::Integer RowMoveMarkerRight() const;
+  // Makes the table's view record the dataset's current one.
+  void GotoViewRecNo(rtl::Integer ViewRecNo);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
+rtl::Integer TCustomDBGridVd::TRowDragStepsVd::FirstVisibleDataGridCol() const {
+  const TDBGridColumnsVd* columns = G.Columns();
   for (rtl::Integer i = 0; columns != nullptr && i < columns->Count(); ++i)
-    if (columns->Columns(i)->Visible()) return DataColToGridCol(i);
+    if (columns->Columns(i)->Visible()) return G.DataColToGridCol(i);
   return -1;
 }
 
-rtl::Integer TCustomDBGridVd::RowMoveMarkerRight() const { return HorzAxis()->RolInClientBoundary(); }
+rtl::Integer TCustomDBGridVd::TRowDragStepsVd::RowMoveMarkerRight() const {
+  return G.HorzAxis()->RolInClientBoundary();
+}
 
-void TCustomDBGridVd::GotoViewRecNo(rtl::Integer ViewRecNo) {
-  IMemTableVd* table = IntMemTable();
-  db::TDataSet* data = DataLink()->DataSet();
+void TCustomDBGridVd::TRowDragStepsVd::GotoViewRecNo(rtl::Integer ViewRecNo) {
+  IMemTableVd* table = G.IntMemTable();
+  db::TDataSet* data = G.DataLink()->DataSet();
   db::TBookmark target;
   {
     table->BeginRecordReading(ViewRecNo);
@@ -90,7 +108,7 @@ bool TCustomDBGridVd::StartRowMoving(int X, int Y, bool CheckOnly) {
   SetDBGridVdState(dgsRowMoving);
   Repaint();
   FRowDrag->LeftBounds = DropTreeLevelPos(FRowDrag->Dest, gfx::TPoint{X, Y}, FRowDrag->DestLevel);
-  ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
+  ShowRowMoveMarker(FRowDrag->LeftBounds, TRowDragStepsVd(*this).RowMoveMarkerRight());
   ResetTimer(60);
   SetTracking(true);
   return true;
@@ -105,7 +123,7 @@ rtl::Integer TCustomDBGridVd::DropTreeLevelPos(rtl::Integer ARow, const gfx::TPo
   if (table == nullptr || !table->IsTreeViewActive() || !DataLink()->Active()) return 0;
   const rtl::Integer count = InstantReadRecordCount();
   if (count <= 0) return 0;
-  const rtl::Integer firstCol = FirstVisibleDataGridCol();
+  const rtl::Integer firstCol = TRowDragStepsVd(*this).FirstVisibleDataGridCol();
   const rtl::Integer left = firstCol >= 0 ? MouseCellRect({firstCol, 0}).Left : 0;
   const rtl::Integer dataRow = std::clamp(ARow - TopDataOffset(), rtl::Integer{0}, count - 1);
   rtl::Integer own = 0;
@@ -157,6 +175,7 @@ void TCustomDBGridVd::HideRowMoveMarker() { GetGridMoveLine()->Hide(); }
 void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::TPoint& MousePt, bool,
                                 TGridAxisDataVd* Axis) {
   if (DBGridVdState() != dgsRowMoving || !DataLink()->Active()) return;
+  const TRowDragStepsVd steps(*this);
   rtl::Integer level = -1;
   rtl::Integer left = DropTreeLevelPos(ARow, MousePt, level);
   rtl::Integer row = ARow;
@@ -204,18 +223,18 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
     if (row == FRowDrag->Dest) return;
     db::TDataSet* data = DataLink()->DataSet();
     if (row > dataLast || Pos > clientBoundary) {
-      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, steps.RowMoveMarkerRight());
       // To the last buffered record, then one past it: the rows scroll by one.
       data->MoveBy(DataLink()->RecordCount() - 1 - DataLink()->ActiveRecord());
       data->MoveBy(1);
-      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, steps.RowMoveMarkerRight());
       row = dataTop + DataLink()->RecordCount() - 1;
       Repaint();
     } else if (row < dataTop) {
-      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, steps.RowMoveMarkerRight());
       data->MoveBy(-DataLink()->ActiveRecord());
       data->MoveBy(-1);
-      ShowRowMoveMarker(FRowDrag->LeftBounds, RowMoveMarkerRight());
+      ShowRowMoveMarker(FRowDrag->LeftBounds, steps.RowMoveMarkerRight());
       row = dataTop;
       Repaint();
     }
@@ -223,7 +242,7 @@ void TCustomDBGridVd::RowMoving(rtl::Integer Pos, rtl::Integer ARow, const gfx::
   }
   FRowDrag->Dest = row;
   FRowDrag->DestLevel = level;
-  ShowRowMoveMarker(left, RowMoveMarkerRight());
+  ShowRowMoveMarker(left, steps.RowMoveMarkerRight());
   FRowDrag->LeftBounds = left;
 }
 
@@ -293,7 +312,8 @@ bool TCustomDBGridVd::CellTreeElementMouseDown(int X, int Y, bool CheckOnly) {
   if (table == nullptr || !table->IsTreeViewActive() || !DataLink()->Active()) return false;
   if (DataGrouping() != nullptr && DataGrouping()->IsGroupingWorks()) return false;
   const TGridCoord cell = MouseCoord(X, Y);
-  if (cell.X < 0 || cell.X != FirstVisibleDataGridCol() || cell.Y < TopDataOffset() || cell.Y >= RowCount())
+  if (cell.X < 0 || cell.X != TRowDragStepsVd(*this).FirstVisibleDataGridCol() || cell.Y < TopDataOffset() ||
+      cell.Y >= RowCount())
     return false;
   const rtl::Integer dataRow = cell.Y - TopDataOffset();
   if (dataRow >= InstantReadRecordCount()) return false;
@@ -324,7 +344,7 @@ bool TCustomDBGridVd::CellTreeElementMouseDown(int X, int Y, bool CheckOnly) {
       if (PaintLocked() && FMouse->LockAutoShowCurCell)
         table->GotoPositionBookmark(position);
       else if (target >= 0 && target != table->GetCurrentViewRecNo())
-        GotoViewRecNo(target);
+        TRowDragStepsVd(*this).GotoViewRecNo(target);
     }
   }
   SafeSetTopRow(oldTop);
@@ -351,10 +371,6 @@ const TCustomDBGridVd::TMoveRecordsEvent& TCustomDBGridVd::OnMoveRecords() const
 
 void TCustomDBGridVd::SetOnMoveRecords(TMoveRecordsEvent Value) {
   FRowDrag->OnMoveRecords = std::move(Value);
-}
-
-rtl::Integer TCustomDBGridVd::MoveRowSour() const {
-  return FRowDrag->Sour;
 }
 
 rtl::Integer TCustomDBGridVd::MoveRowDest() const {

@@ -9,6 +9,7 @@
 
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "platform/gfx/pen_brush.h"
 #include "platform/rtl/numbers.h"
 
@@ -27,8 +28,9 @@ bool ShareLine(TColumnVd* A, TColumnVd* B) {
 
 }  // namespace
 
-bool TCustomDBGridVd::TracedColSizing() const {
-  return OptionsVd().Contains(dghTraceColSizing) && !RowPanelActive() && !ComponentState().Contains(rtl::csDesigning);
+bool TCustomDBGridVd::TMouseStepsVd::TracedColSizing() const {
+  return G.OptionsVd().Contains(dghTraceColSizing) && !G.RowPanelActive() &&
+         !G.ComponentState().Contains(rtl::csDesigning);
 }
 
 gfx::TPoint TCustomDBGridVd::RowPanelCellOrigin(rtl::Integer ARow) {
@@ -148,7 +150,7 @@ void TCustomDBGridVd::CalcRowPanelSizingState(int X, int Y, rtl::Integer& Ofs, r
 // --- The sizing line.
 
 void TCustomDBGridVd::DrawSizingLineByPen() {
-  if (GridState() == gsColSizingVd && TracedColSizing()) return;
+  if (GridState() == gsColSizingVd && TMouseStepsVd(*this).TracedColSizing()) return;
   TCustomDBAxisGridVd::DrawSizingLineByPen();
 }
 
@@ -227,22 +229,22 @@ void TCustomDBGridVd::TracedColSizingEnd() {
 
 // --- Row panel sizing.
 
-void TCustomDBGridVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y) {
-  const TGridStateVd state = GridState();
-  rtl::ScopeExit normal([this] { SetGridState(gsNormalVd); });
-  const rtl::Integer index = SizingIndex();
-  TDBGridColumnsVd* columns = Columns();
+void TCustomDBGridVd::TMouseStepsVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y) {
+  const TGridStateVd state = G.GridState();
+  rtl::ScopeExit normal([this] { G.SetGridState(gsNormalVd); });
+  const rtl::Integer index = G.SizingIndex();
+  TDBGridColumnsVd* columns = G.Columns();
   if (index < 0 || index >= columns->Count()) return;
   TColumnVd* sized = columns->Columns(index);
-  const bool alone = FMouse->StartShiftState.Contains(ui::ssShift);
+  const bool alone = G.FMouse->StartShiftState.Contains(ui::ssShift);
   // The line goes before anything moves under it.
-  DrawSizingLine();
+  G.DrawSizingLine();
   // The press was SizingOfs before the edge the column had: the drag is measured from there.
   const TColumnVdInRowPanelPlacement& placement = sized->RowPlacement();
-  const gfx::TPoint origin = RowPanelCellOrigin(0);
+  const gfx::TPoint origin = G.RowPanelCellOrigin(0);
   if (state == gsRowSizingVd) {
-    const rtl::Integer pressY = origin.Y + placement.Top + placement.Height - SizingOfs();
-    const double lineHeight = InRowPanelLineHeight();
+    const rtl::Integer pressY = origin.Y + placement.Top + placement.Height - G.SizingOfs();
+    const double lineHeight = G.InRowPanelLineHeight();
     const rtl::Integer lines = RoundLines((lineHeight * sized->InRowLineHeight() + Y - pressY) / lineHeight);
     if (lines <= 0) return;
     {
@@ -257,21 +259,21 @@ void TCustomDBGridVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y)
       }
       sized->SetInRowLineHeight(lines);
     }
-    if (HasIntMemTable()) UpdateAllDataRowHeights();
-    NotifyDesignerModified();
+    if (G.HasIntMemTable()) G.UpdateAllDataRowHeights();
+    G.NotifyDesignerModified();
     return;
   }
   if (state != gsColSizingVd) return;
   // Right to left, the sizing measured in mirrored positions.
-  const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
-  const rtl::Integer right = x + SizingOfs();
+  const int x = G.UseRightToLeftAlignment() ? G.ClientWidth() - X : X;
+  const rtl::Integer right = x + G.SizingOfs();
   rtl::Integer width = sized->Width() + right - (origin.X + placement.Left + placement.Width);
   if (!Shift.Contains(ui::ssCtrl)) {
     for (rtl::Integer i = 0; i < columns->Count(); ++i) {
       TColumnVd* column = columns->Columns(i);
       if (column == sized || !column->Visible()) continue;
       const TColumnVdInRowPanelPlacement& p = column->RowPlacement();
-      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + ColLineWidth();
+      const rtl::Integer edge = origin.X + p.Left + p.Width - 1 + G.ColLineWidth();
       if (std::abs(edge - right) < 4) {
         width += edge - right;
         break;
@@ -293,7 +295,7 @@ void TCustomDBGridVd::RowPanelSizingMouseUp(ui::TShiftState Shift, int X, int Y)
     }
     sized->SetWidth(width);
   }
-  NotifyDesignerModified();
+  G.NotifyDesignerModified();
 }
 
 void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
@@ -314,10 +316,6 @@ void TCustomDBGridVd::FitRowPanelColumnWidth(rtl::Integer DataCol) {
   // The edge counts the column's own line already: the column then ends where the next
   // one's line would, beside it. One more line's width would lay it over that column.
   column->SetWidth(limit - edge + column->Width());
-}
-
-ui::TShiftState TCustomDBGridVd::StartShiftState() const {
-  return FMouse->StartShiftState;
 }
 
 void TCustomDBGridVd::SetStartShiftState(ui::TShiftState Value) {

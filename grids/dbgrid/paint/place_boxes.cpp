@@ -12,6 +12,7 @@
 #include "grids/axis/place_boxes.h"
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
+#include "grids/dbgrid/input/mouse_steps.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 
 namespace vd {
@@ -144,7 +145,7 @@ TInCellPlaceBoxVd* TCustomDBGridVd::InCellPlaceBoxAt(const TGridCoord& Cell, int
     // A point no control holds: the control told of a release there sees it outside itself.
     InBox = {-1, -1};
     if (PanelCol < 0 || PanelCol >= Columns()->Count()) return nullptr;
-    InBox = RowPanelInCellPos(X, Y, Cell.Y);
+    InBox = TRowPanelHitVd(*this).RowPanelInCellPos(X, Y, Cell.Y);
     return ColumnPlaceBoxAt(Cell.X, Cell.Y, Columns()->Columns(PanelCol), InBox);
   }
   const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
