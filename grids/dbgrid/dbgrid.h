@@ -154,13 +154,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const;
 
  private:
-  // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
-  // at 255 - T, Over at T, then a repaint.
-  void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
-                              rtl::Integer Duration);
-  // The frames at positions 1 .. Duration - 1, spaced by the average time a frame took.
-  void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
-  void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
+  class TLoadingStatusStepsVd;
   struct TLoadingModeStateVd;
   std::unique_ptr<TLoadingModeStateVd> FLoadingMode;
 
@@ -2389,15 +2383,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
 
-  // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
-  // right edge of the last column that shows and the bottom edge of the last row. Answers
-  // whether it took the side over.
-  bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                             const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
-  // The lines of a grouped view's data cells over what the area rules decided: a group row
-  // reads as one band, and a group footer and the record before a group close their block.
-  void ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                               const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
+  // --- cell_borders.cpp: the grid's outer boundary and the group rows over the area rules.
+  class TCellBorderRulesVd;
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd;
