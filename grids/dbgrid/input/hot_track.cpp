@@ -172,7 +172,7 @@ gfx::TRect TCustomDBGridVd::RowselCheckboxRect(const TGridCoord& Cell) {
   // inner edge.
   // The box the painter drew: left of the row mark's area, which narrows beside record
   // numbers.
-  const rtl::Integer inset = IndicatorArrowAreaWidth();
+  const rtl::Integer inset = FParts->Indicator->ArrowAreaWidth();
   if (UseRightToLeftAlignment()) {
     box.Left = r.Left + inset;
     box.Right = box.Left + RowselCheckboxesWidth();

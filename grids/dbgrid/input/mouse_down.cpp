@@ -14,6 +14,7 @@
 #include "grids/dbgrid/columns/column_title.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -399,8 +400,8 @@ bool TCustomDBGridVd::StartRecordSelection(const TDataPressVd& Press) {
 void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                                       const TGridCoord& Cell, bool SearchEditorModeAtPress, bool WasCurrent) {
   gfx::TPoint in;
-  TInCellPlaceBoxVd* child =
-      InCellPlaceBoxAt(Cell, X, Y, RowPanelActive() ? RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
+  TInCellPlaceBoxVd* child = TPlaceBoxStepsVd(*this).InCellPlaceBoxAt(
+      Cell, X, Y, RowPanelActive() ? RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
   auto* control = child != nullptr ? dynamic_cast<IInCellControlVd*>(child->Control()) : nullptr;
   if (control != nullptr) {
     if (control->InCellMouseDownOpensEditor()) {
