@@ -154,13 +154,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   [[nodiscard]] gfx::TBitmap* LoadingModeBitmap() const;
 
  private:
-  // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
-  // at 255 - T, Over at T, then a repaint.
-  void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
-                              rtl::Integer Duration);
-  // The frames at positions 1 .. Duration - 1, spaced by the average time a frame took.
-  void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
-  void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
+  class TLoadingStatusStepsVd;
   struct TLoadingModeStateVd;
   std::unique_ptr<TLoadingModeStateVd> FLoadingMode;
 
@@ -822,8 +816,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // does. Text is not consulted.
   virtual bool HighlightGroupDataCellColor(rtl::Integer DataCol, rtl::Integer DataRow, const rtl::String& Text,
                                            TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont);
-  // Whether Node was painted already in this paint pass.
-  [[nodiscard]] bool GroupRowDrawn(TGroupDataTreeNodeVd* Node) const;
   [[nodiscard]] const TDBGridVdDataGroupGetGroupRowParamsEvent& OnDataGroupGetRowParams() const;
   void SetOnDataGroupGetRowParams(TDBGridVdDataGroupGetGroupRowParamsEvent Value);
   // --- group_navigation.cpp: while grouping works the current row is a node of the group
@@ -915,17 +907,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void DrawEmptySpace(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect) override;
   // The notice over an empty data area counts as a background: nothing under it is filled.
   bool IsBackgroundShowing() override;
-  // The space right of grid row ARow; False when the horizontal style leaves it to the
-  // plain ground.
-  bool DrawEmptySpaceOfRow(rtl::Integer ARow, const gfx::TRect& ARect);
-  void DrawEmptyTitleSpace(const gfx::TRect& ARect);
-  void DrawEmptyFooterSpace(rtl::Integer ARow, rtl::Integer FooterRow, gfx::TRect ARect);
-  // Read while DataRow is the current record: the selection colour follows a current or
-  // selected row under dgRowSelect.
-  void DrawEmptyDataRowSpace(rtl::Integer ARow, rtl::Integer DataRow, gfx::TRect ARect);
-  // The grid colour, or the odd or even row colour of the record being read.
-  gfx::TColor EmptyDataRowColor();
-  void DrawEmptySpaceOfColumn(rtl::Integer ACol, const gfx::TRect& ARect);
 
   // --- place_boxes.cpp: the in-cell boxes of the data cells (edit buttons, cell buttons and
   // the data area between them), laid out around the first column's indents and, in a row
@@ -986,12 +967,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A selected row's element runs on past the last column when the grid-wide empty space
   // carries the row to the right edge.
   void DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State, const gfx::TRect& ARect) override;
-  // The style element of a selection in State, as the selection style chooses it; False when
-  // the state draws none.
-  bool SelectionElementDetails(TGridDrawState State, gfx::TThemedElementDetails& Details);
-  // After an element drawn by a custom style, the canvas takes its font, pen and brush
-  // colours anew, so that the next drawing does not reuse what the style left selected.
-  void RefreshCanvasColors();
 
   // --- layout.cpp: the grid's answer to every layout change: the indicator, frozen and
   // trailing columns, the row and text heights, the in-place button height, columns fitted to
@@ -1952,20 +1927,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- paint_cells.cpp: a paint starts with no super title drawn and no duplicate known, and
   // ends with the empty-data notice over the cells.
   void Paint() override;
-  // What a 3D cell's fill covers of ARect: the theme's title fill rectangle when the theme
-  // paints the cell, else the cell short of its raised edge, which a flat look (MoveInOnly)
-  // draws on the left and top sides alone.
-  [[nodiscard]] gfx::TRect Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly);
   // The column's content is drawn as the axis grid draws a bar's, with these steps its own.
   void DrawDataCellUnderlay(const TGridCoord& Cell, TAxisBarVd* Bar, TAxisColCellParamsVd* Params,
                             gfx::TRect& R) override;
   [[nodiscard]] gfx::TRect DataCellCheckBoxRect(const gfx::TRect& R) override;
   void DataCellContentDrawn(TAxisBarVd* Bar, TBarKindDrawingVd Drawing, TAxisColCellParamsVd* Params,
                             const gfx::TRect& R, bool WordWrap) override;
-
-  // --- paint_indicator.cpp: the width of the row mark's area at the indicator's right edge,
-  // which the row-select check box stands left of.
-  [[nodiscard]] rtl::Integer IndicatorArrowAreaWidth();
 
   // --- paint_titles.cpp: filling the title record and drawing its parts.
   // The look of the title cell of DataCol; the title bands measure with it too, outside any
@@ -2106,26 +2073,8 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
   struct TGroupPaintStateVd;
   std::unique_ptr<TGroupPaintStateVd> FGroupPaint;
-  // The row band's left and right ends in client coordinates: from the first scrolling column
-  // (the frozen area's start with frozen columns) to the end of the last visible column.
-  [[nodiscard]] rtl::Integer GroupRowBandLeft();
-  [[nodiscard]] rtl::Integer GridColumnLeft(rtl::Integer ACol);
-  // The footer cell of column Column inside a group row.
-  void DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
-                              TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
-                              ui::TTextLayout Layout, rtl::Integer DY);
   // The steps of painting a group row, sharing the row's places and parameters.
-  struct TGroupRowPaintVd;
-  TGroupRowPaintVd GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping, TGroupDataTreeNodeVd* Node,
-                                   TGridDataGroupLevelVd* Level, const gfx::TRect& ARect);
-  // A level's colour; the window colour follows a custom style.
-  gfx::TColor GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level);
-  void PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol);
-  void PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow);
-  void ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow);
-  void PaintGroupRowGlyph(const TGroupRowPaintVd& G);
-  rtl::Integer PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow);
-  void PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer TextRight);
+  class TGroupRowPainterVd;
 
   // --- paint_footers.cpp: the group footer event, which the footer band and the group rows'
   struct TFooterPaintStateVd;
@@ -2241,15 +2190,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
                        bool SearchEditorModeAtPress, bool WasCurrent);
 
   // --- place_boxes.cpp: the box a press or a release of the mouse lands on.
-  // The box of data cell Cell under client point (X, Y), nil where none lies, and the point in
-  // the boxes' own space (InBox). In a row panel the point is measured in column PanelCol's
-  // data sub-cell, whose box holds that column's controls; PanelCol -1 finds no box.
-  TInCellPlaceBoxVd* InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol, gfx::TPoint& InBox);
-  // The box of Column's cell (ACol, ARow) under At, a point of the cell, turned into the boxes'
-  // own space on the way: the first visible column's boxes lie right of its indents, a row
-  // panel column's in its data sub-cell. The hover, the hints, a press and a release all find
-  // their box here, where the painter drew it.
-  TInCellPlaceBoxVd* ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column, gfx::TPoint& At);
+  class TPlaceBoxStepsVd;
 
   // --- mouse_move_up.cpp: the release on a data cell's control.
   void InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y, const TGridCoord& Cell,
@@ -2267,15 +2208,12 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TGroupNavStateVd;
   std::unique_ptr<TGroupNavStateVd> FGroupNav;
 
-  // --- cell_borders.cpp: the grid's outer boundary over a side the area rules decided: the
-  // right edge of the last column that shows and the bottom edge of the last row. Answers
-  // whether it took the side over.
-  bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                             const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
-  // The lines of a grouped view's data cells over what the area rules decided: a group row
-  // reads as one band, and a group footer and the record before a group close their block.
-  void ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                               const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
+  // --- cell_borders.cpp: the grid's outer boundary and the group rows over the area rules.
+  class TCellBorderRulesVd;
+
+  // --- empty_space.cpp: the steps of painting the space right of the last column, row by row,
+  // and below the last row, column by column.
+  class TEmptySpacePainterVd;
 
   // --- hot_track.cpp: the hot parts the painters read.
   struct THotTrackingStateVd;
@@ -2287,8 +2225,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<THighlightStateVd> FHighlight;
   // Grouping shows group rows between the records.
   [[nodiscard]] bool GroupingRowsShowing();
-  // The text the neighbouring row's cell shows, worked out as its painting would.
-  const rtl::String& NeighbourCellText(TColumnVd* Column);
 
   // --- dbgrid_part_host.cpp: the parts that paint areas of their own, and the one object that
   // answers their queries for the grid. The parts are only declared here, so the holder is
@@ -2301,36 +2237,11 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- paint_cells.cpp: the data cells' events, and the steps of a data cell's painting.
   struct TPaintCellsStateVd;
   std::unique_ptr<TPaintCellsStateVd> FPaintCells;
-  // The grid is its form's active control (or focused, without a form): the current row
-  // paints as focused.
-  bool IsFormActiveControl();
-  // No record shows in the data row: the link or the dataset is not there, or the row lies
-  // past the records read while the active record is one of them.
-  [[nodiscard]] bool IsBlankDataRow(rtl::Integer DataRow);
+  // The steps of a data cell's painting, and the steps the painting files share.
+  class TDataCellPainterVd;
+  class TPaintStepsVd;
   // The cell's colour from the odd and even row colours, else the style's column colour.
   gfx::TColor DataCellBackground(TColumnVd* Column);
-  // The record's cell once its record is current: parameters, events, owner and default
-  // drawing. ARect is the cell after the indents.
-  void DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
-                          gfx::TRect ARect, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
-  // The text the record's cell shows: a number the incremental search is typing into reads
-  // as it is edited, where the centre prefers it.
-  [[nodiscard]] rtl::String RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol);
-  // The parameter record of the record's cell in Cell (grid coordinates), filled and then
-  // handed to OnGetCellParams and the column.
-  void FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column, TGridDrawState AState,
-                                const TGridCoord& Cell, const gfx::TRect& ARect, const rtl::String& Text,
-                                gfx::TColor Background);
-  // The cell's 3D look, whether the theme paints it, and its text's insets.
-  void SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                        TGridDrawState AState, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
-  void DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TColCellParamsVd* Params);
-  // The in-cell boxes of the cell: each control paints itself, an empty box gets the content.
-  void DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
-                              const gfx::TRect& AreaRect, TColCellParamsVd* Params);
-  // The incremental-search highlight is due in this cell.
-  [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
-                                           TColCellParamsVd* Params);
 
   // --- keyboard.cpp: the character being handled, and the steps of a key down. Each step
   struct TKeysStateVd;

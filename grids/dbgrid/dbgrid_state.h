@@ -312,6 +312,8 @@ struct TCustomDBGridVd::THotTrackingStateVd {
 // out in, made at the first check; the painting's own record holds the cell being painted.
 struct TCustomDBGridVd::THighlightStateVd {
   rtl::Owned<TAxisColCellParamsVd> NeighbourCellParams;
+  // The text the neighbouring row's cell shows, worked out as Grid's painting would.
+  const rtl::String& NeighbourCellText(TCustomDBGridVd& Grid, TColumnVd* Column);
 };
 
 struct TCustomDBGridVd::TPartsVd {

@@ -47,6 +47,23 @@ rtl::Owned<gfx::TBitmap> WorkBitmap(rtl::Integer W, rtl::Integer H) {
 
 }  // namespace
 
+// The steps of a fade: the overlay drawn once, then the frames blended from the picture under
+// it to the picture over it.
+class TCustomDBGridVd::TLoadingStatusStepsVd {
+ public:
+  explicit TLoadingStatusStepsVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  void RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H);
+  // The frames at positions 1 .. Duration - 1, spaced by the average time a frame took.
+  void AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Duration);
+  // One frame of a fade at position Pos of Duration: B in the window colour, Under blended
+  // at 255 - T, Over at T, then a repaint.
+  void DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over, rtl::Integer Pos,
+                              rtl::Integer Duration);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
 void TCustomDBGridVd::StartLoadingStatus(const rtl::String& LoadingCaption, rtl::Integer RenderDuration,
                                          bool ShowCaption) {
   FLoadingMode->Text = LoadingCaption.empty() ? VoDidLanguageConsts()->GridLoadingModeTextVd() : LoadingCaption;
@@ -67,7 +84,8 @@ void TCustomDBGridVd::StartLoadingStatus(const rtl::String& LoadingCaption, rtl:
   const rtl::Integer h = ClientHeight();
   rtl::Owned<gfx::TBitmap> a = WorkBitmap(w, h);
   rtl::Owned<gfx::TBitmap> b = WorkBitmap(w, h);
-  RenderLoadingStatusOverlay(w, h);
+  TLoadingStatusStepsVd steps(*this);
+  steps.RenderLoadingStatusOverlay(w, h);
   gfx::HDC gridDC = Canvas()->Handle();
   FillBitmap(a.get(), gfx::clGray);
   Blend(a.get(), gridDC, w, h, 255);
@@ -76,7 +94,7 @@ void TCustomDBGridVd::StartLoadingStatus(const rtl::String& LoadingCaption, rtl:
     // Declared after the work bitmaps, so the overlay is referred to again before they go.
     rtl::ScopeExit back([this]() noexcept { FLoadingMode->Shown = FLoadingMode->Bitmap.get(); });
     FLoadingMode->Shown = b.get();
-    AnimateLoadingStatus(b.get(), a.get(), FLoadingMode->Bitmap.get(), duration);
+    steps.AnimateLoadingStatus(b.get(), a.get(), FLoadingMode->Bitmap.get(), duration);
   }
   FLoadingMode->Showing = true;
   Repaint();
@@ -106,43 +124,43 @@ void TCustomDBGridVd::FinishLoadingStatus(rtl::Integer RenderDuration) {
     }
     rtl::ScopeExit back([this]() noexcept { FLoadingMode->Shown = FLoadingMode->Bitmap.get(); });
     FLoadingMode->Shown = b.get();
-    AnimateLoadingStatus(b.get(), FLoadingMode->Bitmap.get(), a.get(), duration);
+    TLoadingStatusStepsVd(*this).AnimateLoadingStatus(b.get(), FLoadingMode->Bitmap.get(), a.get(), duration);
   }
   Repaint();
   UpdateScrollBars();
 }
 
-void TCustomDBGridVd::RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H) {
-  gfx::TBitmap* overlay = FLoadingMode->Bitmap.get();
+void TCustomDBGridVd::TLoadingStatusStepsVd::RenderLoadingStatusOverlay(rtl::Integer W, rtl::Integer H) {
+  gfx::TBitmap* overlay = G.FLoadingMode->Bitmap.get();
   overlay->SetSize(W, H);
   FillBitmap(overlay, gfx::clGray);
-  Blend(overlay, Canvas()->Handle(), W, H, kOverlayGridAlpha);
+  Blend(overlay, G.Canvas()->Handle(), W, H, kOverlayGridAlpha);
   gfx::TCanvas* canvas = overlay->Canvas();
-  canvas->SetFont(Font());
-  gfx::TSize extent = canvas->TextExtent(FLoadingMode->Text);
+  canvas->SetFont(G.Font());
+  gfx::TSize extent = canvas->TextExtent(G.FLoadingMode->Text);
   extent.cy += 2;
-  if (!FLoadingMode->ShowText) return;
+  if (!G.FLoadingMode->ShowText) return;
   gfx::TRect box{W / 2 - extent.cx / 2, H / 2 - extent.cy / 2, 0, 0};
   box.Right = box.Left + extent.cx;
   box.Bottom = box.Top + extent.cy;
   gfx::InflateRect(box, kCaptionBoxGrow, kCaptionBoxGrow);
   canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(Color());
+  canvas->Brush()->SetColor(G.Color());
   canvas->FillRect(box);
   gfx::TRect textRect = box;
   gfx::InflateRect(textRect, -kCaptionMargin, -kCaptionMargin);
   unsigned format = gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_NOCLIP;
-  if (UseRightToLeftReading()) format |= gfx::DT_RTLREADING;
+  if (G.UseRightToLeftReading()) format |= gfx::DT_RTLREADING;
   canvas->Brush()->SetStyle(gfx::bsClear);
-  gfx::DrawText(canvas->Handle(), FLoadingMode->Text, textRect, format);
+  gfx::DrawText(canvas->Handle(), G.FLoadingMode->Text, textRect, format);
   gfx::InflateRect(box, 1, 1);
   canvas->Brush()->SetStyle(gfx::bsSolid);
-  canvas->Brush()->SetColor(MixColorsVd(Font()->Color(), Color(), static_cast<rtl::Integer>(128)));
+  canvas->Brush()->SetColor(MixColorsVd(G.Font()->Color(), G.Color(), static_cast<rtl::Integer>(128)));
   canvas->FrameRect(box);
 }
 
-void TCustomDBGridVd::AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over,
-                                           rtl::Integer Duration) {
+void TCustomDBGridVd::TLoadingStatusStepsVd::AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under,
+                                                                  gfx::TBitmap* Over, rtl::Integer Duration) {
   const rtl::Cardinal start = GetTickCountVd();
   rtl::Integer pos = 1;
   rtl::Integer frames = 0;
@@ -156,15 +174,16 @@ void TCustomDBGridVd::AnimateLoadingStatus(gfx::TBitmap* B, gfx::TBitmap* Under,
   }
 }
 
-void TCustomDBGridVd::DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under, gfx::TBitmap* Over,
-                                             rtl::Integer Pos, rtl::Integer Duration) {
+void TCustomDBGridVd::TLoadingStatusStepsVd::DrawLoadingStatusFrame(gfx::TBitmap* B, gfx::TBitmap* Under,
+                                                                    gfx::TBitmap* Over, rtl::Integer Pos,
+                                                                    rtl::Integer Duration) {
   const auto t = static_cast<rtl::Integer>(rtl::Round(static_cast<rtl::Extended>(Pos) * 255 / Duration));
   const rtl::Integer w = B->Width();
   const rtl::Integer h = B->Height();
   FillBitmap(B, gfx::StyleServices()->GetSystemColor(gfx::clWindow));
   Blend(B, Under->Canvas()->Handle(), w, h, 255 - t);
   Blend(B, Over->Canvas()->Handle(), w, h, t);
-  Repaint();
+  G.Repaint();
 }
 
 bool TCustomDBGridVd::ShowingLoadingMode() const {

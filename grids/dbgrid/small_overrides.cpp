@@ -10,6 +10,7 @@
 #include "grids/dbgrid/filter/filter_edit.h"
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/search/search_panel_control.h"
 #include "platform/gfx/style.h"
 
@@ -74,10 +75,11 @@ void TCustomDBGridVd::AxisBarLookupDataChanged(TAxisBarVd* Bar) {
   Invalidate();
 }
 
-bool TCustomDBGridVd::SelectionElementDetails(TGridDrawState State, gfx::TThemedElementDetails& Details) {
-  const bool focused = Focused();
+bool TCustomDBGridVd::TPaintStepsVd::SelectionElementDetails(TGridDrawState State,
+                                                             gfx::TThemedElementDetails& Details) {
+  const bool focused = G.Focused();
   const bool selOrFocus = State.Contains(gdSelected) || State.Contains(gdFocused);
-  switch (SelectionDrawParams()->GetActualSelectionStyle()) {
+  switch (G.SelectionDrawParams()->GetActualSelectionStyle()) {
     case gsdsListViewThemedVd:
       if (selOrFocus && focused) {
         Details = gfx::TCustomStyleServices::GetElementDetails(gfx::tlGroupHeaderCloseSelected);
@@ -99,8 +101,9 @@ bool TCustomDBGridVd::SelectionElementDetails(TGridDrawState State, gfx::TThemed
 
 void TCustomDBGridVd::DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, TGridDrawState State,
                                           const gfx::TRect& ARect) {
+  TPaintStepsVd steps(*this);
   gfx::TThemedElementDetails details;
-  if (!SelectionElementDetails(State, details)) return;
+  if (!steps.SelectionElementDetails(State, details)) return;
   gfx::TRect r = ARect;
   gfx::TRect clip = ARect;
   if (TCustomGridVd::Options().Contains(goRowSelectVd)) {
@@ -110,13 +113,13 @@ void TCustomDBGridVd::DrawThemedSelection(rtl::Integer ACol, rtl::Integer ARow, 
     if (IsCellBorderVisible(ACol, ARow, cbtRightVd)) ++clip.Right;
   }
   gfx::StyleServices()->DrawElement(Canvas()->Handle(), details, r, &clip);
-  if (IsCustomStyleActive()) RefreshCanvasColors();
+  if (IsCustomStyleActive()) steps.RefreshCanvasColors();
 }
 
 // Each colour is set to black and back: the canvas then selects its objects anew even where
 // the colour did not change.
-void TCustomDBGridVd::RefreshCanvasColors() {
-  gfx::TCanvas* canvas = Canvas();
+void TCustomDBGridVd::TPaintStepsVd::RefreshCanvasColors() {
+  gfx::TCanvas* canvas = G.Canvas();
   const gfx::TColor font = canvas->Font()->Color();
   const gfx::TColor pen = canvas->Pen()->Color();
   const gfx::TColor brush = canvas->Brush()->Color();

@@ -18,6 +18,7 @@
 #include "grids/dbgrid/grid_params.h"
 #include "grids/dbgrid/grid_settings.h"
 #include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/style.h"
 #include "platform/rtl/scope.h"
@@ -70,59 +71,9 @@ TGridDataGroupFooterColumnItemVd* ItemOfColumn(TGridDataGroupFooterVd* Footer, T
   return index >= 0 ? Footer->ColumnItems()->Items(index) : nullptr;
 }
 
-}  // namespace
-
-// --- Geometry.
-
-rtl::Integer TCustomDBGridVd::GridColumnLeft(rtl::Integer ACol) {
-  TGridAxisDataVd* axis = HorzAxis();
-  if (ACol < FixedColCount()) return axis->GridClientStart() + axis->GetFixedCelPos(ACol);
-  const rtl::Int64 left =
-      axis->FixedBoundary() - axis->RolStartVisPos() + GetColsWidth(FixedColCount(), ACol - FixedColCount());
-  return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(left, -kCoordLimit, kCoordLimit));
-}
-
-rtl::Integer TCustomDBGridVd::GroupRowBandLeft() {
-  return GridColumnLeft(FrozenCols() > 0 ? IndicatorOffset() : FixedColCount());
-}
-
-bool TCustomDBGridVd::GroupRowDrawn(TGroupDataTreeNodeVd* Node) const {
-  return FGroupingState->DrawnGroupList->IndexOf(Node) >= 0;
-}
-
-// --- Selection.
-
-bool TCustomDBGridVd::HighlightGroupDataCellColor(rtl::Integer, rtl::Integer DataRow, const rtl::String&,
-                                                  TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont) {
-  bool highlightFocus = Focused() && OptionsVd().Contains(dghHighlightFocus);
-  const bool currentRow = DataRow + TopDataOffset() == Row();
-  if (currentRow) {
-    highlightFocus = true;
-    State.Include(gdSelected);
-  }
-  const bool alwaysShow = Options().Contains(dgAlwaysShowSelection);
-  if (!(State.Contains(gdSelected) || currentRow) || !(alwaysShow || highlightFocus) || UpdateLock() != 0) return false;
-  TDBGridVdStyle* style = Style();
-  const bool custom = IsCustomStyleActive();
-  if (IsSelectionActive()) {
-    const bool styleDrawn = IsThemedSelectionStyle(State);
-    if (!styleDrawn) AColor = style != nullptr ? style->GetSelectionColor() : gfx::clHighlight;
-    if (!styleDrawn || custom)
-      AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
-  } else if (currentRow && (highlightFocus || alwaysShow)) {
-    AColor = style != nullptr ? style->GetSelectionInactiveColor() : gfx::clBtnShadow;
-    AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
-  } else {
-    AColor = gfx::clBtnFace;
-  }
-  return true;
-}
-
-// --- Group rows.
-
 // One group row as its painting steps share it: the row's node and level, its vertical
 // extent, the line under it, and what the row's parameters made of its text and colour.
-struct TCustomDBGridVd::TGroupRowPaintVd {
+struct TGroupRowPaintVd {
   gfx::TCanvas* Canvas = nullptr;
   TDBGridVdDataGroupsVd* Grouping = nullptr;
   TGroupDataTreeNodeVd* Node = nullptr;
@@ -155,151 +106,236 @@ struct TCustomDBGridVd::TGroupRowPaintVd {
   ui::TTextLayout Layout = ui::tlTop;
 };
 
+}  // namespace
+
+// The steps of painting a group row, sharing the row's places and parameters, and the
+// geometry of the row band.
+class TCustomDBGridVd::TGroupRowPainterVd {
+ public:
+  explicit TGroupRowPainterVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // The row band's left and right ends in client coordinates: from the first scrolling column
+  // (the frozen area's start with frozen columns) to the end of the last visible column.
+  [[nodiscard]] rtl::Integer GroupRowBandLeft();
+  [[nodiscard]] rtl::Integer GridColumnLeft(rtl::Integer ACol);
+  // Whether Node was painted already in this paint pass.
+  [[nodiscard]] bool GroupRowDrawn(TGroupDataTreeNodeVd* Node) const;
+  // The footer cell of column Column inside a group row.
+  void DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
+                              TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow, TGridDrawState State,
+                              ui::TTextLayout Layout, rtl::Integer DY);
+  TGroupRowPaintVd GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping, TGroupDataTreeNodeVd* Node,
+                                   TGridDataGroupLevelVd* Level, const gfx::TRect& ARect);
+  // A level's colour; the window colour follows a custom style.
+  gfx::TColor GroupLevelColor(const TGroupRowPaintVd& Row, TGridDataGroupLevelVd* Level);
+  void PlaceGroupRow(TGroupRowPaintVd& Row, rtl::Integer ACol);
+  void PaintGroupRowBands(const TGroupRowPaintVd& Row, rtl::Integer DataRow);
+  void ApplyGroupRowParams(TGroupRowPaintVd& Row, rtl::Integer DataCol, rtl::Integer DataRow);
+  void PaintGroupRowGlyph(const TGroupRowPaintVd& Row);
+  rtl::Integer PaintGroupRowFooters(const TGroupRowPaintVd& Row, rtl::Integer DataRow);
+  void PaintGroupRowText(const TGroupRowPaintVd& Row, rtl::Integer ACol, rtl::Integer ARow, rtl::Integer TextRight);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
+// --- Geometry.
+
+rtl::Integer TCustomDBGridVd::TGroupRowPainterVd::GridColumnLeft(rtl::Integer ACol) {
+  TGridAxisDataVd* axis = G.HorzAxis();
+  if (ACol < G.FixedColCount()) return axis->GridClientStart() + axis->GetFixedCelPos(ACol);
+  const rtl::Int64 left =
+      axis->FixedBoundary() - axis->RolStartVisPos() + G.GetColsWidth(G.FixedColCount(), ACol - G.FixedColCount());
+  return static_cast<rtl::Integer>(std::clamp<rtl::Int64>(left, -kCoordLimit, kCoordLimit));
+}
+
+rtl::Integer TCustomDBGridVd::TGroupRowPainterVd::GroupRowBandLeft() {
+  return GridColumnLeft(G.FrozenCols() > 0 ? G.IndicatorOffset() : G.FixedColCount());
+}
+
+bool TCustomDBGridVd::TGroupRowPainterVd::GroupRowDrawn(TGroupDataTreeNodeVd* Node) const {
+  return G.FGroupingState->DrawnGroupList->IndexOf(Node) >= 0;
+}
+
+// --- Selection.
+
+bool TCustomDBGridVd::HighlightGroupDataCellColor(rtl::Integer, rtl::Integer DataRow, const rtl::String&,
+                                                  TGridDrawState State, gfx::TColor& AColor, gfx::TFont* AFont) {
+  bool highlightFocus = Focused() && OptionsVd().Contains(dghHighlightFocus);
+  const bool currentRow = DataRow + TopDataOffset() == Row();
+  if (currentRow) {
+    highlightFocus = true;
+    State.Include(gdSelected);
+  }
+  const bool alwaysShow = Options().Contains(dgAlwaysShowSelection);
+  if (!(State.Contains(gdSelected) || currentRow) || !(alwaysShow || highlightFocus) || UpdateLock() != 0) return false;
+  TDBGridVdStyle* style = Style();
+  const bool custom = IsCustomStyleActive();
+  if (IsSelectionActive()) {
+    const bool styleDrawn = IsThemedSelectionStyle(State);
+    if (!styleDrawn) AColor = style != nullptr ? style->GetSelectionColor() : gfx::clHighlight;
+    if (!styleDrawn || custom)
+      AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
+  } else if (currentRow && (highlightFocus || alwaysShow)) {
+    AColor = style != nullptr ? style->GetSelectionInactiveColor() : gfx::clBtnShadow;
+    AFont->SetColor(style != nullptr ? style->GetSelectionFontColor() : gfx::clHighlightText);
+  } else {
+    AColor = gfx::clBtnFace;
+  }
+  return true;
+}
+
+// --- Group rows.
+
 void TCustomDBGridVd::DrawGroupRowCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd&,
                                        TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                        rtl::Integer DataCol, TGroupDataTreeNodeVd* Node) {
   TDBGridVdDataGroupsVd* grouping = DataGrouping();
   TGridDataGroupLevelVd* level = Node != nullptr ? Node->DataGroupLevel() : nullptr;
   if (grouping == nullptr || level == nullptr) return;
-  TGroupRowPaintVd g = GroupRowPaintOf(grouping, Node, level, ARect);
+  TGroupRowPainterVd painter(*this);
+  TPaintStepsVd steps(*this);
+  TGroupRowPaintVd g = painter.GroupRowPaintOf(grouping, Node, level, ARect);
 
   // Past the columns a cell shows only its part of the row's ground and line.
   if (DataCol < 0 || DataCol >= Columns()->Count() || ACol > std::max(LastVisibleCol(), IndicatorOffset())) {
-    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.Top, ARect.Right, g.ContentBottom}, GroupLevelColor(g, level));
+    FillWith(g.Canvas, gfx::TRect{ARect.Left, g.Top, ARect.Right, g.ContentBottom}, painter.GroupLevelColor(g, level));
     FillWith(g.Canvas, gfx::TRect{ARect.Left, g.ContentBottom, ARect.Right, g.Bottom}, g.LineColor);
     return;
   }
-  if (GroupRowDrawn(Node)) return;
+  if (painter.GroupRowDrawn(Node)) return;
 
   g.Text = level->GetGroupRowText(Node);
   g.State = AState;
-  if (ARow == Row() && IsFormActiveControl()) g.State.Include(gdFocused);
-  PlaceGroupRow(g, ACol);
-  PaintGroupRowBands(g, DataRow);
-  ApplyGroupRowParams(g, DataCol, DataRow);
-  PaintGroupRowGlyph(g);
-  const rtl::Integer textRight = PaintGroupRowFooters(g, DataRow);
-  PaintGroupRowText(g, ACol, ARow, textRight);
+  if (ARow == Row() && steps.IsFormActiveControl()) g.State.Include(gdFocused);
+  painter.PlaceGroupRow(g, ACol);
+  painter.PaintGroupRowBands(g, DataRow);
+  painter.ApplyGroupRowParams(g, DataCol, DataRow);
+  painter.PaintGroupRowGlyph(g);
+  const rtl::Integer textRight = painter.PaintGroupRowFooters(g, DataRow);
+  painter.PaintGroupRowText(g, ACol, ARow, textRight);
 
   if (g.State.Contains(gdFocused) && !ComponentState().Contains(rtl::csDesigning) && UpdateLock() == 0 &&
-      IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
+      steps.IsFormActiveControl() && SelectionDrawParams()->DrawFocusFrame())
     DrawFocusRectangle(g.Canvas, gfx::TRect{g.GlyphBox.Left, g.Top, g.Right, g.ContentBottom}, gfx::TRect{});
   FGroupingState->DrawnGroupList->Add(Node);
 }
 
-TCustomDBGridVd::TGroupRowPaintVd TCustomDBGridVd::GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping,
-                                                                   TGroupDataTreeNodeVd* Node,
-                                                                   TGridDataGroupLevelVd* Level,
-                                                                   const gfx::TRect& ARect) {
+TGroupRowPaintVd TCustomDBGridVd::TGroupRowPainterVd::GroupRowPaintOf(TDBGridVdDataGroupsVd* Grouping,
+                                                                      TGroupDataTreeNodeVd* Node,
+                                                                      TGridDataGroupLevelVd* Level,
+                                                                      const gfx::TRect& ARect) {
   TGroupRowPaintVd g;
-  g.Canvas = Canvas();
+  g.Canvas = G.Canvas();
   g.Grouping = Grouping;
   g.Node = Node;
   g.Level = Level;
-  g.Lines = GridLineParams();
+  g.Lines = G.GridLineParams();
   TGridGroupLinePenVd* pen = Grouping->GroupRowDefValues()->BottomLine();
   g.LineColor = pen->Color() == gfx::clDefault ? g.Lines->GetBrightColor() : pen->Color();
-  g.LineDue = g.Lines->DataHorzLines() || Options().Contains(dgRowLines) || pen->Color() != gfx::clDefault;
+  g.LineDue = g.Lines->DataHorzLines() || G.Options().Contains(dgRowLines) || pen->Color() != gfx::clDefault;
   const rtl::Integer lineWidth = g.LineDue ? std::max<rtl::Integer>(pen->Width(), 0) : 0;
-  g.Custom = IsCustomStyleActive();
+  g.Custom = G.IsCustomStyleActive();
   g.Top = ARect.Top;
   g.Bottom = ARect.Bottom;
   g.ContentBottom = std::max(g.Top, g.Bottom - lineWidth);
   return g;
 }
 
-gfx::TColor TCustomDBGridVd::GroupLevelColor(const TGroupRowPaintVd& G, TGridDataGroupLevelVd* Level) {
+gfx::TColor TCustomDBGridVd::TGroupRowPainterVd::GroupLevelColor(const TGroupRowPaintVd& Row,
+                                                                 TGridDataGroupLevelVd* Level) {
   const gfx::TColor color = Level->Color();
-  return G.Custom && color == gfx::clWindow ? InternalColor() : color;
+  return Row.Custom && color == gfx::clWindow ? G.InternalColor() : color;
 }
 
-void TCustomDBGridVd::PlaceGroupRow(TGroupRowPaintVd& G, rtl::Integer ACol) {
-  G.Shift = G.Grouping->ShiftFolldataGroupRow();
-  G.NodeLevel = G.Node->Level();
-  G.Left = GroupRowBandLeft();
-  const rtl::Integer lastCol = std::max(LastVisibleCol(), ACol);
-  G.Right = GridColumnLeft(lastCol) + ColWidths(lastCol) - ColLineWidth();
+void TCustomDBGridVd::TGroupRowPainterVd::PlaceGroupRow(TGroupRowPaintVd& Row, rtl::Integer ACol) {
+  Row.Shift = Row.Grouping->ShiftFolldataGroupRow();
+  Row.NodeLevel = Row.Node->Level();
+  Row.Left = GroupRowBandLeft();
+  const rtl::Integer lastCol = std::max(G.LastVisibleCol(), ACol);
+  Row.Right = GridColumnLeft(lastCol) + G.ColWidths(lastCol) - G.ColLineWidth();
   // The glyph box comes after the bands.
-  const rtl::Integer glyphLeft = G.Left + (G.NodeLevel - 1) * kLevelBand;
-  G.GlyphBox = gfx::TRect{glyphLeft, G.Top, glyphLeft + kLevelBand, G.ContentBottom};
+  const rtl::Integer glyphLeft = Row.Left + (Row.NodeLevel - 1) * kLevelBand;
+  Row.GlyphBox = gfx::TRect{glyphLeft, Row.Top, glyphLeft + kLevelBand, Row.ContentBottom};
 }
 
 // The enclosing levels' bands, the innermost rightmost.
-void TCustomDBGridVd::PaintGroupRowBands(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
-  TGridGroupDataTreeVd* tree = G.Grouping->GroupDataTree();
+void TCustomDBGridVd::TGroupRowPainterVd::PaintGroupRowBands(const TGroupRowPaintVd& Row, rtl::Integer DataRow) {
+  TGridGroupDataTreeVd* tree = Row.Grouping->GroupDataTree();
   TGroupDataTreeNodeVd* next = DataRow + 1 < tree->FlatVisibleCount() ? tree->FlatVisibleItem(DataRow + 1) : nullptr;
-  for (rtl::Integer band = 1; band < G.NodeLevel; ++band) {
-    TGroupDataTreeNodeVd* ancestor = AncestorAt(G.Node, band);
+  for (rtl::Integer band = 1; band < Row.NodeLevel; ++band) {
+    TGroupDataTreeNodeVd* ancestor = AncestorAt(Row.Node, band);
     const gfx::TColor color = GroupLevelColor(
-        G, ancestor != nullptr && ancestor->DataGroupLevel() != nullptr ? ancestor->DataGroupLevel() : G.Level);
-    const gfx::TRect r{G.Left + (band - 1) * kLevelBand, G.Top, G.Left + band * kLevelBand, G.ContentBottom};
-    FillWith(G.Canvas, r, color);
-    if (!G.LineDue) continue;
-    const bool closes = GroupClosesAfter(G.Node, next, band, G.Shift);
-    FillWith(G.Canvas, gfx::TRect{r.Left, G.ContentBottom, r.Right, G.Bottom},
-             closes ? G.Lines->GetDataHorzColor() : color);
-    FillWith(G.Canvas, gfx::TRect{r.Right - 1, G.Top, r.Right, closes ? G.ContentBottom : G.Bottom},
-             G.Lines->GetDataVertColor());
+        Row, ancestor != nullptr && ancestor->DataGroupLevel() != nullptr ? ancestor->DataGroupLevel() : Row.Level);
+    const gfx::TRect r{Row.Left + (band - 1) * kLevelBand, Row.Top, Row.Left + band * kLevelBand, Row.ContentBottom};
+    FillWith(Row.Canvas, r, color);
+    if (!Row.LineDue) continue;
+    const bool closes = GroupClosesAfter(Row.Node, next, band, Row.Shift);
+    FillWith(Row.Canvas, gfx::TRect{r.Left, Row.ContentBottom, r.Right, Row.Bottom},
+             closes ? Row.Lines->GetDataHorzColor() : color);
+    FillWith(Row.Canvas, gfx::TRect{r.Right - 1, Row.Top, r.Right, closes ? Row.ContentBottom : Row.Bottom},
+             Row.Lines->GetDataVertColor());
   }
 }
 
 // The level's font and colour, the selection over them, then the row's parameters as the
 // event leaves them.
-void TCustomDBGridVd::ApplyGroupRowParams(TGroupRowPaintVd& G, rtl::Integer DataCol, rtl::Integer DataRow) {
-  gfx::TCanvas* canvas = G.Canvas;
-  canvas->Font()->Assign(G.Level->Font());
-  if (G.Custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(InternalFontColor());
-  gfx::TColor color = GroupLevelColor(G, G.Level);
-  G.Highlighted = HighlightGroupDataCellColor(DataCol, DataRow, G.Text, G.State, color, canvas->Font());
-  if (G.Highlighted) G.State.Include(gdSelected);
-  TGroupRowParamsVd* params = GroupRowParams();
+void TCustomDBGridVd::TGroupRowPainterVd::ApplyGroupRowParams(TGroupRowPaintVd& Row, rtl::Integer DataCol,
+                                                              rtl::Integer DataRow) {
+  gfx::TCanvas* canvas = Row.Canvas;
+  canvas->Font()->Assign(Row.Level->Font());
+  if (Row.Custom && canvas->Font()->Color() == gfx::clWindowText) canvas->Font()->SetColor(G.InternalFontColor());
+  gfx::TColor color = GroupLevelColor(Row, Row.Level);
+  Row.Highlighted = G.HighlightGroupDataCellColor(DataCol, DataRow, Row.Text, Row.State, color, canvas->Font());
+  if (Row.Highlighted) Row.State.Include(gdSelected);
+  TGroupRowParamsVd* params = G.GroupRowParams();
   params->SetColor(color);
   params->SetImages(nullptr);
   params->SetImageIndex(0);
-  params->SetGroupRowText(G.Text);
+  params->SetGroupRowText(Row.Text);
   params->SetFont(canvas->Font());
-  params->SetState(G.State);
-  if (FGroupPaint->OnDataGroupGetRowParams) FGroupPaint->OnDataGroupGetRowParams(this, G.Node, params);
-  G.Color = params->Color();
-  G.Text = params->GroupRowText();
+  params->SetState(Row.State);
+  if (G.FGroupPaint->OnDataGroupGetRowParams) G.FGroupPaint->OnDataGroupGetRowParams(&G, Row.Node, params);
+  Row.Color = params->Color();
+  Row.Text = params->GroupRowText();
   canvas->Font()->Assign(params->Font());
-  G.Params = params;
-  G.Images = params->Images();
-  G.Image = G.Images != nullptr && params->ImageIndex() >= 0;
+  Row.Params = params;
+  Row.Images = params->Images();
+  Row.Image = Row.Images != nullptr && params->ImageIndex() >= 0;
 
-  G.DY = Flat() ? 1 : 2;
-  if ((G.Level->RowHeight() > 0 || G.Level->RowLines() > 0) && !G.Image) {
-    G.Layout = ui::tlBottom;
-    G.DY *= 2;
+  Row.DY = G.Flat() ? 1 : 2;
+  if ((Row.Level->RowHeight() > 0 || Row.Level->RowLines() > 0) && !Row.Image) {
+    Row.Layout = ui::tlBottom;
+    Row.DY *= 2;
   }
 }
 
 // The expand glyph in its box, on the last text line with the bottom layout.
-void TCustomDBGridVd::PaintGroupRowGlyph(const TGroupRowPaintVd& G) {
-  const gfx::TRect& box = G.GlyphBox;
-  FillWith(G.Canvas, box, G.Color);
+void TCustomDBGridVd::TGroupRowPainterVd::PaintGroupRowGlyph(const TGroupRowPaintVd& Row) {
+  const gfx::TRect& box = Row.GlyphBox;
+  FillWith(Row.Canvas, box, Row.Color);
   gfx::TRect glyph = box;
-  if (G.Layout == ui::tlBottom) {
-    glyph.Bottom = std::max(G.Top, G.ContentBottom - G.DY);
-    glyph.Top = std::max(G.Top, glyph.Bottom - G.Canvas->TextHeight(u"Wg"));
+  if (Row.Layout == ui::tlBottom) {
+    glyph.Bottom = std::max(Row.Top, Row.ContentBottom - Row.DY);
+    glyph.Top = std::max(Row.Top, glyph.Bottom - Row.Canvas->TextHeight(u"Wg"));
   }
-  DrawTreeElementVd(G.Canvas, glyph, G.Node->Expanded() ? kExpandedBox : kCollapsedBox, false, 1.0, 1.0, false, true,
-                    TreeViewParams()->GetActualGlyphStyle());
-  if (G.LineDue)
-    FillWith(G.Canvas, gfx::TRect{box.Left, G.ContentBottom, box.Right, G.Bottom},
-             G.Node->Expanded() && G.Shift ? GroupLevelColor(G, G.Level) : G.LineColor);
+  DrawTreeElementVd(Row.Canvas, glyph, Row.Node->Expanded() ? kExpandedBox : kCollapsedBox, false, 1.0, 1.0, false,
+                    true, G.TreeViewParams()->GetActualGlyphStyle());
+  if (Row.LineDue)
+    FillWith(Row.Canvas, gfx::TRect{box.Left, Row.ContentBottom, box.Right, Row.Bottom},
+             Row.Node->Expanded() && Row.Shift ? GroupLevelColor(Row, Row.Level) : Row.LineColor);
 }
 
 // The level's first shown footer in the row: from the first column after the first visible
 // one that has a value on, every column gets its footer cell, and the text ends before them.
 // Answers where the text ends.
-rtl::Integer TCustomDBGridVd::PaintGroupRowFooters(const TGroupRowPaintVd& G, rtl::Integer DataRow) {
-  rtl::Integer textRight = G.Right;
-  TGridDataGroupFooterVd* footer = G.Level->FooterInGroupRow() ? FirstVisibleFooter(G.Level) : nullptr;
-  if (footer == nullptr || RowPanelActive()) return textRight;
+rtl::Integer TCustomDBGridVd::TGroupRowPainterVd::PaintGroupRowFooters(const TGroupRowPaintVd& Row,
+                                                                       rtl::Integer DataRow) {
+  rtl::Integer textRight = Row.Right;
+  TGridDataGroupFooterVd* footer = Row.Level->FooterInGroupRow() ? FirstVisibleFooter(Row.Level) : nullptr;
+  if (footer == nullptr || G.RowPanelActive()) return textRight;
   TGroupDataTreeNodeVd* footerNode =
-      footer->Index() < G.Node->FooterItemCount() ? G.Node->GetFooterItem(footer->Index()) : nullptr;
-  TDBGridColumnsVd* columns = Columns();
+      footer->Index() < Row.Node->FooterItemCount() ? Row.Node->GetFooterItem(footer->Index()) : nullptr;
+  TDBGridColumnsVd* columns = G.Columns();
   bool started = false;
   bool firstVisible = true;
   for (rtl::Integer k = 0; k < columns->Count(); ++k) {
@@ -311,84 +347,90 @@ rtl::Integer TCustomDBGridVd::PaintGroupRowFooters(const TGroupRowPaintVd& G, rt
     }
     TGridDataGroupFooterColumnItemVd* item = ItemOfColumn(footer, column);
     if (!started && (item == nullptr || item->ValueType() == gfvNonVd)) continue;
-    const rtl::Integer gridCol = DataColToGridCol(k);
+    const rtl::Integer gridCol = G.DataColToGridCol(k);
     const rtl::Integer cellLeft = GridColumnLeft(gridCol);
-    if (!started) textRight = std::max(G.GlyphBox.Right, cellLeft);
+    if (!started) textRight = std::max(Row.GlyphBox.Right, cellLeft);
     started = true;
-    const gfx::TRect cell{cellLeft, G.Top, cellLeft + ColWidths(gridCol) - ColLineWidth(), G.ContentBottom};
+    const gfx::TRect cell{cellLeft, Row.Top, cellLeft + G.ColWidths(gridCol) - G.ColLineWidth(), Row.ContentBottom};
     if (item == nullptr) {
-      FillWith(G.Canvas, cell, G.Color);
+      FillWith(Row.Canvas, cell, Row.Color);
       continue;
     }
-    DrawGroupRowFooterCell(footerNode, item, column, cell, DataRow, G.State, G.Layout, G.DY);
+    DrawGroupRowFooterCell(footerNode, item, column, cell, DataRow, Row.State, Row.Layout, Row.DY);
   }
-  G.Canvas->Font()->Assign(G.Params->Font());
+  Row.Canvas->Font()->Assign(Row.Params->Font());
   return textRight;
 }
 
 // The image, the ground or the selection under the text, the text, and the line under it.
-void TCustomDBGridVd::PaintGroupRowText(const TGroupRowPaintVd& G, rtl::Integer ACol, rtl::Integer ARow,
-                                        rtl::Integer TextRight) {
-  gfx::TCanvas* canvas = G.Canvas;
-  gfx::TRect textRect{G.GlyphBox.Right, G.Top, std::max(G.GlyphBox.Right, TextRight), G.ContentBottom};
-  if (G.Image) {
-    const gfx::TRect box{textRect.Left, G.Top, std::min(textRect.Right, textRect.Left + G.Images->Width() + 4),
-                         G.ContentBottom};
-    FillWith(canvas, box, G.Color);
-    DrawClipImage(G.Images, nullptr, canvas, box, G.Params->ImageIndex(), 0, rtl::taCenter, box);
+void TCustomDBGridVd::TGroupRowPainterVd::PaintGroupRowText(const TGroupRowPaintVd& Row, rtl::Integer ACol,
+                                                            rtl::Integer ARow, rtl::Integer TextRight) {
+  gfx::TCanvas* canvas = Row.Canvas;
+  gfx::TRect textRect{Row.GlyphBox.Right, Row.Top, std::max(Row.GlyphBox.Right, TextRight), Row.ContentBottom};
+  if (Row.Image) {
+    const gfx::TRect box{textRect.Left, Row.Top, std::min(textRect.Right, textRect.Left + Row.Images->Width() + 4),
+                         Row.ContentBottom};
+    FillWith(canvas, box, Row.Color);
+    G.DrawClipImage(Row.Images, nullptr, canvas, box, Row.Params->ImageIndex(), 0, rtl::taCenter, box);
     textRect.Left = box.Right;
   }
-  if (G.Highlighted && IsThemedSelectionStyle(G.State)) {
-    if (G.Color != InternalColor()) FillWith(canvas, textRect, G.Color);
-    DrawThemedSelection(ACol, ARow, G.State, textRect);
+  if (Row.Highlighted && G.IsThemedSelectionStyle(Row.State)) {
+    if (Row.Color != G.InternalColor()) FillWith(canvas, textRect, Row.Color);
+    G.DrawThemedSelection(ACol, ARow, Row.State, textRect);
   } else {
-    FillWith(canvas, textRect, G.Color);
+    FillWith(canvas, textRect, Row.Color);
   }
-  const rtl::Integer boundary = HorzAxis()->FixedBoundary();
-  if (FrozenCols() > 0 && textRect.Left < boundary && textRect.Right > boundary) {
+  const rtl::Integer boundary = G.HorzAxis()->FixedBoundary();
+  if (G.FrozenCols() > 0 && textRect.Left < boundary && textRect.Right > boundary) {
     // Over frozen columns the text stands still up to their edge; beyond it the text moves
     // with the scrolling columns, as if it ran on under the frozen ones.
     const auto writeClipped = [&](const gfx::TRect& Clip, gfx::TRect At) {
       gfx::HRGN saved = IntersectCanvasClipRectVd(canvas, Clip);
       rtl::ScopeExit restore([&] { RestoreCanvasClipRgnVd(canvas, saved); });
-      WriteCellText(nullptr, canvas, At, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0, 0);
+      G.WriteCellText(nullptr, canvas, At, false, Row.DX, Row.DY, Row.Text, rtl::taLeftJustify, Row.Layout, false,
+                      false, 0, 0);
     };
-    const gfx::TRect frozen{textRect.Left, G.Top, boundary, G.ContentBottom};
+    const gfx::TRect frozen{textRect.Left, Row.Top, boundary, Row.ContentBottom};
     writeClipped(frozen, frozen);
-    if (G.LineDue) FillWith(canvas, gfx::TRect{frozen.Left, G.ContentBottom, frozen.Right, G.Bottom}, G.LineColor);
+    if (Row.LineDue)
+      FillWith(canvas, gfx::TRect{frozen.Left, Row.ContentBottom, frozen.Right, Row.Bottom}, Row.LineColor);
     const auto scrolled = static_cast<rtl::Integer>(
-        std::clamp<rtl::Int64>(HorzAxis()->RolStartVisPos(), 0, static_cast<rtl::Int64>(kCoordLimit)));
-    writeClipped(gfx::TRect{boundary, G.Top, textRect.Right, G.ContentBottom},
-                 gfx::TRect{textRect.Left - scrolled, G.Top, textRect.Right, G.ContentBottom});
+        std::clamp<rtl::Int64>(G.HorzAxis()->RolStartVisPos(), 0, static_cast<rtl::Int64>(kCoordLimit)));
+    writeClipped(gfx::TRect{boundary, Row.Top, textRect.Right, Row.ContentBottom},
+                 gfx::TRect{textRect.Left - scrolled, Row.Top, textRect.Right, Row.ContentBottom});
   } else {
-    WriteCellText(nullptr, canvas, textRect, false, G.DX, G.DY, G.Text, rtl::taLeftJustify, G.Layout, false, false, 0,
-                  0);
+    G.WriteCellText(nullptr, canvas, textRect, false, Row.DX, Row.DY, Row.Text, rtl::taLeftJustify, Row.Layout, false,
+                    false, 0, 0);
   }
-  if (G.LineDue) FillWith(canvas, gfx::TRect{G.GlyphBox.Right, G.ContentBottom, G.Right, G.Bottom}, G.LineColor);
+  if (Row.LineDue)
+    FillWith(canvas, gfx::TRect{Row.GlyphBox.Right, Row.ContentBottom, Row.Right, Row.Bottom}, Row.LineColor);
 }
 
-void TCustomDBGridVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode, TGridDataGroupFooterColumnItemVd* Item,
-                                             TColumnVd* Column, const gfx::TRect& ARect, rtl::Integer DataRow,
-                                             TGridDrawState State, ui::TTextLayout Layout, rtl::Integer DY) {
-  gfx::TCanvas* canvas = Canvas();
+void TCustomDBGridVd::TGroupRowPainterVd::DrawGroupRowFooterCell(TGroupDataTreeNodeVd* FooterNode,
+                                                                 TGridDataGroupFooterColumnItemVd* Item,
+                                                                 TColumnVd* Column, const gfx::TRect& ARect,
+                                                                 rtl::Integer DataRow, TGridDrawState State,
+                                                                 ui::TTextLayout Layout, rtl::Integer DY) {
+  gfx::TCanvas* canvas = G.Canvas();
   const rtl::Variant value = Item->AggrValue(FooterNode);
   const rtl::String text = Item->ConvertToDisplayText(value);
   canvas->Font()->Assign(Item->Font());
   gfx::TColor color = Item->Color();
-  HighlightGroupDataCellColor(Column->Index(), DataRow, text, State, color, canvas->Font());
-  TGroupFooterParamsVd* params = GroupFooterParams();
+  G.HighlightGroupDataCellColor(Column->Index(), DataRow, text, State, color, canvas->Font());
+  TGroupFooterParamsVd* params = G.GroupFooterParams();
   params->SetColor(color);
   params->SetText(text);
   params->SetFont(canvas->Font());
   params->SetState(State);
   params->SetValue(value);
-  if (FFooterPaint->OnDataGroupGetFooterParams) FFooterPaint->OnDataGroupGetFooterParams(this, FooterNode, Item, params);
+  if (G.FFooterPaint->OnDataGroupGetFooterParams)
+    G.FFooterPaint->OnDataGroupGetFooterParams(&G, FooterNode, Item, params);
   gfx::TCustomStyleServices* services = gfx::StyleServices();
   canvas->Font()->Assign(params->Font());
   canvas->Font()->SetColor(services->GetSystemColor(params->Font()->Color()));
   FillWith(canvas, ARect, services->GetSystemColor(params->Color()));
-  WriteCellText(Column, canvas, ARect, false, 2, DY, params->Text(), Item->Alignment(), Layout, false,
-                Column->EndEllipsis(), 0, 0);
+  G.WriteCellText(Column, canvas, ARect, false, 2, DY, params->Text(), Item->Alignment(), Layout, false,
+                  Column->EndEllipsis(), 0, 0);
 }
 
 // --- Group footer rows.
@@ -401,7 +443,7 @@ void TCustomDBGridVd::DrawGroupFooterRowCell(rtl::Integer ACol, rtl::Integer ARo
   gfx::TCanvas* canvas = Canvas();
   TColumnVd* column = Columns()->Columns(DataCol);
   TGridDrawState state = AState;
-  if (ACol == Col() && ARow == Row() && IsFormActiveControl()) state.Include(gdFocused);
+  if (ACol == Col() && ARow == Row() && TPaintStepsVd(*this).IsFormActiveControl()) state.Include(gdFocused);
   gfx::TRect r = ARect;
   bool firstVisible = column->Visible();
   for (rtl::Integer i = 0; firstVisible && i < DataCol; ++i)

@@ -202,7 +202,7 @@ gfx::TRect TCustomDBGridVd::THotTrackStepsVd::RowselCheckboxRect(const TGridCoor
   // inner edge.
   // The box the painter drew: left of the row mark's area, which narrows beside record
   // numbers.
-  const rtl::Integer inset = G.IndicatorArrowAreaWidth();
+  const rtl::Integer inset = G.FParts->Indicator->ArrowAreaWidth();
   if (G.UseRightToLeftAlignment()) {
     box.Left = r.Left + inset;
     box.Right = box.Left + G.RowselCheckboxesWidth();

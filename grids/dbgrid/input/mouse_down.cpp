@@ -15,6 +15,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -405,7 +406,7 @@ bool TCustomDBGridVd::TMouseStepsVd::StartRecordSelection(const TDataPressVd& Pr
 void TCustomDBGridVd::InCellMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y,
                                       const TGridCoord& Cell, bool SearchEditorModeAtPress, bool WasCurrent) {
   gfx::TPoint in;
-  TInCellPlaceBoxVd* child = InCellPlaceBoxAt(
+  TInCellPlaceBoxVd* child = TPlaceBoxStepsVd(*this).InCellPlaceBoxAt(
       Cell, X, Y, RowPanelActive() ? TRowPanelHitVd(*this).RowPanelDataColumnAt(X, Y, Cell.Y) : -1, in);
   auto* control = child != nullptr ? dynamic_cast<IInCellControlVd*>(child->Control()) : nullptr;
   if (control != nullptr) {

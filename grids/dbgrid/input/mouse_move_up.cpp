@@ -16,6 +16,7 @@
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/dbgrid_state.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "platform/db/dataset.h"
 #include "platform/gfx/color.h"
@@ -312,7 +313,7 @@ void TCustomDBGridVd::InCellMouseUp(ui::TMouseButton Button, ui::TShiftState Shi
       if (panelCol < 0) panelCol = PressedDataCol();
     }
     gfx::TPoint in;
-    TInCellPlaceBoxVd* under = InCellPlaceBoxAt(Cell, X, Y, panelCol, in);
+    TInCellPlaceBoxVd* under = TPlaceBoxStepsVd(*this).InCellPlaceBoxAt(Cell, X, Y, panelCol, in);
     if (auto* control = dynamic_cast<IInCellControlVd*>(pressed->Control())) {
       TInCellPlaceBoxVd* place = under != nullptr ? under : pressed;
       const gfx::TRect client = place->CtrlClientRect();

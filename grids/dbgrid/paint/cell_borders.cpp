@@ -183,6 +183,25 @@ void ApplyAreaBorderRule(const TBorderRuleVd& R, rtl::Integer FixedColCount) {
 
 }  // namespace
 
+// The rules that override the area rules for some cells: the grid's outer boundary and the
+// group rows of a grouped view.
+class TCustomDBGridVd::TCellBorderRulesVd {
+ public:
+  explicit TCellBorderRulesVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // The grid's outer boundary over a side the area rules decided: the right edge of the last
+  // column that shows and the bottom edge of the last row. Answers whether it took the side
+  // over.
+  bool ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                             const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn);
+  // The lines of a grouped view's data cells over what the area rules decided: a group row
+  // reads as one band, and a group footer and the record before a group close their block.
+  void ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
+                               const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color, bool& Drawn);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
 void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
                                           bool& Extend, gfx::TColor& Color, bool& Drawn) {
   const bool vertical = IsVerticalSide(BorderType);
@@ -209,7 +228,8 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
   }
   ApplyAreaBorderRule(BorderRuleOf(*this, q, Color, Drawn), FixedColCount());
 
-  const bool boundary = ApplyCellBoundaryRule(ACol, ARow, BorderType, q.Area, Color, Drawn);
+  TCellBorderRulesVd rules(*this);
+  const bool boundary = rules.ApplyCellBoundaryRule(ACol, ARow, BorderType, q.Area, Color, Drawn);
 
   if (!boundary && q.Vertical() && q.Area.HorzType == hctDataVd && q.Area.VertType == vctTitleVd &&
       IsUseMultiTitle()) {
@@ -219,23 +239,24 @@ void TCustomDBGridVd::GetCellBorderParams(rtl::Integer ACol, rtl::Integer ARow, 
   }
 
   if (q.Area.HorzType != hctDataVd || q.Area.VertType != vctDataVd || BorderType == cbtTopVd) return;
-  ApplyGroupRowBorderRule(ACol, ARow, BorderType, q.Area, q.AreaRow, Color, Drawn);
+  rules.ApplyGroupRowBorderRule(ACol, ARow, BorderType, q.Area, q.AreaRow, Color, Drawn);
 }
 
-void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                                              const TCellAreaTypeVd& Area, rtl::Integer AreaRow, gfx::TColor& Color,
-                                              bool& Drawn) {
-  TDBGridVdDataGroupsVd* grouping = DataGrouping();
+void TCustomDBGridVd::TCellBorderRulesVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer ARow,
+                                                                  TGridCellBorderTypeVd BorderType,
+                                                                  const TCellAreaTypeVd& Area, rtl::Integer AreaRow,
+                                                                  gfx::TColor& Color, bool& Drawn) {
+  TDBGridVdDataGroupsVd* grouping = G.DataGrouping();
   if (grouping == nullptr || !grouping->IsGroupingWorks() || grouping->ActiveGroupLevelsCount() == 0 ||
-      grouping->GroupDataTree()->FlatVisibleCount() == 0 || !DataLink()->Active())
+      grouping->GroupDataTree()->FlatVisibleCount() == 0 || !G.DataLink()->Active())
     return;
-  auto reading = InstantRead(AreaRow);
-  TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+  auto reading = G.InstantRead(AreaRow);
+  TGroupDataTreeNodeVd* node = G.InstantReadCurDataNode();
   if (node == nullptr) return;
   const TColumnVd* first = nullptr;
-  for (rtl::Integer i = 0; i < Columns()->Count() && first == nullptr; ++i)
-    if (Columns()->Columns(i)->Visible()) first = Columns()->Columns(i);
-  const bool firstColumn = first != nullptr && ACol == DataColToGridCol(first->Index());
+  for (rtl::Integer i = 0; i < G.Columns()->Count() && first == nullptr; ++i)
+    if (G.Columns()->Columns(i)->Visible()) first = G.Columns()->Columns(i);
+  const bool firstColumn = first != nullptr && ACol == G.DataColToGridCol(first->Index());
   // A data cell is no footer row: the footer rule runs here without the band's ends.
   TBorderQueryVd q;
   q.ACol = ACol;
@@ -243,7 +264,7 @@ void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer AR
   q.Side = BorderType;
   q.Area = Area;
   q.AreaRow = AreaRow;
-  const TBorderRuleVd rule = BorderRuleOf(*this, q, Color, Drawn);
+  const TBorderRuleVd rule = BorderRuleOf(G, q, Color, Drawn);
   TDBGridLineParamsVd* lines = rule.Lines;
   TDBGridFooterParamsVd* footer = rule.Footer;
   const TDBGridOptions options = rule.Options;
@@ -252,9 +273,9 @@ void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer AR
     case dntDataGroupVd:
       // A group row reads as one band across the columns.
       if (BorderType == cbtRightVd) {
-        if (ACol == LastVisibleCol())
+        if (ACol == G.LastVisibleCol())
           Drawn = lines->DataVertLines() || lines->GridBoundaries();
-        else if (ACol == FullColCount() - 1)
+        else if (ACol == G.FullColCount() - 1)
           Drawn = lines->DataVertLines();
         else
           Drawn = false;
@@ -273,9 +294,9 @@ void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer AR
       break;
     case dntDataSetRecordVd:
       if (BorderType != cbtBottomVd) break;
-      if (AreaRow < InstantReadRecordCount() - 1) {
-        auto below = InstantRead(AreaRow + 1);
-        TGroupDataTreeNodeVd* next = InstantReadCurDataNode();
+      if (AreaRow < G.InstantReadRecordCount() - 1) {
+        auto below = G.InstantRead(AreaRow + 1);
+        TGroupDataTreeNodeVd* next = G.InstantReadCurDataNode();
         if (next != nullptr && next->NodeType() == dntDataGroupVd) {
           Drawn = true;
           Color = lines->GetDataHorzColor();
@@ -292,23 +313,25 @@ void TCustomDBGridVd::ApplyGroupRowBorderRule(rtl::Integer ACol, rtl::Integer AR
   }
 }
 
-bool TCustomDBGridVd::ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow, TGridCellBorderTypeVd BorderType,
-                                            const TCellAreaTypeVd& Area, gfx::TColor& Color, bool& Drawn) {
-  TDBGridLineParamsVd* lines = GridLineParams();
+bool TCustomDBGridVd::TCellBorderRulesVd::ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow,
+                                                                TGridCellBorderTypeVd BorderType,
+                                                                const TCellAreaTypeVd& Area, gfx::TColor& Color,
+                                                                bool& Drawn) {
+  TDBGridLineParamsVd* lines = G.GridLineParams();
   const gfx::TColor dark = lines->DarkColor();
   const bool boundaries = lines->GridBoundaries();
   const bool vertical = IsVerticalSide(BorderType);
 
   // The trailing rows and columns (the footers) count: the boundary goes round them too.
-  rtl::Integer lastCol = FullColCount() - 1;
-  for (rtl::Integer c = FullColCount() - 1; c >= FixedColCount(); --c)
-    if (ColWidths(c) != 0) {
+  rtl::Integer lastCol = G.FullColCount() - 1;
+  for (rtl::Integer c = G.FullColCount() - 1; c >= G.FixedColCount(); --c)
+    if (G.ColWidths(c) != 0) {
       lastCol = c;
       break;
     }
-  rtl::Integer lastRow = FullRowCount() - 1;
-  for (rtl::Integer r = FullRowCount() - 1; r >= FixedRowCount(); --r)
-    if (RowHeights(r) != 0) {
+  rtl::Integer lastRow = G.FullRowCount() - 1;
+  for (rtl::Integer r = G.FullRowCount() - 1; r >= G.FixedRowCount(); --r)
+    if (G.RowHeights(r) != 0) {
       lastRow = r;
       break;
     }
@@ -332,20 +355,20 @@ bool TCustomDBGridVd::ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow
   };
 
   bool applied = false;
-  const bool afterLast = BorderType == cbtLeftVd && ACol == ColCount();
+  const bool afterLast = BorderType == cbtLeftVd && ACol == G.ColCount();
   if (vertical && (ACol == lastCol || afterLast)) {
-    const bool leftContra = afterLast && Options().Contains(dgColLines);
-    const bool fixedWidths = !AutoFitColWidths();
+    const bool leftContra = afterLast && G.Options().Contains(dgColLines);
+    const bool fixedWidths = !G.AutoFitColWidths();
     switch (Area.VertType) {
       case vctTitleVd:
-        if (boundaries || (fixedWidths && TitleParams()->VertLines()) || leftContra) {
-          Color = DarkerOrDark(TitleParams()->GetVertLineColor(), TitleParams()->GetHorzLineColor(), dark);
+        if (boundaries || (fixedWidths && G.TitleParams()->VertLines()) || leftContra) {
+          Color = DarkerOrDark(G.TitleParams()->GetVertLineColor(), G.TitleParams()->GetHorzLineColor(), dark);
           applied = true;
         }
         break;
       case vctSubTitleVd:
-        if (boundaries || (fixedWidths && TitleParams()->VertLines()) || leftContra) {
-          Color = DarkerOrDark(STFilter()->GetVertLineColor(), STFilter()->GetHorzLineColor(), dark);
+        if (boundaries || (fixedWidths && G.TitleParams()->VertLines()) || leftContra) {
+          Color = DarkerOrDark(G.STFilter()->GetVertLineColor(), G.STFilter()->GetHorzLineColor(), dark);
           applied = true;
         }
         break;
@@ -362,8 +385,8 @@ bool TCustomDBGridVd::ApplyCellBoundaryRule(rtl::Integer ACol, rtl::Integer ARow
         break;
       case vctAboveFooterVd:
       case vctFooterVd:
-        if (boundaries || (fixedWidths && FooterParams()->HorzLines() && ACol == lastCol) || leftContra) {
-          Color = DarkerOrDark(FooterParams()->GetVertLineColor(), FooterParams()->GetHorzLineColor(), dark);
+        if (boundaries || (fixedWidths && G.FooterParams()->HorzLines() && ACol == lastCol) || leftContra) {
+          Color = DarkerOrDark(G.FooterParams()->GetVertLineColor(), G.FooterParams()->GetHorzLineColor(), dark);
           applied = true;
         }
         break;

@@ -154,13 +154,13 @@ void TCustomDBGridVd::ResetHideDuplicatesFlags() {
 
 // The shared record, not the painting's: the painting's still holds the cell the check is
 // made for.
-const rtl::String& TCustomDBGridVd::NeighbourCellText(TColumnVd* Column) {
-  if (FHighlight->NeighbourCellParams == nullptr) FHighlight->NeighbourCellParams.reset(CreateColCellParams());
-  TAxisColCellParamsVd* params = FHighlight->NeighbourCellParams.get();
+const rtl::String& TCustomDBGridVd::THighlightStateVd::NeighbourCellText(TCustomDBGridVd& Grid, TColumnVd* Column) {
+  if (NeighbourCellParams == nullptr) NeighbourCellParams.reset(Grid.CreateColCellParams());
+  TAxisColCellParamsVd* params = NeighbourCellParams.get();
   // The column's own font copy, so that a handler changing the font leaves the canvas alone.
   Column->FillColCellParams(params);
   gfx::TColor background = params->Background();
-  GetCellParams(Column, params->Font(), background, params->State());
+  Grid.GetCellParams(Column, params->Font(), background, params->State());
   params->SetBackground(background);
   Column->GetColCellParams(false, params);
   return params->Text();
@@ -182,7 +182,7 @@ bool TCustomDBGridVd::CheckColumnDuplicateValues(TColumnVd* Column, rtl::Integer
   }
   const rtl::Integer step = CheckPrevRow ? -1 : 1;
   auto repeats = [&] {
-    const rtl::String& text = NeighbourCellText(Column);
+    const rtl::String& text = FHighlight->NeighbourCellText(*this, Column);
     if (!keyEvent) return text == s;
     rtl::Variant other = text;
     keyEvent(this, Column, other);

@@ -18,6 +18,8 @@
 #include "grids/dbgrid/centre/dbgrid_centre.h"
 #include "grids/dbgrid/centre/dbgrid_style.h"
 #include "grids/dbgrid/paint/line_params.h"
+#include "grids/dbgrid/paint/paint_steps.h"
+#include "grids/dbgrid/parts/dbgrid_part_host.h"
 #include "platform/db/fields.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/style.h"
@@ -60,9 +62,41 @@ TColumnVd* FirstVisibleColumnOf(TDBGridColumnsVd* Columns) {
 
 }  // namespace
 
-bool TCustomDBGridVd::IsFormActiveControl() {
-  ui::TCustomForm* form = ui::GetParentForm(this);
-  return form != nullptr ? form->ActiveControl() == this : Focused();
+// The steps of a data cell's painting once its record is current, each with the grid's
+// one parameter record.
+class TCustomDBGridVd::TDataCellPainterVd {
+ public:
+  explicit TDataCellPainterVd(TCustomDBGridVd& Grid) : G(Grid) {}
+  // The record's cell once its record is current: parameters, events, owner and default
+  // drawing. ARect is the cell after the indents.
+  void DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                          gfx::TRect ARect, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
+  // The text the record's cell shows: a number the incremental search is typing into reads
+  // as it is edited, where the centre prefers it.
+  [[nodiscard]] rtl::String RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol);
+  // The parameter record of the record's cell in Cell (grid coordinates), filled and then
+  // handed to OnGetCellParams and the column.
+  void FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column, TGridDrawState AState,
+                                const TGridCoord& Cell, const gfx::TRect& ARect, const rtl::String& Text,
+                                gfx::TColor Background);
+  // The cell's 3D look, whether the theme paints it, and its text's insets.
+  void SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                        TGridDrawState AState, rtl::Integer DataRow, rtl::Integer DataCol, TColumnVd* Column);
+  void DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect, TColCellParamsVd* Params);
+  // The in-cell boxes of the cell: each control paints itself, an empty box gets the content.
+  void DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
+                              const gfx::TRect& AreaRect, TColCellParamsVd* Params);
+  // The incremental-search highlight is due in this cell.
+  [[nodiscard]] bool IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                           TColCellParamsVd* Params);
+
+ private:
+  TCustomDBGridVd& G;
+};
+
+bool TCustomDBGridVd::TPaintStepsVd::IsFormActiveControl() {
+  ui::TCustomForm* form = ui::GetParentForm(&G);
+  return form != nullptr ? form->ActiveControl() == &G : G.Focused();
 }
 
 // --- The entry point.
@@ -144,12 +178,12 @@ void TCustomDBGridVd::GetCellParams(TAxisBarVd* Bar, gfx::TFont* AFont, gfx::TCo
   GetCellParams(dynamic_cast<TColumnVd*>(Bar), AFont, Background, State);
 }
 
-bool TCustomDBGridVd::IsBlankDataRow(rtl::Integer DataRow) {
-  TAxisGridDataLinkVd* link = DataLink();
-  if (link == nullptr || !link->Active() || !DataSetActive() || DataRow < 0) return true;
+bool TCustomDBGridVd::TPaintStepsVd::IsBlankDataRow(rtl::Integer DataRow) {
+  TAxisGridDataLinkVd* link = G.DataLink();
+  if (link == nullptr || !link->Active() || !G.DataSetActive() || DataRow < 0) return true;
   // An open dataset without records still shows its one row, with empty values: only rows
   // past the records read while the active record is one of them stay blank.
-  return DataRow >= InstantReadRecordCount() && link->ActiveRecord() < link->RecordCount();
+  return DataRow >= G.InstantReadRecordCount() && link->ActiveRecord() < link->RecordCount();
 }
 
 gfx::TColor TCustomDBGridVd::DataCellBackground(TColumnVd* Column) {
@@ -173,12 +207,13 @@ gfx::TColor TCustomDBGridVd::ColumnFontColorFromStyle(TColumnVd* Column, TGridDr
 void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                    TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                    rtl::Integer DataCol) {
+  TPaintStepsVd steps(*this);
   gfx::TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(gfx::bsSolid);
   // Trailing grid columns past the last column show the grid's ground, or their part of a
   // group row.
   if (DataCol < 0 || DataCol >= Columns()->Count()) {
-    if (GroupingRowsShowing() && !IsBlankDataRow(DataRow)) {
+    if (GroupingRowsShowing() && !steps.IsBlankDataRow(DataRow)) {
       auto reading = InstantRead(DataRow);
       TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
       if (node != nullptr && node->NodeType() == dntDataGroupVd) {
@@ -200,68 +235,69 @@ void TCustomDBGridVd::DrawDataCell(rtl::Integer ACol, rtl::Integer ARow, const T
   canvas->Font()->SetColor(ColumnFontColorFromStyle(column, state));
   canvas->Brush()->SetColor(style != nullptr ? style->GetColumnColor(column) : column->Color());
 
-  if (IsBlankDataRow(DataRow)) {
+  if (steps.IsBlankDataRow(DataRow)) {
     if (!IsBackgroundShowing()) canvas->FillRect(ARect);
     return;
   }
   // Every way out, an exception of an owner's handler included, gives the record back.
   auto reading = InstantRead(DataRow);
-  DrawRecordDataCell(ACol, ARow, AreaType, state, ARect, DataRow, DataCol, column);
+  TDataCellPainterVd(*this).DrawRecordDataCell(ACol, ARow, AreaType, state, ARect, DataRow, DataCol, column);
 }
 
-void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
-                                         TGridDrawState AState, gfx::TRect ARect, rtl::Integer DataRow,
-                                         rtl::Integer DataCol, TColumnVd* Column) {
-  gfx::TCanvas* canvas = Canvas();
+void TCustomDBGridVd::TDataCellPainterVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow,
+                                                             const TCellAreaTypeVd& AreaType, TGridDrawState AState,
+                                                             gfx::TRect ARect, rtl::Integer DataRow,
+                                                             rtl::Integer DataCol, TColumnVd* Column) {
+  gfx::TCanvas* canvas = G.Canvas();
   const rtl::String text = RecordDataCellText(Column, DataCol);
-  TColCellParamsVd* params = ColCellParams();
+  TColCellParamsVd* params = G.ColCellParams();
   SetDataCellFrame(params, ACol, ARow, AreaType, AState, DataRow, DataCol, Column);
 
   // Group rows and footers paint themselves; the records under them get their levels' bands
   // in front of the first visible column.
-  TColumnVd* firstVisible = FirstVisibleColumnOf(Columns());
-  if (GroupingRowsShowing()) {
-    TGroupDataTreeNodeVd* node = InstantReadCurDataNode();
+  TColumnVd* firstVisible = FirstVisibleColumnOf(G.Columns());
+  if (G.GroupingRowsShowing()) {
+    TGroupDataTreeNodeVd* node = G.InstantReadCurDataNode();
     if (node != nullptr && node->NodeType() == dntDataGroupVd) {
-      DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
+      G.DrawGroupRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
       return;
     }
     if (node != nullptr && node->NodeType() == dntDataGroupFooterVd) {
-      DrawGroupFooterRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
+      G.DrawGroupFooterRowCell(ACol, ARow, AreaType, AState, ARect, DataRow, DataCol, node);
       return;
     }
-    if (Column == firstVisible && !RowPanelActive()) {
-      const bool detailOpen = RowDetailPanel() != nullptr && RowDetailPanel()->Active() &&
-                              RowDetailControl() != nullptr && RowDetailControl()->Visible() && ARow == Row();
-      DrawGroupIndent(ACol, ARow, ARect, DataRow, DataGrouping()->ActiveGroupLevelsCount() + 1, detailOpen);
-      ARect.Left += ExtraFirstColumnWidth();
+    if (Column == firstVisible && !G.RowPanelActive()) {
+      const bool detailOpen = G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active() &&
+                              G.RowDetailControl() != nullptr && G.RowDetailControl()->Visible() && ARow == G.Row();
+      G.DrawGroupIndent(ACol, ARow, ARect, DataRow, G.DataGrouping()->ActiveGroupLevelsCount() + 1, detailOpen);
+      ARect.Left += G.ExtraFirstColumnWidth();
     }
   }
 
-  if (ComponentState().Contains(rtl::csDesigning) && !DefaultDrawing() && !IsBackgroundShowing())
+  if (G.ComponentState().Contains(rtl::csDesigning) && !G.DefaultDrawing() && !G.IsBackgroundShowing())
     canvas->FillRect(ARect);
-  const gfx::TColor background = DataCellBackground(Column);
+  const gfx::TColor background = G.DataCellBackground(Column);
   canvas->Brush()->SetColor(background);
 
   FillRecordDataCellParams(params, Column, AState, TGridCoord{ACol, ARow}, ARect, text, background);
 
-  const bool rowHasDetailPanel = CheckRowHaveDetailPanel();
+  const bool rowHasDetailPanel = G.CheckRowHaveDetailPanel();
 
-  if (Column == firstVisible && !RowPanelActive()) {
-    const rtl::Integer treeWidth = DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
+  if (Column == firstVisible && !G.RowPanelActive()) {
+    const rtl::Integer treeWidth = G.DrawDataCellTreeArea(DataCol, DataRow, ARect, AState);
     // A node the table puts at no level has no tree area to show where its row begins: a
     // line above it does, where the data rows are lined.
-    if (treeWidth == 0 && TreeViewShowing() && GridLineParams()->DataHorzLines()) {
-      canvas->Pen()->SetColor(GridLineParams()->GetDataHorzColor());
+    if (treeWidth == 0 && G.TreeViewShowing() && G.GridLineParams()->DataHorzLines()) {
+      canvas->Pen()->SetColor(G.GridLineParams()->GetDataHorzColor());
       canvas->MoveTo(ARect.Left, ARect.Top);
       canvas->LineTo(ARect.Right, ARect.Top);
     }
     ARect.Left += treeWidth;
   }
 
-  if (RowDetailPanel() != nullptr && RowDetailPanel()->Active() && Column == firstVisible) {
+  if (G.RowDetailPanel() != nullptr && G.RowDetailPanel()->Active() && Column == firstVisible) {
     if (rowHasDetailPanel) {
-      ARect.Left += DrawRowDetailPanelSign(ACol, ARow, ARect, AState, DataCol, DataRow, params);
+      ARect.Left += G.DrawRowDetailPanelSign(ACol, ARow, ARect, AState, DataCol, DataRow, params);
     } else {
       canvas->FillRect(gfx::TRect{ARect.Left, ARect.Top, ARect.Left + kNoDetailPanelStripWidth, ARect.Bottom});
       ARect.Left += kNoDetailPanelStripWidth;
@@ -271,30 +307,31 @@ void TCustomDBGridVd::DrawRecordDataCell(rtl::Integer ACol, rtl::Integer ARow, c
   const TGridCoord cell{ACol, ARow};
   const TGridCoord areaCell{DataCol, DataRow};
   bool processed = false;
-  if (FPaintCells->OnAdvDrawDataCell)
-    FPaintCells->OnAdvDrawDataCell(this, cell, areaCell, Column, ARect, params, processed);
+  if (G.FPaintCells->OnAdvDrawDataCell)
+    G.FPaintCells->OnAdvDrawDataCell(&G, cell, areaCell, Column, ARect, params, processed);
   if (!processed && Column->OnAdvDrawDataCell())
-    Column->OnAdvDrawDataCell()(this, cell, areaCell, Column, ARect, params, processed);
-  if (!processed) DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
+    Column->OnAdvDrawDataCell()(&G, cell, areaCell, Column, ARect, params, processed);
+  if (!processed) G.DefaultDrawColumnDataCell(cell, areaCell, Column, ARect, params);
 
   DrawDataCellFocusFrame(ACol, ARow, ARect, params);
 }
 
-rtl::String TCustomDBGridVd::RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol) {
+rtl::String TCustomDBGridVd::TDataCellPainterVd::RecordDataCellText(TColumnVd* Column, rtl::Integer DataCol) {
   rtl::String text = Column->DisplayText();
   db::TField* field = Column->Field();
-  TDBGridVdCenter* centre = CenterOrDefault();
+  TDBGridVdCenter* centre = G.CenterOrDefault();
   if (field != nullptr && IsNumericFieldTypeVd(field->DataType()) && field->FieldKind() != db::fkLookup &&
-      !Column->LookupParams()->LookupActive() && DataCol == SelectedIndex() && InplaceSearching() &&
+      !Column->LookupParams()->LookupActive() && DataCol == G.SelectedIndex() && G.InplaceSearching() &&
       centre != nullptr && centre->PreferEditFormatForNumberFields())
     text = Column->EditText();
   return text;
 }
 
-void TCustomDBGridVd::FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column, TGridDrawState AState,
-                                               const TGridCoord& Cell, const gfx::TRect& ARect, const rtl::String& Text,
-                                               gfx::TColor Background) {
-  gfx::TCanvas* canvas = Canvas();
+void TCustomDBGridVd::TDataCellPainterVd::FillRecordDataCellParams(TColCellParamsVd* Params, TColumnVd* Column,
+                                                                   TGridDrawState AState, const TGridCoord& Cell,
+                                                                   const gfx::TRect& ARect, const rtl::String& Text,
+                                                                   gfx::TColor Background) {
+  gfx::TCanvas* canvas = G.Canvas();
   Params->SetState(AState);
   Params->SetFont(canvas->Font());
   Params->SetAlignment(Column->Alignment());
@@ -311,53 +348,54 @@ void TCustomDBGridVd::FillRecordDataCellParams(TColCellParamsVd* Params, TColumn
   Params->SetReadOnly(!Column->CanModify(false));
   Params->FAxisBarIndex = Column->Index();
   gfx::TColor eventBackground = Params->Background();
-  GetCellParams(Column, canvas->Font(), eventBackground, AState);
+  G.GetCellParams(Column, canvas->Font(), eventBackground, AState);
   Params->SetBackground(eventBackground);
   Column->GetColCellParams(false, Params);
 }
 
-void TCustomDBGridVd::SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol, rtl::Integer ARow,
-                                       const TCellAreaTypeVd& AreaType, TGridDrawState AState, rtl::Integer DataRow,
-                                       rtl::Integer DataCol, TColumnVd* Column) {
-  const bool threeD = CellHas3DLook(ACol, ARow, AState);
+void TCustomDBGridVd::TDataCellPainterVd::SetDataCellFrame(TColCellParamsVd* Params, rtl::Integer ACol,
+                                                           rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
+                                                           TGridDrawState AState, rtl::Integer DataRow,
+                                                           rtl::Integer DataCol, TColumnVd* Column) {
+  const bool threeD = G.CellHas3DLook(ACol, ARow, AState);
   Params->FThe3DRect = threeD;
-  Params->SetDrawCellByThemes(IsCellDrawnByThemes(ACol, ARow, threeD, AreaType, AState, DataCol, DataRow));
-  TDBGridVdStyle* style = Style();
-  Params->FXFrameOffs = (style != nullptr ? style->GetDataCellHorzOffset(this, Column) : 3) - (threeD ? 1 : 0);
+  Params->SetDrawCellByThemes(G.IsCellDrawnByThemes(ACol, ARow, threeD, AreaType, AState, DataCol, DataRow));
+  TDBGridVdStyle* style = G.Style();
+  Params->FXFrameOffs = (style != nullptr ? style->GetDataCellHorzOffset(&G, Column) : 3) - (threeD ? 1 : 0);
   rtl::Integer yOffs = std::min<rtl::Integer>(Params->FXFrameOffs, 2);
   const auto lower = [&yOffs] {
     if (yOffs > 0) --yOffs;
   };
-  if (Flat()) lower();
+  if (G.Flat()) lower();
   if (threeD) lower();
-  if (StdDefaultTextHeight() >= StdDefaultRowHeight() - 1) lower();
+  if (G.StdDefaultTextHeight() >= G.StdDefaultRowHeight() - 1) lower();
   Params->FYFrameOffs = yOffs;
 }
 
-void TCustomDBGridVd::DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow, const gfx::TRect& ARect,
-                                             TColCellParamsVd* Params) {
-  const bool rowSelect = Options().Contains(dgRowSelect);
-  const bool focusedCell = rowSelect ? ARow == Row() : Params->State().Contains(gdFocused);
-  if (!focusedCell || !DefaultDrawing() || !Focused() || ComponentState().Contains(rtl::csDesigning) ||
-      UpdateLock() != 0 || !SelectionDrawParams()->DrawFocusFrame())
+void TCustomDBGridVd::TDataCellPainterVd::DrawDataCellFocusFrame(rtl::Integer ACol, rtl::Integer ARow,
+                                                                 const gfx::TRect& ARect, TColCellParamsVd* Params) {
+  const bool rowSelect = G.Options().Contains(dgRowSelect);
+  const bool focusedCell = rowSelect ? ARow == G.Row() : Params->State().Contains(gdFocused);
+  if (!focusedCell || !G.DefaultDrawing() || !G.Focused() || G.ComponentState().Contains(rtl::csDesigning) ||
+      G.UpdateLock() != 0 || !G.SelectionDrawParams()->DrawFocusFrame())
     return;
-  gfx::TCanvas* canvas = Canvas();
+  gfx::TCanvas* canvas = G.Canvas();
   canvas->Brush()->SetStyle(gfx::bsSolid);
   if (!rowSelect) {
     gfx::TRect r = ARect;
-    if (IsThemedSelectionStyle(Params->State())) gfx::InflateRect(r, -1, -1);
-    DrawFocusRectangle(canvas, r, gfx::TRect{});
+    if (G.IsThemedSelectionStyle(Params->State())) gfx::InflateRect(r, -1, -1);
+    G.DrawFocusRectangle(canvas, r, gfx::TRect{});
     return;
   }
   // One frame runs along the whole row: each cell draws its part past its own edges,
   // clipped to itself.
-  const bool first = ACol <= IndicatorOffset();
-  const bool last = ACol >= ColCount() - 1;
+  const bool first = ACol <= G.IndicatorOffset();
+  const bool last = ACol >= G.ColCount() - 1;
   gfx::TRect r = ARect;
-  if (Options().Contains(dgColLines) && !last) ++r.Right;
+  if (G.Options().Contains(dgColLines) && !last) ++r.Right;
   if (!first) r.Left -= 2;
   if (!last) r.Right += 2;
-  DrawFocusRectangle(canvas, r, ARect);
+  G.DrawFocusRectangle(canvas, r, ARect);
 }
 
 void TCustomDBGridVd::DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect& ARect, const gfx::TRect& ClipRect) {
@@ -372,10 +410,11 @@ void TCustomDBGridVd::DrawFocusRectangle(gfx::TCanvas* ACanvas, const gfx::TRect
 
 // --- The default drawing.
 
-gfx::TRect TCustomDBGridVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes, bool MoveInOnly) {
+gfx::TRect TCustomDBGridVd::TPaintStepsVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes,
+                                                          bool MoveInOnly) {
   gfx::TRect r = ARect;
   if (DrawnByThemes) {
-    if (Style() != nullptr) Style()->GetThemeTitleFillRect(r, true, true);
+    if (G.Style() != nullptr) G.Style()->GetThemeTitleFillRect(r, true, true);
   } else if (MoveInOnly) {
     ++r.Left;
     ++r.Top;
@@ -385,6 +424,12 @@ gfx::TRect TCustomDBGridVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnBy
   return r;
 }
 
+// The indicator's and the footer band's 3D cells are filled as the data cells are.
+gfx::TRect TCustomDBGridVd::TPartHostVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes,
+                                                        bool MoveInOnly) {
+  return TPaintStepsVd(*FGrid).Cell3DFillRect(ARect, DrawnByThemes, MoveInOnly);
+}
+
 void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
                                                 const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
   gfx::TCanvas* canvas = Canvas();
@@ -392,7 +437,9 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
   if (blank && !Params->FThe3DRect) Params->FThe3DRect = OptionsVd().Contains(dghFixed3D);
   const bool threeD = Params->FThe3DRect;
 
-  const gfx::TRect fillRect = threeD ? Cell3DFillRect(AreaRect, Params->DrawCellByThemes(), Flat()) : AreaRect;
+  const gfx::TRect fillRect =
+      threeD ? TPaintStepsVd(*this).Cell3DFillRect(AreaRect, Params->DrawCellByThemes(), Flat()) : AreaRect;
+  TDataCellPainterVd painter(*this);
 
   if (!Params->SuppressActiveCellColor()) {
     if (blank) Params->SetBackground(FixedColor());
@@ -415,13 +462,13 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
 
   DrawColumnDataCellBackground(Cell, AreaCell, Column, fillRect, Params);
   if (!blank && DefaultDrawing() && !RectIsEmpty(fillRect))
-    DrawDataCellPlaceBoxes(Cell, AreaCell, Column, AreaRect, Params);
+    painter.DrawDataCellPlaceBoxes(Cell, AreaCell, Column, AreaRect, Params);
   if (!blank) DrawRequiredMark(Column, fillRect, Params);
 
   if (Columns()->State() == csDefault) DoDrawDataCell(AreaRect, Column->Field(), Params->State());
   DoDrawColumnCell(AreaRect, AreaCell.X, Column, Params->State());
 
-  if (!blank && IncSearchHighlightDue(Cell, AreaCell, Params)) DrawIncSearchHighlight(Column, fillRect, Params);
+  if (!blank && painter.IncSearchHighlightDue(Cell, AreaCell, Params)) DrawIncSearchHighlight(Column, fillRect, Params);
 
   if (nextRowRepeats && Options().Contains(dgRowLines)) {
     // Rows that repeat the value read as one block: the line under this one goes.
@@ -445,35 +492,37 @@ void TCustomDBGridVd::DefaultDrawColumnDataCell(const TGridCoord& Cell, const TG
 
 // In a row panel the master cell's box holds one child box per column, laid out in the
 // column's own data sub-cell: the sub-cell painted is that child's.
-void TCustomDBGridVd::DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell, TColumnVd* Column,
-                                             const gfx::TRect& AreaRect, TColCellParamsVd* Params) {
-  TInCellPlaceBoxVd* box = GetCellPlaceBox(Cell.X, Cell.Y);
+void TCustomDBGridVd::TDataCellPainterVd::DrawDataCellPlaceBoxes(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                                                 TColumnVd* Column, const gfx::TRect& AreaRect,
+                                                                 TColCellParamsVd* Params) {
+  TInCellPlaceBoxVd* box = G.GetCellPlaceBox(Cell.X, Cell.Y);
   // A cell outside the buffer has no box: nothing of it is drawn rather than another's.
   if (box == nullptr) return;
-  if (RowPanelActive()) {
+  if (G.RowPanelActive()) {
     if (Column->Index() >= box->ChildCount()) return;
     box = box->GetChildItem(Column->Index());
   }
   for (rtl::Integer i = 0; i < box->ChildCount(); ++i) {
     TInCellPlaceBoxVd* child = box->GetChildItem(i);
     if (auto* control = dynamic_cast<IInCellControlVd*>(child->Control()))
-      control->DrawInCell(Canvas(), Cell, AreaCell, Column, AreaRect, Params, child);
+      control->DrawInCell(G.Canvas(), Cell, AreaCell, Column, AreaRect, Params, child);
     else if (child->Control() == nullptr)
-      DrawColumnDataCellMainContent(Cell, AreaCell, Column, AreaRect, Params, child->CtrlClientRect());
+      G.DrawColumnDataCellMainContent(Cell, AreaCell, Column, AreaRect, Params, child->CtrlClientRect());
   }
 }
 
-bool TCustomDBGridVd::IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
-                                            TColCellParamsVd* Params) {
-  if (!InplaceSearching() || !Params->State().Contains(gdFocused) || Cell.Y != Row()) return false;
-  if (Options().Contains(dgRowSelect)) {
-    TColumnVd* first = FirstVisibleColumnOf(Columns());
+bool TCustomDBGridVd::TDataCellPainterVd::IncSearchHighlightDue(const TGridCoord& Cell, const TGridCoord& AreaCell,
+                                                                TColCellParamsVd* Params) {
+  if (!G.InplaceSearching() || !Params->State().Contains(gdFocused) || Cell.Y != G.Row()) return false;
+  if (G.Options().Contains(dgRowSelect)) {
+    TColumnVd* first = FirstVisibleColumnOf(G.Columns());
     if (first == nullptr || AreaCell.X != first->Index()) return false;
-  } else if (AreaCell.X != SelectedIndex()) {
+  } else if (AreaCell.X != G.SelectedIndex()) {
     return false;
   }
-  return (Options().Contains(dgAlwaysShowSelection) || Focused()) && !ComponentState().Contains(rtl::csDesigning) &&
-         UpdateLock() == 0 && IsFormActiveControl();
+  return (G.Options().Contains(dgAlwaysShowSelection) || G.Focused()) &&
+         !G.ComponentState().Contains(rtl::csDesigning) && G.UpdateLock() == 0 &&
+         TPaintStepsVd(G).IsFormActiveControl();
 }
 
 void TCustomDBGridVd::DrawColumnDataCellBackground(const TGridCoord& Cell, const TGridCoord& AreaCell,

@@ -8,8 +8,6 @@
 
 namespace vd {
 
-rtl::Integer TCustomDBGridVd::IndicatorArrowAreaWidth() { return FParts->Indicator->ArrowAreaWidth(); }
-
 void TCustomDBGridVd::DrawIndicatorCell(rtl::Integer ACol, rtl::Integer ARow, const TCellAreaTypeVd& AreaType,
                                         TGridDrawState AState, const gfx::TRect& ARect, rtl::Integer DataRow,
                                         rtl::Integer AreaCol) {

@@ -13,6 +13,7 @@
 #include "grids/dbgrid/columns/column.h"
 #include "grids/dbgrid/dbgrid.h"
 #include "grids/dbgrid/input/mouse_steps.h"
+#include "grids/dbgrid/paint/paint_steps.h"
 #include "grids/dbgrid/parts/row_detail_control.h"
 
 namespace vd {
@@ -118,40 +119,40 @@ rtl::TObject* TCustomDBGridVd::GetInCellControlAtPos(rtl::Integer ACol, rtl::Int
     if (boxes != nullptr && !boxes->BufferValid()) boxes->UpdateData();
   }
   gfx::TPoint at{X, Y};
-  TInCellPlaceBoxVd* child = ColumnPlaceBoxAt(ACol, ARow, column, at);
+  TInCellPlaceBoxVd* child = TPlaceBoxStepsVd(*this).ColumnPlaceBoxAt(ACol, ARow, column, at);
   return child != nullptr ? child->Control() : nullptr;
 }
 
-TInCellPlaceBoxVd* TCustomDBGridVd::ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow, TColumnVd* Column,
-                                                     gfx::TPoint& At) {
-  TInCellPlaceBoxVd* box = GetCellPlaceBox(ACol, ARow);
-  if (RowPanelActive()) {
+TInCellPlaceBoxVd* TCustomDBGridVd::TPlaceBoxStepsVd::ColumnPlaceBoxAt(rtl::Integer ACol, rtl::Integer ARow,
+                                                                       TColumnVd* Column, gfx::TPoint& At) {
+  TInCellPlaceBoxVd* box = G.GetCellPlaceBox(ACol, ARow);
+  if (G.RowPanelActive()) {
     if (Column == nullptr) return nullptr;
     const TColumnVdInRowPanelPlacement& place = Column->RowPlacement();
     At = {At.X - place.DataCellLeft, At.Y - place.Top};
     if (box == nullptr || Column->Index() >= box->ChildCount()) return nullptr;
     return box->GetChildItem(Column->Index())->GetChildAtPos(At.X, At.Y);
   }
-  if (Column != nullptr && Column == PlaceBoxFirstVisibleColumn(Columns())) {
-    const rtl::Integer dataRow = PlaceBoxDataRow(this, ACol, ARow);
-    if (dataRow >= 0) At.X -= PlaceBoxFirstColumnIndent(this, dataRow);
+  if (Column != nullptr && Column == PlaceBoxFirstVisibleColumn(G.Columns())) {
+    const rtl::Integer dataRow = PlaceBoxDataRow(&G, ACol, ARow);
+    if (dataRow >= 0) At.X -= PlaceBoxFirstColumnIndent(&G, dataRow);
   }
   return box != nullptr ? box->GetChildAtPos(At.X, At.Y) : nullptr;
 }
 
-TInCellPlaceBoxVd* TCustomDBGridVd::InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y, rtl::Integer PanelCol,
-                                                     gfx::TPoint& InBox) {
-  if (RowPanelActive()) {
+TInCellPlaceBoxVd* TCustomDBGridVd::TPlaceBoxStepsVd::InCellPlaceBoxAt(const TGridCoord& Cell, int X, int Y,
+                                                                       rtl::Integer PanelCol, gfx::TPoint& InBox) {
+  if (G.RowPanelActive()) {
     // A point no control holds: the control told of a release there sees it outside itself.
     InBox = {-1, -1};
-    if (PanelCol < 0 || PanelCol >= Columns()->Count()) return nullptr;
-    InBox = TRowPanelHitVd(*this).RowPanelInCellPos(X, Y, Cell.Y);
-    return ColumnPlaceBoxAt(Cell.X, Cell.Y, Columns()->Columns(PanelCol), InBox);
+    if (PanelCol < 0 || PanelCol >= G.Columns()->Count()) return nullptr;
+    InBox = TRowPanelHitVd(G).RowPanelInCellPos(X, Y, Cell.Y);
+    return ColumnPlaceBoxAt(Cell.X, Cell.Y, G.Columns()->Columns(PanelCol), InBox);
   }
-  const gfx::TRect rect = CellRect(Cell.X, Cell.Y);
-  InBox = {UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left, Y - rect.Top};
-  const rtl::Integer dataCol = GridColToDataCol(Cell.X);
-  TColumnVd* column = dataCol >= 0 && dataCol < Columns()->Count() ? Columns()->Columns(dataCol) : nullptr;
+  const gfx::TRect rect = G.CellRect(Cell.X, Cell.Y);
+  InBox = {G.UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left, Y - rect.Top};
+  const rtl::Integer dataCol = G.GridColToDataCol(Cell.X);
+  TColumnVd* column = dataCol >= 0 && dataCol < G.Columns()->Count() ? G.Columns()->Columns(dataCol) : nullptr;
   return ColumnPlaceBoxAt(Cell.X, Cell.Y, column, InBox);
 }
 

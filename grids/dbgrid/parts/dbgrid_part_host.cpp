@@ -42,11 +42,6 @@ bool TCustomDBGridVd::TPartHostVd::IsCellDrawnByThemes(const TDBGridPartCellVd& 
   return FGrid->IsCellDrawnByThemes(Cell.ACol, Cell.ARow, Is3D, Cell.AreaType, State, Cell.AreaCol, Cell.AreaRow);
 }
 
-gfx::TRect TCustomDBGridVd::TPartHostVd::Cell3DFillRect(const gfx::TRect& ARect, bool DrawnByThemes,
-                                                        bool MoveInOnly) {
-  return FGrid->Cell3DFillRect(ARect, DrawnByThemes, MoveInOnly);
-}
-
 bool TCustomDBGridVd::TPartHostVd::HighlightNonDataCellColor(const TDBGridPartCellVd& Cell, TGridDrawState State,
                                                              gfx::TColor& Color) {
   return FGrid->HighlightNonDataCellColor(Cell.ACol, Cell.ARow, FGrid->Canvas()->Font(), Color, true, State,
