@@ -215,7 +215,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   bool CheckIndicatorColWidthChanged();
   [[nodiscard]] rtl::Integer RecNoTextWidth() const;
   [[nodiscard]] rtl::Integer RowselCheckboxesWidth() const;
-  [[nodiscard]] bool IndicatorSizeChanged() const;
   // The record-number area of the indicator: as many zeros as the record count has digits.
   virtual rtl::Integer DefaultCalcIndicatorRowNumAreaWidth();
   [[nodiscard]] rtl::Integer FooterRowCount() const;
@@ -2049,19 +2048,7 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   std::unique_ptr<TCentreLinkVd> FCentreLink;
 
   // --- dbgrid_options.cpp: what the option writers share.
-  [[nodiscard]] bool OptionsLoading() const { return ComponentState().Contains(rtl::csLoading); }
-  void SetBaseGridOption(TGridOptionVd Option, bool On);
-  // Empties the selected rows and the selection, as multi-select ends or the data changes.
-  void ClearSelectionState();
-  void ReadVTitleMargin(rtl::TReader* Reader);
-  void ReadUseMultiTitle(rtl::TReader* Reader);
-  void ReadTitleHeight(rtl::TReader* Reader);
-  void ReadTitleLines(rtl::TReader* Reader);
-  void ReadFooterColor(rtl::TReader* Reader);
-
-  // --- sort_marking.cpp: multi-column sort marking ends.
-  // Every sort-marked column but the first loses its marker.
-  void ClearSecondarySortMarkers();
+  class TOptionStepsVd;
 
   // --- dbgrid_create.cpp: the parts the constructor makes for concerns without a section.
   struct TCreateStateVd;

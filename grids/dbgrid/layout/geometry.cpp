@@ -116,7 +116,8 @@ void TCustomDBGridVd::UpdateTitleRowHeight() {
 void TCustomDBGridVd::SetRowSizingAllowed(bool Value) {
   if (Value == FOptions->RowSizingAllowed) return;
   FOptions->RowSizingAllowed = Value;
-  SetBaseGridOption(goRowSizingVd, Value);
+  TGridOptionsVd base = TCustomGridVd::Options();
+  TCustomGridVd::SetOptions(Value ? base.Include(goRowSizingVd) : base.Exclude(goRowSizingVd));
 }
 
 // --- The line a stored length carries.
