@@ -97,10 +97,9 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   ~TCustomDBGridVd() override;
 
  private:
-  // The grid's state lives in dbgrid_state.h, out of the public header: each concern's
-  // state is made first thing in each constructor, where its type is whole, and goes with
-  // the grid in the order its field stands.
-  void MakeStates();
+  // The grid's states, made first thing in each constructor, and its registration with the
+  // shared style and centre (creation_steps.h).
+  class TCreationStepsVd;
 
  public:
   // A grid made for a form of its own that no design-time controller ever watches; made by
@@ -135,8 +134,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // A change of the title image list repaints the titles.
   void TitleImagesChanged(rtl::TObject* Sender);
   [[nodiscard]] gfx::TChangeLink* TitleImageChangeLink() const;
-  // The title row's height as its set height and lines give it; 0 until they are set.
-  [[nodiscard]] rtl::Integer TitleHeightFull() const;
 
   // --- loading_status.cpp: a frozen, greyed picture of the grid with a caption, faded in
   // while the application loads data and faded out after. Starts nest; only the outermost
@@ -169,9 +166,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // default one.
   [[nodiscard]] TDBGridVdStyle* Style() const { return FStyle; }
   void SetStyle(TDBGridVdStyle* Value);
-  // Made at creation and let go at destruction.
-  void AttachStyle();
-  void DetachStyle();
 
   // --- centre_link.cpp: the shared centre the grid registers with. A nil centre stays nil,
   // and the grid then asks the default centre (CenterOrDefault).
@@ -179,8 +173,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetCenter(TDBGridVdCenter* Value);
   // The centre the grid calls: its own, else the default one; nil only when both are gone.
   [[nodiscard]] TDBGridVdCenter* CenterOrDefault() const;
-  void AttachCenter();
-  void DetachCenter();
   // What the centre hands back to the grid by default, below.
   // The grid's OnIndicatorTitleMouseDown, then, unless it set Processed, the default.
   void IndicatorTitleMouseDown(const TGridCoord& Cell, ui::TMouseButton Button, ui::TShiftState Shift, rtl::Integer X,
@@ -353,8 +345,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetIndicatorTitle(TDBGridVdIndicatorTitle* Value);
   [[nodiscard]] TDBGridVdPopupMenuParams* PopupMenuParams() const;
   void SetPopupMenuParams(TDBGridVdPopupMenuParams* Value);
-  // A menu the settings hold that goes is taken out of them.
-  void SettingsNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
   // --- multi_title.cpp: the multi-level title header, built afresh by every layout while it
   // is on.
@@ -515,13 +505,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void SetOnSumListRecalcAll(rtl::TNotifyEvent Value);
   [[nodiscard]] const rtl::TNotifyEvent& OnSumListAfterRecalcAll() const;
   void SetOnSumListAfterRecalcAll(rtl::TNotifyEvent Value);
-  // Made with the grid, before any column, and freed after the columns, whose footers keep
-  // their sums in it.
-  void CreateSumList();
-  void FreeSumList();
-  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
-  void SumListFollowDataSource();
-  void SumListNotification(rtl::TComponent* AComponent, rtl::TOperation Operation);
 
   // --- row_detail.cpp: the detail panel under the current row, whose work the row detail part
   // does: its window placed, opened and closed, the sign in the first column and its hit
@@ -2101,10 +2084,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   struct TFootersStateVd;
   std::unique_ptr<TFootersStateVd> FFooters;
   void SumListChanged(rtl::TObject* Sender);
-  void SumListRecalcAll(rtl::TObject* Sender);
-  void SumListAfterRecalcAll(rtl::TObject* Sender);
-  // The text of an aggregate footer, in its field's format; "0" without the field or its sum.
-  rtl::String AggregateFooterText(TColumnFooterVd* Footer, TColumnVd* Column);
 
   // --- group_paint.cpp: the group row event, and the guard of the row layout the flat list's
   struct TGroupPaintStateVd;
@@ -2242,16 +2221,14 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void PlaceToolTip(ui::THintInfo& Info, TColumnVd* Column, const rtl::String& Text, const gfx::TRect& Rect,
                     rtl::Integer Limit, rtl::TAlignment Alignment, bool WordWrap, bool Vertical);
 
-  // --- messages.cpp: a size held back while updates are locked, and the guard that keeps a
+  // --- messages.cpp: a size held back while updates are locked, the guard that keeps a
+  // wheel the filter editor hands back from going round again, and the steps the answers
+  // share.
   struct TMessagesStateVd;
   std::unique_ptr<TMessagesStateVd> FMessages;
-  // The cell editor's open drop-down list takes the wheel; true when it did.
-  bool WheelToOpenList(ui::TShiftState Shift, int WheelDelta, gfx::TPoint MousePos);
-  void RowLayoutForSize();
+  class TWindowStepsVd;
   void HandleCmMouseWheel(ui::TMessage& Message);
   void HandleWmWinIniChange(ui::TMessage& Message);
-  void FocusEntered(win::HWND From);
-  void FocusLeaving(win::HWND To);
 
   // --- edit_actions.cpp: the edit actions answered and the sort hand-over's handler.
   struct TEditActionsStateVd;

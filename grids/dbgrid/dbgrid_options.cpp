@@ -325,7 +325,7 @@ void TCustomDBGridVd::SetDataSource(db::TDataSource* Value) {
   if (Value == DataSource()) return;
   TOptionStepsVd(*this).ClearSelectionState();
   TCustomDBAxisGridVd::SetDataSource(Value);
-  SumListFollowDataSource();
+  FFooters->SumListFollowDataSource(*this);
   BroadcastDesignChange();
 }
 

@@ -162,6 +162,11 @@ struct TCustomDBGridVd::TFootersStateVd {
   TDBGridVdFooterParamsEvent OnGetFooterParams;
   rtl::TNotifyEvent OnSumListRecalcAll;
   rtl::TNotifyEvent OnSumListAfterRecalcAll;
+  // Made with the grid, before any column, and freed after the columns, whose footers keep
+  // their sums in it.
+  void MakeSumList(TCustomDBGridVd& Grid);
+  // The sum list sums the data source's dataset, and lets go of it when it is freed first.
+  void SumListFollowDataSource(TCustomDBGridVd& Grid);
 };
 
 // change runs, which may bring the list back while it runs.
