@@ -328,8 +328,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   gfx::TColor GetDefaultTitleColor() override;
   // The name the form file stores the columns under.
   rtl::String GetBarsPropertyName() override;
-  // The parameter fonts that follow the grid's font take it again.
-  void RefreshParamsDefaultFonts();
 
   // --- line_params.cpp: the line parameters, made through the base grid's factory.
   TGridLineColorsVd* CreateGridLineColors() override;
@@ -1476,9 +1474,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void InternalApplyFilter();
   // The grid's, the column's and the centre's handlers in turn, then the defaults.
   void FillSTFilterListValues(TColumnVd* Column, rtl::TStrings* Items);
-  // What the editor's list and the in-title form fill alike: the values, one item object
-  // each, the column filter's checking state; DropDownWidth grows to the widest command.
-  void FillSTFilterListCommon(TColumnVd* Column, rtl::TStrings* Items, rtl::Integer& DropDownWidth);
   // The editor, made at the first editing; nil before.
   [[nodiscard]] TInplaceFilterEditVd* FilterEdit() const;
   // The data column the editor stands on, -1 when none.
@@ -1611,8 +1606,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   virtual void DrawGroupPanelBox(const gfx::TRect& Rect, TDBGridVdDataGroupLevelVd* Level);
   // The press in the band: a box's filter button, its sort click, or the start of its drag.
   virtual void GroupPanelMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
-  // Whether the pressed box is still under the mouse; a change repaints it.
-  void TrackGroupPanelBox(int X, int Y);
   // The part that lays out, paints and drags the band: its boxes' client rectangles, its
   // measures and the column dragged into it.
   [[nodiscard]] TDBGridGroupPanelVd* GroupPanelPart() const;
@@ -1804,9 +1797,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   void WriteGridLayoutTo(rtl::TObject* AStore, const rtl::String& Section, bool DeleteSection);
   void ReadColumnsLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TColumnVdRestoreParams RestoreParams);
   void ReadGridLayoutFrom(rtl::TObject* AStore, const rtl::String& Section, TDBGridVdRestoreParams RestoreParams);
-  // A restore's bracket: one update of the grid and of its columns, automatic fitting off;
-  // all come back when the returned guard goes, also when the reading fails.
-  [[nodiscard]] rtl::ScopeExit<std::function<void()>> BeginLayoutRestore();
 
   // --- dbgrid_options.cpp: the legacy stream properties, read and never written.
   void DefineProperties(rtl::TFiler* Filer) override;
@@ -2457,11 +2447,6 @@ class TCustomDBGridVd : public TCustomDBAxisGridVd, public TGridDataGroupsHostVd
   // --- popup_menus.cpp: the grid's own aggregate menu and its footer-value events.
   struct TPopupMenusStateVd;
   std::unique_ptr<TPopupMenusStateVd> FPopupMenus;
-  // The item of the group footer shown in the cell that serves AColumn, when the user may
-  // change what it aggregates; nil otherwise.
-  TGridDataGroupFooterColumnItemVd* CustomizableGroupFooterItem(const TCellAreaTypeVd& CellAreaType,
-                                                                const TGridCoord& InAreaCell, TColumnVd* AColumn,
-                                                                TGroupDataTreeNodeVd* AGroupDataNode);
 
   // --- grid_filter_apply.cpp: the grid's own handler of the applying, and what the in-title
   struct TFilterApplyVd;
